@@ -1,0 +1,72 @@
+#include "platform/global_memory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+struct GlobalBlock {
+    void* data = nullptr;
+    std::size_t size = 0;
+    int locks = 0;
+};
+
+HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes)
+{
+    if (bytes > kGlobalAllocLimit)
+        return nullptr;
+    auto* block = new (std::nothrow) GlobalBlock;
+    if (!block)
+        return nullptr;
+    // Allocate at least one byte so that an empty block still has an address.
+    block->data = (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1)
+                                          : std::malloc(bytes ? bytes : 1);
+    if (!block->data) {
+        delete block;
+        return nullptr;
+    }
+    block->size = bytes;
+    return block;
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL block, std::size_t bytes, UINT flags)
+{
+    if (!block || block->locks > 0 || bytes > kGlobalAllocLimit)
+        return nullptr;
+    void* data = std::realloc(block->data, bytes ? bytes : 1);
+    if (!data)
+        return nullptr;
+    if ((flags & GMEM_ZEROINIT) && bytes > block->size)
+        std::memset(static_cast<char*>(data) + block->size, 0, bytes - block->size);
+    block->data = data;
+    block->size = bytes;
+    return block;
+}
+
+void* GlobalLock(HGLOBAL block)
+{
+    if (!block)
+        return nullptr;
+    ++block->locks;
+    return block->data;
+}
+
+BOOL GlobalUnlock(HGLOBAL block)
+{
+    if (!block || block->locks == 0)
+        return FALSE;
+    return --block->locks > 0;
+}
+
+std::size_t GlobalSize(HGLOBAL block)
+{
+    return block ? block->size : 0;
+}
+
+HGLOBAL GlobalFree(HGLOBAL block)
+{
+    if (block) {
+        std::free(block->data);
+        delete block;
+    }
+    return nullptr;
+}

@@ -1,0 +1,27 @@
+// Shared entry point of every test binary: each run gets its own settings folder, so
+// no test reads or writes the user's real settings, and desktop side effects stay off.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "velmora-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        return 2;
+    setenv("VELMORA_CONFIG_HOME", tmpl.c_str(), 1);
+    setenv("XDG_DATA_HOME", (fs::path(tmpl) / "data").c_str(), 1);
+    setenv("VELMORA_NO_DESKTOP_INTEGRATION", "1", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    fs::remove_all(tmpl, ignored);
+    return result;
+}
