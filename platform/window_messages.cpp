@@ -1,0 +1,84 @@
+#include "platform/window_messages.h"
+
+#include <deque>
+#include <unordered_set>
+
+namespace {
+
+struct PostedMessage {
+    HWND target;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::unordered_set<HWND>& LiveTargets()
+{
+    static std::unordered_set<HWND> targets;
+    return targets;
+}
+
+std::deque<PostedMessage>& Queue()
+{
+    static std::deque<PostedMessage> queue;
+    return queue;
+}
+
+std::function<void()>& Waker()
+{
+    static std::function<void()> waker;
+    return waker;
+}
+
+}  // namespace
+
+MessageTarget::MessageTarget()
+{
+    LiveTargets().insert(this);
+}
+
+MessageTarget::~MessageTarget()
+{
+    LiveTargets().erase(this);
+}
+
+BOOL IsWindow(HWND target)
+{
+    return target && LiveTargets().count(target) > 0;
+}
+
+LRESULT SendMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return IsWindow(target) ? target->WindowProc(message, wParam, lParam) : 0;
+}
+
+BOOL PostMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsWindow(target))
+        return FALSE;
+    const bool wasEmpty = Queue().empty();
+    Queue().push_back({target, message, wParam, lParam});
+    if (wasEmpty && Waker())
+        Waker()();
+    return TRUE;
+}
+
+int DispatchPostedMessages()
+{
+    int delivered = 0;
+    while (!Queue().empty()) {
+        PostedMessage m = Queue().front();
+        Queue().pop_front();
+        // The receiver may have gone while the message waited.
+        if (IsWindow(m.target)) {
+            m.target->WindowProc(m.message, m.wParam, m.lParam);
+            ++delivered;
+        }
+    }
+    return delivered;
+}
+
+void SetPostedMessageWaker(std::function<void()> waker)
+{
+    Waker() = std::move(waker);
+}
