@@ -8,6 +8,8 @@ function(velmora_library name)
     cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+    # A main/ subfolder holds an executable's entry point, never library code.
+    list(FILTER sources EXCLUDE REGEX "/main/[^/]*$")
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC PkgConfig::CAIRO PkgConfig::PANGO PkgConfig::GLIB
