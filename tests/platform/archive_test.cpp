@@ -1,0 +1,248 @@
+#include "platform/archive.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A small serial class with a nested object, as the layer and channel records have.
+class CArchiveTestItem : public CObject {
+    DECLARE_SERIAL(CArchiveTestItem)
+public:
+    std::int32_t value = 0;
+    std::string name;
+    CArchiveTestItem* child = nullptr;
+
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << value << name;
+            ar.WriteObject(child);
+        } else {
+            ar >> value >> name;
+            child = ar.ReadObjectOf<CArchiveTestItem>();
+        }
+    }
+};
+IMPLEMENT_SERIAL(CArchiveTestItem, CObject, 0)
+
+// A class that never reads its record: a reference to it must not pass for an item.
+class CArchiveTestOther : public CObject {
+    DECLARE_SERIAL(CArchiveTestOther)
+};
+IMPLEMENT_SERIAL(CArchiveTestOther, CObject, 2)
+
+std::vector<BYTE> bytes_of(std::initializer_list<int> values)
+{
+    std::vector<BYTE> out;
+    for (int v : values)
+        out.push_back(static_cast<BYTE>(v));
+    return out;
+}
+
+}  // namespace
+
+TEST(Archive, NumbersAreLittleEndianAndReadBack)
+{
+    CArchive out;
+    out << BYTE(0x12) << WORD(0x3456) << std::int32_t(-2) << DWORD(0x789ABCDE) << 1.5;
+    EXPECT_EQ(out.GetStoredBytes(),
+              bytes_of({0x12, 0x56, 0x34, 0xFE, 0xFF, 0xFF, 0xFF, 0xDE, 0xBC, 0x9A, 0x78, 0, 0,
+                        0, 0, 0, 0, 0xF8, 0x3F}));
+
+    CArchive in(out.TakeStoredBytes());
+    BYTE b;
+    WORD w;
+    std::int32_t i;
+    DWORD d;
+    double x;
+    in >> b >> w >> i >> d >> x;
+    EXPECT_TRUE(in.IsOk());
+    EXPECT_EQ(b, 0x12);
+    EXPECT_EQ(w, 0x3456);
+    EXPECT_EQ(i, -2);
+    EXPECT_EQ(d, 0x789ABCDEu);
+    EXPECT_EQ(x, 1.5);
+    EXPECT_EQ(in.BytesLeft(), 0u);
+}
+
+TEST(Archive, ReadingPastTheEndFailsAndStaysFailed)
+{
+    const BYTE data[] = {1, 2, 3};
+    CArchive in(data, sizeof data);
+    DWORD d = 7;
+    in >> d;
+    EXPECT_EQ(d, 0u);
+    EXPECT_EQ(in.GetError(), ArchiveError::EndOfFile);
+    // Nothing was consumed and later reads give nothing, even ones that would fit.
+    BYTE b = 9;
+    in >> b;
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(in.BytesLeft(), 3u);
+
+    CArchive raw(data, sizeof data);
+    BYTE buffer[5] = {9, 9, 9, 9, 9};
+    EXPECT_EQ(raw.Read(buffer, 5), 3u);
+    EXPECT_EQ(std::vector<BYTE>(buffer, buffer + 5), bytes_of({1, 2, 3, 0, 0}));
+    EXPECT_FALSE(raw.IsOk());
+}
+
+TEST(Archive, StringLengthPrefixes)
+{
+    struct Case {
+        const char* name;
+        std::size_t length;
+        std::vector<BYTE> prefix;
+    };
+    const Case cases[] = {
+        {"empty", 0, {0}},
+        {"short", 254, {254}},
+        {"byte limit", 255, {0xFF, 0xFF, 0x00}},
+        {"word", 0xFFFD, {0xFF, 0xFD, 0xFF}},
+        {"dword", 0xFFFE, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text(c.length, 'a');
+        CArchive out;
+        out << text;
+        const std::vector<BYTE>& stored = out.GetStoredBytes();
+        ASSERT_EQ(stored.size(), c.prefix.size() + c.length);
+        EXPECT_EQ(std::vector<BYTE>(stored.begin(), stored.begin() + c.prefix.size()), c.prefix);
+        CArchive in(stored.data(), stored.size());
+        std::string back;
+        in >> back;
+        EXPECT_TRUE(in.IsOk());
+        EXPECT_EQ(back, text);
+    }
+}
+
+TEST(Archive, StringsAreDecodedToUtf8)
+{
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"utf-8 kept", {3, 'a', 0xC3, 0xA9}, "a\xC3\xA9"},
+        {"windows-1252 widened", {3, 'a', 0xE9, 0x80}, "a\xC3\xA9\xE2\x82\xAC"},
+        {"utf-16 marker", {0xFF, 0xFE, 0xFF, 2, 'h', 0, 0xAC, 0x20}, "h\xE2\x82\xAC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArchive in(c.bytes.data(), c.bytes.size());
+        std::string text;
+        in >> text;
+        EXPECT_TRUE(in.IsOk());
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST(Archive, StringLongerThanTheDataFailsWithoutAllocating)
+{
+    // Announces 0xFFFFFFFE characters and holds two.
+    const auto data = bytes_of({0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 'a', 'b'});
+    CArchive in(data.data(), data.size());
+    std::string text = "x";
+    in >> text;
+    EXPECT_EQ(in.GetError(), ArchiveError::EndOfFile);
+    EXPECT_TRUE(text.empty());
+}
+
+TEST(Archive, ObjectRecordsNameTheClassOnceAndNumberClassesAndObjectsTogether)
+{
+    CArchiveTestItem leaf;
+    leaf.value = 7;
+    CArchiveTestItem root;
+    root.value = 5;
+    root.name = "ab";
+    root.child = &leaf;
+
+    CArchive out;
+    out.WriteObject(&root);
+    out.WriteObject(&leaf);
+    out.WriteObject(nullptr);
+    const auto expected = bytes_of({
+        0xFF, 0xFF, 0, 0, 16, 0,  // new class, schema 0, name length
+        'C', 'A', 'r', 'c', 'h', 'i', 'v', 'e', 'T', 'e', 's', 't', 'I', 't', 'e', 'm',
+        5, 0, 0, 0, 2, 'a', 'b',  // root: class is index 1, root index 2
+        0x01, 0x80,               // leaf: class reference 0x8000 | 1, leaf becomes index 3
+        7, 0, 0, 0, 0, 0, 0,      // leaf's value, empty name, null child
+        3, 0,                     // a second write of leaf refers to object 3
+        0, 0,                     // null object
+    });
+    EXPECT_EQ(out.GetStoredBytes(), expected);
+
+    CArchive in(out.GetStoredBytes().data(), out.GetStoredBytes().size());
+    std::unique_ptr<CArchiveTestItem> readRoot(in.ReadObjectOf<CArchiveTestItem>());
+    ASSERT_TRUE(readRoot);
+    std::unique_ptr<CArchiveTestItem> readLeaf(readRoot->child);
+    ASSERT_TRUE(readLeaf);
+    EXPECT_EQ(readRoot->value, 5);
+    EXPECT_EQ(readRoot->name, "ab");
+    EXPECT_EQ(readLeaf->value, 7);
+    EXPECT_EQ(readLeaf->child, nullptr);
+    EXPECT_EQ(in.ReadObjectOf<CArchiveTestItem>(), readLeaf.get());
+    EXPECT_EQ(in.ReadObjectOf<CArchiveTestItem>(), nullptr);
+    EXPECT_TRUE(in.IsOk());
+    EXPECT_EQ(in.BytesLeft(), 0u);
+}
+
+TEST(Archive, DamagedObjectRecordsAreRejected)
+{
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        ArchiveError error;
+    };
+    const Case cases[] = {
+        {"unknown class", bytes_of({0xFF, 0xFF, 0, 0, 3, 0, 'C', 'N', 'o'}), ArchiveError::BadClass},
+        {"wrong class",
+         bytes_of({0xFF, 0xFF, 2, 0, 17, 0, 'C', 'A', 'r', 'c', 'h', 'i', 'v', 'e', 'T', 'e', 's',
+                   't', 'O', 't', 'h', 'e', 'r'}),
+         ArchiveError::BadClass},
+        {"wrong schema",
+         bytes_of({0xFF, 0xFF, 1, 0, 16, 0, 'C', 'A', 'r', 'c', 'h', 'i', 'v', 'e', 'T', 'e', 's',
+                   't', 'I', 't', 'e', 'm'}),
+         ArchiveError::BadSchema},
+        {"class name too long", bytes_of({0xFF, 0xFF, 0, 0, 0xFF, 0x7F, 'C'}), ArchiveError::BadClass},
+        {"class name cut short", bytes_of({0xFF, 0xFF, 0, 0, 16, 0, 'C', 'A'}),
+         ArchiveError::EndOfFile},
+        {"class reference never read", bytes_of({0x05, 0x80}), ArchiveError::BadIndex},
+        {"class reference zero", bytes_of({0x00, 0x80}), ArchiveError::BadIndex},
+        {"object reference never read", bytes_of({0x04, 0x00}), ArchiveError::BadIndex},
+        {"big class reference never read", bytes_of({0xFF, 0x7F, 9, 0, 0, 0x80}),
+         ArchiveError::BadIndex},
+        {"record cut short",
+         bytes_of({0xFF, 0xFF, 0, 0, 16, 0, 'C', 'A', 'r', 'c', 'h', 'i', 'v', 'e', 'T', 'e', 's',
+                   't', 'I', 't', 'e', 'm', 5, 0}),
+         ArchiveError::EndOfFile},
+        {"empty archive", {}, ArchiveError::EndOfFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArchive in(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(in.ReadObjectOf<CArchiveTestItem>(), nullptr);
+        EXPECT_EQ(in.GetError(), c.error);
+    }
+}
+
+TEST(Archive, ReferenceToAClassEntryIsNotAnObject)
+{
+    // Index 1 is the class read just before; used as an object reference it is invalid.
+    CArchiveTestItem item;
+    CArchive out;
+    out.WriteObject(&item);
+    std::vector<BYTE> bytes = out.TakeStoredBytes();
+    bytes.push_back(1);
+    bytes.push_back(0);
+    CArchive in(std::move(bytes));
+    std::unique_ptr<CArchiveTestItem> first(in.ReadObjectOf<CArchiveTestItem>());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(in.ReadObjectOf<CArchiveTestItem>(), nullptr);
+    EXPECT_EQ(in.GetError(), ArchiveError::BadIndex);
+}
