@@ -1,0 +1,28 @@
+#pragma once
+// The in-memory tree of the registry store and its text form on disk; shared by the store
+// and its file reader and writer only.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/registry_store.h"
+
+struct RegistryStore::Node {
+    std::string name;
+    std::map<std::string, std::unique_ptr<Node>> subkeys;  // by case-folded name
+    std::vector<std::pair<std::string, RegistryData>> values;  // in first-write order
+
+    Node* FindSubKey(std::string_view key);
+    // The subkey, created when missing.
+    Node& SubKey(std::string_view key);
+    RegistryData* FindValue(std::string_view valueName);
+};
+
+// A key name the store accepts: not empty, no backslash, no control character.
+bool IsValidRegistryKeyName(std::string_view name);
+
+// The text form of the whole tree below `top` (whose children are the root keys).
+std::string WriteRegistryText(const RegistryStore::Node& top);
+// The tree read back from its text form; nothing when the text is malformed.
+std::optional<RegistryStore::Node> ReadRegistryText(std::string_view text);
