@@ -2,13 +2,46 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 struct GlobalBlock {
     void* data = nullptr;
     std::size_t size = 0;
     int locks = 0;
 };
+
+namespace {
+
+// Which block each block address belongs to, for GlobalHandle.
+struct BlockIndex {
+    std::mutex mutex;
+    std::unordered_map<const void*, HGLOBAL> blocks;
+
+    void set(const void* data, HGLOBAL block)
+    {
+        std::lock_guard lock(mutex);
+        if (block)
+            blocks[data] = block;
+        else
+            blocks.erase(data);
+    }
+    HGLOBAL find(const void* data)
+    {
+        std::lock_guard lock(mutex);
+        auto it = blocks.find(data);
+        return it == blocks.end() ? nullptr : it->second;
+    }
+};
+
+BlockIndex& block_index()
+{
+    static BlockIndex index;
+    return index;
+}
+
+}  // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes)
 {
@@ -25,6 +58,7 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes)
         return nullptr;
     }
     block->size = bytes;
+    block_index().set(block->data, block);
     return block;
 }
 
@@ -37,8 +71,10 @@ HGLOBAL GlobalReAlloc(HGLOBAL block, std::size_t bytes, UINT flags)
         return nullptr;
     if ((flags & GMEM_ZEROINIT) && bytes > block->size)
         std::memset(static_cast<char*>(data) + block->size, 0, bytes - block->size);
+    block_index().set(block->data, nullptr);
     block->data = data;
     block->size = bytes;
+    block_index().set(data, block);
     return block;
 }
 
@@ -65,8 +101,14 @@ std::size_t GlobalSize(HGLOBAL block)
 HGLOBAL GlobalFree(HGLOBAL block)
 {
     if (block) {
+        block_index().set(block->data, nullptr);
         std::free(block->data);
         delete block;
     }
     return nullptr;
+}
+
+HGLOBAL GlobalHandle(const void* address)
+{
+    return address ? block_index().find(address) : nullptr;
 }

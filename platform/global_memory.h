@@ -31,6 +31,9 @@ BOOL GlobalUnlock(HGLOBAL block);
 std::size_t GlobalSize(HGLOBAL block);
 // Frees the block; returns null on success.
 HGLOBAL GlobalFree(HGLOBAL block);
+// The block whose address (as GlobalLock returns it) is `address`; null for any other
+// address.
+HGLOBAL GlobalHandle(const void* address);
 
 // Locks a block for the lifetime of the holder.
 class GlobalLockGuard {

@@ -1,0 +1,314 @@
+#pragma once
+// The raster image: one packed DIB (bottom-up rows, 24-bit BGR for layers, 8-bit grey for
+// masks and channels, 1/4/8-bit indices between loading and widening) with its palette, a
+// separate top-down 8-bit alpha plane (255 opaque), a position on the document canvas and
+// back references to the layer, channel and document that own it.
+//
+// Pixel coordinates count from the top-left corner. Accessors take an optional `bits`
+// argument: the address GetBits returned. Routines that touch many pixels lock once and pass
+// it; with null the accessor locks the DIB for the one call.
+//
+// Members are grouped by concern; the archive record, undo snapshots, loading and saving,
+// drawing, copying and the palette operations live in their own source files.
+
+#include "platform/archive_object.h"
+#include "platform/gdi_palette.h"
+#include "platform/global_memory.h"
+#include "platform/pointer_list.h"
+#include "platform/win_types.h"
+
+class CImageDoc;
+class CSprite;
+class CChannel;
+class CProgressCtrl;
+class CUserDefinedFilter;
+struct BgrTriple;
+
+// Kinds of owner an image has.
+constexpr int kOwnerLayerImage = 0;
+constexpr int kOwnerChannel = 1;
+constexpr int kOwnerLayerMask = 2;
+
+class CDibImage : public CObject {
+    DECLARE_SERIAL(CDibImage)
+
+public:
+    // --- Lifecycle -------------------------------------------------------------------------
+    CDibImage();
+    // A copy of the placement, owners and alpha plane; of the pixels (a duplicated DIB with a
+    // palette of its own) only when `copyPixels` is set.
+    CDibImage(const CDibImage& source, BOOL copyPixels = TRUE);
+    CDibImage& operator=(const CDibImage& source) { return *Assign(source); }
+    ~CDibImage() override;
+    // Writes or reads the archive record (image/DibImageArchive.cpp).
+    void Serialize(CArchive& ar) override;
+
+    // Makes this image a full copy of `source`; returns this image.
+    CDibImage* Assign(const CDibImage& source);
+    // Releases DIB, palette, alpha plane and preview cache; the geometry stays until the
+    // next creation.
+    void Free();
+    CDibImage* FreeAlpha();
+    void FreeDIB();
+    void FreePalette();
+
+    // A zeroed DIB of the given depth (1, 4, 8 or 24). The colour table comes from a copy of
+    // `palette` (which stays the caller's), or from the halftone palette for 8 bits or fewer.
+    // 0 when the bit count is 0 or memory is short (message 165 when locking fails).
+    BOOL CreateDIB(int width, int height, WORD bitCount, HPALETTE palette = nullptr);
+    // An 8-bit DIB with the grey ramp as colour table; no palette is made.
+    BOOL CreateGrayDIB(int width, int height);
+    // CreateGrayDIB filled from `bytes`: width x height bytes, top row first.
+    BOOL CreateGrayDIBFromBytes(int width, int height, const BYTE* bytes);
+    // Takes ownership of a DIB block (and palette). The block is checked first: a null or
+    // malformed block returns 0 and changes nothing. Without a palette, palette images get
+    // one built from their colour table.
+    BOOL Attach(HGLOBAL dib, HPALETTE palette = nullptr);
+    // Hands over the DIB handle without freeing it.
+    HGLOBAL Detach();
+    // Frees the current block and keeps `dib` without rereading the header; 0 for null.
+    BOOL ReplaceDIB(HGLOBAL dib);
+    // Takes the other image's DIB and alpha plane, leaving it without both; returns `other`.
+    CDibImage* TakeFrom(CDibImage* other);
+    // A duplicate of the other's DIB and alpha plane; other fields untouched.
+    BOOL CopyImageData(const CDibImage& other);
+
+    // --- Palette and depth -----------------------------------------------------------------
+    // Deletes the current palette and keeps `palette`.
+    void SetPalette(HPALETTE palette);
+    // Rebuilds the palette: the exact colours of a 24-bit image of at most 255 colours, else
+    // MakeDibPalette.
+    BOOL BuildPalette();
+    // A new 24-bit DIB of a palette image with the colours looked up (caller owns it); null
+    // at 24 bits, without DIB or without palette. Records the loaded bit count.
+    HGLOBAL ExpandTo24BitDIB();
+    // ExpandTo24BitDIB and Attach; 0 when nothing was converted.
+    BOOL ConvertTo24Bit();
+    // Number of distinct pixel values; 0 without a DIB.
+    int CountColors() const;
+    // The distinct colours in scan order into `palette`; their count, or 0 when `maxCount`
+    // is reached.
+    int CollectColors(LOGPALETTE* palette, int maxCount) const;
+
+    // --- Filling ---------------------------------------------------------------------------
+    // Fills a 24-bit image from red, green, blue triplets, rows top to bottom.
+    BOOL SetRGBPixels(const BYTE* rgb);
+    BOOL FillRGB(BYTE red, BYTE green, BYTE blue);
+    // Sets the rectangle (clipped to the image) to the 0x00BBGGRR colour.
+    BOOL FillRect(int x, int y, int width, int height, COLORREF color);
+    // Zeroes all pixel bytes and the alpha plane.
+    BOOL Clear();
+    // Zeroes the pixel bytes of the rectangle's rows (clipped); the whole image when null.
+    BOOL ClearRect(const RECT* rect = nullptr);
+
+    // --- Geometry and format ---------------------------------------------------------------
+    RECT GetRect() const { return {0, 0, m_nWidth, m_nHeight}; }
+    SIZE GetSize() const { return {m_nWidth, m_nHeight}; }
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    int GetStride() const { return m_nStride; }
+    int GetBitCount() const { return m_nBitCount; }
+    // 3 for layer images, 1 for masks.
+    int GetBytesPerPixel() const { return m_nBitCount / 8; }
+    BOOL IsIndexed() const { return m_nBitCount <= 8; }
+    BOOL Is24Bit() const { return m_nBitCount == 24; }
+    HGLOBAL GetHandle() const { return m_hDIB; }
+    HPALETTE GetPalette() const { return m_hPalette; }
+    void GetOffset(int& x, int& y) const
+    {
+        x = m_nOffsetX;
+        y = m_nOffsetY;
+    }
+    void SetOffset(int x, int y)
+    {
+        m_nOffsetX = x;
+        m_nOffsetY = y;
+    }
+    // 2, 16 or 256 for 1, 4 or 8 bits, else 0.
+    static int ColorCountForBits(int bitCount);
+    // The bit count in the DIB header; 0 without a DIB.
+    int ReadBitCount() const;
+    BOOL IsRunLengthEncoded() const;
+    // Not run-length encoded, and 1, 4, 8 or 24 bits.
+    BOOL IsPlainDIB() const;
+
+    // --- Owners ----------------------------------------------------------------------------
+    CImageDoc* GetDocument() const { return m_pDoc; }
+    void SetDocument(CImageDoc* doc) { m_pDoc = doc; }
+    CSprite* GetOwnerLayer() const { return m_pOwnerLayer; }
+    void SetOwnerLayer(CSprite* layer) { m_pOwnerLayer = layer; }
+    CChannel* GetOwnerChannel() const { return m_pOwnerChannel; }
+    void SetOwnerChannel(CChannel* channel) { m_pOwnerChannel = channel; }
+    int GetOwnerKind() const { return m_nOwnerKind; }
+    void SetOwnerKind(int kind) { m_nOwnerKind = kind; }
+    BOOL IsVisible() const { return m_bVisible; }
+    void SetVisible(BOOL visible) { m_bVisible = visible; }
+    BOOL IsLayerMask() const { return m_nOwnerKind == kOwnerLayerMask; }
+    BOOL IsAlphaChannel() const { return m_nOwnerKind == kOwnerChannel; }
+
+    // --- Pixel access ----------------------------------------------------------------------
+    // Locks the DIB and returns its pixel rows (the block stays locked); null and message 165
+    // when it cannot be locked.
+    BYTE* GetBits() const;
+    // Locks the DIB and returns the address of its header; null without a DIB.
+    BYTE* LockBits() const;
+    // Address of pixel (x, y)'s byte; null when y is outside. x is not checked.
+    BYTE* GetPixelPtr(int x, int y, BYTE* bits = nullptr) const;
+    // Address of pixel x within a row; null outside the width.
+    BYTE* GetPixelInRow(int x, BYTE* row) const;
+    // The value of pixel x within a row (as GetPixel); 0 outside the width.
+    BOOL GetPixelFromRow(int x, DWORD* value, const BYTE* row) const;
+    // 1 and the pixel's value: index, or 0x00BBGGRR at 24 bits. 0 without a DIB or outside
+    // the image; `noBoundsCheck` is for loops that have already clipped.
+    BOOL GetPixel(int x, int y, DWORD* value, BYTE* bits = nullptr,
+                  BOOL noBoundsCheck = FALSE) const;
+    // The same value as result; -1 outside the image, 0 without a DIB.
+    LONG GetPixelValue(int x, int y, BYTE* bits = nullptr, BOOL noBoundsCheck = FALSE) const;
+    // 0x00BBGGRR at 24 bits; an index or grey byte at 8 bits or fewer in bits 16-23.
+    BOOL GetPixelRGB(int x, int y, COLORREF* value, BYTE* bits = nullptr) const;
+    // Blue, green, red of the pixel nearest to (x, y) inside the image; an index image gives
+    // the index, 255, 255. 0 without a DIB.
+    BOOL GetPixelClamped(int x, int y, BYTE bgr[3], BYTE* bits = nullptr) const;
+    // Writes a GetPixel value; 0 without a DIB or outside the image.
+    BOOL SetPixel(int x, int y, DWORD value, BYTE* bits = nullptr);
+    // As SetPixel within a row, except that an 8-bit pixel takes bits 16-23 (grey colours).
+    BOOL SetPixelInRow(int x, DWORD value, BYTE* row);
+    // Writes a GetPixelRGB value: BGR at 24 bits, bits 16-23 at 8 bits, nothing below.
+    BOOL SetPixelRGB(int x, int y, COLORREF value, BYTE* bits = nullptr);
+
+    // --- Alpha plane -----------------------------------------------------------------------
+    BOOL HasAlpha() const { return m_pAlpha != nullptr; }
+    // 255 without a plane or outside the image.
+    BYTE GetAlpha(int x, int y) const;
+    void SetAlpha(int x, int y, BYTE value);
+    // Address of (x, y)'s alpha; null without a plane or outside the image.
+    BYTE* GetAlphaPtr(int x, int y) const;
+    BYTE* GetAlphaPlane() const { return m_pAlpha; }
+    UINT GetAlphaSize() const { return m_nAlphaSize; }
+    // A new plane of width x height bytes set to `value`; null and message 165 when memory
+    // is short (the image then has no plane).
+    BYTE* CreateAlpha(BYTE value);
+    // Frees this plane and takes over the other's; the other must then ReleaseAlpha.
+    void TakeAlpha(CDibImage* other);
+    // Forgets the plane without freeing it.
+    void ReleaseAlpha();
+    // Copies the source's alpha of `srcRect` to this plane at `dst` (both clipped).
+    void CopyAlphaRect(const CDibImage& source, const RECT& srcRect, POINT dst);
+    // Sets the alpha of the rectangle inside the image; makes an opaque plane when missing.
+    void SetAlphaRect(int left, int top, int right, int bottom, BYTE value);
+    // Copies the source's alpha plane row by row into this plane.
+    void CopyAlphaFrom(const CDibImage& source);
+    // Writes this image's alpha into `target`'s plane (an opaque one is made first).
+    void CopyAlphaInto(CDibImage& target) const;
+    void CopyAlphaInto(CDibImage& target, const RECT& srcRect, POINT dst) const;
+    // Alpha values below `threshold` become 0.
+    void ClearAlphaBelow(BYTE threshold);
+    // Each non-zero alpha times `factor`, truncated (and kept within 0..255).
+    void ScaleAlpha(float factor);
+
+    // --- Undo snapshots and change notification (DibImageUndo.cpp) -----------------------
+    // Records an undo step (kind 40, named by string `nameId`) that can restore `area`
+    // (image pixels; empty: the whole image, and without `copyPixels` only alpha and
+    // placement). 0 without a document, or when the snapshot cannot be made: then nothing
+    // is recorded and the operation must not start.
+    BOOL SaveUndo(UINT nameId, BOOL copyPixels, RECT area);
+    // Takes back the step just recorded, for good, after the operation failed; 0.
+    int UndoLastStep();
+    // Tells the document and its views that the area (image pixels) changed.
+    void InvalidateRect(int x, int y, int width, int height);
+    // Marks the previews stale and tells the palettes.
+    void NotifyChanged(int unused = 0);
+    // TRUE with the selection's bounds in this image's pixels (clamped to it); FALSE with
+    // the whole image when there is no selection or this image is the selection mask.
+    BOOL GetSelectionBounds(CImageDoc* doc, int* left, int* top, int* right,
+                            int* bottom) const;
+
+    // --- Preview cache -----------------------------------------------------------------------
+    // Deletes the cached scaled copies and marks the cache invalid.
+    void FreePreviewCache();
+
+    // --- Image operations (image/ops/) -----------------------------------------------------
+    // Plain operations: the whole image, no undo, no change notice; 24-bit and 8-bit images.
+    // 1 on success, 0 on failure. Progress controls may be null; see image/ops/op_frame.h.
+    BOOL Desaturate(CProgressCtrl* progress = nullptr);
+    // A new 8-bit grey image of the same size (caller owns it); null on failure.
+    CDibImage* CreateGrayCopy(CProgressCtrl* progress = nullptr) const;
+    BOOL Invert(CProgressCtrl* progress = nullptr, BOOL greyOnly = FALSE);
+    BOOL Solarize(double percent, CProgressCtrl* progress = nullptr);
+    BOOL BevelFrame(int bevelWidth, int bevelHeight, BOOL raised,
+                    CProgressCtrl* progress = nullptr);
+    BOOL ThresholdLuminance(double threshold, CProgressCtrl* progress = nullptr);
+    // Kernel filters (image/ops/kernel_filters.h).
+    BOOL ApplyFilter(CUserDefinedFilter* filter);
+    BOOL FindHorizontalEdges();
+    BOOL FindVerticalEdges();
+    BOOL Blur();
+    BOOL MeanFilter();
+    BOOL MedianFilter3x3();
+    BOOL InvertedSobelEdges();
+    // Noise, histogram and despeckle (image/ops/noise_ops.h).
+    BOOL AddNoise(int level, int noiseType, CProgressCtrl* progress = nullptr);
+    BOOL AutoContrast(CProgressCtrl* progress = nullptr);
+    BOOL Equalize();
+    BOOL Despeckle();
+    // Convolution (image/ops/convolution.h).
+    BOOL Convolve(unsigned size, const double* kernel, CProgressCtrl* progress = nullptr);
+    BOOL Sharpen(int radius, CProgressCtrl* progress = nullptr);
+    BOOL EmbossEdges(int radius, CProgressCtrl* progress = nullptr);
+    BOOL DetectEdges(int radius, CProgressCtrl* progress = nullptr);
+    BOOL WeightedBlur(int radius, CProgressCtrl* progress = nullptr, int extraPasses = 0);
+    BOOL GaussianKernelBlur(double radius, double sigma, CProgressCtrl* progress = nullptr);
+    BOOL Charcoal(int radius, CProgressCtrl* progress = nullptr);
+    BOOL Emboss(BOOL colour, double azimuth, double elevation, double depth,
+                CProgressCtrl* progress = nullptr);
+    BOOL CombineWithImage(const char* parameters, int mode, const CDibImage& other,
+                          CProgressCtrl* progress = nullptr);
+    BOOL UnsharpMaskByKernel(double radius, double sigma, double amount, double threshold,
+                             CProgressCtrl* progress = nullptr);
+    // Distortions (image/ops/distortions.cpp).
+    BgrTriple SampleBilinear(double x, double y, BgrTriple fill, BYTE* bits = nullptr) const;
+    BYTE SampleAlphaBilinear(double x, double y, BYTE fill) const;
+    BOOL Twirl(double angle, COLORREF fill, CProgressCtrl* progress = nullptr,
+               BOOL keepAlpha = FALSE);
+    BOOL Wave(double amplitude, double wavelength, COLORREF fill,
+              CProgressCtrl* progress = nullptr, BOOL keepAlpha = FALSE);
+    BOOL Pinch(double amount, COLORREF fill, CProgressCtrl* progress = nullptr,
+               BOOL keepAlpha = FALSE);
+    BOOL Spread(unsigned amount, CProgressCtrl* progress = nullptr);
+
+public:
+    // Fields in the order of the archive record.
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nStride = 0;
+    int m_nBitCount = 0;
+    CSprite* m_pOwnerLayer = nullptr;      // not owned
+    CChannel* m_pOwnerChannel = nullptr;   // not owned
+    int m_nOwnerKind = kOwnerLayerImage;
+    int m_nVersion = 3;                    // archive record version: 3, or 4 once loaded
+    int m_nOrigBitCount = 24;              // bit count the pixels had when loaded
+    BYTE* m_pAlpha = nullptr;              // owned; top-down, width x height bytes
+    UINT m_nAlphaSize = 0;
+    int m_nReserved1 = 0;
+    int m_nReserved2 = -1;
+    int m_nReserved3 = 0;
+    int m_nReserved4 = 0;
+    BOOL m_bPreviewCacheValid = FALSE;
+    CPtrList* m_pPreviewCache = nullptr;   // owned; scaled CDibImage copies
+    UINT m_nCompression = 0;               // biCompression of the file the pixels came from
+    int m_nOffsetX = 0;                    // left edge on the document canvas
+    int m_nOffsetY = 0;                    // top edge on the document canvas
+    BOOL m_bVisible = TRUE;                // the owner's shown flag
+    CImageDoc* m_pDoc = nullptr;           // not owned
+    HGLOBAL m_hDIB = nullptr;              // owned packed DIB
+    HPALETTE m_hPalette = nullptr;         // owned
+
+private:
+    void CopyFieldsFrom(const CDibImage& source);
+    BOOL CopyAlphaPlaneOf(const CDibImage& source);
+    BOOL AllocateDIB(int width, int height, int bitCount, const PALETTEENTRY* colors,
+                     int colorCount);
+};
+
+// SetPixelInRow for a row of the given depth: 8-bit pixels take bits 16-23 of the value.
+BOOL SetPixelInRowOfDepth(int x, DWORD value, BYTE* row, int bitCount);

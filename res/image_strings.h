@@ -1,0 +1,7 @@
+#pragma once
+// String-table ids used by the raster image core.
+
+#include "platform/win_types.h"
+
+// "Computer memory is too low.  Please purge undo buffers or close unused windows. ..."
+inline constexpr UINT IDS_IMAGE_LOW_MEMORY = 165;

@@ -1,0 +1,5 @@
+#include "tools/clone_source.h"
+
+// The clone and heal tools do not keep a source yet, so there is nothing to forget.
+void clone_forget_source(CDibImage*) {}
+void heal_forget_source(CDibImage*) {}
