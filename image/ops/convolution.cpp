@@ -1,0 +1,396 @@
+// Convolution with real kernels normalised by their sum, the operations that build their
+// kernel for it, and the lighting-based relief of Emboss.
+
+#include "image/ops/convolution.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "image/DibImage.h"
+#include "image/ops/op_frame.h"
+
+namespace {
+
+// A convolution result to a byte. NaN (from an overflowing kernel) counts as below 0.
+BYTE round_to_byte(double v)
+{
+    if (!(v >= 0.0))
+        return 0;
+    if (v > 255.0)
+        return 255;
+    return static_cast<BYTE>(v + 0.5);
+}
+
+// Builds an n x n kernel from coefficient(dx, dy); `centre` replaces the value at (0, 0).
+template <class Coefficient>
+std::vector<double> build_kernel(int n, Coefficient&& coefficient, double centre)
+{
+    std::vector<double> kernel;
+    if (n <= 0 || !try_resize(kernel, std::size_t(n) * std::size_t(n)))
+        return {};
+    const int h = n / 2;
+    for (int dy = -h; dy <= h; ++dy)
+        for (int dx = -h; dx <= h; ++dx)
+            kernel[std::size_t(dy + h) * n + (dx + h)] = coefficient(dx, dy);
+    kernel[std::size_t(h) * n + h] = centre;
+    return kernel;
+}
+
+// Wraps a coordinate once into 0..size - 1; the kernel is never larger than the image.
+int wrap_once(int v, int size)
+{
+    return v < 0 ? v + size : (v >= size ? v - size : v);
+}
+
+}  // namespace
+
+int convolution_kernel_size(int radius)
+{
+    if (radius < 0)
+        return 0;
+    const long long n = radius + 2LL;
+    return static_cast<int>(std::min<long long>(n % 2 == 0 ? n + 1 : n, 0x7FFFFFFF));
+}
+
+int gaussian_kernel_size(double radius, double sigma, int limit)
+{
+    if (!(sigma > 0.0))
+        return 0;
+    double n;
+    if (radius > 0.0) {
+        n = 2.0 * std::ceil(radius - 0.5) + 1.0;
+        if (n < 4.0)
+            n = 3.0;
+    } else {
+        // Ends within about 255 steps: the sum grows by up to 1 per step until the ratio
+        // e / sum drops below 1/255.
+        double sum = 0.0;
+        int i = 0;
+        for (;; ++i) {
+            const double e = std::exp(-double(i) * i / (sigma * sigma));
+            sum += e;
+            if (e / sum < 0.00392156862745098)
+                break;
+        }
+        n = i >= 4 ? 2.0 * i - 3.0 : 3.0;
+    }
+    return n <= limit ? static_cast<int>(n) : 0;
+}
+
+std::vector<double> sharpen_kernel(int n)
+{
+    return build_kernel(n, [](int dx, int dy) { return -std::exp(double(-dx * dx - dy * dy)); },
+                        13.0 / n);
+}
+
+std::vector<double> weighted_blur_kernel(int n)
+{
+    return build_kernel(n, [](int dx, int dy) { return std::exp(double(-dx * dx - dy * dy)); },
+                        13.0 / n);
+}
+
+std::vector<double> detect_edges_kernel(int n)
+{
+    return build_kernel(n, [](int, int) { return -1.0; }, double(n) * n - 1.0);
+}
+
+std::vector<double> emboss_edges_kernel(int n)
+{
+    return build_kernel(
+        n,
+        [](int dx, int dy) {
+            if (dx == -dy)
+                return 0.0;
+            const double c = (dx >= 0 && dy >= 0) ? 8.0 : -8.0;
+            return std::trunc(c * std::exp(double(dx * dx - dy * dy)));
+        },
+        0.0);
+}
+
+std::vector<double> gaussian_kernel(int n, double sigma)
+{
+    const auto gauss = [sigma](int dx, int dy) {
+        return std::exp(-double(dx * dx + dy * dy) / (sigma * sigma));
+    };
+    std::vector<double> kernel = build_kernel(n, gauss, 1.0);
+    double sum = 0.0;
+    for (double w : kernel)
+        sum += w;
+    for (double& w : kernel)
+        w /= sum;
+    return kernel;
+}
+
+BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* progress)
+{
+    const int channels = op_channels(*this);
+    // An even side would read past the kernel; a kernel larger than the image cannot wrap.
+    if (channels == 0 || !kernel || size % 2 == 0 || size > unsigned(m_nWidth) ||
+        size > unsigned(m_nHeight))
+        return FALSE;
+    const int n = static_cast<int>(size);
+    const int h = n / 2;
+    auto copy = make_work_copy(*this);
+    if (!copy)
+        return FALSE;
+    // Byte offset of every column a kernel may reach, wrapped once into the image: borders
+    // see the opposite side, interior pixels read their neighbours directly.
+    std::vector<int> columnOffset;
+    std::vector<const BYTE*> rows;
+    if (!try_resize(columnOffset, std::size_t(m_nWidth) + 2 * h) || !try_resize(rows, n))
+        return FALSE;
+    for (int x = -h; x < m_nWidth + h; ++x)
+        columnOffset[x + h] = wrap_once(x, m_nWidth) * channels;
+    double weightSum = 0.0;
+    for (int i = 0; i < n * n; ++i)
+        weightSum += kernel[i];
+
+    LockedBits source(*copy);
+    LockedBits target(*this);
+    if (!source || !target)
+        return FALSE;
+    RowProgress progressRows(progress, m_nHeight);
+    for (int y = 0; y < m_nHeight; ++y) {
+        for (int dy = -h; dy <= h; ++dy)
+            rows[dy + h] = source.Row(wrap_once(y + dy, m_nHeight));
+        BYTE* out = target.Row(y);
+        for (int x = 0; x < m_nWidth; ++x, out += channels) {
+            double sums[3] = {};
+            const double* w = kernel;
+            for (int r = 0; r < n; ++r) {
+                const int* column = &columnOffset[x];
+                for (int c = 0; c < n; ++c, ++w) {
+                    const BYTE* p = rows[r] + column[c];
+                    for (int i = 0; i < channels; ++i)
+                        sums[i] += *w * p[i];
+                }
+            }
+            for (int i = 0; i < channels; ++i)
+                out[i] = round_to_byte(weightSum != 0.0 ? sums[i] / weightSum : sums[i]);
+        }
+        progressRows.RowsDone(y + 1);
+    }
+    return TRUE;
+}
+
+namespace {
+
+// Convolves with the kernel `build` makes for a side of n, unless the image is smaller.
+template <class Build>
+BOOL convolve_with(CDibImage& image, int n, Build&& build, CProgressCtrl* progress)
+{
+    if (op_channels(image) == 0 || n <= 0 || n > image.GetWidth() || n > image.GetHeight())
+        return FALSE;
+    const std::vector<double> kernel = build(n);
+    return !kernel.empty() && image.Convolve(unsigned(n), kernel.data(), progress);
+}
+
+}  // namespace
+
+BOOL CDibImage::Sharpen(int radius, CProgressCtrl* progress)
+{
+    return convolve_with(*this, convolution_kernel_size(radius), sharpen_kernel, progress);
+}
+
+BOOL CDibImage::EmbossEdges(int radius, CProgressCtrl* progress)
+{
+    return convolve_with(*this, convolution_kernel_size(radius), emboss_edges_kernel, progress);
+}
+
+BOOL CDibImage::DetectEdges(int radius, CProgressCtrl* progress)
+{
+    return convolve_with(*this, convolution_kernel_size(radius), detect_edges_kernel, progress);
+}
+
+BOOL CDibImage::WeightedBlur(int radius, CProgressCtrl* progress, int extraPasses)
+{
+    const int n = convolution_kernel_size(radius);
+    if (!convolve_with(*this, n, weighted_blur_kernel, progress))
+        return FALSE;
+    // Further passes only deepen the blur; their failure does not undo the first.
+    for (int pass = 0; pass < extraPasses; ++pass) {
+        if (!convolve_with(*this, n, weighted_blur_kernel, progress))
+            break;
+    }
+    return TRUE;
+}
+
+BOOL CDibImage::GaussianKernelBlur(double radius, double sigma, CProgressCtrl* progress)
+{
+    const int n = gaussian_kernel_size(radius, sigma, std::min(m_nWidth, m_nHeight));
+    return convolve_with(*this, n, [sigma](int side) { return gaussian_kernel(side, sigma); },
+                         progress);
+}
+
+BOOL CDibImage::Charcoal(int radius, CProgressCtrl* progress)
+{
+    // Stops at the first failing step; the caller rolls back the steps before it.
+    return op_channels(*this) != 0 && Desaturate(progress) && DetectEdges(radius, progress) &&
+           WeightedBlur(radius, progress, 0) && AutoContrast(progress) &&
+           Invert(progress, TRUE);
+}
+
+namespace {
+
+constexpr double kDegreesToRadians = 3.141592 / 180;
+
+struct EmbossLight {
+    double x, y, z;
+    double normalZ;
+};
+
+// Light direction scaled to 255 and the normal's depth component.
+EmbossLight emboss_light(double azimuth, double elevation, double depth)
+{
+    const double az = azimuth * kDegreesToRadians;
+    const double el = elevation * kDegreesToRadians;
+    return {std::cos(el) * std::cos(az) * 255, std::cos(el) * std::sin(az) * 255,
+            std::sin(el) * 255, 5100 / (depth + 1)};
+}
+
+// Shade 0..255 of a pixel from the luminance gradient (nx, ny). A light below the horizon
+// would shade flat areas negative; they get 0.
+double emboss_shade(double nx, double ny, const EmbossLight& light)
+{
+    double s = 0.0;
+    if (nx == 0.0 && ny == 0.0) {
+        s = light.z;
+    } else {
+        const double d = nx * light.x + ny * light.y + light.normalZ * light.z;
+        const double m = nx * nx + ny * ny + light.normalZ * light.normalZ;
+        if (d > 0.0 && m > 0.0000001)
+            s = d / std::sqrt(m);
+    }
+    return std::clamp(s, 0.0, 255.0);
+}
+
+void luminance_row(const BYTE* row, int width, double* out)
+{
+    for (int x = 0; x < width; ++x, row += 3)
+        out[x] = luminance_weighted(row[2], row[1], row[0]);
+}
+
+}  // namespace
+
+BOOL CDibImage::Emboss(BOOL colour, double azimuth, double elevation, double depth,
+                       CProgressCtrl* progress)
+{
+    // 24-bit only; a depth of -1 would divide by zero.
+    if (op_channels(*this) != 3 || depth + 1 == 0.0)
+        return FALSE;
+    // The 3x3 window needs three rows and a mirror column.
+    if (m_nHeight < 3 || m_nWidth < 2)
+        return TRUE;
+    auto copy = make_work_copy(*this);
+    std::vector<double> lum[3];
+    if (!copy)
+        return FALSE;
+    for (auto& row : lum)
+        if (!try_resize(row, m_nWidth))
+            return FALSE;
+    LockedBits source(*copy);
+    LockedBits target(*this);
+    if (!source || !target)
+        return FALSE;
+    const EmbossLight light = emboss_light(azimuth, elevation, depth);
+    const int width = m_nWidth;
+    RowProgress progressRows(progress, m_nHeight);
+    for (int y = 0; y < m_nHeight; ++y) {
+        // The first and last rows use the window of their neighbour row.
+        const int r0 = std::min(std::max(y - 1, 0), m_nHeight - 3);
+        for (int r = 0; r < 3; ++r)
+            luminance_row(source.Row(r0 + r), width, lum[r].data());
+        const double* top = lum[0].data();
+        const double* mid = lum[1].data();
+        const double* bottom = lum[2].data();
+        const BYTE* centre = source.Row(r0 + 1);
+        BYTE* out = target.Row(y);
+        for (int x = 0; x < width; ++x, out += 3) {
+            const int left = x == 0 ? 1 : x - 1;
+            const int right = x == width - 1 ? width - 2 : x + 1;
+            const double nx =
+                top[left] + mid[left] + bottom[left] - top[right] - mid[right] - bottom[right];
+            const double ny =
+                bottom[left] + bottom[x] + bottom[right] - top[left] - top[x] - top[right];
+            const double s = emboss_shade(nx, ny, light);
+            for (int i = 0; i < 3; ++i)
+                out[i] = static_cast<BYTE>(colour ? centre[3 * x + i] * s / 256 : s);
+        }
+        if (BYTE* alpha = GetAlphaPtr(0, y))
+            std::copy_n(copy->GetAlphaPtr(0, r0 + 1), width, alpha);
+        progressRows.RowsDone(y + 1);
+    }
+    return TRUE;
+}
+
+namespace {
+
+// Floor division by 256, also for negative values.
+int floor_div256(int v)
+{
+    return v >= 0 ? v / 256 : -((-v + 255) / 256);
+}
+
+BYTE shift_from_other(int self, int other, int base, long factor)
+{
+    return static_cast<BYTE>(
+        std::clamp(base + floor_div256(static_cast<int>((other - self) * factor)), 0, 255));
+}
+
+}  // namespace
+
+BOOL CDibImage::CombineWithImage(const char* parameters, int mode, const CDibImage& other,
+                                 CProgressCtrl* progress)
+{
+    const int channels = op_channels(*this);
+    if (channels == 0 || op_channels(other) != channels || other.GetWidth() != m_nWidth ||
+        other.GetHeight() != m_nHeight)
+        return FALSE;
+    long factor = 150;
+    double amount = 0.5;
+    double threshold = 0.05;
+    if (mode == kCombineShiftFromOther) {
+        if (parameters)
+            std::sscanf(parameters, "%ld", &factor);
+        // Keeps the product within an int for any byte difference.
+        factor = std::clamp(factor, -0x7FFFFFL / 255, 0x7FFFFFL / 255);
+    } else if (mode == kCombineUnsharp) {
+        if (parameters)
+            std::sscanf(parameters, "%lfx%lf", &amount, &threshold);
+    } else {
+        return FALSE;
+    }
+    const double minDifference = threshold * 255;
+    LockedBits otherBits(other);
+    if (!otherBits)
+        return FALSE;
+    return for_each_row(*this, progress, [&](BYTE* row, int y) {
+        const BYTE* o = otherBits.Row(y);
+        for (int i = 0; i < m_nWidth * channels; ++i) {
+            const int self = row[i];
+            if (mode == kCombineShiftFromOther) {
+                // Stored byte 0 is blue (or the index): it starts from the other image.
+                const bool blue = i % channels == 0;
+                row[i] = shift_from_other(self, o[i], blue ? o[i] : self, factor);
+            } else {
+                const int difference = self - o[i];
+                if (std::abs(2 * difference) >= minDifference)
+                    row[i] = round_to_byte(self + amount * difference);
+            }
+        }
+    });
+}
+
+BOOL CDibImage::UnsharpMaskByKernel(double radius, double sigma, double amount,
+                                    double threshold, CProgressCtrl* progress)
+{
+    // Failure leaves the image unchanged, so there is nothing to roll back here; the caller
+    // that recorded undo rolls back its own step.
+    auto blurred = make_work_copy(*this);
+    if (!blurred || !blurred->GaussianKernelBlur(radius, sigma, progress))
+        return FALSE;
+    char parameters[64];
+    std::snprintf(parameters, sizeof parameters, "%.2fx%.2f", amount, threshold);
+    return CombineWithImage(parameters, kCombineUnsharp, *blurred, progress);
+}

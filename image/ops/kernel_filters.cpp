@@ -1,0 +1,225 @@
+#include "image/ops/kernel_filters.h"
+
+#include <algorithm>
+
+#include "image/ops/op_frame.h"
+
+namespace {
+
+// Stored byte i of a pixel (B, G, R, or the index) sits at bits 16 - 8i of a value, so
+// that an 8-bit index lands in bits 16-23 as GetPixelRGB gives it.
+COLORREF value_of(const BYTE* p, int channels)
+{
+    COLORREF value = 0;
+    for (int i = 0; i < channels; ++i)
+        value |= COLORREF(p[i]) << (16 - 8 * i);
+    return value;
+}
+
+BYTE channel_of(COLORREF value, int i)
+{
+    return static_cast<BYTE>(value >> (16 - 8 * i));
+}
+
+void store_value(BYTE* p, int channels, COLORREF value)
+{
+    for (int i = 0; i < channels; ++i)
+        p[i] = channel_of(value, i);
+}
+
+int channel_sum(COLORREF value)
+{
+    return GetRValue(value) + GetGValue(value) + GetBValue(value);
+}
+
+BYTE clamp_int(int v)
+{
+    return static_cast<BYTE>(std::clamp(v, 0, 255));
+}
+
+// Calls visit(pixel address) for the neighbours of (x, y) within `half` that lie inside the
+// image, dx outer and dy inner; returns how many there were.
+template <class Visit>
+int visit_neighbours(const CDibImage& image, BYTE* bits, int x, int y, int half, Visit&& visit)
+{
+    int count = 0;
+    for (int dx = -half; dx <= half; ++dx) {
+        const int nx = x + dx;
+        if (nx < 0 || nx >= image.GetWidth())
+            continue;
+        for (int dy = -half; dy <= half; ++dy) {
+            const int ny = y + dy;
+            if (ny < 0 || ny >= image.GetHeight())
+                continue;
+            visit(image.GetPixelPtr(nx, ny, bits));
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+template <int N>
+COLORREF WeightedKernelFilter<N>::Apply(CDibImage* image, BYTE* bits, int x, int y)
+{
+    constexpr int h = N / 2;
+    const int channels = image->GetBytesPerPixel();
+    if (x < h || y < h || x >= image->GetWidth() - h || y >= image->GetHeight() - h)
+        return value_of(image->GetPixelPtr(x, y, bits), channels);
+    int sums[3] = {};
+    for (int dy = -h; dy <= h; ++dy) {
+        const BYTE* p = image->GetPixelPtr(x - h, y + dy, bits);
+        for (int dx = 0; dx < N; ++dx, p += channels) {
+            const int weight = m_kernel[dx][dy + h];
+            for (int i = 0; i < channels; ++i)
+                sums[i] += weight * p[i];
+        }
+    }
+    COLORREF value = 0;
+    for (int i = 0; i < channels; ++i)
+        value |= COLORREF(clamp_int(sums[i] / m_divisor + m_offset)) << (16 - 8 * i);
+    return value;
+}
+
+template <int N>
+void WeightedKernelFilter<N>::SetCoreRows(const int (&rows)[3][3])
+{
+    constexpr int h = N / 2;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            m_kernel[h + dx][h + dy] = rows[dy + 1][dx + 1];
+}
+
+template class WeightedKernelFilter<3>;
+template class WeightedKernelFilter<5>;
+template class WeightedKernelFilter<7>;
+
+COLORREF C3By3MeanFilter::Apply(CDibImage* image, BYTE* bits, int x, int y)
+{
+    const int channels = image->GetBytesPerPixel();
+    int sums[3] = {};
+    const int count = visit_neighbours(*image, bits, x, y, 1, [&](const BYTE* p) {
+        for (int i = 0; i < channels; ++i)
+            sums[i] += p[i];
+    });
+    COLORREF value = 0;
+    for (int i = 0; i < channels; ++i)
+        value |= COLORREF(std::min(sums[i] / count, 255)) << (16 - 8 * i);
+    return value;
+}
+
+COLORREF C3By3MedianFilter::Apply(CDibImage* image, BYTE* bits, int x, int y)
+{
+    const int channels = image->GetBytesPerPixel();
+    int count = 0;
+    visit_neighbours(*image, bits, x, y, 1,
+                     [&](const BYTE* p) { m_values[count++] = value_of(p, channels); });
+    // An 8-bit value has only its index set, so the channel sum orders by index.
+    std::sort(m_values, m_values + count, [](COLORREF a, COLORREF b) {
+        return channel_sum(a) < channel_sum(b);
+    });
+    return m_values[count / 2];
+}
+
+BOOL CDibImage::ApplyFilter(CUserDefinedFilter* filter)
+{
+    const int channels = op_channels(*this);
+    if (channels == 0 || !filter)
+        return FALSE;
+    auto copy = make_work_copy(*this);
+    if (!copy)
+        return FALSE;
+    LockedBits source(*copy);
+    LockedBits target(*this);
+    if (!source || !target)
+        return FALSE;
+    for (int y = 0; y < m_nHeight; ++y) {
+        BYTE* p = target.Row(y);
+        for (int x = 0; x < m_nWidth; ++x, p += channels)
+            store_value(p, channels, filter->Apply(copy.get(), source.get(), x, y));
+    }
+    return TRUE;
+}
+
+namespace {
+
+// Both edge kernels keep only the positive response: a dark-to-light step downward
+// (horizontal edges) or rightward (vertical edges).
+constexpr int kHorizontalEdgeRows[3][3] = {{-1, -2, -1}, {0, 0, 0}, {1, 2, 1}};
+constexpr int kVerticalEdgeRows[3][3] = {{-1, 0, 1}, {-2, 0, 2}, {-1, 0, 1}};
+// Sums to its divisor 16, so flat areas keep their value.
+constexpr int kBlurCoreRows[3][3] = {{1, 4, 1}, {4, -4, 4}, {1, 4, 1}};
+constexpr int kBlurDivisor = 16;
+
+C3By3Filter edge_filter(const int (&rows)[3][3])
+{
+    C3By3Filter filter;
+    filter.SetCoreRows(rows);
+    return filter;
+}
+
+}  // namespace
+
+BOOL CDibImage::FindHorizontalEdges()
+{
+    C3By3Filter filter = edge_filter(kHorizontalEdgeRows);
+    return ApplyFilter(&filter);
+}
+
+BOOL CDibImage::FindVerticalEdges()
+{
+    C3By3Filter filter = edge_filter(kVerticalEdgeRows);
+    return ApplyFilter(&filter);
+}
+
+BOOL CDibImage::Blur()
+{
+    // The 7x7 class leaves a border of 3 pixels unfiltered; users know the look.
+    C7By7Filter filter;
+    filter.SetCoreRows(kBlurCoreRows);
+    filter.m_divisor = kBlurDivisor;
+    return ApplyFilter(&filter);
+}
+
+BOOL CDibImage::MeanFilter()
+{
+    C3By3MeanFilter filter;
+    return ApplyFilter(&filter);
+}
+
+BOOL CDibImage::MedianFilter3x3()
+{
+    C3By3MedianFilter filter;
+    return ApplyFilter(&filter);
+}
+
+namespace {
+
+// 255 minus the stronger of two edge responses, channel by channel: dark edges on white.
+class InvertedSobelFilter : public CUserDefinedFilter {
+public:
+    COLORREF Apply(CDibImage* image, BYTE* bits, int x, int y) override
+    {
+        const COLORREF vertical = m_vertical.Apply(image, bits, x, y);
+        const COLORREF horizontal = m_horizontal.Apply(image, bits, x, y);
+        COLORREF value = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int strongest = std::max(channel_of(vertical, i), channel_of(horizontal, i));
+            value |= COLORREF(255 - strongest) << (16 - 8 * i);
+        }
+        return value;
+    }
+
+private:
+    C3By3Filter m_vertical = edge_filter(kVerticalEdgeRows);
+    C3By3Filter m_horizontal = edge_filter(kHorizontalEdgeRows);
+};
+
+}  // namespace
+
+BOOL CDibImage::InvertedSobelEdges()
+{
+    InvertedSobelFilter filter;
+    return ApplyFilter(&filter);
+}
