@@ -105,7 +105,7 @@ std::string utf16_to_utf8(const std::vector<WORD>& units)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 CArchive::CArchive() : m_mode(store) {}
 
@@ -127,21 +127,25 @@ void CArchive::Fail(ArchiveError error)
         m_error = error;
 }
 
-std::size_t CArchive::BytesLeft() const { return m_mode == load ? m_size - m_pos : 0; }
+std::size_t CArchive::BytesLeft() const
+{
+    return m_mode == load ? m_size - m_pos : 0;
+}
 
-std::size_t CArchive::GetPosition() const { return m_mode == load ? m_pos : m_stored.size(); }
+std::size_t CArchive::GetPosition() const
+{
+    return m_mode == load ? m_pos : m_stored.size();
+}
 
 // --- Numbers ---------------------------------------------------------------------------
 
-template <class T>
-CArchive& CArchive::writeValue(T value)
+template <class T> CArchive& CArchive::writeValue(T value)
 {
     Write(&value, sizeof value);
     return *this;
 }
 
-template <class T>
-CArchive& CArchive::readValue(T& value)
+template <class T> CArchive& CArchive::readValue(T& value)
 {
     value = T{};
     if (m_mode != load || !IsOk())
@@ -155,25 +159,79 @@ CArchive& CArchive::readValue(T& value)
     return *this;
 }
 
-CArchive& CArchive::operator<<(BYTE value) { return writeValue(value); }
-CArchive& CArchive::operator<<(WORD value) { return writeValue(value); }
-CArchive& CArchive::operator<<(std::int16_t value) { return writeValue(value); }
-CArchive& CArchive::operator<<(std::int32_t value) { return writeValue(value); }
-CArchive& CArchive::operator<<(std::uint32_t value) { return writeValue(value); }
-CArchive& CArchive::operator<<(std::int64_t value) { return writeValue(value); }
-CArchive& CArchive::operator<<(std::uint64_t value) { return writeValue(value); }
-CArchive& CArchive::operator<<(float value) { return writeValue(value); }
-CArchive& CArchive::operator<<(double value) { return writeValue(value); }
+CArchive& CArchive::operator<<(BYTE value)
+{
+    return writeValue(value);
+}
+CArchive& CArchive::operator<<(WORD value)
+{
+    return writeValue(value);
+}
+CArchive& CArchive::operator<<(std::int16_t value)
+{
+    return writeValue(value);
+}
+CArchive& CArchive::operator<<(std::int32_t value)
+{
+    return writeValue(value);
+}
+CArchive& CArchive::operator<<(std::uint32_t value)
+{
+    return writeValue(value);
+}
+CArchive& CArchive::operator<<(std::int64_t value)
+{
+    return writeValue(value);
+}
+CArchive& CArchive::operator<<(std::uint64_t value)
+{
+    return writeValue(value);
+}
+CArchive& CArchive::operator<<(float value)
+{
+    return writeValue(value);
+}
+CArchive& CArchive::operator<<(double value)
+{
+    return writeValue(value);
+}
 
-CArchive& CArchive::operator>>(BYTE& value) { return readValue(value); }
-CArchive& CArchive::operator>>(WORD& value) { return readValue(value); }
-CArchive& CArchive::operator>>(std::int16_t& value) { return readValue(value); }
-CArchive& CArchive::operator>>(std::int32_t& value) { return readValue(value); }
-CArchive& CArchive::operator>>(std::uint32_t& value) { return readValue(value); }
-CArchive& CArchive::operator>>(std::int64_t& value) { return readValue(value); }
-CArchive& CArchive::operator>>(std::uint64_t& value) { return readValue(value); }
-CArchive& CArchive::operator>>(float& value) { return readValue(value); }
-CArchive& CArchive::operator>>(double& value) { return readValue(value); }
+CArchive& CArchive::operator>>(BYTE& value)
+{
+    return readValue(value);
+}
+CArchive& CArchive::operator>>(WORD& value)
+{
+    return readValue(value);
+}
+CArchive& CArchive::operator>>(std::int16_t& value)
+{
+    return readValue(value);
+}
+CArchive& CArchive::operator>>(std::int32_t& value)
+{
+    return readValue(value);
+}
+CArchive& CArchive::operator>>(std::uint32_t& value)
+{
+    return readValue(value);
+}
+CArchive& CArchive::operator>>(std::int64_t& value)
+{
+    return readValue(value);
+}
+CArchive& CArchive::operator>>(std::uint64_t& value)
+{
+    return readValue(value);
+}
+CArchive& CArchive::operator>>(float& value)
+{
+    return readValue(value);
+}
+CArchive& CArchive::operator>>(double& value)
+{
+    return readValue(value);
+}
 
 // --- Strings ---------------------------------------------------------------------------
 

@@ -7,10 +7,10 @@
 //
 // A storing archive collects its bytes in memory; a loading archive reads from a byte block
 // and never reads past its end. Files are read and replaced whole by the caller
-// (app/files/FileContents.h), so a failed save never harms the old file. Errors do not throw: the first error is kept, every later
-// read gives 0 (or nothing) and every later write is dropped, so a record's Serialize can
-// read on and check IsOk() where it matters; the caller of the outermost Serialize checks it
-// once at the end.
+// (app/files/FileContents.h), so a failed save never harms the old file. Errors do not throw: the
+// first error is kept, every later read gives 0 (or nothing) and every later write is dropped, so a
+// record's Serialize can read on and check IsOk() where it matters; the caller of the outermost
+// Serialize checks it once at the end.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,11 +24,12 @@
 
 enum class ArchiveError {
     None,
-    EndOfFile,   // a read wanted more bytes than the archive holds
-    BadIndex,    // a class or object reference to an index never read
-    BadClass,    // an unknown class name, or not the class the reader expected
-    BadSchema,   // a known class stored with another schema
-    Corrupt      // a record's own checks failed (sizes, counts, markers)
+    EndOfFile,  // a read wanted more bytes than the archive holds
+    BadIndex,   // a class or object reference to an index never read
+    BadClass,   // an unknown class name, or not the class the reader expected
+    BadSchema,  // a known class stored with another schema
+    Corrupt,    // a record's own checks failed (sizes, counts, markers)
+    OutOfMemory // a block that a record announced could not be allocated
 };
 
 class CArchive {
@@ -104,11 +105,7 @@ public:
     // stored class must be `requested` or derive from it (any registered class when null).
     // Returns null when the archive fails; an object whose own record failed is deleted.
     CObject* ReadObject(const CRuntimeClass* requested);
-    template <class T>
-    T* ReadObjectOf()
-    {
-        return static_cast<T*>(ReadObject(T::ThisClass()));
-    }
+    template <class T> T* ReadObjectOf() { return static_cast<T*>(ReadObject(T::ThisClass())); }
 
     // --- Output of a storing archive -------------------------------------------------
     const std::vector<BYTE>& GetStoredBytes() const { return m_stored; }
@@ -122,10 +119,8 @@ private:
         CObject* object;
     };
 
-    template <class T>
-    CArchive& writeValue(T value);
-    template <class T>
-    CArchive& readValue(T& value);
+    template <class T> CArchive& writeValue(T value);
+    template <class T> CArchive& readValue(T& value);
     bool canStore() const { return m_mode == store && IsOk(); }
 
     void writeStringLength(std::uint64_t length);

@@ -11,11 +11,14 @@ std::vector<const CRuntimeClass*>& registered_classes()
     return classes;
 }
 
-}  // namespace
+} // namespace
 
 const CRuntimeClass CObject::classCObject = {"CObject", 0xFFFF, nullptr, nullptr};
 
-const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
+const CRuntimeClass* CObject::GetRuntimeClass() const
+{
+    return &classCObject;
+}
 
 void CObject::Serialize(CArchive&) {}
 

@@ -52,19 +52,25 @@ protected:
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_SERIAL(class_name)                                   \
-public:                                                              \
-    static const CRuntimeClass class##class_name;                    \
-    static const CRuntimeClass* ThisClass() { return &class##class_name; } \
-    const CRuntimeClass* GetRuntimeClass() const override;           \
+#define DECLARE_SERIAL(class_name)                                                                 \
+public:                                                                                            \
+    static const CRuntimeClass class##class_name;                                                  \
+    static const CRuntimeClass* ThisClass()                                                        \
+    {                                                                                              \
+        return &class##class_name;                                                                 \
+    }                                                                                              \
+    const CRuntimeClass* GetRuntimeClass() const override;                                         \
     static CObject* CreateObject();
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                              \
-    CObject* class_name::CreateObject() { return new class_name; }                         \
-    const CRuntimeClass class_name::class##class_name = {                                  \
-        #class_name, schema, &class_name::CreateObject, RUNTIME_CLASS(base_class_name)};   \
-    const CRuntimeClass* class_name::GetRuntimeClass() const                               \
-    {                                                                                      \
-        return RUNTIME_CLASS(class_name);                                                  \
-    }                                                                                      \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                                      \
+    CObject* class_name::CreateObject()                                                            \
+    {                                                                                              \
+        return new class_name;                                                                     \
+    }                                                                                              \
+    const CRuntimeClass class_name::class##class_name = {                                          \
+        #class_name, schema, &class_name::CreateObject, RUNTIME_CLASS(base_class_name)};           \
+    const CRuntimeClass* class_name::GetRuntimeClass() const                                       \
+    {                                                                                              \
+        return RUNTIME_CLASS(class_name);                                                          \
+    }                                                                                              \
     static const RuntimeClassRegistration s_register##class_name(RUNTIME_CLASS(class_name));

@@ -43,15 +43,14 @@ std::vector<BYTE> bytes_of(std::initializer_list<int> values)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Archive, NumbersAreLittleEndianAndReadBack)
 {
     CArchive out;
     out << BYTE(0x12) << WORD(0x3456) << std::int32_t(-2) << DWORD(0x789ABCDE) << 1.5;
-    EXPECT_EQ(out.GetStoredBytes(),
-              bytes_of({0x12, 0x56, 0x34, 0xFE, 0xFF, 0xFF, 0xFF, 0xDE, 0xBC, 0x9A, 0x78, 0, 0,
-                        0, 0, 0, 0, 0xF8, 0x3F}));
+    EXPECT_EQ(out.GetStoredBytes(), bytes_of({0x12, 0x56, 0x34, 0xFE, 0xFF, 0xFF, 0xFF, 0xDE, 0xBC,
+                                              0x9A, 0x78, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}));
 
     CArchive in(out.TakeStoredBytes());
     BYTE b;
@@ -167,13 +166,14 @@ TEST(Archive, ObjectRecordsNameTheClassOnceAndNumberClassesAndObjectsTogether)
     out.WriteObject(&leaf);
     out.WriteObject(nullptr);
     const auto expected = bytes_of({
-        0xFF, 0xFF, 0, 0, 16, 0,  // new class, schema 0, name length
-        'C', 'A', 'r', 'c', 'h', 'i', 'v', 'e', 'T', 'e', 's', 't', 'I', 't', 'e', 'm',
-        5, 0, 0, 0, 2, 'a', 'b',  // root: class is index 1, root index 2
-        0x01, 0x80,               // leaf: class reference 0x8000 | 1, leaf becomes index 3
-        7, 0, 0, 0, 0, 0, 0,      // leaf's value, empty name, null child
-        3, 0,                     // a second write of leaf refers to object 3
-        0, 0,                     // null object
+        0xFF, 0xFF, 0,   0,   16,  0, // new class, schema 0, name length
+        'C',  'A',  'r', 'c', 'h', 'i', 'v', 'e', 'T', 'e', 's', 't',
+        'I',  't',  'e', 'm', 5,   0,   0,   0,   2,   'a', 'b', // root: class is index 1, root
+                                                                 // index 2
+        0x01, 0x80,                        // leaf: class reference 0x8000 | 1, leaf becomes index 3
+        7,    0,    0,   0,   0,   0,   0, // leaf's value, empty name, null child
+        3,    0,                           // a second write of leaf refers to object 3
+        0,    0,                           // null object
     });
     EXPECT_EQ(out.GetStoredBytes(), expected);
 
@@ -200,16 +200,16 @@ TEST(Archive, DamagedObjectRecordsAreRejected)
         ArchiveError error;
     };
     const Case cases[] = {
-        {"unknown class", bytes_of({0xFF, 0xFF, 0, 0, 3, 0, 'C', 'N', 'o'}), ArchiveError::BadClass},
-        {"wrong class",
-         bytes_of({0xFF, 0xFF, 2, 0, 17, 0, 'C', 'A', 'r', 'c', 'h', 'i', 'v', 'e', 'T', 'e', 's',
-                   't', 'O', 't', 'h', 'e', 'r'}),
+        {"unknown class", bytes_of({0xFF, 0xFF, 0, 0, 3, 0, 'C', 'N', 'o'}),
          ArchiveError::BadClass},
-        {"wrong schema",
-         bytes_of({0xFF, 0xFF, 1, 0, 16, 0, 'C', 'A', 'r', 'c', 'h', 'i', 'v', 'e', 'T', 'e', 's',
-                   't', 'I', 't', 'e', 'm'}),
+        {"wrong class", bytes_of({0xFF, 0xFF, 2,   0,   17,  0,   'C', 'A', 'r', 'c', 'h', 'i',
+                                  'v',  'e',  'T', 'e', 's', 't', 'O', 't', 'h', 'e', 'r'}),
+         ArchiveError::BadClass},
+        {"wrong schema", bytes_of({0xFF, 0xFF, 1,   0,   16,  0,   'C', 'A', 'r', 'c', 'h',
+                                   'i',  'v',  'e', 'T', 'e', 's', 't', 'I', 't', 'e', 'm'}),
          ArchiveError::BadSchema},
-        {"class name too long", bytes_of({0xFF, 0xFF, 0, 0, 0xFF, 0x7F, 'C'}), ArchiveError::BadClass},
+        {"class name too long", bytes_of({0xFF, 0xFF, 0, 0, 0xFF, 0x7F, 'C'}),
+         ArchiveError::BadClass},
         {"class name cut short", bytes_of({0xFF, 0xFF, 0, 0, 16, 0, 'C', 'A'}),
          ArchiveError::EndOfFile},
         {"class reference never read", bytes_of({0x05, 0x80}), ArchiveError::BadIndex},
@@ -217,9 +217,8 @@ TEST(Archive, DamagedObjectRecordsAreRejected)
         {"object reference never read", bytes_of({0x04, 0x00}), ArchiveError::BadIndex},
         {"big class reference never read", bytes_of({0xFF, 0x7F, 9, 0, 0, 0x80}),
          ArchiveError::BadIndex},
-        {"record cut short",
-         bytes_of({0xFF, 0xFF, 0, 0, 16, 0, 'C', 'A', 'r', 'c', 'h', 'i', 'v', 'e', 'T', 'e', 's',
-                   't', 'I', 't', 'e', 'm', 5, 0}),
+        {"record cut short", bytes_of({0xFF, 0xFF, 0,   0,   16,  0,   'C', 'A', 'r', 'c', 'h', 'i',
+                                       'v',  'e',  'T', 'e', 's', 't', 'I', 't', 'e', 'm', 5,   0}),
          ArchiveError::EndOfFile},
         {"empty archive", {}, ArchiveError::EndOfFile},
     };
