@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "image/DibImage.h"
+#include "image/ops/convolution.h"
+#include "ops_test_images.h"
+
+using namespace ops_test;
+
+TEST(Convolution, KernelSizesFollowTheRadius)
+{
+    const int sizes[][2] = {{0, 3}, {1, 3}, {2, 5}, {3, 5}, {4, 7}, {-1, 0}};
+    for (const auto& row : sizes)
+        EXPECT_EQ(convolution_kernel_size(row[0]), row[1]) << row[0];
+
+    struct Row {
+        double radius, sigma;
+        int size;
+    };
+    const Row gaussian[] = {{1.2, 1, 3}, {2.6, 1, 7}, {0, 1, 3}, {0, 2, 7}, {0, 10, 35},
+                            {1.2, 0, 0}, {0, -1, 0}, {40, 1, 0}};
+    for (const Row& row : gaussian) {
+        SCOPED_TRACE(row.radius);
+        EXPECT_EQ(gaussian_kernel_size(row.radius, row.sigma, 64), row.size);
+    }
+}
+
+TEST(Convolution, EmbossEdgesKernelOfRadiusOne)
+{
+    const std::vector<double> expected = {-8, -2, 0, -21, 0, 21, 0, 2, 8};
+    EXPECT_EQ(emboss_edges_kernel(3), expected);
+    const std::vector<double> edges = detect_edges_kernel(3);
+    EXPECT_EQ(edges[4], 8);
+    EXPECT_EQ(edges[0], -1);
+}
+
+TEST(Convolution, BordersWrapToTheOppositeSide)
+{
+    // On an image exactly the kernel's size only the centre is interior; every other pixel
+    // wraps, so a box kernel gives the mean of all nine everywhere.
+    auto image = make_grey(3, 3, [](int x, int y) { return 10 * (3 * y + x); });
+    const std::vector<double> box(9, 1.0);
+    RecordingProgress progress;
+    ASSERT_TRUE(image->Convolve(3, box.data(), &progress));
+    EXPECT_TRUE(followed_row_scheme(progress, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(level(*image, x, y), 40) << x << "," << y;
+}
+
+TEST(Convolution, KernelsThatCannotRunFailUnchanged)
+{
+    auto image = make_flat_rgb(4, 4, grey(10));
+    const auto before = bytes_of(*image);
+    const std::vector<double> kernel(25, 1.0);
+    EXPECT_FALSE(image->Convolve(5, kernel.data()));  // larger than the image
+    EXPECT_FALSE(image->Convolve(2, kernel.data()));  // even side
+    EXPECT_FALSE(image->Convolve(0, kernel.data()));
+    EXPECT_FALSE(image->Convolve(3, nullptr));
+    EXPECT_FALSE(image->GaussianKernelBlur(1.2, 0));   // sigma must be positive
+    EXPECT_FALSE(image->GaussianKernelBlur(0, -2));
+    EXPECT_FALSE(image->Sharpen(-5));
+    EXPECT_EQ(bytes_of(*image), before);
+}
+
+TEST(Convolution, SharpenKeepsFlatAreasAndRaisesAPeak)
+{
+    auto flat = make_flat_rgb(6, 6, RGB(90, 120, 30));
+    const auto before = bytes_of(*flat);
+    ASSERT_TRUE(flat->Sharpen(1));
+    EXPECT_EQ(bytes_of(*flat), before);
+
+    auto peak = make_grey(5, 5, [](int x, int y) { return x == 2 && y == 2 ? 200 : 100; });
+    ASSERT_TRUE(peak->Sharpen(1));
+    EXPECT_EQ(level(*peak, 2, 2), 255);
+    EXPECT_EQ(level(*peak, 1, 2), 84);
+    EXPECT_EQ(level(*peak, 1, 1), 94);
+    EXPECT_EQ(level(*peak, 0, 0), 100);
+}
+
+TEST(Convolution, DetectEdgesIsUnnormalisedAndClampsNegatives)
+{
+    auto image = make_grey(5, 5, [](int x, int y) { return x == 2 && y == 2 ? 20 : 0; });
+    ASSERT_TRUE(image->DetectEdges(1));
+    EXPECT_EQ(level(*image, 2, 2), 160);
+    EXPECT_EQ(level(*image, 1, 2), 0);
+
+    auto bright = make_grey(5, 5, [](int x, int y) { return x == 2 && y == 2 ? 40 : 0; });
+    ASSERT_TRUE(bright->DetectEdges(1));
+    EXPECT_EQ(level(*bright, 2, 2), 255);
+
+    auto flat = make_flat_rgb(5, 5, grey(77));
+    ASSERT_TRUE(flat->DetectEdges(2));
+    EXPECT_EQ(pixel(*flat, 2, 2), grey(0));
+}
+
+TEST(Convolution, WeightedBlurRepeatsItsKernelForExtraPasses)
+{
+    auto once = make_grey(7, 7, [](int x, int y) { return (x * 53 + y * 31) % 256; });
+    auto thrice = std::make_unique<CDibImage>(*once, TRUE);
+    const std::vector<double> kernel = weighted_blur_kernel(3);
+    ASSERT_TRUE(once->WeightedBlur(1));
+    ASSERT_TRUE(thrice->WeightedBlur(1, nullptr, 2));
+    ASSERT_TRUE(once->Convolve(3, kernel.data()));
+    ASSERT_TRUE(once->Convolve(3, kernel.data()));
+    EXPECT_EQ(bytes_of(*once), bytes_of(*thrice));
+}
+
+TEST(Convolution, GaussianKernelBlurKeepsFlatAreas)
+{
+    auto image = make_flat_rgb(40, 40, RGB(10, 200, 99));
+    const auto before = bytes_of(*image);
+    ASSERT_TRUE(image->GaussianKernelBlur(0, 10.0 / 3));
+    EXPECT_EQ(bytes_of(*image), before);
+    ASSERT_TRUE(image->GaussianKernelBlur(1.2, 1));
+    EXPECT_EQ(bytes_of(*image), before);
+}
+
+TEST(Convolution, CharcoalStopsAtTheFirstFailingStep)
+{
+    // Too small for the 3 x 3 edge kernel; Black and White has already run.
+    auto tiny = make_flat_rgb(2, 2, RGB(30, 20, 10));
+    EXPECT_FALSE(tiny->Charcoal(1));
+    EXPECT_EQ(pixel(*tiny, 1, 1), grey(21));
+
+    auto image = make_rgb(8, 8, [](int x, int) { return x < 4 ? RGB(200, 30, 30) : grey(40); });
+    ASSERT_TRUE(image->Charcoal(1));
+    const COLORREF p = pixel(*image, 0, 0);
+    EXPECT_TRUE(GetRValue(p) == GetGValue(p) && GetGValue(p) == GetBValue(p));
+}
+
+TEST(Convolution, EmbossShadesFromTheLuminanceGradient)
+{
+    // Values worked out from the lighting formula with azimuth 30, elevation 45, depth 20.
+    auto step = make_rgb(4, 3, [](int x, int) { return x < 2 ? grey(255) : grey(0); });
+    RecordingProgress progress;
+    ASSERT_TRUE(step->Emboss(FALSE, 30, 45, 20, &progress));
+    EXPECT_TRUE(followed_row_scheme(progress, 3));
+    const int row[] = {180, 203, 203, 180};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(pixel(*step, x, y), grey(row[x])) << x << "," << y;
+
+    // Colour mode scales the centre row's colour; the top row borrows row 1's window.
+    auto rows = make_rgb(3, 4, [](int, int y) { return y == 0 ? grey(255) : grey(100); });
+    rows->CreateAlpha(255);
+    rows->SetAlpha(1, 1, 9);
+    ASSERT_TRUE(rows->Emboss(TRUE, 30, 45, 20));
+    EXPECT_EQ(pixel(*rows, 1, 0), grey(1));
+    EXPECT_EQ(pixel(*rows, 1, 1), grey(1));
+    EXPECT_EQ(pixel(*rows, 1, 2), grey(70));
+    EXPECT_EQ(pixel(*rows, 1, 3), grey(70));
+    EXPECT_EQ(rows->GetAlpha(1, 0), 9);  // alpha of the window's centre row
+    EXPECT_EQ(rows->GetAlpha(1, 2), 255);
+}
+
+TEST(Convolution, EmbossFlatAndEdgeCases)
+{
+    auto flat = make_flat_rgb(5, 5, grey(255));
+    ASSERT_TRUE(flat->Emboss(FALSE, 30, 45, 20));
+    EXPECT_EQ(pixel(*flat, 2, 2), grey(180));  // sin 45 x 255
+    auto white = make_flat_rgb(5, 5, grey(255));
+    ASSERT_TRUE(white->Emboss(TRUE, 0, 90, 20));
+    EXPECT_EQ(pixel(*white, 2, 2), grey(254));
+
+    // A light below the horizon gives flat areas no light rather than a wrapped byte.
+    auto below = make_flat_rgb(5, 5, grey(255));
+    ASSERT_TRUE(below->Emboss(FALSE, 30, -45, 20));
+    EXPECT_EQ(pixel(*below, 2, 2), grey(0));
+
+    auto shallow = make_flat_rgb(5, 2, grey(50));
+    const auto before = bytes_of(*shallow);
+    EXPECT_TRUE(shallow->Emboss(FALSE, 30, 45, 20));
+    EXPECT_EQ(bytes_of(*shallow), before);
+    EXPECT_FALSE(flat->Emboss(FALSE, 30, 45, -1));  // depth -1 divides by zero
+    auto mask = make_grey(5, 5, [](int, int) { return 1; });
+    EXPECT_FALSE(mask->Emboss(FALSE, 30, 45, 20));
+}
+
+TEST(Convolution, CombineWithImage)
+{
+    auto image = make_rgb(2, 1, [](int x, int) { return x == 0 ? grey(100) : grey(120); });
+    auto other = make_rgb(2, 1, [](int x, int) { return x == 0 ? grey(120) : grey(100); });
+    ASSERT_TRUE(image->CombineWithImage("150", kCombineShiftFromOther, *other));
+    EXPECT_EQ(pixel(*image, 0, 0), RGB(111, 111, 131));  // 20 x 150 / 256 = 11
+    EXPECT_EQ(pixel(*image, 1, 0), RGB(108, 108, 88));   // rounded down: -12
+
+    auto sharp = make_rgb(2, 1, [](int, int) { return grey(100); });
+    auto soft = make_rgb(2, 1, [](int x, int) { return x == 0 ? grey(90) : grey(80); });
+    ASSERT_TRUE(sharp->CombineWithImage("1.0x0.1", kCombineUnsharp, *soft));
+    EXPECT_EQ(pixel(*sharp, 0, 0), grey(100));  // |2 x 10| is below 25.5
+    EXPECT_EQ(pixel(*sharp, 1, 0), grey(120));
+
+    auto small = make_flat_rgb(1, 1, grey(0));
+    EXPECT_FALSE(image->CombineWithImage("150", kCombineShiftFromOther, *small));
+    EXPECT_FALSE(image->CombineWithImage("150", 3, *other));
+
+    auto flat = make_flat_rgb(9, 9, grey(60));
+    const auto before = bytes_of(*flat);
+    ASSERT_TRUE(flat->UnsharpMaskByKernel(1.2, 1, 0.5, 0.05));
+    EXPECT_EQ(bytes_of(*flat), before);
+    EXPECT_FALSE(flat->UnsharpMaskByKernel(1.2, 0, 0.5, 0.05));
+}
