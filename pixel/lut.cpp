@@ -1,0 +1,116 @@
+#include "pixel/lut.h"
+
+#include "pixel/pixel_region.h"
+
+namespace {
+
+double invert_value(void*, int count, int index, float value)
+{
+    const bool isAlpha = (count == 2 || count == 4) && index == count - 1;
+    return isAlpha ? value : 1.0 - value;
+}
+
+// One row through the tables. Colour bytes are mapped as the table count says; alpha only
+// when both rows have it and the count has an alpha table.
+void map_row(const Lut& lut, const BYTE* src, const BYTE* srcAlpha, int srcBytes, BYTE* dst,
+             BYTE* dstAlpha, int dstBytes, int width)
+{
+    const auto& t = lut.tables;
+    switch (t.size()) {
+    case 1:
+    case 2:
+        for (int i = 0; i < width; ++i)
+            dst[i * dstBytes] = t[0][src[i * srcBytes]];
+        break;
+    case 3:
+    case 4:
+        for (int i = 0; i < width; ++i, src += srcBytes, dst += dstBytes) {
+            dst[2] = t[0][src[2]];
+            dst[1] = t[1][src[1]];
+            dst[0] = t[2][src[0]];
+        }
+        break;
+    default:
+        return;
+    }
+    if ((t.size() == 2 || t.size() == 4) && srcAlpha && dstAlpha) {
+        const auto& alphaTable = t.back();
+        for (int i = 0; i < width; ++i)
+            dstAlpha[i] = alphaTable[srcAlpha[i]];
+    }
+}
+
+} // namespace
+
+Lut* lut_new()
+{
+    return new Lut;
+}
+
+void lut_free(Lut* lut)
+{
+    delete lut;
+}
+
+Lut* lut_build(Lut* lut, LutCallback callback, void* userData, int count)
+{
+    lut->tables.assign(count > 0 ? count : 0, {});
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < 256; ++j) {
+            const double v = callback(userData, count, i, j / 255.0f) * 255.0 + 0.5;
+            lut->tables[i][j] = v < 0 ? 0 : v >= 255 ? 255 : static_cast<BYTE>(v);
+        }
+    }
+    return lut;
+}
+
+Lut* lut_build2(Lut* lut, LutCallback callback, void* userData, int count)
+{
+    return lut_build(lut, callback, userData, count);
+}
+
+Lut* lut_new_invert(int count)
+{
+    return lut_build2(lut_new(), invert_value, nullptr, count);
+}
+
+void lut_apply_region(const Lut* lut, const PixelRegion* src, const PixelRegion* dst)
+{
+    if (lut->tables.empty() || lut->tables.size() > 4)
+        return;
+    PixelRegion s = *src;
+    PixelRegion d = *dst;
+    PixelRegion* both[] = {&s, &d};
+    if (!pixel_regions_clip_together(both, 2))
+        return;
+    PixelRegionAccess srcAccess(&s);
+    PixelRegionAccess dstAccess(&d);
+    if (!srcAccess.ok() || !dstAccess.ok())
+        return;
+    PixelRegionRows srcRows = srcAccess.rows();
+    PixelRegionRows dstRows = dstAccess.rows();
+    for (int r = 0; r < s.h; ++r, srcRows.next(), dstRows.next())
+        map_row(*lut, srcRows.colour, srcRows.alpha, s.bytes, dstRows.colour, dstRows.alpha,
+                d.bytes, s.w);
+}
+
+void lut_apply_region_in_place(const Lut* lut, const PixelRegion* region)
+{
+    if (lut->tables.empty() || lut->tables.size() > 4)
+        return;
+    PixelRegion pr = *region;
+    PixelRegion* one[] = {&pr};
+    if (!pixel_regions_clip_together(one, 1))
+        return;
+    PixelRegionAccess access(&pr);
+    if (!access.ok())
+        return;
+    PixelRegionRows rows = access.rows();
+    for (int r = 0; r < pr.h; ++r, rows.next())
+        map_row(*lut, rows.colour, rows.alpha, pr.bytes, rows.colour, rows.alpha, pr.bytes, pr.w);
+}
+
+void lut_apply_callback(const PixelRegion* src, const PixelRegion* dst, const Lut* lut)
+{
+    lut_apply_region(lut, src, dst);
+}

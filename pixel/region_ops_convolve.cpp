@@ -1,0 +1,92 @@
+// Integer convolution of regions, for the filters that run a small kernel over a region.
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "pixel/pixel_region.h"
+#include "pixel/region_ops.h"
+
+namespace {
+
+// One plane of the window: colour bytes or an alpha plane, row r at first + r * step.
+struct Plane {
+    BYTE* first;
+    std::ptrdiff_t step;
+    int bytes;
+
+    BYTE* row(int r) const { return first + r * step; }
+};
+
+BYTE finish(long sum, int divisor, int mode)
+{
+    long s = sum / divisor;
+    if (mode == kConvolveOffset128)
+        s += 128;
+    else if (mode == kConvolveAbsolute && s < 0)
+        s = -s;
+    return static_cast<BYTE>(s < 0 ? 0 : s > 255 ? 255 : s);
+}
+
+// Convolves `height` rows of `width` pixels from src into dst; the margin rows and columns are
+// copied.
+void convolve_plane(const Plane& src, const Plane& dst, int width, int height, const int* kernel,
+                    int size, int divisor, int mode)
+{
+    const int margin = size / 2;
+    const int bytes = src.bytes;
+    const std::size_t rowBytes = std::size_t(width) * bytes;
+    std::vector<const BYTE*> window(size);
+    for (int y = 0; y < height; ++y) {
+        BYTE* out = dst.row(y);
+        const BYTE* in = src.row(y);
+        if (y < margin || y >= height - margin) {
+            std::memcpy(out, in, rowBytes);
+            continue;
+        }
+        std::memcpy(out, in, std::size_t(margin) * bytes);
+        const std::size_t tail = std::size_t(width - margin) * bytes;
+        std::memcpy(out + tail, in + tail, std::size_t(margin) * bytes);
+        for (int k = 0; k < size; ++k)
+            window[k] = src.row(y - margin + k);
+        for (int x = margin; x < width - margin; ++x) {
+            for (int b = 0; b < bytes; ++b) {
+                long sum = 0;
+                for (int k = 0; k < size; ++k) {
+                    const BYTE* p = window[k] + std::size_t(x - margin) * bytes + b;
+                    const int* weights = kernel + k * size;
+                    for (int j = 0; j < size; ++j, p += bytes)
+                        sum += long(*p) * weights[j];
+                }
+                out[std::size_t(x) * bytes + b] = finish(sum, divisor, mode);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void pixel_region_convolve(const PixelRegion* src, const PixelRegion* dst, const int* kernel,
+                           int size, int divisor, int mode)
+{
+    if (size < 1 || size % 2 == 0 || divisor == 0 || src->bytes != dst->bytes)
+        return;
+    PixelRegion s = *src;
+    PixelRegion d = *dst;
+    PixelRegion* both[] = {&s, &d};
+    if (!pixel_regions_clip_together(both, 2) || s.w < size - 1 || s.h < size - 1)
+        return;
+    PixelRegionAccess srcAccess(&s);
+    PixelRegionAccess dstAccess(&d);
+    if (!srcAccess.ok() || !dstAccess.ok())
+        return;
+    const PixelRegionRows srcRows = srcAccess.rows();
+    const PixelRegionRows dstRows = dstAccess.rows();
+    convolve_plane({srcRows.colour, srcRows.colour_step, s.bytes},
+                   {dstRows.colour, dstRows.colour_step, d.bytes}, s.w, s.h, kernel, size, divisor,
+                   mode);
+    if (srcRows.alpha && dstRows.alpha)
+        convolve_plane({srcRows.alpha, srcRows.alpha_step, 1},
+                       {dstRows.alpha, dstRows.alpha_step, 1}, s.w, s.h, kernel, size, divisor,
+                       mode);
+}
