@@ -238,6 +238,11 @@ public:
     BOOL BevelFrame(int bevelWidth, int bevelHeight, BOOL raised,
                     CProgressCtrl* progress = nullptr);
     BOOL ThresholdLuminance(double threshold, CProgressCtrl* progress = nullptr);
+    // Greys every pixel whose hue, saturation or lightness (0..1) lies outside the tolerance
+    // round the reference colour's.
+    BOOL DesaturateOutsideColorRange(CProgressCtrl* progress, COLORREF reference,
+                                     double lightnessTolerance, double saturationTolerance,
+                                     double hueTolerance);
     // Kernel filters (image/ops/kernel_filters.h).
     BOOL ApplyFilter(CUserDefinedFilter* filter);
     BOOL FindHorizontalEdges();

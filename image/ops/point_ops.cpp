@@ -5,6 +5,7 @@
 
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
+#include "pixel/color.h"
 
 BOOL CDibImage::Desaturate(CProgressCtrl* progress)
 {
@@ -143,6 +144,47 @@ BOOL CDibImage::ThresholdLuminance(double threshold, CProgressCtrl* progress)
         for (BYTE* p = row; p < row + 3 * m_nWidth; p += 3) {
             const BYTE level = luminance_weighted(p[2], p[1], p[0]) >= threshold ? 255 : 0;
             p[0] = p[1] = p[2] = level;
+        }
+    });
+}
+
+namespace {
+
+ColorHSLA hsl_of(BYTE r, BYTE g, BYTE b)
+{
+    ColorRGBA rgb{r / 255.0, g / 255.0, b / 255.0, 1.0};
+    ColorHSLA hsl{};
+    color_rgb_to_hsl(&rgb, &hsl);
+    return hsl;
+}
+
+// Hue distance round the colour circle; a grey (hue -1) is near only another grey.
+double hue_distance(double a, double b)
+{
+    if (a < 0 || b < 0)
+        return a < 0 && b < 0 ? 0.0 : 1.0;
+    const double d = std::fabs(a - b);
+    return std::min(d, 1.0 - d);
+}
+
+}  // namespace
+
+BOOL CDibImage::DesaturateOutsideColorRange(CProgressCtrl* progress, COLORREF reference,
+                                            double lightnessTolerance,
+                                            double saturationTolerance, double hueTolerance)
+{
+    if (op_channels(*this) != 3)
+        return FALSE;
+    const ColorHSLA ref = hsl_of(GetRValue(reference), GetGValue(reference), GetBValue(reference));
+    return for_each_row(*this, progress, [&](BYTE* row, int) {
+        for (BYTE* p = row; p < row + 3 * m_nWidth; p += 3) {
+            const ColorHSLA hsl = hsl_of(p[2], p[1], p[0]);
+            if (std::fabs(hsl.l - ref.l) <= lightnessTolerance &&
+                std::fabs(hsl.s - ref.s) <= saturationTolerance &&
+                hue_distance(hsl.h, ref.h) <= hueTolerance)
+                continue;
+            const int grey = std::min(255, static_cast<int>(grey_weighted(p[2], p[1], p[0])));
+            p[0] = p[1] = p[2] = static_cast<BYTE>(grey);
         }
     });
 }

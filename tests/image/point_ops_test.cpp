@@ -179,6 +179,22 @@ TEST(PointOps, ThresholdLuminanceKeepsWhiteAtTheTop)
     EXPECT_FALSE(mask->ThresholdLuminance(10));
 }
 
+TEST(PointOps, DesaturateOutsideColorRangeKeepsOnlyNearColours)
+{
+    // Red, a darker red, a slightly orange red, blue and white around a red reference.
+    const COLORREF colours[] = {RGB(255, 0, 0), RGB(128, 0, 0), RGB(255, 20, 0), RGB(0, 0, 255),
+                                RGB(255, 255, 255)};
+    auto image = make_rgb(5, 1, [&](int x, int) { return colours[x]; });
+    RecordingProgress progress;
+    ASSERT_TRUE(image->DesaturateOutsideColorRange(&progress, RGB(255, 0, 0), 0.1, 0.1, 0.05));
+    EXPECT_TRUE(followed_row_scheme(progress, 1));
+    EXPECT_EQ(pixel(*image, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(pixel(*image, 1, 0), grey(38));  // lightness 0.25 away: 0.30 x 128 = 38.4
+    EXPECT_EQ(pixel(*image, 2, 0), RGB(255, 20, 0));
+    EXPECT_EQ(pixel(*image, 3, 0), grey(28));  // 0.11 x 255 = 28.05
+    EXPECT_EQ(pixel(*image, 4, 0), grey(255));
+}
+
 TEST(PointOps, ImagesWithoutPixelsFailUnchanged)
 {
     CDibImage empty;
