@@ -1,0 +1,198 @@
+#include "document/ImageDoc.h"
+
+#include <algorithm>
+
+#include "app/state/program_state.h"
+#include "app/state/screen_metrics.h"
+#include "document/Channel.h"
+#include "document/CommandLock.h"
+#include "document/GuideRecord.h"
+#include "document/OptimizeDlg.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "formats/MetadataBlock.h"
+#include "image/DibImage.h"
+
+namespace {
+// Serial numbers name the auto-save files, so they are never reused within a process.
+int g_lastSerialNumber = 0;
+
+struct ScreenResolution {
+    int x;
+    int y;
+};
+
+// The screen resolution of the state block; the screen's own before the block exists.
+ScreenResolution GetScreenResolution()
+{
+    if (g_pProgramState)
+        return {g_pProgramState->screenDpiX, g_pProgramState->screenDpiY};
+    return {GetScreenMetrics().dpiX, GetScreenMetrics().dpiY};
+}
+
+template <class T>
+void DeleteAllOf(std::vector<T*>& list)
+{
+    std::vector<T*> items;
+    items.swap(list);
+    for (T* item : items)
+        delete item;
+}
+}  // namespace
+
+CImageDoc::CImageDoc()
+    : m_pLayers(std::make_unique<CSpriteList>()),
+      m_pOptimizeDlg(std::make_unique<COptimizeDlg>(this))
+{
+    m_pLayers->SetDocument(this);
+    RegisterCommands();
+    m_nSerial = ++g_lastSerialNumber;
+    ResetState();
+}
+
+CImageDoc::~CImageDoc()
+{
+    m_pOptimizeDlg.reset();
+    // Whatever DeleteContents did not get to (a document destroyed without closing).
+    FreeUndoArrays();
+    ClearLayers();
+    delete m_pSelection;
+    DeleteAllOf(m_alphaChannels);
+    DeleteAllOf(m_deletedChannels);
+    DeleteAllOf(m_retiredLayers);
+    for (MetadataBlock* block : m_metadata)
+        metadata_block_free(block);
+    delete m_pComposite;
+    delete m_pChannelComposite;
+    if (m_pGuides)
+        DeleteAllOf(*m_pGuides);
+}
+
+void CImageDoc::ResetState()
+{
+    m_nFileSize = 0;
+    m_nFileVersion = 3;
+    m_bTransparentBackground = FALSE;
+    m_nTransparentColor = 0;
+    m_bInterlace = FALSE;
+    m_bSoundBlock = FALSE;
+    m_bSelectionSuppressed = FALSE;
+    m_nBitDepth = 24;
+    m_nChangeCount = 0;
+    m_nUndoSteps = 0;
+    m_nGroupNesting = 0;
+    m_bUndoEnabled = TRUE;
+    m_pActiveLayer = nullptr;
+    m_pEditedChannel = nullptr;
+    m_pFloatingLayer = nullptr;
+    std::fill(std::begin(m_channelVisible), std::end(m_channelVisible), 1);
+    std::fill(std::begin(m_channelActive), std::end(m_channelActive), 1);
+    InvalidateChannelThumbnails();
+    const ScreenResolution resolution = GetScreenResolution();
+    m_nResolutionX = resolution.x;
+    m_nResolutionY = resolution.y;
+}
+
+void CImageDoc::DeleteContents()
+{
+    NotifyDocumentClosing();
+    ClearLayers();
+    FreeUndoArrays();
+    SetCompositeImage(nullptr);
+    delete m_pChannelComposite;
+    m_pChannelComposite = nullptr;
+    SetSelection(nullptr);
+    DeleteAllOf(m_alphaChannels);
+    DeleteAllOf(m_deletedChannels);
+    DeleteAllOf(m_retiredLayers);
+    std::vector<MetadataBlock*> blocks;
+    blocks.swap(m_metadata);
+    for (MetadataBlock* block : blocks)
+        metadata_block_free(block);
+    if (m_pGuides)
+        DeleteAllOf(*m_pGuides);
+    m_pGuides.reset();
+    ResetState();
+    m_pOptimizeDlg->FreePaletteBlocks();
+}
+
+void CImageDoc::ClearLayers()
+{
+    m_pLayers->DeleteAll();
+    m_activationList.clear();
+}
+
+void CImageDoc::FillActivationList()
+{
+    for (int i = 0; i < m_pLayers->GetCount(); ++i)
+        m_activationList.push_back(m_pLayers->GetAt(i));
+}
+
+BOOL CImageDoc::IsCommandUnlocked() const { return !IsCommandLocked(); }
+
+BOOL CImageDoc::OwnsImage(const CDibImage* image) const
+{
+    if (!IsImageMode() || !image)
+        return FALSE;
+    for (const CChannel* channel : m_alphaChannels)
+        if (channel->GetImage() == image)
+            return TRUE;
+    for (int i = 0; i < m_pLayers->GetCount(); ++i) {
+        const CSprite* layer = m_pLayers->GetAt(i);
+        if (layer->GetImage() == image)
+            return TRUE;
+        if (layer->GetLayerMask() && layer->GetLayerMask()->GetImage() == image)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CImageDoc::IsLayerInStack(const CSprite* layer) const
+{
+    return m_pLayers->Contains(layer);
+}
+
+void CImageDoc::SetSelection(CChannel* selection)
+{
+    if (selection == m_pSelection)
+        return;
+    delete m_pSelection;
+    m_pSelection = selection;
+}
+
+BOOL CImageDoc::HasSelection() const
+{
+    return m_pSelection && !m_bSelectionSuppressed && !m_pSelection->IsEmpty();
+}
+
+void CImageDoc::SetCanvasSize(int width, int height)
+{
+    m_nWidth = width;
+    m_nHeight = height;
+}
+
+void CImageDoc::SetResolution(int x, int y)
+{
+    m_nResolutionX = x;
+    m_nResolutionY = y;
+}
+
+void CImageDoc::SetCompositeImage(CDibImage* image)
+{
+    if (image == m_pComposite)
+        return;
+    delete m_pComposite;
+    m_pComposite = image;
+}
+
+std::vector<GuideRecord*>& CImageDoc::EnsureGuideList()
+{
+    if (!m_pGuides)
+        m_pGuides = std::make_unique<std::vector<GuideRecord*>>();
+    return *m_pGuides;
+}
+
+void CImageDoc::InvalidateChannelThumbnails()
+{
+    std::fill(std::begin(m_channelCompositeValid), std::end(m_channelCompositeValid), 0);
+}

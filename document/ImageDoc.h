@@ -1,0 +1,276 @@
+#pragma once
+// One open image: canvas, layer stack, selection and alpha channels, paths, guides, metadata
+// blocks, save settings and the undo and redo history. Views and palettes learn of changes
+// through window messages (document/ViewMessages.h, document/DocumentPalettes.h).
+//
+// The class is spread over files by concern: ImageDoc.cpp (construction, reset, contents),
+// ImageDocNotify.cpp (views, palettes, change counter), ImageDocUndo.cpp (the undo engine),
+// ImageDocMetadata.cpp (metadata blocks and the file commands).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/UndoDoc.h"
+#include "app/shell/Document.h"
+#include "platform/command_router.h"
+#include "platform/window_messages.h"
+#include "platform/win_types.h"
+
+class CChannel;
+class CDibImage;
+class COptimizeDlg;
+class CSprite;
+class CSpriteList;
+struct GuideRecord;
+struct MetadataBlock;
+struct PathRecord;
+
+// Edit modes; only the layered-image mode is ever set.
+inline constexpr int EDIT_MODE_CANVAS = 1;
+inline constexpr int EDIT_MODE_OPTIMIZED = 2;
+inline constexpr int EDIT_MODE_IMAGE = 3;
+
+class CImageDoc : public CDocument {
+public:
+    CImageDoc();
+    ~CImageDoc() override;
+    CImageDoc(const CImageDoc&) = delete;
+    CImageDoc& operator=(const CImageDoc&) = delete;
+
+    // --- Contents ---------------------------------------------------------------------------
+    // Tells the palettes the document closes, then frees layers, undo and redo steps,
+    // composites, channels, retired layers, metadata and guides, and resets the state.
+    virtual void DeleteContents();
+    // The state every fresh or emptied document starts from.
+    void ResetState();
+    // Empties the layer stack, deleting its layers, and the activation list.
+    void ClearLayers();
+    // Appends every layer of the stack, top first, to the activation list.
+    void FillActivationList();
+
+    // --- Identity and file ------------------------------------------------------------------
+    int GetSerialNumber() const { return m_nSerial; }
+    int GetFileType() const { return m_nFileType; }
+    void SetFileType(int type) { m_nFileType = type; }
+    BOOL IsModified() const { return m_bModified; }
+    void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+    // TRUE while no effect dialog holds the command lock.
+    virtual BOOL IsCommandUnlocked() const;
+
+    // --- Modes and small lookups ------------------------------------------------------------
+    BOOL IsCanvasMode() const { return m_nEditMode == EDIT_MODE_CANVAS; }
+    BOOL IsOptimizedMode() const { return m_nEditMode == EDIT_MODE_OPTIMIZED; }
+    BOOL IsImageMode() const { return m_nEditMode == EDIT_MODE_IMAGE; }
+    int GetEditMode() const { return m_nEditMode; }
+    // Empty hook that image commands call first.
+    void BeginImageCommand(int code) {}
+    // 1 when `image` is an alpha channel's mask or a layer's image or mask image; always 0
+    // outside the layered-image mode.
+    BOOL OwnsImage(const CDibImage* image) const;
+    BOOL IsLayerInStack(const CSprite* layer) const;
+    // Increments the path id counter and returns it (the first id is 1).
+    int NextPathId() { return ++m_nPathIdCounter; }
+
+    // --- Accessors --------------------------------------------------------------------------
+    CSpriteList& GetLayerList() { return *m_pLayers; }
+    const CSpriteList& GetLayerList() const { return *m_pLayers; }
+    std::vector<PathRecord*>& GetPathList() { return m_paths; }
+    std::vector<CChannel*>& GetAlphaChannels() { return m_alphaChannels; }
+    std::vector<CChannel*>& GetDeletedChannels() { return m_deletedChannels; }
+    std::vector<CSprite*>& GetRetiredLayers() { return m_retiredLayers; }
+    std::vector<CSprite*>& GetActivationList() { return m_activationList; }
+    std::vector<MetadataBlock*>& GetMetadataBlocks() { return m_metadata; }
+    int GetBitDepth() const { return m_nBitDepth; }
+    void SetBitDepth(int depth) { m_nBitDepth = depth; }
+    COptimizeDlg* GetOptimizeDlg() const { return m_pOptimizeDlg.get(); }
+    CSprite* GetActiveLayer() const { return m_pActiveLayer; }
+    void SetActiveLayerMember(CSprite* layer) { m_pActiveLayer = layer; }
+    CSprite* GetFloatingLayer() const { return m_pFloatingLayer; }
+    BOOL HasFloatingLayer() const { return m_pFloatingLayer != nullptr; }
+    void SetFloatingLayer(CSprite* layer) { m_pFloatingLayer = layer; }
+    CChannel* GetEditedChannel() const { return m_pEditedChannel; }
+    void SetEditedChannelMember(CChannel* channel) { m_pEditedChannel = channel; }
+    CChannel* GetSelection() const { return m_pSelection; }
+    // Replaces the selection channel, deleting the old one.
+    void SetSelection(CChannel* selection);
+    // A selection exists, is not suppressed and is not empty.
+    BOOL HasSelection() const;
+    BOOL IsSelectionSuppressed() const { return m_bSelectionSuppressed; }
+    void SetSelectionSuppressed(BOOL suppressed) { m_bSelectionSuppressed = suppressed; }
+    void SetCanvasSize(int width, int height);
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    int GetResolutionX() const { return m_nResolutionX; }
+    int GetResolutionY() const { return m_nResolutionY; }
+    void SetResolution(int x, int y);
+    int GetTiffCompression() const { return m_nTiffCompression; }
+    void SetTiffCompression(int compression) { m_nTiffCompression = compression; }
+    int GetWorkFileVersion() const { return m_nFileVersion; }
+    int GetTransparentColor() const { return m_nTransparentColor; }
+    int GetActivePathIndex() const { return m_nActivePath; }
+    void SetActivePathIndex(int index) { m_nActivePath = index; }
+    CDibImage* GetCompositeImage() const { return m_pComposite; }
+    void SetCompositeImage(CDibImage* image);
+    std::vector<GuideRecord*>* GetGuideList() const { return m_pGuides.get(); }
+    // The guide list, created when missing.
+    std::vector<GuideRecord*>& EnsureGuideList();
+    // Marks the three colour-channel thumbnails stale.
+    void InvalidateChannelThumbnails();
+    BOOL IsFullRefreshPending() const { return m_bFullRefresh; }
+    // Undo callbacks that change canvas size or resolution ask for a full refresh.
+    void RequestFullRefresh() { m_bFullRefresh = TRUE; }
+
+    // --- Views ------------------------------------------------------------------------------
+    // Views register as receivers of WM_VIEW_UPDATE and the other view messages.
+    void AddView(HWND view);
+    void RemoveView(HWND view);
+    // The first view, or null.
+    HWND GetImageView() const;
+    // Sends WM_VIEW_UPDATE with the hint and its object to every view but `sender`.
+    void UpdateAllViews(HWND sender, int hint, const void* object = nullptr);
+    // Hint 1, the full palette update, then the histogram refresh.
+    void UpdateAll();
+    // Hint 5 now, or only a deferred refresh of the image view.
+    void RefreshViews(BOOL now);
+    // Queues the canvas rectangles for recompositing, repaints, tells the palettes.
+    void InvalidateImageAreas(const RECT& a, const RECT* b = nullptr);
+    // Queues the canvas rectangles for repaint without recompositing and repaints.
+    void RedrawImageAreas(const RECT& a, const RECT* b = nullptr);
+    void QueueRedrawAreas(const RECT& a, const RECT* b = nullptr);
+
+    // --- Palettes ---------------------------------------------------------------------------
+    void NotifyDocumentClosing();
+    void NotifyPalettes();
+
+    // --- Change counter ---------------------------------------------------------------------
+    int IncrementChangeCount();
+    int DecrementChangeCount();
+    int GetChangeCount() const { return m_nChangeCount; }
+
+    // --- Undo engine ------------------------------------------------------------------------
+    // Records a step named by string `nameId` (empty for 0). Before any change of content.
+    // With undo off (or a level of 0 under the limit) the data is freed at once through
+    // `freeCb` (mode 0) and the result is null; `modifies` counts the change either way.
+    CUndoDoc* RecordUndo(UINT nameId, void* data, int value, int kind, int value2,
+                         BOOL modifies, UndoCallback undoCb, UndoFreeCallback freeCb);
+    CUndoDoc* RecordUndoStep(const std::string& name, void* data, int value, int kind,
+                             int value2, BOOL modifies, UndoCallback undoCb,
+                             UndoFreeCallback freeCb);
+    // Opens and closes a group of steps that undoes and redoes as one.
+    void BeginUndoGroup(UINT nameId);
+    void EndUndoGroup(UINT nameId);
+    // Undoes the newest step or group; with `stopAt` goes on back to and including that
+    // record. Without `keepForRedo` the undone steps are discarded (their data freed).
+    int UndoLast(BOOL refresh, BOOL keepForRedo, CUndoDoc* stopAt);
+    int RedoLast();
+    void UndoToRecord(CUndoDoc* record);
+    // Frees both arrays and tells the history palette.
+    void OnEditPurgeUndo();
+    std::string GetUndoName() const;
+    std::string GetRedoName() const;
+    BOOL CanUndo() const;
+    BOOL CanRedo() const;
+    void FillHistoryList(std::vector<UndoHistoryItem>& list) const;
+    int FindUndoRecord(const CUndoDoc* record) const;
+    int FindRedoRecord(const CUndoDoc* record) const;
+    void RemoveUndoRecord(CUndoDoc* record);
+    std::int64_t GetLastUndoTime() const;
+    std::int64_t GetLastRedoTime() const;
+    void EnableUndo() { m_bUndoEnabled = TRUE; }
+    void DisableUndo() { m_bUndoEnabled = FALSE; }
+    BOOL IsUndoEnabled() const { return m_bUndoEnabled; }
+    int GetUndoStepCount() const { return m_nUndoSteps; }
+    int GetUndoGroupNesting() const { return m_nGroupNesting; }
+    const std::vector<std::unique_ptr<CUndoDoc>>& GetUndoArray() const { return m_undo; }
+    const std::vector<std::unique_ptr<CUndoDoc>>& GetRedoArray() const { return m_redo; }
+
+    // Undo, Redo and Purge Undo: handlers and their menu state.
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* ui) const;
+    void OnUpdateEditRedo(CCmdUI* ui) const;
+    void OnUpdateEditPurgeUndo(CCmdUI* ui) const;
+
+    // --- Metadata blocks --------------------------------------------------------------------
+    // Appends the block; the document owns it from then on.
+    void AddMetadataBlock(MetadataBlock* block);
+    // The data of the first block named `name` (any case), its size through `size`; null
+    // (and `size` untouched) when there is none.
+    void* FindMetadataBlock(const char* name, int* size) const;
+    // Every block named `name` gets a copy of `size` bytes of `data`.
+    void SetMetadataBlockData(const char* name, const void* data, int size);
+    // Appends a deep copy of each block to `list`.
+    void CopyMetadataBlocksTo(std::vector<MetadataBlock*>& list) const;
+    // Writes the sound bytes of the "Wave" block to `path`; FALSE (with "Unable to open file
+    // %s" shown when the file cannot be created) when nothing was written.
+    BOOL ExtractSoundTo(const std::string& path) const;
+    void OnUpdateExtractSound(CCmdUI* ui) const;
+
+private:
+    void RegisterCommands();
+    void FreeUndoArrays();
+    void NotifyHistory(int op, CUndoDoc* step);
+    void DropOldestUndoStep();
+    void ClearRedoArray();
+    void RefreshAfterUndo();
+    void SendToViews(UINT message, WPARAM wParam, LPARAM lParam);
+    void RefreshHistogramTool();
+
+    // Members in the order of the document record.
+    int m_nSerial;
+    int m_nBitDepth = 24;
+    BOOL m_bSoundBlock = FALSE;
+    int m_nFileVersion = 3;
+    int m_nEditMode = EDIT_MODE_IMAGE;
+    std::vector<HWND> m_views;
+    std::vector<CSprite*> m_retiredLayers;
+    int m_nFileType = 200;
+    int m_nFileSize = 0;
+    BOOL m_bTransparentBackground = FALSE;
+    int m_nTransparentColor = 0;
+    BOOL m_bInterlace = FALSE;
+    int m_nTiffCompression = 5;
+    std::string m_strPathName;  // copy of the full path
+    std::string m_strWebName;
+    int m_nResolutionX = 0;
+    int m_nResolutionY = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    BOOL m_bSelectionSuppressed = FALSE;
+    int m_channelVisible[4] = {1, 1, 1, 1};
+    int m_channelActive[4] = {1, 1, 1, 1};
+    BOOL m_bFullRefresh = FALSE;
+    std::vector<PathRecord*> m_paths;
+    int m_nActivePath = -1;
+    std::vector<MetadataBlock*> m_metadata;
+    std::vector<CChannel*> m_alphaChannels;  // newest first
+    std::vector<CChannel*> m_deletedChannels;
+    CChannel* m_pEditedChannel = nullptr;
+    CChannel* m_pSelection = nullptr;
+    CSprite* m_pActiveLayer = nullptr;
+    CSprite* m_pFloatingLayer = nullptr;
+    BOOL m_bUndoEnabled = TRUE;
+    int m_nChangeCount = 0;
+    int m_nUndoSteps = 0;
+    int m_nGroupNesting = 0;
+    std::unique_ptr<CSpriteList> m_pLayers;
+    std::vector<CSprite*> m_activationList;
+    CDibImage* m_pChannelComposite = nullptr;
+    int m_channelCompositeValid[3] = {0, 0, 0};
+
+public:
+    BOOL m_bCompositing = FALSE;  // used by the layer compositing
+
+private:
+    std::unique_ptr<std::vector<GuideRecord*>> m_pGuides;
+    BOOL m_bOverlayShown = FALSE;
+    int m_nOverlayOpacity = 50;
+    COLORREF m_crOverlayColor = 255;
+    CDibImage* m_pComposite = nullptr;
+    int m_nPathIdCounter = 0;
+    std::unique_ptr<COptimizeDlg> m_pOptimizeDlg;
+    std::vector<std::unique_ptr<CUndoDoc>> m_undo;  // oldest first
+    std::vector<std::unique_ptr<CUndoDoc>> m_redo;  // most recently undone last
+    BOOL m_bModified = FALSE;
+};

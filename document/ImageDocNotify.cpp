@@ -1,0 +1,138 @@
+// How the document tells its views and palettes what changed, and the change counter that
+// drives the modified flag.
+
+#include <algorithm>
+
+#include "document/DocumentPalettes.h"
+#include "document/ImageDoc.h"
+#include "document/ViewMessages.h"
+
+namespace {
+void SendToPalette(DocumentPalette which, bool mustBeVisible, UINT message, WPARAM wParam = 0,
+                   LPARAM lParam = 0)
+{
+    if (HWND palette = FindDocumentPalette(which, mustBeVisible))
+        SendMessage(palette, message, wParam, lParam);
+}
+}  // namespace
+
+void CImageDoc::AddView(HWND view)
+{
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CImageDoc::RemoveView(HWND view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+HWND CImageDoc::GetImageView() const
+{
+    for (HWND view : m_views)
+        if (IsWindow(view))
+            return view;
+    return nullptr;
+}
+
+void CImageDoc::SendToViews(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A view may close while it handles the message; walk a copy.
+    const std::vector<HWND> views = m_views;
+    for (HWND view : views)
+        SendMessage(view, message, wParam, lParam);
+}
+
+void CImageDoc::UpdateAllViews(HWND sender, int hint, const void* object)
+{
+    const std::vector<HWND> views = m_views;
+    for (HWND view : views)
+        if (view != sender)
+            SendMessage(view, WM_VIEW_UPDATE, static_cast<WPARAM>(hint),
+                        reinterpret_cast<LPARAM>(object));
+}
+
+void CImageDoc::RefreshHistogramTool()
+{
+    if (HWND view = GetImageView())
+        SendMessage(view, WM_VIEW_REFRESH_HISTOGRAM);
+}
+
+void CImageDoc::UpdateAll()
+{
+    UpdateAllViews(nullptr, HINT_RESET_ALL);
+    SendToPalette(DocumentPalette::Channels, true, WM_DOC_CHANGED);
+    SendToPalette(DocumentPalette::Paths, true, WM_DOC_CHANGED);
+    SendToPalette(DocumentPalette::Layers, true, WM_DOC_CHANGED);
+    SendToPalette(DocumentPalette::Navigator, true, WM_PALETTE_REBUILD);
+    SendToPalette(DocumentPalette::Tray, true, WM_DOC_IMAGE_CHANGED,
+                  reinterpret_cast<WPARAM>(this));
+    RefreshHistogramTool();
+}
+
+void CImageDoc::RefreshViews(BOOL now)
+{
+    HWND view = GetImageView();
+    if (now || !view)
+        UpdateAllViews(nullptr, HINT_INVALIDATE);
+    else
+        SendMessage(view, WM_VIEW_SET_REFRESH_PENDING);
+}
+
+void CImageDoc::InvalidateImageAreas(const RECT& a, const RECT* b)
+{
+    UpdateAllViews(nullptr, HINT_QUEUE_RECOMPOSITE_RECT, &a);
+    if (b)
+        UpdateAllViews(nullptr, HINT_QUEUE_RECOMPOSITE_RECT, b);
+    UpdateAllViews(nullptr, HINT_REPAINT_QUEUED);
+    NotifyPalettes();
+}
+
+void CImageDoc::RedrawImageAreas(const RECT& a, const RECT* b)
+{
+    QueueRedrawAreas(a, b);
+    UpdateAllViews(nullptr, HINT_REPAINT_QUEUED_ONLY);
+}
+
+void CImageDoc::QueueRedrawAreas(const RECT& a, const RECT* b)
+{
+    UpdateAllViews(nullptr, HINT_QUEUE_REPAINT_RECT, &a);
+    if (b)
+        UpdateAllViews(nullptr, HINT_QUEUE_REPAINT_RECT, b);
+}
+
+void CImageDoc::NotifyDocumentClosing()
+{
+    const auto doc = reinterpret_cast<WPARAM>(this);
+    SendToPalette(DocumentPalette::Channels, false, WM_DOC_CLOSING, doc);
+    SendToPalette(DocumentPalette::Layers, false, WM_DOC_CLOSING, doc);
+    SendToPalette(DocumentPalette::Paths, false, WM_DOC_CLOSING, doc);
+    SendToPalette(DocumentPalette::History, false, WM_DOC_CLOSING, doc);
+    SendToPalette(DocumentPalette::Info, false, WM_DOC_CLOSING, doc);
+    SendToPalette(DocumentPalette::Tray, true, WM_DOC_CHANGED);
+    SendToPalette(DocumentPalette::Navigator, true, WM_DOC_CLOSING, doc);
+}
+
+void CImageDoc::NotifyPalettes()
+{
+    SendToPalette(DocumentPalette::Channels, true, WM_DOC_CHANGED);
+    SendToPalette(DocumentPalette::Layers, true, WM_DOC_CHANGED);
+    SendToPalette(DocumentPalette::Tray, true, WM_DOC_IMAGE_CHANGED,
+                  reinterpret_cast<WPARAM>(this));
+    SendToPalette(DocumentPalette::Navigator, true, WM_DOC_CHANGED);
+    RefreshHistogramTool();
+}
+
+int CImageDoc::IncrementChangeCount()
+{
+    ++m_nChangeCount;
+    SetModifiedFlag(m_nChangeCount > 0);
+    return m_nChangeCount;
+}
+
+int CImageDoc::DecrementChangeCount()
+{
+    --m_nChangeCount;
+    SetModifiedFlag(m_nChangeCount > 0);
+    return m_nChangeCount;
+}

@@ -1,0 +1,7 @@
+#include "document/UndoSettings.h"
+
+UndoSettings& GetUndoSettings()
+{
+    static UndoSettings settings;
+    return settings;
+}
