@@ -53,19 +53,8 @@ CImageDoc::CImageDoc()
 CImageDoc::~CImageDoc()
 {
     m_pOptimizeDlg.reset();
-    // Whatever DeleteContents did not get to (a document destroyed without closing).
-    FreeUndoArrays();
-    ClearLayers();
-    delete m_pSelection;
-    DeleteAllOf(m_alphaChannels);
-    DeleteAllOf(m_deletedChannels);
-    DeleteAllOf(m_retiredLayers);
-    for (MetadataBlock* block : m_metadata)
-        metadata_block_free(block);
-    delete m_pComposite;
-    delete m_pChannelComposite;
-    if (m_pGuides)
-        DeleteAllOf(*m_pGuides);
+    // What DeleteContents did not get to: a document destroyed without being closed.
+    FreeContents();
 }
 
 void CImageDoc::ResetState()
@@ -96,6 +85,13 @@ void CImageDoc::ResetState()
 void CImageDoc::DeleteContents()
 {
     NotifyDocumentClosing();
+    FreeContents();
+    ResetState();
+    m_pOptimizeDlg->FreePaletteBlocks();
+}
+
+void CImageDoc::FreeContents()
+{
     ClearLayers();
     FreeUndoArrays();
     SetCompositeImage(nullptr);
@@ -112,8 +108,6 @@ void CImageDoc::DeleteContents()
     if (m_pGuides)
         DeleteAllOf(*m_pGuides);
     m_pGuides.reset();
-    ResetState();
-    m_pOptimizeDlg->FreePaletteBlocks();
 }
 
 void CImageDoc::ClearLayers()

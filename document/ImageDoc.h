@@ -202,13 +202,16 @@ public:
     void SetMetadataBlockData(const char* name, const void* data, int size);
     // Appends a deep copy of each block to `list`.
     void CopyMetadataBlocksTo(std::vector<MetadataBlock*>& list) const;
-    // Writes the sound bytes of the "Wave" block to `path`; FALSE (with "Unable to open file
-    // %s" shown when the file cannot be created) when nothing was written.
+    // Extract Sound once its file is chosen: writes the sound bytes of the "Wave" block to
+    // `path` and remembers the folder ("wav"/"dir"). FALSE when nothing was written; a file
+    // that cannot be created is reported and leaves the folder setting alone.
     BOOL ExtractSoundTo(const std::string& path) const;
     void OnUpdateExtractSound(CCmdUI* ui) const;
 
 private:
     void RegisterCommands();
+    // Frees layers, undo steps, composites, channels, metadata and guides.
+    void FreeContents();
     void FreeUndoArrays();
     void NotifyHistory(int op, CUndoDoc* step);
     void DropOldestUndoStep();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "app/settings/profile.h"
+#include "app/text/path_utils.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "formats/MetadataBlock.h"
@@ -71,19 +73,24 @@ void CImageDoc::CopyMetadataBlocksTo(std::vector<MetadataBlock*>& list) const
 BOOL CImageDoc::ExtractSoundTo(const std::string& path) const
 {
     const MetadataBlock* wave = FindBlock(m_metadata, "Wave");
-    if (!wave || wave->kind != METADATA_KIND_RECORD || !wave->data)
-        return FALSE;
-    const auto* record = static_cast<const MetadataRecord*>(wave->data);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        char text[1024];
-        std::snprintf(text, sizeof text, "Unable to open file %s", path.c_str());
-        AfxMessageBox(text, MB_OK);
-        return FALSE;
+    BOOL written = FALSE;
+    if (wave && wave->kind == METADATA_KIND_RECORD && wave->data) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) {
+            char text[1024];
+            std::snprintf(text, sizeof text, "Unable to open file %s", path.c_str());
+            AfxMessageBox(text, MB_OK);
+            return FALSE;
+        }
+        const auto* record = static_cast<const MetadataRecord*>(wave->data);
+        const std::size_t length = record->length > 0 ? std::size_t(record->length) : 0;
+        written = length == 0 || std::fwrite(record->bytes, 1, length, file) == length;
+        written = std::fclose(file) == 0 && written;
     }
-    const std::size_t length = record->length > 0 ? static_cast<std::size_t>(record->length) : 0;
-    const bool written = length == 0 || std::fwrite(record->bytes, 1, length, file) == length;
-    return std::fclose(file) == 0 && written;
+    std::string folder = path;
+    StripFileName(folder);
+    WriteProfileString("wav", "dir", folder.c_str());
+    return written;
 }
 
 void CImageDoc::OnUpdateExtractSound(CCmdUI* ui) const

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 
+#include "app/settings/profile.h"
 #include "document/ImageDoc.h"
 #include "formats/MetadataBlock.h"
 #include "platform/message_box.h"
@@ -88,6 +89,7 @@ TEST(DocumentMetadata, ExtractSoundWritesTheClipOrSaysWhyNot)
     const std::string written((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(written, "RIFF1234WAVE");
     fs::remove(path);
+    EXPECT_EQ(GetProfileString("wav", "dir"), path.parent_path().string());
 
     auto prompter = std::make_shared<RecordingPrompter>();
     SetMessagePrompter(prompter);
@@ -95,6 +97,7 @@ TEST(DocumentMetadata, ExtractSoundWritesTheClipOrSaysWhyNot)
     SetMessagePrompter(nullptr);
     ASSERT_EQ(prompter->prompts.size(), 1u);
     EXPECT_EQ(prompter->prompts[0].text, "Unable to open file /nonexistent-folder/x.wav");
+    EXPECT_EQ(GetProfileString("wav", "dir"), path.parent_path().string());
 }
 
 }  // namespace
