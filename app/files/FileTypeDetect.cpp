@@ -2,10 +2,21 @@
 
 #include <cstring>
 
-#include "app/files/CurrentFileType.h"
 #include "app/files/FileTypeGroups.h"
+#include "app/state/program_state.h"
 
 namespace {
+
+void SetCurrentFileType(WORD code)
+{
+    if (g_pProgramState)
+        g_pProgramState->currentFileType = code;
+}
+
+WORD GetCurrentFileType()
+{
+    return g_pProgramState ? g_pProgramState->currentFileType : 0;
+}
 
 std::string UpperAscii(std::string text)
 {

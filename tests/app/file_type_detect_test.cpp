@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/files/CurrentFileType.h"
+#include "app/state/program_state.h"
 #include "app/files/FileTypeGroups.h"
 
 namespace {
@@ -31,18 +31,23 @@ FileTypePattern Entry(const char* pattern, WORD code)
 
 WORD Detect(const char* path)
 {
+    g_pProgramState->currentFileType = 999;
     DetectFileTypeFromExtension(path);
-    return GetCurrentFileType();
+    return g_pProgramState->currentFileType;
 }
 
+// A state block of the test's own, so that no settings are loaded.
 class FileTypeDetectTest : public ::testing::Test {
 protected:
+    void SetUp() override { g_pProgramState = &m_state; }
     void TearDown() override
     {
+        g_pProgramState = nullptr;
         FreeFileTypePatterns();
         for (WORD g = 0; g < kFileTypeGroupCount; ++g)
             FreeFileTypeGroup(g);
     }
+    ProgramState m_state;
 };
 
 } // namespace
@@ -113,7 +118,7 @@ TEST_F(FileTypeDetectTest, NoTableLeavesTheTypeUnknown)
     EXPECT_EQ(SetCurrentFileTypeFromName("a.jpg"), 1);
 }
 
-TEST(FileTypeCodes, GraphicAndDocumentRanges)
+TEST_F(FileTypeDetectTest, GraphicAndDocumentRanges)
 {
     struct Row {
         WORD code;
@@ -126,7 +131,7 @@ TEST(FileTypeCodes, GraphicAndDocumentRanges)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
-        SetCurrentFileType(row.code);
+        m_state.currentFileType = row.code;
         EXPECT_EQ(IsCurrentFileTypeGraphic(), row.graphic);
         EXPECT_EQ(IsDocumentFileType(row.code), row.document);
     }
