@@ -1,0 +1,308 @@
+#include "pixel/layer_combiners.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "pixel/pixel_products.h"
+
+namespace {
+
+inline int mask_at(const BYTE* mask, int x)
+{
+    return mask ? mask[x] : 255;
+}
+
+inline int alpha_at(const BYTE* alpha, int x)
+{
+    return alpha ? alpha[x] : 255;
+}
+
+bool all_colour_affected(const CombineSettings& s)
+{
+    return std::all_of(s.affect, s.affect + s.bytes, [](int a) { return a != 0; });
+}
+
+inline void blend_pixel(const BYTE* s1, const BYTE* r, BYTE* d, int bytes, const int* affect,
+                        int a)
+{
+    for (int i = 0; i < bytes; ++i)
+        d[i] = static_cast<BYTE>(affect[i] ? blend255(s1[i], r[i], a) : s1[i]);
+}
+
+// Combiners 8 and 9: an opaque backdrop, the result blended in by one weight per pixel.
+template <typename Weight>
+void blend_opaque_row(const CombineRow& row, const CombineSettings& s, Weight weight)
+{
+    const int bytes = s.bytes;
+    for (int x = 0; x < row.w; ++x) {
+        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * bytes;
+        blend_pixel(row.src1 + at, row.src2 + at, row.dst + at, bytes, s.affect, weight(x));
+    }
+}
+
+void combine_opaque(const CombineRow& row, const CombineSettings& s)
+{
+    if (!row.mask && all_colour_affected(s)) {
+        int count = row.w * s.bytes;
+        for (int i = 0; i < count; ++i)
+            row.dst[i] = static_cast<BYTE>(blend255(row.src1[i], row.src2[i], s.opacity));
+        return;
+    }
+    blend_opaque_row(row, s, [&](int x) {
+        return row.mask ? mul255(row.mask[x], s.opacity) : s.opacity;
+    });
+}
+
+void combine_src2_alpha(const CombineRow& row, const CombineSettings& s)
+{
+    if (!row.mask && s.bytes == 3 && all_colour_affected(s)) {
+        // The straight path: three affected bytes, no mask.
+        for (int x = 0; x < row.w; ++x) {
+            int a = mul255(s.opacity, row.src2_alpha[x]);
+            const BYTE* s1 = row.src1 + 3 * x;
+            const BYTE* r = row.src2 + 3 * x;
+            BYTE* d = row.dst + 3 * x;
+            d[0] = static_cast<BYTE>(blend255(s1[0], r[0], a));
+            d[1] = static_cast<BYTE>(blend255(s1[1], r[1], a));
+            d[2] = static_cast<BYTE>(blend255(s1[2], r[2], a));
+        }
+        return;
+    }
+    blend_opaque_row(row, s, [&](int x) {
+        return row.mask ? mul255x3(row.src2_alpha[x], row.mask[x], s.opacity)
+                        : mul255(s.opacity, row.src2_alpha[x]);
+    });
+}
+
+// Combiners 10 and 11: the result laid over a backdrop with alpha by the weight m.
+inline void over_pixel(const CombineRow& row, const CombineSettings& s, int x, int m)
+{
+    const int bytes = s.bytes;
+    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * bytes;
+    const BYTE* s1 = row.src1 + at;
+    const BYTE* r = row.src2 + at;
+    BYTE* d = row.dst + at;
+    int a1 = row.src1_alpha[x];
+    int n = a1 + mul255(255 - a1, m);
+    if (m > 0 && n > 0) {
+        if (m == n) {
+            for (int i = 0; i < bytes; ++i)
+                d[i] = s.affect[i] ? r[i] : s1[i];
+        } else {
+            float ratio = static_cast<float>(m) / static_cast<float>(n);
+            float complement = 1.0f - ratio;
+            for (int i = 0; i < bytes; ++i)
+                d[i] = s.affect[i] ? static_cast<BYTE>(static_cast<int>(
+                                         r[i] * static_cast<double>(ratio) +
+                                         s1[i] * static_cast<double>(complement) + 0.0001))
+                                   : s1[i];
+        }
+    }
+    if (row.dst_alpha) {
+        bool alphaAffected = s.affect[bytes] != 0;
+        int out = alphaAffected ? n : a1;
+        if (!s.mode_affects_alpha && a1 > 0)
+            out = a1;
+        row.dst_alpha[x] = static_cast<BYTE>(out);
+    }
+}
+
+void combine_src1_alpha(const CombineRow& row, const CombineSettings& s)
+{
+    for (int x = 0; x < row.w; ++x) {
+        int m = s.opacity;
+        if (row.mask)
+            m = s.opacity == 255 ? row.mask[x] : mul255(s.opacity, row.mask[x]);
+        over_pixel(row, s, x, m);
+    }
+}
+
+inline int both_alpha_weight(const CombineRow& row, const CombineSettings& s, int x)
+{
+    int s2 = row.src2_alpha[x];
+    if (!row.mask)
+        return s.opacity == 255 ? s2 : mul255(s2, s.opacity);
+    return s.opacity == 255 ? mul255(s2, row.mask[x]) : mul255x3(s2, row.mask[x], s.opacity);
+}
+
+void combine_both_alpha(const CombineRow& row, const CombineSettings& s)
+{
+    int x = 0;
+    if (row.mask && row.w >= 4) {
+        // Aligned groups of four zero mask bytes keep the backdrop without any arithmetic.
+        for (; x < row.w && (reinterpret_cast<std::uintptr_t>(row.mask + x) & 3) != 0; ++x)
+            over_pixel(row, s, x, both_alpha_weight(row, s, x));
+        for (; x + 4 <= row.w; x += 4) {
+            std::uint32_t group;
+            std::memcpy(&group, row.mask + x, 4);
+            if (group == 0) {
+                std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * s.bytes;
+                std::memmove(row.dst + at, row.src1 + at, 4 * s.bytes);
+                if (row.dst_alpha)
+                    std::memmove(row.dst_alpha + x, row.src1_alpha + x, 4);
+                continue;
+            }
+            for (int k = 0; k < 4; ++k)
+                over_pixel(row, s, x + k, both_alpha_weight(row, s, x + k));
+        }
+    }
+    for (; x < row.w; ++x)
+        over_pixel(row, s, x, both_alpha_weight(row, s, x));
+}
+
+void combine_behind(const CombineRow& row, const CombineSettings& s)
+{
+    const int bytes = s.bytes;
+    for (int x = 0; x < row.w; ++x) {
+        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * bytes;
+        const BYTE* s1 = row.src1 + at;
+        const BYTE* r = row.src2 + at;
+        BYTE* d = row.dst + at;
+        int a1 = row.src1_alpha[x];
+        int e = mul255x3(s.opacity, alpha_at(row.src2_alpha, x), mask_at(row.mask, x));
+        int n = e + mul255(255 - e, a1);
+        float ratio = n == 0 ? 0.0f : static_cast<float>(a1) / static_cast<float>(n);
+        float complement = 1.0f - ratio;
+        for (int i = 0; i < bytes; ++i)
+            d[i] = s.affect[i] ? static_cast<BYTE>(static_cast<int>(
+                                     static_cast<double>(ratio) * s1[i] +
+                                     r[i] * static_cast<double>(complement) + 0.0001))
+                               : s1[i];
+        if (row.dst_alpha)
+            row.dst_alpha[x] = static_cast<BYTE>(s.affect[bytes] ? n : a1);
+    }
+}
+
+void combine_replace(const CombineRow& row, const CombineSettings& s)
+{
+    const int bytes = s.bytes;
+    for (int x = 0; x < row.w; ++x) {
+        // Without a mask replace ignores the opacity.
+        int m = row.mask ? mul255(row.mask[x], s.opacity) : 255;
+        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * bytes;
+        blend_pixel(row.src1 + at, row.src2 + at, row.dst + at, bytes, s.affect, m);
+        if (row.dst_alpha) {
+            int a1 = alpha_at(row.src1_alpha, x);
+            bool replaceAlpha = row.src2_alpha && s.affect[bytes];
+            row.dst_alpha[x] =
+                static_cast<BYTE>(replaceAlpha ? blend255(a1, row.src2_alpha[x], m) : a1);
+        }
+    }
+}
+
+// Combiners 16 and 18: the colour stays, the alpha goes down or up by the brush strength.
+template <bool Restore>
+void combine_erase_alpha(const CombineRow& row, const CombineSettings& s)
+{
+    std::memmove(row.dst, row.src1, static_cast<std::size_t>(row.w) * s.bytes);
+    if (!row.dst_alpha)
+        return;
+    for (int x = 0; x < row.w; ++x) {
+        int a1 = row.src1_alpha[x];
+        int strength = mul255x3(s.opacity, row.src2_alpha[x], mask_at(row.mask, x));
+        row.dst_alpha[x] = static_cast<BYTE>(Restore ? a1 + mul255(255 - a1, strength)
+                                                     : a1 - mul255(a1, strength));
+    }
+}
+
+void combine_color_erase(const CombineRow& row, const CombineSettings& s)
+{
+    const int bytes = s.bytes;
+    if (bytes != 1 && bytes != 3)
+        return;
+    const int last = bytes - 1;
+    for (int x = 0; x < row.w; ++x) {
+        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * bytes;
+        const BYTE* s1 = row.src1 + at;
+        const BYTE* r = row.src2 + at;
+        ColorRGBA backdrop, colour;
+        color_set_rgba_uchar(&backdrop, s1[0], s1[bytes == 3 ? 1 : 0], s1[last],
+                             row.src1_alpha[x]);
+        int strength = mul255x3(s.opacity, row.src2_alpha[x], mask_at(row.mask, x));
+        color_set_rgba_uchar(&colour, r[0], r[bytes == 3 ? 1 : 0], r[last],
+                             static_cast<BYTE>(strength));
+        color_erase_rgba(&backdrop, &colour);
+        BYTE out[3];
+        BYTE alpha;
+        color_get_rgba_uchar(&backdrop, &out[0], &out[1], &out[2], &alpha);
+        std::memcpy(row.dst + at, out, bytes);
+        if (row.dst_alpha)
+            row.dst_alpha[x] = alpha;
+    }
+}
+
+// Combiners 6 and 7: a channel shown as a coloured veil, where it is empty (6) or full (7).
+template <bool Selection>
+void combine_channel(const CombineRow& row, const CombineSettings& s)
+{
+    const int bytes = s.bytes;
+    for (int x = 0; x < row.w; ++x) {
+        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * bytes;
+        const BYTE* s1 = row.src1 + at;
+        BYTE* d = row.dst + at;
+        int channel = row.src2[x];
+        int c = mul255(Selection ? channel : 255 - channel, s.opacity);
+        int a1 = alpha_at(row.src1_alpha, x);
+        if (c == 0) {
+            std::memmove(d, s1, bytes);
+            if (row.dst_alpha)
+                row.dst_alpha[x] = static_cast<BYTE>(a1);
+            continue;
+        }
+        int n = row.src1_alpha ? a1 + mul255(255 - a1, c) : 255;
+        if (n != 255)
+            c = c * 255 / n;
+        for (int i = 0; i < bytes; ++i)
+            d[i] = static_cast<BYTE>(mul255(s.colour[i], c) + mul255(s1[i], 255 - c));
+        if (row.dst_alpha)
+            row.dst_alpha[x] = static_cast<BYTE>(n);
+    }
+}
+
+} // namespace
+
+CombinerFn layer_combiner(int combiner)
+{
+    switch (combiner) {
+    case COMBINER_CHANNEL_MASKED: return &combine_channel<false>;
+    case COMBINER_CHANNEL_SELECTION: return &combine_channel<true>;
+    case COMBINER_OPAQUE: return &combine_opaque;
+    case COMBINER_SRC2_ALPHA: return &combine_src2_alpha;
+    case COMBINER_SRC1_ALPHA: return &combine_src1_alpha;
+    case COMBINER_BOTH_ALPHA: return &combine_both_alpha;
+    case COMBINER_BEHIND: return &combine_behind;
+    case COMBINER_REPLACE: return &combine_replace;
+    case COMBINER_ERASE: return &combine_erase_alpha<false>;
+    case COMBINER_ANTI_ERASE: return &combine_erase_alpha<true>;
+    case COMBINER_COLOR_ERASE: return &combine_color_erase;
+    default: return nullptr;
+    }
+}
+
+void color_erase_rgba(ColorRGBA* src, const ColorRGBA* colour)
+{
+    const double entryAlpha = src->a;
+    double* s[3] = {&src->r, &src->g, &src->b};
+    const double c[3] = {colour->r, colour->g, colour->b};
+    double t[3];
+    for (int i = 0; i < 3; ++i) {
+        if (c[i] < 0.0001)
+            t[i] = *s[i];
+        else if (c[i] < *s[i])
+            t[i] = (*s[i] - c[i]) / (1 - c[i]);
+        else if (c[i] > *s[i])
+            t[i] = (c[i] - *s[i]) / c[i];
+        else
+            t[i] = 0;
+    }
+    double a = std::max({t[0], t[1], t[2]});
+    a = (1 - colour->a) + a * colour->a;
+    if (a < 0.0001) {
+        src->a = a;
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        *s[i] = c[i] + (*s[i] - c[i]) / a;
+    src->a = entryAlpha * a;
+}

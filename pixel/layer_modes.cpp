@@ -1,0 +1,169 @@
+#include "pixel/layer_modes.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+#include "pixel/color.h"
+#include "pixel/pixel_funcs.h"
+#include "pixel/pixel_products.h"
+#include "platform/crt_random.h"
+
+namespace {
+
+// --- Blend modes of one byte: a is the backdrop (src1), b the layer (src2) -----------------
+
+inline int mode_multiply(int a, int b) { return mul255(a, b); }
+inline int mode_screen(int a, int b) { return 255 - mul255(255 - a, 255 - b); }
+inline int mode_overlay(int a, int b) { return mul255(a, a + mul255(2 * b, 255 - a)); }
+inline int mode_difference(int a, int b) { return std::abs(a - b); }
+inline int mode_addition(int a, int b) { return std::min(a + b, 255); }
+inline int mode_subtract(int a, int b) { return std::max(a - b, 0); }
+inline int mode_darken_only(int a, int b) { return std::min(a, b); }
+inline int mode_lighten_only(int a, int b) { return std::max(a, b); }
+inline int mode_divide(int a, int b) { return std::min(256 * a / (b + 1), 255); }
+inline int mode_dodge(int a, int b) { return std::min(256 * a / (256 - b), 255); }
+inline int mode_burn(int a, int b) { return std::max(255 - 256 * (255 - a) / (b + 1), 0); }
+inline int mode_grain_extract(int a, int b) { return std::clamp(a - b + 128, 0, 255); }
+inline int mode_grain_merge(int a, int b) { return std::clamp(a + b - 128, 0, 255); }
+
+inline int mode_hard_light(int a, int b)
+{
+    if (b > 128)
+        return 255 - (255 - a) * (511 - 2 * b) / 256;
+    return std::min(2 * a * b / 256, 255);
+}
+
+inline int mode_soft_light(int a, int b)
+{
+    int multiply = mul255(a, b);
+    int screen = 255 - mul255(255 - a, 255 - b);
+    return mul255(255 - a, multiply) + mul255(a, screen);
+}
+
+template <int (*Mode)(int, int)>
+void blend_row(const BYTE* src1, const BYTE* src2, BYTE* out, int w, int bytes)
+{
+    int count = w * bytes;
+    for (int i = 0; i < count; ++i)
+        out[i] = static_cast<BYTE>(Mode(src1[i], src2[i]));
+}
+
+// --- Modes that mix components of two colours (stored blue, green, red) --------------------
+
+// src1 in HSV takes the hue from src2.
+void mix_hue(int (&s1)[3], const int (&s2)[3]) { s1[0] = s2[0]; }
+void mix_saturation(int (&s1)[3], const int (&s2)[3]) { s1[1] = s2[1]; }
+void mix_value(int (&s1)[3], const int (&s2)[3]) { s1[2] = s2[2]; }
+// src1 in HLS takes hue and saturation from src2.
+void mix_color(int (&s1)[3], const int (&s2)[3])
+{
+    s1[0] = s2[0];
+    s1[2] = s2[2];
+}
+
+using ToSpaceFn = void (*)(int&, int&, int&);
+
+template <ToSpaceFn ToSpace, ToSpaceFn ToRgb, void (*Mix)(int (&)[3], const int (&)[3])>
+void mix_row(const BYTE* src1, const BYTE* src2, BYTE* out, int w, int bytes)
+{
+    for (int x = 0; x < w; ++x, src1 += bytes, src2 += bytes, out += bytes) {
+        int a[3] = {src1[2], src1[1], src1[0]};
+        int b[3] = {src2[2], src2[1], src2[0]};
+        ToSpace(a[0], a[1], a[2]);
+        ToSpace(b[0], b[1], b[2]);
+        Mix(a, b);
+        ToRgb(a[0], a[1], a[2]);
+        out[2] = static_cast<BYTE>(a[0]);
+        out[1] = static_cast<BYTE>(a[1]);
+        out[0] = static_cast<BYTE>(a[2]);
+    }
+}
+
+template <void (*Mix)(int (&)[3], const int (&)[3])>
+constexpr LayerModeRowFn hsv_row = &mix_row<color_rgb_to_hsv_int, color_hsv_to_rgb_int, Mix>;
+
+struct LayerModeEntry {
+    LayerMode mode;
+    LayerModeRowFn row;  // null: the result is the src2 row itself
+    bool affectsAlpha;
+};
+
+constexpr LayerModeEntry kLayerModes[] = {
+    {LAYER_MODE_NORMAL, nullptr, true},
+    {LAYER_MODE_DISSOLVE, nullptr, true},
+    {LAYER_MODE_BEHIND, nullptr, true},
+    {LAYER_MODE_MULTIPLY, &blend_row<mode_multiply>, false},
+    {LAYER_MODE_SCREEN, &blend_row<mode_screen>, false},
+    {LAYER_MODE_OVERLAY, &blend_row<mode_overlay>, false},
+    {LAYER_MODE_DIFFERENCE, &blend_row<mode_difference>, false},
+    {LAYER_MODE_ADDITION, &blend_row<mode_addition>, false},
+    {LAYER_MODE_SUBTRACT, &blend_row<mode_subtract>, false},
+    {LAYER_MODE_DARKEN_ONLY, &blend_row<mode_darken_only>, false},
+    {LAYER_MODE_LIGHTEN_ONLY, &blend_row<mode_lighten_only>, false},
+    {LAYER_MODE_HUE, hsv_row<mix_hue>, false},
+    {LAYER_MODE_SATURATION, hsv_row<mix_saturation>, false},
+    {LAYER_MODE_COLOR, &mix_row<color_rgb_to_hls_int, color_hls_to_rgb_int, mix_color>, false},
+    {LAYER_MODE_VALUE, hsv_row<mix_value>, false},
+    {LAYER_MODE_DIVIDE, &blend_row<mode_divide>, false},
+    {LAYER_MODE_DODGE, &blend_row<mode_dodge>, false},
+    {LAYER_MODE_BURN, &blend_row<mode_burn>, false},
+    {LAYER_MODE_HARD_LIGHT, &blend_row<mode_hard_light>, false},
+    {LAYER_MODE_SOFT_LIGHT, &blend_row<mode_soft_light>, false},
+    {LAYER_MODE_GRAIN_EXTRACT, &blend_row<mode_grain_extract>, false},
+    {LAYER_MODE_GRAIN_MERGE, &blend_row<mode_grain_merge>, false},
+    {LAYER_MODE_COLOR_ERASE, nullptr, true},
+    {LAYER_MODE_ERASE, nullptr, true},
+    {LAYER_MODE_REPLACE, nullptr, true},
+    {LAYER_MODE_ANTI_ERASE, nullptr, true},
+};
+static_assert(std::size(kLayerModes) == kLayerModeCount);
+
+constexpr bool table_in_mode_order()
+{
+    for (int i = 0; i < kLayerModeCount; ++i)
+        if (kLayerModes[i].mode != i)
+            return false;
+    return true;
+}
+static_assert(table_in_mode_order());
+
+bool valid_mode(int mode)
+{
+    return mode >= 0 && mode < kLayerModeCount;
+}
+
+} // namespace
+
+LayerModeRowFn layer_mode_row_function(int mode)
+{
+    return valid_mode(mode) ? kLayerModes[mode].row : nullptr;
+}
+
+bool layer_mode_affects_alpha(int mode)
+{
+    return valid_mode(mode) && kLayerModes[mode].affectsAlpha;
+}
+
+bool layer_mode_needs_colour(int mode)
+{
+    return mode >= LAYER_MODE_HUE && mode <= LAYER_MODE_VALUE;
+}
+
+void dissolve_alpha_row(const BYTE* srcAlpha, BYTE* outAlpha, int x, int y, int opacity, int w)
+{
+    // Seeding by absolute row and skipping x draws ties the pattern to the backdrop's
+    // coordinates, whichever part of a row is redrawn.
+    crt_srand(static_cast<unsigned>(pixel_dissolve_seeds()[((y % kDissolveSeedCount) +
+                                                            kDissolveSeedCount) %
+                                                           kDissolveSeedCount]));
+    for (int i = 0; i < x; ++i)
+        crt_rand();
+    for (int i = 0; i < w; ++i) {
+        int draw = crt_rand() & 255;
+        if (srcAlpha)
+            outAlpha[i] = draw > srcAlpha[i] ? 0 : srcAlpha[i];
+        else
+            outAlpha[i] = draw > opacity ? 0 : 255;
+    }
+}

@@ -1,0 +1,170 @@
+#include "pixel/pixel_region_combine.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "pixel/layer_combiners.h"
+
+namespace {
+
+constexpr int kMaxBytes = 4;
+
+// Where the mode result's alpha row comes from.
+enum class ResultAlpha { None, Src2, Min, Dissolve };
+
+// What the layer-mode stage does for every row of one call.
+struct ModePlan {
+    LayerModeRowFn colourRow;  // null: the result colour is the src2 row itself
+    ResultAlpha alpha;
+    int combiner;
+};
+
+ModePlan plan_layer_mode(int mode, int bytes, bool src1Alpha, bool src2Alpha)
+{
+    const bool both = src1Alpha && src2Alpha;
+    ModePlan plan{nullptr, src2Alpha ? ResultAlpha::Src2 : ResultAlpha::None,
+                  COMBINER_OPAQUE + (src2Alpha ? 1 : 0) + (src1Alpha ? 2 : 0)};
+    switch (mode) {
+    case LAYER_MODE_NORMAL:
+        break;
+    case LAYER_MODE_DISSOLVE:
+        plan.alpha = ResultAlpha::Dissolve;
+        plan.combiner = src1Alpha ? COMBINER_BOTH_ALPHA : COMBINER_SRC2_ALPHA;
+        break;
+    case LAYER_MODE_BEHIND:
+        plan.combiner = src1Alpha ? COMBINER_BEHIND : COMBINER_NONE;
+        break;
+    case LAYER_MODE_COLOR_ERASE:
+        if (both)
+            plan.combiner = COMBINER_COLOR_ERASE;
+        break;
+    case LAYER_MODE_ERASE:
+        if (both)
+            plan.combiner = COMBINER_ERASE;
+        break;
+    case LAYER_MODE_REPLACE:
+        plan.combiner = COMBINER_REPLACE;
+        break;
+    case LAYER_MODE_ANTI_ERASE:
+        if (both)
+            plan.combiner = COMBINER_ANTI_ERASE;
+        break;
+    default:
+        // Hue, saturation, colour and value act as normal on grey pixels.
+        if (layer_mode_needs_colour(mode) && bytes < 3)
+            break;
+        plan.colourRow = layer_mode_row_function(mode);
+        if (both)
+            plan.alpha = ResultAlpha::Min;
+        break;
+    }
+    return plan;
+}
+
+bool is_channel_type(int type)
+{
+    return type == COMBINE_CHANNEL_MASKED || type == COMBINE_CHANNEL_SELECTION;
+}
+
+// The byte counts and alpha planes a combine type needs.
+bool regions_fit(const PixelRegion& src1, const PixelRegion& src2, const PixelRegion& dst,
+                 const PixelRegion* mask, int type, bool src1Alpha, bool src2Alpha)
+{
+    if (src1.bytes < 1 || src1.bytes > kMaxBytes || dst.bytes != src1.bytes)
+        return false;
+    if (mask && mask->bytes != 1)
+        return false;
+    if (src2.bytes != (is_channel_type(type) ? 1 : src1.bytes))
+        return false;
+    return (!src1Alpha || pixel_region_has_alpha(&src1)) &&
+           (!src2Alpha || pixel_region_has_alpha(&src2));
+}
+
+BYTE* new_row(std::unique_ptr<BYTE[]>& holder, std::size_t size)
+{
+    holder.reset(new (std::nothrow) BYTE[size ? size : 1]);
+    return holder.get();
+}
+
+} // namespace
+
+void pixel_region_combine(const PixelRegion* src1, const PixelRegion* src2,
+                          const PixelRegion* dst, const PixelRegion* mask, const BYTE* colour,
+                          int opacity, int mode, const int* affect, int type)
+{
+    const bool channel = is_channel_type(type);
+    if (type < COMBINE_CHANNEL_MASKED || type > COMBINE_ALPHA_ALPHA)
+        return;
+    if (!channel && (mode < 0 || mode >= kLayerModeCount))
+        return;
+    if (channel && !colour)
+        return;
+    const bool src1Alpha = type == COMBINE_ALPHA_OPAQUE || type == COMBINE_ALPHA_ALPHA;
+    const bool src2Alpha = type == COMBINE_OPAQUE_ALPHA || type == COMBINE_ALPHA_ALPHA;
+
+    PixelRegion r1 = *src1, r2 = *src2, rd = *dst, rm{};
+    PixelRegion* m = mask ? &(rm = *mask) : nullptr;
+    PixelRegion* regions[] = {&r1, &r2, &rd, m};
+    if (!regions_fit(r1, r2, rd, m, type, src1Alpha, src2Alpha) ||
+        !pixel_regions_clip_together(regions, 4))
+        return;
+
+    const int bytes = r1.bytes;
+    const int w = r1.w;
+    ModePlan plan = channel ? ModePlan{nullptr, ResultAlpha::None, type}
+                            : plan_layer_mode(mode, bytes, src1Alpha, src2Alpha);
+    CombinerFn combiner = layer_combiner(plan.combiner);
+    if (!combiner)
+        return;
+
+    std::unique_ptr<BYTE[]> colourHolder, alphaHolder;
+    BYTE* resultColour = nullptr;
+    BYTE* resultAlpha = nullptr;
+    if (plan.colourRow && !(resultColour = new_row(colourHolder, std::size_t(w) * bytes)))
+        return;
+    bool alphaRow = plan.alpha == ResultAlpha::Min || plan.alpha == ResultAlpha::Dissolve;
+    if (alphaRow && !(resultAlpha = new_row(alphaHolder, w)))
+        return;
+
+    PixelRegionAccess access1(&r1), access2(&r2), accessDst(&rd), accessMask(m);
+    if (!access1.ok() || !access2.ok() || !accessDst.ok() || !accessMask.ok())
+        return;
+    PixelRegionRows rows1 = access1.rows(), rows2 = access2.rows();
+    PixelRegionRows rowsDst = accessDst.rows(), rowsMask = accessMask.rows();
+    if (!rows1.colour || !rows2.colour || !rowsDst.colour || (m && !rowsMask.colour))
+        return;
+    // The combine type, not the source, says which alpha planes take part.
+    if (!channel) {
+        if (!src1Alpha)
+            rows1.alpha = nullptr;
+        if (!src2Alpha)
+            rows2.alpha = nullptr;
+    }
+
+    const CombineSettings settings{bytes, opacity, affect ? affect : kAffectAll,
+                                   layer_mode_affects_alpha(mode), colour};
+    for (int r = 0; r < r1.h; ++r) {
+        CombineRow row{rows1.colour, rows1.alpha, rows2.colour, rows2.alpha,
+                       rowsDst.colour, rowsDst.alpha, rowsMask.colour, w};
+        if (plan.colourRow) {
+            plan.colourRow(rows1.colour, rows2.colour, resultColour, w, bytes);
+            row.src2 = resultColour;
+        }
+        if (plan.alpha == ResultAlpha::Min) {
+            for (int x = 0; x < w; ++x)
+                resultAlpha[x] = std::min(rows1.alpha[x], rows2.alpha[x]);
+            row.src2_alpha = resultAlpha;
+        } else if (plan.alpha == ResultAlpha::Dissolve) {
+            dissolve_alpha_row(rows2.alpha, resultAlpha, r1.x, r1.y + r, opacity, w);
+            row.src2_alpha = resultAlpha;
+        }
+        combiner(row, settings);
+
+        rows1.next();
+        rows2.next();
+        rowsDst.next();
+        if (m)
+            rowsMask.next();
+    }
+}

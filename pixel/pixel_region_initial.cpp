@@ -1,0 +1,125 @@
+#include "pixel/pixel_region_combine.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "pixel/pixel_products.h"
+
+namespace {
+
+struct InitialRow {
+    const BYTE* src;
+    const BYTE* src_alpha;
+    BYTE* dst;
+    BYTE* dst_alpha;
+    const BYTE* mask;
+    int w;
+};
+
+// A channel as a grey opaque picture.
+void initial_channel(const InitialRow& row, int dstBytes)
+{
+    for (int x = 0; x < row.w; ++x)
+        std::memset(row.dst + static_cast<std::ptrdiff_t>(x) * dstBytes, row.src[x], dstBytes);
+    if (row.dst_alpha)
+        std::memset(row.dst_alpha, 255, row.w);
+}
+
+void copy_affected_colour(const InitialRow& row, int bytes, const int* affect)
+{
+    int count = row.w * bytes;
+    for (int i = 0, b = 0; i < count; ++i, b = b + 1 == bytes ? 0 : b + 1)
+        row.dst[i] = affect[b] ? row.src[i] : 0;
+}
+
+// Colour without alpha: the layer's alpha is its opacity under the mask.
+void initial_color(const InitialRow& row, int bytes, int opacity, const int* affect)
+{
+    copy_affected_colour(row, bytes, affect);
+    if (!row.dst_alpha)
+        return;
+    for (int x = 0; x < row.w; ++x)
+        row.dst_alpha[x] = static_cast<BYTE>(
+            !affect[bytes] ? 0 : (row.mask ? mul255(opacity, row.mask[x]) : opacity));
+}
+
+// Colour with alpha: the layer's alpha scaled by opacity and mask.
+void initial_color_alpha(const InitialRow& row, int bytes, int opacity, const int* affect)
+{
+    copy_affected_colour(row, bytes, affect);
+    if (!row.dst_alpha || !row.src_alpha)
+        return;
+    for (int x = 0; x < row.w; ++x) {
+        int a = row.src_alpha[x];
+        row.dst_alpha[x] = static_cast<BYTE>(
+            !affect[bytes] ? 0
+                           : (row.mask ? mul255x3(opacity, a, row.mask[x]) : mul255(opacity, a)));
+    }
+}
+
+bool is_channel(int type)
+{
+    return type == INITIAL_CHANNEL_MASKED || type == INITIAL_CHANNEL_SELECTION;
+}
+
+} // namespace
+
+void pixel_region_composite_initial(const PixelRegion* src, const PixelRegion* dst,
+                                    const PixelRegion* mask, const BYTE* colour, int opacity,
+                                    int mode, const int* affect, int type)
+{
+    const bool channel = is_channel(type);
+    if (!channel && type != INITIAL_COLOR && type != INITIAL_COLOR_ALPHA)
+        return;
+    PixelRegion rs = *src, rd = *dst, rm{};
+    PixelRegion* m = mask ? &(rm = *mask) : nullptr;
+    if (rd.bytes < 1 || rd.bytes > 4 || (m && m->bytes != 1))
+        return;
+    if (channel ? rs.bytes != 1 : rs.bytes != rd.bytes)
+        return;
+    PixelRegion* regions[] = {&rs, &rd, m};
+    if (!pixel_regions_clip_together(regions, 3))
+        return;
+
+    const bool dissolve = !channel && mode == LAYER_MODE_DISSOLVE;
+    std::unique_ptr<BYTE[]> dissolved;
+    if (dissolve) {
+        dissolved.reset(new (std::nothrow) BYTE[rs.w]);
+        if (!dissolved)
+            return;
+    }
+
+    PixelRegionAccess accessSrc(&rs), accessDst(&rd), accessMask(m);
+    if (!accessSrc.ok() || !accessDst.ok() || !accessMask.ok())
+        return;
+    PixelRegionRows rowsSrc = accessSrc.rows(), rowsDst = accessDst.rows();
+    PixelRegionRows rowsMask = accessMask.rows();
+    if (!rowsSrc.colour || !rowsDst.colour || (m && !rowsMask.colour))
+        return;
+    if (type == INITIAL_COLOR)
+        rowsSrc.alpha = nullptr;
+    const int* flags = affect ? affect : kAffectAll;
+
+    for (int r = 0; r < rs.h; ++r) {
+        InitialRow row{rowsSrc.colour, rowsSrc.alpha, rowsDst.colour,
+                       rowsDst.alpha, rowsMask.colour, rs.w};
+        if (channel) {
+            initial_channel(row, rd.bytes);
+        } else if (dissolve) {
+            // Dissolved alpha stands in for the source's, and the row is written as one
+            // with alpha.
+            dissolve_alpha_row(row.src_alpha, dissolved.get(), rs.x, rs.y + r, opacity, rs.w);
+            row.src_alpha = dissolved.get();
+            initial_color_alpha(row, rd.bytes, opacity, flags);
+        } else if (type == INITIAL_COLOR) {
+            initial_color(row, rd.bytes, opacity, flags);
+        } else {
+            initial_color_alpha(row, rd.bytes, opacity, flags);
+        }
+        rowsSrc.next();
+        rowsDst.next();
+        if (m)
+            rowsMask.next();
+    }
+}
