@@ -1,12 +1,15 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/shell/ZentroApp.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Velmora"));
-    frame.resize(1024, 768);
-    frame.show();
-    return app.exec();
+    QApplication qtApp(argc, argv);
+    std::vector<std::string> args(argv, argv + argc);
+    CZentroApp app;
+    if (!app.InitInstance(args))
+        return 0;
+    const int result = qtApp.exec();
+    app.ExitInstance();
+    return result;
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The base of the documents that the document template makes. It holds no Qt type, so the
+// image-side document derives from it. Commands reach a document after its active view.
+
+#include <string>
+
+#include "platform/command_router.h"
+
+class CDocument : public CommandTarget {
+public:
+    ~CDocument() override = default;
+
+    // A new, empty document; FALSE abandons it.
+    virtual BOOL OnNewDocument() { return TRUE; }
+    // Reads `path`; FALSE abandons the document.
+    virtual BOOL OnOpenDocument(const std::string& path)
+    {
+        m_pathName = path;
+        return TRUE;
+    }
+    // Asked before the document's last window closes; FALSE keeps the window open.
+    virtual BOOL SaveModified() { return TRUE; }
+
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(const std::string& title) { m_title = title; }
+    const std::string& GetPathName() const { return m_pathName; }
+
+private:
+    std::string m_title;
+    std::string m_pathName;
+};

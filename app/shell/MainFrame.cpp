@@ -1,0 +1,304 @@
+#include "app/shell/MainFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/shell/DockChildWnd.h"
+#include "app/shell/ZentroApp.h"
+#include "app/shell/command_images.h"
+#include "app/shell/frame_globals.h"
+#include "app/shell/hand_over.h"
+#include "app/settings/profile.h"
+#include "platform/string_table.h"
+#include "res/menus.h"
+#include "res/toolbars.h"
+
+namespace {
+
+constexpr UINT IDS_APP_TITLE = 57344;
+
+struct PalettePaneSpec {
+    const char* caption;
+    UINT controlId;
+    int width;
+    int height;
+};
+
+const PalettePaneSpec kGroupPanes[] = {
+    {"Paint/Brush/Swatches", 10913, 130, 890},
+    {"Navigator/Info", 10914, 130, 300},
+    {"Layers/Channels/Paths", 10915, 220, 600},
+    {"History/Tray", 10916, 220, 400},
+};
+
+const PalettePaneSpec kSeparatePanes[] = {
+    {"Paint", 10933, 130, 200},    {"Brush & Mask", 10934, 130, 200},
+    {"Swatches", 10935, 130, 200}, {"Navigator", 10936, 130, 200},
+    {"Info", 10937, 130, 200},     {"Layers", 10938, 220, 200},
+    {"Channels", 10939, 220, 200}, {"Paths", 10940, 220, 200},
+    {"History", 10941, 220, 200},  {"Tray", 10942, 220, 200},
+};
+
+QString ResText(UINT id)
+{
+    return QString::fromStdString(LoadResString(id));
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CZentroApp* app, const CMultiDocTemplate* docTemplate)
+    : m_app(app), m_docTemplate(docTemplate), m_actions([app] {
+          if (app)
+              app->RequestIdle();
+      })
+{
+    // Found by its window class name in the original design; here the title names it.
+    setObjectName(ResText(IDS_APP_TITLE));
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The image windows go with the Qt base, after this object's members.
+    if (m_mdiArea)
+        disconnect(m_mdiArea, nullptr, this, nullptr);
+    if (g_hMainFrame == this)
+        g_hMainFrame = nullptr;
+}
+
+void CMainFrame::ReadFrameSettings()
+{
+    g_bMaximizeChildren = GetProfileInt("Frame", "MDI", 1);
+    const std::string section = DefaultSection();
+    const char* defaults = section.c_str();
+    g_bEditorStatus = GetProfileInt(defaults, "editor status", 1);
+    m_bImageToolbar = GetProfileInt(defaults, "image buttons", 1);
+    m_bEditorToolbar = GetProfileInt(defaults, "shortcuts", 0);
+    g_bGroupMode = GetProfileInt(defaults, "group", 1);
+    g_foregroundColor = static_cast<COLORREF>(GetProfileInt(defaults, "foreground color", 0x808080));
+    g_backgroundColor = static_cast<COLORREF>(GetProfileInt(defaults, "background color", 0xFFFFFF));
+}
+
+int CMainFrame::OnCreate()
+{
+    g_hMainFrame = this;
+    ReadFrameSettings();
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setBackground(palette().color(QPalette::Mid));
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (auto* child = dynamic_cast<CDockChildWnd*>(window))
+            child->OnMDIActivate();
+        if (m_app)
+            m_app->RequestIdle();
+    });
+
+    const std::vector<MenuItem>& menus = LoadMenuResource(IDR_IMAGE_TYPE);
+    if (menus.empty())
+        return -1;
+    m_actions.FillMenuBar(menuBar(), menus);
+
+    m_bTrayIcon = GetProfileInt("APP", "Tray Icon", 0) || g_bStartInTray;
+    m_bShown = TRUE;
+    m_bExitRequested = FALSE;
+    m_bStartedInTray = g_bStartInTray;
+
+    CreateEditorToolbar();
+    CreateImageToolbar();
+    CreateToolOptionsPane();
+    CreatePalettePanes();
+    return 0;
+}
+
+int CMainFrame::CreateEditorToolbar()
+{
+    m_wndEditorToolbar = new QToolBar(ResText(IDS_EDITOR_TOOLBAR_TITLE), this);
+    m_wndEditorToolbar->setObjectName(QString::number(IDW_EDITOR_TOOLBAR));
+    m_wndEditorToolbar->setIconSize(QSize(16, 16));
+    m_wndEditorToolbar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    m_actions.FillToolbar(m_wndEditorToolbar, EditorToolbarButtons());
+    addToolBar(Qt::TopToolBarArea, m_wndEditorToolbar);
+    m_wndEditorToolbar->setVisible(m_bEditorToolbar);
+    return 0;
+}
+
+int CMainFrame::CreateImageToolbar()
+{
+    m_wndImageToolbar = new QToolBar(ResText(IDS_IMAGE_TOOLBAR_TITLE), this);
+    m_wndImageToolbar->setObjectName(QString::number(IDW_IMAGE_TOOLBAR));
+    m_wndImageToolbar->setIconSize(QSize(16, 16));
+    m_toolGroupButtons = m_actions.FillToolbar(m_wndImageToolbar, ImageToolbarButtons());
+    UpdateToolGroupButtons();
+    addToolBar(Qt::TopToolBarArea, m_wndImageToolbar);
+    // Hidden until the first image view asks for it.
+    m_wndImageToolbar->hide();
+    return 0;
+}
+
+void CMainFrame::CreateToolOptionsPane()
+{
+    m_wndToolOptions = new QDockWidget(QStringLiteral("Tool Options"), this);
+    m_wndToolOptions->setObjectName(QString::number(IDW_TOOL_OPTIONS_PANE));
+    m_wndToolOptions->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    auto* host = new QWidget;
+    host->setMinimumSize(400, 41);
+    m_wndToolOptions->setWidget(host);
+    addDockWidget(Qt::TopDockWidgetArea, m_wndToolOptions);
+}
+
+void CMainFrame::CreatePalettePanes()
+{
+    const PalettePaneSpec* specs = g_bGroupMode ? kGroupPanes : kSeparatePanes;
+    const int count = g_bGroupMode ? 4 : 10;
+    QList<QDockWidget*> panes;
+    QList<int> widths;
+    for (int slot = 0; slot < count; ++slot) {
+        const PalettePaneSpec& spec = specs[slot];
+        auto* pane = new QDockWidget(QString::fromUtf8(spec.caption), this);
+        pane->setObjectName(QString::number(spec.controlId));
+        // Palette panes have no close button.
+        pane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        auto* host = new QWidget;
+        host->setMinimumWidth(spec.width);
+        pane->setWidget(host);
+        addDockWidget(Qt::RightDockWidgetArea, pane);
+        m_pPalettePanes[static_cast<size_t>(slot)] = pane;
+        panes.append(pane);
+        widths.append(spec.width);
+    }
+    // Separate panes share one stack of tabs at the right edge; grouped panes stand one
+    // above the other.
+    if (!g_bGroupMode)
+        for (int slot = 1; slot < count; ++slot)
+            tabifyDockWidget(panes[0], panes[slot]);
+    resizeDocks(panes, widths, Qt::Horizontal);
+}
+
+QToolButton* CMainFrame::ToolGroupButtonAt(int position) const
+{
+    auto it = m_toolGroupButtons.find(position);
+    return it == m_toolGroupButtons.end() ? nullptr : it->second;
+}
+
+void CMainFrame::UpdateToolGroupButtons()
+{
+    for (const ToolGroupButton& group : ToolGroupButtons()) {
+        QToolButton* button = ToolGroupButtonAt(group.position);
+        if (!button)
+            continue;
+        const int choice = GetProfileInt(group.section, group.key, group.defaultChoice);
+        button->defaultAction()->setIcon(CommandImage(ToolGroupImage(group, choice)));
+    }
+    if (m_wndImageToolbar)
+        m_wndImageToolbar->update();
+}
+
+void CMainFrame::ShowImageToolbar()
+{
+    if (m_bImageToolbar && m_wndImageToolbar)
+        m_wndImageToolbar->show();
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    m_actions.UpdateAll();
+}
+
+void CMainFrame::FlashUntilActive()
+{
+    // The desktop keeps the attention mark until the window is activated.
+    if (!isActiveWindow())
+        QApplication::alert(this, 0);
+}
+
+CDockChildWnd* CMainFrame::MDIGetActive() const
+{
+    return m_mdiArea ? dynamic_cast<CDockChildWnd*>(m_mdiArea->activeSubWindow()) : nullptr;
+}
+
+void CMainFrame::ShowStatusText(const std::string& text)
+{
+    if (CDockChildWnd* child = MDIGetActive())
+        child->SetStatusPaneText(0, QString::fromStdString(text));
+}
+
+CDockChildWnd* CMainFrame::OpenDocumentWindow(std::unique_ptr<CDocument> document)
+{
+    if (!document || !m_docTemplate || !m_mdiArea)
+        return nullptr;
+    CDocument* doc = document.get();
+    CView* view = m_docTemplate->CreateView(doc);
+    auto* child = new CDockChildWnd(std::move(document), view);
+    m_mdiArea->addSubWindow(child);
+    child->ActivateFrame();
+    view->OnInitialUpdate();
+    if (m_app)
+        m_app->RequestIdle();
+    return child;
+}
+
+void CMainFrame::AddCommandPane(QWidget* pane, CommandTarget* commands)
+{
+    m_lstCommandPanes.push_back({pane, commands});
+}
+
+void CMainFrame::RemoveCommandPane(CommandTarget* commands)
+{
+    auto it = std::find_if(m_lstCommandPanes.begin(), m_lstCommandPanes.end(),
+                           [commands](const CommandPane& p) { return p.commands == commands; });
+    if (it != m_lstCommandPanes.end())
+        m_lstCommandPanes.erase(it);
+}
+
+CommandChain CMainFrame::CommandChainWithoutApp()
+{
+    CommandChain chain;
+    for (const CommandPane& pane : m_lstCommandPanes)
+        if (pane.widget && pane.widget->isVisible())
+            chain.panes.push_back(pane.commands);
+    if (CDockChildWnd* child = MDIGetActive()) {
+        chain.view = child->GetActiveView();
+        chain.document = child->GetActiveDocument();
+        chain.childFrame = child;
+    }
+    chain.mainFrame = this;
+    return chain;
+}
+
+void CMainFrame::OnCopyData(const COPYDATASTRUCT* data)
+{
+    m_lastCommandLine = CommandLineFromCopyData(data);
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COPYDATA:
+        OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        return 0;
+    case WM_FOREGROUND_CHANGED:
+    case WM_BACKGROUND_CHANGED:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // Every image window asks its document first; one refusal keeps the program open.
+    m_mdiArea->closeAllSubWindows();
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    if (std::any_of(windows.begin(), windows.end(), [](QMdiSubWindow* w) { return w->isVisible(); })) {
+        event->ignore();
+        return;
+    }
+    if (m_app)
+        m_app->OnMainFrameClose();
+    event->accept();
+}

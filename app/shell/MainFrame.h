@@ -1,0 +1,105 @@
+#pragma once
+// The program's one top-level window: menu bar, the Editor and Image toolbars, the tool
+// options pane, the palette panes and the area of the image windows. It is the first
+// receiver of every command and hands each one along the command chain.
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "app/shell/DocTemplate.h"
+#include "app/shell/command_actions.h"
+#include "platform/command_router.h"
+#include "platform/window_messages.h"
+
+class CDockChildWnd;
+class CZentroApp;
+class QDockWidget;
+class QMdiArea;
+class QToolBar;
+class QToolButton;
+
+class CMainFrame : public QMainWindow, public CommandTarget, public MessageTarget {
+public:
+    static constexpr int kPaletteSlots = 10;
+
+    // `app` gets the frame's closing step; it may be null (a frame without application).
+    CMainFrame(CZentroApp* app, const CMultiDocTemplate* docTemplate);
+    ~CMainFrame() override;
+
+    // Builds the frame's parts in their fixed order; 0, or -1 when the frame cannot be used.
+    int OnCreate();
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The receivers of a command right now: the visible command panes, the active image
+    // window's view, document and frame, then this frame (the application adds itself).
+    CommandChain CommandChainWithoutApp();
+    // Panes offered each command before everyone else, while they are visible.
+    void AddCommandPane(QWidget* pane, CommandTarget* commands);
+    void RemoveCommandPane(CommandTarget* commands);
+
+    // A new image window for `document`, with a view made by the document template.
+    CDockChildWnd* OpenDocumentWindow(std::unique_ptr<CDocument> document);
+    CDockChildWnd* MDIGetActive() const;
+
+    // Shows the Image Toolbar when "image buttons" is on; the first image view calls it.
+    void ShowImageToolbar();
+    // The pictures of the tool-group buttons follow the groups' current choices.
+    void UpdateToolGroupButtons();
+    // Refreshes every menu item and toolbar button from the command router.
+    void UpdateCommandStates();
+    // Asks the desktop to draw attention to the frame until the user activates it.
+    void FlashUntilActive();
+    // Shows status text in the active image window's status bar.
+    void ShowStatusText(const std::string& text);
+
+    // The command line handed over last by WM_COPYDATA.
+    const std::string& LastHandedOverCommandLine() const { return m_lastCommandLine; }
+
+    CommandActions& Actions() { return m_actions; }
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    QToolBar* ImageToolbar() const { return m_wndImageToolbar; }
+    QToolBar* EditorToolbar() const { return m_wndEditorToolbar; }
+    QDockWidget* ToolOptionsPane() const { return m_wndToolOptions; }
+    QDockWidget* PalettePane(int slot) const { return m_pPalettePanes[slot]; }
+    QToolButton* ToolGroupButtonAt(int position) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ReadFrameSettings();
+    int CreateEditorToolbar();
+    int CreateImageToolbar();
+    void CreateToolOptionsPane();
+    void CreatePalettePanes();
+    void OnCopyData(const struct COPYDATASTRUCT* data);
+
+    struct CommandPane {
+        QWidget* widget;
+        CommandTarget* commands;
+    };
+
+    CZentroApp* m_app;
+    const CMultiDocTemplate* m_docTemplate;
+    CommandActions m_actions;
+    QMdiArea* m_mdiArea = nullptr;
+    QToolBar* m_wndImageToolbar = nullptr;
+    QToolBar* m_wndEditorToolbar = nullptr;
+    QDockWidget* m_wndToolOptions = nullptr;
+    std::array<QDockWidget*, kPaletteSlots> m_pPalettePanes{};
+    std::map<int, QToolButton*> m_toolGroupButtons;
+    std::vector<CommandPane> m_lstCommandPanes;
+    BOOL m_bImageToolbar = TRUE;
+    BOOL m_bEditorToolbar = FALSE;
+    BOOL m_bTrayIcon = FALSE;
+    BOOL m_bShown = FALSE;
+    BOOL m_bExitRequested = FALSE;
+    BOOL m_bStartedInTray = FALSE;
+    std::string m_lastCommandLine;
+};

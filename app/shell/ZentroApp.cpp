@@ -1,0 +1,246 @@
+#include "app/shell/ZentroApp.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QInputDevice>
+
+#include "app/shell/DockChildWnd.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/frame_globals.h"
+#include "app/shell/hand_over.h"
+#include "app/shell/idle_driver.h"
+#include "app/shell/qt_platform.h"
+#include "app/settings/app_settings.h"
+#include "app/settings/profile.h"
+#include "app/state/program_state.h"
+#include "app/shell/single_instance.h"
+#include "platform/crt_random.h"
+#include "platform/string_table.h"
+
+namespace {
+
+constexpr UINT IDS_MAIN_WINDOW_TITLE = 10781;
+
+CZentroApp* g_theApp = nullptr;
+
+bool IsSwitch(const std::string& arg)
+{
+    return !arg.empty() && (arg[0] == '/' || arg[0] == '-');
+}
+
+bool SwitchIs(const std::string& arg, const char* name)
+{
+    return QString::fromStdString(arg.substr(1)).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+unsigned int MillisecondsSinceBoot()
+{
+    using namespace std::chrono;
+    return static_cast<unsigned int>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    ParsedCommandLine parsed;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (IsSwitch(arg)) {
+            parsed.embedding = parsed.embedding || SwitchIs(arg, "Embedding");
+            parsed.automation = parsed.automation || SwitchIs(arg, "Automation");
+        } else if (parsed.fileName.empty()) {
+            parsed.fileName = arg;
+        }
+    }
+    return parsed;
+}
+
+std::string JoinCommandLine(const std::vector<std::string>& args)
+{
+    std::string line;
+    for (const std::string& arg : args) {
+        if (!line.empty())
+            line += ' ';
+        if (arg.empty() || arg.find_first_of(" \t") != std::string::npos)
+            line += '"' + arg + '"';
+        else
+            line += arg;
+    }
+    return line;
+}
+
+CZentroApp* AfxGetApp()
+{
+    return g_theApp;
+}
+
+BOOL ProbeTablet()
+{
+    for (const QInputDevice* device : QInputDevice::devices()) {
+        switch (device->type()) {
+        case QInputDevice::DeviceType::Stylus:
+        case QInputDevice::DeviceType::Airbrush:
+        case QInputDevice::DeviceType::Puck:
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return FALSE;
+}
+
+CZentroApp::CZentroApp() = default;
+
+CZentroApp::~CZentroApp()
+{
+    if (m_running)
+        ExitInstance();
+}
+
+void CZentroApp::UseDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate)
+{
+    m_pDocTemplate = std::move(docTemplate);
+}
+
+BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
+{
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    if (parsed.embedding || parsed.automation)
+        return TRUE;
+    m_commandLine = JoinCommandLine(args);
+    g_theApp = this;
+
+    SetRegistryKey("Corvanti");
+    SetProfileName(ProgramProfileName().c_str());
+
+    g_bStartInTray = m_commandLine.find("/StartupTrayIcon") != std::string::npos ? 1 : 0;
+    // Only a command line that names a file is handed over; otherwise a running instance
+    // is just brought to the front.
+    const std::string handOverText = parsed.fileName.empty() ? std::string() : m_commandLine;
+
+    if (LoadOneInstanceSetting() &&
+        HandOverToRunningInstance(InstanceServerName(), handOverText))
+        return FALSE;
+
+    crt_srand(MillisecondsSinceBoot());
+    m_tabSettings.Load();
+    if (!CreateProgramState())
+        return FALSE;
+    m_running = true;
+
+    if (!m_pDocTemplate)
+        m_pDocTemplate = CreateImageDocTemplate();
+
+    m_pMainFrame = std::make_unique<CMainFrame>(this, m_pDocTemplate.get());
+    if (m_pMainFrame->OnCreate() != 0) {
+        ExitInstance();
+        return FALSE;
+    }
+
+    m_idle = std::make_unique<IdleDriver>([this](long count) { return OnIdle(count) != FALSE; });
+    qApp->installEventFilter(m_idle.get());
+    InstallQtPlatform([this](const std::string& text) { m_pMainFrame->ShowStatusText(text); },
+                      [this] { RequestIdle(); });
+    TheCommandRouter().SetChainSource([this] {
+        CommandChain chain = m_pMainFrame ? m_pMainFrame->CommandChainWithoutApp() : CommandChain{};
+        chain.application = this;
+        return chain;
+    });
+
+    m_pMainFrame->setWindowTitle(QString::fromStdString(LoadResString(IDS_MAIN_WINDOW_TITLE)));
+    g_pProgramState->mainFrameWindow = m_pMainFrame.get();
+    ListenForLaterStarts();
+
+    // The tool options pane waits for the first tool; the window opens at a usable size.
+    m_pMainFrame->ToolOptionsPane()->hide();
+    m_pMainFrame->resize(1200, 800);
+    m_pMainFrame->show();
+
+    if (!handOverText.empty()) {
+        CommandLineHandOver handOver(handOverText);
+        SendMessage(m_pMainFrame.get(), WM_COPYDATA, 0,
+                    reinterpret_cast<LPARAM>(handOver.Data()));
+    }
+    g_bTabletPresent = ProbeTablet();
+    RequestIdle();
+    return TRUE;
+}
+
+void CZentroApp::ListenForLaterStarts()
+{
+    m_instanceServer = std::make_unique<InstanceServer>(
+        InstanceServerName(), [this](const std::string& commandLine) { OnHandOver(commandLine); });
+    // Without the socket (another instance serves it) this one simply runs on its own.
+    m_instanceServer->Listen();
+}
+
+void CZentroApp::OnHandOver(const std::string& commandLine)
+{
+    if (!m_pMainFrame)
+        return;
+    m_pMainFrame->showNormal();
+    m_pMainFrame->raise();
+    m_pMainFrame->activateWindow();
+    if (commandLine.empty())
+        return;
+    CommandLineHandOver handOver(commandLine);
+    SendMessage(m_pMainFrame.get(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(handOver.Data()));
+}
+
+void CZentroApp::RequestIdle()
+{
+    if (m_idle)
+        m_idle->Request();
+}
+
+BOOL CZentroApp::OnIdle(LONG count)
+{
+    if (!m_deferredSettingsLoaded) {
+        m_deferredSettingsLoaded = true;
+        LoadDeferredSettings(*g_pProgramState);
+    }
+    if (!m_pMainFrame)
+        return FALSE;
+    m_pMainFrame->UpdateCommandStates();
+    if (CDockChildWnd* child = m_pMainFrame->MDIGetActive())
+        if (CView* view = child->GetActiveView())
+            if (SendMessage(view, WM_IDLE_UPDATE, 0, 0))
+                return TRUE;
+    return FALSE;
+}
+
+void CZentroApp::OnMainFrameClose()
+{
+    for (const std::string& path : m_tempFiles) {
+        if (path.empty())
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    m_tempFiles.clear();
+}
+
+int CZentroApp::ExitInstance()
+{
+    if (!m_running)
+        return 0;
+    if (m_idle)
+        qApp->removeEventFilter(m_idle.get());
+    TheCommandRouter().SetChainSource(nullptr);
+    RemoveQtPlatform();
+    m_running = false;
+    m_instanceServer.reset();
+    m_pMainFrame.reset();
+    m_idle.reset();
+    CDockChildWnd::ResetWindowRecords();
+    m_tabSettings.Save();
+    DestroyProgramState();
+    if (g_theApp == this)
+        g_theApp = nullptr;
+    return 0;
+}

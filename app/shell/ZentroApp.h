@@ -1,0 +1,75 @@
+#pragma once
+// The application object: brings the program up in a fixed order, drives the idle pass
+// while the event queue is empty, and takes the program down again. It is the last
+// receiver of every command.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/settings/mdi_tab_settings.h"
+#include "app/shell/DocTemplate.h"
+#include "platform/command_router.h"
+
+class CMainFrame;
+class IdleDriver;
+class InstanceServer;
+
+// What start-up needs of the command line.
+struct ParsedCommandLine {
+    std::string fileName;  // the first argument that is not a switch
+    bool embedding = false;
+    bool automation = false;
+};
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+// The whole command line as one text, program path first, arguments with blanks quoted.
+std::string JoinCommandLine(const std::vector<std::string>& args);
+
+class CZentroApp : public CommandTarget {
+public:
+    CZentroApp();
+    ~CZentroApp() override;
+
+    // Start-up with the program's arguments (args[0] the program). TRUE runs the event
+    // loop; FALSE ends the program (a running instance took over, or the frame failed).
+    BOOL InitInstance(const std::vector<std::string>& args);
+    // Shut-down of the application layer; returns the exit code.
+    int ExitInstance();
+
+    // One idle pass; TRUE when the active view asked for another one.
+    BOOL OnIdle(LONG count);
+    // Asks for an idle pass once the event queue is empty.
+    void RequestIdle();
+
+    // The main frame's closing step: the temporary files go.
+    void OnMainFrameClose();
+    void AddTempFile(const std::string& path) { m_tempFiles.push_back(path); }
+
+    // Replaces the image document template before start-up (tests use their own).
+    void UseDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate);
+    CMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    const std::string& RawCommandLine() const { return m_commandLine; }
+    bool DeferredSettingsLoaded() const { return m_deferredSettingsLoaded; }
+    IdleDriver* GetIdleDriver() const { return m_idle.get(); }
+
+private:
+    bool HandOverToFirstInstance(const std::string& fileName);
+    void ListenForLaterStarts();
+    void OnHandOver(const std::string& commandLine);
+
+    std::unique_ptr<CMultiDocTemplate> m_pDocTemplate;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<IdleDriver> m_idle;
+    std::unique_ptr<InstanceServer> m_instanceServer;
+    MdiTabSettings m_tabSettings;
+    std::vector<std::string> m_tempFiles;
+    std::string m_commandLine;
+    bool m_deferredSettingsLoaded = false;
+    bool m_running = false;
+};
+
+// The application object of the running program; null before start-up.
+CZentroApp* AfxGetApp();
+// Is a pen tablet there to ask for pressure and tilt.
+BOOL ProbeTablet();
