@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "image/DibImage.h"
+#include "pixel/pixel_region_combine.h"
+#include "pixel_fixtures.h"
+
+namespace {
+
+// src2 composited onto src1 in place; both are split 3 + 1 buffers of one pixel.
+std::vector<int> over_one_pixel(std::initializer_list<BYTE> backdrop,
+                                std::initializer_list<BYTE> layer, int mode, int opacity,
+                                int type = COMBINE_ALPHA_ALPHA)
+{
+    TempBufferPtr b = make_filled_buffer(1, 1, 3, true, backdrop);
+    TempBufferPtr l = make_filled_buffer(1, 1, 3, true, layer);
+    PixelRegion src1 = whole_region(b.get()), src2 = whole_region(l.get());
+    pixel_region_combine(&src1, &src2, &src1, nullptr, nullptr, opacity, mode, kAffectAll, type);
+    return buffer_pixel(b.get(), 0, 0);
+}
+
+} // namespace
+
+TEST(RegionCombine, NormalAtFullAndZeroOpacity)
+{
+    TempBufferPtr backdrop = make_filled_buffer(3, 2, 3, false, {1, 2, 3});
+    TempBufferPtr layer = make_filled_buffer(3, 2, 3, false, {200, 100, 50});
+    TempBufferPtr out = make_filled_buffer(3, 2, 3, false, {0, 0, 0});
+    PixelRegion src1 = whole_region(backdrop.get()), src2 = whole_region(layer.get());
+    PixelRegion dst = whole_region(out.get());
+    pixel_region_combine(&src1, &src2, &dst, nullptr, nullptr, 255, LAYER_MODE_NORMAL,
+                         kAffectAll, COMBINE_OPAQUE_OPAQUE);
+    EXPECT_EQ(buffer_pixel(out.get(), 2, 1), (std::vector<int>{200, 100, 50, 255}));
+    pixel_region_combine(&src1, &src2, &dst, nullptr, nullptr, 0, LAYER_MODE_NORMAL, kAffectAll,
+                         COMBINE_OPAQUE_OPAQUE);
+    EXPECT_EQ(buffer_pixel(out.get(), 2, 1), (std::vector<int>{1, 2, 3, 255}));
+}
+
+TEST(RegionCombine, LayerOverTransparentBackdropTakesItsColour)
+{
+    // Combiner 11, src1 alpha 0, src2 alpha 128: new alpha 128 and m = n.
+    EXPECT_EQ(over_one_pixel({9, 9, 9, 0}, {10, 20, 30, 128}, LAYER_MODE_NORMAL, 255),
+              (std::vector<int>{10, 20, 30, 128}));
+    // A blend mode uses min(src1 alpha, src2 alpha): nothing shows over a clear backdrop.
+    EXPECT_EQ(over_one_pixel({9, 9, 9, 0}, {10, 20, 30, 255}, LAYER_MODE_MULTIPLY, 255),
+              (std::vector<int>{9, 9, 9, 0}));
+}
+
+TEST(RegionCombine, TripleProductOfMaskIsNotPlainRounding)
+{
+    // Combiner 9 with a mask: a = mul255x3(5, 129, 252) = 3 (plain rounding gives 2), so the
+    // red byte moves 10 -> 10 + mul255(220, 3) = 13 rather than 12.
+    TempBufferPtr backdrop = make_filled_buffer(1, 1, 3, false, {10, 10, 10});
+    TempBufferPtr layer = make_filled_buffer(1, 1, 3, true, {230, 10, 10, 5});
+    TempBufferPtr mask = make_filled_buffer(1, 1, 1, false, {129});
+    PixelRegion src1 = whole_region(backdrop.get()), src2 = whole_region(layer.get());
+    PixelRegion m = whole_region(mask.get());
+    pixel_region_combine(&src1, &src2, &src1, &m, nullptr, 252, LAYER_MODE_NORMAL, kAffectAll,
+                         COMBINE_OPAQUE_ALPHA);
+    EXPECT_EQ(buffer_pixel(backdrop.get(), 0, 0), (std::vector<int>{13, 10, 10, 255}));
+}
+
+TEST(RegionCombine, ZeroWeightLeavesDestinationOrCopiesAlignedGroups)
+{
+    alignas(4) BYTE zeroMask[8] = {};
+    auto run = [&](int w) {
+        TempBufferPtr backdrop = make_filled_buffer(w, 1, 3, true, {1, 2, 3, 40});
+        TempBufferPtr layer = make_filled_buffer(w, 1, 3, true, {200, 200, 200, 255});
+        TempBufferPtr out = make_filled_buffer(w, 1, 3, true, {7, 7, 7, 7});
+        PixelRegion src1 = whole_region(backdrop.get()), src2 = whole_region(layer.get());
+        PixelRegion dst = whole_region(out.get()), mask;
+        pixel_region_attach_data(&mask, zeroMask, 0, 0, w, 1, 1, false, w, 1);
+        pixel_region_combine(&src1, &src2, &dst, &mask, nullptr, 200, LAYER_MODE_NORMAL,
+                             kAffectAll, COMBINE_ALPHA_ALPHA);
+        return buffer_pixel(out.get(), 0, 0);
+    };
+    // Per pixel: colour left unwritten, alpha the backdrop's.
+    EXPECT_EQ(run(3), (std::vector<int>{7, 7, 7, 40}));
+    // Aligned groups of four zero mask bytes copy the backdrop pixels whole.
+    EXPECT_EQ(run(8), (std::vector<int>{1, 2, 3, 40}));
+}
+
+TEST(RegionCombine, BehindEraseAndReplaceRules)
+{
+    // Behind on a backdrop without alpha selects no combiner: nothing is written.
+    TempBufferPtr opaque = make_filled_buffer(1, 1, 3, false, {5, 6, 7});
+    TempBufferPtr layer = make_filled_buffer(1, 1, 3, true, {200, 200, 200, 255});
+    PixelRegion src1 = whole_region(opaque.get()), src2 = whole_region(layer.get());
+    pixel_region_combine(&src1, &src2, &src1, nullptr, nullptr, 255, LAYER_MODE_BEHIND,
+                         kAffectAll, COMBINE_OPAQUE_ALPHA);
+    EXPECT_EQ(buffer_pixel(opaque.get(), 0, 0), (std::vector<int>{5, 6, 7, 255}));
+
+    // Behind a half-transparent pixel: e = 255, n = 255, ratio 100 / 255.
+    EXPECT_EQ(over_one_pixel({0, 0, 0, 100}, {255, 255, 255, 255}, LAYER_MODE_BEHIND, 255),
+              (std::vector<int>{155, 155, 155, 255}));
+    // Erase by 128 of alpha 200: 200 - mul255(200, 128) = 100; anti-erase: 200 + 28.
+    EXPECT_EQ(over_one_pixel({1, 2, 3, 200}, {9, 9, 9, 128}, LAYER_MODE_ERASE, 255),
+              (std::vector<int>{1, 2, 3, 100}));
+    EXPECT_EQ(over_one_pixel({1, 2, 3, 200}, {9, 9, 9, 128}, LAYER_MODE_ANTI_ERASE, 255),
+              (std::vector<int>{1, 2, 3, 228}));
+}
+
+TEST(RegionCombine, ColourEraseOfTheSameColourClearsThePixel)
+{
+    EXPECT_EQ(over_one_pixel({30, 60, 90, 255}, {30, 60, 90, 255}, LAYER_MODE_COLOR_ERASE, 255)[3],
+              0);
+    // Erasing white from a light grey at full strength leaves black at alpha 1 - 0.8.
+    std::vector<int> grey =
+        over_one_pixel({204, 204, 204, 255}, {255, 255, 255, 255}, LAYER_MODE_COLOR_ERASE, 255);
+    EXPECT_EQ(grey, (std::vector<int>{0, 0, 0, 51}));
+}
+
+TEST(RegionCombine, ChannelOverlays)
+{
+    const BYTE red[3] = {0, 0, 255};
+    auto show = [&](int type, BYTE channelValue) {
+        TempBufferPtr backdrop = make_filled_buffer(1, 1, 3, true, {10, 20, 30, 90});
+        TempBufferPtr channel = make_filled_buffer(1, 1, 1, false, {channelValue});
+        PixelRegion src1 = whole_region(backdrop.get()), src2 = whole_region(channel.get());
+        pixel_region_combine(&src1, &src2, &src1, nullptr, red, 128, LAYER_MODE_NORMAL, nullptr,
+                             type);
+        return buffer_pixel(backdrop.get(), 0, 0);
+    };
+    EXPECT_EQ(show(COMBINE_CHANNEL_SELECTION, 0), (std::vector<int>{10, 20, 30, 90}));
+    EXPECT_EQ(show(COMBINE_CHANNEL_MASKED, 255), (std::vector<int>{10, 20, 30, 90}));
+    // Selection 255 at opacity 128: c = 128, n = 90 + mul255(165, 128) = 173,
+    // c = 128 * 255 / 173 = 188; red = mul255(255, 188) + mul255(30, 67) = 196.
+    EXPECT_EQ(show(COMBINE_CHANNEL_SELECTION, 255), (std::vector<int>{3, 5, 196, 173}));
+}
+
+TEST(RegionCombine, RefusesRegionsThatDoNotFitTheType)
+{
+    // Each call writes nothing: a grey layer on a colour backdrop, a missing alpha plane, an
+    // unknown type and an unknown mode.
+    TempBufferPtr backdrop = make_filled_buffer(2, 2, 3, false, {1, 2, 3});
+    TempBufferPtr grey = make_filled_buffer(2, 2, 1, true, {200, 255});
+    TempBufferPtr colour = make_filled_buffer(2, 2, 3, false, {200, 200, 200});
+    PixelRegion src1 = whole_region(backdrop.get()), greyRegion = whole_region(grey.get());
+    PixelRegion colourRegion = whole_region(colour.get());
+    pixel_region_combine(&src1, &greyRegion, &src1, nullptr, nullptr, 255, LAYER_MODE_NORMAL,
+                         kAffectAll, COMBINE_OPAQUE_ALPHA);
+    pixel_region_combine(&src1, &colourRegion, &src1, nullptr, nullptr, 255, LAYER_MODE_NORMAL,
+                         kAffectAll, COMBINE_ALPHA_OPAQUE);
+    pixel_region_combine(&src1, &colourRegion, &src1, nullptr, nullptr, 255, LAYER_MODE_NORMAL,
+                         kAffectAll, 4);
+    pixel_region_combine(&src1, &colourRegion, &src1, nullptr, nullptr, 255, 26, kAffectAll,
+                         COMBINE_OPAQUE_OPAQUE);
+    EXPECT_EQ(buffer_pixel(backdrop.get(), 1, 1), (std::vector<int>{1, 2, 3, 255}));
+}
+
+TEST(RegionCombine, WindowsPartlyOutsideTheirSourcesAreClipped)
+{
+    // A 4 x 4 layer placed at (-2, -1) of a 3 x 3 backdrop: only the overlap is composited,
+    // and backdrop (0, 0) receives layer pixel (2, 1).
+    TempBufferPtr backdrop = make_filled_buffer(3, 3, 1, false, {0});
+    std::vector<BYTE> layerBytes(16);
+    for (int i = 0; i < 16; ++i)
+        layerBytes[i] = static_cast<BYTE>(i + 1);
+    PixelRegion src1, src2;
+    pixel_region_attach_temp_buffer(&src1, backdrop.get(), 0, 0, 4, 4);
+    pixel_region_set_rect(&src1, -2, -1, 4, 4);
+    pixel_region_attach_data(&src2, layerBytes.data(), 0, 0, 4, 4, 1, false, 4, 4);
+    pixel_region_combine(&src1, &src2, &src1, nullptr, nullptr, 255, LAYER_MODE_NORMAL,
+                         kAffectAll, COMBINE_OPAQUE_OPAQUE);
+    const std::vector<BYTE> expected = {7, 8, 0, 11, 12, 0, 15, 16, 0};
+    EXPECT_EQ(std::vector<BYTE>(backdrop->data, backdrop->data + 9), expected);
+}
+
+TEST(RegionCombine, ImageWindowsMatchPixelByPixelComposites)
+{
+    // A masked overlay composite of a window of one image onto another, compared with the same
+    // composite done one pixel at a time: rows must be walked bottom-up in the images.
+    std::mt19937 random(7);
+    auto fill = [&](CDibImage& image, int w, int h) {
+        ASSERT_TRUE(image.CreateDIB(w, h, 24));
+        ASSERT_NE(image.CreateAlpha(255), nullptr);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                image.SetPixel(x, y, random() & 0xFFFFFF);
+                image.SetAlpha(x, y, static_cast<BYTE>(random()));
+            }
+    };
+    CDibImage backdrop, layer, expected;
+    fill(backdrop, 9, 7);
+    fill(layer, 6, 5);
+    expected = backdrop;
+    std::vector<BYTE> maskBytes(6 * 5);
+    for (BYTE& b : maskBytes)
+        b = static_cast<BYTE>(random());
+    const int affect[] = {1, 0, 1, 1};
+
+    auto combine = [&](CDibImage& target, int x, int y, int w, int h) {
+        PixelRegion src1, src2, mask;
+        pixel_region_attach_image(&src1, &target, 2 + x, 1 + y, w, h, true);
+        pixel_region_attach_image(&src2, &layer, 1 + x, 0 + y, w, h, false);
+        pixel_region_attach_data(&mask, maskBytes.data(), x, y, w, h, 1, false, 6, 5);
+        pixel_region_combine(&src1, &src2, &src1, &mask, nullptr, 180, LAYER_MODE_OVERLAY,
+                             affect, COMBINE_ALPHA_ALPHA);
+    };
+    combine(backdrop, 0, 0, 5, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            combine(expected, x, y, 1, 1);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) {
+            ASSERT_EQ(backdrop.GetPixelValue(x, y), expected.GetPixelValue(x, y)) << x << "," << y;
+            ASSERT_EQ(backdrop.GetAlpha(x, y), expected.GetAlpha(x, y)) << x << "," << y;
+        }
+}
+
+TEST(RegionCompositeInitial, ChannelColourAndDissolvedRows)
+{
+    TempBufferPtr channel = make_filled_buffer(2, 2, 1, false, {77});
+    TempBufferPtr out = make_filled_buffer(2, 2, 3, true, {0, 0, 0, 0});
+    PixelRegion src = whole_region(channel.get()), dst = whole_region(out.get());
+    pixel_region_composite_initial(&src, &dst, nullptr, nullptr, 255, LAYER_MODE_NORMAL,
+                                   kAffectAll, INITIAL_CHANNEL_SELECTION);
+    EXPECT_EQ(buffer_pixel(out.get(), 1, 1), (std::vector<int>{77, 77, 77, 255}));
+
+    // Colour without alpha: unaffected bytes become 0, alpha = mul255(opacity, mask).
+    TempBufferPtr colour = make_filled_buffer(2, 1, 3, false, {10, 20, 30});
+    TempBufferPtr mask = make_filled_buffer(2, 1, 1, false, {128});
+    PixelRegion colourSrc = whole_region(colour.get()), maskRegion = whole_region(mask.get());
+    const int greenOff[] = {1, 0, 1, 1};
+    pixel_region_composite_initial(&colourSrc, &dst, &maskRegion, nullptr, 200,
+                                   LAYER_MODE_NORMAL, greenOff, INITIAL_COLOR);
+    EXPECT_EQ(buffer_pixel(out.get(), 1, 0), (std::vector<int>{10, 0, 30, 100}));
+
+    // Colour with alpha: alpha = mul255x3(opacity, alpha, mask) = mul255x3(200, 100, 128).
+    TempBufferPtr withAlpha = make_filled_buffer(2, 1, 3, true, {10, 20, 30, 100});
+    PixelRegion alphaSrc = whole_region(withAlpha.get());
+    pixel_region_composite_initial(&alphaSrc, &dst, &maskRegion, nullptr, 200,
+                                   LAYER_MODE_NORMAL, kAffectAll, INITIAL_COLOR_ALPHA);
+    EXPECT_EQ(buffer_pixel(out.get(), 0, 0), (std::vector<int>{10, 20, 30, 39}));
+
+    // Dissolved colour without alpha: each pixel is clear or at the opacity.
+    TempBufferPtr wide = make_filled_buffer(64, 1, 3, false, {1, 1, 1});
+    TempBufferPtr wideOut = make_filled_buffer(64, 1, 3, true, {0, 0, 0, 0});
+    PixelRegion wideSrc = whole_region(wide.get()), wideDst = whole_region(wideOut.get());
+    pixel_region_composite_initial(&wideSrc, &wideDst, nullptr, nullptr, 90,
+                                   LAYER_MODE_DISSOLVE, kAffectAll, INITIAL_COLOR);
+    int clear = 0;
+    for (int x = 0; x < 64; ++x) {
+        int a = wideOut->alpha[x];
+        EXPECT_TRUE(a == 0 || a == 90);
+        clear += a == 0;
+    }
+    EXPECT_GT(clear, 0);
+    EXPECT_LT(clear, 64);
+}
+
+TEST(RegionReplace, WeightsColourByAlpha)
+{
+    auto replace = [](std::initializer_list<BYTE> a, std::initializer_list<BYTE> b, BYTE mask,
+                      int opacity, const int* affect) {
+        TempBufferPtr src1 = make_filled_buffer(1, 1, 3, true, a);
+        TempBufferPtr src2 = make_filled_buffer(1, 1, 3, true, b);
+        TempBufferPtr m = make_filled_buffer(1, 1, 1, false, {mask});
+        PixelRegion r1 = whole_region(src1.get()), r2 = whole_region(src2.get());
+        PixelRegion rm = whole_region(m.get());
+        pixel_region_replace(&r1, &r2, &r1, &rm, opacity, affect);
+        return buffer_pixel(src1.get(), 0, 0);
+    };
+    // k = 200 * 255 / 65536; A = 200 + k * (150 - 200) = 161.1.
+    EXPECT_EQ(replace({60, 130, 200, 200}, {240, 90, 20, 150}, 200, 255, kAffectAll),
+              (std::vector<int>{190, 101, 70, 161}));
+    const int someKept[] = {1, 0, 1, 0};
+    EXPECT_EQ(replace({60, 130, 200, 40}, {240, 90, 20, 250}, 255, 128, someKept),
+              (std::vector<int>{215, 130, 45, 40}));
+    // Both transparent: colour moves by k without weighting.
+    EXPECT_EQ(replace({60, 130, 200, 0}, {240, 90, 20, 0}, 255, 255, kAffectAll),
+              (std::vector<int>{239, 90, 21, 0}));
+
+    // Without a mask nothing is written.
+    TempBufferPtr src1 = make_filled_buffer(1, 1, 3, true, {1, 1, 1, 1});
+    PixelRegion r1 = whole_region(src1.get());
+    pixel_region_replace(&r1, &r1, &r1, nullptr, 255, kAffectAll);
+    EXPECT_EQ(buffer_pixel(src1.get(), 0, 0), (std::vector<int>{1, 1, 1, 1}));
+}
