@@ -12,6 +12,8 @@
 #include "document/SpriteList.h"
 #include "formats/MetadataBlock.h"
 #include "image/DibImage.h"
+#include "res/command_ids.h"
+#include "res/document_commands.h"
 
 namespace {
 // Serial numbers name the auto-save files, so they are never reused within a process.
@@ -120,6 +122,20 @@ void CImageDoc::FillActivationList()
 {
     for (int i = 0; i < m_pLayers->GetCount(); ++i)
         m_activationList.push_back(m_pLayers->GetAt(i));
+}
+
+void CImageDoc::RegisterCommands()
+{
+    OnCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+    OnCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
+    OnCommand(ID_EDIT_PURGE_UNDO, [this] { OnEditPurgeUndo(); });
+    OnUpdateCommand(ID_EDIT_UNDO, [this](CCmdUI* ui) { OnUpdateEditUndo(ui); });
+    OnUpdateCommand(ID_EDIT_REDO, [this](CCmdUI* ui) { OnUpdateEditRedo(ui); });
+    OnUpdateCommand(ID_EDIT_PURGE_UNDO, [this](CCmdUI* ui) { OnUpdateEditPurgeUndo(ui); });
+    OnUpdateCommand(ID_FILE_EXTRACT_SOUND, [this](CCmdUI* ui) { OnUpdateExtractSound(ui); });
+    OnUpdateCommand(ID_LAYER_NEW, [this](CCmdUI* ui) {
+        ui->Enable(!IsCommandLocked() && m_nEditMode != EDIT_MODE_NEW_LAYER_BLOCKED);
+    });
 }
 
 BOOL CImageDoc::IsCommandUnlocked() const { return !IsCommandLocked(); }

@@ -30,6 +30,8 @@ struct PathRecord;
 inline constexpr int EDIT_MODE_CANVAS = 1;
 inline constexpr int EDIT_MODE_OPTIMIZED = 2;
 inline constexpr int EDIT_MODE_IMAGE = 3;
+// The mode in which "&New" (layer) is disabled; no command sets it.
+inline constexpr int EDIT_MODE_NEW_LAYER_BLOCKED = 4;
 
 class CImageDoc : public CDocument {
 public:

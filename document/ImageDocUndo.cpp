@@ -9,7 +9,6 @@
 #include "document/UndoSettings.h"
 #include "platform/status.h"
 #include "platform/string_table.h"
-#include "res/document_commands.h"
 #include "res/document_strings.h"
 
 namespace {
@@ -39,17 +38,6 @@ int IndexOf(const std::vector<std::unique_ptr<CUndoDoc>>& steps, const CUndoDoc*
     return -1;
 }
 }  // namespace
-
-void CImageDoc::RegisterCommands()
-{
-    OnCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
-    OnCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
-    OnCommand(ID_EDIT_PURGE_UNDO, [this] { OnEditPurgeUndo(); });
-    OnUpdateCommand(ID_EDIT_UNDO, [this](CCmdUI* ui) { OnUpdateEditUndo(ui); });
-    OnUpdateCommand(ID_EDIT_REDO, [this](CCmdUI* ui) { OnUpdateEditRedo(ui); });
-    OnUpdateCommand(ID_EDIT_PURGE_UNDO, [this](CCmdUI* ui) { OnUpdateEditPurgeUndo(ui); });
-    OnUpdateCommand(ID_FILE_EXTRACT_SOUND, [this](CCmdUI* ui) { OnUpdateExtractSound(ui); });
-}
 
 void CImageDoc::NotifyHistory(int op, CUndoDoc* step)
 {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "document/Channel.h"
+#include "document/CommandLock.h"
 #include "document/GuideRecord.h"
 #include "document/ImageDoc.h"
 #include "document/OptimizeDlg.h"
@@ -10,6 +11,7 @@
 #include "document/SpriteList.h"
 #include "formats/MetadataBlock.h"
 #include "image/DibImage.h"
+#include "res/command_ids.h"
 #include "test_support.h"
 
 namespace {
@@ -106,6 +108,20 @@ TEST(ImageDoc, SuppressedOrEmptySelectionCountsAsNone)
     EXPECT_TRUE(doc.HasSelection());
     doc.SetSelectionSuppressed(TRUE);
     EXPECT_FALSE(doc.HasSelection());
+}
+
+TEST(ImageDoc, NewLayerCommandFollowsTheCommandLock)
+{
+    CImageDoc doc;
+    CCmdUI unlocked(ID_LAYER_NEW);
+    ASSERT_TRUE(doc.UpdateCommand(&unlocked));
+    EXPECT_TRUE(unlocked.enabled);
+    SetCommandLock(TRUE);
+    CCmdUI locked(ID_LAYER_NEW);
+    doc.UpdateCommand(&locked);
+    SetCommandLock(FALSE);
+    EXPECT_FALSE(locked.enabled);
+    EXPECT_TRUE(doc.IsCommandUnlocked());
 }
 
 }  // namespace
