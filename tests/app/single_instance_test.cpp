@@ -1,0 +1,121 @@
+#include "app/shell/single_instance.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QProcess>
+
+#include "app/settings/profile.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ZentroApp.h"
+#include "platform/registry.h"
+#include "qt_app_support.h"
+
+namespace {
+
+// The first instance runs in this process; the second is the program itself, started with
+// the same settings folder and a private socket name.
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestQtApp();
+        qputenv("VELMORA_INSTANCE_NAME",
+                QStringLiteral("velmora-test-%1").arg(QCoreApplication::applicationPid()).toUtf8());
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+        qunsetenv("VELMORA_INSTANCE_NAME");
+    }
+
+    CMainFrame* StartFirst()
+    {
+        app = std::make_unique<CZentroApp>();
+        EXPECT_TRUE(app->InitInstance({"velmora"}));
+        return app->GetMainFrame();
+    }
+
+    // Starts the program and lets this process serve it until it ends or `waitMs` pass.
+    static std::unique_ptr<QProcess> StartSecond(const QStringList& args)
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(VELMORA_EXECUTABLE), args);
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+
+    static bool ServeUntilFinished(QProcess& process, int waitMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (process.state() != QProcess::NotRunning && clock.elapsed() < waitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return process.state() == QProcess::NotRunning;
+    }
+
+    std::unique_ptr<CZentroApp> app;
+};
+
+TEST_F(SingleInstanceTest, SecondStartHandsItsCommandLineToTheFirstAndEnds)
+{
+    WriteProfileInt("Options", "One Instance", 1);
+    CMainFrame* frame = StartFirst();
+
+    auto second = StartSecond({"some photo.jpg", "/StartupTrayIcon"});
+    ASSERT_TRUE(ServeUntilFinished(*second, 30000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    const std::string handedOver = frame->LastHandedOverCommandLine();
+    EXPECT_NE(handedOver.find("\"some photo.jpg\" /StartupTrayIcon"), std::string::npos)
+        << handedOver;
+
+    // Without a file name the first instance is only brought to the front.
+    auto activateOnly = StartSecond({"/StartupTrayIcon"});
+    ASSERT_TRUE(ServeUntilFinished(*activateOnly, 30000));
+    EXPECT_EQ(activateOnly->exitCode(), 0);
+    EXPECT_EQ(frame->LastHandedOverCommandLine(), handedOver);
+}
+
+TEST_F(SingleInstanceTest, WithoutTheSettingASecondStartRunsOnItsOwn)
+{
+    CMainFrame* frame = StartFirst();
+    auto second = StartSecond({"other.jpg"});
+    EXPECT_FALSE(ServeUntilFinished(*second, 3000)) << "the second instance should keep running";
+    EXPECT_TRUE(frame->LastHandedOverCommandLine().empty());
+    second->kill();
+    second->waitForFinished(5000);
+}
+
+TEST_F(SingleInstanceTest, MalformedHandOverIsRefused)
+{
+    // A client that announces more than a command line can be gets disconnected unheard.
+    std::vector<std::string> received;
+    InstanceServer server(InstanceServerName(),
+                          [&](const std::string& line) { received.push_back(line); });
+    ASSERT_TRUE(server.Listen());
+    QLocalSocket socket;
+    socket.connectToServer(InstanceServerName());
+    ASSERT_TRUE(socket.waitForConnected(3000));
+    socket.write(QByteArray("C\xff\xff\xff\x7f", 5));
+    socket.flush();
+    QElapsedTimer clock;
+    clock.start();
+    while (socket.state() == QLocalSocket::ConnectedState && clock.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        socket.waitForDisconnected(10);
+    }
+    EXPECT_NE(socket.state(), QLocalSocket::ConnectedState);
+    EXPECT_TRUE(received.empty());
+    // Nobody listening: the hand-over fails and start-up goes on as the first instance.
+    EXPECT_FALSE(HandOverToRunningInstance(QStringLiteral("velmora-nobody-listens"), "x", 300));
+}
+
+}  // namespace
