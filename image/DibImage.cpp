@@ -4,12 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_set>
-#include <vector>
 
 #include "image/dib.h"
+#include "image/dib_bits_scope.h"
 #include "image/display_palette.h"
-#include "image/make_dib_palette.h"
 #include "image/palette.h"
 #include "platform/message_box.h"
 #include "res/image_strings.h"
@@ -216,12 +214,11 @@ BOOL CDibImage::CreateGrayDIBFromBytes(int width, int height, const BYTE* bytes)
 {
     if (!CreateGrayDIB(width, height))
         return FALSE;
-    BYTE* bits = GetBits();
-    if (!bits)
+    DibBitsScope bits(*this);
+    if (!bits.get())
         return FALSE;
     for (int y = 0; y < height; ++y)
-        std::memcpy(GetPixelPtr(0, y, bits), bytes + std::size_t(y) * width, width);
-    GlobalUnlock(m_hDIB);
+        std::memcpy(GetPixelPtr(0, y, bits.get()), bytes + std::size_t(y) * width, width);
     return TRUE;
 }
 

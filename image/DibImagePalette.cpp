@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/DibImage.h"
+#include "image/dib_bits_scope.h"
 #include "image/display_palette.h"
 #include "image/make_dib_palette.h"
 #include "image/palette.h"
@@ -41,7 +42,8 @@ BOOL CDibImage::BuildPalette()
 
 int CDibImage::CollectColors(LOGPALETTE* palette, int maxCount) const
 {
-    BYTE* bits = GetBits();
+    DibBitsScope scope(*this);
+    BYTE* bits = scope.get();
     if (!bits)
         return 0;
     std::unordered_set<DWORD> seen;
@@ -58,7 +60,6 @@ int CDibImage::CollectColors(LOGPALETTE* palette, int maxCount) const
                 break;
         }
     }
-    GlobalUnlock(m_hDIB);
     if (count >= maxCount)
         return 0;
     palette->palVersion = kPaletteVersion;
@@ -68,7 +69,8 @@ int CDibImage::CollectColors(LOGPALETTE* palette, int maxCount) const
 
 int CDibImage::CountColors() const
 {
-    BYTE* bits = GetBits();
+    DibBitsScope scope(*this);
+    BYTE* bits = scope.get();
     if (!bits)
         return 0;
     // One flag per possible value: 2^24 bits for 24-bit pixels, 256 for indices.
@@ -84,7 +86,6 @@ int CDibImage::CountColors() const
             }
         }
     }
-    GlobalUnlock(m_hDIB);
     return count;
 }
 
@@ -99,24 +100,21 @@ HGLOBAL CDibImage::ExpandTo24BitDIB()
     CDibImage wide;
     if (!wide.CreateDIB(m_nWidth, m_nHeight, 24))
         return nullptr;
-    BYTE* from = GetBits();
-    BYTE* to = wide.GetBits();
-    if (from && to) {
+    {
+        DibBitsScope from(*this);
+        DibBitsScope to(wide);
+        if (!from.get() || !to.get())
+            return nullptr;
         for (int y = 0; y < m_nHeight; ++y) {
             for (int x = 0; x < m_nWidth; ++x) {
                 DWORD index;
-                GetPixel(x, y, &index, from);
+                GetPixel(x, y, &index, from.get());
                 const PALETTEENTRY& e = index < entryCount ? entries[index] : PALETTEENTRY{};
-                wide.SetPixel(x, y, RGB(e.peRed, e.peGreen, e.peBlue), to);
+                wide.SetPixel(x, y, RGB(e.peRed, e.peGreen, e.peBlue), to.get());
             }
         }
     }
-    if (from)
-        GlobalUnlock(m_hDIB);
-    if (!to)
-        return nullptr;
-    GlobalUnlock(wide.GetHandle());
-    return from ? wide.Detach() : nullptr;
+    return wide.Detach();
 }
 
 BOOL CDibImage::ConvertTo24Bit()

@@ -15,7 +15,6 @@ bool is_pixel_depth(int bitCount)
     return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24;
 }
 
-
 }  // namespace
 
 BYTE* CDibImage::LockBits() const
