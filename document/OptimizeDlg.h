@@ -8,6 +8,7 @@
 
 #include "platform/win_types.h"
 
+class CArchive;
 class CImageDoc;
 class CUndoDoc;
 
@@ -51,6 +52,11 @@ public:
     // keeps the values read before its end.
     BOOL WriteScript(const std::string& path) const;
     BOOL ReadScript(const std::string& path);
+
+    // Writes or reads the settings' block of the work file: thirteen integers, the custom
+    // palette (length 0 or 1032, then the block), the palette file and the naming mask. A
+    // read block becomes the program's defaults too; a damaged one fails the archive.
+    void SerializeWorkFileBlock(CArchive& ar);
 
     // Records an undo step (kind 43) that swaps the settings with their current values;
     // null without a document or when nothing was recorded.

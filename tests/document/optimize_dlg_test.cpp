@@ -7,6 +7,7 @@
 #include "document/ImageDoc.h"
 #include "document/OptimizeDlg.h"
 #include "app/settings/profile.h"
+#include "platform/archive.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -143,6 +144,57 @@ TEST(OptimizeSettings, ProfileHoldsTheProgramsDefaults)
     EXPECT_EQ(loaded.m_nColorCount, 8);
     EXPECT_EQ(loaded.m_crTransparent, 0xFFFFFFFFu);
     EXPECT_EQ(loaded.m_strNamingMask, "copy %n");
+}
+
+TEST(OptimizeSettings, WorkFileBlockRoundTripSetsTheDefaults)
+{
+    COptimizeDlg written(nullptr);
+    written.m_nQuality = 12;
+    written.m_crTransparent = 0xFFFFFFFF;
+    written.m_nTargetBits = 4;
+    written.m_strPaletteFile = "a.pal";
+    written.m_strNamingMask = "%f";
+    written.EnsureCustomPalette()->palNumEntries = 16;
+    CArchive out;
+    written.SerializeWorkFileBlock(out);
+    EXPECT_EQ(out.GetStoredBytes().size(), 13 * 4 + 4 + 1032 + 6 + 3);
+
+    CArchive in(out.TakeStoredBytes());
+    COptimizeDlg read(nullptr);
+    read.SerializeWorkFileBlock(in);
+    EXPECT_TRUE(in.IsOk());
+    EXPECT_EQ(read.m_nQuality, 12);
+    EXPECT_EQ(read.m_crTransparent, 0xFFFFFFFFu);
+    EXPECT_EQ(read.m_nTargetBits, 4);
+    EXPECT_EQ(read.m_strPaletteFile, "a.pal");
+    EXPECT_EQ(read.m_strNamingMask, "%f");
+    EXPECT_EQ(read.GetCustomPalette()->palNumEntries, 16);
+    EXPECT_EQ(GetProfileInt("image optimize", "lossy", 75), 12);
+    WriteProfileString("image optimize", nullptr, nullptr);
+}
+
+TEST(OptimizeSettings, DamagedWorkFileBlockFailsTheArchive)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t paletteLength;
+        std::size_t paletteBytes;
+    };
+    const Case cases[] = {{"palette of another size", 1000, 1000},
+                          {"palette cut short", 1032, 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArchive out;
+        for (int i = 0; i < 13; ++i)
+            out << std::int32_t{0};
+        out << c.paletteLength;
+        out.Write(std::vector<BYTE>(c.paletteBytes).data(), c.paletteBytes);
+        CArchive in(out.TakeStoredBytes());
+        COptimizeDlg read(nullptr);
+        read.SerializeWorkFileBlock(in);
+        EXPECT_FALSE(in.IsOk());
+        EXPECT_EQ(read.GetCustomPalette(), nullptr);
+    }
 }
 
 TEST_F(ScriptFile, RoundTripKeepsEverySavedValue)
