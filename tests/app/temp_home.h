@@ -51,7 +51,7 @@ private:
     std::filesystem::path m_path;
 };
 
-// Points HOME, XDG_CONFIG_HOME and XDG_DATA_HOME into a fresh temporary home.
+// Points HOME and the XDG folder variables into a fresh temporary home.
 class TempHome : public TempFolder {
 public:
     TempHome()
@@ -63,6 +63,8 @@ public:
         ::setenv("HOME", path().c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (*this / ".config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (*this / ".local/share").c_str(), 1);
+        ::setenv("XDG_CONFIG_DIRS", (*this / "etc/xdg").c_str(), 1);
+        ::setenv("XDG_DATA_DIRS", (*this / "usr/share").c_str(), 1);
     }
     ~TempHome()
     {
@@ -77,6 +79,7 @@ public:
     void SetUserDirs(const std::string& lines) const { Write(".config/user-dirs.dirs", lines); }
 
 private:
-    static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                                 "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"};
     std::vector<std::optional<std::string>> m_saved;
 };

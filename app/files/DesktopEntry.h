@@ -1,0 +1,23 @@
+#pragma once
+// The texts the program installs into the user's data folder to take part in the desktop:
+// its desktop entry and its shared-mime-info package.
+
+#include <string>
+#include <vector>
+
+// The desktop file id of the program ("velmora.desktop").
+std::string ProgramDesktopId();
+// The MIME type of the program's work file.
+std::string WorkFileMimeType();
+
+// `path` as one argument of a desktop entry's Exec key: in double quotes, with the
+// characters the key reserves escaped, and '%' doubled.
+std::string DesktopExecArgument(const std::string& path);
+
+// The desktop entry of the program started as `executable`, able to open `mimeTypes`.
+std::string DesktopEntryText(const std::string& executable,
+                             const std::vector<std::string>& mimeTypes);
+
+// The shared-mime-info package: the work file's own type, and the extensions given as
+// (MIME type, glob) pairs that the system's database may not know.
+std::string MimePackageText(const std::vector<std::pair<std::string, std::string>>& extraGlobs);
