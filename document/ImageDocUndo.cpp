@@ -148,7 +148,8 @@ void CImageDoc::ClearRedoArray()
 
 int CImageDoc::UndoLast(BOOL refresh, BOOL keepForRedo, CUndoDoc* stopAt)
 {
-    if (m_undo.empty())
+    // A stop record that is not in the array would undo everything.
+    if (m_undo.empty() || (stopAt && FindUndoRecord(stopAt) < 0))
         return 0;
     int depth = 0;
     bool more = true;

@@ -101,6 +101,18 @@ TEST_F(UndoEngine, UndoToRecordGoesBackThroughTheGroup)
     EXPECT_EQ(doc.GetUndoStepCount(), 1);
 }
 
+TEST_F(UndoEngine, UndoToARecordNoLongerThereDoesNothing)
+{
+    RecordLoggedStep(doc, "a");
+    CUndoDoc* b = RecordLoggedStep(doc, "b");
+    doc.UndoLast(TRUE, TRUE, nullptr);
+    StepLog().clear();
+
+    doc.UndoToRecord(b);
+    EXPECT_TRUE(StepLog().empty());
+    EXPECT_EQ(UndoNames(), (Strings{"a"}));
+}
+
 TEST_F(UndoEngine, NewStepClearsRedoAndFreesItsData)
 {
     RecordLoggedStep(doc, "a");
