@@ -296,11 +296,19 @@ BOOL CDibImage::Emboss(BOOL colour, double azimuth, double elevation, double dep
     const EmbossLight light = emboss_light(azimuth, elevation, depth);
     const int width = m_nWidth;
     RowProgress progressRows(progress, m_nHeight);
+    int windowTop = -1;  // the first row whose luminance lum[0] holds
     for (int y = 0; y < m_nHeight; ++y) {
         // The first and last rows use the window of their neighbour row.
         const int r0 = std::min(std::max(y - 1, 0), m_nHeight - 3);
-        for (int r = 0; r < 3; ++r)
-            luminance_row(source.Row(r0 + r), width, lum[r].data());
+        if (r0 == windowTop + 1 && windowTop >= 0) {
+            std::swap(lum[0], lum[1]);
+            std::swap(lum[1], lum[2]);
+            luminance_row(source.Row(r0 + 2), width, lum[2].data());
+        } else if (r0 != windowTop) {
+            for (int r = 0; r < 3; ++r)
+                luminance_row(source.Row(r0 + r), width, lum[r].data());
+        }
+        windowTop = r0;
         const double* top = lum[0].data();
         const double* mid = lum[1].data();
         const double* bottom = lum[2].data();

@@ -67,17 +67,27 @@ COLORREF WeightedKernelFilter<N>::Apply(CDibImage* image, BYTE* bits, int x, int
     const int channels = image->GetBytesPerPixel();
     if (x < h || y < h || x >= image->GetWidth() - h || y >= image->GetHeight() - h)
         return value_of(image->GetPixelPtr(x, y, bits), channels);
-    int sums[3] = {};
-    for (int dy = -h; dy <= h; ++dy) {
-        const BYTE* p = image->GetPixelPtr(x - h, y + dy, bits);
-        for (int dx = 0; dx < N; ++dx, p += channels) {
-            const int weight = m_kernel[dx][dy + h];
-            for (int i = 0; i < channels; ++i)
+    // Rows lie bottom-up: the next row down is one stride lower in memory.
+    const BYTE* topLeft = image->GetPixelPtr(x - h, y - h, bits);
+    const int rowStep = -image->GetStride();
+    return channels == 3 ? WeightedValue<3>(topLeft, rowStep) : WeightedValue<1>(topLeft, rowStep);
+}
+
+template <int N>
+template <int Channels>
+COLORREF WeightedKernelFilter<N>::WeightedValue(const BYTE* topLeft, int rowStep) const
+{
+    int sums[Channels] = {};
+    for (int dy = 0; dy < N; ++dy, topLeft += rowStep) {
+        const BYTE* p = topLeft;
+        for (int dx = 0; dx < N; ++dx, p += Channels) {
+            const int weight = m_kernel[dx][dy];
+            for (int i = 0; i < Channels; ++i)
                 sums[i] += weight * p[i];
         }
     }
     COLORREF value = 0;
-    for (int i = 0; i < channels; ++i)
+    for (int i = 0; i < Channels; ++i)
         value |= COLORREF(clamp_int(sums[i] / m_divisor + m_offset)) << (16 - 8 * i);
     return value;
 }

@@ -39,6 +39,11 @@ public:
     int m_kernel[N][N] = {};
     int m_divisor = 1;  // must not be 0
     int m_offset = 0;
+
+private:
+    // The clamped result for the window whose top-left pixel is at `topLeft`.
+    template <int Channels>
+    COLORREF WeightedValue(const BYTE* topLeft, int rowStep) const;
 };
 
 using C3By3Filter = WeightedKernelFilter<3>;
