@@ -14,7 +14,10 @@ CChannel::CChannel(int width, int height, const char* name, int opacity, const B
         std::copy(color, color + 3, m_color);
 }
 
-CChannel::~CChannel() { delete m_pImage; }
+CChannel::~CChannel()
+{
+    delete m_pImage;
+}
 
 CChannel* CChannel::NewSelection(int width, int height, CImageDoc* doc)
 {

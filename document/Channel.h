@@ -37,5 +37,5 @@ private:
     int m_nWidth;
     int m_nHeight;
     CImageDoc* m_pDoc;
-    CDibImage* m_pImage = nullptr;  // owned
+    CDibImage* m_pImage = nullptr; // owned
 };

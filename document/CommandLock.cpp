@@ -4,6 +4,12 @@ namespace {
 BOOL g_commandLock = FALSE;
 }
 
-BOOL IsCommandLocked() { return g_commandLock; }
+BOOL IsCommandLocked()
+{
+    return g_commandLock;
+}
 
-void SetCommandLock(BOOL locked) { g_commandLock = locked; }
+void SetCommandLock(BOOL locked)
+{
+    g_commandLock = locked;
+}

@@ -16,7 +16,7 @@ enum class DocumentPalette {
 };
 
 struct PaletteWindow {
-    HWND window = nullptr;  // null while the palette does not exist
+    HWND window = nullptr; // null while the palette does not exist
     bool visible = false;
 };
 

@@ -32,15 +32,14 @@ ScreenResolution GetScreenResolution()
     return {GetScreenMetrics().dpiX, GetScreenMetrics().dpiY};
 }
 
-template <class T>
-void DeleteAllOf(std::vector<T*>& list)
+template <class T> void DeleteAllOf(std::vector<T*>& list)
 {
     std::vector<T*> items;
     items.swap(list);
     for (T* item : items)
         delete item;
 }
-}  // namespace
+} // namespace
 
 CImageDoc::CImageDoc()
     : m_pLayers(std::make_unique<CSpriteList>()),
@@ -138,7 +137,10 @@ void CImageDoc::RegisterCommands()
     });
 }
 
-BOOL CImageDoc::IsCommandUnlocked() const { return !IsCommandLocked(); }
+BOOL CImageDoc::IsCommandUnlocked() const
+{
+    return !IsCommandLocked();
+}
 
 BOOL CImageDoc::OwnsImage(const CDibImage* image) const
 {

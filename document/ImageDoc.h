@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "document/UndoDoc.h"
 #include "app/shell/Document.h"
+#include "document/UndoDoc.h"
 #include "platform/command_router.h"
-#include "platform/window_messages.h"
 #include "platform/win_types.h"
+#include "platform/window_messages.h"
 
 class CChannel;
 class CDibImage;
@@ -154,11 +154,10 @@ public:
     // Records a step named by string `nameId` (empty for 0). Before any change of content.
     // With undo off (or a level of 0 under the limit) the data is freed at once through
     // `freeCb` (mode 0) and the result is null; `modifies` counts the change either way.
-    CUndoDoc* RecordUndo(UINT nameId, void* data, int value, int kind, int value2,
-                         BOOL modifies, UndoCallback undoCb, UndoFreeCallback freeCb);
-    CUndoDoc* RecordUndoStep(const std::string& name, void* data, int value, int kind,
-                             int value2, BOOL modifies, UndoCallback undoCb,
-                             UndoFreeCallback freeCb);
+    CUndoDoc* RecordUndo(UINT nameId, void* data, int value, int kind, int value2, BOOL modifies,
+                         UndoCallback undoCb, UndoFreeCallback freeCb);
+    CUndoDoc* RecordUndoStep(const std::string& name, void* data, int value, int kind, int value2,
+                             BOOL modifies, UndoCallback undoCb, UndoFreeCallback freeCb);
     // Opens and closes a group of steps that undoes and redoes as one.
     void BeginUndoGroup(UINT nameId);
     void EndUndoGroup(UINT nameId);
@@ -236,7 +235,7 @@ private:
     int m_nTransparentColor = 0;
     BOOL m_bInterlace = FALSE;
     int m_nTiffCompression = 5;
-    std::string m_strPathName;  // copy of the full path
+    std::string m_strPathName; // copy of the full path
     std::string m_strWebName;
     int m_nResolutionX = 0;
     int m_nResolutionY = 0;
@@ -249,7 +248,7 @@ private:
     std::vector<PathRecord*> m_paths;
     int m_nActivePath = -1;
     std::vector<MetadataBlock*> m_metadata;
-    std::vector<CChannel*> m_alphaChannels;  // newest first
+    std::vector<CChannel*> m_alphaChannels; // newest first
     std::vector<CChannel*> m_deletedChannels;
     CChannel* m_pEditedChannel = nullptr;
     CChannel* m_pSelection = nullptr;
@@ -265,7 +264,7 @@ private:
     int m_channelCompositeValid[3] = {0, 0, 0};
 
 public:
-    BOOL m_bCompositing = FALSE;  // used by the layer compositing
+    BOOL m_bCompositing = FALSE; // used by the layer compositing
 
 private:
     std::unique_ptr<std::vector<GuideRecord*>> m_pGuides;
@@ -275,7 +274,7 @@ private:
     CDibImage* m_pComposite = nullptr;
     int m_nPathIdCounter = 0;
     std::unique_ptr<COptimizeDlg> m_pOptimizeDlg;
-    std::vector<std::unique_ptr<CUndoDoc>> m_undo;  // oldest first
-    std::vector<std::unique_ptr<CUndoDoc>> m_redo;  // most recently undone last
+    std::vector<std::unique_ptr<CUndoDoc>> m_undo; // oldest first
+    std::vector<std::unique_ptr<CUndoDoc>> m_redo; // most recently undone last
     BOOL m_bModified = FALSE;
 };

@@ -31,7 +31,7 @@ void ReleaseBlockData(MetadataBlock* block)
     block->data = nullptr;
     block->size = 0;
 }
-}  // namespace
+} // namespace
 
 void CImageDoc::AddMetadataBlock(MetadataBlock* block)
 {

@@ -14,7 +14,7 @@ void SendToPalette(DocumentPalette which, bool mustBeVisible, UINT message, WPAR
     if (HWND palette = FindDocumentPalette(which, mustBeVisible))
         SendMessage(palette, message, wParam, lParam);
 }
-}  // namespace
+} // namespace
 
 void CImageDoc::AddView(HWND view)
 {

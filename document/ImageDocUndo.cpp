@@ -37,7 +37,7 @@ int IndexOf(const std::vector<std::unique_ptr<CUndoDoc>>& steps, const CUndoDoc*
             return static_cast<int>(i);
     return -1;
 }
-}  // namespace
+} // namespace
 
 void CImageDoc::NotifyHistory(int op, CUndoDoc* step)
 {
@@ -51,8 +51,8 @@ void CImageDoc::NotifyHistory(int op, CUndoDoc* step)
 CUndoDoc* CImageDoc::RecordUndo(UINT nameId, void* data, int value, int kind, int value2,
                                 BOOL modifies, UndoCallback undoCb, UndoFreeCallback freeCb)
 {
-    return RecordUndoStep(nameId ? LoadResString(nameId) : std::string(), data, value, kind,
-                          value2, modifies, undoCb, freeCb);
+    return RecordUndoStep(nameId ? LoadResString(nameId) : std::string(), data, value, kind, value2,
+                          modifies, undoCb, freeCb);
 }
 
 void CImageDoc::BeginUndoGroup(UINT nameId)
@@ -163,7 +163,7 @@ int CImageDoc::UndoLast(BOOL refresh, BOOL keepForRedo, CUndoDoc* stopAt)
         } else if (record->IsGroupBegin()) {
             --depth;
             if (depth < 0 && m_nGroupNesting > 0)
-                --m_nGroupNesting;  // the group was still open: it is gone now
+                --m_nGroupNesting; // the group was still open: it is gone now
             if (depth <= 0)
                 --m_nUndoSteps;
             else
@@ -239,7 +239,10 @@ void CImageDoc::RefreshAfterUndo()
     }
 }
 
-void CImageDoc::UndoToRecord(CUndoDoc* record) { UndoLast(TRUE, TRUE, record); }
+void CImageDoc::UndoToRecord(CUndoDoc* record)
+{
+    UndoLast(TRUE, TRUE, record);
+}
 
 void CImageDoc::FreeUndoArrays()
 {
@@ -258,13 +261,25 @@ void CImageDoc::OnEditPurgeUndo()
     m_nGroupNesting = 0;
 }
 
-std::string CImageDoc::GetUndoName() const { return NewestStepName(m_undo); }
+std::string CImageDoc::GetUndoName() const
+{
+    return NewestStepName(m_undo);
+}
 
-std::string CImageDoc::GetRedoName() const { return NewestStepName(m_redo); }
+std::string CImageDoc::GetRedoName() const
+{
+    return NewestStepName(m_redo);
+}
 
-BOOL CImageDoc::CanUndo() const { return !m_undo.empty() && m_bUndoEnabled; }
+BOOL CImageDoc::CanUndo() const
+{
+    return !m_undo.empty() && m_bUndoEnabled;
+}
 
-BOOL CImageDoc::CanRedo() const { return !m_redo.empty() && m_bUndoEnabled; }
+BOOL CImageDoc::CanRedo() const
+{
+    return !m_redo.empty() && m_bUndoEnabled;
+}
 
 void CImageDoc::FillHistoryList(std::vector<UndoHistoryItem>& list) const
 {
@@ -288,9 +303,15 @@ void CImageDoc::FillHistoryList(std::vector<UndoHistoryItem>& list) const
     }
 }
 
-int CImageDoc::FindUndoRecord(const CUndoDoc* record) const { return IndexOf(m_undo, record); }
+int CImageDoc::FindUndoRecord(const CUndoDoc* record) const
+{
+    return IndexOf(m_undo, record);
+}
 
-int CImageDoc::FindRedoRecord(const CUndoDoc* record) const { return IndexOf(m_redo, record); }
+int CImageDoc::FindRedoRecord(const CUndoDoc* record) const
+{
+    return IndexOf(m_redo, record);
+}
 
 void CImageDoc::RemoveUndoRecord(CUndoDoc* record)
 {
@@ -340,4 +361,7 @@ void CImageDoc::OnUpdateEditRedo(CCmdUI* ui) const
         ui->SetText(FormatMenuText(IDS_REDO_MENU_TEXT, GetRedoName()));
 }
 
-void CImageDoc::OnUpdateEditPurgeUndo(CCmdUI* ui) const { ui->Enable(CanUndo()); }
+void CImageDoc::OnUpdateEditPurgeUndo(CCmdUI* ui) const
+{
+    ui->Enable(CanUndo());
+}

@@ -16,17 +16,25 @@ std::unique_ptr<BYTE[]> CopyPaletteBlock(const std::unique_ptr<BYTE[]>& block)
 int FileTypeIndexOf(int fileType)
 {
     switch (fileType) {
-    case 203: return OPTIMIZE_TYPE_JPG;
-    case 209: return OPTIMIZE_TYPE_PNG;
-    case 202: return OPTIMIZE_TYPE_GIF;
-    case 201: return OPTIMIZE_TYPE_BMP;
-    case 208: return OPTIMIZE_TYPE_TIFF;
-    case 205: return OPTIMIZE_TYPE_PCX;
-    case 207: return OPTIMIZE_TYPE_TGA;
-    default: return OPTIMIZE_TYPE_OTHER;
+    case 203:
+        return OPTIMIZE_TYPE_JPG;
+    case 209:
+        return OPTIMIZE_TYPE_PNG;
+    case 202:
+        return OPTIMIZE_TYPE_GIF;
+    case 201:
+        return OPTIMIZE_TYPE_BMP;
+    case 208:
+        return OPTIMIZE_TYPE_TIFF;
+    case 205:
+        return OPTIMIZE_TYPE_PCX;
+    case 207:
+        return OPTIMIZE_TYPE_TGA;
+    default:
+        return OPTIMIZE_TYPE_OTHER;
     }
 }
-}  // namespace
+} // namespace
 
 std::size_t LogPaletteBytes(const LOGPALETTE* palette)
 {
@@ -34,7 +42,10 @@ std::size_t LogPaletteBytes(const LOGPALETTE* palette)
     return std::min(bytes, kPaletteBlockSize);
 }
 
-COptimizeDlg::COptimizeDlg(CImageDoc* doc) : m_pDoc(doc) { DeriveTargetDepth(); }
+COptimizeDlg::COptimizeDlg(CImageDoc* doc) : m_pDoc(doc)
+{
+    DeriveTargetDepth();
+}
 
 COptimizeDlg::COptimizeDlg(const COptimizeDlg& other) : m_pDoc(nullptr)
 {

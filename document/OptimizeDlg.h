@@ -42,8 +42,8 @@ public:
 
     // Resets the settings for a newly opened or created document: the profile's values, then
     // the palette (custom when given), the flags and the file type index of `fileType`.
-    void InitFromImage(const LOGPALETTE* palette, int fileType, BOOL interlaced,
-                       BOOL transparent, COLORREF transparentColor);
+    void InitFromImage(const LOGPALETTE* palette, int fileType, BOOL interlaced, BOOL transparent,
+                       COLORREF transparentColor);
     // Target bits from the file type, index mode and colour count; clears transparency
     // for types that keep none and dithering for 24-bit targets.
     void DeriveTargetDepth();
@@ -73,7 +73,7 @@ public:
     CImageDoc* GetDocument() const { return m_pDoc; }
 
     int m_nQuality = 75;
-    int m_nColorChoice = 0;  // 0 Auto, n: 2^n colours
+    int m_nColorChoice = 0; // 0 Auto, n: 2^n colours
     int m_nPaletteType = 2;
     BOOL m_bIndexMode = FALSE;
     int m_nFileTypeIndex = OPTIMIZE_TYPE_NONE;
@@ -84,7 +84,7 @@ public:
     BOOL m_bDithering = FALSE;
     BOOL m_bProgressive = FALSE;
     std::string m_strNamingMask;
-    COLORREF m_crTransparent = 0xFFFFFFFF;  // -1: none
+    COLORREF m_crTransparent = 0xFFFFFFFF; // -1: none
     std::string m_strPaletteFile;
     int m_nColorCount = 256;
     int m_nColorsUsed = 256;

@@ -10,13 +10,13 @@ namespace {
 // The thirteen integers of the block, in its order; the colour is kept as its integer value.
 std::array<int*, 13> BlockIntegers(COptimizeDlg& s)
 {
-    return {&s.m_nQuality,     &s.m_nColorChoice,   &s.m_nPaletteType,
-            &s.m_bIndexMode,   &s.m_nFileTypeIndex, &s.m_bTransparent,
-            &s.m_bInterlace,   &s.m_bProgressive,   reinterpret_cast<int*>(&s.m_crTransparent),
-            &s.m_bOptimized,   &s.m_nAddColors,     &s.m_bDithering,
+    return {&s.m_nQuality,   &s.m_nColorChoice,   &s.m_nPaletteType,
+            &s.m_bIndexMode, &s.m_nFileTypeIndex, &s.m_bTransparent,
+            &s.m_bInterlace, &s.m_bProgressive,   reinterpret_cast<int*>(&s.m_crTransparent),
+            &s.m_bOptimized, &s.m_nAddColors,     &s.m_bDithering,
             &s.m_nTargetBits};
 }
-}  // namespace
+} // namespace
 
 void COptimizeDlg::SerializeWorkFileBlock(CArchive& ar)
 {

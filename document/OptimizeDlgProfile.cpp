@@ -40,7 +40,7 @@ int ColorCountOfChoice(int choice)
 {
     return choice >= 1 && choice <= 8 ? 1 << choice : 256;
 }
-}  // namespace
+} // namespace
 
 void COptimizeDlg::LoadFromProfile()
 {

@@ -18,8 +18,7 @@ public:
     }
     bool Dword(DWORD value)
     {
-        const BYTE bytes[4] = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16),
-                               BYTE(value >> 24)};
+        const BYTE bytes[4] = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
         return Bytes(bytes, sizeof bytes);
     }
     bool String(const std::string& text)
@@ -55,12 +54,11 @@ public:
         BYTE bytes[4];
         if (!Bytes(bytes, sizeof bytes))
             return false;
-        value = DWORD(bytes[0]) | DWORD(bytes[1]) << 8 | DWORD(bytes[2]) << 16 |
-                DWORD(bytes[3]) << 24;
+        value =
+            DWORD(bytes[0]) | DWORD(bytes[1]) << 8 | DWORD(bytes[2]) << 16 | DWORD(bytes[3]) << 24;
         return true;
     }
-    template <class T>
-    bool Int(T& value)
+    template <class T> bool Int(T& value)
     {
         DWORD raw;
         if (!Dword(raw))
@@ -87,7 +85,7 @@ private:
     std::FILE* m_file;
     std::size_t m_left = 0;
 };
-}  // namespace
+} // namespace
 
 BOOL COptimizeDlg::WriteScript(const std::string& path) const
 {
@@ -98,15 +96,14 @@ BOOL COptimizeDlg::WriteScript(const std::string& path) const
     }
     ScriptWriter out(file);
     const LOGPALETTE* palette = GetCustomPalette();
-    const bool ok = out.Dword(palette ? kPaletteBlockSize : 0) &&
-                    out.Bytes(palette, palette ? kPaletteBlockSize : 0) &&
-                    out.String(m_strPaletteFile) && out.String(m_strNamingMask) &&
-                    out.Dword(m_nAddColors) && out.Dword(m_nQuality) &&
-                    out.Dword(m_nColorChoice) && out.Dword(m_nPaletteType) &&
-                    out.Dword(m_bDithering) && out.Dword(m_bIndexMode) &&
-                    out.Dword(m_nFileTypeIndex) && out.Dword(m_bTransparent) &&
-                    out.Dword(m_bInterlace) && out.Dword(m_bOptimized) &&
-                    out.Dword(m_crTransparent) && out.Dword(m_bProgressive);
+    const bool ok =
+        out.Dword(palette ? kPaletteBlockSize : 0) &&
+        out.Bytes(palette, palette ? kPaletteBlockSize : 0) && out.String(m_strPaletteFile) &&
+        out.String(m_strNamingMask) && out.Dword(m_nAddColors) && out.Dword(m_nQuality) &&
+        out.Dword(m_nColorChoice) && out.Dword(m_nPaletteType) && out.Dword(m_bDithering) &&
+        out.Dword(m_bIndexMode) && out.Dword(m_nFileTypeIndex) && out.Dword(m_bTransparent) &&
+        out.Dword(m_bInterlace) && out.Dword(m_bOptimized) && out.Dword(m_crTransparent) &&
+        out.Dword(m_bProgressive);
     const bool closed = std::fclose(file) == 0;
     return ok && closed;
 }
@@ -128,11 +125,11 @@ BOOL COptimizeDlg::ReadScript(const std::string& path)
         if (ok)
             std::memcpy(EnsureCustomPalette(), block.data(), block.size());
     }
-    ok = ok && in.String(m_strPaletteFile) && in.String(m_strNamingMask) &&
-         in.Int(m_nAddColors) && in.Int(m_nQuality) && in.Int(m_nColorChoice) &&
-         in.Int(m_nPaletteType) && in.Int(m_bDithering) && in.Int(m_bIndexMode) &&
-         in.Int(m_nFileTypeIndex) && in.Int(m_bTransparent) && in.Int(m_bInterlace) &&
-         in.Int(m_bOptimized) && in.Int(m_crTransparent) && in.Int(m_bProgressive);
+    ok = ok && in.String(m_strPaletteFile) && in.String(m_strNamingMask) && in.Int(m_nAddColors) &&
+         in.Int(m_nQuality) && in.Int(m_nColorChoice) && in.Int(m_nPaletteType) &&
+         in.Int(m_bDithering) && in.Int(m_bIndexMode) && in.Int(m_nFileTypeIndex) &&
+         in.Int(m_bTransparent) && in.Int(m_bInterlace) && in.Int(m_bOptimized) &&
+         in.Int(m_crTransparent) && in.Int(m_bProgressive);
     std::fclose(file);
     if (!ok) {
         AfxMessageBox("Error during reading", MB_OK);

@@ -9,7 +9,7 @@
 namespace {
 struct OptimizeSettingsStep {
     COptimizeDlg* settings;
-    COptimizeDlg* snapshot;  // owned
+    COptimizeDlg* snapshot; // owned
 };
 
 int OptimizeSettingsUndo(CImageDoc*, int, int, void* data)
@@ -29,7 +29,7 @@ int OptimizeSettingsFree(CImageDoc*, int, int, void* data)
     delete step;
     return 1;
 }
-}  // namespace
+} // namespace
 
 CUndoDoc* COptimizeDlg::RecordSettingsUndo(UINT nameId)
 {

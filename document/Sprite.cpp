@@ -3,7 +3,10 @@
 #include "document/Channel.h"
 #include "image/DibImage.h"
 
-CSprite::~CSprite() { FreeData(); }
+CSprite::~CSprite()
+{
+    FreeData();
+}
 
 CDibImage* CSprite::GetImage() const
 {

@@ -30,8 +30,8 @@ public:
     void FreeData();
 
     int m_nKind = LAYER_KIND_IMAGE;
-    CChannel* m_pMask = nullptr;         // owned
-    CDibImage* m_pImage = nullptr;       // owned
-    CDibImage* m_pTextImage = nullptr;   // owned
-    CImageDoc* m_pDoc = nullptr;         // not owned
+    CChannel* m_pMask = nullptr;       // owned
+    CDibImage* m_pImage = nullptr;     // owned
+    CDibImage* m_pTextImage = nullptr; // owned
+    CImageDoc* m_pDoc = nullptr;       // not owned
 };

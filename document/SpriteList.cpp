@@ -4,7 +4,10 @@
 
 #include "document/Sprite.h"
 
-CSpriteList::~CSpriteList() { DeleteAll(); }
+CSpriteList::~CSpriteList()
+{
+    DeleteAll();
+}
 
 CSprite* CSpriteList::GetAt(int index) const
 {

@@ -3,16 +3,10 @@
 #include <ctime>
 #include <utility>
 
-CUndoDoc::CUndoDoc(void* data, std::string name, int value, int kind, int value2,
-                   UndoCallback undo, UndoFreeCallback free)
-    : m_pUndo(undo),
-      m_pFree(free),
-      m_pData(data),
-      m_nValue2(value2),
-      m_strName(std::move(name)),
-      m_time(static_cast<std::int64_t>(std::time(nullptr))),
-      m_nValue(value),
-      m_nKind(kind)
+CUndoDoc::CUndoDoc(void* data, std::string name, int value, int kind, int value2, UndoCallback undo,
+                   UndoFreeCallback free)
+    : m_pUndo(undo), m_pFree(free), m_pData(data), m_nValue2(value2), m_strName(std::move(name)),
+      m_time(static_cast<std::int64_t>(std::time(nullptr))), m_nValue(value), m_nKind(kind)
 {
 }
 

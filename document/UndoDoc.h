@@ -44,7 +44,7 @@ public:
     void* m_pData;
     int m_nValue2;
     std::string m_strName;
-    std::int64_t m_time;  // seconds since 1970
+    std::int64_t m_time; // seconds since 1970
     int m_nValue;
     int m_nKind;
 };

@@ -14,7 +14,7 @@ struct DrawableFormat {
 };
 
 constexpr DrawableFormat kDrawableFormats[] = {
-    {3, false, false}, {4, true, false}, {1, false, true},
+    {3, false, false}, {4, true, false},  {1, false, true},
     {2, true, true},   {1, false, false}, {2, true, false},
 };
 
@@ -55,8 +55,7 @@ void free_drawable(ImportDrawable* drawable)
     delete[] drawable->name;
 }
 
-template <class T>
-T* add_to_list(std::unique_ptr<std::list<T*>>& list, T* item)
+template <class T> T* add_to_list(std::unique_ptr<std::list<T*>>& list, T* item)
 {
     if (!item)
         return nullptr;
@@ -72,7 +71,7 @@ bool ResolutionInRange(double value)
 {
     return value >= 0.005 && value <= 65536.0;
 }
-}  // namespace
+} // namespace
 
 ImportImage* import_image_new(int width, int height, int baseType)
 {
@@ -152,10 +151,13 @@ void import_image_free(ImportImage* image)
     delete image;
 }
 
-void import_image_release(ImportImage* image) { delete image; }
+void import_image_release(ImportImage* image)
+{
+    delete image;
+}
 
-ImportLayer* import_layer_new(ImportImage* image, int width, int height, int type,
-                              const char* name, int opacity, int mode)
+ImportLayer* import_layer_new(ImportImage* image, int width, int height, int type, const char* name,
+                              int opacity, int mode)
 {
     if (width <= 0 || height <= 0 || !KnownDrawableType(type))
         return nullptr;
@@ -226,9 +228,8 @@ ImportChannel* import_layer_create_mask(ImportLayer* layer, int kind)
 
 ImportChannel* import_layer_add_mask(ImportImage*, ImportLayer* layer, ImportChannel* mask)
 {
-    if (!layer || !mask || layer->mask || !layer->pixels ||
-        layer->pixels->GetBitCount() <= 8 || !layer->pixels->HasAlpha() ||
-        mask->width != layer->width || mask->height != layer->height)
+    if (!layer || !mask || layer->mask || !layer->pixels || layer->pixels->GetBitCount() <= 8 ||
+        !layer->pixels->HasAlpha() || mask->width != layer->width || mask->height != layer->height)
         return nullptr;
     layer->mask = mask;
     mask->layer = layer;
@@ -246,8 +247,8 @@ ImportChannel* import_channel_new(ImportImage* image, int width, int height, con
     return channel;
 }
 
-ImportChannel* import_channel_new_blank(ImportImage* image, int width, int height,
-                                        const char* name, const ColorRGBA* color)
+ImportChannel* import_channel_new_blank(ImportImage* image, int width, int height, const char* name,
+                                        const ColorRGBA* color)
 {
     if (width <= 0 || height <= 0)
         return nullptr;

@@ -43,7 +43,7 @@ struct ImportChannel;
 
 // What layers and channels share.
 struct ImportDrawable {
-    char* name = nullptr;  // owned
+    char* name = nullptr; // owned
     BYTE visible = 1;
     int width = 0;
     int height = 0;
@@ -53,25 +53,25 @@ struct ImportDrawable {
     ImportImage* owner = nullptr;
     int type = IMPORT_RGB;
     BYTE hasAlpha = 0;
-    CDibImage* pixels = nullptr;  // owned; taken over by clearing the pointer
+    CDibImage* pixels = nullptr; // owned; taken over by clearing the pointer
 };
 
 struct ImportLayer : ImportDrawable {
     int layerOffsetX = 0;
     int layerOffsetY = 0;
     BYTE preserveTransparency = 0;
-    ImportChannel* mask = nullptr;  // owned once attached
+    ImportChannel* mask = nullptr; // owned once attached
     int applyMask = 0;
-    int opacity = 100;  // 0..100
-    int mode = 0;       // LayerMode
+    int opacity = 100; // 0..100
+    int mode = 0;      // LayerMode
 };
 
 struct ImportChannel : ImportDrawable {
     ColorRGBA color{0, 0, 0, 0};
-    int opacity = 0;  // 255 for layer masks, 0 for extra channels
+    int opacity = 0; // 255 for layer masks, 0 for extra channels
     int channelWidth = 0;
     int channelHeight = 0;
-    ImportLayer* layer = nullptr;  // the layer a mask belongs to
+    ImportLayer* layer = nullptr; // the layer a mask belongs to
 };
 
 struct ImportImage {
@@ -80,14 +80,14 @@ struct ImportImage {
     double xResolution = 72;
     double yResolution = 72;
     int baseType = IMPORT_BASE_RGB;
-    std::unique_ptr<BYTE[]> colormap;  // kImportColormapBytes, red, green, blue triplets
+    std::unique_ptr<BYTE[]> colormap; // kImportColormapBytes, red, green, blue triplets
     int colorCount = 0;
-    std::unique_ptr<std::list<ImportLayer*>> layers;      // created on the first add
-    std::unique_ptr<std::list<ImportChannel*>> channels;  // created on the first add
+    std::unique_ptr<std::list<ImportLayer*>> layers;     // created on the first add
+    std::unique_ptr<std::list<ImportChannel*>> channels; // created on the first add
     ImportLayer* activeLayer = nullptr;
     ImportChannel* activeChannel = nullptr;
-    std::vector<MetadataBlock*> metadata;  // owned, in the order found
-    int compression = 0;                   // the source file's compression code
+    std::vector<MetadataBlock*> metadata; // owned, in the order found
+    int compression = 0;                  // the source file's compression code
 };
 
 // --- Image --------------------------------------------------------------------------------
@@ -101,8 +101,7 @@ void import_image_set_colormap(ImportImage* image, int size, const BYTE* bytes);
 void import_image_add_metadata(ImportImage* image, MetadataBlock* block);
 // Puts the layer at the head and makes it active; null for null or a layer already added.
 ImportLayer* import_image_add_layer(ImportImage* image, ImportLayer* layer, int position);
-ImportChannel* import_image_add_channel(ImportImage* image, ImportChannel* channel,
-                                        int position);
+ImportChannel* import_image_add_channel(ImportImage* image, ImportChannel* channel, int position);
 // Unlinks the layer without freeing it.
 void import_image_remove_layer(ImportImage* image, ImportLayer* layer);
 // Frees the image with everything it holds.
@@ -114,8 +113,8 @@ void import_image_release(ImportImage* image);
 // --- Layers and channels ------------------------------------------------------------------
 // A layer of the drawable type (0..5) with its pixels; null for a zero side, an unknown type
 // or when the pixels cannot be made. Not yet added to the image.
-ImportLayer* import_layer_new(ImportImage* image, int width, int height, int type,
-                              const char* name, int opacity, int mode);
+ImportLayer* import_layer_new(ImportImage* image, int width, int height, int type, const char* name,
+                              int opacity, int mode);
 // The readers' form: null unless the image is given, both sides are positive and opacity
 // lies in 0..100 (truncated).
 ImportLayer* import_layer_create(ImportImage* image, int width, int height, int type,
@@ -129,14 +128,13 @@ void import_layer_translate(ImportLayer* layer, int dx, int dy);
 ImportChannel* import_layer_create_mask(ImportLayer* layer, int kind);
 // Attaches the mask when the layer has none, is a colour layer with alpha and has the
 // mask's size; returns the mask, or null (the caller keeps it).
-ImportChannel* import_layer_add_mask(ImportImage* image, ImportLayer* layer,
-                                     ImportChannel* mask);
+ImportChannel* import_layer_add_mask(ImportImage* image, ImportLayer* layer, ImportChannel* mask);
 // A grey channel whose display colour comes from bytes (red, green, blue).
 ImportChannel* import_channel_new(ImportImage* image, int width, int height, const char* name,
                                   int opacity, const BYTE* rgb);
 // A grey channel with opacity 0 and the given display colour (or none).
-ImportChannel* import_channel_new_blank(ImportImage* image, int width, int height,
-                                        const char* name, const ColorRGBA* color);
+ImportChannel* import_channel_new_blank(ImportImage* image, int width, int height, const char* name,
+                                        const ColorRGBA* color);
 void import_layer_free(ImportLayer* layer);
 void import_channel_free(ImportChannel* channel);
 

@@ -15,8 +15,8 @@ namespace {
 // Combine types of pixel_region_combine by result drawable type and source bytes per pixel.
 constexpr int kNoCombine = -1;
 constexpr int import_merge_combine_table[6][5] = {
-    {-1, -1, -1, 8, 9},  {-1, -1, -1, 10, 11}, {-1, 8, 9, -1, -1},
-    {-1, 10, 11, -1, -1}, {-1, 1, 2, -1, -1},  {-1, -1, 3, -1, -1},
+    {-1, -1, -1, 8, 9},   {-1, -1, -1, 10, 11}, {-1, 8, 9, -1, -1},
+    {-1, 10, 11, -1, -1}, {-1, 1, 2, -1, -1},   {-1, -1, 3, -1, -1},
 };
 
 int CombineTypeFor(int resultType, int bytesPerPixel)
@@ -45,9 +45,9 @@ RECT MergeBounds(const ImportImage* image, const std::vector<ImportLayer*>& topF
                   std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
     }
     if (kind == IMPORT_MERGE_CLIP_TO_CANVAS)
-        bounds = {std::clamp(bounds.left, 0, image->width), std::clamp(bounds.top, 0, image->height),
-                  std::clamp(bounds.right, 0, image->width),
-                  std::clamp(bounds.bottom, 0, image->height)};
+        bounds = {
+            std::clamp(bounds.left, 0, image->width), std::clamp(bounds.top, 0, image->height),
+            std::clamp(bounds.right, 0, image->width), std::clamp(bounds.bottom, 0, image->height)};
     return bounds;
 }
 
@@ -55,7 +55,7 @@ RECT MergeBounds(const ImportImage* image, const std::vector<ImportLayer*>& topF
 BYTE NearestColormapIndex(const ImportImage* image, BYTE r, BYTE g, BYTE b)
 {
     int best = 0;
-    long bestDistance = 195076;  // above any distance of two RGB colours
+    long bestDistance = 195076; // above any distance of two RGB colours
     for (int i = 0; image->colormap && i < image->colorCount; ++i) {
         const BYTE* entry = &image->colormap[i * 3];
         const long dr = entry[0] - r, dg = entry[1] - g, db = entry[2] - b;
@@ -134,7 +134,7 @@ void CombineInto(ImportLayer* result, ImportLayer* layer, int combineType)
     pixel_region_combine(&src1, &src2, &src1, maskRegion, nullptr, layer->opacity * 255 / 100,
                          layer->mode, kAffectAll, combineType);
 }
-}  // namespace
+} // namespace
 
 ImportLayer* import_image_merge_layers(ImportImage* image, const std::vector<ImportLayer*>& layers,
                                        int kind)

@@ -7,10 +7,10 @@ struct ImportImage;
 struct ImportLayer;
 
 // Bounds of a merge.
-inline constexpr int IMPORT_MERGE_EXPAND = 0;          // all the layers' rectangles
-inline constexpr int IMPORT_MERGE_CLIP_TO_CANVAS = 1;  // the same, within the canvas
-inline constexpr int IMPORT_MERGE_CLIP_TO_BOTTOM = 2;  // the bottom layer's rectangle
-inline constexpr int IMPORT_MERGE_FLATTEN = 3;         // the canvas; every layer leaves the list
+inline constexpr int IMPORT_MERGE_EXPAND = 0;         // all the layers' rectangles
+inline constexpr int IMPORT_MERGE_CLIP_TO_CANVAS = 1; // the same, within the canvas
+inline constexpr int IMPORT_MERGE_CLIP_TO_BOTTOM = 2; // the bottom layer's rectangle
+inline constexpr int IMPORT_MERGE_FLATTEN = 3;        // the canvas; every layer leaves the list
 
 // Composites `layers` (top first) bottom up into a new layer that becomes the image's top
 // and active layer, and unlinks them (the caller frees them). Null, with nothing changed,

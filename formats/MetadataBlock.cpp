@@ -46,8 +46,7 @@ MetadataBlock* metadata_block_copy(const MetadataBlock* block)
     if (!block)
         return nullptr;
     if (block->kind != METADATA_KIND_RECORD || !block->data)
-        return metadata_block_new(block->name, block->flags, block->size, block->data,
-                                  block->kind);
+        return metadata_block_new(block->name, block->flags, block->size, block->data, block->kind);
     const auto* source = static_cast<const MetadataRecord*>(block->data);
     MetadataRecord record{metadata_strdup(source->name), source->length,
                           metadata_bytes_dup(source->bytes, source->length)};

@@ -20,9 +20,9 @@ struct MetadataRecord {
 
 struct MetadataBlock {
     char* name;
-    DWORD flags;  // only the low byte is kept
-    DWORD size;   // bytes of data
-    void* data;   // null when size is 0
+    DWORD flags; // only the low byte is kept
+    DWORD size;  // bytes of data
+    void* data;  // null when size is 0
     int kind;
 };
 

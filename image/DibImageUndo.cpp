@@ -48,8 +48,7 @@ bool CopyAreaRows(const CDibImage& from, const RECT& fromRect, CDibImage& to, PO
 CDibImage* CopyArea(const CDibImage& image, const RECT& area)
 {
     auto copy = std::make_unique<CDibImage>();
-    if (!copy->CreateDIB(RectWidth(area), RectHeight(area),
-                         static_cast<WORD>(image.GetBitCount())))
+    if (!copy->CreateDIB(RectWidth(area), RectHeight(area), static_cast<WORD>(image.GetBitCount())))
         return nullptr;
     if (image.HasAlpha() && !copy->CreateAlpha(255))
         return nullptr;
@@ -71,7 +70,7 @@ CDibImage* TakeSnapshot(const CDibImage& image, const RECT& area, BOOL copyPixel
         return nullptr;
     return copy.release();
 }
-}  // namespace
+} // namespace
 
 BOOL CDibImage::SaveUndo(UINT nameId, BOOL copyPixels, RECT area)
 {
@@ -88,8 +87,8 @@ BOOL CDibImage::SaveUndo(UINT nameId, BOOL copyPixels, RECT area)
     if (!savedCopy)
         return FALSE;
     auto* snapshot = new DibUndoSnapshot{this, savedCopy, area, copyPixels};
-    m_pDoc->RecordUndo(nameId, snapshot, 0, UNDO_KIND_IMAGE_SNAPSHOT, 0, TRUE,
-                       &SwapDibUndoSnapshot, &FreeDibUndoSnapshot);
+    m_pDoc->RecordUndo(nameId, snapshot, 0, UNDO_KIND_IMAGE_SNAPSHOT, 0, TRUE, &SwapDibUndoSnapshot,
+                       &FreeDibUndoSnapshot);
     return TRUE;
 }
 
@@ -101,7 +100,7 @@ int SwapDibUndoSnapshot(CImageDoc*, int, int, void* data)
 
     CDibImage* current = TakeSnapshot(*image, snapshot->area, snapshot->copyPixels);
     if (!current)
-        return 1;  // nothing exchanged: the step stays as it was and can be tried again
+        return 1; // nothing exchanged: the step stays as it was and can be tried again
     HGLOBAL keptPixels = snapshot->copyPixels ? nullptr : image->Detach();
     if (IsRectEmpty(snapshot->area)) {
         image->Assign(*snapshot->savedCopy);

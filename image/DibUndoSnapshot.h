@@ -7,10 +7,10 @@ class CDibImage;
 class CImageDoc;
 
 struct DibUndoSnapshot {
-    CDibImage* image;      // not owned
-    CDibImage* savedCopy;  // owned: the whole image, or the area's pixels and alpha
-    RECT area;             // image pixels; empty: the whole image
-    BOOL copyPixels;       // FALSE only with an empty area: alpha and placement only
+    CDibImage* image;     // not owned
+    CDibImage* savedCopy; // owned: the whole image, or the area's pixels and alpha
+    RECT area;            // image pixels; empty: the whole image
+    BOOL copyPixels;      // FALSE only with an empty area: alpha and placement only
 };
 
 // Exchanges the image's current state with the snapshot; undo and redo alike. Returns 1.

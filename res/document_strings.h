@@ -3,9 +3,9 @@
 
 #include "platform/win_types.h"
 
-inline constexpr UINT IDS_SECTION_DEFAULT = 111;  // settings section "Default"
-inline constexpr UINT IDS_UNDO_MENU_TEXT = 299;   // "&Undo %1\tCtrl+Z"
-inline constexpr UINT IDS_REDO_MENU_TEXT = 300;   // "&Redo %1\tCtrl+Y"
-inline constexpr UINT IDS_OPTIMIZE = 11017;       // "Optimize"
-inline constexpr UINT IDS_WAVE_FILTER = 47927;    // "Wave (*.wav)|*.wav|"
+inline constexpr UINT IDS_SECTION_DEFAULT = 111; // settings section "Default"
+inline constexpr UINT IDS_UNDO_MENU_TEXT = 299;  // "&Undo %1\tCtrl+Z"
+inline constexpr UINT IDS_REDO_MENU_TEXT = 300;  // "&Redo %1\tCtrl+Y"
+inline constexpr UINT IDS_OPTIMIZE = 11017;      // "Optimize"
+inline constexpr UINT IDS_WAVE_FILTER = 47927;   // "Wave (*.wav)|*.wav|"
 inline constexpr UINT IDS_OPTIMIZE_SCRIPT_FILTER = 47931;

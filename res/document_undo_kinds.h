@@ -4,7 +4,7 @@
 
 #include "platform/win_types.h"
 
-inline constexpr int UNDO_KIND_NONE = 0;  // left out of the history list
+inline constexpr int UNDO_KIND_NONE = 0; // left out of the history list
 inline constexpr int UNDO_KIND_REGION = 1;
 inline constexpr int UNDO_KIND_GROUP_BEGIN = 10;
 inline constexpr int UNDO_KIND_GROUP_END = 11;

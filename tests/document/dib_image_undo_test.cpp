@@ -180,7 +180,7 @@ TEST(ImageSelectionBounds, TableOfCases)
 {
     struct Case {
         const char* name;
-        RECT selected;  // empty: nothing selected
+        RECT selected; // empty: nothing selected
         int offsetX, offsetY;
         BOOL expectedResult;
         RECT expected;
@@ -223,4 +223,4 @@ TEST(ImageSelectionBounds, TheSelectionMaskItselfGetsItsWholeArea)
     EXPECT_EQ(got.bottom, 6);
 }
 
-}  // namespace
+} // namespace

@@ -100,4 +100,4 @@ TEST(DocumentMetadata, ExtractSoundWritesTheClipOrSaysWhyNot)
     EXPECT_EQ(GetProfileString("wav", "dir"), path.parent_path().string());
 }
 
-}  // namespace
+} // namespace

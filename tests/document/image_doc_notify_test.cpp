@@ -30,17 +30,17 @@ TEST_F(DocumentNotices, PaletteNoticesGoInTheirOrderToVisiblePalettes)
 
     MessageLog().clear();
     doc.UpdateAll();
-    EXPECT_EQ(LogSummary(), (Strings{"view:hint1", "channels:changed", "paths:changed",
-                                     "layers:changed", "navigator:rebuild", "tray:image",
-                                     "view:histogram"}));
+    EXPECT_EQ(LogSummary(),
+              (Strings{"view:hint1", "channels:changed", "paths:changed", "layers:changed",
+                       "navigator:rebuild", "tray:image", "view:histogram"}));
 }
 
 TEST_F(DocumentNotices, HiddenPalettesAreSkippedExceptWhenTheDocumentCloses)
 {
-    for (DocumentPalette which : {DocumentPalette::Channels, DocumentPalette::Layers,
-                                  DocumentPalette::Paths, DocumentPalette::History,
-                                  DocumentPalette::Info, DocumentPalette::Navigator,
-                                  DocumentPalette::Tray})
+    for (DocumentPalette which :
+         {DocumentPalette::Channels, DocumentPalette::Layers, DocumentPalette::Paths,
+          DocumentPalette::History, DocumentPalette::Info, DocumentPalette::Navigator,
+          DocumentPalette::Tray})
         palettes.SetVisible(which, false);
     doc.NotifyPalettes();
     EXPECT_EQ(LogSummary(), (Strings{"view:histogram"}));
@@ -96,4 +96,4 @@ TEST_F(DocumentNotices, TheSenderViewIsLeftOut)
     EXPECT_EQ(LogSummary(), (Strings{"other:hint0"}));
 }
 
-}  // namespace
+} // namespace

@@ -124,4 +124,4 @@ TEST(ImageDoc, NewLayerCommandFollowsTheCommandLock)
     EXPECT_TRUE(doc.IsCommandUnlocked());
 }
 
-}  // namespace
+} // namespace

@@ -190,7 +190,7 @@ TEST_F(UndoEngine, ChangeCounterDrivesTheModifiedFlag)
 
     RecordLoggedStep(doc, "b");
     RecordLoggedStep(doc, "c");
-    doc.SetModifiedFlag(FALSE);  // saved
+    doc.SetModifiedFlag(FALSE); // saved
     doc.UndoLast(TRUE, TRUE, nullptr);
     EXPECT_EQ(doc.GetChangeCount(), 1);
     EXPECT_TRUE(doc.IsModified());
@@ -280,4 +280,4 @@ TEST_F(UndoEngine, MenuTextsAndStatesFollowTheArraysAndTheLock)
     EXPECT_EQ(redoAfter.text.value_or(""), "&Redo Fill\tCtrl+Y");
 }
 
-}  // namespace
+} // namespace

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <memory>
 
+#include "app/settings/profile.h"
 #include "document/ImageDoc.h"
 #include "document/OptimizeDlg.h"
-#include "app/settings/profile.h"
 #include "platform/archive.h"
 #include "platform/message_box.h"
 
@@ -51,9 +51,9 @@ TEST(OptimizeSettings, TransparencyIsKeptOnlyByTypesThatCarryIt)
         int index;
         BOOL transparent;
     };
-    const Case cases[] = {{209, OPTIMIZE_TYPE_PNG, TRUE},  {202, OPTIMIZE_TYPE_GIF, TRUE},
-                          {208, OPTIMIZE_TYPE_TIFF, TRUE}, {201, OPTIMIZE_TYPE_BMP, FALSE},
-                          {205, OPTIMIZE_TYPE_PCX, FALSE}, {207, OPTIMIZE_TYPE_TGA, FALSE},
+    const Case cases[] = {{209, OPTIMIZE_TYPE_PNG, TRUE},   {202, OPTIMIZE_TYPE_GIF, TRUE},
+                          {208, OPTIMIZE_TYPE_TIFF, TRUE},  {201, OPTIMIZE_TYPE_BMP, FALSE},
+                          {205, OPTIMIZE_TYPE_PCX, FALSE},  {207, OPTIMIZE_TYPE_TGA, FALSE},
                           {211, OPTIMIZE_TYPE_OTHER, FALSE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileType);
@@ -72,8 +72,8 @@ TEST(OptimizeSettings, TargetBitsFollowTheColourCountInIndexMode)
         int colours;
         int bits;
     };
-    const Case cases[] = {{TRUE, 2, 1},    {TRUE, 16, 4},  {TRUE, 3, 4},   {TRUE, 17, 8},
-                          {TRUE, 256, 8},  {TRUE, 0, 8},   {TRUE, 1, 8},   {FALSE, 2, 24}};
+    const Case cases[] = {{TRUE, 2, 1},   {TRUE, 16, 4}, {TRUE, 3, 4}, {TRUE, 17, 8},
+                          {TRUE, 256, 8}, {TRUE, 0, 8},  {TRUE, 1, 8}, {FALSE, 2, 24}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colours);
         COptimizeDlg settings(nullptr);
@@ -286,4 +286,4 @@ TEST_F(ScriptFile, MissingFileIsReported)
     EXPECT_EQ(PromptText(), "Unable to open file for writing");
 }
 
-}  // namespace
+} // namespace

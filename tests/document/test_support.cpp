@@ -33,14 +33,22 @@ const DocumentPalette kAll[] = {DocumentPalette::Channels, DocumentPalette::Laye
 std::string MessageName(const ReceivedMessage& m)
 {
     switch (m.message) {
-    case WM_DOC_CLOSING: return "closing";
-    case WM_DOC_CHANGED: return "changed";
-    case WM_PALETTE_REBUILD: return "rebuild";
-    case WM_DOC_IMAGE_CHANGED: return "image";
-    case WM_VIEW_UPDATE: return "hint" + std::to_string(m.hint);
-    case WM_VIEW_SET_REFRESH_PENDING: return "pending";
-    case WM_VIEW_REFRESH_HISTOGRAM: return "histogram";
-    default: return std::to_string(m.message);
+    case WM_DOC_CLOSING:
+        return "closing";
+    case WM_DOC_CHANGED:
+        return "changed";
+    case WM_PALETTE_REBUILD:
+        return "rebuild";
+    case WM_DOC_IMAGE_CHANGED:
+        return "image";
+    case WM_VIEW_UPDATE:
+        return "hint" + std::to_string(m.hint);
+    case WM_VIEW_SET_REFRESH_PENDING:
+        return "pending";
+    case WM_VIEW_REFRESH_HISTOGRAM:
+        return "histogram";
+    default:
+        return std::to_string(m.message);
     }
 }
 
@@ -58,7 +66,7 @@ int LogFree(CImageDoc*, int mode, int, void* data)
     delete tag;
     return 1;
 }
-}  // namespace
+} // namespace
 
 PaletteSet::PaletteSet()
 {
@@ -117,4 +125,7 @@ ScopedUndoLevel::ScopedUndoLevel(int level, BOOL limit) : m_saved(GetUndoSetting
     GetUndoSettings() = UndoSettings{level, limit};
 }
 
-ScopedUndoLevel::~ScopedUndoLevel() { GetUndoSettings() = m_saved; }
+ScopedUndoLevel::~ScopedUndoLevel()
+{
+    GetUndoSettings() = m_saved;
+}

@@ -41,8 +41,8 @@ public:
     ~PaletteSet();
     void SetVisible(DocumentPalette which, bool visible);
 
-    RecordingWindow channels{"channels"}, layers{"layers"}, paths{"paths"},
-        history{"history"}, info{"info"}, navigator{"navigator"}, tray{"tray"};
+    RecordingWindow channels{"channels"}, layers{"layers"}, paths{"paths"}, history{"history"},
+        info{"info"}, navigator{"navigator"}, tray{"tray"};
 };
 
 // The history ops the history palette received, in order.

@@ -121,7 +121,7 @@ TEST(ImportImageMerge, OpaqueBackgroundIsConvertedToTheImagesType)
     AddLayer(grey.get(), IMPORT_GREY, 0, 0, 1, 1, 7);
     ImportLayer* result = import_image_flatten(grey.get());
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(PixelAt(result, 1, 0), 140u);  // 0.30 R + 0.59 G + 0.11 B + 0.001, truncated
+    EXPECT_EQ(PixelAt(result, 1, 0), 140u); // 0.30 R + 0.59 G + 0.11 B + 0.001, truncated
 
     ImportImagePtr indexed(import_image_new(2, 1, IMPORT_BASE_INDEXED));
     const BYTE map[9] = {0, 0, 0, 101, 149, 200, 101, 149, 200};
@@ -132,7 +132,7 @@ TEST(ImportImageMerge, OpaqueBackgroundIsConvertedToTheImagesType)
     EXPECT_EQ(indexedResult->type, IMPORT_INDEXED);
     DWORD index = 0;
     indexedResult->pixels->GetPixel(1, 0, &index);
-    EXPECT_EQ(index, 1u);  // the first of the two nearest entries
+    EXPECT_EQ(index, 1u); // the first of the two nearest entries
 }
 
 TEST(ImportImageMerge, LayerTheResultCannotTakeRefusesTheWholeMerge)
@@ -145,4 +145,4 @@ TEST(ImportImageMerge, LayerTheResultCannotTakeRefusesTheWholeMerge)
     EXPECT_EQ(image->layers->size(), 2u);
 }
 
-}  // namespace
+} // namespace

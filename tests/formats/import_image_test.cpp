@@ -143,8 +143,8 @@ TEST(ImportImage, MasksTakeTheirKindsValues)
         int kind;
         DWORD expected;
     };
-    for (Case c : {Case{IMPORT_MASK_WHITE, 255}, Case{IMPORT_MASK_BLACK, 0},
-                   Case{IMPORT_MASK_ALPHA, 77}}) {
+    for (Case c :
+         {Case{IMPORT_MASK_WHITE, 255}, Case{IMPORT_MASK_BLACK, 0}, Case{IMPORT_MASK_ALPHA, 77}}) {
         SCOPED_TRACE(c.kind);
         ImportChannel* mask = import_layer_create_mask(layer, c.kind);
         ASSERT_TRUE(mask);
@@ -214,4 +214,4 @@ TEST(ImportImage, ReleaseLeavesTakenOverPartsAlone)
     metadata_block_free(block);
 }
 
-}  // namespace
+} // namespace

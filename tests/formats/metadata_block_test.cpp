@@ -58,4 +58,4 @@ TEST(MetadataBlock, CopyOfARecordBlockOutlivesTheSource)
     EXPECT_EQ(std::memcmp(copyRecord->bytes, "iptc", 4), 0);
 }
 
-}  // namespace
+} // namespace
