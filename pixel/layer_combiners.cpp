@@ -75,10 +75,12 @@ void combine_src2_alpha(const CombineRow& row, const CombineSettings& s)
     });
 }
 
-// Combiners 10 and 11: the result laid over a backdrop with alpha by the weight m.
+// Combiners 10 and 11: the result laid over a backdrop with alpha by the weight m. Bytes is
+// the colour byte count when fixed at compile time (the common 3), else 0.
+template <int Bytes>
 inline void over_pixel(const CombineRow& row, const CombineSettings& s, int x, int m)
 {
-    const int bytes = s.bytes;
+    const int bytes = Bytes ? Bytes : s.bytes;
     std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * bytes;
     const BYTE* s1 = row.src1 + at;
     const BYTE* r = row.src2 + at;
@@ -108,14 +110,20 @@ inline void over_pixel(const CombineRow& row, const CombineSettings& s, int x, i
     }
 }
 
-void combine_src1_alpha(const CombineRow& row, const CombineSettings& s)
+template <int Bytes>
+void src1_alpha_row(const CombineRow& row, const CombineSettings& s)
 {
     for (int x = 0; x < row.w; ++x) {
         int m = s.opacity;
         if (row.mask)
             m = s.opacity == 255 ? row.mask[x] : mul255(s.opacity, row.mask[x]);
-        over_pixel(row, s, x, m);
+        over_pixel<Bytes>(row, s, x, m);
     }
+}
+
+void combine_src1_alpha(const CombineRow& row, const CombineSettings& s)
+{
+    s.bytes == 3 ? src1_alpha_row<3>(row, s) : src1_alpha_row<0>(row, s);
 }
 
 inline int both_alpha_weight(const CombineRow& row, const CombineSettings& s, int x)
@@ -126,13 +134,14 @@ inline int both_alpha_weight(const CombineRow& row, const CombineSettings& s, in
     return s.opacity == 255 ? mul255(s2, row.mask[x]) : mul255x3(s2, row.mask[x], s.opacity);
 }
 
-void combine_both_alpha(const CombineRow& row, const CombineSettings& s)
+template <int Bytes>
+void both_alpha_row(const CombineRow& row, const CombineSettings& s)
 {
     int x = 0;
     if (row.mask && row.w >= 4) {
         // Aligned groups of four zero mask bytes keep the backdrop without any arithmetic.
         for (; x < row.w && (reinterpret_cast<std::uintptr_t>(row.mask + x) & 3) != 0; ++x)
-            over_pixel(row, s, x, both_alpha_weight(row, s, x));
+            over_pixel<Bytes>(row, s, x, both_alpha_weight(row, s, x));
         for (; x + 4 <= row.w; x += 4) {
             std::uint32_t group;
             std::memcpy(&group, row.mask + x, 4);
@@ -144,11 +153,16 @@ void combine_both_alpha(const CombineRow& row, const CombineSettings& s)
                 continue;
             }
             for (int k = 0; k < 4; ++k)
-                over_pixel(row, s, x + k, both_alpha_weight(row, s, x + k));
+                over_pixel<Bytes>(row, s, x + k, both_alpha_weight(row, s, x + k));
         }
     }
     for (; x < row.w; ++x)
-        over_pixel(row, s, x, both_alpha_weight(row, s, x));
+        over_pixel<Bytes>(row, s, x, both_alpha_weight(row, s, x));
+}
+
+void combine_both_alpha(const CombineRow& row, const CombineSettings& s)
+{
+    s.bytes == 3 ? both_alpha_row<3>(row, s) : both_alpha_row<0>(row, s);
 }
 
 void combine_behind(const CombineRow& row, const CombineSettings& s)

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "pixel/layer_combiners.h"
+#include "pixel/region_ops_walk.h"
 
 namespace {
 
@@ -103,68 +104,47 @@ void pixel_region_combine(const PixelRegion* src1, const PixelRegion* src2,
     const bool src1Alpha = type == COMBINE_ALPHA_OPAQUE || type == COMBINE_ALPHA_ALPHA;
     const bool src2Alpha = type == COMBINE_OPAQUE_ALPHA || type == COMBINE_ALPHA_ALPHA;
 
-    PixelRegion r1 = *src1, r2 = *src2, rd = *dst, rm{};
-    PixelRegion* m = mask ? &(rm = *mask) : nullptr;
-    PixelRegion* regions[] = {&r1, &r2, &rd, m};
-    if (!regions_fit(r1, r2, rd, m, type, src1Alpha, src2Alpha) ||
-        !pixel_regions_clip_together(regions, 4))
+    if (!regions_fit(*src1, *src2, *dst, mask, type, src1Alpha, src2Alpha))
         return;
 
-    const int bytes = r1.bytes;
-    const int w = r1.w;
+    const int bytes = src1->bytes;
     ModePlan plan = channel ? ModePlan{nullptr, ResultAlpha::None, type}
                             : plan_layer_mode(mode, bytes, src1Alpha, src2Alpha);
     CombinerFn combiner = layer_combiner(plan.combiner);
     if (!combiner)
         return;
 
+    // Scratch rows for the mode result, as wide as the unclipped window.
+    const std::size_t maxWidth = src1->w > 0 ? src1->w : 0;
     std::unique_ptr<BYTE[]> colourHolder, alphaHolder;
     BYTE* resultColour = nullptr;
     BYTE* resultAlpha = nullptr;
-    if (plan.colourRow && !(resultColour = new_row(colourHolder, std::size_t(w) * bytes)))
+    if (plan.colourRow && !(resultColour = new_row(colourHolder, maxWidth * bytes)))
         return;
     bool alphaRow = plan.alpha == ResultAlpha::Min || plan.alpha == ResultAlpha::Dissolve;
-    if (alphaRow && !(resultAlpha = new_row(alphaHolder, w)))
+    if (alphaRow && !(resultAlpha = new_row(alphaHolder, maxWidth)))
         return;
-
-    PixelRegionAccess access1(&r1), access2(&r2), accessDst(&rd), accessMask(m);
-    if (!access1.ok() || !access2.ok() || !accessDst.ok() || !accessMask.ok())
-        return;
-    PixelRegionRows rows1 = access1.rows(), rows2 = access2.rows();
-    PixelRegionRows rowsDst = accessDst.rows(), rowsMask = accessMask.rows();
-    if (!rows1.colour || !rows2.colour || !rowsDst.colour || (m && !rowsMask.colour))
-        return;
-    // The combine type, not the source, says which alpha planes take part.
-    if (!channel) {
-        if (!src1Alpha)
-            rows1.alpha = nullptr;
-        if (!src2Alpha)
-            rows2.alpha = nullptr;
-    }
 
     const CombineSettings settings{bytes, opacity, affect ? affect : kAffectAll,
                                    layer_mode_affects_alpha(mode), colour};
-    for (int r = 0; r < r1.h; ++r) {
-        CombineRow row{rows1.colour, rows1.alpha, rows2.colour, rows2.alpha,
-                       rowsDst.colour, rowsDst.alpha, rowsMask.colour, w};
+    walk_regions<4>({src1, src2, dst, mask}, [&](const auto& rows, WalkRow where) {
+        const int w = where.width;
+        // The combine type, not the source, says which alpha planes take part.
+        CombineRow row{rows[0].colour, channel || src1Alpha ? rows[0].alpha : nullptr,
+                       rows[1].colour, src2Alpha ? rows[1].alpha : nullptr,
+                       rows[2].colour, rows[2].alpha, rows[3].colour, w};
         if (plan.colourRow) {
-            plan.colourRow(rows1.colour, rows2.colour, resultColour, w, bytes);
+            plan.colourRow(row.src1, row.src2, resultColour, w, bytes);
             row.src2 = resultColour;
         }
         if (plan.alpha == ResultAlpha::Min) {
             for (int x = 0; x < w; ++x)
-                resultAlpha[x] = std::min(rows1.alpha[x], rows2.alpha[x]);
+                resultAlpha[x] = std::min(row.src1_alpha[x], row.src2_alpha[x]);
             row.src2_alpha = resultAlpha;
         } else if (plan.alpha == ResultAlpha::Dissolve) {
-            dissolve_alpha_row(rows2.alpha, resultAlpha, r1.x, r1.y + r, opacity, w);
+            dissolve_alpha_row(row.src2_alpha, resultAlpha, where.x, where.y, opacity, w);
             row.src2_alpha = resultAlpha;
         }
         combiner(row, settings);
-
-        rows1.next();
-        rows2.next();
-        rowsDst.next();
-        if (m)
-            rowsMask.next();
-    }
+    });
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "pixel/pixel_products.h"
+#include "pixel/region_ops_walk.h"
 
 namespace {
 
@@ -72,54 +73,37 @@ void pixel_region_composite_initial(const PixelRegion* src, const PixelRegion* d
     const bool channel = is_channel(type);
     if (!channel && type != INITIAL_COLOR && type != INITIAL_COLOR_ALPHA)
         return;
-    PixelRegion rs = *src, rd = *dst, rm{};
-    PixelRegion* m = mask ? &(rm = *mask) : nullptr;
-    if (rd.bytes < 1 || rd.bytes > 4 || (m && m->bytes != 1))
+    const int bytes = dst->bytes;
+    if (bytes < 1 || bytes > 4 || (mask && mask->bytes != 1))
         return;
-    if (channel ? rs.bytes != 1 : rs.bytes != rd.bytes)
-        return;
-    PixelRegion* regions[] = {&rs, &rd, m};
-    if (!pixel_regions_clip_together(regions, 3))
+    if (channel ? src->bytes != 1 : src->bytes != bytes)
         return;
 
     const bool dissolve = !channel && mode == LAYER_MODE_DISSOLVE;
     std::unique_ptr<BYTE[]> dissolved;
     if (dissolve) {
-        dissolved.reset(new (std::nothrow) BYTE[rs.w]);
+        dissolved.reset(new (std::nothrow) BYTE[src->w > 0 ? src->w : 1]);
         if (!dissolved)
             return;
     }
-
-    PixelRegionAccess accessSrc(&rs), accessDst(&rd), accessMask(m);
-    if (!accessSrc.ok() || !accessDst.ok() || !accessMask.ok())
-        return;
-    PixelRegionRows rowsSrc = accessSrc.rows(), rowsDst = accessDst.rows();
-    PixelRegionRows rowsMask = accessMask.rows();
-    if (!rowsSrc.colour || !rowsDst.colour || (m && !rowsMask.colour))
-        return;
-    if (type == INITIAL_COLOR)
-        rowsSrc.alpha = nullptr;
     const int* flags = affect ? affect : kAffectAll;
 
-    for (int r = 0; r < rs.h; ++r) {
-        InitialRow row{rowsSrc.colour, rowsSrc.alpha, rowsDst.colour,
-                       rowsDst.alpha, rowsMask.colour, rs.w};
+    walk_regions<3>({src, dst, mask}, [&](const auto& rows, WalkRow where) {
+        InitialRow row{rows[0].colour, type == INITIAL_COLOR ? nullptr : rows[0].alpha,
+                       rows[1].colour, rows[1].alpha, rows[2].colour, where.width};
         if (channel) {
-            initial_channel(row, rd.bytes);
+            initial_channel(row, bytes);
         } else if (dissolve) {
             // Dissolved alpha stands in for the source's, and the row is written as one
             // with alpha.
-            dissolve_alpha_row(row.src_alpha, dissolved.get(), rs.x, rs.y + r, opacity, rs.w);
+            dissolve_alpha_row(row.src_alpha, dissolved.get(), where.x, where.y, opacity,
+                               where.width);
             row.src_alpha = dissolved.get();
-            initial_color_alpha(row, rd.bytes, opacity, flags);
+            initial_color_alpha(row, bytes, opacity, flags);
         } else if (type == INITIAL_COLOR) {
-            initial_color(row, rd.bytes, opacity, flags);
+            initial_color(row, bytes, opacity, flags);
         } else {
-            initial_color_alpha(row, rd.bytes, opacity, flags);
+            initial_color_alpha(row, bytes, opacity, flags);
         }
-        rowsSrc.next();
-        rowsDst.next();
-        if (m)
-            rowsMask.next();
-    }
+    });
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pixel/region_ops_walk.h"
+
 namespace {
 
 struct ReplaceRow {
@@ -60,29 +62,14 @@ void pixel_region_replace(const PixelRegion* src1, const PixelRegion* src2,
 {
     if (!mask)
         return;
-    PixelRegion r1 = *src1, r2 = *src2, rd = *dst, rm = *mask;
-    if (r1.bytes < 1 || r1.bytes > 4 || r2.bytes != r1.bytes || rd.bytes != r1.bytes ||
-        rm.bytes != 1 || !pixel_region_has_alpha(&r1) || !pixel_region_has_alpha(&r2))
-        return;
-    PixelRegion* regions[] = {&r1, &r2, &rd, &rm};
-    if (!pixel_regions_clip_together(regions, 4))
-        return;
-
-    PixelRegionAccess access1(&r1), access2(&r2), accessDst(&rd), accessMask(&rm);
-    if (!access1.ok() || !access2.ok() || !accessDst.ok() || !accessMask.ok())
-        return;
-    PixelRegionRows rows1 = access1.rows(), rows2 = access2.rows();
-    PixelRegionRows rowsDst = accessDst.rows(), rowsMask = accessMask.rows();
-    if (!rows1.colour || !rows2.colour || !rowsDst.colour || !rowsMask.colour)
+    const int bytes = src1->bytes;
+    if (bytes < 1 || bytes > 4 || src2->bytes != bytes || dst->bytes != bytes ||
+        mask->bytes != 1 || !pixel_region_has_alpha(src1) || !pixel_region_has_alpha(src2))
         return;
     const int* flags = affect ? affect : kAffectAll;
-    for (int r = 0; r < r1.h; ++r) {
-        pixel_row_replace({rows1.colour, rows1.alpha, rows2.colour, rows2.alpha, rowsDst.colour,
-                           rowsDst.alpha, rowsMask.colour, r1.w},
-                          r1.bytes, opacity, flags);
-        rows1.next();
-        rows2.next();
-        rowsDst.next();
-        rowsMask.next();
-    }
+    walk_regions<4>({src1, src2, dst, mask}, [&](const auto& rows, WalkRow where) {
+        pixel_row_replace({rows[0].colour, rows[0].alpha, rows[1].colour, rows[1].alpha,
+                           rows[2].colour, rows[2].alpha, rows[3].colour, where.width},
+                          bytes, opacity, flags);
+    });
 }
