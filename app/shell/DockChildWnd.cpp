@@ -6,9 +6,11 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "app/shell/command_images.h"
 #include "app/shell/frame_globals.h"
 #include "app/settings/profile.h"
 #include "platform/string_table.h"
+#include "res/command_ids.h"
 #include "res/toolbars.h"
 
 namespace {
@@ -28,6 +30,7 @@ CDockChildWnd::CDockChildWnd(std::unique_ptr<CDocument> document, CView* view)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromStdString(m_document->GetTitle()));
+    setWindowIcon(CommandImageFor(ID_FILE_NEW_IMAGE));
 
     auto* client = new QWidget;
     auto* layout = new QVBoxLayout(client);
