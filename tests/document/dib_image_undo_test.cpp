@@ -145,6 +145,22 @@ TEST_F(ImageUndo, ImageWithoutDocumentRecordsAndReportsNothing)
     EXPECT_EQ(loose.UndoLastStep(), 0);
 }
 
+TEST_F(ImageUndo, SnapshotThatCannotBeMadeRecordsNothing)
+{
+    // A DIB whose header no longer describes valid pixels cannot be copied: the snapshot
+    // fails, so the operation must not start.
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(image.GetHandle()));
+    const WORD bitCount = header->biBitCount;
+    header->biBitCount = 7;
+    const BOOL saved = image.SaveUndo(0, TRUE, RECT{});
+    header->biBitCount = bitCount;
+    GlobalUnlock(image.GetHandle());
+
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_EQ(doc.GetChangeCount(), 0);
+}
+
 TEST_F(ImageUndo, FailedOperationLeavesNoRedo)
 {
     ASSERT_TRUE(image.SaveUndo(0, TRUE, RECT{}));
