@@ -99,7 +99,7 @@ bool ReadWalkEntry(HKEY key, unsigned index, char** name, CRegistryValue& value)
     return RegistryQueryValue(key, nullptr, g_walk.nameBuffer, value);
 }
 
-}  // namespace
+} // namespace
 
 HKEY const HKEY_CLASSES_ROOT = &g_classesRoot;
 HKEY const HKEY_CURRENT_USER = &g_currentUser;
@@ -190,12 +190,11 @@ bool RegistryReadMultiString(HKEY parent, const char* subKey, const char* name, 
                              unsigned capacity)
 {
     CRegistryValue value;
-    return RegistryQueryValue(parent, subKey, name, value) &&
-           value.GetMultiString(array, capacity);
+    return RegistryQueryValue(parent, subKey, name, value) && value.GetMultiString(array, capacity);
 }
 
-bool RegistryReadMultiStringAlloc(HKEY parent, const char* subKey, const char* name,
-                                  char*** array, int* count)
+bool RegistryReadMultiStringAlloc(HKEY parent, const char* subKey, const char* name, char*** array,
+                                  int* count)
 {
     CRegistryValue value;
     return RegistryQueryValue(parent, subKey, name, value) &&
@@ -259,10 +258,12 @@ bool RegistryDelete(HKEY parent, const char* subKey, const char* name)
     HKEY key = RegistryOpenKey(parent, subKey, KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY);
     if (!key)
         return false;
+    Store().BeginBatch(); // one file write for the whole tree
     RegistryDeleteSubKeys(key);
     RegistryPath path = key->path;
     RegistryCloseKey(key);
-    return Store().DeleteKey(path);
+    bool deleted = Store().DeleteKey(path);
+    return Store().EndBatch() && deleted;
 }
 
 bool RegistryDeleteSubKeys(HKEY key)

@@ -58,8 +58,8 @@ bool RegistryReadStringAlloc(HKEY parent, const char* subKey, const char* name, 
 bool RegistryReadCString(HKEY parent, const char* subKey, const char* name, std::string& text);
 bool RegistryReadMultiString(HKEY parent, const char* subKey, const char* name, char** array,
                              unsigned capacity);
-bool RegistryReadMultiStringAlloc(HKEY parent, const char* subKey, const char* name,
-                                  char*** array, int* count);
+bool RegistryReadMultiStringAlloc(HKEY parent, const char* subKey, const char* name, char*** array,
+                                  int* count);
 bool RegistryReadStringArray(HKEY parent, const char* subKey, const char* name,
                              std::vector<std::string>& array);
 

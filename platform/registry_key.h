@@ -103,8 +103,7 @@ public:
     {
         return RegistryReadMultiStringAlloc(m_key, nullptr, name, array, count);
     }
-    bool ReadMultiStringAlloc(const char* subKey, const char* name, char*** array,
-                              int* count) const
+    bool ReadMultiStringAlloc(const char* subKey, const char* name, char*** array, int* count) const
     {
         return RegistryReadMultiStringAlloc(m_key, subKey, name, array, count);
     }
@@ -154,8 +153,7 @@ public:
     {
         return RegistryWriteMultiString(m_key, nullptr, name, texts, count);
     }
-    bool WriteMultiString(const char* subKey, const char* name, char** texts,
-                          unsigned count) const
+    bool WriteMultiString(const char* subKey, const char* name, char** texts, unsigned count) const
     {
         return RegistryWriteMultiString(m_key, subKey, name, texts, count);
     }

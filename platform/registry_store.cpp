@@ -79,13 +79,13 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file)
     return std::move(text).str();
 }
 
-}  // namespace
+} // namespace
 
 bool RegistryNamesEqual(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldCase(x) == FoldCase(y);
+           });
 }
 
 bool IsValidRegistryKeyName(std::string_view name)
@@ -113,9 +113,8 @@ RegistryStore::Node& RegistryStore::Node::SubKey(std::string_view key)
 
 RegistryData* RegistryStore::Node::FindValue(std::string_view valueName)
 {
-    auto it = std::find_if(values.begin(), values.end(), [&](const auto& v) {
-        return RegistryNamesEqual(v.first, valueName);
-    });
+    auto it = std::find_if(values.begin(), values.end(),
+                           [&](const auto& v) { return RegistryNamesEqual(v.first, valueName); });
     return it == values.end() ? nullptr : &it->second;
 }
 
@@ -144,6 +143,7 @@ RegistryStore& RegistryStore::Instance()
 void RegistryStore::Reload()
 {
     m_root = std::make_unique<Node>();
+    m_unsaved = false;
     std::error_code ec;
     if (!std::filesystem::exists(m_file, ec))
         return;
@@ -178,7 +178,15 @@ RegistryStore::Node* RegistryStore::Find(const RegistryPath& key)
 
 bool RegistryStore::Save()
 {
-    return ReplaceFileAtomically(m_file, WriteRegistryText(Root()));
+    m_unsaved = m_batchDepth > 0 || !ReplaceFileAtomically(m_file, WriteRegistryText(Root()));
+    return m_batchDepth > 0 || !m_unsaved;
+}
+
+bool RegistryStore::EndBatch()
+{
+    if (m_batchDepth > 0)
+        --m_batchDepth;
+    return m_batchDepth > 0 || !m_unsaved || Save();
 }
 
 bool RegistryStore::KeyExists(const RegistryPath& key)

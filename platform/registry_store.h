@@ -64,6 +64,11 @@ public:
     // FALSE when the value does not exist or the store cannot be written.
     bool DeleteValue(const RegistryPath& key, std::string_view name);
 
+    // Between these, changes stay in memory and the file is written once, at the end of the
+    // outermost batch; EndBatch reports whether that write succeeded.
+    void BeginBatch() { ++m_batchDepth; }
+    bool EndBatch();
+
     struct Node;
 
 private:
@@ -72,7 +77,25 @@ private:
     bool Save();
 
     std::filesystem::path m_file;
-    std::unique_ptr<Node> m_root;  // null until loaded
+    std::unique_ptr<Node> m_root; // null until loaded
+    int m_batchDepth = 0;
+    bool m_unsaved = false;
+};
+
+// Holds back the store's file writes for the lifetime of the object: many settings written
+// in a row (the write-back at close) cost one file write instead of one each.
+class RegistryWriteBatch {
+public:
+    explicit RegistryWriteBatch(RegistryStore& store = RegistryStore::Instance()) : m_store(store)
+    {
+        m_store.BeginBatch();
+    }
+    ~RegistryWriteBatch() { m_store.EndBatch(); }
+    RegistryWriteBatch(const RegistryWriteBatch&) = delete;
+    RegistryWriteBatch& operator=(const RegistryWriteBatch&) = delete;
+
+private:
+    RegistryStore& m_store;
 };
 
 // Where the program's store lives: $VELMORA_CONFIG_HOME, else $XDG_CONFIG_HOME/velmora,

@@ -19,7 +19,7 @@ constexpr DWORD kTypeDword = 4;
 
 bool IsTextType(DWORD type)
 {
-    return type == 1 || type == 2 || type == 6;  // REG_SZ, REG_EXPAND_SZ, REG_LINK
+    return type == 1 || type == 2 || type == 6; // REG_SZ, REG_EXPAND_SZ, REG_LINK
 }
 
 void AppendQuoted(std::string& out, std::string_view text)
@@ -28,11 +28,21 @@ void AppendQuoted(std::string& out, std::string_view text)
     for (char c : text) {
         unsigned char u = static_cast<unsigned char>(c);
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (u < 0x20 || u == 0x7F) {
                 char hex[5];
@@ -113,21 +123,33 @@ bool TakeQuoted(std::string_view& in, std::string& out)
             return false;
         char e = in[i++];
         switch (e) {
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '\\':
+            out += '\\';
+            break;
+        case '"':
+            out += '"';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'x': {
             unsigned byte = 0;
             if (i + 2 > in.size() ||
-                std::from_chars(in.data() + i, in.data() + i + 2, byte, 16).ptr != in.data() + i + 2)
+                std::from_chars(in.data() + i, in.data() + i + 2, byte, 16).ptr !=
+                    in.data() + i + 2)
                 return false;
             out += static_cast<char>(byte);
             i += 2;
             break;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
     if (i >= in.size())
@@ -213,7 +235,7 @@ RegistryStore::Node* ReadKeyLine(std::string_view line, RegistryStore::Node& top
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string WriteRegistryText(const RegistryStore::Node& top)
 {

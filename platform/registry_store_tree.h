@@ -10,8 +10,8 @@
 
 struct RegistryStore::Node {
     std::string name;
-    std::map<std::string, std::unique_ptr<Node>> subkeys;  // by case-folded name
-    std::vector<std::pair<std::string, RegistryData>> values;  // in first-write order
+    std::map<std::string, std::unique_ptr<Node>> subkeys;     // by case-folded name
+    std::vector<std::pair<std::string, RegistryData>> values; // in first-write order
 
     Node* FindSubKey(std::string_view key);
     // The subkey, created when missing.

@@ -13,7 +13,7 @@ char* HeapCopy(const std::string& text)
     return copy;
 }
 
-}  // namespace
+} // namespace
 
 bool IsRegistryStringType(DWORD type)
 {
@@ -193,8 +193,8 @@ bool CRegistryValue::GetMultiStringAlloc(char*** array, int* count) const
     if (m_type != REG_MULTI_SZ)
         return false;
     std::vector<std::string> strings = SplitMultiString();
-    char** block = static_cast<char**>(std::calloc(strings.empty() ? 1 : strings.size(),
-                                                   sizeof(char*)));
+    char** block =
+        static_cast<char**>(std::calloc(strings.empty() ? 1 : strings.size(), sizeof(char*)));
     if (!block)
         return false;
     for (std::size_t i = 0; i < strings.size(); ++i)

@@ -77,9 +77,18 @@ private:
 };
 
 // The members as flat functions, value first.
-inline void RegistryValueFree(CRegistryValue& v) { v.Free(); }
-inline void RegistryValueClear(CRegistryValue& v) { v.Free(); }
-inline bool RegistryValueGetDword(const CRegistryValue& v, DWORD* out) { return v.GetDword(out); }
+inline void RegistryValueFree(CRegistryValue& v)
+{
+    v.Free();
+}
+inline void RegistryValueClear(CRegistryValue& v)
+{
+    v.Free();
+}
+inline bool RegistryValueGetDword(const CRegistryValue& v, DWORD* out)
+{
+    return v.GetDword(out);
+}
 inline bool RegistryValueGetBinary(const CRegistryValue& v, void* buffer, unsigned capacity)
 {
     return v.GetBinary(buffer, capacity);
@@ -112,7 +121,10 @@ inline bool RegistryValueGetStringArray(const CRegistryValue& v, std::vector<std
 {
     return v.GetStringArray(a);
 }
-inline bool RegistryValueSetDword(CRegistryValue& v, DWORD value) { return v.SetDword(value); }
+inline bool RegistryValueSetDword(CRegistryValue& v, DWORD value)
+{
+    return v.SetDword(value);
+}
 inline bool RegistryValueSetBinary(CRegistryValue& v, const void* data, unsigned size)
 {
     return v.SetBinary(data, size);

@@ -9,7 +9,7 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-}  // namespace
+} // namespace
 
 const char* SkipBlanks(const char* p, int overBlanks)
 {

@@ -9,7 +9,7 @@ bool IsSeparatorAt(std::string_view path, std::size_t i)
     return IsPathSeparator(path[i]) || IsDriveColon(path, i);
 }
 
-}  // namespace
+} // namespace
 
 int FindExtensionIndex(std::string_view path)
 {

@@ -30,7 +30,7 @@ std::string_view DropLeadingSeparator(std::string_view name)
     return name;
 }
 
-}  // namespace
+} // namespace
 
 bool IsDriveColon(std::string_view path, std::size_t index)
 {

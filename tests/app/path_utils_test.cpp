@@ -20,11 +20,9 @@ struct PathCase {
 TEST(PathUtils, CombinePathAddsOneSeparator)
 {
     const PathCase cases[] = {
-        {"C:\\", "\\x.jpg", "C:\\x.jpg"},
-        {"C:\\a", "x", "C:\\a/x"},
-        {"/home/a/", "/x.jpg", "/home/a/x.jpg"},
-        {"/home/a", "x", "/home/a/x"},
-        {"/home/a", "//x", "/home/a//x"},  // only one leading separator is dropped
+        {"C:\\", "\\x.jpg", "C:\\x.jpg"},        {"C:\\a", "x", "C:\\a/x"},
+        {"/home/a/", "/x.jpg", "/home/a/x.jpg"}, {"/home/a", "x", "/home/a/x"},
+        {"/home/a", "//x", "/home/a//x"}, // only one leading separator is dropped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -71,7 +69,7 @@ TEST(PathUtils, StripFileNameCutsAtTheLastSeparator)
         {"C:\\a\\", 1, "C:\\a"},
         {"/a/b.jpg", 1, "/a"},
         {"/a/", 1, "/a"},
-        {"/b.jpg", 1, "/"},  // the root stays a root
+        {"/b.jpg", 1, "/"}, // the root stays a root
         {"name.jpg", 0, "name.jpg"},
         {"/", 0, "/"},
         {"", 0, ""},
@@ -88,18 +86,18 @@ TEST(PathUtils, TakingPathsApart)
 {
     const struct {
         const char* path;
-        const char* folder;  // SplitPath
+        const char* folder; // SplitPath
         const char* name;
-        const char* fileNamePart;  // FindFileNamePart
-        const char* extension;     // FindExtensionPart
-        const char* folderPart;    // GetFolderPart
+        const char* fileNamePart; // FindFileNamePart
+        const char* extension;    // FindExtensionPart
+        const char* folderPart;   // GetFolderPart
     } cases[] = {
         {"C:name", "C:", "name", "C:name", "", ""},
         {"C:\\a\\b.jpg", "C:\\a\\", "b.jpg", "b.jpg", "jpg", "C:\\a"},
         {"/a.b/name", "/a.b/", "name", "name", "", "/a.b"},
         {"/a/b.tar.gz", "/a/", "b.tar.gz", "b.tar.gz", "gz", "/a"},
         {"name", "", "name", "name", "", ""},
-        {"1:name", "", "1:name", "1:name", "", ""},  // not a drive letter
+        {"1:name", "", "1:name", "1:name", "", ""}, // not a drive letter
         {"", "", "", "", "", ""},
     };
     for (const auto& c : cases) {
@@ -161,14 +159,10 @@ TEST(PathParts, GetFolderOfPathKeepsRoots)
         const char* folder;
         const char* withSeparator;
     } cases[] = {
-        {"name.jpg", ".", "./"},
-        {"C:\\a\\b.jpg", "C:\\a", "C:\\a\\"},
-        {"/a/b.jpg", "/a", "/a/"},
-        {"C:\\x", "C:\\", "C:\\"},
-        {"\\x", "\\", "\\"},
-        {"/x", "/", "/"},
-        {"C:x", "C:", "C:"},
-        {"", "", ""},
+        {"name.jpg", ".", "./"},   {"C:\\a\\b.jpg", "C:\\a", "C:\\a\\"},
+        {"/a/b.jpg", "/a", "/a/"}, {"C:\\x", "C:\\", "C:\\"},
+        {"\\x", "\\", "\\"},       {"/x", "/", "/"},
+        {"C:x", "C:", "C:"},       {"", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

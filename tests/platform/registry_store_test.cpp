@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
@@ -35,17 +35,14 @@ protected:
         file = folder / "registry.txt";
     }
 
-    void WriteFile(std::string_view text)
-    {
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    void WriteFile(std::string_view text) { std::ofstream(file, std::ios::binary) << text; }
 
     fs::path folder;
     fs::path file;
     const RegistryPath key{"HKEY_CURRENT_USER", "Software", "Corvanti"};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(RegistryStoreTest, EveryValueTypeSurvivesARestart)
 {
@@ -192,6 +189,22 @@ TEST_F(RegistryStoreTest, KeysAreDeletedOnlyWhenEmptyOfSubkeys)
     EXPECT_FALSE(store.KeyExists({"HKEY_CURRENT_USER", "A"}));
     EXPECT_FALSE(store.CreateKey({"HKEY_CURRENT_USER", "bad\\name"}));
     EXPECT_FALSE(store.CreateKey({"HKEY_CURRENT_USER", ""}));
+}
+
+TEST_F(RegistryStoreTest, ABatchWritesTheFileOnceAtItsEnd)
+{
+    RegistryStore store(file);
+    ASSERT_TRUE(store.CreateKey(key));
+    const std::string before = ReadText(file);
+    {
+        RegistryWriteBatch batch(store);
+        for (BYTE i = 0; i < 10; ++i)
+            ASSERT_TRUE(store.SetValue(key, "v" + std::to_string(i),
+                                       RegistryData{REG_DWORD, {i, 0, 0, 0}}));
+        EXPECT_EQ(ReadText(file), before);
+    }
+    RegistryStore reread(file);
+    EXPECT_EQ(reread.ValueNames(key).size(), 10u);
 }
 
 TEST(RegistryStoreFile, FollowsTheConfigurationFolders)

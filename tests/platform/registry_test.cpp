@@ -34,7 +34,7 @@ std::vector<std::string> TakeStrings(char** array, int count)
     return strings;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(RegistryTest, OpenFindsOnlyExistingKeysAndCreateMakesThem)
 {
@@ -78,7 +78,7 @@ TEST_F(RegistryTest, TypedReadsCheckTheStoredType)
 
     char buffer[8];
     std::memset(buffer, 'x', sizeof buffer);
-    EXPECT_FALSE(key.ReadString("sub", "text", buffer, 3));  // 4 bytes stored
+    EXPECT_FALSE(key.ReadString("sub", "text", buffer, 3)); // 4 bytes stored
     ASSERT_TRUE(key.ReadString("sub", "text", buffer, 4));
     EXPECT_EQ(std::string(buffer, 5), std::string("abc\0x", 5));
 
@@ -142,7 +142,7 @@ TEST(RegistryValue, MultiStringWithoutTerminatorsStopsAtTheEnd)
 TEST(RegistryValue, GetStringNeedsRoomForTheAddedNul)
 {
     CRegistryValue value;
-    ASSERT_TRUE(value.SetString("abc"));  // 4 bytes with the terminator
+    ASSERT_TRUE(value.SetString("abc")); // 4 bytes with the terminator
     char buffer[5] = "zzzz";
     EXPECT_FALSE(value.GetString(buffer, 4));
     ASSERT_TRUE(value.GetString(buffer, 5));
@@ -166,9 +166,9 @@ TEST_F(RegistryTest, EnumerationWalksValuesAndStopsAtAnUnsupportedType)
 {
     ASSERT_TRUE(key.WriteDword("first", 1));
     ASSERT_TRUE(key.WriteString("second", "two"));
-    ASSERT_TRUE(RegistryStore::Instance().SetValue(
-        {"HKEY_CURRENT_USER", "Software", "RegistryTest"}, "third",
-        RegistryData{REG_QWORD, std::vector<BYTE>(8)}));
+    ASSERT_TRUE(
+        RegistryStore::Instance().SetValue({"HKEY_CURRENT_USER", "Software", "RegistryTest"},
+                                           "third", RegistryData{REG_QWORD, std::vector<BYTE>(8)}));
     ASSERT_TRUE(key.WriteDword("fourth", 4));
 
     char* name = nullptr;
