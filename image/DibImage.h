@@ -24,6 +24,13 @@ class CProgressCtrl;
 class CUserDefinedFilter;
 struct BgrTriple;
 
+// Decides, per source point, whether CDibImage::CopyRectTo copies it.
+class CopyPointFilter {
+public:
+    virtual ~CopyPointFilter() = default;
+    virtual BOOL Accepts(int x, int y) const = 0;
+};
+
 // Kinds of owner an image has.
 constexpr int kOwnerLayerImage = 0;
 constexpr int kOwnerChannel = 1;
@@ -223,6 +230,42 @@ public:
     BOOL GetSelectionBounds(CImageDoc* doc, int* left, int* top, int* right,
                             int* bottom) const;
 
+    // --- Copying, flips and rotations (DibImageCopy.cpp, DibImageRotate.cpp) ---------------
+    // Copies the rectangle (the whole image when null) into `dst`, made anew with this depth
+    // and colours; parts outside this image stay zero. An alpha plane comes along (opaque
+    // outside). `flatten` composites pixels over white by their alpha. 0 without a DIB or
+    // when `dst` cannot be made.
+    BOOL CopyRect(CDibImage* dst, const RECT* rect = nullptr, BOOL flatten = FALSE) const;
+    // Writes `src` at the rectangle's top-left corner (0, 0 when null), clipped; alpha comes
+    // along (an opaque plane is made here when only `src` has one).
+    BOOL PasteRect(const CDibImage* src, const RECT* rect = nullptr);
+    // Copies a width x height block from (sx, sy) to (dx, dy) of `dst`, blending by this
+    // image's alpha (a pixel not fully opaque takes the background image's pixel when one is
+    // given). `filter` may refuse source points.
+    void CopyRectTo(CDibImage* dst, int dx, int dy, int width, int height, int sx, int sy,
+                    const CDibImage* background, const CopyPointFilter* filter,
+                    int unused = 0) const;
+    // A full-size copy holding only the rectangle's pixels and alpha (black and opaque
+    // elsewhere).
+    BOOL CopyRectFullSize(CDibImage* dst, const RECT* rect) const;
+    // The bounding box of the non-zero alpha values (right and bottom exclusive); FALSE and
+    // the whole image without a plane or without such a value.
+    BOOL GetOpaqueBounds(RECT* bounds) const;
+    // A new 32-bit top-down packed DIB (124-byte header, alpha in the top byte); the caller
+    // owns it. Null without a DIB or when memory is short.
+    HGLOBAL ToTopDown32() const;
+    // Mirrors the rectangle (the whole image when null), pixels with their alpha.
+    BOOL FlipVertical(const RECT* rect = nullptr);
+    BOOL FlipHorizontal(const RECT* rect = nullptr);
+    // Quarter turns: 90 clockwise, 270 (counter-clockwise) and 180. Palette images keep their
+    // colour table. 0 and unchanged when the new image cannot be made.
+    BOOL Rotate90();
+    BOOL Rotate270();
+    BOOL Rotate180();
+    // Rotation by any angle (radians) through three shears; the result covers the rotated
+    // bounding box and has an alpha plane that is 0 outside the picture.
+    BOOL RotateByAngle(double angle, BOOL smooth);
+
     // --- Preview cache -----------------------------------------------------------------------
     // Deletes the cached scaled copies and marks the cache invalid.
     void FreePreviewCache();
@@ -317,3 +360,8 @@ private:
 
 // SetPixelInRow for a row of the given depth: 8-bit pixels take bits 16-23 of the value.
 BOOL SetPixelInRowOfDepth(int x, DWORD value, BYTE* row, int bitCount);
+
+// The image cut to the bounding box of its non-zero alpha plus `margin` on every side, at the
+// matching canvas offset: a new image (caller owns it), the image itself when nothing is cut,
+// or null without an alpha plane or without a non-zero value.
+CDibImage* CropImageToOpaqueArea(CDibImage* image, BYTE margin);

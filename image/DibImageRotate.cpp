@@ -1,0 +1,324 @@
+// Flips, quarter turns and rotation by any angle of an image, each pixel moving with its
+// alpha value.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "image/DibImageCopy.h"
+#include "image/dib_bits_scope.h"
+#include "platform/message_box.h"
+#include "res/image_strings.h"
+
+namespace {
+
+RECT clip_to_image(const CDibImage& image, const RECT* rect)
+{
+    return rect ? IntersectRects(*rect, image.GetRect()) : image.GetRect();
+}
+
+// Exchanges two pixels of an image (and their alpha values).
+void swap_pixels(CDibImage& image, BYTE* bits, int x1, int y1, int x2, int y2)
+{
+    if (image.GetBitCount() >= 8) {
+        const int bpp = image.GetBytesPerPixel();
+        BYTE* a = image.GetPixelPtr(x1, y1, bits);
+        BYTE* b = image.GetPixelPtr(x2, y2, bits);
+        std::swap_ranges(a, a + bpp, b);
+    } else {
+        DWORD a = 0, b = 0;
+        image.GetPixel(x1, y1, &a, bits);
+        image.GetPixel(x2, y2, &b, bits);
+        image.SetPixel(x1, y1, b, bits);
+        image.SetPixel(x2, y2, a, bits);
+    }
+    if (image.HasAlpha())
+        std::swap(*image.GetAlphaPtr(x1, y1), *image.GetAlphaPtr(x2, y2));
+}
+
+enum class QuarterTurn { Clockwise, Half, CounterClockwise };
+
+// Turns the image into a new one of its own depth and colours, then takes over its pixels.
+BOOL turn_quarter(CDibImage& image, QuarterTurn turn)
+{
+    if (!image.GetHandle())
+        return FALSE;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const bool half = turn == QuarterTurn::Half;
+    const int newW = half ? w : h, newH = half ? h : w;
+    CDibImage turned;
+    if (!create_image_like(image, turned, newW, newH))
+        return FALSE;
+    if (image.HasAlpha() && !turned.CreateAlpha(0))
+        return FALSE;
+    {
+        DibBitsScope srcBits(image);
+        DibBitsScope dstBits(turned);
+        if (!srcBits.get() || !dstBits.get())
+            return FALSE;
+        const bool bytesPerPixel = image.GetBitCount() >= 8;
+        const int bpp = image.GetBytesPerPixel();
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                int tx, ty;
+                switch (turn) {
+                case QuarterTurn::Clockwise:
+                    tx = h - 1 - y;
+                    ty = x;
+                    break;
+                case QuarterTurn::Half:
+                    tx = w - 1 - x;
+                    ty = h - 1 - y;
+                    break;
+                default:
+                    tx = y;
+                    ty = w - 1 - x;
+                    break;
+                }
+                if (bytesPerPixel) {
+                    std::memcpy(turned.GetPixelPtr(tx, ty, dstBits.get()),
+                                image.GetPixelPtr(x, y, srcBits.get()), bpp);
+                } else {
+                    DWORD value = 0;
+                    image.GetPixel(x, y, &value, srcBits.get());
+                    turned.SetPixel(tx, ty, value, dstBits.get());
+                }
+                if (image.HasAlpha())
+                    *turned.GetAlphaPtr(tx, ty) = image.GetAlpha(x, y);
+            }
+        }
+    }
+    image.TakeFrom(&turned);
+    return TRUE;
+}
+
+// A top-down working copy for the shears: one value per pixel of `bpp` bytes and an alpha
+// plane; black and transparent when made.
+struct ShearPlane {
+    int width = 0;
+    int height = 0;
+    int bpp = 0;
+    std::unique_ptr<BYTE[]> pixels;
+    std::unique_ptr<BYTE[]> alpha;
+
+    bool make(int w, int h, int bytes)
+    {
+        width = w;
+        height = h;
+        bpp = bytes;
+        const std::size_t count = std::size_t(w) * h;
+        pixels.reset(new (std::nothrow) BYTE[count * bytes]());
+        alpha.reset(new (std::nothrow) BYTE[count]());
+        return pixels && alpha;
+    }
+    BYTE* pixel(int x, int y) const { return pixels.get() + (std::size_t(y) * width + x) * bpp; }
+    BYTE* alphaAt(int x, int y) const { return alpha.get() + std::size_t(y) * width + x; }
+};
+
+// One line of pixels (a row or a column) of a shear plane: its start and steps.
+struct Line {
+    BYTE* pixel;
+    BYTE* alpha;
+    std::ptrdiff_t pixelStep;
+    std::ptrdiff_t alphaStep;
+    int length;
+};
+
+Line row_of(const ShearPlane& plane, int y)
+{
+    return {plane.pixel(0, y), plane.alphaAt(0, y), plane.bpp, 1, plane.width};
+}
+
+Line column_of(const ShearPlane& plane, int x)
+{
+    return {plane.pixel(x, 0), plane.alphaAt(x, 0), std::ptrdiff_t(plane.width) * plane.bpp,
+            plane.width, plane.height};
+}
+
+// Copies `src` into `dst` moved by `offset`: from its integer part (truncated towards zero);
+// with `smooth` the fraction mixes each pixel with the one before it (a transparent one is not
+// mixed in), the ends fading against black.
+void shear_line(const Line& src, const Line& dst, double offset, bool smooth, int bpp)
+{
+    int start = static_cast<int>(offset);
+    double f = offset - start;
+    if (!smooth || f == 0) {
+        for (int k = 0; k < src.length; ++k) {
+            const int t = start + k;
+            if (t < 0 || t >= dst.length)
+                continue;
+            std::memcpy(dst.pixel + t * dst.pixelStep, src.pixel + k * src.pixelStep, bpp);
+            dst.alpha[t * dst.alphaStep] = src.alpha[k * src.alphaStep];
+        }
+        return;
+    }
+    if (f < 0) {
+        start -= 1;
+        f += 1;
+    }
+    for (int k = 0; k <= src.length; ++k) {
+        const int t = start + k;
+        if (t < 0 || t >= dst.length)
+            continue;
+        const bool own = k < src.length;
+        const bool previous = k > 0 && src.alpha[(k - 1) * src.alphaStep] != 0;
+        const BYTE* p = own ? src.pixel + k * src.pixelStep : nullptr;
+        const BYTE* q = previous ? src.pixel + (k - 1) * src.pixelStep : nullptr;
+        auto mix = [&](int a, int b) {
+            const double v = a * (1 - f) + b * f + 0.5;
+            return static_cast<BYTE>(std::min(v, 255.0));
+        };
+        for (int i = 0; i < bpp; ++i)
+            dst.pixel[t * dst.pixelStep + i] = mix(p ? p[i] : 0, q ? q[i] : 0);
+        dst.alpha[t * dst.alphaStep] = mix(own ? src.alpha[k * src.alphaStep] : 0,
+                                           previous ? src.alpha[(k - 1) * src.alphaStep] : 0);
+    }
+}
+
+bool load_plane(const CDibImage& image, BYTE* bits, ShearPlane& plane)
+{
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const int bpp = std::max(1, image.GetBytesPerPixel());
+    if (!plane.make(w, h, bpp))
+        return false;
+    for (int y = 0; y < h; ++y) {
+        if (image.GetBitCount() >= 8) {
+            std::memcpy(plane.pixel(0, y), image.GetPixelPtr(0, y, bits), std::size_t(w) * bpp);
+        } else {
+            for (int x = 0; x < w; ++x) {
+                DWORD value = 0;
+                image.GetPixel(x, y, &value, bits);
+                *plane.pixel(x, y) = static_cast<BYTE>(value);
+            }
+        }
+        for (int x = 0; x < w; ++x)
+            *plane.alphaAt(x, y) = image.GetAlpha(x, y);
+    }
+    return true;
+}
+
+// Writes a plane into a new image like `like` and hands that image's pixels to `like`.
+bool store_plane(CDibImage& like, const ShearPlane& plane)
+{
+    CDibImage result;
+    if (!create_image_like(like, result, plane.width, plane.height) || !result.CreateAlpha(0))
+        return false;
+    {
+        DibBitsScope bits(result);
+        if (!bits.get())
+            return false;
+        for (int y = 0; y < plane.height; ++y) {
+            if (result.GetBitCount() >= 8) {
+                std::memcpy(result.GetPixelPtr(0, y, bits.get()), plane.pixel(0, y),
+                            std::size_t(plane.width) * plane.bpp);
+            } else {
+                for (int x = 0; x < plane.width; ++x)
+                    result.SetPixel(x, y, *plane.pixel(x, y), bits.get());
+            }
+        }
+        std::memcpy(result.GetAlphaPlane(), plane.alpha.get(), result.GetAlphaSize());
+    }
+    like.TakeFrom(&result);
+    return true;
+}
+
+} // namespace
+
+BOOL CDibImage::FlipVertical(const RECT* rect)
+{
+    const RECT r = clip_to_image(*this, rect);
+    DibBitsScope bits(*this);
+    if (!bits.get())
+        return FALSE;
+    const int height = RectHeight(r);
+    for (int k = 0; k < height / 2; ++k)
+        for (int x = r.left; x < r.right; ++x)
+            swap_pixels(*this, bits.get(), x, r.top + k, x, r.bottom - 1 - k);
+    return TRUE;
+}
+
+BOOL CDibImage::FlipHorizontal(const RECT* rect)
+{
+    const RECT r = clip_to_image(*this, rect);
+    DibBitsScope bits(*this);
+    if (!bits.get())
+        return FALSE;
+    const int width = RectWidth(r);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int k = 0; k < width / 2; ++k)
+            swap_pixels(*this, bits.get(), r.left + k, y, r.right - 1 - k, y);
+    return TRUE;
+}
+
+BOOL CDibImage::Rotate90()
+{
+    return turn_quarter(*this, QuarterTurn::Clockwise);
+}
+
+BOOL CDibImage::Rotate270()
+{
+    return turn_quarter(*this, QuarterTurn::CounterClockwise);
+}
+
+BOOL CDibImage::Rotate180()
+{
+    return turn_quarter(*this, QuarterTurn::Half);
+}
+
+BOOL CDibImage::RotateByAngle(double angle, BOOL smooth)
+{
+    if (!m_hDIB || !std::isfinite(angle))
+        return FALSE;
+    // The shears need |angle| <= 90 degrees (tan(angle / 2) grows without bound towards a
+    // half turn): larger angles start with a half turn.
+    angle = std::remainder(angle, 2 * M_PI);
+    if (std::fabs(angle) > M_PI / 2) {
+        if (!Rotate180())
+            return FALSE;
+        angle -= std::copysign(M_PI, angle);
+    }
+    const double theta = -angle;
+    const double t = std::tan(theta / 2), s = std::sin(theta), c = std::cos(theta);
+    const int w = m_nWidth, h = m_nHeight;
+    const int w1 = static_cast<int>(std::fabs(t) * h + w + 1);
+    const int h2 = static_cast<int>(std::fabs(c) * h + std::fabs(s) * w + 1);
+    const int w3 = static_cast<int>(std::fabs(c) * w + std::fabs(s) * h + 1);
+    const double a = -(h - 1) * t;
+    const double b = (w - 1) * s;
+    const bool negative = theta < 0;
+    // Mixing neighbours is meaningful for colours only, not for palette indices.
+    const bool mix = smooth && Is24Bit();
+
+    ShearPlane source, first, second, third;
+    bool ok;
+    {
+        DibBitsScope bits(*this);
+        ok = bits.get() && load_plane(*this, bits.get(), source);
+    }
+    const int bpp = source.bpp;
+    ok = ok && first.make(w1, h, bpp) && second.make(w1, h2, bpp) && third.make(w3, h2, bpp);
+    if (!ok) {
+        AfxMessageBox(IDS_IMAGE_LOW_MEMORY, MB_OK);
+        return FALSE;
+    }
+    for (int i = 0; i < h; ++i)
+        shear_line(row_of(source, i), row_of(first, i), negative ? i * t - (h - 1) * t : i * t, mix,
+                   bpp);
+    for (int j = 0; j < w1; ++j)
+        shear_line(column_of(first, j), column_of(second, j), negative ? -s * (j - a) : b - j * s,
+                   mix, bpp);
+    // For a clockwise turn the last shear starts each row at t x i + (h - 1)(t - s), which
+    // puts the picture's left corner at column 0; t x (i - h2) - b x t would push the picture
+    // up to two columns past the right edge and lose them.
+    for (int i = 0; i < h2; ++i)
+        shear_line(row_of(second, i), row_of(third, i),
+                   negative ? t * i + (h - 1) * (t - s) : (i - b) * t, mix, bpp);
+    if (!store_plane(*this, third)) {
+        AfxMessageBox(IDS_IMAGE_LOW_MEMORY, MB_OK);
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,215 @@
+#include "image/DibImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A palette of our own, unlike the halftone palette a new 8-bit image would get.
+HPALETTE own_palette()
+{
+    std::vector<BYTE> block(kPaletteBlockSize);
+    auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
+    palette->palVersion = 0x300;
+    palette->palNumEntries = 256;
+    for (int i = 0; i < 256; ++i)
+        palette->palPalEntry[i] = {BYTE(i), BYTE(255 - i), 7, 0};
+    return CreatePalette(palette);
+}
+
+// A width x height image of the bit count whose pixel values and alpha values all differ.
+std::unique_ptr<CDibImage> make_asymmetric(int width, int height, int bitCount)
+{
+    auto image = std::make_unique<CDibImage>();
+    HPALETTE palette = bitCount == 8 ? own_palette() : nullptr;
+    EXPECT_TRUE(image->CreateDIB(width, height, static_cast<WORD>(bitCount), palette));
+    if (palette)
+        DeleteObject(palette);
+    EXPECT_TRUE(image->CreateAlpha(255));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int n = y * width + x + 1;
+            image->SetPixel(x, y, bitCount == 8 ? DWORD(n) : RGB(n, 2 * n, 100 + n));
+            image->SetAlpha(x, y, static_cast<BYTE>(10 * n));
+        }
+    }
+    return image;
+}
+
+DWORD value_at(const CDibImage& image, int x, int y)
+{
+    DWORD value = 0xDEADBEEF;
+    image.GetPixel(x, y, &value);
+    return value;
+}
+
+RGBQUAD table_entry(const CDibImage& image, int index)
+{
+    GlobalLockGuard lock(image.GetHandle());
+    RGBQUAD entry;
+    std::memcpy(&entry, lock.get() + 40 + 4 * index, 4);
+    return entry;
+}
+
+} // namespace
+
+TEST(DibImageRotate, QuarterTurnsMovePixelsAndAlpha)
+{
+    struct Turn {
+        const char* name;
+        BOOL (CDibImage::*rotate)();
+        bool swapsSides;
+        // Where (x, y) of a w x h image lands.
+        std::function<POINT(int, int, int, int)> to;
+    };
+    const Turn turns[] = {
+        {"90", &CDibImage::Rotate90, true,
+         [](int x, int y, int, int h) {
+             return POINT{h - 1 - y, x};
+         }},
+        {"180", &CDibImage::Rotate180, false,
+         [](int x, int y, int w, int h) {
+             return POINT{w - 1 - x, h - 1 - y};
+         }},
+        {"270", &CDibImage::Rotate270, true,
+         [](int x, int y, int w, int) {
+             return POINT{y, w - 1 - x};
+         }},
+    };
+    for (int bitCount : {8, 24}) {
+        for (const Turn& turn : turns) {
+            SCOPED_TRACE(testing::Message() << turn.name << " at " << bitCount << " bits");
+            const auto original = make_asymmetric(3, 2, bitCount);
+            CDibImage image(*original);
+            image.SetOffset(4, 5);
+            ASSERT_TRUE((image.*turn.rotate)());
+            EXPECT_EQ(image.GetWidth(), turn.swapsSides ? 2 : 3);
+            EXPECT_EQ(image.GetHeight(), turn.swapsSides ? 3 : 2);
+            EXPECT_EQ(image.GetBitCount(), bitCount);
+            for (int y = 0; y < 2; ++y) {
+                for (int x = 0; x < 3; ++x) {
+                    const POINT p = turn.to(x, y, 3, 2);
+                    EXPECT_EQ(value_at(image, p.x, p.y), value_at(*original, x, y));
+                    EXPECT_EQ(image.GetAlpha(p.x, p.y), original->GetAlpha(x, y));
+                }
+            }
+            int ox, oy;
+            image.GetOffset(ox, oy);
+            EXPECT_EQ(ox, 4);
+            EXPECT_EQ(oy, 5);
+            if (bitCount == 8) {
+                // The image keeps its own colour table, not the halftone one.
+                const RGBQUAD entry = table_entry(image, 3);
+                EXPECT_EQ(entry.rgbRed, 3);
+                EXPECT_EQ(entry.rgbGreen, 252);
+                EXPECT_EQ(entry.rgbBlue, 7);
+                ASSERT_NE(image.GetPalette(), nullptr);
+                EXPECT_EQ(GetNearestPaletteIndex(image.GetPalette(), RGB(3, 252, 7)), 3u);
+            }
+        }
+    }
+}
+
+TEST(DibImageRotate, TurnsUndoEachOther)
+{
+    const auto original = make_asymmetric(5, 3, 24);
+    CDibImage image(*original);
+    ASSERT_TRUE(image.Rotate270());
+    ASSERT_TRUE(image.Rotate90());
+    ASSERT_TRUE(image.Rotate180());
+    ASSERT_TRUE(image.Rotate180());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(value_at(image, x, y), value_at(*original, x, y));
+
+    CDibImage empty;
+    EXPECT_FALSE(empty.Rotate90());
+}
+
+TEST(DibImageRotate, FlipsExchangeRowsAndColumns)
+{
+    for (int bitCount : {8, 24}) {
+        for (int height : {4, 5}) {
+            SCOPED_TRACE(testing::Message() << bitCount << " bits, height " << height);
+            const auto original = make_asymmetric(3, height, bitCount);
+            CDibImage image(*original);
+            ASSERT_TRUE(image.FlipVertical());
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < 3; ++x) {
+                    EXPECT_EQ(value_at(image, x, y), value_at(*original, x, height - 1 - y));
+                    EXPECT_EQ(image.GetAlpha(x, y), original->GetAlpha(x, height - 1 - y));
+                }
+            }
+            ASSERT_TRUE(image.FlipHorizontal());
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < 3; ++x)
+                    EXPECT_EQ(value_at(image, x, y), value_at(*original, 2 - x, height - 1 - y));
+        }
+    }
+
+    // Inside a rectangle only its own columns move.
+    const auto original = make_asymmetric(4, 2, 24);
+    CDibImage image(*original);
+    const RECT rect{1, 0, 4, 1};
+    ASSERT_TRUE(image.FlipHorizontal(&rect));
+    EXPECT_EQ(value_at(image, 0, 0), value_at(*original, 0, 0));
+    EXPECT_EQ(value_at(image, 1, 0), value_at(*original, 3, 0));
+    EXPECT_EQ(value_at(image, 2, 0), value_at(*original, 2, 0));
+    EXPECT_EQ(value_at(image, 1, 1), value_at(*original, 1, 1));
+    ASSERT_TRUE(image.FlipHorizontal(&rect));
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(value_at(image, x, 0), value_at(*original, x, 0));
+}
+
+TEST(DibImageRotate, ZeroAngleAddsATransparentMargin)
+{
+    const auto original = make_asymmetric(4, 3, 24);
+    CDibImage image(*original);
+    ASSERT_TRUE(image.RotateByAngle(0.0, FALSE));
+    ASSERT_EQ(image.GetWidth(), 5);
+    ASSERT_EQ(image.GetHeight(), 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            if (x < 4 && y < 3) {
+                EXPECT_EQ(value_at(image, x, y), value_at(*original, x, y));
+                EXPECT_EQ(image.GetAlpha(x, y), original->GetAlpha(x, y));
+            } else {
+                EXPECT_EQ(value_at(image, x, y), 0u);
+                EXPECT_EQ(image.GetAlpha(x, y), 0);
+            }
+        }
+    }
+}
+
+TEST(DibImageRotate, AnyAngleKeepsEveryPixelAndCoversTheBox)
+{
+    // A 6 x 4 opaque image without alpha: the result covers the rotated box, its alpha plane
+    // is 0 outside the picture and every pixel moved somewhere. A quarter turn clockwise
+    // keeps the picture's last column; beyond a quarter turn the image is first turned by half.
+    const double angles[] = {M_PI / 6, -M_PI / 6, M_PI / 2, -M_PI / 2, 3 * M_PI / 4, M_PI};
+    for (double angle : angles) {
+        for (BOOL smooth : {FALSE, TRUE}) {
+            SCOPED_TRACE(testing::Message() << angle << (smooth ? " smooth" : ""));
+            CDibImage image;
+            ASSERT_TRUE(image.CreateDIB(6, 4, 24));
+            image.FillRGB(200, 100, 50);
+            ASSERT_TRUE(image.RotateByAngle(angle, smooth));
+            const double c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
+            EXPECT_EQ(image.GetWidth(), int(c * 6 + s * 4 + 1));
+            EXPECT_EQ(image.GetHeight(), int(c * 4 + s * 6 + 1));
+            ASSERT_TRUE(image.HasAlpha());
+            int opaque = 0;
+            for (int y = 0; y < image.GetHeight(); ++y)
+                for (int x = 0; x < image.GetWidth(); ++x)
+                    opaque += image.GetAlpha(x, y) == 255;
+            if (!smooth)
+                EXPECT_EQ(opaque, 24);
+        }
+    }
+}
