@@ -13,6 +13,8 @@
 #include "app/shell/hand_over.h"
 #include "app/shell/idle_driver.h"
 #include "app/shell/qt_platform.h"
+#include "app/files/AssocDlgView.h"
+#include "app/files/Associations.h"
 #include "app/settings/app_settings.h"
 #include "app/settings/profile.h"
 #include "app/state/program_state.h"
@@ -167,8 +169,18 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
                     reinterpret_cast<LPARAM>(handOver.Data()));
     }
     g_bTabletPresent = ProbeTablet();
+    RegisterOnFirstRun();
     RequestIdle();
     return TRUE;
+}
+
+void CZentroApp::RegisterOnFirstRun()
+{
+    // Without desktop integration (tests, CI) the desktop is left alone and nothing is asked.
+    if (!DesktopIntegrationEnabled() || IsProgramTypeRegistered())
+        return;
+    RegisterDefaultAssociations();
+    RunAssociationCommand(m_pMainFrame.get());
 }
 
 void CZentroApp::ListenForLaterStarts()

@@ -56,6 +56,9 @@ public:
 private:
     bool HandOverToFirstInstance(const std::string& fileName);
     void ListenForLaterStarts();
+    // The first start makes the program the desktop's editor of its own files and asks
+    // about the image types.
+    void RegisterOnFirstRun();
     void OnHandOver(const std::string& commandLine);
 
     std::unique_ptr<CMultiDocTemplate> m_pDocTemplate;
