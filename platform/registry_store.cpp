@@ -90,9 +90,9 @@ bool RegistryNamesEqual(std::string_view a, std::string_view b)
 
 bool IsValidRegistryKeyName(std::string_view name)
 {
-    return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
-        return c == '\\' || static_cast<unsigned char>(c) < 0x20;
-    });
+    return !name.empty() && name.size() <= kMaxRegistryKeyName &&
+           std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '\\' || static_cast<unsigned char>(c) < 0x20; });
 }
 
 RegistryStore::Node* RegistryStore::Node::FindSubKey(std::string_view key)
@@ -196,7 +196,8 @@ bool RegistryStore::KeyExists(const RegistryPath& key)
 
 bool RegistryStore::CreateKey(const RegistryPath& key)
 {
-    if (key.empty() || !std::all_of(key.begin(), key.end(), IsValidRegistryKeyName))
+    if (key.empty() || key.size() > kMaxRegistryKeyDepth ||
+        !std::all_of(key.begin(), key.end(), IsValidRegistryKeyName))
         return false;
     if (Find(key))
         return true;

@@ -43,8 +43,9 @@ public:
     void Reload();
 
     bool KeyExists(const RegistryPath& key);
-    // Creates the key and any missing keys above it. FALSE for a name that is empty or
-    // holds a backslash or a control character, or when the store cannot be written.
+    // Creates the key and any missing keys above it. FALSE for a name that is empty, longer
+    // than 255 bytes or holds a backslash or a control character, for a key more than 512
+    // deep, or when the store cannot be written.
     bool CreateKey(const RegistryPath& key);
     // Removes a key that has no subkeys, with its values. FALSE when it does not exist, has
     // subkeys, is a root, or the store cannot be written.

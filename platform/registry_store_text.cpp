@@ -223,7 +223,7 @@ RegistryStore::Node* ReadKeyLine(std::string_view line, RegistryStore::Node& top
         return nullptr;
     line = line.substr(1, line.size() - 2);
     RegistryStore::Node* node = &top;
-    while (true) {
+    for (std::size_t depth = 1; depth <= kMaxRegistryKeyDepth; ++depth) {
         std::size_t cut = line.find('\\');
         std::string_view name = line.substr(0, cut);
         if (!IsValidRegistryKeyName(name))
@@ -233,6 +233,7 @@ RegistryStore::Node* ReadKeyLine(std::string_view line, RegistryStore::Node& top
             return node;
         line.remove_prefix(cut + 1);
     }
+    return nullptr;
 }
 
 } // namespace

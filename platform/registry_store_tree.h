@@ -19,7 +19,12 @@ struct RegistryStore::Node {
     RegistryData* FindValue(std::string_view valueName);
 };
 
-// A key name the store accepts: not empty, no backslash, no control character.
+// The registry's own limits: keys nest at most 512 deep and a key name has at most 255
+// characters. They also keep a damaged file from building a tree too deep to walk.
+inline constexpr std::size_t kMaxRegistryKeyDepth = 512;
+inline constexpr std::size_t kMaxRegistryKeyName = 255;
+
+// A key name the store accepts: 1 to 255 bytes, no backslash, no control character.
 bool IsValidRegistryKeyName(std::string_view name);
 
 // The text form of the whole tree below `top` (whose children are the root keys).

@@ -18,6 +18,14 @@ RegistryData Bytes(DWORD type, std::string_view text)
     return RegistryData{type, {text.begin(), text.end()}};
 }
 
+std::string Repeat(const std::string& part, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
 std::string ReadText(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -111,6 +119,10 @@ TEST_F(RegistryStoreTest, DamagedFilesGiveAnEmptyStoreAndAreKeptAside)
         {"value twice", "velmora-registry 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:00000001\n"
                         "\"X\"=dword:00000002\n"},
         {"truncated line", "velmora-registry 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=hex(3):01,0"},
+        // A key nested far deeper than the registry allows: refused before the tree grows.
+        {"key too deep", "velmora-registry 1\n[HKEY_CURRENT_USER" + Repeat("\\A", 600) + "]\n"},
+        {"key name too long",
+         "velmora-registry 1\n[HKEY_CURRENT_USER\\" + std::string(256, 'k') + "]\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
