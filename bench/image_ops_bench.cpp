@@ -59,7 +59,7 @@ void BM_Emboss(benchmark::State& state)
     }
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Desaturate)->Unit(benchmark::kMillisecond);

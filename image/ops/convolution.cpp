@@ -43,7 +43,7 @@ int wrap_once(int v, int size)
     return v < 0 ? v + size : (v >= size ? v - size : v);
 }
 
-}  // namespace
+} // namespace
 
 int convolution_kernel_size(int radius)
 {
@@ -80,19 +80,20 @@ int gaussian_kernel_size(double radius, double sigma, int limit)
 
 std::vector<double> sharpen_kernel(int n)
 {
-    return build_kernel(n, [](int dx, int dy) { return -std::exp(double(-dx * dx - dy * dy)); },
-                        13.0 / n);
+    return build_kernel(
+        n, [](int dx, int dy) { return -std::exp(double(-dx * dx - dy * dy)); }, 13.0 / n);
 }
 
 std::vector<double> weighted_blur_kernel(int n)
 {
-    return build_kernel(n, [](int dx, int dy) { return std::exp(double(-dx * dx - dy * dy)); },
-                        13.0 / n);
+    return build_kernel(
+        n, [](int dx, int dy) { return std::exp(double(-dx * dx - dy * dy)); }, 13.0 / n);
 }
 
 std::vector<double> detect_edges_kernel(int n)
 {
-    return build_kernel(n, [](int, int) { return -1.0; }, double(n) * n - 1.0);
+    return build_kernel(
+        n, [](int, int) { return -1.0; }, double(n) * n - 1.0);
 }
 
 std::vector<double> emboss_edges_kernel(int n)
@@ -186,7 +187,7 @@ BOOL convolve_with(CDibImage& image, int n, Build&& build, CProgressCtrl* progre
     return !kernel.empty() && image.Convolve(unsigned(n), kernel.data(), progress);
 }
 
-}  // namespace
+} // namespace
 
 BOOL CDibImage::Sharpen(int radius, CProgressCtrl* progress)
 {
@@ -219,16 +220,15 @@ BOOL CDibImage::WeightedBlur(int radius, CProgressCtrl* progress, int extraPasse
 BOOL CDibImage::GaussianKernelBlur(double radius, double sigma, CProgressCtrl* progress)
 {
     const int n = gaussian_kernel_size(radius, sigma, std::min(m_nWidth, m_nHeight));
-    return convolve_with(*this, n, [sigma](int side) { return gaussian_kernel(side, sigma); },
-                         progress);
+    return convolve_with(
+        *this, n, [sigma](int side) { return gaussian_kernel(side, sigma); }, progress);
 }
 
 BOOL CDibImage::Charcoal(int radius, CProgressCtrl* progress)
 {
     // Stops at the first failing step; the caller rolls back the steps before it.
     return op_channels(*this) != 0 && Desaturate(progress) && DetectEdges(radius, progress) &&
-           WeightedBlur(radius, progress, 0) && AutoContrast(progress) &&
-           Invert(progress, TRUE);
+           WeightedBlur(radius, progress, 0) && AutoContrast(progress) && Invert(progress, TRUE);
 }
 
 namespace {
@@ -271,7 +271,7 @@ void luminance_row(const BYTE* row, int width, double* out)
         out[x] = luminance_weighted(row[2], row[1], row[0]);
 }
 
-}  // namespace
+} // namespace
 
 BOOL CDibImage::Emboss(BOOL colour, double azimuth, double elevation, double depth,
                        CProgressCtrl* progress)
@@ -296,7 +296,7 @@ BOOL CDibImage::Emboss(BOOL colour, double azimuth, double elevation, double dep
     const EmbossLight light = emboss_light(azimuth, elevation, depth);
     const int width = m_nWidth;
     RowProgress progressRows(progress, m_nHeight);
-    int windowTop = -1;  // the first row whose luminance lum[0] holds
+    int windowTop = -1; // the first row whose luminance lum[0] holds
     for (int y = 0; y < m_nHeight; ++y) {
         // The first and last rows use the window of their neighbour row.
         const int r0 = std::min(std::max(y - 1, 0), m_nHeight - 3);
@@ -346,7 +346,7 @@ BYTE shift_from_other(int self, int other, int base, long factor)
         std::clamp(base + floor_div256(static_cast<int>((other - self) * factor)), 0, 255));
 }
 
-}  // namespace
+} // namespace
 
 BOOL CDibImage::CombineWithImage(const char* parameters, int mode, const CDibImage& other,
                                  CProgressCtrl* progress)
@@ -390,8 +390,8 @@ BOOL CDibImage::CombineWithImage(const char* parameters, int mode, const CDibIma
     });
 }
 
-BOOL CDibImage::UnsharpMaskByKernel(double radius, double sigma, double amount,
-                                    double threshold, CProgressCtrl* progress)
+BOOL CDibImage::UnsharpMaskByKernel(double radius, double sigma, double amount, double threshold,
+                                    CProgressCtrl* progress)
 {
     // Failure leaves the image unchanged, so there is nothing to roll back here; the caller
     // that recorded undo rolls back its own step.

@@ -53,7 +53,7 @@ SampleCell sample_cell(double x, double y, int width, int height)
     return cell;
 }
 
-}  // namespace
+} // namespace
 
 BgrTriple CDibImage::SampleBilinear(double x, double y, BgrTriple fill, BYTE* bits) const
 {
@@ -87,10 +87,9 @@ BYTE CDibImage::SampleAlphaBilinear(double x, double y, BYTE fill) const
     const auto fetch = [&](bool inside, int px, int py) {
         return inside ? GetAlpha(px, py) : fill;
     };
-    return static_cast<BYTE>(cell.weights(fetch(cell.has00, cell.x0, cell.y0),
-                                          fetch(cell.has10, cell.x1, cell.y0),
-                                          fetch(cell.has01, cell.x0, cell.y1),
-                                          fetch(cell.has11, cell.x1, cell.y1)));
+    return static_cast<BYTE>(
+        cell.weights(fetch(cell.has00, cell.x0, cell.y0), fetch(cell.has10, cell.x1, cell.y0),
+                     fetch(cell.has01, cell.x0, cell.y1), fetch(cell.has11, cell.x1, cell.y1)));
 }
 
 namespace {
@@ -123,7 +122,7 @@ BOOL remap_pixels(CDibImage& image, COLORREF fill, CProgressCtrl* progress, BOOL
             if (!sourceOf(x, y, sx, sy))
                 continue;
             const BgrTriple t = copy->SampleBilinear(sx, sy, fillTriple, source.get());
-            p[0] = t.b;  // an 8-bit image takes the first byte: the index, or fill's blue
+            p[0] = t.b; // an 8-bit image takes the first byte: the index, or fill's blue
             if (channels == 3) {
                 p[1] = t.g;
                 p[2] = t.r;
@@ -152,7 +151,7 @@ EllipseGeometry ellipse_geometry(int width, int height)
     return g;
 }
 
-}  // namespace
+} // namespace
 
 BOOL CDibImage::Twirl(double angle, COLORREF fill, CProgressCtrl* progress, BOOL keepAlpha)
 {
@@ -203,21 +202,19 @@ BOOL CDibImage::Pinch(double amount, COLORREF fill, CProgressCtrl* progress, BOO
     const double radius = m_nWidth < m_nHeight ? g.cy : g.cx;
     // Positive amounts pull toward the centre, negative ones push outward more strongly.
     const double exponent = amount >= 0 ? amount / 100 : amount / 10;
-    return remap_pixels(*this, fill, progress, keepAlpha,
-                        [&](int x, int y, double& sx, double& sy) {
-                            const double dx = (x - g.cx) * g.sx;
-                            const double dy = (y - g.cy) * g.sy;
-                            const double d2 = dx * dx + dy * dy;
-                            if (!(radius * radius > d2))
-                                return false;
-                            const double f =
-                                d2 == 0 ? 1.0
-                                        : std::pow(std::sin(std::sqrt(d2) * 1.570796 / radius),
-                                                   -exponent);
-                            sx = f * dx / g.sx + g.cx;
-                            sy = f * dy / g.sy + g.cy;
-                            return true;
-                        });
+    return remap_pixels(
+        *this, fill, progress, keepAlpha, [&](int x, int y, double& sx, double& sy) {
+            const double dx = (x - g.cx) * g.sx;
+            const double dy = (y - g.cy) * g.sy;
+            const double d2 = dx * dx + dy * dy;
+            if (!(radius * radius > d2))
+                return false;
+            const double f =
+                d2 == 0 ? 1.0 : std::pow(std::sin(std::sqrt(d2) * 1.570796 / radius), -exponent);
+            sx = f * dx / g.sx + g.cx;
+            sy = f * dy / g.sy + g.cy;
+            return true;
+        });
 }
 
 BOOL CDibImage::Spread(unsigned amount, CProgressCtrl* progress)
@@ -247,8 +244,9 @@ BOOL CDibImage::Spread(unsigned amount, CProgressCtrl* progress)
             const double sx = std::floor(std::sin(t) * dx) + x;
             const double sy = std::floor(std::cos(t) * dy) + y;
             const bool inside = sx >= 0 && sx < m_nWidth && sy >= 0 && sy < m_nHeight;
-            const BYTE* from = inside ? source.Row(static_cast<int>(sy)) + static_cast<int>(sx) * channels
-                                      : source.Row(y) + x * channels;
+            const BYTE* from =
+                inside ? source.Row(static_cast<int>(sy)) + static_cast<int>(sx) * channels
+                       : source.Row(y) + x * channels;
             std::copy_n(from, channels, p);
         }
         rows.RowsDone(y + 1);

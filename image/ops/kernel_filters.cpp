@@ -8,11 +8,16 @@ namespace {
 
 // Stored byte i of a pixel (B, G, R, or the index) sits at bits 16 - 8i of a value, so
 // that an 8-bit index lands in bits 16-23 as GetPixelRGB gives it.
+COLORREF channel_bits(int i, int level)
+{
+    return COLORREF(level) << (16 - 8 * i);
+}
+
 COLORREF value_of(const BYTE* p, int channels)
 {
     COLORREF value = 0;
     for (int i = 0; i < channels; ++i)
-        value |= COLORREF(p[i]) << (16 - 8 * i);
+        value |= channel_bits(i, p[i]);
     return value;
 }
 
@@ -58,10 +63,9 @@ int visit_neighbours(const CDibImage& image, BYTE* bits, int x, int y, int half,
     return count;
 }
 
-}  // namespace
+} // namespace
 
-template <int N>
-COLORREF WeightedKernelFilter<N>::Apply(CDibImage* image, BYTE* bits, int x, int y)
+template <int N> COLORREF WeightedKernelFilter<N>::Apply(CDibImage* image, BYTE* bits, int x, int y)
 {
     constexpr int h = N / 2;
     const int channels = image->GetBytesPerPixel();
@@ -88,12 +92,11 @@ COLORREF WeightedKernelFilter<N>::WeightedValue(const BYTE* topLeft, int rowStep
     }
     COLORREF value = 0;
     for (int i = 0; i < Channels; ++i)
-        value |= COLORREF(clamp_int(sums[i] / m_divisor + m_offset)) << (16 - 8 * i);
+        value |= channel_bits(i, clamp_int(sums[i] / m_divisor + m_offset));
     return value;
 }
 
-template <int N>
-void WeightedKernelFilter<N>::SetCoreRows(const int (&rows)[3][3])
+template <int N> void WeightedKernelFilter<N>::SetCoreRows(const int (&rows)[3][3])
 {
     constexpr int h = N / 2;
     for (int dy = -1; dy <= 1; ++dy)
@@ -115,7 +118,7 @@ COLORREF C3By3MeanFilter::Apply(CDibImage* image, BYTE* bits, int x, int y)
     });
     COLORREF value = 0;
     for (int i = 0; i < channels; ++i)
-        value |= COLORREF(std::min(sums[i] / count, 255)) << (16 - 8 * i);
+        value |= channel_bits(i, std::min(sums[i] / count, 255));
     return value;
 }
 
@@ -126,9 +129,8 @@ COLORREF C3By3MedianFilter::Apply(CDibImage* image, BYTE* bits, int x, int y)
     visit_neighbours(*image, bits, x, y, 1,
                      [&](const BYTE* p) { m_values[count++] = value_of(p, channels); });
     // An 8-bit value has only its index set, so the channel sum orders by index.
-    std::sort(m_values, m_values + count, [](COLORREF a, COLORREF b) {
-        return channel_sum(a) < channel_sum(b);
-    });
+    std::sort(m_values, m_values + count,
+              [](COLORREF a, COLORREF b) { return channel_sum(a) < channel_sum(b); });
     return m_values[count / 2];
 }
 
@@ -169,7 +171,7 @@ C3By3Filter edge_filter(const int (&rows)[3][3])
     return filter;
 }
 
-}  // namespace
+} // namespace
 
 BOOL CDibImage::FindHorizontalEdges()
 {
@@ -216,7 +218,7 @@ public:
         COLORREF value = 0;
         for (int i = 0; i < 3; ++i) {
             const int strongest = std::max(channel_of(vertical, i), channel_of(horizontal, i));
-            value |= COLORREF(255 - strongest) << (16 - 8 * i);
+            value |= channel_bits(i, 255 - strongest);
         }
         return value;
     }
@@ -226,7 +228,7 @@ private:
     C3By3Filter m_horizontal = edge_filter(kHorizontalEdgeRows);
 };
 
-}  // namespace
+} // namespace
 
 BOOL CDibImage::InvertedSobelEdges()
 {

@@ -24,8 +24,7 @@ protected:
 // sum / m_divisor + m_offset (truncated, then clamped to 0..255). A pixel without all its
 // neighbours inside the image keeps its value, so a border of N/2 pixels is never filtered.
 // Built as the identity filter.
-template <int N>
-class WeightedKernelFilter : public CUserDefinedFilter {
+template <int N> class WeightedKernelFilter : public CUserDefinedFilter {
     static_assert(N % 2 == 1);
 
 public:
@@ -37,13 +36,12 @@ public:
     void SetCoreRows(const int (&rows)[3][3]);
 
     int m_kernel[N][N] = {};
-    int m_divisor = 1;  // must not be 0
+    int m_divisor = 1; // must not be 0
     int m_offset = 0;
 
 private:
     // The clamped result for the window whose top-left pixel is at `topLeft`.
-    template <int Channels>
-    COLORREF WeightedValue(const BYTE* topLeft, int rowStep) const;
+    template <int Channels> COLORREF WeightedValue(const BYTE* topLeft, int rowStep) const;
 };
 
 using C3By3Filter = WeightedKernelFilter<3>;

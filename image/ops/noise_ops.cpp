@@ -59,7 +59,7 @@ double poisson_noise(double v, double u)
     return k / 0.05;
 }
 
-}  // namespace
+} // namespace
 
 int noise_value(int value, int noiseType, double amount)
 {
@@ -153,9 +153,8 @@ LuminanceHistogram luminance_histogram(const CDibImage& image, const LockedBits&
         for (int x = 0; x < image.GetWidth(); ++x, p += channels) {
             if (alpha && alpha[x] == 0)
                 continue;
-            const int level = channels == 1
-                                  ? p[0]
-                                  : static_cast<int>(luminance_weighted(p[2], p[1], p[0]));
+            const int level =
+                channels == 1 ? p[0] : static_cast<int>(luminance_weighted(p[2], p[1], p[0]));
             ++counts[std::min(level, 255)];
         }
     }
@@ -191,7 +190,7 @@ HistogramEnds histogram_ends(const LuminanceHistogram& counts, std::int64_t thre
     return ends;
 }
 
-}  // namespace
+} // namespace
 
 BOOL CDibImage::AutoContrast(CProgressCtrl* progress)
 {
@@ -218,7 +217,7 @@ BOOL CDibImage::AutoContrast(CProgressCtrl* progress)
             map[j] = 0;
         else if (j > ends.high)
             map[j] = 255;
-        else  // the stretched range tops out at 254; only levels above the high end reach 255
+        else // the stretched range tops out at 254; only levels above the high end reach 255
             map[j] = static_cast<BYTE>((j - ends.low) * 254 / (ends.high - ends.low));
     }
     return map_every_byte(*this, map, progress);
@@ -254,7 +253,8 @@ void despeckle_hull(int xOffset, int yOffset, int polarity, int columns, int row
     const int stride = columns + 2;
     const std::ptrdiff_t offset = std::ptrdiff_t(yOffset) * stride + xOffset;
     for (int y = 1; y <= rows; ++y) {
-        for (std::ptrdiff_t c = std::ptrdiff_t(y) * stride + 1; c <= std::ptrdiff_t(y) * stride + columns; ++c) {
+        for (std::ptrdiff_t c = std::ptrdiff_t(y) * stride + 1;
+             c <= std::ptrdiff_t(y) * stride + columns; ++c) {
             int v = plane[c];
             const int r = plane[c + offset];
             if (polarity > 0 ? r > v : r + 1 < v)
@@ -263,7 +263,8 @@ void despeckle_hull(int xOffset, int yOffset, int polarity, int columns, int row
         }
     }
     for (int y = 1; y <= rows; ++y) {
-        for (std::ptrdiff_t c = std::ptrdiff_t(y) * stride + 1; c <= std::ptrdiff_t(y) * stride + columns; ++c) {
+        for (std::ptrdiff_t c = std::ptrdiff_t(y) * stride + 1;
+             c <= std::ptrdiff_t(y) * stride + columns; ++c) {
             int v = scratch[c];
             const int r = scratch[c + offset];
             const int s = scratch[c - offset];

@@ -88,8 +88,7 @@ private:
 std::unique_ptr<CDibImage> make_work_copy(const CDibImage& image);
 
 // Resizes a scratch buffer; false instead of throwing when memory is short.
-template <class T>
-bool try_resize(std::vector<T>& buffer, std::size_t count)
+template <class T> bool try_resize(std::vector<T>& buffer, std::size_t count)
 {
     try {
         buffer.resize(count);
@@ -103,8 +102,7 @@ bool try_resize(std::vector<T>& buffer, std::size_t count)
 
 // Locks the image and calls rowFn(row address, y) for every row from the top, reporting the
 // row scheme. The caller has checked op_channels.
-template <class RowFn>
-BOOL for_each_row(CDibImage& image, CProgressCtrl* progress, RowFn&& rowFn)
+template <class RowFn> BOOL for_each_row(CDibImage& image, CProgressCtrl* progress, RowFn&& rowFn)
 {
     LockedBits bits(image);
     if (!bits)

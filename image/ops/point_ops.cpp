@@ -92,8 +92,7 @@ struct BevelPass {
 constexpr int kEdgeKeep = 190;
 constexpr int kFaceKeep = 135;
 
-int bevel_pass(BYTE* row, int width, int channels, int x, int count, BevelPass blend,
-               BYTE target)
+int bevel_pass(BYTE* row, int width, int channels, int x, int count, BevelPass blend, BYTE target)
 {
     const int end = std::min(width, x + std::max(count, 0));
     for (BYTE* p = row + x * channels; p < row + end * channels; ++p)
@@ -101,7 +100,7 @@ int bevel_pass(BYTE* row, int width, int channels, int x, int count, BevelPass b
     return std::max(x, end);
 }
 
-}  // namespace
+} // namespace
 
 BOOL CDibImage::BevelFrame(int bevelWidth, int bevelHeight, BOOL raised, CProgressCtrl* progress)
 {
@@ -167,11 +166,11 @@ double hue_distance(double a, double b)
     return std::min(d, 1.0 - d);
 }
 
-}  // namespace
+} // namespace
 
 BOOL CDibImage::DesaturateOutsideColorRange(CProgressCtrl* progress, COLORREF reference,
-                                            double lightnessTolerance,
-                                            double saturationTolerance, double hueTolerance)
+                                            double lightnessTolerance, double saturationTolerance,
+                                            double hueTolerance)
 {
     if (op_channels(*this) != 3)
         return FALSE;

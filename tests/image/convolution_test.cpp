@@ -18,8 +18,8 @@ TEST(Convolution, KernelSizesFollowTheRadius)
         double radius, sigma;
         int size;
     };
-    const Row gaussian[] = {{1.2, 1, 3}, {2.6, 1, 7}, {0, 1, 3}, {0, 2, 7}, {0, 10, 35},
-                            {1.2, 0, 0}, {0, -1, 0}, {40, 1, 0}};
+    const Row gaussian[] = {{1.2, 1, 3}, {2.6, 1, 7}, {0, 1, 3},  {0, 2, 7},
+                            {0, 10, 35}, {1.2, 0, 0}, {0, -1, 0}, {40, 1, 0}};
     for (const Row& row : gaussian) {
         SCOPED_TRACE(row.radius);
         EXPECT_EQ(gaussian_kernel_size(row.radius, row.sigma, 64), row.size);
@@ -54,11 +54,11 @@ TEST(Convolution, KernelsThatCannotRunFailUnchanged)
     auto image = make_flat_rgb(4, 4, grey(10));
     const auto before = bytes_of(*image);
     const std::vector<double> kernel(25, 1.0);
-    EXPECT_FALSE(image->Convolve(5, kernel.data()));  // larger than the image
-    EXPECT_FALSE(image->Convolve(2, kernel.data()));  // even side
+    EXPECT_FALSE(image->Convolve(5, kernel.data())); // larger than the image
+    EXPECT_FALSE(image->Convolve(2, kernel.data())); // even side
     EXPECT_FALSE(image->Convolve(0, kernel.data()));
     EXPECT_FALSE(image->Convolve(3, nullptr));
-    EXPECT_FALSE(image->GaussianKernelBlur(1.2, 0));   // sigma must be positive
+    EXPECT_FALSE(image->GaussianKernelBlur(1.2, 0)); // sigma must be positive
     EXPECT_FALSE(image->GaussianKernelBlur(0, -2));
     EXPECT_FALSE(image->Sharpen(-5));
     EXPECT_EQ(bytes_of(*image), before);
@@ -151,7 +151,7 @@ TEST(Convolution, EmbossShadesFromTheLuminanceGradient)
     EXPECT_EQ(pixel(*rows, 1, 1), grey(1));
     EXPECT_EQ(pixel(*rows, 1, 2), grey(70));
     EXPECT_EQ(pixel(*rows, 1, 3), grey(70));
-    EXPECT_EQ(rows->GetAlpha(1, 0), 9);  // alpha of the window's centre row
+    EXPECT_EQ(rows->GetAlpha(1, 0), 9); // alpha of the window's centre row
     EXPECT_EQ(rows->GetAlpha(1, 2), 255);
 }
 
@@ -159,7 +159,7 @@ TEST(Convolution, EmbossFlatAndEdgeCases)
 {
     auto flat = make_flat_rgb(5, 5, grey(255));
     ASSERT_TRUE(flat->Emboss(FALSE, 30, 45, 20));
-    EXPECT_EQ(pixel(*flat, 2, 2), grey(180));  // sin 45 x 255
+    EXPECT_EQ(pixel(*flat, 2, 2), grey(180)); // sin 45 x 255
     auto white = make_flat_rgb(5, 5, grey(255));
     ASSERT_TRUE(white->Emboss(TRUE, 0, 90, 20));
     EXPECT_EQ(pixel(*white, 2, 2), grey(254));
@@ -173,7 +173,7 @@ TEST(Convolution, EmbossFlatAndEdgeCases)
     const auto before = bytes_of(*shallow);
     EXPECT_TRUE(shallow->Emboss(FALSE, 30, 45, 20));
     EXPECT_EQ(bytes_of(*shallow), before);
-    EXPECT_FALSE(flat->Emboss(FALSE, 30, 45, -1));  // depth -1 divides by zero
+    EXPECT_FALSE(flat->Emboss(FALSE, 30, 45, -1)); // depth -1 divides by zero
     auto mask = make_grey(5, 5, [](int, int) { return 1; });
     EXPECT_FALSE(mask->Emboss(FALSE, 30, 45, 20));
 }
@@ -183,13 +183,13 @@ TEST(Convolution, CombineWithImage)
     auto image = make_rgb(2, 1, [](int x, int) { return x == 0 ? grey(100) : grey(120); });
     auto other = make_rgb(2, 1, [](int x, int) { return x == 0 ? grey(120) : grey(100); });
     ASSERT_TRUE(image->CombineWithImage("150", kCombineShiftFromOther, *other));
-    EXPECT_EQ(pixel(*image, 0, 0), RGB(111, 111, 131));  // 20 x 150 / 256 = 11
-    EXPECT_EQ(pixel(*image, 1, 0), RGB(108, 108, 88));   // rounded down: -12
+    EXPECT_EQ(pixel(*image, 0, 0), RGB(111, 111, 131)); // 20 x 150 / 256 = 11
+    EXPECT_EQ(pixel(*image, 1, 0), RGB(108, 108, 88));  // rounded down: -12
 
     auto sharp = make_rgb(2, 1, [](int, int) { return grey(100); });
     auto soft = make_rgb(2, 1, [](int x, int) { return x == 0 ? grey(90) : grey(80); });
     ASSERT_TRUE(sharp->CombineWithImage("1.0x0.1", kCombineUnsharp, *soft));
-    EXPECT_EQ(pixel(*sharp, 0, 0), grey(100));  // |2 x 10| is below 25.5
+    EXPECT_EQ(pixel(*sharp, 0, 0), grey(100)); // |2 x 10| is below 25.5
     EXPECT_EQ(pixel(*sharp, 1, 0), grey(120));
 
     auto small = make_flat_rgb(1, 1, grey(0));

@@ -36,7 +36,7 @@ COLORREF colour_of(BgrTriple t)
     return RGB(t.r, t.g, t.b);
 }
 
-}  // namespace
+} // namespace
 
 TEST(Distortions, SampleBilinearShiftsByHalfAPixelAndFillsOutside)
 {
@@ -67,7 +67,7 @@ TEST(Distortions, TwirlTurnsTheEllipseAndLeavesTheCorners)
     EXPECT_EQ(pixel(*image, 50, 25), block_mean(*original, 50, 25));
     EXPECT_EQ(pixel(*image, 0, 0), pixel(*original, 0, 0));
     EXPECT_EQ(pixel(*image, 99, 49), pixel(*original, 99, 49));
-    EXPECT_EQ(pixel(*image, 0, 25), pixel(*original, 0, 25));  // on the ellipse: untouched
+    EXPECT_EQ(pixel(*image, 0, 25), pixel(*original, 0, 25)); // on the ellipse: untouched
     EXPECT_NE(pixel(*image, 60, 25), pixel(*original, 60, 25));
 
     auto zero = std::make_unique<CDibImage>(*original, TRUE);
@@ -84,7 +84,7 @@ TEST(Distortions, TwirlResamplesAlphaUnlessKept)
     image->SetAlpha(5, 6, 55);
     auto kept = std::make_unique<CDibImage>(*image, TRUE);
     ASSERT_TRUE(image->Twirl(60, RGB(0, 0, 0)));
-    EXPECT_EQ(image->GetAlpha(5, 5), 205);  // (3 x 255 + 55) / 4 + 0.5, truncated
+    EXPECT_EQ(image->GetAlpha(5, 5), 205); // (3 x 255 + 55) / 4 + 0.5, truncated
     ASSERT_TRUE(kept->Twirl(60, RGB(0, 0, 0), nullptr, TRUE));
     EXPECT_EQ(kept->GetAlpha(5, 5), 255);
     EXPECT_EQ(kept->GetAlpha(5, 6), 55);
@@ -97,8 +97,9 @@ TEST(Distortions, WaveOfAmplitudeZeroStillAveragesEachBlock)
     ASSERT_TRUE(image->Wave(0, 150, RGB(200, 200, 200)));
     EXPECT_EQ(pixel(*image, 1, 1), block_mean(*original, 1, 1));
     // The right column takes fill for its two missing neighbours.
-    const int expectedRed = int((GetRValue(pixel(*original, 4, 1)) +
-                                 GetRValue(pixel(*original, 4, 2)) + 2 * 200) / 4.0 + 0.5);
+    const int expectedRed = int(
+        (GetRValue(pixel(*original, 4, 1)) + GetRValue(pixel(*original, 4, 2)) + 2 * 200) / 4.0 +
+        0.5);
     EXPECT_EQ(GetRValue(pixel(*image, 4, 1)), expectedRed);
 }
 
@@ -111,11 +112,11 @@ TEST(Distortions, WaveShiftsColumnsDownAndFillsAbove)
         EXPECT_EQ(pixel(*image, 0, y), RGB(0, 0, 255)) << y;
     // Row 24 samples half a row above the image: half fill, half row 0.
     EXPECT_EQ(pixel(*image, 0, 24), RGB(0, 0, 128));
-    EXPECT_EQ(pixel(*image, 0, 25), grey(1));  // rows 0 and 1 averaged: 0.5 + 0.5
+    EXPECT_EQ(pixel(*image, 0, 25), grey(1)); // rows 0 and 1 averaged: 0.5 + 0.5
 
     auto mask = make_grey(3, 60, [](int, int) { return 40; });
     ASSERT_TRUE(mask->Wave(25, 150, RGB(1, 2, 3)));
-    EXPECT_EQ(level(*mask, 0, 0), 3);  // the fill's blue is the index
+    EXPECT_EQ(level(*mask, 0, 0), 3); // the fill's blue is the index
 }
 
 TEST(Distortions, PinchSamplesAlongTheRadius)
@@ -130,7 +131,7 @@ TEST(Distortions, PinchSamplesAlongTheRadius)
     EXPECT_EQ(pixel(*image, 30, 20), colour_of(original->SampleBilinear(20 + 10 * f, 20, fill)));
     EXPECT_EQ(pixel(*image, 0, 0), pixel(*original, 0, 0));
 
-    ASSERT_TRUE(pushed->Pinch(-50, RGB(0, 0, 0)));  // exponent -5
+    ASSERT_TRUE(pushed->Pinch(-50, RGB(0, 0, 0))); // exponent -5
     const double g = std::pow(std::sin(10 * 1.570796 / 20), 5.0);
     EXPECT_EQ(pixel(*pushed, 30, 20), colour_of(original->SampleBilinear(20 + 10 * g, 20, fill)));
 }
@@ -168,7 +169,7 @@ TEST(Distortions, SpreadMovesPixelsByTheRandomSequenceSeededWithTheTime)
         seed = std::time(nullptr);
         ASSERT_TRUE(image->Spread(4));
         if (std::time(nullptr) == seed)
-            break;  // the seed is known when no second boundary passed
+            break; // the seed is known when no second boundary passed
     }
     unsigned state = static_cast<unsigned>(seed);
     const auto draw = [&state] {

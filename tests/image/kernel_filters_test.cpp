@@ -16,7 +16,7 @@ TEST(KernelFilters, KernelIsIndexedByColumnThenRow)
     ASSERT_TRUE(image->ApplyFilter(&filter));
     EXPECT_EQ(level(*image, 1, 1), 21);
     EXPECT_EQ(level(*image, 2, 1), 31);
-    EXPECT_EQ(level(*image, 3, 1), 31);  // border keeps its value
+    EXPECT_EQ(level(*image, 3, 1), 31); // border keeps its value
     EXPECT_EQ(level(*image, 1, 0), 10);
 }
 
@@ -44,10 +44,10 @@ TEST(KernelFilters, HorizontalEdgesBrightenOnlyADownwardDarkToLightStep)
     auto image = make_rgb(6, 8, [](int, int y) { return y < 4 ? grey(0) : grey(255); });
     ASSERT_TRUE(image->FindHorizontalEdges());
     for (int y = 0; y < 8; ++y) {
-        const int expected = (y == 3 || y == 4 || y == 7) ? 255 : 0;  // row 7 is border
+        const int expected = (y == 3 || y == 4 || y == 7) ? 255 : 0; // row 7 is border
         EXPECT_EQ(pixel(*image, 2, y), grey(expected)) << y;
     }
-    EXPECT_EQ(pixel(*image, 0, 3), grey(0));  // left border column keeps its value
+    EXPECT_EQ(pixel(*image, 0, 3), grey(0)); // left border column keeps its value
 
     auto inverse = make_rgb(6, 8, [](int, int y) { return y < 4 ? grey(255) : grey(0); });
     ASSERT_TRUE(inverse->FindHorizontalEdges());
@@ -61,7 +61,7 @@ TEST(KernelFilters, VerticalEdgesOnAMaskUseTheIndexGradient)
     auto mask = make_grey(5, 3, [](int x, int) { return 10 * x; });
     ASSERT_TRUE(mask->FindVerticalEdges());
     for (int x = 1; x < 4; ++x)
-        EXPECT_EQ(level(*mask, x, 1), 80) << x;  // (1 + 2 + 1) x 20
+        EXPECT_EQ(level(*mask, x, 1), 80) << x; // (1 + 2 + 1) x 20
     EXPECT_EQ(level(*mask, 0, 1), 0);
     EXPECT_EQ(level(*mask, 4, 1), 40);
     EXPECT_EQ(level(*mask, 2, 0), 20);
@@ -71,9 +71,9 @@ TEST(KernelFilters, BlurPullsAnOddPixelTowardItsNeighboursInsideAThreePixelBorde
 {
     auto image = make_grey(9, 9, [](int x, int y) { return x == 4 && y == 4 ? 160 : 0; });
     ASSERT_TRUE(image->Blur());
-    EXPECT_EQ(level(*image, 4, 4), 0);   // -4 x 160 / 16 clamps to 0
-    EXPECT_EQ(level(*image, 3, 4), 40);  // 4 x 160 / 16
-    EXPECT_EQ(level(*image, 3, 3), 10);  // 160 / 16
+    EXPECT_EQ(level(*image, 4, 4), 0);  // -4 x 160 / 16 clamps to 0
+    EXPECT_EQ(level(*image, 3, 4), 40); // 4 x 160 / 16
+    EXPECT_EQ(level(*image, 3, 3), 10); // 160 / 16
 
     auto narrow = make_rgb(6, 9, [](int x, int y) { return grey((x * 37 + y * 11) % 256); });
     const auto before = bytes_of(*narrow);
@@ -112,10 +112,10 @@ TEST(KernelFilters, InvertedSobelDrawsDarkEdgesOnWhite)
 {
     auto image = make_rgb(5, 5, [](int x, int) { return x < 2 ? grey(0) : grey(100); });
     ASSERT_TRUE(image->InvertedSobelEdges());
-    EXPECT_EQ(pixel(*image, 3, 2), grey(255));        // flat interior
-    EXPECT_EQ(pixel(*image, 1, 2), grey(255 - 255));  // 4 x 100 clamps
+    EXPECT_EQ(pixel(*image, 3, 2), grey(255));       // flat interior
+    EXPECT_EQ(pixel(*image, 1, 2), grey(255 - 255)); // 4 x 100 clamps
     EXPECT_EQ(pixel(*image, 2, 2), grey(255 - 255));
-    EXPECT_EQ(pixel(*image, 4, 2), grey(155));        // border: 255 - own value
+    EXPECT_EQ(pixel(*image, 4, 2), grey(155)); // border: 255 - own value
 }
 
 TEST(KernelFilters, FailWithoutPixelsOrFilter)

@@ -35,7 +35,7 @@ int rounded(double d)
     return d < 0 ? 0 : (d > 255 ? 255 : int(d + 0.5));
 }
 
-}  // namespace
+} // namespace
 
 TEST(NoiseOps, AddNoiseDrawsRedGreenBlueInOrderFromTheSharedSequence)
 {
@@ -111,10 +111,9 @@ TEST(NoiseOps, PoissonAndSaltAndPepperStayOnTheirLevels)
 {
     crt_srand(7);
     for (int i = 0; i < 200; ++i)
-        EXPECT_EQ(noise_value(0, kNoisePoisson, 1.0), 0);  // exp(0) = 1 never lies below a draw
-    for (int i = 0; i < 200; ++i)
-    {
-        const int v = noise_value(128, kNoisePoisson, 1.0);  // k / 0.05, clamped
+        EXPECT_EQ(noise_value(0, kNoisePoisson, 1.0), 0); // exp(0) = 1 never lies below a draw
+    for (int i = 0; i < 200; ++i) {
+        const int v = noise_value(128, kNoisePoisson, 1.0); // k / 0.05, clamped
         EXPECT_TRUE(v % 20 == 0 || v == 255) << v;
     }
 
@@ -263,14 +262,10 @@ TEST(NoiseOps, DespeckleLowersAnIsolatedSpikeTowardItsBackground)
     // Worked out from the sixteen hull passes: the spike drops, its ring rises a level or
     // two, and the border, whose outside neighbours read as 0, loses a few levels.
     const int red[9][9] = {
-        {94, 97, 99, 99, 99, 99, 99, 97, 94},
-        {97, 100, 101, 101, 101, 101, 100, 100, 97},
-        {99, 101, 102, 101, 102, 101, 102, 100, 99},
-        {99, 101, 101, 102, 101, 102, 101, 101, 99},
-        {99, 101, 102, 101, 184, 101, 102, 101, 99},
-        {99, 101, 101, 102, 101, 102, 101, 101, 99},
-        {99, 100, 102, 101, 102, 101, 102, 101, 99},
-        {97, 100, 100, 101, 101, 101, 101, 100, 97},
+        {94, 97, 99, 99, 99, 99, 99, 97, 94},        {97, 100, 101, 101, 101, 101, 100, 100, 97},
+        {99, 101, 102, 101, 102, 101, 102, 100, 99}, {99, 101, 101, 102, 101, 102, 101, 101, 99},
+        {99, 101, 102, 101, 184, 101, 102, 101, 99}, {99, 101, 101, 102, 101, 102, 101, 101, 99},
+        {99, 100, 102, 101, 102, 101, 102, 101, 99}, {97, 100, 100, 101, 101, 101, 101, 100, 97},
         {94, 97, 99, 99, 99, 99, 99, 97, 94},
     };
     for (int y = 0; y < 9; ++y)
@@ -294,7 +289,7 @@ TEST(NoiseOps, DespeckleHullMovesOneLevelTowardTheNeighbour)
     int scratch[15] = {};
     despeckle_hull(-1, 0, -1, 3, 1, plane, scratch);
     EXPECT_EQ(plane[7], 7);
-    EXPECT_EQ(plane[6], 4);  // the left cell sees the zero border
+    EXPECT_EQ(plane[6], 4); // the left cell sees the zero border
     int rising[15] = {0, 0, 0, 0, 0, 0, 5, 9, 5, 0, 0, 0, 0, 0, 0};
     int scratch2[15] = {};
     despeckle_hull(-1, 0, 1, 3, 1, rising, scratch2);

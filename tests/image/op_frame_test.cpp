@@ -15,7 +15,7 @@ using namespace ops_test;
 
 namespace {
 
-constexpr UINT kFilterUndoName = 1010;  // "Filter"
+constexpr UINT kFilterUndoName = 1010; // "Filter"
 
 struct Operation {
     const char* name;
@@ -33,7 +33,11 @@ const Operation kOperations[] = {
     {"Blur", [](CDibImage& i) { return i.Blur(); }},
     {"MeanFilter", [](CDibImage& i) { return i.MeanFilter(); }},
     {"InvertedSobelEdges", [](CDibImage& i) { return i.InvertedSobelEdges(); }},
-    {"AddNoise", [](CDibImage& i) { crt_srand(3); return i.AddNoise(30, kNoiseGaussian); }},
+    {"AddNoise",
+     [](CDibImage& i) {
+         crt_srand(3);
+         return i.AddNoise(30, kNoiseGaussian);
+     }},
     {"AutoContrast", [](CDibImage& i) { return i.AutoContrast(); }},
     {"Equalize", [](CDibImage& i) { return i.Equalize(); }},
     {"Despeckle", [](CDibImage& i) { return i.Despeckle(); }},
@@ -58,7 +62,7 @@ ImagePtr fixture()
     return image;
 }
 
-}  // namespace
+} // namespace
 
 TEST(OpFrame, UndoOfTheWholeImageRestoresTheExactBytes)
 {

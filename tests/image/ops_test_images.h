@@ -104,4 +104,4 @@ inline bool followed_row_scheme(const RecordingProgress& progress, int rows)
     return progress.positions == expected;
 }
 
-}  // namespace ops_test
+} // namespace ops_test

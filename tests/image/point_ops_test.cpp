@@ -16,9 +16,9 @@ TEST(OpFrame, ClampToByteRoundsToNearestWithinTheByteRange)
         float in;
         int out;
     };
-    const Row rows[] = {{254.5f, 255}, {0.4f, 0},   {-3.0f, 0},  {255.0f, 255},
-                        {1e9f, 255},   {127.49f, 127}, {127.5f, 128},
-                        {std::numeric_limits<float>::quiet_NaN(), 0}};
+    const Row rows[] = {
+        {254.5f, 255}, {0.4f, 0},      {-3.0f, 0},    {255.0f, 255},
+        {1e9f, 255},   {127.49f, 127}, {127.5f, 128}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.in);
         EXPECT_EQ(clamp_to_byte(row.in), row.out);
@@ -44,7 +44,7 @@ TEST(PointOps, DesaturateTruncatesSoSixtySevenGreyLevelsLoseOne)
 
 TEST(PointOps, DesaturateWeightsTheChannelsAndKeepsAlpha)
 {
-    auto image = make_flat_rgb(3, 2, RGB(30, 20, 10));  // 9 + 11.8 + 1.1 = 21.9
+    auto image = make_flat_rgb(3, 2, RGB(30, 20, 10)); // 9 + 11.8 + 1.1 = 21.9
     image->CreateAlpha(77);
     RecordingProgress progress;
     ASSERT_TRUE(image->Desaturate(&progress));
@@ -55,9 +55,8 @@ TEST(PointOps, DesaturateWeightsTheChannelsAndKeepsAlpha)
 
 TEST(PointOps, CreateGrayCopyRoundsWhereDesaturateTruncates)
 {
-    auto image = make_rgb(3, 1, [](int x, int) {
-        return x == 0 ? grey(1) : (x == 1 ? RGB(30, 20, 10) : grey(128));
-    });
+    auto image = make_rgb(
+        3, 1, [](int x, int) { return x == 0 ? grey(1) : (x == 1 ? RGB(30, 20, 10) : grey(128)); });
     image->CreateAlpha(10);
     std::unique_ptr<CDibImage> copy(image->CreateGrayCopy());
     ASSERT_TRUE(copy);
@@ -90,7 +89,7 @@ TEST(PointOps, SolarizeInvertsValuesAboveThePercentThreshold)
         const int values[] = {0, 128, 129, 255};
         return RGB(values[x], 0, 255);
     });
-    ASSERT_TRUE(image->Solarize(50));  // threshold 128
+    ASSERT_TRUE(image->Solarize(50)); // threshold 128
     EXPECT_EQ(pixel(*image, 0, 0), RGB(0, 0, 0));
     EXPECT_EQ(pixel(*image, 1, 0), RGB(128, 0, 0));
     EXPECT_EQ(pixel(*image, 2, 0), RGB(126, 0, 0));
@@ -106,7 +105,7 @@ constexpr int kEdgeDark = (190 * 100) / 255;              // 74
 constexpr int kFaceLight = (135 * 100 + 120 * 255) / 255; // 172
 constexpr int kFaceDark = (135 * 100) / 255;              // 52
 
-}  // namespace
+} // namespace
 
 TEST(PointOps, BevelFrameBlendsBandsIntoMitredCorners)
 {
@@ -121,12 +120,12 @@ TEST(PointOps, BevelFrameBlendsBandsIntoMitredCorners)
         EXPECT_EQ(changed, (y < 6 || y >= 94) ? 100 : 12) << y;
     }
     EXPECT_EQ(level(*image, 0, 0), kFaceLight);
-    EXPECT_EQ(level(*image, 4, 5), kEdgeLight);   // top band row 5: 5 edge pixels
+    EXPECT_EQ(level(*image, 4, 5), kEdgeLight); // top band row 5: 5 edge pixels
     EXPECT_EQ(level(*image, 5, 5), kFaceLight);
     EXPECT_EQ(level(*image, 95, 5), kEdgeDark);
-    EXPECT_EQ(level(*image, 5, 50), kEdgeLight);  // middle rows: 6 pixels each side
+    EXPECT_EQ(level(*image, 5, 50), kEdgeLight); // middle rows: 6 pixels each side
     EXPECT_EQ(level(*image, 94, 50), kEdgeDark);
-    EXPECT_EQ(level(*image, 0, 99), kEdgeLight);  // bottom row: corner width 1
+    EXPECT_EQ(level(*image, 0, 99), kEdgeLight); // bottom row: corner width 1
     EXPECT_EQ(level(*image, 1, 99), kFaceDark);
     EXPECT_EQ(level(*image, 99, 99), kEdgeDark);
 }
@@ -148,7 +147,7 @@ TEST(PointOps, BevelFramePassesNeverLeaveTheirRow)
     const int row3[] = {kEdgeLight, kEdgeLight, kEdgeLight, kEdgeDark};
     for (int x = 0; x < 4; ++x)
         EXPECT_EQ(level(*image, x, 3), row3[x]) << x;
-    for (int x = 0; x < 4; ++x)  // bottom row 9: corner width 1 - 3 counts as 0
+    for (int x = 0; x < 4; ++x) // bottom row 9: corner width 1 - 3 counts as 0
         EXPECT_EQ(level(*image, x, 9), kFaceDark) << x;
 }
 
@@ -171,7 +170,7 @@ TEST(PointOps, ThresholdLuminanceKeepsWhiteAtTheTop)
     ASSERT_TRUE(image->ThresholdLuminance(255));
     EXPECT_EQ(pixel(*image, 0, 0), grey(255));
     EXPECT_EQ(pixel(*image, 1, 0), grey(0));
-    EXPECT_EQ(pixel(*image, 2, 0), grey(0));  // green: 149.685, just below 255
+    EXPECT_EQ(pixel(*image, 2, 0), grey(0)); // green: 149.685, just below 255
     auto green = make_flat_rgb(1, 1, RGB(0, 255, 0));
     ASSERT_TRUE(green->ThresholdLuminance(149.685));
     EXPECT_EQ(pixel(*green, 0, 0), grey(255));
@@ -189,9 +188,9 @@ TEST(PointOps, DesaturateOutsideColorRangeKeepsOnlyNearColours)
     ASSERT_TRUE(image->DesaturateOutsideColorRange(&progress, RGB(255, 0, 0), 0.1, 0.1, 0.05));
     EXPECT_TRUE(followed_row_scheme(progress, 1));
     EXPECT_EQ(pixel(*image, 0, 0), RGB(255, 0, 0));
-    EXPECT_EQ(pixel(*image, 1, 0), grey(38));  // lightness 0.25 away: 0.30 x 128 = 38.4
+    EXPECT_EQ(pixel(*image, 1, 0), grey(38)); // lightness 0.25 away: 0.30 x 128 = 38.4
     EXPECT_EQ(pixel(*image, 2, 0), RGB(255, 20, 0));
-    EXPECT_EQ(pixel(*image, 3, 0), grey(28));  // 0.11 x 255 = 28.05
+    EXPECT_EQ(pixel(*image, 3, 0), grey(28)); // 0.11 x 255 = 28.05
     EXPECT_EQ(pixel(*image, 4, 0), grey(255));
 }
 
