@@ -20,7 +20,7 @@ void report_low_memory()
     AfxMessageBox(IDS_IMAGE_LOW_MEMORY, MB_OK);
 }
 
-}  // namespace
+} // namespace
 
 // --- Lifecycle ---------------------------------------------------------------------------
 
@@ -269,7 +269,7 @@ CDibImage* CDibImage::TakeFrom(CDibImage* other)
 {
     HGLOBAL dib = other->Detach();
     if (dib && !Attach(dib))
-        other->m_hDIB = dib;  // a block this image refuses stays with its owner
+        other->m_hDIB = dib; // a block this image refuses stays with its owner
     TakeAlpha(other);
     other->ReleaseAlpha();
     return other;
@@ -290,10 +290,14 @@ BOOL CDibImage::CopyImageData(const CDibImage& other)
 int CDibImage::ColorCountForBits(int bitCount)
 {
     switch (bitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 0;
     }
 }
 

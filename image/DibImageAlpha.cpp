@@ -29,7 +29,7 @@ bool clip_copy(int srcW, int srcH, int dstW, int dstH, RECT& src, POINT& dst)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 BYTE CDibImage::GetAlpha(int x, int y) const
 {

@@ -18,7 +18,7 @@ constexpr int kExactColorsMethod = 2;
 constexpr int kExactColorsMethodAlt = 3;
 constexpr int kMaxExactColors = 256;
 
-}  // namespace
+} // namespace
 
 void CDibImage::SetPalette(HPALETTE palette)
 {

@@ -15,7 +15,7 @@ bool is_pixel_depth(int bitCount)
     return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24;
 }
 
-}  // namespace
+} // namespace
 
 BYTE* CDibImage::LockBits() const
 {
@@ -156,7 +156,7 @@ BOOL CDibImage::SetPixelRGB(int x, int y, COLORREF value, BYTE* bits)
     if (!m_hDIB || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
         return FALSE;
     if (m_nBitCount != 8 && m_nBitCount != 24)
-        return TRUE;  // palette images below 8 bits take no colours
+        return TRUE; // palette images below 8 bits take no colours
     DibBitsScope scope(*this, bits);
     if (!scope.get())
         return FALSE;

@@ -7,14 +7,8 @@
 
 NamedTimedRecord::NamedTimedRecord(CObject* object, std::string name, int value, int x, int y,
                                    int extra1, int extra2)
-    : m_pObject(object),
-      m_strName(std::move(name)),
-      m_tCreated(std::time(nullptr)),
-      m_nValue(value),
-      m_nX(x),
-      m_nY(y),
-      m_nExtra1(extra1),
-      m_nExtra2(extra2)
+    : m_pObject(object), m_strName(std::move(name)), m_tCreated(std::time(nullptr)),
+      m_nValue(value), m_nX(x), m_nY(y), m_nExtra1(extra1), m_nExtra2(extra2)
 {
 }
 

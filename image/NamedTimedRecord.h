@@ -16,9 +16,9 @@ public:
     NamedTimedRecord& operator=(const NamedTimedRecord&) = delete;
 
     int m_nState = 0;
-    CObject* m_pObject = nullptr;  // owned
+    CObject* m_pObject = nullptr; // owned
     std::string m_strName;
-    std::int64_t m_tCreated = 0;   // seconds since the epoch
+    std::int64_t m_tCreated = 0; // seconds since the epoch
     int m_nValue = 0;
     int m_nX = 0;
     int m_nY = 0;

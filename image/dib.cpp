@@ -38,10 +38,14 @@ const BITMAPCOREHEADER* core(const BYTE* dib)
 WORD default_color_count(int bitCount)
 {
     switch (bitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 0;
     }
 }
 
@@ -49,12 +53,18 @@ WORD default_color_count(int bitCount)
 WORD supported_depth(int bitCount)
 {
     WORD bits = static_cast<WORD>(bitCount);
-    if (bits <= 1) return 1;
-    if (bits <= 4) return 4;
-    if (bits <= 8) return 8;
-    if (bits <= 16) return 16;
-    if (bits <= 24) return 24;
-    if (bits <= 32) return 32;
+    if (bits <= 1)
+        return 1;
+    if (bits <= 4)
+        return 4;
+    if (bits <= 8)
+        return 8;
+    if (bits <= 16)
+        return 16;
+    if (bits <= 24)
+        return 24;
+    if (bits <= 32)
+        return 32;
     return 4;
 }
 
@@ -89,8 +99,8 @@ BITMAPINFOHEADER make_info_header(int width, int height, WORD bitCount)
 HGLOBAL alloc_with_header(const BITMAPINFOHEADER& h, std::int64_t tableBytes, UINT flags)
 {
     std::int64_t pixels;
-    if (h.biWidth < 0 || h.biHeight < 0 || !rows_bytes(h.biWidth, h.biBitCount, h.biHeight, pixels) ||
-        pixels > UINT32_MAX)
+    if (h.biWidth < 0 || h.biHeight < 0 ||
+        !rows_bytes(h.biWidth, h.biBitCount, h.biHeight, pixels) || pixels > UINT32_MAX)
         return nullptr;
     HGLOBAL block = GlobalAlloc(flags, kInfoHeaderSize + tableBytes + pixels);
     if (!block)
@@ -99,7 +109,7 @@ HGLOBAL alloc_with_header(const BITMAPINFOHEADER& h, std::int64_t tableBytes, UI
     return block;
 }
 
-}  // namespace
+} // namespace
 
 LONG dib_stride(LONG width, int bitCount)
 {
@@ -141,8 +151,8 @@ BOOL dib_validate(const BYTE* dib, std::size_t blockSize)
         }
     }
     // Both pixel-address rules (with and without mask words) must stay inside the block.
-    std::int64_t tableBytes = std::max<std::int64_t>(dib_info_palette_size(dib),
-                                                     dib_palette_size(dib));
+    std::int64_t tableBytes =
+        std::max<std::int64_t>(dib_info_palette_size(dib), dib_palette_size(dib));
     return std::int64_t(size) + tableBytes + pixelBytes <= std::int64_t(blockSize);
 }
 
@@ -254,8 +264,7 @@ BOOL dib_get_info_header(HGLOBAL dib, BITMAPINFOHEADER* out)
 HGLOBAL dib_create(int width, int height, int bitCount)
 {
     BITMAPINFOHEADER h = make_info_header(width, height, supported_depth(bitCount));
-    return alloc_with_header(h, dib_info_palette_size(reinterpret_cast<const BYTE*>(&h)),
-                             GHND);
+    return alloc_with_header(h, dib_info_palette_size(reinterpret_cast<const BYTE*>(&h)), GHND);
 }
 
 HGLOBAL dib_create_plain(int width, int height, int bitCount)
@@ -267,8 +276,8 @@ HGLOBAL dib_create_plain(int width, int height, int bitCount)
 HGLOBAL dib_create_white(int width, int height, int bitCount)
 {
     BITMAPINFOHEADER h = make_info_header(width, height, supported_depth(bitCount));
-    HGLOBAL block = alloc_with_header(h, dib_palette_size(reinterpret_cast<const BYTE*>(&h)),
-                                      GMEM_MOVEABLE);
+    HGLOBAL block =
+        alloc_with_header(h, dib_palette_size(reinterpret_cast<const BYTE*>(&h)), GMEM_MOVEABLE);
     if (block) {
         BYTE* p = static_cast<BYTE*>(GlobalLock(block));
         std::memset(dib_bits(p), 0xFF, h.biSizeImage);
@@ -280,21 +289,20 @@ HGLOBAL dib_create_white(int width, int height, int bitCount)
 HGLOBAL dib_create_vga(int bitCount, int width, int height, DWORD colors)
 {
     static const BYTE kVga[16][3] = {
-        {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-        {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-        {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-        {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+        {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+        {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+        {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
 
     BITMAPINFOHEADER h = make_info_header(width, height, static_cast<WORD>(bitCount));
     DWORD limit = default_color_count(bitCount);
     h.biClrUsed = (limit && (colors == 0 || colors > limit)) ? limit : colors;
     if (h.biClrUsed > 256)
-        return nullptr;  // more table than the block has room for
+        return nullptr; // more table than the block has room for
     HGLOBAL block = alloc_with_header(h, 256 * sizeof(RGBQUAD), GHND);
     if (!block)
         return nullptr;
-    auto* table = reinterpret_cast<RGBQUAD*>(static_cast<BYTE*>(GlobalLock(block)) +
-                                             kInfoHeaderSize);
+    auto* table =
+        reinterpret_cast<RGBQUAD*>(static_cast<BYTE*>(GlobalLock(block)) + kInfoHeaderSize);
     for (int i = 0; i < 256; ++i)
         table[i] = RGBQUAD{kVga[i % 16][2], kVga[i % 16][1], kVga[i % 16][0], 0};
     GlobalUnlock(block);
@@ -418,11 +426,21 @@ BOOL dib_row_set_pixel(int x, DWORD value, BYTE* row, int bitCount)
 void dib_byte_get_pixel(int x, DWORD* value, const BYTE* p, int bitCount)
 {
     switch (bitCount) {
-    case 1: *value = (*p >> (7 - x % 8)) & 1; break;
-    case 4: *value = (x & 1) ? nibble_low(*p) : nibble_high(*p); break;
-    case 8: *value = *p; break;
-    case 24: *value = p[2] | (p[1] << 8) | (p[0] << 16); break;
-    default: *value = 0; break;
+    case 1:
+        *value = (*p >> (7 - x % 8)) & 1;
+        break;
+    case 4:
+        *value = (x & 1) ? nibble_low(*p) : nibble_high(*p);
+        break;
+    case 8:
+        *value = *p;
+        break;
+    case 24:
+        *value = p[2] | (p[1] << 8) | (p[0] << 16);
+        break;
+    default:
+        *value = 0;
+        break;
     }
 }
 

@@ -94,7 +94,19 @@ void dib_byte_get_pixel(int x, DWORD* value, const BYTE* pixelByte, int bitCount
 // block cannot be locked or does not hold a valid DIB.
 HGLOBAL dib_fill_rect(HGLOBAL dib, int x, int y, int width, int height, DWORD value);
 
-inline BYTE nibble_low(BYTE b) { return b & 0x0F; }
-inline BYTE nibble_high(BYTE b) { return b >> 4; }
-inline void nibble_set_low(BYTE* b, int value) { *b = (*b & 0xF0) | (value & 0x0F); }
-inline void nibble_set_high(BYTE* b, int value) { *b = (*b & 0x0F) | ((value & 0x0F) << 4); }
+inline BYTE nibble_low(BYTE b)
+{
+    return b & 0x0F;
+}
+inline BYTE nibble_high(BYTE b)
+{
+    return b >> 4;
+}
+inline void nibble_set_low(BYTE* b, int value)
+{
+    *b = (*b & 0xF0) | (value & 0x0F);
+}
+inline void nibble_set_high(BYTE* b, int value)
+{
+    *b = (*b & 0x0F) | ((value & 0x0F) << 4);
+}

@@ -64,7 +64,7 @@ std::size_t pixel_bytes(const BYTE* dib)
     return std::size_t(dib_stride(dib_width(dib), dib_info_bit_count(dib))) * dib_height(dib);
 }
 
-}  // namespace
+} // namespace
 
 void dib_get_color_table(const BYTE* dib, LOGPALETTE* block)
 {
@@ -89,7 +89,7 @@ int dib_fill_color_table(BYTE* dib, HPALETTE palette, int mode)
     int count = dib_info_color_count(dib);
     if (count == 3 && header_size(dib) != sizeof(BITMAPCOREHEADER) &&
         h->biCompression == BI_BITFIELDS)
-        count = 0;  // the three words are colour masks
+        count = 0; // the three words are colour masks
     // A table is at most 256 entries, whatever biClrUsed claims.
     count = std::min(count, 256);
     BYTE* table = dib + header_size(dib);
@@ -135,7 +135,8 @@ HGLOBAL dib_remap_palette(HGLOBAL dib, CPalette* palette)
     BYTE remap[256];
     for (int i = 0; i < 256; ++i) {
         PALETTEENTRY e = i < old.get()->palNumEntries ? old.get()->palPalEntry[i] : PALETTEENTRY{};
-        remap[i] = static_cast<BYTE>(palette->GetNearestPaletteIndex(RGB(e.peRed, e.peGreen, e.peBlue)));
+        remap[i] =
+            static_cast<BYTE>(palette->GetNearestPaletteIndex(RGB(e.peRed, e.peGreen, e.peBlue)));
     }
 
     std::size_t bytes = pixel_bytes(p);

@@ -10,7 +10,7 @@ constexpr int kDefaultDisplayPaletteMethod = 2;
 PaletteBlock s_customPalette;
 HPALETTE s_customPaletteHandle = nullptr;
 
-}  // namespace
+} // namespace
 
 bool display_has_palette()
 {

@@ -8,13 +8,11 @@
 #include "platform/pointer_list.h"
 
 // The element type of a list, taken from the list alone so that null anchors deduce.
-template <class T>
-using Elem = std::type_identity_t<T>;
+template <class T> using Elem = std::type_identity_t<T>;
 
 // Inserts `element` before `anchor` (at the tail when the anchor is null). 0 when the element
 // is already in the list or the anchor is not.
-template <class T>
-int ListInsertBefore(PointerList<T>& list, Elem<T>* element, Elem<T>* anchor)
+template <class T> int ListInsertBefore(PointerList<T>& list, Elem<T>* element, Elem<T>* anchor)
 {
     if (list.Find(element))
         return 0;
@@ -29,8 +27,7 @@ int ListInsertBefore(PointerList<T>& list, Elem<T>* element, Elem<T>* anchor)
 }
 
 // Inserts `element` after `anchor` (at the head when the anchor is null); 0 as above.
-template <class T>
-int ListInsertAfter(PointerList<T>& list, Elem<T>* element, Elem<T>* anchor)
+template <class T> int ListInsertAfter(PointerList<T>& list, Elem<T>* element, Elem<T>* anchor)
 {
     if (list.Find(element))
         return 0;
@@ -46,8 +43,7 @@ int ListInsertAfter(PointerList<T>& list, Elem<T>* element, Elem<T>* anchor)
 
 // Inserts `element` before the one at `index`; at the tail when the index is negative or
 // not below the count. Always 1.
-template <class T>
-int ListInsertAt(PointerList<T>& list, Elem<T>* element, int index)
+template <class T> int ListInsertAt(PointerList<T>& list, Elem<T>* element, int index)
 {
     POSITION at = list.FindIndex(index);
     if (at)
@@ -58,8 +54,7 @@ int ListInsertAt(PointerList<T>& list, Elem<T>* element, int index)
 }
 
 // Removes `element`; 0 when it is not in the list.
-template <class T>
-int ListRemove(PointerList<T>& list, Elem<T>* element)
+template <class T> int ListRemove(PointerList<T>& list, Elem<T>* element)
 {
     POSITION at = list.Find(element);
     if (!at)
@@ -69,8 +64,7 @@ int ListRemove(PointerList<T>& list, Elem<T>* element)
 }
 
 // Position of `element` from the head; -1 when absent.
-template <class T>
-int ListIndexOf(const PointerList<T>& list, const Elem<T>* element)
+template <class T> int ListIndexOf(const PointerList<T>& list, const Elem<T>* element)
 {
     int index = 0;
     for (POSITION pos = list.GetHeadPosition(); pos; ++index)
@@ -80,8 +74,7 @@ int ListIndexOf(const PointerList<T>& list, const Elem<T>* element)
 }
 
 // Position of `element` counted from the tail (the tail is 0); -1 when absent.
-template <class T>
-int ListReverseIndexOf(const PointerList<T>& list, const Elem<T>* element)
+template <class T> int ListReverseIndexOf(const PointerList<T>& list, const Elem<T>* element)
 {
     int index = 0;
     for (POSITION pos = list.GetTailPosition(); pos; ++index)
@@ -91,24 +84,21 @@ int ListReverseIndexOf(const PointerList<T>& list, const Elem<T>* element)
 }
 
 // The element at `index`; null outside the list.
-template <class T>
-T* ListGetAt(const PointerList<T>& list, int index)
+template <class T> T* ListGetAt(const PointerList<T>& list, int index)
 {
     POSITION at = list.FindIndex(index);
     return at ? list.GetAt(at) : nullptr;
 }
 
 // The list position of `element`; null for a null element or when absent.
-template <class T>
-POSITION ListFind(const PointerList<T>& list, const Elem<T>* element)
+template <class T> POSITION ListFind(const PointerList<T>& list, const Elem<T>* element)
 {
     return element ? list.Find(element) : nullptr;
 }
 
 // Moves `element` before `anchor` (to the tail when the anchor is null). 0 when the element
 // is not in the list, or when the anchor is not (the element then stays where it was).
-template <class T>
-int ListMoveBefore(PointerList<T>& list, Elem<T>* element, Elem<T>* anchor)
+template <class T> int ListMoveBefore(PointerList<T>& list, Elem<T>* element, Elem<T>* anchor)
 {
     POSITION from = list.Find(element);
     if (!from || (anchor && (anchor == element || !list.Find(anchor))))
@@ -118,8 +108,7 @@ int ListMoveBefore(PointerList<T>& list, Elem<T>* element, Elem<T>* anchor)
 }
 
 // Moves `element` after `anchor` (to the head when the anchor is null); 0 as above.
-template <class T>
-int ListMoveAfter(PointerList<T>& list, Elem<T>* element, Elem<T>* anchor)
+template <class T> int ListMoveAfter(PointerList<T>& list, Elem<T>* element, Elem<T>* anchor)
 {
     POSITION from = list.Find(element);
     if (!from || (anchor && (anchor == element || !list.Find(anchor))))
@@ -130,8 +119,7 @@ int ListMoveAfter(PointerList<T>& list, Elem<T>* element, Elem<T>* anchor)
 
 // Puts `element` in the place of the one at `index` and returns the replaced element, which
 // the caller frees; null and no change outside the list.
-template <class T>
-T* ListReplaceAt(PointerList<T>& list, Elem<T>* element, int index)
+template <class T> T* ListReplaceAt(PointerList<T>& list, Elem<T>* element, int index)
 {
     POSITION at = list.FindIndex(index);
     if (!at)

@@ -24,6 +24,6 @@ HPALETTE MakeDibPalette(HGLOBAL dib, LOGPALETTE* block, int kind, int colorCount
     case kDibPaletteWebSafe:
         return palette_create_websafe(block);
     default:
-        return nullptr;  // the quantisers come with colour reduction for export
+        return nullptr; // the quantisers come with colour reduction for export
     }
 }

@@ -60,7 +60,7 @@ LOGPALETTE* heap_block_of(HPALETTE (*create)(LOGPALETTE*))
     return block;
 }
 
-}  // namespace
+} // namespace
 
 void palette_fill_halftone(LOGPALETTE* block)
 {

@@ -57,4 +57,3 @@ LOGPALETTE* palette_create_by_count(int request);
 // program's custom palette. 1 on success; 0 after a message when the file cannot be opened
 // or read.
 int palette_load_raw_file(const char* path);
-

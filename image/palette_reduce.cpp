@@ -49,8 +49,7 @@ bool palette_colors(HPALETTE palette, std::vector<COLORREF>& colors)
 bool dib_colors(HGLOBAL dib, std::vector<COLORREF>& colors)
 {
     GlobalLockGuard lock(dib);
-    if (!lock || !dib_validate(lock.get(), GlobalSize(dib)) ||
-        dib_info_bit_count(lock.get()) != 24)
+    if (!lock || !dib_validate(lock.get(), GlobalSize(dib)) || dib_info_bit_count(lock.get()) != 24)
         return false;
     BYTE* p = lock.get();
     // Nearest entries are looked up once per distinct colour, not once per pixel.
@@ -84,7 +83,7 @@ LOGPALETTE* used_of_websafe(const std::vector<COLORREF>& colors)
     return used_entries(web, colors);
 }
 
-}  // namespace
+} // namespace
 
 LOGPALETTE* palette_used_halftone_of_palette(HPALETTE palette)
 {

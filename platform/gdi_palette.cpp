@@ -46,7 +46,7 @@ std::vector<PALETTEENTRY> halftone_entries()
     return entries;
 }
 
-}  // namespace
+} // namespace
 
 HPALETTE CreatePalette(const LOGPALETTE* block)
 {

@@ -14,7 +14,7 @@ constexpr int kPaletteEntries = 256;
 HGLOBAL s_sharedText = nullptr;
 char* s_sharedTextAddress = nullptr;
 
-}  // namespace
+} // namespace
 
 HGLOBAL FreeGlobalHandle(HGLOBAL block)
 {

@@ -5,8 +5,7 @@
 struct ListPosition;
 using POSITION = ListPosition*;
 
-template <class T>
-class PointerList {
+template <class T> class PointerList {
 public:
     PointerList() = default;
     ~PointerList() { RemoveAll(); }

@@ -9,7 +9,7 @@ namespace {
 
 const char* s_readableEnd = nullptr;
 
-}  // namespace
+} // namespace
 
 int SetDisplayGamma()
 {
@@ -19,9 +19,12 @@ int SetDisplayGamma()
 int SwapAlignmentCode(unsigned code)
 {
     switch (code & 3) {
-    case 1: return 2;
-    case 2: return 1;
-    default: return 0;
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    default:
+        return 0;
     }
 }
 

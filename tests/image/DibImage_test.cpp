@@ -34,7 +34,7 @@ HGLOBAL four_bit_dib(int width, int height)
     return dib;
 }
 
-}  // namespace
+} // namespace
 
 TEST(DibImage, DefaultsAreTheEmptyImage)
 {
@@ -53,7 +53,11 @@ TEST(DibImage, DefaultsAreTheEmptyImage)
 
 TEST(DibImage, CreateDibByDepth)
 {
-    struct Row { const char* name; int width, height, bits, stride, colors; bool palette; };
+    struct Row {
+        const char* name;
+        int width, height, bits, stride, colors;
+        bool palette;
+    };
     const Row rows[] = {{"1 bit", 9, 2, 1, 4, 2, true},
                         {"4 bits", 9, 2, 4, 8, 16, true},
                         {"8 bits", 5, 3, 8, 8, 256, true},
@@ -167,8 +171,8 @@ TEST(DibImage, ClampedReadsTakeTheNearestEdgePixel)
     fill_coordinates(image);
     BYTE bgr[3];
     ASSERT_TRUE(image.GetPixelClamped(-5, 3 + 3, bgr));
-    EXPECT_EQ(bgr[2], 0);  // red = x
-    EXPECT_EQ(bgr[1], 2);  // green = y
+    EXPECT_EQ(bgr[2], 0); // red = x
+    EXPECT_EQ(bgr[1], 2); // green = y
     ASSERT_TRUE(image.GetPixelClamped(99, -1, bgr));
     EXPECT_EQ(bgr[2], 3);
     EXPECT_EQ(bgr[1], 0);
@@ -184,7 +188,11 @@ TEST(DibImage, ClampedReadsTakeTheNearestEdgePixel)
 
 TEST(DibImage, IndexedPixelsRoundTrip)
 {
-    struct Row { const char* name; int bits; DWORD value; };
+    struct Row {
+        const char* name;
+        int bits;
+        DWORD value;
+    };
     const Row rows[] = {{"1 bit", 1, 1}, {"4 bits", 4, 11}, {"8 bits", 8, 200}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -195,7 +203,7 @@ TEST(DibImage, IndexedPixelsRoundTrip)
         ASSERT_TRUE(image.GetPixel(5, 2, &value));
         EXPECT_EQ(value, row.value);
         ASSERT_TRUE(image.GetPixel(4, 2, &value));
-        EXPECT_EQ(value, 0u);  // the pixel sharing the byte
+        EXPECT_EQ(value, 0u); // the pixel sharing the byte
         ASSERT_TRUE(image.SetPixel(5, 2, value));
         EXPECT_EQ(image.GetPixelValue(5, 2), 0);
     }
@@ -214,7 +222,7 @@ TEST(DibImage, GreyValuesTravelInTheBlueByte)
     COLORREF rgb;
     ASSERT_TRUE(mask.GetPixelRGB(2, 0, &rgb));
     EXPECT_EQ(rgb, 77u << 16);
-    ASSERT_TRUE(mask.SetPixelRGB(2, 0, rgb));  // writing back what was read
+    ASSERT_TRUE(mask.SetPixelRGB(2, 0, rgb)); // writing back what was read
     EXPECT_EQ(mask.GetPixelValue(2, 0), 77);
 }
 
@@ -222,7 +230,9 @@ TEST(DibImage, AccessOutsideTheImageReadsNothingAndWritesNothing)
 {
     CDibImage image;
     ASSERT_TRUE(image.CreateDIB(3, 3, 24));
-    struct Row { int x, y; };
+    struct Row {
+        int x, y;
+    };
     const Row rows[] = {{-1, 0}, {3, 0}, {0, -1}, {0, 3}, {1 << 30, 1}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.x << "," << row.y);
@@ -241,7 +251,7 @@ TEST(DibImage, AttachReadsTheHeaderAndBuildsAPalette)
 {
     CDibImage image;
     HGLOBAL dib = four_bit_dib(5, 3);
-    GlobalLock(dib);  // readers hand blocks over locked
+    GlobalLock(dib); // readers hand blocks over locked
     ASSERT_TRUE(image.Attach(dib));
     EXPECT_EQ(image.GetWidth(), 5);
     EXPECT_EQ(image.GetHeight(), 3);
@@ -305,7 +315,7 @@ TEST(DibImage, CopyWithAndWithoutPixels)
     EXPECT_EQ(y, -6);
     EXPECT_TRUE(full.IsLayerMask());
     EXPECT_EQ(full.m_nReserved1, 11);
-    EXPECT_EQ(full.m_nReserved2, -1);  // not carried by copies
+    EXPECT_EQ(full.m_nReserved2, -1); // not carried by copies
     EXPECT_EQ(full.m_nVersion, 3);
 
     CDibImage placement(source, FALSE);
@@ -340,7 +350,7 @@ TEST(DibImage, AssignReplacesEverythingButVersion)
     target.GetOffset(x, y);
     EXPECT_EQ(y, 2);
 
-    target = target;  // assigning to itself keeps the pixels
+    target = target; // assigning to itself keeps the pixels
     EXPECT_EQ(target.GetPixelValue(2, 1), LONG(RGB(2, 1, 7)));
 }
 
@@ -404,15 +414,15 @@ TEST(DibImage, AlphaPlane)
     ASSERT_TRUE(image.CreateAlpha(100));
     EXPECT_EQ(image.GetAlphaSize(), 12u);
     image.SetAlpha(3, 2, 7);
-    EXPECT_EQ(image.GetAlphaPlane()[2 * 4 + 3], 7);  // top-down, no padding
+    EXPECT_EQ(image.GetAlphaPlane()[2 * 4 + 3], 7); // top-down, no padding
     EXPECT_EQ(image.GetAlphaPtr(4, 0), nullptr);
     EXPECT_EQ(image.GetAlphaPtr(0, 3), nullptr);
-    image.SetAlpha(4, 0, 1);  // outside: nothing
+    image.SetAlpha(4, 0, 1); // outside: nothing
 
     image.ClearAlphaBelow(50);
     EXPECT_EQ(image.GetAlpha(3, 2), 0);
     EXPECT_EQ(image.GetAlpha(0, 0), 100);
-    image.ScaleAlpha(3.0f);  // clamped, not wrapped
+    image.ScaleAlpha(3.0f); // clamped, not wrapped
     EXPECT_EQ(image.GetAlpha(0, 0), 255);
     image.ScaleAlpha(0.5f);
     EXPECT_EQ(image.GetAlpha(0, 0), 127);
@@ -424,7 +434,7 @@ TEST(DibImage, AlphaPlane)
     EXPECT_EQ(image.GetAlpha(2, 1), 127);
     EXPECT_EQ(image.FreeAlpha(), &image);
     EXPECT_FALSE(image.HasAlpha());
-    image.SetAlphaRect(0, 0, 1, 1, 9);  // makes an opaque plane first
+    image.SetAlphaRect(0, 0, 1, 1, 9); // makes an opaque plane first
     EXPECT_EQ(image.GetAlpha(0, 0), 9);
     EXPECT_EQ(image.GetAlpha(1, 0), 255);
 }
@@ -440,7 +450,7 @@ TEST(DibImage, AlphaCopiesBetweenImagesAreClipped)
             source.SetAlpha(x, y, BYTE(10 * y + x));
     target.CreateAlpha(255);
     target.CopyAlphaRect(source, RECT{1, 0, 3, 3}, POINT{3, 1});
-    EXPECT_EQ(target.GetAlpha(3, 1), 1);  // only one pixel fits
+    EXPECT_EQ(target.GetAlpha(3, 1), 1); // only one pixel fits
     EXPECT_EQ(target.GetAlpha(2, 1), 255);
 
     CDibImage other;
@@ -496,7 +506,7 @@ TEST(DibImage, WideningAPaletteImage)
             int i = (x + y) % 16;
             EXPECT_EQ(image.GetPixelValue(x, y), LONG(RGB(i * 16, 255 - i, i)));
         }
-    EXPECT_EQ(image.GetAlpha(4, 2), 33);  // the alpha plane stays
+    EXPECT_EQ(image.GetAlpha(4, 2), 33); // the alpha plane stays
     // Already 24 bits: nothing to do.
     HGLOBAL before = image.GetHandle();
     EXPECT_FALSE(image.ConvertTo24Bit());

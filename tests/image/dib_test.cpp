@@ -17,8 +17,7 @@ struct Block {
 };
 
 // A block holding `header` followed by `extra` zero bytes.
-template <class Header>
-HGLOBAL block_with(const Header& header, std::size_t extra)
+template <class Header> HGLOBAL block_with(const Header& header, std::size_t extra)
 {
     HGLOBAL h = GlobalAlloc(GHND, sizeof header + extra);
     std::memcpy(GlobalLock(h), &header, sizeof header);
@@ -40,13 +39,18 @@ BITMAPINFOHEADER info_header(int width, int height, int bits, DWORD colors = 0,
     return h;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Dib, StrideIsPaddedTo32Bits)
 {
-    struct Row { const char* name; int width, bits, stride; };
-    const Row rows[] = {{"24-bit width 1", 1, 24, 4}, {"1-bit width 33", 33, 1, 8},
-                        {"4-bit width 9", 9, 4, 8},   {"8-bit width 5", 5, 8, 8},
+    struct Row {
+        const char* name;
+        int width, bits, stride;
+    };
+    const Row rows[] = {{"24-bit width 1", 1, 24, 4},
+                        {"1-bit width 33", 33, 1, 8},
+                        {"4-bit width 9", 9, 4, 8},
+                        {"8-bit width 5", 5, 8, 8},
                         {"24-bit width 3", 3, 24, 12}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -56,7 +60,11 @@ TEST(Dib, StrideIsPaddedTo32Bits)
 
 TEST(Dib, CreateRaisesTheDepthAndSizesTheBlock)
 {
-    struct Row { const char* name; int width, height, bitsIn, bitsOut; std::size_t blockSize; };
+    struct Row {
+        const char* name;
+        int width, height, bitsIn, bitsOut;
+        std::size_t blockSize;
+    };
     const Row rows[] = {
         {"bit count 0 gives 1 bit", 3, 2, 0, 1, 40 + 8 + 8},
         {"4 bits", 9, 2, 4, 4, 40 + 64 + 16},
@@ -105,7 +113,14 @@ TEST(Dib, RowsAreStoredBottomUp)
 
 TEST(Dib, PixelValuesByDepth)
 {
-    struct Row { const char* name; int bits; int x; DWORD value; int byte; BYTE stored; };
+    struct Row {
+        const char* name;
+        int bits;
+        int x;
+        DWORD value;
+        int byte;
+        BYTE stored;
+    };
     const Row rows[] = {
         {"1 bit, pixel 0 is the top bit", 1, 0, 1, 0, 0x80},
         {"1 bit, pixel 9", 1, 9, 1, 1, 0x40},
@@ -134,9 +149,9 @@ TEST(Dib, TwentyFourBitPixelsTravelAsBgrColorref)
     BYTE* p = dib.lock();
     ASSERT_TRUE(dib_set_pixel(1, 0, RGB(30, 20, 10), p));
     const BYTE* px = dib_bits(p) + 3;
-    EXPECT_EQ(px[0], 10);  // blue
+    EXPECT_EQ(px[0], 10); // blue
     EXPECT_EQ(px[1], 20);
-    EXPECT_EQ(px[2], 30);  // red
+    EXPECT_EQ(px[2], 30); // red
     DWORD value;
     ASSERT_TRUE(dib_get_pixel(1, 0, &value, p));
     EXPECT_EQ(value, RGB(30, 20, 10));
@@ -206,9 +221,9 @@ TEST(Dib, VgaTableRepeatsTheSixteenColours)
     ASSERT_TRUE(dib.h);
     EXPECT_EQ(dib.header()->biClrUsed, 256u);
     auto* table = reinterpret_cast<const RGBQUAD*>(dib.lock() + 40);
-    EXPECT_EQ(table[9].rgbRed, 255);  // (255, 0, 0)
+    EXPECT_EQ(table[9].rgbRed, 255); // (255, 0, 0)
     EXPECT_EQ(table[9].rgbBlue, 0);
-    EXPECT_EQ(table[16 + 12].rgbBlue, 255);  // (0, 0, 255), repeated
+    EXPECT_EQ(table[16 + 12].rgbBlue, 255); // (0, 0, 255), repeated
     Block deep(dib_create_vga(24, 1, 1, 7));
     EXPECT_EQ(deep.header()->biClrUsed, 7u);
     Block mono(dib_create_vga(1, 1, 1, 0));
@@ -268,7 +283,10 @@ TEST(Dib, HandleMeasures)
 // checks, and the functions that take a handle refuse it without touching pixels.
 TEST(Dib, MalformedHeadersAreRejected)
 {
-    struct Row { const char* name; HGLOBAL block; };
+    struct Row {
+        const char* name;
+        HGLOBAL block;
+    };
     BITMAPINFOHEADER tooManyColours = info_header(2, 2, 4, 17);
     BITMAPINFOHEADER rle24 = info_header(2, 2, 24, 0, BI_RLE8);
     BITMAPINFOHEADER hugeRle = info_header(2, 2, 8, 0, BI_RLE8);

@@ -42,13 +42,19 @@ struct Fixture {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ListOrder, InsertAtPutsTheElementBeforeTheIndex)
 {
-    struct Row { const char* name; int index; const char* order; };
-    const Row rows[] = {{"index 0 is the head", 0, "xabc"}, {"middle", 2, "abxc"},
-                        {"count goes to the tail", 3, "abcx"}, {"past the end", 9, "abcx"},
+    struct Row {
+        const char* name;
+        int index;
+        const char* order;
+    };
+    const Row rows[] = {{"index 0 is the head", 0, "xabc"},
+                        {"middle", 2, "abxc"},
+                        {"count goes to the tail", 3, "abcx"},
+                        {"past the end", 9, "abcx"},
                         {"negative goes to the tail", -1, "abcx"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -70,8 +76,8 @@ TEST(ListOrder, InsertBeforeAndAfter)
     EXPECT_EQ(f.order(), "axbcy");
 
     Fixture g(2);
-    EXPECT_EQ(ListInsertBefore(g.list, g['x'], nullptr), 1);  // tail
-    EXPECT_EQ(ListInsertAfter(g.list, g['y'], nullptr), 1);   // head
+    EXPECT_EQ(ListInsertBefore(g.list, g['x'], nullptr), 1); // tail
+    EXPECT_EQ(ListInsertAfter(g.list, g['y'], nullptr), 1);  // head
     EXPECT_EQ(g.order(), "yabx");
 }
 
@@ -109,8 +115,8 @@ TEST(ListOrder, RemoveAndReplace)
     EXPECT_EQ(ListRemove(f.list, f['b']), 1);
     EXPECT_EQ(ListRemove(f.list, f['b']), 0);
     EXPECT_EQ(f.order(), "ac");
-    EXPECT_EQ(ListReplaceAt(f.list, f['x'], 1), f['c']);  // the last stays last
-    EXPECT_EQ(ListReplaceAt(f.list, f['y'], 0), f['a']);  // the first stays first
+    EXPECT_EQ(ListReplaceAt(f.list, f['x'], 1), f['c']); // the last stays last
+    EXPECT_EQ(ListReplaceAt(f.list, f['y'], 0), f['a']); // the first stays first
     EXPECT_EQ(f.order(), "yx");
     EXPECT_EQ(ListReplaceAt(f.list, f['a'], 2), nullptr);
     EXPECT_EQ(f.order(), "yx");
@@ -118,7 +124,14 @@ TEST(ListOrder, RemoveAndReplace)
 
 TEST(ListOrder, MoveBeforeAndAfter)
 {
-    struct Row { const char* name; bool before; char element; char anchor; int result; const char* order; };
+    struct Row {
+        const char* name;
+        bool before;
+        char element;
+        char anchor;
+        int result;
+        const char* order;
+    };
     const Row rows[] = {
         {"before an anchor", true, 'd', 'b', 1, "adbc"},
         {"after an anchor", false, 'a', 'c', 1, "bcad"},
@@ -149,7 +162,7 @@ struct Counted : CObject {
     int& m_deaths;
 };
 
-}  // namespace
+} // namespace
 
 TEST(NamedTimedRecord, KeepsItsFieldsAndDeletesItsObject)
 {

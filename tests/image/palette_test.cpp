@@ -51,7 +51,7 @@ std::string write_file(const std::string& name, std::size_t bytes)
     return path;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Palette, WebSafeCubeRunsFromWhiteToBlack)
 {
@@ -85,7 +85,8 @@ TEST(Palette, SystemColoursAndMono)
     for (int i = 0; i < 16; ++i) {
         const PALETTEENTRY& e = block.get()->palPalEntry[i];
         for (int s = 8; s <= 11; ++s)
-            EXPECT_FALSE(e.peRed == kStaticColors[s].peRed && e.peGreen == kStaticColors[s].peGreen &&
+            EXPECT_FALSE(e.peRed == kStaticColors[s].peRed &&
+                         e.peGreen == kStaticColors[s].peGreen &&
                          e.peBlue == kStaticColors[s].peBlue)
                 << i;
     }
@@ -101,8 +102,8 @@ TEST(Palette, SystemColoursAndMono)
     PaletteBlock snapped;
     HPALETTE web16 = palette_create_system16_websafe(snapped.get());
     EXPECT_EQ(snapped.get()->palNumEntries, 16);
-    expect_entry(snapped.get(), 1, {153, 0, 0});      // 128 lies nearest 153
-    expect_entry(snapped.get(), 7, {204, 204, 204});  // silver
+    expect_entry(snapped.get(), 1, {153, 0, 0});     // 128 lies nearest 153
+    expect_entry(snapped.get(), 7, {204, 204, 204}); // silver
     DeleteObject(web16);
 }
 
@@ -116,14 +117,19 @@ TEST(Palette, CopyingEntries)
     EXPECT_EQ(copy->palNumEntries, 216);
     HeapBlock few(palette_copy_entries(web, 3), mem_free);
     EXPECT_EQ(few->palNumEntries, 3);
-    EXPECT_EQ(few->palPalEntry[3].peRed, 0);  // the rest of the block stays zero
+    EXPECT_EQ(few->palPalEntry[3].peRed, 0); // the rest of the block stays zero
     EXPECT_EQ(palette_copy_entries(nullptr, 5), nullptr);
     mem_free(nullptr);
 }
 
 TEST(Palette, BlocksByKindAndByCount)
 {
-    struct Row { const char* name; LOGPALETTE* block; int count; Rgb first; };
+    struct Row {
+        const char* name;
+        LOGPALETTE* block;
+        int count;
+        Rgb first;
+    };
     const Row rows[] = {
         {"kind 4: system colours", palette_create_by_kind(4), 16, {0, 0, 0}},
         {"kind 1: mono", palette_create_by_kind(1), 2, {0, 0, 0}},
@@ -173,7 +179,11 @@ TEST(Palette, DisplayPaletteFillsTheCustomPaletteWhenNoBlockIsGiven)
 
 TEST(Palette, RawPaletteFiles)
 {
-    struct Row { const char* name; std::size_t bytes; int count; };
+    struct Row {
+        const char* name;
+        std::size_t bytes;
+        int count;
+    };
     const Row rows[] = {{"seven bytes give two entries", 7, 2},
                         {"800 bytes give 256 entries", 800, 256},
                         {"an empty file gives none", 0, 0}};
@@ -228,7 +238,8 @@ void make_palette(CPalette& palette, std::vector<Rgb> colours)
     block.get()->palVersion = 0x300;
     block.get()->palNumEntries = WORD(colours.size());
     for (std::size_t i = 0; i < colours.size(); ++i)
-        block.get()->palPalEntry[i] = {BYTE(colours[i].r), BYTE(colours[i].g), BYTE(colours[i].b), 0};
+        block.get()->palPalEntry[i] = {BYTE(colours[i].r), BYTE(colours[i].g), BYTE(colours[i].b),
+                                       0};
     ASSERT_TRUE(palette.CreatePalette(block.get()));
 }
 
@@ -239,7 +250,7 @@ std::vector<BYTE> pixel_bytes(HGLOBAL dib)
     return std::vector<BYTE>(bits, bits + dib_stride(3, 8) * 2);
 }
 
-}  // namespace
+} // namespace
 
 TEST(DibPalette, SetPaletteOfTheSameSizeRewritesTheTable)
 {
@@ -290,7 +301,7 @@ TEST(DibPalette, RemapMovesIndicesToTheNearestNewEntry)
     {
         GlobalLockGuard lock(remapped);
         DWORD v;
-        const BYTE expected[6] = {2, 1, 0, 1, 1, 0};  // olive (128,128,0) lies nearest (130,0,0)
+        const BYTE expected[6] = {2, 1, 0, 1, 1, 0}; // olive (128,128,0) lies nearest (130,0,0)
         for (int i = 0; i < 6; ++i) {
             dib_get_pixel(i % 3, i / 3, &v, lock.get());
             EXPECT_EQ(v, expected[i]) << i;
@@ -313,7 +324,7 @@ TEST(DibPalette, FillColorTable)
     EXPECT_EQ(dib_fill_color_table(p, web, 1), 1);
     const WORD* indices = reinterpret_cast<const WORD*>(p + 40);
     EXPECT_EQ(indices[5], 5);
-    EXPECT_EQ(dib_fill_color_table(p, nullptr, 0), 1);  // the default palette
+    EXPECT_EQ(dib_fill_color_table(p, nullptr, 0), 1); // the default palette
     EXPECT_EQ(table[1].rgbRed, 128);
     EXPECT_EQ(dib_fill_color_table(nullptr, web, 0), 0);
     GlobalFree(dib);

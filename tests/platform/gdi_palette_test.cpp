@@ -9,7 +9,7 @@ struct Block {
     LOGPALETTE* get() { return reinterpret_cast<LOGPALETTE*>(bytes); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(GdiPalette, KeepsItsOwnCopyOfTheEntries)
 {
@@ -57,7 +57,7 @@ TEST(GdiPalette, HalftoneAndDefaultPalettes)
 
     HPALETTE standard = GetDefaultPalette();
     EXPECT_EQ(GetPaletteEntries(standard, 0, 0, nullptr), 20u);
-    EXPECT_FALSE(DeleteObject(standard));  // shared, never deleted
+    EXPECT_FALSE(DeleteObject(standard)); // shared, never deleted
     EXPECT_EQ(GetPaletteEntries(GetDefaultPalette(), 0, 0, nullptr), 20u);
 }
 

@@ -13,7 +13,7 @@ TEST(GlobalBlocks, FreeGlobalHandleOfNullDoesNothing)
     HGLOBAL block = GlobalAlloc(GHND, 8);
     GlobalLock(block);
     GlobalLock(block);
-    EXPECT_EQ(FreeGlobalHandle(block), nullptr);  // locked twice, freed all the same
+    EXPECT_EQ(FreeGlobalHandle(block), nullptr); // locked twice, freed all the same
 }
 
 TEST(GlobalBlocks, LogPaletteBlocksAreFoundByTheirAddress)
@@ -27,7 +27,7 @@ TEST(GlobalBlocks, LogPaletteBlocksAreFoundByTheirAddress)
     for (std::size_t i = 0; i < kPaletteBlockSize; ++i)
         ASSERT_EQ(bytes[i], 0);
     FreeLockedGlobal(palette);
-    EXPECT_EQ(GlobalHandle(palette), nullptr);  // no block left behind
+    EXPECT_EQ(GlobalHandle(palette), nullptr); // no block left behind
     FreeLockedGlobal(nullptr);
     int local = 0;
     EXPECT_EQ(GlobalHandle(&local), nullptr);
@@ -80,7 +80,7 @@ TEST(GlobalBlocks, SharedTextBuffer)
 
     auto recorder = std::make_shared<RecordingPrompter>();
     SetMessagePrompter(recorder);
-    EXPECT_EQ(GrowSharedTextBuffer(16), 0);  // nothing to grow
+    EXPECT_EQ(GrowSharedTextBuffer(16), 0); // nothing to grow
     ASSERT_EQ(recorder->prompts.size(), 1u);
     EXPECT_EQ(recorder->prompts[0].text.rfind("Computer memory is too low.", 0), 0u);
     SetMessagePrompter(nullptr);

@@ -14,7 +14,7 @@ std::string order(const PointerList<const char>& list)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PointerList, InsertsRemovesAndFindsByPosition)
 {
@@ -23,14 +23,14 @@ TEST(PointerList, InsertsRemovesAndFindsByPosition)
     EXPECT_TRUE(list.IsEmpty());
     list.AddTail(&b);
     list.AddHead(&a);
-    list.InsertAfter(nullptr, &d);  // null: at the tail
+    list.InsertAfter(nullptr, &d); // null: at the tail
     list.InsertBefore(list.Find(&d), &c);
     EXPECT_EQ(order(list), "abcd");
     EXPECT_EQ(list.GetCount(), 4);
     EXPECT_EQ(list.GetAt(list.FindIndex(2)), &c);
     EXPECT_EQ(list.FindIndex(4), nullptr);
     EXPECT_EQ(list.FindIndex(-1), nullptr);
-    EXPECT_EQ(list.Find(&a, list.Find(&a)), nullptr);  // searches after the start
+    EXPECT_EQ(list.Find(&a, list.Find(&a)), nullptr); // searches after the start
 
     EXPECT_EQ(list.RemoveHead(), &a);
     EXPECT_EQ(list.RemoveTail(), &d);

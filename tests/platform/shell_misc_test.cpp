@@ -26,7 +26,7 @@ TEST(ShellMisc, ReadFromMemoryCursorStopsAtTheRememberedEnd)
     ASSERT_EQ(ReadFromMemoryCursor(&cursor, out, 4, &got, data + 6), 1);
     EXPECT_EQ(got, 4u);
     EXPECT_STREQ(out, "abcd");
-    EXPECT_EQ(ReadFromMemoryCursor(&cursor, out, 3, &got, nullptr), 0);  // past the end
+    EXPECT_EQ(ReadFromMemoryCursor(&cursor, out, 3, &got, nullptr), 0); // past the end
     EXPECT_EQ(cursor, data + 4);
     EXPECT_EQ(ReadFromMemoryCursor(&cursor, out, std::size_t(-1), &got, nullptr), 0);
     ASSERT_EQ(ReadFromMemoryCursor(&cursor, out, 2, &got, nullptr), 1);
