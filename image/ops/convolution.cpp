@@ -250,7 +250,7 @@ EmbossLight emboss_light(double azimuth, double elevation, double depth)
 }
 
 // Shade 0..255 of a pixel from the luminance gradient (nx, ny). A light below the horizon
-// would shade flat areas negative; they get 0.
+// would shade flat areas negative, and unusable angles give NaN; both get 0.
 double emboss_shade(double nx, double ny, const EmbossLight& light)
 {
     double s = 0.0;
@@ -262,7 +262,7 @@ double emboss_shade(double nx, double ny, const EmbossLight& light)
         if (d > 0.0 && m > 0.0000001)
             s = d / std::sqrt(m);
     }
-    return std::clamp(s, 0.0, 255.0);
+    return s > 0.0 ? std::min(s, 255.0) : 0.0;
 }
 
 void luminance_row(const BYTE* row, int width, double* out)

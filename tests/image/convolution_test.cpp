@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "image/DibImage.h"
@@ -167,6 +168,8 @@ TEST(Convolution, EmbossFlatAndEdgeCases)
     // A light below the horizon gives flat areas no light rather than a wrapped byte.
     auto below = make_flat_rgb(5, 5, grey(255));
     ASSERT_TRUE(below->Emboss(FALSE, 30, -45, 20));
+    EXPECT_EQ(pixel(*below, 2, 2), grey(0));
+    ASSERT_TRUE(below->Emboss(FALSE, 30, std::nan(""), 20));
     EXPECT_EQ(pixel(*below, 2, 2), grey(0));
 
     auto shallow = make_flat_rgb(5, 2, grey(50));
