@@ -22,21 +22,21 @@ namespace {
 
 constexpr UINT IDS_APP_TITLE = 57344;
 
-struct PalettePaneSpec {
+struct PalettePaneLayout {
     const char* caption;
     UINT controlId;
     int width;
     int height;
 };
 
-const PalettePaneSpec kGroupPanes[] = {
+const PalettePaneLayout kGroupPanes[] = {
     {"Paint/Brush/Swatches", 10913, 130, 890},
     {"Navigator/Info", 10914, 130, 300},
     {"Layers/Channels/Paths", 10915, 220, 600},
     {"History/Tray", 10916, 220, 400},
 };
 
-const PalettePaneSpec kSeparatePanes[] = {
+const PalettePaneLayout kSeparatePanes[] = {
     {"Paint", 10933, 130, 200},    {"Brush & Mask", 10934, 130, 200},
     {"Swatches", 10935, 130, 200}, {"Navigator", 10936, 130, 200},
     {"Info", 10937, 130, 200},     {"Layers", 10938, 220, 200},
@@ -57,7 +57,6 @@ CMainFrame::CMainFrame(CZentroApp* app, const CMultiDocTemplate* docTemplate)
               app->RequestIdle();
       })
 {
-    // Found by its window class name in the original design; here the title names it.
     setObjectName(ResText(IDS_APP_TITLE));
 }
 
@@ -153,27 +152,31 @@ void CMainFrame::CreateToolOptionsPane()
 
 void CMainFrame::CreatePalettePanes()
 {
-    const PalettePaneSpec* specs = g_bGroupMode ? kGroupPanes : kSeparatePanes;
+    const PalettePaneLayout* layouts = g_bGroupMode ? kGroupPanes : kSeparatePanes;
     const int count = g_bGroupMode ? 4 : 10;
     QList<QDockWidget*> panes;
     QList<int> widths;
+    QList<int> heights;
     for (int slot = 0; slot < count; ++slot) {
-        const PalettePaneSpec& spec = specs[slot];
-        auto* pane = new QDockWidget(QString::fromUtf8(spec.caption), this);
-        pane->setObjectName(QString::number(spec.controlId));
+        const PalettePaneLayout& layout = layouts[slot];
+        auto* pane = new QDockWidget(QString::fromUtf8(layout.caption), this);
+        pane->setObjectName(QString::number(layout.controlId));
         // Palette panes have no close button.
         pane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
         auto* host = new QWidget;
-        host->setMinimumWidth(spec.width);
+        host->setMinimumWidth(layout.width);
         pane->setWidget(host);
         addDockWidget(Qt::RightDockWidgetArea, pane);
         m_pPalettePanes[static_cast<size_t>(slot)] = pane;
         panes.append(pane);
-        widths.append(spec.width);
+        widths.append(layout.width);
+        heights.append(layout.height);
     }
     // Separate panes share one stack of tabs at the right edge; grouped panes stand one
     // above the other.
-    if (!g_bGroupMode)
+    if (g_bGroupMode)
+        resizeDocks(panes, heights, Qt::Vertical);
+    else
         for (int slot = 1; slot < count; ++slot)
             tabifyDockWidget(panes[0], panes[slot]);
     resizeDocks(panes, widths, Qt::Horizontal);
