@@ -1,8 +1,9 @@
+#include "app/settings/app_settings.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "app/files/FileTypeGroups.h"
-#include "app/settings/app_settings.h"
 #include "app/settings/profile.h"
 #include "app/state/program_state.h"
 #include "app/state/screen_metrics.h"
@@ -48,7 +49,7 @@ template <std::size_t N> void ReadInts(const IntSetting (&settings)[N])
         *s.value = GetProfileInt(SectionName(s.section, defaultSection), s.key, s.defaultValue);
 }
 
-// Steps 2, 7 and 9 of the start-up load, each in the order the profile was always read.
+// The start-up reads come in three groups, each in the order the profile was always read.
 void ReadFirstStartupInts(AppSettings& a)
 {
     const IntSetting settings[] = {
