@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "app/files/Drives.h"
 #include "temp_home.h"
 
 namespace fs = std::filesystem;
@@ -126,4 +127,17 @@ TEST(FileQueries, ExecutableNames)
         EXPECT_EQ(IsExecutableName(name), row.executable);
         EXPECT_EQ(name, row.upper);
     }
+}
+
+TEST(Drives, FixedMediaAreAlwaysReady)
+{
+    TempFolder tmp;
+    for (const std::string& path : {tmp.path().string(), tmp / "not/yet/made.jpg", tmp / "x"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(IsRemovableDrive(path), 0);
+        EXPECT_EQ(IsRemovableDrivePath(path), 0);
+        EXPECT_EQ(IsDriveReady(path), 1);
+        EXPECT_EQ(CheckDriveReady(path), 1);
+    }
+    EXPECT_EQ(IsRemovableDrivePath("relative/path"), 0);
 }
