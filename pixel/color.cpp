@@ -43,12 +43,24 @@ bool hsv_sector_to_rgb(double h6, double s, double v, double& r, double& g, doub
     double q = v * (1 - s * f);
     double t = v * (1 - s * (1 - f));
     switch (static_cast<int>(sector)) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    default: r = v, g = p, b = q; break;
+    case 0:
+        r = v, g = t, b = p;
+        break;
+    case 1:
+        r = q, g = v, b = p;
+        break;
+    case 2:
+        r = p, g = v, b = t;
+        break;
+    case 3:
+        r = p, g = q, b = v;
+        break;
+    case 4:
+        r = t, g = p, b = v;
+        break;
+    default:
+        r = v, g = p, b = q;
+        break;
     }
     return true;
 }
@@ -203,8 +215,7 @@ ColorRGBA* color_clamp(ColorRGBA* c)
 void color_gamma_rgb(ColorRGBA* c, double gamma)
 {
     double exponent = gamma == 0 ? 0.0 : 1.0 / gamma;
-    color_set_rgb(c, std::pow(c->r, exponent), std::pow(c->g, exponent),
-                  std::pow(c->b, exponent));
+    color_set_rgb(c, std::pow(c->r, exponent), std::pow(c->g, exponent), std::pow(c->b, exponent));
 }
 
 double color_intensity(const ColorRGBA* c)
@@ -316,8 +327,7 @@ void color_cmyk_get_uchar(const ColorCMYKA* cmyk, BYTE* c, BYTE* m, BYTE* y, BYT
             *outs[i] = unit_to_byte(values[i]);
 }
 
-void color_cmyka_get_uchar(const ColorCMYKA* cmyk, BYTE* c, BYTE* m, BYTE* y, BYTE* k,
-                           BYTE* a)
+void color_cmyka_get_uchar(const ColorCMYKA* cmyk, BYTE* c, BYTE* m, BYTE* y, BYTE* k, BYTE* a)
 {
     if (!cmyk)
         return;

@@ -76,8 +76,7 @@ void color_cmyka_set(ColorCMYKA* cmyk, double c, double m, double y, double k, d
 void color_cmyk_set_uchar(ColorCMYKA* cmyk, BYTE c, BYTE m, BYTE y, BYTE k);
 void color_cmyka_set_uchar(ColorCMYKA* cmyk, BYTE c, BYTE m, BYTE y, BYTE k, BYTE a);
 void color_cmyk_get_uchar(const ColorCMYKA* cmyk, BYTE* c, BYTE* m, BYTE* y, BYTE* k);
-void color_cmyka_get_uchar(const ColorCMYKA* cmyk, BYTE* c, BYTE* m, BYTE* y, BYTE* k,
-                           BYTE* a);
+void color_cmyka_get_uchar(const ColorCMYKA* cmyk, BYTE* c, BYTE* m, BYTE* y, BYTE* k, BYTE* a);
 
 // Record conversions; alpha is copied. Nothing happens when either record is null.
 void color_hsv_to_rgb(const ColorHSVA* hsv, ColorRGBA* rgb);

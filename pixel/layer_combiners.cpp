@@ -23,8 +23,7 @@ bool all_colour_affected(const CombineSettings& s)
     return std::all_of(s.affect, s.affect + s.bytes, [](int a) { return a != 0; });
 }
 
-inline void blend_pixel(const BYTE* s1, const BYTE* r, BYTE* d, int bytes, const int* affect,
-                        int a)
+inline void blend_pixel(const BYTE* s1, const BYTE* r, BYTE* d, int bytes, const int* affect, int a)
 {
     for (int i = 0; i < bytes; ++i)
         d[i] = static_cast<BYTE>(affect[i] ? blend255(s1[i], r[i], a) : s1[i]);
@@ -49,9 +48,8 @@ void combine_opaque(const CombineRow& row, const CombineSettings& s)
             row.dst[i] = static_cast<BYTE>(blend255(row.src1[i], row.src2[i], s.opacity));
         return;
     }
-    blend_opaque_row(row, s, [&](int x) {
-        return row.mask ? mul255(row.mask[x], s.opacity) : s.opacity;
-    });
+    blend_opaque_row(row, s,
+                     [&](int x) { return row.mask ? mul255(row.mask[x], s.opacity) : s.opacity; });
 }
 
 void combine_src2_alpha(const CombineRow& row, const CombineSettings& s)
@@ -110,8 +108,7 @@ inline void over_pixel(const CombineRow& row, const CombineSettings& s, int x, i
     }
 }
 
-template <int Bytes>
-void src1_alpha_row(const CombineRow& row, const CombineSettings& s)
+template <int Bytes> void src1_alpha_row(const CombineRow& row, const CombineSettings& s)
 {
     for (int x = 0; x < row.w; ++x) {
         int m = s.opacity;
@@ -134,8 +131,7 @@ inline int both_alpha_weight(const CombineRow& row, const CombineSettings& s, in
     return s.opacity == 255 ? mul255(s2, row.mask[x]) : mul255x3(s2, row.mask[x], s.opacity);
 }
 
-template <int Bytes>
-void both_alpha_row(const CombineRow& row, const CombineSettings& s)
+template <int Bytes> void both_alpha_row(const CombineRow& row, const CombineSettings& s)
 {
     int x = 0;
     if (row.mask && row.w >= 4) {
@@ -206,8 +202,7 @@ void combine_replace(const CombineRow& row, const CombineSettings& s)
 }
 
 // Combiners 16 and 18: the colour stays, the alpha goes down or up by the brush strength.
-template <bool Restore>
-void combine_erase_alpha(const CombineRow& row, const CombineSettings& s)
+template <bool Restore> void combine_erase_alpha(const CombineRow& row, const CombineSettings& s)
 {
     std::memmove(row.dst, row.src1, static_cast<std::size_t>(row.w) * s.bytes);
     if (!row.dst_alpha)
@@ -231,8 +226,7 @@ void combine_color_erase(const CombineRow& row, const CombineSettings& s)
         const BYTE* s1 = row.src1 + at;
         const BYTE* r = row.src2 + at;
         ColorRGBA backdrop, colour;
-        color_set_rgba_uchar(&backdrop, s1[0], s1[bytes == 3 ? 1 : 0], s1[last],
-                             row.src1_alpha[x]);
+        color_set_rgba_uchar(&backdrop, s1[0], s1[bytes == 3 ? 1 : 0], s1[last], row.src1_alpha[x]);
         int strength = mul255x3(s.opacity, row.src2_alpha[x], mask_at(row.mask, x));
         color_set_rgba_uchar(&colour, r[0], r[bytes == 3 ? 1 : 0], r[last],
                              static_cast<BYTE>(strength));
@@ -247,8 +241,7 @@ void combine_color_erase(const CombineRow& row, const CombineSettings& s)
 }
 
 // Combiners 6 and 7: a channel shown as a coloured veil, where it is empty (6) or full (7).
-template <bool Selection>
-void combine_channel(const CombineRow& row, const CombineSettings& s)
+template <bool Selection> void combine_channel(const CombineRow& row, const CombineSettings& s)
 {
     const int bytes = s.bytes;
     for (int x = 0; x < row.w; ++x) {
@@ -279,18 +272,30 @@ void combine_channel(const CombineRow& row, const CombineSettings& s)
 CombinerFn layer_combiner(int combiner)
 {
     switch (combiner) {
-    case COMBINER_CHANNEL_MASKED: return &combine_channel<false>;
-    case COMBINER_CHANNEL_SELECTION: return &combine_channel<true>;
-    case COMBINER_OPAQUE: return &combine_opaque;
-    case COMBINER_SRC2_ALPHA: return &combine_src2_alpha;
-    case COMBINER_SRC1_ALPHA: return &combine_src1_alpha;
-    case COMBINER_BOTH_ALPHA: return &combine_both_alpha;
-    case COMBINER_BEHIND: return &combine_behind;
-    case COMBINER_REPLACE: return &combine_replace;
-    case COMBINER_ERASE: return &combine_erase_alpha<false>;
-    case COMBINER_ANTI_ERASE: return &combine_erase_alpha<true>;
-    case COMBINER_COLOR_ERASE: return &combine_color_erase;
-    default: return nullptr;
+    case COMBINER_CHANNEL_MASKED:
+        return &combine_channel<false>;
+    case COMBINER_CHANNEL_SELECTION:
+        return &combine_channel<true>;
+    case COMBINER_OPAQUE:
+        return &combine_opaque;
+    case COMBINER_SRC2_ALPHA:
+        return &combine_src2_alpha;
+    case COMBINER_SRC1_ALPHA:
+        return &combine_src1_alpha;
+    case COMBINER_BOTH_ALPHA:
+        return &combine_both_alpha;
+    case COMBINER_BEHIND:
+        return &combine_behind;
+    case COMBINER_REPLACE:
+        return &combine_replace;
+    case COMBINER_ERASE:
+        return &combine_erase_alpha<false>;
+    case COMBINER_ANTI_ERASE:
+        return &combine_erase_alpha<true>;
+    case COMBINER_COLOR_ERASE:
+        return &combine_color_erase;
+    default:
+        return nullptr;
     }
 }
 

@@ -10,7 +10,7 @@
 struct CombineRow {
     const BYTE* src1;
     const BYTE* src1_alpha;
-    const BYTE* src2;          // the mode result; for the channel combiners the channel bytes
+    const BYTE* src2; // the mode result; for the channel combiners the channel bytes
     const BYTE* src2_alpha;
     BYTE* dst;
     BYTE* dst_alpha;
@@ -19,11 +19,11 @@ struct CombineRow {
 };
 
 struct CombineSettings {
-    int bytes;                 // colour bytes of src1, dst and (except channels) src2
-    int opacity;               // 0-255
-    const int* affect;         // bytes + 1 write flags, the alpha flag last
+    int bytes;         // colour bytes of src1, dst and (except channels) src2
+    int opacity;       // 0-255
+    const int* affect; // bytes + 1 write flags, the alpha flag last
     bool mode_affects_alpha;
-    const BYTE* colour;        // channel display colour in stored byte order
+    const BYTE* colour; // channel display colour in stored byte order
 };
 
 using CombinerFn = void (*)(const CombineRow& row, const CombineSettings& settings);
@@ -32,7 +32,7 @@ enum Combiner : int {
     COMBINER_NONE = 0,
     COMBINER_CHANNEL_MASKED = 6,
     COMBINER_CHANNEL_SELECTION = 7,
-    COMBINER_OPAQUE = 8,         // neither src1 nor src2 has alpha
+    COMBINER_OPAQUE = 8, // neither src1 nor src2 has alpha
     COMBINER_SRC2_ALPHA = 9,
     COMBINER_SRC1_ALPHA = 10,
     COMBINER_BOTH_ALPHA = 11,

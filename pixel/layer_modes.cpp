@@ -13,19 +13,58 @@ namespace {
 
 // --- Blend modes of one byte: a is the backdrop (src1), b the layer (src2) -----------------
 
-inline int mode_multiply(int a, int b) { return mul255(a, b); }
-inline int mode_screen(int a, int b) { return 255 - mul255(255 - a, 255 - b); }
-inline int mode_overlay(int a, int b) { return mul255(a, a + mul255(2 * b, 255 - a)); }
-inline int mode_difference(int a, int b) { return std::abs(a - b); }
-inline int mode_addition(int a, int b) { return std::min(a + b, 255); }
-inline int mode_subtract(int a, int b) { return std::max(a - b, 0); }
-inline int mode_darken_only(int a, int b) { return std::min(a, b); }
-inline int mode_lighten_only(int a, int b) { return std::max(a, b); }
-inline int mode_divide(int a, int b) { return std::min(256 * a / (b + 1), 255); }
-inline int mode_dodge(int a, int b) { return std::min(256 * a / (256 - b), 255); }
-inline int mode_burn(int a, int b) { return std::max(255 - 256 * (255 - a) / (b + 1), 0); }
-inline int mode_grain_extract(int a, int b) { return std::clamp(a - b + 128, 0, 255); }
-inline int mode_grain_merge(int a, int b) { return std::clamp(a + b - 128, 0, 255); }
+inline int mode_multiply(int a, int b)
+{
+    return mul255(a, b);
+}
+inline int mode_screen(int a, int b)
+{
+    return 255 - mul255(255 - a, 255 - b);
+}
+inline int mode_overlay(int a, int b)
+{
+    return mul255(a, a + mul255(2 * b, 255 - a));
+}
+inline int mode_difference(int a, int b)
+{
+    return std::abs(a - b);
+}
+inline int mode_addition(int a, int b)
+{
+    return std::min(a + b, 255);
+}
+inline int mode_subtract(int a, int b)
+{
+    return std::max(a - b, 0);
+}
+inline int mode_darken_only(int a, int b)
+{
+    return std::min(a, b);
+}
+inline int mode_lighten_only(int a, int b)
+{
+    return std::max(a, b);
+}
+inline int mode_divide(int a, int b)
+{
+    return std::min(256 * a / (b + 1), 255);
+}
+inline int mode_dodge(int a, int b)
+{
+    return std::min(256 * a / (256 - b), 255);
+}
+inline int mode_burn(int a, int b)
+{
+    return std::max(255 - 256 * (255 - a) / (b + 1), 0);
+}
+inline int mode_grain_extract(int a, int b)
+{
+    return std::clamp(a - b + 128, 0, 255);
+}
+inline int mode_grain_merge(int a, int b)
+{
+    return std::clamp(a + b - 128, 0, 255);
+}
 
 inline int mode_hard_light(int a, int b)
 {
@@ -52,9 +91,18 @@ void blend_row(const BYTE* src1, const BYTE* src2, BYTE* out, int w, int bytes)
 // --- Modes that mix components of two colours (stored blue, green, red) --------------------
 
 // src1 in HSV takes the hue from src2.
-void mix_hue(int (&s1)[3], const int (&s2)[3]) { s1[0] = s2[0]; }
-void mix_saturation(int (&s1)[3], const int (&s2)[3]) { s1[1] = s2[1]; }
-void mix_value(int (&s1)[3], const int (&s2)[3]) { s1[2] = s2[2]; }
+void mix_hue(int (&s1)[3], const int (&s2)[3])
+{
+    s1[0] = s2[0];
+}
+void mix_saturation(int (&s1)[3], const int (&s2)[3])
+{
+    s1[1] = s2[1];
+}
+void mix_value(int (&s1)[3], const int (&s2)[3])
+{
+    s1[2] = s2[2];
+}
 // src1 in HLS takes hue and saturation from src2.
 void mix_color(int (&s1)[3], const int (&s2)[3])
 {
@@ -85,7 +133,7 @@ constexpr LayerModeRowFn hsv_row = &mix_row<color_rgb_to_hsv_int, color_hsv_to_r
 
 struct LayerModeEntry {
     LayerMode mode;
-    LayerModeRowFn row;  // null: the result is the src2 row itself
+    LayerModeRowFn row; // null: the result is the src2 row itself
     bool affectsAlpha;
 };
 
@@ -154,9 +202,9 @@ void dissolve_alpha_row(const BYTE* srcAlpha, BYTE* outAlpha, int x, int y, int 
 {
     // Seeding by absolute row and skipping x draws ties the pattern to the backdrop's
     // coordinates, whichever part of a row is redrawn.
-    crt_srand(static_cast<unsigned>(pixel_dissolve_seeds()[((y % kDissolveSeedCount) +
-                                                            kDissolveSeedCount) %
-                                                           kDissolveSeedCount]));
+    crt_srand(static_cast<unsigned>(
+        pixel_dissolve_seeds()[((y % kDissolveSeedCount) + kDissolveSeedCount) %
+                               kDissolveSeedCount]));
     for (int i = 0; i < x; ++i)
         crt_rand();
     for (int i = 0; i < w; ++i) {

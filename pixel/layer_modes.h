@@ -37,8 +37,7 @@ enum LayerMode : int {
 inline constexpr int kLayerModeCount = 26;
 
 // Writes the mode result of w pixels of `bytes` colour bytes (both rows alike) into out.
-using LayerModeRowFn = void (*)(const BYTE* src1, const BYTE* src2, BYTE* out, int w,
-                                int bytes);
+using LayerModeRowFn = void (*)(const BYTE* src1, const BYTE* src2, BYTE* out, int w, int bytes);
 
 // The row function of a blend mode (3-21); null for the modes whose result is the src2 row
 // itself (0-2, 22-25) and for values outside 0-25. The hue, saturation, colour and value rows

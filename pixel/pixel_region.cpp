@@ -161,8 +161,8 @@ void pixel_region_attach_temp_buffer(PixelRegion* pr, TempBuffer* buffer, int x,
     pr->h = h;
 }
 
-void pixel_region_attach_data(PixelRegion* pr, BYTE* buffer, int x, int y, int w, int h,
-                              int bytes, bool writable, int width, int height)
+void pixel_region_attach_data(PixelRegion* pr, BYTE* buffer, int x, int y, int w, int h, int bytes,
+                              bool writable, int width, int height)
 {
     *pr = {};
     pr->bytes = bytes;
@@ -216,8 +216,7 @@ void pixel_region_write_row_rgb(const PixelRegion* pr, int x, int y, int w, cons
     transfer_row(pr, access, x, y, w, const_cast<BYTE*>(in), 1, Direction::Write, true);
 }
 
-void pixel_region_read_column(const PixelRegion* pr, int x, int y, int h, BYTE* out,
-                              int subsample)
+void pixel_region_read_column(const PixelRegion* pr, int x, int y, int h, BYTE* out, int subsample)
 {
     transfer_column(pr, x, y, h, out, subsample, Direction::Read);
 }
@@ -237,8 +236,7 @@ void pixel_region_write_rect(const PixelRegion* pr, int x, int y, int w, int h, 
     transfer_rect(pr, x, y, w, h, const_cast<BYTE*>(in), Direction::Write, false);
 }
 
-void pixel_region_write_rect_rgb(const PixelRegion* pr, int x, int y, int w, int h,
-                                 const BYTE* in)
+void pixel_region_write_rect_rgb(const PixelRegion* pr, int x, int y, int w, int h, const BYTE* in)
 {
     transfer_rect(pr, x, y, w, h, const_cast<BYTE*>(in), Direction::Write, true);
 }
@@ -269,8 +267,7 @@ bool pixel_regions_clip_together(PixelRegion* const* regions, int count)
     for (int i = 0; i < count; ++i) {
         PixelRegion* r = regions[i];
         if (r)
-            pixel_region_set_rect(r, r->x + x0, r->y + y0, any ? x1 - x0 : 0,
-                                  any ? y1 - y0 : 0);
+            pixel_region_set_rect(r, r->x + x0, r->y + y0, any ? x1 - x0 : 0, any ? y1 - y0 : 0);
     }
     return any;
 }

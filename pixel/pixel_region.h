@@ -17,16 +17,16 @@ class CDibImage;
 struct TempBuffer;
 
 struct PixelRegion {
-    CDibImage* image;   // image source, else null
-    BYTE* data;         // buffer source: colour bytes of the window's top-left pixel
-    BYTE* alpha;        // buffer source: its alpha byte, null without an alpha plane
-    int rowstride;      // bytes per stored row of the source
-    int source_height;  // size of the whole source in pixels
+    CDibImage* image;  // image source, else null
+    BYTE* data;        // buffer source: colour bytes of the window's top-left pixel
+    BYTE* alpha;       // buffer source: its alpha byte, null without an alpha plane
+    int rowstride;     // bytes per stored row of the source
+    int source_height; // size of the whole source in pixels
     int source_width;
-    int x, y;           // window corner in source coordinates
-    int w, h;           // window size
-    int bytes;          // colour bytes per pixel, alpha not counted
-    bool writable;      // set by callers on destinations; nothing here depends on it
+    int x, y;      // window corner in source coordinates
+    int w, h;      // window size
+    int bytes;     // colour bytes per pixel, alpha not counted
+    bool writable; // set by callers on destinations; nothing here depends on it
 };
 
 // Attaching fills every field and allocates nothing.
@@ -35,8 +35,8 @@ void pixel_region_attach_image(PixelRegion* pr, CDibImage* image, int x, int y, 
 void pixel_region_attach_temp_buffer(PixelRegion* pr, TempBuffer* buffer, int x, int y, int w,
                                      int h);
 // A raw interleaved buffer of width x height pixels of `bytes` bytes, without alpha plane.
-void pixel_region_attach_data(PixelRegion* pr, BYTE* buffer, int x, int y, int w, int h,
-                              int bytes, bool writable, int width, int height);
+void pixel_region_attach_data(PixelRegion* pr, BYTE* buffer, int x, int y, int w, int h, int bytes,
+                              bool writable, int width, int height);
 // Moves and resizes the window; a buffer source's data and alpha move with its corner.
 void pixel_region_set_rect(PixelRegion* pr, int x, int y, int w, int h);
 
@@ -44,24 +44,21 @@ void pixel_region_set_rect(PixelRegion* pr, int x, int y, int w, int h);
 bool pixel_region_has_alpha(const PixelRegion* pr);
 
 // Pixels x, x + subsample, ... below x + w of row y into out.
-void pixel_region_read_row(const PixelRegion* pr, int x, int y, int w, BYTE* out,
-                           int subsample);
+void pixel_region_read_row(const PixelRegion* pr, int x, int y, int w, BYTE* out, int subsample);
 // Pixels x .. x + w - 1 of row y from in.
 void pixel_region_write_row(const PixelRegion* pr, int x, int y, int w, const BYTE* in);
 // As pixel_region_write_row for input in red, green, blue order (stored reversed for 3-byte
 // sources, unchanged for 1-byte ones).
 void pixel_region_write_row_rgb(const PixelRegion* pr, int x, int y, int w, const BYTE* in);
 // Rows y, y + subsample, ... below y + h of column x into out.
-void pixel_region_read_column(const PixelRegion* pr, int x, int y, int h, BYTE* out,
-                              int subsample);
+void pixel_region_read_column(const PixelRegion* pr, int x, int y, int h, BYTE* out, int subsample);
 void pixel_region_write_column(const PixelRegion* pr, int x, int y, int h, const BYTE* in);
 // A rectangle whose rows are w pixels long in out / in; pixels outside the source are left
 // untouched in out and skipped from in.
 void pixel_region_read_rect(const PixelRegion* pr, int x, int y, int w, int h, BYTE* out);
 void pixel_region_write_rect(const PixelRegion* pr, int x, int y, int w, int h, const BYTE* in);
 // As pixel_region_write_rect for input whose colour bytes are in red, green, blue order.
-void pixel_region_write_rect_rgb(const PixelRegion* pr, int x, int y, int w, int h,
-                                 const BYTE* in);
+void pixel_region_write_rect_rgb(const PixelRegion* pr, int x, int y, int w, int h, const BYTE* in);
 // One pixel; nothing happens outside the source.
 void pixel_region_read_pixel(const PixelRegion* pr, BYTE* out, int x, int y);
 void pixel_region_write_pixel(const PixelRegion* pr, const BYTE* in, int x, int y);
@@ -75,7 +72,7 @@ bool pixel_regions_clip_together(PixelRegion* const* regions, int count);
 // one step per row (upwards in memory for an image, downwards for a buffer).
 struct PixelRegionRows {
     BYTE* colour;
-    BYTE* alpha;  // null without an alpha plane
+    BYTE* alpha; // null without an alpha plane
     std::ptrdiff_t colour_step;
     std::ptrdiff_t alpha_step;
 

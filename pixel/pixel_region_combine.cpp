@@ -16,7 +16,7 @@ enum class ResultAlpha { None, Src2, Min, Dissolve };
 
 // What the layer-mode stage does for every row of one call.
 struct ModePlan {
-    LayerModeRowFn colourRow;  // null: the result colour is the src2 row itself
+    LayerModeRowFn colourRow; // null: the result colour is the src2 row itself
     ResultAlpha alpha;
     int combiner;
 };
@@ -90,9 +90,9 @@ BYTE* new_row(std::unique_ptr<BYTE[]>& holder, std::size_t size)
 
 } // namespace
 
-void pixel_region_combine(const PixelRegion* src1, const PixelRegion* src2,
-                          const PixelRegion* dst, const PixelRegion* mask, const BYTE* colour,
-                          int opacity, int mode, const int* affect, int type)
+void pixel_region_combine(const PixelRegion* src1, const PixelRegion* src2, const PixelRegion* dst,
+                          const PixelRegion* mask, const BYTE* colour, int opacity, int mode,
+                          const int* affect, int type)
 {
     const bool channel = is_channel_type(type);
     if (type < COMBINE_CHANNEL_MASKED || type > COMBINE_ALPHA_ALPHA)
@@ -132,7 +132,8 @@ void pixel_region_combine(const PixelRegion* src1, const PixelRegion* src2,
         // The combine type, not the source, says which alpha planes take part.
         CombineRow row{rows[0].colour, channel || src1Alpha ? rows[0].alpha : nullptr,
                        rows[1].colour, src2Alpha ? rows[1].alpha : nullptr,
-                       rows[2].colour, rows[2].alpha, rows[3].colour, w};
+                       rows[2].colour, rows[2].alpha,
+                       rows[3].colour, w};
         if (plan.colourRow) {
             plan.colourRow(row.src1, row.src2, resultColour, w, bytes);
             row.src2 = resultColour;

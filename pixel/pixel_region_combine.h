@@ -17,12 +17,12 @@ inline constexpr int kAffectAll[5] = {1, 1, 1, 1, 1};
 // The pixel kinds of a combine call. Types 1-5 are an indexed-colour path that nothing selects;
 // they write nothing.
 enum CombineType : int {
-    COMBINE_CHANNEL_MASKED = 6,     // colour backdrop, 1-byte channel shown where it is empty
-    COMBINE_CHANNEL_SELECTION = 7,  // colour backdrop, 1-byte channel shown where it is set
-    COMBINE_OPAQUE_OPAQUE = 8,      // neither src1 nor src2 has alpha
-    COMBINE_OPAQUE_ALPHA = 9,       // only src2 has alpha
-    COMBINE_ALPHA_OPAQUE = 10,      // only src1 has alpha
-    COMBINE_ALPHA_ALPHA = 11,       // both have alpha
+    COMBINE_CHANNEL_MASKED = 6,    // colour backdrop, 1-byte channel shown where it is empty
+    COMBINE_CHANNEL_SELECTION = 7, // colour backdrop, 1-byte channel shown where it is set
+    COMBINE_OPAQUE_OPAQUE = 8,     // neither src1 nor src2 has alpha
+    COMBINE_OPAQUE_ALPHA = 9,      // only src2 has alpha
+    COMBINE_ALPHA_OPAQUE = 10,     // only src1 has alpha
+    COMBINE_ALPHA_ALPHA = 11,      // both have alpha
 };
 
 // The kinds of the bottom layer of a composite. Indexed sources (2, 3) write nothing.
@@ -37,9 +37,9 @@ enum InitialType : int {
 // windows of the same size; dst is often src1's window itself. mask is a 1-byte region or
 // null (255 everywhere). colour: the channel's 3-byte display colour in stored order for the
 // channel types, else unread. affect is unread by the channel types.
-void pixel_region_combine(const PixelRegion* src1, const PixelRegion* src2,
-                          const PixelRegion* dst, const PixelRegion* mask, const BYTE* colour,
-                          int opacity, int mode, const int* affect, int type);
+void pixel_region_combine(const PixelRegion* src1, const PixelRegion* src2, const PixelRegion* dst,
+                          const PixelRegion* mask, const BYTE* colour, int opacity, int mode,
+                          const int* affect, int type);
 
 // Writes the bottom of a composite: src onto an empty dst by an InitialType. Of the modes only
 // dissolve matters.
@@ -50,6 +50,5 @@ void pixel_region_composite_initial(const PixelRegion* src, const PixelRegion* d
 // Replaces src1 by src2 under the mask into dst, weighting colour by alpha. src1 and src2 need
 // the same colour bytes and both alpha planes, and the mask is required; otherwise nothing is
 // written.
-void pixel_region_replace(const PixelRegion* src1, const PixelRegion* src2,
-                          const PixelRegion* dst, const PixelRegion* mask, int opacity,
-                          const int* affect);
+void pixel_region_replace(const PixelRegion* src1, const PixelRegion* src2, const PixelRegion* dst,
+                          const PixelRegion* mask, int opacity, const int* affect);

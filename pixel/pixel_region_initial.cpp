@@ -90,7 +90,8 @@ void pixel_region_composite_initial(const PixelRegion* src, const PixelRegion* d
 
     walk_regions<3>({src, dst, mask}, [&](const auto& rows, WalkRow where) {
         InitialRow row{rows[0].colour, type == INITIAL_COLOR ? nullptr : rows[0].alpha,
-                       rows[1].colour, rows[1].alpha, rows[2].colour, where.width};
+                       rows[1].colour, rows[1].alpha,
+                       rows[2].colour, where.width};
         if (channel) {
             initial_channel(row, bytes);
         } else if (dissolve) {

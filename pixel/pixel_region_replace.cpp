@@ -49,22 +49,21 @@ void pixel_row_replace(const ReplaceRow& row, int bytes, int opacity, const int*
             }
         }
         if (row.dst_alpha)
-            row.dst_alpha[x] = static_cast<BYTE>(affect[bytes] ? static_cast<int>(a + 0.5)
-                                                              : static_cast<int>(s1));
+            row.dst_alpha[x] =
+                static_cast<BYTE>(affect[bytes] ? static_cast<int>(a + 0.5) : static_cast<int>(s1));
     }
 }
 
 } // namespace
 
-void pixel_region_replace(const PixelRegion* src1, const PixelRegion* src2,
-                          const PixelRegion* dst, const PixelRegion* mask, int opacity,
-                          const int* affect)
+void pixel_region_replace(const PixelRegion* src1, const PixelRegion* src2, const PixelRegion* dst,
+                          const PixelRegion* mask, int opacity, const int* affect)
 {
     if (!mask)
         return;
     const int bytes = src1->bytes;
-    if (bytes < 1 || bytes > 4 || src2->bytes != bytes || dst->bytes != bytes ||
-        mask->bytes != 1 || !pixel_region_has_alpha(src1) || !pixel_region_has_alpha(src2))
+    if (bytes < 1 || bytes > 4 || src2->bytes != bytes || dst->bytes != bytes || mask->bytes != 1 ||
+        !pixel_region_has_alpha(src1) || !pixel_region_has_alpha(src2))
         return;
     const int* flags = affect ? affect : kAffectAll;
     walk_regions<4>({src1, src2, dst, mask}, [&](const auto& rows, WalkRow where) {

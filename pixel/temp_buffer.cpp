@@ -82,8 +82,8 @@ TempBuffer* temp_buffer_new(int width, int height, int bytes, int x, int y, cons
     return buffer;
 }
 
-TempBuffer* temp_buffer_resize(TempBuffer* buffer, int bytes, int x, int y, int width,
-                               int height, bool interleave)
+TempBuffer* temp_buffer_resize(TempBuffer* buffer, int bytes, int x, int y, int width, int height,
+                               bool interleave)
 {
     if (!buffer)
         return temp_buffer_new(width, height, bytes, x, y, nullptr, interleave);
@@ -100,8 +100,8 @@ TempBuffer* temp_buffer_resize(TempBuffer* buffer, int bytes, int x, int y, int 
     BYTE* data = colourSize != oldColourSize ? allocate(colourSize) : buffer->data;
     BYTE* alpha = nullptr;
     if (layout.splitAlpha)
-        alpha = buffer->alpha && layout.pixels == oldPixels ? buffer->alpha
-                                                            : allocate(layout.pixels);
+        alpha =
+            buffer->alpha && layout.pixels == oldPixels ? buffer->alpha : allocate(layout.pixels);
     if (!data || (layout.splitAlpha && !alpha)) {
         if (data != buffer->data)
             std::free(data);

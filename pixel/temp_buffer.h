@@ -9,13 +9,13 @@
 #include "platform/win_types.h"
 
 struct TempBuffer {
-    int bytes;     // colour bytes per pixel in data
+    int bytes; // colour bytes per pixel in data
     int width;
     int height;
-    int x;         // position in whatever the buffer was cut from; kept for callers
+    int x; // position in whatever the buffer was cut from; kept for callers
     int y;
-    BYTE* data;    // width * height * bytes
-    BYTE* alpha;   // width * height, or null
+    BYTE* data;  // width * height * bytes
+    BYTE* alpha; // width * height, or null
 };
 
 // A new buffer by the layout rule. `fill` (bytes values, the last one the alpha of a split
@@ -25,8 +25,8 @@ TempBuffer* temp_buffer_new(int width, int height, int bytes, int x, int y, cons
 // Reshapes `buffer` in place (a new unfilled one when null) and returns it; contents are not
 // kept in any defined arrangement. Null when the size is invalid or memory is short; `buffer`
 // then keeps its old shape and stays the caller's.
-TempBuffer* temp_buffer_resize(TempBuffer* buffer, int bytes, int x, int y, int width,
-                               int height, bool interleave);
+TempBuffer* temp_buffer_resize(TempBuffer* buffer, int bytes, int x, int y, int width, int height,
+                               bool interleave);
 // Frees data, alpha plane and record; null is ignored.
 void temp_buffer_free(TempBuffer* buffer);
 BYTE* temp_buffer_data(TempBuffer* buffer);

@@ -130,8 +130,7 @@ Vector3* vector3_rotate(Vector3* v, double alpha, double beta, double gamma)
     return vector3_set(v, x, y, z);
 }
 
-void vector3_from_screen(int sx, int sy, int w, int h, int x, int y, const Vector3* vp,
-                         Vector3* p)
+void vector3_from_screen(int sx, int sy, int w, int h, int x, int y, const Vector3* vp, Vector3* p)
 {
     double u = static_cast<double>(x - sx) / w;
     double v = static_cast<double>(y - sy) / h;

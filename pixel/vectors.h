@@ -39,8 +39,7 @@ Vector3* vector3_rotate(Vector3* v, double alpha, double beta, double gamma);
 
 // Maps the image position (x, y) in the rectangle (sx, sy, w, h) into the lighting effect's
 // unit space, seen from the viewpoint vp at the depth p->z; sets p->x and p->y only.
-void vector3_from_screen(int sx, int sy, int w, int h, int x, int y, const Vector3* vp,
-                         Vector3* p);
+void vector3_from_screen(int sx, int sy, int w, int h, int x, int y, const Vector3* vp, Vector3* p);
 // Projects p from vp onto the plane z = 0 and maps it to an image position in the rectangle.
 void vector3_to_screen(int sx, int sy, int w, int h, double* x, double* y, const Vector3* vp,
                        const Vector3* p);

@@ -65,8 +65,8 @@ TEST(ColorConversions, HlsRoundTripKeepsSaturatedColours)
 {
     // Yellow is left out on purpose: its hue 42.5 rounds to 43, which the way back no longer
     // reads as a pure sector edge.
-    for (Triple rgb : {Triple{255, 0, 0}, Triple{0, 255, 0}, Triple{0, 0, 255},
-                       Triple{200, 100, 50}}) {
+    for (Triple rgb :
+         {Triple{255, 0, 0}, Triple{0, 255, 0}, Triple{0, 0, 255}, Triple{200, 100, 50}}) {
         Triple hls = convert(color_rgb_to_hls_int, rgb);
         Triple back = convert(color_hls_to_rgb_int, hls);
         EXPECT_NEAR(back.a, rgb.a, 1);
@@ -187,7 +187,7 @@ TEST(ColorRecords, DoubleAndByteHsv)
     color_hsv_to_rgb_bytes(out, 2.0 / 3, 1, 1);
     EXPECT_EQ(out[2], 255);
     color_hsv_to_rgb_bytes(out, 2.0, 0.5, 0.25); // outside the turn: the values themselves
-    EXPECT_EQ(out[0], 254); // 2 * 255 = 510 stored in a byte
+    EXPECT_EQ(out[0], 254);                      // 2 * 255 = 510 stored in a byte
     EXPECT_EQ(out[1], 127);
     EXPECT_EQ(out[2], 63);
 }

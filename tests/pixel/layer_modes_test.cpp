@@ -24,9 +24,8 @@ std::vector<int> composite_pair(int mode, int type, int opacity, const int* affe
 {
     bool src1Alpha = type == COMBINE_ALPHA_OPAQUE || type == COMBINE_ALPHA_ALPHA;
     bool src2Alpha = type == COMBINE_OPAQUE_ALPHA || type == COMBINE_ALPHA_ALPHA;
-    TempBufferPtr backdrop =
-        make_filled_buffer(1, 1, 3, src1Alpha,
-                           {kBackdrop[0], kBackdrop[1], kBackdrop[2], BYTE(backdropAlpha)});
+    TempBufferPtr backdrop = make_filled_buffer(
+        1, 1, 3, src1Alpha, {kBackdrop[0], kBackdrop[1], kBackdrop[2], BYTE(backdropAlpha)});
     TempBufferPtr layer =
         make_filled_buffer(1, 1, 3, src2Alpha, {kLayer[0], kLayer[1], kLayer[2], kLayerAlpha});
     PixelRegion src1 = whole_region(backdrop.get()), src2 = whole_region(layer.get());
@@ -42,16 +41,17 @@ std::vector<int> with_alpha(const int (&colour)[3], int alpha)
 struct ModeRow {
     const char* name;
     int mode;
-    int opaque[3];         // type 8, opacity 255, every byte affected
-    int opaquePartial[3];  // type 8, opacity 100, green kept
-    int both[4];           // type 11, backdrop alpha 200, layer alpha 150, opacity 255
-    int bothPartial[4];    // type 11, opacity 128, alpha kept
-    int clearBackdrop[4];  // type 10, backdrop alpha 0, opacity 77
+    int opaque[3];        // type 8, opacity 255, every byte affected
+    int opaquePartial[3]; // type 8, opacity 100, green kept
+    int both[4];          // type 11, backdrop alpha 200, layer alpha 150, opacity 255
+    int bothPartial[4];   // type 11, opacity 128, alpha kept
+    int clearBackdrop[4]; // type 10, backdrop alpha 0, opacity 77
 };
 
 // Worked out from the mode formulas and the combiner rules, e.g. multiply blue
 // mul255(60, 240) = 56; type 11 normal alpha 200 + mul255(55, 150) = 232 with colour by the
 // single-precision ratio 150 / 232.
+// clang-format off
 const ModeRow kModeRows[] = {
     {"Normal", 0, {240, 90, 20}, {131, 130, 129}, {176, 104, 83, 232}, {122, 116, 137, 200}, {240, 90, 20, 77}},
     {"Dissolve", 1, {240, 90, 20}, {131, 130, 129}, {176, 104, 83, 232}, {122, 116, 137, 200}, {240, 90, 20, 77}},
@@ -80,6 +80,7 @@ const ModeRow kModeRows[] = {
     {"Replace", 24, {240, 90, 20}, {240, 130, 20}, {240, 90, 20, 150}, {240, 90, 20, 200}, {240, 90, 20, 0}},
     {"AntiErase", 25, {240, 90, 20}, {131, 130, 129}, {60, 130, 200, 232}, {60, 130, 200, 216}, {240, 90, 20, 77}},
 };
+// clang-format on
 static_assert(std::size(kModeRows) == kLayerModeCount);
 
 } // namespace

@@ -14,8 +14,8 @@ inline TempBufferPtr make_filled_buffer(int w, int h, int bytes, bool alpha,
                                         std::initializer_list<BYTE> fill)
 {
     std::vector<BYTE> values(fill);
-    return make_temp_buffer_ptr(temp_buffer_new(w, h, bytes + (alpha ? 1 : 0), 0, 0,
-                                                values.data(), false));
+    return make_temp_buffer_ptr(
+        temp_buffer_new(w, h, bytes + (alpha ? 1 : 0), 0, 0, values.data(), false));
 }
 
 inline PixelRegion whole_region(TempBuffer* buffer)

@@ -30,8 +30,8 @@ TEST(RegionCombine, NormalAtFullAndZeroOpacity)
     TempBufferPtr out = make_filled_buffer(3, 2, 3, false, {0, 0, 0});
     PixelRegion src1 = whole_region(backdrop.get()), src2 = whole_region(layer.get());
     PixelRegion dst = whole_region(out.get());
-    pixel_region_combine(&src1, &src2, &dst, nullptr, nullptr, 255, LAYER_MODE_NORMAL,
-                         kAffectAll, COMBINE_OPAQUE_OPAQUE);
+    pixel_region_combine(&src1, &src2, &dst, nullptr, nullptr, 255, LAYER_MODE_NORMAL, kAffectAll,
+                         COMBINE_OPAQUE_OPAQUE);
     EXPECT_EQ(buffer_pixel(out.get(), 2, 1), (std::vector<int>{200, 100, 50, 255}));
     pixel_region_combine(&src1, &src2, &dst, nullptr, nullptr, 0, LAYER_MODE_NORMAL, kAffectAll,
                          COMBINE_OPAQUE_OPAQUE);
@@ -72,8 +72,8 @@ TEST(RegionCombine, ZeroWeightLeavesDestinationOrCopiesAlignedGroups)
         PixelRegion src1 = whole_region(backdrop.get()), src2 = whole_region(layer.get());
         PixelRegion dst = whole_region(out.get()), mask;
         pixel_region_attach_data(&mask, zeroMask, 0, 0, w, 1, 1, false, w, 1);
-        pixel_region_combine(&src1, &src2, &dst, &mask, nullptr, 200, LAYER_MODE_NORMAL,
-                             kAffectAll, COMBINE_ALPHA_ALPHA);
+        pixel_region_combine(&src1, &src2, &dst, &mask, nullptr, 200, LAYER_MODE_NORMAL, kAffectAll,
+                             COMBINE_ALPHA_ALPHA);
         return buffer_pixel(out.get(), 0, 0);
     };
     // Per pixel: colour left unwritten, alpha the backdrop's.
@@ -88,8 +88,8 @@ TEST(RegionCombine, BehindEraseAndReplaceRules)
     TempBufferPtr opaque = make_filled_buffer(1, 1, 3, false, {5, 6, 7});
     TempBufferPtr layer = make_filled_buffer(1, 1, 3, true, {200, 200, 200, 255});
     PixelRegion src1 = whole_region(opaque.get()), src2 = whole_region(layer.get());
-    pixel_region_combine(&src1, &src2, &src1, nullptr, nullptr, 255, LAYER_MODE_BEHIND,
-                         kAffectAll, COMBINE_OPAQUE_ALPHA);
+    pixel_region_combine(&src1, &src2, &src1, nullptr, nullptr, 255, LAYER_MODE_BEHIND, kAffectAll,
+                         COMBINE_OPAQUE_ALPHA);
     EXPECT_EQ(buffer_pixel(opaque.get(), 0, 0), (std::vector<int>{5, 6, 7, 255}));
 
     // Behind a half-transparent pixel: e = 255, n = 255, ratio 100 / 255.
@@ -162,8 +162,8 @@ TEST(RegionCombine, WindowsPartlyOutsideTheirSourcesAreClipped)
     pixel_region_attach_temp_buffer(&src1, backdrop.get(), 0, 0, 4, 4);
     pixel_region_set_rect(&src1, -2, -1, 4, 4);
     pixel_region_attach_data(&src2, layerBytes.data(), 0, 0, 4, 4, 1, false, 4, 4);
-    pixel_region_combine(&src1, &src2, &src1, nullptr, nullptr, 255, LAYER_MODE_NORMAL,
-                         kAffectAll, COMBINE_OPAQUE_OPAQUE);
+    pixel_region_combine(&src1, &src2, &src1, nullptr, nullptr, 255, LAYER_MODE_NORMAL, kAffectAll,
+                         COMBINE_OPAQUE_OPAQUE);
     const std::vector<BYTE> expected = {7, 8, 0, 11, 12, 0, 15, 16, 0};
     EXPECT_EQ(std::vector<BYTE>(backdrop->data, backdrop->data + 9), expected);
 }
@@ -196,8 +196,8 @@ TEST(RegionCombine, ImageWindowsMatchPixelByPixelComposites)
         pixel_region_attach_image(&src1, &target, 2 + x, 1 + y, w, h, true);
         pixel_region_attach_image(&src2, &layer, 1 + x, 0 + y, w, h, false);
         pixel_region_attach_data(&mask, maskBytes.data(), x, y, w, h, 1, false, 6, 5);
-        pixel_region_combine(&src1, &src2, &src1, &mask, nullptr, 180, LAYER_MODE_OVERLAY,
-                             affect, COMBINE_ALPHA_ALPHA);
+        pixel_region_combine(&src1, &src2, &src1, &mask, nullptr, 180, LAYER_MODE_OVERLAY, affect,
+                             COMBINE_ALPHA_ALPHA);
     };
     combine(backdrop, 0, 0, 5, 5);
     for (int y = 0; y < 5; ++y)
@@ -215,8 +215,8 @@ TEST(RegionCompositeInitial, ChannelColourAndDissolvedRows)
     TempBufferPtr channel = make_filled_buffer(2, 2, 1, false, {77});
     TempBufferPtr out = make_filled_buffer(2, 2, 3, true, {0, 0, 0, 0});
     PixelRegion src = whole_region(channel.get()), dst = whole_region(out.get());
-    pixel_region_composite_initial(&src, &dst, nullptr, nullptr, 255, LAYER_MODE_NORMAL,
-                                   kAffectAll, INITIAL_CHANNEL_SELECTION);
+    pixel_region_composite_initial(&src, &dst, nullptr, nullptr, 255, LAYER_MODE_NORMAL, kAffectAll,
+                                   INITIAL_CHANNEL_SELECTION);
     EXPECT_EQ(buffer_pixel(out.get(), 1, 1), (std::vector<int>{77, 77, 77, 255}));
 
     // Colour without alpha: unaffected bytes become 0, alpha = mul255(opacity, mask).
@@ -224,23 +224,23 @@ TEST(RegionCompositeInitial, ChannelColourAndDissolvedRows)
     TempBufferPtr mask = make_filled_buffer(2, 1, 1, false, {128});
     PixelRegion colourSrc = whole_region(colour.get()), maskRegion = whole_region(mask.get());
     const int greenOff[] = {1, 0, 1, 1};
-    pixel_region_composite_initial(&colourSrc, &dst, &maskRegion, nullptr, 200,
-                                   LAYER_MODE_NORMAL, greenOff, INITIAL_COLOR);
+    pixel_region_composite_initial(&colourSrc, &dst, &maskRegion, nullptr, 200, LAYER_MODE_NORMAL,
+                                   greenOff, INITIAL_COLOR);
     EXPECT_EQ(buffer_pixel(out.get(), 1, 0), (std::vector<int>{10, 0, 30, 100}));
 
     // Colour with alpha: alpha = mul255x3(opacity, alpha, mask) = mul255x3(200, 100, 128).
     TempBufferPtr withAlpha = make_filled_buffer(2, 1, 3, true, {10, 20, 30, 100});
     PixelRegion alphaSrc = whole_region(withAlpha.get());
-    pixel_region_composite_initial(&alphaSrc, &dst, &maskRegion, nullptr, 200,
-                                   LAYER_MODE_NORMAL, kAffectAll, INITIAL_COLOR_ALPHA);
+    pixel_region_composite_initial(&alphaSrc, &dst, &maskRegion, nullptr, 200, LAYER_MODE_NORMAL,
+                                   kAffectAll, INITIAL_COLOR_ALPHA);
     EXPECT_EQ(buffer_pixel(out.get(), 0, 0), (std::vector<int>{10, 20, 30, 39}));
 
     // Dissolved colour without alpha: each pixel is clear or at the opacity.
     TempBufferPtr wide = make_filled_buffer(64, 1, 3, false, {1, 1, 1});
     TempBufferPtr wideOut = make_filled_buffer(64, 1, 3, true, {0, 0, 0, 0});
     PixelRegion wideSrc = whole_region(wide.get()), wideDst = whole_region(wideOut.get());
-    pixel_region_composite_initial(&wideSrc, &wideDst, nullptr, nullptr, 90,
-                                   LAYER_MODE_DISSOLVE, kAffectAll, INITIAL_COLOR);
+    pixel_region_composite_initial(&wideSrc, &wideDst, nullptr, nullptr, 90, LAYER_MODE_DISSOLVE,
+                                   kAffectAll, INITIAL_COLOR);
     int clear = 0;
     for (int x = 0; x < 64; ++x) {
         int a = wideOut->alpha[x];

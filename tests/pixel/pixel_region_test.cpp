@@ -192,8 +192,7 @@ TEST(PixelRegion, ImageRowsRunBottomUpInMemory)
 
     BYTE out[8] = {};
     pixel_region_read_row(&pr, 3, 2, 5, out, 1);
-    EXPECT_EQ((std::vector<BYTE>(out, out + 8)),
-              (std::vector<BYTE>{3, 2, 5, 103, 4, 2, 6, 104}));
+    EXPECT_EQ((std::vector<BYTE>(out, out + 8)), (std::vector<BYTE>{3, 2, 5, 103, 4, 2, 6, 104}));
     std::fill(out, out + 8, 0xEE);
     pixel_region_read_row(&pr, 0, 3, 2, out, 1); // row y = height gives nothing
     EXPECT_EQ(out[0], 0xEE);

@@ -123,7 +123,7 @@ TEST(TempBuffer, CopyAndCopyArea)
     EXPECT_EQ(area->height, 3 + 4);
     EXPECT_EQ(area->x, 0 - 2 + 10);
     EXPECT_EQ(area->y, 1 - 2 + 20);
-    EXPECT_EQ(area->data[0], 0); // the border is zero
+    EXPECT_EQ(area->data[0], 0);                // the border is zero
     EXPECT_EQ(area->data[(2 * 7 + 4) * 3], 99); // src (2, 1) lands at (2 + 2, 0 + 2)
     EXPECT_EQ(area->alpha[2 * 7 + 4], 55);
     EXPECT_EQ(area->alpha[2 * 7 + 2], 200);
