@@ -29,16 +29,10 @@ std::string UpperAscii(std::string text)
 WORD FindPatternCode(const std::string& extension)
 {
     GlobalLockGuard lock(g_hFileTypePatterns);
-    if (!lock)
-        return 0;
-    std::size_t size = GlobalSize(g_hFileTypePatterns);
-    WORD count;
-    std::memcpy(&count, lock.get(), sizeof count);
-    std::size_t usable = (size - 2) / sizeof(FileTypePattern);
-    const auto* entries = reinterpret_cast<const FileTypePattern*>(lock.get() + 2);
-    for (std::size_t i = 0; i < count && i < usable; ++i)
-        if (MatchFileTypePattern(entries[i].pattern, extension.c_str()))
-            return entries[i].code;
+    for (const FileTypePattern& entry :
+         BlockEntries<const FileTypePattern>(g_hFileTypePatterns, lock.get()))
+        if (MatchFileTypePattern(entry.pattern, extension.c_str()))
+            return entry.code;
     return 0;
 }
 

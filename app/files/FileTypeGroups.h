@@ -3,6 +3,9 @@
 // codes, built once at start-up from the side file or the string table, and the flat table
 // of upper-cased patterns that file-type detection walks.
 
+#include <algorithm>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "platform/global_memory.h"
@@ -34,6 +37,19 @@ inline constexpr int kMaxFileTypeGroupRecords = 0xFFFF / sizeof(FileTypeRecord);
 extern HGLOBAL g_hFileTypeGroups[kFileTypeGroupCount];
 // The extension table block: a WORD entry count followed by the entries, in lookup order.
 extern HGLOBAL g_hFileTypePatterns;
+
+// The entries of a catalogue block locked at `locked`: as many as its WORD count says, but
+// never more than the block holds.
+template <class Entry> std::span<Entry> BlockEntries(HGLOBAL block, BYTE* locked)
+{
+    std::size_t size = GlobalSize(block);
+    if (!locked || size < 2)
+        return {};
+    WORD count;
+    std::memcpy(&count, locked, sizeof count);
+    return {reinterpret_cast<Entry*>(locked + 2),
+            std::min<std::size_t>(count, (size - 2) / sizeof(Entry))};
+}
 
 // Builds the seven groups from the side file, or from the string table when the side file is
 // missing or unusable, then builds the extension table.

@@ -15,14 +15,8 @@ template <class Fn> void ForEachRecord(Fn fn)
 {
     for (HGLOBAL block : g_hFileTypeGroups) {
         GlobalLockGuard lock(block);
-        if (!lock)
-            continue;
-        WORD count;
-        std::memcpy(&count, lock.get(), sizeof count);
-        std::size_t usable = (GlobalSize(block) - 2) / sizeof(FileTypeRecord);
-        const auto* records = reinterpret_cast<const FileTypeRecord*>(lock.get() + 2);
-        for (std::size_t i = 0; i < count && i < usable; ++i)
-            fn(records[i]);
+        for (const FileTypeRecord& record : BlockEntries<const FileTypeRecord>(block, lock.get()))
+            fn(record);
     }
 }
 
@@ -31,11 +25,8 @@ int EstimatePatternBytes()
     int bytes = 0;
     for (HGLOBAL block : g_hFileTypeGroups) {
         GlobalLockGuard lock(block);
-        if (!lock)
-            continue;
-        WORD count;
-        std::memcpy(&count, lock.get(), sizeof count);
-        bytes += count * static_cast<int>(sizeof(FileTypePattern));
+        bytes += static_cast<int>(BlockEntries<const FileTypeRecord>(block, lock.get()).size() *
+                                  sizeof(FileTypePattern));
     }
     return bytes;
 }
@@ -158,13 +149,9 @@ void BuildFileTypePatterns(int bytes)
 void SortFileTypePatterns()
 {
     GlobalLockGuard lock(g_hFileTypePatterns);
-    if (!lock)
-        return;
-    WORD count;
-    std::memcpy(&count, lock.get(), sizeof count);
-    std::size_t n = std::min<std::size_t>(count, (GlobalSize(g_hFileTypePatterns) - 2) /
-                                                     sizeof(FileTypePattern));
-    auto* entries = reinterpret_cast<FileTypePattern*>(lock.get() + 2);
+    std::span<FileTypePattern> entries =
+        BlockEntries<FileTypePattern>(g_hFileTypePatterns, lock.get());
+    std::size_t n = entries.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
         std::size_t candidate = i;
         for (std::size_t j = i + 1; j < n; ++j) {

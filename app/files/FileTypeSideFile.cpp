@@ -84,14 +84,10 @@ int WriteFileTypeSideFileTo(const std::string& path)
     data.append(reinterpret_cast<const char*>(&format), sizeof format);
     for (HGLOBAL block : g_hFileTypeGroups) {
         GlobalLockGuard lock(block);
-        if (!lock) {
-            data.append(2, '\0');
-            continue;
-        }
-        WORD count;
-        std::memcpy(&count, lock.get(), sizeof count);
-        std::size_t size = std::min<std::size_t>(2 + count * kRecordSize, GlobalSize(block));
-        data.append(reinterpret_cast<const char*>(lock.get()), size);
+        auto records = BlockEntries<const FileTypeRecord>(block, lock.get());
+        const WORD count = static_cast<WORD>(records.size());
+        data.append(reinterpret_cast<const char*>(&count), sizeof count);
+        data.append(reinterpret_cast<const char*>(records.data()), records.size_bytes());
     }
     return WriteFileContents(path, data) ? 0 : -1;
 }
