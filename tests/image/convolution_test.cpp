@@ -96,6 +96,35 @@ TEST(Convolution, DetectEdgesIsUnnormalisedAndClampsNegatives)
     EXPECT_EQ(pixel(*flat, 2, 2), grey(0));
 }
 
+TEST(Convolution, KernelOperationsOnADot)
+{
+    // Values worked out from each kernel's formula on a dot in a 5 x 5 black mask.
+    struct Row {
+        const char* name;
+        int dot;
+        BOOL (*run)(CDibImage&);
+        int centre, left, upLeft, right, up, downRight;
+    };
+    const Row rows[] = {
+        {"WeightedBlur", 255, [](CDibImage& i) { return i.WeightedBlur(1); }, 174, 15, 5, 15, 15,
+         5},
+        {"GaussianKernelBlur", 255, [](CDibImage& i) { return i.GaussianKernelBlur(1.2, 1); }, 85,
+         31, 11, 31, 31, 11},
+        {"EmbossEdges", 10, [](CDibImage& i) { return i.EmbossEdges(1); }, 0, 210, 80, 0, 20, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto image = make_grey(5, 5, [&](int x, int y) { return x == 2 && y == 2 ? row.dot : 0; });
+        ASSERT_TRUE(row.run(*image));
+        EXPECT_EQ(level(*image, 2, 2), row.centre);
+        EXPECT_EQ(level(*image, 1, 2), row.left);
+        EXPECT_EQ(level(*image, 1, 1), row.upLeft);
+        EXPECT_EQ(level(*image, 3, 2), row.right);
+        EXPECT_EQ(level(*image, 2, 1), row.up);
+        EXPECT_EQ(level(*image, 3, 3), row.downRight);
+    }
+}
+
 TEST(Convolution, WeightedBlurRepeatsItsKernelForExtraPasses)
 {
     auto once = make_grey(7, 7, [](int x, int y) { return (x * 53 + y * 31) % 256; });
