@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -62,6 +63,7 @@ TEST(Convolution, KernelsThatCannotRunFailUnchanged)
     EXPECT_FALSE(image->GaussianKernelBlur(1.2, 0)); // sigma must be positive
     EXPECT_FALSE(image->GaussianKernelBlur(0, -2));
     EXPECT_FALSE(image->Sharpen(-5));
+    EXPECT_FALSE(image->EmbossEdges(INT_MAX));  // refused before any kernel is built
     EXPECT_EQ(bytes_of(*image), before);
 }
 
@@ -201,10 +203,15 @@ TEST(Convolution, EmbossFlatAndEdgeCases)
     ASSERT_TRUE(below->Emboss(FALSE, 30, std::nan(""), 20));
     EXPECT_EQ(pixel(*below, 2, 2), grey(0));
 
+    // Without three rows or a column to mirror there is no window: unchanged.
     auto shallow = make_flat_rgb(5, 2, grey(50));
     const auto before = bytes_of(*shallow);
     EXPECT_TRUE(shallow->Emboss(FALSE, 30, 45, 20));
     EXPECT_EQ(bytes_of(*shallow), before);
+    auto thin = make_flat_rgb(1, 5, grey(50));
+    const auto thinBefore = bytes_of(*thin);
+    EXPECT_TRUE(thin->Emboss(FALSE, 30, 45, 20));
+    EXPECT_EQ(bytes_of(*thin), thinBefore);
     EXPECT_FALSE(flat->Emboss(FALSE, 30, 45, -1)); // depth -1 divides by zero
     auto mask = make_grey(5, 5, [](int, int) { return 1; });
     EXPECT_FALSE(mask->Emboss(FALSE, 30, 45, 20));
