@@ -8,6 +8,7 @@
 #include "app/state/program_state.h"
 #include "app/state/screen_metrics.h"
 #include "document/UndoSettings.h"
+#include "pixel/pixel_funcs.h"
 #include "platform/global_blocks.h"
 #include "platform/registry_store.h"
 #include "platform/string_table.h"
@@ -185,6 +186,7 @@ void LoadDeferredSettings(ProgramState& state)
     state.printMarginBottom = static_cast<float>(GetProfileReal(d, "print bottom", 1.0));
     state.printMarginLeft = static_cast<float>(GetProfileReal(d, "print left", 0.5));
     state.printMarginRight = static_cast<float>(GetProfileReal(d, "print right", 0.5));
+    pixel_funcs_init();
 }
 
 void SaveSettings(const ProgramState& state, const FrameSettings& frame)

@@ -74,7 +74,8 @@ struct FrameSettings {
 // the text font into `state` (CreateProgramState passes it); builds the file-type catalogue
 // on the way. The caller then builds the checkerboard tile, brushes, gradients and patterns.
 void LoadSettings(ProgramState& state);
-// The first idle pass: print orientation, copies, header, mode, scales and margins.
+// The first idle pass: print orientation, copies, header, mode, scales and margins; then
+// the compositing tables.
 void LoadDeferredSettings(ProgramState& state);
 // The write-back at close, in the fixed order the profile has always been written in.
 void SaveSettings(const ProgramState& state, const FrameSettings& frame);
