@@ -1,34 +1,42 @@
 #include "image/display_palette.h"
 
+#include "app/settings/app_settings.h"
+#include "app/state/program_state.h"
 #include "image/palette.h"
 
 namespace {
 
-// Screens on this platform are true-colour; the halftone palette is the display palette.
-constexpr int kDefaultDisplayPaletteMethod = 2;
+// Before start-up has made the program state (tests, command-line tools) the custom palette
+// and its handle live here.
+PaletteBlock s_earlyCustomPalette;
+HPALETTE s_earlyCustomPaletteHandle = nullptr;
 
-PaletteBlock s_customPalette;
-HPALETTE s_customPaletteHandle = nullptr;
+bool has_program_palette()
+{
+    return g_pProgramState && g_pProgramState->customPalette;
+}
 
 } // namespace
 
 bool display_has_palette()
 {
-    return false;
+    return g_pProgramState && g_pProgramState->displayHasPalette;
 }
 
 int display_palette_method()
 {
-    return kDefaultDisplayPaletteMethod;
+    return g_appSettings.paletteType;
 }
 
 LOGPALETTE* custom_palette()
 {
-    return s_customPalette.get();
+    return has_program_palette() ? g_pProgramState->customPalette : s_earlyCustomPalette.get();
 }
 
 void set_custom_palette_handle(HPALETTE palette)
 {
-    DeleteObject(s_customPaletteHandle);
-    s_customPaletteHandle = palette;
+    HPALETTE& handle =
+        has_program_palette() ? g_pProgramState->customPaletteHandle : s_earlyCustomPaletteHandle;
+    DeleteObject(handle);
+    handle = palette;
 }
