@@ -84,6 +84,14 @@ void CDockChildWnd::ActivateFrame(int nCmdShow)
     m_bCreating = FALSE;
 }
 
+void CDockChildWnd::UseDocumentTabs(bool on)
+{
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint |
+                            Qt::WindowCloseButtonHint;
+    flags |= on ? Qt::CustomizeWindowHint : Qt::WindowSystemMenuHint;
+    setWindowFlags(flags);
+}
+
 void CDockChildWnd::OnMDIActivate()
 {
     g_activeWindow = this;

@@ -26,6 +26,9 @@ public:
     // Shows the window (maximised when image windows are) and makes it the active one;
     // -1 lets the maximise setting decide.
     void ActivateFrame(int nCmdShow = -1);
+    // While document tabs are on, the window has no system menu. Takes effect once the
+    // window is in the frame's window area.
+    void UseDocumentTabs(bool on);
     // The main frame tells a window when the user brings it to the front.
     void OnMDIActivate();
 

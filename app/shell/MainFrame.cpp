@@ -238,6 +238,7 @@ CDockChildWnd* CMainFrame::OpenDocumentWindow(std::unique_ptr<CDocument> documen
     CView* view = m_docTemplate->CreateView(doc);
     auto* child = new CDockChildWnd(std::move(document), view);
     m_mdiArea->addSubWindow(child);
+    child->UseDocumentTabs(m_app && m_app->TabSettings().showTabs != 0);
     child->ActivateFrame();
     view->OnInitialUpdate();
     if (m_app)

@@ -49,6 +49,7 @@ public:
     void UseDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate);
     CMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    const MdiTabSettings& TabSettings() const { return m_tabSettings; }
     const std::string& RawCommandLine() const { return m_commandLine; }
     bool DeferredSettingsLoaded() const { return m_deferredSettingsLoaded; }
     IdleDriver* GetIdleDriver() const { return m_idle.get(); }

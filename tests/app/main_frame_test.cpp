@@ -264,6 +264,20 @@ TEST_F(MainFrameTest, ImageWindowsFollowTheMaximiseChoiceAndStatusSetting)
     EXPECT_EQ(CDockChildWnd::OpenWindowCount(), 1);
 }
 
+TEST_F(MainFrameTest, ImageWindowsHaveNoSystemMenuWhileDocumentTabsAreOn)
+{
+    WriteWorkspaceInt("ShowMDITabs1", 0);
+    CMainFrame* frame = Start();
+    CDockChildWnd* free = frame->OpenDocumentWindow(app->GetDocTemplate()->CreateNewDocument());
+    EXPECT_TRUE(free->windowFlags() & Qt::WindowSystemMenuHint);
+    app.reset();
+
+    WriteWorkspaceInt("ShowMDITabs1", 1);
+    frame = Start();
+    CDockChildWnd* tabbed = frame->OpenDocumentWindow(app->GetDocTemplate()->CreateNewDocument());
+    EXPECT_FALSE(tabbed->windowFlags() & Qt::WindowSystemMenuHint);
+}
+
 TEST_F(MainFrameTest, SettingsChooseTogglesPaneModeAndGroupPictures)
 {
     WriteProfileInt("Default", "group", 0);
