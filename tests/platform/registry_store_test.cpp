@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sys/resource.h>
 
 #include "platform/registry_store.h"
@@ -138,6 +139,31 @@ TEST_F(RegistryStoreTest, DamagedFilesGiveAnEmptyStoreAndAreKeptAside)
         RegistryStore reread(file);
         EXPECT_TRUE(reread.KeyExists({"HKEY_CURRENT_USER", "A"}));
         fs::remove(file);
+    }
+}
+
+// Damaged copies of a good file (bytes changed, cut short) must load or be refused whole,
+// never crash or hang.
+TEST_F(RegistryStoreTest, MangledFilesNeverCrashTheReader)
+{
+    {
+        RegistryStore store(file);
+        ASSERT_TRUE(store.CreateKey(key));
+        ASSERT_TRUE(store.SetValue(key, "n\"ame", Bytes(REG_SZ, std::string_view("t\x01x\0", 4))));
+        ASSERT_TRUE(store.SetValue(key, "bin", RegistryData{REG_BINARY, {1, 2, 3}}));
+        ASSERT_TRUE(store.SetValue(key, "num", RegistryData{REG_DWORD, {1, 2, 3, 4}}));
+    }
+    const std::string good = ReadText(file);
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        std::string text = good;
+        for (int flips = 1 + int(random() % 4); flips > 0; --flips)
+            text[random() % text.size()] = static_cast<char>(random() % 256);
+        if (round % 3 == 0)
+            text.resize(random() % text.size());
+        WriteFile(text);
+        RegistryStore store(file);
+        store.KeyExists(key); // loads (or refuses) the file
     }
 }
 
