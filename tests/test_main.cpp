@@ -16,6 +16,8 @@ int main(int argc, char** argv)
         return 2;
     setenv("VELMORA_CONFIG_HOME", tmpl.c_str(), 1);
     setenv("XDG_DATA_HOME", (fs::path(tmpl) / "data").c_str(), 1);
+    // The user-dirs and MIME defaults of the real user stay out of the tests too.
+    setenv("XDG_CONFIG_HOME", (fs::path(tmpl) / "config").c_str(), 1);
     setenv("VELMORA_NO_DESKTOP_INTEGRATION", "1", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
