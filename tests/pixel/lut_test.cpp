@@ -98,3 +98,21 @@ TEST(Lut, ApplyOnAnImageRegionTwiceRestoresIt)
     lut_apply_region(invert.get(), &src, &dst);
     EXPECT_EQ(image.GetPixelValue(2, 1), LONG(RGB(1, 2, 3)));
 }
+
+TEST(Lut, InvertImageWithoutSelection)
+{
+    CDibImage image;
+    ASSERT_TRUE(image.CreateDIB(3, 2, 24));
+    image.SetPixel(1, 1, RGB(10, 20, 30));
+    ASSERT_TRUE(image.CreateAlpha(99));
+    image_invert_selection_area(&image, nullptr, 0);
+    EXPECT_EQ(image.GetPixelValue(1, 1), LONG(RGB(245, 235, 225)));
+    EXPECT_EQ(image.GetPixelValue(0, 0), LONG(RGB(255, 255, 255)));
+    EXPECT_EQ(image.GetAlpha(2, 1), 99);
+    image_invert_selection_area(&image, nullptr, 0);
+    EXPECT_EQ(image.GetPixelValue(1, 1), LONG(RGB(10, 20, 30)));
+
+    // An undo step that cannot be recorded (no document) leaves the image alone.
+    image_invert_selection_area(&image, nullptr, 1);
+    EXPECT_EQ(image.GetPixelValue(1, 1), LONG(RGB(10, 20, 30)));
+}
