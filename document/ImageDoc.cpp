@@ -197,6 +197,16 @@ void CImageDoc::SetCompositeImage(CDibImage* image)
     m_pComposite = image;
 }
 
+void CImageDoc::CreateCompositeImage()
+{
+    auto* composite = new CDibImage;
+    if (!composite->CreateDIB(m_nWidth, m_nHeight, 24)) {
+        delete composite;
+        composite = nullptr;
+    }
+    SetCompositeImage(composite);
+}
+
 std::vector<GuideRecord*>& CImageDoc::EnsureGuideList()
 {
     if (!m_pGuides)

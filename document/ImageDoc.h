@@ -5,7 +5,8 @@
 //
 // The class is spread over files by concern: ImageDoc.cpp (construction, reset, contents),
 // ImageDocNotify.cpp (views, palettes, change counter), ImageDocUndo.cpp (the undo engine),
-// ImageDocMetadata.cpp (metadata blocks and the file commands).
+// ImageDocMetadata.cpp (metadata blocks and the file commands), ImageDocLayers.cpp (layers in
+// and out of the stack, the active layer), UndoKinds*.cpp (the document's own undo steps).
 
 #include <memory>
 #include <string>
@@ -22,7 +23,11 @@ class CDibImage;
 class COptimizeDlg;
 class CSprite;
 class CSpriteList;
+struct ChannelImageUndo;
 struct GuideRecord;
+struct LayerImageUndo;
+struct LayerMaskUndo;
+struct LayerPlacementUndo;
 struct MetadataBlock;
 struct PathRecord;
 
@@ -192,6 +197,55 @@ public:
     void OnUpdateEditUndo(CCmdUI* ui) const;
     void OnUpdateEditRedo(CCmdUI* ui) const;
     void OnUpdateEditPurgeUndo(CCmdUI* ui) const;
+
+    // --- Layers in and out of the stack (ImageDocLayers.cpp) -------------------------------
+    // Puts the layer into the stack at `index` (-1: directly above the active layer, on top
+    // without one) and makes it active; returns the layer.
+    CSprite* AddLayer(CSprite* layer, int index, BOOL recordUndo, BOOL invalidate);
+    CSprite* InsertLayerAbove(CSprite* layer, CSprite* reference, BOOL recordUndo);
+    CSprite* InsertLayerBelow(CSprite* layer, CSprite* reference, BOOL recordUndo);
+    void RecordLayerAddUndo(CSprite* layer, CSprite* previousActive);
+    // Null leaves no active layer. Pixel commands go to the layer again, not a channel.
+    CSprite* SetActiveLayer(CSprite* layer);
+    // Takes the layer out; it stays among the retired layers until the document is cleared
+    // (emptied at once without undo). 0.
+    int RemoveLayer(CSprite* layer, BOOL recordUndo);
+    BOOL IsSelectionEmpty() const;
+    // A floating layer leaves: the image it floated over (its layer, or its channel) is
+    // edited again.
+    void ReturnToFloatTarget(CSprite* layer);
+    // Makes the composite image anew, blank, at the canvas size.
+    void CreateCompositeImage();
+
+    // --- The document's own undo steps (UndoKinds*.cpp) -----------------------------------
+    // Kind 1: the rectangle is clamped to the image and its pixels kept; 1.
+    int RecordRegionUndo(CDibImage* image, int x1, int y1, int x2, int y2, UINT nameId);
+    // Kind 1 with pixels the caller saved (the step owns `snapshot`); 1.
+    int RecordRegionSnapshot(CDibImage* image, int x1, int y1, int x2, int y2,
+                             CDibImage* snapshot, BYTE flag, UINT nameId);
+    // Kind 19, before the canvas size changes.
+    CUndoDoc* RecordCanvasSizeUndo();
+    // Kinds 23 to 26 of a floating layer; 0 when nothing could be recorded.
+    BOOL RecordStoreBackgroundUndo(CSprite* layer);
+    BOOL RecordRestoreBackgroundUndo(CSprite* layer);
+    BOOL RecordAnchorUndo(CSprite* layer);
+    BOOL RecordFloatTargetUndo(CSprite* layer, UINT nameId);
+    // Kinds 27 and 28; the step owns `data`.
+    CUndoDoc* RecordLayerUndo(int kind, LayerPlacementUndo* data, UINT nameId);
+    // Kinds 12, 13 and 14: the first two change the alpha channel list, the last is recorded
+    // before the channel palette moves the channel.
+    CUndoDoc* RecordDeleteChannel(CChannel* channel);
+    CUndoDoc* RecordAddChannel(CChannel* channel);
+    CUndoDoc* RecordMoveChannel(CChannel* channel);
+    // Kind 29, after the layer's image was replaced; `data` holds the old image.
+    CUndoDoc* RecordLayerImageUndo(LayerImageUndo* data, UINT nameId);
+    // Kinds 30 and 31; the step owns `data`.
+    CUndoDoc* RecordMaskUndo(int kind, LayerMaskUndo* data, UINT nameId);
+    // Kind 35 with a copy of the layer as it is now.
+    CUndoDoc* RecordLayerStateUndo(CSprite* layer, UINT nameId);
+    CUndoDoc* RecordLayerStateUndo(CSprite* layer, const std::string& name);
+    // Kind 42; `data` holds the channel's old mask image.
+    CUndoDoc* RecordChannelImageUndo(ChannelImageUndo* data, UINT nameId);
 
     // --- Metadata blocks --------------------------------------------------------------------
     // Appends the block; the document owns it from then on.

@@ -1,11 +1,146 @@
 #include "document/Sprite.h"
 
+#include <cstdlib>
+
 #include "document/Channel.h"
+#include "document/ImageDoc.h"
+#include "document/PathRecord.h"
+#include "document/ViewMessages.h"
 #include "image/DibImage.h"
+
+IMPLEMENT_SERIAL(CSprite, CObject, 0)
+
+namespace {
+CDibImage* CopyOwnedImage(const CDibImage* image, CSprite* owner)
+{
+    if (!image)
+        return nullptr;
+    auto* copy = new CDibImage(*image);
+    copy->SetOwnerLayer(owner);
+    return copy;
+}
+
+// A layer mask of the same size, name and mask pixels.
+CChannel* CopyMask(const CChannel& mask)
+{
+    const CDibImage* image = mask.GetImage();
+    auto* copy = new CChannel(image ? image->GetWidth() : 0, image ? image->GetHeight() : 0,
+                              mask.GetName().c_str(), 0, nullptr,
+                              image ? image->GetDocument() : nullptr);
+    if (image) {
+        auto* pixels = new CDibImage(*image);
+        pixels->SetOwnerChannel(copy);
+        copy->SetImage(pixels);
+    }
+    return copy;
+}
+} // namespace
+
+CSprite::CSprite(const CSprite& other) : CObject(other)
+{
+    CopyDataFrom(other);
+}
 
 CSprite::~CSprite()
 {
     FreeData();
+}
+
+void CSprite::Assign(const CSprite& other)
+{
+    if (&other == this)
+        return;
+    FreeData();
+    const std::string name = m_strName;
+    CopyDataFrom(other);
+    m_strName = name;
+}
+
+void CSprite::CopyDataFrom(const CSprite& other)
+{
+    m_nSpare1 = other.m_nSpare1;
+    m_nSpare2 = other.m_nSpare2;
+    m_nSpare3 = other.m_nSpare3;
+    m_nSpare4 = other.m_nSpare4;
+    m_nSpare5 = other.m_nSpare5;
+    m_nSpare6 = other.m_nSpare6;
+    m_nSpare7 = other.m_nSpare7;
+    m_nKind = other.m_nKind;
+    m_nOrderKey = other.m_nOrderKey;
+    m_nOpacity = other.m_nOpacity;
+    m_strText = other.m_strText;
+    m_lfFont = other.m_lfFont;
+    m_crTextColor = other.m_crTextColor;
+    m_nTextAlign = other.m_nTextAlign;
+    m_bAntialias = other.m_bAntialias;
+    m_nTextAngle = other.m_nTextAngle;
+    m_ptTextOrigin = other.m_ptTextOrigin;
+    m_ptTextAnchor = other.m_ptTextAnchor;
+    m_pTextPath = other.m_pTextPath ? path_copy(nullptr, other.m_pTextPath) : nullptr;
+    m_nTextPathValue = other.m_nTextPathValue;
+    m_bTextOutline = other.m_bTextOutline;
+    m_nTextExtraA = other.m_nTextExtraA;
+    m_bLockTransparency = other.m_bLockTransparency;
+    m_nBlendMode = other.m_nBlendMode;
+    m_pFloatBackup = other.m_pFloatBackup ? new CDibImage(*other.m_pFloatBackup) : nullptr;
+    m_pFloatTarget = other.m_pFloatTarget;
+    m_bTargetRestored = other.m_bTargetRestored;
+    m_bOutlineValid = FALSE;
+    m_pOutline = nullptr;
+    m_nOutlineCount = 0;
+    m_bMaskEnabled = other.m_bMaskEnabled;
+    m_bMaskEdited = other.m_bMaskEdited;
+    m_bMaskShown = other.m_bMaskShown;
+    m_bLinked = other.m_bLinked;
+    m_bPositionLocked = other.m_bPositionLocked;
+    m_strName.clear();
+    m_nTextExtraB = other.m_nTextExtraB;
+    m_pDoc = other.m_pDoc;
+    m_pTextImage = CopyOwnedImage(other.m_pTextImage, this);
+    m_pExtraImage = CopyOwnedImage(other.m_pExtraImage, this);
+    m_pMask = other.m_pMask ? CopyMask(*other.m_pMask) : nullptr;
+    m_pImage = CopyOwnedImage(other.m_pImage, this);
+    m_pNotify = other.m_pNotify;
+}
+
+void CSprite::FreeData()
+{
+    delete m_pImage;
+    delete m_pTextImage;
+    delete m_pExtraImage;
+    delete m_pFloatBackup;
+    delete m_pMask;
+    // The outline is a plain heap block made by the boundary tracer.
+    std::free(m_pOutline);
+    path_free(m_pTextPath);
+    m_pImage = nullptr;
+    m_pTextImage = nullptr;
+    m_pExtraImage = nullptr;
+    m_pFloatBackup = nullptr;
+    m_pMask = nullptr;
+    m_pOutline = nullptr;
+    m_nOutlineCount = 0;
+    m_pTextPath = nullptr;
+}
+
+void CSprite::SetOrderKey(int key)
+{
+    m_nOrderKey = key;
+    if (m_pNotify)
+        m_pNotify->Notify(this, CSpriteNotifyObj::RESORT, nullptr, nullptr);
+}
+
+CChannel* CSprite::DetachMask()
+{
+    CChannel* mask = m_pMask;
+    m_pMask = nullptr;
+    return mask;
+}
+
+void CSprite::SetMaskEdited(BOOL edited)
+{
+    if (m_pMask)
+        m_bMaskEdited = edited;
 }
 
 CDibImage* CSprite::GetImage() const
@@ -17,12 +152,111 @@ CDibImage* CSprite::GetImage() const
     return nullptr;
 }
 
-void CSprite::FreeData()
+int CSprite::GetWidth() const
+{
+    return m_pImage ? m_pImage->GetWidth() : 0;
+}
+
+int CSprite::GetHeight() const
+{
+    return m_pImage ? m_pImage->GetHeight() : 0;
+}
+
+BOOL CSprite::HasAlpha() const
+{
+    if (m_nKind == LAYER_KIND_IMAGE)
+        return m_pImage && m_pImage->HasAlpha();
+    return m_nKind == LAYER_KIND_TEXT;
+}
+
+BOOL CSprite::IsVisible() const
+{
+    const CDibImage* image = GetImage();
+    return image && image->IsVisible();
+}
+
+void CSprite::GetPosition(int* x, int* y) const
+{
+    *x = 0;
+    *y = 0;
+    if (const CDibImage* image = GetImage())
+        image->GetOffset(*x, *y);
+}
+
+void CSprite::GetRect(RECT* out) const
+{
+    *out = {};
+    const CDibImage* image = GetImage();
+    if (!image)
+        return;
+    int x, y;
+    image->GetOffset(x, y);
+    *out = {x, y, x + image->GetWidth(), y + image->GetHeight()};
+}
+
+void CSprite::SetImageOffset(int x, int y)
+{
+    if (CDibImage* image = GetImage())
+        image->SetOffset(x, y);
+}
+
+void CSprite::SetDocument(CImageDoc* doc)
+{
+    m_pDoc = doc;
+    for (CDibImage* image : {m_pImage, m_pTextImage, m_pExtraImage})
+        if (image)
+            image->SetDocument(doc);
+}
+
+void CSprite::AttachImageAtView(HWND view, CImageDoc* doc)
+{
+    if (!m_pImage)
+        return;
+    ViewPlacement placement{doc, {0, 0}};
+    if (view)
+        SendMessage(view, WM_VIEW_GET_PLACEMENT, 0, reinterpret_cast<LPARAM>(&placement));
+    AttachImageAt(placement.origin, placement.doc);
+}
+
+void CSprite::AttachImageAtOrigin(HWND view, CImageDoc* doc)
+{
+    if (!m_pImage)
+        return;
+    ViewPlacement placement{doc, {0, 0}};
+    if (view)
+        SendMessage(view, WM_VIEW_GET_PLACEMENT, 0, reinterpret_cast<LPARAM>(&placement));
+    AttachImageAt({0, 0}, placement.doc);
+    m_ptTextAnchor = {0, 0};
+}
+
+void CSprite::AttachImageAt(POINT position, CImageDoc* doc)
+{
+    if (doc)
+        SetDocument(doc);
+    m_pImage->SetOffset(position.x, position.y);
+    m_pImage->SetOwnerLayer(this);
+    m_nKind = LAYER_KIND_IMAGE;
+}
+
+BOOL CSprite::ReplaceImage(CDibImage* image, HWND view, CImageDoc* doc)
 {
     delete m_pImage;
-    delete m_pTextImage;
-    delete m_pMask;
-    m_pImage = nullptr;
-    m_pTextImage = nullptr;
-    m_pMask = nullptr;
+    m_pImage = image;
+    AttachImageAtOrigin(view, doc);
+    return TRUE;
+}
+
+BOOL CSprite::ReplaceImageAtView(CDibImage* image, HWND view, CImageDoc* doc)
+{
+    delete m_pImage;
+    m_pImage = image;
+    AttachImageAtView(view, doc);
+    return TRUE;
+}
+
+void CSprite::OnChanged()
+{
+    // The selection works its bounds out afresh on each call, so only the outline is cached.
+    if (IsFloating())
+        InvalidateOutline();
 }

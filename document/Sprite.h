@@ -1,37 +1,238 @@
 #pragma once
-// One layer of a document.
+// One layer of a document: an image layer with pixels of its own, a text layer whose text is
+// rendered into an image of its own, or (from old work files) an object layer that carries
+// nothing usable. The layer's position is the canvas offset of its pixels, its visibility the
+// shown flag of those pixels.
+//
+// Spread over files by concern: Sprite.cpp (lifetime, copy, access), SpriteNames.cpp (unique
+// names), SpriteArchive.cpp (the work-file record and its extension data),
+// SpriteFloating.cpp (the pixels under a floating layer).
 
+#include <string>
+
+#include "platform/archive_object.h"
 #include "platform/win_types.h"
+#include "platform/window_messages.h"
 
 class CChannel;
 class CDibImage;
 class CImageDoc;
+class CSprite;
+struct BoundarySegment;
+struct PathRecord;
 
+// LayerKind values; any other kind is a layer without pixels.
 inline constexpr int LAYER_KIND_IMAGE = 1;
 inline constexpr int LAYER_KIND_TEXT = 2;
 inline constexpr int LAYER_KIND_OBJECT = 3;
 
-class CSprite {
+// The version written in the high word of a layer record's header.
+inline constexpr int LAYER_RECORD_VERSION = 6;
+
+// The link through which a layer asks the stack that holds it for a move or a redraw.
+class CSpriteNotifyObj : public CObject {
+public:
+    // Flag bits of Notify.
+    static constexpr UINT RESORT = 1;
+    static constexpr UINT INVALIDATE = 2;
+    // `a` and `b` are canvas rectangles or null.
+    virtual void Notify(CSprite* layer, UINT flags, const RECT* a, const RECT* b) = 0;
+};
+
+class CSprite : public CObject {
+    DECLARE_SERIAL(CSprite)
+
 public:
     CSprite() = default;
-    virtual ~CSprite();
-    CSprite(const CSprite&) = delete;
+    // A deep copy of pixels, mask and text path; the name is left empty for the caller, the
+    // outline cache is not copied.
+    CSprite(const CSprite& other);
     CSprite& operator=(const CSprite&) = delete;
+    ~CSprite() override;
 
-    // The layer's pixels: the image of an image layer, the rendered text of a text layer.
+    // Frees the own data, then copies `other` as the copy constructor does; keeps the name.
+    void Assign(const CSprite& other);
+    // Deletes the owned images, mask, outline and text path; the layer stays valid and empty.
+    void FreeData();
+
+    // The layer record of the work file (SpriteArchive.cpp).
+    void Serialize(CArchive& ar) override;
+    // The data the layer record leaves out (mask with its flags, linked and position lock),
+    // for the extension block of the work file that older readers skip.
+    void WriteExtension(CArchive& ar) const;
+    // Reads what WriteExtension wrote; a bad block fails the archive and leaves the layer's
+    // mask and flags as they were.
+    void ReadExtension(CArchive& ar);
+
+    virtual int GetOrderKey() const { return m_nOrderKey; }
+    virtual void SetNotifyLink(CSpriteNotifyObj* notify) { m_pNotify = notify; }
+    CSpriteNotifyObj* GetNotifyLink() const { return m_pNotify; }
+    // Stores the key and asks the stack to move the layer to its place by key.
+    void SetOrderKey(int key);
+
+    // --- Kind and properties ----------------------------------------------------------------
+    BOOL IsImageLayer() const { return m_nKind == LAYER_KIND_IMAGE; }
+    BOOL IsTextLayer() const { return m_nKind == LAYER_KIND_TEXT; }
+    int GetKind() const { return m_nKind; }
+    void SetKind(int kind) { m_nKind = kind; }
+    int GetOpacity() const { return m_nOpacity; }
+    void StoreOpacity(int opacity) { m_nOpacity = opacity; }
+    int GetBlendMode() const { return m_nBlendMode; }
+    void StoreBlendMode(int mode) { m_nBlendMode = mode; }
+    BOOL IsTransparencyLocked() const { return m_bLockTransparency; }
+    void StoreLockTransparency(BOOL locked) { m_bLockTransparency = locked; }
+    std::string GetName() const { return m_strName; }
+    void SetName(const std::string& name) { m_strName = name; }
+
+    // --- Text ------------------------------------------------------------------------------
+    std::string GetText() const { return m_strText; }
+    void SetText(const std::string& text) { m_strText = text; }
+    const LOGFONT* GetTextFont() const { return &m_lfFont; }
+    void SetTextFont(const LOGFONT* font) { m_lfFont = *font; }
+    COLORREF GetTextColor() const { return m_crTextColor; }
+    void SetTextColor(COLORREF color) { m_crTextColor = color; }
+    int GetTextAlignment() const { return m_nTextAlign; }
+    void SetTextAlignment(int align) { m_nTextAlign = align; }
+    double GetTextAngle() const { return m_nTextAngle; }
+    void SetTextAngle(double angle) { m_nTextAngle = static_cast<int>(angle); }
+    POINT GetTextAnchor() const { return m_ptTextAnchor; }
+    void SetTextAnchor(int x, int y) { m_ptTextAnchor = {x, y}; }
+    POINT GetTextDrawOrigin() const { return m_ptTextOrigin; }
+    void SetTextDrawOrigin(int x, int y) { m_ptTextOrigin = {x, y}; }
+    BOOL IsTextAntialiased() const { return m_bAntialias; }
+    void SetTextAntialiased(BOOL antialias) { m_bAntialias = antialias; }
+    BOOL GetTextRenderValue() const { return m_bTextOutline; }
+    void SetTextOutline(BOOL outline) { m_bTextOutline = outline; }
+    int GetTextExtraValue() const { return m_nTextExtraA; }
+    void SetTextExtra(int a, int b)
+    {
+        m_nTextExtraA = a;
+        m_nTextExtraB = b;
+    }
+    PathRecord* GetTextPath() const { return m_pTextPath; }
+    // Takes the path over without freeing an old one.
+    void SetTextPath(PathRecord* path) { m_pTextPath = path; }
+    CDibImage* GetTextImage() const { return m_pTextImage; }
+    // Takes the image over without freeing an old one.
+    void SetTextImage(CDibImage* image) { m_pTextImage = image; }
+
+    // --- Mask and flags --------------------------------------------------------------------
+    CChannel* GetLayerMask() const { return m_pMask; }
+    // Stores the mask without freeing an old one.
+    void SetLayerMask(CChannel* mask) { m_pMask = mask; }
+    // Hands the mask over (the caller owns it) and leaves the layer without one.
+    CChannel* DetachMask();
+    BOOL IsMaskEnabled() const { return m_bMaskEnabled; }
+    BOOL IsMaskShown() const { return m_bMaskShown; }
+    BOOL IsMaskEdited() const { return m_bMaskEdited; }
+    // Only a layer with a mask can have it edited.
+    void SetMaskEdited(BOOL edited);
+    BOOL IsLinked() const { return m_bLinked; }
+    BOOL IsPositionLocked() const { return m_bPositionLocked; }
+
+    // --- Pixels and position ---------------------------------------------------------------
+    // The layer's pixels: the image of an image layer, the rendered text of a text layer,
+    // else null.
     CDibImage* GetImage() const;
     CDibImage* GetLayerImage() const { return m_pImage; }
     // Stores the image without freeing the old one.
     void SetLayerImage(CDibImage* image) { m_pImage = image; }
-    CChannel* GetLayerMask() const { return m_pMask; }
-    // Stores the mask without freeing the old one.
-    void SetLayerMask(CChannel* mask) { m_pMask = mask; }
-    // Deletes the owned images and mask; the layer stays valid and empty.
-    void FreeData();
+    // Size of the image-layer image; 0 without it (so 0 for a text layer).
+    int GetWidth() const;
+    int GetHeight() const;
+    BOOL HasAlpha() const;
+    BOOL IsVisible() const;
+    // The offset of the layer's pixels; (0, 0) without pixels.
+    void GetPosition(int* x, int* y) const;
+    // The pixels' canvas rectangle; all zero without pixels.
+    void GetRect(RECT* out) const;
+    // Moves the pixels only (no text anchor, mask or redraw).
+    void SetImageOffset(int x, int y);
+    CImageDoc* GetDocument() const { return m_pDoc; }
+    // The document of the layer and of its images.
+    void SetDocument(CImageDoc* doc);
 
-    int m_nKind = LAYER_KIND_IMAGE;
-    CChannel* m_pMask = nullptr;       // owned
-    CDibImage* m_pImage = nullptr;     // owned
-    CDibImage* m_pTextImage = nullptr; // owned
-    CImageDoc* m_pDoc = nullptr;       // not owned
+    // --- Taking an image over (the layer becomes an image layer) -------------------------
+    // At the image point under the view's top-left corner (the view's document), or at (0, 0)
+    // of `doc` without a view.
+    void AttachImageAtView(HWND view, CImageDoc* doc);
+    // At (0, 0), with the text anchor reset.
+    void AttachImageAtOrigin(HWND view, CImageDoc* doc);
+    // Delete the current image, keep `image`, then attach it; 1.
+    BOOL ReplaceImage(CDibImage* image, HWND view, CImageDoc* doc);
+    BOOL ReplaceImageAtView(CDibImage* image, HWND view, CImageDoc* doc);
+
+    // --- Floating --------------------------------------------------------------------------
+    BOOL IsFloating() const { return m_pFloatTarget != nullptr; }
+    CDibImage* GetFloatTarget() const { return m_pFloatTarget; }
+    void SetFloatTarget(CDibImage* target) { m_pFloatTarget = target; }
+    BOOL IsTargetRestored() const { return m_bTargetRestored; }
+    void SetTargetRestored(BOOL restored) { m_bTargetRestored = restored; }
+    // Keeps a copy of the float target's pixels under the layer (SpriteFloating.cpp).
+    BOOL SaveBackgroundRect(int x, int y, int width, int height);
+    // Puts the kept pixels back into the float target.
+    BOOL RestoreBackgroundRect(int x, int y, int width, int height);
+    void InvalidateOutline() { m_bOutlineValid = FALSE; }
+    BOOL IsOutlineValid() const { return m_bOutlineValid; }
+
+    // After any change of the layer's pixels or place: the selection's caches and the
+    // floating outline go stale.
+    void OnChanged();
+
+public:
+    // Members in declaration order; the spares are kept in the layer record only.
+    int m_nSpare1 = 0;
+    int m_nSpare2 = 0;
+    int m_nSpare3 = 0;
+    int m_nSpare4 = 1;
+    int m_nSpare5 = 3;
+    int m_nSpare6 = 100;
+    int m_nSpare7 = 0;
+    int m_nKind = 0;
+    int m_nOrderKey = 50;
+    int m_nOpacity = 100;
+    std::string m_strText;
+    LOGFONT m_lfFont{};
+    COLORREF m_crTextColor = 0;
+    int m_nTextAlign = 0;
+    BOOL m_bAntialias = TRUE;
+    int m_nTextAngle = 0;
+    POINT m_ptTextOrigin;
+    POINT m_ptTextAnchor;
+    PathRecord* m_pTextPath = nullptr; // owned
+    int m_nTextPathValue = 0;
+    BOOL m_bTextOutline = FALSE;
+    int m_nTextExtraA = 0;
+    BOOL m_bLockTransparency = FALSE;
+    int m_nBlendMode = 0;
+    CDibImage* m_pFloatBackup = nullptr; // owned
+    CDibImage* m_pFloatTarget = nullptr; // not owned; set while the layer floats
+    BOOL m_bTargetRestored = FALSE;
+    BOOL m_bOutlineValid = FALSE;
+    BoundarySegment* m_pOutline = nullptr; // owned heap block
+    int m_nOutlineCount = 0;
+    BOOL m_bMaskEnabled = FALSE;
+    BOOL m_bMaskEdited = FALSE;
+    BOOL m_bMaskShown = FALSE;
+    BOOL m_bLinked = FALSE;
+    BOOL m_bPositionLocked = FALSE;
+    std::string m_strName;
+    int m_nTextExtraB = 0;
+    CImageDoc* m_pDoc = nullptr;          // not owned
+    CDibImage* m_pTextImage = nullptr;    // owned
+    CDibImage* m_pExtraImage = nullptr;   // owned; the record keeps it, nothing fills it
+    CChannel* m_pMask = nullptr;          // owned
+    CDibImage* m_pImage = nullptr;        // owned
+    CSpriteNotifyObj* m_pNotify = nullptr; // the stack's, not owned
+
+private:
+    void CopyDataFrom(const CSprite& other);
+    void AttachImageAt(POINT position, CImageDoc* doc);
 };
+
+// A name that no layer of the document's stack bears: the name itself when free, else the
+// name without its number followed by '#' and the first free number from 1. Without a
+// document the name is returned unchanged.
+std::string MakeUniqueLayerName(CImageDoc* doc, const std::string& name);
+// The name without a trailing '#' and positive number written without leading zeros.
+std::string StripNameNumber(const std::string& name);

@@ -13,6 +13,16 @@ constexpr UINT WM_VIEW_SET_REFRESH_PENDING = 0x8000 + 0x102;
 // The view re-shows the histogram tool for its active image when that tool is current.
 constexpr UINT WM_VIEW_REFRESH_HISTOGRAM = 0x8000 + 0x103;
 
+// lParam: a ViewPlacement the view fills with its document and the image point under the
+// top-left corner of its client area.
+constexpr UINT WM_VIEW_GET_PLACEMENT = 0x8000 + 0x104;
+
+class CImageDoc;
+struct ViewPlacement {
+    CImageDoc* doc = nullptr;
+    POINT origin;
+};
+
 enum ViewUpdateHint : int {
     HINT_RECOMPOSITE = 0,
     HINT_RESET_ALL = 1,

@@ -19,6 +19,7 @@ namespace {
 CSprite* NewLayerWithMask(CImageDoc& doc)
 {
     auto* layer = new CSprite;
+    layer->m_nKind = LAYER_KIND_IMAGE;
     layer->m_pImage = new CDibImage;
     layer->m_pImage->CreateDIB(4, 4, 24);
     layer->m_pMask = CChannel::NewSelection(4, 4, &doc);

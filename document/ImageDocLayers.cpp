@@ -1,0 +1,135 @@
+// Layers in and out of the stack with undo, and which layer is active. The activation list
+// remembers the order in which layers were made active, so that removing the active layer
+// falls back to the most recently active one.
+
+#include <algorithm>
+
+#include "document/Channel.h"
+#include "document/DocumentPalettes.h"
+#include "document/ImageDoc.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "document/UndoKinds.h"
+#include "image/DibImage.h"
+#include "res/layer_strings.h"
+
+namespace {
+void EraseFirst(std::vector<CSprite*>& list, const CSprite* layer)
+{
+    auto it = std::find(list.begin(), list.end(), layer);
+    if (it != list.end())
+        list.erase(it);
+}
+} // namespace
+
+CSprite* CImageDoc::AddLayer(CSprite* layer, int index, BOOL recordUndo, BOOL invalidate)
+{
+    if (recordUndo)
+        RecordLayerAddUndo(layer, m_pActiveLayer);
+    if (layer->IsFloating())
+        m_pFloatingLayer = layer;
+    if (CDibImage* image = layer->GetImage())
+        image->SetDocument(this);
+    if (CChannel* mask = layer->GetLayerMask(); mask && mask->GetImage())
+        mask->GetImage()->SetDocument(this);
+
+    if (index == -1)
+        index = m_pLayers->IndexOf(m_pActiveLayer);
+    if (index == -1) {
+        m_pLayers->AddTop(layer);
+    } else {
+        // Nothing goes above a floating layer but the floating layer itself.
+        if (m_pFloatingLayer && m_pFloatingLayer != layer && index == 0)
+            index = 1;
+        m_pLayers->InsertAtIndex(layer, index);
+    }
+
+    m_activationList.insert(m_activationList.begin(), layer);
+    SetActiveLayer(layer);
+    if (invalidate)
+        if (CDibImage* image = layer->GetImage())
+            image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
+    InvalidateChannelThumbnails();
+    return layer;
+}
+
+CSprite* CImageDoc::InsertLayerAbove(CSprite* layer, CSprite* reference, BOOL recordUndo)
+{
+    return AddLayer(layer, m_pLayers->IndexOf(reference), recordUndo, TRUE);
+}
+
+CSprite* CImageDoc::InsertLayerBelow(CSprite* layer, CSprite* reference, BOOL recordUndo)
+{
+    return AddLayer(layer, m_pLayers->IndexOf(reference) + 1, recordUndo, TRUE);
+}
+
+void CImageDoc::RecordLayerAddUndo(CSprite* layer, CSprite* previousActive)
+{
+    RecordLayerUndo(UNDO_KIND_LAYER_ADD, new LayerPlacementUndo{layer, nullptr, previousActive},
+                    IDS_UNDO_ADD_LAYER);
+}
+
+CSprite* CImageDoc::SetActiveLayer(CSprite* layer)
+{
+    if (layer) {
+        EraseFirst(m_activationList, layer);
+        m_activationList.insert(m_activationList.begin(), layer);
+        layer->OnChanged();
+    }
+    m_pActiveLayer = layer;
+    m_pEditedChannel = nullptr;
+    if (HWND palette = FindDocumentPalette(DocumentPalette::Layers, true))
+        SendMessage(palette, WM_DOC_CHANGED, 0, 0);
+    RefreshHistogramTool();
+    return layer;
+}
+
+int CImageDoc::RemoveLayer(CSprite* layer, BOOL recordUndo)
+{
+    if (!layer)
+        return 0;
+    RECT area;
+    layer->GetRect(&area);
+    LayerPlacementUndo* record =
+        recordUndo ? new LayerPlacementUndo{layer, m_pLayers->GetBelow(layer), layer} : nullptr;
+
+    m_pLayers->Remove(layer);
+    EraseFirst(m_activationList, layer);
+    if (layer == m_pFloatingLayer) {
+        m_pFloatingLayer = nullptr;
+        ReturnToFloatTarget(layer);
+    }
+    if (layer == m_pActiveLayer) {
+        if (m_pLayers->IsEmpty())
+            m_pActiveLayer = nullptr;
+        else
+            SetActiveLayer(m_activationList.empty() ? nullptr : m_activationList.front());
+    }
+    if (!recordUndo)
+        layer->FreeData();
+    if (std::find(m_retiredLayers.begin(), m_retiredLayers.end(), layer) == m_retiredLayers.end())
+        m_retiredLayers.push_back(layer);
+    if (record)
+        RecordLayerUndo(UNDO_KIND_LAYER_DELETE, record, IDS_UNDO_DELETE_LAYER);
+    InvalidateChannelThumbnails();
+    InvalidateImageAreas(area);
+    return 0;
+}
+
+void CImageDoc::ReturnToFloatTarget(CSprite* layer)
+{
+    CDibImage* target = layer->GetFloatTarget();
+    if (!target)
+        return;
+    if (CSprite* owner = target->GetOwnerLayer(); owner && m_pLayers->Contains(owner))
+        SetActiveLayer(owner);
+    else if (CChannel* channel = target->GetOwnerChannel())
+        m_pEditedChannel = channel;
+}
+
+BOOL CImageDoc::IsSelectionEmpty() const
+{
+    if (m_bSelectionSuppressed)
+        return TRUE;
+    return m_pSelection && m_pSelection->IsEmpty();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// String-table ids of the layer and undo step names.
+
+#include "platform/win_types.h"
+
+inline constexpr UINT IDS_UNDO_SCALE = 1026;                     // "Scale"
+inline constexpr UINT IDS_UNDO_SELECT_SCALE = 1058;              // "Select Scale"
+inline constexpr UINT IDS_UNDO_DELETE_CHANNEL = 1070;            // "Delete Channel"
+inline constexpr UINT IDS_UNDO_ADD_CHANNEL = 1071;               // "Add Channel"
+inline constexpr UINT IDS_UNDO_MOVE_CHANNEL = 1072;              // "Move Channel"
+inline constexpr UINT IDS_UNDO_DELETE_LAYER_MASK = 4254;         // "Delete Layer Mask"
+inline constexpr UINT IDS_UNDO_ADD_ALPHA = 10861;                // "Add Alpha"
+inline constexpr UINT IDS_UNDO_DELETE_LAYER = 43849;             // "Delete Layer"
+inline constexpr UINT IDS_UNDO_ADD_LAYER = 43850;                // "Add Layer"
+inline constexpr UINT IDS_UNDO_LAYER_RESIZE = 47939;             // "Layer Resize"
+inline constexpr UINT IDS_UNDO_ANCHOR = 47940;                   // "Anchor"
+inline constexpr UINT IDS_UNDO_RESTORE_FLOAT_BACKGROUND = 47941; // "Restore Floating Layer Background"
+inline constexpr UINT IDS_UNDO_STORE_FLOAT_BACKGROUND = 47942;   // "Store Floating Layer Background"
+inline constexpr UINT IDS_UNDO_LAYER_APPLY_MASK = 47943;         // "Layer Apply Mask"
+inline constexpr UINT IDS_UNDO_ADD_LAYER_MASK = 47944;           // "Add Layer Mask"
+inline constexpr UINT IDS_UNDO_TEXT_TO_IMAGE_LAYER = 48090;      // "Text Layer to Image Layer"
+inline constexpr UINT IDS_UNDO_CANVAS_SIZE = 53033;              // "Canvas Size"
