@@ -16,5 +16,12 @@ int SwapAlignmentCode(unsigned code);
 // 1 and `*got` = n on success, 0 when the bytes pass the end (or no end is known).
 int ReadFromMemoryCursor(const char** cursor, void* dest, std::size_t n, std::size_t* got,
                          const char* end);
+// A list walker's callback that deletes each item; returns 0 to go on.
+template <class T>
+int FreeItemCallback(T* item, void* /*unused*/)
+{
+    delete item;
+    return 0;
+}
 // 1 when `text` contains "preamble"; otherwise the application's title into `out` and -1.
 int TitleTextCallback(const char* text, std::string* out);

@@ -41,3 +41,14 @@ TEST(ShellMisc, TitleTextCallback)
     EXPECT_EQ(TitleTextCallback("title", &out), -1);
     EXPECT_EQ(out, LoadResString(57344));
 }
+
+TEST(ShellMisc, FreeItemCallbackDeletesTheItem)
+{
+    struct Counted {
+        int* deaths;
+        ~Counted() { ++*deaths; }
+    };
+    int deaths = 0;
+    EXPECT_EQ(FreeItemCallback(new Counted{&deaths}, nullptr), 0);
+    EXPECT_EQ(deaths, 1);
+}
