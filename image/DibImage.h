@@ -159,7 +159,7 @@ public:
     BYTE* GetBits() const;
     // Locks the DIB and returns the address of its header; null without a DIB.
     BYTE* LockBits() const;
-    // Address of pixel (x, y)'s byte; null when y is outside. x is not checked.
+    // Address of pixel (x, y)'s byte; null outside the image.
     BYTE* GetPixelPtr(int x, int y, BYTE* bits = nullptr) const;
     // Address of pixel x within a row; null outside the width.
     BYTE* GetPixelInRow(int x, BYTE* row) const;
