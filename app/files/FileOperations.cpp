@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +74,48 @@ std::size_t ExtensionDot(const std::string& path)
     return dot != std::string::npos && dot >= nameStart ? dot : std::string::npos;
 }
 
+// Folders already walked, by identity, so that a link back up the tree ends the walk.
+using VisitedFolders = std::set<std::pair<dev_t, ino_t>>;
+
+bool FirstVisit(const std::string& folder, VisitedFolders& visited)
+{
+    struct stat st;
+    return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 &&
+           visited.insert({st.st_dev, st.st_ino}).second;
+}
+
+bool TreeWithoutFiles(const std::string& folder, VisitedFolders& visited)
+{
+    if (!FirstVisit(folder, visited))
+        return true;
+    std::string pattern = folder;
+    AppendPathComponent(pattern, "*");
+    for (const FoundFile& found : FindFiles(pattern))
+        if (!found.isFolder || !TreeWithoutFiles(CombinePath(folder, found.name), visited))
+            return false;
+    return true;
+}
+
+void ListMatches(const std::string& pattern, bool recursive, std::vector<std::string>& out,
+                 VisitedFolders& visited)
+{
+    std::string folder;
+    SplitPath(pattern, &folder, nullptr);
+    if (!FirstVisit(folder, visited))
+        return;
+    for (const FoundFile& found : FindFiles(pattern)) {
+        if (!found.isFolder) {
+            std::string file = folder;
+            AppendPathComponent(file, found.name);
+            out.push_back(file);
+        } else if (recursive) {
+            std::string subPattern = pattern;
+            InsertSubfolder(subPattern, found.name);
+            ListMatches(subPattern, recursive, out, visited);
+        }
+    }
+}
+
 } // namespace
 
 int DeleteFileNow(const std::string& path)
@@ -109,14 +152,8 @@ int EmptyFolder(const std::string& folder)
 
 int IsFolderTreeWithoutFiles(const std::string& folder)
 {
-    std::string pattern = NativePath(folder);
-    AppendPathComponent(pattern, "*");
-    for (const FoundFile& found : FindFiles(pattern)) {
-        if (!found.isFolder ||
-            !IsFolderTreeWithoutFiles(CombinePath(NativePath(folder), found.name)))
-            return 0;
-    }
-    return 1;
+    VisitedFolders visited;
+    return TreeWithoutFiles(NativePath(folder), visited) ? 1 : 0;
 }
 
 int RenameFile(const std::string& from, const std::string& to)
@@ -145,19 +182,8 @@ int CreateEmptyFile(const std::string& path)
 
 int ListFiles(const std::string& pattern, int recursive, std::vector<std::string>& out)
 {
-    std::string folder;
-    SplitPath(NativePath(pattern), &folder, nullptr);
-    for (const FoundFile& found : FindFiles(pattern)) {
-        if (!found.isFolder) {
-            std::string file = folder;
-            AppendPathComponent(file, found.name);
-            out.push_back(file);
-        } else if (recursive) {
-            std::string subPattern = NativePath(pattern);
-            InsertSubfolder(subPattern, found.name);
-            ListFiles(subPattern, recursive, out);
-        }
-    }
+    VisitedFolders visited;
+    ListMatches(NativePath(pattern), recursive != 0, out, visited);
     return 1;
 }
 

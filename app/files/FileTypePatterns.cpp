@@ -41,8 +41,8 @@ void AddEntry(std::vector<FileTypePattern>& entries, const std::string& pattern,
     entries.push_back(e);
 }
 
-// The first entry keeps everything up to the end of the first non-empty piece (a leading
-// ';' included; an empty list gives one empty entry); each later non-empty piece is one
+// The first entry keeps everything up to the end of the first non-empty segment (a leading
+// ';' included; an empty list gives one empty entry); each later non-empty segment is one
 // more entry.
 void AddRecordPatterns(std::vector<FileTypePattern>& entries, const FileTypeRecord& record)
 {

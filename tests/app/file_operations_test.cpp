@@ -54,6 +54,20 @@ TEST(ListFiles, WalksTheTreeWhenAskedTo)
     EXPECT_TRUE(out.empty());
 }
 
+TEST(ListFiles, LinksBackUpTheTreeEndTheWalk)
+{
+    TempFolder tmp;
+    tmp.Write("in/a.jpg");
+    tmp.MakeFolder("in/sub");
+    fs::create_directory_symlink(tmp.path() / "in", tmp.path() / "in/sub/loop");
+    std::vector<std::string> out;
+    EXPECT_EQ(ListFiles(tmp / "in/*.*", 1, out), 1);
+    EXPECT_EQ(out, std::vector<std::string>{tmp / "in/a.jpg"});
+    EXPECT_EQ(IsFolderTreeWithoutFiles(tmp / "in/sub"), 0); // through the link: a.jpg
+    fs::remove(tmp.path() / "in/a.jpg");
+    EXPECT_EQ(IsFolderTreeWithoutFiles(tmp / "in"), 1);
+}
+
 TEST(MakeUniqueOutputName, NumbersTakenNames)
 {
     TempFolder tmp;
@@ -164,24 +178,24 @@ TEST(FileOperations, FolderTreeWithoutFiles)
 TEST(Trash, MovesFilesIntoTheUsersTrashWithTheirOrigin)
 {
     TempHome home;
-    std::string doomed = home.Write("work/my photo.jpg", "pixels");
+    std::string doomed = home.Write("shots/my photo.jpg", "pixels");
     EXPECT_EQ(DeleteFileToRecycleBin(doomed), 0);
     EXPECT_FALSE(fs::exists(doomed));
     fs::path trash = home.path() / ".local/share/Trash";
     EXPECT_EQ(ReadText(trash / "files/my photo.jpg"), "pixels");
     std::string info = ReadText(trash / "info/my photo.jpg.trashinfo");
     EXPECT_EQ(info.rfind("[Trash Info]\nPath=", 0), 0u);
-    EXPECT_NE(info.find("/work/my%20photo.jpg\n"), std::string::npos);
+    EXPECT_NE(info.find("/shots/my%20photo.jpg\n"), std::string::npos);
     EXPECT_NE(info.find("\nDeletionDate="), std::string::npos);
 
     // A second file of the same name takes a new name in the trash; the first stays.
-    home.Write("work/my photo.jpg", "second");
-    EXPECT_EQ(DeleteFiles(home / "work/*.jpg", 1), 1);
+    home.Write("shots/my photo.jpg", "second");
+    EXPECT_EQ(DeleteFiles(home / "shots/*.jpg", 1), 1);
     EXPECT_EQ(ReadText(trash / "files/my photo.jpg"), "pixels");
     EXPECT_EQ(ReadText(trash / "files/my photo.jpg.2"), "second");
     EXPECT_TRUE(fs::exists(trash / "info/my photo.jpg.2.trashinfo"));
 
-    EXPECT_EQ(DeleteFileToRecycleBin(home / "work/missing.jpg"), ENOENT);
+    EXPECT_EQ(DeleteFileToRecycleBin(home / "shots/missing.jpg"), ENOENT);
 }
 
 TEST(Trash, EmptyFolderMovesEverythingInside)
