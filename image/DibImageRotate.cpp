@@ -115,6 +115,16 @@ struct ShearPlane {
         return pixels && alpha;
     }
     BYTE* pixel(int x, int y) const { return pixels.get() + (std::size_t(y) * width + x) * bpp; }
+    // Turns the plane by 180 degrees: the pixel order reversed.
+    void turn_half()
+    {
+        const std::size_t count = std::size_t(width) * height;
+        for (std::size_t i = 0, j = count ? count - 1 : 0; i < j; ++i, --j) {
+            std::swap_ranges(pixels.get() + i * bpp, pixels.get() + (i + 1) * bpp,
+                             pixels.get() + j * bpp);
+            std::swap(alpha[i], alpha[j]);
+        }
+    }
     BYTE* alphaAt(int x, int y) const { return alpha.get() + std::size_t(y) * width + x; }
 };
 
@@ -275,11 +285,9 @@ BOOL CDibImage::RotateByAngle(double angle, BOOL smooth)
     // The shears need |angle| <= 90 degrees (tan(angle / 2) grows without bound towards a
     // half turn): larger angles start with a half turn.
     angle = std::remainder(angle, 2 * M_PI);
-    if (std::fabs(angle) > M_PI / 2) {
-        if (!Rotate180())
-            return FALSE;
+    const bool halfTurn = std::fabs(angle) > M_PI / 2;
+    if (halfTurn)
         angle -= std::copysign(M_PI, angle);
-    }
     const double theta = -angle;
     const double t = std::tan(theta / 2), s = std::sin(theta), c = std::cos(theta);
     const int w = m_nWidth, h = m_nHeight;
@@ -298,6 +306,8 @@ BOOL CDibImage::RotateByAngle(double angle, BOOL smooth)
         DibBitsScope bits(*this);
         ok = bits.get() && load_plane(*this, bits.get(), source);
     }
+    if (ok && halfTurn)
+        source.turn_half();
     const int bpp = source.bpp;
     ok = ok && first.make(w1, h, bpp) && second.make(w1, h2, bpp) && third.make(w3, h2, bpp);
     if (!ok) {

@@ -187,6 +187,23 @@ TEST(DibImageRotate, ZeroAngleAddsATransparentMargin)
     }
 }
 
+TEST(DibImageRotate, HalfTurnByAngleMatchesRotate180)
+{
+    const auto original = make_asymmetric(4, 3, 24);
+    CDibImage turned(*original);
+    ASSERT_TRUE(turned.Rotate180());
+    CDibImage image(*original);
+    ASSERT_TRUE(image.RotateByAngle(M_PI, FALSE));
+    ASSERT_EQ(image.GetWidth(), 5);
+    ASSERT_EQ(image.GetHeight(), 4);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(value_at(image, x, y), value_at(turned, x, y));
+            EXPECT_EQ(image.GetAlpha(x, y), turned.GetAlpha(x, y));
+        }
+    }
+}
+
 TEST(DibImageRotate, AnyAngleKeepsEveryPixelAndCoversTheBox)
 {
     // A 6 x 4 opaque image without alpha: the result covers the rotated box, its alpha plane
