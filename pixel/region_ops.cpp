@@ -1,7 +1,6 @@
 #include "pixel/region_ops.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "image/DibImage.h"
