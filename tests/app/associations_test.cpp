@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "app/files/DesktopEntry.h"
 #include "app/files/MimeAppsList.h"
@@ -169,4 +170,18 @@ TEST_F(AssociationsTest, FirstRunLeavesTakenTypesAlone)
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1], (std::vector<std::string>{"xdg-mime", "default", "velmora.desktop",
                                                   WorkFileMimeType()}));
+}
+
+TEST(DesktopEntry, MimePackageIsAcceptedByTheMimeDatabase)
+{
+    if (::access("/usr/bin/update-mime-database", X_OK) != 0)
+        GTEST_SKIP() << "no update-mime-database";
+    TempFolder tmp;
+    tmp.Write("mime/packages/velmora.xml",
+              MimePackageText({{"image/x-dcraw", "*.3fr"}, {"image/x-dcraw", "*.erf"}}));
+    ASSERT_EQ(RunProgram({"update-mime-database", tmp / "mime"}), 0);
+    std::string globs = ReadText(tmp.path() / "mime/globs2");
+    EXPECT_NE(globs.find(":application/x-velmora:*.zjw"), std::string::npos);
+    EXPECT_NE(globs.find(":image/x-dcraw:*.3fr"), std::string::npos);
+    EXPECT_NE(globs.find(":image/x-dcraw:*.erf"), std::string::npos);
 }
