@@ -115,6 +115,7 @@ public:
     void SetTiffCompression(int compression) { m_nTiffCompression = compression; }
     int GetWorkFileVersion() const { return m_nFileVersion; }
     int GetTransparentColor() const { return m_nTransparentColor; }
+    BOOL IsInterlaced() const { return m_bInterlace; }
     int GetActivePathIndex() const { return m_nActivePath; }
     void SetActivePathIndex(int index) { m_nActivePath = index; }
     CDibImage* GetCompositeImage() const { return m_pComposite; }

@@ -18,6 +18,8 @@
 #include "platform/win_types.h"
 
 class CImageDoc;
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 class CSprite;
 class CChannel;
 class CProgressCtrl;
@@ -30,6 +32,9 @@ public:
     virtual ~CopyPointFilter() = default;
     virtual BOOL Accepts(int x, int y) const = 0;
 };
+
+// Side of one cell of the transparency checkerboard, in pixels.
+constexpr int kCheckerboardCellSize = 10;
 
 // Kinds of owner an image has.
 constexpr int kOwnerLayerImage = 0;
@@ -266,6 +271,46 @@ public:
     // bounding box and has an alpha plane that is 0 outside the picture.
     BOOL RotateByAngle(double angle, BOOL smooth);
 
+    // --- Loading, saving and clipboard paste (DibImageLoad.cpp, DibImageSave.cpp) ----------
+    // Reads the file with the reader registered for the file-type code (once more with the
+    // type its first bytes show when that fails) and widens it to 24 bits: 1 when this image
+    // holds the picture, 2 when the user declined to open it, an ImportImage pointer for a
+    // layered import whose last layer is now this image, 0 on failure.
+    LRESULT LoadFile(const char* path, WORD fileType, int unused = 1);
+    // Widens a packed DIB that a reader or the clipboard produced to an uncompressed 1, 4, 8
+    // or 24-bit one, attaches it (freed on failure) and converts it to 24 bits.
+    BOOL AttachLoadedDib(HGLOBAL dib);
+    // Takes over the DIB and alpha plane of an image a reader made, and deletes it.
+    BOOL AdoptImage(CDibImage* image);
+    // Writes the image through ExportImage in the save format; its result, 0 when the DIB
+    // cannot be copied (message 165).
+    int SaveToFile(const char* path, int saveFormat);
+    // As SaveToFile with quality 100, keeping the depth and compression it was loaded with.
+    int SaveToFileAsLoaded(const char* path, int saveFormat);
+    // The clipboard's picture as this image; 0 when it holds none.
+    BOOL PasteFromClipboard();
+    BOOL PasteDibFromClipboard();
+    BOOL PasteBitmapFromClipboard();
+    // The DIB of a BMP file image held in a block (which stays the caller's).
+    BOOL AttachBmpMemory(HGLOBAL bmp);
+    // A new block holding the image as a BMP file image; null on failure.
+    HGLOBAL ToBmpMemory() const;
+
+    // --- Drawing (DibImageDraw.cpp) ---------------------------------------------------------
+    // Copies the source rectangle of the image into the destination rectangle of `cr`,
+    // scaled when the sizes differ (null rectangles: the whole image). 0 when a rectangle is
+    // empty or nothing could be drawn.
+    BOOL Draw(cairo_t* cr, const RECT* dst = nullptr, const RECT* src = nullptr) const;
+    // A new RGB24 surface of the image (the caller destroys it); null without a DIB.
+    cairo_surface_t* CreateDibSection() const;
+    // Paints the whole 24-bit image with the transparency checkerboard: cells of
+    // kCheckerboardCellSize, the top-left one in the first checkerboard colour.
+    void FillCheckerboard();
+    // Composites the rectangle's pixels (clipped to the image) by their alpha over the tile,
+    // which repeats from the image's top-left corner. The alpha plane stays; an image
+    // without one is left as it is.
+    void BlendOverTile(int x, int y, int width, int height, const CDibImage& tile);
+
     // --- Preview cache -----------------------------------------------------------------------
     // Deletes the cached scaled copies and marks the cache invalid.
     void FreePreviewCache();
@@ -365,3 +410,6 @@ BOOL SetPixelInRowOfDepth(int x, DWORD value, BYTE* row, int bitCount);
 // matching canvas offset: a new image (caller owns it), the image itself when nothing is cut,
 // or null without an alpha plane or without a non-zero value.
 CDibImage* CropImageToOpaqueArea(CDibImage* image, BYTE margin);
+
+// Whether the clipboard offers a picture that PasteFromClipboard can take.
+BOOL IsImageOnClipboard();

@@ -8,7 +8,7 @@ VELMORA_PACKAGES=(
     libjpeg-dev libtiff-dev libpng-dev zlib1g-dev
     libcairo2-dev libpango1.0-dev libglib2.0-dev liblqr-1-0-dev libraw-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth imagemagick
 )
 
 velmora_install_packages() {

@@ -1,0 +1,24 @@
+#include <cstdio>
+#include <memory>
+
+#include "formats/bmp/BmpFile.h"
+#include "image/bmp_headers.h"
+#include "image/dib.h"
+
+HGLOBAL ReadBmpFile(const char* path, UINT* compression, int* bitCount)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+    if (!file)
+        return nullptr;
+    FileBmpSource source(file.get());
+    HGLOBAL dib = dib_read_bmp(source, true);
+    if (!dib)
+        return nullptr;
+    GlobalLockGuard lock(dib);
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(lock.get());
+    if (compression)
+        *compression = header->biCompression;
+    if (bitCount)
+        *bitCount = header->biBitCount;
+    return dib;
+}

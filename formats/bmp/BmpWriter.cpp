@@ -1,0 +1,45 @@
+#include <string_view>
+#include <vector>
+
+#include "app/files/FileContents.h"
+#include "app/state/program_state.h"
+#include "document/ImageDoc.h"
+#include "formats/bmp/BmpFile.h"
+#include "image/bmp_headers.h"
+
+namespace {
+
+// Pixels per metre of a resolution in dots per inch, truncated (72 gives 2834).
+LONG pixels_per_metre(int dotsPerInch)
+{
+    return LONG(dotsPerInch * 100 / 2.54);
+}
+
+void store_document_resolution(HGLOBAL dib, const CImageDoc& doc)
+{
+    const int screenDpi = g_pProgramState ? g_pProgramState->screenDpiX : 0;
+    if (doc.GetResolutionX() == screenDpi)
+        return;
+    GlobalLockGuard lock(dib);
+    if (!lock || GlobalSize(dib) < sizeof(BITMAPINFOHEADER))
+        return;
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(lock.get());
+    if (header->biSize < sizeof(BITMAPINFOHEADER))
+        return;
+    header->biXPelsPerMeter = header->biYPelsPerMeter = pixels_per_metre(doc.GetResolutionX());
+}
+
+} // namespace
+
+int WriteBmpFile(HGLOBAL dib, const char* path, CImageDoc* doc)
+{
+    if (!dib || !path)
+        return 0;
+    if (doc)
+        store_document_resolution(dib, *doc);
+    std::vector<BYTE> bytes;
+    if (!dib_write_bmp(dib, bytes))
+        return 0;
+    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return WriteFileContents(path, data) ? 1 : 0;
+}

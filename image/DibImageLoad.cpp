@@ -1,0 +1,167 @@
+// Loading an image from a file of another format than the work file, and pasting one from
+// the clipboard.
+
+#include <cairo.h>
+
+#include "app/state/program_state.h"
+#include "document/ImageDoc.h"
+#include "formats/ImageFormatRegistry.h"
+#include "formats/bmp/dib_unpack.h"
+#include "image/DibImage.h"
+#include "image/bmp_headers.h"
+#include "image/dib.h"
+#include "image/dib_surface.h"
+#include "image/file_sniff.h"
+#include "platform/clipboard.h"
+#include "platform/message_box.h"
+#include "res/image_strings.h"
+
+namespace {
+
+// The open dialog's filter index that asks, for one open, for the camera-raw reader.
+constexpr WORD kOpenFilterCameraRaw = 11;
+
+bool is_loadable_type(WORD fileType)
+{
+    return fileType >= FILETYPE_BMP && fileType <= FILETYPE_RAW && fileType != FILETYPE_PIC;
+}
+
+bool is_plain_dib(HGLOBAL dib)
+{
+    BITMAPINFOHEADER header;
+    if (!dib_get_info_header(dib, &header))
+        return false;
+    const WORD bits = header.biBitCount;
+    return header.biCompression == BI_RGB && (bits == 1 || bits == 4 || bits == 8 || bits == 24);
+}
+
+void take_one_shot_raw_request(WORD& fileType)
+{
+    if (g_pProgramState && g_pProgramState->openFilterIndex == kOpenFilterCameraRaw) {
+        fileType = FILETYPE_RAW;
+        g_pProgramState->openFilterIndex = 0;
+    }
+}
+
+void record_loaded_depth(CDibImage& image, int bitCount)
+{
+    image.m_nOrigBitCount = bitCount;
+    if (CImageDoc* doc = image.GetDocument())
+        doc->SetBitDepth(bitCount);
+}
+
+} // namespace
+
+LRESULT CDibImage::LoadFile(const char* path, WORD fileType, int /*unused*/)
+{
+    take_one_shot_raw_request(fileType);
+    bool retried = false;
+    while (is_loadable_type(fileType)) {
+        ImageReadResult result;
+        if (ImageFileReader reader = FindImageReader(fileType))
+            result = reader(path, *this);
+        if (result.finished)
+            return result.finished;
+        if (result.dib)
+            return AttachLoadedDib(result.dib);
+        if (result.image)
+            return AdoptImage(result.image);
+        FileTypeCode sniffed = 0;
+        if (retried || !SniffFileType(path, &sniffed))
+            break;
+        retried = true;
+        fileType = sniffed;
+    }
+    return 0;
+}
+
+BOOL CDibImage::AttachLoadedDib(HGLOBAL dib)
+{
+    if (!dib)
+        return FALSE;
+    {
+        GlobalLockGuard lock(dib);
+        if (!lock) {
+            AfxMessageBox(IDS_IMAGE_LOW_MEMORY);
+            GlobalFree(dib);
+            return FALSE;
+        }
+    }
+    if (!is_plain_dib(dib)) {
+        // A depth that cannot be widened fails the load: the image must never hold pixels
+        // the rest of the program cannot address.
+        HGLOBAL plain = ConvertDibToPlain(dib);
+        GlobalFree(dib);
+        if (!plain)
+            return FALSE;
+        dib = plain;
+    }
+    if (!Attach(dib)) {
+        GlobalFree(dib);
+        return FALSE;
+    }
+    record_loaded_depth(*this, m_nBitCount);
+    ConvertTo24Bit();
+    return TRUE;
+}
+
+BOOL CDibImage::AdoptImage(CDibImage* image)
+{
+    if (!image)
+        return FALSE;
+    record_loaded_depth(*this, image->m_nBitCount);
+    HGLOBAL dib = image->Detach();
+    const BOOL attached = Attach(dib);
+    if (attached) {
+        ConvertTo24Bit();
+        TakeAlpha(image);
+        image->ReleaseAlpha();
+    } else {
+        GlobalFree(dib);
+    }
+    delete image;
+    return attached;
+}
+
+BOOL CDibImage::PasteFromClipboard()
+{
+    return PasteDibFromClipboard() || PasteBitmapFromClipboard();
+}
+
+BOOL CDibImage::PasteDibFromClipboard()
+{
+    ImageClipboard* clipboard = GetImageClipboard();
+    HGLOBAL dib = clipboard ? clipboard->GetDib() : nullptr;
+    return dib && AttachLoadedDib(dib);
+}
+
+BOOL CDibImage::PasteBitmapFromClipboard()
+{
+    ImageClipboard* clipboard = GetImageClipboard();
+    cairo_surface_t* bitmap = clipboard ? clipboard->GetBitmap() : nullptr;
+    if (!bitmap)
+        return FALSE;
+    HGLOBAL dib = dib_from_bitmap(bitmap);
+    cairo_surface_destroy(bitmap);
+    return dib && AttachLoadedDib(dib);
+}
+
+BOOL CDibImage::AttachBmpMemory(HGLOBAL bmp)
+{
+    HGLOBAL dib = dib_from_bmp_memory(bmp);
+    if (dib && Attach(dib))
+        return TRUE;
+    GlobalFree(dib);
+    return FALSE;
+}
+
+HGLOBAL CDibImage::ToBmpMemory() const
+{
+    return dib_to_bmp_memory(m_hDIB);
+}
+
+BOOL IsImageOnClipboard()
+{
+    ImageClipboard* clipboard = GetImageClipboard();
+    return clipboard && clipboard->HasImage();
+}

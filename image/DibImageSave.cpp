@@ -1,0 +1,88 @@
+// Saving the image to a file of another format than the work file.
+
+#include "document/ImageDoc.h"
+#include "document/OptimizeDlg.h"
+#include "formats/ExportImage.h"
+#include "formats/ImageFormatRegistry.h"
+#include "image/DibImage.h"
+#include "image/dib.h"
+#include "platform/message_box.h"
+#include "res/image_strings.h"
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+// Without a transparent colour (-1) transparency is flattened onto white.
+COLORREF matte_of(const CImageDoc& doc)
+{
+    const int colour = doc.GetTransparentColor();
+    return colour < 0 ? kWhite : COLORREF(colour);
+}
+
+WORD bits_as_loaded(int saveFormat, int loadedBits)
+{
+    if ((saveFormat == kSaveFormatPng && loadedBits < 8)
+        || (saveFormat == kSaveFormatGif && loadedBits > 8))
+        return 8;
+    if (saveFormat == kSaveFormatJpeg)
+        return 24;
+    return WORD(loadedBits);
+}
+
+// Fills the request from the image and its document; false (message 165) when the DIB
+// cannot be copied.
+bool fill_save_request(const CDibImage& image, const char* path, int saveFormat,
+                       ImageSaveRequest& request)
+{
+    request.dib = dib_duplicate(image.GetHandle());
+    if (!request.dib) {
+        AfxMessageBox(IDS_IMAGE_LOW_MEMORY);
+        return false;
+    }
+    request.path = path;
+    request.format = saveFormat;
+    request.targetBits = WORD(image.GetBitCount());
+    request.document = image.GetDocument();
+    if (const CImageDoc* doc = image.GetDocument()) {
+        request.matte = matte_of(*doc);
+        if (const COptimizeDlg* settings = doc->GetOptimizeDlg())
+            request.quality = settings->m_nQuality;
+        request.interlace = doc->IsInterlaced();
+        int size = 0;
+        request.comment = static_cast<const char*>(doc->FindMetadataBlock("comment", &size));
+        if (image.HasAlpha()) {
+            request.keepAlpha = 1;
+            request.alpha = image.GetAlphaPlane();
+        }
+    }
+    return true;
+}
+
+int export_and_free(ImageSaveRequest& request)
+{
+    const int result = ExportImage(&request);
+    GlobalFree(request.dib);
+    return result;
+}
+
+} // namespace
+
+int CDibImage::SaveToFile(const char* path, int saveFormat)
+{
+    ImageSaveRequest request;
+    if (!fill_save_request(*this, path, saveFormat, request))
+        return 0;
+    return export_and_free(request);
+}
+
+int CDibImage::SaveToFileAsLoaded(const char* path, int saveFormat)
+{
+    ImageSaveRequest request;
+    if (!fill_save_request(*this, path, saveFormat, request))
+        return 0;
+    request.quality = 100;
+    request.targetCompression = int(m_nCompression);
+    request.targetBits = bits_as_loaded(saveFormat, m_nOrigBitCount);
+    return export_and_free(request);
+}
