@@ -152,6 +152,12 @@ struct LOGPALETTE {
     PALETTEENTRY palPalEntry[1];
 };
 
+// A point in time as 100-nanosecond intervals since 1 January 1601.
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
 constexpr int LF_FACESIZE = 32;
 
 // The 60-byte font record stored as a binary setting.
@@ -183,6 +189,7 @@ static_assert(sizeof(RGBTRIPLE) == 3);
 static_assert(sizeof(PALETTEENTRY) == 4);
 static_assert(sizeof(LOGPALETTE) == 8);
 static_assert(sizeof(LOGFONT) == 60);
+static_assert(sizeof(FILETIME) == 8);
 
 // Size of a palette block with room for 256 entries (the header holds one entry too).
 constexpr std::size_t kPaletteBlockSize = sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY);

@@ -7,6 +7,7 @@
 #include "app/settings/profile.h"
 #include "app/state/program_state.h"
 #include "app/state/screen_metrics.h"
+#include "app/text/number_separators.h"
 #include "document/UndoSettings.h"
 #include "pixel/pixel_funcs.h"
 #include "platform/global_blocks.h"
@@ -159,6 +160,7 @@ std::string FaceName(const LOGFONT& font)
 
 void LoadSettings(ProgramState& state)
 {
+    LoadLocaleNumberSeparators();
     AppSettings& a = g_appSettings;
     a.filePatterns = GetProfileString("APP", "filters", LoadResString(IDS_FILE_PATTERNS).c_str());
     ReadFirstStartupInts(a);

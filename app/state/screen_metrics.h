@@ -10,6 +10,7 @@ struct ScreenMetrics {
     int dpiX = 96;                  // pixels per logical inch
     int dpiY = 96;
     BOOL hasPalette = FALSE; // a palette device (never on today's screens)
+    SIZE primary{1920, 1080};  // the primary screen's size in pixels
 };
 
 void SetScreenMetrics(const ScreenMetrics& metrics);
