@@ -19,6 +19,12 @@ DWORD read_le32(const BYTE* p)
     return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
 }
 
+// Bytes per stored row, in 64 bits: the header's width may be anything.
+std::int64_t row_bytes(LONG width, WORD bits)
+{
+    return (std::int64_t(bits) * width + 31) / 32 * 4;
+}
+
 bool is_known_header_size(DWORD size)
 {
     switch (size) {
@@ -178,9 +184,10 @@ bool parse_bmp_header(BmpSource& source, ParsedBmpHeader& out)
         if (out.info.pixelBytes == 0)
             return false;
     } else {
-        out.info.pixelBytes = std::int64_t(dib_stride(bih.biWidth, bits)) * bih.biHeight;
-        if (dib_stride(bih.biWidth, bits) <= 0)
+        const std::int64_t stride = row_bytes(bih.biWidth, bits);
+        if (stride > std::int64_t(kGlobalAllocLimit) / bih.biHeight)
             return false;
+        out.info.pixelBytes = stride * bih.biHeight;
         bih.biSizeImage = DWORD(std::min<std::int64_t>(out.info.pixelBytes, UINT32_MAX));
     }
     return out.info.pixelBytes <= source.Remaining()
@@ -218,7 +225,7 @@ HGLOBAL read_bmp_image(BmpSource& source, bool requireFileHeader)
         ok = source.ReadExactly(lock.get() + prefix, pixelBytes);
         if (ok && parsed.info.topDown) {
             const BITMAPINFOHEADER& bih = *parsed.bih();
-            flip_rows(lock.get() + prefix, std::size_t(dib_stride(bih.biWidth, bih.biBitCount)),
+            flip_rows(lock.get() + prefix, std::size_t(row_bytes(bih.biWidth, bih.biBitCount)),
                       bih.biHeight);
         }
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -163,6 +164,264 @@ TEST_F(BmpFileTest, FilesOfAnotherProgramLoadWithTheirPixels)
         EXPECT_EQ(image.m_nCompression, f.compression);
         expect_picture(image, f.picture());
     }
+}
+
+// BMP bytes built in the test, for the cases no other program writes.
+struct BmpBytes {
+    LONG width = 2;
+    LONG height = 2;
+    WORD bits = 24;
+    DWORD compression = BI_RGB;
+    DWORD headerSize = 40;
+    bool fileHeader = true;
+    DWORD clrUsed = 0;
+    DWORD sizeImage = 0;
+    LONG pixelsPerMetre = 0;
+    std::vector<RGBQUAD> table;
+    std::vector<BYTE> masks;   // after a 40-byte header
+    std::vector<BYTE> pixels;  // as stored
+    long offset = -1;          // the file header's offset of the bits; -1: the true one
+
+    std::vector<BYTE> Build() const
+    {
+        std::vector<BYTE> header(headerSize, 0);
+        if (headerSize == 12) {
+            const BITMAPCOREHEADER core{12, WORD(width), WORD(height), 1, bits};
+            std::memcpy(header.data(), &core, sizeof(core));
+        } else {
+            BITMAPINFOHEADER info{};
+            info.biSize = headerSize;
+            info.biWidth = width;
+            info.biHeight = height;
+            info.biPlanes = 1;
+            info.biBitCount = bits;
+            info.biCompression = compression;
+            info.biSizeImage = sizeImage;
+            info.biXPelsPerMeter = info.biYPelsPerMeter = pixelsPerMetre;
+            info.biClrUsed = clrUsed;
+            std::memcpy(header.data(), &info, sizeof(info));
+        }
+        std::vector<BYTE> out;
+        if (fileHeader)
+            out.resize(14);
+        out.insert(out.end(), header.begin(), header.end());
+        out.insert(out.end(), masks.begin(), masks.end());
+        for (const RGBQUAD& q : table) {
+            out.push_back(q.rgbBlue);
+            out.push_back(q.rgbGreen);
+            out.push_back(q.rgbRed);
+            if (headerSize != 12)
+                out.push_back(0);
+        }
+        if (fileHeader) {
+            const DWORD bits = offset < 0 ? DWORD(out.size()) : DWORD(offset);
+            const DWORD size = DWORD(out.size() + pixels.size());
+            out[0] = 'B';
+            out[1] = 'M';
+            std::memcpy(&out[2], &size, 4);
+            std::memcpy(&out[10], &bits, 4);
+        }
+        out.insert(out.end(), pixels.begin(), pixels.end());
+        return out;
+    }
+};
+
+// 2 x 2, 24 bits, bottom row first: blue, green / red, white on top.
+BmpBytes two_by_two()
+{
+    BmpBytes b;
+    b.pixels = {255, 0, 0, 0, 255, 0, 0, 0,       // bottom row: blue, green, padding
+                0, 0, 255, 255, 255, 255, 0, 0};  // top row: red, white, padding
+    return b;
+}
+
+void expect_two_by_two(const CDibImage& image)
+{
+    ASSERT_EQ(image.GetWidth(), 2);
+    ASSERT_EQ(image.GetHeight(), 2);
+    EXPECT_EQ(image.GetPixelValue(0, 0), LONG(RGB(255, 0, 0)));
+    EXPECT_EQ(image.GetPixelValue(1, 0), LONG(RGB(255, 255, 255)));
+    EXPECT_EQ(image.GetPixelValue(0, 1), LONG(RGB(0, 0, 255)));
+    EXPECT_EQ(image.GetPixelValue(1, 1), LONG(RGB(0, 255, 0)));
+}
+
+TEST_F(BmpFileTest, HeaderFormsReadAsTheSamePicture)
+{
+    struct Case {
+        const char* name;
+        void (*change)(BmpBytes&);
+    } cases[] = {
+        {"plain", [](BmpBytes&) {}},
+        {"bare DIB", [](BmpBytes& b) { b.fileHeader = false; }},
+        {"top-down", [](BmpBytes& b) {
+             b.height = -2;
+             std::vector<BYTE> rows(b.pixels.begin() + 8, b.pixels.end());
+             rows.insert(rows.end(), b.pixels.begin(), b.pixels.begin() + 8);
+             b.pixels = rows;
+         }},
+        {"gap before the bits", [](BmpBytes& b) {
+             b.offset = 14 + 40 + 6;
+             b.pixels.insert(b.pixels.begin(), 6, 0xEE);
+         }},
+        {"52-byte header", [](BmpBytes& b) { b.headerSize = 52; }},
+        {"56-byte header", [](BmpBytes& b) { b.headerSize = 56; }},
+        {"64-byte header", [](BmpBytes& b) { b.headerSize = 64; }},
+        {"108-byte header", [](BmpBytes& b) { b.headerSize = 108; }},
+        {"124-byte header", [](BmpBytes& b) { b.headerSize = 124; }},
+        {"12-byte core header", [](BmpBytes& b) { b.headerSize = 12; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpBytes b = two_by_two();
+        c.change(b);
+        write_bytes(Path("case.bmp"), b.Build());
+        CDibImage image;
+        ASSERT_EQ(image.LoadFile(Path("case.bmp").c_str(), 201), 1);
+        expect_two_by_two(image);
+    }
+}
+
+TEST_F(BmpFileTest, CoreHeaderTableWidensToFourByteEntries)
+{
+    BmpBytes b;
+    b.headerSize = 12;
+    b.bits = 8;
+    b.width = 1;
+    b.height = 1;
+    b.table.assign(256, RGBQUAD{});
+    b.table[7] = {10, 20, 30, 0};
+    b.pixels = {7, 0, 0, 0};
+    write_bytes(Path("core.bmp"), b.Build());
+    HGLOBAL dib = ReadBmpFile(Path("core.bmp").c_str(), nullptr, nullptr);
+    ASSERT_NE(dib, nullptr);
+    const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(dib));
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
+    EXPECT_EQ(header->biSize, 40u);
+    EXPECT_EQ(header->biClrUsed, 256u);
+    EXPECT_EQ(header->biClrImportant, 256u);
+    const auto* entry = reinterpret_cast<const RGBQUAD*>(bytes + 40) + 7;
+    EXPECT_EQ(entry->rgbBlue, 10);
+    EXPECT_EQ(entry->rgbRed, 30);
+    EXPECT_EQ(bytes[40 + 1024], 7);
+    GlobalUnlock(dib);
+    GlobalFree(dib);
+}
+
+TEST_F(BmpFileTest, RunLengthFourBitsWithDeltaAndLiteralRun)
+{
+    BmpBytes b;
+    b.width = 6;
+    b.height = 2;
+    b.bits = 4;
+    b.compression = BI_RLE4;
+    b.table = {{0, 0, 0, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}};
+    b.clrUsed = 4;
+    // Bottom row: a run 1,2,1,2, then a literal run of three 3s whose last pixel falls
+    // outside; top row: a move right by 2, a run of two 3s; end of bitmap.
+    b.pixels = {4, 0x12, 0, 3, 0x33, 0x30, 0, 0, 0, 2, 2, 0, 2, 0x33, 0, 1};
+    b.sizeImage = DWORD(b.pixels.size());
+    write_bytes(Path("rle4.bmp"), b.Build());
+    CDibImage image;
+    ASSERT_EQ(image.LoadFile(Path("rle4.bmp").c_str(), 201), 1);
+    EXPECT_EQ(image.m_nCompression, BI_RLE4);
+    const LONG red = RGB(255, 0, 0), green = RGB(0, 255, 0), blue = RGB(0, 0, 255);
+    const LONG bottom[6] = {red, green, red, green, blue, blue};
+    const LONG top[6] = {0, 0, blue, blue, 0, 0};
+    for (int x = 0; x < 6; ++x) {
+        EXPECT_EQ(image.GetPixelValue(x, 1), bottom[x]) << x;
+        EXPECT_EQ(image.GetPixelValue(x, 0), top[x]) << x;
+    }
+}
+
+TEST_F(BmpFileTest, DamagedFilesFailCleanly)
+{
+    struct Case {
+        const char* name;
+        void (*change)(BmpBytes&);
+    } cases[] = {
+        {"truncated pixels", [](BmpBytes& b) { b.pixels.resize(10); }},
+        {"huge dimensions", [](BmpBytes& b) { b.width = 0x7FFFFFFF; b.height = 0x7FFFFFFF; }},
+        {"huge top-down height", [](BmpBytes& b) { b.height = -0x7FFFFFFF; }},
+        {"lowest height", [](BmpBytes& b) { b.height = INT32_MIN; }},
+        {"zero width", [](BmpBytes& b) { b.width = 0; }},
+        {"offset past the end", [](BmpBytes& b) { b.offset = 100000; }},
+        {"offset inside the header", [](BmpBytes& b) { b.offset = 20; }},
+        {"unknown header size", [](BmpBytes& b) { b.headerSize = 44; }},
+        {"bit count 7", [](BmpBytes& b) { b.bits = 7; }},
+        {"run-length with 24 bits", [](BmpBytes& b) { b.compression = BI_RLE8; b.sizeImage = 16; }},
+        {"compressed as JPEG", [](BmpBytes& b) { b.compression = 4; }},
+        {"more colours than 8 bits hold", [](BmpBytes& b) {
+             b.bits = 8;
+             b.clrUsed = 257;
+             b.table.assign(257, RGBQUAD{});
+         }},
+        {"colour count past the end", [](BmpBytes& b) {
+             b.bits = 8;
+             b.clrUsed = 200;
+         }},
+        {"run-length size past the end", [](BmpBytes& b) {
+             b.bits = 8;
+             b.compression = BI_RLE8;
+             b.table.assign(2, RGBQUAD{});
+             b.clrUsed = 2;
+             b.sizeImage = 0x7FFFFFF0;
+         }},
+        {"run-length without its size", [](BmpBytes& b) {
+             b.bits = 8;
+             b.compression = BI_RLE8;
+             b.table.assign(2, RGBQUAD{});
+             b.clrUsed = 2;
+             b.pixels = {0, 1};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpBytes b = two_by_two();
+        c.change(b);
+        write_bytes(Path("bad.bmp"), b.Build());
+        EXPECT_EQ(ReadBmpFile(Path("bad.bmp").c_str(), nullptr, nullptr), nullptr);
+        CDibImage image;
+        EXPECT_EQ(image.LoadFile(Path("bad.bmp").c_str(), 201), 0);
+        EXPECT_EQ(image.GetHandle(), nullptr);
+    }
+    for (std::size_t length : {0u, 1u, 13u, 14u, 20u, 53u}) {
+        std::vector<BYTE> bytes = two_by_two().Build();
+        bytes.resize(length);
+        write_bytes(Path("short.bmp"), bytes);
+        EXPECT_EQ(ReadBmpFile(Path("short.bmp").c_str(), nullptr, nullptr), nullptr) << length;
+    }
+    EXPECT_EQ(ReadBmpFile(Path("missing.bmp").c_str(), nullptr, nullptr), nullptr);
+}
+
+TEST_F(BmpFileTest, SavedImageLoadsAgainIdentical)
+{
+    const std::string path = Convert(twenty_four_colours(), "-type Palette -compress RLE", "BMP3",
+                                     "source.bmp");
+    if (path.empty())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    CDibImage loaded;
+    ASSERT_EQ(loaded.LoadFile(path.c_str(), 201), 1);
+    ASSERT_TRUE(loaded.SaveToFile(Path("saved.bmp").c_str(), 0));
+    CDibImage again;
+    ASSERT_EQ(again.LoadFile(Path("saved.bmp").c_str(), 201), 1);
+    expect_picture(again, twenty_four_colours());
+    ASSERT_TRUE(again.SaveToFile(Path("saved2.bmp").c_str(), 0));
+    EXPECT_EQ(read_bytes(Path("saved.bmp")), read_bytes(Path("saved2.bmp")));
+}
+
+TEST_F(BmpFileTest, FailedSaveKeepsTheOldFileAndReportsFailure)
+{
+    CDibImage image;
+    ASSERT_TRUE(image.CreateDIB(3, 3, 24));
+    EXPECT_EQ(image.SaveToFile(Path("no-such-folder/x.bmp").c_str(), 0), 0);
+    write_bytes(Path("old.bmp"), {1, 2, 3});
+    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool writable = ::access(m_dir.c_str(), W_OK) == 0; // root ignores permissions
+    if (!writable)
+        EXPECT_EQ(image.SaveToFile(Path("old.bmp").c_str(), 0), 0);
+    fs::permissions(m_dir, fs::perms::owner_all);
+    EXPECT_EQ(read_bytes(Path("old.bmp")), (std::vector<BYTE>{1, 2, 3}));
+    EXPECT_EQ(WriteBmpFile(nullptr, Path("x.bmp").c_str(), nullptr), 0);
 }
 
 } // namespace
