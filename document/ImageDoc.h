@@ -101,6 +101,12 @@ public:
     CChannel* GetSelection() const { return m_pSelection; }
     // Replaces the selection channel, deleting the old one.
     void SetSelection(CChannel* selection);
+    // Puts the channel at the head of the alpha channel list (undoably) and edits it.
+    CChannel* AddChannel(CChannel* channel);
+    // Takes the channel out of the alpha channel list: with undo into the deleted channels,
+    // without it for good (the channel is deleted). The next channel takes over editing when
+    // this one was edited; returns that next channel (ImageDocChannels.cpp).
+    CChannel* RemoveChannel(CChannel* channel, BOOL recordUndo);
     // A selection exists, is not suppressed and is not empty.
     BOOL HasSelection() const;
     BOOL IsSelectionSuppressed() const { return m_bSelectionSuppressed; }

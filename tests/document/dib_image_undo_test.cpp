@@ -214,6 +214,7 @@ TEST(ImageSelectionBounds, TableOfCases)
         for (int y = c.selected.top; y < c.selected.bottom; ++y)
             for (int x = c.selected.left; x < c.selected.right; ++x)
                 mask->SetPixel(x, y, 255);
+        doc.GetSelection()->InvalidateBounds();
         CDibImage layer;
         ASSERT_TRUE(layer.CreateDIB(25, 25, 24));
         layer.SetOffset(c.offsetX, c.offsetY);
@@ -233,6 +234,7 @@ TEST(ImageSelectionBounds, TheSelectionMaskItselfGetsItsWholeArea)
     doc.SetSelection(CChannel::NewSelection(8, 6, &doc));
     CDibImage* mask = doc.GetSelection()->GetImage();
     mask->SetPixel(2, 2, 255);
+    doc.GetSelection()->InvalidateBounds();
     RECT got;
     EXPECT_FALSE(mask->GetSelectionBounds(&doc, &got.left, &got.top, &got.right, &got.bottom));
     EXPECT_EQ(got.right, 8);

@@ -1,0 +1,45 @@
+// The outline cache of a channel. The inner outline is traced within the caller's rectangle
+// (the active layer, or the canvas), the outer one is the rest of the outline, so that a
+// floating layer can replace the inner part by its own. Each cache entry remembers the
+// rectangle it was traced for: a caller with another rectangle gets a fresh trace instead of
+// segments that belong to someone else's rectangle.
+
+#include <algorithm>
+
+#include "document/Channel.h"
+#include "pixel/pixel_region.h"
+
+BOOL CChannel::GetBoundarySegments(BoundarySegment** inner, BoundarySegment** outer,
+                                   int* innerCount, int* outerCount, int x1, int y1, int x2,
+                                   int y2)
+{
+    const RECT asked = {x1, y1, x2, y2};
+    const bool sameRect = m_boundaryRect.left == asked.left && m_boundaryRect.top == asked.top &&
+                          m_boundaryRect.right == asked.right &&
+                          m_boundaryRect.bottom == asked.bottom;
+    if (!m_bBoundaryValid || !sameRect) {
+        FreeSegments();
+        int bx1, by1, bx2, by2;
+        if (m_pImage && GetBounds(&bx1, &by1, &bx2, &by2)) {
+            PixelRegion region;
+            pixel_region_attach_image(&region, m_pImage, bx1, by1, bx2 - bx1, by2 - by1, false);
+            m_pOuterSegments = boundary_find_segments(&region, &m_nOuterCount,
+                                                      BOUNDARY_IGNORE_BOUNDS, x1, y1, x2, y2);
+            const int cx1 = std::max(x1, bx1), cy1 = std::max(y1, by1);
+            const int cx2 = std::min(x2, bx2), cy2 = std::min(y2, by2);
+            if (cx1 < cx2 && cy1 < cy2) {
+                pixel_region_attach_image(&region, m_pImage, 0, 0, GetWidth(), GetHeight(),
+                                          false);
+                m_pInnerSegments = boundary_find_segments(
+                    &region, &m_nInnerCount, BOUNDARY_WITHIN_BOUNDS, cx1, cy1, cx2, cy2);
+            }
+        }
+        m_boundaryRect = asked;
+        m_bBoundaryValid = TRUE;
+    }
+    *inner = m_pInnerSegments;
+    *outer = m_pOuterSegments;
+    *innerCount = m_nInnerCount;
+    *outerCount = m_nOuterCount;
+    return TRUE;
+}

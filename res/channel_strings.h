@@ -1,0 +1,21 @@
+#pragma once
+// String ids of the selection and alpha channels: their names and the undo steps of the
+// mask operations.
+
+#include "platform/win_types.h"
+
+inline constexpr UINT IDS_SELECTION_NAME = 20;              // "Selection"
+inline constexpr UINT IDS_CHANNEL_COPY_SUFFIX = 500;        // "Copy"
+inline constexpr UINT IDS_UNDO_SELECT = 1049;               // "Select"
+inline constexpr UINT IDS_UNDO_SELECT_LOAD = 1050;          // "Select Load"
+inline constexpr UINT IDS_UNDO_SELECT_TRANSLATE = 1051;     // "Select Translate"
+inline constexpr UINT IDS_UNDO_SELECT_SHRINK = 1052;        // "Select Shrink"
+inline constexpr UINT IDS_UNDO_SELECT_GROW = 1053;          // "Select Grow"
+inline constexpr UINT IDS_UNDO_SELECT_INVERT = 1054;        // "Select Invert"
+inline constexpr UINT IDS_UNDO_SELECT_SHARPEN = 1055;       // "Select Sharpen"
+inline constexpr UINT IDS_UNDO_SELECT_ALL = 1056;           // "Select All"
+inline constexpr UINT IDS_UNDO_SELECT_BORDER = 1057;        // "Select Border"
+inline constexpr UINT IDS_UNDO_SELECT_ROTATE = 1063;        // "Select Rotate"
+inline constexpr UINT IDS_UNDO_FLIP_CHANNEL = 1073;         // "Flip Channel"
+inline constexpr UINT IDS_UNDO_MIRROR_CHANNEL = 1074;       // "Mirror Channel"
+inline constexpr UINT IDS_UNDO_ALPHA_TO_SELECTION = 1078;   // "Alpha/Text to Selection"
