@@ -6,6 +6,9 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 velmora_install_packages
 
+# Let compiler-cache entries serve any checkout of the tree, wherever it lies.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
     -DCMAKE_CXX_FLAGS="-O1" >/dev/null
 cmake --build build/test -j "$(velmora_jobs)"
