@@ -200,7 +200,9 @@ void CImageDoc::SetCompositeImage(CDibImage* image)
 void CImageDoc::CreateCompositeImage()
 {
     auto* composite = new CDibImage;
-    if (!composite->CreateDIB(m_nWidth, m_nHeight, 24)) {
+    if (composite->CreateDIB(m_nWidth, m_nHeight, 24)) {
+        composite->CreateAlpha(255);
+    } else {
         delete composite;
         composite = nullptr;
     }
@@ -216,5 +218,7 @@ std::vector<GuideRecord*>& CImageDoc::EnsureGuideList()
 
 void CImageDoc::InvalidateChannelThumbnails()
 {
+    if (m_pFloatingLayer)
+        m_pFloatingLayer->InvalidateOutline();
     std::fill(std::begin(m_channelCompositeValid), std::end(m_channelCompositeValid), 0);
 }

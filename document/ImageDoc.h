@@ -99,6 +99,8 @@ public:
     CChannel* GetEditedChannel() const { return m_pEditedChannel; }
     void SetEditedChannelMember(CChannel* channel) { m_pEditedChannel = channel; }
     CChannel* GetSelection() const { return m_pSelection; }
+    // The four per-channel edit flags (stored colour bytes, then alpha): 1 = may change.
+    const int* GetChannelEditFlags() const { return m_channelActive; }
     // Replaces the selection channel, deleting the old one.
     void SetSelection(CChannel* selection);
     // Puts the channel at the head of the alpha channel list (undoably) and edits it.
@@ -122,15 +124,35 @@ public:
     int GetWorkFileVersion() const { return m_nFileVersion; }
     int GetTransparentColor() const { return m_nTransparentColor; }
     BOOL IsInterlaced() const { return m_bInterlace; }
+    void SetTransparentColor(int colour) { m_nTransparentColor = colour; }
+    void SetInterlaced(BOOL interlaced) { m_bInterlace = interlaced; }
     int GetActivePathIndex() const { return m_nActivePath; }
     void SetActivePathIndex(int index) { m_nActivePath = index; }
-    CDibImage* GetCompositeImage() const { return m_pComposite; }
+    // The canvas-size composite, made anew when missing or of another size.
+    CDibImage* GetCompositeImage();
     void SetCompositeImage(CDibImage* image);
     std::vector<GuideRecord*>* GetGuideList() const { return m_pGuides.get(); }
     // The guide list, created when missing.
     std::vector<GuideRecord*>& EnsureGuideList();
-    // Marks the three colour-channel thumbnails stale.
+    // Marks the three colour-channel thumbnails stale (and a floating outline).
     void InvalidateChannelThumbnails();
+
+    // --- Compositing of the visible layers (ImageDocComposite.cpp) ------------------------
+    // Renders the canvas rectangle into the composite image.
+    void CompositeRegion(int x, int y, int w, int h);
+    // Clears the rectangle of the composite to transparent black unless an opaque visible
+    // layer covers all of it.
+    void ClearUncoveredRegion(int x, int y, int w, int h);
+    // Combines the visible layers, bottom first, into the rectangle of the composite.
+    void CompositeLayers(int x, int y, int w, int h);
+    // As CreateCompositeImage, after a canvas size change.
+    void ResetCompositeImage() { CreateCompositeImage(); }
+    // The small composite for the thumbnail of colour channel 0 (red), 1 (green) or 2 to 4
+    // (blue); null for any other channel. Cached until stale or asked at another size.
+    CDibImage* GetChannelComposite(int channel, int width, int height);
+    BOOL IsChannelThumbnailValid(int channel) const;
+    // Flags every layer's image as changed.
+    void NotifyLayerImagesChanged();
     BOOL IsFullRefreshPending() const { return m_bFullRefresh; }
     // Undo callbacks that change canvas size or resolution ask for a full refresh.
     void RequestFullRefresh() { m_bFullRefresh = TRUE; }
@@ -218,6 +240,10 @@ public:
     // (emptied at once without undo). 0.
     int RemoveLayer(CSprite* layer, BOOL recordUndo);
     BOOL IsSelectionEmpty() const;
+    // Keeps a layer that left the stack until the document is cleared (once, and never a
+    // layer that is in the stack), or takes it back from there.
+    void RetireLayer(CSprite* layer);
+    void UnretireLayer(CSprite* layer);
     // A floating layer leaves: the image it floated over (its layer, or its channel) is
     // edited again.
     void ReturnToFloatTarget(CSprite* layer);
@@ -281,6 +307,7 @@ private:
     void RefreshAfterUndo();
     void SendToViews(UINT message, WPARAM wParam, LPARAM lParam);
     void RefreshHistogramTool();
+    CDibImage* BuildChannelComposite(int width, int height);
 
     // Members in the order of the document record.
     int m_nSerial;

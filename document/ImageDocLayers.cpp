@@ -44,6 +44,8 @@ CSprite* CImageDoc::AddLayer(CSprite* layer, int index, BOOL recordUndo, BOOL in
         m_pLayers->InsertAtIndex(layer, index);
     }
 
+    // A layer taken out earlier may come back; it must not be deleted twice.
+    UnretireLayer(layer);
     m_activationList.insert(m_activationList.begin(), layer);
     SetActiveLayer(layer);
     if (invalidate)
@@ -107,8 +109,7 @@ int CImageDoc::RemoveLayer(CSprite* layer, BOOL recordUndo)
     }
     if (!recordUndo)
         layer->FreeData();
-    if (std::find(m_retiredLayers.begin(), m_retiredLayers.end(), layer) == m_retiredLayers.end())
-        m_retiredLayers.push_back(layer);
+    RetireLayer(layer);
     if (record)
         RecordLayerUndo(UNDO_KIND_LAYER_DELETE, record, IDS_UNDO_DELETE_LAYER);
     InvalidateChannelThumbnails();
@@ -125,6 +126,19 @@ void CImageDoc::ReturnToFloatTarget(CSprite* layer)
         SetActiveLayer(owner);
     else if (CChannel* channel = target->GetOwnerChannel())
         m_pEditedChannel = channel;
+}
+
+void CImageDoc::RetireLayer(CSprite* layer)
+{
+    if (!m_pLayers->Contains(layer) &&
+        std::find(m_retiredLayers.begin(), m_retiredLayers.end(), layer) == m_retiredLayers.end())
+        m_retiredLayers.push_back(layer);
+}
+
+void CImageDoc::UnretireLayer(CSprite* layer)
+{
+    m_retiredLayers.erase(std::remove(m_retiredLayers.begin(), m_retiredLayers.end(), layer),
+                          m_retiredLayers.end());
 }
 
 BOOL CImageDoc::IsSelectionEmpty() const

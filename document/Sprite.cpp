@@ -20,20 +20,6 @@ CDibImage* CopyOwnedImage(const CDibImage* image, CSprite* owner)
     return copy;
 }
 
-// A layer mask of the same size, name and mask pixels.
-CChannel* CopyMask(const CChannel& mask)
-{
-    const CDibImage* image = mask.GetImage();
-    auto* copy = new CChannel(image ? image->GetWidth() : 0, image ? image->GetHeight() : 0,
-                              mask.GetName().c_str(), 0, nullptr,
-                              image ? image->GetDocument() : nullptr);
-    if (image) {
-        auto* pixels = new CDibImage(*image);
-        pixels->SetOwnerChannel(copy);
-        copy->SetImage(pixels);
-    }
-    return copy;
-}
 } // namespace
 
 CSprite::CSprite(const CSprite& other) : CObject(other)
@@ -98,7 +84,7 @@ void CSprite::CopyDataFrom(const CSprite& other)
     m_pDoc = other.m_pDoc;
     m_pTextImage = CopyOwnedImage(other.m_pTextImage, this);
     m_pExtraImage = CopyOwnedImage(other.m_pExtraImage, this);
-    m_pMask = other.m_pMask ? CopyMask(*other.m_pMask) : nullptr;
+    m_pMask = other.m_pMask ? new CChannel(*other.m_pMask) : nullptr;
     m_pImage = CopyOwnedImage(other.m_pImage, this);
     m_pNotify = other.m_pNotify;
 }
@@ -256,7 +242,12 @@ BOOL CSprite::ReplaceImageAtView(CDibImage* image, HWND view, CImageDoc* doc)
 
 void CSprite::OnChanged()
 {
-    // The selection works its bounds out afresh on each call, so only the outline is cached.
+    if (m_pDoc && !m_pDoc->IsSelectionEmpty()) {
+        if (CChannel* selection = m_pDoc->GetSelection()) {
+            selection->InvalidateBounds();
+            selection->InvalidateBoundary();
+        }
+    }
     if (IsFloating())
         InvalidateOutline();
 }

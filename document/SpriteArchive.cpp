@@ -223,10 +223,8 @@ void CSprite::WriteExtension(CArchive& ar) const
     flags |= m_bMaskShown ? kExtMaskShown : 0;
     flags |= m_pMask ? kExtHasMask : 0;
     ar << kExtensionVersion << flags;
-    if (m_pMask) {
-        ar << m_pMask->GetName();
-        ar.WriteObject(m_pMask->GetImage());
-    }
+    if (m_pMask)
+        ar.WriteObject(m_pMask);
 }
 
 void CSprite::ReadExtension(CArchive& ar)
@@ -238,19 +236,14 @@ void CSprite::ReadExtension(CArchive& ar)
         ar.Fail(ArchiveError::Corrupt);
     CChannel* mask = nullptr;
     if (ar.IsOk() && (flags & kExtHasMask)) {
-        std::string name;
-        ar >> name;
-        CDibImage* image = ar.ReadObjectOf<CDibImage>();
-        if (!image) {
+        mask = ar.ReadObjectOf<CChannel>();
+        if (!mask) {
             ar.Fail(ArchiveError::Corrupt);
             return;
         }
-        mask = new CChannel(image->GetWidth(), image->GetHeight(), name.c_str(), 0, nullptr,
-                            m_pDoc);
-        image->SetOwnerKind(kOwnerLayerMask);
-        image->SetOwnerChannel(mask);
-        image->SetDocument(m_pDoc);
-        mask->SetImage(image);
+        mask->SetDocument(m_pDoc);
+        if (CDibImage* image = mask->GetImage())
+            image->SetOwnerKind(kOwnerLayerMask);
     }
     if (!ar.IsOk())
         return;

@@ -53,8 +53,7 @@ void PutLayerBack(CImageDoc* doc, LayerPlacementUndo* record)
         doc->SetFloatingLayer(layer);
     doc->GetLayerList().InsertAboveIfAbsent(layer, record->below);
     doc->SetActiveLayer(layer);
-    auto& retired = doc->GetRetiredLayers();
-    retired.erase(std::remove(retired.begin(), retired.end(), layer), retired.end());
+    doc->UnretireLayer(layer);
 }
 
 int LayerPlacementCallback(CImageDoc* doc, int mode, int kind, void* data)
@@ -73,9 +72,8 @@ int LayerPlacementFree(CImageDoc* doc, int mode, int kind, void* data)
 {
     auto* record = static_cast<LayerPlacementUndo*>(data);
     const bool layerIsOut = (kind == UNDO_KIND_LAYER_ADD) == (mode == UNDO_FREE_FROM_REDO);
-    auto& retired = doc->GetRetiredLayers();
-    if (layerIsOut && std::find(retired.begin(), retired.end(), record->layer) == retired.end())
-        retired.push_back(record->layer);
+    if (layerIsOut)
+        doc->RetireLayer(record->layer);
     delete record;
     return 1;
 }

@@ -57,7 +57,8 @@ int ChannelImageCallback(CImageDoc*, int, int, void* data)
     CDibImage* current = channel->GetImage();
     channel->SetImage(record->image);
     record->image = current;
-    // The channel works its bounds out afresh from the image it holds.
+    channel->InvalidateBounds();
+    channel->InvalidateBoundary();
     InvalidateWholeImage(channel->GetImage());
     return 1;
 }

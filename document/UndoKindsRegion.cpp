@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
@@ -117,6 +118,8 @@ int CanvasSizeCallback(CImageDoc* doc, int, int, void* data)
     record->width = width;
     record->height = height;
     doc->CreateCompositeImage();
+    if (CChannel* selection = doc->GetSelection())
+        selection->InvalidateBoundary();
     if (CSprite* active = doc->GetActiveLayer(); active && active->IsFloating())
         if (CDibImage* image = active->GetImage())
             image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());

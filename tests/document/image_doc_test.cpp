@@ -106,6 +106,7 @@ TEST(ImageDoc, SuppressedOrEmptySelectionCountsAsNone)
     doc.SetSelection(CChannel::NewSelection(8, 8, &doc));
     EXPECT_FALSE(doc.HasSelection());
     doc.GetSelection()->GetImage()->SetPixel(3, 3, 255);
+    doc.GetSelection()->InvalidateBounds();
     EXPECT_TRUE(doc.HasSelection());
     doc.SetSelectionSuppressed(TRUE);
     EXPECT_FALSE(doc.HasSelection());

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "document/Channel.h"
+#include "document/ImageDoc.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "image/DibImage.h"
+#include "test_support.h"
+#include "test_support_layers.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class LayerStack : public ::testing::Test {
+protected:
+    CSprite* Add(const std::string& name, int index = -1, BOOL recordUndo = FALSE)
+    {
+        return doc.AddLayer(NewImageLayer(name), index, recordUndo, TRUE);
+    }
+    CSprite* Find(const std::string& name) const
+    {
+        const CSpriteList& layers = doc.GetLayerList();
+        for (int i = 0; i < layers.GetCount(); ++i)
+            if (layers.GetAt(i)->GetName() == name)
+                return layers.GetAt(i);
+        return nullptr;
+    }
+    Names Stack() const { return StackNames(doc.GetLayerList()); }
+    std::string Active() const
+    {
+        return doc.GetActiveLayer() ? doc.GetActiveLayer()->GetName() : "(none)";
+    }
+    bool IsRetired(const CSprite* layer)
+    {
+        auto& retired = doc.GetRetiredLayers();
+        return std::count(retired.begin(), retired.end(), layer) == 1;
+    }
+
+    PaletteSet palettes;
+    ScopedUndoLevel level{40, TRUE};
+    CImageDoc doc;
+};
+
+TEST_F(LayerStack, NewLayersLandAboveTheActiveLayerAndBecomeActive)
+{
+    Add("Bottom");
+    Add("Top");
+    doc.SetActiveLayer(Find("Bottom"));
+    Add("Middle");
+    EXPECT_EQ(Stack(), (Names{"Top", "Middle", "Bottom"}));
+    EXPECT_EQ(Active(), "Middle");
+    EXPECT_EQ(doc.GetActivationList().front(), Find("Middle"));
+    EXPECT_EQ(Find("Middle")->GetImage()->GetDocument(), &doc);
+    EXPECT_EQ(doc.GetEditedChannel(), nullptr);
+}
+
+TEST_F(LayerStack, NothingGoesAboveAFloatingLayerButItself)
+{
+    Add("Base");
+    CDibImage* target = Find("Base")->GetImage();
+    CSprite* floating = NewImageLayer("Float");
+    floating->SetFloatTarget(target);
+    doc.AddLayer(floating, 0, FALSE, TRUE);
+    EXPECT_EQ(doc.GetFloatingLayer(), floating);
+    Add("Other", 0);
+    EXPECT_EQ(Stack(), (Names{"Float", "Other", "Base"}));
+
+    // A reference not in the stack: below inserts at index 0 (here 1), above over the active.
+    CSprite stranger;
+    doc.InsertLayerBelow(NewImageLayer("Below"), &stranger, FALSE);
+    EXPECT_EQ(Stack(), (Names{"Float", "Below", "Other", "Base"}));
+    doc.SetActiveLayer(Find("Base"));
+    doc.InsertLayerAbove(NewImageLayer("Above"), &stranger, FALSE);
+    EXPECT_EQ(Stack(), (Names{"Float", "Below", "Other", "Above", "Base"}));
+}
+
+TEST_F(LayerStack, RemovingTheActiveLayerFallsBackToTheMostRecentlyActive)
+{
+    Add("A");
+    Add("B");
+    Add("C");
+    doc.SetActiveLayer(Find("A"));
+    doc.SetActiveLayer(Find("C"));
+    CSprite* c = Find("C");
+    doc.RemoveLayer(c, FALSE);
+    EXPECT_EQ(Active(), "A");
+    EXPECT_TRUE(IsRetired(c));
+    // Without undo the layer is emptied but kept.
+    EXPECT_EQ(c->GetImage(), nullptr);
+
+    doc.RemoveLayer(Find("A"), FALSE);
+    doc.RemoveLayer(Find("B"), FALSE);
+    EXPECT_EQ(Active(), "(none)");
+    EXPECT_EQ(doc.RemoveLayer(nullptr, TRUE), 0);
+}
+
+TEST_F(LayerStack, RemovingTheFloatingLayerReturnsToItsTarget)
+{
+    Add("Base");
+    CSprite* floating = NewImageLayer("Float");
+    floating->SetFloatTarget(Find("Base")->GetImage());
+    doc.AddLayer(floating, -1, FALSE, TRUE);
+    doc.RemoveLayer(floating, FALSE);
+    EXPECT_FALSE(doc.HasFloatingLayer());
+    EXPECT_EQ(Active(), "Base");
+}
+
+TEST_F(LayerStack, SelectionEmptiness)
+{
+    EXPECT_FALSE(doc.IsSelectionEmpty());
+    doc.SetSelection(CChannel::NewSelection(4, 4, &doc));
+    EXPECT_TRUE(doc.IsSelectionEmpty());
+    doc.GetSelection()->GetImage()->SetPixel(1, 1, 255);
+    doc.GetSelection()->InvalidateBounds();
+    EXPECT_FALSE(doc.IsSelectionEmpty());
+    doc.SetSelectionSuppressed(TRUE);
+    EXPECT_TRUE(doc.IsSelectionEmpty());
+}
+
+// Each stack change, undone and redone, leaves stack, active layer and activation order as
+// they were after the change.
+class LayerStackUndo : public LayerStack {
+protected:
+    struct State {
+        Names stack;
+        std::string active;
+        std::vector<const CSprite*> activation;
+        bool operator==(const State&) const = default;
+    };
+    State Snapshot()
+    {
+        return {Stack(), Active(),
+                {doc.GetActivationList().begin(), doc.GetActivationList().end()}};
+    }
+    void ExpectUndoRedoRoundTrip(const State& before)
+    {
+        const State after = Snapshot();
+        doc.UndoLast(TRUE, TRUE, nullptr);
+        EXPECT_EQ(Snapshot().stack, before.stack);
+        EXPECT_EQ(Snapshot().active, before.active);
+        doc.RedoLast();
+        EXPECT_EQ(Snapshot().stack, after.stack);
+        EXPECT_EQ(Snapshot().active, after.active);
+        doc.UndoLast(TRUE, TRUE, nullptr);
+        EXPECT_EQ(Snapshot().stack, before.stack);
+        EXPECT_EQ(Snapshot().active, before.active);
+        doc.RedoLast();
+        EXPECT_EQ(Snapshot().stack, after.stack);
+    }
+};
+
+TEST_F(LayerStackUndo, AddLayer)
+{
+    Add("A");
+    Add("B");
+    doc.SetActiveLayer(Find("A"));
+    const State before = Snapshot();
+    Add("New", -1, TRUE);
+    EXPECT_EQ(doc.GetUndoName(), "Add Layer");
+    ExpectUndoRedoRoundTrip(before);
+}
+
+TEST_F(LayerStackUndo, RemoveLayer)
+{
+    Add("A");
+    Add("B");
+    Add("C");
+    doc.SetActiveLayer(Find("B"));
+    const State before = Snapshot();
+    CSprite* b = Find("B");
+    doc.RemoveLayer(b, TRUE);
+    EXPECT_EQ(doc.GetUndoName(), "Delete Layer");
+    EXPECT_NE(b->GetImage(), nullptr);
+    ExpectUndoRedoRoundTrip(before);
+    // Out of the stack once more, it is retired when its step is discarded.
+    EXPECT_FALSE(IsRetired(b));
+    doc.OnEditPurgeUndo();
+    EXPECT_TRUE(IsRetired(b));
+}
+
+TEST_F(LayerStackUndo, DeleteUndoneThenRedoneKeepsAnActiveLayerOfTheStack)
+{
+    Add("A");
+    Add("B");
+    doc.RemoveLayer(Find("B"), TRUE);
+    doc.UndoLast(TRUE, TRUE, nullptr);
+    EXPECT_EQ(Active(), "B");
+    doc.RedoLast();
+    EXPECT_EQ(Active(), "A");
+    EXPECT_EQ(Stack(), (Names{"A"}));
+}
+
+TEST_F(LayerStackUndo, MoveAsRemoveAndInsertInOneGroup)
+{
+    Add("A");
+    Add("B");
+    Add("C");
+    const State before = Snapshot();
+    CSprite* c = Find("C");
+    doc.BeginUndoGroup(0);
+    doc.RemoveLayer(c, TRUE);
+    doc.InsertLayerBelow(c, Find("A"), TRUE);
+    doc.EndUndoGroup(0);
+    EXPECT_EQ(Stack(), (Names{"B", "A", "C"}));
+    // Back in the stack, the layer is no longer among the retired ones.
+    EXPECT_FALSE(IsRetired(c));
+    ExpectUndoRedoRoundTrip(before);
+    doc.OnEditPurgeUndo();
+    EXPECT_FALSE(IsRetired(c));
+}
+
+TEST_F(LayerStackUndo, DuplicateLayer)
+{
+    Add("A");
+    Add("B");
+    doc.SetActiveLayer(Find("A"));
+    const State before = Snapshot();
+    auto* copy = new CSprite(*Find("A"));
+    copy->SetName(MakeUniqueLayerName(&doc, "A"));
+    doc.AddLayer(copy, -1, TRUE, TRUE);
+    EXPECT_EQ(Stack(), (Names{"B", "A#1", "A"}));
+    ExpectUndoRedoRoundTrip(before);
+}
+
+TEST_F(LayerStackUndo, AddUndoneAndPurgedRetiresTheLayer)
+{
+    Add("A");
+    CSprite* added = Add("Added", -1, TRUE);
+    doc.UndoLast(TRUE, TRUE, nullptr);
+    EXPECT_FALSE(IsRetired(added));
+    doc.OnEditPurgeUndo();
+    EXPECT_TRUE(IsRetired(added));
+    doc.DeleteContents();
+    EXPECT_TRUE(doc.GetRetiredLayers().empty());
+}
+
+TEST_F(LayerStackUndo, UndoOfAFloatingLayerAddReturnsToItsTarget)
+{
+    Add("Base");
+    CSprite* floating = NewImageLayer("Float");
+    floating->SetFloatTarget(Find("Base")->GetImage());
+    doc.AddLayer(floating, -1, TRUE, TRUE);
+    doc.UndoLast(TRUE, TRUE, nullptr);
+    EXPECT_FALSE(doc.HasFloatingLayer());
+    EXPECT_EQ(Active(), "Base");
+    doc.RedoLast();
+    EXPECT_EQ(doc.GetFloatingLayer(), floating);
+    EXPECT_EQ(Active(), "Float");
+}
+
+} // namespace
