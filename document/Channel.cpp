@@ -29,8 +29,8 @@ CDibImage* new_mask_image(int width, int height, CImageDoc* doc, CChannel* chann
 
 // A channel that takes over `image` (or gets a new mask when it is null); null when memory
 // is short.
-CChannel* channel_with_mask(int width, int height, const char* name, int opacity,
-                            const BYTE* color, CImageDoc* doc, CDibImage* image, int kind)
+CChannel* channel_with_mask(int width, int height, const char* name, int opacity, const BYTE* color,
+                            CImageDoc* doc, CDibImage* image, int kind)
 {
     auto channel = std::make_unique<CChannel>(width, height, name, opacity, color, doc);
     if (!image)
@@ -59,8 +59,8 @@ bool ends_with_counted_number(const std::string& name)
 std::string NameOfDuplicate(const std::string& name)
 {
     const std::string copy = LoadResString(IDS_CHANNEL_COPY_SUFFIX);
-    const bool endsWithCopy =
-        name.size() >= copy.size() && name.compare(name.size() - copy.size(), copy.size(), copy) == 0;
+    const bool endsWithCopy = name.size() >= copy.size() &&
+                              name.compare(name.size() - copy.size(), copy.size(), copy) == 0;
     if (endsWithCopy || ends_with_counted_number(name))
         return name;
     return name + " " + copy;
@@ -116,8 +116,7 @@ void CChannel::CopyMembersFrom(const CChannel& other)
 
 CChannel* CChannel::NewSelection(int width, int height, CImageDoc* doc)
 {
-    return NewChannel(width, height, LoadResString(IDS_SELECTION_NAME).c_str(), 127, nullptr,
-                      doc);
+    return NewChannel(width, height, LoadResString(IDS_SELECTION_NAME).c_str(), 127, nullptr, doc);
 }
 
 CChannel* CChannel::NewChannel(int width, int height, const char* name, int opacity,
@@ -184,8 +183,8 @@ void CChannel::FreeContents()
     m_pImage = nullptr;
 }
 
-void CChannel::Reinitialize(int width, int height, const char* name, int opacity,
-                            const BYTE* color, CImageDoc* doc)
+void CChannel::Reinitialize(int width, int height, const char* name, int opacity, const BYTE* color,
+                            CImageDoc* doc)
 {
     const int ownerKind = m_pImage ? m_pImage->GetOwnerKind() : kOwnerChannel;
     FreeContents();

@@ -6,9 +6,9 @@
 //
 // The class is spread over files by concern: Channel.cpp (construction, copies, accessors),
 // ChannelBounds.cpp (bounds and values), ChannelBoundary.cpp (outline cache), ChannelUndo.cpp
-// (snapshot steps), ChannelArchive.cpp (work-file record), ChannelThumbnail.cpp (previews),
-// ChannelShapes.cpp (rectangles, ellipses, runs), ChannelCombine.cpp (masks into masks),
-// ChannelWhole.cpp (whole-mask operations), ChannelGeometry.cpp (moving and resizing).
+// (snapshot steps), ChannelArchive.cpp (work-file record), ChannelShapes.cpp (rectangles,
+// ellipses, runs), ChannelCombine.cpp (masks into masks), ChannelWhole.cpp (whole-mask
+// operations), ChannelGeometry.cpp (moving and resizing).
 
 #include <string>
 #include <vector>
@@ -137,19 +137,14 @@ public:
     // --- Archive (ChannelArchive.cpp) -------------------------------------------------------
     void Serialize(CArchive& ar) override;
 
-    // --- Previews (ChannelThumbnail.cpp) ----------------------------------------------------
-    // A preview of the mask of the size, owned by the mask image's preview cache.
-    CDibImage* GetThumbnail(int width, int height);
-    CDibImage* BuildThumbnail(int width, int height);
-
     // --- Shapes and runs (ChannelShapes.cpp) ------------------------------------------------
     // Rectangle filled with 255 (add, replace) or 0 (subtract). Replace leaves the rest.
     void CombineRect(ChannelOp op, int x, int y, int width, int height);
     // The ellipse inscribed in the rectangle.
     void CombineEllipse(ChannelOp op, int x, int y, int width, int height, BOOL antialias);
     // The rectangle with elliptical corners of radii rx, ry.
-    void CombineRoundedRect(ChannelOp op, int x, int y, int width, int height, double rx,
-                            double ry, BOOL antialias);
+    void CombineRoundedRect(ChannelOp op, int x, int y, int width, int height, double rx, double ry,
+                            BOOL antialias);
     // Adds (subtracts) `value` to the run of row y, within 0..255; touches no cache.
     void AddToRun(int x, int y, int width, int value);
     void SubtractFromRun(int x, int y, int width, int value);

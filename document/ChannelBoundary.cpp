@@ -10,8 +10,7 @@
 #include "pixel/pixel_region.h"
 
 BOOL CChannel::GetBoundarySegments(BoundarySegment** inner, BoundarySegment** outer,
-                                   int* innerCount, int* outerCount, int x1, int y1, int x2,
-                                   int y2)
+                                   int* innerCount, int* outerCount, int x1, int y1, int x2, int y2)
 {
     const RECT asked = {x1, y1, x2, y2};
     const bool sameRect = m_boundaryRect.left == asked.left && m_boundaryRect.top == asked.top &&
@@ -28,8 +27,7 @@ BOOL CChannel::GetBoundarySegments(BoundarySegment** inner, BoundarySegment** ou
             const int cx1 = std::max(x1, bx1), cy1 = std::max(y1, by1);
             const int cx2 = std::min(x2, bx2), cy2 = std::min(y2, by2);
             if (cx1 < cx2 && cy1 < cy2) {
-                pixel_region_attach_image(&region, m_pImage, 0, 0, GetWidth(), GetHeight(),
-                                          false);
+                pixel_region_attach_image(&region, m_pImage, 0, 0, GetWidth(), GetHeight(), false);
                 m_pInnerSegments = boundary_find_segments(
                     &region, &m_nInnerCount, BOUNDARY_WITHIN_BOUNDS, cx1, cy1, cx2, cy2);
             }

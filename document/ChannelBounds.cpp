@@ -112,8 +112,7 @@ int CChannel::GetValueAt(int x, int y) const
     if (!m_pImage)
         return 0;
     if (m_bBoundsValid) {
-        if (m_bEmpty || x < m_nBoundsX1 || x >= m_nBoundsX2 || y < m_nBoundsY1 ||
-            y >= m_nBoundsY2)
+        if (m_bEmpty || x < m_nBoundsX1 || x >= m_nBoundsX2 || y < m_nBoundsY1 || y >= m_nBoundsY2)
             return 0;
     } else if (x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) {
         return 0;
@@ -126,6 +125,5 @@ BOOL CChannel::HitBounds(int x, int y) const
 {
     if (!m_bBoundsValid)
         return x >= 0 && y >= 0 && x < GetWidth() && y < GetHeight();
-    return !m_bEmpty && x >= m_nBoundsX1 && x < m_nBoundsX2 && y >= m_nBoundsY1 &&
-           y < m_nBoundsY2;
+    return !m_bEmpty && x >= m_nBoundsX1 && x < m_nBoundsX2 && y >= m_nBoundsY1 && y < m_nBoundsY2;
 }

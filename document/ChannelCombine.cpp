@@ -38,7 +38,8 @@ void CChannel::FeatherInto(CChannel* dest, double rx, double ry, ChannelOp op, i
         return;
     // Only the part of this mask that lands on dest when placed at (x, y) is blurred.
     const int left = std::clamp(std::max(x, 0), 0, dest->GetWidth()) - x;
-    const int right = std::clamp(std::min(x + GetWidth(), dest->GetWidth()), 0, dest->GetWidth()) - x;
+    const int right =
+        std::clamp(std::min(x + GetWidth(), dest->GetWidth()), 0, dest->GetWidth()) - x;
     const int top = std::clamp(std::max(y, 0), 0, dest->GetHeight()) - y;
     const int bottom =
         std::clamp(std::min(y + GetHeight(), dest->GetHeight()), 0, dest->GetHeight()) - y;

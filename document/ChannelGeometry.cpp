@@ -74,8 +74,7 @@ void CChannel::ResizeCanvas(int width, int height, int offsetX, int offsetY, BOO
         m_pImage->TakeFrom(resized.get());
     } else if (m_pDoc) {
         // The step owns the old image from here on, also when undo is off.
-        m_pDoc->RecordChannelImageUndo(new ChannelImageUndo{this, m_pImage},
-                                       IDS_UNDO_SELECT_SCALE);
+        m_pDoc->RecordChannelImageUndo(new ChannelImageUndo{this, m_pImage}, IDS_UNDO_SELECT_SCALE);
         SetImage(resized.release());
     } else {
         ReplaceImage(resized.release());

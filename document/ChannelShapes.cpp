@@ -39,8 +39,8 @@ void CombineMaskSpan(BYTE* row, ChannelOp op, int start, int end, int value)
 
 // One band row of a rounded rectangle, edges antialiased; `row` starts at column x0. Runs of
 // equal values are written at once and the flat middle of the row is skipped.
-void AntialiasedBandRow(BYTE* row, ChannelOp op, int x, int w, double a, double b, double cy,
-                        int i, int x0, int cw)
+void AntialiasedBandRow(BYTE* row, ChannelOp op, int x, int w, double a, double b, double cy, int i,
+                        int x0, int cw)
 {
     const float ydist = std::fabs(static_cast<float>(i + 0.5 - cy));
     int last = -1;

@@ -10,8 +10,8 @@
 // Combines a w x h block of `src` at (sx, sy) into `dst` at (dx, dy), both clipped to their
 // images, with `combine(dstByte, srcByte)` per value. FALSE when pixels cannot be locked.
 template <class Combine>
-BOOL mask_combine_block(const CDibImage& src, int sx, int sy, CDibImage& dst, int dx, int dy,
-                        int w, int h, Combine combine)
+BOOL mask_combine_block(const CDibImage& src, int sx, int sy, CDibImage& dst, int dx, int dy, int w,
+                        int h, Combine combine)
 {
     // Clip the block to the source, then to the destination, moving both corners alike.
     const int left = std::max({0, -sx, -dx});

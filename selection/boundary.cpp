@@ -55,8 +55,8 @@ void boundary_find_empty_runs(const TraceSetup& setup, int y, std::vector<int>& 
     const PixelRegion& region = *setup.region;
     runs.clear();
     runs.push_back(0);
-    const bool inRegion = y >= std::max(region.y, 0) &&
-                          y < std::min(region.y + region.h, region.image->GetHeight());
+    const bool inRegion =
+        y >= std::max(region.y, 0) && y < std::min(region.y + region.h, region.image->GetHeight());
     const bool inBounds = y >= setup.y1 && y < setup.y2;
     const bool within = setup.type == BOUNDARY_WITHIN_BOUNDS;
     if (!inRegion || (within && !inBounds)) {
@@ -74,8 +74,7 @@ void boundary_find_empty_runs(const TraceSetup& setup, int y, std::vector<int>& 
         int step = 1;
         const BYTE* byte = first_mask_byte(setup, start, y, &step);
         for (int x = start; x < end; ++x, byte += step) {
-            const bool inside =
-                *byte > 127 && !(excludeBounds && x >= setup.x1 && x < setup.x2);
+            const bool inside = *byte > 127 && !(excludeBounds && x >= setup.x1 && x < setup.x2);
             if (inside != lastInside)
                 runs.push_back(x);
             lastInside = inside;

@@ -87,9 +87,9 @@ TEST(Channel, DuplicateNames)
         const char* expected;
     };
     const Case cases[] = {
-        {"Alpha 1", "Alpha 1 Copy"},   {"Alpha 1 Copy", "Alpha 1 Copy"},
-        {"Layer#12", "Layer#12"},      {"Layer#012", "Layer#012 Copy"},
-        {"Layer#0", "Layer#0 Copy"},   {"Selection", "Selection Copy"},
+        {"Alpha 1", "Alpha 1 Copy"}, {"Alpha 1 Copy", "Alpha 1 Copy"},
+        {"Layer#12", "Layer#12"},    {"Layer#012", "Layer#012 Copy"},
+        {"Layer#0", "Layer#0 Copy"}, {"Selection", "Selection Copy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
