@@ -112,3 +112,24 @@ RECT InflateForRepaint(const RECT& r, float zoom, int canvasWidth, int canvasHei
             std::min<LONG>(r.right + margin, canvasWidth),
             std::min<LONG>(r.bottom + margin, canvasHeight)};
 }
+
+POINT ScrollToKeepPoint(const ViewMapping& newZoom, POINT imagePoint, POINT cursor,
+                        SIZE canvas, POINT scrollLimit)
+{
+    const POINT current{newZoom.scrollX, newZoom.scrollY};
+    if (!PtInRect({0, 0, canvas.cx, canvas.cy}, imagePoint))
+        return current;
+    const float z = newZoom.zoom;
+    const POINT under = newZoom.ClientToImage(cursor, false);
+    auto axis = [z](LONG p, LONG q, LONG c, LONG scroll, LONG limit) {
+        LONG s = static_cast<LONG>(static_cast<float>(p - q) * z + static_cast<float>(scroll));
+        if (z > 2.0f) {
+            const LONG t = static_cast<LONG>(static_cast<float>(p) * z - static_cast<float>(s));
+            s -= c - t;
+            s = static_cast<LONG>(z / 2.0f + static_cast<float>(s));
+        }
+        return std::clamp<LONG>(s, 0, std::max<LONG>(limit, 0));
+    };
+    return {axis(imagePoint.x, under.x, cursor.x, current.x, scrollLimit.x),
+            axis(imagePoint.y, under.y, cursor.y, current.y, scrollLimit.y)};
+}

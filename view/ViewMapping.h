@@ -40,3 +40,10 @@ ScaleLayout ComputeScaleLayout(int canvasWidth, int canvasHeight, float zoom, in
 // A queued canvas rectangle widened by the few canvas pixels that antialiased edges of a
 // reduced view reach into (2 / zoom), kept on the canvas.
 RECT InflateForRepaint(const RECT& r, float zoom, int canvasWidth, int canvasHeight);
+
+// The scroll position after a zoom change that keeps canvas point `imagePoint` (taken at the
+// old zoom) under client point `cursor`; above 200 % the middle of the magnified pixel lands
+// under the cursor. Clamped to 0 … limit. The current position when the point is off the
+// canvas (a cursor outside the view gives (-1, -1)).
+POINT ScrollToKeepPoint(const ViewMapping& newZoom, POINT imagePoint, POINT cursor,
+                        SIZE canvas, POINT scrollLimit);

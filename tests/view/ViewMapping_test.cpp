@@ -82,3 +82,30 @@ TEST(ViewMapping, RepaintMarginTable)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ViewMapping, ZoomKeepsThePointUnderTheCursor)
+{
+    // 100 % to 200 %, canvas point (50, 40) was under the cursor at (50, 40).
+    const ViewMapping at200{2.0f, 0, 0, 0, 0};
+    POINT s = ScrollToKeepPoint(at200, {50, 40}, {50, 40}, {200, 200}, {1000, 1000});
+    EXPECT_EQ(s.x, 50);
+    EXPECT_EQ(s.y, 40);
+    EXPECT_EQ(at200.ClientToImage({50 + s.x, 0}, false).x, 50);
+
+    // Above 200 % the middle of the magnified pixel goes under the cursor.
+    const ViewMapping at400{4.0f, 0, 0, 0, 0};
+    s = ScrollToKeepPoint(at400, {50, 40}, {50, 40}, {200, 200}, {1000, 1000});
+    EXPECT_EQ(s.x, 50 * 4 - 50 + 2);
+
+    // Clamped by the scroll limit; a point off the canvas keeps the position.
+    s = ScrollToKeepPoint(at200, {50, 40}, {0, 0}, {200, 200}, {30, 0});
+    EXPECT_EQ(s.x, 30);
+    EXPECT_EQ(s.y, 0);
+    s = ScrollToKeepPoint({2.0f, 0, 0, 7, 9}, {-1, -1}, {0, 0}, {200, 200}, {100, 100});
+    EXPECT_EQ(s.x, 7);
+    EXPECT_EQ(s.y, 9);
+}
+
+} // namespace
