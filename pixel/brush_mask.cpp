@@ -67,7 +67,10 @@ BrushMaskCaches& caches()
     return c;
 }
 
-int subpixel_index(double v) { return std::clamp(int((v - std::floor(v)) * kSubsamples), 0, 4); }
+int subpixel_index(double v)
+{
+    return std::clamp(int((v - std::floor(v)) * kSubsamples), 0, 4);
+}
 
 // Spreads every source value over its 3 x 3 neighbourhood in a mask one pixel larger around.
 TempBuffer* make_subsampled(const TempBuffer* mask, const Kernel& k)
@@ -113,8 +116,8 @@ TempBuffer* brush_mask_scale_cached(TempBuffer* mask, double scale)
     int width, height;
     brush_scale_size(mask, scale, &width, &height);
     BrushMaskCaches& c = caches();
-    if (c.scaled && c.scaledSource == mask && c.scaledWidth == width &&
-        c.scaledHeight == height && !c.stale)
+    if (c.scaled && c.scaledSource == mask && c.scaledWidth == width && c.scaledHeight == height &&
+        !c.stale)
         return c.scaled;
     TempBuffer* scaled = brush_mask_scale(mask, width, height);
     if (!scaled)

@@ -94,8 +94,7 @@ TempBufferPtr copy_selection_mask(CChannel* selection, const CDibImage* image, c
 // The colour test of the brush-mask types: marks the lower pixels of the mask colour (type 2)
 // or of any other colour (type 1). `within` narrows an existing mask instead of filling a
 // zeroed one.
-void apply_color_test(const PixelRegion* lower, const PixelRegion* mask, int maskType,
-                      bool within)
+void apply_color_test(const PixelRegion* lower, const PixelRegion* mask, int maskType, bool within)
 {
     const COLORREF c = g_brushMaskSettings.color;
     const BYTE bgr[3] = {static_cast<BYTE>(c >> 16), static_cast<BYTE>(c >> 8),
@@ -158,8 +157,8 @@ void image_apply_region(CDibImage* image, CImageDoc* doc, const PixelRegion* src
     if (selection && !colourTest) {
         int offX, offY;
         image->GetOffset(offX, offY);
-        pixel_region_attach_image(&mask, selection->GetImage(), r.x1 + offX, r.y1 + offY,
-                                  r.Width(), r.Height(), false);
+        pixel_region_attach_image(&mask, selection->GetImage(), r.x1 + offX, r.y1 + offY, r.Width(),
+                                  r.Height(), false);
         maskRegion = &mask;
     } else if (colourTest) {
         maskBuffer = selection ? copy_selection_mask(selection, image, r)

@@ -13,10 +13,10 @@ struct PixelRegion;
 // The brush-mask colour protection, program-wide; the brush and mask palette keeps it from
 // the "brushmask" settings.
 struct BrushMaskSettings {
-    int type = 0;        // 0 none, 1 protect the mask colour, 2 paint only on it
-    COLORREF color = 0;  // 0x00BBGGRR
-    int tolerance = 0;   // used only with antialias
-    int antialias = 0;   // non-zero with a tolerance: a soft colour match
+    int type = 0;       // 0 none, 1 protect the mask colour, 2 paint only on it
+    COLORREF color = 0; // 0x00BBGGRR
+    int tolerance = 0;  // used only with antialias
+    int antialias = 0;  // non-zero with a tolerance: a soft colour match
 };
 extern BrushMaskSettings g_brushMaskSettings;
 

@@ -68,8 +68,8 @@ PixelRegion brush_mask_region(const PaintCore* core, TempBuffer* brushMask,
 PixelRegion stroke_mask_region(const TempBuffer* canvas)
 {
     PixelRegion pr;
-    pixel_region_attach_temp_buffer(&pr, buffers().strokeMask, canvas->x, canvas->y,
-                                    canvas->width, canvas->height);
+    pixel_region_attach_temp_buffer(&pr, buffers().strokeMask, canvas->x, canvas->y, canvas->width,
+                                    canvas->height);
     return pr;
 }
 
@@ -128,16 +128,15 @@ void paste_through(PaintCore* core, const PixelRegion* brush, CDibImage* image, 
 }
 
 // Replace with the brush mask already placed over the canvas.
-void replace_through(PaintCore* core, const PixelRegion* brush, CDibImage* image,
-                     int brushOpacity, int imageOpacity, int applyMode)
+void replace_through(PaintCore* core, const PixelRegion* brush, CDibImage* image, int brushOpacity,
+                     int imageOpacity, int applyMode)
 {
     PaintBuffers& b = buffers();
     TempBuffer* canvas = b.canvas;
     if (!image || !canvas)
         return;
     if (!image->HasAlpha()) {
-        paste_through(core, brush, image, brushOpacity, imageOpacity, LAYER_MODE_NORMAL,
-                      applyMode);
+        paste_through(core, brush, image, brushOpacity, imageOpacity, LAYER_MODE_NORMAL, applyMode);
         return;
     }
     PixelRegion mask = *brush;
@@ -201,8 +200,8 @@ int paint_core_interpolate_stroke(PaintCore* core, CDibImage* image)
 {
     const PaintPoint last = core->last;
     const PaintPoint delta{core->current.x - last.x, core->current.y - last.y,
-                           core->current.pressure - last.pressure,
-                           core->current.xtilt - last.xtilt, core->current.ytilt - last.ytilt};
+                           core->current.pressure - last.pressure, core->current.xtilt - last.xtilt,
+                           core->current.ytilt - last.ytilt};
     if (!delta.x && !delta.y && !delta.pressure && !delta.xtilt && !delta.ytilt)
         return 0;
 
@@ -331,8 +330,8 @@ void paint_core_paste(PaintCore* core, TempBuffer* brushMask, CDibImage* image, 
     paste_through(core, &brush, image, brushOpacity, imageOpacity, mode, applyMode);
 }
 
-void paint_core_replace(PaintCore* core, TempBuffer* brushMask, CDibImage* image,
-                        int brushOpacity, int imageOpacity, int applyMode)
+void paint_core_replace(PaintCore* core, TempBuffer* brushMask, CDibImage* image, int brushOpacity,
+                        int imageOpacity, int applyMode)
 {
     TempBuffer* canvas = buffers().canvas;
     if (!image || !canvas || !brushMask)
@@ -341,9 +340,8 @@ void paint_core_replace(PaintCore* core, TempBuffer* brushMask, CDibImage* image
     replace_through(core, &brush, image, brushOpacity, imageOpacity, applyMode);
 }
 
-void paint_core_apply_canvas(PaintCore* core, CDibImage* image, int brushOpacity,
-                             int imageOpacity, int mode, int hardness, double scale,
-                             int applyMode)
+void paint_core_apply_canvas(PaintCore* core, CDibImage* image, int brushOpacity, int imageOpacity,
+                             int mode, int hardness, double scale, int applyMode)
 {
     paint_core_paste(core, paint_core_get_brush_mask(core, hardness, scale), image, brushOpacity,
                      imageOpacity, mode, applyMode);
@@ -352,14 +350,14 @@ void paint_core_apply_canvas(PaintCore* core, CDibImage* image, int brushOpacity
 void paint_core_replace_canvas(PaintCore* core, CDibImage* image, int brushOpacity,
                                int imageOpacity, int hardness, double scale, int applyMode)
 {
-    paint_core_replace(core, paint_core_get_brush_mask(core, hardness, scale), image,
-                       brushOpacity, imageOpacity, applyMode);
+    paint_core_replace(core, paint_core_get_brush_mask(core, hardness, scale), image, brushOpacity,
+                       imageOpacity, applyMode);
 }
 
 void paint_core_replace_canvas_region(PaintCore* core, CDibImage* image, int brushOpacity,
                                       double imageOpacity, int hardness, double scale,
                                       int applyMode)
 {
-    paint_core_replace(core, paint_core_get_brush_mask(core, hardness, scale), image,
-                       brushOpacity, static_cast<int>(imageOpacity), applyMode);
+    paint_core_replace(core, paint_core_get_brush_mask(core, hardness, scale), image, brushOpacity,
+                       static_cast<int>(imageOpacity), applyMode);
 }

@@ -42,13 +42,13 @@ struct PaintPoint {
 };
 
 struct PaintCore {
-    PaintPoint start;   // start of the current straight line or of the stroke
-    PaintPoint current; // the dab being painted
-    PaintPoint last;    // end of the previous motion
-    int state = 0;      // button and modifier flags of the last press or motion
-    double distance = 0;       // stroke length so far, in brush diameters
-    double pixel_distance = 0; // stroke length so far, in pixels
-    double spacing = 0;        // the brush's spacing percentage / 100
+    PaintPoint start;                   // start of the current straight line or of the stroke
+    PaintPoint current;                 // the dab being painted
+    PaintPoint last;                    // end of the previous motion
+    int state = 0;                      // button and modifier flags of the last press or motion
+    double distance = 0;                // stroke length so far, in brush diameters
+    double pixel_distance = 0;          // stroke length so far, in pixels
+    double spacing = 0;                 // the brush's spacing percentage / 100
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // bounds of what the stroke painted
     CGBrush* brush = nullptr;
     PaintCallback paint = nullptr;
@@ -81,8 +81,8 @@ TempBuffer* paint_core_prepare_brush_area(PaintCore* core, CDibImage* image, dou
 // The stroke's starting pixels of the rectangle (the image's own without a stroke), in the
 // shared stroke-start area buffer; parts outside the image are left as they were. Null when
 // memory is short.
-TempBuffer* paint_core_copy_original_area(PaintCore* core, CDibImage* image, int x1, int y1,
-                                          int x2, int y2);
+TempBuffer* paint_core_copy_original_area(PaintCore* core, CDibImage* image, int x1, int y1, int x2,
+                                          int y2);
 // The core brush's mask scaled by `scale` (> 0) and made hard, soft or pressure-soft.
 TempBuffer* paint_core_get_brush_mask(PaintCore* core, int hardness, double scale);
 
@@ -92,12 +92,11 @@ void paint_core_paste(PaintCore* core, TempBuffer* brushMask, CDibImage* image, 
                       int imageOpacity, int mode, int applyMode);
 // Replaces the image's pixels under the brush mask by the canvas; an image without alpha plane
 // is painted by paint_core_paste in normal mode instead.
-void paint_core_replace(PaintCore* core, TempBuffer* brushMask, CDibImage* image,
-                        int brushOpacity, int imageOpacity, int applyMode);
+void paint_core_replace(PaintCore* core, TempBuffer* brushMask, CDibImage* image, int brushOpacity,
+                        int imageOpacity, int applyMode);
 // paint_core_paste / paint_core_replace with the brush mask for hardness and scale.
-void paint_core_apply_canvas(PaintCore* core, CDibImage* image, int brushOpacity,
-                             int imageOpacity, int mode, int hardness, double scale,
-                             int applyMode);
+void paint_core_apply_canvas(PaintCore* core, CDibImage* image, int brushOpacity, int imageOpacity,
+                             int mode, int hardness, double scale, int applyMode);
 void paint_core_replace_canvas(PaintCore* core, CDibImage* image, int brushOpacity,
                                int imageOpacity, int hardness, double scale, int applyMode);
 // The heal tool's replace: as paint_core_replace_canvas, with the image opacity truncated.

@@ -41,11 +41,20 @@ CGBrush::CGBrush(TempBuffer* mask, int spacing)
 {
 }
 
-CGBrush::~CGBrush() { mask_buffer_free(m_pMask); }
+CGBrush::~CGBrush()
+{
+    mask_buffer_free(m_pMask);
+}
 
-CGBrush* GetCurrentBrush() { return g_currentBrush; }
+CGBrush* GetCurrentBrush()
+{
+    return g_currentBrush;
+}
 
-void SetCurrentBrush(CGBrush* brush) { g_currentBrush = brush; }
+void SetCurrentBrush(CGBrush* brush)
+{
+    g_currentBrush = brush;
+}
 
 TempBuffer* brush_mask_scale(const TempBuffer* mask, int width, int height)
 {
@@ -64,8 +73,8 @@ TempBuffer* brush_mask_scale(const TempBuffer* mask, int width, int height)
         for (int dx = 0; dx < width; ++dx) {
             unsigned sum = 0;
             for (int j = yFirst[dy]; j < yFirst[dy + 1]; ++j) {
-                const BYTE* row = mask->data + static_cast<std::ptrdiff_t>(yw[j].source) *
-                                                   mask->width;
+                const BYTE* row =
+                    mask->data + static_cast<std::ptrdiff_t>(yw[j].source) * mask->width;
                 unsigned rowSum = 0;
                 for (int i = xFirst[dx]; i < xFirst[dx + 1]; ++i)
                     rowSum += row[xw[i].source] * xw[i].weight;

@@ -18,7 +18,10 @@ TempBufferPtr dot_mask(int w, int h, int x, int y, BYTE value)
     return mask;
 }
 
-int at(const TempBuffer* mask, int x, int y) { return mask->data[y * mask->width + x]; }
+int at(const TempBuffer* mask, int x, int y)
+{
+    return mask->data[y * mask->width + x];
+}
 
 class BrushMasks : public ::testing::Test {
 protected:

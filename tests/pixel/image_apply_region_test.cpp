@@ -89,8 +89,8 @@ TEST_F(ImageApplyRegion, SourceKindsMustMatchTheImage)
     // A grey source onto it is painted.
     TempBufferPtr grey = make_filled_buffer(4, 4, 1, false, {200});
     const PixelRegion greyRegion = whole_region(grey.get());
-    image_apply_region(&channel, &doc, &greyRegion, TRUE, 0, 255, LAYER_MODE_NORMAL, 0, 0,
-                       nullptr, 0);
+    image_apply_region(&channel, &doc, &greyRegion, TRUE, 0, 255, LAYER_MODE_NORMAL, 0, 0, nullptr,
+                       0);
     EXPECT_EQ(channel.GetPixelValue(1, 1), 200);
     EXPECT_TRUE(doc.CanUndo());
 }

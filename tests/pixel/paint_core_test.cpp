@@ -46,8 +46,8 @@ void record_and_paint(PaintCore* core, CDibImage* image, int phase)
     PixelRegion pr;
     pixel_region_attach_temp_buffer(&pr, canvas, 0, 0, canvas->width, canvas->height);
     pixel_region_fill_color(&pr, black);
-    paint_core_apply_canvas(core, image, g_paint.brushOpacity, g_paint.imageOpacity, LAYER_MODE_NORMAL,
-                            g_paint.hardness, 1.0, g_paint.applyMode);
+    paint_core_apply_canvas(core, image, g_paint.brushOpacity, g_paint.imageOpacity,
+                            LAYER_MODE_NORMAL, g_paint.hardness, 1.0, g_paint.applyMode);
 }
 
 // A document with a white layer image and a square brush of `size` fully on.
@@ -107,7 +107,10 @@ protected:
     PaintCore m_core;
 };
 
-PaintPoint at(double x, double y, double pressure = 0.5) { return {x, y, pressure, 0, 0}; }
+PaintPoint at(double x, double y, double pressure = 0.5)
+{
+    return {x, y, pressure, 0, 0};
+}
 
 } // namespace
 
