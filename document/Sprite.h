@@ -218,11 +218,11 @@ public:
     BOOL m_bPositionLocked = FALSE;
     std::string m_strName;
     int m_nTextExtraB = 0;
-    CImageDoc* m_pDoc = nullptr;          // not owned
-    CDibImage* m_pTextImage = nullptr;    // owned
-    CDibImage* m_pExtraImage = nullptr;   // owned; the record keeps it, nothing fills it
-    CChannel* m_pMask = nullptr;          // owned
-    CDibImage* m_pImage = nullptr;        // owned
+    CImageDoc* m_pDoc = nullptr;           // not owned
+    CDibImage* m_pTextImage = nullptr;     // owned
+    CDibImage* m_pExtraImage = nullptr;    // owned; the record keeps it, nothing fills it
+    CChannel* m_pMask = nullptr;           // owned
+    CDibImage* m_pImage = nullptr;         // owned
     CSpriteNotifyObj* m_pNotify = nullptr; // the stack's, not owned
 
 private:

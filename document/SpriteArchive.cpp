@@ -156,12 +156,29 @@ void CSprite::Serialize(CArchive& ar)
         int x, y;
         GetPosition(&x, &y);
         ar << static_cast<std::int32_t>(x) << static_cast<std::int32_t>(y);
-        const std::int32_t properties[23] = {
-            0, 0, m_nOrderKey, 0, Word(m_bLockTransparency), m_nOpacity, m_nTextAlign,
-            m_nTextAngle, static_cast<std::int32_t>(m_crTextColor), Word(m_bTextOutline),
-            m_nTextExtraA, m_nTextExtraB, m_nSpare2, m_nSpare3, m_nSpare6, m_nSpare4, m_nSpare5,
-            m_nSpare7, Word(m_bAntialias), m_nBlendMode, m_ptTextAnchor.x, m_ptTextAnchor.y,
-            m_nSpare1};
+        const std::int32_t properties[23] = {0,
+                                             0,
+                                             m_nOrderKey,
+                                             0,
+                                             Word(m_bLockTransparency),
+                                             m_nOpacity,
+                                             m_nTextAlign,
+                                             m_nTextAngle,
+                                             static_cast<std::int32_t>(m_crTextColor),
+                                             Word(m_bTextOutline),
+                                             m_nTextExtraA,
+                                             m_nTextExtraB,
+                                             m_nSpare2,
+                                             m_nSpare3,
+                                             m_nSpare6,
+                                             m_nSpare4,
+                                             m_nSpare5,
+                                             m_nSpare7,
+                                             Word(m_bAntialias),
+                                             m_nBlendMode,
+                                             m_ptTextAnchor.x,
+                                             m_ptTextAnchor.y,
+                                             m_nSpare1};
         for (std::int32_t value : properties)
             ar << value;
         WriteOptionalImage(ar, m_pTextImage);

@@ -142,8 +142,8 @@ void CSpriteList::Serialize(CArchive& ar)
     }
     std::int32_t count = 0;
     ar >> count;
-    if (ar.IsOk() && (count < 0 || static_cast<std::size_t>(count) >
-                                        ar.BytesLeft() / kMinLayerRecordBytes))
+    if (ar.IsOk() &&
+        (count < 0 || static_cast<std::size_t>(count) > ar.BytesLeft() / kMinLayerRecordBytes))
         ar.Fail(ArchiveError::Corrupt);
     for (std::int32_t i = 0; i < count && ar.IsOk(); ++i) {
         CSprite* layer = ar.ReadObjectOf<CSprite>();

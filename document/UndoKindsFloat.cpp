@@ -133,8 +133,8 @@ BOOL CImageDoc::RecordRestoreBackgroundUndo(CSprite* layer)
     auto* record = new (std::nothrow) FloatLayerUndo{layer};
     if (!record)
         return FALSE;
-    RecordUndo(IDS_UNDO_RESTORE_FLOAT_BACKGROUND, record, 0, UNDO_KIND_FLOAT_RESTORE_BACKGROUND,
-               0, TRUE, RestoreBackgroundCallback, FreeFloatLayerRecord);
+    RecordUndo(IDS_UNDO_RESTORE_FLOAT_BACKGROUND, record, 0, UNDO_KIND_FLOAT_RESTORE_BACKGROUND, 0,
+               TRUE, RestoreBackgroundCallback, FreeFloatLayerRecord);
     return TRUE;
 }
 

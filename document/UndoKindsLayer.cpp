@@ -133,8 +133,7 @@ int LayerStateFree(CImageDoc*, int, int, void* data)
 
 CUndoDoc* CImageDoc::RecordLayerUndo(int kind, LayerPlacementUndo* data, UINT nameId)
 {
-    return RecordUndo(nameId, data, 0, kind, 0, TRUE, LayerPlacementCallback,
-                      LayerPlacementFree);
+    return RecordUndo(nameId, data, 0, kind, 0, TRUE, LayerPlacementCallback, LayerPlacementFree);
 }
 
 CUndoDoc* CImageDoc::RecordLayerImageUndo(LayerImageUndo* data, UINT nameId)

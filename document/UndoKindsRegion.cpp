@@ -39,8 +39,8 @@ void TransferPixels(CDibImage& snapshot, CDibImage& target, int x1, int y1, Tran
     if (!snapBits.get() || !targetBits.get())
         return;
     const int width = snapshot.GetWidth(), height = snapshot.GetHeight();
-    const bool sameDepth = snapshot.GetBitCount() == target.GetBitCount() &&
-                           snapshot.GetBitCount() >= 8;
+    const bool sameDepth =
+        snapshot.GetBitCount() == target.GetBitCount() && snapshot.GetBitCount() >= 8;
     const int bytes = width * snapshot.GetBytesPerPixel();
     for (int y = 0; y < height; ++y) {
         if (sameDepth) {
@@ -80,8 +80,7 @@ void TransferAlpha(CDibImage& snapshot, CDibImage& target, int x1, int y1, Trans
 int RegionCallback(CImageDoc*, int, int, void* data)
 {
     auto* record = static_cast<RegionUndo*>(data);
-    TransferPixels(*record->snapshot, *record->target, record->x1, record->y1,
-                   Transfer::Exchange);
+    TransferPixels(*record->snapshot, *record->target, record->x1, record->y1, Transfer::Exchange);
     TransferAlpha(*record->snapshot, *record->target, record->x1, record->y1, Transfer::Exchange);
     record->target->InvalidateRect(record->x1, record->y1, record->x2 - record->x1,
                                    record->y2 - record->y1);

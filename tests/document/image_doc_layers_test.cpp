@@ -132,8 +132,8 @@ protected:
     };
     State Snapshot()
     {
-        return {Stack(), Active(),
-                {doc.GetActivationList().begin(), doc.GetActivationList().end()}};
+        return {
+            Stack(), Active(), {doc.GetActivationList().begin(), doc.GetActivationList().end()}};
     }
     void ExpectUndoRedoRoundTrip(const State& before)
     {

@@ -21,7 +21,8 @@ std::vector<BYTE> StoreLayer(const CSprite& layer)
     return out.TakeStoredBytes();
 }
 
-std::unique_ptr<CSprite> LoadLayer(std::vector<BYTE> bytes, ArchiveError expected = ArchiveError::None)
+std::unique_ptr<CSprite> LoadLayer(std::vector<BYTE> bytes,
+                                   ArchiveError expected = ArchiveError::None)
 {
     CArchive in(std::move(bytes));
     std::unique_ptr<CSprite> layer(in.ReadObjectOf<CSprite>());
@@ -99,7 +100,8 @@ TEST(SpriteArchive, ImageLayerRoundTrips)
     EXPECT_EQ(y, 8);
     ASSERT_NE(back->GetLayerImage(), nullptr);
     EXPECT_EQ(back->GetLayerImage()->GetOwnerLayer(), back.get());
-    EXPECT_EQ(back->GetLayerImage()->GetPixelValue(4, 3), layer->GetLayerImage()->GetPixelValue(4, 3));
+    EXPECT_EQ(back->GetLayerImage()->GetPixelValue(4, 3),
+              layer->GetLayerImage()->GetPixelValue(4, 3));
     ASSERT_NE(back->GetTextImage(), nullptr);
     EXPECT_EQ(back->GetTextImage()->GetOwnerLayer(), back.get());
 }

@@ -162,7 +162,8 @@ TEST_F(SpriteListTest, RecordWritesBottomFirstAndReadsBackInOrder)
     ASSERT_TRUE(in.IsOk());
     EXPECT_EQ(StackNames(other.GetLayerList()), (Names{"A", "B", "C"}));
     EXPECT_EQ(other.GetLayerList().GetAt(2)->GetDocument(), &other);
-    EXPECT_EQ(other.GetLayerList().GetAt(2)->GetNotifyLink(), other.GetLayerList().GetNotifyObject());
+    EXPECT_EQ(other.GetLayerList().GetAt(2)->GetNotifyLink(),
+              other.GetLayerList().GetNotifyObject());
 }
 
 TEST_F(SpriteListTest, RecordWithABadCountFails)

@@ -68,7 +68,8 @@ TEST(Sprite, CopyIsDeepButUnnamedAndKeepsTheLinks)
     ASSERT_NE(copy.GetLayerImage(), nullptr);
     EXPECT_NE(copy.GetLayerImage(), source->GetLayerImage());
     EXPECT_EQ(copy.GetLayerImage()->GetOwnerLayer(), &copy);
-    EXPECT_EQ(copy.GetLayerImage()->GetPixelValue(0, 0), source->GetLayerImage()->GetPixelValue(0, 0));
+    EXPECT_EQ(copy.GetLayerImage()->GetPixelValue(0, 0),
+              source->GetLayerImage()->GetPixelValue(0, 0));
     int x, y;
     copy.GetPosition(&x, &y);
     EXPECT_EQ(x, 2);
@@ -183,10 +184,17 @@ TEST(Sprite, StripNameNumber)
         const char* name;
         const char* stripped;
     } cases[] = {
-        {"", ""},          {"Layer", "Layer"},       {"Layer#12", "Layer"},
-        {"Layer#0", "Layer#0"}, {"Layer#-3", "Layer#-3"}, {"Layer#3a", "Layer#3a"},
-        {"Layer#03", "Layer#03"}, {"#5", "#5"},       {"Layer#", "Layer#"},
-        {"A#1#2", "A#1"},  {"Layer#+4", "Layer#+4"},
+        {"", ""},
+        {"Layer", "Layer"},
+        {"Layer#12", "Layer"},
+        {"Layer#0", "Layer#0"},
+        {"Layer#-3", "Layer#-3"},
+        {"Layer#3a", "Layer#3a"},
+        {"Layer#03", "Layer#03"},
+        {"#5", "#5"},
+        {"Layer#", "Layer#"},
+        {"A#1#2", "A#1"},
+        {"Layer#+4", "Layer#+4"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StripNameNumber(c.name), c.stripped) << c.name;
