@@ -3,6 +3,9 @@
 #include <map>
 
 #include "formats/bmp/BmpFile.h"
+#include "formats/gif/GifFile.h"
+#include "formats/jpeg/JpegFile.h"
+#include "formats/png/PngFile.h"
 
 namespace {
 
@@ -16,6 +19,9 @@ struct Registry {
 void RegisterBuiltInImageFormats()
 {
     RegisterBmpFormat();
+    RegisterGifFormat();
+    RegisterJpegFormat();
+    RegisterPngFormat();
 }
 
 Registry& registry()
