@@ -1,5 +1,6 @@
 #include "image/make_dib_palette.h"
 
+#include "formats/export/QuantizerPalettes.h"
 #include "image/dib.h"
 #include "image/dib_palette.h"
 #include "image/palette.h"
@@ -17,13 +18,24 @@ HPALETTE MakeDibPalette(HGLOBAL dib, LOGPALETTE* block, int kind, int colorCount
             return CreatePalette(block);
         }
     }
-    switch (kind) {
-    case kDibPaletteHalftone:
+    if (kind == kDibPaletteQuantizeA)
+        return BuildHistogramPalette(dib, block, colorCount, option);
+    if (kind == kDibPaletteQuantizeB)
+        return BuildMedianCutPalette(dib, block, colorCount);
+    switch (colorCount) {
+    case 256:
+        if (kind == kDibPaletteWebSafe)
+            return palette_create_websafe(block);
+        if (kind != kDibPaletteHalftone)
+            return nullptr;
         palette_fill_halftone(block);
         return CreatePalette(block);
-    case kDibPaletteWebSafe:
-        return palette_create_websafe(block);
+    case 16:
+        return kind == kDibPaletteWebSafe ? palette_create_system16_websafe(block)
+                                          : palette_create_system16(block);
+    case 2:
+        return palette_create_mono(block);
     default:
-        return nullptr; // the quantisers come with colour reduction for export
+        return nullptr;
     }
 }

@@ -389,7 +389,7 @@ TEST(MakeDibPalette, FromTheColourTableOrByKind)
     EXPECT_EQ(GetPaletteEntries(halftone, 0, 0, nullptr), 256u);
     HPALETTE web = MakeDibPalette(wide, block.get(), kDibPaletteWebSafe, 256, 0);
     EXPECT_EQ(GetPaletteEntries(web, 0, 0, nullptr), 216u);
-    EXPECT_EQ(MakeDibPalette(wide, block.get(), kDibPaletteQuantizeB, 256, 0), nullptr);
+    EXPECT_EQ(MakeDibPalette(wide, block.get(), 4, 256, 0), nullptr);
     EXPECT_EQ(MakeDibPalette(nullptr, block.get(), kDibPaletteHalftone, 256, 0), nullptr);
     DeleteObject(halftone);
     DeleteObject(web);

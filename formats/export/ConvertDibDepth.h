@@ -1,0 +1,34 @@
+#pragma once
+// Converting a packed DIB to another bit depth and compression, with the palettes that a
+// reduction needs. Every function leaves its source alone and returns a new block that the
+// caller frees, or null.
+
+#include "platform/gdi_palette.h"
+#include "platform/global_memory.h"
+#include "platform/win_types.h"
+
+// How a palette is made when the image gives none.
+enum PaletteKind : int {
+    kPaletteHalftone = 0,
+    kPaletteWebSafe = 1,
+    kPaletteHistogram = 2,
+    kPaletteMedianCut = 3,
+    kPaletteCaller = 4,
+};
+
+// `option` goes to the histogram quantiser (its fixed colours); `palette` (a 1032-byte
+// block) serves kind 4 only.
+HGLOBAL ConvertDibDepth(HGLOBAL dib, DWORD compression, WORD bits, BOOL dither, PaletteKind kind,
+                        int option, const LOGPALETTE* palette);
+
+// Palette-image to 24 bits; null for a 24-bit source.
+HGLOBAL ExpandToRgb24(HGLOBAL dib);
+// 24 bits to 1, 4 or 8.
+HGLOBAL ReduceRgb24(HGLOBAL dib, WORD bits, PaletteKind kind, int option,
+                    const LOGPALETTE* palette);
+// A 24-bit copy with Floyd-Steinberg error diffusion to the palette's colours.
+HGLOBAL DitherToPalette(HGLOBAL dib, HPALETTE palette, const LOGPALETTE* entries);
+// Every pixel of a 24-bit image to its nearest palette index in a DIB of `bits`.
+HGLOBAL MapRgb24ToPalette(HGLOBAL dib, HPALETTE palette, WORD bits);
+// 1, 4 or 8 bits to 1, 4 or 8.
+HGLOBAL ConvertPaletteDepth(HGLOBAL dib, WORD bits, PaletteKind kind, int option);
