@@ -1,12 +1,11 @@
 #include "document/Sprite.h"
 
-#include <cstdlib>
-
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/PathRecord.h"
 #include "document/ViewMessages.h"
 #include "image/DibImage.h"
+#include "selection/boundary.h"
 
 IMPLEMENT_SERIAL(CSprite, CObject, 0)
 
@@ -96,8 +95,7 @@ void CSprite::FreeData()
     delete m_pExtraImage;
     delete m_pFloatBackup;
     delete m_pMask;
-    // The outline is a plain heap block made by the boundary tracer.
-    std::free(m_pOutline);
+    delete[] m_pOutline;
     path_free(m_pTextPath);
     m_pImage = nullptr;
     m_pTextImage = nullptr;
