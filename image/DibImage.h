@@ -296,6 +296,11 @@ public:
     // A new block holding the image as a BMP file image; null on failure.
     HGLOBAL ToBmpMemory() const;
 
+    // --- Transparency from colours (DibImageColors.cpp) --------------------------------------
+    // Every pixel whose GetPixel value is `value` gets `alpha` (an opaque plane is made first):
+    // the value when one matched, else -1; 0 when the DIB cannot be locked.
+    LONG SetTransparentIndex(BYTE alpha, DWORD value);
+
     // --- Drawing (DibImageDraw.cpp) ---------------------------------------------------------
     // Copies the source rectangle of the image into the destination rectangle of `cr`,
     // scaled when the sizes differ (null rectangles: the whole image). 0 when a rectangle is

@@ -130,3 +130,22 @@ TEST(DibImageDraw, PaletteImagesDrawThroughTheirColourTable)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DibImageColors, SetTransparentIndexClearsExactlyThatIndex)
+{
+    CDibImage image;
+    ASSERT_TRUE(image.CreateDIB(3, 2, 8));
+    image.SetPixel(1, 0, 5);
+    image.SetPixel(2, 1, 5);
+    EXPECT_EQ(image.SetTransparentIndex(0, 9), -1);
+    ASSERT_TRUE(image.HasAlpha());
+    EXPECT_EQ(image.GetAlpha(1, 0), 255);
+    EXPECT_EQ(image.SetTransparentIndex(0, 5), 5);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(image.GetAlpha(x, y), (x == 1 && y == 0) || (x == 2 && y == 1) ? 0 : 255);
+}
+
+} // namespace
