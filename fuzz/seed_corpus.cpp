@@ -1,0 +1,117 @@
+// Writes the seed corpus of every fuzz target with our own writers, one small valid file
+// each, into the folder named on the command line (one subfolder per reader). The BMP seeds
+// in other forms (run-length, bit fields, top-down) come from ImageMagick instead, since our
+// writer does not make them.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/files/FileTypeGroups.h"
+#include "document/Channel.h"
+#include "document/Sprite.h"
+#include "formats/bmp/BmpFile.h"
+#include "image/DibImage.h"
+#include "platform/archive.h"
+#include "platform/registry_store.h"
+#include "platform/registry_value.h"
+
+namespace {
+
+std::filesystem::path g_root;
+
+std::filesystem::path SeedPath(const std::string& reader, const std::string& name)
+{
+    std::filesystem::create_directories(g_root / reader);
+    return g_root / reader / name;
+}
+
+void WriteSeed(const std::string& reader, const std::string& name, std::vector<BYTE> bytes)
+{
+    std::ofstream(SeedPath(reader, name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+std::unique_ptr<CDibImage> NewImage(int width, int height, WORD bitCount)
+{
+    auto image = std::make_unique<CDibImage>();
+    image->CreateDIB(width, height, bitCount);
+    return image;
+}
+
+void WriteImageSeeds()
+{
+    for (WORD bits : {1, 4, 8, 24}) {
+        auto image = NewImage(5, 3, bits);
+        CArchive out;
+        image->Serialize(out);
+        WriteSeed("dib_image", std::to_string(bits) + "bit", out.TakeStoredBytes());
+        WriteBmpFile(image->GetHandle(), SeedPath("bmp", std::to_string(bits) + "bit.bmp").c_str(),
+                     nullptr);
+    }
+}
+
+void WriteLayerSeed()
+{
+    CSprite layer;
+    layer.m_pImage = NewImage(4, 3, 24).release();
+    layer.AttachImageAtView(nullptr, nullptr);
+    layer.SetName("Layer 1");
+    CArchive out;
+    out.WriteObject(&layer);
+    WriteSeed("sprite", "image_layer", out.TakeStoredBytes());
+}
+
+void WriteChannelSeed()
+{
+    const BYTE red[3] = {0, 0, 255};
+    std::unique_ptr<CChannel> channel(CChannel::NewChannel(6, 4, "Alpha 1", 50, red, nullptr));
+    channel->CombineRect(CHANNEL_OP_ADD, 1, 1, 3, 2);
+    CArchive out;
+    out.WriteObject(channel.get());
+    WriteSeed("channel", "alpha", out.TakeStoredBytes());
+}
+
+void WriteRegistrySeed()
+{
+    const auto path = SeedPath("registry_store", "settings.txt");
+    RegistryStore store(path);
+    const RegistryPath key{"HKEY_CURRENT_USER", "Software", "Velmora", "Settings"};
+    store.CreateKey(key);
+    store.SetValue(key, "Width", {REG_DWORD, {0x20, 0x03, 0, 0}});
+    store.SetValue(key, "Name", {REG_SZ, {'a', 'b', 0}});
+    store.SetValue(key, "Block", {REG_BINARY, {1, 2, 3, 0xFF}});
+}
+
+void WriteSideFileSeed()
+{
+    BuildFileTypeGroupsFromStrings();
+    WriteFileTypeSideFileTo(SeedPath("file_type_side_file", "catalogue.fbn").string());
+}
+
+void WritePaletteSeed()
+{
+    std::vector<BYTE> triplets;
+    for (int i = 0; i < 16; ++i)
+        triplets.insert(triplets.end(), {BYTE(i * 16), BYTE(255 - i * 16), BYTE(i * 7)});
+    WriteSeed("raw_palette", "16colours.pal", triplets);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 2;
+    g_root = argv[1];
+    WriteImageSeeds();
+    WriteLayerSeed();
+    WriteChannelSeed();
+    WriteRegistrySeed();
+    WriteSideFileSeed();
+    WritePaletteSeed();
+    return 0;
+}

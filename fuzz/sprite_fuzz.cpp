@@ -1,0 +1,14 @@
+// The layer record of the work file, with its class tag.
+
+#include <cstdint>
+#include <memory>
+
+#include "document/Sprite.h"
+#include "platform/archive.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CArchive in(data, size);
+    std::unique_ptr<CSprite> layer(in.ReadObjectOf<CSprite>());
+    return 0;
+}
