@@ -113,7 +113,8 @@ HGLOBAL alloc_with_header(const BITMAPINFOHEADER& h, std::int64_t tableBytes, UI
 
 LONG dib_stride(LONG width, int bitCount)
 {
-    return (bitCount * width + 31) / 32 * 4;
+    const std::int64_t stride = (std::int64_t(bitCount) * width + 31) / 32 * 4;
+    return stride > 0 && stride <= INT32_MAX ? LONG(stride) : 0;
 }
 
 BOOL dib_validate(const BYTE* dib, std::size_t blockSize)

@@ -11,7 +11,8 @@
 #include "platform/global_memory.h"
 #include "platform/win_types.h"
 
-// Bytes per stored row: ((bit count x width + 31) / 32) x 4.
+// Bytes per stored row: ((bit count x width + 31) / 32) x 4; 0 when that does not fit a LONG
+// (or the width is not positive), which callers treat as an image they cannot hold.
 LONG dib_stride(LONG width, int bitCount);
 
 // TRUE when the header at `dib` describes a DIB that fits in `blockSize` bytes: a header of

@@ -140,7 +140,9 @@ void BuildFileTypePatterns(int bytes)
         if (lock) {
             WORD count = static_cast<WORD>(entries.size());
             std::memcpy(lock.get(), &count, sizeof count);
-            std::memcpy(lock.get() + 2, entries.data(), entries.size() * sizeof(FileTypePattern));
+            if (!entries.empty())
+                std::memcpy(lock.get() + 2, entries.data(),
+                            entries.size() * sizeof(FileTypePattern));
         }
     }
     SortFileTypePatterns();

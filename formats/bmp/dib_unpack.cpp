@@ -35,6 +35,9 @@ HGLOBAL new_plain_dib(const BITMAPINFOHEADER& source, WORD bitCount, const BYTE*
                       std::size_t tableBytes, BYTE** pixels)
 {
     const std::size_t stride = std::size_t(dib_stride(source.biWidth, bitCount));
+    if (stride == 0 || source.biHeight <= 0 ||
+        stride > kGlobalAllocLimit / std::size_t(source.biHeight))
+        return nullptr;
     const std::size_t pixelBytes = stride * std::size_t(source.biHeight);
     HGLOBAL block = GlobalAlloc(GHND, kInfoSize + tableBytes + pixelBytes);
     BYTE* bytes = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "image/dib.h"
 #include "image/palette.h"
 
 namespace {
@@ -252,9 +253,10 @@ Layout dib_layout(const BITMAPINFOHEADER* dib, const BYTE* bits)
     l.height = std::size_t(std::abs(dib->biHeight));
     l.depth = dib->biBitCount;
     l.stride = (std::size_t(l.depth) * l.width + 31) / 32 * 4;
-    if (l.depth <= 8)
-        l.tableCount = dib->biClrUsed ? int(std::min<DWORD>(dib->biClrUsed, 256)) : 1 << l.depth;
     const BYTE* base = reinterpret_cast<const BYTE*>(dib);
+    // The same table size the DIB functions validated the block against.
+    if (l.depth <= 8)
+        l.tableCount = dib_info_color_count(base);
     l.table = reinterpret_cast<const RGBQUAD*>(base + dib->biSize);
     l.bits = bits ? bits : base + dib->biSize + std::size_t(l.tableCount) * sizeof(RGBQUAD);
     return l;

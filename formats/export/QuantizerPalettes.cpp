@@ -1,6 +1,7 @@
 #include "formats/export/QuantizerPalettes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -36,6 +37,23 @@ std::vector<int> RankPaletteByUse(const BYTE* dib, HPALETTE palette, int entries
 
 } // namespace
 
+namespace {
+
+// The quantiser walks every stored row of a plain DIB: run-length data, or a block too short
+// for its rows (a damaged record or clipboard block), must not reach it.
+bool holds_every_row(BYTE* dib, std::size_t blockSize)
+{
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib);
+    if (header->biCompression == BI_RLE8 || header->biCompression == BI_RLE4)
+        return false;
+    const std::size_t stride = std::size_t(dib_stride(header->biWidth, header->biBitCount));
+    const std::size_t rows = std::size_t(std::abs(header->biHeight));
+    const std::size_t offset = std::size_t(dib_bits(dib) - dib);
+    return stride != 0 && offset <= blockSize && rows <= (blockSize - offset) / stride;
+}
+
+} // namespace
+
 HPALETTE BuildHistogramPalette(HGLOBAL dib, LOGPALETTE* out, int colours, int option)
 {
     if (!out || !dib_handle_validate(dib))
@@ -43,6 +61,8 @@ HPALETTE BuildHistogramPalette(HGLOBAL dib, LOGPALETTE* out, int colours, int op
     GlobalLockGuard lock(dib);
     // The quantiser reads an info header; core headers have no colours-used field.
     if (!lock || reinterpret_cast<const BITMAPINFOHEADER*>(lock.get())->biSize < 40)
+        return nullptr;
+    if (!holds_every_row(lock.get(), GlobalSize(dib)))
         return nullptr;
     std::vector<BYTE> inverseMap(kInverseMapSize);
     HPALETTE full = HistogramQuantize(reinterpret_cast<const BITMAPINFOHEADER*>(lock.get()),

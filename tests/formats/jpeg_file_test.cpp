@@ -372,9 +372,11 @@ TEST_F(JpegFileTest, PlainWriterTakesOnly24BitDibsAndDropsRowPadding)
     GlobalFree(wide);
     HGLOBAL read = ReadJpegFile(path.c_str(), nullptr);
     ASSERT_NE(read, nullptr);
-    GlobalLockGuard lock(read);
-    EXPECT_NEAR(dib_pixel_ptr(lock.get(), 1000, 2)[0], 200, 6);
-    EXPECT_NEAR(dib_pixel_ptr(lock.get(), 10, 0)[0], 250, 6);
+    {
+        GlobalLockGuard lock(read);
+        EXPECT_NEAR(dib_pixel_ptr(lock.get(), 1000, 2)[0], 200, 6);
+        EXPECT_NEAR(dib_pixel_ptr(lock.get(), 10, 0)[0], 250, 6);
+    }
     CImageDoc doc;
     ReadJpegMarkers(path.c_str(), &doc);
     EXPECT_STREQ(static_cast<const char*>(doc.FindMetadataBlock("comment", nullptr)), "note");

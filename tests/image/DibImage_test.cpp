@@ -531,8 +531,8 @@ TEST(DibImage, WideningLooksUpIndicesPastThePaletteAsBlack)
 
 TEST(DibImage, PaletteOfATrueColourImage)
 {
-    // 255 distinct colours become the palette exactly; 256 go to the palette maker, which
-    // has no quantiser yet.
+    // 255 distinct colours become the palette exactly; 256 go to the palette maker's
+    // quantiser, which gives at most 256 entries.
     for (int colours : {255, 256}) {
         SCOPED_TRACE(colours);
         CDibImage image;
@@ -541,8 +541,9 @@ TEST(DibImage, PaletteOfATrueColourImage)
             image.SetPixel(i % 16, i / 16, RGB(std::min(i, colours - 1), 0, 1));
         EXPECT_EQ(image.CountColors(), colours);
         BOOL built = image.BuildPalette();
-        EXPECT_EQ(built, colours == 255);
-        if (built) {
+        ASSERT_TRUE(built);
+        EXPECT_LE(GetPaletteEntries(image.GetPalette(), 0, 0, nullptr), 256u);
+        if (colours == 255) {
             EXPECT_EQ(GetPaletteEntries(image.GetPalette(), 0, 0, nullptr), 255u);
             PALETTEENTRY e;
             GetPaletteEntries(image.GetPalette(), 17, 1, &e);
