@@ -179,7 +179,7 @@ protected:
     }
 };
 
-TEST_F(JpegFileTest, DISABLED_ForeignFilesOfEachKindLoadWithTheirColours)
+TEST_F(JpegFileTest, ForeignFilesOfEachKindLoadWithTheirColours)
 {
     struct Case {
         const char* name;
@@ -244,7 +244,7 @@ TEST_F(JpegFileTest, DamagedFilesFailCleanly)
     EXPECT_EQ(ReadJpegMarkers(Save("header-only", {0xFF, 0xD8, 0xFF}).c_str(), &doc), 0);
 }
 
-TEST_F(JpegFileTest, DISABLED_MarkersBecomeBlocksAndSurviveOpenAndSave)
+TEST_F(JpegFileTest, MarkersBecomeBlocksAndSurviveOpenAndSave)
 {
     const std::vector<BYTE> profile = pattern(150000, 3); // three chunks
     const std::vector<BYTE> exif = bytes_of("Exif-some-tiff-data");
