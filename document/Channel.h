@@ -184,6 +184,13 @@ public:
     void Mirror(const RECT* area);
     void Flip(const RECT* area);
 
+    // --- Rotation (ChannelRotate.cpp) ----------------------------------------------------------
+    // Turns the selected area by `angle` radians about the centre of its bounds.
+    void Rotate(double angle);
+    // Turns by type 0 (90 degrees clockwise), 1 (a half turn) or 2 (90 counter-clockwise):
+    // with `whole` the whole mask image, else the selected area, kept at its bounds' corner.
+    void RotateQuarter(BOOL whole, int type);
+
 private:
     void CopyMembersFrom(const CChannel& other);
     void SetEmptyBounds();
