@@ -60,7 +60,7 @@ void CChannel::Serialize(CArchive& ar)
     for (std::int32_t& bound : bounds)
         ar >> bound;
     const std::string name = read_name(ar);
-    CDibImage* image = ar.IsOk() ? ar.ReadObjectOf<CDibImage>() : nullptr;
+    CDibImage* image = ar.IsOk() ? ar.ReadOwnedObjectOf<CDibImage>() : nullptr;
     if (!ar.IsOk())
         return;
     // Mask walks read one byte per pixel: any other depth is not a channel's mask.

@@ -61,7 +61,7 @@ std::int32_t Word(BOOL value)
 // An image of the record, owned by the layer as a layer image; null for a null record.
 CDibImage* ReadLayerImage(CArchive& ar, CSprite* layer)
 {
-    CDibImage* image = ar.ReadObjectOf<CDibImage>();
+    CDibImage* image = ar.ReadOwnedObjectOf<CDibImage>();
     if (image) {
         image->SetOwnerLayer(layer);
         image->SetOwnerKind(kOwnerLayerImage);
@@ -204,7 +204,7 @@ void CSprite::Serialize(CArchive& ar)
         ReadCountedBytes(ar, m_strText);
     } else if (m_nKind == LAYER_KIND_OBJECT) {
         // Old object layers carry a metafile that nothing can use.
-        delete ar.ReadObject(nullptr);
+        delete ar.ReadOwnedObject(nullptr);
     }
     std::int32_t x = 0, y = 0, ignored = 0;
     std::int32_t anchorX = 0, anchorY = 0, color = 0;
@@ -253,7 +253,7 @@ void CSprite::ReadExtension(CArchive& ar)
         ar.Fail(ArchiveError::Corrupt);
     CChannel* mask = nullptr;
     if (ar.IsOk() && (flags & kExtHasMask)) {
-        mask = ar.ReadObjectOf<CChannel>();
+        mask = ar.ReadOwnedObjectOf<CChannel>();
         if (!mask) {
             ar.Fail(ArchiveError::Corrupt);
             return;

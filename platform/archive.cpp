@@ -477,3 +477,16 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
     }
     return object.release();
 }
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* requested)
+{
+    const std::size_t loadedBefore = m_loaded.size();
+    CObject* object = ReadObject(requested);
+    if (!object)
+        return nullptr;
+    for (std::size_t i = loadedBefore; i < m_loaded.size(); ++i)
+        if (m_loaded[i].object == object)
+            return object;
+    Fail(ArchiveError::Corrupt);
+    return nullptr;
+}

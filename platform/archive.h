@@ -106,6 +106,13 @@ public:
     // Returns null when the archive fails; an object whose own record failed is deleted.
     CObject* ReadObject(const CRuntimeClass* requested);
     template <class T> T* ReadObjectOf() { return static_cast<T*>(ReadObject(T::ThisClass())); }
+    // Reads an object the caller will own: a reference back to an object read before, which
+    // has an owner already, fails the archive as corrupt (two owners would free it twice).
+    CObject* ReadOwnedObject(const CRuntimeClass* requested);
+    template <class T> T* ReadOwnedObjectOf()
+    {
+        return static_cast<T*>(ReadOwnedObject(T::ThisClass()));
+    }
 
     // --- Output of a storing archive -------------------------------------------------
     const std::vector<BYTE>& GetStoredBytes() const { return m_stored; }
