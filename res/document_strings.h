@@ -9,3 +9,9 @@ inline constexpr UINT IDS_REDO_MENU_TEXT = 300;  // "&Redo %1\tCtrl+Y"
 inline constexpr UINT IDS_OPTIMIZE = 11017;      // "Optimize"
 inline constexpr UINT IDS_WAVE_FILTER = 47927;   // "Wave (*.wav)|*.wav|"
 inline constexpr UINT IDS_OPTIMIZE_SCRIPT_FILTER = 47931;
+
+// Opening and saving documents.
+inline constexpr UINT IDS_BACKGROUND_LAYER = 47935;     // "Background"
+inline constexpr UINT IDS_FAILED_TO_OPEN_DOC = 61697;   // "Failed to open document."
+inline constexpr UINT IDS_FAILED_TO_SAVE_DOC = 61698;   // "Failed to save document."
+inline constexpr UINT IDS_INVALID_WORK_FILE = 65445;    // "Invalid Velmora file format"
