@@ -18,6 +18,7 @@
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
 
+class CArchive;
 class CChannel;
 class CDibImage;
 class COptimizeDlg;
@@ -64,6 +65,12 @@ public:
     void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
     // TRUE while no effect dialog holds the command lock.
     virtual BOOL IsCommandUnlocked() const;
+
+    // --- Work file (ImageDocWorkFile.cpp) -------------------------------------------------
+    // Writes the document record of the work file (version 6), or reads one (versions 3 to
+    // 6) into the emptied document with undo off. A record that cannot be read is reported
+    // ("Invalid Velmora file format"), fails the archive and leaves the document empty.
+    void Serialize(CArchive& ar);
 
     // --- Modes and small lookups ------------------------------------------------------------
     BOOL IsCanvasMode() const { return m_nEditMode == EDIT_MODE_CANVAS; }
@@ -298,6 +305,9 @@ public:
 
 private:
     void RegisterCommands();
+    void WriteWorkFile(CArchive& ar);
+    // FALSE when the record is damaged; what was read stays for the caller to discard.
+    BOOL ReadWorkFile(CArchive& ar);
     // Frees layers, undo steps, composites, channels, metadata and guides.
     void FreeContents();
     void FreeUndoArrays();
