@@ -1,10 +1,12 @@
 #include "image/bmp_headers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "image/dib.h"
+#include "image/image_limits.h"
 
 namespace {
 
@@ -126,7 +128,8 @@ bool parse_bmp_header(BmpSource& source, ParsedBmpHeader& out)
     BITMAPINFOHEADER& bih = *out.bih();
     bih.biSize = out.storedHeaderSize;
     const WORD bits = bih.biBitCount;
-    if (bih.biWidth <= 0 || bih.biHeight == 0 || bih.biHeight == INT32_MIN)
+    if (bih.biWidth <= 0 || bih.biHeight == 0 || bih.biHeight == INT32_MIN
+        || !ImageAreaWithinLimit(bih.biWidth, std::abs(std::int64_t(bih.biHeight))))
         return false;
     if (!depth_fits_compression(bits, bih.biCompression) || (core && bits == 16))
         return false;

@@ -7,12 +7,11 @@
 #include "formats/gif/GifFile.h"
 #include "formats/gif/gif_layout.h"
 #include "image/dib.h"
+#include "image/image_limits.h"
 
 namespace {
 
 constexpr std::size_t kMaxGifFileBytes = std::size_t(1) << 28;
-// Larger first images are refused before the DIB is made.
-constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 28;
 
 // Reads forward through the file's bytes; every read is checked against the end.
 class ByteCursor {
@@ -300,7 +299,7 @@ bool read_image(ByteCursor& cursor, const ColourTable& global, const BOOL* cance
         if (!read_colour_table(cursor, descriptor[8], &image->table))
             return false;
     }
-    if (width == 0 || height == 0 || std::uint64_t(width) * std::uint64_t(height) > kMaxPixels
+    if (!ImageAreaWithinLimit(width, height)
         || !cursor.Byte(&minCodeSize) || minCodeSize < 2 || minCodeSize > 9)
         return false;
     std::vector<BYTE> data;

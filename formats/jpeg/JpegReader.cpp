@@ -5,6 +5,7 @@
 #include "formats/jpeg/JpegFile.h"
 #include "formats/jpeg/jpeg_error_trap.h"
 #include "image/dib.h"
+#include "image/image_limits.h"
 
 namespace {
 
@@ -69,6 +70,17 @@ void copy_row(const JSAMPLE* in, BYTE* out, int width, int channels, PixelLayout
     }
 }
 
+// Real progressive files have about ten scans; each scan walks the whole image, so a file of
+// thousands of tiny scans would decode for minutes.
+constexpr int kMaxScans = 256;
+
+void limit_scans(j_common_ptr codec)
+{
+    const auto* decoder = reinterpret_cast<j_decompress_ptr>(codec);
+    if (decoder->input_scan_number > kMaxScans)
+        ERREXIT(codec, JERR_BAD_PROGRESSION);
+}
+
 // The whole libjpeg run; the error trap jumps back here, so nothing with a destructor lives
 // in this frame.
 HGLOBAL decode(const BYTE* data, std::size_t size, int* progressive)
@@ -89,7 +101,12 @@ HGLOBAL decode(const BYTE* data, std::size_t size, int* progressive)
     }
     jpeg_create_decompress(&codec);
     jpeg_mem_src(&codec, data, static_cast<unsigned long>(size));
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = &limit_scans;
+    codec.progress = &progress;
     jpeg_read_header(&codec, TRUE);
+    if (!ImageAreaWithinLimit(codec.image_width, codec.image_height))
+        ERREXIT(&codec, JERR_IMAGE_TOO_BIG);
     const PixelLayout layout = choose_layout(codec);
     jpeg_start_decompress(&codec);
     const int width = int(codec.output_width);

@@ -10,6 +10,7 @@
 #include "formats/png/PngFile.h"
 #include "image/DibImage.h"
 #include "image/dib.h"
+#include "image/image_limits.h"
 
 namespace {
 
@@ -104,6 +105,8 @@ bool decode(MemorySource* source, DecodedPng* out)
     png_read_info(png, info);
     out->width = png_get_image_width(png, info);
     out->height = png_get_image_height(png, info);
+    if (!ImageAreaWithinLimit(out->width, out->height))
+        png_error(png, "image too large");
     out->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     png_uint_32 xPerUnit = 0;
     png_uint_32 yPerUnit = 0;

@@ -366,6 +366,17 @@ TEST_F(BmpFileTest, DamagedFilesFailCleanly)
              b.clrUsed = 2;
              b.sizeImage = 0x7FFFFFF0;
          }},
+        {"run-length canvas beyond the area limit", [](BmpBytes& b) {
+             // Two bytes of data for 16385 x 16384 pixels: refused before anything is made.
+             b.width = 16385;
+             b.height = 16384;
+             b.bits = 8;
+             b.compression = BI_RLE8;
+             b.table.assign(2, RGBQUAD{});
+             b.clrUsed = 2;
+             b.pixels = {0, 1};
+             b.sizeImage = 2;
+         }},
         {"run-length without its size", [](BmpBytes& b) {
              b.bits = 8;
              b.compression = BI_RLE8;
@@ -417,8 +428,9 @@ TEST_F(BmpFileTest, FailedSaveKeepsTheOldFileAndReportsFailure)
     write_bytes(Path("old.bmp"), {1, 2, 3});
     fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
     const bool writable = ::access(m_dir.c_str(), W_OK) == 0; // root ignores permissions
-    if (!writable)
+    if (!writable) {
         EXPECT_EQ(image.SaveToFile(Path("old.bmp").c_str(), 0), 0);
+    }
     fs::permissions(m_dir, fs::perms::owner_all);
     EXPECT_EQ(read_bytes(Path("old.bmp")), (std::vector<BYTE>{1, 2, 3}));
     EXPECT_EQ(WriteBmpFile(nullptr, Path("x.bmp").c_str(), nullptr), 0);

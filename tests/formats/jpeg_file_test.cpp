@@ -218,6 +218,17 @@ TEST_F(JpegFileTest, DamagedFilesFailCleanly)
             break;
         }
     }
+    std::vector<BYTE> beyondAreaLimit = good;
+    for (std::size_t i = 0; i + 1 < beyondAreaLimit.size(); ++i) {
+        if (beyondAreaLimit[i] == 0xFF && beyondAreaLimit[i + 1] == 0xC0) {
+            const BYTE size[4] = {0x40, 0x00, 0x40, 0x01}; // 16384 rows of 16385
+            std::memcpy(&beyondAreaLimit[i + 5], size, 4);
+            break;
+        }
+    }
+    // The scan stops at the end-of-image marker long before the last block.
+    std::vector<BYTE> scanCutByMarker(good.begin(), good.end() - 40);
+    scanCutByMarker.insert(scanCutByMarker.end(), {0xFF, 0xD9});
     std::vector<BYTE> badHuffman = good;
     for (std::size_t i = 0; i + 1 < badHuffman.size(); ++i) {
         if (badHuffman[i] == 0xFF && badHuffman[i + 1] == 0xC4) {
@@ -231,6 +242,8 @@ TEST_F(JpegFileTest, DamagedFilesFailCleanly)
         std::vector<BYTE>(good.begin(), good.begin() + good.size() / 2),
         std::vector<BYTE>(good.begin(), good.end() - 40),
         badFrame,
+        beyondAreaLimit,
+        scanCutByMarker,
         badHuffman,
         bytes_of("not a jpeg at all"),
     };

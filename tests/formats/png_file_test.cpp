@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <png.h>
+#include <zlib.h>
 
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
@@ -179,9 +181,16 @@ TEST_F(PngFileTest, DamagedFilesFailCleanly)
     badCrc[30] ^= 0xFF; // inside IHDR
     std::vector<BYTE> badData = good;
     badData[good.size() - 20] ^= 0x55; // inside IDAT
+    // A header, with its checksum, that declares 16385 x 16384 pixels.
+    std::vector<BYTE> beyondAreaLimit = good;
+    const BYTE size[8] = {0, 0, 0x40, 0x01, 0, 0, 0x40, 0x00};
+    std::memcpy(&beyondAreaLimit[16], size, sizeof size);
+    const uLong crc = crc32(0, &beyondAreaLimit[12], 17);
+    const BYTE crcBytes[4] = {BYTE(crc >> 24), BYTE(crc >> 16), BYTE(crc >> 8), BYTE(crc)};
+    std::memcpy(&beyondAreaLimit[29], crcBytes, 4);
     const std::vector<std::vector<BYTE>> damaged = {
         {}, {good.begin(), good.begin() + 8}, {good.begin(), good.begin() + long(good.size() / 2)},
-        {good.begin(), good.end() - 12}, badCrc, badData};
+        {good.begin(), good.end() - 12}, badCrc, badData, beyondAreaLimit};
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         const std::string bad = m_folder.Path("bad" + std::to_string(i));
         FormatTestFolder::Write(bad, damaged[i]);
