@@ -84,6 +84,8 @@ std::vector<MenuItem> FileMenu()
             Item(ID_FILE_PREFERENCES, "P&references..."),
             Item(ID_FILE_ASSOCIATIONS, "Assoc&iations..."),
             Separator(),
+            Popup("Recent &Files", {Item(ID_FILE_MRU_FILE1, "Recent File")}),
+            Separator(),
             Item(ID_APP_REAL_EXIT, "E&xit")};
 }
 
