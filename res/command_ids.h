@@ -448,3 +448,13 @@ inline constexpr UINT ID_CONTEXT_HELP = 57669;
 inline constexpr UINT ID_HELP = 57670;
 inline constexpr UINT ID_DEFAULT_HELP = 57671;
 inline constexpr UINT AFX_IDM_FIRST_MDICHILD = 65280;
+
+// Keyboard scrolling of the image view (accelerator table 460); they have no menu items.
+inline constexpr UINT ID_VIEW_SCROLL_TOP_LEFT = 10899;
+inline constexpr UINT ID_VIEW_SCROLL_BOTTOM_RIGHT = 10900;
+inline constexpr UINT ID_VIEW_SCROLL_PAGE_UP = 8876;
+inline constexpr UINT ID_VIEW_SCROLL_PAGE_DOWN = 10902;
+inline constexpr UINT ID_VIEW_SCROLL_TEN_LINES_UP = 10903;
+inline constexpr UINT ID_VIEW_SCROLL_TEN_LINES_DOWN = 10904;
+inline constexpr UINT ID_VIEW_SCROLL_LEFT_EDGE = 10905;
+inline constexpr UINT ID_VIEW_SCROLL_PAGE_RIGHT = 10906;
