@@ -5,3 +5,5 @@
 
 // "Computer memory is too low.  Please purge undo buffers or close unused windows. ..."
 inline constexpr UINT IDS_IMAGE_LOW_MEMORY = 165;
+// "Change Palette": the undo step of replacing or remapping an image's palette.
+inline constexpr UINT IDS_CHANGE_PALETTE = 1023;
