@@ -1,0 +1,7 @@
+#pragma once
+// String ids of the image view's status panes.
+
+#include "platform/win_types.h"
+
+inline constexpr UINT IDS_STATUS_IMAGE = 37314;       // "Image"
+inline constexpr UINT IDS_STATUS_CANVAS_SIZE = 58069; // "(%d, %d)"
