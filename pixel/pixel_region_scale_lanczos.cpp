@@ -1,0 +1,190 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "pixel/pixel_region_scale.h"
+#include "pixel/resample_support.h"
+
+namespace {
+
+constexpr int kRadius = 3;
+constexpr int kWindowRows = 2 * kRadius + 1;
+
+double sinc(double x)
+{
+    if (std::fabs(x) < 0.00025)
+        return 1;
+    const double px = 3.141592653589793 * x;
+    return std::sin(px) / px;
+}
+
+double lanczos(double x)
+{
+    return std::fabs(x) < kRadius ? sinc(x) * sinc(x / kRadius) : 0;
+}
+
+// The seven weights of taps at offsets -3..3 from the sample's whole position `index`
+// (fraction `steps` in table steps); taps outside 0..size - 1 weigh 0. Normalised to sum 1.
+void tap_weights(const float* table, int index, int steps, int size, double* weights)
+{
+    double sum = 0;
+    for (int l = kRadius; l >= -kRadius; --l) {
+        double w = 0;
+        if (index + l >= 0 && index + l < size) {
+            const int entry = std::abs(steps - kLanczosStepsPerUnit * l);
+            w = entry < kLanczosTableSize ? table[entry] : 0;
+        }
+        weights[l + kRadius] = w;
+        sum += w;
+    }
+    if (sum != 0)
+        for (int l = 0; l < kWindowRows; ++l)
+            weights[l] /= sum;
+}
+
+// Whole position and table fraction of a destination coordinate in the source.
+void source_position(int d, double scale, int* index, int* steps)
+{
+    const double s = d / scale - 0.5;
+    *index = static_cast<int>(std::floor(s));
+    *steps = static_cast<int>((s - *index) * kLanczosStepsPerUnit + 0.5);
+}
+
+// Seven source rows around the current one: window row k holds source row top - 3 + k, or
+// nothing when that row lies outside the source (its weight is 0 then).
+class LanczosWindow {
+public:
+    LanczosWindow(const PixelRegion* src, int packed) : m_src(src), m_packed(packed) {}
+
+    bool allocate()
+    {
+        const std::size_t rowBytes = static_cast<std::size_t>(m_src->w) * m_packed;
+        m_store = resample_buffer<BYTE>(rowBytes * kWindowRows);
+        if (!m_store)
+            return false;
+        for (int k = 0; k < kWindowRows; ++k)
+            m_rows[k] = m_store.get() + rowBytes * k;
+        for (int k = kRadius; k < kWindowRows; ++k)
+            read(k, k - kRadius);
+        return true;
+    }
+
+    const BYTE* row(int k) const { return m_rows[k]; }
+
+    // Moves one row at a time, reading each source row as it enters.
+    void move_to(int top)
+    {
+        for (; m_top < top; ++m_top) {
+            std::rotate(m_rows, m_rows + 1, m_rows + kWindowRows);
+            read(kWindowRows - 1, m_top + 1 + kRadius);
+        }
+        for (; m_top > top; --m_top) {
+            std::rotate(m_rows, m_rows + kWindowRows - 1, m_rows + kWindowRows);
+            read(0, m_top - 1 - kRadius);
+        }
+    }
+
+private:
+    void read(int k, int sourceRow)
+    {
+        if (sourceRow >= 0 && sourceRow < m_src->h)
+            pixel_region_read_row(m_src, m_src->x, m_src->y + sourceRow, m_src->w, m_rows[k], 1);
+    }
+
+    const PixelRegion* m_src;
+    int m_packed;
+    std::unique_ptr<BYTE[]> m_store;
+    BYTE* m_rows[kWindowRows] = {};
+    int m_top = 0;
+};
+
+} // namespace
+
+std::unique_ptr<float[]> lanczos_lookup_table()
+{
+    auto table = resample_buffer<float>(kLanczosTableSize);
+    if (!table)
+        return nullptr;
+    // The steps are added one after another, as the stored weights were made.
+    const double step = static_cast<double>(kRadius) / (kLanczosTableSize - 1);
+    double x = 0;
+    for (int i = 0; i < kLanczosTableSize; ++i, x += step)
+        table[i] = static_cast<float>(lanczos(x));
+    return table;
+}
+
+bool pixel_region_scale_lanczos(const PixelRegion* src, const PixelRegion* dst)
+{
+    const int packed = resample_packed_bytes(src, dst);
+    if (!packed)
+        return false;
+    const int sw = src->w, sh = src->h, dw = dst->w, dh = dst->h;
+    const double scaleX = static_cast<double>(dw) / sw;
+    const double scaleY = static_cast<double>(dh) / sh;
+    if (std::fabs(scaleX * scaleY) < 0.0001)
+        return false;
+    auto out = resample_buffer<BYTE>(static_cast<std::size_t>(dw) * packed);
+    if (!out)
+        return false;
+    if (sw == dw && sh == dh) {
+        for (int y = 0; y < sh; ++y) {
+            pixel_region_read_row(src, src->x, src->y + y, sw, out.get(), 1);
+            pixel_region_write_row(dst, dst->x, dst->y + y, dw, out.get());
+        }
+        return true;
+    }
+
+    auto table = lanczos_lookup_table();
+    LanczosWindow window(src, packed);
+    if (!table || !window.allocate())
+        return false;
+    const bool alpha = pixel_region_has_alpha(src);
+    const int colours = alpha ? packed - 1 : packed;
+    double wx[kWindowRows], wy[kWindowRows];
+    for (int y = 0; y < dh; ++y) {
+        int iy, fy;
+        source_position(y, scaleY, &iy, &fy);
+        tap_weights(table.get(), iy, fy, sh, wy);
+        window.move_to(iy);
+        BYTE* o = out.get();
+        for (int x = 0; x < dw; ++x, o += packed) {
+            int ix, fx;
+            source_position(x, scaleX, &ix, &fx);
+            tap_weights(table.get(), ix, fx, sw, wx);
+            // Only taps inside the source carry weight; the others are skipped.
+            const int first = std::max(-kRadius, -ix), last = std::min(kRadius, sw - 1 - ix);
+            double sums[4] = {0, 0, 0, 0};
+            for (int k = 0; k < kWindowRows; ++k) {
+                if (wy[k] == 0)
+                    continue;
+                double rowSums[4] = {0, 0, 0, 0};
+                const BYTE* p = window.row(k) + static_cast<std::ptrdiff_t>(ix + first) * packed;
+                for (int l = first; l <= last; ++l, p += packed) {
+                    const double w = wx[l + kRadius];
+                    if (alpha) {
+                        const double a = p[packed - 1];
+                        for (int i = 0; i < colours; ++i)
+                            rowSums[i] += w * p[i] * a;
+                        rowSums[colours] += w * a;
+                    } else {
+                        for (int i = 0; i < colours; ++i)
+                            rowSums[i] += w * p[i];
+                    }
+                }
+                for (int i = 0; i < packed; ++i)
+                    sums[i] += wy[k] * rowSums[i];
+            }
+            if (alpha) {
+                const double a = sums[colours];
+                o[colours] = a <= 0 ? 0 : a > 255 ? 255 : static_cast<BYTE>(std::floor(a + 0.5));
+                for (int i = 0; i < colours; ++i)
+                    o[i] = a <= 0 ? 0 : static_cast<BYTE>(std::clamp(sums[i] / a, 0.0, 255.0));
+            } else {
+                for (int i = 0; i < colours; ++i)
+                    o[i] = static_cast<BYTE>(std::clamp(sums[i], 0.0, 255.0));
+            }
+        }
+        pixel_region_write_row(dst, dst->x, dst->y + y, dw, out.get());
+    }
+    return true;
+}

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "image/DibImage.h"
+#include "pixel/pixel_region_scale.h"
+#include "resample_fixtures.h"
+
+namespace {
+
+using Values = std::vector<int>;
+
+// Scales a w x h source of the given layout to dw x dh and returns the result's values.
+Values scaled(int w, int h, int bytes, bool alpha, const Values& source, int dw, int dh,
+              int interpolation)
+{
+    TempBufferPtr src = buffer_of(w, h, bytes, alpha, source);
+    TempBufferPtr dst = blank_buffer(dw, dh, bytes, alpha, 7);
+    PixelRegion s = whole_region(src.get()), d = whole_region(dst.get());
+    EXPECT_TRUE(pixel_region_scale(&s, &d, interpolation));
+    return packed_values(dst.get());
+}
+
+struct ScaleCase {
+    const char* name;
+    int interpolation;
+    int w, h;
+    Values source;
+    int dw, dh;
+    Values expected;
+};
+
+} // namespace
+
+// Worked values of each interpolation on grey rows and columns.
+TEST(PixelRegionScale, WorkedValues)
+{
+    const ScaleCase cases[] = {
+        // (4 x + 2) / 2: source pixels 1 and 3.
+        {"nearest halves a row", INTERPOLATION_NEAREST, 4, 1, {10, 20, 30, 40}, 2, 1, {20, 40}},
+        {"nearest enlarges",
+         INTERPOLATION_NEAREST,
+         2,
+         2,
+         {1, 2, 3, 4},
+         3,
+         3,
+         {1, 2, 2, 3, 4, 4, 3, 4, 4}},
+        {"box shrink averages pairs", INTERPOLATION_LINEAR, 4, 1, {10, 20, 31, 50}, 2, 1, {15, 41}},
+        {"box shrink by 1.5 weighs the shared pixel half",
+         INTERPOLATION_CUBIC,
+         3,
+         1,
+         {30, 60, 90},
+         2,
+         1,
+         {40, 80}},
+        {"rows shrink by 2", INTERPOLATION_LINEAR, 1, 4, {10, 20, 31, 50}, 1, 2, {15, 41}},
+        {"2 x 2 blocks",
+         INTERPOLATION_LINEAR,
+         4,
+         2,
+         {0, 10, 100, 100, 20, 30, 100, 101},
+         2,
+         1,
+         {15, 100}},
+        // The first pixel extrapolates: p0 - 0.5 (p1 - p0).
+        {"linear enlarge by 2", INTERPOLATION_LINEAR, 2, 1, {100, 200}, 4, 1, {50, 100, 150, 200}},
+        {"linear enlarge overshoot is clamped",
+         INTERPOLATION_LINEAR,
+         2,
+         1,
+         {10, 250},
+         4,
+         1,
+         {0, 10, 130, 250}},
+        {"linear enlarge downwards",
+         INTERPOLATION_LINEAR,
+         2,
+         1,
+         {200, 100},
+         4,
+         1,
+         {250, 200, 150, 100}},
+        {"cubic enlarge by 2", INTERPOLATION_CUBIC, 2, 1, {100, 200}, 4, 1, {94, 100, 150, 200}},
+        // Vertically the first rows read row 0 twice over, so nothing is extrapolated.
+        {"linear enlarge of rows",
+         INTERPOLATION_LINEAR,
+         1,
+         2,
+         {100, 200},
+         1,
+         4,
+         {100, 100, 150, 200}},
+    };
+    for (const ScaleCase& c : cases)
+        EXPECT_EQ(scaled(c.w, c.h, 1, false, c.source, c.dw, c.dh, c.interpolation), c.expected)
+            << c.name;
+}
+
+TEST(PixelRegionScale, TransparentPixelsGiveNoColour)
+{
+    // Grey with alpha: a transparent pixel's colour must not bleed into its neighbour.
+    EXPECT_EQ(scaled(2, 1, 1, true, {200, 255, 100, 0}, 1, 1, INTERPOLATION_LINEAR),
+              (Values{200, 128}));
+    EXPECT_EQ(scaled(2, 1, 1, true, {200, 255, 100, 0}, 4, 1, INTERPOLATION_LINEAR),
+              (Values{200, 255, 200, 255, 200, 128, 0, 0}));
+    EXPECT_EQ(scaled(2, 2, 3, true, {9, 9, 9, 0, 50, 60, 70, 0, 1, 2, 3, 0, 4, 5, 6, 0}, 1, 1,
+                     INTERPOLATION_CUBIC),
+              (Values{0, 0, 0, 0}))
+        << "a pixel that gathers no alpha is all zeros";
+}
+
+TEST(PixelRegionScale, SameSizeReproducesTheSourceButClearsTransparentPixels)
+{
+    const Values source = {10, 20, 30, 255, 40,  50,  60, 128, 70,  80,  90,  1,
+                           1,  2,  3,  0,   200, 100, 0,  77,  255, 255, 255, 255};
+    Values expected = source;
+    for (int i = 0; i < 3; ++i)
+        expected[12 + i] = 0;
+    for (int interpolation : {INTERPOLATION_LINEAR, INTERPOLATION_CUBIC})
+        EXPECT_EQ(scaled(3, 2, 3, true, source, 3, 2, interpolation), expected) << interpolation;
+    EXPECT_EQ(scaled(3, 2, 3, true, source, 3, 2, INTERPOLATION_LANCZOS), source)
+        << "Lanczos copies rows of equal size";
+    EXPECT_EQ(scaled(3, 2, 3, true, source, 3, 2, INTERPOLATION_NEAREST), source);
+}
+
+TEST(PixelRegionScale, LanczosKeepsFlatAreasAndIgnoresTransparentColour)
+{
+    Values flat(9, 100);
+    for (int v : scaled(3, 3, 1, false, flat, 7, 5, INTERPOLATION_LANCZOS))
+        EXPECT_TRUE(v == 100 || v == 99) << v << " (sums are truncated)";
+
+    Values out = scaled(2, 1, 1, true, {200, 255, 0, 0}, 4, 1, INTERPOLATION_LANCZOS);
+    for (int x = 0; x < 4; ++x)
+        if (out[2 * x + 1] > 0)
+            EXPECT_GE(out[2 * x], 199) << "pixel " << x;
+    EXPECT_GT(out[1], out[7]) << "alpha falls off towards the transparent pixel";
+}
+
+TEST(PixelRegionScale, LanczosBelowTheSmallestScaleWritesNothing)
+{
+    TempBufferPtr src = blank_buffer(200, 200, 1, false, 50);
+    TempBufferPtr dst = blank_buffer(1, 1, 1, false, 7);
+    PixelRegion s = whole_region(src.get()), d = whole_region(dst.get());
+    EXPECT_FALSE(pixel_region_scale(&s, &d, INTERPOLATION_LANCZOS));
+    EXPECT_EQ(packed_values(dst.get()), (Values{7}));
+}
+
+TEST(PixelRegionScale, LanczosWeightTable)
+{
+    std::unique_ptr<float[]> table = lanczos_lookup_table();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table[0], 1.0f);
+    // Entry i is x = 3 i / 15999: entry 5333 is x = 1, a zero of the kernel.
+    EXPECT_NEAR(table[5333], 0.0f, 1e-6);
+    const double x = 2666 * 3.0 / 15999, pi = 3.141592653589793;
+    const double expected = std::sin(pi * x) / (pi * x) * std::sin(pi * x / 3) / (pi * x / 3);
+    EXPECT_NEAR(table[2666], expected, 1e-6);
+    EXPECT_NEAR(table[kLanczosTableSize - 1], 0.0f, 1e-6);
+}
+
+TEST(PixelRegionScale, MismatchedLayoutsAndEmptyWindowsWriteNothing)
+{
+    TempBufferPtr grey = blank_buffer(4, 4, 1, false, 50);
+    TempBufferPtr greyAlpha = blank_buffer(2, 2, 1, true, 7);
+    TempBufferPtr colour = blank_buffer(2, 2, 3, false, 7);
+    PixelRegion s = whole_region(grey.get());
+    for (TempBuffer* target : {greyAlpha.get(), colour.get()}) {
+        PixelRegion d = whole_region(target);
+        for (int interpolation = 0; interpolation < 4; ++interpolation)
+            EXPECT_FALSE(pixel_region_scale(&s, &d, interpolation));
+        EXPECT_FALSE(pixel_region_subsample_area(&s, &d, 1));
+        for (int v : packed_values(target))
+            EXPECT_EQ(v, 7);
+    }
+    PixelRegion d = whole_region(colour.get());
+    pixel_region_set_rect(&s, 0, 0, 0, 4);
+    EXPECT_FALSE(pixel_region_scale(&s, &d, INTERPOLATION_LINEAR));
+}
+
+// Image rows are stored bottom-up; the scalers must still see row 0 at the top.
+TEST(PixelRegionScale, ImageSourcesScaleTopDown)
+{
+    CDibImage source, target;
+    ASSERT_TRUE(source.CreateDIB(2, 2, 24));
+    ASSERT_TRUE(target.CreateDIB(4, 4, 24));
+    source.SetPixel(0, 0, RGB(255, 0, 0));
+    source.SetPixel(1, 0, RGB(0, 255, 0));
+    source.SetPixel(0, 1, RGB(0, 0, 255));
+    source.SetPixel(1, 1, RGB(255, 255, 255));
+    PixelRegion s, d;
+    pixel_region_attach_image(&s, &source, 0, 0, 2, 2, false);
+    pixel_region_attach_image(&d, &target, 0, 0, 4, 4, true);
+    ASSERT_TRUE(pixel_region_scale(&s, &d, INTERPOLATION_NEAREST));
+    EXPECT_EQ(target.GetPixelValue(0, 0), LONG(RGB(255, 0, 0)));
+    EXPECT_EQ(target.GetPixelValue(3, 0), LONG(RGB(0, 255, 0)));
+    EXPECT_EQ(target.GetPixelValue(0, 3), LONG(RGB(0, 0, 255)));
+    EXPECT_EQ(target.GetPixelValue(3, 3), LONG(RGB(255, 255, 255)));
+}
