@@ -1,0 +1,27 @@
+#pragma once
+// The application's small dialogs: the name dialog (template 312) and the about box
+// (template 100), with their control ids, texts and string ids.
+
+#include "platform/win_types.h"
+
+// The name dialog.
+inline constexpr UINT IDD_GET_NAME = 312;
+inline constexpr UINT IDC_NAME_PROMPT = 1334;
+inline constexpr UINT IDC_NAME_EDIT = 1306;     // scrolls horizontally
+inline constexpr int kGetNameDialogWidth = 217; // dialog units
+inline constexpr int kGetNameDialogHeight = 50;
+inline constexpr int kMaxNameLength = 260;
+inline constexpr const char* kGetNameCaption = "Get Folder Name";
+inline constexpr const char* kGetNamePrompt = "Name:";
+inline constexpr UINT IDS_ENTER_NAME = 47955; // "Please enter a name"
+
+// The about box.
+inline constexpr UINT IDD_ABOUTBOX = 100;
+inline constexpr UINT IDC_ABOUT_VERSION = 1691;
+inline constexpr int kAboutDialogWidth = 239; // dialog units
+inline constexpr int kAboutDialogHeight = 149;
+inline constexpr const char* kAboutCaption = "About Corvanti Velmora";
+inline constexpr UINT IDS_ABOUT_VERSION_FORMAT = 47923; // "... Version %s (Build %s)"
+inline constexpr UINT IDS_APP_VERSION = 47924;
+inline constexpr UINT IDS_APP_BUILD = 47925;
+inline constexpr UINT IDS_ABOUT_OK_TIP = 61451;
