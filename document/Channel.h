@@ -8,8 +8,10 @@
 // ChannelBounds.cpp (bounds and values), ChannelBoundary.cpp (outline cache), ChannelUndo.cpp
 // (snapshot steps), ChannelArchive.cpp (work-file record), ChannelShapes.cpp (rectangles,
 // ellipses, runs), ChannelCombine.cpp (masks into masks), ChannelWhole.cpp (whole-mask
-// operations), ChannelGeometry.cpp (moving and resizing).
+// operations), ChannelGeometry.cpp (moving, resizing and scaling), ChannelThumbnail.cpp
+// (reduced copies for the channels palette).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,9 @@ public:
     void Translate(int dx, int dy, int fillWidth, int fillHeight, BOOL recordUndo);
     // A new canvas of W x H with the old mask at (offsetX, offsetY).
     void ResizeCanvas(int width, int height, int offsetX, int offsetY, BOOL recordUndo);
+    // The whole mask resampled to W x H with an interpolation of pixel_region_scale; always
+    // undoable (kind 42).
+    void Scale(int width, int height, int interpolation);
     // Mirrors columns (rows) within the area, the whole mask for null.
     void Mirror(const RECT* area);
     void Flip(const RECT* area);
@@ -191,7 +196,21 @@ public:
     // with `whole` the whole mask image, else the selected area, kept at its bounds' corner.
     void RotateQuarter(BOOL whole, int type);
 
+    // --- Thumbnails (ChannelThumbnail.cpp) ---------------------------------------------------
+    // The mask reduced to width x height for the channels palette. Sizes up to 112 come from
+    // the 112 x 112 preview, built first when the previews are stale. Owned by the mask
+    // image's preview cache; null when it cannot be made.
+    CDibImage* GetThumbnail(int width, int height);
+    // A cached reduction of that size, else a new one added to the cache.
+    CDibImage* BuildThumbnail(int width, int height);
+
 private:
+    // An all-zero mask image of the size that takes the current mask's place (document,
+    // owner kind and channel, shown flag); null when memory is short.
+    std::unique_ptr<CDibImage> NewMaskImage(int width, int height);
+    // Makes `image` the mask; the old one goes into an undo step of kind 42 (deleted without
+    // a document).
+    void ReplaceImageWithUndo(CDibImage* image);
     void CopyMembersFrom(const CChannel& other);
     void SetEmptyBounds();
     void ComputeBounds();

@@ -1,4 +1,4 @@
-// Moving a mask's contents, giving it a new canvas, and mirroring it.
+// Moving a mask's contents, giving it a new canvas or size, and mirroring it.
 
 #include <algorithm>
 #include <memory>
@@ -8,6 +8,8 @@
 #include "document/MaskBlocks.h"
 #include "document/UndoKinds.h"
 #include "image/DibImage.h"
+#include "pixel/pixel_region.h"
+#include "pixel/pixel_region_scale.h"
 #include "res/channel_strings.h"
 #include "res/layer_strings.h"
 
@@ -62,24 +64,56 @@ void CChannel::ResizeCanvas(int width, int height, int offsetX, int offsetY, BOO
 {
     if (!m_pImage || width <= 0 || height <= 0)
         return;
-    auto resized = std::make_unique<CDibImage>();
-    if (!resized->CreateGrayDIB(width, height))
+    std::unique_ptr<CDibImage> resized = NewMaskImage(width, height);
+    if (!resized)
         return;
-    resized->SetDocument(m_pDoc);
-    resized->SetOwnerKind(m_pImage->GetOwnerKind());
-    resized->SetOwnerChannel(this);
-    resized->SetVisible(m_pImage->IsVisible());
     mask_copy_block(*m_pImage, 0, 0, *resized, offsetX, offsetY, GetWidth(), GetHeight());
-    if (!recordUndo) {
+    if (recordUndo)
+        ReplaceImageWithUndo(resized.release());
+    else
         m_pImage->TakeFrom(resized.get());
-    } else if (m_pDoc) {
+    InvalidateBounds();
+}
+
+void CChannel::Scale(int width, int height, int interpolation)
+{
+    if (!m_pImage || width <= 0 || height <= 0)
+        return;
+    std::unique_ptr<CDibImage> scaled = NewMaskImage(width, height);
+    if (!scaled)
+        return;
+    PixelRegion from, to;
+    pixel_region_attach_image(&from, m_pImage, 0, 0, GetWidth(), GetHeight(), false);
+    pixel_region_attach_image(&to, scaled.get(), 0, 0, width, height, true);
+    // A scale that could not run keeps the mask rather than an empty one.
+    if (!pixel_region_scale(&from, &to, interpolation))
+        return;
+    ReplaceImageWithUndo(scaled.release());
+    InvalidateBounds();
+}
+
+std::unique_ptr<CDibImage> CChannel::NewMaskImage(int width, int height)
+{
+    auto image = std::make_unique<CDibImage>();
+    if (!image->CreateGrayDIB(width, height))
+        return nullptr;
+    // The new mask takes the old one's place in every respect, owner kind included.
+    image->SetDocument(m_pDoc);
+    image->SetOwnerKind(m_pImage->GetOwnerKind());
+    image->SetOwnerChannel(this);
+    image->SetVisible(m_pImage->IsVisible());
+    return image;
+}
+
+void CChannel::ReplaceImageWithUndo(CDibImage* image)
+{
+    if (m_pDoc) {
         // The step owns the old image from here on, also when undo is off.
         m_pDoc->RecordChannelImageUndo(new ChannelImageUndo{this, m_pImage}, IDS_UNDO_SELECT_SCALE);
-        SetImage(resized.release());
+        SetImage(image);
     } else {
-        ReplaceImage(resized.release());
+        ReplaceImage(image);
     }
-    InvalidateBounds();
 }
 
 void CChannel::Mirror(const RECT* area)
