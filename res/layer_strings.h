@@ -19,5 +19,10 @@ inline constexpr UINT IDS_UNDO_RESTORE_FLOAT_BACKGROUND =
 inline constexpr UINT IDS_UNDO_STORE_FLOAT_BACKGROUND = 47942; // "Store Floating Layer Background"
 inline constexpr UINT IDS_UNDO_LAYER_APPLY_MASK = 47943;       // "Layer Apply Mask"
 inline constexpr UINT IDS_UNDO_ADD_LAYER_MASK = 47944;         // "Add Layer Mask"
+inline constexpr UINT IDS_UNDO_LAYER_RESIZE_TO_IMAGE = 48072;  // "Layer Resize To Image"
 inline constexpr UINT IDS_UNDO_TEXT_TO_IMAGE_LAYER = 48090;    // "Text Layer to Image Layer"
 inline constexpr UINT IDS_UNDO_CANVAS_SIZE = 53033;            // "Canvas Size"
+
+// Effect layers whose name holds this text are moved, never cropped, by a canvas resize.
+inline constexpr UINT IDS_LAYER_DROP_SHADOW = 48066; // "Drop Shadow"
+inline constexpr UINT IDS_LAYER_LOAD_FAILED = 58072; // "Failed to load image object"
