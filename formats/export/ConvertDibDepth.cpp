@@ -330,7 +330,7 @@ HGLOBAL ConvertDibDepth(HGLOBAL dib, DWORD compression, WORD bits, BOOL dither, 
         return dib_copy(dib);
     if (header.biCompression != 0 || compression != 0 || !is_plain_depth(sourceBits) ||
         !is_plain_depth(bits))
-        return nullptr; // compressed and 16- or 32-bit conversions are not supported
+        return ConvertDibGeneral(dib, bits, compression, kind);
     if (dither && sourceBits >= bits) {
         PaletteBlock block;
         PaletteHandle target{

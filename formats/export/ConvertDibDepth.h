@@ -32,3 +32,11 @@ HGLOBAL DitherToPalette(HGLOBAL dib, HPALETTE palette, const LOGPALETTE* entries
 HGLOBAL MapRgb24ToPalette(HGLOBAL dib, HPALETTE palette, WORD bits);
 // 1, 4 or 8 bits to 1, 4 or 8.
 HGLOBAL ConvertPaletteDepth(HGLOBAL dib, WORD bits, PaletteKind kind, int option);
+
+// Compressed images and 16- or 32-bit images (ConvertDibGeneral.cpp). Targets: 1 and 24 bits
+// plain; 4 plain or BI_RLE4; 8 plain or BI_RLE8; 16 and 32 plain or BI_BITFIELDS; 0 keeps the
+// source depth (plain, or its own run-length compression). Run-length and bit-field sources
+// are decoded first; 16-bit targets hold 5-5-5 pixels (5-6-5 with bit fields).
+HGLOBAL ConvertDibGeneral(HGLOBAL dib, WORD bits, DWORD compression, PaletteKind kind);
+// Between 16, 24 and 32 bits, both plain.
+HGLOBAL ConvertHighColour(HGLOBAL dib, DWORD compression, WORD bits);
