@@ -14,6 +14,8 @@ ImageViewWidget::~ImageViewWidget() { ReleaseSurface(); }
 
 void ImageViewWidget::SetComposite(const CDibImage* composite)
 {
+    if (composite == m_pComposite)
+        return;
     m_pComposite = composite;
     update();
 }
@@ -30,12 +32,16 @@ void ImageViewWidget::SetRenderStyle(const ViewRenderStyle& style)
     update();
 }
 
+void ImageViewWidget::SetWorkspaceColor(COLORREF colour)
+{
+    m_workspace = colour;
+    update();
+}
+
 void ImageViewWidget::ReleaseSurface()
 {
     m_image = QImage(); // drop the view of the pixels before they go
-    if (m_pSurface)
-        cairo_surface_destroy(m_pSurface);
-    m_pSurface = nullptr;
+    m_surface.Release();
 }
 
 void ImageViewWidget::resizeEvent(QResizeEvent* event)
@@ -46,25 +52,35 @@ void ImageViewWidget::resizeEvent(QResizeEvent* event)
 
 void ImageViewWidget::paintEvent(QPaintEvent* event)
 {
-    if (!m_pSurface && width() > 0 && height() > 0) {
-        m_pSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width(), height());
-        // Cairo's ARGB32 is premultiplied native-endian 32-bit words, as Qt's format is.
-        m_image = QImage(cairo_image_surface_get_data(m_pSurface), width(), height(),
-                         cairo_image_surface_get_stride(m_pSurface),
-                         QImage::Format_ARGB32_Premultiplied);
-    }
     const QRect r = event->rect();
-    QPainter painter(this);
-    painter.fillRect(r, palette().window());
-    if (!m_pSurface || !m_pComposite)
+    const RECT area{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    if (m_beforePaint)
+        m_beforePaint(area);
+    if (!m_surface.GetHandle() && width() > 0 && height() > 0) {
+        m_surface.Attach(gdiw::CBitmap(nullptr, width(), height()).Detach());
+        cairo_surface_t* s = m_surface.GetHandle();
+        // Cairo's ARGB32 is premultiplied native-endian 32-bit words, as Qt's format is.
+        m_image = QImage(cairo_image_surface_get_data(s), width(), height(),
+                         cairo_image_surface_get_stride(s), QImage::Format_ARGB32_Premultiplied);
+    }
+    cairo_surface_t* surface = m_surface.GetHandle();
+    if (!surface)
         return;
-    RenderViewArea(*m_pComposite, m_mapping, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
-                   m_style, m_pSurface);
-    // Only the canvas part was rendered; the rest keeps the background filled above.
-    const RECT canvas = m_mapping.ImageRectToClient(
-        RECT{0, 0, m_pComposite->GetWidth(), m_pComposite->GetHeight()});
-    const QRect drawn = r.intersected(QRect(QPoint(canvas.left, canvas.top),
-                                            QPoint(canvas.right - 1, canvas.bottom - 1)));
-    if (!drawn.isEmpty())
-        painter.drawImage(drawn, m_image, drawn);
+
+    gdiw::CCompatibleDC dc(m_surface);
+    cairo_t* cr = dc.GetDC();
+    cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, GetRValue(m_workspace) / 255.0, GetGValue(m_workspace) / 255.0,
+                         GetBValue(m_workspace) / 255.0);
+    cairo_paint(cr);
+    cairo_surface_flush(surface);
+    if (m_pComposite)
+        RenderViewArea(*m_pComposite, m_mapping, area, m_style, surface);
+    if (m_decorator)
+        m_decorator(cr, area);
+    cairo_surface_flush(surface);
+
+    QPainter painter(this);
+    painter.drawImage(r, m_image, r);
 }

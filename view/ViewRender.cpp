@@ -86,12 +86,19 @@ void RenderViewArea(const CDibImage& composite, const ViewMapping& mapping, cons
     if (style.showGrid) {
         const uint32_t grid = OpaqueArgb(GetRValue(style.gridColor), GetGValue(style.gridColor),
                                          GetBValue(style.gridColor));
+        // Dots on the pixels whose view coordinates add up to an even number.
+        const int step = style.gridStyle == 0 ? 1 : 2;
+        auto firstOnLine = [&](int from, int across) {
+            const int parity = (from + mapping.scrollX + across + mapping.scrollY) & 1;
+            return step == 1 || parity == 0 ? from : from + 1;
+        };
         for (int gx : GridLinesWithin(x0, x1, image.left, style.gridSpacing))
-            for (int y = y0; y < y1; ++y)
+            for (int y = firstOnLine(y0, gx); y < y1; y += step)
                 reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride)[gx] = grid;
         for (int gy : GridLinesWithin(y0, y1, image.top, style.gridSpacing)) {
             auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(gy) * stride);
-            std::fill(row + x0, row + x1, grid);
+            for (int x = firstOnLine(x0, gy); x < x1; x += step)
+                row[x] = grid;
         }
     }
     cairo_surface_mark_dirty(surface);

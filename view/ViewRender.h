@@ -16,6 +16,9 @@ struct ViewRenderStyle {
     bool showGrid = false;
     float gridSpacing = 0.0f; // on screen, as GridScreenSpacing gives it
     COLORREF gridColor = RGB(0, 0, 0);
+    // "grid"/"style": 0 solid lines; any other value dotted lines, every other pixel in the
+    // grid colour, the dots fixed to the canvas while the view scrolls.
+    int gridStyle = 0;
 };
 
 // Renders client rectangle `area` into `surface` (ARGB32, one surface pixel per client

@@ -1,0 +1,251 @@
+#include "view/ImageObjectView.h"
+
+#include <algorithm>
+
+#include <QPointer>
+#include <QScrollBar>
+
+#include "app/settings/app_settings.h"
+#include "document/ImageDoc.h"
+#include "document/ViewMessages.h"
+#include "image/DibImage.h"
+#include "view/GridLines.h"
+#include "view/RepaintQueue.h"
+#include "view/ViewOverlay.h"
+
+namespace {
+
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+} // namespace
+
+CImageObjectView::CImageObjectView(CImageDoc* document)
+    : CView(document), m_pDoc(document), m_canvas(new ImageViewWidget(this)),
+      m_hBar(new QScrollBar(Qt::Horizontal, this)), m_vBar(new QScrollBar(Qt::Vertical, this)),
+      m_bGuides(g_appSettings.showGuides), m_bSnap(g_appSettings.snap),
+      m_bGrid(g_appSettings.showGrid)
+{
+    m_hBar->hide();
+    m_vBar->hide();
+    connect(m_hBar, &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
+    connect(m_vBar, &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
+    m_canvas->SetBeforePaint([this](const RECT&) { PrepareArea(); });
+    m_canvas->SetDecorator([this](cairo_t* cr, const RECT&) { Decorate(cr); });
+    m_canvas->SetWorkspaceColor(g_appSettings.workspaceColor);
+    RegisterCommands();
+    if (m_pDoc)
+        m_pDoc->AddView(this);
+}
+
+CImageObjectView::~CImageObjectView()
+{
+    if (m_pDoc)
+        m_pDoc->RemoveView(this);
+    for (const std::weak_ptr<ViewOverlay>& weak : m_overlays)
+        if (std::shared_ptr<ViewOverlay> overlay = weak.lock())
+            overlay->SetChangedCallback(nullptr);
+}
+
+void CImageObjectView::RegisterCommands()
+{
+    RegisterZoomCommands();
+    RegisterScrollCommands();
+    RegisterGuideCommands();
+}
+
+void CImageObjectView::OnInitialUpdate()
+{
+    // The document was filled before the view existed, so its first full refresh went to
+    // no view: the first paint composites the whole canvas.
+    const SIZE whole = CanvasSize();
+    if (whole.cx > 0 && whole.cy > 0)
+        m_recomposite.AddRect(RECT{0, 0, whole.cx, whole.cy});
+    m_zoom.factor = 1.0f;
+    if (g_appSettings.fitOnOpen == 1) {
+        const POINT point = GetImagePointUnderCursor();
+        // The whole view, scroll bars included: they go once the image fits.
+        const SIZE canvas = CanvasSize();
+        const float f = FitZoomFactor(width(), height(), canvas.cx, canvas.cy);
+        if (f > 0.0f) {
+            m_zoom.SetFactor(f);
+            setup_scale();
+            FinishZoom(point);
+            return;
+        }
+        m_canvas->setUpdatesEnabled(true);
+    }
+    setup_scale();
+}
+
+LRESULT CImageObjectView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_VIEW_UPDATE:
+        OnUpdate(static_cast<int>(wParam), reinterpret_cast<const void*>(lParam));
+        return 0;
+    case WM_VIEW_SET_REFRESH_PENDING:
+        m_bRefreshPending = TRUE;
+        return 0;
+    case WM_IDLE_UPDATE:
+        return OnIdleUpdate();
+    case WM_VIEW_GET_PLACEMENT:
+        if (auto* placement = reinterpret_cast<ViewPlacement*>(lParam)) {
+            placement->doc = m_pDoc;
+            placement->origin = m_mapping.ClientToImage(POINT{0, 0}, true);
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+LRESULT CImageObjectView::OnIdleUpdate()
+{
+    if (!m_bRefreshPending)
+        return 0;
+    m_bRefreshPending = FALSE;
+    if (m_pDoc)
+        m_pDoc->RefreshViews(TRUE);
+    return 1;
+}
+
+void CImageObjectView::OnUpdate(int hint, const void* object)
+{
+    switch (hint) {
+    case HINT_RECOMPOSITE:
+        setup_scale();
+        break;
+    case HINT_RESET_ALL:
+        m_recomposite.DeleteAll();
+        setup_scale();
+        UpdateOffscreenRect(nullptr);
+        m_canvas->update();
+        break;
+    case HINT_IMAGE_AREA:
+        if (const auto* image = static_cast<const CDibImage*>(object)) {
+            int x = 0, y = 0;
+            image->GetOffset(x, y);
+            const RECT r{x, y, x + image->GetWidth(), y + image->GetHeight()};
+            m_recomposite.AddRect(r);
+            RepaintCanvasRect(r);
+        }
+        break;
+    case HINT_QUEUE_RECOMPOSITE_RECT:
+        if (object)
+            m_recomposite.AddRect(*static_cast<const RECT*>(object));
+        break;
+    case HINT_REPAINT_QUEUED:
+    case HINT_INVALIDATE:
+    case HINT_REPAINT_QUEUED_ONLY:
+        m_canvas->update();
+        break;
+    case HINT_QUEUE_REPAINT_RECT:
+        if (object)
+            m_repaint.AddRect(*static_cast<const RECT*>(object));
+        break;
+    default:
+        break;
+    }
+}
+
+void CImageObjectView::UpdateOffscreenRect(const RECT* rect)
+{
+    if (!m_pDoc)
+        return;
+    const SIZE canvas = CanvasSize();
+    const RECT r = rect ? *rect : RECT{0, 0, canvas.cx, canvas.cy};
+    if (IsEmpty(r))
+        return;
+    m_pDoc->CompositeRegion(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void CImageObjectView::PrepareArea()
+{
+    if (!m_pDoc)
+        return;
+    const SIZE canvas = CanvasSize();
+    m_canvas->SetComposite(canvas.cx > 0 && canvas.cy > 0 ? m_pDoc->GetCompositeImage() : nullptr);
+    // Before the first layout there is no zoom yet; the margin is that of 100 %.
+    const float zoom = m_zoom.factor > 0.0f ? m_zoom.factor : 1.0f;
+    const RECT recomposited = DrainDirtyRects(m_recomposite, zoom, canvas.cx, canvas.cy,
+                                              [this](const RECT& r) { UpdateOffscreenRect(&r); });
+    const RECT redrawn = DrainDirtyRects(m_repaint, zoom, canvas.cx, canvas.cy, nullptr);
+    // What this paint does not cover is painted next.
+    for (const RECT& r : {recomposited, redrawn})
+        if (!IsEmpty(r))
+            RepaintCanvasRect(r);
+}
+
+void CImageObjectView::RepaintCanvasRect(const RECT& canvasRect)
+{
+    RECT client = m_mapping.ImageRectToClient(canvasRect);
+    // The last, partly covered client pixel of a reduced view.
+    ++client.right;
+    ++client.bottom;
+    RepaintClient(client);
+}
+
+void CImageObjectView::RepaintClient(const RECT& clientRect)
+{
+    if (!IsEmpty(clientRect))
+        m_canvas->update(ToQRect(clientRect));
+}
+
+void CImageObjectView::Decorate(cairo_t* cr)
+{
+    DrawGuides(cr);
+    std::erase_if(m_overlays, [](const std::weak_ptr<ViewOverlay>& weak) { return weak.expired(); });
+    for (const std::weak_ptr<ViewOverlay>& weak : m_overlays)
+        if (std::shared_ptr<ViewOverlay> overlay = weak.lock())
+            overlay->Paint(cr);
+}
+
+void CImageObjectView::UpdateCanvasStyle()
+{
+    ViewRenderStyle style;
+    style.checkerColor1 = g_appSettings.checkerColor1;
+    style.checkerColor2 = g_appSettings.checkerColor2;
+    style.showGrid = m_bGrid;
+    style.gridSpacing = GridScreenSpacing(static_cast<float>(g_appSettings.gridSpacing),
+                                          g_appSettings.gridUnit,
+                                          m_pDoc ? static_cast<float>(m_pDoc->GetResolutionX()) : 0.0f,
+                                          m_zoom.factor);
+    style.gridColor = g_appSettings.gridColor;
+    style.gridStyle = g_appSettings.gridStyle;
+    m_canvas->SetRenderStyle(style);
+}
+
+void CImageObjectView::AttachOverlay(const std::shared_ptr<ViewOverlay>& overlay)
+{
+    if (!overlay)
+        return;
+    DetachOverlay(overlay);
+    m_overlays.push_back(overlay);
+    const SIZE client = ClientSize();
+    overlay->SetClientSize(client.cx, client.cy);
+    overlay->SetChangedCallback([canvas = QPointer<ImageViewWidget>(m_canvas)](const RECT& r) {
+        if (canvas)
+            canvas->update(ToQRect(r));
+    });
+    m_canvas->update();
+}
+
+void CImageObjectView::DetachOverlay(const std::shared_ptr<ViewOverlay>& overlay)
+{
+    const auto same = [&overlay](const std::weak_ptr<ViewOverlay>& weak) {
+        return weak.lock() == overlay;
+    };
+    if (std::erase_if(m_overlays, same) == 0)
+        return;
+    overlay->SetChangedCallback(nullptr);
+    m_canvas->update();
+}
+
+SIZE CImageObjectView::CanvasSize() const
+{
+    return m_pDoc ? SIZE{m_pDoc->GetWidth(), m_pDoc->GetHeight()} : SIZE{0, 0};
+}
+
+SIZE CImageObjectView::ClientSize() const { return SIZE{m_canvas->width(), m_canvas->height()}; }

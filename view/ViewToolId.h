@@ -1,0 +1,9 @@
+#pragma once
+// The tool the image views work with, one value shared by every view: it decides what the
+// pointer and the wheel do.
+
+inline constexpr int VIEW_TOOL_NONE = 0;
+inline constexpr int VIEW_TOOL_ZOOM = 4;
+
+int GetViewToolId();
+void SetViewToolId(int id);
