@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::size_t kMaxPngFileBytes = std::size_t(1) << 30;
 constexpr std::size_t kMaxDecodedBytes = std::size_t(1) << 31;
+constexpr std::size_t kMaxChunkBytes = std::size_t(16) << 20;
 constexpr double kInchesPerMetre = 0.0254;
 
 struct MemorySource {
@@ -102,6 +104,8 @@ bool decode(MemorySource* source, DecodedPng* out)
         return false;
     }
     png_set_read_fn(png, source, &read_from_memory);
+    // No chunk can be longer than the file; a text or profile chunk may inflate to more.
+    png_set_chunk_malloc_max(png, std::max(source->size, kMaxChunkBytes));
     png_read_info(png, info);
     out->width = png_get_image_width(png, info);
     out->height = png_get_image_height(png, info);
