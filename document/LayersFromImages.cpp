@@ -1,41 +1,131 @@
 #include "document/LayersFromImages.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "app/files/FileTypeDetect.h"
+#include "app/shell/frame_globals.h"
+#include "app/state/program_state.h"
+#include "document/Channel.h"
+#include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/UndoKinds.h"
+#include "formats/ImportImage.h"
 #include "image/DibImage.h"
 #include "image/DibImageCopy.h"
 #include "image/ops/op_frame.h"
+#include "pixel/pixel_region.h"
+#include "pixel/pixel_region_scale.h"
+#include "platform/message_box.h"
+#include "platform/string_table.h"
+#include "res/channel_strings.h"
+#include "res/file_type_codes.h"
+#include "res/layer_strings.h"
 
-CDibImage* CreateScaledImageCopy(const CDibImage* source, int width, int height, int, int,
-                                 int /*interpolation*/)
+namespace {
+
+// A zeroed width x height image of `like`'s depth and colours, with an alpha plane of
+// `alpha` where `like` has one; null when memory is short.
+std::unique_ptr<CDibImage> NewImageLike(const CDibImage& like, int width, int height, BYTE alpha)
 {
-    const int bytesPerPixel = source->GetBitCount() / 8;
-    if (width <= 0 || height <= 0 || bytesPerPixel < 1 || source->GetWidth() <= 0 ||
-        source->GetHeight() <= 0)
+    auto image = std::make_unique<CDibImage>();
+    if (!create_image_like(like, *image, width, height))
         return nullptr;
-    auto copy = std::make_unique<CDibImage>();
-    if (!create_image_like(*source, *copy, width, height))
+    if (like.HasAlpha() && !image->CreateAlpha(alpha))
         return nullptr;
-    if (source->HasAlpha())
-        copy->CreateAlpha(255);
-    LockedBits from(*source);
-    LockedBits to(*copy);
+    return image;
+}
+
+// The whole source resampled into the whole target; both have the same depth and alpha.
+bool ScaleInto(const CDibImage& source, CDibImage& target, int interpolation)
+{
+    PixelRegion from, to;
+    pixel_region_attach_image(&from, const_cast<CDibImage*>(&source), 0, 0, source.GetWidth(),
+                              source.GetHeight(), false);
+    pixel_region_attach_image(&to, &target, 0, 0, target.GetWidth(), target.GetHeight(), true);
+    return pixel_region_scale(&from, &to, interpolation);
+}
+
+// The pixel kind of an image as a conversion code: colour, colour with alpha, grey, grey
+// with alpha; -1 for depths other than 8 and 24 bits.
+int PixelKind(const CDibImage& image)
+{
+    const int alpha = image.HasAlpha() ? 1 : 0;
+    switch (image.GetBitCount()) {
+    case 24:
+        return LAYER_CONVERT_COLOUR + alpha;
+    case 8:
+        return LAYER_CONVERT_GREY + alpha;
+    default:
+        return -1;
+    }
+}
+
+// Whether a conversion (row) takes pixels from a source kind (column); where it does not the
+// new image stays blank.
+constexpr bool kConversionTakesPixels[4][4] = {
+    {true, false, false, false},
+    {true, true, true, true},
+    {true, true, true, false},
+    {true, true, true, true},
+};
+
+BYTE GreyOf(const BYTE* bgr)
+{
+    return static_cast<BYTE>(0.2126 * bgr[2] + 0.7152 * bgr[1] + 0.0722 * bgr[0] + 0.5);
+}
+
+// The source's pixels into a target of the same size, converting between colour and grey;
+// alpha goes over where both have it (the target's own plane stays otherwise).
+bool TransferPixels(const CDibImage& source, CDibImage& target)
+{
+    LockedBits from(source);
+    LockedBits to(target);
     if (!from || !to)
-        return nullptr;
+        return false;
+    const int width = source.GetWidth(), height = source.GetHeight();
+    const int sourceBytes = source.GetBitCount() / 8, targetBytes = target.GetBitCount() / 8;
     for (int y = 0; y < height; ++y) {
-        const int sy = static_cast<int>(static_cast<long long>(y) * source->GetHeight() / height);
+        const BYTE* in = from.Row(y);
         BYTE* out = to.Row(y);
-        const BYTE* in = from.Row(sy);
-        for (int x = 0; x < width; ++x) {
-            const int sx =
-                static_cast<int>(static_cast<long long>(x) * source->GetWidth() / width);
-            std::memcpy(out + x * bytesPerPixel, in + sx * bytesPerPixel, bytesPerPixel);
-            if (source->HasAlpha())
-                copy->SetAlpha(x, y, source->GetAlpha(sx, sy));
+        if (sourceBytes == targetBytes) {
+            std::memcpy(out, in, static_cast<std::size_t>(width) * sourceBytes);
+        } else if (sourceBytes == 3) {
+            for (int x = 0; x < width; ++x, in += 3)
+                out[x] = GreyOf(in);
+        } else {
+            for (int x = 0; x < width; ++x, out += 3)
+                out[0] = out[1] = out[2] = in[x];
         }
     }
+    if (source.HasAlpha() && target.HasAlpha())
+        std::memcpy(target.GetAlphaPlane(), source.GetAlphaPlane(),
+                    static_cast<std::size_t>(width) * height);
+    return true;
+}
+
+// The new image of a layer takes its place: document, owner and shown flag.
+void AdoptAsLayerImage(CDibImage& image, const CDibImage& old, CSprite* layer, CImageDoc* doc)
+{
+    image.SetDocument(doc);
+    image.SetOwnerLayer(layer);
+    image.SetVisible(old.IsVisible());
+}
+
+} // namespace
+
+CDibImage* CreateScaledImageCopy(const CDibImage* source, int width, int height, int, int,
+                                 int interpolation)
+{
+    const int bitCount = source->GetBitCount();
+    if (width <= 0 || height <= 0 || (bitCount != 8 && bitCount != 24) || source->GetWidth() <= 0 ||
+        source->GetHeight() <= 0)
+        return nullptr;
+    std::unique_ptr<CDibImage> copy = NewImageLike(*source, width, height, 255);
+    if (!copy || !ScaleInto(*source, *copy, interpolation))
+        return nullptr;
     return copy.release();
 }
 
@@ -54,4 +144,214 @@ CSprite* CreateLayerFromImage(HWND view, CDibImage* image, const char* name, int
     if (doc)
         layer->SetName(MakeUniqueLayerName(doc, name ? name : ""));
     return layer;
+}
+
+CSprite* CreateConvertedLayer(const CDibImage* source, CImageDoc* doc, int conversion,
+                              const char* name, double opacity, int blendMode)
+{
+    if (!source || conversion < LAYER_CONVERT_COLOUR || conversion > LAYER_CONVERT_GREY_ALPHA)
+        return nullptr;
+    const int width = source->GetWidth(), height = source->GetHeight();
+    auto image = std::make_unique<CDibImage>();
+    const bool grey = conversion >= LAYER_CONVERT_GREY;
+    if (!(grey ? image->CreateGrayDIB(width, height) : image->CreateDIB(width, height, 24)))
+        return nullptr;
+    const bool alpha =
+        conversion == LAYER_CONVERT_COLOUR_ALPHA || conversion == LAYER_CONVERT_GREY_ALPHA;
+    if (alpha && !image->CreateAlpha(255))
+        return nullptr;
+    const int kind = PixelKind(*source);
+    if (kind >= 0 && kConversionTakesPixels[conversion][kind] && !TransferPixels(*source, *image))
+        return nullptr;
+    HWND view = doc ? doc->GetImageView() : nullptr;
+    return CreateLayerFromImage(view, image.release(), name, static_cast<int>(opacity), blendMode,
+                                nullptr, doc);
+}
+
+CDibImage* ConvertImageToGray(const CDibImage* image)
+{
+    if (!image || PixelKind(*image) < 0)
+        return nullptr;
+    auto grey = std::make_unique<CDibImage>();
+    if (!grey->CreateGrayDIB(image->GetWidth(), image->GetHeight()))
+        return nullptr;
+    grey->SetDocument(image->GetDocument());
+    if (!TransferPixels(*image, *grey))
+        return nullptr;
+    return grey.release();
+}
+
+CSprite* CSprite::DuplicateLayer(BOOL opaqueAlpha) const
+{
+    std::string name = m_strName + " " + LoadResString(IDS_CHANNEL_COPY_SUFFIX);
+    if (m_pDoc)
+        name = MakeUniqueLayerName(m_pDoc, name);
+    auto* copy = new CSprite(*this);
+    copy->SetName(name);
+    CDibImage* pixels = copy->GetImage();
+    if (opaqueAlpha && pixels && !pixels->HasAlpha())
+        pixels->CreateAlpha(255);
+    return copy;
+}
+
+BOOL CSprite::LoadImageFile(const char* path, HWND view, int)
+{
+    // Asking for a file is the window side's part; an empty path loads nothing.
+    if (!path || !*path || !g_pProgramState)
+        return FALSE;
+    DetectFileTypeFromExtension(path);
+    const WORD type = g_pProgramState->currentFileType;
+    if (type < 200 || type > 299)
+        return FALSE;
+    // The old image stays until the new one has loaded, so a failed load loses nothing.
+    auto image = std::make_unique<CDibImage>();
+    const LRESULT result = image->LoadFile(path, type, 1);
+    if (result == 0) {
+        AfxMessageBox(IDS_LAYER_LOAD_FAILED, MB_OK);
+        return FALSE;
+    }
+    if (result == 2)
+        return FALSE;
+    delete m_pImage;
+    m_pImage = image.release();
+    AttachImageAtOrigin(view, nullptr);
+    if (result != 1) {
+        // A layered file: this image holds its last layer. The other layers are not taken
+        // over here; the record is freed.
+        import_image_free(reinterpret_cast<ImportImage*>(result));
+    }
+    return TRUE;
+}
+
+void CSprite::ResizeLayerCanvas(int width, int height, int offsetX, int offsetY, COLORREF fill,
+                                BOOL recordUndo)
+{
+    if (!m_pImage || width <= 0 || height <= 0)
+        return;
+    int oldX, oldY;
+    m_pImage->GetOffset(oldX, oldY);
+    // Effect layers keep their pixels whole: they only move.
+    if (m_strName.find(LoadResString(IDS_LAYER_DROP_SHADOW)) != std::string::npos) {
+        m_pImage->SetOffset(oldX + offsetX, oldY + offsetY);
+        return;
+    }
+    const int oldWidth = m_pImage->GetWidth(), oldHeight = m_pImage->GetHeight();
+    const int toX1 = offsetX < 0 ? 0 : std::min(width, offsetX);
+    const int toX2 = offsetX + oldWidth < 0 ? 0 : std::min(width, offsetX + oldWidth);
+    const int toY1 = offsetY < 0 ? 0 : std::min(height, offsetY);
+    const int toY2 = offsetY + oldHeight < 0 ? 0 : std::min(height, offsetY + oldHeight);
+    const int fromX = offsetX < 1 ? -offsetX : 0, fromY = offsetY < 1 ? -offsetY : 0;
+
+    std::unique_ptr<CDibImage> resized = NewImageLike(*m_pImage, width, height, 0);
+    if (!resized)
+        return;
+    if (!resized->HasAlpha())
+        resized->FillRect(0, 0, width, height, fill);
+    if (toX2 > toX1 && toY2 > toY1) {
+        LockedBits from(*m_pImage);
+        LockedBits to(*resized);
+        if (!from || !to)
+            return;
+        copy_image_block(*m_pImage, from.get(), fromX, fromY, *resized, to.get(), toX1, toY1,
+                         toX2 - toX1, toY2 - toY1);
+    }
+    m_pImage->InvalidateRect(0, 0, oldWidth, oldHeight);
+    if (recordUndo && m_pDoc) {
+        AdoptAsLayerImage(*resized, *m_pImage, this, m_pDoc);
+        m_pDoc->RecordLayerImageUndo(new LayerImageUndo{this, m_pImage}, IDS_UNDO_LAYER_RESIZE);
+        m_pImage = resized.release();
+    } else {
+        m_pImage->TakeFrom(resized.get());
+    }
+    MoveTo(oldX - offsetX, oldY - offsetY);
+    if (m_pMask) {
+        m_pMask->ResizeCanvas(width, height, offsetX, offsetY, TRUE);
+        if (CDibImage* mask = m_pMask->GetImage())
+            mask->SetOffset(oldX - offsetX, oldY - offsetY);
+    }
+    OnChanged();
+    m_pImage->InvalidateRect(0, 0, width, height);
+}
+
+void CSprite::ResizeToCanvas(BOOL recordUndo)
+{
+    if (!m_pDoc)
+        return;
+    if (recordUndo)
+        m_pDoc->BeginUndoGroup(IDS_UNDO_LAYER_RESIZE_TO_IMAGE);
+    RestoreFloatingBackground(recordUndo);
+    int x, y;
+    GetPosition(&x, &y);
+    ResizeLayerCanvas(m_pDoc->GetWidth(), m_pDoc->GetHeight(), x, y, g_backgroundColor, recordUndo);
+    SaveFloatingBackground(recordUndo);
+    if (recordUndo)
+        m_pDoc->EndUndoGroup(IDS_UNDO_LAYER_RESIZE_TO_IMAGE);
+}
+
+void CSprite::ScaleLayer(int width, int height, int x, int y, int interpolation)
+{
+    if (!m_pImage || width <= 0 || height <= 0)
+        return;
+    std::unique_ptr<CDibImage> scaled = NewImageLike(*m_pImage, width, height, 255);
+    // A scale that cannot run leaves the layer as it was.
+    if (!scaled || !ScaleInto(*m_pImage, *scaled, interpolation))
+        return;
+    m_pImage->InvalidateRect(0, 0, m_pImage->GetWidth(), m_pImage->GetHeight());
+    AdoptAsLayerImage(*scaled, *m_pImage, this, m_pDoc);
+    scaled->SetOffset(x, y);
+    if (m_pDoc)
+        m_pDoc->RecordLayerImageUndo(new LayerImageUndo{this, m_pImage}, IDS_UNDO_LAYER_RESIZE);
+    else
+        delete m_pImage;
+    m_pImage = scaled.release();
+    if (m_pMask) {
+        m_pMask->Scale(width, height, interpolation);
+        if (CDibImage* mask = m_pMask->GetImage())
+            mask->SetOffset(x, y);
+    }
+    OnChanged();
+    m_pImage->InvalidateRect(0, 0, width, height);
+}
+
+BOOL CSprite::ScaleLayerBy(double fx, double fy, int interpolation)
+{
+    if (fx == 0 || fy == 0)
+        return FALSE;
+    const int width = static_cast<int>(fx * GetWidth() + 0.5);
+    const int height = static_cast<int>(fy * GetHeight() + 0.5);
+    if (width == 0 || height == 0)
+        return FALSE;
+    int x, y;
+    GetPosition(&x, &y);
+    ScaleLayer(width, height, static_cast<int>(fx * x + 0.5), static_cast<int>(fy * y + 0.5),
+               interpolation);
+    return TRUE;
+}
+
+void CSprite::ScaleLayerTo(int width, int height, BOOL centred, int interpolation)
+{
+    const int oldWidth = GetWidth(), oldHeight = GetHeight();
+    if (width == 0 || height == 0 || oldWidth == 0 || oldHeight == 0)
+        return;
+    int x, y;
+    GetPosition(&x, &y);
+    if (centred) {
+        x = static_cast<int>(x + (oldWidth - width) / 2.0);
+        y = static_cast<int>(y + (oldHeight - height) / 2.0);
+    } else {
+        x = static_cast<int>(static_cast<long long>(x) * width / oldWidth);
+        y = static_cast<int>(static_cast<long long>(y) * height / oldHeight);
+    }
+    ScaleLayer(width, height, x, y, interpolation);
+}
+
+BOOL CSprite::CanScaleWithCanvas(int canvasWidth, int canvasHeight) const
+{
+    if (!m_pDoc || m_pDoc->GetWidth() <= 0 || m_pDoc->GetHeight() <= 0)
+        return FALSE;
+    const int width =
+        static_cast<int>(static_cast<double>(GetWidth()) * canvasWidth / m_pDoc->GetWidth() + 0.5);
+    const int height = static_cast<int>(
+        static_cast<double>(GetHeight()) * canvasHeight / m_pDoc->GetHeight() + 0.5);
+    return width != 0 && height != 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Layers made around images and image copies for layers.
+// Layers made around images, converted image copies for layers, and scaled image copies.
+// The CSprite members that duplicate, load, resize and scale a layer live in
+// LayersFromImages.cpp as well.
 
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
@@ -8,14 +10,34 @@ class CDibImage;
 class CImageDoc;
 class CSprite;
 
+// Pixel kinds of CreateConvertedLayer.
+enum LayerConversion {
+    LAYER_CONVERT_COLOUR = 0,
+    LAYER_CONVERT_COLOUR_ALPHA = 1,
+    LAYER_CONVERT_GREY = 2,
+    LAYER_CONVERT_GREY_ALPHA = 3,
+};
+
 // A new image layer (not yet in any stack) owning `image`: at the view's top-left visible
 // point when `placeAtView` is given, else at (0, 0). The document is the view's, else `doc`;
 // the name is made unique in `doc`, and stays empty without one.
 CSprite* CreateLayerFromImage(HWND view, CDibImage* image, const char* name, int opacity,
                               int blendMode, const BYTE* placeAtView, CImageDoc* doc);
 
-// A new image of (width, height) with the source's bit count (alpha where the source has
-// it) holding the whole source resampled; null for an empty size. The two unused arguments
-// keep the call shape of the callers; the interpolation is nearest-neighbour for now.
+// A new layer of the source's size in one of the four pixel kinds (alpha ones start opaque),
+// holding the source's pixels where the kinds allow: colour becomes grey by Rec. 709
+// weights, grey becomes colour by repeating it, alpha is copied where both have it. Conversion
+// to plain colour from anything but plain colour, and to plain grey from grey with alpha,
+// leave the image blank. Null for another conversion or when memory is short.
+CSprite* CreateConvertedLayer(const CDibImage* source, CImageDoc* doc, int conversion,
+                              const char* name, double opacity, int blendMode);
+
+// A new 8-bit grey image of the same size and document holding the image's grey values.
+CDibImage* ConvertImageToGray(const CDibImage* image);
+
+// A new image of (width, height) with the source's bit count (an opaque alpha plane where
+// the source has one) holding the whole source resampled by pixel_region_scale; null for an
+// empty size, a depth below 8 bits or when memory is short. The two unused arguments keep
+// the call shape of the callers.
 CDibImage* CreateScaledImageCopy(const CDibImage* source, int width, int height, int, int,
                                  int interpolation);

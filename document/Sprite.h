@@ -6,7 +6,8 @@
 //
 // Spread over files by concern: Sprite.cpp (lifetime, copy, access), SpriteNames.cpp (unique
 // names), SpriteArchive.cpp (the work-file record and its extension data),
-// SpriteFloating.cpp (the pixels under a floating layer).
+// SpriteFloating.cpp (the pixels under a floating layer), SpriteMove.cpp (moving the
+// pixels), LayersFromImages.cpp (duplicating, loading, resizing and scaling).
 
 #include <string>
 
@@ -148,6 +149,11 @@ public:
     void GetRect(RECT* out) const;
     // Moves the pixels only (no text anchor, mask or redraw).
     void SetImageOffset(int x, int y);
+    // Moves the pixels to (x, y) and a text layer's anchor, origin and path with them; no
+    // mask, undo or redraw. Nothing without pixels.
+    void MoveTo(int x, int y);
+    // Adds (dx, dy) to every point of the text path.
+    void OffsetTextPath(int dx, int dy);
     CImageDoc* GetDocument() const { return m_pDoc; }
     // The document of the layer and of its images.
     void SetDocument(CImageDoc* doc);
@@ -172,8 +178,35 @@ public:
     BOOL SaveBackgroundRect(int x, int y, int width, int height);
     // Puts the kept pixels back into the float target.
     BOOL RestoreBackgroundRect(int x, int y, int width, int height);
+    // Keeps the target's pixels under the whole layer (a floating layer only), optionally as
+    // an undo step of kind 23.
+    void SaveFloatingBackground(BOOL recordUndo);
+    // Puts them back unless the target holds them already; kind 24 with undo.
+    void RestoreFloatingBackground(BOOL recordUndo);
     void InvalidateOutline() { m_bOutlineValid = FALSE; }
     BOOL IsOutlineValid() const { return m_bOutlineValid; }
+
+    // --- Copies, loading, resizing and scaling (LayersFromImages.cpp) ------------------------
+    // A copy named "<name> Copy" (made unique in the document), not in any stack; with
+    // `opaqueAlpha` pixels without alpha get an opaque plane.
+    CSprite* DuplicateLayer(BOOL opaqueAlpha) const;
+    // Loads the layer's image from an image file (type 200-299 by its extension); on failure
+    // the old image stays and a load error is shown. 1 on success.
+    BOOL LoadImageFile(const char* path, HWND view, int unused);
+    // A width x height image with the old pixels at (offsetX, offsetY); the new area is the
+    // fill colour (opaque layers) or transparent. The layer moves so its pixels stay put.
+    void ResizeLayerCanvas(int width, int height, int offsetX, int offsetY, COLORREF fill,
+                           BOOL recordUndo);
+    // The layer made to cover the canvas exactly, padded with the background colour.
+    void ResizeToCanvas(BOOL recordUndo);
+    // The pixels resampled to width x height at (x, y), mask too; always undoable.
+    void ScaleLayer(int width, int height, int x, int y, int interpolation);
+    // Size and position multiplied by the factors; 0 when a factor or size comes out 0.
+    BOOL ScaleLayerBy(double fx, double fy, int interpolation);
+    // Scaled to width x height, about its centre or keeping its place relative to the size.
+    void ScaleLayerTo(int width, int height, BOOL centred, int interpolation);
+    // Whether a canvas scale to that size leaves the layer at least one pixel each way.
+    BOOL CanScaleWithCanvas(int canvasWidth, int canvasHeight) const;
 
     // After any change of the layer's pixels or place: the selection's caches and the
     // floating outline go stale.
