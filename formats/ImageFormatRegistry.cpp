@@ -5,6 +5,7 @@
 #include "formats/bmp/BmpFile.h"
 #include "formats/gif/GifFile.h"
 #include "formats/jpeg/JpegFile.h"
+#include "formats/photocd/PhotoCdFile.h"
 #include "formats/png/PngFile.h"
 
 namespace {
@@ -21,6 +22,7 @@ void RegisterBuiltInImageFormats()
     RegisterBmpFormat();
     RegisterGifFormat();
     RegisterJpegFormat();
+    RegisterPhotoCdFormat();
     RegisterPngFormat();
 }
 
