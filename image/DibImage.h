@@ -16,6 +16,7 @@
 #include "platform/global_memory.h"
 #include "platform/pointer_list.h"
 #include "platform/win_types.h"
+#include "platform/window_messages.h"
 
 class CImageDoc;
 typedef struct _cairo cairo_t;
@@ -295,17 +296,57 @@ public:
     BOOL AttachBmpMemory(HGLOBAL bmp);
     // A new block holding the image as a BMP file image; null on failure.
     HGLOBAL ToBmpMemory() const;
+    // What the window shows in `rect` (window coordinates; the whole window when null) as
+    // this image's DIB; 0 when the window cannot be captured.
+    BOOL CaptureWindow(HWND window, const RECT* rect = nullptr);
 
     // --- Transparency from colours (DibImageColors.cpp) --------------------------------------
     // Every pixel whose GetPixel value is `value` gets `alpha` (an opaque plane is made first):
     // the value when one matched, else -1; 0 when the DIB cannot be locked.
     LONG SetTransparentIndex(BYTE alpha, DWORD value);
+    // Alpha from each pixel's closeness to the 0x00BBGGRR key. Threshold 0: opaque pixels of
+    // exactly the key get `alpha`, the others keep theirs. Otherwise every alpha becomes
+    // 255 - closeness (the largest channel difference against the threshold, softened with
+    // `antialias`). 24-bit images only; 0 when nothing could be done (message 165).
+    BOOL MakeColorTransparent(BYTE alpha, COLORREF key, int threshold, BOOL antialias);
+    // Takes `color` out of every pixel into its alpha: each pixel becomes the most
+    // transparent colour that, laid over `color`, gives the pixel back. 24-bit images only.
+    BOOL ColorToAlpha(COLORREF color);
+    // Appends to `palette` the colours of semi-transparent pixels (0 < alpha < 255) blended
+    // over the matte, each pixel value once, in scan order: at most `maxCount` of them and
+    // never past 256 entries. Nothing without an alpha plane.
+    void AddSemiTransparentColors(COLORREF matte, LOGPALETTE* palette, int maxCount);
+    // Every pixel with non-zero alpha (all of them without a plane) takes the colour; palette
+    // images take the nearest palette index.
+    BOOL FillOpaque(COLORREF color);
+    // The GetPixel value of the top-left pixel; 0 without a DIB.
+    DWORD GetTopLeftPixel() const;
+
+    // --- Palette changes (DibImagePaletteChange.cpp) --------------------------------------
+    // Gives the DIB the palette's colours, keeping every pixel index, and makes a copy of the
+    // palette the image's palette. The step is recorded for undo ("Change Palette") when the
+    // image belongs to a document. 0 without a DIB or when the DIB takes no such palette
+    // (a recorded step is taken back).
+    BOOL ReplacePaletteEntries(CPalette* palette);
+    // As ReplacePaletteEntries, each 8-bit pixel moved first to the palette entry nearest to
+    // its old colour.
+    BOOL RemapToPalette(CPalette* palette);
+    // A copy of the image's palette (a heap block freed with mem_free) sorted by how many
+    // pixels use each entry, most used first; the flag bytes are left 0. Null without a DIB
+    // or palette.
+    LOGPALETTE* GetPaletteUsage() const;
+    // A copy of the image's palette sorted by hue (`byLightness` 0) or lightness (1).
+    LOGPALETTE* GetSortedPalette(int byLightness) const;
 
     // --- Drawing (DibImageDraw.cpp) ---------------------------------------------------------
     // Copies the source rectangle of the image into the destination rectangle of `cr`,
     // scaled when the sizes differ (null rectangles: the whole image). 0 when a rectangle is
     // empty or nothing could be drawn.
     BOOL Draw(cairo_t* cr, const RECT* dst = nullptr, const RECT* src = nullptr) const;
+    // Draw onto the surface itself (the view's off-screen base surface, say) rather than
+    // through a context the caller holds.
+    BOOL DrawToBaseDC(cairo_surface_t* target, const RECT* dst = nullptr,
+                      const RECT* src = nullptr) const;
     // A new RGB24 surface of the image (the caller destroys it); null without a DIB.
     cairo_surface_t* CreateDibSection() const;
     // Paints the whole 24-bit image with the transparency checkerboard: cells of
