@@ -27,6 +27,17 @@ BOOL CDibImage::Draw(cairo_t* cr, const RECT* dst, const RECT* src) const
     return dib_paint(cr, target, m_hDIB, source) != 0;
 }
 
+BOOL CDibImage::DrawToBaseDC(cairo_surface_t* target, const RECT* dst, const RECT* src) const
+{
+    if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS)
+        return FALSE;
+    cairo_t* cr = cairo_create(target);
+    const BOOL drawn = Draw(cr, dst, src);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    return drawn;
+}
+
 cairo_surface_t* CDibImage::CreateDibSection() const
 {
     return dib_to_dib_section(m_hDIB);

@@ -10,6 +10,7 @@
 #include "image/DibImage.h"
 #include "image/bmp_headers.h"
 #include "image/dib.h"
+#include "image/dib_bitmap_forms.h"
 #include "image/dib_surface.h"
 #include "image/file_sniff.h"
 #include "platform/clipboard.h"
@@ -158,6 +159,15 @@ BOOL CDibImage::AttachBmpMemory(HGLOBAL bmp)
 HGLOBAL CDibImage::ToBmpMemory() const
 {
     return dib_to_bmp_memory(m_hDIB);
+}
+
+BOOL CDibImage::CaptureWindow(HWND window, const RECT* rect)
+{
+    HGLOBAL dib = dib_capture_window(window, rect);
+    if (dib && Attach(dib))
+        return TRUE;
+    GlobalFree(dib);
+    return FALSE;
 }
 
 BOOL IsImageOnClipboard()
