@@ -204,7 +204,7 @@ void CSprite::Serialize(CArchive& ar)
         ReadCountedBytes(ar, m_strText);
     } else if (m_nKind == LAYER_KIND_OBJECT) {
         // Old object layers carry a metafile that nothing can use.
-        delete ar.ReadOwnedObject(nullptr);
+        ar.SkipObject(nullptr);
     }
     std::int32_t x = 0, y = 0, ignored = 0;
     std::int32_t anchorX = 0, anchorY = 0, color = 0;

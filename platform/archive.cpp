@@ -490,3 +490,11 @@ CObject* CArchive::ReadOwnedObject(const CRuntimeClass* requested)
     Fail(ArchiveError::Corrupt);
     return nullptr;
 }
+
+void CArchive::SkipObject(const CRuntimeClass* requested)
+{
+    const std::size_t loadedBefore = m_loaded.size();
+    delete ReadOwnedObject(requested);
+    for (std::size_t i = loadedBefore; i < m_loaded.size(); ++i)
+        m_loaded[i].object = nullptr;
+}

@@ -113,6 +113,9 @@ public:
     {
         return static_cast<T*>(ReadOwnedObject(T::ThisClass()));
     }
+    // Reads an object nothing keeps and deletes it with all it owns; a later reference back
+    // to any of them fails the archive instead of reaching freed memory.
+    void SkipObject(const CRuntimeClass* requested);
 
     // --- Output of a storing archive -------------------------------------------------
     const std::vector<BYTE>& GetStoredBytes() const { return m_stored; }

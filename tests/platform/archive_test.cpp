@@ -29,6 +29,14 @@ public:
 };
 IMPLEMENT_SERIAL(CArchiveTestItem, CObject, 0)
 
+// An item that owns its child, as a layer owns its images.
+class CArchiveTestOwner : public CArchiveTestItem {
+    DECLARE_SERIAL(CArchiveTestOwner)
+public:
+    ~CArchiveTestOwner() override { delete child; }
+};
+IMPLEMENT_SERIAL(CArchiveTestOwner, CArchiveTestItem, 0)
+
 // A class that never reads its record: a reference to it must not pass for an item.
 class CArchiveTestOther : public CObject {
     DECLARE_SERIAL(CArchiveTestOther)
@@ -244,4 +252,23 @@ TEST(Archive, ReferenceToAClassEntryIsNotAnObject)
     ASSERT_TRUE(first);
     EXPECT_EQ(in.ReadObjectOf<CArchiveTestItem>(), nullptr);
     EXPECT_EQ(in.GetError(), ArchiveError::BadIndex);
+}
+
+TEST(Archive, ReferenceBackToASkippedObjectFails)
+{
+    // A root with a child, skipped; then a reference back to the root or to its child.
+    CArchiveTestItem leaf;
+    CArchiveTestOwner root;
+    root.child = &leaf;
+    for (const CArchiveTestItem* back : {static_cast<CArchiveTestItem*>(&root), &leaf}) {
+        CArchive out;
+        out.WriteObject(&root);
+        out.WriteObject(back);
+        CArchive in(out.TakeStoredBytes());
+        in.SkipObject(CArchiveTestOwner::ThisClass());
+        ASSERT_TRUE(in.IsOk());
+        EXPECT_EQ(in.ReadObjectOf<CArchiveTestItem>(), nullptr);
+        EXPECT_EQ(in.GetError(), ArchiveError::BadIndex);
+    }
+    root.child = nullptr;
 }
