@@ -10,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInputFile file(data, size, ".pcd");
-    for (int resolution : {kPhotoCdResolutionBase16, kPhotoCdResolutionBase4,
-                           kPhotoCdResolutionBase})
+    for (int resolution :
+         {kPhotoCdResolutionBase16, kPhotoCdResolutionBase4, kPhotoCdResolutionBase})
         GlobalFree(ReadPhotoCdImage(file.String().c_str(), resolution));
     return 0;
 }

@@ -28,8 +28,8 @@ double channel_alpha(double p, double c)
 // Removes `c` from the pixel colour `p` (alpha in p.a), in place.
 void color_to_alpha(ColorRGBA& p, const ColorRGBA& c)
 {
-    const double alpha = std::max({channel_alpha(p.r, c.r), channel_alpha(p.g, c.g),
-                                   channel_alpha(p.b, c.b)});
+    const double alpha =
+        std::max({channel_alpha(p.r, c.r), channel_alpha(p.g, c.g), channel_alpha(p.b, c.b)});
     if (alpha < kColorToAlphaEpsilon) {
         p.a = alpha;
         return;
@@ -87,8 +87,8 @@ BOOL CDibImage::MakeColorTransparent(BYTE alpha, COLORREF key, int threshold, BO
                 const int closeness = fuzzy_select_pixel_value(keyBgra, pixel, nullptr, antialias,
                                                                threshold, 3, FALSE);
                 alphaRow[x] = BYTE(255 - (closeness & 255));
-            } else if (alphaRow[x] == 255 && pixel[0] == keyBgra[0] && pixel[1] == keyBgra[1]
-                       && pixel[2] == keyBgra[2]) {
+            } else if (alphaRow[x] == 255 && pixel[0] == keyBgra[0] && pixel[1] == keyBgra[1] &&
+                       pixel[2] == keyBgra[2]) {
                 alphaRow[x] = alpha;
             }
         }
@@ -138,8 +138,8 @@ void CDibImage::AddSemiTransparentColors(COLORREF matte, LOGPALETTE* palette, in
         for (int x = 0; x < m_nWidth && added < limit; ++x) {
             const BYTE a = alphaRow[x];
             DWORD value = 0;
-            if (a == 0 || a == 255 || !GetPixelFromRow(x, &value, row)
-                || !seen.insert(value).second)
+            if (a == 0 || a == 255 || !GetPixelFromRow(x, &value, row) ||
+                !seen.insert(value).second)
                 continue;
             PALETTEENTRY& entry = palette->palPalEntry[palette->palNumEntries++];
             entry.peRed = blend_over(GetRValue(value), a, GetRValue(matte));

@@ -64,7 +64,8 @@ LOGPALETTE* CDibImage::GetPaletteUsage() const
         for (int x = 0; x < m_nWidth; ++x) {
             DWORD value = 0;
             GetPixelFromRow(x, &value, row);
-            const UINT index = m_nBitCount == 24 ? GetNearestPaletteIndex(m_hPalette, value) : value;
+            const UINT index =
+                m_nBitCount == 24 ? GetNearestPaletteIndex(m_hPalette, value) : value;
             if (index < usage->palNumEntries)
                 ++entries[index].peFlags; // counts modulo 256, as the flag byte holds them
         }

@@ -29,19 +29,30 @@ void spread_hue(float hue, float low, float high, float* red, float* green, floa
     const float rising = low + f * (high - low);
     const float falling = high - f * (high - low);
     switch (int(sector) % 6) {
-    case 0: *red = high, *green = rising, *blue = low; break;
-    case 1: *red = falling, *green = high, *blue = low; break;
-    case 2: *red = low, *green = high, *blue = rising; break;
-    case 3: *red = low, *green = falling, *blue = high; break;
-    case 4: *red = rising, *green = low, *blue = high; break;
-    default: *red = high, *green = low, *blue = falling; break;
+    case 0:
+        *red = high, *green = rising, *blue = low;
+        break;
+    case 1:
+        *red = falling, *green = high, *blue = low;
+        break;
+    case 2:
+        *red = low, *green = high, *blue = rising;
+        break;
+    case 3:
+        *red = low, *green = falling, *blue = high;
+        break;
+    case 4:
+        *red = rising, *green = low, *blue = high;
+        break;
+    default:
+        *red = high, *green = low, *blue = falling;
+        break;
     }
 }
 
 } // namespace
 
-void rgb_to_hwb(float red, float green, float blue, float* hue, float* whiteness,
-                float* blackness)
+void rgb_to_hwb(float red, float green, float blue, float* hue, float* whiteness, float* blackness)
 {
     const float max = std::max({red, green, blue});
     const float min = std::min({red, green, blue});
@@ -50,8 +61,7 @@ void rgb_to_hwb(float red, float green, float blue, float* hue, float* whiteness
     *hue = max == min ? kUndefinedHue : hue_in_sixths(red, green, blue, max, min);
 }
 
-void hwb_to_rgb(float hue, float whiteness, float blackness, float* red, float* green,
-                float* blue)
+void hwb_to_rgb(float hue, float whiteness, float blackness, float* red, float* green, float* blue)
 {
     const float total = whiteness + blackness;
     if (total > 1.0f) {

@@ -5,11 +5,9 @@
 
 inline constexpr float kUndefinedHue = -1.0f;
 
-void rgb_to_hwb(float red, float green, float blue, float* hue, float* whiteness,
-                float* blackness);
+void rgb_to_hwb(float red, float green, float blue, float* hue, float* whiteness, float* blackness);
 // Whiteness plus blackness above 1 gives the grey of whiteness / (whiteness + blackness).
-void hwb_to_rgb(float hue, float whiteness, float blackness, float* red, float* green,
-                float* blue);
+void hwb_to_rgb(float hue, float whiteness, float blackness, float* red, float* green, float* blue);
 void rgb_to_hsv(float red, float green, float blue, float* hue, float* saturation, float* value);
 void hsv_to_rgb(float hue, float saturation, float value, float* red, float* green, float* blue);
 

@@ -22,21 +22,20 @@ struct ColorTable {
 
 bool is_readable(cairo_surface_t* bitmap)
 {
-    if (!bitmap || cairo_surface_status(bitmap) != CAIRO_STATUS_SUCCESS
-        || cairo_surface_get_type(bitmap) != CAIRO_SURFACE_TYPE_IMAGE)
+    if (!bitmap || cairo_surface_status(bitmap) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(bitmap) != CAIRO_SURFACE_TYPE_IMAGE)
         return false;
     const cairo_format_t format = cairo_image_surface_get_format(bitmap);
-    return (format == CAIRO_FORMAT_RGB24 || format == CAIRO_FORMAT_ARGB32)
-           && cairo_image_surface_get_width(bitmap) > 0
-           && cairo_image_surface_get_height(bitmap) > 0;
+    return (format == CAIRO_FORMAT_RGB24 || format == CAIRO_FORMAT_ARGB32) &&
+           cairo_image_surface_get_width(bitmap) > 0 && cairo_image_surface_get_height(bitmap) > 0;
 }
 
 // The 0x00BBGGRR colour of a surface pixel.
 COLORREF colour_at(cairo_surface_t* bitmap, int x, int y)
 {
     const auto* row = reinterpret_cast<const std::uint32_t*>(
-        cairo_image_surface_get_data(bitmap)
-        + std::size_t(y) * cairo_image_surface_get_stride(bitmap));
+        cairo_image_surface_get_data(bitmap) +
+        std::size_t(y) * cairo_image_surface_get_stride(bitmap));
     const std::uint32_t v = row[x];
     return RGB(v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF);
 }
@@ -101,13 +100,16 @@ int depth_for(int bitCount, DWORD compression)
 {
     switch (compression) {
     case BI_RGB:
-        return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16
-                       || bitCount == 24 || bitCount == 32
+        return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
+                       bitCount == 24 || bitCount == 32
                    ? bitCount
                    : 0;
-    case BI_RLE4: return bitCount == 0 || bitCount == 4 ? 4 : 0;
-    case BI_RLE8: return bitCount == 0 || bitCount == 8 ? 8 : 0;
-    default: return 0;
+    case BI_RLE4:
+        return bitCount == 0 || bitCount == 4 ? 4 : 0;
+    case BI_RLE8:
+        return bitCount == 0 || bitCount == 8 ? 8 : 0;
+    default:
+        return 0;
     }
 }
 
@@ -131,8 +133,8 @@ std::vector<BYTE> stored_rows(cairo_surface_t* bitmap, int depth, const ColorTab
             const COLORREF c = colour_at(bitmap, x, y);
             switch (depth) {
             case 16: {
-                const WORD v = WORD((GetRValue(c) >> 3) << 10 | (GetGValue(c) >> 3) << 5
-                                    | GetBValue(c) >> 3);
+                const WORD v =
+                    WORD((GetRValue(c) >> 3) << 10 | (GetGValue(c) >> 3) << 5 | GetBValue(c) >> 3);
                 std::memcpy(row + 2 * x, &v, 2);
                 break;
             }
@@ -142,7 +144,8 @@ std::vector<BYTE> stored_rows(cairo_surface_t* bitmap, int depth, const ColorTab
                 p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
                 break;
             }
-            default: dib_row_set_pixel(x, nearest(c), row, depth);
+            default:
+                dib_row_set_pixel(x, nearest(c), row, depth);
             }
         }
     }
@@ -174,9 +177,9 @@ HGLOBAL dib_of_form(cairo_surface_t* bitmap, int bitCount, DWORD compression,
     const int width = cairo_image_surface_get_width(bitmap);
     const int height = cairo_image_surface_get_height(bitmap);
     const std::vector<BYTE> encoded =
-        compression == BI_RGB ? std::vector<BYTE>()
-                              : dib_rle_encode(rows.data(), width, height,
-                                               dib_stride(width, depth), depth);
+        compression == BI_RGB
+            ? std::vector<BYTE>()
+            : dib_rle_encode(rows.data(), width, height, dib_stride(width, depth), depth);
     const std::vector<BYTE>& pixels = compression == BI_RGB ? rows : encoded;
     const std::size_t tableSize = table_bytes(depth, sizeof(RGBQUAD));
     const std::size_t size = sizeof(BITMAPINFOHEADER) + tableSize + pixels.size();
@@ -247,7 +250,10 @@ HGLOBAL dib_from_bitmap8(cairo_surface_t* bitmap, HPALETTE palette)
 
 HGLOBAL dib_from_bitmap_core(cairo_surface_t* bitmap, int bitCount, HPALETTE palette)
 {
-    const int depth = bitCount <= 0 || bitCount > 8 ? 24 : bitCount <= 1 ? 1 : bitCount <= 4 ? 4 : 8;
+    const int depth = bitCount <= 0 || bitCount > 8 ? 24
+                      : bitCount <= 1               ? 1
+                      : bitCount <= 4               ? 4
+                                                    : 8;
     if (!is_readable(bitmap))
         return nullptr;
     const int width = cairo_image_surface_get_width(bitmap);

@@ -59,8 +59,8 @@ void encode_row(std::vector<BYTE>& out, const BYTE* row, int width, int bitCount
         }
         // Gather single pixels up to the next run of two or more.
         int literal = 1;
-        while (x + literal < width && literal < kMaxCount
-               && run_length(row, x + literal, width, bitCount) < 2)
+        while (x + literal < width && literal < kMaxCount &&
+               run_length(row, x + literal, width, bitCount) < 2)
             ++literal;
         if (literal >= kMinLiteral) {
             put_literal(out, row, x, literal, bitCount);
@@ -74,8 +74,7 @@ void encode_row(std::vector<BYTE>& out, const BYTE* row, int width, int bitCount
 
 } // namespace
 
-std::vector<BYTE> dib_rle_encode(const BYTE* rows, int width, int height, int stride,
-                                 int bitCount)
+std::vector<BYTE> dib_rle_encode(const BYTE* rows, int width, int height, int stride, int bitCount)
 {
     std::vector<BYTE> out;
     if (!rows || width <= 0 || height <= 0 || (bitCount != 8 && bitCount != 4))

@@ -9,5 +9,4 @@
 
 // Encodes `height` rows of `width` pixels at `bitCount` 8 or 4, from `rows` (the stored
 // rows, bottom first, `stride` bytes apart). Empty for any other depth or size.
-std::vector<BYTE> dib_rle_encode(const BYTE* rows, int width, int height, int stride,
-                                 int bitCount);
+std::vector<BYTE> dib_rle_encode(const BYTE* rows, int width, int height, int stride, int bitCount);

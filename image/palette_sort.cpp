@@ -62,8 +62,8 @@ int compare_by_hue(const void* a, const void* b)
 
 int compare_by_usage(const void* a, const void* b)
 {
-    return static_cast<const PALETTEENTRY*>(b)->peFlags
-           - static_cast<const PALETTEENTRY*>(a)->peFlags;
+    return static_cast<const PALETTEENTRY*>(b)->peFlags -
+           static_cast<const PALETTEENTRY*>(a)->peFlags;
 }
 
 LOGPALETTE* sorted_copy(HPALETTE palette, int order)

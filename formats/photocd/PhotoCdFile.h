@@ -10,11 +10,11 @@
 #include "platform/win_types.h"
 
 // Resolution indices, smallest first, as the resolution dialog lists them.
-inline constexpr int kPhotoCdResolutionBase64 = 0;  // 64 x 96
-inline constexpr int kPhotoCdResolutionBase16 = 1;  // 128 x 192
-inline constexpr int kPhotoCdResolutionBase4 = 2;   // 256 x 384
-inline constexpr int kPhotoCdResolutionBase = 3;    // 512 x 768, the dialog's first choice
-inline constexpr int kPhotoCdResolution64Base = 6;  // 4096 x 6144
+inline constexpr int kPhotoCdResolutionBase64 = 0; // 64 x 96
+inline constexpr int kPhotoCdResolutionBase16 = 1; // 128 x 192
+inline constexpr int kPhotoCdResolutionBase4 = 2;  // 256 x 384
+inline constexpr int kPhotoCdResolutionBase = 3;   // 512 x 768, the dialog's first choice
+inline constexpr int kPhotoCdResolution64Base = 6; // 4096 x 6144
 
 // Whether the reader can read the resolution index.
 bool IsPhotoCdResolutionReadable(int resolution);

@@ -66,10 +66,14 @@ bool is_pack_header(const BYTE* header)
 POINT turned(int x, int y, int width, int height, int turns)
 {
     switch (turns) {
-    case 1: return {y, width - 1 - x};
-    case 2: return {width - 1 - x, height - 1 - y};
-    case 3: return {height - 1 - y, x};
-    default: return {x, y};
+    case 1:
+        return {y, width - 1 - x};
+    case 2:
+        return {width - 1 - x, height - 1 - y};
+    case 3:
+        return {height - 1 - y, x};
+    default:
+        return {x, y};
     }
 }
 
@@ -116,8 +120,8 @@ struct FileCloser {
 
 bool read_at(std::FILE* file, std::size_t offset, BYTE* buffer, std::size_t size)
 {
-    return std::fseek(file, long(offset), SEEK_SET) == 0
-           && std::fread(buffer, 1, size, file) == size;
+    return std::fseek(file, long(offset), SEEK_SET) == 0 &&
+           std::fread(buffer, 1, size, file) == size;
 }
 
 } // namespace
@@ -130,8 +134,8 @@ bool IsPhotoCdResolutionReadable(int resolution)
 HGLOBAL DecodePhotoCdMemory(const BYTE* data, std::size_t size, int resolution)
 {
     const PlaneSpan* span = span_of(resolution_or_default(resolution));
-    if (!span || !data || size < photocd::kHeaderSize || !is_pack_header(data)
-        || size < span->offset || size - span->offset < span->Size())
+    if (!span || !data || size < photocd::kHeaderSize || !is_pack_header(data) ||
+        size < span->offset || size - span->offset < span->Size())
         return nullptr;
     const int turns = data[photocd::kOrientationOffset] & photocd::kOrientationMask;
     return decode_planes(data + span->offset, *span, turns);
@@ -147,8 +151,8 @@ HGLOBAL ReadPhotoCdImage(const char* path, int resolution)
         return nullptr;
     BYTE header[photocd::kHeaderSize];
     std::vector<BYTE> planes(span->Size());
-    if (!read_at(file.get(), 0, header, sizeof header) || !is_pack_header(header)
-        || !read_at(file.get(), span->offset, planes.data(), planes.size()))
+    if (!read_at(file.get(), 0, header, sizeof header) || !is_pack_header(header) ||
+        !read_at(file.get(), span->offset, planes.data(), planes.size()))
         return nullptr;
     const int turns = header[photocd::kOrientationOffset] & photocd::kOrientationMask;
     return decode_planes(planes.data(), *span, turns);

@@ -91,8 +91,8 @@ COLORREF pixel(const CDibImage& image, int x, int y)
 
 bool near(COLORREF a, COLORREF b)
 {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= 1 && std::abs(GetGValue(a) - GetGValue(b)) <= 1
-           && std::abs(GetBValue(a) - GetBValue(b)) <= 1;
+    return std::abs(GetRValue(a) - GetRValue(b)) <= 1 &&
+           std::abs(GetGValue(a) - GetGValue(b)) <= 1 && std::abs(GetBValue(a) - GetBValue(b)) <= 1;
 }
 
 int g_chosenResolution = kPhotoCdResolutionBase;
@@ -166,11 +166,10 @@ TEST(PhotoCdReader, TurnsThePictureUprightAsThePackSays)
         POINT marked;
     };
     const Case cases[] = {
-        {0, 192, 128, {0, 0}},
-        {1, 128, 192, {0, 191}},   // a quarter turn counter-clockwise
-        {2, 192, 128, {191, 127}}, // a half turn
-        {3, 128, 192, {127, 0}},   // a quarter turn clockwise
-        {0xFC, 192, 128, {0, 0}},  // only the low two bits count
+        {0, 192, 128, {0, 0}},     {1, 128, 192, {0, 191}}, // a quarter turn counter-clockwise
+        {2, 192, 128, {191, 127}},                          // a half turn
+        {3, 128, 192, {127, 0}},                            // a quarter turn clockwise
+        {0xFC, 192, 128, {0, 0}},                           // only the low two bits count
     };
     for (const Case& c : cases) {
         std::vector<BYTE> pack(base16_end(), 0);
@@ -222,7 +221,8 @@ TEST_F(PhotoCdLoad, LoadsAtTheChosenResolutionThroughTheFileType)
     const struct {
         int chosen;
         int width;
-    } cases[] = {{kPhotoCdResolutionBase16, 192}, {kPhotoCdResolutionBase4, 384},
+    } cases[] = {{kPhotoCdResolutionBase16, 192},
+                 {kPhotoCdResolutionBase4, 384},
                  {kPhotoCdResolutionBase, 768}};
     for (const auto& c : cases) {
         g_chosenResolution = c.chosen;

@@ -13,16 +13,16 @@ namespace {
 std::uint32_t pixel(cairo_surface_t* surface, int x, int y)
 {
     cairo_surface_flush(surface);
-    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface)
-                                                  + y * cairo_image_surface_get_stride(surface))[x];
+    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                  y * cairo_image_surface_get_stride(surface))[x];
 }
 
 std::vector<unsigned char> bytes_of(cairo_surface_t* surface)
 {
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    return {data, data + cairo_image_surface_get_stride(surface)
-                             * cairo_image_surface_get_height(surface)};
+    return {data, data + cairo_image_surface_get_stride(surface) *
+                             cairo_image_surface_get_height(surface)};
 }
 
 } // namespace

@@ -19,8 +19,7 @@ namespace {
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
 // A width x height RGB24 surface whose pixel (x, y) is colour(x, y).
-template <typename Colour>
-SurfacePtr make_bitmap(int width, int height, Colour colour)
+template <typename Colour> SurfacePtr make_bitmap(int width, int height, Colour colour)
 {
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height),
                        &cairo_surface_destroy);
@@ -92,8 +91,13 @@ TEST(DibRleEncode, DecodesBackToTheSameIndices)
             HGLOBAL encoded = GlobalAlloc(GHND, 40 + colours * 4 + stream.size());
             {
                 GlobalLockGuard lock(encoded);
-                BITMAPINFOHEADER h{40, width, height, 1, WORD(bits),
-                                   bits == 8 ? BI_RLE8 : BI_RLE4, DWORD(stream.size())};
+                BITMAPINFOHEADER h{40,
+                                   width,
+                                   height,
+                                   1,
+                                   WORD(bits),
+                                   bits == 8 ? BI_RLE8 : BI_RLE4,
+                                   DWORD(stream.size())};
                 std::memcpy(lock.get(), &h, sizeof h);
                 std::copy(stream.begin(), stream.end(), lock.get() + 40 + colours * 4);
             }
@@ -153,10 +157,10 @@ TEST(DibBitmapForms, RgbFormsAcceptOnlyMatchingDepthAndCompression)
         int bits;
         DWORD compression;
         bool made;
-    } cases[] = {{1, BI_RGB, true},   {4, BI_RGB, true},    {8, BI_RGB, true},
-                 {16, BI_RGB, true},  {24, BI_RGB, true},   {32, BI_RGB, true},
-                 {4, BI_RLE4, true},  {8, BI_RLE8, true},   {0, BI_RLE4, true},
-                 {1, BI_RLE8, false}, {8, BI_RLE4, false},  {24, BI_RLE8, false},
+    } cases[] = {{1, BI_RGB, true},   {4, BI_RGB, true},       {8, BI_RGB, true},
+                 {16, BI_RGB, true},  {24, BI_RGB, true},      {32, BI_RGB, true},
+                 {4, BI_RLE4, true},  {8, BI_RLE8, true},      {0, BI_RLE4, true},
+                 {1, BI_RLE8, false}, {8, BI_RLE4, false},     {24, BI_RLE8, false},
                  {0, BI_RGB, false},  {8, BI_BITFIELDS, false}};
     for (const Case& c : cases) {
         DibBlock dib{dib_from_bitmap_rgb(bitmap.get(), c.bits, c.compression, nullptr)};
@@ -176,7 +180,8 @@ TEST(DibBitmapForms, RgbFormsAcceptOnlyMatchingDepthAndCompression)
     ASSERT_TRUE(dib_get_pixel(2, 1, &value, lock.get()));
     EXPECT_EQ(value, RGB(160, 100, 7));
 
-    SurfacePtr greys = make_bitmap(2, 1, [](int x, int) { return x ? RGB(230, 230, 230) : RGB(20, 20, 20); });
+    SurfacePtr greys =
+        make_bitmap(2, 1, [](int x, int) { return x ? RGB(230, 230, 230) : RGB(20, 20, 20); });
     DibBlock mono{dib_from_bitmap_rgb(greys.get(), 1, BI_RGB, nullptr)};
     GlobalLockGuard monoLock(mono.handle);
     ASSERT_TRUE(dib_get_pixel(1, 0, &value, monoLock.get()));
@@ -216,17 +221,18 @@ TEST(DibBitmapForms, RowsAndSectionsTopRowFirst)
     SurfacePtr bitmap = make_bitmap(2, 2, [](int x, int y) { return RGB(10 + x, 20 + y, 30); });
     std::vector<BYTE> rows(3 * 3 * 3, 0xAA);
     bitmap_to_rgb_rows(3, 3, bitmap.get(), rows.data());
-    EXPECT_EQ(rows[0], 30);    // blue of (0, 0)
+    EXPECT_EQ(rows[0], 30); // blue of (0, 0)
     EXPECT_EQ(rows[1], 20);
     EXPECT_EQ(rows[2], 10);
     EXPECT_EQ(rows[3 * 3 + 3 + 1], 21); // green of (1, 1)
-    EXPECT_EQ(rows[6], 0);     // (2, 0) lies outside the bitmap
+    EXPECT_EQ(rows[6], 0);              // (2, 0) lies outside the bitmap
     EXPECT_EQ(rows[26], 0);
 
     SurfacePtr section(bitmap_to_dib_section24(4, 1, bitmap.get()), &cairo_surface_destroy);
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(cairo_image_surface_get_format(section.get()), CAIRO_FORMAT_RGB24);
-    const auto* first = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(section.get()));
+    const auto* first =
+        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(section.get()));
     EXPECT_EQ(first[1] & 0xFFFFFF, 0x0B141Eu);
     EXPECT_EQ(first[3] & 0xFFFFFF, 0u);
 }

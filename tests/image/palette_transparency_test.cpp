@@ -213,8 +213,13 @@ TEST(PaletteChange, IsUndoneWithTheDocumentAndRolledBackOnFailure)
     mono->SetDocument(&doc);
     const BOOL couldUndo = doc.CanUndo();
     CPalette seven;
-    make_palette(seven, {{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}, {4, 0, 0, 0},
-                         {5, 0, 0, 0}, {6, 0, 0, 0}, {7, 0, 0, 0}});
+    make_palette(seven, {{1, 0, 0, 0},
+                         {2, 0, 0, 0},
+                         {3, 0, 0, 0},
+                         {4, 0, 0, 0},
+                         {5, 0, 0, 0},
+                         {6, 0, 0, 0},
+                         {7, 0, 0, 0}});
     EXPECT_FALSE(mono->ReplacePaletteEntries(&seven));
     EXPECT_EQ(doc.CanUndo(), couldUndo);
     image->SetDocument(nullptr);
