@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/DibImage.h"
+#include "pixel/pixel_region_tiles.h"
 #include "pixel/temp_buffer.h"
 #include "platform/global_memory.h"
 
@@ -28,7 +29,7 @@ ClippedRun clip_run(int start, int length, int step, int limit)
 
 int packed_size(const PixelRegion* pr)
 {
-    return pr->bytes + (pixel_region_has_alpha(pr) ? 1 : 0);
+    return pixel_region_pixel_bytes(pr);
 }
 
 // Stored colour bytes from packed input, reversed for RGB-order input of 3-byte pixels.
@@ -195,17 +196,28 @@ void pixel_region_set_rect(PixelRegion* pr, int x, int y, int w, int h)
 
 bool pixel_region_has_alpha(const PixelRegion* pr)
 {
+    if (pr->tiles)
+        return pr->bytes == 2 || pr->bytes == 4;
     return pr->image ? pr->image->HasAlpha() != FALSE : pr->alpha != nullptr;
+}
+
+int pixel_region_pixel_bytes(const PixelRegion* pr)
+{
+    return pr->bytes + (!pr->tiles && pixel_region_has_alpha(pr) ? 1 : 0);
 }
 
 void pixel_region_read_row(const PixelRegion* pr, int x, int y, int w, BYTE* out, int subsample)
 {
+    if (pr->tiles)
+        return tiled_read_row(pr, x, y, w, out, subsample);
     PixelRegionAccess access(pr);
     transfer_row(pr, access, x, y, w, out, subsample, Direction::Read, false);
 }
 
 void pixel_region_write_row(const PixelRegion* pr, int x, int y, int w, const BYTE* in)
 {
+    if (pr->tiles)
+        return tiled_write_row(pr, x, y, w, in);
     PixelRegionAccess access(pr);
     transfer_row(pr, access, x, y, w, const_cast<BYTE*>(in), 1, Direction::Write, false);
 }
@@ -218,11 +230,15 @@ void pixel_region_write_row_rgb(const PixelRegion* pr, int x, int y, int w, cons
 
 void pixel_region_read_column(const PixelRegion* pr, int x, int y, int h, BYTE* out, int subsample)
 {
+    if (pr->tiles)
+        return tiled_read_column(pr, x, y, h, out, subsample);
     transfer_column(pr, x, y, h, out, subsample, Direction::Read);
 }
 
 void pixel_region_write_column(const PixelRegion* pr, int x, int y, int h, const BYTE* in)
 {
+    if (pr->tiles)
+        return tiled_write_column(pr, x, y, h, in);
     transfer_column(pr, x, y, h, const_cast<BYTE*>(in), 1, Direction::Write);
 }
 
@@ -274,7 +290,9 @@ bool pixel_regions_clip_together(PixelRegion* const* regions, int count)
 
 PixelRegionAccess::PixelRegionAccess(const PixelRegion* pr) : m_pr(pr)
 {
-    if (pr && pr->image) {
+    if (pr && pr->tiles) {
+        m_ok = false;
+    } else if (pr && pr->image) {
         m_bits = pr->image->GetBits();
         m_ok = m_bits != nullptr;
     }

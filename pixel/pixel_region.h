@@ -1,7 +1,7 @@
 #pragma once
-// A pixel region: a rectangular window onto one pixel source (a CDibImage, a TempBuffer or a
-// raw interleaved buffer), set up on the stack and owning nothing. Coordinates are source
-// coordinates with y = 0 the top row. Transfers exchange packed pixels with the caller: the
+// A pixel region: a rectangular window onto one pixel source (a CDibImage, a TempBuffer, a
+// raw interleaved buffer or a TiledImage), set up on the stack and owning nothing. Coordinates are
+// source coordinates with y = 0 the top row. Transfers exchange packed pixels with the caller: the
 // colour bytes (blue, green, red for 24-bit sources) followed by the alpha byte when the
 // source has alpha (pixel_region_has_alpha).
 //
@@ -15,6 +15,8 @@
 
 class CDibImage;
 struct TempBuffer;
+struct Tile;
+struct TiledImage;
 
 struct PixelRegion {
     CDibImage* image;  // image source, else null
@@ -23,10 +25,12 @@ struct PixelRegion {
     int rowstride;     // bytes per stored row of the source
     int source_height; // size of the whole source in pixels
     int source_width;
-    int x, y;      // window corner in source coordinates
-    int w, h;      // window size
-    int bytes;     // colour bytes per pixel, alpha not counted
-    bool writable; // set by callers on destinations; nothing here depends on it
+    int x, y;           // window corner in source coordinates
+    int w, h;           // window size
+    int bytes;          // colour bytes per pixel, alpha not counted; a tiled source's tile bytes
+    bool writable;      // set by callers on destinations; nothing here depends on it
+    TiledImage* tiles;  // tiled source, else null
+    Tile* current_tile; // tile in use by a tiled walk; null after attaching
 };
 
 // Attaching fills every field and allocates nothing.
@@ -37,11 +41,18 @@ void pixel_region_attach_temp_buffer(PixelRegion* pr, TempBuffer* buffer, int x,
 // A raw interleaved buffer of width x height pixels of `bytes` bytes, without alpha plane.
 void pixel_region_attach_data(PixelRegion* pr, BYTE* buffer, int x, int y, int w, int h, int bytes,
                               bool writable, int width, int height);
+// A tiled image, whose pixels hold their alpha (bytes 2 and 4) interleaved. Row and column
+// transfers serve it; the RGB-order and rectangle transfers and the bulk walks do not.
+void pixel_region_attach_tiles(PixelRegion* pr, TiledImage* tiles, int x, int y, int w, int h,
+                               bool writable);
 // Moves and resizes the window; a buffer source's data and alpha move with its corner.
 void pixel_region_set_rect(PixelRegion* pr, int x, int y, int w, int h);
 
-// True when the source has alpha: a buffer's plane pointer is set, or the image has a plane.
+// True when the source has alpha: a buffer's plane pointer is set, the image has a plane, or
+// tiles hold 2 or 4 bytes.
 bool pixel_region_has_alpha(const PixelRegion* pr);
+// Bytes of one packed pixel as the transfers exchange it: colour bytes, then alpha.
+int pixel_region_pixel_bytes(const PixelRegion* pr);
 
 // Pixels x, x + subsample, ... below x + w of row y into out.
 void pixel_region_read_row(const PixelRegion* pr, int x, int y, int w, BYTE* out, int subsample);
@@ -94,7 +105,8 @@ public:
     PixelRegionAccess(const PixelRegionAccess&) = delete;
     PixelRegionAccess& operator=(const PixelRegionAccess&) = delete;
 
-    // False when an image's pixels cannot be locked (the image has reported it).
+    // False when an image's pixels cannot be locked (the image has reported it), and for
+    // tiled sources, which have no contiguous rows.
     bool ok() const { return m_ok; }
     PixelRegionRows rows() const;
     // Colour and alpha address of (x, y), source coordinates inside the source; alpha is null

@@ -9,17 +9,18 @@
 #include "pixel/pixel_region.h"
 
 // Bytes of one packed pixel of a pair that fits the resamplers, else 0: both windows not
-// empty, equal colour bytes (1-3), alpha on both or on neither.
+// empty, the same colour bytes (1-3) and alpha on both or on neither.
 inline int resample_packed_bytes(const PixelRegion* src, const PixelRegion* dst)
 {
     if (!src || !dst || src->w <= 0 || src->h <= 0 || dst->w <= 0 || dst->h <= 0)
         return 0;
-    if (src->bytes < 1 || src->bytes > 3 || src->bytes != dst->bytes)
-        return 0;
+    const int packed = pixel_region_pixel_bytes(src);
     const bool alpha = pixel_region_has_alpha(src);
-    if (alpha != pixel_region_has_alpha(dst))
+    const int colours = packed - (alpha ? 1 : 0);
+    if (colours < 1 || colours > 3 || packed != pixel_region_pixel_bytes(dst) ||
+        alpha != pixel_region_has_alpha(dst))
         return 0;
-    return src->bytes + (alpha ? 1 : 0);
+    return packed;
 }
 
 // A zeroed array of `count` elements, null when memory is short.
