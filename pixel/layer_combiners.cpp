@@ -295,7 +295,7 @@ CombinerFn layer_combiner(int combiner)
     case COMBINER_COLOR_ERASE:
         return &combine_color_erase;
     default:
-        return nullptr;
+        return indexed_combiner(combiner);
     }
 }
 

@@ -30,6 +30,11 @@ using CombinerFn = void (*)(const CombineRow& row, const CombineSettings& settin
 
 enum Combiner : int {
     COMBINER_NONE = 0,
+    COMBINER_INDEXED = 1,            // indexed, neither has alpha
+    COMBINER_INDEXED_SRC2_ALPHA = 2, // indexed, only src2 has alpha
+    COMBINER_INDEXED_BOTH_ALPHA = 3, // indexed, both have alpha
+    COMBINER_INDEXED_COLOUR_MAP = 5, // indexed src2 through the colour map onto colour
+
     COMBINER_CHANNEL_MASKED = 6,
     COMBINER_CHANNEL_SELECTION = 7,
     COMBINER_OPAQUE = 8, // neither src1 nor src2 has alpha
@@ -37,14 +42,20 @@ enum Combiner : int {
     COMBINER_SRC1_ALPHA = 10,
     COMBINER_BOTH_ALPHA = 11,
     COMBINER_BEHIND = 12,
+    COMBINER_INDEXED_BEHIND = 13,
     COMBINER_REPLACE = 14,
+    COMBINER_INDEXED_REPLACE = 15,
     COMBINER_ERASE = 16,
+    COMBINER_INDEXED_ERASE = 17,
     COMBINER_ANTI_ERASE = 18,
     COMBINER_COLOR_ERASE = 20,
 };
 
 // The row function of a combiner; null for COMBINER_NONE and unknown numbers.
 CombinerFn layer_combiner(int combiner);
+// The same for the indexed combiners (layer_combiners_indexed.cpp); `colour` of the settings
+// is the colour map there, 768 bytes.
+CombinerFn indexed_combiner(int combiner);
 
 // Removes `colour` (with its alpha as strength) from src, all components 0..1, turning what is
 // removed into transparency.

@@ -63,9 +63,38 @@ ModePlan plan_layer_mode(int mode, int bytes, bool src1Alpha, bool src2Alpha)
     return plan;
 }
 
+// The indexed mode stage: most modes take the pixel by alpha coverage; behind, erase and
+// replace have their own rules.
+ModePlan plan_indexed_mode(int mode, bool src1Alpha, bool src2Alpha)
+{
+    const bool both = src1Alpha && src2Alpha;
+    int combiner = both        ? COMBINER_INDEXED_BOTH_ALPHA
+                   : src2Alpha ? COMBINER_INDEXED_SRC2_ALPHA
+                   : src1Alpha ? COMBINER_NONE
+                               : COMBINER_INDEXED;
+    if (mode == LAYER_MODE_BEHIND)
+        combiner = src1Alpha ? COMBINER_INDEXED_BEHIND : COMBINER_NONE;
+    else if (mode == LAYER_MODE_ERASE && both)
+        combiner = COMBINER_INDEXED_ERASE;
+    else if (mode == LAYER_MODE_REPLACE)
+        combiner = COMBINER_INDEXED_REPLACE;
+    return {nullptr, src2Alpha ? ResultAlpha::Src2 : ResultAlpha::None, combiner};
+}
+
 bool is_channel_type(int type)
 {
     return type == COMBINE_CHANNEL_MASKED || type == COMBINE_CHANNEL_SELECTION;
+}
+
+bool is_indexed_type(int type)
+{
+    return type >= COMBINE_INDEXED && type <= COMBINE_INDEXED_ALPHA;
+}
+
+// Types whose src2 has one byte whatever src1 has.
+bool has_one_byte_src2(int type)
+{
+    return is_channel_type(type) || type == COMBINE_INDEXED_ON_COLOUR;
 }
 
 // The byte counts and alpha planes a combine type needs.
@@ -76,7 +105,12 @@ bool regions_fit(const PixelRegion& src1, const PixelRegion& src2, const PixelRe
         return false;
     if (mask && mask->bytes != 1)
         return false;
-    if (src2.bytes != (is_channel_type(type) ? 1 : src1.bytes))
+    if (src2.bytes != (has_one_byte_src2(type) ? 1 : src1.bytes))
+        return false;
+    if (is_indexed_type(type) && src1.bytes != 1)
+        return false;
+    if (type == COMBINE_INDEXED_ON_COLOUR &&
+        (src1.bytes != 3 || !pixel_region_has_alpha(&src1) || !pixel_region_has_alpha(&src2)))
         return false;
     return (!src1Alpha || pixel_region_has_alpha(&src1)) &&
            (!src2Alpha || pixel_region_has_alpha(&src2));
@@ -95,21 +129,27 @@ void pixel_region_combine(const PixelRegion* src1, const PixelRegion* src2, cons
                           const int* affect, int type)
 {
     const bool channel = is_channel_type(type);
-    if (type < COMBINE_CHANNEL_MASKED || type > COMBINE_ALPHA_ALPHA)
+    const bool colourMap = type == COMBINE_INDEXED_ON_COLOUR;
+    if (type < COMBINE_INDEXED || type > COMBINE_ALPHA_ALPHA || type == COMBINE_INDEXED_NONE)
         return;
     if (!channel && (mode < 0 || mode >= kLayerModeCount))
         return;
-    if (channel && !colour)
+    if ((channel || colourMap) && !colour)
         return;
-    const bool src1Alpha = type == COMBINE_ALPHA_OPAQUE || type == COMBINE_ALPHA_ALPHA;
-    const bool src2Alpha = type == COMBINE_OPAQUE_ALPHA || type == COMBINE_ALPHA_ALPHA;
+    // Which alpha planes take part; the indexed layer of type 5 brings its own as well.
+    const bool src1Alpha = type == COMBINE_INDEXED_ALPHA || type == COMBINE_ALPHA_OPAQUE ||
+                           type == COMBINE_ALPHA_ALPHA || colourMap;
+    const bool src2Alpha = type == COMBINE_INDEXED_SRC2_ALPHA || type == COMBINE_INDEXED_ALPHA ||
+                           type == COMBINE_OPAQUE_ALPHA || type == COMBINE_ALPHA_ALPHA || colourMap;
 
     if (!regions_fit(*src1, *src2, *dst, mask, type, src1Alpha, src2Alpha))
         return;
 
     const int bytes = src1->bytes;
-    ModePlan plan = channel ? ModePlan{nullptr, ResultAlpha::None, type}
-                            : plan_layer_mode(mode, bytes, src1Alpha, src2Alpha);
+    ModePlan plan = channel     ? ModePlan{nullptr, ResultAlpha::None, type}
+                    : colourMap ? ModePlan{nullptr, ResultAlpha::Src2, COMBINER_INDEXED_COLOUR_MAP}
+                    : is_indexed_type(type) ? plan_indexed_mode(mode, src1Alpha, src2Alpha)
+                                            : plan_layer_mode(mode, bytes, src1Alpha, src2Alpha);
     CombinerFn combiner = layer_combiner(plan.combiner);
     if (!combiner)
         return;

@@ -59,6 +59,24 @@ void initial_color_alpha(const InitialRow& row, int bytes, int opacity, const in
     }
 }
 
+// Indexed pixels through the colour map (3 bytes per index, stored order), opaque; with the
+// source's alpha a pixel is opaque where opacity, alpha and mask reach half, else clear.
+void initial_indexed(const InitialRow& row, int dstBytes, const BYTE* colourMap, int opacity)
+{
+    for (int x = 0; x < row.w; ++x) {
+        const BYTE* entry = colourMap + 3 * row.src[x];
+        for (int i = 0; i < 3; ++i)
+            row.dst[static_cast<std::ptrdiff_t>(x) * dstBytes + i] = entry[i];
+    }
+    if (!row.dst_alpha)
+        return;
+    for (int x = 0; x < row.w; ++x) {
+        const int a =
+            row.src_alpha ? mul255x3(opacity, row.src_alpha[x], row.mask ? row.mask[x] : 255) : 255;
+        row.dst_alpha[x] = a >= 128 ? 255 : 0;
+    }
+}
+
 bool is_channel(int type)
 {
     return type == INITIAL_CHANNEL_MASKED || type == INITIAL_CHANNEL_SELECTION;
@@ -71,15 +89,18 @@ void pixel_region_composite_initial(const PixelRegion* src, const PixelRegion* d
                                     int mode, const int* affect, int type)
 {
     const bool channel = is_channel(type);
-    if (!channel && type != INITIAL_COLOR && type != INITIAL_COLOR_ALPHA)
+    const bool indexed = type == INITIAL_INDEXED || type == INITIAL_INDEXED_ALPHA;
+    if (!channel && !indexed && type != INITIAL_COLOR && type != INITIAL_COLOR_ALPHA)
         return;
     const int bytes = dst->bytes;
     if (bytes < 1 || bytes > 4 || (mask && mask->bytes != 1))
         return;
-    if (channel ? src->bytes != 1 : src->bytes != bytes)
+    if (channel || indexed ? src->bytes != 1 : src->bytes != bytes)
+        return;
+    if (indexed && (bytes < 3 || !colour))
         return;
 
-    const bool dissolve = !channel && mode == LAYER_MODE_DISSOLVE;
+    const bool dissolve = !channel && !indexed && mode == LAYER_MODE_DISSOLVE;
     std::unique_ptr<BYTE[]> dissolved;
     if (dissolve) {
         dissolved.reset(new (std::nothrow) BYTE[src->w > 0 ? src->w : 1]);
@@ -89,11 +110,16 @@ void pixel_region_composite_initial(const PixelRegion* src, const PixelRegion* d
     const int* flags = affect ? affect : kAffectAll;
 
     walk_regions<3>({src, dst, mask}, [&](const auto& rows, WalkRow where) {
-        InitialRow row{rows[0].colour, type == INITIAL_COLOR ? nullptr : rows[0].alpha,
-                       rows[1].colour, rows[1].alpha,
-                       rows[2].colour, where.width};
+        InitialRow row{rows[0].colour,
+                       type == INITIAL_COLOR || type == INITIAL_INDEXED ? nullptr : rows[0].alpha,
+                       rows[1].colour,
+                       rows[1].alpha,
+                       rows[2].colour,
+                       where.width};
         if (channel) {
             initial_channel(row, bytes);
+        } else if (indexed) {
+            initial_indexed(row, bytes, colour, opacity);
         } else if (dissolve) {
             // Dissolved alpha stands in for the source's, and the row is written as one
             // with alpha.
