@@ -8,6 +8,7 @@
 #include "document/CommandLock.h"
 #include "document/GuideRecord.h"
 #include "document/OptimizeDlg.h"
+#include "document/PathRecord.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "formats/MetadataBlock.h"
@@ -109,6 +110,11 @@ void CImageDoc::FreeContents()
     if (m_pGuides)
         DeleteAllOf(*m_pGuides);
     m_pGuides.reset();
+    std::vector<PathRecord*> paths;
+    paths.swap(m_paths);
+    for (PathRecord* path : paths)
+        path_free(path);
+    m_nActivePath = -1;
 }
 
 void CImageDoc::ClearLayers()
