@@ -14,7 +14,7 @@ class CImageDoc;
 // The largest work file that is read; larger files fail to open before anything is read.
 inline constexpr std::size_t kMaxWorkFileBytes = std::size_t(4) << 30;
 
-// The document as the bytes of a work file.
+// The document as the bytes of a work file; empty when it could not be written.
 std::vector<BYTE> WriteWorkFileBytes(CImageDoc& doc);
 
 // Empties the document and reads the work-file bytes into it. FALSE when they are not a
