@@ -1,0 +1,16 @@
+#pragma once
+// The new-image request that the creating commands leave in the program state
+// block for the document to read while it creates itself.
+
+#include <string>
+
+#include "app/state/program_state.h"
+
+// "Untitled-" followed by `number`: the title of an untitled image.
+std::string UntitledTitle(int number);
+
+// A new image of `size` that takes its picture from the clipboard, titled
+// `title`: a 24-bit work-file image at the screen's resolution, without
+// background colour, source or saved options.
+void FillClipboardImageRequest(ProgramState &state, SIZE size,
+                               const std::string &title);

@@ -1,0 +1,23 @@
+#pragma once
+// Texts and string ids of the application's own commands, and the product's web pages.
+
+#include "platform/win_types.h"
+
+inline constexpr UINT IDS_UNTITLED_PREFIX = 47946; // "Untitled-", followed by the counter
+inline constexpr UINT IDS_PASTE_FAILED = 48110;    // "Fails to paste in image."
+inline constexpr UINT IDS_SELECT_FOLDER = 56;
+
+inline constexpr const char* kCreateFromClipboardFailed = "Failed to create image from clipboard!";
+inline constexpr const char* kPasteLayerName = "Paste As";
+
+// The product's web site; the pages are paths below it.
+inline constexpr const char* kProductSite = "https://www.velmora.example/";
+inline constexpr const char* kTutorialsPagePath = "zj/tutorial/";
+inline constexpr const char* kSupportPagePath = "support.html";
+inline constexpr const char* kUpdatePagePath = "update/index.htm";
+// The update page learns the product, its version and build, the language and the
+// installation.
+inline constexpr const char* kUpdateQueryFormat = "?app=%s&type=%s&ver=%s&build=%s&lang=%s&iid=%s";
+inline constexpr const char* kUpdateQueryApp = "zj";
+inline constexpr const char* kUpdateQueryType = "000000000";
+inline constexpr const char* kUpdateQueryLanguage = "eng";
