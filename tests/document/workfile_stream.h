@@ -100,3 +100,14 @@ inline std::int64_t FirstDifference(const std::vector<BYTE>& a, const std::vecto
             return static_cast<std::int64_t>(i);
     return a.size() == b.size() ? -1 : static_cast<std::int64_t>(common);
 }
+
+// Fields 3 to 18 of the document record as the tests write them: a work file of 72 dpi with
+// no transparent colour, and save settings with quality 75 and no palette.
+inline void WritePlainFileFields(StreamWriter& w)
+{
+    w.Int(200).Int(0).Int(0).Int(-1).Int(0);
+    w.Text("").Text("").Text("");
+    w.Int(72).Int(72).Int(0);
+    w.Int(75).Int(0).Int(2).Int(0).Int(1).Int(0).Int(0).Int(0).Int(-1).Int(0).Int(0).Int(0).Int(24);
+    w.Dword(0).Text("").Text("%f (%n)");
+}

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/settings/profile.h"
+#include "document/ImageDoc.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "document/WorkFile.h"
+#include "platform/message_box.h"
+#include "test_support_layers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorkFileDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMessagePrompter(prompter);
+        folder = fs::temp_directory_path() / ("velmora-workfile-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        SetMessagePrompter(nullptr);
+        WriteProfileString("image optimize", nullptr, nullptr);
+        fs::remove_all(folder);
+    }
+
+    std::shared_ptr<RecordingPrompter> prompter = std::make_shared<RecordingPrompter>();
+    fs::path folder;
+};
+
+void FillTwoLayers(CImageDoc& doc)
+{
+    doc.SetCanvasSize(4, 3);
+    doc.AddLayer(NewImageLayer("Bottom", 4, 3, 0x10), -1, FALSE, FALSE);
+    doc.AddLayer(NewImageLayer("Top", 2, 2, 0x90, 1, 1), -1, FALSE, FALSE);
+}
+
+std::vector<BYTE> FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> chars{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+    return {chars.begin(), chars.end()};
+}
+
+TEST_F(WorkFileDiskTest, SavedFileOpensAgainWithItsLayers)
+{
+    CImageDoc doc;
+    FillTwoLayers(doc);
+    const std::string path = (folder / "picture.zjw").string();
+    ASSERT_TRUE(SaveWorkFile(doc, path));
+    EXPECT_EQ(FileBytes(path), WriteWorkFileBytes(doc));
+
+    CImageDoc opened;
+    ASSERT_TRUE(LoadWorkFile(opened, path));
+    EXPECT_EQ(StackNames(opened.GetLayerList()), (std::vector<std::string>{"Top", "Bottom"}));
+    EXPECT_EQ(opened.GetActiveLayer(), opened.GetLayerList().GetTop());
+    EXPECT_TRUE(prompter->prompts.empty());
+    // Only the work file itself is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(WorkFileDiskTest, MissingFileIsReportedAndLeavesTheDocumentEmpty)
+{
+    CImageDoc doc;
+    FillTwoLayers(doc);
+    EXPECT_FALSE(LoadWorkFile(doc, (folder / "missing.zjw").string()));
+    EXPECT_EQ(doc.GetLayerList().GetCount(), 0);
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_EQ(prompter->prompts[0].text, "Failed to open document.");
+}
+
+TEST_F(WorkFileDiskTest, FailedSaveKeepsTheOldFileAndReportsNothing)
+{
+    CImageDoc doc;
+    FillTwoLayers(doc);
+    EXPECT_FALSE(SaveWorkFile(doc, (folder / "no such folder" / "picture.zjw").string()));
+
+    // A folder standing where the file should go cannot be replaced.
+    const fs::path blocked = folder / "blocked.zjw";
+    fs::create_directories(blocked / "inside");
+    EXPECT_FALSE(SaveWorkFile(doc, blocked.string()));
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+    EXPECT_TRUE(prompter->prompts.empty());
+}
+
+} // namespace
