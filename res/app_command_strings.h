@@ -5,10 +5,14 @@
 
 inline constexpr UINT IDS_UNTITLED_PREFIX = 47946; // "Untitled-", followed by the counter
 inline constexpr UINT IDS_PASTE_FAILED = 48110;    // "Fails to paste in image."
-inline constexpr UINT IDS_SELECT_FOLDER = 56;
+inline constexpr UINT IDS_OPEN_FILTER = 30211;     // the Open dialog's filter list
+inline constexpr UINT IDS_GET_FILE_NAME = 559;     // the Open dialog's title
 
 inline constexpr const char* kCreateFromClipboardFailed = "Failed to create image from clipboard!";
 inline constexpr const char* kPasteLayerName = "Paste As";
+// %s: how many files failed.
+inline constexpr const char* kLayersLoadFailed = "Failed to load %s image(s).";
+inline constexpr const char* kOverlayLoadFailed = "Failed to load %s image as texture overlay.";
 
 // The product's web site; the pages are paths below it.
 inline constexpr const char* kProductSite = "https://www.velmora.example/";

@@ -10,18 +10,18 @@
 // The picture for the image side (pasting).
 class DesktopImageClipboard : public ImageClipboard {
 public:
-  HGLOBAL GetDib() override { return nullptr; }
-  cairo_surface_t *GetBitmap() override;
-  bool HasImage() override;
+    HGLOBAL GetDib() override { return nullptr; }
+    cairo_surface_t* GetBitmap() override;
+    bool HasImage() override;
 };
 
 // The picture's size for the commands that ask it before they make an image.
 class DesktopClipboardAccess : public ClipboardAccess {
 public:
-  bool Open(HWND) override { return true; }
-  void Close() override {}
-  HGLOBAL GetDib() override { return nullptr; }
-  bool GetBitmapSize(SIZE *out) override;
+    bool Open(HWND) override { return true; }
+    void Close() override {}
+    HGLOBAL GetDib() override { return nullptr; }
+    bool GetBitmapSize(SIZE* out) override;
 };
 
 // Installs both for the running program; RemoveDesktopClipboard puts the empty

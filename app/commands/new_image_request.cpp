@@ -4,22 +4,23 @@
 #include "res/app_command_strings.h"
 #include "res/file_type_codes.h"
 
-std::string UntitledTitle(int number) {
-  return LoadResString(IDS_UNTITLED_PREFIX) + std::to_string(number);
+std::string UntitledTitle(int number)
+{
+    return LoadResString(IDS_UNTITLED_PREFIX) + std::to_string(number);
 }
 
-void FillClipboardImageRequest(ProgramState &state, SIZE size,
-                               const std::string &title) {
-  state.newImageWidth = size.cx;
-  state.newImageHeight = size.cy;
-  state.openFilterIndex = kOpenFromClipboardOrScanner;
-  state.currentFileType = FILETYPE_ZJW;
-  state.currentFileName = title;
-  ImageParams &params = state.imageParams;
-  params.newImageSource = nullptr;
-  params.newImageTransparent = 0;
-  params.newImageSaveOptions = nullptr;
-  params.newImageBitsPerPixel = 24;
-  params.newImageBackground = -1;
-  params.newImageResolution = state.screenDpiX;
+void FillClipboardImageRequest(ProgramState& state, SIZE size, const std::string& title)
+{
+    state.newImageWidth = size.cx;
+    state.newImageHeight = size.cy;
+    state.openFilterIndex = kOpenFromClipboardOrScanner;
+    state.currentFileType = FILETYPE_ZJW;
+    state.currentFileName = title;
+    ImageParams& params = state.imageParams;
+    params.newImageSource = nullptr;
+    params.newImageTransparent = 0;
+    params.newImageSaveOptions = nullptr;
+    params.newImageBitsPerPixel = 24;
+    params.newImageBackground = -1;
+    params.newImageResolution = state.screenDpiX;
 }

@@ -12,5 +12,4 @@ std::string UntitledTitle(int number);
 // A new image of `size` that takes its picture from the clipboard, titled
 // `title`: a 24-bit work-file image at the screen's resolution, without
 // background colour, source or saved options.
-void FillClipboardImageRequest(ProgramState &state, SIZE size,
-                               const std::string &title);
+void FillClipboardImageRequest(ProgramState& state, SIZE size, const std::string& title);

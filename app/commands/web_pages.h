@@ -5,20 +5,19 @@
 #include <string>
 
 enum class WebPage {
-  Tutorials, // samples and tutorials
-  Support,
-  CheckUpdate, // the update page, told the version, build and installation
+    Tutorials, // samples and tutorials
+    Support,
+    CheckUpdate, // the update page, told the version, build and installation
 };
 
 // The full address of `page`. The update page carries `installationId` (empty
 // when the installation has none).
-std::string WebPageAddress(WebPage page,
-                           const std::string &installationId = std::string());
+std::string WebPageAddress(WebPage page, const std::string& installationId = std::string());
 
 // Asks the desktop to show `address`; false when it could not.
-bool OpenWebPage(const std::string &address);
+bool OpenWebPage(const std::string& address);
 
 // Replaces how OpenWebPage reaches the desktop (tests record the addresses); an
 // empty function restores the desktop's browser.
-using UrlOpener = std::function<bool(const std::string &address)>;
+using UrlOpener = std::function<bool(const std::string& address)>;
 void SetUrlOpener(UrlOpener opener);
