@@ -11,7 +11,13 @@
 
 #include "app/files/FileTypeGroups.h"
 #include "document/Channel.h"
+#include "document/GuideRecord.h"
+#include "document/ImageDoc.h"
+#include "document/PathRecord.h"
 #include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "document/WorkFile.h"
+#include "formats/MetadataBlock.h"
 #include "formats/bmp/BmpFile.h"
 #include "image/DibImage.h"
 #include "platform/archive.h"
@@ -100,6 +106,60 @@ void WritePaletteSeed()
     WriteSeed("raw_palette", "16colours.pal", triplets);
 }
 
+CSprite* NewImageLayer(const char* name, int width, int height, int x, int y)
+{
+    auto* layer = new CSprite;
+    layer->m_pImage = NewImage(width, height, 24).release();
+    layer->AttachImageAtView(nullptr, nullptr);
+    layer->SetImageOffset(x, y);
+    layer->SetName(name);
+    return layer;
+}
+
+// Two documents: one of each plain part (layer, selection, alpha channel, comment, path,
+// guide), and one of what the extension block carries (a layer mask with its flags, a linked
+// layer, a floating layer below the top, a metadata record).
+void WriteWorkFileSeeds()
+{
+    const BYTE red[3] = {0, 0, 255};
+    {
+        CImageDoc doc;
+        doc.SetCanvasSize(6, 4);
+        doc.AddLayer(NewImageLayer("Layer 1", 6, 4, 0, 0), -1, FALSE, FALSE);
+        CChannel* selection = CChannel::NewSelection(6, 4, &doc);
+        selection->CombineRect(CHANNEL_OP_ADD, 1, 1, 3, 2);
+        doc.SetSelection(selection);
+        doc.GetAlphaChannels().push_back(CChannel::NewChannel(6, 4, "Alpha 1", 50, red, &doc));
+        doc.AddMetadataBlock(metadata_block_new("comment", 1, 8, "comment", METADATA_KIND_BYTES));
+        auto* path = new PathRecord;
+        path->points = new PathPointList;
+        path->points->AddTail(path_point_new(PATH_POINT_ANCHOR, 1.0, 2.0));
+        path->name = "Outline";
+        doc.GetPathList().push_back(path);
+        doc.EnsureGuideList().push_back(new GuideRecord{0, 3, 1});
+        WriteSeed("workfile", "small_document.zjw", WriteWorkFileBytes(doc));
+    }
+    {
+        CImageDoc doc;
+        doc.SetCanvasSize(6, 4);
+        CSprite* base = doc.AddLayer(NewImageLayer("Base", 6, 4, 0, 0), -1, FALSE, FALSE);
+        base->m_bLinked = TRUE;
+        CSprite* floating = NewImageLayer("Floating", 2, 2, 1, 1);
+        floating->SetFloatTarget(base->GetImage());
+        doc.SetFloatingLayer(floating);
+        doc.AddLayer(floating, -1, FALSE, FALSE);
+        CSprite* masked = NewImageLayer("Masked", 3, 2, 2, 1);
+        masked->SetLayerMask(CChannel::NewLayerMask(&doc, 3, 2, "Mask", 50, red, nullptr));
+        masked->m_bMaskEnabled = TRUE;
+        masked->m_bPositionLocked = TRUE;
+        doc.GetLayerList().AddTop(masked);
+        MetadataRecord record{metadata_strdup("APP1"), 4, metadata_bytes_dup("Exif", 4)};
+        doc.AddMetadataBlock(
+            metadata_block_new("APP1", 0, sizeof record, &record, METADATA_KIND_RECORD));
+        WriteSeed("workfile", "masks_floating_record.zjw", WriteWorkFileBytes(doc));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,5 +173,6 @@ int main(int argc, char** argv)
     WriteRegistrySeed();
     WriteSideFileSeed();
     WritePaletteSeed();
+    WriteWorkFileSeeds();
     return 0;
 }
