@@ -214,7 +214,8 @@ BOOL CSprite::LoadImageFile(const char* path, HWND view, int)
         return FALSE;
     delete m_pImage;
     m_pImage = image.release();
-    AttachImageAtOrigin(view, nullptr);
+    // Without a view the image joins the layer's own document.
+    AttachImageAtOrigin(view, m_pDoc);
     if (result != 1) {
         // A layered file: this image holds its last layer. The other layers are not taken
         // over here; the record is freed.

@@ -35,12 +35,10 @@ TEST(ChannelScale, ResamplesTheMaskWithUndo)
     ASSERT_EQ(mask->GetWidth(), 8);
     ASSERT_EQ(mask->GetHeight(), 6);
     EXPECT_EQ(doc.GetUndoName(), "Select Scale");
-    RECT bounds;
-    EXPECT_TRUE(mask->GetBounds(
-        reinterpret_cast<int*>(&bounds.left), reinterpret_cast<int*>(&bounds.top),
-        reinterpret_cast<int*>(&bounds.right), reinterpret_cast<int*>(&bounds.bottom)));
-    EXPECT_EQ(bounds.right, 4);
-    EXPECT_EQ(bounds.bottom, 3);
+    int x1, y1, x2, y2;
+    EXPECT_TRUE(mask->GetBounds(&x1, &y1, &x2, &y2));
+    EXPECT_EQ(x2, 4);
+    EXPECT_EQ(y2, 3);
     EXPECT_EQ(mask->GetImage()->GetOwnerChannel(), mask.get());
     EXPECT_EQ(mask->GetImage()->GetOwnerKind(), kOwnerChannel);
 

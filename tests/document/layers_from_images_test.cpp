@@ -296,9 +296,13 @@ TEST_F(LayerFileLoading, LoadsAnImageAtTheOrigin)
     const std::string path = (folder / "picture.bmp").string();
     ASSERT_TRUE(WriteBmpFile(picture.GetHandle(), path.c_str(), nullptr));
 
+    CImageDoc doc;
     std::unique_ptr<CSprite> layer(NewImageLayer("Layer", 2, 2, 0, 4, 4));
+    layer->SetDocument(&doc);
     EXPECT_TRUE(layer->LoadImageFile(path.c_str(), nullptr, 0));
     EXPECT_EQ(layer->GetWidth(), 5);
+    EXPECT_EQ(layer->GetImage()->GetDocument(), &doc);
+    EXPECT_EQ(layer->GetImage()->GetOwnerLayer(), layer.get());
     EXPECT_EQ(layer->GetImage()->GetPixelValue(4, 1), LONG(RGB(30, 20, 10)));
     int x, y;
     layer->GetPosition(&x, &y);
