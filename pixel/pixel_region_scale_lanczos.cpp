@@ -136,11 +136,19 @@ bool pixel_region_scale_lanczos(const PixelRegion* src, const PixelRegion* dst)
 
     auto table = lanczos_lookup_table();
     LanczosWindow window(src, packed);
-    if (!table || !window.allocate())
+    // The horizontal taps are the same on every row: worked out once per column.
+    auto columnWeights = resample_buffer<double>(static_cast<std::size_t>(dw) * kWindowRows);
+    auto columnIndex = resample_buffer<int>(dw);
+    if (!table || !columnWeights || !columnIndex || !window.allocate())
         return false;
+    for (int x = 0; x < dw; ++x) {
+        int fx;
+        source_position(x, scaleX, &columnIndex[x], &fx);
+        tap_weights(table.get(), columnIndex[x], fx, sw, &columnWeights[x * kWindowRows]);
+    }
     const bool alpha = pixel_region_has_alpha(src);
     const int colours = alpha ? packed - 1 : packed;
-    double wx[kWindowRows], wy[kWindowRows];
+    double wy[kWindowRows];
     for (int y = 0; y < dh; ++y) {
         int iy, fy;
         source_position(y, scaleY, &iy, &fy);
@@ -148,9 +156,8 @@ bool pixel_region_scale_lanczos(const PixelRegion* src, const PixelRegion* dst)
         window.move_to(iy);
         BYTE* o = out.get();
         for (int x = 0; x < dw; ++x, o += packed) {
-            int ix, fx;
-            source_position(x, scaleX, &ix, &fx);
-            tap_weights(table.get(), ix, fx, sw, wx);
+            const int ix = columnIndex[x];
+            const double* wx = &columnWeights[static_cast<std::ptrdiff_t>(x) * kWindowRows];
             // Only taps inside the source carry weight; the others are skipped.
             const int first = std::max(-kRadius, -ix), last = std::min(kRadius, sw - 1 - ix);
             double sums[4] = {0, 0, 0, 0};

@@ -139,6 +139,13 @@ TEST(PixelRegionScale, LanczosKeepsFlatAreasAndIgnoresTransparentColour)
     EXPECT_GT(out[1], out[7]) << "alpha falls off towards the transparent pixel";
 }
 
+// Two taps inside the source at each point, read from the table at 4000 steps a unit:
+// x = 1 weighs the pixels by L(0.125) and L(0.625), x = 0 overshoots below 0 and is clamped.
+TEST(PixelRegionScale, LanczosWorkedValues)
+{
+    EXPECT_EQ(scaled(2, 1, 1, false, {0, 255}, 3, 1, INTERPOLATION_LANCZOS), (Values{0, 79, 175}));
+}
+
 TEST(PixelRegionScale, LanczosBelowTheSmallestScaleWritesNothing)
 {
     TempBufferPtr src = blank_buffer(200, 200, 1, false, 50);
