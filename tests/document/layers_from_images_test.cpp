@@ -11,10 +11,12 @@
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
+#include "document/UndoDoc.h"
 #include "formats/bmp/BmpFile.h"
 #include "image/DibImage.h"
 #include "pixel/pixel_region_scale.h"
 #include "platform/message_box.h"
+#include "res/document_undo_kinds.h"
 #include "test_support.h"
 #include "test_support_layers.h"
 
@@ -191,6 +193,32 @@ TEST(ResizeToCanvas, CoversTheCanvasWithTheBackgroundColour)
     EXPECT_EQ(image->GetPixelValue(2, 3), LONG(RGB(10, 10, 10)));
     EXPECT_EQ(image->GetPixelValue(0, 0), LONG(RGB(9, 8, 7)));
     EXPECT_EQ(doc.GetUndoName(), "Layer Resize To Image");
+}
+
+// A floating layer gives its target's pixels back before the resize and keeps them again
+// after it, all in the one group.
+TEST(ResizeToCanvas, FloatingLayerRestoresAndSavesItsBackground)
+{
+    ScopedUndoLevel level{40, TRUE};
+    CImageDoc doc;
+    doc.SetCanvasSize(6, 6);
+    CSprite* target = doc.AddLayer(NewImageLayer("Target", 6, 6, 50), 0, FALSE, TRUE);
+    CSprite* floating = doc.AddLayer(NewImageLayer("Float", 2, 2, 200, 1, 1), 0, FALSE, TRUE);
+    floating->SetDocument(&doc);
+    floating->SetFloatTarget(target->GetImage());
+    floating->SaveFloatingBackground(FALSE);
+    floating->SetTargetRestored(FALSE);
+
+    floating->ResizeToCanvas(TRUE);
+    std::vector<int> kinds;
+    for (const auto& step : doc.GetUndoArray())
+        kinds.push_back(step->m_nKind);
+    EXPECT_EQ(kinds, (std::vector<int>{UNDO_KIND_GROUP_BEGIN, UNDO_KIND_FLOAT_RESTORE_BACKGROUND,
+                                       UNDO_KIND_LAYER_IMAGE, UNDO_KIND_FLOAT_STORE_BACKGROUND,
+                                       UNDO_KIND_GROUP_END}));
+    EXPECT_TRUE(floating->IsTargetRestored());
+    EXPECT_EQ(floating->GetWidth(), 6);
+    floating->SetFloatTarget(nullptr);
 }
 
 TEST(ScaleLayer, ByFactorsRoundsSizeAndPlace)
