@@ -48,6 +48,7 @@ CImageDoc::CImageDoc()
 {
     m_pLayers->SetDocument(this);
     RegisterCommands();
+    RegisterOpenCommands();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }

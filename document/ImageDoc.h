@@ -25,6 +25,7 @@ class COptimizeDlg;
 class CSprite;
 class CSpriteList;
 struct ChannelImageUndo;
+struct ImportImage;
 struct GuideRecord;
 struct LayerImageUndo;
 struct LayerMaskUndo;
@@ -57,6 +58,23 @@ public:
     // Appends every layer of the stack, top first, to the activation list.
     void FillActivationList();
 
+    // --- Opening and creating (ImageDocOpen.cpp) ----------------------------------------------
+    // Fills the document from `path` as a document of its file type (200: the work file).
+    BOOL OnOpenDocument(const std::string& path) override;
+    // Fills the document as a new image from the state block's new-image fields.
+    BOOL OnNewDocument() override;
+    // Makes the document a one-layer document of an image loaded from `path`.
+    void InitFromImageFile(CDibImage* image, const std::string& path, int width, int height);
+    // Adds the layers, masks, channels and metadata of a layered import, then frees it.
+    void AddImportLayers(ImportImage* import);
+    // Makes a new, still empty document a one-layer document of `image`.
+    void InitFromImage(CDibImage* image, const std::string& name);
+    // Reads the document again from `path`; FALSE when that fails.
+    BOOL Reload(const std::string& path);
+    int GetFileSize() const { return m_nFileSize; }
+    BOOL HasTransparentBackground() const { return m_bTransparentBackground; }
+    const std::string& GetWebName() const { return m_strWebName; }
+
     // --- Identity and file ------------------------------------------------------------------
     int GetSerialNumber() const { return m_nSerial; }
     int GetFileType() const { return m_nFileType; }
@@ -71,6 +89,36 @@ public:
     // 6) into the emptied document with undo off. A record that cannot be read is reported
     // ("Invalid Velmora file format"), fails the archive and leaves the document empty.
     void Serialize(CArchive& ar);
+
+    // --- Saving and export (ImageDocSave.cpp) ----------------------------------------------
+    // Writes the work file; on success the document takes the path and the file's size and
+    // is no longer modified. A failure is reported and changes nothing.
+    BOOL OnSaveDocument(const std::string& path);
+    // Saves to the document's own path in its own file type (the work file, or an export
+    // with the save settings); Save As when it has no path or its type has no writer.
+    // Only a save that succeeded clears the modified flag, with or without `keepState`.
+    BOOL SaveImage(BOOL noDialog, int value, BOOL keepState);
+    // Asks for a path through the installed chooser (ImageDocSave.h), then SaveAsPath.
+    BOOL SaveAs();
+    // Save As once the path and the filter entry (counted from 1) were chosen: the work file
+    // for the first entry or an extension without writer, else an export. The document takes
+    // the path and its file type only when the file was written.
+    BOOL SaveAsPath(const std::string& path, int filterIndex);
+    void OnFileSave();
+    void OnFileSaveAs();
+    // The framework's save before closing: Save As without a path, else SaveImage.
+    BOOL DoSave(const std::string& path, BOOL replace);
+    // The path with the current save format's extension when it has none.
+    std::string MakeSavePath(const std::string& path) const;
+    // Writes the visible layers as one image in the current save format; the decided steps
+    // (ImageDocSave.h) say whether the one visible layer is written as it is or the
+    // composite of the visible layers. Failures are reported.
+    BOOL ExportFlattenedImage(int mode, const std::string& path, BOOL asSaveAs, BOOL noDialog,
+                              int value);
+    // The per-format options of the current save format; FALSE when cancelled.
+    BOOL AskSaveOptions(BOOL noDialog, int value);
+    // Whether a JPEG export writes the "Wave" block's APP2 marker back.
+    BOOL GetSoundBlockFlag() const { return m_bSoundBlock; }
 
     // --- Modes and small lookups ------------------------------------------------------------
     BOOL IsCanvasMode() const { return m_nEditMode == EDIT_MODE_CANVAS; }
@@ -308,6 +356,11 @@ private:
     void WriteWorkFile(CArchive& ar);
     // FALSE when the record is damaged; what was read stays for the caller to discard.
     BOOL ReadWorkFile(CArchive& ar);
+    void RegisterOpenCommands();
+    BOOL OpenWorkFile(const std::string& path);
+    BOOL OpenImageFile(const std::string& path);
+    // The image of a new document: adopted, pasted, given or made; null when none can be had.
+    CDibImage* MakeNewDocumentImage(BOOL& result);
     // Frees layers, undo steps, composites, channels, metadata and guides.
     void FreeContents();
     void FreeUndoArrays();

@@ -124,6 +124,7 @@ public:
     // Hands the mask over (the caller owns it) and leaves the layer without one.
     CChannel* DetachMask();
     BOOL IsMaskEnabled() const { return m_bMaskEnabled; }
+    void StoreMaskEnabled(BOOL enabled) { m_bMaskEnabled = enabled; }
     BOOL IsMaskShown() const { return m_bMaskShown; }
     BOOL IsMaskEdited() const { return m_bMaskEdited; }
     // Only a layer with a mask can have it edited.

@@ -6,6 +6,10 @@
 
 #include "platform/command_router.h"
 
+// Puts `path` at the top of the application's recent-file list; nothing without one
+// (app/recent/).
+void AddToRecentFileList(const std::string& path);
+
 class CDocument : public CommandTarget {
 public:
     ~CDocument() override = default;
@@ -24,6 +28,13 @@ public:
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(const std::string& title) { m_title = title; }
     const std::string& GetPathName() const { return m_pathName; }
+    // Stores the path; with addToRecent it goes to the top of the recent-file list.
+    virtual void SetPathName(const std::string& path, BOOL addToRecent = TRUE)
+    {
+        m_pathName = path;
+        if (addToRecent && !path.empty())
+            AddToRecentFileList(path);
+    }
 
 private:
     std::string m_title;

@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/open/command_line_files.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/ZentroApp.h"
 #include "app/shell/command_images.h"
@@ -111,6 +112,7 @@ int CMainFrame::OnCreate()
     CreateImageToolbar();
     CreateToolOptionsPane();
     CreatePalettePanes();
+    RegisterOpenCommands();
     return 0;
 }
 
@@ -277,6 +279,7 @@ CommandChain CMainFrame::CommandChainWithoutApp()
 void CMainFrame::OnCopyData(const COPYDATASTRUCT* data)
 {
     m_lastCommandLine = CommandLineFromCopyData(data);
+    OpenCommandLineFiles(this, data);
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -58,6 +58,16 @@ public:
     // Shows status text in the active image window's status bar.
     void ShowStatusText(const std::string& text);
 
+    // --- Opening files (app/open/main_frame_open.cpp) ----------------------------------------
+    // Opens the state block's current file: a shortcut's target, of the type its name shows
+    // unless keepFileType. The document, or null when nothing was opened.
+    CDocument* OpenCurrentFile(BOOL keepFileType, BYTE reserved);
+    // The Open command: the files chosen in the Open dialog, one after the other.
+    void OnFileOpen();
+    void OnUpdateFileOpen(CCmdUI* ui);
+    // Files dropped on the frame: only the first opens.
+    void OnDropFiles(const std::vector<std::string>& files);
+
     // The command line handed over last by WM_COPYDATA.
     const std::string& LastHandedOverCommandLine() const { return m_lastCommandLine; }
 
@@ -79,6 +89,7 @@ private:
     void CreateToolOptionsPane();
     void CreatePalettePanes();
     void OnCopyData(const struct COPYDATASTRUCT* data);
+    void RegisterOpenCommands();
 
     struct CommandPane {
         QWidget* widget;

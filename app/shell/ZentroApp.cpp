@@ -19,6 +19,8 @@
 #include "app/settings/profile.h"
 #include "app/state/program_state.h"
 #include "app/shell/single_instance.h"
+#include "app/recent/RecentFileList.h"
+#include "app/recent/recent_file_menu.h"
 #include "platform/crt_random.h"
 #include "platform/string_table.h"
 
@@ -28,9 +30,15 @@ constexpr UINT IDS_MAIN_WINDOW_TITLE = 10781;
 
 CZentroApp* g_theApp = nullptr;
 
+// "-name", or "/name" that is no path: on Linux a leading '/' also starts every full path.
 bool IsSwitch(const std::string& arg)
 {
-    return !arg.empty() && (arg[0] == '/' || arg[0] == '-');
+    if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-'))
+        return false;
+    if (arg[0] == '-')
+        return true;
+    std::error_code error;
+    return arg.find('/', 1) == std::string::npos && !std::filesystem::exists(arg, error);
 }
 
 bool SwitchIs(const std::string& arg, const char* name)
@@ -64,14 +72,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 
 std::string JoinCommandLine(const std::vector<std::string>& args)
 {
+    // Each argument is one name already, so every file name goes in quotes: the text keeps
+    // the names apart however many there are and whatever they hold.
     std::string line;
-    for (const std::string& arg : args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (!line.empty())
             line += ' ';
-        if (arg.empty() || arg.find_first_of(" \t") != std::string::npos)
-            line += '"' + arg + '"';
-        else
-            line += arg;
+        const bool quote = i == 0 ? arg.empty() || arg.find_first_of(" \t") != std::string::npos
+                                  : !IsSwitch(arg);
+        line += quote ? '"' + arg + '"' : arg;
     }
     return line;
 }
@@ -134,6 +144,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     if (!CreateProgramState())
         return FALSE;
     m_running = true;
+    CreateRecentFileList();
 
     if (!m_pDocTemplate)
         m_pDocTemplate = CreateImageDocTemplate();
@@ -154,6 +165,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
         return chain;
     });
 
+    InstallRecentFileMenu(m_pMainFrame->Actions());
     m_pMainFrame->setWindowTitle(QString::fromStdString(LoadResString(IDS_MAIN_WINDOW_TITLE)));
     g_pProgramState->mainFrameWindow = m_pMainFrame.get();
     ListenForLaterStarts();
@@ -228,6 +240,7 @@ BOOL CZentroApp::OnIdle(LONG count)
 
 void CZentroApp::OnMainFrameClose()
 {
+    SaveRecentFileList();
     for (const std::string& path : m_tempFiles) {
         if (path.empty())
             continue;
@@ -248,6 +261,7 @@ int CZentroApp::ExitInstance()
     m_running = false;
     m_instanceServer.reset();
     m_pMainFrame.reset();
+    m_pRecentFileList.reset();
     m_idle.reset();
     CDockChildWnd::ResetWindowRecords();
     m_tabSettings.Save();

@@ -11,7 +11,9 @@
 #include "app/shell/DocTemplate.h"
 #include "platform/command_router.h"
 
+class CImageDoc;
 class CMainFrame;
+class CMyRecentFileList;
 class IdleDriver;
 class InstanceServer;
 
@@ -45,6 +47,34 @@ public:
     void OnMainFrameClose();
     void AddTempFile(const std::string& path) { m_tempFiles.push_back(path); }
 
+    // --- Opening files (app/open/app_open.cpp) ----------------------------------------------
+    // Opens `path` as a document of `fileType`, or brings the window that shows it already to
+    // the front. A missing file is reported; null when nothing was opened.
+    CDocument* OpenFile(const std::string& path, const std::string& displayName, int reserved,
+                        WORD fileType, int reserved2);
+    // The template whose open document shows `path` (same file, names compared as the file
+    // system does: case-sensitively), that document through `out`; null when none does.
+    CMultiDocTemplate* FindOpenDocument(const std::string& path, CDocument** out) const;
+    CDocument* OpenNewDocument(const std::string& path, const std::string& reserved, WORD fileType);
+    // A document of `fileType` read from `path` (a new image without one) in a new image
+    // window; null when it cannot be made or read (the document reports why).
+    CImageDoc* OpenImageDocument(const char* path, BOOL makeVisible, WORD fileType);
+    // A window for a document built elsewhere; FALSE when none could be made.
+    BOOL OpenDocumentWindow(std::unique_ptr<CDocument> doc);
+    // The documents of the open image windows, oldest window first.
+    std::vector<CDocument*> GetOpenDocuments() const;
+
+    // --- Recent-file list (app/recent/recent_commands.cpp) --------------------------------
+    void AddToRecentFiles(const std::string& path);
+    // The recent-file commands: opens the entry of command `id`.
+    BOOL OnOpenRecentFile(UINT id);
+    void OnUpdateRecentFileMenu(CCmdUI* ui);
+    void ClearRecentFiles();
+    // The entry's text; empty without a list.
+    std::string GetRecentFile(int index) const;
+    int GetRecentFileCount() const;
+    CMyRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
+
     // Replaces the image document template before start-up (tests use their own).
     void UseDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate);
     CMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
@@ -61,11 +91,16 @@ private:
     // about the image types.
     void RegisterOnFirstRun();
     void OnHandOver(const std::string& commandLine);
+    void CreateRecentFileList();
+    void RegisterRecentFileCommands();
+    // The list is written to the profile, emptied first with "Clear History", and deleted.
+    void SaveRecentFileList();
 
     std::unique_ptr<CMultiDocTemplate> m_pDocTemplate;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<IdleDriver> m_idle;
     std::unique_ptr<InstanceServer> m_instanceServer;
+    std::unique_ptr<CMyRecentFileList> m_pRecentFileList;
     MdiTabSettings m_tabSettings;
     std::vector<std::string> m_tempFiles;
     std::string m_commandLine;

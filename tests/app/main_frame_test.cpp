@@ -174,19 +174,19 @@ TEST_F(MainFrameTest, CommandsWithoutReceiverAreDisabledEverywhere)
 {
     CMainFrame* frame = Start();
     frame->UpdateCommandStates();
-    for (UINT id : {ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_UNDO, ID_TOOL_ZOOM, ID_FILTER_BLUR}) {
+    for (UINT id : {ID_FILE_PHOTO_PRINT, ID_FILE_SAVE, ID_EDIT_UNDO, ID_TOOL_ZOOM, ID_FILTER_BLUR}) {
         const std::vector<QAction*> actions = frame->Actions().ActionsFor(id);
         ASSERT_FALSE(actions.empty()) << id;
         for (QAction* action : actions)
             EXPECT_FALSE(action->isEnabled()) << id;
     }
     // A handler anywhere in the chain enables the command at the next refresh.
-    app->OnCommand(ID_FILE_OPEN, [] { Reached("app", ID_FILE_OPEN); });
+    app->OnCommand(ID_FILE_PHOTO_PRINT, [] { Reached("app", ID_FILE_PHOTO_PRINT); });
     frame->UpdateCommandStates();
-    for (QAction* action : frame->Actions().ActionsFor(ID_FILE_OPEN))
+    for (QAction* action : frame->Actions().ActionsFor(ID_FILE_PHOTO_PRINT))
         EXPECT_TRUE(action->isEnabled());
-    frame->Actions().ActionsFor(ID_FILE_OPEN).front()->trigger();
-    EXPECT_EQ(reached, std::vector<std::string>{"app:57601"});
+    frame->Actions().ActionsFor(ID_FILE_PHOTO_PRINT).front()->trigger();
+    EXPECT_EQ(reached, std::vector<std::string>{"app:8836"});
     // The key of the menu text became the action's shortcut.
     EXPECT_EQ(frame->Actions().ActionsFor(ID_FILE_OPEN).front()->shortcut(),
               QKeySequence(QStringLiteral("Ctrl+O")));
@@ -341,7 +341,7 @@ TEST(CommandLine, SwitchesFileNameAndJoining)
     EXPECT_TRUE(ParseCommandLine({"velmora", "-embedding"}).embedding);
     EXPECT_TRUE(ParseCommandLine({"velmora", "/Automation"}).automation);
     EXPECT_EQ(JoinCommandLine({"/opt/vel mora", "a b.jpg", "c.png"}),
-              "\"/opt/vel mora\" \"a b.jpg\" c.png");
+              "\"/opt/vel mora\" \"a b.jpg\" \"c.png\"");
 }
 
 }  // namespace

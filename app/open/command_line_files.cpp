@@ -1,0 +1,66 @@
+#include "app/open/command_line_files.h"
+
+#include <filesystem>
+
+#include "app/shell/MainFrame.h"
+#include "app/shell/hand_over.h"
+#include "app/state/program_state.h"
+
+namespace {
+
+// Where the arguments begin: two characters after the program path's closing quote (the
+// quote and one separator), or one after its first blank; npos when there is no such end.
+std::size_t ArgumentsStart(const std::string& text)
+{
+    if (text[0] == '"') {
+        const std::size_t closing = text.find('"', 1);
+        return closing == std::string::npos ? std::string::npos : closing + 2;
+    }
+    const std::size_t blank = text.find(' ');
+    return blank == std::string::npos ? std::string::npos : blank + 1;
+}
+
+// An existing file that is not a folder (wildcards mean nothing here).
+bool IsExistingFile(const std::string& name)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(name, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+} // namespace
+
+std::vector<std::string> CommandLineFileNames(const std::string& commandLine)
+{
+    std::vector<std::string> names;
+    if (commandLine.empty())
+        return names;
+    std::size_t at = ArgumentsStart(commandLine);
+    while (at < commandLine.size()) {
+        const std::size_t opening = commandLine.find('"', at);
+        if (opening == std::string::npos) {
+            names.push_back(commandLine.substr(at));
+            break;
+        }
+        const std::size_t closing = commandLine.find('"', opening + 1);
+        if (closing == std::string::npos)
+            break;
+        names.push_back(commandLine.substr(opening + 1, closing - opening - 1));
+        at = closing + 2;
+    }
+    return names;
+}
+
+LRESULT OpenCommandLineFiles(CMainFrame* frame, const COPYDATASTRUCT* data)
+{
+    if (!frame || !g_pProgramState)
+        return 0;
+    for (const std::string& name : CommandLineFileNames(CommandLineFromCopyData(data))) {
+        if (!IsExistingFile(name))
+            continue;
+        g_pProgramState->currentFileName = name;
+        g_pProgramState->secondFileName = name;
+        frame->OpenCurrentFile(FALSE, 0);
+    }
+    return 0;
+}

@@ -1,0 +1,147 @@
+// The main frame's half of opening files: the Open command, dropped files, and the one path
+// that every way of opening a file ends in.
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include "app/files/DataFolders.h"
+#include "app/files/FileQueries.h"
+#include "app/files/FileTypeDetect.h"
+#include "app/open/open_dialog.h"
+#include "app/open/shortcuts.h"
+#include "app/settings/profile.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ZentroApp.h"
+#include "app/state/program_state.h"
+#include "app/text/path_utils.h"
+#include "document/CommandLock.h"
+#include "platform/string_table.h"
+#include "res/command_ids.h"
+
+namespace {
+
+constexpr UINT IDS_OPEN_FILTER = 30211;
+constexpr UINT IDS_GET_FILE_NAME = 559; // "Get File Name"
+constexpr int kDefaultOpenFilterIndex = 6; // JPEG
+
+// Takes files dropped anywhere on the frame that no window below took for itself.
+class FileDropFilter : public QObject {
+public:
+    explicit FileDropFilter(CMainFrame* frame) : QObject(frame), m_frame(frame) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_frame)
+            return false;
+        if (event->type() == QEvent::DragEnter) {
+            auto* enter = static_cast<QDragEnterEvent*>(event);
+            if (!LocalFiles(enter->mimeData()).empty()) {
+                enter->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const std::vector<std::string> files = LocalFiles(drop->mimeData());
+            if (!files.empty()) {
+                drop->acceptProposedAction();
+                m_frame->OnDropFiles(files);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static std::vector<std::string> LocalFiles(const QMimeData* data)
+    {
+        std::vector<std::string> files;
+        if (data && data->hasUrls())
+            for (const QUrl& url : data->urls())
+                if (url.isLocalFile())
+                    files.push_back(url.toLocalFile().toStdString());
+        return files;
+    }
+
+    CMainFrame* m_frame;
+};
+
+// The state block names `file` as the one to open.
+void MakeCurrentFile(const std::string& file)
+{
+    g_pProgramState->currentFileName = file;
+    g_pProgramState->secondFileName = file;
+}
+
+} // namespace
+
+void CMainFrame::RegisterOpenCommands()
+{
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnUpdateCommand(ID_FILE_OPEN, [this](CCmdUI* ui) { OnUpdateFileOpen(ui); });
+    OnCommand(ID_FILE_OPEN_CURRENT, [this] { OpenCurrentFile(FALSE, 0); });
+    setAcceptDrops(true);
+    installEventFilter(new FileDropFilter(this));
+}
+
+void CMainFrame::OnUpdateFileOpen(CCmdUI* ui)
+{
+    ui->Enable(!IsCommandLocked());
+}
+
+void CMainFrame::OnFileOpen()
+{
+    if (!g_pProgramState)
+        return;
+    OpenDialogRequest request;
+    request.title = LoadResString(IDS_GET_FILE_NAME);
+    request.folder = GetProfileString("open", "folder", GetOriginalsFolder().c_str());
+    request.filter = LoadResString(IDS_OPEN_FILTER) + "|";
+    request.filterIndex = GetProfileInt("open", "index", kDefaultOpenFilterIndex);
+    request.multipleFiles = true;
+    const OpenDialogAnswer answer = RunOpenDialog(this, request);
+    if (!answer.ok)
+        return;
+    WriteProfileInt("open", "index", answer.filterIndex);
+    for (std::size_t i = 0; i < answer.files.size(); ++i) {
+        // The folder is kept before anything opens, so it is kept even when opening fails.
+        if (i == 0)
+            WriteProfileString("open", "folder", GetFolderPart(answer.files[i]).c_str());
+        MakeCurrentFile(answer.files[i]);
+        g_pProgramState->openFilterIndex = static_cast<WORD>(answer.filterIndex);
+        OpenCurrentFile(FALSE, 0);
+    }
+}
+
+void CMainFrame::OnDropFiles(const std::vector<std::string>& files)
+{
+    // Only the first of several dropped files opens.
+    if (files.empty() || !g_pProgramState)
+        return;
+    MakeCurrentFile(files.front());
+    OpenCurrentFile(FALSE, 0);
+}
+
+CDocument* CMainFrame::OpenCurrentFile(BOOL keepFileType, BYTE /*reserved*/)
+{
+    CZentroApp* app = m_app ? m_app : AfxGetApp();
+    if (!app || !g_pProgramState)
+        return nullptr;
+    ProgramState& state = *g_pProgramState;
+    std::string file = state.currentFileName;
+    if (IsShortcutName(file)) {
+        std::string target;
+        if (ResolveShortcut(file, target)) {
+            state.secondFileName = target;
+            // A shortcut to nothing opens nothing, and says nothing.
+            if (!FileExists(target))
+                return nullptr;
+            file = target;
+        }
+    }
+    if (!keepFileType)
+        SetCurrentFileTypeFromName(file);
+    return app->OpenFile(file, state.currentFileName, 0, state.currentFileType, 0);
+}

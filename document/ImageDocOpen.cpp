@@ -1,0 +1,318 @@
+// Filling a fresh document: from a file (the work file, or any image file through the image
+// loading dispatch) or as a new image; reloading it from its file.
+
+#include <memory>
+
+#include "app/files/FileQueries.h"
+#include "app/settings/profile.h"
+#include "app/shell/frame_globals.h"
+#include "app/state/program_state.h"
+#include "document/Channel.h"
+#include "document/DocumentPalettes.h"
+#include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
+#include "document/OptimizeDlg.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "document/ViewMessages.h"
+#include "document/WorkFile.h"
+#include "formats/ImportImage.h"
+#include "formats/MetadataBlock.h"
+#include "image/DibImage.h"
+#include "pixel/color.h"
+#include "platform/message_box.h"
+#include "platform/string_table.h"
+#include "res/app_command_strings.h"
+#include "res/command_ids.h"
+#include "res/document_strings.h"
+#include "res/file_type_codes.h"
+
+namespace {
+
+// What CDibImage::LoadFile answers besides a layered import.
+constexpr LRESULT kLoadFailed = 0;
+constexpr LRESULT kLoadedOneImage = 1;
+constexpr LRESULT kLoadDeclined = 2;
+
+// Image sources of a new document (the state block's open filter index).
+constexpr WORD kNewFromForeground = 1;
+constexpr WORD kNewFromBackground = 2;
+
+// Blue, green, red: the byte order of a channel's display colour.
+struct ChannelColour {
+    BYTE bgr[3];
+};
+
+ChannelColour ColourOf(const ColorRGBA& colour)
+{
+    BYTE red = 0;
+    BYTE green = 0;
+    BYTE blue = 0;
+    color_get_rgb_uchar(&colour, &red, &green, &blue);
+    return {{blue, green, red}};
+}
+
+void TellTrayPalette()
+{
+    if (HWND tray = FindDocumentPalette(DocumentPalette::Tray, true))
+        SendMessage(tray, WM_DOC_CHANGED);
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The comment a new document carries, with its terminating zero.
+MetadataBlock* NewCommentBlock()
+{
+    const std::string text =
+        GetProfileString("comment", "string", LoadResString(IDS_DEFAULT_COMMENT).c_str());
+    return metadata_block_new("comment", 1, static_cast<DWORD>(text.size() + 1), text.c_str(),
+                              METADATA_KIND_BYTES);
+}
+
+} // namespace
+
+void CImageDoc::RegisterOpenCommands()
+{
+    OnCommand(ID_FILE_RELOAD, [this] {
+        if (GetPathKind(m_strPathName) != PATH_KIND_NONE)
+            Reload(m_strPathName);
+    });
+    OnUpdateCommand(ID_FILE_RELOAD, [this](CCmdUI* ui) {
+        ui->Enable(!m_strPathName.empty() && IsCommandUnlocked());
+    });
+}
+
+BOOL CImageDoc::OnOpenDocument(const std::string& path)
+{
+    const BOOL result = m_nFileType == FILETYPE_ZJW ? OpenWorkFile(path) : OpenImageFile(path);
+    TellTrayPalette();
+    return result;
+}
+
+BOOL CImageDoc::OpenWorkFile(const std::string& path)
+{
+    DisableUndo();
+    const BOOL read = LoadWorkFile(*this, path);
+    EnableUndo();
+    if (!read)
+        return FALSE;
+    // Whatever type the record names, the file is a work file: saving it again must write
+    // the work file, never a flattened export over it.
+    m_nFileType = FILETYPE_ZJW;
+    m_nFileSize = static_cast<int>(GetFileSizeByName(path));
+    SetPathName(path, TRUE);
+    m_strPathName = path;
+    FillActivationList();
+    UpdateAll();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CImageDoc::OpenImageFile(const std::string& path)
+{
+    DeleteContents();
+    auto image = std::make_unique<CDibImage>();
+    image->SetDocument(this);
+    const LRESULT loaded = image->LoadFile(path.c_str(), static_cast<WORD>(m_nFileType), 1);
+    if (loaded == kLoadFailed) {
+        AfxMessageBox(IDS_FAILED_TO_OPEN_DOC, MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    if (loaded == kLoadDeclined)
+        return FALSE;
+    if (loaded == kLoadedOneImage) {
+        const int width = image->GetWidth();
+        const int height = image->GetHeight();
+        InitFromImageFile(image.release(), path, width, height);
+        return TRUE;
+    }
+    auto* import = reinterpret_cast<ImportImage*>(loaded);
+    InitFromImageFile(image.release(), path, import->width, import->height);
+    SetResolution(static_cast<int>(import->xResolution), static_cast<int>(import->yResolution));
+    m_nTiffCompression = import->compression;
+    // The import's layers and channels are part of the file, not steps to undo: the change
+    // counter and the modified flag stay as the open left them.
+    DisableUndo();
+    const int changes = m_nChangeCount;
+    const BOOL modified = IsModified();
+    AddImportLayers(import);
+    m_nChangeCount = changes;
+    SetModifiedFlag(modified);
+    EnableUndo();
+    UpdateAll();
+    return TRUE;
+}
+
+void CImageDoc::InitFromImageFile(CDibImage* image, const std::string& path, int width, int height)
+{
+    CSprite* layer = CreateLayerFromImage(GetImageView(), image, FileNameOf(path).c_str(), 100, 0,
+                                          nullptr, this);
+    DisableUndo();
+    AddLayer(layer, -1, TRUE, FALSE);
+    SetCanvasSize(width, height);
+    NotifyLayerImagesChanged();
+    m_nFileSize = static_cast<int>(GetFileSizeByName(path));
+    m_pOptimizeDlg->InitFromImage(nullptr, m_nFileType, m_bInterlace, image->HasAlpha(),
+                                  static_cast<COLORREF>(m_nTransparentColor));
+    SetPathName(path, TRUE);
+    UpdateAllViews(nullptr, HINT_IMAGE_AREA, image);
+    SetSelection(CChannel::NewSelection(width, height, this));
+    SetModifiedFlag(FALSE);
+    m_strPathName = path;
+    EnableUndo();
+}
+
+void CImageDoc::AddImportLayers(ImportImage* import)
+{
+    if (!import)
+        return;
+    // Readers add the bottom layer first and each new one at the head of the list: taken in
+    // the readers' order, each new layer goes on top.
+    CSprite* active = nullptr;
+    if (import->layers) {
+        for (auto it = import->layers->rbegin(); it != import->layers->rend(); ++it) {
+            ImportLayer* source = *it;
+            CSprite* layer = CreateLayerFromImage(GetImageView(), source->pixels, source->name,
+                                                  source->opacity, source->mode, nullptr, this);
+            source->pixels = nullptr;
+            AddLayer(layer, -1, FALSE, FALSE);
+            layer->StoreLockTransparency(source->preserveTransparency != 0);
+            if (source == import->activeLayer)
+                active = layer;
+            if (ImportChannel* mask = source->mask) {
+                const ChannelColour colour = ColourOf(mask->color);
+                CChannel* channel = CChannel::NewLayerMask(this, mask->width, mask->height, mask->name,
+                                                           mask->opacity, colour.bgr, mask->pixels);
+                if (channel) {
+                    mask->pixels = nullptr;
+                    if (CDibImage* maskImage = channel->GetImage()) {
+                        maskImage->SetOffset(mask->offsetX, mask->offsetY);
+                        maskImage->SetOwnerLayer(layer);
+                    }
+                    layer->SetLayerMask(channel);
+                    layer->StoreMaskEnabled(source->applyMask != 0);
+                }
+            }
+        }
+    }
+    // Each added layer became active in turn; the import's own choice wins.
+    if (active)
+        SetActiveLayer(active);
+    if (import->channels) {
+        for (auto it = import->channels->rbegin(); it != import->channels->rend(); ++it) {
+            ImportChannel* source = *it;
+            const ChannelColour colour = ColourOf(source->color);
+            CChannel* channel = CChannel::NewForImage(source->pixels, source->width, source->height,
+                                                      source->name, 0, colour.bgr, this);
+            if (!channel)
+                continue;
+            source->pixels = nullptr;
+            AddChannel(channel);
+            if (source == import->activeChannel)
+                SetEditedChannelMember(channel);
+        }
+    }
+    for (const MetadataBlock* block : import->metadata)
+        if (MetadataBlock* copy = metadata_block_copy(block))
+            m_metadata.push_back(copy);
+    import_image_free(import);
+}
+
+void CImageDoc::InitFromImage(CDibImage* image, const std::string& name)
+{
+    CSprite* layer = CreateLayerFromImage(GetImageView(), image, name.c_str(), 100, 0, nullptr, this);
+    AddLayer(layer, -1, TRUE, FALSE);
+    SetCanvasSize(image->GetWidth(), image->GetHeight());
+    SetSelection(CChannel::NewSelection(m_nWidth, m_nHeight, this));
+    SetModifiedFlag(FALSE);
+}
+
+CDibImage* CImageDoc::MakeNewDocumentImage(BOOL& result)
+{
+    ProgramState& state = *g_pProgramState;
+    ImageParams& params = state.imageParams;
+    auto image = std::make_unique<CDibImage>();
+    if (state.openFilterIndex == kOpenFromClipboardOrScanner) {
+        if (params.newImageSource) {
+            // The image takes the block over (and frees it when it cannot use it).
+            result = image->AttachLoadedDib(params.newImageSource);
+            params.newImageSource = nullptr;
+        } else if (!image->PasteFromClipboard()) {
+            AfxMessageBox(IDS_PASTE_FAILED, MB_OK);
+            result = FALSE;
+            return nullptr;
+        }
+        return image.release();
+    }
+    result = image->CreateDIB(state.newImageWidth, state.newImageHeight, 24);
+    if (!result)
+        return image.release();
+    COLORREF fill = RGB(255, 255, 255);
+    if (state.openFilterIndex == kNewFromForeground)
+        fill = g_foregroundColor;
+    else if (state.openFilterIndex == kNewFromBackground)
+        fill = g_backgroundColor;
+    image->FillRGB(GetRValue(fill), GetGValue(fill), GetBValue(fill));
+    return image.release();
+}
+
+BOOL CImageDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument() || !g_pProgramState)
+        return FALSE;
+    ProgramState& state = *g_pProgramState;
+    const ImageParams& params = state.imageParams;
+    const bool adopting = state.openFilterIndex == kOpenFromClipboardOrScanner && params.newImageSource;
+    m_nFileType = state.currentFileType;
+    BOOL result = TRUE;
+    CDibImage* image = MakeNewDocumentImage(result);
+    if (!image)
+        return FALSE;
+    m_bTransparentBackground = params.newImageTransparent;
+    m_nTransparentColor = params.newImageBackground;
+    if (!adopting)
+        SetResolution(params.newImageResolution, params.newImageResolution);
+    const auto* source = static_cast<const COptimizeDlg*>(params.newImageSaveOptions);
+
+    DisableUndo();
+    CSprite* layer = CreateLayerFromImage(GetImageView(), image,
+                                          LoadResString(IDS_BACKGROUND_LAYER).c_str(), 100, 0,
+                                          nullptr, this);
+    AddLayer(layer, -1, TRUE, TRUE);
+    SetCanvasSize(image->GetWidth(), image->GetHeight());
+    NotifyLayerImagesChanged();
+    if (source)
+        m_pOptimizeDlg->InitFromImage(source->GetCustomPalette(), m_nFileType,
+                                      m_nFileType == FILETYPE_JPEG ? source->m_bProgressive
+                                                                   : source->m_bInterlace,
+                                      source->m_bTransparent, source->m_crTransparent);
+    else
+        m_pOptimizeDlg->InitFromImage(nullptr, m_nFileType, FALSE, FALSE, 0);
+
+    if (result) {
+        if (m_bTransparentBackground && m_nTransparentColor == -1)
+            image->CreateAlpha(0);
+        SetSelection(CChannel::NewSelection(m_nWidth, m_nHeight, this));
+        UpdateAllViews(nullptr, HINT_RESET_ALL, image);
+        SetPathName(state.currentFileName, FALSE);
+        m_strPathName = state.currentFileName;
+        m_strWebName = "web" + state.currentFileName;
+        AddMetadataBlock(NewCommentBlock());
+    }
+    TellTrayPalette();
+    EnableUndo();
+    return result;
+}
+
+BOOL CImageDoc::Reload(const std::string& path)
+{
+    NotifyDocumentClosing();
+    // No tool may keep state of the old content.
+    if (auto* view = dynamic_cast<CommandTarget*>(GetImageView()))
+        view->ExecuteCommand(ID_TOOL_RECTANGLE_MARQUEE);
+    return OnOpenDocument(path);
+}

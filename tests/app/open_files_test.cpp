@@ -1,0 +1,287 @@
+// Opening files through the application: the one opening path, the ways into it, the
+// recent-file list, and a start-up with files on the command line.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QMdiArea>
+#include <QMenu>
+
+#include "app/open/open_dialog.h"
+#include "app/recent/RecentFileList.h"
+#include "app/settings/profile.h"
+#include "app/shell/DockChildWnd.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ZentroApp.h"
+#include "app/state/program_state.h"
+#include "document/ImageDoc.h"
+#include "document/WorkFile.h"
+#include "formats/bmp/BmpFile.h"
+#include "image/DibImage.h"
+#include "platform/message_box.h"
+#include "platform/registry.h"
+#include "qt_app_support.h"
+#include "res/command_ids.h"
+#include "res/file_type_codes.h"
+#include "temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BlankView : public CView {
+public:
+    using CView::CView;
+};
+
+std::unique_ptr<CMultiDocTemplate> ImageDocTemplate()
+{
+    return std::make_unique<CMultiDocTemplate>(
+        460, [] { return std::make_unique<CImageDoc>(); },
+        [](CDocument* document) { return new BlankView(document); });
+}
+
+class OpeningFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestQtApp();
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+        prompts = std::make_shared<RecordingPrompter>();
+        SetMessagePrompter(prompts);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        SetOpenDialogRunner(nullptr);
+        SetMessagePrompter(nullptr);
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+    }
+
+    CMainFrame* Start(std::vector<std::string> args = {"velmora"})
+    {
+        app = std::make_unique<CZentroApp>();
+        app->UseDocTemplate(ImageDocTemplate());
+        EXPECT_TRUE(app->InitInstance(args));
+        // Start-up put up the window side's message boxes; the test answers instead.
+        SetMessagePrompter(prompts);
+        return app->GetMainFrame();
+    }
+
+    std::string Bmp(const std::string& name, int width, int height)
+    {
+        CDibImage image;
+        EXPECT_TRUE(image.CreateDIB(width, height, 24));
+        image.FillRGB(40, 80, 120);
+        const std::string path = folder / name;
+        fs::create_directories(fs::path(path).parent_path());
+        EXPECT_TRUE(WriteBmpFile(image.GetHandle(), path.c_str(), nullptr));
+        return path;
+    }
+
+    CDocument* Open(const std::string& path)
+    {
+        g_pProgramState->currentFileName = path;
+        g_pProgramState->secondFileName = path;
+        return app->GetMainFrame()->OpenCurrentFile(FALSE, 0);
+    }
+
+    static SIZE SizeOf(CDocument* document)
+    {
+        auto* doc = dynamic_cast<CImageDoc*>(document);
+        return doc ? SIZE{doc->GetWidth(), doc->GetHeight()} : SIZE{-1, -1};
+    }
+
+    CDocument* ActiveDocument() const
+    {
+        CDockChildWnd* active = app->GetMainFrame()->MDIGetActive();
+        return active ? active->GetActiveDocument() : nullptr;
+    }
+
+    std::vector<std::string> PromptTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const RecordingPrompter::Entry& entry : prompts->prompts)
+            texts.push_back(entry.text);
+        return texts;
+    }
+
+    TempFolder folder;
+    std::shared_ptr<RecordingPrompter> prompts;
+    std::unique_ptr<CZentroApp> app;
+};
+
+TEST_F(OpeningFiles, StartUpOpensTheBmpAndTheWorkFileOfTheCommandLine)
+{
+    const std::string bmp = Bmp("start photo.bmp", 12, 7);
+    // A work file of another size, made from a second picture.
+    CImageDoc source;
+    source.SetFileType(FILETYPE_BMP);
+    ASSERT_TRUE(source.OnOpenDocument(Bmp("for work.bmp", 5, 9)));
+    const std::string work = folder / "kept.zjw";
+    ASSERT_TRUE(SaveWorkFile(source, work));
+
+    Start({"velmora", bmp, work});
+    const std::vector<CDocument*> docs = app->GetOpenDocuments();
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(docs[0]->GetPathName(), bmp);
+    EXPECT_EQ(SizeOf(docs[0]).cx, 12);
+    EXPECT_EQ(SizeOf(docs[0]).cy, 7);
+    EXPECT_EQ(dynamic_cast<CImageDoc*>(docs[0])->GetFileType(), FILETYPE_BMP);
+    EXPECT_EQ(docs[1]->GetPathName(), work);
+    EXPECT_EQ(SizeOf(docs[1]).cx, 5);
+    EXPECT_EQ(SizeOf(docs[1]).cy, 9);
+    EXPECT_EQ(dynamic_cast<CImageDoc*>(docs[1])->GetFileType(), FILETYPE_ZJW);
+    EXPECT_EQ(app->GetRecentFile(0), work);
+    EXPECT_EQ(app->GetRecentFile(1), bmp);
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+TEST_F(OpeningFiles, MissingFileIsReportedAndNotRemembered)
+{
+    Start();
+    const std::string missing = folder / "nowhere.bmp";
+    EXPECT_EQ(Open(missing), nullptr);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"This file or folder " + missing + " does not exist."});
+    EXPECT_TRUE(app->GetOpenDocuments().empty());
+    EXPECT_EQ(app->GetRecentFile(0), "");
+}
+
+TEST_F(OpeningFiles, FileThatCannotBeReadOpensNoWindowAndStaysOutOfTheRecentList)
+{
+    Start();
+    const std::string broken = folder.Write("broken.bmp", "BM not really a bitmap");
+    EXPECT_EQ(Open(broken), nullptr);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Failed to open document."});
+    EXPECT_TRUE(app->GetOpenDocuments().empty());
+    EXPECT_EQ(app->GetRecentFile(0), "");
+}
+
+TEST_F(OpeningFiles, AnOpenFileIsBroughtToTheFrontNotOpenedTwice)
+{
+    Start();
+    const std::string first = Bmp("a.bmp", 3, 3);
+    const std::string second = Bmp("b.bmp", 4, 4);
+    CDocument* a = Open(first);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(Open(second), nullptr);
+    EXPECT_EQ(app->GetRecentFile(0), second);
+
+    // The same file under another spelling of its path.
+    folder.MakeFolder("sub");
+    EXPECT_EQ(Open(folder / "sub/.//../a.bmp"), a);
+    EXPECT_EQ(app->GetOpenDocuments().size(), 2u);
+    EXPECT_EQ(ActiveDocument(), a);
+    EXPECT_EQ(app->GetRecentFile(0), first);
+    EXPECT_EQ(app->GetRecentFile(1), second);
+
+    // A name that differs in case is another file.
+    const std::string upper = Bmp("A.bmp", 6, 2);
+    CDocument* other = Open(upper);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, a);
+    EXPECT_EQ(app->GetOpenDocuments().size(), 3u);
+    EXPECT_EQ(SizeOf(other).cx, 6);
+}
+
+TEST_F(OpeningFiles, ShortcutsOpenTheirTargets)
+{
+    Start();
+    const std::string target = Bmp("target.bmp", 8, 2);
+    fs::create_symlink(target, folder / "link.bmp");
+    CDocument* doc = Open(folder / "link.bmp");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetPathName(), target);
+    EXPECT_EQ(g_pProgramState->secondFileName, target);
+    EXPECT_EQ(Open(folder.Write("entry.desktop", "[Desktop Entry]\nType=Link\nURL=" + target + "\n")), doc);
+    EXPECT_EQ(app->GetOpenDocuments().size(), 1u);
+
+    // A shortcut to nothing opens nothing and says nothing.
+    fs::create_symlink(folder / "gone.bmp", folder / "dangling.bmp");
+    EXPECT_EQ(Open(folder / "dangling.bmp"), nullptr);
+    EXPECT_TRUE(PromptTexts().empty());
+
+    // ".lnk" in a folder's name, in any case, is no shortcut: the file itself opens.
+    const std::string inFolder = Bmp("Old.LNK photos/p.bmp", 2, 5);
+    CDocument* plain = Open(inFolder);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetPathName(), inFolder);
+}
+
+TEST_F(OpeningFiles, DroppedFilesOpenOnlyTheFirst)
+{
+    CMainFrame* frame = Start();
+    frame->OnDropFiles({Bmp("one.bmp", 2, 2), Bmp("two.bmp", 2, 2), Bmp("three.bmp", 2, 2)});
+    ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
+    EXPECT_EQ(app->GetOpenDocuments()[0]->GetPathName(), folder / "one.bmp");
+}
+
+TEST_F(OpeningFiles, OpenDialogOpensEachChoiceAndRemembersFilterAndFolder)
+{
+    CMainFrame* frame = Start();
+    const std::string chosen = Bmp("pick/c.bmp", 3, 1);
+    OpenDialogRequest asked;
+    SetOpenDialogRunner([&](const OpenDialogRequest& request) {
+        asked = request;
+        return OpenDialogAnswer{true, 2, {chosen, folder / "pick/missing.bmp"}};
+    });
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_OPEN));
+    EXPECT_EQ(asked.title, "Get File Name");
+    EXPECT_EQ(asked.filterIndex, 6);
+    EXPECT_TRUE(asked.multipleFiles);
+    EXPECT_EQ(asked.filter.substr(asked.filter.size() - 2), "||");
+    EXPECT_EQ(DialogNameFilters(asked.filter).size(), 12u);
+    EXPECT_EQ(DialogNameFilters(asked.filter)[0], "Velmora Work Files (*.zjw)");
+    EXPECT_EQ(DialogNameFilters(asked.filter)[1], "BMP (*.bmp *.dib *.rle)");
+
+    EXPECT_EQ(app->GetOpenDocuments().size(), 1u);
+    EXPECT_EQ(PromptTexts().size(), 1u);
+    EXPECT_EQ(GetProfileInt("open", "index", 0), 2);
+    EXPECT_EQ(GetProfileString("open", "folder", ""), (folder.path() / "pick").string());
+    EXPECT_EQ(g_pProgramState->openFilterIndex, 2);
+
+    // Cancel changes nothing.
+    SetOpenDialogRunner([](const OpenDialogRequest&) { return OpenDialogAnswer{false, 9, {}}; });
+    frame->OnFileOpen();
+    EXPECT_EQ(GetProfileInt("open", "index", 0), 2);
+}
+
+TEST_F(OpeningFiles, RecentFilesOpenFromTheMenuAndAreKeptAtClose)
+{
+    CMainFrame* frame = Start();
+    QAction* first = frame->Actions().ActionsFor(ID_FILE_MRU_FILE1).front();
+    auto* popup = qobject_cast<QMenu*>(first->parent());
+    ASSERT_NE(popup, nullptr);
+    emit popup->aboutToShow();
+    EXPECT_EQ(first->text(), "Recent File");
+    EXPECT_FALSE(first->isEnabled());
+
+    const std::string a = Bmp("a&b.bmp", 2, 3);
+    const std::string b = Bmp("b.bmp", 3, 2);
+    ASSERT_NE(Open(a), nullptr);
+    ASSERT_NE(Open(b), nullptr);
+    emit popup->aboutToShow();
+    std::vector<std::string> shown;
+    for (QAction* action : popup->actions())
+        if (action->isVisible())
+            shown.push_back(action->text().toStdString());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].substr(0, 3), "&1 ");
+    EXPECT_EQ(shown[1].substr(shown[1].size() - 8), "a&&b.bmp");
+
+    // Closing the image windows leaves the files in the list; the second entry opens again.
+    frame->MdiArea()->closeAllSubWindows();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(app->GetOpenDocuments().empty());
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_MRU_FILE1 + 1));
+    ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
+    EXPECT_EQ(app->GetOpenDocuments()[0]->GetPathName(), a);
+    EXPECT_EQ(app->GetRecentFile(0), a);
+
+    frame->close();
+    EXPECT_EQ(GetProfileString("MyRecent File List", "MyFile1", ""), a);
+    EXPECT_EQ(GetProfileString("MyRecent File List", "MyFile2", ""), b);
+}
+
+} // namespace
