@@ -60,6 +60,10 @@ CDockChildWnd::CDockChildWnd(std::unique_ptr<CDocument> document, CView* view)
 
 CDockChildWnd::~CDockChildWnd()
 {
+    // The view leaves its document on the way out, so it goes while the document exists
+    // (the window's children would go only after its members).
+    delete m_view;
+    m_view = nullptr;
     if (g_openWindows > 0)
         --g_openWindows;
     if (g_activeWindow == this)
