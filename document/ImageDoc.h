@@ -90,6 +90,36 @@ public:
     // ("Invalid Velmora file format"), fails the archive and leaves the document empty.
     void Serialize(CArchive& ar);
 
+    // --- Saving and export (ImageDocSave.cpp) ----------------------------------------------
+    // Writes the work file; on success the document takes the path and the file's size and
+    // is no longer modified. A failure is reported and changes nothing.
+    BOOL OnSaveDocument(const std::string& path);
+    // Saves to the document's own path in its own file type (the work file, or an export
+    // with the save settings); Save As when it has no path or its type has no writer.
+    // Only a save that succeeded clears the modified flag, with or without `keepState`.
+    BOOL SaveImage(BOOL noDialog, int value, BOOL keepState);
+    // Asks for a path through the installed chooser (ImageDocSave.h), then SaveAsPath.
+    BOOL SaveAs();
+    // Save As once the path and the filter entry (counted from 1) were chosen: the work file
+    // for the first entry or an extension without writer, else an export. The document takes
+    // the path and its file type only when the file was written.
+    BOOL SaveAsPath(const std::string& path, int filterIndex);
+    void OnFileSave();
+    void OnFileSaveAs();
+    // The framework's save before closing: Save As without a path, else SaveImage.
+    BOOL DoSave(const std::string& path, BOOL replace);
+    // The path with the current save format's extension when it has none.
+    std::string MakeSavePath(const std::string& path) const;
+    // Writes the visible layers as one image in the current save format; the decided steps
+    // (ImageDocSave.h) say whether the one visible layer is written as it is or the
+    // composite of the visible layers. Failures are reported.
+    BOOL ExportFlattenedImage(int mode, const std::string& path, BOOL asSaveAs, BOOL noDialog,
+                              int value);
+    // The per-format options of the current save format; FALSE when cancelled.
+    BOOL AskSaveOptions(BOOL noDialog, int value);
+    // Whether a JPEG export writes the "Wave" block's APP2 marker back.
+    BOOL GetSoundBlockFlag() const { return m_bSoundBlock; }
+
     // --- Modes and small lookups ------------------------------------------------------------
     BOOL IsCanvasMode() const { return m_nEditMode == EDIT_MODE_CANVAS; }
     BOOL IsOptimizedMode() const { return m_nEditMode == EDIT_MODE_OPTIMIZED; }
