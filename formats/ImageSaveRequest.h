@@ -4,35 +4,39 @@
 
 #include <string>
 
+#include "formats/export/ConvertDibDepth.h"
 #include "platform/global_memory.h"
 #include "platform/win_types.h"
 
 class CImageDoc;
 
-// Palette kinds of a request (how a reduced palette is made).
-inline constexpr int kPaletteKindMedianCut = 2;
+// Bits of a request's depth rule.
+inline constexpr int kDepthRuleFromSource = 0x01;  // the target depth follows the source's
+inline constexpr int kDepthRuleFromColours = 0x10; // the smallest depth that holds the colours
 
 struct ImageSaveRequest {
     std::string path;
-    HGLOBAL dib = nullptr;          // owned by the request's creator, freed after the export
-    int dither = 0;
-    int paletteKind = kPaletteKindMedianCut;
-    int write = 1;                  // 0: convert only
-    int paletteOption = 0;
-    COLORREF matte = 0xFFFFFF;      // transparency is flattened onto this colour
-    int quality = 90;
-    int interlace = 0;
-    int keepAlpha = 0;
-    int sourceCompression = 0;      // filled by the export from the DIB
+    HGLOBAL dib = nullptr; // owned by the request: each step that replaces it frees
+                           // the old block, the creator frees the one left at the end
+    int dither = 0;        // error diffusion when the depth is reduced
+    int paletteKind = kPaletteHistogram;
+    int write = 1;             // 0: only convert; the result stays in `dib`
+    int paletteOption = 0;     // the histogram quantiser's fixed colours
+    COLORREF matte = 0xFFFFFF; // the transparent colour, and the colour transparency is
+                               // flattened onto; -1: none (flattening onto white)
+    int quality = 90;          // JPEG quality
+    int interlace = 0;         // interlaced GIF and PNG, progressive JPEG
+    int keepAlpha = 0;         // 1: the output may keep `alpha`
+    int sourceCompression = 0; // filled by the export from the DIB
     WORD sourceBits = 0;
-    int targetCompression = 0;
-    WORD targetBits = 24;
-    int flags = 0;
-    int format = 0;                 // SaveFormat
-    LOGPALETTE* palette = nullptr;  // the caller's export palette, not owned
-    BYTE* alpha = nullptr;          // the image's alpha plane, not owned
-    const char* comment = nullptr;  // text of the document's "comment" block, not owned
+    int targetCompression = 0;     // BI_RGB, BI_RLE8, BI_RLE4 or BI_BITFIELDS
+    WORD targetBits = 24;          // 1, 4, 8, 16, 24 or 32
+    int depthRule = 0;             // kDepthRule... bits; 0: the target fields stand
+    int format = 0;                // SaveFormat
+    LOGPALETTE* palette = nullptr; // the caller's export palette, not owned
+    BYTE* alpha = nullptr;         // the image's alpha plane, rows from the top, not owned
+    const char* comment = nullptr; // text of the document's "comment" block, not owned
     CImageDoc* document = nullptr;
-    int markerOption = 1;           // the document's option for its "Wave" block
-    int skipMarkers = 0;
+    int markerOption = 1; // 1: the JPEG writer writes the document's APP2 block back
+    int skipMarkers = 0;  // 1: the plain JPEG writer even when there are markers
 };

@@ -43,20 +43,25 @@ bool is_accepted_target(WORD bits, DWORD compression)
 {
     switch (bits) {
     case 1:
-    case 24: return compression == BI_RGB;
-    case 4: return compression == BI_RGB || compression == BI_RLE4;
-    case 8: return compression == BI_RGB || compression == BI_RLE8;
+    case 24:
+        return compression == BI_RGB;
+    case 4:
+        return compression == BI_RGB || compression == BI_RLE4;
+    case 8:
+        return compression == BI_RGB || compression == BI_RLE8;
     case 16:
-    case 32: return compression == BI_RGB || compression == BI_BITFIELDS;
-    default: return false;
+    case 32:
+        return compression == BI_RGB || compression == BI_BITFIELDS;
+    default:
+        return false;
     }
 }
 
 // A new unlocked block: the header with the given compression and image size, then `table`,
 // then `pixels`.
-HGLOBAL assemble_dib(const BITMAPINFOHEADER& model, WORD bits, DWORD compression,
-                     const BYTE* table, std::size_t tableBytes, DWORD colours,
-                     const BYTE* pixels, std::size_t pixelBytes)
+HGLOBAL assemble_dib(const BITMAPINFOHEADER& model, WORD bits, DWORD compression, const BYTE* table,
+                     std::size_t tableBytes, DWORD colours, const BYTE* pixels,
+                     std::size_t pixelBytes)
 {
     HGLOBAL block = GlobalAlloc(GHND, kInfoSize + tableBytes + pixelBytes);
     if (!block)

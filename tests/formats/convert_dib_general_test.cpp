@@ -94,8 +94,8 @@ TEST(ConvertDibGeneral, RunLengthTargetsDecodeToTheSameIndexes)
             EXPECT_EQ(coded.header().biCompression, compression);
             EXPECT_EQ(coded.header().biClrUsed, DWORD(1 << bits));
 
-            Dib plain(ConvertDibDepth(coded.handle, BI_RGB, WORD(bits), FALSE, kPaletteHalftone,
-                                      0, nullptr));
+            Dib plain(ConvertDibDepth(coded.handle, BI_RGB, WORD(bits), FALSE, kPaletteHalftone, 0,
+                                      nullptr));
             ASSERT_NE(plain.handle, nullptr);
             for (int y = 0; y < 9; ++y)
                 for (int x = 0; x < width; ++x)
@@ -148,8 +148,8 @@ TEST(ConvertDibGeneral, HighColourTargetsKeepTheTopBitsOfEachChannel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bits << "/" << c.compression);
-        Dib packed(ConvertDibDepth(card.handle, c.compression, c.bits, FALSE, kPaletteHistogram,
-                                   0, nullptr));
+        Dib packed(ConvertDibDepth(card.handle, c.compression, c.bits, FALSE, kPaletteHistogram, 0,
+                                   nullptr));
         ASSERT_NE(packed.handle, nullptr);
         EXPECT_TRUE(dib_handle_validate(packed.handle));
         EXPECT_EQ(packed.header().biBitCount, c.bits);

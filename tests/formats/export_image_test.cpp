@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "formats/ExportImage.h"
+#include "formats/ImageFormatRegistry.h"
+#include "image/dib.h"
+
+namespace {
+
+struct Dib {
+    HGLOBAL handle;
+    explicit Dib(HGLOBAL h = nullptr) : handle(h) {}
+    ~Dib() { reset(nullptr); }
+    Dib(const Dib&) = delete;
+    void reset(HGLOBAL h)
+    {
+        if (handle)
+            GlobalFree(handle);
+        handle = h;
+    }
+    DWORD pixel(int x, int y) const
+    {
+        GlobalLockGuard lock(handle);
+        DWORD value = 0;
+        dib_get_pixel(x, y, &value, lock.get());
+        return value;
+    }
+    void set(int x, int y, DWORD value)
+    {
+        GlobalLockGuard lock(handle);
+        dib_set_pixel(x, y, value, lock.get());
+    }
+    WORD bits() const { return dib_handle_bit_count(handle); }
+};
+
+HGLOBAL solid(int width, int height, int bits, DWORD value)
+{
+    HGLOBAL dib = dib_create(width, height, bits);
+    GlobalLockGuard lock(dib);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            dib_set_pixel(x, y, value, lock.get());
+    return dib;
+}
+
+// The first entries of an 8-bit DIB's table; the others stay black.
+void set_table(HGLOBAL dib, const std::vector<COLORREF>& colours)
+{
+    GlobalLockGuard lock(dib);
+    auto* table = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER));
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        table[i] = {GetBValue(colours[i]), GetGValue(colours[i]), GetRValue(colours[i]), 0};
+}
+
+// What the last writer call received.
+struct Received {
+    int calls = 0;
+    Dib dib;
+    const BYTE* alpha = nullptr;
+    int keepAlpha = 0;
+} g_received;
+
+int recording_writer(ImageSaveRequest& request)
+{
+    ++g_received.calls;
+    g_received.dib.reset(dib_copy(request.dib));
+    g_received.alpha = request.alpha;
+    g_received.keepAlpha = request.keepAlpha;
+    return 1;
+}
+
+// Puts the recording writer in place of a format's writer for one test.
+class RecordingWriter {
+public:
+    explicit RecordingWriter(int format)
+        : m_format(format), m_previous(RegisterImageWriter(format, &recording_writer))
+    {
+        g_received.calls = 0;
+        g_received.dib.reset(nullptr);
+    }
+    ~RecordingWriter() { RegisterImageWriter(m_format, m_previous); }
+
+private:
+    int m_format;
+    ImageFileWriter m_previous;
+};
+
+// A request over its own 24-bit DIB, which the request owns as the image side makes it.
+struct Request : ImageSaveRequest {
+    explicit Request(HGLOBAL image, int saveFormat)
+    {
+        dib = image;
+        format = saveFormat;
+        path = "unused";
+    }
+    ~Request()
+    {
+        if (dib)
+            GlobalFree(dib);
+    }
+};
+
+} // namespace
+
+TEST(ApplyMatte, BlendsOrCutsByAlpha)
+{
+    struct Case {
+        DWORD matte;
+        BYTE alpha;
+        COLORREF expected;
+    } cases[] = {
+        {DWORD(-1), 127, RGB(255, 255, 255)},
+        {DWORD(-1), 128, RGB(10, 100, 200)},
+        {DWORD(-1), 0, RGB(255, 255, 255)},
+        {0x0000FF, 0, RGB(255, 0, 0)},
+        {0x0000FF, 255, RGB(10, 100, 200)},
+        // 20 % pixel over 80 % red.
+        {0x0000FF, 51, RGB((10 * 51 + 255 * 204) / 255, 100 * 51 / 255, 200 * 51 / 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.matte << " alpha " << int(c.alpha));
+        Dib image(solid(3, 2, 24, RGB(10, 100, 200)));
+        std::vector<BYTE> alpha(6, 255);
+        alpha[1 * 3 + 2] = c.alpha; // (2, 1): the last pixel of the second row from the top
+        ASSERT_EQ(ApplyMatte(image.handle, c.matte, alpha.data()), 1);
+        EXPECT_EQ(image.pixel(2, 1), c.expected);
+        EXPECT_EQ(image.pixel(2, 0), RGB(10, 100, 200));
+    }
+}
+
+TEST(ApplyMatte, PaletteImagesTakeTheNearestEntry)
+{
+    Dib image(solid(3, 1, 8, 1));
+    set_table(image.handle, {RGB(0, 0, 0), RGB(200, 0, 0), RGB(250, 250, 250), RGB(100, 0, 0)});
+    const BYTE alpha[3] = {0, 200, 60};
+    ASSERT_EQ(ApplyMatte(image.handle, RGB(255, 255, 255), alpha), 1);
+    EXPECT_EQ(image.pixel(0, 0), 2u); // the matte's own nearest entry
+    EXPECT_EQ(image.pixel(1, 0), 1u); // (210, 53, 53): still nearest the pixel's red
+    EXPECT_EQ(image.pixel(2, 0), 2u); // (238, 191, 191): nearest the matte's entry
+    EXPECT_EQ(ApplyMatte(image.handle, 0, nullptr), 0);
+    EXPECT_EQ(ApplyMatte(nullptr, 0, alpha), 0);
+}
+
+TEST(DepthFromColourCount, CountsUntilASmallerDepthCannotHoldTheColours)
+{
+    Dib three(solid(3, 1, 24, 0));
+    three.set(1, 0, RGB(255, 255, 255));
+    three.set(2, 0, RGB(255, 0, 0)); // shares every channel value: not counted
+    EXPECT_EQ(DepthFromColourCount(three.handle), 1);
+
+    Dib grey(solid(40, 1, 24, 0));
+    for (int x = 0; x < 40; ++x)
+        grey.set(x, 0, RGB(x, x, x));
+    EXPECT_EQ(DepthFromColourCount(grey.handle), 8);
+    Dib many(solid(300, 1, 24, 0));
+    for (int x = 0; x < 300; ++x)
+        many.set(x, 0, RGB(x & 0xFF, x >> 8, 0));
+    EXPECT_EQ(DepthFromColourCount(many.handle), 0);
+
+    Dib indexed(solid(20, 1, 8, 0));
+    for (int x = 0; x < 3; ++x)
+        indexed.set(x, 0, DWORD(x));
+    EXPECT_EQ(DepthFromColourCount(indexed.handle), 4);
+    for (int x = 0; x < 17; ++x)
+        indexed.set(x, 0, DWORD(x));
+    EXPECT_EQ(DepthFromColourCount(indexed.handle), 0);
+
+    Dib nibbles(solid(4, 1, 4, 0));
+    nibbles.set(1, 0, 7);
+    EXPECT_EQ(DepthFromColourCount(nibbles.handle), 1);
+    nibbles.set(2, 0, 9);
+    EXPECT_EQ(DepthFromColourCount(nibbles.handle), 0);
+}
+
+TEST(SwapRedBlue, CopiesWithRedAndBlueExchanged)
+{
+    Dib image(solid(5, 3, 24, RGB(1, 2, 3)));
+    Dib swapped(SwapRedBlue(image.handle));
+    ASSERT_NE(swapped.handle, nullptr);
+    EXPECT_EQ(swapped.pixel(4, 2), RGB(3, 2, 1));
+    EXPECT_EQ(image.pixel(4, 2), RGB(1, 2, 3));
+    Dib indexed(solid(5, 3, 8, 1));
+    EXPECT_EQ(SwapRedBlue(indexed.handle), nullptr);
+}
+
+TEST(ExportImage, KeepsAlphaOnlyForFormatsThatStoreIt)
+{
+    std::vector<BYTE> alpha(4 * 2, 255);
+    alpha[0] = 0;
+    struct Case {
+        int format;
+        WORD targetBits;
+        bool flattened;
+    } cases[] = {
+        {kSaveFormatPng, 24, false},
+        {kSaveFormatPng, 8, true},
+        {kSaveFormatGif, 8, true},
+        {kSaveFormatBmp, 24, true}, // BMP keeps no alpha plane
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        RecordingWriter writer(c.format);
+        Request request(solid(4, 2, 24, RGB(10, 20, 30)), c.format);
+        {
+            GlobalLockGuard lock(request.dib);
+            dib_set_pixel(1, 0, RGB(0, 0, 255), lock.get()); // the matte colour, opaque
+        }
+        request.alpha = alpha.data();
+        request.keepAlpha = 1;
+        request.matte = RGB(0, 0, 255);
+        request.targetBits = c.targetBits;
+        ASSERT_EQ(ExportImage(&request), 1);
+        ASSERT_EQ(g_received.calls, 1);
+        EXPECT_EQ(g_received.alpha, alpha.data());
+        ASSERT_EQ(g_received.dib.bits(), c.targetBits);
+        // The transparent corner takes what the opaque matte-coloured pixel became.
+        EXPECT_EQ(g_received.dib.pixel(0, 0) == g_received.dib.pixel(1, 0), c.flattened);
+        EXPECT_EQ(g_received.dib.pixel(0, 0) == g_received.dib.pixel(2, 0), !c.flattened);
+    }
+}
+
+TEST(ExportImage, TiffGetsTrueColourInRedGreenBlueOrder)
+{
+    RecordingWriter writer(kSaveFormatTiff);
+    Request wide(solid(2, 2, 24, RGB(1, 2, 3)), kSaveFormatTiff);
+    ASSERT_EQ(ExportImage(&wide), 1);
+    EXPECT_EQ(g_received.dib.pixel(1, 1), RGB(3, 2, 1));
+
+    Request indexed(solid(2, 2, 8, 5), kSaveFormatTiff);
+    indexed.targetBits = 8;
+    ASSERT_EQ(ExportImage(&indexed), 1);
+    EXPECT_EQ(g_received.dib.pixel(1, 1), 5u);
+}
+
+TEST(ExportImage, PreparesWithoutWritingAndSettlesTheDepth)
+{
+    RecordingWriter writer(kSaveFormatBmp);
+    Request request(solid(6, 2, 24, RGB(0, 0, 0)), kSaveFormatBmp);
+    {
+        GlobalLockGuard lock(request.dib);
+        dib_set_pixel(3, 1, RGB(255, 255, 255), lock.get());
+    }
+    request.write = 0;
+    request.depthRule = kDepthRuleFromColours;
+    ASSERT_EQ(ExportImage(&request), 1);
+    EXPECT_EQ(g_received.calls, 0);
+    EXPECT_EQ(request.sourceBits, 24);
+    EXPECT_EQ(request.targetBits, 1);
+    EXPECT_EQ(dib_handle_bit_count(request.dib), 1);
+
+    Request high(dib_create(3, 3, 16), kSaveFormatBmp);
+    {
+        GlobalLockGuard lock(high.dib);
+        BYTE* pixels = dib_info_bits(lock.get());
+        for (int i = 0; i < dib_stride(3, 16) * 3; i += 2) {
+            pixels[i] = 0xFF; // 5-5-5 white
+            pixels[i + 1] = 0x7F;
+        }
+    }
+    high.write = 0;
+    high.depthRule = kDepthRuleFromSource;
+    high.targetBits = 8;
+    ASSERT_EQ(ExportImage(&high), 1);
+    EXPECT_EQ(high.sourceBits, 16);
+    EXPECT_EQ(high.targetBits, 24);
+    EXPECT_EQ(Dib(dib_copy(high.dib)).pixel(2, 2), RGB(255, 255, 255));
+}
+
+TEST(ExportImage, FailsWithoutConversionOrWriter)
+{
+    RecordingWriter writer(kSaveFormatBmp);
+    Request request(solid(2, 2, 24, 0), kSaveFormatBmp);
+    HGLOBAL original = request.dib;
+    request.targetBits = 8;
+    request.paletteKind = kPaletteCaller; // and no palette given
+    EXPECT_EQ(ExportImage(&request), 0);
+    EXPECT_EQ(request.dib, original);
+    EXPECT_EQ(g_received.calls, 0);
+
+    for (int format : {8, 9, kSaveFormatNone, 42}) {
+        Request none(solid(2, 2, 24, 0), format);
+        EXPECT_EQ(ExportImage(&none), 0) << format;
+    }
+    Request empty(nullptr, kSaveFormatBmp);
+    EXPECT_EQ(ExportImage(&empty), 0);
+}
