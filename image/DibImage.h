@@ -286,7 +286,7 @@ public:
     // Writes the image through ExportImage in the save format; its result, 0 when the DIB
     // cannot be copied (message 165).
     int SaveToFile(const char* path, int saveFormat);
-    // As SaveToFile with quality 100, keeping the depth and compression it was loaded with.
+    // As SaveToFile, keeping the depth and compression it was loaded with.
     int SaveToFileAsLoaded(const char* path, int saveFormat);
     // The clipboard's picture as this image; 0 when it holds none.
     BOOL PasteFromClipboard();

@@ -22,12 +22,25 @@ COLORREF matte_of(const CImageDoc& doc)
 
 WORD bits_as_loaded(int saveFormat, int loadedBits)
 {
-    if ((saveFormat == kSaveFormatPng && loadedBits < 8)
-        || (saveFormat == kSaveFormatGif && loadedBits > 8))
+    if ((saveFormat == kSaveFormatPng && loadedBits < 8) ||
+        (saveFormat == kSaveFormatGif && loadedBits > 8))
         return 8;
     if (saveFormat == kSaveFormatJpeg)
         return 24;
     return WORD(loadedBits);
+}
+
+// The loaded compression where the output can hold it: run-length at its own depth and bit
+// fields at 16 or 32 bits, in BMP files only. Elsewhere it would make the conversion fail
+// (a run-length BMP could not be saved as JPEG) or reach a writer that cannot take it.
+int compression_as_loaded(int saveFormat, UINT compression, WORD bits)
+{
+    const bool bmp = saveFormat == kSaveFormatBmp || saveFormat == kSaveFormatDib ||
+                     saveFormat == kSaveFormatRle;
+    const bool fits = (compression == BI_RLE8 && bits == 8) ||
+                      (compression == BI_RLE4 && bits == 4) ||
+                      (compression == BI_BITFIELDS && (bits == 16 || bits == 32));
+    return bmp && fits ? int(compression) : BI_RGB;
 }
 
 // Fills the request from the image and its document; false (message 165) when the DIB
@@ -49,6 +62,7 @@ bool fill_save_request(const CDibImage& image, const char* path, int saveFormat,
         if (const COptimizeDlg* settings = doc->GetOptimizeDlg())
             request.quality = settings->m_nQuality;
         request.interlace = doc->IsInterlaced();
+        request.markerOption = doc->GetSoundBlockFlag();
         int size = 0;
         request.comment = static_cast<const char*>(doc->FindMetadataBlock("comment", &size));
         if (image.HasAlpha()) {
@@ -81,8 +95,8 @@ int CDibImage::SaveToFileAsLoaded(const char* path, int saveFormat)
     ImageSaveRequest request;
     if (!fill_save_request(*this, path, saveFormat, request))
         return 0;
-    request.quality = 100;
-    request.targetCompression = int(m_nCompression);
     request.targetBits = bits_as_loaded(saveFormat, m_nOrigBitCount);
+    request.targetCompression =
+        compression_as_loaded(saveFormat, m_nCompression, request.targetBits);
     return export_and_free(request);
 }

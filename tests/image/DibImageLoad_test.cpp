@@ -165,8 +165,9 @@ TEST(DibImageSave, RequestsCarryTheLoadedDepthAndTheDefaultsWithoutADocument)
         EXPECT_EQ(g_lastRequest.targetBits, 24);
         EXPECT_EQ(g_lastRequest.targetCompression, 0);
         ASSERT_EQ(image.SaveToFileAsLoaded("a.out", c.format), 1);
-        EXPECT_EQ(g_lastRequest.quality, 100);
-        EXPECT_EQ(g_lastRequest.targetCompression, int(BI_RLE8));
+        EXPECT_EQ(g_lastRequest.quality, 90); // no forced 100
+        // Run-length data only where it fits: a BMP of the loaded depth.
+        EXPECT_EQ(g_lastRequest.targetCompression, c.format == kSaveFormatBmp ? int(BI_RLE8) : 0);
         EXPECT_EQ(g_lastRequest.targetBits, c.format == kSaveFormatGif ? 8 : c.bits)
             << c.format;
         RegisterImageWriter(c.format, previous);
