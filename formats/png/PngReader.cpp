@@ -35,6 +35,27 @@ void read_from_memory(png_structp png, png_bytep out, png_size_t length)
     source->position += length;
 }
 
+// Every chunk the file declares must lie within it. libpng trusts a chunk's length enough to
+// reserve and clear that much memory before it finds the data missing, so a damaged length
+// is caught here first.
+bool chunks_fit_in_file(const MemorySource& source)
+{
+    constexpr std::size_t kSignatureBytes = 8;
+    constexpr std::size_t kChunkFrameBytes = 12; // length, type, checksum
+    std::size_t position = kSignatureBytes;
+    while (position + kChunkFrameBytes <= source.size) {
+        const BYTE* p = source.data + position;
+        const std::size_t length = std::size_t(p[0]) << 24 | std::size_t(p[1]) << 16
+                                   | std::size_t(p[2]) << 8 | std::size_t(p[3]);
+        if (length > source.size - position - kChunkFrameBytes)
+            return false;
+        if (std::memcmp(p + 4, "IEND", 4) == 0)
+            return true;
+        position += kChunkFrameBytes + length;
+    }
+    return position == source.size;
+}
+
 // What the libpng run hands back: blue, green, red, alpha rows from the top, malloc'd.
 struct DecodedPng {
     png_uint_32 width = 0;
@@ -104,7 +125,7 @@ bool decode(MemorySource* source, DecodedPng* out)
         return false;
     }
     png_set_read_fn(png, source, &read_from_memory);
-    // No chunk can be longer than the file; a text or profile chunk may inflate to more.
+    // A text or profile chunk may inflate to more than the file holds, within reason.
     png_set_chunk_malloc_max(png, std::max(source->size, kMaxChunkBytes));
     png_read_info(png, info);
     out->width = png_get_image_width(png, info);
@@ -172,7 +193,7 @@ CDibImage* ReadPngFile(const char* path, BOOL* interlaced, COLORREF* transparent
         return nullptr;
     MemorySource source{reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), 0};
     DecodedPng decoded;
-    if (!decode(&source, &decoded))
+    if (!chunks_fit_in_file(source) || !decode(&source, &decoded))
         return nullptr;
     CDibImage* image = image_of(decoded);
     std::free(decoded.pixels);
