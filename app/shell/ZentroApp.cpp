@@ -13,6 +13,7 @@
 #include "app/shell/hand_over.h"
 #include "app/shell/idle_driver.h"
 #include "app/shell/qt_platform.h"
+#include "app/commands/desktop_clipboard.h"
 #include "app/files/AssocDlgView.h"
 #include "app/files/Associations.h"
 #include "app/settings/app_settings.h"
@@ -106,7 +107,10 @@ BOOL ProbeTablet()
     return FALSE;
 }
 
-CZentroApp::CZentroApp() = default;
+CZentroApp::CZentroApp()
+{
+    RegisterAppCommands();
+}
 
 CZentroApp::~CZentroApp()
 {
@@ -159,6 +163,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     qApp->installEventFilter(m_idle.get());
     InstallQtPlatform([this](const std::string& text) { m_pMainFrame->ShowStatusText(text); },
                       [this] { RequestIdle(); });
+    InstallDesktopClipboard();
     TheCommandRouter().SetChainSource([this] {
         CommandChain chain = m_pMainFrame ? m_pMainFrame->CommandChainWithoutApp() : CommandChain{};
         chain.application = this;
@@ -258,6 +263,7 @@ int CZentroApp::ExitInstance()
         qApp->removeEventFilter(m_idle.get());
     TheCommandRouter().SetChainSource(nullptr);
     RemoveQtPlatform();
+    RemoveDesktopClipboard();
     m_running = false;
     m_instanceServer.reset();
     m_pMainFrame.reset();

@@ -75,6 +75,23 @@ public:
     int GetRecentFileCount() const;
     CMyRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
 
+    // --- Application commands (app/commands/) ---------------------------------------------
+    void OnCreateFromClipboard();
+    void OnPasteAsNewLayer();
+    void OnOpenAsLayers();
+    void OnOpenAsOverlayLayers();
+    void OnAppAbout();
+    void OnTutorialsPage();
+    void OnSupportPage();
+    void OnCheckUpdate();
+    // A new image document in a new window, made from the state block's new-image request;
+    // null when it could not be made or has no view.
+    CImageDoc* NewImageDocument();
+    // The document of the active image window; null without one.
+    CImageDoc* ActiveImageDocument() const;
+    // The number that titles the next untitled image; each call uses one up.
+    int TakeUntitledNumber() { return m_nUntitledCount++; }
+
     // Replaces the image document template before start-up (tests use their own).
     void UseDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate);
     CMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
@@ -91,6 +108,7 @@ private:
     // about the image types.
     void RegisterOnFirstRun();
     void OnHandOver(const std::string& commandLine);
+    void RegisterAppCommands();
     void CreateRecentFileList();
     void RegisterRecentFileCommands();
     // The list is written to the profile, emptied first with "Clear History", and deleted.
@@ -106,6 +124,7 @@ private:
     std::string m_commandLine;
     bool m_deferredSettingsLoaded = false;
     bool m_running = false;
+    int m_nUntitledCount = 1;
 };
 
 // The application object of the running program; null before start-up.

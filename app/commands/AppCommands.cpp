@@ -1,0 +1,119 @@
+// The commands the application object handles itself: Create From Clipboard, Paste as New
+// Layer, About and the product's web pages, with the helper that makes new documents (Open
+// as Layers is in OpenAsLayers.cpp). New and Batch for Folder wait for their dialogs and
+// stay disabled without a handler.
+
+#include "app/shell/ZentroApp.h"
+
+#include "app/commands/new_image_request.h"
+#include "app/commands/web_pages.h"
+#include "app/helpers/clipboard_image_size.h"
+#include "app/shell/DockChildWnd.h"
+#include "app/shell/MainFrame.h"
+#include "app/state/program_state.h"
+#include "dialogs/AboutDlg.h"
+#include "document/CommandLock.h"
+#include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
+#include "image/DibImage.h"
+#include "platform/message_box.h"
+#include "res/app_command_strings.h"
+#include "res/command_ids.h"
+
+namespace {
+
+void EnableUnlessLocked(CCmdUI* ui)
+{
+    ui->Enable(!IsCommandLocked());
+}
+
+} // namespace
+
+void CZentroApp::RegisterAppCommands()
+{
+    OnCommand(ID_FILE_CREATE_FROM_CLIPBOARD, [this] { OnCreateFromClipboard(); });
+    OnUpdateCommand(ID_FILE_CREATE_FROM_CLIPBOARD,
+                    [](CCmdUI* ui) { ui->Enable(!IsCommandLocked() && IsImageOnClipboard()); });
+    OnCommand(ID_EDIT_PASTE_AS_NEW_LAYER, [this] { OnPasteAsNewLayer(); });
+    OnUpdateCommand(ID_EDIT_PASTE_AS_NEW_LAYER, [this](CCmdUI* ui) {
+        ui->Enable(!IsCommandLocked() && ActiveImageDocument() && IsImageOnClipboard());
+    });
+    OnCommand(ID_FILE_OPEN_AS_LAYERS, [this] { OnOpenAsLayers(); });
+    OnUpdateCommand(ID_FILE_OPEN_AS_LAYERS, EnableUnlessLocked);
+    OnCommand(ID_FILE_OPEN_AS_TEXTURE_OVERLAY_LAYERS, [this] { OnOpenAsOverlayLayers(); });
+    OnUpdateCommand(ID_FILE_OPEN_AS_TEXTURE_OVERLAY_LAYERS, EnableUnlessLocked);
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(ID_HELP_SAMPLES_PAGE, [this] { OnTutorialsPage(); });
+    OnCommand(ID_HELP_SUPPORT_PAGE, [this] { OnSupportPage(); });
+    OnCommand(ID_HELP_CHECK_UPDATE, [this] { OnCheckUpdate(); });
+    OnUpdateCommand(ID_HELP_CHECK_UPDATE, EnableUnlessLocked);
+}
+
+CImageDoc* CZentroApp::ActiveImageDocument() const
+{
+    CDockChildWnd* window = m_pMainFrame ? m_pMainFrame->MDIGetActive() : nullptr;
+    return window ? dynamic_cast<CImageDoc*>(window->GetActiveDocument()) : nullptr;
+}
+
+CImageDoc* CZentroApp::NewImageDocument()
+{
+    g_pProgramState->currentFileType = 0;
+    CImageDoc* doc = OpenImageDocument(nullptr, TRUE, 0);
+    if (!doc || !doc->GetImageView())
+        return nullptr;
+    const WORD fileType = g_pProgramState->currentFileType;
+    doc->SetFileType(fileType);
+    if (CDockChildWnd* window = m_pMainFrame->MDIGetActive())
+        if (window->GetActiveDocument() == doc)
+            window->m_nFileType = fileType;
+    return doc;
+}
+
+void CZentroApp::OnCreateFromClipboard()
+{
+    // The size comes from the clipboard's DIB or bitmap; the document takes the
+    // picture.
+    SIZE size{};
+    if (!GetClipboardImageSize(&size, m_pMainFrame.get())) {
+        AfxMessageBox(kCreateFromClipboardFailed, MB_OK);
+        return;
+    }
+    FillClipboardImageRequest(*g_pProgramState, size, UntitledTitle(TakeUntitledNumber()));
+    NewImageDocument();
+}
+
+void CZentroApp::OnPasteAsNewLayer()
+{
+    CImageDoc* doc = ActiveImageDocument();
+    if (!doc)
+        return;
+    auto image = std::make_unique<CDibImage>();
+    if (!image->PasteFromClipboard()) {
+        AfxMessageBox(IDS_PASTE_FAILED, MB_OK);
+        return;
+    }
+    CSprite* layer =
+        CreateLayerFromImage(nullptr, image.release(), kPasteLayerName, 100, 0, nullptr, doc);
+    doc->AddLayer(layer, -1, TRUE, TRUE);
+}
+
+void CZentroApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_pMainFrame.get());
+    dlg.DoModal();
+}
+
+void CZentroApp::OnTutorialsPage()
+{
+    OpenWebPage(WebPageAddress(WebPage::Tutorials));
+}
+
+void CZentroApp::OnSupportPage()
+{
+    OpenWebPage(WebPageAddress(WebPage::Support));
+}
+
+void CZentroApp::OnCheckUpdate()
+{
+    OpenWebPage(WebPageAddress(WebPage::CheckUpdate));
+}

@@ -1,0 +1,310 @@
+// The application's own commands, run through the command router of a started
+// program.
+
+#include <gtest/gtest.h>
+
+#include <QMdiSubWindow>
+#include <cairo.h>
+
+#include "app/commands/web_pages.h"
+#include "app/helpers/clipboard_image_size.h"
+#include "app/open/open_dialog.h"
+#include "app/shell/DockChildWnd.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ZentroApp.h"
+#include "app/state/program_state.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/modal_script.h"
+#include "document/CommandLock.h"
+#include "document/ImageDoc.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "formats/ImageFormatRegistry.h"
+#include "image/DibImage.h"
+#include "platform/clipboard.h"
+#include "platform/message_box.h"
+#include "platform/registry.h"
+#include "qt_app_support.h"
+#include "res/command_ids.h"
+#include "temp_home.h"
+
+namespace {
+
+// A clipboard holding one picture of a given size as a bitmap, seen through
+// both of the program's clipboard interfaces.
+class PictureClipboard : public ImageClipboard, public ClipboardAccess {
+public:
+    PictureClipboard()
+    {
+        m_previous = SetImageClipboard(this);
+        SetClipboardAccess(this);
+    }
+    ~PictureClipboard() override
+    {
+        SetImageClipboard(m_previous);
+        SetClipboardAccess(nullptr);
+    }
+
+    // ImageClipboard: a new copy of the picture for each paste.
+    HGLOBAL GetDib() override { return nullptr; }
+    cairo_surface_t* GetBitmap() override
+    {
+        if (size.cx <= 0)
+            return nullptr;
+        cairo_surface_t* bitmap = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy);
+        cairo_t* cr = cairo_create(bitmap);
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        return bitmap;
+    }
+    bool HasImage() override { return size.cx > 0; }
+
+    // ClipboardAccess: only the bitmap's size.
+    bool Open(HWND) override { return true; }
+    void Close() override {}
+    bool GetBitmapSize(SIZE* out) override
+    {
+        if (size.cx <= 0)
+            return false;
+        *out = size;
+        return true;
+    }
+
+    SIZE size{};
+
+private:
+    ImageClipboard* m_previous = nullptr;
+};
+
+class AppCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestQtApp();
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+        SetUrlOpener([this](const std::string& address) {
+            opened.push_back(address);
+            return true;
+        });
+        app = std::make_unique<CZentroApp>();
+        ASSERT_TRUE(app->InitInstance({"velmora"}));
+        // After start-up, which installs the window side's message boxes.
+        SetMessagePrompter(prompter);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        SetUrlOpener(nullptr);
+        SetMessagePrompter(nullptr);
+        SetCommandLock(FALSE);
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+    }
+
+    static bool Enabled(UINT id) { return TheCommandRouter().Update(id).enabled; }
+    static bool Run(UINT id) { return TheCommandRouter().Execute(id); }
+
+    CImageDoc* ActiveDocument() const
+    {
+        CDockChildWnd* window = app->GetMainFrame()->MDIGetActive();
+        return window ? dynamic_cast<CImageDoc*>(window->GetActiveDocument()) : nullptr;
+    }
+
+    std::shared_ptr<RecordingPrompter> prompter = std::make_shared<RecordingPrompter>();
+    std::vector<std::string> opened;
+    std::unique_ptr<CZentroApp> app;
+};
+
+} // namespace
+
+TEST_F(AppCommandsTest, CreateFromClipboardTitlesImagesWithConsecutiveNumbers)
+{
+    PictureClipboard clipboard;
+    EXPECT_FALSE(Enabled(ID_FILE_CREATE_FROM_CLIPBOARD));
+    clipboard.size = SIZE{64, 48};
+    ASSERT_TRUE(Enabled(ID_FILE_CREATE_FROM_CLIPBOARD));
+
+    ASSERT_TRUE(Run(ID_FILE_CREATE_FROM_CLIPBOARD));
+    CImageDoc* first = ActiveDocument();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetTitle(), "Untitled-1");
+    EXPECT_EQ(first->GetWidth(), 64);
+    EXPECT_EQ(first->GetHeight(), 48);
+    EXPECT_EQ(g_pProgramState->openFilterIndex, kOpenFromClipboardOrScanner);
+
+    ASSERT_TRUE(Run(ID_FILE_CREATE_FROM_CLIPBOARD));
+    ASSERT_NE(ActiveDocument(), first);
+    EXPECT_EQ(ActiveDocument()->GetTitle(), "Untitled-2");
+    EXPECT_EQ(app->TakeUntitledNumber(), 3);
+    EXPECT_TRUE(prompter->prompts.empty());
+}
+
+TEST_F(AppCommandsTest, CreateFromClipboardWithoutPictureSaysSo)
+{
+    PictureClipboard clipboard;
+    app->OnCreateFromClipboard();
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_EQ(prompter->prompts[0].text, "Failed to create image from clipboard!");
+    EXPECT_EQ(ActiveDocument(), nullptr);
+    // The failed attempt used no number.
+    EXPECT_EQ(app->TakeUntitledNumber(), 1);
+}
+
+TEST_F(AppCommandsTest, PasteAsNewLayerAddsAnUndoableLayerToTheActiveImage)
+{
+    PictureClipboard clipboard;
+    clipboard.size = SIZE{64, 48};
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE_AS_NEW_LAYER)); // no image window
+    ASSERT_TRUE(Run(ID_FILE_CREATE_FROM_CLIPBOARD));
+    CImageDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    const int layers = doc->GetLayerList().GetCount();
+
+    clipboard.size = SIZE{20, 10};
+    ASSERT_TRUE(Run(ID_EDIT_PASTE_AS_NEW_LAYER));
+    ASSERT_EQ(doc->GetLayerList().GetCount(), layers + 1);
+    EXPECT_EQ(doc->GetActiveLayer()->GetName().rfind("Paste As", 0), 0u);
+    EXPECT_TRUE(doc->CanUndo());
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->GetLayerList().GetCount(), layers);
+
+    clipboard.size = SIZE{};
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE_AS_NEW_LAYER));
+    app->OnPasteAsNewLayer();
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_EQ(prompter->prompts[0].text, "Fails to paste in image.");
+}
+
+TEST_F(AppCommandsTest, AboutAndWebPagesRunAndTheLockDisablesTheDataCommands)
+{
+    int aboutShown = 0;
+    ModalScript<CAboutDlg> about([&aboutShown](CAboutDlg&) {
+        ++aboutShown;
+        return IDOK;
+    });
+    EXPECT_TRUE(Run(ID_APP_ABOUT));
+    EXPECT_EQ(aboutShown, 1);
+
+    EXPECT_TRUE(Run(ID_HELP_SAMPLES_PAGE));
+    EXPECT_TRUE(Run(ID_HELP_SUPPORT_PAGE));
+    EXPECT_TRUE(Run(ID_HELP_CHECK_UPDATE));
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0], WebPageAddress(WebPage::Tutorials));
+    EXPECT_EQ(opened[1], WebPageAddress(WebPage::Support));
+    EXPECT_EQ(opened[2], WebPageAddress(WebPage::CheckUpdate));
+
+    PictureClipboard clipboard;
+    clipboard.size = SIZE{8, 8};
+    SetCommandLock(TRUE);
+    EXPECT_FALSE(Enabled(ID_FILE_CREATE_FROM_CLIPBOARD));
+    EXPECT_FALSE(Enabled(ID_HELP_CHECK_UPDATE));
+    EXPECT_TRUE(Enabled(ID_APP_ABOUT));
+    EXPECT_TRUE(Enabled(ID_HELP_SUPPORT_PAGE));
+    EXPECT_TRUE(Enabled(ID_HELP_SAMPLES_PAGE));
+    SetCommandLock(FALSE);
+    EXPECT_TRUE(Enabled(ID_HELP_CHECK_UPDATE));
+}
+
+TEST_F(AppCommandsTest, CommandsWithoutTheirDialogsStayDisabled)
+{
+    for (UINT id : {ID_FILE_NEW_IMAGE, ID_FILE_BATCH_FOLDER}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(Enabled(id));
+    }
+}
+
+namespace {
+
+// A plain BMP file of the given size.
+std::string WriteBmp(const TempFolder& folder, const std::string& name, int width, int height)
+{
+    CDibImage image;
+    EXPECT_TRUE(image.CreateDIB(width, height, 24));
+    image.FillRGB(10, 200, 30);
+    const std::string path = folder / name;
+    EXPECT_NE(image.SaveToFile(path.c_str(), kSaveFormatBmp), 0);
+    return path;
+}
+
+// The BMP entry of the Open dialog's filter list.
+constexpr int kBmpFilter = 2;
+
+// Answers the Open dialog with `files`, the BMP filter chosen, and keeps the request it was
+// given.
+void AnswerOpenDialog(std::vector<std::string> files, OpenDialogRequest* seen)
+{
+    SetOpenDialogRunner([files, seen](const OpenDialogRequest& request) {
+        *seen = request;
+        OpenDialogAnswer answer;
+        answer.ok = true;
+        answer.filterIndex = kBmpFilter;
+        answer.files = files;
+        return answer;
+    });
+}
+
+} // namespace
+
+TEST_F(AppCommandsTest, OpenAsLayersOpensTheFirstFileAndLayersTheRest)
+{
+    TempFolder folder;
+    const std::string base = WriteBmp(folder, "base.bmp", 40, 30);
+    const std::string sky = WriteBmp(folder, "sky.bmp", 20, 10);
+    const std::string broken = folder.Write("broken.bmp", "not a picture");
+    const std::string tree = WriteBmp(folder, "tree.1.bmp", 8, 8);
+    OpenDialogRequest request;
+    AnswerOpenDialog({base, sky, broken, tree}, &request);
+    ASSERT_TRUE(Enabled(ID_FILE_OPEN_AS_LAYERS));
+    ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
+    SetOpenDialogRunner(nullptr);
+
+    EXPECT_EQ(request.filterIndex, 11);
+    EXPECT_TRUE(request.multipleFiles);
+    CImageDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetWidth(), 40);
+    const CSpriteList& layers = doc->GetLayerList();
+    ASSERT_EQ(layers.GetCount(), 3);
+    EXPECT_EQ(layers.GetAt(0)->GetName(), "tree.1");
+    EXPECT_EQ(layers.GetAt(1)->GetName(), "sky");
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_EQ(prompter->prompts[0].text, "Failed to load 1 image(s).");
+}
+
+TEST_F(AppCommandsTest, OverlayLayersCoverTheCanvasInOverlayMode)
+{
+    TempFolder folder;
+    const std::string base = WriteBmp(folder, "base.bmp", 40, 40);
+    const std::string small = WriteBmp(folder, "small.bmp", 10, 5);
+    const std::string large = WriteBmp(folder, "large.bmp", 80, 60);
+    OpenDialogRequest request;
+    AnswerOpenDialog({base, small, large}, &request);
+    ASSERT_TRUE(Run(ID_FILE_OPEN_AS_TEXTURE_OVERLAY_LAYERS));
+    SetOpenDialogRunner(nullptr);
+
+    CImageDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    const CSpriteList& layers = doc->GetLayerList();
+    ASSERT_EQ(layers.GetCount(), 3);
+    CSprite* largeLayer = layers.GetAt(0);
+    CSprite* smallLayer = layers.GetAt(1);
+    EXPECT_EQ(smallLayer->GetName(), "small");
+    EXPECT_EQ(smallLayer->GetBlendMode(), 5);
+    EXPECT_EQ(smallLayer->GetImage()->GetWidth(), 80); // 8 times, the larger factor
+    EXPECT_EQ(smallLayer->GetImage()->GetHeight(), 40);
+    EXPECT_EQ(largeLayer->GetImage()->GetWidth(), 80);
+    EXPECT_EQ(largeLayer->GetImage()->GetHeight(), 60);
+    EXPECT_TRUE(prompter->prompts.empty());
+}
+
+TEST_F(AppCommandsTest, OpenAsLayersWithoutAnyImageThatOpensAddsNothing)
+{
+    TempFolder folder;
+    const std::string broken = folder.Write("broken.bmp", "not a picture");
+    const std::string sky = WriteBmp(folder, "sky.bmp", 20, 10);
+    OpenDialogRequest request;
+    AnswerOpenDialog({broken, sky}, &request);
+    ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
+    SetOpenDialogRunner(nullptr);
+    EXPECT_EQ(ActiveDocument(), nullptr);
+}
