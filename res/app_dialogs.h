@@ -25,3 +25,7 @@ inline constexpr UINT IDS_ABOUT_VERSION_FORMAT = 47923; // "... Version %s (Buil
 inline constexpr UINT IDS_APP_VERSION = 47924;
 inline constexpr UINT IDS_APP_BUILD = 47925;
 inline constexpr UINT IDS_ABOUT_OK_TIP = 61451;
+
+// The Save Image As dialog.
+inline constexpr UINT IDS_SAVE_FILTER = 330; // work file, BMP, DIB, RLE, JPG ... every file
+inline constexpr UINT IDS_SAVE_IMAGE_AS = 65087;
