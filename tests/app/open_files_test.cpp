@@ -11,6 +11,7 @@
 #include "app/open/open_dialog.h"
 #include "app/recent/RecentFileList.h"
 #include "app/settings/profile.h"
+#include "app/shell/hand_over.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
@@ -59,10 +60,12 @@ protected:
         RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
     }
 
-    CMainFrame* Start(std::vector<std::string> args = {"velmora"})
+    // Without `programTemplate` the windows get a blank view instead of the image view.
+    CMainFrame* Start(std::vector<std::string> args = {"velmora"}, bool programTemplate = false)
     {
         app = std::make_unique<CZentroApp>();
-        app->UseDocTemplate(ImageDocTemplate());
+        if (!programTemplate)
+            app->UseDocTemplate(ImageDocTemplate());
         EXPECT_TRUE(app->InitInstance(args));
         // Start-up put up the window side's message boxes; the test answers instead.
         SetMessagePrompter(prompts);
@@ -282,6 +285,43 @@ TEST_F(OpeningFiles, RecentFilesOpenFromTheMenuAndAreKeptAtClose)
     frame->close();
     EXPECT_EQ(GetProfileString("MyRecent File List", "MyFile1", ""), a);
     EXPECT_EQ(GetProfileString("MyRecent File List", "MyFile2", ""), b);
+}
+
+TEST_F(OpeningFiles, HandedOverNamesOpenWhenTheyAreFilesAndSkipTheRestSilently)
+{
+    CMainFrame* frame = Start();
+    const std::string photo = Bmp("handed over.bmp", 4, 3);
+    const std::string text = "\"/opt/velmora\" \"" + photo + "\" \"" + (folder / "missing.bmp") + "\" \"" +
+                             folder.path().string() + "\" \"" + photo + "\"";
+    CommandLineHandOver handOver(text);
+    EXPECT_EQ(SendMessage(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(handOver.Data())), 0);
+    ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
+    EXPECT_EQ(app->GetOpenDocuments()[0]->GetPathName(), photo);
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+TEST_F(OpeningFiles, ADocumentBuiltElsewhereGetsAWindowAsAWorkFile)
+{
+    Start();
+    auto doc = std::make_unique<CImageDoc>();
+    CImageDoc* built = doc.get();
+    built->SetFileType(FILETYPE_PNG);
+    ASSERT_TRUE(app->OpenDocumentWindow(std::move(doc)));
+    ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
+    EXPECT_EQ(app->GetOpenDocuments()[0], built);
+    EXPECT_EQ(built->GetFileType(), FILETYPE_ZJW);
+}
+
+TEST_F(OpeningFiles, TheProgramsOwnImageWindowsShowTheOpenedFiles)
+{
+    const std::string bmp = Bmp("shown.bmp", 9, 4);
+    Start({"velmora", bmp}, true);
+    ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
+    EXPECT_EQ(SizeOf(app->GetOpenDocuments()[0]).cx, 9);
+    EXPECT_EQ(SizeOf(app->GetOpenDocuments()[0]).cy, 4);
+    ASSERT_NE(app->GetMainFrame()->MDIGetActive(), nullptr);
+    EXPECT_NE(app->GetMainFrame()->MDIGetActive()->GetActiveView(), nullptr);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
