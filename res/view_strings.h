@@ -5,3 +5,4 @@
 
 inline constexpr UINT IDS_STATUS_IMAGE = 37314;       // "Image"
 inline constexpr UINT IDS_STATUS_CANVAS_SIZE = 58069; // "(%d, %d)"
+inline constexpr UINT IDS_STATUS_ORIGINAL_SIZE = 42906; // "Original Size: %s"
