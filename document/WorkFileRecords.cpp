@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "document/GuideRecord.h"
 #include "document/ImageDoc.h"
@@ -196,6 +197,7 @@ void WriteRecordMetadataBlocks(CArchive& ar, const std::vector<MetadataBlock*>& 
 void ReadRecordMetadataBlocks(CArchive& ar, std::vector<MetadataBlock*>& blocks)
 {
     const std::int64_t count = ReadWorkFileCount(ar, kMinRecordBlockBytes);
+    std::vector<std::pair<std::uint32_t, MetadataBlockPtr>> records;
     for (std::int64_t i = 0; i < count && ar.IsOk(); ++i) {
         std::uint32_t index = 0, flags = 0, length = 0;
         ar >> index;
@@ -214,10 +216,25 @@ void ReadRecordMetadataBlocks(CArchive& ar, std::vector<MetadataBlock*>& blocks)
         MetadataRecord record{hasRecordName ? metadata_strdup(recordName.c_str()) : nullptr,
                               static_cast<int>(length),
                               metadata_bytes_dup(bytes.data(), static_cast<int>(length))};
-        MetadataBlock* block =
-            metadata_block_new(name.c_str(), flags, sizeof record, &record, METADATA_KIND_RECORD);
-        blocks.insert(blocks.begin() + std::min<std::size_t>(index, blocks.size()), block);
+        records.emplace_back(index, metadata_block_new(name.c_str(), flags, sizeof record, &record,
+                                                       METADATA_KIND_RECORD));
     }
+    if (!ar.IsOk())
+        return;
+    // Each record goes to its index among the blocks, in one pass however many there are.
+    std::stable_sort(records.begin(), records.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<MetadataBlock*> merged;
+    merged.reserve(blocks.size() + records.size());
+    auto next = records.begin();
+    for (MetadataBlock* plain : blocks) {
+        for (; next != records.end() && next->first <= merged.size(); ++next)
+            merged.push_back(next->second.release());
+        merged.push_back(plain);
+    }
+    for (; next != records.end(); ++next)
+        merged.push_back(next->second.release());
+    blocks.swap(merged);
 }
 
 void WriteGuides(CArchive& ar, const std::vector<GuideRecord*>* guides)
