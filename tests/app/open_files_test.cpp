@@ -5,11 +5,16 @@
 
 #include <filesystem>
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 
 #include "app/open/open_dialog.h"
 #include "app/recent/RecentFileList.h"
+#include "app/settings/app_settings.h"
 #include "app/settings/profile.h"
 #include "app/shell/hand_over.h"
 #include "app/shell/DockChildWnd.h"
@@ -215,7 +220,16 @@ TEST_F(OpeningFiles, ShortcutsOpenTheirTargets)
 TEST_F(OpeningFiles, DroppedFilesOpenOnlyTheFirst)
 {
     CMainFrame* frame = Start();
-    frame->OnDropFiles({Bmp("one.bmp", 2, 2), Bmp("two.bmp", 2, 2), Bmp("three.bmp", 2, 2)});
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Bmp("one.bmp", 2, 2))),
+                  QUrl::fromLocalFile(QString::fromStdString(Bmp("two.bmp", 2, 2))),
+                  QUrl::fromLocalFile(QString::fromStdString(Bmp("three.bmp", 2, 2)))});
+    EXPECT_TRUE(frame->acceptDrops());
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &drop);
     ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
     EXPECT_EQ(app->GetOpenDocuments()[0]->GetPathName(), folder / "one.bmp");
 }
@@ -285,6 +299,14 @@ TEST_F(OpeningFiles, RecentFilesOpenFromTheMenuAndAreKeptAtClose)
     frame->close();
     EXPECT_EQ(GetProfileString("MyRecent File List", "MyFile1", ""), a);
     EXPECT_EQ(GetProfileString("MyRecent File List", "MyFile2", ""), b);
+
+    // With "Clear History" the next close leaves the section empty; the start reads it back.
+    Start();
+    EXPECT_EQ(app->GetRecentFile(0), a);
+    g_appSettings.clearHistory = 1;
+    app->GetMainFrame()->close();
+    g_appSettings.clearHistory = 0;
+    EXPECT_EQ(GetProfileString("MyRecent File List", "MyFile1", "none"), "none");
 }
 
 TEST_F(OpeningFiles, HandedOverNamesOpenWhenTheyAreFilesAndSkipTheRestSilently)
