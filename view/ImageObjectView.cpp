@@ -31,7 +31,7 @@ CImageObjectView::CImageObjectView(CImageDoc* document)
     m_vBar->hide();
     connect(m_hBar, &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
     connect(m_vBar, &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
-    m_canvas->SetBeforePaint([this](const RECT&) { PrepareArea(); });
+    m_canvas->SetBeforePaint([this](const RECT& area) { PrepareArea(area); });
     m_canvas->SetDecorator([this](cairo_t* cr, const RECT&) { Decorate(cr); });
     m_canvas->SetWorkspaceColor(g_appSettings.workspaceColor);
     RegisterCommands();
@@ -161,7 +161,7 @@ void CImageObjectView::UpdateOffscreenRect(const RECT* rect)
     m_pDoc->CompositeRegion(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-void CImageObjectView::PrepareArea()
+void CImageObjectView::PrepareArea(const RECT& area)
 {
     if (!m_pDoc)
         return;
@@ -173,18 +173,28 @@ void CImageObjectView::PrepareArea()
                                               [this](const RECT& r) { UpdateOffscreenRect(&r); });
     const RECT redrawn = DrainDirtyRects(m_repaint, zoom, canvas.cx, canvas.cy, nullptr);
     // What this paint does not cover is painted next.
-    for (const RECT& r : {recomposited, redrawn})
-        if (!IsEmpty(r))
+    for (const RECT& r : {recomposited, redrawn}) {
+        if (IsEmpty(r))
+            continue;
+        const RECT client = ClientAreaOf(r);
+        if (client.left < area.left || client.top < area.top || client.right > area.right ||
+            client.bottom > area.bottom)
             RepaintCanvasRect(r);
+    }
 }
 
-void CImageObjectView::RepaintCanvasRect(const RECT& canvasRect)
+RECT CImageObjectView::ClientAreaOf(const RECT& canvasRect) const
 {
     RECT client = m_mapping.ImageRectToClient(canvasRect);
     // The last, partly covered client pixel of a reduced view.
     ++client.right;
     ++client.bottom;
-    RepaintClient(client);
+    return client;
+}
+
+void CImageObjectView::RepaintCanvasRect(const RECT& canvasRect)
+{
+    RepaintClient(ClientAreaOf(canvasRect));
 }
 
 void CImageObjectView::RepaintClient(const RECT& clientRect)

@@ -104,13 +104,16 @@ private:
     void RegisterScrollCommands();
     void RegisterGuideCommands();
 
-    // The paint's first step: drains both queues, compositing the recomposite queue.
-    void PrepareArea();
+    // The paint's first step: drains both queues, compositing the recomposite queue; asks
+    // for another paint where they reach outside `area` (client coordinates).
+    void PrepareArea(const RECT& area);
     // Guides and overlays over the rendered image.
     void Decorate(cairo_t* cr);
     void DrawGuides(cairo_t* cr);
     void UpdateCanvasStyle();
     void RepaintClient(const RECT& clientRect);
+    // The client pixels that show any part of the canvas rectangle.
+    RECT ClientAreaOf(const RECT& canvasRect) const;
     void RepaintCanvasRect(const RECT& canvasRect);
     LRESULT OnIdleUpdate();
 

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
+#include "app/helpers/size_text.h"
 #include "app/shell/DockChildWnd.h"
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"
@@ -177,7 +178,12 @@ void CImageObjectView::UpdateZoomStatus(float percent)
     frame->SetStatusPaneText(2, QString::asprintf(LoadResString(IDS_STATUS_CANVAS_SIZE).c_str(),
                                                   static_cast<int>(canvas.cx),
                                                   static_cast<int>(canvas.cy)));
-    frame->SetStatusPaneText(3, QString());
+    QString original;
+    if (m_pDoc && m_pDoc->GetFileSize() > 0)
+        original = QString::asprintf(
+            LoadResString(IDS_STATUS_ORIGINAL_SIZE).c_str(),
+            FormatByteSize64(static_cast<unsigned>(m_pDoc->GetFileSize()), 0).c_str());
+    frame->SetStatusPaneText(3, original);
 }
 
 POINT CImageObjectView::ScrollLimit() const { return POINT{m_hBar->maximum(), m_vBar->maximum()}; }

@@ -64,6 +64,7 @@ TEST(ImageWindow, OpenedFileIsShownWithItsZoomAndSizeInTheStatusBar)
         EXPECT_TRUE(panes.contains("Image"));
         EXPECT_TRUE(panes.contains("300.00%"));
         EXPECT_TRUE(panes.contains("(30, 20)"));
+        EXPECT_EQ(panes.filter("Original Size: ").size(), 1);
         EXPECT_EQ(doc->GetImageView(), view);
     }
     g_appSettings = saved;
