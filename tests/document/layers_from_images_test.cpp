@@ -11,7 +11,10 @@
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
+#include "document/SpriteList.h"
 #include "document/UndoDoc.h"
+#include "formats/ImageFormatRegistry.h"
+#include "formats/ImportImage.h"
 #include "formats/bmp/BmpFile.h"
 #include "image/DibImage.h"
 #include "pixel/pixel_region_scale.h"
@@ -352,4 +355,31 @@ TEST_F(LayerFileLoading, AFailedLoadKeepsTheOldImage)
     EXPECT_FALSE(layer->LoadImageFile("", nullptr, 0));
     EXPECT_EQ(prompts->prompts.size(), 1u) << "unknown types fail silently";
     EXPECT_EQ(layer->GetImage(), old);
+}
+
+namespace {
+
+// A reader of a layered file: the image gets one layer, the import record holds another.
+ImageReadResult ReadTwoLayers(const char*, CDibImage& target)
+{
+    target.CreateDIB(3, 2, 24);
+    ImportImage* import = import_image_new(3, 2, IMPORT_BASE_RGB);
+    import_image_add_layer(import, import_layer_new(import, 3, 2, IMPORT_RGB, "Extra", 100, 0), 0);
+    ImageReadResult result;
+    result.finished = reinterpret_cast<LRESULT>(import);
+    return result;
+}
+
+} // namespace
+
+TEST_F(LayerFileLoading, LayeredFilesBringTheirOtherLayersIntoTheDocument)
+{
+    const ImageFileReader saved = RegisterImageReader(FILETYPE_PSD, &ReadTwoLayers);
+    CImageDoc doc;
+    CSprite* layer = doc.AddLayer(NewImageLayer("Layer", 2, 2), 0, FALSE, TRUE);
+    EXPECT_TRUE(layer->LoadImageFile((folder / "layers.psd").string().c_str(), nullptr, 0));
+    RegisterImageReader(FILETYPE_PSD, saved);
+    EXPECT_EQ(layer->GetWidth(), 3);
+    EXPECT_EQ(doc.GetLayerList().GetCount(), 2);
+    EXPECT_EQ(StackNames(doc.GetLayerList()).front(), "Extra");
 }
