@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCursor>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -210,6 +211,38 @@ void CImageObjectView::Decorate(cairo_t* cr)
     for (const std::weak_ptr<ViewOverlay>& weak : m_overlays)
         if (std::shared_ptr<ViewOverlay> overlay = weak.lock())
             overlay->Paint(cr);
+}
+
+BOOL CImageObjectView::GetCursorImagePoint(int* x, int* y) const
+{
+    const QPoint cursor = m_canvas->mapFromGlobal(QCursor::pos());
+    const POINT p = m_mapping.ClientToImage(POINT{cursor.x(), cursor.y()}, true);
+    *x = p.x;
+    *y = p.y;
+    return TRUE;
+}
+
+BOOL CImageObjectView::GetCursorPixel(UINT* rgb, int* alpha) const
+{
+    const QPoint cursor = m_canvas->mapFromGlobal(QCursor::pos());
+    return GetPixelShownAt(POINT{cursor.x(), cursor.y()}, rgb, alpha);
+}
+
+BOOL CImageObjectView::GetPixelShownAt(POINT client, UINT* rgb, int* alpha) const
+{
+    const CDibImage* composite = m_canvas->Composite();
+    if (!composite)
+        return FALSE;
+    const POINT p = m_mapping.ClientToImage(client, true);
+    // Tested in client pixels: just left of or above the canvas, the canvas coordinate
+    // truncates toward zero onto the first pixel.
+    const RECT shown = m_mapping.ImageRectToClient(
+        RECT{0, 0, composite->GetWidth(), composite->GetHeight()});
+    if (!PtInRect(shown, client))
+        return FALSE;
+    *rgb = ShownColour(*composite, m_mapping, client, m_canvas->RenderStyle());
+    *alpha = composite->HasAlpha() ? composite->GetAlpha(p.x, p.y) : -1;
+    return TRUE;
 }
 
 void CImageObjectView::UpdateCanvasStyle()

@@ -74,6 +74,15 @@ public:
     // navigator, repaints.
     void FinishZoom(POINT imagePoint);
 
+    // --- Read-outs for the info palette ----------------------------------------------------
+    // The canvas point under the mouse (also when the mouse is outside the view); TRUE.
+    BOOL GetCursorImagePoint(int* x, int* y) const;
+    // The colour the screen shows at the mouse, transparency checkerboard included, and the
+    // alpha there (-1 without an alpha plane). FALSE off the canvas or without a composite.
+    BOOL GetCursorPixel(UINT* rgb, int* alpha) const;
+    // The same at a client point.
+    BOOL GetPixelShownAt(POINT client, UINT* rgb, int* alpha) const;
+
     // --- Grid and guides (ImageObjectViewGuides.cpp) ----------------------------------------
     BOOL IsGridShown() const { return m_bGrid; }
     void ShowGrid(BOOL show);

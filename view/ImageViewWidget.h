@@ -36,6 +36,7 @@ public:
     void SetMapping(const ViewMapping& mapping);
     const ViewMapping& Mapping() const { return m_mapping; }
     void SetRenderStyle(const ViewRenderStyle& style);
+    const ViewRenderStyle& RenderStyle() const { return m_style; }
     void SetWorkspaceColor(COLORREF colour);
     void SetBeforePaint(BeforePaint hook) { m_beforePaint = std::move(hook); }
     void SetDecorator(Decorator decorator) { m_decorator = std::move(decorator); }

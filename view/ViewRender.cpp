@@ -103,3 +103,22 @@ void RenderViewArea(const CDibImage& composite, const ViewMapping& mapping, cons
     }
     cairo_surface_mark_dirty(surface);
 }
+
+COLORREF ShownColour(const CDibImage& composite, const ViewMapping& mapping, POINT client,
+                     const ViewRenderStyle& style)
+{
+    const POINT p = mapping.ClientToImage(client, true);
+    const int sx = std::clamp<int>(p.x, 0, composite.GetWidth() - 1);
+    const int sy = std::clamp<int>(p.y, 0, composite.GetHeight() - 1);
+    COLORREF pixel = 0;
+    composite.GetPixelRGB(sx, sy, &pixel);
+    const int alpha = composite.HasAlpha() ? composite.GetAlpha(sx, sy) : 255;
+    const RECT image = mapping.ImageRectToClient(
+        RECT{0, 0, composite.GetWidth(), composite.GetHeight()});
+    const int cell = (client.y - image.top) / kCheckerboardCellSize +
+                     (client.x - image.left) / kCheckerboardCellSize;
+    const COLORREF below = (cell & 1) ? style.checkerColor2 : style.checkerColor1;
+    return RGB(Over(GetRValue(pixel), GetRValue(below), alpha),
+               Over(GetGValue(pixel), GetGValue(below), alpha),
+               Over(GetBValue(pixel), GetBValue(below), alpha));
+}

@@ -26,3 +26,8 @@ struct ViewRenderStyle {
 // paints the background around it. `composite` is a 24-bit image, with or without alpha.
 void RenderViewArea(const CDibImage& composite, const ViewMapping& mapping, const RECT& area,
                     const ViewRenderStyle& style, cairo_surface_t* surface);
+
+// The colour client pixel `client` shows of the composite: the pixel over the checkerboard
+// cell it lies in, without grid. The caller makes sure the point lies on the canvas.
+COLORREF ShownColour(const CDibImage& composite, const ViewMapping& mapping, POINT client,
+                     const ViewRenderStyle& style);

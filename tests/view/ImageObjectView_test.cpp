@@ -121,6 +121,30 @@ TEST_F(ImageViewTest, ShowsTheCompositeAtOneHundredThreeHundredAndFiftyPercent)
                           {109, 81, kWhite}, {110, 67, kWorkspace}});
 }
 
+TEST_F(ImageViewTest, PixelReadOutIsWhatTheScreenShows)
+{
+    Shot();
+    struct Row {
+        POINT client;
+        BOOL inside;
+        COLORREF rgb;
+        int alpha;
+    };
+    for (const Row& row : {Row{{84, 64}, TRUE, RGB(0, 0, 255), 255},
+                           Row{{105, 65}, TRUE, Ref(kWhite), 0},
+                           Row{{115, 65}, TRUE, Ref(kGrey), 0},
+                           Row{{79, 64}, FALSE, 0, 0}, Row{{120, 64}, FALSE, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << row.client.x << "," << row.client.y);
+        UINT rgb = 0;
+        int alpha = 0;
+        EXPECT_EQ(m_view->GetPixelShownAt(row.client, &rgb, &alpha), row.inside);
+        if (row.inside) {
+            EXPECT_EQ(rgb, row.rgb);
+            EXPECT_EQ(alpha, row.alpha);
+        }
+    }
+}
+
 TEST_F(ImageViewTest, GridLinesFollowTheZoom)
 {
     m_view->ShowGrid(TRUE);
