@@ -49,6 +49,7 @@ CImageDoc::CImageDoc()
     m_pLayers->SetDocument(this);
     RegisterCommands();
     RegisterOpenCommands();
+    RegisterSaveCommands();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }

@@ -357,6 +357,7 @@ private:
     // FALSE when the record is damaged; what was read stays for the caller to discard.
     BOOL ReadWorkFile(CArchive& ar);
     void RegisterOpenCommands();
+    void RegisterSaveCommands();
     BOOL OpenWorkFile(const std::string& path);
     BOOL OpenImageFile(const std::string& path);
     // The image of a new document: adopted, pasted, given or made; null when none can be had.

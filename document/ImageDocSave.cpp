@@ -1,0 +1,331 @@
+// Saving the document: as its work file, or as a flattened image in an export format with
+// the options of its save settings. A save that fails leaves the document's path, file
+// type and modified flag as they were, and the writers never harm the old file.
+
+#include <memory>
+
+#include "app/files/FileQueries.h"
+#include "app/files/FileTypeDetect.h"
+#include "app/settings/profile.h"
+#include "app/text/path_parts.h"
+#include "document/CommandLock.h"
+#include "document/DocumentPalettes.h"
+#include "document/ImageDoc.h"
+#include "document/ImageDocSave.h"
+#include "document/OptimizeDlg.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "document/WorkFile.h"
+#include "formats/ImageFormatRegistry.h"
+#include "formats/jpeg/jpeg_markers.h"
+#include "image/DibImage.h"
+#include "platform/message_box.h"
+#include "platform/status.h"
+#include "res/command_ids.h"
+#include "res/document_strings.h"
+#include "res/file_type_codes.h"
+
+namespace {
+
+constexpr char kLayersNotVisible[] =
+    "Layers are not visible.  Please retry to save it as zjw format";
+constexpr char kSaveSection[] = "save";
+constexpr char kOriginalFolderKey[] = "original folder";
+constexpr int kDefaultQuality = 75;
+
+// TIFF compression codes of the TIFF options' first choice (none).
+constexpr int kTiffCompressionNone = 1;
+
+SaveAsChooser g_saveAsChooser = nullptr;
+
+void ReportSaveFailure()
+{
+    AfxMessageBox(IDS_FAILED_TO_SAVE_DOC);
+}
+
+void RebuildTrayPalette(CImageDoc* doc)
+{
+    if (HWND tray = FindDocumentPalette(DocumentPalette::Tray, true))
+        SendMessage(tray, WM_PALETTE_REBUILD, reinterpret_cast<WPARAM>(doc), 0);
+}
+
+int FileSizeOf(const std::string& path)
+{
+    const std::uint64_t size = GetFileSizeByName(path);
+    return size > std::uint64_t(INT32_MAX) ? INT32_MAX : int(size);
+}
+
+BOOL IsExactlyTheCanvas(const CSprite& layer, int width, int height)
+{
+    int x = 0;
+    int y = 0;
+    layer.GetPosition(&x, &y);
+    return layer.GetWidth() == width && layer.GetHeight() == height && x == 0 && y == 0;
+}
+
+// The first visible layer from the top, or null.
+CSprite* TopVisibleLayer(const CSpriteList& layers)
+{
+    for (int i = 0; i < layers.GetCount(); ++i)
+        if (layers.GetAt(i)->IsVisible())
+            return layers.GetAt(i);
+    return nullptr;
+}
+
+// The visible layers composited into a new canvas-size image with its alpha plane; it is
+// written at the depth and compression the top visible layer was loaded with.
+std::unique_ptr<CDibImage> FlattenedExportImage(CImageDoc& doc)
+{
+    CDibImage* composite = doc.GetCompositeImage();
+    if (!composite)
+        return nullptr;
+    doc.CompositeRegion(0, 0, doc.GetWidth(), doc.GetHeight());
+    auto image = std::make_unique<CDibImage>();
+    if (!image->CopyImageData(*composite))
+        return nullptr;
+    if (const CSprite* top = TopVisibleLayer(doc.GetLayerList()))
+        if (const CDibImage* source = top->GetImage()) {
+            image->m_nOrigBitCount = source->m_nOrigBitCount;
+            image->m_nCompression = source->m_nCompression;
+        }
+    image->SetDocument(&doc);
+    return image;
+}
+
+} // namespace
+
+SaveAsChooser SetSaveAsChooser(SaveAsChooser chooser)
+{
+    SaveAsChooser previous = g_saveAsChooser;
+    g_saveAsChooser = chooser;
+    return previous;
+}
+
+std::optional<std::vector<int>> DecideExportSteps(const CImageDoc& doc, int mode)
+{
+    const CSpriteList& layers = doc.GetLayerList();
+    int visible = 0;
+    for (int i = 0; i < layers.GetCount(); ++i)
+        visible += layers.GetAt(i)->IsVisible() ? 1 : 0;
+
+    std::vector<int> steps;
+    bool preferFlatten = true;
+    for (int i = 0; i < layers.GetCount(); ++i) {
+        const CSprite* layer = layers.GetAt(i);
+        if (layer->HasAlpha()) {
+            if (mode & kExportKeepsTransparency)
+                continue;
+            if (visible > 1) {
+                steps.push_back(kExportMergeVisible);
+                return steps;
+            }
+            steps.push_back(kExportCopyOnly);
+        } else if (i == layers.GetCount() - 1 && layer->IsVisible()) {
+            preferFlatten = false;
+        }
+    }
+    if (visible == 0)
+        return std::nullopt;
+    bool anyMask = false;
+    for (int i = 0; i < layers.GetCount(); ++i)
+        anyMask |= layers.GetAt(i)->IsVisible() && layers.GetAt(i)->GetLayerMask() != nullptr;
+    if (visible == 1) {
+        const CSprite* layer = TopVisibleLayer(layers);
+        if (layer->GetOpacity() < 100 ||
+            !IsExactlyTheCanvas(*layer, doc.GetWidth(), doc.GetHeight()))
+            steps.push_back((mode & kExportKeepsTransparency) ? kExportFlattenKeepingTransparency
+                                                              : kExportMergeVisible);
+    } else {
+        steps.push_back(preferFlatten ? kExportFlatten : kExportMergeVisible);
+    }
+    if (anyMask)
+        steps.push_back(kExportApplyMasks);
+    if (!(mode & kExportTrueColour) && (mode & kExportPalette))
+        steps.push_back(kExportAskPalette);
+    return steps;
+}
+
+BOOL CImageDoc::OnSaveDocument(const std::string& path)
+{
+    CWaitCursor wait;
+    if (!SaveWorkFile(*this, path)) {
+        ReportSaveFailure();
+        return FALSE;
+    }
+    SetPathName(path, TRUE);
+    m_strPathName = path;
+    m_nFileSize = FileSizeOf(path);
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+std::string CImageDoc::MakeSavePath(const std::string& path) const
+{
+    if (!GetFileExtension(path).empty())
+        return path;
+    std::string withExtension = path;
+    if (withExtension.empty() || withExtension.back() != '.')
+        withExtension += '.';
+    return withExtension + SaveExtensionOfFormat(GetCurrentSaveFormat());
+}
+
+BOOL CImageDoc::SaveImage(BOOL noDialog, int value, BOOL keepState)
+{
+    const std::string path = GetPathName();
+    if (path.empty())
+        return SaveAs();
+    if (m_nFileType == FILETYPE_ZJW) {
+        const std::string workPath = MakeSavePath(path);
+        AddToRecentFileList(workPath);
+        return OnSaveDocument(workPath);
+    }
+    SetCurrentSaveFormat(FormatIndexFromType(path, m_nFileType));
+    if (GetCurrentSaveFormat() == kSaveFormatNone)
+        return SaveAs();
+    const int mode = ExportModeOf(GetCurrentSaveFormat(), m_nBitDepth);
+    const BOOL saved = ExportFlattenedImage(mode, path, FALSE, noDialog, value);
+    // Even a batch run that keeps its state never marks a failed save as saved.
+    if (saved) {
+        SetModifiedFlag(FALSE);
+        if (!keepState) {
+            m_nFileSize = FileSizeOf(path);
+            AddToRecentFileList(path);
+        }
+    }
+    return saved;
+}
+
+BOOL CImageDoc::SaveAs()
+{
+    if (!g_saveAsChooser)
+        return FALSE;
+    const int filter = SaveFilterIndexFromType(GetPathName(), m_nFileType) + 1;
+    const std::string folder = GetProfileString(kSaveSection, kOriginalFolderKey, "");
+    const std::optional<SaveAsChoice> choice = g_saveAsChooser(*this, filter, folder);
+    if (!choice)
+        return FALSE;
+    return SaveAsPath(choice->path, choice->filterIndex);
+}
+
+BOOL CImageDoc::SaveAsPath(const std::string& chosenPath, int filterIndex)
+{
+    CWaitCursor wait;
+    WriteProfileString(kSaveSection, kOriginalFolderKey,
+                       GetFolderOfPath(chosenPath, false).c_str());
+    SetCurrentSaveFormat(FormatFromFilterIndex(filterIndex));
+    if (GetCurrentSaveFormat() > 10 || filterIndex == 1) {
+        SetCurrentSaveFormat(
+            FormatIndexFromType(chosenPath, DetectFileTypeFromExtension(chosenPath)));
+        if (GetCurrentSaveFormat() == kSaveFormatNone) {
+            const std::string workPath = MakeSavePath(chosenPath);
+            AddToRecentFileList(workPath);
+            const int previousType = m_nFileType;
+            m_nFileType = FILETYPE_ZJW; // the file records its own type
+            const BOOL saved = OnSaveDocument(workPath);
+            if (!saved)
+                m_nFileType = previousType;
+            else
+                RebuildTrayPalette(this);
+            return saved;
+        }
+    }
+    const std::string path = MakeSavePath(chosenPath);
+    const int format = GetCurrentSaveFormat();
+    if (!ExportFlattenedImage(ExportModeOf(format, m_nBitDepth), path, TRUE, FALSE,
+                              kDefaultQuality))
+        return FALSE;
+    AddToRecentFileList(path);
+    if (const int type = FileTypeFromFormat(format))
+        m_nFileType = type;
+    if (format == kSaveFormatGif && m_nBitDepth < 24)
+        m_nBitDepth = 8;
+    SetPathName(path, TRUE);
+    m_strPathName = path;
+    SetModifiedFlag(FALSE);
+    m_nFileSize = FileSizeOf(path);
+    RebuildTrayPalette(this);
+    return TRUE;
+}
+
+void CImageDoc::RegisterSaveCommands()
+{
+    OnCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
+    OnCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS})
+        OnUpdateCommand(id, [](CCmdUI* ui) { ui->Enable(!IsCommandLocked()); });
+}
+
+void CImageDoc::OnFileSave()
+{
+    SaveImage(FALSE, kDefaultQuality, FALSE);
+}
+
+void CImageDoc::OnFileSaveAs()
+{
+    SaveAs();
+}
+
+BOOL CImageDoc::DoSave(const std::string& path, BOOL /*replace*/)
+{
+    if (path.empty())
+        return SaveAs();
+    return SaveImage(FALSE, kDefaultQuality, FALSE);
+}
+
+BOOL CImageDoc::ExportFlattenedImage(int mode, const std::string& path, BOOL asSaveAs,
+                                     BOOL noDialog, int value)
+{
+    const std::optional<std::vector<int>> steps = DecideExportSteps(*this, mode);
+    if (!steps) {
+        AfxMessageBox(kLayersNotVisible);
+        return FALSE;
+    }
+    const int format = GetCurrentSaveFormat();
+    if (!steps->empty()) {
+        // Merging, flattening and the masks all come to the composite of the visible layers.
+        std::unique_ptr<CDibImage> image = FlattenedExportImage(*this);
+        if (!image) {
+            ReportSaveFailure();
+            return FALSE;
+        }
+        if (!AskSaveOptions(noDialog, value))
+            return FALSE;
+        const BOOL written = image->SaveToFileAsLoaded(path.c_str(), format);
+        if (!written)
+            ReportSaveFailure();
+        return written;
+    }
+    CDibImage* image = TopVisibleLayer(GetLayerList())->GetImage();
+    if (!image) {
+        ReportSaveFailure();
+        return FALSE;
+    }
+    if (asSaveAs && !AskSaveOptions(FALSE, kDefaultQuality))
+        return FALSE;
+    const BOOL written = asSaveAs ? image->SaveToFile(path.c_str(), format)
+                                  : image->SaveToFileAsLoaded(path.c_str(), format);
+    if (!written)
+        ReportSaveFailure();
+    return written;
+}
+
+BOOL CImageDoc::AskSaveOptions(BOOL noDialog, int value)
+{
+    // Until the options dialogs exist the save settings and the comment stand as they are.
+    m_bSoundBlock = FALSE;
+    switch (GetCurrentSaveFormat()) {
+    case kSaveFormatTiff:
+        m_nTiffCompression = kTiffCompressionNone; // the options start at their first choice
+        break;
+    case kSaveFormatJpeg:
+        if (noDialog && m_pOptimizeDlg)
+            m_pOptimizeDlg->m_nQuality = value;
+        // A sound block is kept, as the options offer by default.
+        if (FindMetadataBlock(kSoundBlockName, nullptr))
+            m_bSoundBlock = TRUE;
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}

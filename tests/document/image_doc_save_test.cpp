@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "app/state/program_state.h"
+#include "document/ImageDoc.h"
+#include "document/ImageDocSave.h"
+#include "document/OptimizeDlg.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "document/WorkFile.h"
+#include "formats/ImageFormatRegistry.h"
+#include "formats/ImageSaveRequest.h"
+#include "formats/MetadataBlock.h"
+#include "formats/bmp/BmpFile.h"
+#include "image/DibImage.h"
+#include "image/dib.h"
+#include "platform/message_box.h"
+#include "platform/registry.h"
+#include "res/command_ids.h"
+#include "res/file_type_codes.h"
+#include "test_support_layers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kNotVisible[] = "Layers are not visible.  Please retry to save it as zjw format";
+
+std::string Contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The pixel of a BMP file at (x, y) from the top, as 0x00BBGGRR.
+COLORREF BmpPixel(const fs::path& path, int x, int y)
+{
+    HGLOBAL dib = ReadBmpFile(path.string().c_str(), nullptr, nullptr);
+    if (!dib)
+        return COLORREF(-1);
+    DWORD value = 0;
+    {
+        GlobalLockGuard lock(dib);
+        dib_get_pixel(x, y, &value, lock.get());
+    }
+    GlobalFree(dib);
+    return value;
+}
+
+class DocumentSaving : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateProgramState());
+        prompts = std::make_shared<RecordingPrompter>();
+        SetMessagePrompter(prompts);
+        folder = fs::temp_directory_path() / ("velmora-save-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+        SetMessagePrompter(nullptr);
+        DestroyProgramState();
+        fs::remove_all(folder);
+    }
+
+    // Puts a canvas-size grey layer on top of the document.
+    CSprite* AddLayer(CImageDoc& doc, BYTE grey, int width = 6, int height = 4, int x = 0,
+                      int y = 0)
+    {
+        if (doc.GetWidth() == 0)
+            doc.SetCanvasSize(width, height);
+        CSprite* layer = NewImageLayer("layer", width, height, grey, x, y);
+        layer->GetImage()->SetDocument(&doc);
+        doc.GetLayerList().AddTop(layer);
+        return layer;
+    }
+    std::vector<std::string> PromptTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& entry : prompts->prompts)
+            texts.push_back(entry.text);
+        return texts;
+    }
+
+    std::shared_ptr<RecordingPrompter> prompts;
+    fs::path folder;
+};
+
+// The grey of the top layer's pixel (x, y) of a work file.
+int WorkFileGrey(const fs::path& path, int x, int y)
+{
+    CImageDoc doc;
+    if (!LoadWorkFile(doc, path.string()) || doc.GetLayerList().GetCount() == 0)
+        return -1;
+    COLORREF colour = 0;
+    doc.GetLayerList().GetTop()->GetImage()->GetPixelRGB(x, y, &colour);
+    return GetRValue(colour);
+}
+
+// Runs `save` with writes beyond 4 KB failing, as on a full disk (root is stopped by this
+// limit too); its result.
+template <typename Save> BOOL SaveWithFileSizeLimit(Save save)
+{
+    struct rlimit saved {};
+    if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
+        return TRUE;
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+        return TRUE;
+    const BOOL result = save();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    return result;
+}
+
+// The request the last export handed to a format's writer.
+ImageSaveRequest g_request;
+
+int RecordingWriter(ImageSaveRequest& request)
+{
+    g_request = request;
+    g_request.dib = nullptr;
+    return 1;
+}
+
+} // namespace
+
+TEST(SaveFormats, MappingsBetweenTypesFormatsFiltersAndModes)
+{
+    struct Type {
+        const char* path;
+        int type, format, filter;
+    } types[] = {
+        {"a.bmp", FILETYPE_BMP, kSaveFormatBmp, 1},   {"a.DIB", FILETYPE_BMP, kSaveFormatDib, 2},
+        {"a.Rle", FILETYPE_BMP, kSaveFormatRle, 3},   {"a.gif", FILETYPE_GIF, kSaveFormatGif, 9},
+        {"a.jpg", FILETYPE_JPEG, kSaveFormatJpeg, 4}, {"a.pcx", FILETYPE_PCX, kSaveFormatPcx, 5},
+        {"a.tga", FILETYPE_TGA, kSaveFormatTga, 6},   {"a.tif", FILETYPE_TIFF, kSaveFormatTiff, 7},
+        {"a.png", FILETYPE_PNG, kSaveFormatPng, 8},   {"a.zjw", FILETYPE_ZJW, kSaveFormatNone, 0},
+        {"a.psd", FILETYPE_PSD, kSaveFormatNone, 10},
+    };
+    for (const Type& t : types) {
+        EXPECT_EQ(FormatIndexFromType(t.path, t.type), t.format) << t.path;
+        EXPECT_EQ(SaveFilterIndexFromType(t.path, t.type), t.filter) << t.path;
+    }
+    const int formatOfFilter[] = {0, 0, 0, 0, 0, 4, 5, 6, 7, 10, 3, 11, 11};
+    for (int filter = 0; filter <= 12; ++filter)
+        EXPECT_EQ(FormatFromFilterIndex(filter), formatOfFilter[filter]) << filter;
+    struct Format {
+        int format, type;
+        const char* extension;
+        int modeAt8, modeAt24;
+    } formats[] = {
+        {kSaveFormatBmp, FILETYPE_BMP, "bmp", 4, 1},
+        {kSaveFormatDib, FILETYPE_BMP, "zjw", 4, 1},
+        {kSaveFormatRle, FILETYPE_BMP, "zjw", 4, 1},
+        {kSaveFormatGif, FILETYPE_GIF, "gif", 12, 12},
+        {kSaveFormatJpeg, FILETYPE_JPEG, "jpg", 1, 1},
+        {kSaveFormatPcx, FILETYPE_PCX, "pcx", 4, 1},
+        {kSaveFormatTga, FILETYPE_TGA, "tga", 4, 1},
+        {kSaveFormatTiff, FILETYPE_TIFF, "tif", 12, 9},
+        {kSaveFormatPng, FILETYPE_PNG, "png", 12, 9},
+        {kSaveFormatNone, 0, "zjw", 4, 1},
+    };
+    for (const Format& f : formats) {
+        EXPECT_EQ(FileTypeFromFormat(f.format), f.type) << f.format;
+        EXPECT_STREQ(SaveExtensionOfFormat(f.format), f.extension) << f.format;
+        EXPECT_EQ(ExportModeOf(f.format, 8), f.modeAt8) << f.format;
+        EXPECT_EQ(ExportModeOf(f.format, 24), f.modeAt24) << f.format;
+    }
+}
+
+TEST_F(DocumentSaving, StepsFollowTheVisibleLayers)
+{
+    using Steps = std::vector<int>;
+    {
+        CImageDoc doc;
+        CSprite* layer = AddLayer(doc, 10);
+        EXPECT_EQ(DecideExportSteps(doc, kExportTrueColour), Steps{});
+        layer->StoreOpacity(50);
+        EXPECT_EQ(DecideExportSteps(doc, kExportTrueColour), Steps{3});
+        EXPECT_EQ(DecideExportSteps(doc, 9), Steps{6});
+        layer->StoreOpacity(100);
+        EXPECT_EQ(DecideExportSteps(doc, 12), Steps{4}); // GIF asks for a palette image
+        layer->GetImage()->SetVisible(FALSE);
+        EXPECT_EQ(DecideExportSteps(doc, kExportTrueColour), std::nullopt);
+    }
+    {
+        CImageDoc doc;
+        CSprite* bottom = AddLayer(doc, 10);
+        AddLayer(doc, 20);
+        AddLayer(doc, 30);
+        EXPECT_EQ(DecideExportSteps(doc, kExportTrueColour), Steps{3});
+        bottom->GetImage()->SetVisible(FALSE);
+        EXPECT_EQ(DecideExportSteps(doc, kExportTrueColour), Steps{0});
+    }
+    {
+        CImageDoc doc;
+        AddLayer(doc, 10);
+        CSprite* withAlpha = AddLayer(doc, 20);
+        withAlpha->GetImage()->CreateAlpha(128);
+        EXPECT_EQ(DecideExportSteps(doc, 9), Steps{3}); // passed over; two layers merge
+        EXPECT_EQ(DecideExportSteps(doc, kExportTrueColour), Steps{3});
+        withAlpha->GetImage()->SetVisible(FALSE);
+        EXPECT_EQ(DecideExportSteps(doc, 9), Steps{});
+    }
+    {
+        CImageDoc doc;
+        AddLayer(doc, 10, 3, 2, 1, 0); // off the canvas origin
+        doc.SetCanvasSize(6, 4);
+        EXPECT_EQ(DecideExportSteps(doc, kExportTrueColour), Steps{3});
+    }
+}
+
+TEST_F(DocumentSaving, SaveAsThenSaveOverTheSameBmp)
+{
+    CImageDoc doc;
+    CSprite* layer = AddLayer(doc, 40);
+    doc.SetModifiedFlag(TRUE);
+    const fs::path chosen = folder / "picture"; // BMP filter entry, no extension
+    ASSERT_TRUE(doc.SaveAsPath(chosen.string(), 2));
+    const fs::path written = folder / "picture.bmp";
+    EXPECT_EQ(doc.GetPathName(), written.string());
+    EXPECT_EQ(doc.GetFileType(), FILETYPE_BMP);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(BmpPixel(written, 5, 3), RGB(40, 40, 40));
+    EXPECT_TRUE(prompts->prompts.empty());
+
+    layer->GetImage()->FillRGB(200, 10, 10);
+    doc.SetModifiedFlag(TRUE);
+    ASSERT_TRUE(doc.ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(BmpPixel(written, 0, 0), RGB(200, 10, 10));
+    EXPECT_TRUE(prompts->prompts.empty());
+}
+
+TEST_F(DocumentSaving, LayersAreFlattenedIntoTheFile)
+{
+    CImageDoc doc;
+    AddLayer(doc, 40);
+    CSprite* top = AddLayer(doc, 0, 2, 1, 1, 1);
+    top->GetImage()->FillRGB(0, 0, 250);
+    top->GetImage()->CreateAlpha(0); // fully transparent: the layer below shows
+    top->GetImage()->SetAlpha(1, 0, 255);
+    ASSERT_TRUE(doc.SaveAsPath((folder / "flat.bmp").string(), 2));
+    const fs::path written = folder / "flat.bmp";
+    EXPECT_EQ(BmpPixel(written, 1, 1), RGB(40, 40, 40));
+    EXPECT_EQ(BmpPixel(written, 2, 1), RGB(0, 0, 250));
+    EXPECT_EQ(BmpPixel(written, 5, 3), RGB(40, 40, 40));
+}
+
+TEST_F(DocumentSaving, FailedSavesChangeNothing)
+{
+    CImageDoc doc;
+    AddLayer(doc, 40);
+    const fs::path original = folder / "keep.bmp";
+    ASSERT_TRUE(doc.SaveAsPath(original.string(), 2));
+    const std::string originalBytes = Contents(original);
+    doc.SetModifiedFlag(TRUE);
+
+    // The folder does not exist, or is a file: nothing can be written there.
+    std::ofstream(folder / "plain-file") << "x";
+    for (const fs::path& target : {folder / "missing" / "a.bmp", folder / "plain-file" / "a.bmp"}) {
+        SCOPED_TRACE(target.string());
+        prompts->prompts.clear();
+        EXPECT_FALSE(doc.SaveAsPath(target.string(), 9)); // PNG entry
+        EXPECT_EQ(doc.GetPathName(), original.string());
+        EXPECT_EQ(doc.GetFileType(), FILETYPE_BMP);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Failed to save document."});
+        EXPECT_FALSE(fs::exists(target));
+    }
+}
+
+TEST_F(DocumentSaving, SaveCutOffMidwayLeavesTheOldFileWhole)
+{
+    CImageDoc doc;
+    CSprite* layer = AddLayer(doc, 40, 300, 200);
+    const fs::path path = folder / "big.bmp";
+    ASSERT_TRUE(doc.SaveAsPath(path.string(), 2));
+    const std::string before = Contents(path);
+    layer->GetImage()->FillRGB(1, 2, 3);
+    doc.SetModifiedFlag(TRUE);
+
+    const BOOL saved_ok = SaveWithFileSizeLimit([&] { return doc.SaveImage(FALSE, 75, FALSE); });
+    EXPECT_FALSE(saved_ok);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Failed to save document."});
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename(), "big.bmp"); // no temporary file left behind
+}
+
+TEST_F(DocumentSaving, NothingVisibleIsNotWritten)
+{
+    CImageDoc doc;
+    CSprite* layer = AddLayer(doc, 40);
+    layer->GetImage()->SetVisible(FALSE);
+    const fs::path path = folder / "hidden.bmp";
+    EXPECT_FALSE(doc.SaveAsPath(path.string(), 2));
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{kNotVisible});
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(doc.GetPathName().empty());
+}
+
+TEST_F(DocumentSaving, JpegQualityAndSoundComeFromTheDocument)
+{
+    ImageFileWriter previous = RegisterImageWriter(kSaveFormatJpeg, &RecordingWriter);
+    CImageDoc doc;
+    CSprite* layer = AddLayer(doc, 40);
+    doc.GetOptimizeDlg()->m_nQuality = 33;
+    const std::string path = (folder / "photo.jpg").string();
+    ASSERT_TRUE(doc.SaveAsPath(path, 5));
+    EXPECT_EQ(g_request.quality, 33);
+    EXPECT_EQ(g_request.markerOption, 0);
+    EXPECT_EQ(doc.GetFileType(), FILETYPE_JPEG);
+
+    const char wave[] = "RIFF";
+    doc.AddMetadataBlock(metadata_block_new("Wave", 0, sizeof(wave), wave, 0));
+    ASSERT_TRUE(doc.SaveAsPath(path, 5)); // the options keep the sound block
+    EXPECT_EQ(g_request.markerOption, 1);
+    doc.GetOptimizeDlg()->m_nQuality = 61;
+    ASSERT_TRUE(doc.SaveImage(FALSE, 75, FALSE)); // saving over the file as loaded
+    EXPECT_EQ(g_request.quality, 61);
+    EXPECT_EQ(g_request.markerOption, 1);
+    layer->StoreOpacity(50);                     // through the flattened copy and the options
+    ASSERT_TRUE(doc.SaveImage(TRUE, 20, FALSE)); // without the dialog: the caller's quality
+    EXPECT_EQ(g_request.quality, 20);
+    RegisterImageWriter(kSaveFormatJpeg, previous);
+}
+
+TEST_F(DocumentSaving, SaveAsWithoutChooserOrWhenCancelledSavesNothing)
+{
+    CImageDoc doc;
+    AddLayer(doc, 40);
+    doc.SetModifiedFlag(TRUE);
+    EXPECT_FALSE(doc.SaveAs());
+    SaveAsChooser previous = SetSaveAsChooser(
+        [](CImageDoc&, int filter, const std::string&) -> std::optional<SaveAsChoice> {
+            EXPECT_EQ(filter, 1); // a new document starts at the work-file entry
+            return std::nullopt;
+        });
+    EXPECT_FALSE(doc.SaveImage(FALSE, 75, FALSE)); // no path yet: Save As
+    EXPECT_TRUE(doc.IsModified());
+    SetSaveAsChooser(previous);
+}
+
+TEST_F(DocumentSaving, WorkFileSaveAsThenSaveOverIt)
+{
+    CImageDoc doc;
+    doc.SetFileType(FILETYPE_BMP);
+    CSprite* layer = AddLayer(doc, 40);
+    doc.SetModifiedFlag(TRUE);
+    ASSERT_TRUE(doc.SaveAsPath((folder / "work").string(), 1)); // first entry: the work file
+    const fs::path written = folder / "work.zjw";
+    EXPECT_EQ(doc.GetPathName(), written.string());
+    EXPECT_EQ(doc.GetFileType(), FILETYPE_ZJW);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(WorkFileGrey(written, 5, 3), 40);
+
+    layer->GetImage()->FillRGB(90, 90, 90);
+    doc.SetModifiedFlag(TRUE);
+    doc.OnFileSave();
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(WorkFileGrey(written, 5, 3), 90);
+    EXPECT_TRUE(prompts->prompts.empty());
+}
+
+TEST_F(DocumentSaving, FailedWorkFileSavesChangeNothing)
+{
+    CImageDoc doc;
+    CSprite* layer = AddLayer(doc, 40, 300, 200);
+    const fs::path path = folder / "work.zjw";
+    ASSERT_TRUE(doc.SaveAsPath(path.string(), 1));
+    const std::string before = Contents(path);
+    layer->GetImage()->FillRGB(1, 2, 3);
+    doc.SetModifiedFlag(TRUE);
+
+    EXPECT_FALSE(SaveWithFileSizeLimit([&] { return doc.SaveImage(FALSE, 75, FALSE); }));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Failed to save document."});
+
+    // Save As a work file into a folder that does not exist: path and type stay.
+    doc.SetFileType(FILETYPE_PNG);
+    prompts->prompts.clear();
+    EXPECT_FALSE(doc.SaveAsPath((folder / "missing" / "w.zjw").string(), 1));
+    EXPECT_EQ(doc.GetPathName(), path.string());
+    EXPECT_EQ(doc.GetFileType(), FILETYPE_PNG);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Failed to save document."});
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename(), "work.zjw"); // no temporary file left behind
+}
