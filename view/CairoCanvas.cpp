@@ -2,9 +2,15 @@
 
 #include "view/ViewOverlay.h"
 
-void CairoGraphicsWin32::MoveTo(double x, double y) { cairo_move_to(context, x, y); }
+void CairoGraphicsWin32::MoveTo(double x, double y)
+{
+    cairo_move_to(context, x, y);
+}
 
-void CairoGraphicsWin32::LineTo(double x, double y) { cairo_line_to(context, x, y); }
+void CairoGraphicsWin32::LineTo(double x, double y)
+{
+    cairo_line_to(context, x, y);
+}
 
 void CairoGraphicsWin32::Rectangle(int x, int y, int width, int height)
 {
@@ -22,8 +28,7 @@ void canvas_create_for_dc(CairoGraphicsWin32* graphics, std::shared_ptr<ViewOver
     graphics->context = cairo_create(graphics->surface);
 }
 
-void canvas_create_image(CairoGraphicsWin32* graphics, cairo_format_t format, int width,
-                         int height)
+void canvas_create_image(CairoGraphicsWin32* graphics, cairo_format_t format, int width, int height)
 {
     graphics->dc.reset();
     graphics->surface = cairo_image_surface_create(format, width, height);
@@ -85,9 +90,15 @@ void canvas_paint(CairoGraphicsWin32* graphics)
         cairo_paint(graphics->context);
 }
 
-void canvas_save(CairoGraphicsWin32* graphics) { cairo_save(graphics->context); }
+void canvas_save(CairoGraphicsWin32* graphics)
+{
+    cairo_save(graphics->context);
+}
 
-void canvas_restore(CairoGraphicsWin32* graphics) { cairo_restore(graphics->context); }
+void canvas_restore(CairoGraphicsWin32* graphics)
+{
+    cairo_restore(graphics->context);
+}
 
 void canvas_destroy_context(CairoGraphicsWin32* graphics)
 {
@@ -135,7 +146,10 @@ int canvas_image_surface_get_stride(const CairoImageSurfaceWin32* image)
     return cairo_image_surface_get_stride(image->surface);
 }
 
-void canvas_surface_flush(CairoImageSurfaceWin32* image) { cairo_surface_flush(image->surface); }
+void canvas_surface_flush(CairoImageSurfaceWin32* image)
+{
+    cairo_surface_flush(image->surface);
+}
 
 void canvas_surface_mark_dirty(CairoImageSurfaceWin32* image)
 {

@@ -34,8 +34,7 @@ void canvas_create_image(CairoGraphicsWin32* graphics, cairo_format_t format, in
                          int height);
 void canvas_clip_extents(CairoGraphicsWin32* graphics, double* x1, double* y1, double* x2,
                          double* y2);
-void canvas_set_source_surface(CairoGraphicsWin32* graphics, cairo_surface_t* source, int x,
-                               int y);
+void canvas_set_source_surface(CairoGraphicsWin32* graphics, cairo_surface_t* source, int x, int y);
 void canvas_set_line_width(CairoGraphicsWin32* graphics, double width);
 // On the overlay form a fill or stroke toggles the current path as one overlay shape (in
 // inverting ink, whatever the source) and clears the path; painting there draws nothing,

@@ -41,7 +41,10 @@ HBITMAP CopyImage(HBITMAP h)
 
 } // namespace
 
-CBitmap::CBitmap(HBITMAP h, BOOL copy) { Adopt(copy ? CopyImage(h) : h); }
+CBitmap::CBitmap(HBITMAP h, BOOL copy)
+{
+    Adopt(copy ? CopyImage(h) : h);
+}
 
 CBitmap::CBitmap(HDC dc, int width, int height)
 {

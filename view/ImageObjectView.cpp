@@ -16,9 +16,15 @@
 
 namespace {
 
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsEmpty(const RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
-QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect ToQRect(const RECT& r)
+{
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
 } // namespace
 
@@ -207,7 +213,8 @@ void CImageObjectView::RepaintClient(const RECT& clientRect)
 void CImageObjectView::Decorate(cairo_t* cr)
 {
     DrawGuides(cr);
-    std::erase_if(m_overlays, [](const std::weak_ptr<ViewOverlay>& weak) { return weak.expired(); });
+    std::erase_if(m_overlays,
+                  [](const std::weak_ptr<ViewOverlay>& weak) { return weak.expired(); });
     for (const std::weak_ptr<ViewOverlay>& weak : m_overlays)
         if (std::shared_ptr<ViewOverlay> overlay = weak.lock())
             overlay->Paint(cr);
@@ -236,8 +243,8 @@ BOOL CImageObjectView::GetPixelShownAt(POINT client, UINT* rgb, int* alpha) cons
     const POINT p = m_mapping.ClientToImage(client, true);
     // Tested in client pixels: just left of or above the canvas, the canvas coordinate
     // truncates toward zero onto the first pixel.
-    const RECT shown = m_mapping.ImageRectToClient(
-        RECT{0, 0, composite->GetWidth(), composite->GetHeight()});
+    const RECT shown =
+        m_mapping.ImageRectToClient(RECT{0, 0, composite->GetWidth(), composite->GetHeight()});
     if (!PtInRect(shown, client))
         return FALSE;
     *rgb = ShownColour(*composite, m_mapping, client, m_canvas->RenderStyle());
@@ -251,10 +258,9 @@ void CImageObjectView::UpdateCanvasStyle()
     style.checkerColor1 = g_appSettings.checkerColor1;
     style.checkerColor2 = g_appSettings.checkerColor2;
     style.showGrid = m_bGrid;
-    style.gridSpacing = GridScreenSpacing(static_cast<float>(g_appSettings.gridSpacing),
-                                          g_appSettings.gridUnit,
-                                          m_pDoc ? static_cast<float>(m_pDoc->GetResolutionX()) : 0.0f,
-                                          m_zoom.factor);
+    style.gridSpacing = GridScreenSpacing(
+        static_cast<float>(g_appSettings.gridSpacing), g_appSettings.gridUnit,
+        m_pDoc ? static_cast<float>(m_pDoc->GetResolutionX()) : 0.0f, m_zoom.factor);
     style.gridColor = g_appSettings.gridColor;
     style.gridStyle = g_appSettings.gridStyle;
     m_canvas->SetRenderStyle(style);
@@ -291,4 +297,7 @@ SIZE CImageObjectView::CanvasSize() const
     return m_pDoc ? SIZE{m_pDoc->GetWidth(), m_pDoc->GetHeight()} : SIZE{0, 0};
 }
 
-SIZE CImageObjectView::ClientSize() const { return SIZE{m_canvas->width(), m_canvas->height()}; }
+SIZE CImageObjectView::ClientSize() const
+{
+    return SIZE{m_canvas->width(), m_canvas->height()};
+}

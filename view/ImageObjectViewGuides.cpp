@@ -55,8 +55,8 @@ void CImageObjectView::DrawGuides(cairo_t* cr)
         return;
     const double pixelsPerMm = m_canvas->logicalDpiY() / kMillimetresPerInch;
     for (const GuideRecord* guide : *guides)
-        ::DrawGuide(cr, *guide, guide == m_pHighlightedGuide, m_mapping, CanvasSize(),
-                    ClientSize(), pixelsPerMm);
+        ::DrawGuide(cr, *guide, guide == m_pHighlightedGuide, m_mapping, CanvasSize(), ClientSize(),
+                    pixelsPerMm);
 }
 
 void CImageObjectView::DrawGuide(GuideRecord* guide, BOOL highlight)

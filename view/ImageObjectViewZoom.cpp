@@ -25,7 +25,10 @@ namespace {
 
 constexpr int kWheelNotch = 120;
 
-void EnableUnlessLocked(CCmdUI* ui) { ui->Enable(!IsCommandLocked()); }
+void EnableUnlessLocked(CCmdUI* ui)
+{
+    ui->Enable(!IsCommandLocked());
+}
 
 void NotifyNavigator()
 {
@@ -50,16 +53,14 @@ void CImageObjectView::RegisterZoomCommands()
     OnCommand(ID_VIEW_ZOOM_OUT, [this] { RunZoomStep([this] { m_zoom.ZoomOutStep(); }); });
     OnUpdateCommand(ID_VIEW_ZOOM_OUT, EnableUnlessLocked);
 
-    OnCommandRange(ID_VIEW_ZOOM_2_1, ID_VIEW_ZOOM_16_1, [this](UINT id) {
-        RunZoomStep([this, id] { m_zoom.SetMagnification(id); });
-    });
+    OnCommandRange(ID_VIEW_ZOOM_2_1, ID_VIEW_ZOOM_16_1,
+                   [this](UINT id) { RunZoomStep([this, id] { m_zoom.SetMagnification(id); }); });
     OnUpdateCommandRange(ID_VIEW_ZOOM_2_1, ID_VIEW_ZOOM_16_1, [this](CCmdUI* ui) {
         EnableUnlessLocked(ui);
         ui->SetCheck(m_zoom.IsMagnificationChecked(ui->m_nID));
     });
-    OnCommandRange(ID_VIEW_ZOOM_1_2, ID_VIEW_ZOOM_1_16, [this](UINT id) {
-        RunZoomStep([this, id] { m_zoom.SetDivisor(id); });
-    });
+    OnCommandRange(ID_VIEW_ZOOM_1_2, ID_VIEW_ZOOM_1_16,
+                   [this](UINT id) { RunZoomStep([this, id] { m_zoom.SetDivisor(id); }); });
     OnUpdateCommandRange(ID_VIEW_ZOOM_1_2, ID_VIEW_ZOOM_1_16, [this](CCmdUI* ui) {
         EnableUnlessLocked(ui);
         ui->SetCheck(m_zoom.IsDivisorChecked(ui->m_nID));
@@ -83,8 +84,9 @@ void CImageObjectView::RegisterScrollCommands()
     });
     OnCommand(ID_VIEW_SCROLL_TEN_LINES_UP, [this] { ScrollLines(0, -10); });
     OnCommand(ID_VIEW_SCROLL_TEN_LINES_DOWN, [this] { ScrollLines(0, 10); });
-    OnCommand(ID_VIEW_SCROLL_LEFT_EDGE,
-              [this] { ScrollToDevicePosition(POINT{0, m_mapping.scrollY}); });
+    OnCommand(ID_VIEW_SCROLL_LEFT_EDGE, [this] {
+        ScrollToDevicePosition(POINT{0, m_mapping.scrollY});
+    });
     OnCommand(ID_VIEW_SCROLL_PAGE_RIGHT, [this] {
         ScrollToDevicePosition(POINT{m_mapping.scrollX + m_pageSize.cx, m_mapping.scrollY});
     });
@@ -135,10 +137,12 @@ void CImageObjectView::setup_scale()
     m_hBar->setVisible(needH);
     m_vBar->setVisible(needV);
 
-    const ScaleLayout layout = ComputeScaleLayout(canvas.cx, canvas.cy, z, clientWidth, clientHeight);
+    const ScaleLayout layout =
+        ComputeScaleLayout(canvas.cx, canvas.cy, z, clientWidth, clientHeight);
     m_imageRect = layout.imageRect;
     // A page is a tenth of the scroll size, a line a tenth of a page.
-    m_pageSize = SIZE{std::max<LONG>(1, layout.scaled.cx / 10), std::max<LONG>(1, layout.scaled.cy / 10)};
+    m_pageSize =
+        SIZE{std::max<LONG>(1, layout.scaled.cx / 10), std::max<LONG>(1, layout.scaled.cy / 10)};
     m_lineSize = SIZE{std::max<LONG>(1, m_pageSize.cx / 10), std::max<LONG>(1, m_pageSize.cy / 10)};
     {
         const QSignalBlocker blockH(m_hBar);
@@ -186,7 +190,10 @@ void CImageObjectView::UpdateZoomStatus(float percent)
     frame->SetStatusPaneText(3, original);
 }
 
-POINT CImageObjectView::ScrollLimit() const { return POINT{m_hBar->maximum(), m_vBar->maximum()}; }
+POINT CImageObjectView::ScrollLimit() const
+{
+    return POINT{m_hBar->maximum(), m_vBar->maximum()};
+}
 
 void CImageObjectView::ScrollToDevicePosition(POINT position)
 {
@@ -211,8 +218,8 @@ void CImageObjectView::OnScrolled()
 
 void CImageObjectView::ScrollLines(int dx, int dy)
 {
-    ScrollToDevicePosition(POINT{m_mapping.scrollX + dx * m_lineSize.cx,
-                                 m_mapping.scrollY + dy * m_lineSize.cy});
+    ScrollToDevicePosition(
+        POINT{m_mapping.scrollX + dx * m_lineSize.cx, m_mapping.scrollY + dy * m_lineSize.cy});
 }
 
 POINT CImageObjectView::GetImagePointUnderCursor()
@@ -262,9 +269,9 @@ void CImageObjectView::wheelEvent(QWheelEvent* event)
         const SIZE client = ClientSize();
         ScrollToDevicePosition(
             POINT{std::max<LONG>(0, static_cast<LONG>(static_cast<float>(centre.x) * z -
-                                                 static_cast<float>(client.cx / 2))),
+                                                      static_cast<float>(client.cx / 2))),
                   std::max<LONG>(0, static_cast<LONG>(static_cast<float>(centre.y) * z -
-                                                 static_cast<float>(client.cy / 2)))});
+                                                      static_cast<float>(client.cy / 2)))});
         return;
     }
     // Touchpads send parts of a notch; they add up to whole lines.

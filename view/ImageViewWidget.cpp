@@ -10,7 +10,10 @@ ImageViewWidget::ImageViewWidget(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-ImageViewWidget::~ImageViewWidget() { ReleaseSurface(); }
+ImageViewWidget::~ImageViewWidget()
+{
+    ReleaseSurface();
+}
 
 void ImageViewWidget::SetComposite(const CDibImage* composite)
 {

@@ -61,8 +61,7 @@ void AddShapePath(cairo_t* cr, const OverlayShape& shape)
         break;
     }
     case OverlayShape::Kind::Path: {
-        cairo_path_t path{CAIRO_STATUS_SUCCESS,
-                          const_cast<cairo_path_data_t*>(shape.path.data()),
+        cairo_path_t path{CAIRO_STATUS_SUCCESS, const_cast<cairo_path_data_t*>(shape.path.data()),
                           static_cast<int>(shape.path.size())};
         cairo_append_path(cr, &path);
         break;

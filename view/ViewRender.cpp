@@ -15,7 +15,10 @@ uint32_t OpaqueArgb(int r, int g, int b)
            static_cast<uint32_t>(b);
 }
 
-int Over(int source, int below, int alpha) { return (source * alpha + below * (255 - alpha) + 127) / 255; }
+int Over(int source, int below, int alpha)
+{
+    return (source * alpha + below * (255 - alpha) + 127) / 255;
+}
 
 // The canvas column (or row) each client column of [from, to) shows.
 std::vector<int> SourceIndices(int from, int to, int off, int scroll, float zoom)
@@ -49,8 +52,8 @@ void RenderViewArea(const CDibImage& composite, const ViewMapping& mapping, cons
     if (!bits)
         return;
 
-    const RECT image = mapping.ImageRectToClient(
-        RECT{0, 0, composite.GetWidth(), composite.GetHeight()});
+    const RECT image =
+        mapping.ImageRectToClient(RECT{0, 0, composite.GetWidth(), composite.GetHeight()});
     const int x0 = std::max({area.left, image.left, 0});
     const int y0 = std::max({area.top, image.top, 0});
     const int x1 = std::min({area.right, image.right, cairo_image_surface_get_width(surface)});
@@ -58,13 +61,16 @@ void RenderViewArea(const CDibImage& composite, const ViewMapping& mapping, cons
     if (x0 >= x1 || y0 >= y1)
         return;
 
-    const std::vector<int> srcX = SourceIndices(x0, x1, mapping.offX, mapping.scrollX, mapping.zoom);
-    const std::vector<int> srcY = SourceIndices(y0, y1, mapping.offY, mapping.scrollY, mapping.zoom);
+    const std::vector<int> srcX =
+        SourceIndices(x0, x1, mapping.offX, mapping.scrollX, mapping.zoom);
+    const std::vector<int> srcY =
+        SourceIndices(y0, y1, mapping.offY, mapping.scrollY, mapping.zoom);
     const int lastX = composite.GetWidth() - 1;
     const int lastY = composite.GetHeight() - 1;
-    const int checker[2][3] = {
-        {GetRValue(style.checkerColor1), GetGValue(style.checkerColor1), GetBValue(style.checkerColor1)},
-        {GetRValue(style.checkerColor2), GetGValue(style.checkerColor2), GetBValue(style.checkerColor2)}};
+    const int checker[2][3] = {{GetRValue(style.checkerColor1), GetGValue(style.checkerColor1),
+                                GetBValue(style.checkerColor1)},
+                               {GetRValue(style.checkerColor2), GetGValue(style.checkerColor2),
+                                GetBValue(style.checkerColor2)}};
 
     cairo_surface_flush(surface);
     BYTE* data = cairo_image_surface_get_data(surface);
@@ -113,8 +119,8 @@ COLORREF ShownColour(const CDibImage& composite, const ViewMapping& mapping, POI
     COLORREF pixel = 0;
     composite.GetPixelRGB(sx, sy, &pixel);
     const int alpha = composite.HasAlpha() ? composite.GetAlpha(sx, sy) : 255;
-    const RECT image = mapping.ImageRectToClient(
-        RECT{0, 0, composite.GetWidth(), composite.GetHeight()});
+    const RECT image =
+        mapping.ImageRectToClient(RECT{0, 0, composite.GetWidth(), composite.GetHeight()});
     const int cell = (client.y - image.top) / kCheckerboardCellSize +
                      (client.x - image.left) / kCheckerboardCellSize;
     const COLORREF below = (cell & 1) ? style.checkerColor2 : style.checkerColor1;

@@ -30,7 +30,10 @@ const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kGridGreen(0, 160, 0);
 
-COLORREF Ref(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+COLORREF Ref(const QColor& c)
+{
+    return RGB(c.red(), c.green(), c.blue());
+}
 
 // A 40 x 30 canvas: the left half opaque red with a blue pixel at (4, 4), the right half
 // transparent, shown in a 200 x 150 view.
@@ -100,25 +103,44 @@ TEST_F(ImageViewTest, ShowsTheCompositeAtOneHundredThreeHundredAndFiftyPercent)
 {
     // 100 %: the canvas is centred at (80, 60); checkerboard cells of 10 screen pixels start
     // at the canvas corner.
-    ExpectPixels(Shot(), {{0, 0, kWorkspace}, {79, 60, kWorkspace}, {80, 60, kRed},
-                          {84, 64, kBlue}, {85, 64, kRed}, {99, 89, kRed},
-                          {105, 65, kWhite}, {115, 65, kGrey}, {105, 75, kGrey},
-                          {119, 89, kGrey}, {120, 60, kWorkspace}});
+    ExpectPixels(Shot(), {{0, 0, kWorkspace},
+                          {79, 60, kWorkspace},
+                          {80, 60, kRed},
+                          {84, 64, kBlue},
+                          {85, 64, kRed},
+                          {99, 89, kRed},
+                          {105, 65, kWhite},
+                          {115, 65, kGrey},
+                          {105, 75, kGrey},
+                          {119, 89, kGrey},
+                          {120, 60, kWorkspace}});
 
     m_view->ExecuteCommand(ID_VIEW_ZOOM_3_1);
     EXPECT_EQ(m_view->GetZoomFactor(), 3.0f);
     // 120 x 90 centred at (40, 30); canvas pixel (4, 4) covers client (52..54, 42..44).
-    ExpectPixels(Shot(), {{39, 30, kWorkspace}, {40, 30, kRed}, {51, 42, kRed},
-                          {52, 42, kBlue}, {54, 44, kBlue}, {55, 44, kRed},
-                          {99, 30, kRed}, {105, 35, kWhite}, {115, 35, kGrey},
-                          {159, 119, kGrey}, {160, 119, kWorkspace}});
+    ExpectPixels(Shot(), {{39, 30, kWorkspace},
+                          {40, 30, kRed},
+                          {51, 42, kRed},
+                          {52, 42, kBlue},
+                          {54, 44, kBlue},
+                          {55, 44, kRed},
+                          {99, 30, kRed},
+                          {105, 35, kWhite},
+                          {115, 35, kGrey},
+                          {159, 119, kGrey},
+                          {160, 119, kWorkspace}});
 
     m_view->ExecuteCommand(ID_VIEW_ZOOM_1_2);
     EXPECT_EQ(m_view->GetZoomFactor(), 0.5f);
     // 20 x 15 centred at (90, 67); client pixel c shows canvas pixel 2 (c - offset).
-    ExpectPixels(Shot(), {{89, 67, kWorkspace}, {90, 67, kRed}, {92, 69, kBlue},
-                          {93, 69, kRed}, {99, 81, kRed}, {100, 67, kGrey},
-                          {109, 81, kWhite}, {110, 67, kWorkspace}});
+    ExpectPixels(Shot(), {{89, 67, kWorkspace},
+                          {90, 67, kRed},
+                          {92, 69, kBlue},
+                          {93, 69, kRed},
+                          {99, 81, kRed},
+                          {100, 67, kGrey},
+                          {109, 81, kWhite},
+                          {110, 67, kWorkspace}});
 }
 
 TEST_F(ImageViewTest, PixelReadOutIsWhatTheScreenShows)
@@ -130,10 +152,10 @@ TEST_F(ImageViewTest, PixelReadOutIsWhatTheScreenShows)
         COLORREF rgb;
         int alpha;
     };
-    for (const Row& row : {Row{{84, 64}, TRUE, RGB(0, 0, 255), 255},
-                           Row{{105, 65}, TRUE, Ref(kWhite), 0},
-                           Row{{115, 65}, TRUE, Ref(kGrey), 0},
-                           Row{{79, 64}, FALSE, 0, 0}, Row{{120, 64}, FALSE, 0, 0}}) {
+    for (const Row& row :
+         {Row{{84, 64}, TRUE, RGB(0, 0, 255), 255}, Row{{105, 65}, TRUE, Ref(kWhite), 0},
+          Row{{115, 65}, TRUE, Ref(kGrey), 0}, Row{{79, 64}, FALSE, 0, 0},
+          Row{{120, 64}, FALSE, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << row.client.x << "," << row.client.y);
         UINT rgb = 0;
         int alpha = 0;
@@ -149,12 +171,21 @@ TEST_F(ImageViewTest, GridLinesFollowTheZoom)
 {
     m_view->ShowGrid(TRUE);
     // Every 10 canvas pixels, drawn on the last screen column of each tenth pixel.
-    ExpectPixels(Shot(), {{89, 62, kGridGreen}, {99, 62, kGridGreen}, {109, 61, kGridGreen},
-                          {88, 62, kRed}, {90, 62, kRed}, {82, 69, kGridGreen},
-                          {82, 70, kRed}, {82, 68, kRed}});
+    ExpectPixels(Shot(), {{89, 62, kGridGreen},
+                          {99, 62, kGridGreen},
+                          {109, 61, kGridGreen},
+                          {88, 62, kRed},
+                          {90, 62, kRed},
+                          {82, 69, kGridGreen},
+                          {82, 70, kRed},
+                          {82, 68, kRed}});
     m_view->ExecuteCommand(ID_VIEW_ZOOM_3_1);
-    ExpectPixels(Shot(), {{69, 31, kGridGreen}, {68, 31, kRed}, {70, 31, kRed},
-                          {99, 31, kGridGreen}, {41, 59, kGridGreen}, {41, 58, kRed}});
+    ExpectPixels(Shot(), {{69, 31, kGridGreen},
+                          {68, 31, kRed},
+                          {70, 31, kRed},
+                          {99, 31, kGridGreen},
+                          {41, 59, kGridGreen},
+                          {41, 58, kRed}});
     m_view->ExecuteCommand(ID_VIEW_ZOOM_1_2);
     // 5 screen pixels apart at 50 %.
     ExpectPixels(Shot(), {{94, 68, kGridGreen}, {99, 68, kGridGreen}, {95, 68, kRed}});
@@ -214,6 +245,37 @@ TEST_F(ImageViewTest, RepaintQueueRedrawsWithoutRecompositing)
     EXPECT_EQ(m_view->RepaintQueue().GetCount(), 1u);
     ExpectPixels(Shot(), {{85, 65, kRed}});
     EXPECT_TRUE(m_view->RepaintQueue().IsEmpty());
+}
+
+TEST_F(ImageViewTest, ChangedLayerImageIsQueuedWithItsOffsetAndRepainted)
+{
+    Shot();
+    m_layer->GetImage()->SetOffset(2, 1);
+    SetLayerPixel(0, 0, RGB(0, 0, 255)); // canvas (2, 1)
+    m_doc.UpdateAllViews(nullptr, HINT_IMAGE_AREA, m_layer->GetImage());
+    ASSERT_EQ(m_view->RecompositeQueue().GetCount(), 1u);
+    const RECT queued = m_view->RecompositeQueue().Rects().front();
+    EXPECT_EQ(queued.left, 2);
+    EXPECT_EQ(queued.top, 1);
+    EXPECT_EQ(queued.right, 42);
+    EXPECT_EQ(queued.bottom, 31);
+    ExpectPixels(Shot(), {{82, 61, kBlue}});
+}
+
+TEST_F(ImageViewTest, InvalidatedGuideQueuesItsStrip)
+{
+    Shot();
+    GuideRecord horizontal{0, 7, 0};
+    m_view->InvalidateGuide(&horizontal);
+    ASSERT_EQ(m_view->RecompositeQueue().GetCount(), 1u);
+    const RECT strip = m_view->RecompositeQueue().Rects().front();
+    EXPECT_EQ(strip.top, 7);
+    EXPECT_EQ(strip.bottom, 8);
+    EXPECT_EQ(strip.right, 40);
+    GuideRecord unplaced{0, -1, 1};
+    Shot();
+    m_view->InvalidateGuide(&unplaced);
+    EXPECT_TRUE(m_view->RecompositeQueue().IsEmpty());
 }
 
 TEST_F(ImageViewTest, IdlePassRunsADeferredRefreshOnce)
@@ -325,8 +387,8 @@ TEST_F(ImageViewTest, WheelScrollsLinesOrZoomsWithTheZoomTool)
 
 bool IsGuidePixel(const QColor& c)
 {
-    return c == QColor(0, 0, 0) || c == QColor(GetRValue(kGuideColor), GetGValue(kGuideColor),
-                                              GetBValue(kGuideColor));
+    return c == QColor(0, 0, 0) ||
+           c == QColor(GetRValue(kGuideColor), GetGValue(kGuideColor), GetBValue(kGuideColor));
 }
 
 TEST_F(ImageViewTest, GuidesAreDrawnDashedAcrossTheCanvasAndHideWithTheirCommand)
@@ -390,8 +452,11 @@ TEST_F(ImageViewTest, ToolOverlayIsInvertedOverTheImageAndComesOffAgain)
     tool.y = 60;
     draw_core_start(tool.core, m_view.get(), tool.Record());
     // Red inverts to cyan, the workspace colour to its complement; inside stays.
-    ExpectPixels(Shot(), {{80, 60, QColor(0, 255, 255)}, {89, 65, QColor(0, 255, 255)},
-                          {85, 65, kRed}, {90, 60, kRed}, {79, 60, kWorkspace}});
+    ExpectPixels(Shot(), {{80, 60, QColor(0, 255, 255)},
+                          {89, 65, QColor(0, 255, 255)},
+                          {85, 65, kRed},
+                          {90, 60, kRed},
+                          {79, 60, kWorkspace}});
 
     draw_core_pause(tool.core, tool.Record());
     draw_core_pause(tool.core, tool.Record());

@@ -30,7 +30,8 @@ TEST(ImageWindow, OpenedFileIsShownWithItsZoomAndSizeInTheStatusBar)
     ASSERT_TRUE(CreateProgramState());
     const AppSettings saved = g_appSettings;
     g_appSettings.fitOnOpen = 0;
-    const fs::path folder = fs::temp_directory_path() / ("velmora-view-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("velmora-view-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string path = (folder / "green.bmp").string();
     {
