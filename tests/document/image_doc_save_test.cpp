@@ -403,3 +403,39 @@ TEST_F(DocumentSaving, FailedWorkFileSavesChangeNothing)
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename(), "work.zjw"); // no temporary file left behind
 }
+
+TEST_F(DocumentSaving, OpenedFilesAreSavedOverInTheirOwnFormat)
+{
+    // A BMP and a work file written by another document, then opened and saved over.
+    const fs::path bmp = folder / "opened.bmp";
+    const fs::path work = folder / "opened.zjw";
+    {
+        CImageDoc source;
+        AddLayer(source, 40);
+        ASSERT_TRUE(source.SaveAsPath(bmp.string(), 2));
+        ASSERT_TRUE(source.SaveAsPath(work.string(), 1));
+    }
+    struct Case {
+        fs::path path;
+        int type;
+    } cases[] = {{bmp, FILETYPE_BMP}, {work, FILETYPE_ZJW}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        CImageDoc doc;
+        doc.SetFileType(c.type);
+        ASSERT_TRUE(doc.OnOpenDocument(c.path.string()));
+        ASSERT_EQ(doc.GetPathName(), c.path.string());
+        CSprite* layer = doc.GetLayerList().GetTop();
+        ASSERT_NE(layer, nullptr);
+        layer->GetImage()->FillRGB(120, 120, 120);
+        doc.SetModifiedFlag(TRUE);
+        ASSERT_TRUE(doc.ExecuteCommand(ID_FILE_SAVE));
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(doc.GetFileType(), c.type);
+        if (c.type == FILETYPE_BMP)
+            EXPECT_EQ(BmpPixel(c.path, 2, 2), RGB(120, 120, 120));
+        else
+            EXPECT_EQ(WorkFileGrey(c.path, 2, 2), 120);
+    }
+    EXPECT_TRUE(prompts->prompts.empty());
+}
