@@ -158,8 +158,7 @@ PaintCore* paint_core_headless()
     return &core;
 }
 
-bool paint_core_begin_stroke(PaintCore* core, CImageObjectView* view, CDibImage* image, double x,
-                             double y)
+bool paint_core_begin_stroke(PaintCore* core, ToolView* view, CDibImage* image, double x, double y)
 {
     core->current.x = x;
     core->current.y = y;

@@ -12,7 +12,8 @@
 
 class CDibImage;
 class CGBrush;
-class CImageObjectView;
+class ToolView;
+struct DrawCore;
 struct PaintCore;
 struct TempBuffer;
 
@@ -42,9 +43,10 @@ struct PaintPoint {
 };
 
 struct PaintCore {
-    PaintPoint start;                   // start of the current straight line or of the stroke
-    PaintPoint current;                 // the dab being painted
-    PaintPoint last;                    // end of the previous motion
+    DrawCore* draw_core = nullptr;      // straight-line preview on the view
+    PaintPoint start{};                 // start of the current straight line or of the stroke
+    PaintPoint current{};               // the dab being painted
+    PaintPoint last{};                  // end of the previous motion
     int state = 0;                      // button and modifier flags of the last press or motion
     double distance = 0;                // stroke length so far, in brush diameters
     double pixel_distance = 0;          // stroke length so far, in pixels
@@ -55,7 +57,7 @@ struct PaintCore {
     int pick_colors = 0;
     int picking = 0;
     int flags = PAINT_CORE_REFRESH_BRUSH;
-    CImageObjectView* view = nullptr;
+    ToolView* view = nullptr; // view of the stroke
 };
 
 // The program-wide core of the tools' polyline strokers, which paint without view events.
@@ -63,8 +65,7 @@ PaintCore* paint_core_headless();
 
 // Starts a stroke at (x, y): copies the image as the stroke's start, clears the stroke mask
 // and takes the current brush. False (nothing starts) without a current brush or memory.
-bool paint_core_begin_stroke(PaintCore* core, CImageObjectView* view, CDibImage* image, double x,
-                             double y);
+bool paint_core_begin_stroke(PaintCore* core, ToolView* view, CDibImage* image, double x, double y);
 // Places dabs from last to current at every whole multiple of the spacing along the stroke's
 // running length, calling the paint callback with PAINT_PHASE_DAB for each. 0 when nothing
 // moved, else 1; current holds the target values again afterwards.

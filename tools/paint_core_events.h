@@ -1,0 +1,31 @@
+#pragma once
+// The painting tools' side of the paint core: a tool record whose callbacks turn the view's
+// pointer events into strokes (pixel/paint_core.h), with Shift-click straight lines, Ctrl
+// constraining them to 15-degree steps, Ctrl/Alt colour picking and the cursor choice.
+
+#include "platform/win_types.h"
+
+class ToolView;
+struct ToolMouseEvent;
+struct ToolRecord;
+
+// A tool of `type` whose private data is a new PaintCore with its line-preview draw core.
+// The tool sets the core's paint callback and pick colours afterwards.
+ToolRecord* paint_core_new(int type);
+// Stops the preview of an active tool, frees the core and the shared stroke buffers; the
+// caller deletes the tool.
+void paint_core_free(ToolRecord* tool);
+
+void paint_core_button_press(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
+void paint_core_motion(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
+void paint_core_button_release(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
+// Picker, tool or refusal cursor for the pointer at the event's client point.
+void paint_core_cursor_update(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
+// A halt ends the stroke and frees the shared stroke buffers; other actions are ignored.
+void paint_core_control(ToolRecord* tool, int action, ToolView* view);
+// The draw core's function: crosses at the line's two ends and the line between them.
+void paint_core_draw(ToolRecord* tool);
+
+// A Ctrl straight line: the move (dx, dy) from the line's start turned onto the nearest
+// multiple of 15 degrees, its length kept, in integer steps.
+POINT paint_core_snap_line(int dx, int dy);

@@ -1,0 +1,44 @@
+#pragma once
+// What a tool needs of the image view it works on. The image view implements it; the tools
+// stay free of the window library and their tests drive them with a fake view.
+
+#include "platform/win_types.h"
+#include "view/ViewMapping.h"
+
+class CDibImage;
+class CImageDoc;
+
+class ToolView {
+public:
+    virtual ~ToolView() = default;
+
+    virtual CImageDoc* GetImageDoc() const = 0;
+    // The image the document's commands and tools work on, or null.
+    virtual CDibImage* GetActiveImage() = 0;
+    // Lets the document make the active layer paintable (a text layer becomes an image
+    // layer). FALSE refuses the tool.
+    virtual BOOL PrepareActiveLayerForTool() = 0;
+    // Offsets, scroll position and zoom of the moment.
+    virtual const ViewMapping& Mapping() const = 0;
+
+    // Repaints the whole client area.
+    virtual void InvalidateView() = 0;
+    // Pointer events keep coming to this view until the capture is released.
+    virtual void CaptureMouse() = 0;
+    virtual void ReleaseMouse() = 0;
+    // The marching ants of the document's selection stop while a stroke runs; pauses nest.
+    // Nothing happens when the view shows no selection outline.
+    virtual void PauseSelectionOutline() = 0;
+    virtual void ResumeSelectionOutline() = 0;
+
+    virtual void SetPickerCursor() = 0;
+    virtual void SetRefusalCursor() = 0;
+    // The current tool's own cursor; 0 when the tool has none.
+    virtual int SetToolCursor() = 0;
+
+    // Client point to coordinates of `image` (canvas coordinates for null).
+    void ClientToImageDouble(int x, int y, double* ix, double* iy, const CDibImage* image) const;
+    void ClientToImageInt(int x, int y, int* ix, int* iy, const CDibImage* image) const;
+    // Point of `image` (canvas for null) to client coordinates, truncated.
+    void ImageToClient(double x, double y, int* cx, int* cy, const CDibImage* image) const;
+};
