@@ -34,6 +34,7 @@ CImageObjectView::CImageObjectView(CImageDoc* document)
       m_bGuides(g_appSettings.showGuides), m_bSnap(g_appSettings.snap),
       m_bGrid(g_appSettings.showGrid)
 {
+    setFocusPolicy(Qt::StrongFocus);
     m_hBar->hide();
     m_vBar->hide();
     connect(m_hBar, &QScrollBar::valueChanged, this, [this] { OnScrolled(); });

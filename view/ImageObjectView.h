@@ -104,6 +104,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // End, PageUp and PageDown scroll, with Shift by ten lines, with Ctrl sideways.
+    void keyPressEvent(QKeyEvent* event) override;
     // The canvas leaves the wheel to the view: it zooms with the zoom tool, else scrolls.
     void wheelEvent(QWheelEvent* event) override;
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include "app/settings/app_settings.h"
@@ -344,6 +345,17 @@ TEST_F(ImageViewTest, ScrollBarsAndKeyboardScrolling)
     EXPECT_EQ(m_view->GetScrollPosition().y, 0);
     m_view->ExecuteCommand(ID_VIEW_SCROLL_PAGE_UP);
     EXPECT_EQ(m_view->GetScrollPosition().y, 0) << "kept in range";
+
+    // The keys run the same commands.
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(m_view.get(), &pageDown);
+    EXPECT_EQ(m_view->GetScrollPosition().y, 48);
+    QKeyEvent tenDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::ShiftModifier);
+    QApplication::sendEvent(m_view.get(), &tenDown);
+    EXPECT_EQ(m_view->GetScrollPosition().y, 88);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_PageDown, Qt::ControlModifier);
+    QApplication::sendEvent(m_view.get(), &right);
+    EXPECT_EQ(m_view->GetScrollPosition().x, 64);
 
     // Scrolled by 100 x 50, client (0, 0) shows canvas pixel (6, 3).
     m_view->ScrollToDevicePosition(POINT{100, 50});
