@@ -57,6 +57,13 @@ LRESULT CDibImage::LoadFile(const char* path, WORD fileType, int /*unused*/)
 {
     take_one_shot_raw_request(fileType);
     bool retried = false;
+    // A name the file-type table does not know leaves the type to the file's content.
+    if (fileType == 0) {
+        FileTypeCode sniffed = 0;
+        if (SniffFileType(path, &sniffed))
+            fileType = sniffed;
+        retried = true;
+    }
     while (is_loadable_type(fileType)) {
         ImageReadResult result;
         if (ImageFileReader reader = FindImageReader(fileType))

@@ -110,6 +110,15 @@ TEST(DibImageLoad, AFailedReaderIsRetriedOnceWithTheSniffedType)
     EXPECT_EQ(image.LoadFile(jpegNamedBmp.c_str(), FILETYPE_PIC), 0);
     EXPECT_EQ(image.LoadFile(jpegNamedBmp.c_str(), 999), 0);
     EXPECT_EQ(g_readerCalls, 0);
+
+    // Type 0 (a name without a known extension) goes by the content, once.
+    EXPECT_EQ(image.LoadFile(jpegNamedBmp.c_str(), 0), 1);
+    EXPECT_EQ(g_readerCalls, 1);
+    g_readerSucceeds = false;
+    EXPECT_EQ(image.LoadFile(jpegNamedBmp.c_str(), 0), 0);
+    EXPECT_EQ(g_readerCalls, 2);
+    EXPECT_EQ(image.LoadFile(unknown.c_str(), 0), 0);
+    EXPECT_EQ(g_readerCalls, 2);
 }
 
 TEST(DibImageLoad, EightBitPixelsAreWidenedAndTheirDepthKept)
