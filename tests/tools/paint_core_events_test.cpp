@@ -16,6 +16,7 @@
 #include "pixel/region_ops.h"
 #include "pixel/temp_buffer.h"
 #include "tools/brush_record.h"
+#include "tools/tool_color_pick.h"
 #include "tools/tool_record.h"
 #include "tools/tool_view.h"
 #include "view/DrawCore.h"
@@ -65,6 +66,17 @@ public:
 private:
     CImageDoc* m_doc;
     ViewMapping m_mapping;
+};
+
+// The main frame, counting colour-change notices.
+class FrameRecorder : public MessageTarget {
+public:
+    LRESULT WindowProc(UINT message, WPARAM, LPARAM) override
+    {
+        messages.push_back(message);
+        return 1;
+    }
+    std::vector<UINT> messages;
 };
 
 struct Dab {
@@ -285,6 +297,8 @@ TEST_F(PaintTool, CtrlAndAltClicksPickColoursInsteadOfPainting)
 {
     const COLORREF savedFore = g_foregroundColor;
     const COLORREF savedBack = g_backgroundColor;
+    FrameRecorder frame;
+    g_hMainFrame = &frame;
     m_core->pick_colors = 1;
     m_image->SetPixelRGB(12, 8, RGB(10, 20, 30));
     m_image->SetPixelRGB(40, 8, RGB(90, 80, 70));
@@ -310,6 +324,9 @@ TEST_F(PaintTool, CtrlAndAltClicksPickColoursInsteadOfPainting)
     m_core->pick_colors = 0;
     Click(At(12, 8, TOOL_STATE_CONTROL));
     EXPECT_EQ(g_log.dabs.size(), 1u);
+    EXPECT_EQ(frame.messages, (std::vector<UINT>{WM_FOREGROUND_CHANGED, WM_FOREGROUND_CHANGED,
+                                                 WM_BACKGROUND_CHANGED}));
+    g_hMainFrame = nullptr;
     g_foregroundColor = savedFore;
     g_backgroundColor = savedBack;
 }
@@ -404,4 +421,18 @@ TEST_F(PaintTool, LinePreviewCrossesBothEndsOnPixelCentres)
     EXPECT_EQ(shapes[4].points[1].y, cy);
     draw_core_stop(m_core->draw_core, m_tool);
     EXPECT_TRUE(m_core->draw_core->dc->IsEmpty());
+}
+
+TEST_F(PaintTool, PickingFromAGreyImageGivesAGreyColour)
+{
+    const COLORREF savedFore = g_foregroundColor;
+    m_image->CreateDIB(100, 30, 8);
+    m_image->SetPixelRGB(5, 6, RGB(0, 0, 77)); // grey value in bits 16-23
+    const ToolMouseEvent on = At(5, 6);
+    EXPECT_EQ(tool_pick_color(&m_view, on.x, on.y, TRUE), static_cast<LONG>(RGB(77, 77, 77)));
+    EXPECT_EQ(g_foregroundColor, RGB(77, 77, 77));
+    const ToolMouseEvent below = At(5, 31);
+    EXPECT_EQ(tool_pick_color(&m_view, below.x, below.y, TRUE), -1);
+    EXPECT_EQ(g_foregroundColor, RGB(77, 77, 77));
+    g_foregroundColor = savedFore;
 }
