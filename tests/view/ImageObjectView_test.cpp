@@ -322,6 +322,18 @@ TEST_F(ImageViewTest, FitToWindowAndCentring)
     EXPECT_EQ(m_view->Canvas()->width(), 200) << "no scroll bar when the image fits";
 }
 
+TEST_F(ImageViewTest, OpeningFitsTheImageToTheWindowWhenSetTo)
+{
+    g_appSettings.fitOnOpen = 1;
+    CImageObjectView fitted(&m_doc);
+    fitted.resize(100, 100);
+    fitted.OnInitialUpdate();
+    EXPECT_FLOAT_EQ(fitted.GetZoomFactor(), 2.0f); // 100 / 40, made whole
+    CCmdUI actual(ID_VIEW_ZOOM_1_1);
+    fitted.UpdateCommand(&actual);
+    EXPECT_EQ(actual.checked, 1) << "the steps still stand at 1:1";
+}
+
 TEST_F(ImageViewTest, ScrollBarsAndKeyboardScrolling)
 {
     m_view->ExecuteCommand(ID_VIEW_ZOOM_16_1); // 640 x 480
