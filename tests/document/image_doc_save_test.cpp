@@ -20,6 +20,7 @@
 #include "formats/ImageSaveRequest.h"
 #include "formats/MetadataBlock.h"
 #include "formats/bmp/BmpFile.h"
+#include "formats/export/ConvertDibDepth.h"
 #include "image/DibImage.h"
 #include "image/dib.h"
 #include "platform/message_box.h"
@@ -40,18 +41,23 @@ std::string Contents(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The pixel of a BMP file at (x, y) from the top, as 0x00BBGGRR.
+// The colour of a BMP file's pixel at (x, y) from the top, whatever its depth and
+// compression.
 COLORREF BmpPixel(const fs::path& path, int x, int y)
 {
-    HGLOBAL dib = ReadBmpFile(path.string().c_str(), nullptr, nullptr);
-    if (!dib)
+    HGLOBAL stored = ReadBmpFile(path.string().c_str(), nullptr, nullptr);
+    HGLOBAL plain =
+        stored ? ConvertDibDepth(stored, BI_RGB, 24, FALSE, kPaletteHalftone, 0, nullptr) : nullptr;
+    if (stored)
+        GlobalFree(stored);
+    if (!plain)
         return COLORREF(-1);
     DWORD value = 0;
     {
-        GlobalLockGuard lock(dib);
+        GlobalLockGuard lock(plain);
         dib_get_pixel(x, y, &value, lock.get());
     }
-    GlobalFree(dib);
+    GlobalFree(plain);
     return value;
 }
 
@@ -438,4 +444,45 @@ TEST_F(DocumentSaving, OpenedFilesAreSavedOverInTheirOwnFormat)
             EXPECT_EQ(WorkFileGrey(c.path, 2, 2), 120);
     }
     EXPECT_TRUE(prompts->prompts.empty());
+}
+
+TEST_F(DocumentSaving, OpenedBmpKeepsItsDepthAndCompression)
+{
+    struct Case {
+        WORD bits;
+        DWORD compression;
+    } cases[] = {{8, BI_RLE8}, {4, BI_RLE4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << "/" << c.compression);
+        HGLOBAL grey = dib_create(8, 5, 24);
+        {
+            GlobalLockGuard lock(grey);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 8; ++x)
+                    dib_set_pixel(x, y, x < 4 ? RGB(0, 0, 0) : RGB(255, 255, 255), lock.get());
+        }
+        HGLOBAL stored =
+            ConvertDibDepth(grey, c.compression, c.bits, FALSE, kPaletteHalftone, 0, nullptr);
+        GlobalFree(grey);
+        ASSERT_NE(stored, nullptr);
+        const fs::path path = folder / "depth.bmp";
+        ASSERT_TRUE(WriteBmpFile(stored, path.string().c_str(), nullptr));
+        GlobalFree(stored);
+
+        CImageDoc doc;
+        doc.SetFileType(FILETYPE_BMP);
+        ASSERT_TRUE(doc.OnOpenDocument(path.string()));
+        doc.SetModifiedFlag(TRUE);
+        ASSERT_TRUE(doc.SaveImage(FALSE, 75, FALSE));
+        UINT compression = 99;
+        int bits = 0;
+        HGLOBAL saved = ReadBmpFile(path.string().c_str(), &compression, &bits);
+        ASSERT_NE(saved, nullptr);
+        GlobalFree(saved);
+        EXPECT_EQ(bits, c.bits);
+        EXPECT_EQ(compression, c.compression);
+        // The export's palette (histogram boxes) comes within a few levels of each colour.
+        EXPECT_LE(GetRValue(BmpPixel(path, 1, 2)), 8);
+        EXPECT_GE(GetRValue(BmpPixel(path, 6, 2)), 247);
+    }
 }
