@@ -35,6 +35,9 @@ constexpr std::uint32_t kMagicVersion6 = 11576;
 constexpr std::uint32_t kExtensionMarker = 0x58574A5A;
 constexpr std::uint32_t kExtensionVersion = 1;
 
+// Canvas offsets beyond this are damage; within it, sums of offsets and sizes stay in an int.
+constexpr int kMaxImageOffset = 1 << 28;
+
 // The smallest object record (a null or a reference) and layer extension (version, flags).
 constexpr std::size_t kMinObjectBytes = 2;
 constexpr std::size_t kMinLayerExtensionBytes = 8;
@@ -72,6 +75,31 @@ int FloatOwnerIndex(const CSpriteList& layers, const CSprite* floating)
     return -1;
 }
 
+BOOL OffsetWithinLimit(const CDibImage* image)
+{
+    if (!image)
+        return TRUE;
+    int x = 0, y = 0;
+    image->GetOffset(x, y);
+    return x >= -kMaxImageOffset && x <= kMaxImageOffset && y >= -kMaxImageOffset &&
+           y <= kMaxImageOffset;
+}
+
+// Every image of every layer (pixels, text, the extra slot, the mask) lies where offset
+// arithmetic cannot overflow.
+BOOL LayerOffsetsWithinLimit(const CSpriteList& layers)
+{
+    for (int i = 0; i < layers.GetCount(); ++i) {
+        const CSprite* layer = layers.GetAt(i);
+        const CChannel* mask = layer->GetLayerMask();
+        for (const CDibImage* image : {layer->GetLayerImage(), layer->GetTextImage(),
+                                       layer->m_pExtraImage, mask ? mask->GetImage() : nullptr})
+            if (!OffsetWithinLimit(image))
+                return FALSE;
+    }
+    return TRUE;
+}
+
 // Selection and alpha channels cover the canvas exactly; mask walks rely on it.
 BOOL CoversCanvas(const CChannel& channel, const CImageDoc& doc)
 {
@@ -86,7 +114,7 @@ CChannel* ReadCanvasChannel(CArchive& ar, CImageDoc& doc)
     std::unique_ptr<CChannel> channel(ar.ReadOwnedObjectOf<CChannel>());
     if (!channel)
         return nullptr;
-    if (!CoversCanvas(*channel, doc)) {
+    if (!CoversCanvas(*channel, doc) || !OffsetWithinLimit(channel->GetImage())) {
         ar.Fail(ArchiveError::Corrupt);
         return nullptr;
     }
@@ -330,7 +358,7 @@ BOOL CImageDoc::ReadWorkFile(CArchive& ar)
     std::optional<int> floatingIndex;
     if (version >= 6 && ar.IsOk())
         ReadExtensionBlock(ar, *this, floatingIndex);
-    if (!ar.IsOk())
+    if (!ar.IsOk() || !LayerOffsetsWithinLimit(*m_pLayers))
         return FALSE;
 
     PlaceReadLayers(*this, activeIndex, ownerIndex, floatingIndex);

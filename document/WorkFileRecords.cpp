@@ -1,6 +1,7 @@
 #include "document/WorkFileRecords.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -127,6 +128,9 @@ void ReadPaths(CArchive& ar, int version, CImageDoc& doc)
             std::int32_t kind = 0;
             double x = 0, y = 0;
             ar >> kind >> x >> y;
+            // Path tools turn coordinates into pixels.
+            if (!std::isfinite(x) || !std::isfinite(y))
+                ar.Fail(ArchiveError::Corrupt);
             path->points->AddTail(path_point_new(kind, x, y));
         }
         if (version >= 6) {

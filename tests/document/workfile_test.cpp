@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -334,6 +336,35 @@ TEST_F(WorkFileTest, DamagedCountsSizesAndValuesFailBeforeAllocating)
         EXPECT_FALSE(ReadWorkFileBytes(back, bytes.data(), bytes.size()));
         ExpectEmpty(back);
         EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Invalid Velmora file format"});
+    }
+}
+
+TEST_F(WorkFileTest, FarOffsetsAndEndlessCoordinatesAreDamage)
+{
+    struct Case {
+        const char* name;
+        int layerX;
+        double pointX;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"offset at the limit", -(1 << 28), 0.5, true},
+        {"offset past the limit", -(1 << 28) - 1, 0.5, false},
+        {"offset near the int range", INT32_MAX - 1, 0.5, false},
+        {"point at infinity", 0, HUGE_VAL, false},
+        {"point not a number", 0, std::nan(""), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImageDoc doc;
+        FillSmallDocument(doc);
+        doc.GetLayerList().GetAt(0)->SetImageOffset(c.layerX, 1);
+        doc.GetPathList()[0]->points->GetHead()->x = c.pointX;
+        const std::vector<BYTE> bytes = WriteWorkFileBytes(doc);
+        CImageDoc back;
+        EXPECT_EQ(ReadWorkFileBytes(back, bytes.data(), bytes.size()), c.reads);
+        if (!c.reads)
+            ExpectEmpty(back);
     }
 }
 
