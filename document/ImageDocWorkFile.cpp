@@ -322,6 +322,10 @@ BOOL CImageDoc::ReadWorkFile(CArchive& ar)
                 image->SetOwnerKind(kOwnerLayerImage);
             m_pLayers->AddTop(floating);
         }
+    }
+    if (!ar.IsOk() || !LayerOffsetsWithinLimit(*m_pLayers))
+        return FALSE;
+    if (version == 3) {
         if (m_nWidth == 0 && m_nHeight == 0) {
             const SIZE extent = LayerExtent(*m_pLayers);
             SetCanvasSize(extent.cx, extent.cy);
@@ -329,8 +333,6 @@ BOOL CImageDoc::ReadWorkFile(CArchive& ar)
         if (!ImageAreaWithinLimit(m_nWidth, m_nHeight))
             return FALSE;
     }
-    if (!ar.IsOk())
-        return FALSE;
 
     std::int32_t hasSelection = 0;
     ar >> hasSelection;
@@ -358,6 +360,7 @@ BOOL CImageDoc::ReadWorkFile(CArchive& ar)
     std::optional<int> floatingIndex;
     if (version >= 6 && ar.IsOk())
         ReadExtensionBlock(ar, *this, floatingIndex);
+    // The extension brought the layer masks.
     if (!ar.IsOk() || !LayerOffsetsWithinLimit(*m_pLayers))
         return FALSE;
 
