@@ -5,15 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/window_messages.h"
+#include "document/ImageDocSave.h"
 
-struct SaveImageAsAnswer {
-    std::string path;
-    int filterIndex = 1; // the chosen entry of the save filter list, counted from 1
-};
-
-// Asks where to save the document now at `documentPath` (its name is proposed, with the
-// extension of the filter entry `filterIndex`), starting in `folder` when it is not empty.
-// Nothing when the user cancels.
-std::optional<SaveImageAsAnswer> AskSaveImageAs(const std::string& documentPath, int filterIndex,
-                                                const std::string& folder, HWND parent);
+// Asks where to save `doc` (its path is proposed, with the extension of the filter entry
+// `filterIndex`, counted from 1), starting in `folder` when it is not empty, over the main
+// window. Nothing when the user cancels. The document's Save As chooser.
+std::optional<SaveAsChoice> AskSaveImageAs(CImageDoc& doc, int filterIndex,
+                                           const std::string& folder);

@@ -69,6 +69,13 @@ CImageDoc* CZentroApp::NewImageDocument()
     return doc;
 }
 
+void CZentroApp::SaveAllDocuments()
+{
+    for (CDocument* document : GetOpenDocuments())
+        if (auto* doc = dynamic_cast<CImageDoc*>(document); doc && doc->IsModified())
+            doc->DoSave(doc->GetPathName(), TRUE);
+}
+
 void CZentroApp::OnCreateFromClipboard()
 {
     // The size comes from the clipboard's DIB or bitmap; the document takes the

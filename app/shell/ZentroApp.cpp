@@ -15,6 +15,7 @@
 #include "app/shell/qt_platform.h"
 #include "app/commands/desktop_clipboard.h"
 #include "app/files/AssocDlgView.h"
+#include "dialogs/SaveImageAsDialog.h"
 #include "app/files/Associations.h"
 #include "app/settings/app_settings.h"
 #include "app/settings/profile.h"
@@ -164,6 +165,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     InstallQtPlatform([this](const std::string& text) { m_pMainFrame->ShowStatusText(text); },
                       [this] { RequestIdle(); });
     InstallDesktopClipboard();
+    SetSaveAsChooser(&AskSaveImageAs);
     TheCommandRouter().SetChainSource([this] {
         CommandChain chain = m_pMainFrame ? m_pMainFrame->CommandChainWithoutApp() : CommandChain{};
         chain.application = this;
@@ -264,6 +266,7 @@ int CZentroApp::ExitInstance()
     TheCommandRouter().SetChainSource(nullptr);
     RemoveQtPlatform();
     RemoveDesktopClipboard();
+    SetSaveAsChooser(nullptr);
     m_running = false;
     m_instanceServer.reset();
     m_pMainFrame.reset();

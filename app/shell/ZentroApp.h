@@ -89,6 +89,8 @@ public:
     CImageDoc* NewImageDocument();
     // The document of the active image window; null without one.
     CImageDoc* ActiveImageDocument() const;
+    // Saves every modified document of the open image windows, each as its own Save would.
+    void SaveAllDocuments();
     // The number that titles the next untitled image; each call uses one up.
     int TakeUntitledNumber() { return m_nUntitledCount++; }
 

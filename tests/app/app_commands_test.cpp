@@ -5,6 +5,7 @@
 
 #include <QMdiSubWindow>
 #include <cairo.h>
+#include <filesystem>
 
 #include "app/commands/web_pages.h"
 #include "app/helpers/clipboard_image_size.h"
@@ -307,4 +308,30 @@ TEST_F(AppCommandsTest, OpenAsLayersWithoutAnyImageThatOpensAddsNothing)
     ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
     SetOpenDialogRunner(nullptr);
     EXPECT_EQ(ActiveDocument(), nullptr);
+}
+
+TEST_F(AppCommandsTest, SaveAllDocumentsSavesOnlyModifiedDocuments)
+{
+    TempFolder folder;
+    PictureClipboard clipboard;
+    clipboard.size = SIZE{16, 12};
+    ASSERT_TRUE(Run(ID_FILE_CREATE_FROM_CLIPBOARD));
+    CImageDoc* modified = ActiveDocument();
+    ASSERT_TRUE(Run(ID_FILE_CREATE_FROM_CLIPBOARD));
+    CImageDoc* unchanged = ActiveDocument();
+    ASSERT_TRUE(modified && unchanged && modified != unchanged);
+    const std::string modifiedPath = folder / "modified.zjw";
+    const std::string unchangedPath = folder / "unchanged.zjw";
+    for (auto [doc, path] :
+         {std::pair{modified, modifiedPath}, std::pair{unchanged, unchangedPath}}) {
+        doc->SetPathName(path, FALSE);
+        doc->SetFileType(200);
+    }
+    modified->SetModifiedFlag(TRUE);
+    unchanged->SetModifiedFlag(FALSE);
+
+    app->SaveAllDocuments();
+    EXPECT_TRUE(std::filesystem::exists(modifiedPath));
+    EXPECT_FALSE(modified->IsModified());
+    EXPECT_FALSE(std::filesystem::exists(unchangedPath));
 }

@@ -4,6 +4,7 @@
 
 #include "dialogs/MyFileDialog.h"
 #include "dialogs/modal_script.h"
+#include "document/ImageDoc.h"
 #include "platform/message_box.h"
 
 TEST(SaveImageAsDialog, OffersTheSaveListAndReturnsTheChoice)
@@ -23,7 +24,9 @@ TEST(SaveImageAsDialog, OffersTheSaveListAndReturnsTheChoice)
         dlg.SetChosenPaths({"pictures/photo.tif"});
         return IDOK;
     });
-    const auto answer = AskSaveImageAs("trip/photo.jpg", 5, "pictures", nullptr);
+    CImageDoc doc;
+    doc.SetPathName("trip/photo.jpg", FALSE);
+    const auto answer = AskSaveImageAs(doc, 5, "pictures");
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->path, "pictures/photo.tif");
     EXPECT_EQ(answer->filterIndex, 8);
@@ -32,5 +35,6 @@ TEST(SaveImageAsDialog, OffersTheSaveListAndReturnsTheChoice)
 TEST(SaveImageAsDialog, CancelGivesNothing)
 {
     ModalScript<MyFileDialog> script([](MyFileDialog&) { return IDCANCEL; });
-    EXPECT_FALSE(AskSaveImageAs("photo.jpg", 5, "", nullptr));
+    CImageDoc doc;
+    EXPECT_FALSE(AskSaveImageAs(doc, 5, ""));
 }
