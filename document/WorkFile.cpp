@@ -39,7 +39,7 @@ BOOL LoadWorkFile(CImageDoc& doc, const std::string& path)
     std::string contents;
     if (error || size > kMaxWorkFileBytes || !ReadFileContents(path, kMaxWorkFileBytes, contents)) {
         doc.DeleteContents();
-        AfxMessageBox(IDS_FAILED_TO_OPEN_DOC);
+        AfxMessageBox(IDS_FAILED_TO_OPEN_DOC, MB_OK | MB_ICONERROR);
         return FALSE;
     }
     return ReadWorkFileBytes(doc, reinterpret_cast<const BYTE*>(contents.data()), contents.size());
