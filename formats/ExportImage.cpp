@@ -55,6 +55,29 @@ void replace_dib(ImageSaveRequest& request, HGLOBAL dib)
     GlobalFree(std::exchange(request.dib, dib));
 }
 
+bool is_plain_target(DWORD compression, WORD bits)
+{
+    return compression == BI_RGB && (bits == 1 || bits == 4 || bits == 8 || bits == 24);
+}
+
+// Converts the request's DIB when its depth or compression differs; false when the
+// conversion fails (the DIB is then kept).
+bool convert_dib(ImageSaveRequest& request, DWORD compression, WORD bits)
+{
+    BITMAPINFOHEADER header;
+    if (!dib_get_info_header(request.dib, &header))
+        return false;
+    if (header.biBitCount == bits && header.biCompression == compression)
+        return true;
+    HGLOBAL converted =
+        ConvertDibDepth(request.dib, compression, bits, request.dither,
+                        PaletteKind(request.paletteKind), request.paletteOption, request.palette);
+    if (!converted)
+        return false;
+    replace_dib(request, converted);
+    return true;
+}
+
 BYTE blend(BYTE pixel, BYTE matte, int alpha)
 {
     return BYTE((pixel * alpha + matte * (255 - alpha)) / 255);
@@ -163,7 +186,9 @@ int DepthFromColourCount(HGLOBAL dib)
 
 int ApplyMatte(HGLOBAL dib, DWORD matte, const BYTE* alpha)
 {
-    if (!alpha || !dib_handle_validate(dib))
+    BITMAPINFOHEADER header;
+    if (!alpha || !dib_handle_validate(dib) || !dib_get_info_header(dib, &header) ||
+        !is_plain_target(header.biCompression, header.biBitCount))
         return 0;
     const bool matteGiven = matte != kNoMatte;
     const COLORREF matteColour = matteGiven ? COLORREF(matte) : kWhite;
@@ -242,21 +267,27 @@ int ExportImage(ImageSaveRequest* request)
         return 0;
     ReadDibFormat(request);
     settle_target_depth(*request);
-    if (request->targetBits != request->sourceBits ||
-        request->targetCompression != request->sourceCompression) {
-        HGLOBAL converted = ConvertDibDepth(
-            request->dib, DWORD(request->targetCompression), request->targetBits, request->dither,
-            PaletteKind(request->paletteKind), request->paletteOption, request->palette);
-        if (!converted)
+    const DWORD compression = DWORD(request->targetCompression);
+    const WORD bits = request->targetBits;
+    const bool flatten = request->alpha &&
+                         (!request->keepAlpha || bits < 24 || !format_keeps_alpha(request->format));
+    // Pixels are laid over the matte one by one, which run-length, 16- and 32-bit data do
+    // not allow: those targets are flattened at a plain depth first and converted after.
+    if (flatten && !is_plain_target(compression, bits)) {
+        if (!convert_dib(*request, BI_RGB, bits <= 8 ? bits : WORD(24)))
             return 0;
-        replace_dib(*request, converted);
-    }
-    if (request->alpha &&
-        (!request->keepAlpha || request->targetBits < 24 || !format_keeps_alpha(request->format)))
         ApplyMatte(request->dib, DWORD(request->matte), request->alpha);
+        if (!convert_dib(*request, compression, bits))
+            return 0;
+    } else {
+        if (!convert_dib(*request, compression, bits))
+            return 0;
+        if (flatten)
+            ApplyMatte(request->dib, DWORD(request->matte), request->alpha);
+    }
     if (!request->write)
         return 1;
-    if (request->format == kSaveFormatTiff && request->targetBits > 8) {
+    if (request->format == kSaveFormatTiff && bits > 8) {
         if (HGLOBAL swapped = SwapRedBlue(request->dib))
             replace_dib(*request, swapped);
     }

@@ -16,7 +16,8 @@ void ReadDibFormat(ImageSaveRequest* request);
 
 // Lays every pixel over the matte colour by its alpha (alpha plane: width x height bytes,
 // rows from the top); palette images take the nearest entry. With matte -1 the pixels are
-// cut at alpha 128 onto white. 0 when the DIB or the alpha plane is missing.
+// cut at alpha 128 onto white. 0 when the DIB or the alpha plane is missing, or the DIB
+// holds run-length, 16- or 32-bit pixels.
 int ApplyMatte(HGLOBAL dib, DWORD matte, const BYTE* alpha);
 
 // The palette depth (1, 4 or 8) that holds the DIB's colours, or 0 when none smaller than

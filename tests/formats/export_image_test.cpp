@@ -285,3 +285,42 @@ TEST(ExportImage, FailsWithoutConversionOrWriter)
     Request empty(nullptr, kSaveFormatBmp);
     EXPECT_EQ(ExportImage(&empty), 0);
 }
+
+TEST(ExportImage, RunLengthAndHighColourTargetsAreFlattenedBeforeCoding)
+{
+    struct Case {
+        WORD bits;
+        DWORD compression;
+    } cases[] = {{8, BI_RLE8}, {4, BI_RLE4}, {16, BI_RGB}, {32, BI_BITFIELDS}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << "/" << c.compression);
+        RecordingWriter writer(kSaveFormatBmp);
+        Request request(solid(5, 3, 24, RGB(0, 0, 0)), kSaveFormatBmp);
+        {
+            GlobalLockGuard lock(request.dib); // white in the palette the reduction builds
+            dib_set_pixel(0, 0, RGB(255, 255, 255), lock.get());
+        }
+        std::vector<BYTE> alpha(15, 255);
+        alpha[2 * 5 + 4] = 0; // bottom-right pixel
+        request.alpha = alpha.data();
+        request.keepAlpha = 1;
+        request.matte = RGB(255, 255, 255);
+        request.targetBits = c.bits;
+        request.targetCompression = int(c.compression);
+        ASSERT_EQ(ExportImage(&request), 1);
+        ASSERT_EQ(g_received.calls, 1);
+        BITMAPINFOHEADER header{};
+        ASSERT_TRUE(dib_get_info_header(g_received.dib.handle, &header));
+        EXPECT_EQ(header.biBitCount, c.bits);
+        EXPECT_EQ(header.biCompression, c.compression);
+        Dib plain(ConvertDibDepth(g_received.dib.handle, BI_RGB, 24, FALSE, kPaletteHalftone, 0,
+                                  nullptr));
+        ASSERT_NE(plain.handle, nullptr);
+        EXPECT_GE(GetRValue(plain.pixel(4, 2)), 247); // the matte, through the output's palette
+        EXPECT_LE(GetRValue(plain.pixel(3, 2)), 8);
+    }
+    Dib indexed(solid(4, 4, 8, 1));
+    Dib coded(ConvertDibDepth(indexed.handle, BI_RLE8, 8, FALSE, kPaletteHalftone, 0, nullptr));
+    const BYTE alpha[16] = {};
+    EXPECT_EQ(ApplyMatte(coded.handle, RGB(255, 255, 255), alpha), 0);
+}
