@@ -3,6 +3,7 @@
 // expanded by the plain converters, and then packed into the target form.
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "formats/bmp/dib_unpack.h"
@@ -266,8 +267,10 @@ HGLOBAL plain_at_depth(HGLOBAL plain, WORD bits, PaletteKind kind)
 
 } // namespace
 
+// The working buffers of coding and packing are plain vectors: running out of memory for
+// them gives no result, as a failed block allocation does.
 HGLOBAL ConvertHighColour(HGLOBAL dib, DWORD compression, WORD bits)
-{
+try {
     BITMAPINFOHEADER header;
     if (!dib_get_info_header(dib, &header) || !is_high_colour(header.biBitCount) ||
         !is_high_colour(bits) || header.biCompression != BI_RGB || compression != BI_RGB)
@@ -276,10 +279,12 @@ HGLOBAL ConvertHighColour(HGLOBAL dib, DWORD compression, WORD bits)
     if (!rgb.handle)
         return nullptr;
     return bits == 24 ? rgb.release() : pack_true_colour(rgb.handle, bits, BI_RGB);
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 HGLOBAL ConvertDibGeneral(HGLOBAL dib, WORD bits, DWORD compression, PaletteKind kind)
-{
+try {
     BITMAPINFOHEADER header;
     if (!dib_get_info_header(dib, &header))
         return nullptr;
@@ -307,4 +312,6 @@ HGLOBAL ConvertDibGeneral(HGLOBAL dib, WORD bits, DWORD compression, PaletteKind
     if (bits == 16 || bits == 32)
         return pack_true_colour(converted.handle, bits, compression);
     return converted.release();
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
