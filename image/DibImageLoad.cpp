@@ -19,9 +19,6 @@
 
 namespace {
 
-// The open dialog's filter index that asks, for one open, for the camera-raw reader.
-constexpr WORD kOpenFilterCameraRaw = 11;
-
 bool is_loadable_type(WORD fileType)
 {
     return fileType >= FILETYPE_BMP && fileType <= FILETYPE_RAW && fileType != FILETYPE_PIC;
@@ -38,9 +35,9 @@ bool is_plain_dib(HGLOBAL dib)
 
 void take_one_shot_raw_request(WORD& fileType)
 {
-    if (g_pProgramState && g_pProgramState->openFilterIndex == kOpenFilterCameraRaw) {
+    if (g_pProgramState && g_pProgramState->openAsCameraRaw) {
         fileType = FILETYPE_RAW;
-        g_pProgramState->openFilterIndex = 0;
+        g_pProgramState->openAsCameraRaw = false;
     }
 }
 

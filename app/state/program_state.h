@@ -60,9 +60,12 @@ struct ProgramState {
     int displayHasPalette = 0;              // 1 on a palette device
     WORD printCopies = 0;
     // Where the file being opened or the image being created comes from: the open dialog's
-    // filter index (1 work file ... 12 all files; 11 camera raw), or for a new image 0, 1, 2
-    // (white, foreground, background) or kOpenFromClipboardOrScanner.
+    // filter index (1 work file ... 11 all image files, 12 all files), or for a new image 0,
+    // 1, 2 (white, foreground, background) or kOpenFromClipboardOrScanner.
     WORD openFilterIndex = 0;
+    // Set by Open with RAW Options: the next file loaded is read as camera raw, whatever its
+    // name says. Kept apart from the filter index, whose 11 means "all image files".
+    bool openAsCameraRaw = false;
     WORD currentFileType = 0; // FileTypeCode of the file being opened; 0 = detect by name
     int exportFormat = 0;     // SaveFormat index of the pending export
     // The open, drop and hand-over paths write the same name into both; after a shortcut is

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/settings/app_settings.h"
+#include "app/state/program_state.h"
 #include "formats/ImageFormatRegistry.h"
 #include "formats/ImageSaveRequest.h"
 #include "image/DibImage.h"
@@ -119,6 +120,32 @@ TEST(DibImageLoad, AFailedReaderIsRetriedOnceWithTheSniffedType)
     EXPECT_EQ(g_readerCalls, 2);
     EXPECT_EQ(image.LoadFile(unknown.c_str(), 0), 0);
     EXPECT_EQ(g_readerCalls, 2);
+}
+
+TEST(DibImageLoad, OnlyTheCameraRawRequestTurnsALoadIntoCameraRaw)
+{
+    TempFiles files;
+    ReaderSwap raw(FILETYPE_RAW);
+    ProgramState state;
+    ProgramState* const saved = g_pProgramState;
+    g_pProgramState = &state;
+    const std::string path = files.Write("photo.bmp", {'x', 'y', 'z', 0});
+    CDibImage image;
+
+    // Filter 11 of the Open dialog is "all image files": the name decides.
+    state.openFilterIndex = 11;
+    image.LoadFile(path.c_str(), FILETYPE_BMP);
+    EXPECT_EQ(g_readerCalls, 0);
+    EXPECT_EQ(state.openFilterIndex, 11);
+
+    // The raw request is taken by one load only.
+    state.openAsCameraRaw = true;
+    image.LoadFile(path.c_str(), FILETYPE_BMP);
+    EXPECT_EQ(g_readerCalls, 1);
+    EXPECT_FALSE(state.openAsCameraRaw);
+    image.LoadFile(path.c_str(), FILETYPE_BMP);
+    EXPECT_EQ(g_readerCalls, 1);
+    g_pProgramState = saved;
 }
 
 TEST(DibImageLoad, EightBitPixelsAreWidenedAndTheirDepthKept)
