@@ -18,12 +18,11 @@
 #include "app/text/path_utils.h"
 #include "document/CommandLock.h"
 #include "platform/string_table.h"
+#include "res/app_command_strings.h"
 #include "res/command_ids.h"
 
 namespace {
 
-constexpr UINT IDS_OPEN_FILTER = 30211;
-constexpr UINT IDS_GET_FILE_NAME = 559; // "Get File Name"
 constexpr int kDefaultOpenFilterIndex = 6; // JPEG
 
 // Takes files dropped anywhere on the frame that no window below took for itself.
