@@ -2,6 +2,7 @@
 // the options of its save settings. A save that fails leaves the document's path, file
 // type and modified flag as they were, and the writers never harm the old file.
 
+#include <filesystem>
 #include <memory>
 
 #include "app/files/FileQueries.h"
@@ -172,7 +173,9 @@ std::string CImageDoc::MakeSavePath(const std::string& path) const
 BOOL CImageDoc::SaveImage(BOOL noDialog, int value, BOOL keepState)
 {
     const std::string path = GetPathName();
-    if (path.empty())
+    // A new image's path is its title ("Untitled-1"), not a place on disk: saving it asks
+    // where, instead of writing into whatever folder the program was started from.
+    if (path.empty() || !std::filesystem::path(path).is_absolute())
         return SaveAs();
     if (m_nFileType == FILETYPE_ZJW) {
         const std::string workPath = MakeSavePath(path);

@@ -359,6 +359,12 @@ TEST_F(DocumentSaving, SaveAsWithoutChooserOrWhenCancelledSavesNothing)
         });
     EXPECT_FALSE(doc.SaveImage(FALSE, 75, FALSE)); // no path yet: Save As
     EXPECT_TRUE(doc.IsModified());
+    // A new work image carries its title as its path; it too goes to Save As.
+    doc.SetFileType(FILETYPE_ZJW);
+    doc.SetPathName("Untitled-1", FALSE);
+    EXPECT_FALSE(doc.SaveImage(FALSE, 75, FALSE));
+    EXPECT_FALSE(fs::exists("Untitled-1.zjw"));
+    EXPECT_TRUE(doc.IsModified());
     SetSaveAsChooser(previous);
 }
 
