@@ -40,6 +40,11 @@ inline constexpr int EDIT_MODE_IMAGE = 3;
 // The mode in which "&New" (layer) is disabled; no command sets it.
 inline constexpr int EDIT_MODE_NEW_LAYER_BLOCKED = 4;
 
+// What GetActiveImage returned.
+inline constexpr int ACTIVE_IMAGE_LAYER = 0;
+inline constexpr int ACTIVE_IMAGE_CHANNEL = 1;
+inline constexpr int ACTIVE_IMAGE_LAYER_MASK = 2;
+
 class CImageDoc : public CDocument {
 public:
     CImageDoc();
@@ -151,6 +156,14 @@ public:
     CSprite* GetFloatingLayer() const { return m_pFloatingLayer; }
     BOOL HasFloatingLayer() const { return m_pFloatingLayer != nullptr; }
     void SetFloatingLayer(CSprite* layer) { m_pFloatingLayer = layer; }
+    // The image pixel commands and painting work on: the composite outside the layered-image
+    // mode, else the edited alpha channel's mask, the active layer's edited mask or the
+    // active layer's image; null without an active layer. `kind` says which
+    // (ACTIVE_IMAGE_*).
+    CDibImage* GetActiveImage(int* kind = nullptr);
+    // Makes the active layer ready for a tool's pixels; FALSE refuses the tool. A text
+    // layer is refused until text layers can be rasterised (ImageDocActiveImage.cpp).
+    BOOL PrepareActiveLayerForTool();
     CChannel* GetEditedChannel() const { return m_pEditedChannel; }
     void SetEditedChannelMember(CChannel* channel) { m_pEditedChannel = channel; }
     CChannel* GetSelection() const { return m_pSelection; }
