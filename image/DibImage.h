@@ -459,3 +459,7 @@ CDibImage* CropImageToOpaqueArea(CDibImage* image, BYTE margin);
 
 // Whether the clipboard offers a picture that PasteFromClipboard can take.
 BOOL IsImageOnClipboard();
+
+// A new 24-bit image of the bitmap's colours (the caller owns it); null when it cannot be
+// made.
+CDibImage* CreateImageFromBitmap(cairo_surface_t* bitmap);

@@ -3,6 +3,8 @@
 
 #include <cairo.h>
 
+#include <memory>
+
 #include "app/state/program_state.h"
 #include "document/ImageDoc.h"
 #include "formats/ImageFormatRegistry.h"
@@ -178,4 +180,15 @@ BOOL IsImageOnClipboard()
 {
     ImageClipboard* clipboard = GetImageClipboard();
     return clipboard && clipboard->HasImage();
+}
+
+CDibImage* CreateImageFromBitmap(cairo_surface_t* bitmap)
+{
+    HGLOBAL dib = dib_from_bitmap(bitmap);
+    auto image = std::make_unique<CDibImage>();
+    if (!dib || !image->Attach(dib)) {
+        GlobalFree(dib);
+        return nullptr;
+    }
+    return image.release();
 }

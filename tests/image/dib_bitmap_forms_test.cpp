@@ -263,6 +263,16 @@ TEST(DibBitmapForms, WindowCaptureGoesThroughTheInstalledCapture)
     SetWindowCapture(previous);
 }
 
+TEST(DibBitmapForms, ImageFromBitmapHoldsItsColours)
+{
+    SurfacePtr bitmap = make_bitmap(3, 2, [](int x, int y) { return RGB(x * 50, y * 90, 5); });
+    std::unique_ptr<CDibImage> image(CreateImageFromBitmap(bitmap.get()));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetBitCount(), 24);
+    EXPECT_EQ(image->GetPixelValue(2, 1), LONG(RGB(100, 90, 5)));
+    EXPECT_EQ(CreateImageFromBitmap(nullptr), nullptr);
+}
+
 TEST(DibImageDrawToBaseDC, DrawsOntoTheSurfaceItself)
 {
     CDibImage image;
