@@ -1,8 +1,8 @@
 #pragma once
-// Photo CD image packs (".pcd"), read only. A pack holds each picture at up to seven
-// resolutions; the three smallest full ones (128 x 192, 256 x 384 and 512 x 768) are stored
-// uncompressed and are what this reader reads. The larger ones are Huffman-coded residuals
-// and the smallest is not in a plain pack: those indices fail.
+// Photo CD image packs (".pcd"), read only. Of the seven sizes a picture is offered in, this
+// reader reads the three that a pack stores uncompressed (128 x 192, 256 x 384 and
+// 512 x 768); the larger ones are stored as coded differences, and those and the smallest
+// fail.
 
 #include <cstddef>
 
