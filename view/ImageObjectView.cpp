@@ -11,6 +11,7 @@
 #include "document/ViewMessages.h"
 #include "image/DibImage.h"
 #include "view/GridLines.h"
+#include "view/ImageViewToolSite.h"
 #include "view/RepaintQueue.h"
 #include "view/ViewOverlay.h"
 
@@ -43,6 +44,7 @@ CImageObjectView::CImageObjectView(CImageDoc* document)
     m_canvas->SetDecorator([this](cairo_t* cr, const RECT&) { Decorate(cr); });
     m_canvas->SetWorkspaceColor(g_appSettings.workspaceColor);
     RegisterCommands();
+    m_toolSite = std::make_unique<ImageViewToolSite>(this);
     if (m_pDoc)
         m_pDoc->AddView(this);
 }
@@ -54,6 +56,21 @@ CImageObjectView::~CImageObjectView()
     for (const std::weak_ptr<ViewOverlay>& weak : m_overlays)
         if (std::shared_ptr<ViewOverlay> overlay = weak.lock())
             overlay->SetChangedCallback(nullptr);
+}
+
+void CImageObjectView::SetTool(ToolRecord* tool)
+{
+    m_toolSite->SetTool(tool);
+}
+
+ToolRecord* CImageObjectView::GetTool() const
+{
+    return m_toolSite->GetTool();
+}
+
+ToolView* CImageObjectView::GetToolView() const
+{
+    return m_toolSite.get();
 }
 
 void CImageObjectView::RegisterCommands()

@@ -11,7 +11,8 @@
 //
 // The class is spread over files by concern: ImageObjectView.cpp (lifecycle, hints, paint,
 // overlays), ImageObjectViewZoom.cpp (zoom commands, layout, scrolling, wheel),
-// ImageObjectViewGuides.cpp (guide drawing, hit-testing, snapping and their commands).
+// ImageObjectViewGuides.cpp (guide drawing, hit-testing, snapping and their commands); the
+// current tool's pointer events and its view interface are ImageViewToolSite's.
 
 #include <memory>
 #include <vector>
@@ -27,8 +28,11 @@
 #include "view/ZoomState.h"
 
 class CImageDoc;
+class ImageViewToolSite;
 class QScrollBar;
 class ViewOverlay;
+class ToolView;
+struct ToolRecord;
 
 class CImageObjectView : public CView {
 public:
@@ -102,6 +106,13 @@ public:
     void AttachOverlay(const std::shared_ptr<ViewOverlay>& overlay);
     void DetachOverlay(const std::shared_ptr<ViewOverlay>& overlay);
 
+    // --- The current tool (view/ImageViewToolSite.h) --------------------------------------
+    // The tool the canvas's pointer and pen events go to (not owned; null for none).
+    void SetTool(ToolRecord* tool);
+    ToolRecord* GetTool() const;
+    // This view as its tools see it.
+    ToolView* GetToolView() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     // End, PageUp and PageDown scroll, with Shift by ten lines, with Ctrl sideways.
@@ -161,4 +172,6 @@ private:
     GuideRecord* m_pHighlightedGuide = nullptr;
 
     std::vector<std::weak_ptr<ViewOverlay>> m_overlays;
+    // Last: it goes first, while the canvas it watches is still there.
+    std::unique_ptr<ImageViewToolSite> m_toolSite;
 };

@@ -1,0 +1,68 @@
+#pragma once
+// The image view as the current tool sees it (ToolView), and the bridge that turns the
+// pointer and pen events of the view's canvas into the tool's press, motion, release and
+// cursor-update calls. A press takes an undo snapshot of the active image for the painting
+// tools, so that a stroke undoes as one step.
+//
+// The mouse is not grabbed: while a button is down the window system already sends every
+// event of the drag to the canvas, so capturing only records that a stroke holds the view.
+// The document's selection has no outline on screen yet, so pausing it does nothing.
+
+#include <QObject>
+
+#include "tools/tool_record.h"
+#include "tools/tool_view.h"
+
+class CImageObjectView;
+class QMouseEvent;
+class QTabletEvent;
+
+class ImageViewToolSite : public QObject, public ToolView {
+public:
+    // Watches the view's canvas for pointer events.
+    explicit ImageViewToolSite(CImageObjectView* view);
+    // A stroke still running is halted, and the tool forgets this view.
+    ~ImageViewToolSite() override;
+    ImageViewToolSite(const ImageViewToolSite&) = delete;
+    ImageViewToolSite& operator=(const ImageViewToolSite&) = delete;
+
+    // The tool the pointer works with (not owned; null for none). A stroke of the previous
+    // tool is halted first.
+    void SetTool(ToolRecord* tool);
+    ToolRecord* GetTool() const { return m_tool; }
+    BOOL IsMouseCaptured() const { return m_captured; }
+
+    // --- ToolView ---------------------------------------------------------------------------
+    CImageDoc* GetImageDoc() const override;
+    CDibImage* GetActiveImage() override;
+    BOOL PrepareActiveLayerForTool() override;
+    const ViewMapping& Mapping() const override;
+    void InvalidateView() override;
+    void CaptureMouse() override { m_captured = TRUE; }
+    void ReleaseMouse() override { m_captured = FALSE; }
+    void PauseSelectionOutline() override {}
+    void ResumeSelectionOutline() override {}
+    void SetPickerCursor() override;
+    void SetRefusalCursor() override;
+    int SetToolCursor() override;
+
+    // --- The bridge (client coordinates, key flags TOOL_STATE_*) ----------------------------
+    void ButtonPress(const ToolMouseEvent& event);
+    void Motion(const ToolMouseEvent& event);
+    void ButtonRelease(const ToolMouseEvent& event);
+    // `event.state` holds TOOL_CURSOR_* flags.
+    void Hover(const ToolMouseEvent& event);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool OnMouse(QMouseEvent* event);
+    bool OnTablet(QTabletEvent* event);
+    void HaltStroke();
+
+    CImageObjectView* m_view;
+    ToolRecord* m_tool = nullptr;
+    BOOL m_buttonDown = FALSE; // a press reached the tool and its release has not
+    BOOL m_captured = FALSE;
+};
