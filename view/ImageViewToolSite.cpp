@@ -152,8 +152,16 @@ void ImageViewToolSite::ButtonPress(const ToolMouseEvent& event)
     CDibImage* image = GetActiveImage();
     if (!m_tool || !image)
         return;
-    if (const UINT name = StrokeUndoName(m_tool->type))
+    if (const UINT name = StrokeUndoName(m_tool->type)) {
+        // Preparing may put another layer in the active one's place: the snapshot is of the
+        // image the stroke paints on, and a refused layer records no step.
+        if (!PrepareActiveLayerForTool())
+            return;
+        image = GetActiveImage();
+        if (!image)
+            return;
         image->SaveUndo(name, TRUE, RECT{0, 0, image->GetWidth(), image->GetHeight()});
+    }
     m_buttonDown = TRUE;
     CaptureMouse();
     ToolMouseEvent copy = event;

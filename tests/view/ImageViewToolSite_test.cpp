@@ -245,4 +245,25 @@ TEST_F(ToolSiteTest, ToolsWorkOnTheImageTheDocumentEdits)
     m_layer->SetKind(LAYER_KIND_IMAGE);
 }
 
+TEST_F(ToolSiteTest, ATextLayerRefusesTheStrokeWithoutAnUndoStep)
+{
+    auto* text = new CDibImage;
+    text->CreateDIB(60, 20, 24);
+    text->FillRGB(255, 255, 255);
+    text->SetDocument(&m_doc);
+    m_layer->SetTextImage(text);
+    m_layer->SetKind(LAYER_KIND_TEXT);
+
+    Mouse(QEvent::MouseButtonPress, 10, 10, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, 30, 10, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, 30, 10, Qt::NoButton);
+    EXPECT_TRUE(m_doc.GetUndoArray().empty());
+    EXPECT_EQ(m_doc.GetChangeCount(), 0);
+    EXPECT_EQ(m_tool->state, TOOL_INACTIVE);
+    COLORREF value = 0;
+    text->GetPixelRGB(20, 10, &value);
+    EXPECT_EQ(value, kWhite);
+    m_layer->SetKind(LAYER_KIND_IMAGE);
+}
+
 } // namespace
