@@ -8,12 +8,9 @@
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
 #include "pixel/brush_mask.h"
-#include "pixel/layer_modes.h"
 #include "pixel/paint_core.h"
 #include "pixel/pixel_funcs.h"
-#include "pixel/pixel_region.h"
-#include "pixel/region_ops.h"
-#include "pixel/temp_buffer.h"
+#include "tests/pixel/solid_dab.h"
 #include "tools/brush_record.h"
 
 namespace {
@@ -27,15 +24,8 @@ void paint_black_dab(PaintCore* core, CDibImage* image, int phase)
 {
     if (phase != PAINT_PHASE_DAB)
         return;
-    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, 1.0);
-    if (!canvas)
-        return;
-    const BYTE black[4] = {0, 0, 0, 255};
-    PixelRegion pr;
-    pixel_region_attach_temp_buffer(&pr, canvas, 0, 0, canvas->width, canvas->height);
-    pixel_region_fill_color(&pr, black);
-    paint_core_apply_canvas(core, image, 255, 200, LAYER_MODE_NORMAL, BRUSH_SOFT, 1.0,
-                            PAINT_APPLY_CONSTANT);
+    paint_solid_dab(core, image,
+                    SolidDab{{0, 0, 0, 255}, 255, 200, BRUSH_SOFT, PAINT_APPLY_CONSTANT});
 }
 
 void BM_PaintStroke1000Dabs(benchmark::State& state)

@@ -20,30 +20,14 @@
 #include "platform/registry.h"
 #include "res/command_ids.h"
 #include "res/file_type_codes.h"
+#include "tests/document/document_file_test_base.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class DocumentOpening : public ::testing::Test {
+class DocumentOpening : public DocumentFileTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(CreateProgramState());
-        prompts = std::make_shared<RecordingPrompter>();
-        SetMessagePrompter(prompts);
-        folder = fs::temp_directory_path() / ("velmora-open-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        // Reading a work file makes its save settings the program's defaults.
-        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
-        SetMessagePrompter(nullptr);
-        DestroyProgramState();
-        fs::remove_all(folder);
-    }
-
     // A 24-bit BMP of the size, every pixel the colour.
     std::string WriteBmp(const std::string& name, int width, int height, COLORREF colour)
     {
@@ -60,9 +44,6 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-
-    std::shared_ptr<RecordingPrompter> prompts;
-    fs::path folder;
 };
 
 TEST_F(DocumentOpening, PlainBmpBecomesOneLayerNamedLikeTheFileWithNoUndoStep)
@@ -154,7 +135,8 @@ TEST_F(DocumentOpening, LayeredImportGivesItsLayersChannelsAndBlocksBottomUp)
     ImportChannel* channel = import_channel_new(import, 6, 4, "Spot", 0, red);
     import_image_add_channel(import, channel, 0);
     import->activeChannel = channel;
-    import_image_add_metadata(import, metadata_block_new("tif_icc_profile", 0, 3, "abc", METADATA_KIND_BYTES));
+    import_image_add_metadata(
+        import, metadata_block_new("tif_icc_profile", 0, 3, "abc", METADATA_KIND_BYTES));
 
     // As the open does it: the layers and channels of the file are no steps to undo.
     doc.DisableUndo();

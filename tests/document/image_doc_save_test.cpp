@@ -28,6 +28,7 @@
 #include "res/command_ids.h"
 #include "res/file_type_codes.h"
 #include "test_support_layers.h"
+#include "tests/document/document_file_test_base.h"
 
 namespace {
 
@@ -61,24 +62,8 @@ COLORREF BmpPixel(const fs::path& path, int x, int y)
     return value;
 }
 
-class DocumentSaving : public ::testing::Test {
+class DocumentSaving : public DocumentFileTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(CreateProgramState());
-        prompts = std::make_shared<RecordingPrompter>();
-        SetMessagePrompter(prompts);
-        folder = fs::temp_directory_path() / ("velmora-save-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
-        SetMessagePrompter(nullptr);
-        DestroyProgramState();
-        fs::remove_all(folder);
-    }
-
     // Puts a canvas-size grey layer on top of the document.
     CSprite* AddLayer(CImageDoc& doc, BYTE grey, int width = 6, int height = 4, int x = 0,
                       int y = 0)
@@ -97,9 +82,6 @@ protected:
             texts.push_back(entry.text);
         return texts;
     }
-
-    std::shared_ptr<RecordingPrompter> prompts;
-    fs::path folder;
 };
 
 // The grey of the top layer's pixel (x, y) of a work file.

@@ -9,10 +9,8 @@
 #include "document/Sprite.h"
 #include "image/DibImage.h"
 #include "pixel/brush_mask.h"
-#include "pixel/layer_modes.h"
-#include "pixel/pixel_region.h"
-#include "pixel/region_ops.h"
 #include "pixel/temp_buffer.h"
+#include "tests/pixel/solid_dab.h"
 #include "tools/brush_record.h"
 
 namespace {
@@ -25,10 +23,7 @@ struct Dab {
 struct PaintSettings {
     std::vector<Dab> dabs;
     bool paint = false;
-    int brushOpacity = 255;
-    int imageOpacity = 255;
-    int applyMode = PAINT_APPLY_CONSTANT;
-    int hardness = BRUSH_HARD;
+    SolidDab dab{{0, 0, 0, 255}, 255, 255, BRUSH_HARD, PAINT_APPLY_CONSTANT};
 } g_paint;
 
 // Records the dab and, when asked, paints it black through the brush.
@@ -37,17 +32,8 @@ void record_and_paint(PaintCore* core, CDibImage* image, int phase)
     if (phase != PAINT_PHASE_DAB)
         return;
     g_paint.dabs.push_back({core->current.x, core->current.y, core->current.pressure});
-    if (!g_paint.paint)
-        return;
-    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, 1.0);
-    if (!canvas)
-        return;
-    const BYTE black[4] = {0, 0, 0, 255};
-    PixelRegion pr;
-    pixel_region_attach_temp_buffer(&pr, canvas, 0, 0, canvas->width, canvas->height);
-    pixel_region_fill_color(&pr, black);
-    paint_core_apply_canvas(core, image, g_paint.brushOpacity, g_paint.imageOpacity,
-                            LAYER_MODE_NORMAL, g_paint.hardness, 1.0, g_paint.applyMode);
+    if (g_paint.paint)
+        paint_solid_dab(core, image, g_paint.dab);
 }
 
 // A document with a white layer image and a square brush of `size` fully on.
@@ -160,12 +146,12 @@ TEST_F(PaintCoreStroke, NoBrushNoStroke)
 TEST_F(PaintCoreStroke, ConstantModeNeverExceedsTheStrokeOpacity)
 {
     g_paint.paint = true;
-    g_paint.imageOpacity = 128;
+    g_paint.dab.imageOpacity = 128;
     Stroke({at(50, 15), at(60, 15), at(50, 15)});
     const int once = Red(55, 15);
     EXPECT_NEAR(once, 127, 2);
 
-    g_paint.applyMode = PAINT_APPLY_INCREMENTAL;
+    g_paint.dab.applyMode = PAINT_APPLY_INCREMENTAL;
     m_image.FillRGB(255, 255, 255);
     Stroke({at(50, 15), at(60, 15), at(50, 15)});
     EXPECT_LT(Red(55, 15), once - 30);
@@ -174,8 +160,8 @@ TEST_F(PaintCoreStroke, ConstantModeNeverExceedsTheStrokeOpacity)
 TEST_F(PaintCoreStroke, PressureChangesTheDab)
 {
     g_paint.paint = true;
-    g_paint.hardness = BRUSH_PRESSURE;
-    g_paint.applyMode = PAINT_APPLY_INCREMENTAL;
+    g_paint.dab.hardness = BRUSH_PRESSURE;
+    g_paint.dab.applyMode = PAINT_APPLY_INCREMENTAL;
     UseBrush(20, 25);
     std::fill(m_brush->GetMask()->data, m_brush->GetMask()->data + 400, BYTE(100));
     Stroke({at(50.5, 15.5, 0.25)});
@@ -213,7 +199,7 @@ TEST_F(PaintCoreStroke, TransparencyLockKeepsAlpha)
 TEST_F(PaintCoreStroke, BrushHalfOutsideTheLeftEdge)
 {
     g_paint.paint = true;
-    g_paint.hardness = BRUSH_SOFT;
+    g_paint.dab.hardness = BRUSH_SOFT;
     // A brush whose left half is off: only its right half (full) may reach column 0.
     TempBuffer* mask = mask_buffer_new(20, 20);
     for (int y = 0; y < 20; ++y)

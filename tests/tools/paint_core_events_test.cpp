@@ -10,11 +10,8 @@
 #include "document/Sprite.h"
 #include "image/DibImage.h"
 #include "pixel/brush_mask.h"
-#include "pixel/layer_modes.h"
 #include "pixel/paint_core.h"
-#include "pixel/pixel_region.h"
-#include "pixel/region_ops.h"
-#include "pixel/temp_buffer.h"
+#include "tests/pixel/solid_dab.h"
 #include "tools/brush_record.h"
 #include "tools/tool_color_pick.h"
 #include "tools/tool_record.h"
@@ -98,15 +95,7 @@ void paint_black(PaintCore* core, CDibImage* image, int phase)
     if (phase != PAINT_PHASE_DAB)
         return;
     g_log.dabs.push_back({core->current.x, core->current.y});
-    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, 1.0);
-    if (!canvas)
-        return;
-    const BYTE black[4] = {0, 0, 0, 255};
-    PixelRegion pr;
-    pixel_region_attach_temp_buffer(&pr, canvas, 0, 0, canvas->width, canvas->height);
-    pixel_region_fill_color(&pr, black);
-    paint_core_apply_canvas(core, image, 255, 255, LAYER_MODE_NORMAL, BRUSH_HARD, 1.0,
-                            PAINT_APPLY_INCREMENTAL);
+    paint_solid_dab(core, image, SolidDab{});
 }
 
 constexpr int kLayerX = 4;
