@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "app/commands/layer_files.h"
-#include "app/files/DataFolders.h"
 #include "app/files/FileTypeDetect.h"
 #include "app/open/open_dialog.h"
 #include "app/settings/app_settings.h"
@@ -42,12 +41,7 @@ struct LayerFiles {
 LayerFiles ChooseLayerFiles(CZentroApp& app)
 {
     CMainFrame* frame = app.GetMainFrame();
-    OpenDialogRequest request;
-    request.title = LoadResString(IDS_GET_FILE_NAME);
-    request.folder = GetProfileString("open", "folder", GetOriginalsFolder().c_str());
-    request.filter = LoadResString(IDS_OPEN_FILTER) + "|";
-    request.filterIndex = GetProfileInt("open", "index", kAllImageFilesIndex);
-    request.multipleFiles = true;
+    const OpenDialogRequest request = ImageOpenRequest(kAllImageFilesIndex);
     const OpenDialogAnswer answer = RunOpenDialog(frame, request);
     if (!answer.ok || answer.files.empty())
         return {};
@@ -115,37 +109,35 @@ void ReportFailures(const char* format, int failed)
     AfxMessageBox(text, MB_OK);
 }
 
+// Each chosen file as a layer of the given blend mode, overlay layers scaled up to cover the
+// canvas; the files that would not load are counted in the `failureFormat` message.
+void AddFilesAsLayers(CZentroApp& app, int blendMode, const char* failureFormat)
+{
+    const LayerFiles chosen = ChooseLayerFiles(app);
+    if (!chosen.doc)
+        return;
+    int failed = 0;
+    for (const std::string& file : chosen.files) {
+        std::unique_ptr<CDibImage> image = LoadLayerImage(file, !chosen.openedDocument);
+        if (!image) {
+            ++failed;
+            continue;
+        }
+        if (blendMode == kBlendOverlay)
+            image = CoverCanvas(std::move(image), chosen.doc);
+        AddLayer(chosen.doc, image.release(), LayerNameForFile(file), blendMode);
+    }
+    ReportFailures(failureFormat, failed);
+}
+
 } // namespace
 
 void CZentroApp::OnOpenAsLayers()
 {
-    const LayerFiles chosen = ChooseLayerFiles(*this);
-    if (!chosen.doc)
-        return;
-    int failed = 0;
-    for (const std::string& file : chosen.files) {
-        std::unique_ptr<CDibImage> image = LoadLayerImage(file, !chosen.openedDocument);
-        if (image)
-            AddLayer(chosen.doc, image.release(), LayerNameForFile(file), kBlendNormal);
-        else
-            ++failed;
-    }
-    ReportFailures(kLayersLoadFailed, failed);
+    AddFilesAsLayers(*this, kBlendNormal, kLayersLoadFailed);
 }
 
 void CZentroApp::OnOpenAsOverlayLayers()
 {
-    const LayerFiles chosen = ChooseLayerFiles(*this);
-    if (!chosen.doc)
-        return;
-    int failed = 0;
-    for (const std::string& file : chosen.files) {
-        std::unique_ptr<CDibImage> image = LoadLayerImage(file, !chosen.openedDocument);
-        if (image)
-            AddLayer(chosen.doc, CoverCanvas(std::move(image), chosen.doc).release(),
-                     LayerNameForFile(file), kBlendOverlay);
-        else
-            ++failed;
-    }
-    ReportFailures(kOverlayLoadFailed, failed);
+    AddFilesAsLayers(*this, kBlendOverlay, kOverlayLoadFailed);
 }

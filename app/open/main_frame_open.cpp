@@ -6,7 +6,6 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/files/DataFolders.h"
 #include "app/files/FileQueries.h"
 #include "app/files/FileTypeDetect.h"
 #include "app/open/open_dialog.h"
@@ -17,8 +16,6 @@
 #include "app/state/program_state.h"
 #include "app/text/path_utils.h"
 #include "document/CommandLock.h"
-#include "platform/string_table.h"
-#include "res/app_command_strings.h"
 #include "res/command_ids.h"
 
 namespace {
@@ -94,12 +91,7 @@ void CMainFrame::OnFileOpen()
 {
     if (!g_pProgramState)
         return;
-    OpenDialogRequest request;
-    request.title = LoadResString(IDS_GET_FILE_NAME);
-    request.folder = GetProfileString("open", "folder", GetOriginalsFolder().c_str());
-    request.filter = LoadResString(IDS_OPEN_FILTER) + "|";
-    request.filterIndex = GetProfileInt("open", "index", kDefaultOpenFilterIndex);
-    request.multipleFiles = true;
+    const OpenDialogRequest request = ImageOpenRequest(kDefaultOpenFilterIndex);
     const OpenDialogAnswer answer = RunOpenDialog(this, request);
     if (!answer.ok)
         return;

@@ -2,6 +2,11 @@
 
 #include <QFileDialog>
 
+#include "app/files/DataFolders.h"
+#include "app/settings/profile.h"
+#include "platform/string_table.h"
+#include "res/app_command_strings.h"
+
 namespace {
 
 std::function<OpenDialogAnswer(const OpenDialogRequest&)>& Runner()
@@ -21,6 +26,17 @@ std::string WithoutParentheses(std::string description)
 }
 
 } // namespace
+
+OpenDialogRequest ImageOpenRequest(int defaultFilterIndex)
+{
+    OpenDialogRequest request;
+    request.title = LoadResString(IDS_GET_FILE_NAME);
+    request.folder = GetProfileString("open", "folder", GetOriginalsFolder().c_str());
+    request.filter = LoadResString(IDS_OPEN_FILTER) + "|";
+    request.filterIndex = GetProfileInt("open", "index", defaultFilterIndex);
+    request.multipleFiles = true;
+    return request;
+}
 
 std::vector<std::string> DialogNameFilters(const std::string& filter)
 {
@@ -60,7 +76,8 @@ OpenDialogAnswer RunOpenDialog(QWidget* owner, const OpenDialogRequest& request)
     QFileDialog dialog(owner, QString::fromStdString(request.title),
                        QString::fromStdString(request.folder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.multipleFiles ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setFileMode(request.multipleFiles ? QFileDialog::ExistingFiles
+                                             : QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);

@@ -11,9 +11,9 @@ class QWidget;
 
 struct OpenDialogRequest {
     std::string title;
-    std::string folder;       // where the dialog starts
-    std::string filter;       // "description|patterns|..." ending in "||"
-    int filterIndex = 1;      // the filter shown first, from 1
+    std::string folder;  // where the dialog starts
+    std::string filter;  // "description|patterns|..." ending in "||"
+    int filterIndex = 1; // the filter shown first, from 1
     bool multipleFiles = false;
 };
 
@@ -22,6 +22,11 @@ struct OpenDialogAnswer {
     int filterIndex = 1;            // the filter in force when the dialog ended, from 1
     std::vector<std::string> files; // full paths, in the order chosen
 };
+
+// The request of the image-opening commands: the "Get File Name" title, the program's image
+// filter list, several files at once, and the folder and filter of the last open (the
+// filter defaulting to `defaultFilterIndex`).
+OpenDialogRequest ImageOpenRequest(int defaultFilterIndex);
 
 // Shows the dialog (a test may answer in its place through SetOpenDialogRunner).
 OpenDialogAnswer RunOpenDialog(QWidget* owner, const OpenDialogRequest& request);
