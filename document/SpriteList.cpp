@@ -145,16 +145,20 @@ void CSpriteList::Serialize(CArchive& ar)
     if (ar.IsOk() &&
         (count < 0 || static_cast<std::size_t>(count) > ar.BytesLeft() / kMinLayerRecordBytes))
         ar.Fail(ArchiveError::Corrupt);
+    // Records come bottom first. They are collected and put on top of the stack in one go,
+    // so that a file of many layers opens in time proportional to their number.
+    std::vector<CSprite*> read;
     for (std::int32_t i = 0; i < count && ar.IsOk(); ++i) {
-        CSprite* layer = ar.ReadObjectOf<CSprite>();
         // A null record, or a reference to a layer already read, is no layer of its own.
-        if (!layer || Contains(layer)) {
+        CSprite* layer = ar.ReadOwnedObjectOf<CSprite>();
+        if (!layer) {
             ar.Fail(ArchiveError::Corrupt);
             break;
         }
-        layer->SetDocument(m_pDoc);
-        AddTop(layer);
+        Link(layer);
+        read.push_back(layer);
     }
+    m_layers.insert(m_layers.begin(), read.rbegin(), read.rend());
 }
 
 void CSpriteList::Resort(CSprite* layer)
