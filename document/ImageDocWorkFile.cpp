@@ -216,13 +216,13 @@ void CImageDoc::Serialize(CArchive& ar)
     }
     const BOOL undoEnabled = m_bUndoEnabled;
     m_bUndoEnabled = FALSE;
-    BOOL read = FALSE;
-    {
-        // The save settings read go to the settings store too: one file write for them all.
+    const BOOL read = ReadWorkFile(ar);
+    if (read) {
+        // The file's save settings become the program's defaults, only once the whole file
+        // has read: a damaged file leaves the defaults alone. One store write for them all.
         RegistryWriteBatch settingsWrite;
-        read = ReadWorkFile(ar);
-    }
-    if (!read) {
+        m_pOptimizeDlg->SaveToProfile();
+    } else {
         if (ar.IsOk())
             ar.Fail(ArchiveError::Corrupt);
         // Nothing half read stays behind.

@@ -48,6 +48,4 @@ void COptimizeDlg::SerializeWorkFileBlock(CArchive& ar)
         ar.Read(m_customPalette.get(), kPaletteBlockSize);
     }
     ar >> m_strPaletteFile >> m_strNamingMask;
-    if (ar.IsOk())
-        SaveToProfile();
 }

@@ -169,8 +169,6 @@ TEST(OptimizeSettings, WorkFileBlockRoundTripSetsTheDefaults)
     EXPECT_EQ(read.m_strPaletteFile, "a.pal");
     EXPECT_EQ(read.m_strNamingMask, "%f");
     EXPECT_EQ(read.GetCustomPalette()->palNumEntries, 16);
-    EXPECT_EQ(GetProfileInt("image optimize", "lossy", 75), 12);
-    WriteProfileString("image optimize", nullptr, nullptr);
 }
 
 TEST(OptimizeSettings, DamagedWorkFileBlockFailsTheArchive)

@@ -297,6 +297,20 @@ TEST_F(WorkFileTest, EveryCutShortFileFailsAndLeavesTheDocumentEmpty)
     }
 }
 
+TEST_F(WorkFileTest, SaveSettingsBecomeTheDefaultsOnlyWhenTheWholeFileReads)
+{
+    CImageDoc doc;
+    FillSmallDocument(doc); // quality 80
+    StreamOffsets at;
+    const std::vector<BYTE> bytes = SmallDocumentStream(doc, &at);
+    CImageDoc damaged;
+    EXPECT_FALSE(ReadWorkFileBytes(damaged, bytes.data(), at.extension - 1));
+    EXPECT_EQ(GetProfileInt("image optimize", "lossy", 75), 75);
+    CImageDoc whole;
+    EXPECT_TRUE(ReadWorkFileBytes(whole, bytes.data(), bytes.size()));
+    EXPECT_EQ(GetProfileInt("image optimize", "lossy", 75), 80);
+}
+
 TEST_F(WorkFileTest, DamagedCountsSizesAndValuesFailBeforeAllocating)
 {
     CImageDoc doc;
