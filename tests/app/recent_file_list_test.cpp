@@ -100,20 +100,20 @@ TEST_F(RecentFiles, ProfileSectionIsReadAsStoredAndRewrittenFromScratch)
 TEST_F(RecentFiles, DisplayNamesAndMenuTexts)
 {
     list.Add("/home/ann/Pictures/2024/Summer/holiday at the sea.jpg");
-    list.Add("/work/a&b.png");
+    list.Add("/pictures/a&b.png");
     std::string name;
-    EXPECT_TRUE(list.GetDisplayName(name, 0, "/work/", TRUE));
+    EXPECT_TRUE(list.GetDisplayName(name, 0, "/pictures/", TRUE));
     EXPECT_EQ(name, "a&b.png");
     EXPECT_EQ(RecentFileMenuText(1, name), "&1 a&&b.png");
     EXPECT_TRUE(list.GetDisplayName(name, 0, "/elsewhere/", TRUE));
-    EXPECT_EQ(name, "/work/a&b.png");
+    EXPECT_EQ(name, "/pictures/a&b.png");
     // Too long even as its name: cut with "...".
-    EXPECT_TRUE(list.GetDisplayName(name, 1, "/work/", TRUE));
+    EXPECT_TRUE(list.GetDisplayName(name, 1, "/pictures/", TRUE));
     EXPECT_EQ(name, "holiday at the sea.jpg");
     list.Add("/a/an extremely long file name that never fits.jpg");
-    EXPECT_TRUE(list.GetDisplayName(name, 0, "/work/", TRUE));
+    EXPECT_TRUE(list.GetDisplayName(name, 0, "/pictures/", TRUE));
     EXPECT_EQ(name, "an extremely long file name...");
-    EXPECT_FALSE(list.GetDisplayName(name, 5, "/work/", TRUE));
+    EXPECT_FALSE(list.GetDisplayName(name, 5, "/pictures/", TRUE));
 }
 
 } // namespace
