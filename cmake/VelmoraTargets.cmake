@@ -1,9 +1,31 @@
 # Helpers that keep each folder's CMakeLists.txt to a line or two.
 
-set_property(GLOBAL PROPERTY VELMORA_LIBRARIES "")
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+
+# The layer a folder belongs to: the engine folders share one.
+function(velmora_layer_of folder out)
+    if(folder IN_LIST VELMORA_ENGINE_FOLDERS)
+        set(${out} engine PARENT_SCOPE)
+    else()
+        set(${out} ${folder} PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The library that stands for a folder or a layer in a link line; empty for a folder that
+# has no code yet.
+function(velmora_target_of folder out)
+    if(folder STREQUAL "engine")
+        set(${out} velmora_engine PARENT_SCOPE)
+    elseif(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+        set(${out} velmora_${folder} PARENT_SCOPE)
+    else()
+        set(${out} "" PARENT_SCOPE)
+    endif()
+endfunction()
 
 # velmora_library(NAME [QT] [LIBS lib...])
-# A static library of every .cpp in the calling folder. QT marks the window-side folders.
+# A static library of every .cpp in the calling folder, linked to the layers below it
+# (cmake/layers.cmake). QT marks the window-side folders.
 function(velmora_library name)
     cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
@@ -14,29 +36,48 @@ function(velmora_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC PkgConfig::CAIRO PkgConfig::PANGO PkgConfig::GLIB
                           ${ARG_LIBS})
+
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    velmora_layer_of(${folder} layer)
+    if(DEFINED VELMORA_LINKS_${layer})
+        set(uses ${VELMORA_LINKS_${layer}})
+    else()
+        set(uses ${VELMORA_USES_${layer}})
+    endif()
+    foreach(used IN LISTS uses)
+        velmora_target_of(${used} target)
+        if(target)
+            target_link_libraries(${name} PUBLIC ${target})
+        endif()
+    endforeach()
+    if(layer STREQUAL "engine")
+        set_property(GLOBAL APPEND PROPERTY VELMORA_ENGINE_LIBRARIES ${name})
+    endif()
     if(ARG_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
         target_link_libraries(${name} PUBLIC Qt6::Widgets)
     endif()
-    set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
 endfunction()
 
-# Links every Velmora library as one group, so calls between folders resolve in any order.
-function(velmora_link_all target)
-    get_property(libs GLOBAL PROPERTY VELMORA_LIBRARIES)
+# The engine's libraries as one link group; called once every folder is added.
+function(velmora_engine_group)
+    get_property(libs GLOBAL PROPERTY VELMORA_ENGINE_LIBRARIES)
     list(JOIN libs "," joined)
-    target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${joined}>" Qt6::Widgets)
+    target_link_libraries(velmora_engine INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
 endfunction()
 
-# velmora_tests(FOLDER): one GoogleTest binary of every *_test.cpp in the calling folder.
+# velmora_tests(FOLDER [LIBS lib...]): one GoogleTest binary of every *_test.cpp in the
+# calling folder, linked to the folder's library (the engine group for an engine folder).
 function(velmora_tests folder)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/test_support*.cpp)
     set(target ${folder}_tests)
     add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-    velmora_link_all(${target})
-    target_link_libraries(${target} PRIVATE GTest::gtest)
+    velmora_layer_of(${folder} layer)
+    velmora_target_of(${layer} library)
+    target_link_libraries(${target} PRIVATE ${library} ${ARG_LIBS} GTest::gtest)
     add_test(NAME ${folder} COMMAND ${target})
     set_tests_properties(${folder} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_NO_DESKTOP_INTEGRATION=1")

@@ -1,6 +1,6 @@
 #include "dialogs/SaveImageAsDialog.h"
 
-#include "app/state/program_state.h"
+#include "base/state/program_state.h"
 #include "dialogs/MyFileDialog.h"
 #include "document/ImageDoc.h"
 #include "platform/message_box.h"

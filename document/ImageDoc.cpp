@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/state/program_state.h"
-#include "app/state/screen_metrics.h"
+#include "base/state/program_state.h"
+#include "base/state/screen_metrics.h"
 #include "document/Channel.h"
 #include "document/CommandLock.h"
 #include "document/GuideRecord.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/Document.h"
+#include "platform/Document.h"
 #include "document/UndoDoc.h"
 #include "platform/command_router.h"
 #include "platform/win_types.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <strings.h>
 
-#include "app/settings/profile.h"
-#include "app/text/path_utils.h"
+#include "base/settings/profile.h"
+#include "base/text/path_utils.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "formats/MetadataBlock.h"

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "app/files/FileQueries.h"
-#include "app/settings/profile.h"
-#include "app/shell/frame_globals.h"
-#include "app/state/program_state.h"
+#include "base/files/FileQueries.h"
+#include "base/settings/profile.h"
+#include "base/state/frame_globals.h"
+#include "base/state/program_state.h"
 #include "document/Channel.h"
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"

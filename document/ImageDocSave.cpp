@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/files/FileQueries.h"
-#include "app/files/FileTypeDetect.h"
-#include "app/settings/profile.h"
-#include "app/text/path_parts.h"
+#include "base/files/FileQueries.h"
+#include "base/files/FileTypeDetect.h"
+#include "base/settings/profile.h"
+#include "base/text/path_parts.h"
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"

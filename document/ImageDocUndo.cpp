@@ -6,7 +6,7 @@
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
-#include "document/UndoSettings.h"
+#include "base/settings/UndoSettings.h"
 #include "platform/status.h"
 #include "platform/string_table.h"
 #include "res/document_strings.h"

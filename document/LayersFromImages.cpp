@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/files/FileTypeDetect.h"
-#include "app/shell/frame_globals.h"
-#include "app/state/program_state.h"
+#include "base/files/FileTypeDetect.h"
+#include "base/state/frame_globals.h"
+#include "base/state/program_state.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "app/settings/profile.h"
+#include "base/settings/profile.h"
 #include "document/OptimizeDlg.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <strings.h>
 
-#include "app/state/program_state.h"
-#include "app/text/path_parts.h"
+#include "base/state/program_state.h"
+#include "base/text/path_parts.h"
 #include "document/ImageDocSave.h"
 #include "formats/ImageFormatRegistry.h"
 #include "res/file_type_codes.h"

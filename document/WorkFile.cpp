@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/files/FileContents.h"
+#include "base/files/FileContents.h"
 #include "document/ImageDoc.h"
 #include "platform/archive.h"
 #include "platform/message_box.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/shell/frame_globals.h"
+#include "base/state/frame_globals.h"
 #include "formats/ImportImage.h"
 #include "formats/ImportImageMerge.h"
 #include "image/DibImage.h"

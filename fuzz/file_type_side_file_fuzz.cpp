@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/files/FileTypeGroups.h"
+#include "base/files/FileTypeGroups.h"
 #include "fuzz/fuzz_input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

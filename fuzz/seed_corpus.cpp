@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/files/FileTypeGroups.h"
+#include "base/files/FileTypeGroups.h"
 #include "document/Channel.h"
 #include "document/GuideRecord.h"
 #include "document/ImageDoc.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/settings/app_settings.h"
+#include "base/settings/app_settings.h"
 #include "image/DibImage.h"
 #include "image/dib_surface.h"
 #include "platform/message_box.h"

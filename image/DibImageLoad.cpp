@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/state/program_state.h"
+#include "base/state/program_state.h"
 #include "document/ImageDoc.h"
 #include "formats/ImageFormatRegistry.h"
 #include "formats/bmp/dib_unpack.h"

@@ -1,7 +1,7 @@
 #include "image/display_palette.h"
 
-#include "app/settings/app_settings.h"
-#include "app/state/program_state.h"
+#include "base/settings/app_settings.h"
+#include "base/state/program_state.h"
 #include "image/palette.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "tools/tool_color_pick.h"
 #include "tools/tool_record.h"
 #include "tools/tool_view.h"
-#include "view/DrawCore.h"
-#include "view/ViewOverlay.h"
+#include "canvas/DrawCore.h"
+#include "canvas/ViewOverlay.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tools/tool_color_pick.h"
 
-#include "app/shell/frame_globals.h"
+#include "base/state/frame_globals.h"
 #include "image/DibImage.h"
 #include "tools/tool_view.h"
 

@@ -3,7 +3,7 @@
 // stay free of the window library and their tests drive them with a fake view.
 
 #include "platform/win_types.h"
-#include "view/ViewMapping.h"
+#include "canvas/ViewMapping.h"
 
 class CDibImage;
 class CImageDoc;

@@ -6,7 +6,7 @@
 
 #include "document/GuideRecord.h"
 #include "platform/win_types.h"
-#include "view/ViewMapping.h"
+#include "canvas/ViewMapping.h"
 
 inline constexpr COLORREF kGuideColor = 0xFF7F00;
 inline constexpr COLORREF kGuideHighlightColor = 0x0000FF;

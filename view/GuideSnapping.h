@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "document/GuideRecord.h"
-#include "view/ViewMapping.h"
+#include "canvas/ViewMapping.h"
 
 struct GuideContext {
     const std::vector<GuideRecord*>* guides = nullptr; // the document's list, may be null

@@ -6,14 +6,14 @@
 #include <QPointer>
 #include <QScrollBar>
 
-#include "app/settings/app_settings.h"
+#include "base/settings/app_settings.h"
 #include "document/ImageDoc.h"
 #include "document/ViewMessages.h"
 #include "image/DibImage.h"
 #include "view/GridLines.h"
 #include "view/ImageViewToolSite.h"
 #include "view/RepaintQueue.h"
-#include "view/ViewOverlay.h"
+#include "canvas/ViewOverlay.h"
 
 namespace {
 

@@ -19,12 +19,13 @@
 
 #include <cairo.h>
 
-#include "app/shell/View.h"
+#include "canvas/OverlayHost.h"
+#include "view/View.h"
 #include "document/GuideRecord.h"
 #include "view/GuideSnapping.h"
 #include "view/ImageViewWidget.h"
 #include "view/RectList.h"
-#include "view/ViewMapping.h"
+#include "canvas/ViewMapping.h"
 #include "view/ZoomState.h"
 
 class CImageDoc;
@@ -34,7 +35,7 @@ class ViewOverlay;
 class ToolView;
 struct ToolRecord;
 
-class CImageObjectView : public CView {
+class CImageObjectView : public CView, public OverlayHost {
 public:
     // Registers with the document; the view is parented by its frame.
     explicit CImageObjectView(CImageDoc* document);
@@ -102,9 +103,8 @@ public:
                           double* outY) const;
 
     // --- Tool overlays ----------------------------------------------------------------------
-    // The view shows every attached overlay over the image until it is detached or gone.
-    void AttachOverlay(const std::shared_ptr<ViewOverlay>& overlay);
-    void DetachOverlay(const std::shared_ptr<ViewOverlay>& overlay);
+    void AttachOverlay(const std::shared_ptr<ViewOverlay>& overlay) override;
+    void DetachOverlay(const std::shared_ptr<ViewOverlay>& overlay) override;
 
     // --- The current tool (view/ImageViewToolSite.h) --------------------------------------
     // The tool the canvas's pointer and pen events go to (not owned; null for none).

@@ -10,8 +10,8 @@
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
-#include "app/helpers/size_text.h"
-#include "app/shell/DockChildWnd.h"
+#include "base/helpers/size_text.h"
+#include "view/StatusPanes.h"
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
@@ -19,7 +19,7 @@
 #include "res/command_ids.h"
 #include "res/view_strings.h"
 #include "view/ImageObjectView.h"
-#include "view/ViewOverlay.h"
+#include "canvas/ViewOverlay.h"
 #include "view/ViewToolId.h"
 
 namespace {
@@ -186,9 +186,9 @@ void CImageObjectView::setup_scale()
 
 void CImageObjectView::UpdateZoomStatus(float percent)
 {
-    CDockChildWnd* frame = nullptr;
+    StatusPanes* frame = nullptr;
     for (QWidget* w = parentWidget(); w && !frame; w = w->parentWidget())
-        frame = dynamic_cast<CDockChildWnd*>(w);
+        frame = dynamic_cast<StatusPanes*>(w);
     if (!frame)
         return;
     if (percent == 0.0f)

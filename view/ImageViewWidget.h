@@ -12,7 +12,7 @@
 #include <cairo.h>
 
 #include "view/GdiWrappers.h"
-#include "view/ViewMapping.h"
+#include "canvas/ViewMapping.h"
 #include "view/ViewRender.h"
 
 class CDibImage;

@@ -1,6 +1,6 @@
 #include "view/RepaintQueue.h"
 
-#include "view/ViewMapping.h"
+#include "canvas/ViewMapping.h"
 
 RECT DrainDirtyRects(CRectList& queue, float zoom, int canvasWidth, int canvasHeight,
                      const std::function<void(const RECT&)>& each)

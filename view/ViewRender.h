@@ -6,7 +6,7 @@
 #include <cairo.h>
 
 #include "platform/win_types.h"
-#include "view/ViewMapping.h"
+#include "canvas/ViewMapping.h"
 
 class CDibImage;
 

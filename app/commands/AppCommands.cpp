@@ -7,10 +7,10 @@
 
 #include "app/commands/new_image_request.h"
 #include "app/commands/web_pages.h"
-#include "app/helpers/clipboard_image_size.h"
+#include "base/helpers/clipboard_image_size.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
-#include "app/state/program_state.h"
+#include "base/state/program_state.h"
 #include "dialogs/AboutDlg.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"

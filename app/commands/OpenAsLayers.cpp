@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "app/commands/layer_files.h"
-#include "app/files/FileTypeDetect.h"
+#include "base/files/FileTypeDetect.h"
 #include "app/open/open_dialog.h"
-#include "app/settings/app_settings.h"
-#include "app/settings/profile.h"
+#include "base/settings/app_settings.h"
+#include "base/settings/profile.h"
 #include "app/shell/MainFrame.h"
-#include "app/state/program_state.h"
-#include "app/text/path_utils.h"
+#include "base/state/program_state.h"
+#include "base/text/path_utils.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "formats/ImportImage.h"

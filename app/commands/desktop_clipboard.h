@@ -4,7 +4,7 @@
 // as a bitmap, since desktop clipboards carry no device-independent bitmaps of
 // their own.
 
-#include "app/helpers/clipboard_image_size.h"
+#include "base/helpers/clipboard_image_size.h"
 #include "platform/clipboard.h"
 
 // The picture for the image side (pasting).

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/text/path_parts.h"
+#include "base/text/path_parts.h"
 
 std::string LayerNameForFile(const std::string& path)
 {

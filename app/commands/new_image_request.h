@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/state/program_state.h"
+#include "base/state/program_state.h"
 
 // "Untitled-" followed by `number`: the title of an untitled image.
 std::string UntitledTitle(int number);

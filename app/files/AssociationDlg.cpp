@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/files/Associations.h"
+#include "base/files/Associations.h"
 
 namespace {
 

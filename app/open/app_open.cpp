@@ -6,12 +6,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "app/files/FileQueries.h"
+#include "base/files/FileQueries.h"
 #include "app/recent/RecentFileList.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
-#include "app/state/program_state.h"
+#include "base/state/program_state.h"
 #include "document/ImageDoc.h"
 #include "platform/message_box.h"
 #include "platform/status.h"

@@ -4,7 +4,7 @@
 
 #include "app/shell/MainFrame.h"
 #include "app/shell/hand_over.h"
-#include "app/state/program_state.h"
+#include "base/state/program_state.h"
 
 namespace {
 

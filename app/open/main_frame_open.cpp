@@ -6,15 +6,15 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/files/FileQueries.h"
-#include "app/files/FileTypeDetect.h"
+#include "base/files/FileQueries.h"
+#include "base/files/FileTypeDetect.h"
 #include "app/open/open_dialog.h"
 #include "app/open/shortcuts.h"
-#include "app/settings/profile.h"
+#include "base/settings/profile.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
-#include "app/state/program_state.h"
-#include "app/text/path_utils.h"
+#include "base/state/program_state.h"
+#include "base/text/path_utils.h"
 #include "document/CommandLock.h"
 #include "res/command_ids.h"
 

@@ -2,8 +2,8 @@
 
 #include <QFileDialog>
 
-#include "app/files/DataFolders.h"
-#include "app/settings/profile.h"
+#include "base/files/DataFolders.h"
+#include "base/settings/profile.h"
 #include "platform/string_table.h"
 #include "res/app_command_strings.h"
 

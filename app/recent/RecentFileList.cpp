@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/settings/profile.h"
-#include "app/text/path_utils.h"
+#include "base/settings/profile.h"
+#include "base/text/path_utils.h"
 
 namespace {
 

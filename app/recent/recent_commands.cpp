@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "app/recent/RecentFileList.h"
-#include "app/settings/app_settings.h"
+#include "base/settings/app_settings.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
-#include "app/state/program_state.h"
+#include "base/state/program_state.h"
 #include "document/CommandLock.h"
 #include "res/command_ids.h"
 
@@ -28,16 +28,17 @@ std::string CurrentFolder()
     return folder;
 }
 
-} // namespace
-
-void AddToRecentFileList(const std::string& path)
+void AddToAppRecentFiles(const std::string& path)
 {
     if (CZentroApp* app = AfxGetApp())
         app->AddToRecentFiles(path);
 }
 
+} // namespace
+
 void CZentroApp::CreateRecentFileList()
 {
+    SetRecentFileSink(&AddToAppRecentFiles);
     m_pRecentFileList = std::make_unique<CMyRecentFileList>(0, "MyRecent File List", "MyFile%d",
                                                             kRecentFileCount, kRecentDisplayLength);
     m_pRecentFileList->ReadList();

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/shell/Document.h"
-#include "app/shell/View.h"
+#include "platform/Document.h"
+#include "view/View.h"
 
 class CMultiDocTemplate {
 public:

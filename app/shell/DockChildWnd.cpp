@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "app/shell/command_images.h"
-#include "app/shell/frame_globals.h"
-#include "app/settings/profile.h"
+#include "base/state/frame_globals.h"
+#include "base/settings/profile.h"
 #include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/toolbars.h"

@@ -8,14 +8,15 @@
 #include <QMdiSubWindow>
 #include <QRect>
 
-#include "app/shell/Document.h"
-#include "app/shell/View.h"
+#include "platform/Document.h"
+#include "view/StatusPanes.h"
+#include "view/View.h"
 #include "platform/command_router.h"
 
 class QStatusBar;
 class QLabel;
 
-class CDockChildWnd : public QMdiSubWindow, public CommandTarget {
+class CDockChildWnd : public QMdiSubWindow, public CommandTarget, public StatusPanes {
 public:
     static constexpr int kStatusPaneCount = 4;
 
@@ -35,7 +36,7 @@ public:
     CDocument* GetActiveDocument() const { return m_document.get(); }
     CView* GetActiveView() const { return m_view; }
     QStatusBar* EditorStatusBar() const { return m_wndEditorStatus; }
-    void SetStatusPaneText(int pane, const QString& text);
+    void SetStatusPaneText(int pane, const QString& text) override;
 
     void ShowRulers(BOOL show) { m_bRulers = show; }
     BOOL RulersShown() const { return m_bRulers; }

@@ -9,17 +9,18 @@
 
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
-#include "app/shell/frame_globals.h"
+#include "base/state/frame_globals.h"
 #include "app/shell/hand_over.h"
 #include "app/shell/idle_driver.h"
 #include "app/shell/qt_platform.h"
 #include "app/commands/desktop_clipboard.h"
 #include "app/files/AssocDlgView.h"
 #include "dialogs/SaveImageAsDialog.h"
-#include "app/files/Associations.h"
-#include "app/settings/app_settings.h"
-#include "app/settings/profile.h"
-#include "app/state/program_state.h"
+#include "base/files/Associations.h"
+#include "base/settings/app_settings.h"
+#include "pixel/pixel_funcs.h"
+#include "base/settings/profile.h"
+#include "base/state/program_state.h"
 #include "app/shell/single_instance.h"
 #include "app/recent/RecentFileList.h"
 #include "app/recent/recent_file_menu.h"
@@ -234,6 +235,7 @@ BOOL CZentroApp::OnIdle(LONG count)
     if (!m_deferredSettingsLoaded) {
         m_deferredSettingsLoaded = true;
         LoadDeferredSettings(*g_pProgramState);
+        pixel_funcs_init();
     }
     if (!m_pMainFrame)
         return FALSE;

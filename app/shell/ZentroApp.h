@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/mdi_tab_settings.h"
+#include "base/settings/mdi_tab_settings.h"
 #include "app/shell/DocTemplate.h"
 #include "platform/command_router.h"
 

@@ -1,8 +1,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/files/FileContents.h"
-#include "app/state/program_state.h"
+#include "base/files/FileContents.h"
+#include "base/state/program_state.h"
 #include "document/ImageDoc.h"
 #include "formats/bmp/BmpFile.h"
 #include "image/bmp_headers.h"

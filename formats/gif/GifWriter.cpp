@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/files/FileContents.h"
+#include "base/files/FileContents.h"
 #include "formats/gif/GifFile.h"
 #include "formats/gif/gif_layout.h"
 #include "image/dib.h"

@@ -6,7 +6,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "app/files/FileContents.h"
+#include "base/files/FileContents.h"
 #include "document/ImageDoc.h"
 #include "formats/MetadataBlock.h"
 #include "formats/jpeg/JpegFile.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/files/FileContents.h"
+#include "base/files/FileContents.h"
 #include "formats/jpeg/JpegFile.h"
 #include "formats/jpeg/jpeg_error_trap.h"
 #include "image/dib.h"

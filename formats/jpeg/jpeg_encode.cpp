@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/files/FileContents.h"
+#include "base/files/FileContents.h"
 #include "formats/jpeg/jpeg_error_trap.h"
 #include "image/dib.h"
 

@@ -6,7 +6,7 @@
 
 #include <png.h>
 
-#include "app/files/FileContents.h"
+#include "base/files/FileContents.h"
 #include "document/ImageDoc.h"
 #include "formats/png/PngFile.h"
 #include "image/DibImage.h"

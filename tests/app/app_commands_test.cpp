@@ -8,12 +8,12 @@
 #include <filesystem>
 
 #include "app/commands/web_pages.h"
-#include "app/helpers/clipboard_image_size.h"
+#include "base/helpers/clipboard_image_size.h"
 #include "app/open/open_dialog.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
-#include "app/state/program_state.h"
+#include "base/state/program_state.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/modal_script.h"
 #include "document/CommandLock.h"

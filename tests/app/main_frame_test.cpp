@@ -10,11 +10,11 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-#include "app/settings/profile.h"
+#include "base/settings/profile.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/ZentroApp.h"
 #include "app/shell/command_images.h"
-#include "app/shell/frame_globals.h"
+#include "base/state/frame_globals.h"
 #include "app/shell/idle_driver.h"
 #include "platform/registry.h"
 #include "qt_app_support.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings/profile.h"
+#include "base/settings/profile.h"
 #include "settings_test_support.h"
 
 namespace {

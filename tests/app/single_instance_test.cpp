@@ -6,7 +6,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 
-#include "app/settings/profile.h"
+#include "base/settings/profile.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
 #include "platform/registry.h"

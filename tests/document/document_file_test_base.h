@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "app/state/program_state.h"
+#include "base/state/program_state.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <memory>
 
-#include "app/settings/profile.h"
+#include "base/settings/profile.h"
 #include "document/ImageDoc.h"
 #include "formats/MetadataBlock.h"
 #include "platform/message_box.h"

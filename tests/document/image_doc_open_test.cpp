@@ -6,7 +6,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "app/state/program_state.h"
+#include "base/state/program_state.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <memory>
 
-#include "app/state/program_state.h"
+#include "base/state/program_state.h"
 #include "document/ImageDoc.h"
 #include "document/ImageDocSave.h"
 #include "document/OptimizeDlg.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <unistd.h>
 
-#include "app/files/FileTypeGroups.h"
-#include "app/shell/frame_globals.h"
-#include "app/state/program_state.h"
+#include "base/files/FileTypeGroups.h"
+#include "base/state/frame_globals.h"
+#include "base/state/program_state.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"

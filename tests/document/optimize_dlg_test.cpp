@@ -4,7 +4,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/settings/profile.h"
+#include "base/settings/profile.h"
 #include "document/ImageDoc.h"
 #include "document/OptimizeDlg.h"
 #include "platform/archive.h"

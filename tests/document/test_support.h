@@ -7,7 +7,7 @@
 
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
-#include "document/UndoSettings.h"
+#include "base/settings/UndoSettings.h"
 #include "platform/window_messages.h"
 
 // One received message; for WM_DOC_CHANGED with an undo history record, its op.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/profile.h"
+#include "base/settings/profile.h"
 #include "document/Channel.h"
 #include "document/GuideRecord.h"
 #include "document/ImageDoc.h"

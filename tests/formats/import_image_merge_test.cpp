@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/frame_globals.h"
+#include "base/state/frame_globals.h"
 #include "formats/ImportImage.h"
 #include "image/DibImage.h"
 

@@ -3,7 +3,7 @@
 #include <cairo.h>
 #include <cstdint>
 
-#include "app/settings/app_settings.h"
+#include "base/settings/app_settings.h"
 #include "image/DibImage.h"
 
 namespace {

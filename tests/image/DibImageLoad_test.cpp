@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/app_settings.h"
-#include "app/state/program_state.h"
+#include "base/settings/app_settings.h"
+#include "base/state/program_state.h"
 #include "formats/ImageFormatRegistry.h"
 #include "formats/ImageSaveRequest.h"
 #include "image/DibImage.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings/app_settings.h"
-#include "app/state/program_state.h"
+#include "base/settings/app_settings.h"
+#include "base/state/program_state.h"
 #include "image/DibImage.h"
 #include "image/palette.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/frame_globals.h"
+#include "base/state/frame_globals.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
@@ -16,8 +16,8 @@
 #include "tools/tool_color_pick.h"
 #include "tools/tool_record.h"
 #include "tools/tool_view.h"
-#include "view/DrawCore.h"
-#include "view/ViewOverlay.h"
+#include "canvas/DrawCore.h"
+#include "canvas/ViewOverlay.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
-#include "app/settings/app_settings.h"
+#include "base/settings/app_settings.h"
 #include "document/GuideRecord.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
@@ -17,9 +17,9 @@
 #include "image/DibImage.h"
 #include "res/command_ids.h"
 #include "tests/app/qt_app_support.h"
-#include "view/DrawCore.h"
+#include "canvas/DrawCore.h"
 #include "view/GuideDrawing.h"
-#include "view/ViewOverlay.h"
+#include "canvas/ViewOverlay.h"
 #include "view/ViewToolId.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 
-#include "app/settings/app_settings.h"
+#include "base/settings/app_settings.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"

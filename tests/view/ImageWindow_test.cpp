@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QStatusBar>
 
-#include "app/settings/app_settings.h"
+#include "base/settings/app_settings.h"
 #include "app/shell/DockChildWnd.h"
-#include "app/state/program_state.h"
+#include "base/state/program_state.h"
 #include "document/ImageDoc.h"
 #include "formats/bmp/BmpFile.h"
 #include "image/DibImage.h"

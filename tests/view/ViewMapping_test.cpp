@@ -1,4 +1,4 @@
-#include "view/ViewMapping.h"
+#include "canvas/ViewMapping.h"
 
 #include <gtest/gtest.h>
 

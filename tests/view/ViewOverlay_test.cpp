@@ -1,4 +1,4 @@
-#include "view/ViewOverlay.h"
+#include "canvas/ViewOverlay.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "view/CairoCanvas.h"
+#include "canvas/CairoCanvas.h"
 
 namespace {
 

@@ -1,9 +1,0 @@
-#include "app/shell/frame_globals.h"
-
-HWND g_hMainFrame = nullptr;
-BOOL g_bGroupMode = TRUE;
-BOOL g_bEditorStatus = TRUE;
-COLORREF g_foregroundColor = 0x808080;
-COLORREF g_backgroundColor = 0xFFFFFF;
-int g_bStartInTray = 0;
-int g_bTabletPresent = 0;

@@ -1,0 +1,7 @@
+#include "base/settings/UndoSettings.h"
+
+UndoSettings& GetUndoSettings()
+{
+    static UndoSettings settings;
+    return settings;
+}

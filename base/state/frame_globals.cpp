@@ -1,0 +1,9 @@
+#include "base/state/frame_globals.h"
+
+HWND g_hMainFrame = nullptr;
+BOOL g_bGroupMode = TRUE;
+BOOL g_bEditorStatus = TRUE;
+COLORREF g_foregroundColor = 0x808080;
+COLORREF g_backgroundColor = 0xFFFFFF;
+int g_bStartInTray = 0;
+int g_bTabletPresent = 0;

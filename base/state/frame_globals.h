@@ -1,0 +1,17 @@
+#pragma once
+// Program-wide values of the main frame and the image windows, read and written by the
+// frame, the child frames, the view and the palettes.
+
+#include "base/settings/app_settings.h"  // g_bMaximizeChildren
+#include "platform/win_types.h"
+#include "platform/window_messages.h"
+
+class CMainFrame;
+
+extern HWND g_hMainFrame;           // the main frame as a message receiver
+extern BOOL g_bGroupMode;           // palettes in four grouped panes (1) or ten separate ones
+extern BOOL g_bEditorStatus;        // image windows show their status bar
+extern COLORREF g_foregroundColor;  // "Default"/"foreground color"
+extern COLORREF g_backgroundColor;  // "Default"/"background color"
+extern int g_bStartInTray;          // "/StartupTrayIcon" was on the command line
+extern int g_bTabletPresent;        // a pen tablet can be asked for pressure

@@ -1,7 +1,0 @@
-#include "document/UndoSettings.h"
-
-UndoSettings& GetUndoSettings()
-{
-    static UndoSettings settings;
-    return settings;
-}
