@@ -79,6 +79,19 @@ void dib_get_color_table(const BYTE* dib, LOGPALETTE* block)
         block->palPalEntry[i] = PALETTEENTRY{table[2], table[1], table[0], 0};
 }
 
+void dib_copy_color_table(const BYTE* source, BYTE* dest)
+{
+    PaletteBlock block;
+    dib_get_color_table(source, block.get());
+    RGBQUAD* table = reinterpret_cast<RGBQUAD*>(dest + header_size(dest));
+    const int count = std::min<int>(block.get()->palNumEntries,
+                                    dib_palette_size(dest) / sizeof(RGBQUAD));
+    for (int i = 0; i < count; ++i) {
+        const PALETTEENTRY& e = block.get()->palPalEntry[i];
+        table[i] = RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
+    }
+}
+
 int dib_fill_color_table(BYTE* dib, HPALETTE palette, int mode)
 {
     if (!dib)

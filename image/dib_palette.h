@@ -19,3 +19,5 @@ HGLOBAL dib_remap_palette(HGLOBAL dib, CPalette* palette);
 // The colour table of the DIB at `dib` into `block`: version 0x300, its colour count (at most
 // 256) and the entries (4-byte entries after an info header, 3-byte after a core header).
 void dib_get_color_table(const BYTE* dib, LOGPALETTE* block);
+// The source's colour table into the info-header table of `dest`, as far as both reach.
+void dib_copy_color_table(const BYTE* source, BYTE* dest);

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "image/dib.h"
+#include "image/dib_resize.h"
+
+namespace {
+
+// A DIB whose pixel at stored row r, column c holds value(c, r); palette depths get a grey
+// ramp as colour table.
+template <typename Value>
+HGLOBAL MakeDib(int width, int height, int bitCount, Value value)
+{
+    HGLOBAL dib = dib_create_plain(width, height, bitCount);
+    GlobalLockGuard lock(dib);
+    if (bitCount <= 8) {
+        auto* table = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER));
+        const int count = 1 << bitCount;
+        for (int i = 0; i < count; ++i) {
+            const BYTE v = static_cast<BYTE>(i * 255 / (count - 1));
+            table[i] = RGBQUAD{v, v, v, 0};
+        }
+    }
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c)
+            dib_set_pixel(c, height - 1 - r, value(c, r), lock.get());
+    return dib;
+}
+
+DWORD StoredPixel(HGLOBAL dib, int c, int r)
+{
+    GlobalLockGuard lock(dib);
+    DWORD value = 0;
+    dib_get_pixel(c, dib_height(lock.get()) - 1 - r, &value, lock.get());
+    return value;
+}
+
+struct DibHolder {
+    HGLOBAL dib;
+    ~DibHolder() { GlobalFree(dib); }
+};
+
+TEST(DibResize, NearestShrinkTakesEvenRowsAndColumns)
+{
+    for (int bits : {4, 8, 24}) {
+        DibHolder source{MakeDib(4, 4, bits, [](int c, int r) { return DWORD(r * 4 + c); })};
+        DibHolder half{dib_resize(source.dib, 2, 2, 0)};
+        ASSERT_NE(half.dib, nullptr) << bits;
+        EXPECT_EQ(StoredPixel(half.dib, 0, 0), 0u) << bits;
+        EXPECT_EQ(StoredPixel(half.dib, 1, 0), 2u) << bits;
+        EXPECT_EQ(StoredPixel(half.dib, 0, 1), 8u) << bits;
+        EXPECT_EQ(StoredPixel(half.dib, 1, 1), 10u) << bits;
+    }
+    DibHolder three{MakeDib(1, 3, 8, [](int, int r) { return DWORD(r + 1); })};
+    DibHolder two{dib_scale_nearest(three.dib, 1, 2)};
+    EXPECT_EQ(StoredPixel(two.dib, 0, 0), 1u);
+    EXPECT_EQ(StoredPixel(two.dib, 0, 1), 3u);
+}
+
+TEST(DibResize, NearestEnlargeFillsEveryPixel)
+{
+    DibHolder source{MakeDib(2, 2, 24, [](int c, int r) { return DWORD(0x10 + r * 2 + c); })};
+    DibHolder big{dib_scale_nearest(source.dib, 5, 5)};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(StoredPixel(big.dib, c, r),
+                      DWORD(0x10 + ((2 * r + 1) / 5) * 2 + (2 * c + 1) / 5))
+                << c << "," << r;
+}
+
+TEST(DibResize, NearestLeavesUnaddressableDepthsZero)
+{
+    for (int bits : {16, 32}) {
+        HGLOBAL source = dib_create_white(4, 4, bits);
+        DibHolder holder{source};
+        DibHolder half{dib_scale_nearest(source, 2, 2)};
+        GlobalLockGuard lock(half.dib);
+        const BYTE* bits0 = dib_bits(lock.get());
+        EXPECT_EQ(std::count(bits0, bits0 + dib_stride(2, bits) * 2, 0), dib_stride(2, bits) * 2);
+    }
+}
+
+TEST(DibResize, RefusesEmptyAndHugeSizes)
+{
+    DibHolder source{MakeDib(2, 2, 24, [](int, int) { return DWORD(0); })};
+    for (auto [w, h] : {std::pair{0, 2}, {2, -1}, {1 << 20, 1 << 20}}) {
+        EXPECT_EQ(dib_resize(source.dib, w, h, 0), nullptr);
+        EXPECT_EQ(dib_resize(source.dib, w, h, kResizeFiltered), nullptr);
+    }
+}
+
+double PlusMinusTwo(double x)
+{
+    return x == 2.0 || x == -2.0 ? 1.0 : 0.0;
+}
+
+TEST(DibResize, FilteredMirrorsAtTheBorders)
+{
+    // Each destination pixel sums the source two to the left and two to the right; the one
+    // row, mirrored both ways, then counts twice.
+    DibHolder source{MakeDib(10, 1, 24, [](int c, int) { return DWORD(5 * c); })};
+    DibHolder same{dib_resample(source.dib, PlusMinusTwo, 2.0, 10, 1)};
+    EXPECT_EQ(StoredPixel(same.dib, 0, 0) & 0xFF, 40u);  // -2 reads column 2: (10 + 10) x 2
+    EXPECT_EQ(StoredPixel(same.dib, 9, 0) & 0xFF, 150u); // 7, and 11 reads 8: (35 + 40) x 2
+}
+
+double MinusOne(double x)
+{
+    return x == 0.0 ? -1.0 : 0.0;
+}
+
+TEST(DibResize, FilteredClampsAndHandlesOneColumn)
+{
+    DibHolder bright{MakeDib(4, 1, 24, [](int, int) { return DWORD(0xC8C8C8); })};
+    DibHolder over{dib_resample(bright.dib, PlusMinusTwo, 2.0, 4, 1)}; // 200 x 4
+    EXPECT_EQ(StoredPixel(over.dib, 1, 0), 0xFFFFFFu);
+    DibHolder under{dib_resample(bright.dib, MinusOne, 1.0, 4, 1)}; // -200 across
+    EXPECT_EQ(StoredPixel(under.dib, 1, 0), 0u);
+
+    DibHolder column{MakeDib(1, 1, 24, [](int, int) { return DWORD(0x404040); })};
+    DibHolder spread{dib_resize(column.dib, 3, 1, kResizeFiltered | kResizeTriangle)};
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NE(StoredPixel(spread.dib, c, 0), 0u);
+}
+
+TEST(DibResize, FilteredPaletteImageKeepsItsEntries)
+{
+    DibHolder source{MakeDib(4, 4, 8, [](int c, int) { return c < 2 ? 0u : 255u; })};
+    DibHolder half{dib_resize(source.dib, 3, 2, kResizeFiltered | kResizeTriangle)};
+    ASSERT_NE(half.dib, nullptr);
+    EXPECT_LT(StoredPixel(half.dib, 0, 0), 20u);
+    EXPECT_GT(StoredPixel(half.dib, 2, 0), 220u);
+    // The middle column blends black and white and takes the grey entry nearest the mix.
+    const DWORD middle = StoredPixel(half.dib, 1, 0);
+    EXPECT_GT(middle, 60u);
+    EXPECT_LT(middle, 200u);
+}
+
+TEST(DibResize, Kernels)
+{
+    EXPECT_EQ(filter_box(0.5), 1.0);
+    EXPECT_EQ(filter_box(-0.5), 0.0);
+    EXPECT_EQ(filter_triangle(0.25), 0.75);
+    EXPECT_EQ(filter_lanczos3(0.0), 1.0);
+    EXPECT_EQ(filter_lanczos3(3.0), 0.0);
+    EXPECT_NEAR(filter_sinc(1.0), std::sin(3.141592) / 3.141592, 1e-15);
+    EXPECT_NEAR(filter_hermite(0.5), 0.5, 1e-12);
+    EXPECT_NEAR(filter_bell(1.0), 0.125, 1e-12);
+    EXPECT_NEAR(filter_bspline(0.0), 2.0 / 3.0, 1e-12);
+    EXPECT_NEAR(filter_mitchell(0.0), 16.0 / 18.0, 1e-12);
+}
+
+TEST(DibResize, ScaleSize)
+{
+    SIZE size{};
+    ASSERT_TRUE(dib_scale_size(200, 100, &size, 50, 0, 0x10 | 0x100));
+    EXPECT_EQ(size.cx, 50);
+    EXPECT_EQ(size.cy, 0);
+    ASSERT_TRUE(dib_scale_size(200, 100, &size, 0.5, 0.25, 0x1));
+    EXPECT_EQ(size.cx, 100);
+    EXPECT_EQ(size.cy, 25);
+    EXPECT_FALSE(dib_scale_size(200, 100, &size, 1, 1, 0));
+}
+
+} // namespace
