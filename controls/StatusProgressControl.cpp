@@ -65,7 +65,10 @@ void CStatusProgressControl::PaintOwnStyle(QPainter& painter)
         QImage ink(w, h, QImage::Format_RGB32);
         ink.fill(Qt::black);
         QPainter inkPainter(&ink);
-        inkPainter.setFont(font());
+        // Plain (not smoothed) text, so the exclusive or gives exactly two ink colours.
+        QFont plain = font();
+        plain.setStyleStrategy(QFont::NoAntialias);
+        inkPainter.setFont(plain);
         inkPainter.setPen(QColor::fromRgb(~highlight.rgb() | 0xFF000000u));
         const int x = (w >> 1) - (metrics.horizontalAdvance(text) >> 1);
         const int y = (h >> 1) - (metrics.height() >> 1);
