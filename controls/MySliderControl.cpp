@@ -29,11 +29,9 @@ QPainterPath RoundRectPath(const QRectF& rect, qreal radius)
 CMySliderControl::CMySliderControl(Qt::Orientation orientation, QWidget* parent)
     : QSlider(orientation, parent)
 {
-    connect(this, &QAbstractSlider::actionTriggered, this,
-            [this](int action) {
-                emit scrolled(slider_action_code(static_cast<SliderAction>(action)),
-                              sliderPosition());
-            });
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        emit scrolled(slider_action_code(static_cast<SliderAction>(action)), sliderPosition());
+    });
 }
 
 void CMySliderControl::SetThumbColors(COLORREF normal, COLORREF selected)

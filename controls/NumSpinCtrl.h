@@ -25,6 +25,7 @@ public:
     void GetRangeAndDelta(double& minimum, double& maximum, double& step) const;
     void SetDecimalPlaces(int places) { m_model.SetDecimalPlaces(places); }
     int GetDecimalPlaces() const { return m_model.GetDecimalPlaces(); }
+    void SetTrimTrailingZeros(bool trim) { m_model.SetTrimTrailingZeros(trim); }
 
     // Shows `value` in the buddy and moves the integer position to it.
     void SetPos(double value);

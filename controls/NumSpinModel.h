@@ -19,6 +19,8 @@ public:
     // -1 shows values with "%g"; otherwise with that many decimals, trailing zeros trimmed.
     void SetDecimalPlaces(int places) { m_decimalPlaces = places; }
     int GetDecimalPlaces() const { return m_decimalPlaces; }
+    // On (the default), trailing zeros and a bare decimal point are dropped from the text.
+    void SetTrimTrailingZeros(bool trim) { m_trimTrailingZeros = trim; }
 
     // The text that shows `value`.
     std::string FormatValue(double value) const;

@@ -33,7 +33,8 @@ QString progress_text(int style, int lower, int upper, int position, const QStri
     if (style & PROGRESS_OWNER_TEXT)
         return ownerText;
     if (style & PROGRESS_PERCENT)
-        return QString("%1%").arg(static_cast<int>(progress_fraction(lower, upper, position) * 100));
+        return QString("%1%").arg(
+            static_cast<int>(progress_fraction(lower, upper, position) * 100));
     return QString();
 }
 

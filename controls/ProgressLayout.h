@@ -9,11 +9,11 @@
 #include <QString>
 
 // Style flags of the progress bar.
-inline constexpr int PROGRESS_SYSTEM = 0x100;  // the system draws it; the rest is ignored
-inline constexpr int PROGRESS_BLOCKS = 0x200;  // the filled part as separate blocks
-inline constexpr int PROGRESS_SOLID = 0x400;   // the filled part as one bar
-inline constexpr int PROGRESS_PERCENT = 1;     // centred text "37%"
-inline constexpr int PROGRESS_OWNER_TEXT = 2;  // centred text set by the owner (wins over 1)
+inline constexpr int PROGRESS_SYSTEM = 0x100; // the system draws it; the rest is ignored
+inline constexpr int PROGRESS_BLOCKS = 0x200; // the filled part as separate blocks
+inline constexpr int PROGRESS_SOLID = 0x400;  // the filled part as one bar
+inline constexpr int PROGRESS_PERCENT = 1;    // centred text "37%"
+inline constexpr int PROGRESS_OWNER_TEXT = 2; // centred text set by the owner (wins over 1)
 
 // Position as a fraction of upper - lower; 0 for an empty range.
 double progress_fraction(int lower, int upper, int position);

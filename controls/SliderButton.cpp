@@ -179,7 +179,8 @@ void wcSliderButton::OnPopupClosed(int value)
 
 wcSliderPopup::wcSliderPopup(int screenX, int top, int value, int minimum, int maximum,
                              wcSliderButton* owner)
-    : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint), m_model(value, minimum, maximum), m_owner(owner)
+    : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint), m_model(value, minimum, maximum),
+      m_owner(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);

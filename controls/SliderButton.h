@@ -65,8 +65,7 @@ class wcSliderPopup : public QWidget {
 public:
     // Opens at screen (screenX - thumb - 13, top) so that the thumb's tip is just left of the
     // pointer.
-    wcSliderPopup(int screenX, int top, int value, int minimum, int maximum,
-                  wcSliderButton* owner);
+    wcSliderPopup(int screenX, int top, int value, int minimum, int maximum, wcSliderButton* owner);
 
     int Value() const { return m_model.Value(); }
     int Thumb() const { return m_model.Thumb(); }

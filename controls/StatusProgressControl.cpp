@@ -58,8 +58,8 @@ void CStatusProgressControl::PaintOwnStyle(QPainter& painter)
     QString text = progress_text(m_style, GetLower(), GetUpper(), GetPos(), m_text);
     if (!text.isEmpty()) {
         const QFontMetrics metrics = fontMetrics();
-        text = progress_fit_text(text, w,
-                                 [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
+        text = progress_fit_text(
+            text, w, [&metrics](const QString& t) { return metrics.horizontalAdvance(t); });
         // Text in the inverse of the highlight colour, laid over the bar by exclusive or:
         // white over the filled part, a contrasting colour over the empty part.
         QImage ink(w, h, QImage::Format_RGB32);

@@ -36,13 +36,20 @@ TEST(ModeCombo, SelectingAndReadingModes)
         int paintIndex;
     };
     const Row rows[] = {
-        {LAYER_MODE_NORMAL, 0, 0},       {LAYER_MODE_DISSOLVE, 1, 1},
-        {LAYER_MODE_BEHIND, 0, 2},       {LAYER_MODE_COLOR_ERASE, 0, 3},
-        {LAYER_MODE_BURN, 4, 6},         {LAYER_MODE_DARKEN_ONLY, 2, 4},
-        {LAYER_MODE_VALUE, 18, 20},      {LAYER_MODE_GRAIN_EXTRACT, 0, 0},
-        {LAYER_MODE_GRAIN_MERGE, 0, 0},  {LAYER_MODE_ERASE, 0, 0},
-        {LAYER_MODE_REPLACE, 0, 0},      {LAYER_MODE_ANTI_ERASE, 0, 0},
-        {-1, 0, 0},                      {99, 0, 0},
+        {LAYER_MODE_NORMAL, 0, 0},
+        {LAYER_MODE_DISSOLVE, 1, 1},
+        {LAYER_MODE_BEHIND, 0, 2},
+        {LAYER_MODE_COLOR_ERASE, 0, 3},
+        {LAYER_MODE_BURN, 4, 6},
+        {LAYER_MODE_DARKEN_ONLY, 2, 4},
+        {LAYER_MODE_VALUE, 18, 20},
+        {LAYER_MODE_GRAIN_EXTRACT, 0, 0},
+        {LAYER_MODE_GRAIN_MERGE, 0, 0},
+        {LAYER_MODE_ERASE, 0, 0},
+        {LAYER_MODE_REPLACE, 0, 0},
+        {LAYER_MODE_ANTI_ERASE, 0, 0},
+        {-1, 0, 0},
+        {99, 0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);

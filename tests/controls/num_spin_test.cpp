@@ -34,13 +34,17 @@ TEST(NumSpinModel, FormatsWithDecimalsAndTrimsTrailingZeros)
         const char* text;
     };
     const Row rows[] = {
-        {2, 0.5, "0.5"},        {2, 1, "1"},
-        {2, 20, "20"},          {2, 2.25, "2.25"},
-        {2, 2.256, "2.26"},     {-1, 0.1, "0.1"},
+        {2, 0.5, "0.5"},
+        {2, 1, "1"},
+        {2, 20, "20"},
+        {2, 2.25, "2.25"},
+        {2, 2.256, "2.26"},
+        {-1, 0.1, "0.1"},
         {-1, 1234567, "1.23457e+06"},
         {2, 0.0000001, "1e-07"}, // exponent form: the mantissa loses ".00"
         {2, 20.0000000001, "20"},
-        {0, 2.5, "2"},          {0, 0.0000001, "1e-07"},
+        {0, 2.5, "2"},
+        {0, 0.0000001, "1e-07"},
         {3, 100, "100"},
     };
     NumSpinModel model;
@@ -49,6 +53,10 @@ TEST(NumSpinModel, FormatsWithDecimalsAndTrimsTrailingZeros)
         model.SetDecimalPlaces(row.decimals);
         EXPECT_EQ(model.FormatValue(row.value), row.text);
     }
+    model.SetDecimalPlaces(2);
+    model.SetTrimTrailingZeros(false);
+    EXPECT_EQ(model.FormatValue(0.5), "0.50");
+    EXPECT_EQ(model.FormatValue(0.0000001), "1.00e-07");
 }
 
 TEST(NumSpinModel, IntegerPositionIsProportionalAndClamped)

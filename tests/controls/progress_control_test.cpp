@@ -45,11 +45,8 @@ TEST(ProgressLayout, LongTextsEndInDots)
         const char* fitted;
     };
     const Row rows[] = {
-        {"Applying", 100, "Applying"},
-        {"Applying", 60, "App..."},
-        {"Applying", 10, "..."},
-        {"abcde", 10, "..."},
-        {"abcd", 10, "abcd"}, // four characters or fewer stay whole
+        {"Applying", 100, "Applying"}, {"Applying", 60, "App..."}, {"Applying", 10, "..."},
+        {"abcde", 10, "..."},          {"abcd", 10, "abcd"}, // four characters or fewer stay whole
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);

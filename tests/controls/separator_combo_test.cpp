@@ -90,8 +90,8 @@ TEST(StaticColor, RedTextOnATransparentBackgroundAndClicksReachTheOwner)
     QObject::connect(label, &CStaticColor::clicked, [&clicks] { ++clicks; });
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                       Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
-                        Qt::LeftButton, Qt::NoButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, {});
     QApplication::sendEvent(label, &press);
     QApplication::sendEvent(label, &release);
     EXPECT_EQ(clicks, 1);

@@ -221,3 +221,18 @@ TEST_F(SliderButtonFixture, RejectedTypingRestoresTheValueSelected)
     EXPECT_EQ(button.text(), "-");
     EXPECT_EQ(button.GetPos(), 0);
 }
+
+TEST_F(SliderButtonFixture, EmptyRangeOpensWithAnEmptyThumb)
+{
+    button.SetRange(40, 40);
+    button.DropDown(300);
+    wcSliderPopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Thumb(), 0);
+    EXPECT_FALSE(popup->grab().isNull());
+    QTest::mousePress(popup, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseMove(popup, QPoint(80, 10));
+    QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(80, 10));
+    EXPECT_EQ(messages,
+              (std::vector<Message>{{WM_SLIDERBUTTON_CHANGING, 40}, {WM_SLIDERBUTTON_CLOSED, 40}}));
+}
