@@ -78,8 +78,9 @@ void CBitmapCtrl::Draw()
 void CBitmapCtrl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect view = m_layout.View();
-    painter.drawImage(QPoint(0, 0), m_memory, view);
+    // The corner between two scroll bars belongs to no bar.
+    painter.fillRect(rect(), palette().window());
+    painter.drawImage(QPoint(0, 0), m_memory, m_layout.View());
 }
 
 void CBitmapCtrl::OnScroll(QScrollBar* bar, int action)

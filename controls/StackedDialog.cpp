@@ -24,12 +24,6 @@ TStackedDialog::~TStackedDialog()
     DestroyAllPages();
 }
 
-BOOL TStackedDialog::OnInitDialogBar()
-{
-    // Tab already walks into child pages in Qt, so nothing more is needed for the keyboard.
-    return CInitDialogBarF::OnInitDialogBar();
-}
-
 TStackedPageEntry* TStackedDialog::AddPage(UINT pageId, int value1, int value2, int value3)
 {
     const QWidget* placeholder = GetDlgItem(this, static_cast<int>(m_placeholderId));

@@ -36,8 +36,6 @@ public:
     // Destroys every page, in list order.
     ~TStackedDialog() override;
 
-    BOOL OnInitDialogBar() override;
-
     // Appends an entry and creates its page, hidden, at the placeholder. Null, and nothing
     // added, when the subclass has no page for the id, the page has no template or this
     // host has no placeholder.

@@ -15,7 +15,7 @@ struct ModeEntry {
     UINT stringId;
     const char* literal;
     LayerMode mode;
-    bool groupEnds; // a separator follows
+    bool groupEnds; // a separator follows it in the layer-mode list
 };
 
 std::string NameOf(const ModeEntry& entry)
@@ -24,7 +24,7 @@ std::string NameOf(const ModeEntry& entry)
 }
 
 constexpr ModeEntry kBehind = {IDS_MODE_BEHIND, nullptr, LAYER_MODE_BEHIND, false};
-constexpr ModeEntry kColorErase = {0, "Color Erase", LAYER_MODE_COLOR_ERASE, true};
+constexpr ModeEntry kColorErase = {0, "Color Erase", LAYER_MODE_COLOR_ERASE, false};
 
 // The layer-mode list; the paint-mode list puts kBehind and kColorErase after "Dissolve".
 constexpr ModeEntry kLayerModes[] = {
@@ -51,10 +51,10 @@ constexpr ModeEntry kLayerModes[] = {
 static_assert(std::size(kLayerModes) == 19);
 constexpr int kPaintExtras = 2; // "Behind" and "Color Erase"
 
-void Append(CSeparatorComboBox& combo, const ModeEntry& entry)
+void Append(CSeparatorComboBox& combo, const ModeEntry& entry, bool groupEnds)
 {
     combo.addItem(QString::fromStdString(NameOf(entry)));
-    if (entry.groupEnds)
+    if (groupEnds)
         combo.AddSeparatorAfterLast();
 }
 
@@ -78,17 +78,18 @@ int Select(CSeparatorComboBox& combo, int index)
 void mode_combo_fill_layer_modes(CSeparatorComboBox& combo)
 {
     for (const ModeEntry& entry : kLayerModes)
-        Append(combo, entry);
+        Append(combo, entry, entry.groupEnds);
 }
 
 int mode_combo_fill_paint_modes(CSeparatorComboBox& combo)
 {
-    Append(combo, kLayerModes[0]);
-    Append(combo, {kLayerModes[1].stringId, nullptr, kLayerModes[1].mode, false});
-    Append(combo, kBehind);
-    Append(combo, kColorErase);
+    // The first group goes on past "Dissolve" with the two painting-only modes.
+    Append(combo, kLayerModes[0], false);
+    Append(combo, kLayerModes[1], false);
+    Append(combo, kBehind, false);
+    Append(combo, kColorErase, true);
     for (std::size_t i = 2; i < std::size(kLayerModes); ++i)
-        Append(combo, kLayerModes[i]);
+        Append(combo, kLayerModes[i], kLayerModes[i].groupEnds);
     return combo.count() - 1;
 }
 
