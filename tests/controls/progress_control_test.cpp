@@ -60,7 +60,6 @@ namespace {
 struct ProgressFixture : ::testing::Test {
     ProgressFixture()
     {
-        TestQtApp();
         QPalette colours = bar.palette();
         colours.setColor(QPalette::Highlight, QColor(0, 0, 0xC0));
         colours.setColor(QPalette::Midlight, QColor(0xE0, 0xE0, 0xE0));
@@ -71,6 +70,7 @@ struct ProgressFixture : ::testing::Test {
     }
     QImage Picture() { return bar.grab().toImage(); }
 
+    QApplication& app = TestQtApp(); // before any widget
     CStatusProgressControl bar;
 };
 

@@ -105,7 +105,6 @@ using Message = std::pair<UINT, int>; // message, value
 struct SliderButtonFixture : ::testing::Test {
     SliderButtonFixture()
     {
-        TestQtApp();
         button.setGeometry(100, 100, 80, 22);
         SetDlgCtrlID(&button, 1426);
         button.SetRange(0, 255);
@@ -122,6 +121,7 @@ struct SliderButtonFixture : ::testing::Test {
     wcSliderPopup* Popup() const { return button.findChild<wcSliderPopup*>(); }
     QPoint DropButtonCentre() const { return button.DropButtonRect().center(); }
 
+    QApplication& app = TestQtApp(); // before any widget
     wcSliderButton button;
     std::vector<Message> messages;
     std::vector<QString> shownWhenSent;
