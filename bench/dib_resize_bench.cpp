@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/copy_baseline.h"
+
 #include "image/dib.h"
 #include "image/dib_resize.h"
 
@@ -24,14 +26,18 @@ HGLOBAL photo_dib()
 
 void BM_DibResizeNearestHalf(benchmark::State& state)
 {
+    photo_dib();
     for (auto _ : state)
         GlobalFree(dib_resize(photo_dib(), 3000, 2000, 0));
+    ReportCopyRatio(state);
 }
 
 void BM_DibResizeLanczosTwoThirds(benchmark::State& state)
 {
+    photo_dib();
     for (auto _ : state)
         GlobalFree(dib_resize(photo_dib(), 4000, 2667, kResizeFiltered));
+    ReportCopyRatio(state);
 }
 
 BENCHMARK(BM_DibResizeNearestHalf)->Unit(benchmark::kMillisecond);

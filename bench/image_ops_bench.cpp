@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/copy_baseline.h"
+
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 
@@ -27,6 +29,7 @@ void BM_Invert(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(photo().Invert());
+    ReportCopyRatio(state);
 }
 
 void BM_Desaturate(benchmark::State& state)
@@ -37,6 +40,7 @@ void BM_Desaturate(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(image.Desaturate());
     }
+    ReportCopyRatio(state);
 }
 
 void BM_FindVerticalEdges3x3(benchmark::State& state)
@@ -47,6 +51,7 @@ void BM_FindVerticalEdges3x3(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(image.FindVerticalEdges());
     }
+    ReportCopyRatio(state);
 }
 
 void BM_Emboss(benchmark::State& state)
@@ -57,6 +62,7 @@ void BM_Emboss(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(image.Emboss(TRUE, 30, 45, 20));
     }
+    ReportCopyRatio(state);
 }
 
 } // namespace

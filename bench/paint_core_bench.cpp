@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/copy_baseline.h"
+
 #include <algorithm>
 
 #include "document/ImageDoc.h"
@@ -54,6 +56,7 @@ void BM_PaintStroke1000Dabs(benchmark::State& state)
         paint_core_end_stroke(&core, &image);
         dabs = static_cast<int>(core.distance / core.spacing + 0.5);
     }
+    ReportCopyRatio(state);
     state.counters["dabs"] = dabs;
     SetCurrentBrush(nullptr);
     paint_core_release_buffers();

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/copy_baseline.h"
+
 #include <random>
 
 #include "pixel/pixel_funcs.h"
@@ -43,6 +45,7 @@ void BM_CombineLayers(benchmark::State& state)
         pixel_region_combine(&src1, &src2, &src1, nullptr, nullptr, 200, mode, kAffectAll, type);
         benchmark::DoNotOptimize(backdrop->data[0]);
     }
+    ReportCopyRatio(state);
     state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight);
 }
 

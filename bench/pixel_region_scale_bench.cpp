@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/copy_baseline.h"
+
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_scale.h"
 #include "pixel/temp_buffer.h"
@@ -25,6 +27,7 @@ void BM_ScaleRegionToHalf(benchmark::State& state)
     pixel_region_attach_temp_buffer(&dst, half.get(), 0, 0, kWidth / 2, kHeight / 2);
     for (auto _ : state)
         benchmark::DoNotOptimize(pixel_region_scale(&src, &dst, interpolation));
+    ReportCopyRatio(state);
 }
 
 BENCHMARK(BM_ScaleRegionToHalf)

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/copy_baseline.h"
+
 #include <vector>
 
 #include "pixel/swap_file.h"
@@ -27,6 +29,7 @@ void BM_TiledImageThroughSmallCache(benchmark::State& state)
         tiled_image_read_rect(image, 0, 0, kWidth - 1, kHeight - 1, pixels.data(), kWidth * 3);
         tiled_image_unref(image);
     }
+    ReportCopyRatio(state);
     tile_cache_exit();
     swap_file_exit();
 }

@@ -1,0 +1,51 @@
+#include "bench/copy_baseline.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+double CopyBaselineSeconds()
+{
+    static const double seconds = [] {
+        const std::size_t bytes = std::size_t(6000) * 4000 * 3;
+        std::vector<unsigned char> source(bytes, 0x5A), copy(bytes);
+        std::memcpy(copy.data(), source.data(), bytes); // fault the pages in first
+        std::vector<double> runs;
+        for (int run = 0; run < 11; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            std::memcpy(copy.data(), source.data(), bytes);
+            benchmark::DoNotOptimize(copy.data());
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            runs.push_back(took.count());
+        }
+        std::nth_element(runs.begin(), runs.begin() + 5, runs.end());
+        return runs[5];
+    }();
+    return seconds;
+}
+
+void ReportCopyRatio(benchmark::State& state)
+{
+    // (baseline x iterations / time), inverted: time per iteration over the baseline.
+    state.counters["x_copy"] = benchmark::Counter(
+        CopyBaselineSeconds(),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+namespace {
+
+void BM_CopyBaseline(benchmark::State& state)
+{
+    const std::size_t bytes = std::size_t(6000) * 4000 * 3;
+    std::vector<unsigned char> source(bytes, 0x5A), copy(bytes);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), source.data(), bytes);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    ReportCopyRatio(state);
+}
+
+BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
