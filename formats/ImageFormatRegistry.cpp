@@ -5,8 +5,10 @@
 #include "formats/bmp/BmpFile.h"
 #include "formats/gif/GifFile.h"
 #include "formats/jpeg/JpegFile.h"
+#include "formats/pcx/PcxFile.h"
 #include "formats/photocd/PhotoCdFile.h"
 #include "formats/png/PngFile.h"
+#include "formats/tga/TgaFile.h"
 
 namespace {
 
@@ -22,8 +24,10 @@ void RegisterBuiltInImageFormats()
     RegisterBmpFormat();
     RegisterGifFormat();
     RegisterJpegFormat();
+    RegisterPcxFormat();
     RegisterPhotoCdFormat();
     RegisterPngFormat();
+    RegisterTgaFormat();
 }
 
 Registry& registry()

@@ -31,6 +31,10 @@ bool ReadFileContents(const std::string& path, std::size_t maxBytes, std::string
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    // Reading into room made once spares the copies of a growing string.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        out.reserve(std::min<std::size_t>(std::size_t(info.st_size), maxBytes));
     bool ok = true;
     char buffer[65536];
     while (out.size() < maxBytes) {

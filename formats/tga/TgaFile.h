@@ -1,0 +1,39 @@
+#pragma once
+// TGA files: colour-mapped, true-colour (16, 24 and 32 bits, alpha dropped) and grey images,
+// plain or run-length coded, read into packed DIBs; uncompressed files written.
+
+#include <cstddef>
+
+#include "platform/global_memory.h"
+#include "platform/win_types.h"
+
+class CTga {
+public:
+    virtual ~CTga() = default;
+
+    // A new packed DIB (24 bits for true colour, palette DIBs otherwise), or null for a
+    // missing, damaged or unsupported file. A `cancel` flag whose value turns 0 stops the
+    // reading between rows. The first argument is not used.
+    HGLOBAL Read(void* reserved, const char* path, const BOOL* cancel);
+    HGLOBAL ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel);
+
+private:
+    // The next pixel of `bytes` bytes from the run-length packets, into `pixel`. False at
+    // the end of the data.
+    bool ReadPixelRle(const BYTE*& at, const BYTE* end, BYTE* pixel, int bytes);
+    // Fills the colour table and rows of `dib` from the data after the ID field; false when
+    // memory is short, the colour map is cut off, or the reading was cancelled.
+    bool DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const BYTE* header,
+                    const BOOL* cancel);
+
+    int m_rawLeft = 0;
+    int m_repeatsLeft = 0;
+    int m_runLength = 0;
+};
+
+// Writes a DIB of 1, 4, 8 or 24 bits (16 and 32 bits as 24) through a temporary file.
+// 0 when written, 1 on failure.
+int WriteTgaFile(const char* path, HGLOBAL dib);
+
+// Registers the reader for the TGA file type and the writer for save format 6.
+void RegisterTgaFormat();

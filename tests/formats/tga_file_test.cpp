@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "format_test_folder.h"
+#include "formats/tga/TgaFile.h"
+#include "image/dib.h"
+
+namespace {
+
+struct Dib {
+    HGLOBAL handle;
+    ~Dib() { GlobalFree(handle); }
+};
+
+std::vector<BYTE> Header(int mapType, int type, int width, int height, int depth,
+                         int descriptor, int mapLength = 0, int mapBits = 0)
+{
+    std::vector<BYTE> h(18, 0);
+    h[1] = BYTE(mapType);
+    h[2] = BYTE(type);
+    h[5] = BYTE(mapLength & 0xFF);
+    h[6] = BYTE(mapLength >> 8);
+    h[7] = BYTE(mapBits);
+    h[12] = BYTE(width);
+    h[14] = BYTE(height);
+    h[16] = BYTE(depth);
+    h[17] = BYTE(descriptor);
+    return h;
+}
+
+HGLOBAL Read(const std::vector<BYTE>& file)
+{
+    CTga reader;
+    return reader.ReadBytes(file.data(), file.size(), nullptr);
+}
+
+DWORD Pixel(HGLOBAL dib, int x, int y)
+{
+    GlobalLockGuard lock(dib);
+    DWORD value = 0;
+    dib_get_pixel(x, y, &value, lock.get());
+    return value;
+}
+
+int Bits(HGLOBAL dib)
+{
+    GlobalLockGuard lock(dib);
+    return dib_info_bit_count(lock.get());
+}
+
+TEST(TgaFile, TrueColourDepthsAndOrigins)
+{
+    // Two rows of two pixels: top row red, blue; bottom row green, white.
+    const std::vector<std::vector<BYTE>> top = {{0, 0, 255, 255, 0, 0}, {0, 255, 0, 255, 255, 255}};
+    std::vector<BYTE> topFirst = Header(0, 2, 2, 2, 24, 0x20);
+    std::vector<BYTE> bottomFirst = Header(0, 2, 2, 2, 24, 0);
+    for (const auto& row : top)
+        topFirst.insert(topFirst.end(), row.begin(), row.end());
+    for (auto row = top.rbegin(); row != top.rend(); ++row)
+        bottomFirst.insert(bottomFirst.end(), row->begin(), row->end());
+    Dib a{Read(topFirst)}, b{Read(bottomFirst)};
+    ASSERT_NE(a.handle, nullptr);
+    ASSERT_NE(b.handle, nullptr);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(Pixel(a.handle, x, y), Pixel(b.handle, x, y));
+    EXPECT_EQ(Pixel(a.handle, 0, 0), 0x0000FFu); // red as 0x00BBGGRR
+
+    std::vector<BYTE> withAlpha = Header(0, 2, 1, 1, 32, 0x20);
+    withAlpha.insert(withAlpha.end(), {10, 20, 30, 40});
+    Dib wide{Read(withAlpha)};
+    EXPECT_EQ(Bits(wide.handle), 24);
+    EXPECT_EQ(Pixel(wide.handle, 0, 0), 0x0A141Eu); // blue 10, green 20, red 30
+
+    std::vector<BYTE> fifteen = Header(0, 2, 2, 1, 15, 0x20);
+    fifteen.insert(fifteen.end(), {0xFF, 0x7F, 0x21, 0x04});
+    Dib words{Read(fifteen)};
+    EXPECT_EQ(Pixel(words.handle, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(words.handle, 1, 0), 0x080808u);
+}
+
+TEST(TgaFile, RunLengthPacketsAndGrey)
+{
+    std::vector<BYTE> packets = Header(0, 11, 7, 1, 8, 0x20); // run-length grey
+    packets.insert(packets.end(), {0x83, 50, 0x02, 1, 2, 3});
+    Dib grey{Read(packets)};
+    ASSERT_NE(grey.handle, nullptr);
+    const DWORD expected[7] = {50, 50, 50, 50, 1, 2, 3};
+    for (int x = 0; x < 7; ++x)
+        EXPECT_EQ(Pixel(grey.handle, x, 0), expected[x]) << x;
+    GlobalLockGuard lock(grey.handle);
+    const auto* table = reinterpret_cast<const RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER));
+    EXPECT_EQ(table[77].rgbRed, 77);
+    EXPECT_EQ(table[77].rgbBlue, 77);
+}
+
+TEST(TgaFile, WritesHeaderMapAndRowsThatReadBack)
+{
+    FormatTestFolder folder("tga-write");
+    Dib indexed{dib_create_plain(3, 2, 8)};
+    {
+        GlobalLockGuard lock(indexed.handle);
+        auto* table = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER));
+        for (int i = 0; i < 256; ++i)
+            table[i] = RGBQUAD{BYTE(i), BYTE(i / 2), BYTE(255 - i), 0};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                dib_set_pixel(x, y, DWORD(x + 10 * y), lock.get());
+    }
+    const std::string path = folder.Path("indexed.tga");
+    ASSERT_EQ(WriteTgaFile(path.c_str(), indexed.handle), 0);
+    const std::vector<BYTE> file = FormatTestFolder::Read(path);
+    ASSERT_EQ(file.size(), 18u + 768 + 6);
+    EXPECT_EQ(std::vector<BYTE>(file.begin(), file.begin() + 18),
+              (std::vector<BYTE>{0, 1, 1, 0, 0, 0, 1, 24, 0, 0, 0, 0, 3, 0, 2, 0, 8, 0x20}));
+    EXPECT_EQ(std::vector<BYTE>(file.begin() + 18 + 3, file.begin() + 18 + 6),
+              (std::vector<BYTE>{1, 0, 254})); // entry 1: blue, green, red
+    CTga reader;
+    Dib back{reader.Read(nullptr, path.c_str(), nullptr)};
+    ASSERT_NE(back.handle, nullptr);
+    EXPECT_EQ(Pixel(back.handle, 2, 1), 12u);
+
+    // A 32-bit DIB is written as real 24-bit pixels.
+    Dib deep{dib_create_plain(2, 1, 32)};
+    {
+        GlobalLockGuard lock(deep.handle);
+        BYTE* px = dib_bits(lock.get());
+        const BYTE bytes[8] = {1, 2, 3, 99, 4, 5, 6, 99};
+        std::copy(bytes, bytes + 8, px);
+    }
+    const std::string deepPath = folder.Path("deep.tga");
+    ASSERT_EQ(WriteTgaFile(deepPath.c_str(), deep.handle), 0);
+    const std::vector<BYTE> deepFile = FormatTestFolder::Read(deepPath);
+    EXPECT_EQ(deepFile[16], 24);
+    EXPECT_EQ(std::vector<BYTE>(deepFile.begin() + 18, deepFile.end()),
+              (std::vector<BYTE>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(TgaFile, DamagedFilesFailCleanly)
+{
+    std::vector<BYTE> mapped = Header(1, 1, 2, 1, 8, 0x20, 2, 24);
+    mapped.insert(mapped.end(), {1, 2, 3, 4, 5, 6, 0, 1});
+    Dib good{Read(mapped)};
+    ASSERT_NE(good.handle, nullptr);
+
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+    };
+    std::vector<BYTE> offset = mapped;
+    offset[3] = 1; // map does not start at entry 0
+    std::vector<BYTE> cut = mapped;
+    cut.resize(20); // map cut off
+    std::vector<BYTE> tooLong = Header(1, 1, 2, 1, 1, 0x20, 3, 24); // 3 entries, 1-bit DIB
+    tooLong.insert(tooLong.end(), 12, 0);
+    std::vector<BYTE> descriptor = mapped;
+    descriptor[17] = 0x40;
+    std::vector<BYTE> mapBits = mapped;
+    mapBits[7] = 32;
+    std::vector<BYTE> empty = Header(0, 2, 0, 5, 24, 0);
+    const Case cases[] = {
+        {"short header", std::vector<BYTE>(mapped.begin(), mapped.begin() + 10)},
+        {"map offset", offset},
+        {"map cut off", cut},
+        {"map longer than the table", tooLong},
+        {"interleave bits", descriptor},
+        {"map entry size", mapBits},
+        {"zero width", empty},
+        {"unknown type", Header(0, 5, 1, 1, 8, 0)},
+        {"depth 2", Header(0, 3, 1, 1, 2, 0)},
+    };
+    for (const Case& c : cases) {
+        HGLOBAL dib = Read(c.bytes);
+        EXPECT_EQ(dib, nullptr) << c.name;
+        GlobalFree(dib);
+    }
+    const BOOL stop = 0;
+    CTga reader;
+    EXPECT_EQ(reader.ReadBytes(mapped.data(), mapped.size(), &stop), nullptr);
+}
+
+} // namespace
