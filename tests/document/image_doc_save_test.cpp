@@ -469,8 +469,8 @@ TEST_F(DocumentSaving, OpenedBmpKeepsItsDepthAndCompression)
         GlobalFree(saved);
         EXPECT_EQ(bits, c.bits);
         EXPECT_EQ(compression, c.compression);
-        // The export's palette (histogram boxes) comes within a few levels of each colour.
-        EXPECT_LE(GetRValue(BmpPixel(path, 1, 2)), 8);
-        EXPECT_GE(GetRValue(BmpPixel(path, 6, 2)), 247);
+        // Two colours fit the depth: they are kept exactly.
+        EXPECT_EQ(BmpPixel(path, 1, 2), RGB(0, 0, 0));
+        EXPECT_EQ(BmpPixel(path, 6, 2), RGB(255, 255, 255));
     }
 }

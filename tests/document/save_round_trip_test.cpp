@@ -323,4 +323,32 @@ TEST_F(SaveRoundTrip, PixelsComeBackAsTheFormatHoldsThem)
     }
 }
 
+TEST_F(SaveRoundTrip, BmpResolutionSurvivesOpenAndSaveCycles)
+{
+    // 72 dots per inch as 2835 pixels per metre (to the nearest) and as 2834 (cut short).
+    for (LONG pixelsPerMetre : {2835, 2834}) {
+        SCOPED_TRACE(pixelsPerMetre);
+        const fs::path path = folder / "resolution.bmp";
+        {
+            auto image = TrueColourImage(Make([](int x, int) { return Pixel{Shade(x)}; }));
+            GlobalLockGuard lock(image->GetHandle());
+            auto* header = reinterpret_cast<BITMAPINFOHEADER*>(lock.get());
+            header->biXPelsPerMeter = header->biYPelsPerMeter = pixelsPerMetre;
+            ASSERT_TRUE(WriteBmpFile(image->GetHandle(), path.string().c_str(), nullptr));
+        }
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            CImageDoc doc;
+            doc.SetFileType(FILETYPE_BMP);
+            ASSERT_TRUE(doc.OnOpenDocument(path.string()));
+            EXPECT_EQ(doc.GetResolutionX(), 72) << cycle;
+            ASSERT_TRUE(doc.SaveAsPath(path.string(), 2));
+        }
+        CImageDoc doc;
+        doc.SetFileType(FILETYPE_BMP);
+        ASSERT_TRUE(doc.OnOpenDocument(path.string()));
+        EXPECT_EQ(doc.GetResolutionX(), 72);
+        EXPECT_EQ(doc.GetResolutionY(), 72);
+    }
+}
+
 } // namespace
