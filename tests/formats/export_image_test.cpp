@@ -249,6 +249,28 @@ TEST(ExportImage, KeepsAlphaOnlyForFormatsThatStoreIt)
     }
 }
 
+TEST(ExportImage, AnAllOpaquePlaneGivesNoTransparency)
+{
+    std::vector<BYTE> alpha(3 * 2, 255);
+    struct Case {
+        int format;
+        WORD targetBits;
+    } cases[] = {{kSaveFormatPng, 24}, {kSaveFormatPng, 8}, {kSaveFormatGif, 8}, {kSaveFormatGif, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format << " at " << c.targetBits);
+        RecordingWriter writer(c.format);
+        Request request(solid(3, 2, 24, RGB(0, 0, 0)), c.format); // black, the matte colour
+        request.alpha = alpha.data();
+        request.keepAlpha = 1;
+        request.matte = RGB(0, 0, 0);
+        request.targetBits = c.targetBits;
+        ASSERT_EQ(ExportImage(&request), 1);
+        EXPECT_EQ(g_received.alpha, nullptr);
+        EXPECT_EQ(g_received.keepAlpha, 0);
+        EXPECT_EQ(g_received.dib.bits(), c.targetBits);
+    }
+}
+
 TEST(ExportImage, TiffGetsTrueColourInRedGreenBlueOrder)
 {
     RecordingWriter writer(kSaveFormatTiff);
