@@ -328,6 +328,32 @@ TEST_F(DocumentSaving, JpegQualityAndSoundComeFromTheDocument)
     RegisterImageWriter(kSaveFormatJpeg, previous);
 }
 
+TEST_F(DocumentSaving, TheTransparentColourCountsOnlyWhileChosen)
+{
+    ImageFileWriter previous = RegisterImageWriter(kSaveFormatPng, &RecordingWriter);
+    CImageDoc doc;
+    AddLayer(doc, 40);
+    doc.SetTransparentColor(0); // a document's own colour starts black
+    COptimizeDlg& settings = *doc.GetOptimizeDlg();
+    struct Case {
+        BOOL chosen;
+        COLORREF colour;
+        COLORREF matte;
+    } cases[] = {
+        {FALSE, RGB(255, 0, 0), RGB(255, 255, 255)},
+        {TRUE, RGB(255, 0, 0), RGB(255, 0, 0)},
+        {TRUE, COLORREF(-1), RGB(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        settings.m_bTransparent = c.chosen;
+        settings.m_crTransparent = c.colour;
+        ASSERT_TRUE(doc.SaveAsPath((folder / "a.png").string(), 9));
+        EXPECT_EQ(g_request.matte, c.matte) << c.chosen << " " << c.colour;
+        EXPECT_EQ(settings.m_crTransparent, c.colour); // the stored value stays
+    }
+    RegisterImageWriter(kSaveFormatPng, previous);
+}
+
 TEST_F(DocumentSaving, SaveAsWithoutChooserOrWhenCancelledSavesNothing)
 {
     CImageDoc doc;
