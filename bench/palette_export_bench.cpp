@@ -7,6 +7,7 @@
 
 #include "formats/ExportImage.h"
 #include "formats/ImageFormatRegistry.h"
+#include "formats/export/ConvertDibDepth.h"
 #include "formats/export/ExactPalette.h"
 #include "image/dib.h"
 
@@ -29,6 +30,22 @@ HGLOBAL few_colours()
                 pixel[1] = BYTE(n * 7);
                 pixel[2] = BYTE(255 - n);
             }
+        }
+        return made;
+    }();
+    return dib;
+}
+
+// A photograph's worth of colours: the exact palette gives up at once.
+HGLOBAL many_colours()
+{
+    static HGLOBAL dib = [] {
+        HGLOBAL made = dib_create(kWidth, kHeight, 24);
+        GlobalLockGuard lock(made);
+        for (int row = 0; row < kHeight; ++row) {
+            BYTE* pixel = dib_stored_pixel_ptr(lock.get(), 0, row);
+            for (int x = 0; x < 3 * kWidth; ++x)
+                pixel[x] = BYTE((x * 7 + row * 13) ^ (x >> 5));
         }
         return made;
     }();
@@ -63,13 +80,25 @@ void BM_ReduceToExactPalette(benchmark::State& state)
     }
 }
 
+void BM_ReduceToHistogramPalette(benchmark::State& state)
+{
+    for (auto _ : state) {
+        HGLOBAL reduced =
+            ConvertDibDepth(many_colours(), BI_RGB, 8, FALSE, kPaletteHistogram, 0, nullptr);
+        benchmark::DoNotOptimize(reduced);
+        GlobalFree(reduced);
+    }
+}
+
 // The whole preparation of a GIF with transparent pixels, short of writing it.
 void BM_ExportGifWithTransparency(benchmark::State& state)
 {
     RegisterImageWriter(kSaveFormatGif, &no_write);
     for (auto _ : state) {
+        state.PauseTiming();
         ImageSaveRequest request;
         request.dib = dib_copy(few_colours());
+        state.ResumeTiming();
         request.format = kSaveFormatGif;
         request.targetBits = 8;
         request.alpha = const_cast<BYTE*>(cut_out().data());
@@ -82,4 +111,5 @@ void BM_ExportGifWithTransparency(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ReduceToExactPalette)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReduceToHistogramPalette)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportGifWithTransparency)->Unit(benchmark::kMillisecond);

@@ -6,7 +6,8 @@
 #include "platform/win_types.h"
 
 // A new DIB of `bits` (1, 4 or 8) whose colour table holds exactly the colours of the
-// 24-bit DIB, in ascending red, green, blue order, each pixel the index of its own colour.
+// 24-bit DIB, in the order they are first met (rows from the top), each pixel the index of
+// its own colour.
 // Null when the image has more colours than `bits` can index, is not a sound 24-bit DIB,
 // or memory is short.
 HGLOBAL ReduceToExactPalette(HGLOBAL dib, WORD bits);
