@@ -16,7 +16,11 @@ constexpr DWORD kEmpty = 0xFFFFFFFF;
 // lookup costs a hash and a probe or two, never an allocation.
 class ColourNumbers {
 public:
-    explicit ColourNumbers(std::size_t limit) : m_limit(limit) { m_keys.fill(kEmpty); }
+    explicit ColourNumbers(std::size_t limit) : m_limit(limit)
+    {
+        m_keys.fill(kEmpty);
+        m_entries.reserve(limit);
+    }
 
     // The colour's number, given now when it is new; -1 when it is new and `limit` colours
     // are numbered already.
