@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "bench/copy_baseline.h"
+
 #include "formats/ExportImage.h"
 #include "formats/ImageFormatRegistry.h"
 #include "formats/export/ConvertDibDepth.h"
@@ -78,6 +80,7 @@ void BM_ReduceToExactPalette(benchmark::State& state)
         benchmark::DoNotOptimize(reduced);
         GlobalFree(reduced);
     }
+    ReportCopyRatio(state);
 }
 
 void BM_ReduceToHistogramPalette(benchmark::State& state)
@@ -88,6 +91,7 @@ void BM_ReduceToHistogramPalette(benchmark::State& state)
         benchmark::DoNotOptimize(reduced);
         GlobalFree(reduced);
     }
+    ReportCopyRatio(state);
 }
 
 // The whole preparation of a GIF with transparent pixels, short of writing it.
@@ -106,6 +110,7 @@ void BM_ExportGifWithTransparency(benchmark::State& state)
         benchmark::DoNotOptimize(ExportImage(&request));
         GlobalFree(request.dib);
     }
+    ReportCopyRatio(state);
 }
 
 } // namespace
