@@ -1,9 +1,11 @@
 #include "formats/ExportImage.h"
 
+#include <algorithm>
 #include <bitset>
 #include <utility>
 
 #include "formats/ImageFormatRegistry.h"
+#include "formats/export/TransparentEntry.h"
 #include "image/dib.h"
 #include "image/make_dib_palette.h"
 #include "image/palette.h"
@@ -50,6 +52,35 @@ bool format_keeps_alpha(int format)
     return format == kSaveFormatTiff || format == kSaveFormatPng;
 }
 
+// Palette files that mark one entry transparent.
+bool format_keeps_transparent_entry(int format)
+{
+    return format == kSaveFormatGif || format == kSaveFormatPng;
+}
+
+// Alpha values below this leave the bare matte colour when flattened: those pixels are the
+// transparent ones of a palette file.
+int transparent_below(DWORD matte)
+{
+    return matte == kNoMatte ? 128 : 1;
+}
+
+std::size_t pixel_count(HGLOBAL dib)
+{
+    BITMAPINFOHEADER header;
+    if (!dib_get_info_header(dib, &header))
+        return 0;
+    return std::size_t(header.biWidth) * std::size_t(header.biHeight);
+}
+
+bool any_alpha_below(const ImageSaveRequest& request, int threshold)
+{
+    const BYTE* begin = request.alpha;
+    const BYTE* end = begin + pixel_count(request.dib);
+    return std::find_if(begin, end, [threshold](BYTE a) { return a < threshold; }) !=
+           end;
+}
+
 void replace_dib(ImageSaveRequest& request, HGLOBAL dib)
 {
     GlobalFree(std::exchange(request.dib, dib));
@@ -75,6 +106,21 @@ bool convert_dib(ImageSaveRequest& request, DWORD compression, WORD bits)
     if (!converted)
         return false;
     replace_dib(request, converted);
+    return true;
+}
+
+// The transparent pixels of a palette image take an entry of their own, of the matte colour,
+// which becomes the request's transparent colour: the writers mark the first entry of that
+// colour, and this one comes first.
+bool reserve_transparent_entry(ImageSaveRequest& request, int threshold)
+{
+    const COLORREF colour = DWORD(request.matte) == kNoMatte ? kWhite : request.matte;
+    HGLOBAL reserved = ReserveTransparentEntry(request.dib, request.alpha, threshold, colour);
+    if (!reserved)
+        return false;
+    replace_dib(request, reserved);
+    request.matte = colour;
+    request.targetBits = dib_handle_bit_count(reserved);
     return true;
 }
 
@@ -269,8 +315,21 @@ int ExportImage(ImageSaveRequest* request)
     settle_target_depth(*request);
     const DWORD compression = DWORD(request->targetCompression);
     const WORD bits = request->targetBits;
+    // Only pixels that are transparent in the image may be so in the file: a plane with
+    // nothing but opaque pixels gives none at all.
+    if (request->alpha && !any_alpha_below(*request, 255)) {
+        request->alpha = nullptr;
+        request->keepAlpha = 0;
+    }
     const bool flatten = request->alpha &&
                          (!request->keepAlpha || bits < 24 || !format_keeps_alpha(request->format));
+    const int threshold = transparent_below(DWORD(request->matte));
+    const bool reserveEntry = flatten && request->keepAlpha && bits <= 8 &&
+                              format_keeps_transparent_entry(request->format) &&
+                              any_alpha_below(*request, threshold);
+    // The colours under transparent pixels must not take places in the palette.
+    if (reserveEntry)
+        CoverTransparentPixels(request->dib, request->alpha, threshold);
     // Pixels are laid over the matte one by one, which run-length, 16- and 32-bit data do
     // not allow: those targets are flattened at a plain depth first and converted after.
     if (flatten && !is_plain_target(compression, bits)) {
@@ -284,6 +343,12 @@ int ExportImage(ImageSaveRequest* request)
             return 0;
         if (flatten)
             ApplyMatte(request->dib, DWORD(request->matte), request->alpha);
+    }
+    if (reserveEntry) {
+        if (!reserve_transparent_entry(*request, threshold))
+            return 0;
+    } else if (bits <= 8) {
+        request->keepAlpha = 0; // no entry of a palette file is transparent
     }
     if (!request->write)
         return 1;

@@ -1,6 +1,9 @@
 #pragma once
 // Carrying out a save request: settling the output's depth and compression, converting the
 // DIB, flattening transparency onto the matte colour, and calling the format's writer.
+// An alpha plane with no pixel below 255 is dropped: such an image writes no transparency.
+// A GIF or PNG at a palette depth keeps its fully transparent pixels as palette entry 0, of
+// the matte colour, which no opaque pixel shares; without such pixels no entry is marked.
 
 #include "formats/ImageSaveRequest.h"
 

@@ -23,7 +23,8 @@ struct ImageSaveRequest {
     int write = 1;             // 0: only convert; the result stays in `dib`
     int paletteOption = 0;     // the histogram quantiser's fixed colours
     COLORREF matte = 0xFFFFFF; // the transparent colour, and the colour transparency is
-                               // flattened onto; -1: none (flattening onto white)
+                               // flattened onto; -1: none (flattening onto white). A palette
+                               // export's transparent entry holds it.
     int quality = 90;          // JPEG quality
     int interlace = 0;         // interlaced GIF and PNG, progressive JPEG
     int keepAlpha = 0;         // 1: the output may keep `alpha`

@@ -13,11 +13,14 @@ namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-// Without a transparent colour (-1) transparency is flattened onto white.
+// The transparent colour of the save settings counts only while it is chosen; without one
+// (-1) transparency is flattened onto white.
 COLORREF matte_of(const CImageDoc& doc)
 {
-    const int colour = doc.GetTransparentColor();
-    return colour < 0 ? kWhite : COLORREF(colour);
+    const COptimizeDlg* settings = doc.GetOptimizeDlg();
+    if (!settings || !settings->m_bTransparent || settings->m_crTransparent == COLORREF(-1))
+        return kWhite;
+    return settings->m_crTransparent;
 }
 
 WORD bits_as_loaded(int saveFormat, int loadedBits)

@@ -15,10 +15,29 @@ constexpr DWORD kInfoSize = 40;
 constexpr DWORD kV4Size = 108;
 constexpr DWORD kMaxHeaderSize = 124;
 constexpr std::size_t kMaskBytes = 12;
+constexpr std::size_t kAlphaMaskOffset = kInfoSize + kMaskBytes;
 
 DWORD read_le32(const BYTE* p)
 {
     return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
+
+// Headers that carry an alpha mask after the three colour masks; the 64-byte header holds
+// other fields there.
+bool has_alpha_mask_field(DWORD headerSize)
+{
+    return headerSize == 56 || headerSize == kV4Size || headerSize == kMaxHeaderSize;
+}
+
+// The alpha mask when it is one: within the pixel and clear of the colour masks (the fixed
+// 5-5-5 or 8-8-8 ones without bit fields). 0 otherwise.
+DWORD alpha_mask_of(WORD bits, DWORD alpha, const BYTE* colourMasks)
+{
+    DWORD colours = bits == 16 ? 0x7FFFu : 0xFFFFFFu;
+    if (colourMasks)
+        colours = read_le32(colourMasks) | read_le32(colourMasks + 4) | read_le32(colourMasks + 8);
+    const DWORD pixel = bits == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+    return (alpha & ~pixel) == 0 && (alpha & colours) == 0 ? alpha : 0;
 }
 
 // Bytes per stored row, in 64 bits: the header's width may be anything.
@@ -147,6 +166,9 @@ bool parse_bmp_header(BmpSource& source, ParsedBmpHeader& out)
         else if (!source.ReadExactly(out.masks, kMaskBytes))
             return false;
     }
+    if (has_alpha_mask_field(fileHeaderSize) && (bits == 16 || bits == 32))
+        out.info.alphaMask = alpha_mask_of(bits, read_le32(out.header + kAlphaMaskOffset),
+                                           out.hasMasks ? out.masks : nullptr);
 
     // Colour table: entries of 3 bytes after a core header, else 4. Above 8 bits a table is
     // optional and of no use to the image: it is skipped.
@@ -209,11 +231,13 @@ void flip_rows(BYTE* pixels, std::size_t stride, LONG height)
     }
 }
 
-HGLOBAL read_bmp_image(BmpSource& source, bool requireFileHeader)
+HGLOBAL read_bmp_image(BmpSource& source, bool requireFileHeader, BmpHeaderInfo* info)
 {
     ParsedBmpHeader parsed;
     if (!parse_bmp_header(source, parsed))
         return nullptr;
+    if (info)
+        *info = parsed.info;
     if (requireFileHeader && !parsed.info.hasFileHeader)
         return nullptr;
     const std::size_t prefix = parsed.PrefixBytes();
@@ -377,9 +401,9 @@ HGLOBAL dib_to_bmp_memory(HGLOBAL dib)
     return block;
 }
 
-HGLOBAL dib_read_bmp(BmpSource& source, bool allowBare)
+HGLOBAL dib_read_bmp(BmpSource& source, bool allowBare, BmpHeaderInfo* info)
 {
-    return read_bmp_image(source, !allowBare);
+    return read_bmp_image(source, !allowBare, info);
 }
 
 HGLOBAL dib_from_bmp_memory(HGLOBAL bmp)

@@ -64,6 +64,8 @@ struct BmpHeaderInfo {
     bool topDown = false;        // the file stores its top row first (height made positive)
     DWORD pixelOffset = 0;       // the file header's offset of the bits, 0 without one
     std::int64_t pixelBytes = 0; // bytes of pixel data to read (checked against the source)
+    DWORD alphaMask = 0;         // alpha bits of 16 and 32-bit pixels, from the headers that
+                                 // carry one; 0 when none, or when it overlaps the colours
 };
 
 // Reads the file header (when the first bytes are "BM"; otherwise the source is a bare DIB
@@ -93,8 +95,9 @@ bool dib_write_bmp(HGLOBAL dib, std::vector<BYTE>& out);
 HGLOBAL dib_to_bmp_memory(HGLOBAL dib);
 // A whole BMP file image (file header first; with `allowBare` a packed DIB without one is
 // taken too) as a new moveable packed DIB, bottom row first, pixels as stored (run-length
-// and bit-field data stay so); null when it is not one or is damaged.
-HGLOBAL dib_read_bmp(BmpSource& source, bool allowBare = false);
+// and bit-field data stay so); null when it is not one or is damaged. `info`, when given,
+// receives what the headers said (the alpha mask, which the block does not keep).
+HGLOBAL dib_read_bmp(BmpSource& source, bool allowBare = false, BmpHeaderInfo* info = nullptr);
 // dib_read_bmp over a block holding a BMP file image; the block stays the caller's.
 HGLOBAL dib_from_bmp_memory(HGLOBAL bmp);
 // Replaces every pixel index of a run-length 8-bit stream by the low byte of its entry in

@@ -31,10 +31,11 @@ std::vector<int> SourceIndices(int from, int to, int off, int scroll, float zoom
 }
 
 // Client columns (or rows) of grid lines within [from, to); `imageStart` is where the
-// canvas begins in client coordinates.
+// canvas begins in client coordinates. A line falls one pixel before its grid step, so the
+// steps are followed one pixel past the end: the line on the last column is drawn too.
 std::vector<int> GridLinesWithin(int from, int to, int imageStart, float spacing)
 {
-    std::vector<int> lines = GridLinePositions(from - imageStart, from, to - from, spacing);
+    std::vector<int> lines = GridLinePositions(from - imageStart, from, to - from + 1, spacing);
     std::erase_if(lines, [from, to](int p) { return p < from || p >= to; });
     return lines;
 }

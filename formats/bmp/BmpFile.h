@@ -9,9 +9,10 @@
 class CImageDoc;
 
 // A new packed DIB of the file (moveable, unlocked), or null when the file cannot be
-// opened or is not a sound BMP. `compression` and `bitCount` (either may be null) receive
-// the header's values.
-HGLOBAL ReadBmpFile(const char* path, UINT* compression, int* bitCount);
+// opened or is not a sound BMP. `compression`, `bitCount` and `alphaMask` (each may be null)
+// receive the header's values; the alpha mask of 16 and 32-bit pixels is 0 without one.
+HGLOBAL ReadBmpFile(const char* path, UINT* compression, int* bitCount,
+                    DWORD* alphaMask = nullptr);
 
 // Writes the DIB as a BMP file through a temporary file renamed over `path`, so a failed
 // save leaves an old file intact. With a document whose resolution differs from the

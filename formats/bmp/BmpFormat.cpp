@@ -1,26 +1,59 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "document/ImageDoc.h"
 #include "formats/ImageFormatRegistry.h"
 #include "formats/ImageSaveRequest.h"
 #include "formats/bmp/BmpFile.h"
+#include "formats/bmp/dib_unpack.h"
 #include "image/DibImage.h"
 #include "image/dib.h"
 
 namespace {
 
+// The picture of a DIB whose pixels carry alpha, with that alpha as its plane; null when
+// memory is short.
+CDibImage* image_with_alpha(HGLOBAL dib, const std::vector<BYTE>& alpha)
+{
+    HGLOBAL plain = ConvertDibToPlain(dib);
+    auto image = std::make_unique<CDibImage>();
+    if (!plain || !image->Attach(plain)) {
+        GlobalFree(plain);
+        return nullptr;
+    }
+    BYTE* plane = image->CreateAlpha(255);
+    if (!plane)
+        return nullptr;
+    std::copy(alpha.begin(), alpha.end(), plane);
+    return image.release();
+}
+
 ImageReadResult read_bmp_for_image(const char* path, CDibImage& target)
 {
     UINT compression = 0;
     int bitCount = 0;
+    DWORD alphaMask = 0;
     ImageReadResult result;
-    result.dib = ReadBmpFile(path, &compression, &bitCount);
+    result.dib = ReadBmpFile(path, &compression, &bitCount, &alphaMask);
     if (!result.dib)
         return result;
+    const std::vector<BYTE> alpha = DibAlphaPlane(result.dib, alphaMask);
+    if (!alpha.empty()) {
+        result.image = image_with_alpha(result.dib, alpha);
+        GlobalFree(std::exchange(result.dib, nullptr));
+        if (!result.image)
+            return result;
+    }
     target.m_nCompression = compression;
     target.m_nOrigBitCount = bitCount;
     BITMAPINFOHEADER header;
     CImageDoc* doc = target.GetDocument();
-    if (doc && dib_get_info_header(result.dib, &header) && header.biXPelsPerMeter != 0) {
-        const int dotsPerInch = int(header.biXPelsPerMeter * 2.54 / 100);
+    HGLOBAL picture = result.dib ? result.dib : result.image->GetHandle();
+    if (doc && dib_get_info_header(picture, &header) && header.biXPelsPerMeter != 0) {
+        const int dotsPerInch = int(std::lround(header.biXPelsPerMeter * 2.54 / 100));
         doc->SetResolution(dotsPerInch, dotsPerInch);
         doc->SetBitDepth(bitCount);
     }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -9,10 +10,11 @@
 
 namespace {
 
-// Pixels per metre of a resolution in dots per inch, truncated (72 gives 2834).
+// Pixels per metre of a resolution in dots per inch, to the nearest (72 gives 2835): the
+// reader rounds back to the same resolution, so it survives any number of saves.
 LONG pixels_per_metre(int dotsPerInch)
 {
-    return LONG(dotsPerInch * 100 / 2.54);
+    return LONG(std::lround(dotsPerInch * 100 / 2.54));
 }
 
 void store_document_resolution(HGLOBAL dib, const CImageDoc& doc)

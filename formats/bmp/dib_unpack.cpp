@@ -140,6 +140,24 @@ HGLOBAL unpack_run_length(const BYTE* dib, const BITMAPINFOHEADER& header)
     return block;
 }
 
+DWORD read_pixel(const BYTE*& in, int bits)
+{
+    DWORD pixel;
+    if (bits == 16) {
+        pixel = DWORD(in[0]) | DWORD(in[1]) << 8;
+        in += 2;
+    } else {
+        pixel = DWORD(in[0]) | DWORD(in[1]) << 8 | DWORD(in[2]) << 16 | DWORD(in[3]) << 24;
+        in += 4;
+    }
+    return pixel;
+}
+
+const BYTE* true_colour_pixels(const BYTE* dib, const BITMAPINFOHEADER& header)
+{
+    return dib + header.biSize + dib_info_palette_size(dib);
+}
+
 HGLOBAL widen_true_colour(const BYTE* dib, const BITMAPINFOHEADER& header)
 {
     const int bits = header.biBitCount;
@@ -153,21 +171,14 @@ HGLOBAL widen_true_colour(const BYTE* dib, const BITMAPINFOHEADER& header)
     HGLOBAL block = new_plain_dib(header, 24, nullptr, 0, &pixels);
     if (!block)
         return nullptr;
-    const BYTE* source = dib + header.biSize + dib_info_palette_size(dib);
+    const BYTE* source = true_colour_pixels(dib, header);
     const std::size_t sourceStride = std::size_t(dib_stride(header.biWidth, bits));
     const std::size_t targetStride = std::size_t(dib_stride(header.biWidth, 24));
     for (LONG row = 0; row < header.biHeight; ++row) {
         const BYTE* in = source + std::size_t(row) * sourceStride;
         BYTE* out = pixels + std::size_t(row) * targetStride;
         for (LONG x = 0; x < header.biWidth; ++x, out += 3) {
-            DWORD pixel;
-            if (bits == 16) {
-                pixel = DWORD(in[0]) | DWORD(in[1]) << 8;
-                in += 2;
-            } else {
-                pixel = DWORD(in[0]) | DWORD(in[1]) << 8 | DWORD(in[2]) << 16 | DWORD(in[3]) << 24;
-                in += 4;
-            }
+            const DWORD pixel = read_pixel(in, bits);
             out[0] = blue.Scale(pixel);
             out[1] = green.Scale(pixel);
             out[2] = red.Scale(pixel);
@@ -200,4 +211,34 @@ HGLOBAL ConvertDibToPlain(HGLOBAL dib)
     if (header.biBitCount == 16 || header.biBitCount == 32)
         return widen_true_colour(bytes, header);
     return dib_duplicate(dib);
+}
+
+std::vector<BYTE> DibAlphaPlane(HGLOBAL dib, DWORD alphaMask)
+{
+    GlobalLockGuard lock(dib);
+    BITMAPINFOHEADER header;
+    if (!alphaMask || !lock || !dib_validate(lock.get(), GlobalSize(dib)) ||
+        !dib_get_info_header(dib, &header) || *reinterpret_cast<const DWORD*>(lock.get()) == 12 ||
+        (header.biBitCount != 16 && header.biBitCount != 32) ||
+        (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS))
+        return {};
+    const ChannelMask alpha(alphaMask);
+    const int bits = header.biBitCount;
+    const std::size_t width = std::size_t(header.biWidth);
+    const std::size_t height = std::size_t(header.biHeight);
+    const BYTE* source = true_colour_pixels(lock.get(), header);
+    const std::size_t stride = std::size_t(dib_stride(header.biWidth, bits));
+    std::vector<BYTE> plane(width * height);
+    bool anyAlpha = false;
+    for (std::size_t y = 0; y < height; ++y) {
+        const BYTE* in = source + (height - 1 - y) * stride; // stored bottom row first
+        BYTE* out = plane.data() + y * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            out[x] = alpha.Scale(read_pixel(in, bits));
+            anyAlpha |= out[x] != 0;
+        }
+    }
+    if (!anyAlpha)
+        return {};
+    return plane;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/export/ExactPalette.h"
 #include "formats/export/HistogramQuantize.h"
 #include "formats/export/MedianCutQuantize.h"
 #include "formats/export/QuantizerPalettes.h"
@@ -16,6 +17,13 @@ namespace {
 bool is_plain_depth(WORD bits)
 {
     return bits == 1 || bits == 4 || bits == 8 || bits == 24;
+}
+
+// The quantisers: their palettes approximate, so an image they need not reduce keeps its
+// exact colours instead.
+bool is_quantiser(PaletteKind kind)
+{
+    return kind == kPaletteHistogram || kind == kPaletteMedianCut;
 }
 
 int colours_for_depth(WORD bits)
@@ -43,31 +51,6 @@ struct WorkingDib {
     }
 };
 
-// An unlocked zeroed DIB of `bits` whose colour table holds the palette's entries.
-HGLOBAL new_indexed_dib(LONG width, LONG height, WORD bits, const PALETTEENTRY* entries,
-                        UINT count)
-{
-    const std::size_t stride = std::size_t(dib_stride(width, bits));
-    HGLOBAL block = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + count * sizeof(RGBQUAD) +
-                                          stride * std::size_t(height));
-    if (!block)
-        return nullptr;
-    GlobalLockGuard lock(block);
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = bits;
-    header.biSizeImage = DWORD(stride * std::size_t(height));
-    header.biClrUsed = count;
-    std::memcpy(lock.get(), &header, sizeof(header));
-    RGBQUAD* table = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(header));
-    for (UINT i = 0; i < count; ++i)
-        table[i] = {entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
-    return block;
-}
-
 // The fixed palette of a target depth: black and white, the system colours, the web-safe
 // cube or the halftone palette. Null where the kind gives none.
 HPALETTE fixed_target_palette(WORD bits, PaletteKind kind, LOGPALETTE* block)
@@ -92,7 +75,7 @@ HPALETTE fixed_target_palette(WORD bits, PaletteKind kind, LOGPALETTE* block)
 HPALETTE dither_palette(HGLOBAL dib, WORD sourceBits, WORD bits, PaletteKind kind, int option,
                         const LOGPALETTE* palette, LOGPALETTE* block)
 {
-    if (kind == kPaletteHistogram || kind == kPaletteMedianCut) {
+    if (is_quantiser(kind)) {
         WorkingDib expanded;
         if (sourceBits < 24) {
             expanded.handle = ExpandToRgb24(dib);
@@ -134,7 +117,7 @@ HGLOBAL median_cut_to_8_bits(HGLOBAL dib)
     PALETTEENTRY entries[256];
     for (int i = 0; i < 256; ++i)
         entries[i] = {red[i], green[i], blue[i], 0};
-    HGLOBAL result = new_indexed_dib(width, height, 8, entries, 256);
+    HGLOBAL result = NewIndexedDib(width, height, 8, entries, 256);
     if (!result)
         return nullptr;
     GlobalLockGuard out(result);
@@ -168,7 +151,7 @@ HGLOBAL map_to_palette(const BYTE* source, HPALETTE palette, WORD bits, ColourOf
     const UINT count = GetPaletteEntries(palette, 0, 256, entries);
     const LONG width = dib_width(source);
     const LONG height = dib_height(source);
-    HGLOBAL result = new_indexed_dib(width, height, bits, entries, count);
+    HGLOBAL result = NewIndexedDib(width, height, bits, entries, count);
     if (!result)
         return nullptr;
     bool ok = true;
@@ -217,6 +200,30 @@ void DiffusePixelError(BYTE* dib, LONG x, LONG y, HPALETTE palette, const LOGPAL
 
 } // namespace
 
+HGLOBAL NewIndexedDib(LONG width, LONG height, WORD bits, const PALETTEENTRY* entries,
+                      UINT count)
+{
+    const std::size_t stride = std::size_t(dib_stride(width, bits));
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + count * sizeof(RGBQUAD) +
+                                          stride * std::size_t(height));
+    if (!block)
+        return nullptr;
+    GlobalLockGuard lock(block);
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = bits;
+    header.biSizeImage = DWORD(stride * std::size_t(height));
+    header.biClrUsed = count;
+    std::memcpy(lock.get(), &header, sizeof(header));
+    RGBQUAD* table = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(header));
+    for (UINT i = 0; i < count; ++i)
+        table[i] = {entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+    return block;
+}
+
 HGLOBAL ExpandToRgb24(HGLOBAL dib)
 {
     const WORD bits = dib_handle_bit_count(dib);
@@ -229,7 +236,7 @@ HGLOBAL ExpandToRgb24(HGLOBAL dib)
     GlobalLockGuard lock(dib);
     const LONG width = dib_width(lock.get());
     const LONG height = dib_height(lock.get());
-    HGLOBAL result = new_indexed_dib(width, height, 24, nullptr, 0);
+    HGLOBAL result = NewIndexedDib(width, height, 24, nullptr, 0);
     if (!result)
         return nullptr;
     GlobalLockGuard out(result);
@@ -281,6 +288,9 @@ HGLOBAL ReduceRgb24(HGLOBAL dib, WORD bits, PaletteKind kind, int option,
     if (!dib_handle_validate(dib) || dib_handle_bit_count(dib) != 24 || !is_plain_depth(bits) ||
         bits == 24)
         return nullptr;
+    if (is_quantiser(kind))
+        if (HGLOBAL exact = ReduceToExactPalette(dib, bits))
+            return exact;
     if (kind == kPaletteMedianCut && bits == 8)
         return median_cut_to_8_bits(dib);
     if (kind == kPaletteHistogram && bits == 8)
@@ -297,7 +307,7 @@ HGLOBAL ConvertPaletteDepth(HGLOBAL dib, WORD bits, PaletteKind kind, int option
 {
     if (!dib_handle_validate(dib))
         return nullptr;
-    if (kind == kPaletteHistogram || kind == kPaletteMedianCut) {
+    if (is_quantiser(kind)) {
         WorkingDib expanded{ExpandToRgb24(dib)};
         return expanded.handle ? ReduceRgb24(expanded.handle, bits, kind, option, nullptr)
                                : nullptr;
@@ -332,6 +342,10 @@ HGLOBAL ConvertDibDepth(HGLOBAL dib, DWORD compression, WORD bits, BOOL dither, 
         !is_plain_depth(bits))
         return ConvertDibGeneral(dib, bits, compression, kind);
     if (dither && sourceBits >= bits) {
+        // Colours that all fit leave no error to diffuse.
+        if (sourceBits == 24 && is_quantiser(kind))
+            if (HGLOBAL exact = ReduceToExactPalette(dib, bits))
+                return exact;
         PaletteBlock block;
         PaletteHandle target{
             dither_palette(dib, sourceBits, bits, kind, option, palette, block.get())};

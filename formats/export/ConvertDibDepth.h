@@ -21,6 +21,10 @@ enum PaletteKind : int {
 HGLOBAL ConvertDibDepth(HGLOBAL dib, DWORD compression, WORD bits, BOOL dither, PaletteKind kind,
                         int option, const LOGPALETTE* palette);
 
+// An unlocked zeroed DIB of `bits` whose colour table holds the `count` entries; null when
+// memory is short.
+HGLOBAL NewIndexedDib(LONG width, LONG height, WORD bits, const PALETTEENTRY* entries,
+                      UINT count);
 // Palette-image to 24 bits; null for a 24-bit source.
 HGLOBAL ExpandToRgb24(HGLOBAL dib);
 // 24 bits to 1, 4 or 8.

@@ -328,6 +328,32 @@ TEST_F(DocumentSaving, JpegQualityAndSoundComeFromTheDocument)
     RegisterImageWriter(kSaveFormatJpeg, previous);
 }
 
+TEST_F(DocumentSaving, TheTransparentColourCountsOnlyWhileChosen)
+{
+    ImageFileWriter previous = RegisterImageWriter(kSaveFormatPng, &RecordingWriter);
+    CImageDoc doc;
+    AddLayer(doc, 40);
+    doc.SetTransparentColor(0); // a document's own colour starts black
+    COptimizeDlg& settings = *doc.GetOptimizeDlg();
+    struct Case {
+        BOOL chosen;
+        COLORREF colour;
+        COLORREF matte;
+    } cases[] = {
+        {FALSE, RGB(255, 0, 0), RGB(255, 255, 255)},
+        {TRUE, RGB(255, 0, 0), RGB(255, 0, 0)},
+        {TRUE, COLORREF(-1), RGB(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        settings.m_bTransparent = c.chosen;
+        settings.m_crTransparent = c.colour;
+        ASSERT_TRUE(doc.SaveAsPath((folder / "a.png").string(), 9));
+        EXPECT_EQ(g_request.matte, c.matte) << c.chosen << " " << c.colour;
+        EXPECT_EQ(settings.m_crTransparent, c.colour); // the stored value stays
+    }
+    RegisterImageWriter(kSaveFormatPng, previous);
+}
+
 TEST_F(DocumentSaving, SaveAsWithoutChooserOrWhenCancelledSavesNothing)
 {
     CImageDoc doc;
@@ -469,8 +495,8 @@ TEST_F(DocumentSaving, OpenedBmpKeepsItsDepthAndCompression)
         GlobalFree(saved);
         EXPECT_EQ(bits, c.bits);
         EXPECT_EQ(compression, c.compression);
-        // The export's palette (histogram boxes) comes within a few levels of each colour.
-        EXPECT_LE(GetRValue(BmpPixel(path, 1, 2)), 8);
-        EXPECT_GE(GetRValue(BmpPixel(path, 6, 2)), 247);
+        // Two colours fit the depth: they are kept exactly.
+        EXPECT_EQ(BmpPixel(path, 1, 2), RGB(0, 0, 0));
+        EXPECT_EQ(BmpPixel(path, 6, 2), RGB(255, 255, 255));
     }
 }

@@ -281,6 +281,69 @@ TEST_F(BmpFileTest, HeaderFormsReadAsTheSamePicture)
     }
 }
 
+TEST_F(BmpFileTest, AlphaMasksBecomeTheAlphaPlane)
+{
+    // Two pixels, (30, 20, 10) and (60, 50, 40), with alpha 0 and 255 where a mask holds
+    // them; the masks sit in the header (52 bytes on) or after a 40-byte one.
+    const auto pixels32 = [](BYTE alpha0, BYTE alpha1) {
+        return std::vector<BYTE>{10, 20, 30, alpha0, 40, 50, 60, alpha1};
+    };
+    struct Case {
+        const char* name;
+        DWORD headerSize;
+        WORD bits;
+        DWORD compression;
+        std::vector<DWORD> masks; // red, green, blue, alpha
+        std::vector<BYTE> pixels;
+        bool alpha;
+    } cases[] = {
+        {"124-byte bit fields", 124, 32, BI_BITFIELDS,
+         {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, pixels32(0, 255), true},
+        {"56-byte bit fields", 56, 32, BI_BITFIELDS,
+         {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, pixels32(0, 255), true},
+        {"108-byte plain", 108, 32, BI_RGB, {0, 0, 0, 0xFF000000}, pixels32(0, 255), true},
+        // 4-4-4-4: (3, 2, 1) and (6, 5, 4) in fifteenths, alpha 0 and 15.
+        {"16-bit 4-4-4-4", 124, 16, BI_BITFIELDS, {0x0F00, 0x00F0, 0x000F, 0xF000},
+         {0x21, 0x03, 0x54, 0xF6}, true},
+        {"alpha all zero", 124, 32, BI_BITFIELDS, {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+         pixels32(0, 0), false},
+        {"padding without a mask", 40, 32, BI_RGB, {}, pixels32(7, 255), false},
+        {"mask over a colour", 124, 32, BI_BITFIELDS, {0xFF0000, 0xFF00, 0xFF, 0xFF},
+         pixels32(0, 255), false},
+        {"64-byte header", 64, 32, BI_RGB, {0, 0, 0, 0xFF000000}, pixels32(0, 255), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpBytes b;
+        b.width = 2;
+        b.height = 1;
+        b.bits = c.bits;
+        b.compression = c.compression;
+        b.headerSize = c.headerSize;
+        b.pixels = c.pixels;
+        if (c.headerSize == 40)
+            for (DWORD mask : c.masks)
+                for (int k = 0; k < 4; ++k)
+                    b.masks.push_back(BYTE(mask >> (8 * k)));
+        std::vector<BYTE> bytes = b.Build();
+        if (c.headerSize > 40)
+            std::memcpy(bytes.data() + 14 + 40, c.masks.data(), c.masks.size() * 4);
+        write_bytes(Path("alpha.bmp"), bytes);
+        CDibImage image;
+        ASSERT_EQ(image.LoadFile(Path("alpha.bmp").c_str(), 201), 1);
+        const bool fifteenths = c.bits == 16;
+        const LONG first = fifteenths ? LONG(RGB(3 * 17, 2 * 17, 17)) : LONG(RGB(30, 20, 10));
+        const LONG second = fifteenths ? LONG(RGB(6 * 17, 5 * 17, 4 * 17)) : LONG(RGB(60, 50, 40));
+        EXPECT_EQ(image.GetPixelValue(0, 0), first);
+        EXPECT_EQ(image.GetPixelValue(1, 0), second);
+        ASSERT_EQ(bool(image.HasAlpha()), c.alpha);
+        if (c.alpha) {
+            EXPECT_EQ(image.GetAlpha(0, 0), 0);
+            EXPECT_EQ(image.GetAlpha(1, 0), 255);
+        }
+    }
+}
+
 TEST_F(BmpFileTest, CoreHeaderTableWidensToFourByteEntries)
 {
     BmpBytes b;

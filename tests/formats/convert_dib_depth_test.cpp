@@ -4,6 +4,7 @@
 #include <set>
 
 #include "formats/export/ConvertDibDepth.h"
+#include "formats/export/ExactPalette.h"
 #include "image/dib.h"
 #include "image/palette.h"
 
@@ -121,6 +122,53 @@ TEST(ConvertDibDepth, FewColoursSurviveARoundTripExactly)
         ASSERT_EQ(narrow.colour(i % 20, i / 20), expected) << i;
     }
     GlobalFree(indexed);
+}
+
+TEST(ConvertDibDepth, QuantisersKeepTheExactColoursWhenTheDepthHoldsThem)
+{
+    // As many colours as the depth holds, black and white among them: the quantisers' cells
+    // would shift them by a few levels; one colour more leaves the reduction to them.
+    struct Case {
+        WORD bits;
+        int colours;
+        PaletteKind kind;
+        BOOL dither;
+    } cases[] = {
+        {1, 2, kPaletteHistogram, FALSE},   {4, 16, kPaletteHistogram, FALSE},
+        {8, 256, kPaletteHistogram, FALSE}, {8, 256, kPaletteMedianCut, FALSE},
+        {4, 16, kPaletteMedianCut, TRUE},   {8, 200, kPaletteHistogram, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.colours << " colours at " << c.bits << " bits, kind "
+                                        << c.kind << ", dither " << c.dither);
+        const auto colour = [&c](int i) {
+            return i == c.colours - 1 ? RGB(255, 255, 255) : RGB(i * 3 & 0xFF, i, 255 - i);
+        };
+        HGLOBAL image = dib_create(32, 16, 24);
+        {
+            GlobalLockGuard lock(image);
+            for (int i = 0; i < 32 * 16; ++i)
+                dib_set_pixel(i % 32, i / 32, colour(i % c.colours), lock.get());
+        }
+        Converted out(ConvertDibDepth(image, 0, c.bits, c.dither, c.kind, 0, nullptr));
+        ASSERT_TRUE(out.dib);
+        EXPECT_EQ(out.bits(), c.bits);
+        EXPECT_EQ(out.colours(), c.colours);
+        int wrong = 0;
+        for (int i = 0; i < 32 * 16; ++i)
+            wrong += out.colour(i % 32, i / 32) != colour(i % c.colours);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(out.colour(0, 0), RGB(0, 0, 255));
+        if (c.colours == 1 << c.bits) {
+            {
+                GlobalLockGuard lock(image);
+                dib_set_pixel(0, 0, RGB(1, 2, 3), lock.get()); // one colour too many
+            }
+            Converted none(ReduceToExactPalette(image, c.bits));
+            EXPECT_EQ(none.dib, nullptr);
+        }
+        GlobalFree(image);
+    }
 }
 
 TEST(ConvertDibDepth, SameDepthCopiesAndMissingPalettesFail)

@@ -32,6 +32,14 @@ struct Dib {
         dib_set_pixel(x, y, value, lock.get());
     }
     WORD bits() const { return dib_handle_bit_count(handle); }
+    COLORREF entry(DWORD index) const
+    {
+        GlobalLockGuard lock(handle);
+        if (index >= dib_info_color_count(lock.get()))
+            return COLORREF(-1);
+        const RGBQUAD q = reinterpret_cast<const RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER))[index];
+        return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+    }
 };
 
 HGLOBAL solid(int width, int height, int bits, DWORD value)
@@ -188,18 +196,21 @@ TEST(ExportImage, KeepsAlphaOnlyForFormatsThatStoreIt)
 {
     std::vector<BYTE> alpha(4 * 2, 255);
     alpha[0] = 0;
+    // What the transparent corner becomes.
+    enum Corner { Kept, Flattened, OwnEntry };
     struct Case {
         int format;
         WORD targetBits;
-        bool flattened;
+        Corner corner;
     } cases[] = {
-        {kSaveFormatPng, 24, false},
-        {kSaveFormatPng, 8, true},
-        {kSaveFormatGif, 8, true},
-        {kSaveFormatBmp, 24, true}, // BMP keeps no alpha plane
+        {kSaveFormatPng, 24, Kept},
+        {kSaveFormatPng, 8, OwnEntry},
+        {kSaveFormatGif, 8, OwnEntry},
+        {kSaveFormatBmp, 24, Flattened}, // BMP keeps no alpha plane
+        {kSaveFormatBmp, 8, Flattened},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.format);
+        SCOPED_TRACE(testing::Message() << c.format << " at " << c.targetBits);
         RecordingWriter writer(c.format);
         Request request(solid(4, 2, 24, RGB(10, 20, 30)), c.format);
         {
@@ -213,10 +224,50 @@ TEST(ExportImage, KeepsAlphaOnlyForFormatsThatStoreIt)
         ASSERT_EQ(ExportImage(&request), 1);
         ASSERT_EQ(g_received.calls, 1);
         EXPECT_EQ(g_received.alpha, alpha.data());
+        if (c.targetBits <= 8) // a palette file marks an entry transparent only for them
+            EXPECT_EQ(g_received.keepAlpha, c.corner == OwnEntry);
         ASSERT_EQ(g_received.dib.bits(), c.targetBits);
-        // The transparent corner takes what the opaque matte-coloured pixel became.
-        EXPECT_EQ(g_received.dib.pixel(0, 0) == g_received.dib.pixel(1, 0), c.flattened);
-        EXPECT_EQ(g_received.dib.pixel(0, 0) == g_received.dib.pixel(2, 0), !c.flattened);
+        const DWORD corner = g_received.dib.pixel(0, 0);
+        const DWORD matteColoured = g_received.dib.pixel(1, 0);
+        const DWORD other = g_received.dib.pixel(2, 0);
+        switch (c.corner) {
+        case Kept:
+            EXPECT_EQ(corner, other);
+            break;
+        case Flattened: // takes what the opaque matte-coloured pixel became
+            EXPECT_EQ(corner, matteColoured);
+            break;
+        case OwnEntry: // entry 0, of the matte colour, which no opaque pixel shares
+            EXPECT_EQ(corner, 0u);
+            EXPECT_NE(matteColoured, 0u);
+            EXPECT_NE(other, 0u);
+            EXPECT_EQ(g_received.dib.entry(0), RGB(0, 0, 255));
+            EXPECT_EQ(g_received.dib.entry(matteColoured), RGB(0, 0, 255));
+            EXPECT_EQ(g_received.dib.entry(other), RGB(10, 20, 30));
+            break;
+        }
+    }
+}
+
+TEST(ExportImage, AnAllOpaquePlaneGivesNoTransparency)
+{
+    std::vector<BYTE> alpha(3 * 2, 255);
+    struct Case {
+        int format;
+        WORD targetBits;
+    } cases[] = {{kSaveFormatPng, 24}, {kSaveFormatPng, 8}, {kSaveFormatGif, 8}, {kSaveFormatGif, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format << " at " << c.targetBits);
+        RecordingWriter writer(c.format);
+        Request request(solid(3, 2, 24, RGB(0, 0, 0)), c.format); // black, the matte colour
+        request.alpha = alpha.data();
+        request.keepAlpha = 1;
+        request.matte = RGB(0, 0, 0);
+        request.targetBits = c.targetBits;
+        ASSERT_EQ(ExportImage(&request), 1);
+        EXPECT_EQ(g_received.alpha, nullptr);
+        EXPECT_EQ(g_received.keepAlpha, 0);
+        EXPECT_EQ(g_received.dib.bits(), c.targetBits);
     }
 }
 
