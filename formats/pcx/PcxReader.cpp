@@ -117,7 +117,15 @@ void FillColorTable(const BYTE* header, const BYTE* data, std::size_t size, int 
 {
     auto* table = reinterpret_cast<RGBQUAD*>(dib + sizeof(BITMAPINFOHEADER));
     if (bits == 1) {
-        table[1] = RGBQUAD{255, 255, 255, 0};
+        // Black and white, unless the header's map holds two colours of its own (as this
+        // program writes them), which the image would otherwise lose.
+        const BYTE* map = header + 16;
+        if (std::memcmp(map, map + 3, 3) != 0) {
+            for (int i = 0; i < 2; ++i)
+                table[i] = RGBQUAD{map[3 * i + 2], map[3 * i + 1], map[3 * i], 0};
+        } else {
+            table[1] = RGBQUAD{255, 255, 255, 0};
+        }
     } else if (bits == 4) {
         const bool defaultPalette = header[1] == 3;
         for (int i = 0; i < 16; ++i) {

@@ -94,7 +94,8 @@ int WritePcxFile(HGLOBAL dib, const char* path)
         }
     }
     file += char(0x0C);
-    if (colours > 16) {
+    // An 8-bit file's reader takes its colours from the end, however few they are.
+    if (bits == 8) {
         for (int i = 0; i < 256; ++i) {
             const bool used = i < colours;
             file += char(used ? entries[i].peRed : 0);

@@ -1,4 +1,4 @@
-// Files opened and saved again as BMP, PNG and GIF through Save As, then opened once more:
+// Files opened and saved again as BMP, PNG, GIF, PCX and TGA through Save As, then opened once more:
 // every pixel comes back as the format can hold it.
 
 #include <gtest/gtest.h>
@@ -252,7 +252,11 @@ fs::path WriteSource(const Fixture& f, const fs::path& folder)
 int FileTypeOf(const fs::path& path)
 {
     const std::string ext = path.extension().string();
-    return ext == ".bmp" ? FILETYPE_BMP : ext == ".png" ? FILETYPE_PNG : FILETYPE_GIF;
+    return ext == ".bmp"   ? FILETYPE_BMP
+           : ext == ".png" ? FILETYPE_PNG
+           : ext == ".pcx" ? FILETYPE_PCX
+           : ext == ".tga" ? FILETYPE_TGA
+                           : FILETYPE_GIF;
 }
 
 class SaveRoundTrip : public DocumentFileTest {
@@ -284,7 +288,8 @@ TEST_F(SaveRoundTrip, PixelsComeBackAsTheFormatHoldsThem)
     struct Target {
         const char* file;
         int filterIndex;
-    } targets[] = {{"saved.bmp", 2}, {"saved.png", 9}, {"saved.gif", 10}};
+    } targets[] = {{"saved.bmp", 2},  {"saved.png", 9}, {"saved.gif", 10},
+                   {"saved.pcx", 6}, {"saved.tga", 7}};
     for (const Fixture& f : Fixtures()) {
         const fs::path source = WriteSource(f, folder);
         ASSERT_EQ(Open(source).size(), f.picture.size()) << f.name;
@@ -304,7 +309,8 @@ TEST_F(SaveRoundTrip, PixelsComeBackAsTheFormatHoldsThem)
             }
             const Picture back = Open(saved);
             ASSERT_EQ(back.size(), f.picture.size());
-            const bool bmp = t.filterIndex == 2;
+            // BMP, PCX and TGA keep no transparency.
+            const bool bmp = t.filterIndex == 2 || t.filterIndex == 6 || t.filterIndex == 7;
             const bool fullAlpha = t.filterIndex == 9 && !f.palette;
             // More colours than a GIF holds are reduced as ever.
             const bool exact = !(t.filterIndex == 10 && opaqueColours > 255);

@@ -51,8 +51,6 @@ TEST(PcxFile, RoundTripsEveryDepth)
         ASSERT_EQ(WritePcxFile(original.handle, path.c_str()), 1) << bits;
         Dib back{ReadPcxFile(nullptr, path.c_str(), nullptr)};
         ASSERT_NE(back.handle, nullptr) << bits;
-        if (bits == 1) // the reader gives 1-bit files black and white
-            continue;
         EXPECT_EQ(DibBytes(back.handle), DibBytes(original.handle)) << bits;
     }
 }
