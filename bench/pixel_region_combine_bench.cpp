@@ -49,6 +49,24 @@ void BM_CombineLayers(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight);
 }
 
+// Opaque layers at full strength: normal and replace come down to row copies.
+void BM_CombineFullStrength(benchmark::State& state)
+{
+    const int mode = static_cast<int>(state.range(0));
+    pixel_funcs_init();
+    TempBufferPtr backdrop = make_layer(false, 1);
+    TempBufferPtr layer = make_layer(false, 2);
+    PixelRegion src1, src2;
+    pixel_region_attach_temp_buffer(&src1, backdrop.get(), 0, 0, kWidth, kHeight);
+    pixel_region_attach_temp_buffer(&src2, layer.get(), 0, 0, kWidth, kHeight);
+    for (auto _ : state) {
+        pixel_region_combine(&src1, &src2, &src1, nullptr, nullptr, 255, mode, kAffectAll,
+                             COMBINE_OPAQUE_OPAQUE);
+        benchmark::DoNotOptimize(backdrop->data[0]);
+    }
+    ReportCopyRatio(state);
+}
+
 void combine_args(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"mode", "type"});
@@ -61,3 +79,8 @@ void combine_args(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_CombineLayers)->Apply(combine_args)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombineFullStrength)
+    ->ArgName("mode")
+    ->Arg(LAYER_MODE_NORMAL)
+    ->Arg(LAYER_MODE_REPLACE)
+    ->Unit(benchmark::kMillisecond);

@@ -40,8 +40,19 @@ void blend_opaque_row(const CombineRow& row, const CombineSettings& s, Weight we
     }
 }
 
+// blend255(s1, r, 255) is r for every pair of bytes, so a full-strength blend without a mask
+// is a copy of the result row.
+void copy_result_row(const CombineRow& row, const CombineSettings& s)
+{
+    std::memmove(row.dst, row.src2, static_cast<std::size_t>(row.w) * s.bytes);
+}
+
 void combine_opaque(const CombineRow& row, const CombineSettings& s)
 {
+    if (!row.mask && all_colour_affected(s) && s.opacity == 255) {
+        copy_result_row(row, s);
+        return;
+    }
     if (!row.mask && all_colour_affected(s)) {
         int count = row.w * s.bytes;
         for (int i = 0; i < count; ++i)
@@ -187,6 +198,19 @@ void combine_behind(const CombineRow& row, const CombineSettings& s)
 void combine_replace(const CombineRow& row, const CombineSettings& s)
 {
     const int bytes = s.bytes;
+    if (!row.mask && all_colour_affected(s)) {
+        copy_result_row(row, s);
+        if (row.dst_alpha) {
+            // mul255 weighs by 255 exactly, so the alpha is src2's where it replaces.
+            const BYTE* alpha = row.src2_alpha && s.affect[bytes] ? row.src2_alpha
+                                                                  : row.src1_alpha;
+            if (alpha)
+                std::memmove(row.dst_alpha, alpha, static_cast<std::size_t>(row.w));
+            else
+                std::memset(row.dst_alpha, 255, static_cast<std::size_t>(row.w));
+        }
+        return;
+    }
     for (int x = 0; x < row.w; ++x) {
         // Without a mask replace ignores the opacity.
         int m = row.mask ? mul255(row.mask[x], s.opacity) : 255;

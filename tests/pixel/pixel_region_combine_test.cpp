@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "image/DibImage.h"
+#include "pixel/pixel_products.h"
 #include "pixel/pixel_region_combine.h"
+#include "pixel/temp_buffer.h"
 #include "pixel_fixtures.h"
 
 namespace {
@@ -278,4 +280,40 @@ TEST(RegionReplace, WeightsColourByAlpha)
     PixelRegion r1 = whole_region(src1.get());
     pixel_region_replace(&r1, &r1, &r1, nullptr, 255, kAffectAll);
     EXPECT_EQ(buffer_pixel(src1.get(), 0, 0), (std::vector<int>{1, 1, 1, 1}));
+}
+
+// At full strength without a mask, normal and replace copy the layer's rows; the copy must
+// equal the blend formula for every pair of bytes.
+TEST(PixelRegionCombineFullStrength, CopiesEqualTheBlend)
+{
+    const int w = 256;
+    std::vector<BYTE> backdrop(w * 3), layer(w * 3), dst(w * 3), dstAlpha(w, 7);
+    std::vector<BYTE> backAlpha(w), layerAlpha(w);
+    for (int i = 0; i < w * 3; ++i) {
+        backdrop[i] = BYTE(i * 37);
+        layer[i] = BYTE(255 - i * 11);
+    }
+    for (int x = 0; x < w; ++x) {
+        backAlpha[x] = BYTE(x);
+        layerAlpha[x] = BYTE(255 - x);
+    }
+    TempBuffer b{3, w, 1, 0, 0, backdrop.data(), backAlpha.data()};
+    TempBuffer l{3, w, 1, 0, 0, layer.data(), layerAlpha.data()};
+    TempBuffer d{3, w, 1, 0, 0, dst.data(), dstAlpha.data()};
+    PixelRegion src1, src2, out;
+    pixel_region_attach_temp_buffer(&src1, &b, 0, 0, w, 1);
+    pixel_region_attach_temp_buffer(&src2, &l, 0, 0, w, 1);
+    pixel_region_attach_temp_buffer(&out, &d, 0, 0, w, 1);
+    for (int i = 0; i < w * 3; ++i)
+        EXPECT_EQ(blend255(backdrop[i], layer[i], 255), layer[i]);
+
+    pixel_region_combine(&src1, &src2, &out, nullptr, nullptr, 255, LAYER_MODE_NORMAL,
+                         kAffectAll, COMBINE_OPAQUE_OPAQUE);
+    EXPECT_EQ(dst, layer);
+
+    std::fill(dst.begin(), dst.end(), 0);
+    pixel_region_combine(&src1, &src2, &out, nullptr, nullptr, 90, LAYER_MODE_REPLACE, kAffectAll,
+                         COMBINE_ALPHA_ALPHA);
+    EXPECT_EQ(dst, layer); // without a mask replace ignores the opacity
+    EXPECT_EQ(dstAlpha, layerAlpha);
 }
