@@ -67,7 +67,19 @@ void BM_Emboss(benchmark::State& state)
 
 } // namespace
 
+void BM_QuarterTurn(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        CDibImage image(photo(), TRUE);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(state.range(0) == 180 ? image.Rotate180() : image.Rotate90());
+    }
+    ReportCopyRatio(state);
+}
+
 BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuarterTurn)->ArgName("degrees")->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Desaturate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindVerticalEdges3x3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Emboss)->Unit(benchmark::kMillisecond);

@@ -41,6 +41,87 @@ void swap_pixels(CDibImage& image, BYTE* bits, int x1, int y1, int x2, int y2)
 
 enum class QuarterTurn { Clockwise, Half, CounterClockwise };
 
+// Side of the square blocks a turn walks, so the rows it writes across stay in the cache.
+constexpr int kTurnBlock = 64;
+
+// A plane of pixels addressed from its top row: each further row is `step` bytes on (negative
+// for the bottom-up rows of a DIB).
+struct PlaneRows {
+    BYTE* top;
+    std::ptrdiff_t step;
+    BYTE* row(int y) const { return top + step * y; }
+};
+
+// Where the turn puts source pixel (x, y) of a w x h plane.
+inline void turned_position(QuarterTurn turn, int w, int h, int x, int y, int* tx, int* ty)
+{
+    switch (turn) {
+    case QuarterTurn::Clockwise:
+        *tx = h - 1 - y;
+        *ty = x;
+        break;
+    case QuarterTurn::Half:
+        *tx = w - 1 - x;
+        *ty = h - 1 - y;
+        break;
+    default:
+        *tx = y;
+        *ty = w - 1 - x;
+        break;
+    }
+}
+
+// Moves every pixel of `Bpp` bytes to its turned place, block by block. Along a source row
+// the destination moves by a fixed number of bytes, so the inner loop only adds.
+template <int Bpp>
+void turn_plane(const PlaneRows& src, const PlaneRows& dst, int w, int h, QuarterTurn turn)
+{
+    int tx0, ty0, tx1, ty1;
+    turned_position(turn, w, h, 0, 0, &tx0, &ty0);
+    turned_position(turn, w, h, 1, 0, &tx1, &ty1);
+    const std::ptrdiff_t along = (tx1 - tx0) * Bpp + (ty1 - ty0) * dst.step;
+    for (int by = 0; by < h; by += kTurnBlock) {
+        const int yEnd = std::min(h, by + kTurnBlock);
+        for (int bx = 0; bx < w; bx += kTurnBlock) {
+            const int xEnd = std::min(w, bx + kTurnBlock);
+            for (int y = by; y < yEnd; ++y) {
+                int tx, ty;
+                turned_position(turn, w, h, bx, y, &tx, &ty);
+                const BYTE* from = src.row(y) + std::ptrdiff_t(bx) * Bpp;
+                BYTE* to = dst.row(ty) + std::ptrdiff_t(tx) * Bpp;
+                for (int x = bx; x < xEnd; ++x, from += Bpp, to += along)
+                    std::memcpy(to, from, Bpp);
+            }
+        }
+    }
+}
+
+void turn_plane(int bpp, const PlaneRows& src, const PlaneRows& dst, int w, int h,
+                QuarterTurn turn)
+{
+    switch (bpp) {
+    case 1:
+        return turn_plane<1>(src, dst, w, h, turn);
+    case 2:
+        return turn_plane<2>(src, dst, w, h, turn);
+    case 3:
+        return turn_plane<3>(src, dst, w, h, turn);
+    default:
+        return turn_plane<4>(src, dst, w, h, turn);
+    }
+}
+
+// The colour rows of a DIB from the top.
+PlaneRows dib_rows(const CDibImage& image, BYTE* bits)
+{
+    return {image.GetPixelPtr(0, 0, bits), -std::ptrdiff_t(image.GetStride())};
+}
+
+PlaneRows alpha_rows(const CDibImage& image)
+{
+    return {image.GetAlphaPtr(0, 0), std::ptrdiff_t(image.GetWidth())};
+}
+
 // Turns the image into a new one of its own depth and colours, then takes over its pixels.
 BOOL turn_quarter(CDibImage& image, QuarterTurn turn)
 {
@@ -59,37 +140,21 @@ BOOL turn_quarter(CDibImage& image, QuarterTurn turn)
         DibBitsScope dstBits(turned);
         if (!srcBits.get() || !dstBits.get())
             return FALSE;
-        const bool bytesPerPixel = image.GetBitCount() >= 8;
-        const int bpp = image.GetBytesPerPixel();
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                int tx, ty;
-                switch (turn) {
-                case QuarterTurn::Clockwise:
-                    tx = h - 1 - y;
-                    ty = x;
-                    break;
-                case QuarterTurn::Half:
-                    tx = w - 1 - x;
-                    ty = h - 1 - y;
-                    break;
-                default:
-                    tx = y;
-                    ty = w - 1 - x;
-                    break;
-                }
-                if (bytesPerPixel) {
-                    std::memcpy(turned.GetPixelPtr(tx, ty, dstBits.get()),
-                                image.GetPixelPtr(x, y, srcBits.get()), bpp);
-                } else {
+        if (image.GetBitCount() >= 8) {
+            turn_plane(image.GetBytesPerPixel(), dib_rows(image, srcBits.get()),
+                       dib_rows(turned, dstBits.get()), w, h, turn);
+        } else {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    int tx, ty;
+                    turned_position(turn, w, h, x, y, &tx, &ty);
                     DWORD value = 0;
                     image.GetPixel(x, y, &value, srcBits.get());
                     turned.SetPixel(tx, ty, value, dstBits.get());
                 }
-                if (image.HasAlpha())
-                    *turned.GetAlphaPtr(tx, ty) = image.GetAlpha(x, y);
-            }
         }
+        if (image.HasAlpha())
+            turn_plane(1, alpha_rows(image), alpha_rows(turned), w, h, turn);
     }
     image.TakeFrom(&turned);
     return TRUE;

@@ -81,23 +81,29 @@ TEST(DibImageRotate, QuarterTurnsMovePixelsAndAlpha)
              return POINT{y, w - 1 - x};
          }},
     };
+    // The large size crosses the blocks a turn walks in, with partial blocks at both edges.
+    for (const SIZE size : {SIZE{3, 2}, SIZE{131, 70}})
     for (int bitCount : {8, 24}) {
         for (const Turn& turn : turns) {
-            SCOPED_TRACE(testing::Message() << turn.name << " at " << bitCount << " bits");
-            const auto original = make_asymmetric(3, 2, bitCount);
+            SCOPED_TRACE(testing::Message() << turn.name << " at " << bitCount << " bits, "
+                                            << size.cx << " x " << size.cy);
+            const int w = size.cx, h = size.cy;
+            const auto original = make_asymmetric(w, h, bitCount);
             CDibImage image(*original);
             image.SetOffset(4, 5);
             ASSERT_TRUE((image.*turn.rotate)());
-            EXPECT_EQ(image.GetWidth(), turn.swapsSides ? 2 : 3);
-            EXPECT_EQ(image.GetHeight(), turn.swapsSides ? 3 : 2);
+            EXPECT_EQ(image.GetWidth(), turn.swapsSides ? h : w);
+            EXPECT_EQ(image.GetHeight(), turn.swapsSides ? w : h);
             EXPECT_EQ(image.GetBitCount(), bitCount);
-            for (int y = 0; y < 2; ++y) {
-                for (int x = 0; x < 3; ++x) {
-                    const POINT p = turn.to(x, y, 3, 2);
-                    EXPECT_EQ(value_at(image, p.x, p.y), value_at(*original, x, y));
-                    EXPECT_EQ(image.GetAlpha(p.x, p.y), original->GetAlpha(x, y));
+            int moved = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const POINT p = turn.to(x, y, w, h);
+                    moved += value_at(image, p.x, p.y) == value_at(*original, x, y) &&
+                             image.GetAlpha(p.x, p.y) == original->GetAlpha(x, y);
                 }
             }
+            EXPECT_EQ(moved, w * h);
             int ox, oy;
             image.GetOffset(ox, oy);
             EXPECT_EQ(ox, 4);
