@@ -1,6 +1,7 @@
 #include "image/ops/kernel_filters.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "image/ops/op_frame.h"
 
@@ -96,6 +97,61 @@ COLORREF WeightedKernelFilter<N>::WeightedValue(const BYTE* topLeft, int rowStep
     return value;
 }
 
+template <int N>
+template <int Channels>
+void WeightedKernelFilter<N>::FilterRow(const BYTE* windowTop, int rowStep, int width,
+                                        BYTE* out) const
+{
+    constexpr int h = N / 2;
+    // Weights by row of the window, so the inner loop walks memory forward.
+    int weights[N][N];
+    for (int dy = 0; dy < N; ++dy)
+        for (int dx = 0; dx < N; ++dx)
+            weights[dy][dx] = m_kernel[dx][dy];
+    for (int x = h; x < width - h; ++x) {
+        int sums[Channels] = {};
+        const BYTE* row = windowTop + (x - h) * Channels;
+        for (int dy = 0; dy < N; ++dy, row += rowStep) {
+            const BYTE* p = row;
+            for (int dx = 0; dx < N; ++dx, p += Channels)
+                for (int i = 0; i < Channels; ++i)
+                    sums[i] += weights[dy][dx] * p[i];
+        }
+        for (int i = 0; i < Channels; ++i)
+            out[x * Channels + i] = clamp_int(sums[i] / m_divisor + m_offset);
+    }
+}
+
+template <int N>
+bool WeightedKernelFilter<N>::FilterWhole(const CDibImage& source, BYTE* sourceBits,
+                                          const CDibImage& target, BYTE* targetBits)
+{
+    constexpr int h = N / 2;
+    const int channels = source.GetBytesPerPixel();
+    if (channels != 1 && channels != 3)
+        return false;
+    const int width = source.GetWidth(), height = source.GetHeight();
+    const int rowStep = -source.GetStride(); // rows lie bottom-up
+    const std::size_t rowBytes = std::size_t(width) * channels;
+    const std::size_t edgeBytes = std::size_t(std::min(h, width)) * channels;
+    for (int y = 0; y < height; ++y) {
+        const BYTE* in = source.GetPixelPtr(0, y, sourceBits);
+        BYTE* out = target.GetPixelPtr(0, y, targetBits);
+        if (y < h || y >= height - h || width <= 2 * h) {
+            std::memcpy(out, in, rowBytes);
+            continue;
+        }
+        std::memcpy(out, in, edgeBytes);
+        std::memcpy(out + rowBytes - edgeBytes, in + rowBytes - edgeBytes, edgeBytes);
+        const BYTE* windowTop = source.GetPixelPtr(0, y - h, sourceBits);
+        if (channels == 3)
+            FilterRow<3>(windowTop, rowStep, width, out);
+        else
+            FilterRow<1>(windowTop, rowStep, width, out);
+    }
+    return true;
+}
+
 template <int N> void WeightedKernelFilter<N>::SetCoreRows(const int (&rows)[3][3])
 {
     constexpr int h = N / 2;
@@ -146,6 +202,8 @@ BOOL CDibImage::ApplyFilter(CUserDefinedFilter* filter)
     LockedBits target(*this);
     if (!source || !target)
         return FALSE;
+    if (filter->FilterWhole(*copy, source.get(), *this, target.get()))
+        return TRUE;
     for (int y = 0; y < m_nHeight; ++y) {
         BYTE* p = target.Row(y);
         for (int x = 0; x < m_nWidth; ++x, p += channels)

@@ -13,6 +13,14 @@ class CUserDefinedFilter {
 public:
     // The new value of pixel (x, y) of `image`, whose pixels are locked at `bits`.
     virtual COLORREF Apply(CDibImage* image, BYTE* bits, int x, int y) = 0;
+    // Filters the whole of `source` (pixels at `sourceBits`) into `target` of the same size
+    // and depth at once, with the same results as Apply; false when the filter has no such
+    // path and goes pixel by pixel.
+    virtual bool FilterWhole(const CDibImage& source, BYTE* sourceBits, const CDibImage& target,
+                             BYTE* targetBits)
+    {
+        return false;
+    }
 
 protected:
     // Filters live on the stack of the operation that uses them; never deleted by base.
@@ -30,6 +38,9 @@ template <int N> class WeightedKernelFilter : public CUserDefinedFilter {
 public:
     WeightedKernelFilter() { m_kernel[N / 2][N / 2] = 1; }
     COLORREF Apply(CDibImage* image, BYTE* bits, int x, int y) override;
+    // Row by row: the border rows and columns copied, the inside summed over the window.
+    bool FilterWhole(const CDibImage& source, BYTE* sourceBits, const CDibImage& target,
+                     BYTE* targetBits) override;
 
     // Sets the 3x3 core round the centre from rows of the image (top row, left column
     // first); the other coefficients stay as they are.
@@ -42,6 +53,8 @@ public:
 private:
     // The clamped result for the window whose top-left pixel is at `topLeft`.
     template <int Channels> COLORREF WeightedValue(const BYTE* topLeft, int rowStep) const;
+    template <int Channels>
+    void FilterRow(const BYTE* windowTop, int rowStep, int width, BYTE* out) const;
 };
 
 using C3By3Filter = WeightedKernelFilter<3>;

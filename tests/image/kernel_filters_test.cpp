@@ -2,6 +2,7 @@
 
 #include "image/DibImage.h"
 #include "image/ops/kernel_filters.h"
+#include "image/ops/op_frame.h"
 #include "ops_test_images.h"
 
 using namespace ops_test;
@@ -126,4 +127,61 @@ TEST(KernelFilters, FailWithoutPixelsOrFilter)
     EXPECT_FALSE(empty.Blur());
     auto image = make_flat_rgb(3, 3, grey(1));
     EXPECT_FALSE(image->ApplyFilter(nullptr));
+}
+
+namespace {
+
+// Runs the filter pixel by pixel through Apply, as ApplyFilter does without a whole-image
+// path.
+template <int N> CDibImage PixelByPixel(const CDibImage& source, WeightedKernelFilter<N>& filter)
+{
+    CDibImage copy(source, TRUE);
+    CDibImage out(source, TRUE);
+    LockedBits from(copy);
+    LockedBits to(out);
+    const int channels = source.GetBytesPerPixel();
+    for (int y = 0; y < source.GetHeight(); ++y)
+        for (int x = 0; x < source.GetWidth(); ++x) {
+            const COLORREF v = filter.Apply(&copy, from.get(), x, y);
+            BYTE* p = to.Row(y) + x * channels;
+            for (int i = 0; i < channels; ++i)
+                p[i] = static_cast<BYTE>(v >> (16 - 8 * i));
+        }
+    return out;
+}
+
+template <int N> void ExpectWholeEqualsPixelByPixel(int bitCount)
+{
+    CDibImage source;
+    ASSERT_TRUE(source.CreateDIB(37, 23, static_cast<WORD>(bitCount)));
+    {
+        LockedBits bits(source);
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37 * source.GetBytesPerPixel(); ++x)
+                bits.Row(y)[x] = static_cast<BYTE>((x * 89 + y * 37) ^ (x * y));
+    }
+    WeightedKernelFilter<N> filter;
+    for (int dx = 0; dx < N; ++dx)
+        for (int dy = 0; dy < N; ++dy)
+            filter.m_kernel[dx][dy] = (dx * 7 + dy * 3) % 9 - 4; // negative sums too
+    filter.m_divisor = 3;
+    filter.m_offset = 20;
+    const CDibImage expected = PixelByPixel(source, filter);
+    ASSERT_TRUE(source.ApplyFilter(&filter));
+    LockedBits a(source), b(expected);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37 * source.GetBytesPerPixel(); ++x)
+            ASSERT_EQ(a.Row(y)[x], b.Row(y)[x]) << N << "x" << N << " at " << bitCount
+                                                << " bits, byte " << x << " of row " << y;
+}
+
+} // namespace
+
+TEST(KernelFilters, WholeImagePathMatchesThePixelFormula)
+{
+    for (int bitCount : {8, 24}) {
+        ExpectWholeEqualsPixelByPixel<3>(bitCount);
+        ExpectWholeEqualsPixelByPixel<5>(bitCount);
+        ExpectWholeEqualsPixelByPixel<7>(bitCount);
+    }
 }
