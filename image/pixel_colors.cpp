@@ -1,6 +1,6 @@
 #include "image/pixel_colors.h"
 
-#include "app/shell/frame_globals.h"
+#include "base/state/frame_globals.h"
 #include "image/DibImage.h"
 
 namespace {

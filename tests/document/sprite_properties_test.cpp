@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/shell/frame_globals.h"
+#include "base/state/frame_globals.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
