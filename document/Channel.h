@@ -26,7 +26,7 @@ class CSprite;
 class CUndoDoc;
 
 // How a shape or another mask is combined into a mask.
-enum ChannelOp {
+enum ChannelOp : int {
     CHANNEL_OP_ADD = 0,
     CHANNEL_OP_SUBTRACT = 1,
     CHANNEL_OP_REPLACE = 2,
@@ -41,8 +41,8 @@ struct ChannelSnapshot {
 
 // The overlap of two rectangles given as corner and size; TRUE when it is not empty. Outputs
 // with a null pointer are skipped.
-BOOL IntersectRects(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2, int* ox,
-                    int* oy, int* ow, int* oh);
+BOOL IntersectRegions(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2, int* ox,
+                      int* oy, int* ow, int* oh);
 
 class CChannel : public CObject {
     DECLARE_SERIAL(CChannel)
@@ -133,8 +133,10 @@ public:
     // Records a snapshot step named by string `nameId`, then marks the outline and previews
     // stale. Called before every mask change that is undoable.
     void PushUndo(UINT nameId);
+    void PushUndo(const std::string& name);
     // The snapshot step (kind 41); null and nothing recorded without a document.
     CUndoDoc* RecordSnapshot(UINT nameId);
+    CUndoDoc* RecordSnapshot(const std::string& name);
 
     // --- Archive (ChannelArchive.cpp) -------------------------------------------------------
     void Serialize(CArchive& ar) override;
@@ -159,7 +161,8 @@ public:
     void FeatherInto(CChannel* dest, double rx, double ry, ChannelOp op, int x, int y);
     // Replaces `dest`'s mask by this one at this mask's canvas offset.
     void LoadInto(CChannel* dest, BOOL recordUndo);
-    // The mask becomes the layer's alpha (or its mask) at the layer's canvas position.
+    // The mask becomes the layer's alpha (or its mask) at the layer's canvas position, after
+    // a snapshot step named `nameId` (none for 0).
     void SelectLayerAlpha(CSprite* layer, UINT nameId);
     void SelectLayerMask(CSprite* layer, UINT nameId);
     // Rows of an 8-bit image into the mask: into the area after clearing, or over the whole

@@ -77,8 +77,8 @@ void CChannel::SelectLayerAlpha(CSprite* layer, UINT nameId)
     int offsetX, offsetY;
     image->GetOffset(offsetX, offsetY);
     int x, y, w, h;
-    if (IntersectRects(offsetX, offsetY, image->GetWidth(), image->GetHeight(), 0, 0, GetWidth(),
-                       GetHeight(), &x, &y, &w, &h)) {
+    if (IntersectRegions(offsetX, offsetY, image->GetWidth(), image->GetHeight(), 0, 0, GetWidth(),
+                         GetHeight(), &x, &y, &w, &h)) {
         PixelRegion src, dst;
         pixel_region_attach_image(&src, image, x - offsetX, y - offsetY, w, h, false);
         pixel_region_attach_image(&dst, m_pImage, x, y, w, h, true);
@@ -93,7 +93,8 @@ void CChannel::SelectLayerMask(CSprite* layer, UINT nameId)
     CDibImage* image = layer ? layer->GetImage() : nullptr;
     if (!m_pImage || !mask || !mask->m_pImage)
         return;
-    PushUndo(nameId);
+    if (nameId)
+        PushUndo(nameId);
     FillRect(0, 0, GetWidth(), GetHeight(), 0);
     int offsetX = 0, offsetY = 0;
     (image ? image : mask->m_pImage)->GetOffset(offsetX, offsetY);

@@ -73,8 +73,8 @@ void AntialiasedBandRow(BYTE* row, ChannelOp op, int x, int w, double a, double 
 }
 } // namespace
 
-BOOL IntersectRects(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2, int* ox,
-                    int* oy, int* ow, int* oh)
+BOOL IntersectRegions(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2, int* ox,
+                      int* oy, int* ow, int* oh)
 {
     const int x = std::max(x1, x2);
     const int y = std::max(y1, y2);
@@ -122,7 +122,7 @@ void CChannel::CombineRect(ChannelOp op, int x, int y, int width, int height)
     if (!m_pImage || op == CHANNEL_OP_INTERSECT)
         return;
     int cx, cy, cw, ch;
-    if (!IntersectRects(x, y, width, height, 0, 0, GetWidth(), GetHeight(), &cx, &cy, &cw, &ch))
+    if (!IntersectRegions(x, y, width, height, 0, 0, GetWidth(), GetHeight(), &cx, &cy, &cw, &ch))
         return;
     LockedBits bits(*m_pImage);
     if (!bits)
@@ -146,7 +146,7 @@ void CChannel::CombineRoundedRect(ChannelOp op, int x, int y, int w, int h, doub
     a = std::min(a, w / 2.0);
     b = std::min(b, h / 2.0);
     int x0, y0, cw, ch;
-    if (!IntersectRects(x, y, w, h, 0, 0, GetWidth(), GetHeight(), &x0, &y0, &cw, &ch))
+    if (!IntersectRegions(x, y, w, h, 0, 0, GetWidth(), GetHeight(), &x0, &y0, &cw, &ch))
         return;
     LockedBits bits(*m_pImage);
     if (!bits)

@@ -4,6 +4,7 @@
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
+#include "platform/string_table.h"
 #include "res/document_undo_kinds.h"
 
 namespace {
@@ -32,16 +33,26 @@ int ChannelSnapshotFree(CImageDoc*, int, int, void* data)
 
 CUndoDoc* CChannel::RecordSnapshot(UINT nameId)
 {
+    return RecordSnapshot(nameId ? LoadResString(nameId) : std::string());
+}
+
+CUndoDoc* CChannel::RecordSnapshot(const std::string& name)
+{
     if (!m_pDoc)
         return nullptr;
     auto* snapshot = new ChannelSnapshot{this, new CChannel(*this)};
-    return m_pDoc->RecordUndo(nameId, snapshot, 0, UNDO_KIND_CHANNEL_SNAPSHOT, 0, TRUE,
-                              ChannelSnapshotUndo, ChannelSnapshotFree);
+    return m_pDoc->RecordUndoStep(name, snapshot, 0, UNDO_KIND_CHANNEL_SNAPSHOT, 0, TRUE,
+                                  ChannelSnapshotUndo, ChannelSnapshotFree);
 }
 
 void CChannel::PushUndo(UINT nameId)
 {
-    RecordSnapshot(nameId);
+    PushUndo(nameId ? LoadResString(nameId) : std::string());
+}
+
+void CChannel::PushUndo(const std::string& name)
+{
+    RecordSnapshot(name);
     m_bBoundaryValid = FALSE;
     if (m_pImage)
         m_pImage->m_bPreviewCacheValid = FALSE;

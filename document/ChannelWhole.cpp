@@ -35,7 +35,7 @@ void CChannel::FillRect(int x, int y, int width, int height, BYTE value)
 {
     int cx, cy, cw, ch;
     if (!m_pImage ||
-        !IntersectRects(x, y, width, height, 0, 0, GetWidth(), GetHeight(), &cx, &cy, &cw, &ch))
+        !IntersectRegions(x, y, width, height, 0, 0, GetWidth(), GetHeight(), &cx, &cy, &cw, &ch))
         return;
     LockedBits bits(*m_pImage);
     if (!bits)
@@ -96,8 +96,8 @@ void CChannel::Border(int rx, int ry)
     if (!m_pImage || rx < 0 || ry < 0 || !GetBounds(&x1, &y1, &x2, &y2))
         return;
     int ax, ay, aw, ah;
-    IntersectRects(x1 - rx, y1 - ry, x2 - x1 + 2 * rx, y2 - y1 + 2 * ry, 0, 0, GetWidth(),
-                   GetHeight(), &ax, &ay, &aw, &ah);
+    IntersectRegions(x1 - rx, y1 - ry, x2 - x1 + 2 * rx, y2 - y1 + 2 * ry, 0, 0, GetWidth(),
+                     GetHeight(), &ax, &ay, &aw, &ah);
     PushUndo(IDS_UNDO_SELECT_BORDER);
     PixelRegion area;
     pixel_region_attach_image(&area, m_pImage, ax, ay, aw, ah, true);
@@ -117,8 +117,8 @@ void CChannel::Grow(int dx, int dy, BOOL recordUndo)
     if (dx < 0 || dy < 0 || !m_pImage || !GetBounds(&x1, &y1, &x2, &y2))
         return;
     int ax, ay, aw, ah;
-    IntersectRects(x1 - dx, y1 - dy, x2 - x1 + 2 * dx, y2 - y1 + 2 * dy, 0, 0, GetWidth(),
-                   GetHeight(), &ax, &ay, &aw, &ah);
+    IntersectRegions(x1 - dx, y1 - dy, x2 - x1 + 2 * dx, y2 - y1 + 2 * dy, 0, 0, GetWidth(),
+                     GetHeight(), &ax, &ay, &aw, &ah);
     if (recordUndo)
         PushUndo(IDS_UNDO_SELECT_GROW);
     PixelRegion area;
@@ -139,8 +139,8 @@ void CChannel::Shrink(int dx, int dy, BOOL edgeLock, BOOL recordUndo)
     if (dx < 0 || dy < 0 || !m_pImage || !GetBounds(&x1, &y1, &x2, &y2))
         return;
     int ax, ay, aw, ah;
-    IntersectRects(x1 - 1, y1 - 1, x2 - x1 + 2, y2 - y1 + 2, 0, 0, GetWidth(), GetHeight(), &ax,
-                   &ay, &aw, &ah);
+    IntersectRegions(x1 - 1, y1 - 1, x2 - x1 + 2, y2 - y1 + 2, 0, 0, GetWidth(), GetHeight(), &ax,
+                     &ay, &aw, &ah);
     if (recordUndo)
         PushUndo(IDS_UNDO_SELECT_SHRINK);
     PixelRegion area;

@@ -50,6 +50,7 @@ CImageDoc::CImageDoc()
     RegisterCommands();
     RegisterOpenCommands();
     RegisterSaveCommands();
+    RegisterLayerCommands();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }

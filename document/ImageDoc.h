@@ -161,9 +161,19 @@ public:
     // active layer's image; null without an active layer. `kind` says which
     // (ACTIVE_IMAGE_*).
     CDibImage* GetActiveImage(int* kind = nullptr);
-    // Makes the active layer ready for a tool's pixels; FALSE refuses the tool. A text
-    // layer is refused until text layers can be rasterised (ImageDocActiveImage.cpp).
-    BOOL PrepareActiveLayerForTool();
+    // --- Making the active layer ready for pixels (ImageDocPrepare.cpp) ---------------------
+    // An active text layer (no alpha channel or mask edited) is hidden and an image copy of
+    // it added above it and made active, in the group "Add Text Image"; other layers are
+    // left as they are. Always 1.
+    BOOL PrepareActiveLayer(int unused = 0);
+    // The same for the paint core and the transforms.
+    BOOL PrepareActiveLayerForTool(int unused = 0);
+    // Every text layer, top first, hidden behind an image copy that becomes active, and
+    // itself made an image layer; the canvas commands call this before they change all
+    // layers. 1.
+    BOOL RasterizeAllTextLayers(int unused = 0);
+    // Makes every text layer of the stack an image layer.
+    void ConvertTextLayersToImages();
     CChannel* GetEditedChannel() const { return m_pEditedChannel; }
     void SetEditedChannelMember(CChannel* channel) { m_pEditedChannel = channel; }
     CChannel* GetSelection() const { return m_pSelection; }
@@ -342,6 +352,10 @@ public:
     CUndoDoc* RecordLayerImageUndo(LayerImageUndo* data, UINT nameId);
     // Kinds 30 and 31; the step owns `data`.
     CUndoDoc* RecordMaskUndo(int kind, LayerMaskUndo* data, UINT nameId);
+    // Kind 34 "Move" with the layer's place and copies of the linked paths, before it moves.
+    CUndoDoc* RecordLayerMoveUndo(CSprite* layer);
+    // Kind 1 "Layer Rename" with the layer's name, before it is renamed.
+    CUndoDoc* RecordRenameUndo(CSprite* layer);
     // Kind 35 with a copy of the layer as it is now.
     CUndoDoc* RecordLayerStateUndo(CSprite* layer, UINT nameId);
     CUndoDoc* RecordLayerStateUndo(CSprite* layer, const std::string& name);
@@ -366,6 +380,10 @@ public:
 
 private:
     void RegisterCommands();
+    // The image and layer commands of ImageDocLayerCommands.cpp.
+    void RegisterLayerCommands();
+    void OnRemoveAlphaChannel();
+    void OnUpdateRemoveAlphaChannel(CCmdUI* ui);
     void WriteWorkFile(CArchive& ar);
     // FALSE when the record is damaged; what was read stays for the caller to discard.
     BOOL ReadWorkFile(CArchive& ar);

@@ -22,11 +22,3 @@ CDibImage* CImageDoc::GetActiveImage(int* kind)
         *kind = ACTIVE_IMAGE_LAYER_MASK;
     return mask->GetImage();
 }
-
-BOOL CImageDoc::PrepareActiveLayerForTool()
-{
-    // A text layer is drawn from its text: paint on its image would be lost at the next
-    // render, and there is no rasterising of text layers to paint on a copy instead.
-    return m_pEditedChannel || !m_pActiveLayer || m_pActiveLayer->IsMaskEdited() ||
-           !m_pActiveLayer->IsTextLayer();
-}

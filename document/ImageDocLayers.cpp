@@ -28,8 +28,7 @@ CSprite* CImageDoc::AddLayer(CSprite* layer, int index, BOOL recordUndo, BOOL in
         RecordLayerAddUndo(layer, m_pActiveLayer);
     if (layer->IsFloating())
         m_pFloatingLayer = layer;
-    if (CDibImage* image = layer->GetImage())
-        image->SetDocument(this);
+    layer->SetDocument(this);
     if (CChannel* mask = layer->GetLayerMask(); mask && mask->GetImage())
         mask->GetImage()->SetDocument(this);
 

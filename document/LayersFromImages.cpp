@@ -168,6 +168,14 @@ CSprite* CreateConvertedLayer(const CDibImage* source, CImageDoc* doc, int conve
                                 nullptr, doc);
 }
 
+BOOL LumaToGrayImage(const CDibImage* src, CDibImage* dst)
+{
+    if (src->GetBitCount() != 24 || dst->GetBitCount() != 8 || src->GetWidth() != dst->GetWidth() ||
+        src->GetHeight() != dst->GetHeight())
+        return FALSE;
+    return TransferPixels(*src, *dst);
+}
+
 CDibImage* ConvertImageToGray(const CDibImage* image)
 {
     if (!image || PixelKind(*image) < 0)

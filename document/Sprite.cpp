@@ -118,6 +118,9 @@ CChannel* CSprite::DetachMask()
 {
     CChannel* mask = m_pMask;
     m_pMask = nullptr;
+    m_bMaskEnabled = FALSE;
+    m_bMaskEdited = FALSE;
+    m_bMaskShown = FALSE;
     return mask;
 }
 

@@ -7,7 +7,10 @@
 // Spread over files by concern: Sprite.cpp (lifetime, copy, access), SpriteNames.cpp (unique
 // names), SpriteArchive.cpp (the work-file record and its extension data),
 // SpriteFloating.cpp (the pixels under a floating layer), SpriteMove.cpp (moving the
-// pixels), LayersFromImages.cpp (duplicating, loading, resizing and scaling).
+// pixels), SpriteTextPath.cpp (the text path), SpriteMask.cpp (alpha plane, layer mask and
+// selections from them), SpriteProperties.cpp (property setters with undo),
+// SpritePreview.cpp (scaled previews), TextLayerConversion.cpp (text layer to image layer),
+// LayersFromImages.cpp (duplicating, loading, resizing and scaling).
 
 #include <string>
 
@@ -19,8 +22,24 @@ class CChannel;
 class CDibImage;
 class CImageDoc;
 class CSprite;
+class CUndoDoc;
 struct BoundarySegment;
 struct PathRecord;
+enum ChannelOp : int;
+
+// How CSprite::CreateMaskChannel fills a new mask; other values leave it all 0.
+enum MaskFillMode : int {
+    MASK_FILL_REVEAL_ALL = 0,            // every value 255
+    MASK_FILL_HIDE_ALL = 1,              // every value 0
+    MASK_FILL_TRANSPARENCY = 2,          // the layer's alpha
+    MASK_FILL_TRANSFER_TRANSPARENCY = 3, // the layer's alpha, which then becomes opaque
+    MASK_FILL_SELECTION = 4,             // the selection under the layer
+    MASK_FILL_GRAYSCALE = 5,             // the luma of the pixels, times their alpha
+};
+
+// The removal modes of CSprite::RemoveLayerMask.
+inline constexpr int MASK_REMOVE_APPLY = 0;
+inline constexpr int MASK_REMOVE_DELETE = 1;
 
 // LayerKind values; any other kind is a layer without pixels.
 inline constexpr int LAYER_KIND_IMAGE = 1;
@@ -80,8 +99,20 @@ public:
     void StoreOpacity(int opacity) { m_nOpacity = opacity; }
     int GetBlendMode() const { return m_nBlendMode; }
     void StoreBlendMode(int mode) { m_nBlendMode = mode; }
-    BOOL IsTransparencyLocked() const { return m_bLockTransparency; }
+    BOOL GetLockTransparency() const { return m_bLockTransparency; }
     void StoreLockTransparency(BOOL locked) { m_bLockTransparency = locked; }
+
+    // --- Property setters with undo (SpriteProperties.cpp) --------------------------------
+    // Each does nothing for an unchanged value; otherwise records the old value as a step of
+    // its kind (36-39) when asked and the layer has a document, stores the new one and, but
+    // for the lock, repaints the layer.
+    void SetOpacity(int opacity, BOOL recordUndo);
+    void SetLockTransparency(int lock, BOOL recordUndo);
+    void SetBlendMode(int mode, BOOL recordUndo);
+    void SetVisible(BOOL visible, BOOL recordUndo);
+    // Records the current value of the kind's property; null without a document or when
+    // nothing was recorded.
+    CUndoDoc* RecordPropertyUndo(UINT nameId, int kind);
     std::string GetName() const { return m_strName; }
     void SetName(const std::string& name) { m_strName = name; }
 
@@ -113,6 +144,22 @@ public:
     PathRecord* GetTextPath() const { return m_pTextPath; }
     // Takes the path over without freeing an old one.
     void SetTextPath(PathRecord* path) { m_pTextPath = path; }
+
+    // --- Text path (SpriteTextPath.cpp) ------------------------------------------------------
+    // Frees the old path and keeps a copy of `path` (named "<name> copy", its id kept) whose
+    // curve type becomes `curveType`, with the text position and outline flag.
+    void SetTextPath(const PathRecord* path, int curveType, int position, BOOL outline);
+    BOOL HasTextPath() const { return m_pTextPath != nullptr; }
+    BOOL IsTextPathClosed() const;
+    void ClearTextPath();
+    int CountTextPathAnchors() const;
+    // The segments the renderers draw: the points less one (open) or two (closed) for more
+    // than three points, else the points.
+    int CountTextPathSegments() const;
+    // Heap blocks of (x, y) float pairs (delete[]) of the anchors, or of every point with
+    // room for CountTextPathSegments + 2 pairs, minus (ox, oy); null when there are none.
+    float* GetTextPathAnchors(int ox, int oy) const;
+    float* GetTextPathPoints(int ox, int oy) const;
     CDibImage* GetTextImage() const { return m_pTextImage; }
     // Takes the image over without freeing an old one.
     void SetTextImage(CDibImage* image) { m_pTextImage = image; }
@@ -121,7 +168,8 @@ public:
     CChannel* GetLayerMask() const { return m_pMask; }
     // Stores the mask without freeing an old one.
     void SetLayerMask(CChannel* mask) { m_pMask = mask; }
-    // Hands the mask over (the caller owns it) and leaves the layer without one.
+    // Hands the mask over (the caller owns it) and leaves the layer without one, its three
+    // flags cleared.
     CChannel* DetachMask();
     BOOL IsMaskEnabled() const { return m_bMaskEnabled; }
     void StoreMaskEnabled(BOOL enabled) { m_bMaskEnabled = enabled; }
@@ -131,6 +179,55 @@ public:
     void SetMaskEdited(BOOL edited);
     BOOL IsLinked() const { return m_bLinked; }
     BOOL IsPositionLocked() const { return m_bPositionLocked; }
+
+    // --- Alpha plane, layer mask and selections (SpriteMask.cpp) --------------------------
+    // Gives the layer image an alpha plane of `alpha` when it has none; with undo the image
+    // object is replaced ("Add Alpha", kind 29).
+    void AddAlpha(BYTE alpha, BOOL recordUndo);
+    // A new mask of the layer's size and place, filled by `mode`, not attached. Only the
+    // transfer mode records undo (the layer's pixels before their alpha became opaque).
+    CChannel* CreateMaskChannel(MaskFillMode mode, BOOL recordUndo);
+    // Attaches without undo: enabled and edited, not shown. Null when a mask exists.
+    CChannel* AttachMask(CChannel* mask);
+    // Attaches in the group "Add Layer Mask" (after giving the image an opaque alpha plane);
+    // null when a mask exists or the sizes differ, and the group is then not left open.
+    CChannel* AddLayerMask(CChannel* mask, BOOL recordUndo);
+    // Applies the mask to the alpha plane (MASK_REMOVE_APPLY) or deletes it
+    // (MASK_REMOVE_DELETE), in a group of its name; other modes change nothing. 0.
+    int RemoveLayerMask(int mode, BOOL recordUndo);
+    // The work of RemoveLayerMask without its group and mask step.
+    void ReleaseMask(int mode, BOOL recordUndo);
+    // Flip the mask's shown and enabled flags; both repaint the layer.
+    void ToggleMaskShown();
+    void ToggleMaskEnabled();
+    // Replace the document's selection by the layer's alpha or mask at the layer's place.
+    void AlphaToSelection(BOOL recordUndo);
+    void MaskToSelection();
+    // New selection channels of the layer's size from its alpha or mask (all selected
+    // without one); the caller owns them.
+    CChannel* MakeAlphaSelection() const;
+    CChannel* MakeMaskSelection() const;
+    // Combine the layer's alpha or mask into the document's selection ("Alpha Select");
+    // nothing without a selection or for CHANNEL_OP_REPLACE.
+    void CombineAlphaIntoSelection(ChannelOp op);
+    void CombineMaskIntoSelection(ChannelOp op);
+    // Whether a shown layer is hit at the canvas point: any pixel of a text layer or of an
+    // image without alpha, else where alpha (times the mask) is at least 64.
+    BOOL HitTest(int x, int y) const;
+
+    // --- Previews (SpritePreview.cpp) -------------------------------------------------------
+    // A width x height reduction of the layer's pixels (or its mask), owned by the image's
+    // preview cache. Small sizes on a large canvas come from a 112 x 112 one made first.
+    CDibImage* GetPreview(int width, int height);
+    CDibImage* MakePreview(int width, int height);
+    // Null without a mask.
+    CDibImage* GetMaskPreview(int width, int height);
+    CDibImage* MakeMaskPreview(int width, int height);
+
+    // --- Text layer to image layer (TextLayerConversion.cpp) --------------------------------
+    // A text layer becomes an image layer of its rendered text, named "Image from <name>",
+    // undoable as one group "Text Layer to Image Layer". Nothing for other layers.
+    void ConvertTextToImage(CImageDoc* doc);
 
     // --- Pixels and position ---------------------------------------------------------------
     // The layer's pixels: the image of an image layer, the rendered text of a text layer,
@@ -153,6 +250,10 @@ public:
     // Moves the pixels to (x, y) and a text layer's anchor, origin and path with them; no
     // mask, undo or redraw. Nothing without pixels.
     void MoveTo(int x, int y);
+    // Moves the layer with its mask, optionally as a "Move" step and with a repaint of the
+    // old and new areas.
+    void MoveBy(int dx, int dy, BOOL invalidate, BOOL recordUndo);
+    void MoveToWithUndo(int x, int y, BOOL invalidate, BOOL recordUndo);
     // Adds (dx, dy) to every point of the text path.
     void OffsetTextPath(int dx, int dy);
     CImageDoc* GetDocument() const { return m_pDoc; }

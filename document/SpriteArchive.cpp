@@ -259,8 +259,14 @@ void CSprite::ReadExtension(CArchive& ar)
             return;
         }
         mask->SetDocument(m_pDoc);
-        if (CDibImage* image = mask->GetImage())
+        // The mask lies where the layer does and belongs to it.
+        if (CDibImage* image = mask->GetImage()) {
+            int x, y;
+            GetPosition(&x, &y);
+            image->SetOffset(x, y);
             image->SetOwnerKind(kOwnerLayerMask);
+            image->SetOwnerLayer(this);
+        }
     }
     if (!ar.IsOk())
         return;

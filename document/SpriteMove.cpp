@@ -1,8 +1,17 @@
-// Moving a layer's pixels, with a text layer's anchor, origin and path.
+// Moving a layer's pixels, with a text layer's anchor, origin and path, and with its mask.
 
+#include "document/Channel.h"
+#include "document/ImageDoc.h"
 #include "document/PathRecord.h"
 #include "document/Sprite.h"
 #include "image/DibImage.h"
+
+namespace {
+void InvalidateWhole(CDibImage* image)
+{
+    image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
+}
+} // namespace
 
 void CSprite::MoveTo(int x, int y)
 {
@@ -20,6 +29,30 @@ void CSprite::MoveTo(int x, int y)
     m_ptTextOrigin.x += dx;
     m_ptTextOrigin.y += dy;
     OffsetTextPath(dx, dy);
+}
+
+void CSprite::MoveBy(int dx, int dy, BOOL invalidate, BOOL recordUndo)
+{
+    int x, y;
+    GetPosition(&x, &y);
+    MoveToWithUndo(x + dx, y + dy, invalidate, recordUndo);
+}
+
+void CSprite::MoveToWithUndo(int x, int y, BOOL invalidate, BOOL recordUndo)
+{
+    if (recordUndo && m_pDoc)
+        m_pDoc->RecordLayerMoveUndo(this);
+    CDibImage* image = GetImage();
+    if (invalidate && image)
+        InvalidateWhole(image);
+    OnChanged();
+    MoveTo(x, y);
+    if (invalidate && image)
+        InvalidateWhole(image);
+    if (CDibImage* mask = m_pMask ? m_pMask->GetImage() : nullptr) {
+        mask->SetOffset(x, y);
+        mask->NotifyChanged();
+    }
 }
 
 void CSprite::OffsetTextPath(int dx, int dy)

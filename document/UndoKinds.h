@@ -3,11 +3,16 @@
 // record owned by its step; the recorders are CImageDoc's Record... methods, the callbacks
 // live beside them (UndoKinds*.cpp).
 
+#include <string>
+#include <vector>
+
 #include "platform/win_types.h"
 
 class CChannel;
 class CDibImage;
+class CImageDoc;
 class CSprite;
+struct PathRecord;
 
 // Kind 1: the pixels of a rectangle, exchanged with the target's on each call.
 struct RegionUndo {
@@ -62,6 +67,13 @@ struct LayerMaskUndo {
     BOOL redraw; // 1: redraw on both directions
 };
 
+// Kind 34: the place to move the layer back to, and copies of the linked paths to restore.
+struct LayerMoveUndo {
+    CSprite* layer;
+    int x, y;
+    std::vector<PathRecord*>* paths; // owned with the copies; null when no path is linked
+};
+
 // Kind 35.
 struct LayerStateUndo {
     CSprite* layer;
@@ -72,4 +84,23 @@ struct LayerStateUndo {
 struct ChannelImageUndo {
     CChannel* channel;
     CDibImage* image;
+};
+
+// Kinds 36 to 39: the layer and the one value of the step's kind; the others stay unset.
+struct LayerPropertyUndo {
+    CSprite* layer;
+    int blendMode;        // kind 38
+    int opacity;          // kind 36
+    int lockTransparency; // kind 37
+    int visible;          // kind 39
+};
+// Undo and redo of kinds 36 to 39 alike: the layer's value and the record's change places,
+// with the repaint of the setter. Other kinds do nothing.
+int SwapLayerProperty(CImageDoc* doc, int mode, int kind, void* data);
+int FreeLayerPropertyUndo(CImageDoc* doc, int mode, int kind, void* data);
+
+// Kind 1 "Layer Rename": the name that is not the layer's at the moment.
+struct LayerRenameUndo {
+    CSprite* layer;
+    std::string name;
 };

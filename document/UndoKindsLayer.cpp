@@ -1,5 +1,5 @@
 // Undo steps of layers entering and leaving the stack (kinds 27 and 28), of a layer's image
-// being replaced (29) and of a layer's whole state (35).
+// being replaced (29), of a layer's whole state (35) and of a rename (kind 1 "Layer Rename").
 
 #include <algorithm>
 
@@ -9,6 +9,7 @@
 #include "document/SpriteList.h"
 #include "document/UndoKinds.h"
 #include "image/DibImage.h"
+#include "res/layer_strings.h"
 
 namespace {
 void InvalidateLayerImage(const CSprite* layer)
@@ -122,6 +123,21 @@ int LayerStateCallback(CImageDoc* doc, int mode, int kind, void* data)
     return 1;
 }
 
+int SwapLayerName(CImageDoc*, int, int, void* data)
+{
+    auto* record = static_cast<LayerRenameUndo*>(data);
+    const std::string current = record->layer->GetName();
+    record->layer->SetName(record->name);
+    record->name = current;
+    return 1;
+}
+
+int FreeLayerRenameUndo(CImageDoc*, int, int, void* data)
+{
+    delete static_cast<LayerRenameUndo*>(data);
+    return 1;
+}
+
 int LayerStateFree(CImageDoc*, int, int, void* data)
 {
     auto* record = static_cast<LayerStateUndo*>(data);
@@ -140,6 +156,12 @@ CUndoDoc* CImageDoc::RecordLayerImageUndo(LayerImageUndo* data, UINT nameId)
 {
     return RecordUndo(nameId, data, 0, UNDO_KIND_LAYER_IMAGE, 0, TRUE, LayerImageCallback,
                       LayerImageFree);
+}
+
+CUndoDoc* CImageDoc::RecordRenameUndo(CSprite* layer)
+{
+    return RecordUndo(IDS_UNDO_LAYER_RENAME, new LayerRenameUndo{layer, layer->GetName()}, 0,
+                      UNDO_KIND_REGION, 0, TRUE, SwapLayerName, FreeLayerRenameUndo);
 }
 
 CUndoDoc* CImageDoc::RecordLayerStateUndo(CSprite* layer, UINT nameId)

@@ -216,6 +216,10 @@ public:
     void CopyAlphaInto(CDibImage& target, const RECT& srcRect, POINT dst) const;
     // Alpha values below `threshold` become 0.
     void ClearAlphaBelow(BYTE threshold);
+    // A new image of this depth and size (caller owns it) holding this image laid over the
+    // current background colour by its alpha, without alpha plane (DibImageFlatten.cpp);
+    // null without an alpha plane or when memory is short.
+    CDibImage* CreateFlattenedCopy() const;
     // Each non-zero alpha times `factor`, truncated (and kept within 0..255).
     void ScaleAlpha(float factor);
 

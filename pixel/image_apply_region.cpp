@@ -121,7 +121,7 @@ void paint_get_active_channels(const CDibImage* image, const CImageDoc* doc, int
     if (ownerKind == kOwnerChannel || ownerKind == kOwnerLayerMask) {
         flags[1] = 0;
     } else if (const CSprite* layer = image->GetOwnerLayer();
-               layer && image->HasAlpha() && layer->IsTransparencyLocked()) {
+               layer && image->HasAlpha() && layer->GetLockTransparency()) {
         const int alphaIndex = image->GetBytesPerPixel();
         if (alphaIndex >= 0 && alphaIndex < 4)
             flags[alphaIndex] = 0;

@@ -33,6 +33,9 @@ bool pixel_region_scale_lanczos(const PixelRegion* src, const PixelRegion* dst);
 // (src.h / factor) samples by area into the dst window. Colour is weighted by alpha; a pixel
 // that gathers (almost) no alpha comes out all zeros.
 bool pixel_region_subsample_area(const PixelRegion* src, const PixelRegion* dst, int factor);
+// The same reduction with the alpha byte averaged like the colour bytes (no weighting): the
+// layer and mask previews.
+bool BoxScaleRegion(PixelRegion* source, PixelRegion* destination, int step);
 // The same reduction under the name the tiled preview and the channel thumbnails use.
 inline bool pixel_region_subsample(const PixelRegion* src, const PixelRegion* dst, int factor)
 {

@@ -48,10 +48,10 @@ struct ColumnStep {
 };
 
 void write_area_row(const PixelRegion* dst, int y, const double* acc, BYTE* out, int packed,
-                    bool alpha, double scale)
+                    bool weighted, double scale)
 {
     const int w = dst->w;
-    if (!alpha) {
+    if (!weighted) {
         const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(w) * packed;
         for (std::ptrdiff_t i = 0; i < count; ++i)
             out[i] = static_cast<BYTE>(std::min(acc[i] * scale + 0.5, 255.0));
@@ -72,9 +72,9 @@ void write_area_row(const PixelRegion* dst, int y, const double* acc, BYTE* out,
     pixel_region_write_row(dst, dst->x, dst->y + y, w, out);
 }
 
-} // namespace
-
-bool pixel_region_subsample_area(const PixelRegion* src, const PixelRegion* dst, int factor)
+// The area average of both forms; `weighted` weights colour by alpha, else the alpha byte is
+// averaged like the colour bytes.
+bool average_area(const PixelRegion* src, const PixelRegion* dst, int factor, bool weighted)
 {
     const int packed = resample_packed_bytes(src, dst);
     if (!packed || factor < 1)
@@ -83,7 +83,7 @@ bool pixel_region_subsample_area(const PixelRegion* src, const PixelRegion* dst,
     if (ow < 1 || oh < 1)
         return false;
     const int dw = dst->w, dh = dst->h;
-    const bool alpha = pixel_region_has_alpha(src);
+    weighted = weighted && pixel_region_has_alpha(src);
     const double xRatio = static_cast<double>(ow) / dw;
     const double yRatio = static_cast<double>(oh) / dh;
 
@@ -117,7 +117,7 @@ bool pixel_region_subsample_area(const PixelRegion* src, const PixelRegion* dst,
                 const BYTE* p = samples.get() + static_cast<std::ptrdiff_t>(sx) * packed;
                 double* a = acc.get() + static_cast<std::ptrdiff_t>(dx) * packed;
                 double weight = c.fraction * yFraction;
-                if (alpha) {
+                if (weighted) {
                     weight *= p[packed - 1] / 255.0;
                     for (int b = 0; b < packed - 1; ++b)
                         a[b] += p[b] * weight;
@@ -137,9 +137,21 @@ bool pixel_region_subsample_area(const PixelRegion* src, const PixelRegion* dst,
                 pixel_region_read_row(src, src->x, src->y + sourceRow * factor, src->w,
                                       samples.get(), factor);
         } else {
-            write_area_row(dst, written++, acc.get(), out.get(), packed, alpha, scale);
+            write_area_row(dst, written++, acc.get(), out.get(), packed, weighted, scale);
             std::fill(acc.get(), acc.get() + accValues, 0.0);
         }
     }
     return true;
+}
+
+} // namespace
+
+bool pixel_region_subsample_area(const PixelRegion* src, const PixelRegion* dst, int factor)
+{
+    return average_area(src, dst, factor, true);
+}
+
+bool BoxScaleRegion(PixelRegion* source, PixelRegion* destination, int step)
+{
+    return average_area(source, destination, step, false);
 }

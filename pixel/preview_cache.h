@@ -9,6 +9,10 @@
 
 class CDibImage;
 
+// The side of the largest preview the palettes show; a stale cache makes it first so that
+// the smaller sizes derive from it.
+inline constexpr int kPreviewCacheSide = 112;
+
 // Adds `image` (the cache takes it over), dropping the smallest copy first when more than
 // five are cached. A copy goes right before the first one smaller in both sides. Makes the
 // list when there is none; returns it.
@@ -25,3 +29,10 @@ void preview_cache_free(CPtrList** cache);
 using PreviewCacheFunc = void (*)(CDibImage* preview, void* data);
 // Calls `func` with each cached copy in list order.
 void preview_cache_foreach(CPtrList* list, PreviewCacheFunc func, void* data);
+
+// The image reduced to width x height (sizes below 1 count as 1) by BoxScaleRegion, reading
+// every s-th pixel of every s-th row with the largest s that still leaves twice the samples
+// needed; grey images give grey previews, an alpha plane gives the preview one. Taken from
+// the image's cache while it is valid; a stale cache is emptied first and then marked valid.
+// The cache owns the result; null when it cannot be made.
+CDibImage* preview_cache_make(CDibImage* image, int width, int height);

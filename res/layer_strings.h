@@ -3,11 +3,15 @@
 
 #include "platform/win_types.h"
 
+inline constexpr UINT IDS_UNDO_LAYER_OPACITY = 21;           // "Layer Opacity"
+inline constexpr UINT IDS_UNDO_LAYER_BLEND_MODE = 22;        // "Layer Blend Mode"
+inline constexpr UINT IDS_UNDO_LAYER_LOCK_TRANSPARENCY = 29; // "Layer Lock Transparency"
 inline constexpr UINT IDS_UNDO_SCALE = 1026;             // "Scale"
 inline constexpr UINT IDS_UNDO_SELECT_SCALE = 1058;      // "Select Scale"
 inline constexpr UINT IDS_UNDO_DELETE_CHANNEL = 1070;    // "Delete Channel"
 inline constexpr UINT IDS_UNDO_ADD_CHANNEL = 1071;       // "Add Channel"
 inline constexpr UINT IDS_UNDO_MOVE_CHANNEL = 1072;      // "Move Channel"
+inline constexpr UINT IDS_UNDO_ALPHA_SELECT = 1081;      // "Alpha Select"
 inline constexpr UINT IDS_UNDO_DELETE_LAYER_MASK = 4254; // "Delete Layer Mask"
 inline constexpr UINT IDS_UNDO_ADD_ALPHA = 10861;        // "Add Alpha"
 inline constexpr UINT IDS_UNDO_DELETE_LAYER = 43849;     // "Delete Layer"
@@ -19,9 +23,21 @@ inline constexpr UINT IDS_UNDO_RESTORE_FLOAT_BACKGROUND =
 inline constexpr UINT IDS_UNDO_STORE_FLOAT_BACKGROUND = 47942; // "Store Floating Layer Background"
 inline constexpr UINT IDS_UNDO_LAYER_APPLY_MASK = 47943;       // "Layer Apply Mask"
 inline constexpr UINT IDS_UNDO_ADD_LAYER_MASK = 47944;         // "Add Layer Mask"
+inline constexpr UINT IDS_UNDO_LAYER_RENAME = 47958;           // "Layer Rename"
+inline constexpr UINT IDS_UNDO_MOVE = 47960;                   // "Move"
 inline constexpr UINT IDS_UNDO_LAYER_RESIZE_TO_IMAGE = 48072;  // "Layer Resize To Image"
 inline constexpr UINT IDS_UNDO_TEXT_TO_IMAGE_LAYER = 48090;    // "Text Layer to Image Layer"
+inline constexpr UINT IDS_UNDO_DELETE_TRANSPARENCY = 48147;    // "Delete Transparency"
+inline constexpr UINT IDS_UNDO_TRANSFER_ALPHA_TO_MASK = 48161; // "Transfer Alpha to Mask"
+inline constexpr UINT IDS_UNDO_LAYER_VISIBILITY = 48181;       // "Layer visibility"
+inline constexpr UINT IDS_UNDO_ADD_TEXT_IMAGE = 48182;         // "Add Text Image"
 inline constexpr UINT IDS_UNDO_CANVAS_SIZE = 53033;            // "Canvas Size"
+
+// Step names that have no string-table entry of their own.
+inline constexpr const char* kUndoLayerAlphaToSelect = "Layer Alpha to Select";
+inline constexpr const char* kUndoLayerMaskToSelect = "Layer Mask to Select";
+// Put before the name of a text layer made an image layer.
+inline constexpr const char* kImageFromPrefix = "Image from ";
 
 // Effect layers whose name holds this text are moved, never cropped, by a canvas resize.
 inline constexpr UINT IDS_LAYER_DROP_SHADOW = 48066; // "Drop Shadow"

@@ -140,6 +140,27 @@ TEST_F(AppCommandsTest, CreateFromClipboardTitlesImagesWithConsecutiveNumbers)
     EXPECT_TRUE(prompter->prompts.empty());
 }
 
+TEST_F(AppCommandsTest, RemoveAlphaChannelReachesTheActiveDocument)
+{
+    PictureClipboard clipboard;
+    clipboard.size = SIZE{8, 6};
+    ASSERT_TRUE(Run(ID_FILE_CREATE_FROM_CLIPBOARD));
+    CImageDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(Enabled(ID_CHANNEL_REMOVE_ALPHA)) << "an opaque layer";
+
+    doc->GetActiveLayer()->AddAlpha(100, TRUE);
+    ASSERT_TRUE(Enabled(ID_CHANNEL_REMOVE_ALPHA));
+    ASSERT_TRUE(Run(ID_CHANNEL_REMOVE_ALPHA));
+    EXPECT_FALSE(doc->GetActiveLayer()->GetImage()->HasAlpha());
+    EXPECT_EQ(doc->GetUndoName(), "Delete Transparency");
+    EXPECT_FALSE(Enabled(ID_CHANNEL_REMOVE_ALPHA));
+
+    SetCommandLock(TRUE);
+    doc->GetActiveLayer()->AddAlpha(100, FALSE);
+    EXPECT_FALSE(Enabled(ID_CHANNEL_REMOVE_ALPHA)) << "locked";
+}
+
 TEST_F(AppCommandsTest, CreateFromClipboardWithoutPictureSaysSo)
 {
     PictureClipboard clipboard;

@@ -152,8 +152,8 @@ TEST_F(DocumentOpening, LayeredImportGivesItsLayersChannelsAndBlocksBottomUp)
     EXPECT_EQ(doc.GetActiveLayer(), layers.GetAt(1));
     EXPECT_EQ(layers.GetAt(1)->GetOpacity(), 60);
     EXPECT_EQ(layers.GetAt(1)->GetBlendMode(), 3);
-    EXPECT_TRUE(layers.GetAt(0)->IsTransparencyLocked());
-    EXPECT_FALSE(layers.GetAt(1)->IsTransparencyLocked());
+    EXPECT_TRUE(layers.GetAt(0)->GetLockTransparency());
+    EXPECT_FALSE(layers.GetAt(1)->GetLockTransparency());
     ASSERT_EQ(doc.GetAlphaChannels().size(), 1u);
     EXPECT_EQ(doc.GetEditedChannel(), doc.GetAlphaChannels()[0]);
     int size = 0;

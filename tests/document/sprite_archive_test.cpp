@@ -89,7 +89,7 @@ TEST(SpriteArchive, ImageLayerRoundTrips)
     EXPECT_EQ(back->GetName(), "Sky");
     EXPECT_EQ(back->GetOpacity(), 35);
     EXPECT_EQ(back->GetBlendMode(), 6);
-    EXPECT_TRUE(back->IsTransparencyLocked());
+    EXPECT_TRUE(back->GetLockTransparency());
     EXPECT_EQ(back->GetOrderKey(), 12);
     EXPECT_EQ(back->m_nSpare1, 101);
     EXPECT_EQ(back->m_nSpare7, 107);
@@ -203,7 +203,7 @@ TEST(SpriteArchive, IgnoredPropertiesAndUnsavedStateDoNotComeBack)
     std::unique_ptr<CSprite> read = LoadLayer(record.Bytes());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetOrderKey(), 33);
-    EXPECT_TRUE(read->IsTransparencyLocked());
+    EXPECT_TRUE(read->GetLockTransparency());
 
     std::unique_ptr<CSprite> layer(NewImageLayer("Masked"));
     layer->SetLayerMask(CChannel::NewSelection(4, 3, nullptr));

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "base/settings/profile.h"
+#include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "document/WorkFile.h"
+#include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "test_support_layers.h"
 
@@ -91,6 +93,40 @@ TEST_F(WorkFileDiskTest, FailedSaveKeepsTheOldFileAndReportsNothing)
     EXPECT_FALSE(SaveWorkFile(doc, blocked.string()));
     EXPECT_TRUE(fs::is_directory(blocked / "inside"));
     EXPECT_TRUE(prompter->prompts.empty());
+}
+
+TEST_F(WorkFileDiskTest, AMaskedLayerOpensAgainWithMaskFlagsAndPixels)
+{
+    CImageDoc doc;
+    FillTwoLayers(doc);
+    CSprite* top = doc.GetLayerList().GetTop();
+    top->GetImage()->SetPixel(1, 0, RGB(200, 10, 20));
+    CChannel* mask = top->CreateMaskChannel(MASK_FILL_GRAYSCALE, FALSE);
+    ASSERT_EQ(top->AddLayerMask(mask, TRUE), mask);
+    top->ToggleMaskShown();
+    top->SetMaskEdited(FALSE);
+    top->GetImage()->SetAlpha(0, 1, 33);
+    const std::string path = (folder / "masked.zjw").string();
+    ASSERT_TRUE(SaveWorkFile(doc, path));
+
+    CImageDoc opened;
+    ASSERT_TRUE(LoadWorkFile(opened, path));
+    const CSprite* back = opened.GetLayerList().GetTop();
+    ASSERT_NE(back->GetLayerMask(), nullptr);
+    const CDibImage* backMask = back->GetLayerMask()->GetImage();
+    EXPECT_EQ(backMask->GetPixelValue(0, 0), 0x90);
+    EXPECT_EQ(backMask->GetPixelValue(1, 0), 51);
+    int x, y;
+    backMask->GetOffset(x, y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
+    EXPECT_EQ(backMask->GetOwnerLayer(), back);
+    EXPECT_TRUE(back->IsMaskEnabled());
+    EXPECT_TRUE(back->IsMaskShown());
+    EXPECT_FALSE(back->IsMaskEdited());
+    EXPECT_EQ(back->GetImage()->GetPixelValue(1, 0), static_cast<LONG>(RGB(200, 10, 20)));
+    EXPECT_EQ(back->GetImage()->GetAlpha(0, 1), 33);
+    EXPECT_EQ(back->GetImage()->GetAlpha(1, 1), 255);
 }
 
 } // namespace

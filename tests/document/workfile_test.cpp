@@ -540,7 +540,7 @@ TEST_F(WorkFileTest, TopFloatingLayerFloatsAgainOverItsOwner)
         ASSERT_EQ(StackNames(layers), (std::vector<std::string>{"Floating", "Second", "Layer 1"}));
         ASSERT_EQ(back.GetFloatingLayer(), layers.GetAt(0));
         EXPECT_EQ(layers.GetAt(0)->GetFloatTarget(), layers.GetAt(1)->GetImage());
-        EXPECT_TRUE(layers.GetAt(0)->IsTransparencyLocked());
+        EXPECT_TRUE(layers.GetAt(0)->GetLockTransparency());
         EXPECT_TRUE(layers.GetAt(0)->IsTargetRestored());
         EXPECT_EQ(back.GetActiveLayer(), layers.GetAt(0));
     }
@@ -563,7 +563,7 @@ TEST_F(WorkFileTest, FloatingLayerBelowTheTopIsFoundThroughTheExtension)
     ASSERT_EQ(back.GetFloatingLayer(), layers.GetAt(1));
     EXPECT_EQ(layers.GetAt(1)->GetFloatTarget(), layers.GetAt(2)->GetImage());
     EXPECT_FALSE(layers.GetAt(0)->IsFloating());
-    EXPECT_FALSE(layers.GetAt(0)->IsTransparencyLocked());
+    EXPECT_FALSE(layers.GetAt(0)->GetLockTransparency());
     ExpectWrittenAgainAsRead(back);
 }
 

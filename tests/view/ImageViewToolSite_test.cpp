@@ -229,12 +229,9 @@ TEST_F(ToolSiteTest, ToolsWorkOnTheImageTheDocumentEdits)
 
     m_layer->SetMaskEdited(FALSE);
     EXPECT_TRUE(view->PrepareActiveLayerForTool());
-    m_layer->SetKind(LAYER_KIND_TEXT);
-    EXPECT_FALSE(view->PrepareActiveLayerForTool());
-    m_layer->SetKind(LAYER_KIND_IMAGE);
 }
 
-TEST_F(ToolSiteTest, ATextLayerRefusesTheStrokeWithoutAnUndoStep)
+TEST_F(ToolSiteTest, ATextLayerTakesTheStrokeOnAnImageCopy)
 {
     auto* text = new CDibImage;
     text->CreateDIB(60, 20, 24);
@@ -246,13 +243,28 @@ TEST_F(ToolSiteTest, ATextLayerRefusesTheStrokeWithoutAnUndoStep)
     Mouse(QEvent::MouseButtonPress, 10, 10, Qt::LeftButton);
     Mouse(QEvent::MouseMove, 30, 10, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, 30, 10, Qt::NoButton);
-    EXPECT_TRUE(m_doc.GetUndoArray().empty());
-    EXPECT_EQ(m_doc.GetChangeCount(), 0);
-    EXPECT_EQ(m_tool->state, TOOL_INACTIVE);
+
+    // The text layer is hidden and untouched; its image copy above it took the paint.
+    CSprite* copy = m_doc.GetActiveLayer();
+    ASSERT_NE(copy, m_layer);
+    EXPECT_EQ(copy->GetName(), "Image from layer Copy");
+    EXPECT_TRUE(copy->IsImageLayer());
+    EXPECT_FALSE(m_layer->IsVisible());
     COLORREF value = 0;
     text->GetPixelRGB(20, 10, &value);
     EXPECT_EQ(value, kWhite);
-    m_layer->SetKind(LAYER_KIND_IMAGE);
+    copy->GetImage()->GetPixelRGB(20, 10, &value);
+    EXPECT_EQ(value, RGB(0, 0, 0));
+
+    // Two steps: the preparation's group, then the stroke.
+    EXPECT_EQ(m_doc.GetUndoStepCount(), 2);
+    m_doc.UndoLast(FALSE, TRUE, nullptr);
+    copy->GetImage()->GetPixelRGB(20, 10, &value);
+    EXPECT_EQ(value, kWhite);
+    m_doc.UndoLast(FALSE, TRUE, nullptr);
+    EXPECT_EQ(m_doc.GetActiveLayer(), m_layer);
+    EXPECT_TRUE(m_layer->IsVisible());
+    EXPECT_EQ(m_doc.GetLayerList().GetCount(), 1);
 }
 
 } // namespace

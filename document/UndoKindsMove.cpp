@@ -1,0 +1,98 @@
+// The undo step of a layer's move (kind 34): the layer's old place and copies of the paths
+// linked to layer moves. Undo and redo are one callback that swaps the layer's place and
+// those paths' points with the record's.
+
+#include <algorithm>
+
+#include "document/Channel.h"
+#include "document/DocumentPalettes.h"
+#include "document/ImageDoc.h"
+#include "document/PathRecord.h"
+#include "document/Sprite.h"
+#include "document/UndoKinds.h"
+#include "image/DibImage.h"
+#include "res/document_undo_kinds.h"
+#include "res/layer_strings.h"
+
+namespace {
+void InvalidateWhole(CDibImage* image)
+{
+    if (image)
+        image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
+}
+
+// Copies of the document's paths that follow layer moves; null when there are none.
+std::vector<PathRecord*>* CopyLinkedPaths(const std::vector<PathRecord*>& paths)
+{
+    std::vector<PathRecord*>* copies = nullptr;
+    for (const PathRecord* path : paths) {
+        if (!path->locked)
+            continue;
+        if (!copies)
+            copies = new std::vector<PathRecord*>;
+        copies->push_back(path_copy(nullptr, path));
+    }
+    return copies;
+}
+
+// Each document path with a copy's id exchanges points, closed flag and state with it;
+// true when any did.
+bool SwapPaths(std::vector<PathRecord*>& paths, std::vector<PathRecord*>& copies)
+{
+    bool swapped = false;
+    for (PathRecord* copy : copies) {
+        auto it = std::find_if(paths.begin(), paths.end(),
+                               [copy](const PathRecord* path) { return path->id == copy->id; });
+        if (it == paths.end())
+            continue;
+        std::swap((*it)->points, copy->points);
+        std::swap((*it)->closed, copy->closed);
+        std::swap((*it)->state, copy->state);
+        swapped = true;
+    }
+    return swapped;
+}
+
+int LayerMoveCallback(CImageDoc* doc, int, int, void* data)
+{
+    auto* record = static_cast<LayerMoveUndo*>(data);
+    CSprite* layer = record->layer;
+    if (!layer)
+        return 0;
+    int x, y;
+    layer->GetPosition(&x, &y);
+    InvalidateWhole(layer->GetImage());
+    layer->MoveTo(record->x, record->y);
+    InvalidateWhole(layer->GetImage());
+    if (CDibImage* mask = layer->GetLayerMask() ? layer->GetLayerMask()->GetImage() : nullptr) {
+        mask->SetOffset(record->x, record->y);
+        InvalidateWhole(mask);
+    }
+    layer->OnChanged();
+    record->x = x;
+    record->y = y;
+    if (record->paths && SwapPaths(doc->GetPathList(), *record->paths))
+        if (HWND palette = FindDocumentPalette(DocumentPalette::Paths, false))
+            SendMessage(palette, WM_PALETTE_REBUILD, 0, 0);
+    return 1;
+}
+
+int LayerMoveFree(CImageDoc*, int, int, void* data)
+{
+    auto* record = static_cast<LayerMoveUndo*>(data);
+    if (record->paths)
+        for (PathRecord* copy : *record->paths)
+            path_free(copy);
+    delete record->paths;
+    delete record;
+    return 1;
+}
+} // namespace
+
+CUndoDoc* CImageDoc::RecordLayerMoveUndo(CSprite* layer)
+{
+    auto* record = new LayerMoveUndo{layer, 0, 0, CopyLinkedPaths(m_paths)};
+    layer->GetPosition(&record->x, &record->y);
+    return RecordUndo(IDS_UNDO_MOVE, record, 0, UNDO_KIND_LAYER_MOVE, 0, TRUE, LayerMoveCallback,
+                      LayerMoveFree);
+}
