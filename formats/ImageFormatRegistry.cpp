@@ -9,6 +9,7 @@
 #include "formats/photocd/PhotoCdFile.h"
 #include "formats/png/PngFile.h"
 #include "formats/tga/TgaFile.h"
+#include "formats/tiff/TiffFile.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void RegisterBuiltInImageFormats()
     RegisterPhotoCdFormat();
     RegisterPngFormat();
     RegisterTgaFormat();
+    RegisterTiffFormat();
 }
 
 Registry& registry()

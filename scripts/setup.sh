@@ -5,7 +5,7 @@
 VELMORA_PACKAGES=(
     cmake g++ clang pkg-config ccache ninja-build
     qt6-base-dev libgl-dev
-    libjpeg-dev libtiff-dev libpng-dev zlib1g-dev
+    libjpeg-dev libtiff-dev libtiff-tools libpng-dev zlib1g-dev
     libcairo2-dev libpango1.0-dev libglib2.0-dev liblqr-1-0-dev libraw-dev
     libgtest-dev libbenchmark-dev libclang-rt-14-dev
     xvfb xauth imagemagick
