@@ -8,6 +8,7 @@
 #include "formats/pcx/PcxFile.h"
 #include "formats/photocd/PhotoCdFile.h"
 #include "formats/png/PngFile.h"
+#include "formats/psd/PsdFile.h"
 #include "formats/tga/TgaFile.h"
 #include "formats/tiff/TiffFile.h"
 
@@ -28,6 +29,7 @@ void RegisterBuiltInImageFormats()
     RegisterPcxFormat();
     RegisterPhotoCdFormat();
     RegisterPngFormat();
+    RegisterPsdFormat();
     RegisterTgaFormat();
     RegisterTiffFormat();
 }

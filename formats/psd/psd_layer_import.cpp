@@ -1,0 +1,217 @@
+// Turning the layer records and their channel data into layers with masks.
+
+#include <algorithm>
+#include <cstring>
+
+#include "formats/ImportImage.h"
+#include "formats/ImportImageRead.h"
+#include "formats/psd/psd_channel.h"
+#include "formats/psd/psd_reader_state.h"
+#include "image/DibImage.h"
+#include "pixel/layer_modes.h"
+#include "pixel/pixel_region.h"
+
+namespace {
+
+constexpr std::int16_t kTransparencyChannel = -1;
+constexpr std::int16_t kMaskChannel = -2;
+
+struct ChannelPixels {
+    std::int16_t id = 0;
+    std::vector<BYTE> data; // rows x columns, one byte per pixel
+};
+
+// The drawable type of a layer of the image, with or without alpha.
+int layer_type(int baseType, bool alpha)
+{
+    switch (baseType) {
+    case IMPORT_BASE_RGB:
+        return alpha ? IMPORT_RGBA : IMPORT_RGB;
+    case IMPORT_BASE_GREY:
+        return alpha ? IMPORT_GREYA : IMPORT_GREY;
+    default:
+        return alpha ? IMPORT_INDEXEDA : IMPORT_INDEXED;
+    }
+}
+
+// Reads one channel's block at the cursor; the cursor ends at the block's end.
+bool read_channel(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& layer,
+                  const PsdChannelInfo& info, ChannelPixels& out)
+{
+    const std::uint64_t start = in.Position();
+    out.id = info.id;
+    PsdRect area = layer.rect;
+    if (info.id == kMaskChannel) {
+        // A mask rectangle empty in one direction but with data takes the layer's extent there.
+        if (info.dataLength != 2) {
+            if (layer.mask.Height() == 0) {
+                layer.mask.top = layer.rect.top;
+                layer.mask.bottom = layer.rect.bottom;
+            }
+            if (layer.mask.Width() == 0) {
+                layer.mask.left = layer.rect.left;
+                layer.mask.right = layer.rect.right;
+            }
+        }
+        area = layer.mask;
+    }
+    if (info.dataLength > 1) {
+        std::uint16_t compression = 0;
+        if (!in.U16(compression) || compression > 1)
+            return false;
+        if (info.dataLength > 2) {
+            const std::int64_t rows = area.Height();
+            const std::int64_t columns = area.Width();
+            if (rows > 0 && columns > 0 && !psd_planes_within_limit(columns, rows, 1))
+                return false;
+            std::vector<std::uint16_t> counts;
+            if (compression == 1 && !psd_read_row_byte_counts(in, std::uint64_t(std::max<std::int64_t>(rows, 0)), counts))
+                return false;
+            if (!psd_read_channel_pixels(in, int(rows), int(columns), state.depth, compression,
+                                         counts.data(), out.data))
+                return false;
+        }
+    }
+    // A channel cut short by the end of the file keeps what it read.
+    return in.Seek(std::min<std::uint64_t>(start + info.dataLength, in.Size()));
+}
+
+// A layer of no size: transparent, canvas-sized, opacity 0.
+bool add_empty_layer(ImportImage* image, const PsdLayerRecord& record)
+{
+    ImportLayer* layer = import_layer_create(image, image->width, image->height, IMPORT_RGB, 0,
+                                             LAYER_MODE_NORMAL, record.name.c_str());
+    if (!layer)
+        return false;
+    import_image_add_layer(image, layer, -1);
+    if (!layer->pixels->CreateAlpha(0))
+        return false;
+    const bool irrelevant = (record.flags & 0x08) && (record.flags & 0x10);
+    const bool shown = !(record.flags & 0x02) && !irrelevant;
+    layer->visible = shown;
+    layer->pixels->SetVisible(shown);
+    return true;
+}
+
+// Pixel by pixel, the layer's colour channels in file order and its transparency last; a
+// colour channel the layer lacks gives 0, a near-empty channel zero rows.
+std::vector<BYTE> interleave(const std::vector<const ChannelPixels*>& colours,
+                             const ChannelPixels* alpha, int colourBytes, std::size_t pixels)
+{
+    const int bytes = colourBytes + (alpha ? 1 : 0);
+    std::vector<BYTE> out(pixels * bytes, 0);
+    for (int c = 0; c < bytes; ++c) {
+        const ChannelPixels* source = c < colourBytes
+                                          ? (std::size_t(c) < colours.size() ? colours[c] : nullptr)
+                                          : alpha;
+        if (!source || source->data.size() < pixels)
+            continue;
+        const BYTE* in = source->data.data();
+        BYTE* o = out.data() + c;
+        for (std::size_t i = 0; i < pixels; ++i, o += bytes)
+            *o = in[i];
+    }
+    return out;
+}
+
+void add_mask(ImportImage* image, ImportLayer* layer, const PsdLayerRecord& record,
+              const ChannelPixels& data)
+{
+    const BYTE fill = record.maskDefaultColour == 255 ? 255 : 0;
+    ImportChannel* mask = import_layer_create_mask(layer, fill ? IMPORT_MASK_WHITE : IMPORT_MASK_BLACK);
+    if (!mask)
+        return;
+    const PsdRect& m = record.mask;
+    if (!m.Empty() && !data.data.empty()) {
+        const bool relative = record.maskFlags & 0x01;
+        const std::int64_t x = relative ? m.left : std::int64_t(m.left) - record.rect.left;
+        const std::int64_t y = relative ? m.top : std::int64_t(m.top) - record.rect.top;
+        // The transfer keeps only the part of the mask inside the layer.
+        if (x > -m.Width() && x < layer->width && y > -m.Height() && y < layer->height) {
+            PixelRegion region;
+            pixel_region_attach_image(&region, mask->pixels, 0, 0, mask->width, mask->height, true);
+            pixel_region_write_rect(&region, int(x), int(y), int(m.Width()), int(m.Height()),
+                                    data.data.data());
+        }
+    }
+    if (!import_layer_add_mask(image, layer, mask)) {
+        import_channel_free(mask); // 8-bit layers and layers without alpha take no mask
+        return;
+    }
+    // The mask lies where its layer lies on the canvas.
+    mask->offsetX = layer->layerOffsetX;
+    mask->offsetY = layer->layerOffsetY;
+    layer->applyMask = (record.maskFlags & 0x02) ? 0 : 1;
+}
+
+bool import_layer(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& record,
+                  ImportImage* image)
+{
+    if (record.adjustment) {
+        for (const PsdChannelInfo& info : record.channels)
+            if (!in.Skip(info.dataLength))
+                return false;
+        return true;
+    }
+    const std::int64_t width = record.rect.Width();
+    const std::int64_t height = record.rect.Height();
+    if (!record.rect.Empty() && !psd_planes_within_limit(width, height, std::int64_t(record.channels.size())))
+        return false;
+    std::vector<ChannelPixels> channels(record.channels.size());
+    for (std::size_t i = 0; i < record.channels.size(); ++i)
+        if (!read_channel(in, state, record, record.channels[i], channels[i]))
+            return false;
+    if (record.rect.Empty())
+        return add_empty_layer(image, record);
+
+    std::vector<const ChannelPixels*> colours;
+    const ChannelPixels* alpha = nullptr;
+    const ChannelPixels* maskData = nullptr;
+    for (const ChannelPixels& channel : channels) {
+        if (channel.id == kTransparencyChannel)
+            alpha = &channel;
+        else if (channel.id == kMaskChannel)
+            maskData = &channel;
+        else
+            colours.push_back(&channel);
+    }
+    const int type = layer_type(image->baseType, alpha != nullptr);
+    const int colourBytes = image->baseType == IMPORT_BASE_RGB ? 3 : 1;
+    const std::vector<BYTE> pixels =
+        interleave(colours, alpha, colourBytes, std::size_t(width) * std::size_t(height));
+    ImportLayer* layer = import_layer_create(image, int(width), int(height), type,
+                                             record.opacity * 100 / 255,
+                                             psd_blend_key_to_mode(record.blendKey),
+                                             record.name.c_str());
+    if (!layer)
+        return false;
+    import_image_add_layer(image, layer, -1);
+    import_layer_set_offsets(layer, record.rect.left, record.rect.top);
+    layer->preserveTransparency = record.flags & 0x01;
+    PixelRegion region;
+    pixel_region_attach_image(&region, layer->pixels, 0, 0, layer->width, layer->height, true);
+    pixel_region_write_rect_rgb(&region, 0, 0, layer->width, layer->height, pixels.data());
+    if (image->baseType == IMPORT_BASE_INDEXED && !import_pixels_apply_colormap(image, layer->pixels))
+        return false;
+    if (record.flags & 0x02) {
+        layer->visible = 0;
+        layer->pixels->SetVisible(FALSE);
+    }
+    if (maskData && record.sectionType == 0)
+        add_mask(image, layer, record, *maskData);
+    return true;
+}
+
+} // namespace
+
+bool psd_import_layers(PsdCursor& in, PsdReadState& state, ImportImage* image)
+{
+    if (state.layers.empty())
+        return true;
+    if (!in.Seek(state.channelDataStart))
+        return false;
+    for (PsdLayerRecord& record : state.layers)
+        if (!import_layer(in, state, record, image))
+            return false;
+    return true;
+}

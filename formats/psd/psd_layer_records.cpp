@@ -1,0 +1,170 @@
+// The layer records of the layer and mask section, read before the image exists.
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "formats/psd/psd_reader_state.h"
+#include "formats/psd/psd_utf16.h"
+#include "pixel/layer_modes.h"
+
+namespace {
+
+bool read_rect(PsdCursor& in, PsdRect& rect)
+{
+    return in.I32(rect.top) && in.I32(rect.left) && in.I32(rect.bottom) && in.I32(rect.right);
+}
+
+bool rect_valid(const PsdRect& r)
+{
+    const std::int64_t height = r.Height();
+    const std::int64_t width = r.Width();
+    return height >= 0 && height <= kPsdMaxSide && width >= 0 && width <= kPsdMaxSide &&
+           width <= 2147483647 / std::max<std::int64_t>(height, 1);
+}
+
+bool read_mask_data(PsdCursor& in, PsdLayerRecord& layer, std::uint32_t length)
+{
+    if (length == 20)
+        return read_rect(in, layer.mask) && in.U8(layer.maskDefaultColour) &&
+               in.U8(layer.maskFlags) && in.Skip(2);
+    if (length == 36)
+        return in.Skip(18) && in.U8(layer.maskDefaultColour) && in.U8(layer.maskFlags) &&
+               read_rect(in, layer.mask);
+    return in.Skip(length);
+}
+
+bool adjustment_key(const char* key)
+{
+    static const char* const kKeys[] = {"levl", "curv", "brit", "blnc", "blwh", "hue ", "hue2", "selc",
+                                        "mixr", "grdm", "phfl", "expA", "thrs", "nvrt", "post"};
+    for (const char* k : kKeys)
+        if (std::memcmp(key, k, 4) == 0)
+            return true;
+    return false;
+}
+
+// One additional information block whose data the cursor holds alone.
+bool read_information_block(PsdCursor& in, const char* key, PsdLayerRecord& layer)
+{
+    if (adjustment_key(key)) {
+        layer.adjustment = true;
+    } else if (std::memcmp(key, "luni", 4) == 0) {
+        std::uint32_t count = 0;
+        if (!in.U32(count) || std::uint64_t(count) * 2 > in.Remaining())
+            return false;
+        std::vector<std::uint16_t> units(count);
+        for (auto& unit : units)
+            in.U16(unit);
+        std::unique_ptr<char[]> name(utf16_to_utf8(units.data(), units.size(), nullptr));
+        layer.name = name.get();
+    } else if (std::memcmp(key, "lsct", 4) == 0) {
+        std::uint32_t type = 0;
+        if (!in.U32(type))
+            return false;
+        layer.sectionType = BYTE(type);
+    }
+    return true;
+}
+
+bool read_layer_record(PsdCursor& in, PsdLayerRecord& layer)
+{
+    std::uint16_t channelCount = 0;
+    if (!read_rect(in, layer.rect) || !rect_valid(layer.rect) || !in.U16(channelCount) ||
+        channelCount > kPsdMaxChannels)
+        return false;
+    layer.channels.resize(channelCount);
+    for (PsdChannelInfo& channel : layer.channels) {
+        if (!in.I16(channel.id) || !in.U32(channel.dataLength))
+            return false;
+    }
+    char signature[4];
+    BYTE clipping = 0;
+    BYTE filler = 0;
+    std::uint32_t extraLength = 0;
+    std::uint32_t maskLength = 0;
+    if (!in.Read(signature, 4) || std::memcmp(signature, "8BIM", 4) != 0 ||
+        !in.Read(layer.blendKey, 4) || !in.U8(layer.opacity) || !in.U8(clipping) ||
+        !in.U8(layer.flags) || !in.U8(filler) || !in.U32(extraLength) || !in.U32(maskLength) ||
+        !read_mask_data(in, layer, maskLength) || !rect_valid(layer.mask))
+        return false;
+    std::uint32_t rangesLength = 0;
+    std::uint64_t nameBytes = 0;
+    if (!in.U32(rangesLength) || !in.Skip(rangesLength) || !in.PascalString(layer.name, &nameBytes))
+        return false;
+    const std::uint64_t namePadding = (4 - nameBytes % 4) % 4;
+    if (!in.Skip(namePadding))
+        return false;
+    std::int64_t remaining = std::int64_t(extraLength) - 4 - maskLength - 4 - rangesLength -
+                             std::int64_t(nameBytes + namePadding);
+    while (remaining >= 8) {
+        char blockSignature[4];
+        char key[4];
+        std::uint32_t length = 0;
+        if (!in.Read(blockSignature, 4) || !in.Read(key, 4) || !in.U32(length))
+            return false;
+        remaining -= 12;
+        if (std::int64_t(length) > remaining)
+            return false;
+        const BYTE* data = in.Take(length);
+        if (!data)
+            return false;
+        PsdCursor block(data, length);
+        if (std::memcmp(blockSignature, "8BIM", 4) == 0 && !read_information_block(block, key, layer))
+            return false;
+        remaining -= length;
+    }
+    return remaining <= 0 || in.Skip(std::uint64_t(remaining));
+}
+
+} // namespace
+
+bool psd_read_layer_section(PsdCursor& in, PsdReadState& state)
+{
+    std::uint32_t sectionLength = 0;
+    if (!in.U32(sectionLength))
+        return false;
+    if (sectionLength == 0)
+        return true;
+    const std::uint64_t end = in.Position() + sectionLength;
+    if (end > in.Size())
+        return false;
+    std::uint32_t infoLength = 0;
+    std::int16_t count = 0;
+    if (!in.U32(infoLength) || !in.I16(count))
+        return false;
+    // A negative count says the merged image's first extra channel is its transparency.
+    state.mergedTransparency = count < 0;
+    state.layers.resize(std::size_t(count < 0 ? -int(count) : int(count)));
+    for (PsdLayerRecord& layer : state.layers)
+        if (!read_layer_record(in, layer))
+            return false;
+    // The channel data of all layers follows; it is read once the image exists.
+    state.channelDataStart = in.Position();
+    return in.Seek(end);
+}
+
+int psd_blend_key_to_mode(const char* key)
+{
+    struct KeyMode {
+        const char* key;
+        int mode;
+    };
+    static const KeyMode kModes[] = {
+        {"norm", LAYER_MODE_NORMAL},       {"diss", LAYER_MODE_DISSOLVE},
+        {"mul ", LAYER_MODE_MULTIPLY},     {"scrn", LAYER_MODE_SCREEN},
+        {"over", LAYER_MODE_OVERLAY},      {"diff", LAYER_MODE_DIFFERENCE},
+        {"lddg", LAYER_MODE_ADDITION},     {"dark", LAYER_MODE_DARKEN_ONLY},
+        {"lite", LAYER_MODE_LIGHTEN_ONLY}, {"hue ", LAYER_MODE_HUE},
+        {"sat ", LAYER_MODE_SATURATION},   {"colr", LAYER_MODE_COLOR},
+        {"lum ", LAYER_MODE_VALUE},        {"div ", LAYER_MODE_DODGE},
+        {"idiv", LAYER_MODE_BURN},         {"hLit", LAYER_MODE_HARD_LIGHT},
+        {"sLit", LAYER_MODE_SOFT_LIGHT},
+    };
+    for (const KeyMode& entry : kModes)
+        if (strncasecmp(key, entry.key, 4) == 0)
+            return entry.mode;
+    return LAYER_MODE_NORMAL;
+}

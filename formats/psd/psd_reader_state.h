@@ -1,0 +1,100 @@
+#pragma once
+// What the steps of the PSD reader hand each other: the header, the layer records read
+// before the image exists, and what the image resources say about the extra channels.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/psd/psd_source.h"
+#include "pixel/color.h"
+
+struct ImportImage;
+
+// Colour modes the reader takes.
+inline constexpr int kPsdModeBitmap = 0;
+inline constexpr int kPsdModeGreyscale = 1;
+inline constexpr int kPsdModeIndexed = 2;
+inline constexpr int kPsdModeRgb = 3;
+inline constexpr int kPsdModeDuotone = 8;
+
+inline constexpr int kPsdMaxChannels = 56;
+inline constexpr std::int64_t kPsdMaxSide = 262144;
+
+struct PsdRect {
+    std::int32_t top = 0, left = 0, bottom = 0, right = 0;
+    std::int64_t Height() const { return std::int64_t(bottom) - top; }
+    std::int64_t Width() const { return std::int64_t(right) - left; }
+    bool Empty() const { return bottom == top || right == left; }
+};
+
+struct PsdChannelInfo {
+    std::int16_t id = 0; // -1 transparency, -2 layer mask, others colour
+    std::uint32_t dataLength = 0;
+};
+
+struct PsdLayerRecord {
+    PsdRect rect;
+    std::vector<PsdChannelInfo> channels;
+    char blendKey[4] = {'n', 'o', 'r', 'm'};
+    BYTE opacity = 255;
+    BYTE flags = 0;
+    PsdRect mask;
+    BYTE maskDefaultColour = 0;
+    BYTE maskFlags = 0;
+    std::string name;
+    bool adjustment = false;
+    BYTE sectionType = 0;
+};
+
+struct PsdReadState {
+    // Header.
+    int channels = 0;
+    int rows = 0;
+    int columns = 0;
+    int depth = 8;
+    int mode = kPsdModeRgb;
+    // Colour mode data.
+    std::vector<BYTE> colourData;
+    // Image resources section, read after the image exists.
+    std::uint64_t resourcesStart = 0;
+    std::uint64_t resourcesLength = 0;
+    // Layer section.
+    std::vector<PsdLayerRecord> layers;
+    bool mergedTransparency = false;
+    std::uint64_t channelDataStart = 0;
+    std::uint64_t mergedStart = 0;
+    // From the image resources.
+    std::vector<std::string> alphaNames;
+    std::vector<ColorRGBA> displayColours;
+    std::optional<int> quickMaskChannel;
+    int activeLayer = 0;
+};
+
+// The header; false when it breaks a rule.
+bool psd_read_header(PsdCursor& in, PsdReadState& state);
+// True when a canvas or rectangle of these sides passes the format's size rules.
+bool psd_sides_valid(std::int64_t rows, std::int64_t columns);
+// Colour mode data and the image resources' place; false on a refused file.
+bool psd_read_colour_data(PsdCursor& in, PsdReadState& state);
+bool psd_skip_resources(PsdCursor& in, PsdReadState& state);
+// Puts the colour data into the new image and reads the image resources into it.
+void psd_apply_colour_data(const PsdReadState& state, ImportImage* image);
+bool psd_read_resources(PsdCursor& in, PsdReadState& state, ImportImage* image);
+
+// The layer and mask section; false on a short read or a broken rule.
+bool psd_read_layer_section(PsdCursor& in, PsdReadState& state);
+// Turns the records and their channel data into layers of the image.
+bool psd_import_layers(PsdCursor& in, PsdReadState& state, ImportImage* image);
+// The merged image, the extra channels and the active layer.
+bool psd_read_merged_image(PsdCursor& in, PsdReadState& state, ImportImage* image);
+
+// The image's base type for the colour mode.
+int psd_base_type(int mode);
+// The blend mode of a four-character key.
+int psd_blend_key_to_mode(const char* key);
+
+// True when `planes` channels of columns x rows bytes may be allocated: the area lies within
+// the image limit and all planes together within four times it.
+bool psd_planes_within_limit(std::int64_t columns, std::int64_t rows, std::int64_t planes);

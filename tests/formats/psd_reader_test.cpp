@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "formats/ImportImage.h"
+#include "formats/psd/PsdFile.h"
+#include "formats/psd/psd_channel.h"
+#include "formats/psd/psd_reader_state.h"
+#include "formats/psd/psd_utf16.h"
+#include "pixel/layer_modes.h"
+#include "res/file_type_codes.h"
+#include "tests/formats/psd_test_files.h"
+#include "tests/formats/tiff_test_files.h"
+
+namespace {
+
+class PsdReader : public ::testing::Test {
+protected:
+    FormatTestFolder folder{"psd"};
+
+    ImportImagePtr Read(const std::vector<BYTE>& bytes)
+    {
+        const std::string path = folder.Path("file.psd");
+        FormatTestFolder::Write(path, bytes);
+        return ImportImagePtr(ReadPsdFile(path.c_str()));
+    }
+    ImportImagePtr Read(const PsdSpec& spec) { return Read(spec.Build()); }
+};
+
+std::vector<BYTE> fill(std::size_t count, BYTE value)
+{
+    return std::vector<BYTE>(count, value);
+}
+
+// A 2 x 2 RGB layer at (1, 1) with a transparency channel.
+PsdLayerSpec rgba_layer(const std::string& name = "Layer")
+{
+    PsdLayerSpec l;
+    l.top = 1, l.left = 1, l.bottom = 3, l.right = 3;
+    l.channels = {{0, PsdRawChannel({10, 20, 30, 40})},
+                  {1, PsdRawChannel(fill(4, 50))},
+                  {2, PsdRawChannel(fill(4, 60))},
+                  {-1, PsdRawChannel({255, 128, 0, 255})}};
+    l.name = name;
+    return l;
+}
+
+PsdBytes mask20(int top, int left, int bottom, int right, int defaultColour, int flags)
+{
+    PsdBytes m;
+    m.U32(top).U32(left).U32(bottom).U32(right).U8(defaultColour).U8(flags).U16(0);
+    return m;
+}
+
+PsdBytes units(const std::vector<int>& utf16)
+{
+    PsdBytes b;
+    b.U32(std::uint32_t(utf16.size()));
+    for (int u : utf16)
+        b.U16(u);
+    return b;
+}
+
+TEST_F(PsdReader, AFileWithoutLayersOpensItsMergedImage)
+{
+    PsdSpec spec;
+    spec.rows = spec.columns = 1;
+    spec.colourData.Text("ignored");
+    spec.merged.U16(0).U8(200).U8(100).U8(50);
+    ImportImagePtr image = Read(spec);
+    ASSERT_TRUE(image);
+    const auto layers = LayersTopFirst(image.get());
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_STREQ(layers[0]->name, "Background");
+    EXPECT_EQ(layers[0]->opacity, 100);
+    EXPECT_EQ(PixelAt(layers[0]->pixels, 0, 0), (Rgba{200, 100, 50, 255}));
+    EXPECT_EQ(image->activeLayer, layers[0]);
+
+    CDibImage target;
+    const std::string path = folder.Path("one.psd");
+    FormatTestFolder::Write(path, spec.Build());
+    const LRESULT loaded = target.LoadFile(path.c_str(), FILETYPE_PSD);
+    ASSERT_GT(loaded, 2);
+    ImportImagePtr rest(reinterpret_cast<ImportImage*>(loaded));
+    EXPECT_TRUE(LayersTopFirst(rest.get()).empty());
+    EXPECT_EQ(PixelAt(&target, 0, 0), (Rgba{200, 100, 50, 255}));
+}
+
+TEST_F(PsdReader, HeadersThatBreakARuleAreRefused)
+{
+    EXPECT_TRUE(psd_sides_valid(262144, 8191));
+    EXPECT_FALSE(psd_sides_valid(262144, 8192));
+    EXPECT_FALSE(psd_sides_valid(0, 1));
+    EXPECT_FALSE(psd_sides_valid(1, 262145));
+
+    struct Case {
+        const char* name;
+        void (*change)(PsdSpec&);
+    };
+    const Case cases[] = {
+        {"CMYK", [](PsdSpec& s) { s.mode = 4; }},
+        {"Lab", [](PsdSpec& s) { s.mode = 9; }},
+        {"57 channels", [](PsdSpec& s) { s.channels = 57; }},
+        {"depth 4", [](PsdSpec& s) { s.depth = 4; }},
+        {"262144 x 8192", [](PsdSpec& s) { s.rows = 262144, s.columns = 8192, s.merged.U16(0); }},
+        // Within the format's rules, but two billion pixels are more than an image may have.
+        {"262144 x 8191", [](PsdSpec& s) { s.rows = 262144, s.columns = 8191, s.merged.U16(0); }},
+        {"indexed without colours", [](PsdSpec& s) { s.mode = 2, s.channels = 1; }},
+        {"indexed with a short table",
+         [](PsdSpec& s) { s.mode = 2, s.channels = 1, s.colourData.Add(fill(767, 0)); }},
+        {"duotone without data", [](PsdSpec& s) { s.mode = 8, s.channels = 1; }},
+        {"merged compression 2", [](PsdSpec& s) { s.merged.U16(2).Add(fill(12, 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PsdSpec spec;
+        c.change(spec);
+        EXPECT_FALSE(Read(spec));
+    }
+    std::vector<BYTE> bytes = PsdSpec().Build();
+    bytes[0] = 'X';
+    EXPECT_FALSE(Read(bytes));
+    bytes = PsdSpec().Build();
+    bytes[5] = 2; // version
+    EXPECT_FALSE(Read(bytes));
+}
+
+TEST_F(PsdReader, ImageResources)
+{
+    auto names = [](std::initializer_list<std::string> list) {
+        PsdBytes b;
+        for (const std::string& n : list)
+            b.U8(int(n.size())).Text(n);
+        return b;
+    };
+    PsdBytes unicode = units({'U', 'a'});
+    unicode.Add(units({'U', 'b'}).bytes);
+    for (const bool unicodeFirst : {false, true}) {
+        SCOPED_TRACE(unicodeFirst ? "1045 first" : "1006 first");
+        PsdSpec spec;
+        spec.channels = 5;
+        const PsdBytes a = PsdResource(1006, names({"Pa", "Pb"}));
+        const PsdBytes u = PsdResource(1045, unicode);
+        spec.resources.Add(unicodeFirst ? u : a).Add(unicodeFirst ? a : u);
+        ImportImagePtr image = Read(spec);
+        ASSERT_TRUE(image);
+        const auto channels = ChannelsLastFirst(image.get());
+        ASSERT_EQ(channels.size(), 2u);
+        EXPECT_STREQ(channels[1]->name, "Ua");
+        EXPECT_STREQ(channels[0]->name, "Ub");
+    }
+
+    PsdSpec spec;
+    PsdBytes resolution;
+    resolution.U32(300 << 16).U16(1).U16(1).U32(150 << 16).U16(2).U16(1);
+    PsdBytes caption;
+    caption.U8(5).Text("hello");
+    spec.resources.Add(PsdResource(1039, PsdBytes().Text("ICCDATA")))
+        .Add(PsdResource(1036, PsdBytes().Text("thumb")))
+        .Add(PsdResource(1008, caption))
+        .Add(PsdResource(1005, resolution))
+        .Add(PsdResource(1028, PsdBytes().Text("iptc")))
+        .Add(PsdResource(0x8001, PsdBytes().U8(1)))
+        .Add(PsdResource(1050, PsdBytes().U8(2), "ABCD"));
+    ImportImagePtr image = Read(spec);
+    ASSERT_TRUE(image);
+    std::vector<std::string> blocks;
+    for (const MetadataBlock* block : image->metadata)
+        blocks.push_back(block->name);
+    EXPECT_EQ(blocks, (std::vector<std::string>{"icc-profile", "gimp-comment",
+                                                 "psd-image-resource-8BIM-0404",
+                                                 "psd-image-resource-8BIM-ffff8001"}));
+    EXPECT_EQ(image->metadata[1]->size, 5u);
+    EXPECT_EQ(std::memcmp(image->metadata[1]->data, "hello", 5), 0);
+    EXPECT_DOUBLE_EQ(image->xResolution, 300);
+    EXPECT_DOUBLE_EQ(image->yResolution, 150);
+
+    for (const int count : {16, 0, 256}) {
+        SCOPED_TRACE(count);
+        PsdSpec indexed;
+        indexed.mode = 2;
+        indexed.channels = 1;
+        indexed.colourData.Add(fill(768, 7));
+        indexed.resources.Add(PsdResource(1046, PsdBytes().U16(count)));
+        ImportImagePtr read = Read(indexed);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->colorCount, count == 16 ? 16 : 256);
+    }
+}
+
+TEST_F(PsdReader, ExtraChannelsOfTheMergedImage)
+{
+    auto names = [] {
+        PsdBytes b;
+        b.U8(5).Text("First").U8(6).Text("Second");
+        return PsdResource(1006, b);
+    };
+    struct Case {
+        const char* name;
+        bool withNames;
+        bool negativeCount;
+        int quickMask; // -1: none
+        std::vector<std::string> expected; // added order
+        std::vector<bool> shown;
+    };
+    const Case cases[] = {
+        {"named", true, false, -1, {"First", "Second"}, {false, false}},
+        {"unnamed", false, false, -1, {"Extra", "Extra"}, {false, false}},
+        {"merged transparency", true, true, -1, {"Second"}, {false}},
+        {"quick mask", true, false, 3, {"Qmask", "Second"}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PsdSpec spec;
+        spec.channels = 5;
+        if (c.withNames)
+            spec.resources.Add(names());
+        if (c.quickMask >= 0)
+            spec.resources.Add(PsdResource(1022, PsdBytes().U16(c.quickMask).U8(0)));
+        if (c.negativeCount) {
+            spec.layers = {rgba_layer()};
+            spec.negativeCount = true;
+        }
+        spec.merged.U16(0);
+        for (int ch = 0; ch < 5; ++ch)
+            spec.merged.Add(fill(4, BYTE(ch * 10)));
+        ImportImagePtr image = Read(spec);
+        ASSERT_TRUE(image);
+        auto channels = ChannelsLastFirst(image.get());
+        std::reverse(channels.begin(), channels.end());
+        ASSERT_EQ(channels.size(), c.expected.size());
+        for (std::size_t i = 0; i < channels.size(); ++i) {
+            EXPECT_EQ(channels[i]->name, c.expected[i]);
+            EXPECT_EQ(bool(channels[i]->visible), c.shown[i]);
+            EXPECT_EQ(channels[i]->color.r, 1.0);
+            const int data = int(5 - c.expected.size() + i);
+            EXPECT_EQ(PixelAt(channels[i]->pixels, 1, 1).r, data * 10);
+        }
+    }
+}
+
+TEST_F(PsdReader, LayersTakeOpacityBlendModeOffsetAndVisibility)
+{
+    PsdSpec spec;
+    spec.rows = spec.columns = 4;
+    struct Case {
+        int opacity;
+        const char* blend;
+        int flags;
+        int expectedOpacity;
+        int expectedMode;
+    };
+    const Case cases[] = {
+        {128, "norm", 0, 50, LAYER_MODE_NORMAL},   {255, "LDDG", 0, 100, LAYER_MODE_ADDITION},
+        {1, "lbrn", 2, 0, LAYER_MODE_NORMAL},      {200, "mul ", 1, 78, LAYER_MODE_MULTIPLY},
+        {255, "hLit", 0, 100, LAYER_MODE_HARD_LIGHT},
+    };
+    for (const Case& c : cases) {
+        PsdLayerSpec l = rgba_layer(c.blend);
+        l.opacity = c.opacity;
+        l.blend = c.blend;
+        l.flags = c.flags;
+        spec.layers.push_back(l);
+    }
+    spec.resources.Add(PsdResource(1024, PsdBytes().U16(7)));
+    ImportImagePtr image = Read(spec);
+    ASSERT_TRUE(image);
+    auto layers = LayersTopFirst(image.get());
+    ASSERT_EQ(layers.size(), std::size(cases));
+    std::reverse(layers.begin(), layers.end()); // file order
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        SCOPED_TRACE(cases[i].blend);
+        EXPECT_EQ(layers[i]->opacity, cases[i].expectedOpacity);
+        EXPECT_EQ(layers[i]->mode, cases[i].expectedMode);
+        EXPECT_EQ(layers[i]->visible, (cases[i].flags & 2) ? 0 : 1);
+        EXPECT_EQ(layers[i]->preserveTransparency, cases[i].flags & 1);
+        EXPECT_EQ(layers[i]->layerOffsetX, 1);
+        EXPECT_EQ(layers[i]->layerOffsetY, 1);
+        EXPECT_EQ(PixelAt(layers[i]->pixels, 1, 0), (Rgba{20, 50, 60, 128}));
+        EXPECT_EQ(PixelAt(layers[i]->pixels, 0, 1), (Rgba{30, 50, 60, 0}));
+    }
+    EXPECT_EQ(image->activeLayer, layers.back()) << "an index past the layers means the top";
+}
+
+TEST_F(PsdReader, OddLayers)
+{
+    PsdSpec spec;
+    spec.rows = 3, spec.columns = 5;
+    PsdLayerSpec empty;
+    empty.top = empty.bottom = 1, empty.left = 0, empty.right = 4; // no height
+    empty.channels = {{0, {0, 0}}, {-1, {0, 0}}};
+    empty.name = "Empty";
+    PsdLayerSpec adjustment = rgba_layer("Levels");
+    adjustment.blocks = PsdInfoBlock("levl", PsdBytes().U32(0));
+    PsdLayerSpec unicode = rgba_layer("ascii");
+    unicode.blocks = PsdInfoBlock("luni", units({0xD83D, 0xDE00}));
+    PsdLayerSpec invalid = rgba_layer("ascii");
+    invalid.blocks = PsdInfoBlock("luni", units({0xDC00}));
+    // Two colour channels: the missing blue is 0.
+    PsdLayerSpec partial;
+    partial.bottom = 1, partial.right = 2;
+    partial.channels = {{0, PsdRawChannel({1, 2})}, {1, PsdRawChannel({3, 4})}};
+    partial.name = "Partial";
+    // PackBits rows: the first ends early, the second uses the 129-byte run.
+    PsdLayerSpec packed;
+    packed.bottom = 2, packed.right = 5;
+    PsdBytes rle;
+    rle.U16(1).U16(3).U16(2).U8(1).U8(7).U8(8).U8(0x80).U8(6);
+    packed.channels = {{0, rle.bytes}, {1, PsdRawChannel(fill(10, 0))}, {2, PsdRawChannel(fill(10, 0))}};
+    packed.name = "Packed";
+    spec.layers = {empty, adjustment, unicode, invalid, partial, packed};
+    ImportImagePtr image = Read(spec);
+    ASSERT_TRUE(image);
+    auto layers = LayersTopFirst(image.get());
+    std::reverse(layers.begin(), layers.end());
+    ASSERT_EQ(layers.size(), 5u) << "the adjustment layer is left out";
+    EXPECT_STREQ(layers[0]->name, "Empty");
+    EXPECT_EQ(layers[0]->width, 5);
+    EXPECT_EQ(layers[0]->height, 3);
+    EXPECT_EQ(layers[0]->opacity, 0);
+    EXPECT_EQ(PixelAt(layers[0]->pixels, 2, 2).a, 0);
+    EXPECT_STREQ(layers[1]->name, "\xF0\x9F\x98\x80");
+    EXPECT_STREQ(layers[2]->name, "invalid UTF-16 string");
+    EXPECT_EQ(PixelAt(layers[3]->pixels, 1, 0), (Rgba{2, 4, 0, 255}));
+    EXPECT_EQ(PixelAt(layers[4]->pixels, 0, 0).r, 7);
+    EXPECT_EQ(PixelAt(layers[4]->pixels, 1, 0).r, 8);
+    EXPECT_EQ(PixelAt(layers[4]->pixels, 2, 0).r, 0);
+    EXPECT_EQ(PixelAt(layers[4]->pixels, 4, 1).r, 6);
+}
+
+TEST_F(PsdReader, LayerMasks)
+{
+    PsdSpec spec;
+    spec.rows = spec.columns = 8;
+    // A mask reaching 10 columns left of its 4 x 2 layer keeps only the part inside it.
+    PsdLayerSpec cut = rgba_layer("Cut");
+    cut.top = 2, cut.left = 20, cut.bottom = 4, cut.right = 24;
+    for (auto& channel : cut.channels)
+        channel.second = PsdRawChannel(fill(8, 90));
+    std::vector<BYTE> maskPixels;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 14; ++x)
+            maskPixels.push_back(BYTE(x * 10 + y));
+    cut.channels.push_back({-2, PsdRawChannel(maskPixels)});
+    cut.mask = mask20(2, 10, 4, 24, 255, 0x02); // disabled
+    PsdLayerSpec grouped = cut;
+    grouped.name = "Group";
+    grouped.blocks = PsdInfoBlock("lsct", PsdBytes().U32(1));
+    PsdLayerSpec opaque = cut;
+    opaque.name = "Opaque";
+    opaque.channels.erase(opaque.channels.begin() + 3); // no transparency channel
+    PsdLayerSpec whole = rgba_layer("Whole");
+    whole.channels.push_back({-2, {0, 0}});
+    whole.mask = mask20(0, 0, 0, 0, 0, 0);
+    spec.layers = {cut, grouped, opaque, whole};
+    ImportImagePtr image = Read(spec);
+    ASSERT_TRUE(image);
+    auto layers = LayersTopFirst(image.get());
+    std::reverse(layers.begin(), layers.end());
+    ASSERT_EQ(layers.size(), 4u);
+    const ImportChannel* mask = layers[0]->mask;
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(layers[0]->applyMask, 0);
+    EXPECT_EQ(mask->width, 4);
+    EXPECT_EQ(mask->offsetX, 20) << "the mask lies where its layer lies";
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(PixelAt(mask->pixels, x, 1).r, (x + 10) * 10 + 1);
+    EXPECT_FALSE(layers[1]->mask) << "groups keep no mask";
+    EXPECT_FALSE(layers[2]->mask) << "layers without transparency take no mask";
+    ASSERT_TRUE(layers[3]->mask);
+    EXPECT_EQ(layers[3]->applyMask, 1);
+    EXPECT_EQ(PixelAt(layers[3]->mask->pixels, 1, 1).r, 0) << "filled with the default colour";
+
+    PsdSpec grey = spec;
+    grey.mode = 1, grey.channels = 1;
+    for (PsdLayerSpec& l : grey.layers)
+        l.channels.erase(l.channels.begin() + 1, l.channels.begin() + 3);
+    ImportImagePtr greyImage = Read(grey);
+    ASSERT_TRUE(greyImage);
+    for (const ImportLayer* layer : LayersTopFirst(greyImage.get()))
+        EXPECT_FALSE(layer->mask) << "8-bit layers take no mask";
+}
+
+TEST_F(PsdReader, DamagedFilesFailCleanly)
+{
+    PsdSpec spec;
+    spec.rows = spec.columns = 4;
+    spec.layers = {rgba_layer("A"), rgba_layer("B")};
+    spec.layers[1].blocks = PsdInfoBlock("luni", units({'B'}));
+    spec.resources.Add(PsdResource(1006, PsdBytes().U8(1).Text("x")));
+    const std::vector<BYTE> good = spec.Build();
+    ASSERT_TRUE(Read(good));
+    // Every cut of the file before its merged image fails.
+    const std::size_t mergedBytes = 2 + 3 * 16;
+    for (std::size_t size = 0; size + mergedBytes < good.size(); ++size)
+        ASSERT_FALSE(Read(std::vector<BYTE>(good.begin(), good.begin() + size))) << size;
+
+    struct Case {
+        const char* name;
+        void (*change)(PsdSpec&);
+    };
+    const Case cases[] = {
+        {"57 layer channels", [](PsdSpec& s) { s.layers[0].channels.resize(57, {0, {0, 0}}); }},
+        {"inverted rectangle", [](PsdSpec& s) { s.layers[0].bottom = -5; }},
+        {"huge layer", [](PsdSpec& s) { s.layers[0].bottom = 262146; }},
+        {"huge mask", [](PsdSpec& s) { s.layers[0].mask = mask20(0, 0, 300000, 1, 0, 0); }},
+        {"channel compression 2", [](PsdSpec& s) { s.layers[0].channels[0].second = {0, 2, 1, 1}; }},
+        {"block longer than the record",
+         [](PsdSpec& s) { s.layers[0].blocks.Text("8BIMlyid").U32(1000).U32(0); }},
+        {"channel with data and no rows",
+         [](PsdSpec& s) { s.layers[0].bottom = s.layers[0].top; s.layers[0].channels[0].second = PsdRawChannel({1}); }},
+        {"short PackBits data",
+         [](PsdSpec& s) { s.layers[0].channels[0].second = PsdBytes().U16(1).U16(2000).U16(3).U8(0).bytes; }},
+        {"merged image without its channels", [](PsdSpec& s) { s.channels = 2; s.layers.clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PsdSpec damaged = spec;
+        c.change(damaged);
+        EXPECT_FALSE(Read(damaged));
+    }
+}
+
+TEST(PsdPackBits, RowsExpandAsDescribed)
+{
+    struct Case {
+        std::vector<BYTE> packed;
+        std::size_t width;
+        std::vector<BYTE> row;
+    };
+    const Case cases[] = {
+        {{2, 1, 2, 3}, 3, {1, 2, 3}},
+        {{0xFE, 9}, 3, {9, 9, 9}},
+        {{0xFE, 9}, 5, {9, 9, 9, 0, 0}},     // the source ends early
+        {{4, 1, 2}, 4, {0, 0, 0, 0}},        // a literal the source cannot complete
+        {{0x80, 5}, 4, {5, 5, 5, 5}},        // -128 is a run, cut to the row
+        {{1, 1, 2, 0xFD, 3}, 4, {1, 2, 3, 3}}, // bytes past the row are dropped
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> row(c.width, 0xEE);
+        psd_decode_packbits(c.packed.data(), c.packed.size(), row.data(), row.size());
+        EXPECT_EQ(row, c.row);
+    }
+    std::vector<BYTE> wide(129);
+    const BYTE run[] = {0x80, 4};
+    psd_decode_packbits(run, 2, wide.data(), wide.size());
+    EXPECT_EQ(wide, std::vector<BYTE>(129, 4));
+}
+
+TEST(PsdUtf16, PairsAndInvalidUnits)
+{
+    struct Case {
+        std::vector<std::uint16_t> units;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {{'A', 0xE9, 0x20AC}, "A\xC3\xA9\xE2\x82\xAC"},
+        {{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},
+        {{0xDC00}, "invalid UTF-16 string"},
+        {{'a', 0xD800}, "invalid UTF-16 string"},
+        {{0xD800, 'a'}, "invalid UTF-16 string"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        std::size_t length = 0;
+        std::unique_ptr<char[]> text(utf16_to_utf8(c.units.data(), c.units.size(), &length));
+        EXPECT_EQ(std::string(text.get()), c.utf8);
+        EXPECT_EQ(length, c.utf8 == "invalid UTF-16 string" ? 22u : c.utf8.size());
+    }
+}
+
+} // namespace
