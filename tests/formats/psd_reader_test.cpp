@@ -127,6 +127,41 @@ TEST_F(PsdReader, HeadersThatBreakARuleAreRefused)
     EXPECT_FALSE(Read(bytes));
 }
 
+TEST_F(PsdReader, ColourModesOfTheMergedImage)
+{
+    PsdSpec bitmap;
+    bitmap.mode = 0, bitmap.depth = 1, bitmap.channels = 1, bitmap.rows = 1, bitmap.columns = 10;
+    bitmap.merged.U16(0).U8(0xA0).U8(0x40); // set bits are black
+    ImportImagePtr image = Read(bitmap);
+    ASSERT_TRUE(image);
+    const ImportLayer* layer = LayersTopFirst(image.get()).at(0);
+    const int expected[10] = {0, 255, 0, 255, 255, 255, 255, 255, 255, 0};
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(PixelAt(layer->pixels, x, 0).g, expected[x]) << x;
+
+    PsdSpec indexed;
+    indexed.mode = 2, indexed.channels = 1, indexed.rows = 1, indexed.columns = 2;
+    for (int plane = 0; plane < 3; ++plane)
+        for (int i = 0; i < 256; ++i)
+            indexed.colourData.U8((i + plane * 40) % 256);
+    indexed.merged.U16(0).U8(5).U8(200);
+    image = Read(indexed);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(PixelAt(LayersTopFirst(image.get()).at(0)->pixels, 1, 0), (Rgba{200, 240, 24, 255}));
+
+    PsdSpec duotone;
+    duotone.mode = 8, duotone.channels = 1, duotone.depth = 16, duotone.rows = 1, duotone.columns = 1;
+    duotone.colourData.Text("curves");
+    duotone.merged.U16(0).U8(77).U8(1);
+    image = Read(duotone);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->baseType, IMPORT_BASE_GREY);
+    EXPECT_EQ(PixelAt(LayersTopFirst(image.get()).at(0)->pixels, 0, 0).r, 77);
+    ASSERT_EQ(image->metadata.size(), 1u);
+    EXPECT_STREQ(image->metadata[0]->name, "psd-duotone-data");
+    EXPECT_EQ(image->metadata[0]->size, 6u);
+}
+
 TEST_F(PsdReader, ImageResources)
 {
     auto names = [](std::initializer_list<std::string> list) {
