@@ -79,10 +79,9 @@ bool psd_skip_resources(PsdCursor& in, PsdReadState& state)
 void psd_apply_colour_data(const PsdReadState& state, ImportImage* image)
 {
     if (state.mode == kPsdModeDuotone) {
-        import_image_add_metadata(image,
-                                  metadata_block_new("psd-duotone-data", 0,
-                                                     DWORD(state.colourData.size()),
-                                                     state.colourData.data(), METADATA_KIND_BYTES));
+        import_image_add_metadata(
+            image, metadata_block_new("psd-duotone-data", 0, DWORD(state.colourData.size()),
+                                      state.colourData.data(), METADATA_KIND_BYTES));
     } else if (state.mode == kPsdModeIndexed) {
         // Stored as three planes of 256; the map holds red, green, blue triplets.
         BYTE map[kImportColormapBytes];

@@ -65,7 +65,8 @@ bool read_channel(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& laye
             if (rows > 0 && columns > 0 && !psd_planes_within_limit(columns, rows, 1))
                 return false;
             std::vector<std::uint16_t> counts;
-            if (compression == 1 && !psd_read_row_byte_counts(in, std::uint64_t(std::max<std::int64_t>(rows, 0)), counts))
+            if (compression == 1 && !psd_read_row_byte_counts(
+                                        in, std::uint64_t(std::max<std::int64_t>(rows, 0)), counts))
                 return false;
             if (!psd_read_channel_pixels(in, int(rows), int(columns), state.depth, compression,
                                          counts.data(), out.data))
@@ -101,9 +102,8 @@ std::vector<BYTE> interleave(const std::vector<const ChannelPixels*>& colours,
     const int bytes = colourBytes + (alpha ? 1 : 0);
     std::vector<BYTE> out(pixels * bytes, 0);
     for (int c = 0; c < bytes; ++c) {
-        const ChannelPixels* source = c < colourBytes
-                                          ? (std::size_t(c) < colours.size() ? colours[c] : nullptr)
-                                          : alpha;
+        const ChannelPixels* source =
+            c < colourBytes ? (std::size_t(c) < colours.size() ? colours[c] : nullptr) : alpha;
         if (!source || source->data.size() < pixels)
             continue;
         const BYTE* in = source->data.data();
@@ -118,7 +118,8 @@ void add_mask(ImportImage* image, ImportLayer* layer, const PsdLayerRecord& reco
               const ChannelPixels& data)
 {
     const BYTE fill = record.maskDefaultColour == 255 ? 255 : 0;
-    ImportChannel* mask = import_layer_create_mask(layer, fill ? IMPORT_MASK_WHITE : IMPORT_MASK_BLACK);
+    ImportChannel* mask =
+        import_layer_create_mask(layer, fill ? IMPORT_MASK_WHITE : IMPORT_MASK_BLACK);
     if (!mask)
         return;
     const PsdRect& m = record.mask;
@@ -155,7 +156,8 @@ bool import_layer(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& reco
     }
     const std::int64_t width = record.rect.Width();
     const std::int64_t height = record.rect.Height();
-    if (!record.rect.Empty() && !psd_planes_within_limit(width, height, std::int64_t(record.channels.size())))
+    if (!record.rect.Empty() &&
+        !psd_planes_within_limit(width, height, std::int64_t(record.channels.size())))
         return false;
     std::vector<ChannelPixels> channels(record.channels.size());
     for (std::size_t i = 0; i < record.channels.size(); ++i)
@@ -179,10 +181,9 @@ bool import_layer(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& reco
     const int colourBytes = image->baseType == IMPORT_BASE_RGB ? 3 : 1;
     const std::vector<BYTE> pixels =
         interleave(colours, alpha, colourBytes, std::size_t(width) * std::size_t(height));
-    ImportLayer* layer = import_layer_create(image, int(width), int(height), type,
-                                             record.opacity * 100 / 255,
-                                             psd_blend_key_to_mode(record.blendKey),
-                                             record.name.c_str());
+    ImportLayer* layer =
+        import_layer_create(image, int(width), int(height), type, record.opacity * 100 / 255,
+                            psd_blend_key_to_mode(record.blendKey), record.name.c_str());
     if (!layer)
         return false;
     import_image_add_layer(image, layer, -1);
@@ -191,7 +192,8 @@ bool import_layer(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& reco
     PixelRegion region;
     pixel_region_attach_image(&region, layer->pixels, 0, 0, layer->width, layer->height, true);
     pixel_region_write_rect_rgb(&region, 0, 0, layer->width, layer->height, pixels.data());
-    if (image->baseType == IMPORT_BASE_INDEXED && !import_pixels_apply_colormap(image, layer->pixels))
+    if (image->baseType == IMPORT_BASE_INDEXED &&
+        !import_pixels_apply_colormap(image, layer->pixels))
         return false;
     if (record.flags & 0x02) {
         layer->visible = 0;

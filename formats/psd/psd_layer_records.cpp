@@ -38,8 +38,9 @@ bool read_mask_data(PsdCursor& in, PsdLayerRecord& layer, std::uint32_t length)
 
 bool adjustment_key(const char* key)
 {
-    static const char* const kKeys[] = {"levl", "curv", "brit", "blnc", "blwh", "hue ", "hue2", "selc",
-                                        "mixr", "grdm", "phfl", "expA", "thrs", "nvrt", "post"};
+    static const char* const kKeys[] = {"levl", "curv", "brit", "blnc", "blwh",
+                                        "hue ", "hue2", "selc", "mixr", "grdm",
+                                        "phfl", "expA", "thrs", "nvrt", "post"};
     for (const char* k : kKeys)
         if (std::memcmp(key, k, 4) == 0)
             return true;
@@ -112,7 +113,8 @@ bool read_layer_record(PsdCursor& in, PsdLayerRecord& layer)
         if (!data)
             return false;
         PsdCursor block(data, length);
-        if (std::memcmp(blockSignature, "8BIM", 4) == 0 && !read_information_block(block, key, layer))
+        if (std::memcmp(blockSignature, "8BIM", 4) == 0 &&
+            !read_information_block(block, key, layer))
             return false;
         remaining -= length;
     }

@@ -79,8 +79,8 @@ bool add_extra_channels(const PsdReadState& state, const std::vector<std::vector
         } else if (entry < state.alphaNames.size()) {
             name = state.alphaNames[entry];
         }
-        const ColorRGBA colour =
-            entry < state.displayColours.size() ? state.displayColours[entry] : ColorRGBA{1, 0, 0, 1};
+        const ColorRGBA colour = entry < state.displayColours.size() ? state.displayColours[entry]
+                                                                     : ColorRGBA{1, 0, 0, 1};
         ImportChannel* channel =
             import_channel_new_blank(image, state.columns, state.rows, name.c_str(), &colour);
         if (!channel)
@@ -89,7 +89,8 @@ bool add_extra_channels(const PsdReadState& state, const std::vector<std::vector
         channel->visible = shown;
         channel->pixels->SetVisible(shown);
         PixelRegion region;
-        pixel_region_attach_image(&region, channel->pixels, 0, 0, channel->width, channel->height, true);
+        pixel_region_attach_image(&region, channel->pixels, 0, 0, channel->width, channel->height,
+                                  true);
         pixel_region_write_rect(&region, 0, 0, channel->width, channel->height,
                                 channels[std::size_t(baseCount + j)].data());
     }

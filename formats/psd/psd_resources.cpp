@@ -28,8 +28,16 @@ enum ResourceId : int {
 bool skipped_resource(int id)
 {
     switch (id) {
-    case 1000: case 1003: case 1020: case 1023: case 1025: case 1027: case 1032: case 1033:
-    case 1036: case kAlphaIdentifiers:
+    case 1000:
+    case 1003:
+    case 1020:
+    case 1023:
+    case 1025:
+    case 1027:
+    case 1032:
+    case 1033:
+    case 1036:
+    case kAlphaIdentifiers:
         return true;
     default:
         return false;
@@ -127,8 +135,9 @@ bool read_resource(PsdCursor& in, const char* signature, int id, PsdReadState& s
         std::string caption;
         if (!in.PascalString(caption))
             return false;
-        import_image_add_metadata(image, metadata_block_new("gimp-comment", 1, DWORD(caption.size()),
-                                                            caption.data(), METADATA_KIND_BYTES));
+        import_image_add_metadata(image,
+                                  metadata_block_new("gimp-comment", 1, DWORD(caption.size()),
+                                                     caption.data(), METADATA_KIND_BYTES));
         return true;
     }
     case kQuickMask: {
@@ -146,8 +155,9 @@ bool read_resource(PsdCursor& in, const char* signature, int id, PsdReadState& s
         return true;
     }
     case kIccProfile:
-        import_image_add_metadata(image, metadata_block_new("icc-profile", 1, DWORD(in.Size()),
-                                                            in.Take(in.Size()), METADATA_KIND_BYTES));
+        import_image_add_metadata(image,
+                                  metadata_block_new("icc-profile", 1, DWORD(in.Size()),
+                                                     in.Take(in.Size()), METADATA_KIND_BYTES));
         return true;
     case kColourCount: {
         std::uint16_t count = 0;
@@ -163,8 +173,9 @@ bool read_resource(PsdCursor& in, const char* signature, int id, PsdReadState& s
         char name[64];
         std::snprintf(name, sizeof name, "psd-image-resource-%.4s-%.4x", signature,
                       unsigned(int(std::int16_t(id))));
-        import_image_add_metadata(image, metadata_block_new(name, 0, DWORD(in.Size()),
-                                                            in.Take(in.Size()), METADATA_KIND_BYTES));
+        import_image_add_metadata(
+            image,
+            metadata_block_new(name, 0, DWORD(in.Size()), in.Take(in.Size()), METADATA_KIND_BYTES));
         return true;
     }
     }

@@ -109,7 +109,8 @@ bool PsdCursor::PascalString(std::string& out, std::uint64_t* consumed)
     const BYTE* bytes = Take(length);
     if (!bytes)
         return false;
-    out.assign(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), length));
+    out.assign(reinterpret_cast<const char*>(bytes),
+               strnlen(reinterpret_cast<const char*>(bytes), length));
     if (consumed)
         *consumed = 1u + length;
     return true;

@@ -126,8 +126,8 @@ int CTif::Write(const char* path, HGLOBAL dib, BOOL compress)
     const std::size_t offsetsAt = file.size();
     file.resize(file.size() + 8 * std::size_t(height)); // strip offsets, then byte counts
     const std::size_t stripOffsetsEntry = entries.size();
-    entries.push_back({273, kLong, std::uint32_t(height),
-                       height == 1 ? 0 : std::uint32_t(offsetsAt)});
+    entries.push_back(
+        {273, kLong, std::uint32_t(height), height == 1 ? 0 : std::uint32_t(offsetsAt)});
     entries.push_back({277, kShort, 1, std::uint32_t(samples)});
     entries.push_back({278, kLong, 1, 1});
     entries.push_back({279, kLong, std::uint32_t(height),
@@ -151,7 +151,8 @@ int CTif::Write(const char* path, HGLOBAL dib, BOOL compress)
         entries.push_back({320, kShort, std::uint32_t(3 * colours), std::uint32_t(file.size())});
         for (int c = 0; c < 3; ++c)
             for (int i = 0; i < colours; ++i) {
-                const PALETTEENTRY e = i < table->palNumEntries ? table->palPalEntry[i] : PALETTEENTRY{};
+                const PALETTEENTRY e =
+                    i < table->palNumEntries ? table->palPalEntry[i] : PALETTEENTRY{};
                 const BYTE v = c == 0 ? e.peRed : c == 1 ? e.peGreen : e.peBlue;
                 put16(file, unsigned(v) << 8 | v);
             }
@@ -185,6 +186,7 @@ int CTif::Write(const char* path, HGLOBAL dib, BOOL compress)
     put32(file, 0); // no next directory
     for (const auto& strip : strips)
         file.insert(file.end(), strip.begin(), strip.end());
-    const bool written = WriteFileContents(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+    const bool written = WriteFileContents(
+        path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
     return written ? 0 : kTifErrorFile;
 }

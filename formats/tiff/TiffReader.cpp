@@ -144,13 +144,13 @@ void add_page_metadata(TIFF* tiff, ImportImage* image)
     uint32_t profileSize = 0;
     void* profile = nullptr;
     if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &profileSize, &profile) && profile)
-        import_image_add_metadata(image,
-                                  metadata_block_new("tif_icc_profile", 0, profileSize, profile, 0));
+        import_image_add_metadata(
+            image, metadata_block_new("tif_icc_profile", 0, profileSize, profile, 0));
     const char* description = nullptr;
     if (TIFFGetField(tiff, TIFFTAG_IMAGEDESCRIPTION, &description) && description) {
         std::string comment(description, strnlen(description, kCommentChars));
-        import_image_add_metadata(image, metadata_block_new("comment", 1, DWORD(comment.size() + 1),
-                                                            comment.c_str(), 0));
+        import_image_add_metadata(
+            image, metadata_block_new("comment", 1, DWORD(comment.size() + 1), comment.c_str(), 0));
     }
 }
 

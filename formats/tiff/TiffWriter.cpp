@@ -45,7 +45,8 @@ uint32_t rows_per_strip(uint16_t compression, std::size_t rowBytes)
 std::string text_block(CImageDoc* doc, const char* name)
 {
     int size = 0;
-    const auto* data = doc ? static_cast<const char*>(doc->FindMetadataBlock(name, &size)) : nullptr;
+    const auto* data =
+        doc ? static_cast<const char*>(doc->FindMetadataBlock(name, &size)) : nullptr;
     return data && size > 0 ? std::string(data, strnlen(data, std::size_t(size))) : std::string();
 }
 
@@ -100,8 +101,7 @@ void write_tags(TIFF* tiff, const char* path, int width, int height, uint16_t co
 
 // Row y (from the top) as the file stores it: indices, or red, green, blue (the DIB's bytes
 // come with red and blue exchanged already) with premultiplied colours before the alpha.
-void pack_row(const BYTE* dib, int y, int width, int height, int bits, const BYTE* alpha,
-              BYTE* out)
+void pack_row(const BYTE* dib, int y, int width, int height, int bits, const BYTE* alpha, BYTE* out)
 {
     const BYTE* row = dib_stored_pixel_ptr(const_cast<BYTE*>(dib), 0, height - 1 - y);
     if (bits < 8) {

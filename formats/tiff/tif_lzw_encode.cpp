@@ -39,7 +39,7 @@ private:
 
 // Strings known to the coder, each a known prefix code followed by one byte.
 struct Dictionary {
-    std::vector<long> keys;  // prefix << 8 | byte, -1 when free
+    std::vector<long> keys; // prefix << 8 | byte, -1 when free
     std::vector<int> codes;
 
     bool Init()

@@ -95,8 +95,8 @@ private:
         for (int c = 0; c < colours; ++c)
             raw[c] = reader.Next();
         const unsigned alpha = L.alpha ? reader.Next() : 255;
-        const bool grey = L.photometric == PHOTOMETRIC_MINISWHITE ||
-                          L.photometric == PHOTOMETRIC_MINISBLACK;
+        const bool grey =
+            L.photometric == PHOTOMETRIC_MINISWHITE || L.photometric == PHOTOMETRIC_MINISBLACK;
         if (!grey) {
             for (int c = 0; c < colours; ++c)
                 out[c] = L.premultiplied && L.photometric == PHOTOMETRIC_RGB
@@ -143,7 +143,8 @@ bool read_strips(TIFF* tiff, const TiffPageLayout& layout, int planes, const Blo
 {
     const tmsize_t stride = TIFFScanlineSize(tiff);
     const int samplesInRow = layout.planar ? 1 : layout.samples;
-    if (stride <= 0 || std::uint64_t(stride) < packed_row_bytes(layout.width, samplesInRow, layout.bits) ||
+    if (stride <= 0 ||
+        std::uint64_t(stride) < packed_row_bytes(layout.width, samplesInRow, layout.bits) ||
         std::uint64_t(stride) * kBandRows > kMaxBlockBytes)
         return false;
     std::unique_ptr<BYTE[]> band(new (std::nothrow) BYTE[std::size_t(stride) * kBandRows]);
@@ -183,8 +184,8 @@ bool read_tiles(TIFF* tiff, const TiffPageLayout& layout, int planes, const Bloc
     for (int sample = 0; sample < planes; ++sample) {
         for (std::uint64_t y = 0; y < std::uint64_t(layout.height); y += tileLength) {
             for (std::uint64_t x = 0; x < std::uint64_t(layout.width); x += tileWidth) {
-                if (TIFFReadTile(tiff, tile.get(), uint32_t(x), uint32_t(y), 0,
-                                 uint16_t(sample)) < 0)
+                if (TIFFReadTile(tiff, tile.get(), uint32_t(x), uint32_t(y), 0, uint16_t(sample)) <
+                    0)
                     return false;
                 const int w = int(std::min<std::uint64_t>(tileWidth, layout.width - x));
                 const int h = int(std::min<std::uint64_t>(tileLength, layout.height - y));
@@ -250,7 +251,8 @@ bool decode_planes(TIFF* tiff, const TiffPageLayout& layout, const TiffPageTarge
         int bytes = layerBytes;
         int position = sample;
         if (sample >= layerBytes) {
-            attach_whole(&channelRegion, targets.channels[std::size_t(sample - layerBytes)]->pixels);
+            attach_whole(&channelRegion,
+                         targets.channels[std::size_t(sample - layerBytes)]->pixels);
             region = &channelRegion;
             bytes = 1;
             position = 0;

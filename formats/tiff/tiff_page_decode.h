@@ -20,7 +20,7 @@ struct TiffPageLayout {
     int photometric = 1; // 0 min-is-white, 1 min-is-black, 2 RGB, 3 palette
     bool alpha = false;
     bool premultiplied = false;
-    int extraCount = 0; // samples after the alpha that become channels
+    int extraCount = 0;  // samples after the alpha that become channels
     bool planar = false; // separate planes
 
     int ColourSamples() const { return photometric == PHOTOMETRIC_RGB ? 3 : 1; }

@@ -150,7 +150,8 @@ TEST_F(PsdReader, ColourModesOfTheMergedImage)
     EXPECT_EQ(PixelAt(LayersTopFirst(image.get()).at(0)->pixels, 1, 0), (Rgba{200, 240, 24, 255}));
 
     PsdSpec duotone;
-    duotone.mode = 8, duotone.channels = 1, duotone.depth = 16, duotone.rows = 1, duotone.columns = 1;
+    duotone.mode = 8, duotone.channels = 1, duotone.depth = 16, duotone.rows = 1,
+    duotone.columns = 1;
     duotone.colourData.Text("curves");
     duotone.merged.U16(0).U8(77).U8(1);
     image = Read(duotone);
@@ -205,8 +206,8 @@ TEST_F(PsdReader, ImageResources)
     for (const MetadataBlock* block : image->metadata)
         blocks.push_back(block->name);
     EXPECT_EQ(blocks, (std::vector<std::string>{"icc-profile", "gimp-comment",
-                                                 "psd-image-resource-8BIM-0404",
-                                                 "psd-image-resource-8BIM-ffff8001"}));
+                                                "psd-image-resource-8BIM-0404",
+                                                "psd-image-resource-8BIM-ffff8001"}));
     EXPECT_EQ(image->metadata[1]->size, 5u);
     EXPECT_EQ(std::memcmp(image->metadata[1]->data, "hello", 5), 0);
     EXPECT_DOUBLE_EQ(image->xResolution, 300);
@@ -236,7 +237,7 @@ TEST_F(PsdReader, ExtraChannelsOfTheMergedImage)
         const char* name;
         bool withNames;
         bool negativeCount;
-        int quickMask; // -1: none
+        int quickMask;                     // -1: none
         std::vector<std::string> expected; // added order
         std::vector<bool> shown;
     };
@@ -288,8 +289,8 @@ TEST_F(PsdReader, LayersTakeOpacityBlendModeOffsetAndVisibility)
         int expectedMode;
     };
     const Case cases[] = {
-        {128, "norm", 0, 50, LAYER_MODE_NORMAL},   {255, "LDDG", 0, 100, LAYER_MODE_ADDITION},
-        {1, "lbrn", 2, 0, LAYER_MODE_NORMAL},      {200, "mul ", 1, 78, LAYER_MODE_MULTIPLY},
+        {128, "norm", 0, 50, LAYER_MODE_NORMAL},      {255, "LDDG", 0, 100, LAYER_MODE_ADDITION},
+        {1, "lbrn", 2, 0, LAYER_MODE_NORMAL},         {200, "mul ", 1, 78, LAYER_MODE_MULTIPLY},
         {255, "hLit", 0, 100, LAYER_MODE_HARD_LIGHT},
     };
     for (const Case& c : cases) {
@@ -343,7 +344,8 @@ TEST_F(PsdReader, OddLayers)
     packed.bottom = 2, packed.right = 5;
     PsdBytes rle;
     rle.U16(1).U16(3).U16(2).U8(1).U8(7).U8(8).U8(0x80).U8(6);
-    packed.channels = {{0, rle.bytes}, {1, PsdRawChannel(fill(10, 0))}, {2, PsdRawChannel(fill(10, 0))}};
+    packed.channels = {
+        {0, rle.bytes}, {1, PsdRawChannel(fill(10, 0))}, {2, PsdRawChannel(fill(10, 0))}};
     packed.name = "Packed";
     spec.layers = {empty, adjustment, unicode, invalid, partial, packed};
     ImportImagePtr image = Read(spec);
@@ -437,18 +439,33 @@ TEST_F(PsdReader, DamagedFilesFailCleanly)
         void (*change)(PsdSpec&);
     };
     const Case cases[] = {
-        {"57 layer channels", [](PsdSpec& s) { s.layers[0].channels.resize(57, {0, {0, 0}}); }},
+        {"57 layer channels",
+         [](PsdSpec& s) {
+             s.layers[0].channels.resize(57, {0, {0, 0}});
+         }},
         {"inverted rectangle", [](PsdSpec& s) { s.layers[0].bottom = -5; }},
         {"huge layer", [](PsdSpec& s) { s.layers[0].bottom = 262146; }},
         {"huge mask", [](PsdSpec& s) { s.layers[0].mask = mask20(0, 0, 300000, 1, 0, 0); }},
-        {"channel compression 2", [](PsdSpec& s) { s.layers[0].channels[0].second = {0, 2, 1, 1}; }},
+        {"channel compression 2",
+         [](PsdSpec& s) {
+             s.layers[0].channels[0].second = {0, 2, 1, 1};
+         }},
         {"block longer than the record",
          [](PsdSpec& s) { s.layers[0].blocks.Text("8BIMlyid").U32(1000).U32(0); }},
         {"channel with data and no rows",
-         [](PsdSpec& s) { s.layers[0].bottom = s.layers[0].top; s.layers[0].channels[0].second = PsdRawChannel({1}); }},
+         [](PsdSpec& s) {
+             s.layers[0].bottom = s.layers[0].top;
+             s.layers[0].channels[0].second = PsdRawChannel({1});
+         }},
         {"short PackBits data",
-         [](PsdSpec& s) { s.layers[0].channels[0].second = PsdBytes().U16(1).U16(2000).U16(3).U8(0).bytes; }},
-        {"merged image without its channels", [](PsdSpec& s) { s.channels = 2; s.layers.clear(); }},
+         [](PsdSpec& s) {
+             s.layers[0].channels[0].second = PsdBytes().U16(1).U16(2000).U16(3).U8(0).bytes;
+         }},
+        {"merged image without its channels",
+         [](PsdSpec& s) {
+             s.channels = 2;
+             s.layers.clear();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -466,11 +483,10 @@ TEST(PsdPackBits, RowsExpandAsDescribed)
         std::vector<BYTE> row;
     };
     const Case cases[] = {
-        {{2, 1, 2, 3}, 3, {1, 2, 3}},
-        {{0xFE, 9}, 3, {9, 9, 9}},
-        {{0xFE, 9}, 5, {9, 9, 9, 0, 0}},     // the source ends early
-        {{4, 1, 2}, 4, {0, 0, 0, 0}},        // a literal the source cannot complete
-        {{0x80, 5}, 4, {5, 5, 5, 5}},        // -128 is a run, cut to the row
+        {{2, 1, 2, 3}, 3, {1, 2, 3}},          {{0xFE, 9}, 3, {9, 9, 9}},
+        {{0xFE, 9}, 5, {9, 9, 9, 0, 0}},       // the source ends early
+        {{4, 1, 2}, 4, {0, 0, 0, 0}},          // a literal the source cannot complete
+        {{0x80, 5}, 4, {5, 5, 5, 5}},          // -128 is a run, cut to the row
         {{1, 1, 2, 0xFD, 3}, 4, {1, 2, 3, 3}}, // bytes past the row are dropped
     };
     for (const Case& c : cases) {

@@ -31,7 +31,10 @@ struct PsdBytes {
     }
     PsdBytes& Add(const PsdBytes& more) { return Add(more.bytes); }
     // A length-prefixed block.
-    PsdBytes& Block(const PsdBytes& content) { return U32(std::uint32_t(content.bytes.size())).Add(content); }
+    PsdBytes& Block(const PsdBytes& content)
+    {
+        return U32(std::uint32_t(content.bytes.size())).Add(content);
+    }
     // A byte-counted string padded so that its bytes are a multiple of `multiple`.
     PsdBytes& Pascal(const std::string& s, std::size_t multiple)
     {

@@ -30,8 +30,8 @@ TEST(TifWriter, PagesReadBackAsWritten)
         int height;
     };
     const Case cases[] = {
-        {24, FALSE, 5, 3}, {24, TRUE, 3000, 3}, {24, TRUE, 4, 1},
-        {8, TRUE, 2000, 2}, {4, FALSE, 7, 3}, {1, TRUE, 77, 4},
+        {24, FALSE, 5, 3},  {24, TRUE, 3000, 3}, {24, TRUE, 4, 1},
+        {8, TRUE, 2000, 2}, {4, FALSE, 7, 3},    {1, TRUE, 77, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.bits) + (c.compress ? " coded" : " plain") + " " +

@@ -39,11 +39,10 @@ protected:
         const std::string rawPath = folder.Path(name + ".raw");
         FormatTestFolder::Write(rawPath, raw);
         const std::string path = folder.Path(name + ".tif");
-        const std::string command = "raw2tiff -c none -r 4 -w " + std::to_string(kWidth) +
-                                    " -l " + std::to_string(kHeight) + " -b " +
-                                    std::to_string(bands) + " -p " + photometric + " -d " +
-                                    (depth == 16 ? "short" : "byte") + " " + Quoted(rawPath) +
-                                    " " + Quoted(path);
+        const std::string command =
+            "raw2tiff -c none -r 4 -w " + std::to_string(kWidth) + " -l " +
+            std::to_string(kHeight) + " -b " + std::to_string(bands) + " -p " + photometric +
+            " -d " + (depth == 16 ? "short" : "byte") + " " + Quoted(rawPath) + " " + Quoted(path);
         EXPECT_TRUE(RunTool(command)) << command;
         return path;
     }
@@ -82,10 +81,14 @@ TEST_F(TiffReader, RgbInEveryStorageLayoutGivesTheSamePixels)
         int compression;
     };
     const Case cases[] = {
-        {"none", "-c none", 1},          {"lzw", "-c lzw", 5},
-        {"lzw-predictor", "-c lzw:2", 5}, {"deflate", "-c zip", 1}, // its newer code is not one a save may reuse
-        {"packbits", "-c packbits", 32773}, {"tiles", "-c lzw -t -w 16 -l 16", 5},
-        {"planar", "-c none -p separate", 1}, {"planar-tiles", "-p separate -t -w 16 -l 16", 1},
+        {"none", "-c none", 1},
+        {"lzw", "-c lzw", 5},
+        {"lzw-predictor", "-c lzw:2", 5},
+        {"deflate", "-c zip", 1}, // its newer code is not one a save may reuse
+        {"packbits", "-c packbits", 32773},
+        {"tiles", "-c lzw -t -w 16 -l 16", 5},
+        {"planar", "-c none -p separate", 1},
+        {"planar-tiles", "-p separate -t -w 16 -l 16", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,9 +107,8 @@ TEST_F(TiffReader, RgbInEveryStorageLayoutGivesTheSamePixels)
 TEST_F(TiffReader, JpegPagesComeThroughLibtiffsColourConversion)
 {
     // Smooth colours survive JPEG closely enough to tell a good decode from a broken one.
-    const std::string base = Raw("smooth", 3, "rgb", 8, [](int x, int y, int c) {
-        return 60 + c * 50 + x + y;
-    });
+    const std::string base =
+        Raw("smooth", 3, "rgb", 8, [](int x, int y, int c) { return 60 + c * 50 + x + y; });
     ImportImagePtr image(ReadTiffFile(Copy(base, "jpeg", "-c jpeg:90 -r 16").c_str()));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->compression, 7);
@@ -192,14 +194,15 @@ TEST_F(TiffReader, PalettePagesMatchLibtiffsOwnColourLookup)
     EXPECT_EQ(image->baseType, IMPORT_BASE_INDEXED);
     EXPECT_EQ(image->colorCount, 256);
     const ImportLayer* want = LayersTopFirst(expected.get()).at(0);
-    expect_layer(LayersTopFirst(image.get()).at(0), [&](int x, int y) {
-        return PixelAt(want->pixels, x, y);
-    });
+    expect_layer(LayersTopFirst(image.get()).at(0),
+                 [&](int x, int y) { return PixelAt(want->pixels, x, y); });
 }
 
 TEST_F(TiffReader, AssociatedAlphaIsDividedOutAndUnassociatedKept)
 {
-    auto sample = [](int x, int y, int c) { return c == 3 ? (x * 7 + y * 11) % 256 : sample_at(x, y, c); };
+    auto sample = [](int x, int y, int c) {
+        return c == 3 ? (x * 7 + y * 11) % 256 : sample_at(x, y, c);
+    };
     const std::string rgba = Raw("rgba", 4, "rgb", 8, sample);
     const std::string associated = Copy(rgba, "assoc", "-c lzw");
     Set(associated, "338 1 1");
@@ -256,8 +259,8 @@ TEST_F(TiffReader, PagesBecomeLayersOfTheFirstPagesKind)
     const std::string named = Copy(grey, "named", "-c none");
     Set(named, "285 Scan");
     const std::string pages = folder.Path("pages.tif");
-    ASSERT_TRUE(RunTool("tiffcp " + Quoted(grey) + " " + Quoted(grey) + " " + Quoted(named) +
-                        " " + Quoted(pages)));
+    ASSERT_TRUE(RunTool("tiffcp " + Quoted(grey) + " " + Quoted(grey) + " " + Quoted(named) + " " +
+                        Quoted(pages)));
     ImportImagePtr image(ReadTiffFile(pages.c_str()));
     ASSERT_TRUE(image);
     std::vector<std::string> names;
@@ -284,9 +287,8 @@ TEST_F(TiffReader, OrientationResolutionPositionAndComment)
     Set(turned, "274 3");
     ImportImagePtr image(ReadTiffFile(turned.c_str()));
     ASSERT_TRUE(image);
-    expect_layer(LayersTopFirst(image.get()).at(0), [](int x, int y) {
-        return plain_rgb(kWidth - 1 - x, kHeight - 1 - y);
-    });
+    expect_layer(LayersTopFirst(image.get()).at(0),
+                 [](int x, int y) { return plain_rgb(kWidth - 1 - x, kHeight - 1 - y); });
 
     struct Resolution {
         const char* name;
@@ -374,16 +376,22 @@ TEST_F(TiffReader, DamagedFilesFailCleanly)
     const Case cases[] = {
         {"empty", [](const std::string& p) { FormatTestFolder::Write(p, {}); }},
         {"header only",
-         [&](const std::string& p) { FormatTestFolder::Write(p, {bytes.begin(), bytes.begin() + 8}); }},
+         [&](const std::string& p) {
+             FormatTestFolder::Write(p, {bytes.begin(), bytes.begin() + 8});
+         }},
         {"truncated",
          [&](const std::string& p) {
              FormatTestFolder::Write(p, {bytes.begin(), bytes.begin() + bytes.size() / 3});
          }},
         {"huge size", [](const std::string& p) { Set(p, "256 1000000"), Set(p, "257 1000000"); }},
         {"strips past the end",
-         [&](const std::string& p) { FormatTestFolder::Write(p, WithEntry(bytes, 273, 99999999)); }},
+         [&](const std::string& p) {
+             FormatTestFolder::Write(p, WithEntry(bytes, 273, 99999999));
+         }},
         {"huge strip byte counts",
-         [&](const std::string& p) { FormatTestFolder::Write(p, WithEntry(bytes, 279, 4000000000u)); }},
+         [&](const std::string& p) {
+             FormatTestFolder::Write(p, WithEntry(bytes, 279, 4000000000u));
+         }},
         {"samples that do not add up", [](const std::string& p) { Set(p, "277 2"); }},
     };
     for (const Case& c : cases) {

@@ -155,9 +155,7 @@ TEST_F(TiffWriter, PaletteImagesWriteAFullMapAndNoPredictor)
 
 TEST_F(TiffWriter, AlphaIsStoredAssociated)
 {
-    DibHolder dib{make_dib(2, 1, 24, [](BYTE* p, int, int) {
-        p[0] = 200, p[1] = 100, p[2] = 50;
-    })};
+    DibHolder dib{make_dib(2, 1, 24, [](BYTE* p, int, int) { p[0] = 200, p[1] = 100, p[2] = 50; })};
     const BYTE alpha[2] = {128, 0};
     const std::string path = folder.Path("alpha.tif");
     ASSERT_EQ(WriteTiffFile(path.c_str(), dib.handle, alpha, nullptr), 1);
@@ -202,18 +200,20 @@ TEST_F(TiffWriter, TheDocumentGivesCompressionResolutionAndComment)
         ASSERT_EQ(WriteTiffFile(path.c_str(), dib.handle, nullptr, &doc), 1);
         const WrittenTags tags = read_tags(path);
         EXPECT_EQ(tags.compression, c.writtenCompression);
-        const bool predicted = c.writtenCompression == COMPRESSION_DEFLATE ||
-                               c.writtenCompression == COMPRESSION_LZW;
+        const bool predicted =
+            c.writtenCompression == COMPRESSION_DEFLATE || c.writtenCompression == COMPRESSION_LZW;
         EXPECT_EQ(tags.predictor, predicted ? PREDICTOR_HORIZONTAL : 0);
         EXPECT_EQ(tags.hasResolution, c.resolution > 0);
-        if (c.resolution > 0)
+        if (c.resolution > 0) {
             EXPECT_FLOAT_EQ(tags.xResolution, float(c.resolution));
+        }
         EXPECT_EQ(tags.description, "scanned");
         ImportImagePtr image(ReadTiffFile(path.c_str()));
         ASSERT_TRUE(image);
-        if (c.compression != COMPRESSION_JPEG)
+        if (c.compression != COMPRESSION_JPEG) {
             EXPECT_EQ(PixelAt(LayersTopFirst(image.get()).at(0)->pixels, 3, 2),
                       (Rgba{level(3, 2, 0), level(3, 2, 1), level(3, 2, 2), 255}));
+        }
     }
 }
 
