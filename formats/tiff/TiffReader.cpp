@@ -18,6 +18,9 @@
 namespace {
 
 constexpr std::size_t kCommentChars = 240;
+// More extra samples than this is no scan a person made: such a page fails the read rather
+// than making thousands of channels.
+constexpr int kMaxExtraChannels = 64;
 constexpr double kCentimetresPerInch = 2.54;
 
 // The compression code an opened TIFF gives the document (for saving it again).
@@ -242,7 +245,8 @@ std::string layer_name(TIFF* tiff, int page)
 bool read_page(TIFF* tiff, const PageInfo& page, int index, ImportImage* image, bool firstLayer)
 {
     const TiffPageLayout& L = page.layout;
-    if (!ImageAreaWithinLimit(L.width, std::int64_t(L.height) * (1 + L.extraCount)))
+    if (L.extraCount > kMaxExtraChannels ||
+        !ImageAreaWithinLimit(L.width, std::int64_t(L.height) * (1 + L.extraCount)))
         return false;
     add_page_metadata(tiff, image);
     image->compression = kept_compression(tiff);

@@ -394,6 +394,8 @@ TEST_F(TiffReader, DamagedFilesFailCleanly)
          }},
         {"samples that do not add up", [](const std::string& p) { Set(p, "277 2"); }},
     };
+    ImportImagePtr manySamples(ReadTiffFile(Raw("many", 100, "minisblack").c_str()));
+    EXPECT_FALSE(manySamples) << "99 extra samples are not made into channels";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.Path("damaged.tif");
