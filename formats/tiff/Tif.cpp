@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/files/FileContents.h"
+#include "base/files/FileContents.h"
 #include "formats/tiff/tif_lzw_encode.h"
 #include "image/dib.h"
 #include "image/dib_palette.h"
