@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/copy_baseline.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -125,6 +127,7 @@ void BM_TiffSaveLzw6000x4000(benchmark::State& state)
     const std::string path = temp_path("save.tif");
     for (auto _ : state)
         benchmark::DoNotOptimize(WriteTiffFile(path.c_str(), photo_dib(), nullptr, nullptr));
+    ReportCopyRatio(state);
     std::filesystem::remove(path);
 }
 
@@ -134,6 +137,7 @@ void BM_TiffLoadLzw6000x4000(benchmark::State& state)
         ImportImagePtr image(ReadTiffFile(saved_tiff().c_str()));
         benchmark::DoNotOptimize(image.get());
     }
+    ReportCopyRatio(state);
 }
 
 void BM_PsdLoadThreeLayers6000x4000(benchmark::State& state)
@@ -142,6 +146,7 @@ void BM_PsdLoadThreeLayers6000x4000(benchmark::State& state)
         ImportImagePtr image(ReadPsdFile(three_layer_psd().c_str()));
         benchmark::DoNotOptimize(image.get());
     }
+    ReportCopyRatio(state);
 }
 
 } // namespace
