@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_images.h"
 #include "bench/copy_baseline.h"
 
 #include <filesystem>
@@ -13,20 +14,6 @@
 
 namespace {
 
-HGLOBAL photo_dib()
-{
-    static HGLOBAL dib = [] {
-        HGLOBAL made = dib_create_plain(6000, 4000, 24);
-        GlobalLockGuard lock(made);
-        BYTE* bits = dib_bits(lock.get());
-        const std::size_t size = std::size_t(dib_stride(6000, 24)) * 4000;
-        for (std::size_t i = 0; i < size; ++i)
-            bits[i] = static_cast<BYTE>((i / 3 % 6000 / 50) * 7 + (i / 18000 / 40) * 3 + i % 3);
-        return made;
-    }();
-    return dib;
-}
-
 std::string bench_path(const char* name)
 {
     return (std::filesystem::temp_directory_path() / name).string();
@@ -35,16 +22,16 @@ std::string bench_path(const char* name)
 void BM_PcxWrite(benchmark::State& state)
 {
     const std::string path = bench_path("velmora-bench.pcx");
-    photo_dib();
+    BenchPhotoDib();
     for (auto _ : state)
-        benchmark::DoNotOptimize(WritePcxFile(photo_dib(), path.c_str()));
+        benchmark::DoNotOptimize(WritePcxFile(BenchPhotoDib(), path.c_str()));
     ReportCopyRatio(state);
 }
 
 void BM_PcxRead(benchmark::State& state)
 {
     const std::string path = bench_path("velmora-bench.pcx");
-    WritePcxFile(photo_dib(), path.c_str());
+    WritePcxFile(BenchPhotoDib(), path.c_str());
     for (auto _ : state)
         GlobalFree(ReadPcxFile(nullptr, path.c_str(), nullptr));
     ReportCopyRatio(state);
@@ -54,16 +41,16 @@ void BM_PcxRead(benchmark::State& state)
 void BM_TgaWrite(benchmark::State& state)
 {
     const std::string path = bench_path("velmora-bench.tga");
-    photo_dib();
+    BenchPhotoDib();
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteTgaFile(path.c_str(), photo_dib()));
+        benchmark::DoNotOptimize(WriteTgaFile(path.c_str(), BenchPhotoDib()));
     ReportCopyRatio(state);
 }
 
 void BM_TgaRead(benchmark::State& state)
 {
     const std::string path = bench_path("velmora-bench.tga");
-    WriteTgaFile(path.c_str(), photo_dib());
+    WriteTgaFile(path.c_str(), BenchPhotoDib());
     CTga reader;
     for (auto _ : state)
         GlobalFree(reader.Read(nullptr, path.c_str(), nullptr));

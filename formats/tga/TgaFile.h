@@ -7,6 +7,20 @@
 #include "platform/global_memory.h"
 #include "platform/win_types.h"
 
+// The fields of an 18-byte header the reader uses, image type counted without run-length.
+struct TgaHeader {
+    int mapType = 0;
+    int imageType = 0;
+    int mapLength = 0;
+    int mapEntryBits = 0;
+    int width = 0;
+    int height = 0;
+    int depth = 0; // 15 counted as 16
+    int descriptor = 0;
+    int bits = 0;          // of the DIB made
+    int bytesPerPixel = 0; // of the file's pixels
+};
+
 class CTga {
 public:
     virtual ~CTga() = default;
@@ -23,7 +37,7 @@ private:
     bool ReadPixelRle(const BYTE*& at, const BYTE* end, BYTE* pixel, int bytes);
     // Fills the colour table and rows of `dib` from the data after the ID field; false when
     // memory is short, the colour map is cut off, or the reading was cancelled.
-    bool DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const BYTE* header,
+    bool DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const TgaHeader& header,
                     const BOOL* cancel);
 
     int m_rawLeft = 0;

@@ -74,47 +74,47 @@ HGLOBAL CTga::ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel)
 {
     if (size < kHeaderSize)
         return nullptr;
-    const BYTE* h = data;
-    const int mapType = h[1];
-    int imageType = h[2];
-    const int mapFirst = Word(h + 3);
-    const int mapLength = Word(h + 5);
-    const int mapEntryBits = h[7];
-    const int width = Word(h + 12);
-    const int height = Word(h + 14);
-    const int depth = h[16] == 15 ? 16 : h[16];
-    const int descriptor = h[17];
+    TgaHeader h;
+    const BYTE* raw = data;
+    h.mapType = raw[1];
+    h.imageType = raw[2];
+    const int mapFirst = Word(raw + 3);
+    h.mapLength = Word(raw + 5);
+    h.mapEntryBits = raw[7];
+    h.width = Word(raw + 12);
+    h.height = Word(raw + 14);
+    h.depth = raw[16] == 15 ? 16 : raw[16];
+    h.descriptor = raw[17];
+    h.bits = h.depth > 8 ? 24 : h.depth;
+    h.bytesPerPixel = h.depth >= 8 ? h.depth / 8 : 1;
 
-    const int bits = depth > 8 ? 24 : depth;
-    if (depth < 8 && depth != 1 && depth != 4)
+    if (h.depth < 8 && h.depth != 1 && h.depth != 4)
         return nullptr;
-    const int bytesPerPixel = depth >= 8 ? depth / 8 : 1;
-    m_runLength = imageType >= 9 && imageType <= 11;
+    m_runLength = h.imageType >= 9 && h.imageType <= 11;
     m_rawLeft = m_repeatsLeft = 0;
     if (m_runLength)
-        imageType -= 8;
-    if (mapType > 1 || bytesPerPixel < 1 || bytesPerPixel > 4 || (descriptor & 0xC0) ||
-        (imageType == 1 && (mapType == 0 || bytesPerPixel > 1)) ||
-        (imageType == 2 && bytesPerPixel < 2) ||
-        (imageType == 3 && bytesPerPixel > 1) || imageType < 1 || imageType > 3)
+        h.imageType -= 8;
+    if (h.mapType > 1 || h.bytesPerPixel > 4 || (h.descriptor & 0xC0) ||
+        (h.imageType == 1 && (h.mapType == 0 || h.bytesPerPixel > 1)) ||
+        (h.imageType == 2 && h.bytesPerPixel < 2) ||
+        (h.imageType == 3 && h.bytesPerPixel > 1) || h.imageType < 1 || h.imageType > 3)
         return nullptr;
-    if (!ImageAreaWithinLimit(width, height))
+    if (!ImageAreaWithinLimit(h.width, h.height))
         return nullptr;
-    if (mapType == 1 && (mapLength == 0 || mapFirst != 0 || mapLength > 256 ||
-                         (mapEntryBits != 16 && mapEntryBits != 24)))
+    if (h.mapType == 1 && (h.mapLength == 0 || mapFirst != 0 || h.mapLength > 256 ||
+                           (h.mapEntryBits != 16 && h.mapEntryBits != 24)))
         return nullptr;
-    const bool paletteDib = bits < 24;
     // A map longer than the DIB's colour table (1 and 4 bits) cannot be held.
-    if (paletteDib && imageType == 1 && mapLength > TableEntries(bits))
+    if (h.bits < 24 && h.imageType == 1 && h.mapLength > TableEntries(h.bits))
         return nullptr;
 
     const BYTE* at = data + kHeaderSize;
     const BYTE* end = data + size;
-    if (std::size_t(end - at) < h[0])
+    if (std::size_t(end - at) < raw[0])
         return nullptr;
-    at += h[0];
+    at += raw[0];
 
-    HGLOBAL dib = dib_create_plain(width, height, bits);
+    HGLOBAL dib = dib_create_plain(h.width, h.height, h.bits);
     if (!dib || !DecodeInto(dib, at, end, h, cancel)) {
         GlobalFree(dib);
         return nullptr;
@@ -122,22 +122,16 @@ HGLOBAL CTga::ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel)
     return dib;
 }
 
-bool CTga::DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const BYTE* h,
+bool CTga::DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const TgaHeader& h,
                       const BOOL* cancel)
 {
     GlobalLockGuard lock(dib);
     if (!lock)
         return false;
-    const int mapType = h[1];
-    const int imageType = m_runLength ? h[2] - 8 : h[2];
-    const int mapLength = Word(h + 5);
-    const int mapEntryBits = h[7];
-    const int width = Word(h + 12);
-    const int height = Word(h + 14);
-    const int depth = h[16] == 15 ? 16 : h[16];
-    const int descriptor = h[17];
-    const int bits = depth > 8 ? 24 : depth;
-    const int bytesPerPixel = depth >= 8 ? depth / 8 : 1;
+    const int mapType = h.mapType, imageType = h.imageType, mapLength = h.mapLength;
+    const int mapEntryBits = h.mapEntryBits, width = h.width, height = h.height;
+    const int depth = h.depth, descriptor = h.descriptor, bits = h.bits;
+    const int bytesPerPixel = h.bytesPerPixel;
     const bool paletteDib = bits < 24;
     auto* table = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER));
     if (mapType == 1) {

@@ -1,0 +1,8 @@
+#pragma once
+// The 6000 x 4000 24-bit packed DIB that benchmarks of whole-DIB operations share: smooth
+// bands with fine detail, so run-length coders find some runs and resamplers some edges.
+
+#include "platform/global_memory.h"
+
+// Made on first use and kept for the run.
+HGLOBAL BenchPhotoDib();
