@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "base/settings/app_settings.h"
 #include "format_test_folder.h"
 #include "formats/ImageFormatRegistry.h"
 #include "formats/raw/RawDecoder.h"
+#include "formats/raw/RawImageInfo.h"
 #include "image/DibImage.h"
 #include "raw_test_files.h"
 
@@ -159,6 +164,99 @@ TEST(RawDecoder, CancellingBetweenRowsGivesNoImage)
     RawDecoder decoder;
     int goOn = 0;
     EXPECT_EQ(decoder.main(path.c_str(), &goOn, nullptr), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+RawImageInfo ReadInfo(const std::string& path, BOOL* found = nullptr)
+{
+    RawImageInfo info;
+    std::memset(&info, 0, sizeof info);
+    RawDecoder decoder;
+    const BOOL read = decoder.ReadInfo(path.c_str(), &info);
+    if (found)
+        *found = read;
+    return info;
+}
+
+TEST(RawDecoderInfo, RecordsCameraExposureAndTheDevelopedSize)
+{
+    RawSettings settings;
+    FormatTestFolder folder("raw-info");
+    TestDng dng;
+    dng.orientation = 6;
+    dng.dateTime = "2024:05:06 07:08:09";
+    dng.exposureTime = 2;
+    const std::string path = folder.Path("info.dng");
+    ASSERT_TRUE(WriteTestDng(path, dng));
+    BOOL found = FALSE;
+    const RawImageInfo info = ReadInfo(path, &found);
+    ASSERT_TRUE(found);
+    EXPECT_STREQ(info.cameraMake, "Velmora");
+    EXPECT_STREQ(info.cameraModel, "Test Body");
+    EXPECT_EQ(int(info.raw), 1);
+    EXPECT_EQ(int(info.colour), 1);
+    // A portrait file reports its size turned.
+    EXPECT_EQ(int(info.width), 48);
+    EXPECT_EQ(int(info.height), 64);
+    EXPECT_FLOAT_EQ(float(info.exposureTime), 0.5f);
+
+    std::tm taken{};
+    taken.tm_year = 124;
+    taken.tm_mon = 4;
+    taken.tm_mday = 6;
+    taken.tm_hour = 7;
+    taken.tm_min = 8;
+    taken.tm_sec = 9;
+    taken.tm_isdst = -1;
+    EXPECT_STREQ(info.dateTime, "Mon May  6 07:08:09 2024\n");
+    RawDecoder decoder;
+    int64_t stamp = 0;
+    EXPECT_EQ(decoder.GetTimestamp(path.c_str(), &stamp), 1);
+    EXPECT_EQ(stamp, int64_t(std::mktime(&taken)));
+    EXPECT_EQ(RawDecoder().SetFileTimeFromCamera(path.c_str()), 1);
+    EXPECT_EQ(std::filesystem::last_write_time(path),
+              std::filesystem::file_time_type::clock::from_sys(
+                  std::chrono::system_clock::from_time_t(std::mktime(&taken))));
+    const SIZE size = RawDecoder().GetOutputSize(path.c_str());
+    EXPECT_EQ(size.cx, 48);
+    EXPECT_EQ(size.cy, 64);
+}
+
+TEST(RawDecoderInfo, NoCameraTimeGivesTheCalendarTextOfTimeZero)
+{
+    RawSettings settings;
+    FormatTestFolder folder("raw-notime");
+    const std::string path = folder.Path("notime.dng");
+    ASSERT_TRUE(WriteTestDng(path, TestDng{}));
+    const RawImageInfo info = ReadInfo(path);
+    const time_t zero = 0;
+    char expected[30];
+    std::tm local{};
+    localtime_r(&zero, &local);
+    std::strftime(expected, sizeof expected, "%a %b %e %H:%M:%S %Y\n", &local);
+    EXPECT_STREQ(info.dateTime, expected);
+    int64_t stamp = 7;
+    EXPECT_EQ(RawDecoder().GetTimestamp(path.c_str(), &stamp), 0);
+    EXPECT_EQ(stamp, 7);
+}
+
+TEST(RawDecoderInfo, UnknownFilesLeaveTheRecordAlone)
+{
+    RawSettings settings;
+    FormatTestFolder folder("raw-unknown");
+    const std::string path = folder.Path("text.dng");
+    FormatTestFolder::Write(path, std::vector<BYTE>(200, 'x'));
+    for (const std::string& file : {path, folder.Path("missing.dng")}) {
+        BOOL found = TRUE;
+        const RawImageInfo info = ReadInfo(file, &found);
+        EXPECT_FALSE(found);
+        EXPECT_EQ(info.cameraMake[0], 0);
+        EXPECT_EQ(RawDecoder().NewInfo(file.c_str()), nullptr);
+        EXPECT_EQ(RawDecoder().LoadThumbnail(file.c_str(), nullptr, nullptr, nullptr), nullptr);
+    }
 }
 
 } // namespace

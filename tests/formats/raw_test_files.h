@@ -13,7 +13,17 @@ struct TestDng {
     uint16_t level = 2000;     // every sample, of a white level of 4095
     std::string make = "Velmora";
     std::string model = "Test Body";
+    std::string dateTime;      // "YYYY:MM:DD hh:mm:ss", none when empty
+    double exposureTime = 0;   // seconds, none when 0
 };
+
+// The exposure-time tag in the main directory, where cameras write it in raw files.
+inline void RegisterExposureTimeTag(TIFF* tif)
+{
+    static const TIFFFieldInfo field = {33434, 1, 1, TIFF_RATIONAL, FIELD_CUSTOM, 1, 0,
+                                        const_cast<char*>("ExposureTime")};
+    TIFFMergeFieldInfo(tif, &field, 1);
+}
 
 inline bool WriteTestDng(const std::string& path, const TestDng& dng)
 {
@@ -43,6 +53,12 @@ inline bool WriteTestDng(const std::string& path, const TestDng& dng)
     TIFFSetField(tif, TIFFTAG_CFAPATTERN, 4, pattern);
     TIFFSetField(tif, TIFFTAG_WHITELEVEL, 1, &white);
     TIFFSetField(tif, TIFFTAG_COLORMATRIX1, 9, matrix);
+    if (!dng.dateTime.empty())
+        TIFFSetField(tif, TIFFTAG_DATETIME, dng.dateTime.c_str());
+    if (dng.exposureTime > 0) {
+        RegisterExposureTimeTag(tif);
+        TIFFSetField(tif, 33434, float(dng.exposureTime));
+    }
     std::vector<uint16_t> row(std::size_t(dng.width), dng.level);
     for (int y = 0; y < dng.height; ++y)
         if (TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) < 0) {
