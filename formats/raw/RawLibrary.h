@@ -6,4 +6,6 @@
 class RawLibrary : public LibRaw {
 public:
     using LibRaw::gamma_curve;
+    // Whether the camera's colours are taken as they are (no colour matrix).
+    bool RawColor() const { return libraw_internal_data.internal_output_params.raw_color; }
 };
