@@ -35,12 +35,9 @@ int flip_index(int row, int col, int flip, int width, int height)
 } // namespace
 
 RawDecoder::RawDecoder()
-    : m_library(std::make_unique<RawLibrary>()),
-      m_histogram(std::size_t(kHistogramValues) * 4),
-      m_whiteBalance(g_appSettings.rawWhiteBalance),
-      m_cameraMatrix(g_appSettings.rawCameraMatrix),
-      m_highlight(g_appSettings.rawHighlight),
-      m_quality(g_appSettings.rawQuality),
+    : m_library(std::make_unique<RawLibrary>()), m_histogram(std::size_t(kHistogramValues) * 4),
+      m_whiteBalance(g_appSettings.rawWhiteBalance), m_cameraMatrix(g_appSettings.rawCameraMatrix),
+      m_highlight(g_appSettings.rawHighlight), m_quality(g_appSettings.rawQuality),
       m_autoExposure(g_appSettings.rawAutoExposure)
 {
     ApplySettings();
@@ -120,8 +117,8 @@ void RawDecoder::FillHistogram()
     const std::size_t pixels = std::size_t(s.iwidth) * s.iheight;
     for (std::size_t i = 0; i < pixels; ++i)
         for (int c = 0; c < colors && c < 4; ++c)
-            ++m_histogram[std::size_t(c) * kHistogramValues
-                          + (m_library->imgdata.image[i][c] >> 3)];
+            ++m_histogram[std::size_t(c) * kHistogramValues +
+                          (m_library->imgdata.image[i][c] >> 3)];
 }
 
 int RawDecoder::WhiteLevel() const
@@ -150,8 +147,8 @@ CDibImage* RawDecoder::write_ppm_mem1(int* goOn)
 {
     FillHistogram();
     const libraw_image_sizes_t& s = m_library->imgdata.sizes;
-    m_library->gamma_curve(m_library->imgdata.params.gamm[0], m_library->imgdata.params.gamm[1],
-                           2, int((WhiteLevel() << 3) / m_library->imgdata.params.bright));
+    m_library->gamma_curve(m_library->imgdata.params.gamm[0], m_library->imgdata.params.gamm[1], 2,
+                           int((WhiteLevel() << 3) / m_library->imgdata.params.bright));
     const int flip = s.flip;
     const int width = (flip & 4) ? s.iheight : s.iwidth;
     const int height = (flip & 4) ? s.iwidth : s.iheight;

@@ -17,8 +17,7 @@
 
 namespace {
 
-template <std::size_t N>
-void copy_text(char (&to)[N], const char* from)
+template <std::size_t N> void copy_text(char (&to)[N], const char* from)
 {
     std::strncpy(to, from, N - 1);
     to[N - 1] = '\0';
@@ -167,8 +166,8 @@ CDibImage* RawDecoder::LoadThumbnail(const char* path, int* goOn, SIZE* rawSize,
     const int width = thumb->width;
     const int height = thumb->height;
     const int colors = std::max<int>(thumb->colors, 1);
-    if (thumb->bits != 8 || std::size_t(width) * height * colors > thumb->data_size
-        || !image->CreateDIB(width, height, 24))
+    if (thumb->bits != 8 || std::size_t(width) * height * colors > thumb->data_size ||
+        !image->CreateDIB(width, height, 24))
         return nullptr;
     BYTE* bits = image->GetBits();
     for (int y = 0; y < height; ++y) {

@@ -17,9 +17,9 @@ void invert_camera_matrix(const float m[3][4], double out[4][3])
         for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 4; ++k)
                 a[i][j] += double(m[i][k]) * m[j][k];
-    const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1])
-                       - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0])
-                       + a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                       a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                       a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
     if (det == 0)
         return;
     double inv[3][3];

@@ -95,8 +95,8 @@ TEST(RawDecoder, FilesWithoutRawDataGiveNoImage)
         TIFFWriteScanline(tif, row.data(), y, 0);
     TIFFClose(tif);
     const std::string jpeg = folder.Path("plain.jpg");
-    FormatTestFolder::Write(jpeg, {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1,
-                                   0, 0, 1, 0, 1, 0, 0, 0xFF, 0xD9});
+    FormatTestFolder::Write(jpeg, {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F',  0,
+                                   1,    1,    0,    0,    1, 0,  1,   0,   0,   0xFF, 0xD9});
     for (const std::string& path : {tiff, jpeg, folder.Path("missing.dng")})
         EXPECT_FALSE(Develop(path)) << path;
 }

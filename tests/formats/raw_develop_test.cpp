@@ -29,8 +29,7 @@ TEST(RawDevelop, OpensOnlyRawFiles)
     FormatTestFolder::Write(jpeg, {0xFF, 0xD8, 0xFF, 0xD9});
     EXPECT_FALSE(raw_development_open(jpeg.c_str()));
     RawDevelopRecord record;
-    EXPECT_EQ(raw_develop_open(&record, folder.Path("missing.dng").c_str()),
-              kRawDevelopCannotOpen);
+    EXPECT_EQ(raw_develop_open(&record, folder.Path("missing.dng").c_str()), kRawDevelopCannotOpen);
     EXPECT_FALSE(record.decoder);
 }
 
@@ -67,9 +66,8 @@ TEST(RawDevelop, DevelopedSizeFollowsShrinkAspectAndFlip)
         int fujiWidth, flip, shrink;
         int height, width;
     } cases[] = {
-        {1.0, 0, 0, 0, 3000, 4000},  {1.0, 0, 0, 2, 1500, 2000},
-        {1.0, 0, 6, 0, 4000, 3000},  {0.5, 0, 0, 0, 6000, 4000},
-        {2.0, 0, 0, 0, 3000, 8000},  {1.0, 1001, 0, 0, 2828, 1414},
+        {1.0, 0, 0, 0, 3000, 4000}, {1.0, 0, 0, 2, 1500, 2000}, {1.0, 0, 6, 0, 4000, 3000},
+        {0.5, 0, 0, 0, 6000, 4000}, {2.0, 0, 0, 0, 3000, 8000}, {1.0, 1001, 0, 0, 2828, 1414},
     };
     for (const Case& c : cases) {
         record.pixelAspect = c.aspect;

@@ -9,19 +9,19 @@
 struct TestDng {
     int width = 64;
     int height = 48;
-    int orientation = 1;       // TIFF orientation; 6 turns the image by 90 degrees
-    uint16_t level = 2000;     // every sample, of a white level of 4095
+    int orientation = 1;   // TIFF orientation; 6 turns the image by 90 degrees
+    uint16_t level = 2000; // every sample, of a white level of 4095
     std::string make = "Velmora";
     std::string model = "Test Body";
-    std::string dateTime;      // "YYYY:MM:DD hh:mm:ss", none when empty
-    double exposureTime = 0;   // seconds, none when 0
+    std::string dateTime;    // "YYYY:MM:DD hh:mm:ss", none when empty
+    double exposureTime = 0; // seconds, none when 0
 };
 
 // The exposure-time tag in the main directory, where cameras write it in raw files.
 inline void RegisterExposureTimeTag(TIFF* tif)
 {
-    static const TIFFFieldInfo field = {33434, 1, 1, TIFF_RATIONAL, FIELD_CUSTOM, 1, 0,
-                                        const_cast<char*>("ExposureTime")};
+    static const TIFFFieldInfo field = {33434,        1, 1, TIFF_RATIONAL,
+                                        FIELD_CUSTOM, 1, 0, const_cast<char*>("ExposureTime")};
     TIFFMergeFieldInfo(tif, &field, 1);
 }
 
