@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/global_memory.h"
+
 class TiffPdfSource {
 public:
     TiffPdfSource() = default;
@@ -20,6 +22,10 @@ public:
     int DirectoryCount() const { return m_directoryCount; }
     int CurrentDirectory() const { return m_currentDirectory; }
     void Close();
+
+    // The current page as a packed DIB: colour pages at 24 bits, the others at 1, 4 or 8
+    // bits through the TIFF palette or a grey ramp; null for a damaged or too large page.
+    HGLOBAL PageToDib() const;
 
     TIFF* Handle() const { return m_tiff; }
     uint16_t Compression() const { return m_compression; }
