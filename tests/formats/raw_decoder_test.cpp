@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -257,6 +259,62 @@ TEST(RawDecoderInfo, UnknownFilesLeaveTheRecordAlone)
         EXPECT_EQ(RawDecoder().NewInfo(file.c_str()), nullptr);
         EXPECT_EQ(RawDecoder().LoadThumbnail(file.c_str(), nullptr, nullptr, nullptr), nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Runs in `folder` as the working folder and comes back.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder) : m_saved(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(m_saved); }
+
+private:
+    std::filesystem::path m_saved;
+};
+
+TEST(RawDecoder, BadPixelListIsTakenOnlyFromBesideTheRawFile)
+{
+    RawSettings settings;
+    g_appSettings.rawAutoExposure = 0;
+    FormatTestFolder folder("raw-badpixels");
+    const std::filesystem::path shots = folder.Path("shots");
+    const std::filesystem::path elsewhere = folder.Path("elsewhere");
+    std::filesystem::create_directories(shots);
+    std::filesystem::create_directories(elsewhere);
+    TestDng dng;
+    dng.hotPixels = {{20, 20}};
+    const std::string path = (shots / "hot.dng").string();
+    ASSERT_TRUE(WriteTestDng(path, dng));
+    const std::string list = "20 20 0\n";
+    // How far the listed pixel stands out from the untouched image's colour.
+    const auto hotPixelDeviation = [&] {
+        auto image = Develop(path);
+        if (!image)
+            return -1;
+        BYTE* bits = image->GetBits();
+        const BYTE* hot = image->GetPixelPtr(20, 20, bits);
+        const BYTE* clean = image->GetPixelPtr(40, 30, bits);
+        int deviation = 0;
+        for (int c = 0; c < 3; ++c)
+            deviation = std::max(deviation, std::abs(hot[c] - clean[c]));
+        return deviation;
+    };
+    EXPECT_GT(hotPixelDeviation(), 40);
+
+    // A list in the working folder (or above) is not this camera's.
+    FormatTestFolder::Write((elsewhere / ".badpixels").string(), {list.begin(), list.end()});
+    {
+        WorkingFolder inside(elsewhere.string());
+        EXPECT_GT(hotPixelDeviation(), 40);
+    }
+    FormatTestFolder::Write((shots / ".badpixels").string(), {list.begin(), list.end()});
+    EXPECT_LE(hotPixelDeviation(), 3);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TestDng {
@@ -13,8 +15,9 @@ struct TestDng {
     uint16_t level = 2000; // every sample, of a white level of 4095
     std::string make = "Velmora";
     std::string model = "Test Body";
-    std::string dateTime;    // "YYYY:MM:DD hh:mm:ss", none when empty
-    double exposureTime = 0; // seconds, none when 0
+    std::string dateTime;                       // "YYYY:MM:DD hh:mm:ss", none when empty
+    double exposureTime = 0;                    // seconds, none when 0
+    std::vector<std::pair<int, int>> hotPixels; // (x, y) at the white level
 };
 
 // The exposure-time tag in the main directory, where cameras write it in raw files.
@@ -60,11 +63,16 @@ inline bool WriteTestDng(const std::string& path, const TestDng& dng)
         TIFFSetField(tif, 33434, float(dng.exposureTime));
     }
     std::vector<uint16_t> row(std::size_t(dng.width), dng.level);
-    for (int y = 0; y < dng.height; ++y)
+    for (int y = 0; y < dng.height; ++y) {
+        std::fill(row.begin(), row.end(), dng.level);
+        for (const auto& [x, hotY] : dng.hotPixels)
+            if (hotY == y)
+                row[std::size_t(x)] = uint16_t(white);
         if (TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) < 0) {
             TIFFClose(tif);
             return false;
         }
+    }
     TIFFClose(tif);
     return true;
 }
