@@ -9,6 +9,7 @@
 #include "formats/photocd/PhotoCdFile.h"
 #include "formats/png/PngFile.h"
 #include "formats/psd/PsdFile.h"
+#include "formats/raw/RawFormat.h"
 #include "formats/tga/TgaFile.h"
 #include "formats/tiff/TiffFile.h"
 
@@ -30,6 +31,7 @@ void RegisterBuiltInImageFormats()
     RegisterPhotoCdFormat();
     RegisterPngFormat();
     RegisterPsdFormat();
+    RegisterRawFormat();
     RegisterTgaFormat();
     RegisterTiffFormat();
 }

@@ -9,6 +9,7 @@ VELMORA_PACKAGES=(
     libcairo2-dev libpango1.0-dev libglib2.0-dev liblqr-1-0-dev libraw-dev
     libgtest-dev libbenchmark-dev libclang-rt-14-dev
     xvfb xauth imagemagick
+    qpdf
 )
 
 velmora_install_packages() {
