@@ -53,10 +53,12 @@ bool rle_make_kernel(double sigma, RleKernel* kernel);
 // n + 2 half entries). Counts hold the length of the run of equal values from each position
 // to the right. Returns how many of the n pixels equal their right-hand neighbour.
 int rle_encode_line(const BYTE* src, int n, int bytes, int half, int* values, int* counts);
-// One channel of n output pixels (at a step of `bytes`), from an encoded line.
+// One channel of n output pixels (at a step of `bytes`), from an encoded line: by runs, or
+// tap by tap with `sums` as scratch for n ints.
 void rle_convolve_runs(const RleKernel& kernel, const int* values, const int* counts, int n,
                        BYTE* dst, int bytes);
-void rle_convolve_full(const RleKernel& kernel, const int* values, int n, BYTE* dst, int bytes);
+void rle_convolve_full(const RleKernel& kernel, const int* values, int n, BYTE* dst, int bytes,
+                       int* sums);
 
 // Colour bytes of each pixel times its alpha (the last byte), and back; the way back leaves
 // pixels of alpha 0 and 255 alone.

@@ -55,17 +55,15 @@ IirCoefficients iir_coefficients(double sigma)
 
 namespace {
 
-// One recursive run over a channel: out[i] from the samples s[i], s[i - 1], ... and the sums
-// out[i - 1], ... before it, `step` apart (negative for the backward run). Near the start, the
-// terms that would reach before the first sample take the edge value instead. The terms are
-// added in the order the recursion states them, so every sum comes out the same to the bit.
-void iir_run(const std::array<double, 5>& n, const std::array<double, 5>& d,
-             const std::array<double, 5>& b, const BYTE* s, double* out, int count,
-             std::ptrdiff_t step)
+// The first (up to) four sums of one recursive run over a channel: out[i] from the samples
+// s[i], s[i - 1], ... and the sums before it, `step` apart (negative for the backward run).
+// The terms that would reach before the first sample take the edge value instead.
+void iir_lead(const std::array<double, 5>& n, const std::array<double, 5>& d,
+              const std::array<double, 5>& b, const BYTE* s, double* out, int count,
+              std::ptrdiff_t step)
 {
     const double edge = s[0];
-    const int lead = std::min(count, 4);
-    for (int i = 0; i < lead; ++i) {
+    for (int i = 0; i < std::min(count, 4); ++i) {
         const std::ptrdiff_t at = i * step;
         double y = 0;
         y += n[0] * s[at] - d[0] * y;
@@ -75,18 +73,38 @@ void iir_run(const std::array<double, 5>& n, const std::array<double, 5>& d,
             y += (n[t] - b[t]) * edge;
         out[at] = y;
     }
-    const double n0 = n[0], n1 = n[1], n2 = n[2], n3 = n[3], n4 = n[4];
-    const double d0 = d[0], d1 = d[1], d2 = d[2], d3 = d[3], d4 = d[4];
-    const BYTE* p = s + 4 * step;
-    double* y = out + 4 * step;
-    for (int i = 4; i < count; ++i, p += step, y += step) {
-        double sum = 0;
-        sum += n0 * p[0] - d0 * sum;
-        sum += n1 * p[-step] - d1 * y[-step];
-        sum += n2 * p[-2 * step] - d2 * y[-2 * step];
-        sum += n3 * p[-3 * step] - d3 * y[-3 * step];
-        sum += n4 * p[-4 * step] - d4 * y[-4 * step];
-        *y = sum;
+}
+
+// One step of a run in full swing: all five terms from the line.
+inline double iir_step(const std::array<double, 5>& n, const std::array<double, 5>& d,
+                       const BYTE* p, const double* y, std::ptrdiff_t step)
+{
+    double sum = 0;
+    sum += n[0] * p[0] - d[0] * sum;
+    sum += n[1] * p[-step] - d[1] * y[-step];
+    sum += n[2] * p[-2 * step] - d[2] * y[-2 * step];
+    sum += n[3] * p[-3 * step] - d[3] * y[-3 * step];
+    sum += n[4] * p[-4 * step] - d[4] * y[-4 * step];
+    return sum;
+}
+
+// The rest of both runs over every channel at once: the chains are independent, so the
+// processor overlaps them, and each sum still adds its terms in the order the recursion
+// states them (the same to the bit as one channel and one run at a time).
+template <int Channels>
+void iir_runs(const IirCoefficients& c, const BYTE* src, double* causal, double* anticausal,
+              int count)
+{
+    constexpr std::ptrdiff_t step = Channels;
+    const std::ptrdiff_t last = std::ptrdiff_t(count - 1) * Channels;
+    for (int i = 4; i < count; ++i) {
+        const std::ptrdiff_t at = i * step;
+        const std::ptrdiff_t back = last - at;
+        for (int k = 0; k < Channels; ++k) {
+            causal[at + k] = iir_step(c.n_causal, c.d_causal, src + at + k, causal + at + k, step);
+            anticausal[back + k] = iir_step(c.n_anticausal, c.d_anticausal, src + back + k,
+                                            anticausal + back + k, -step);
+        }
     }
 }
 
@@ -97,9 +115,23 @@ void iir_filter_line(const IirCoefficients& c, const BYTE* src, BYTE* dst, int n
 {
     const std::ptrdiff_t last = std::ptrdiff_t(n - 1) * bytes;
     for (int k = 0; k < bytes; ++k) {
-        iir_run(c.n_causal, c.d_causal, c.b_causal, src + k, causal + k, n, bytes);
-        iir_run(c.n_anticausal, c.d_anticausal, c.b_anticausal, src + last + k,
-                anticausal + last + k, n, -bytes);
+        iir_lead(c.n_causal, c.d_causal, c.b_causal, src + k, causal + k, n, bytes);
+        iir_lead(c.n_anticausal, c.d_anticausal, c.b_anticausal, src + last + k,
+                 anticausal + last + k, n, -bytes);
+    }
+    switch (bytes) {
+    case 1:
+        iir_runs<1>(c, src, causal, anticausal, n);
+        break;
+    case 2:
+        iir_runs<2>(c, src, causal, anticausal, n);
+        break;
+    case 3:
+        iir_runs<3>(c, src, causal, anticausal, n);
+        break;
+    default:
+        iir_runs<4>(c, src, causal, anticausal, n);
+        break;
     }
     const std::size_t count = std::size_t(n) * bytes;
     for (std::size_t j = 0; j < count; ++j) {

@@ -87,19 +87,26 @@ void rle_convolve_runs(const RleKernel& kernel, const int* values, const int* co
     }
 }
 
-void rle_convolve_full(const RleKernel& kernel, const int* values, int n, BYTE* dst, int bytes)
+void rle_convolve_full(const RleKernel& kernel, const int* values, int n, BYTE* dst, int bytes,
+                       int* sums)
 {
     const int half = kernel.half;
     const int* curve = kernel.curveStore.data() + half;
     const int divisor = kernel.divisor;
     values += half;
-    for (int j = 0; j < n; ++j, dst += bytes) {
-        const int* v = values + j;
-        int acc = divisor / 2 + v[0] * curve[0];
-        for (int i = 1; i <= half; ++i)
-            acc += (v[i] + v[-i]) * curve[i];
-        *dst = static_cast<BYTE>(std::min(acc / divisor, 255));
+    // Tap after tap over the whole line, so the inner loop runs along memory; integer sums
+    // do not depend on the order of addition.
+    for (int j = 0; j < n; ++j)
+        sums[j] = divisor / 2 + values[j] * curve[0];
+    for (int i = 1; i <= half; ++i) {
+        const int weight = curve[i];
+        const int* ahead = values + i;
+        const int* behind = values - i;
+        for (int j = 0; j < n; ++j)
+            sums[j] += (ahead[j] + behind[j]) * weight;
     }
+    for (int j = 0; j < n; ++j, dst += bytes)
+        *dst = static_cast<BYTE>(std::min(sums[j] / divisor, 255));
 }
 
 namespace {
@@ -115,7 +122,8 @@ public:
             return false;
         const int half = std::max(m_vertical.half, m_horizontal.half);
         const std::size_t count = std::size_t(longest) + 2 * std::size_t(half);
-        return try_resize(m_values, count) && try_resize(m_counts, count);
+        return try_resize(m_values, count) && try_resize(m_counts, count) &&
+               try_resize(m_sums, std::size_t(longest));
     }
     void SelectPass(bool vertical) override { m_current = vertical ? &m_vertical : &m_horizontal; }
     void Filter(const BYTE* src, BYTE* dst, int n) override
@@ -127,7 +135,7 @@ public:
             if (same > 3 * n / 4)
                 rle_convolve_runs(kernel, m_values.data(), m_counts.data(), n, dst + k, m_bytes);
             else
-                rle_convolve_full(kernel, m_values.data(), n, dst + k, m_bytes);
+                rle_convolve_full(kernel, m_values.data(), n, dst + k, m_bytes, m_sums.data());
         }
     }
 
@@ -138,6 +146,7 @@ private:
     const RleKernel* m_current = &m_vertical;
     std::vector<int> m_values;
     std::vector<int> m_counts;
+    std::vector<int> m_sums;
 };
 
 } // namespace

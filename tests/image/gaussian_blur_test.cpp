@@ -136,6 +136,25 @@ TEST(GaussianBlur, RunConvolutionIsTheWeightedSumWithoutTheLastTap)
     }
 }
 
+TEST(GaussianBlur, FullConvolutionTakesEveryTapIncludingTheLast)
+{
+    RleKernel kernel;
+    ASSERT_TRUE(rle_make_kernel(blur_sigma(3.5), &kernel));
+    const int half = kernel.half;
+    const int n = 30;
+    const auto src = noisy_line(n, 3, 7);
+    std::vector<int> values(n + 2 * half), counts(n + 2 * half), sums(n);
+    std::vector<BYTE> out(3 * n);
+    rle_encode_line(src.data() + 1, n, 3, half, values.data(), counts.data());
+    rle_convolve_full(kernel, values.data(), n, out.data() + 1, 3, sums.data());
+    for (int j = 0; j < n; ++j) {
+        int acc = kernel.divisor / 2;
+        for (int i = -half; i <= half; ++i)
+            acc += src[3 * std::clamp(j + i, 0, n - 1) + 1] * kernel.curve(i);
+        EXPECT_EQ(out[3 * j + 1], std::min(acc / kernel.divisor, 255)) << j;
+    }
+}
+
 TEST(GaussianBlur, EncoderCountsRepeatsAndBorders)
 {
     const BYTE src[] = {5, 5, 7, 7, 7, 9};
