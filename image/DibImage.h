@@ -437,8 +437,7 @@ public:
                       double verticalRadius, int method);
     // A 3 x 3 sharpening of sharpness 0..100 (image/ops/unsharp_mask.h). 0 when memory is
     // short, the image untouched.
-    BOOL SelectiveSharpen(CProgressCtrl* progress, CImageDoc* doc, int sharpness,
-                          BOOL recordUndo);
+    BOOL SelectiveSharpen(CProgressCtrl* progress, CImageDoc* doc, int sharpness, BOOL recordUndo);
 
 public:
     // Fields in the order of the archive record.

@@ -163,12 +163,11 @@ BOOL CDibImage::GaussianBlur(CImageDoc* doc, CProgressCtrl* progress, double hor
                     std::min(right + marginX, m_nWidth), std::min(bottom + marginY, m_nHeight)};
     const int width = work.right - work.left;
     const int height = work.bottom - work.top;
-    const BOOL done = method == 0 ? gaussian_blur_iir(this, progress, horizontalRadius,
-                                                      verticalRadius, work.left, work.top, width,
-                                                      height)
-                                  : gaussian_blur_rle(this, progress, horizontalRadius,
-                                                      verticalRadius, work.left, work.top, width,
-                                                      height);
+    const BOOL done = method == 0
+                          ? gaussian_blur_iir(this, progress, horizontalRadius, verticalRadius,
+                                              work.left, work.top, width, height)
+                          : gaussian_blur_rle(this, progress, horizontalRadius, verticalRadius,
+                                              work.left, work.top, width, height);
     if (progress)
         progress->SetPos(0);
     if (done && doc && !doc->IsPreviewCopy())

@@ -14,9 +14,8 @@
 IirCoefficients iir_coefficients(double sigma)
 {
     const double q = std::sqrt(2 * std::numbers::pi) * sigma;
-    const double c0 = -1.783 / sigma, c1 = -1.723 / sigma, c2 = 0.6318 / sigma,
-                 c3 = 1.997 / sigma, c4 = 1.6803 / q, c5 = 3.735 / q, c6 = -0.6803 / q,
-                 c7 = -0.2598 / q;
+    const double c0 = -1.783 / sigma, c1 = -1.723 / sigma, c2 = 0.6318 / sigma, c3 = 1.997 / sigma,
+                 c4 = 1.6803 / q, c5 = 3.735 / q, c6 = -0.6803 / q, c7 = -0.2598 / q;
     IirCoefficients k;
     auto& n = k.n_causal;
     auto& d = k.d_causal;
@@ -32,8 +31,8 @@ IirCoefficients iir_coefficients(double sigma)
     n[4] = 0;
     d[0] = 0;
     d[1] = -2 * std::exp(c1) * std::cos(c3) - 2 * std::exp(c0) * std::cos(c2);
-    d[2] = 4 * std::cos(c3) * std::cos(c2) * std::exp(c0 + c1) + std::exp(2 * c1) +
-           std::exp(2 * c0);
+    d[2] =
+        4 * std::cos(c3) * std::cos(c2) * std::exp(c0 + c1) + std::exp(2 * c1) + std::exp(2 * c0);
     d[3] = -2 * std::cos(c2) * std::exp(c0 + 2 * c1) - 2 * std::cos(c3) * std::exp(c1 + 2 * c0);
     d[4] = std::exp(2 * c0 + 2 * c1);
     k.d_anticausal = d;

@@ -34,8 +34,7 @@ void pack(const BYTE* colour, const BYTE* alpha, int colourBytes, int count, BYT
     }
 }
 
-void unpack(const BYTE* in, std::size_t step, int colourBytes, int count, BYTE* colour,
-            BYTE* alpha)
+void unpack(const BYTE* in, std::size_t step, int colourBytes, int count, BYTE* colour, BYTE* alpha)
 {
     if (!alpha && std::size_t(colourBytes) == step) {
         std::memcpy(colour, in, std::size_t(count) * colourBytes);

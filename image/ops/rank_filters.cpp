@@ -132,8 +132,8 @@ BOOL rank_filter(CDibImage& image, unsigned radius, CProgressCtrl* progress, boo
     LockedBits target(image);
     if (!source || !target)
         return FALSE;
-    std::vector<std::pair<Plane, Plane>> planes{{colour_plane(*copy, source),
-                                                 colour_plane(image, target)}};
+    std::vector<std::pair<Plane, Plane>> planes{
+        {colour_plane(*copy, source), colour_plane(image, target)}};
     if (filterAlpha && image.HasAlpha())
         planes.emplace_back(alpha_plane(*copy), alpha_plane(image));
 

@@ -11,7 +11,8 @@ namespace {
 constexpr int kWindow = 5;
 
 constexpr int kWeights[kWindow][kWindow] = {
-    {5, 8, 10, 8, 5}, {8, 20, 40, 20, 8}, {10, 40, 80, 40, 10}, {8, 20, 40, 20, 8}, {5, 8, 10, 8, 5},
+    {5, 8, 10, 8, 5},   {8, 20, 40, 20, 8}, {10, 40, 80, 40, 10},
+    {8, 20, 40, 20, 8}, {5, 8, 10, 8, 5},
 };
 
 // The perceptual distance (512 + m) dR^2 / 256 + 4 dG^2 + (767 - m) dB^2 / 256, with m the

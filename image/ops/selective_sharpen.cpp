@@ -87,8 +87,8 @@ void sharpen_bounds(const CDibImage& source, const LockedBits& sourceBits,
     for (int y = bounds.top; y < bounds.bottom; ++y) {
         if (y > bounds.top && y < bounds.bottom - 1) {
             fill(ring[2], y + 1);
-            rowFilter(width, rowAt(sourceBits, y), rowAt(targetBits, y), ring[0], ring[1],
-                      ring[2], t.pos.data());
+            rowFilter(width, rowAt(sourceBits, y), rowAt(targetBits, y), ring[0], ring[1], ring[2],
+                      t.pos.data());
             std::rotate(ring, ring + 1, ring + 3);
         }
         if (progress && y % 16 == 0)

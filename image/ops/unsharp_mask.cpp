@@ -120,8 +120,8 @@ void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int le
 {
     int lead = 0;
     int trail = -boxWidth;
-    int output = boxWidth % 2 ? -(boxWidth - 1) / 2
-                              : (evenOffset == 1 ? 1 - boxWidth / 2 : -boxWidth / 2);
+    int output =
+        boxWidth % 2 ? -(boxWidth - 1) / 2 : (evenOffset == 1 ? 1 - boxWidth / 2 : -boxWidth / 2);
     std::array<int, 8> acc{};
     for (; output < len; ++lead, ++output, ++trail) {
         const int coverage = (lead < len ? lead : len - 1) - (trail >= 0 ? trail : -1);
@@ -200,8 +200,7 @@ void report(CProgressCtrl* progress, int index, double fraction)
 } // namespace
 
 bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radius, double amount,
-                   int threshold, int left, int right, int top, int bottom,
-                   CProgressCtrl* progress)
+                   int threshold, int left, int right, int top, int bottom, CProgressCtrl* progress)
 {
     const int width = right - left;
     const int height = bottom - top;
@@ -261,8 +260,7 @@ BOOL UnsharpMask(CImageDoc* doc, CDibImage* image, double radius, double amount,
     if (!UnsharpRegion(*image, *copy, radius, amount, threshold, left, right, top, bottom,
                        progress))
         return FALSE;
-    if (undoNameId != 0 && image->GetDocument() &&
-        !image->SaveUndo(undoNameId, TRUE, RECT{}))
+    if (undoNameId != 0 && image->GetDocument() && !image->SaveUndo(undoNameId, TRUE, RECT{}))
         return FALSE;
     image->TakeFrom(copy.get());
     image->InvalidateRect(left, top, right - left, bottom - top);

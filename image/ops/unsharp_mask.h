@@ -24,8 +24,8 @@ BOOL UnsharpMask(CImageDoc* doc, CDibImage* image, double radius, double amount,
 // the destination. The two images have one size and alpha alike. Nothing is written when the
 // rectangle is not wider and higher than the radius. False when its buffers cannot be had or
 // an image cannot be locked.
-bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radius,
-                   double amount, int threshold, int left, int right, int top, int bottom,
+bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radius, double amount,
+                   int threshold, int left, int right, int top, int bottom,
                    CProgressCtrl* progress);
 
 // round(x): halves away from zero.

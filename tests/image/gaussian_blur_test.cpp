@@ -245,8 +245,8 @@ TEST(GaussianBlur, SmallRadiiTakeTheRunLengthPathWithFourPixelMargins)
         select_rect(doc, 30, 24, selected);
         auto image = make_rgb(30, 24, noisy);
         auto expected = std::make_unique<CDibImage>(*image, TRUE);
-        ASSERT_TRUE(gaussian_blur_rle(expected.get(), nullptr, c.horizontal, c.vertical,
-                                      work.left, work.top, 12, 12));
+        ASSERT_TRUE(gaussian_blur_rle(expected.get(), nullptr, c.horizontal, c.vertical, work.left,
+                                      work.top, 12, 12));
         ASSERT_TRUE(image->GaussianBlur(&doc, nullptr, c.horizontal, c.vertical, c.method));
         EXPECT_EQ(bytes_of(*image), bytes_of(*expected));
     }

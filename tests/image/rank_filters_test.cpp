@@ -66,9 +66,9 @@ void expect_rank_filtered(const CDibImage& before, const CDibImage& after, int n
 {
     for (int y = 0; y < before.GetHeight(); ++y)
         for (int x = 0; x < before.GetWidth(); ++x) {
-            const COLORREF expected = RGB(f(window(before, x, y, n, 0)),
-                                          f(window(before, x, y, n, 8)),
-                                          f(window(before, x, y, n, 16)));
+            const COLORREF expected =
+                RGB(f(window(before, x, y, n, 0)), f(window(before, x, y, n, 8)),
+                    f(window(before, x, y, n, 16)));
             ASSERT_EQ(pixel(after, x, y), expected) << x << "," << y;
         }
 }
@@ -84,9 +84,9 @@ TEST(RankFilters, MedianAndSmoothMatchTheSortedWindows)
         COLORREF (*colour)(int, int);
     };
     const Case cases[] = {
-        {"median radius 1 (2 x 2)", false, 1, noisy},  {"median radius 2", false, 2, noisy},
-        {"median radius 4", false, 4, speckled},       {"smooth radius 0", true, 0, noisy},
-        {"smooth radius 1", true, 1, speckled},        {"smooth radius 2", true, 2, speckled},
+        {"median radius 1 (2 x 2)", false, 1, noisy}, {"median radius 2", false, 2, noisy},
+        {"median radius 4", false, 4, speckled},      {"smooth radius 0", true, 0, noisy},
+        {"smooth radius 1", true, 1, speckled},       {"smooth radius 2", true, 2, speckled},
         {"smooth radius 3", true, 3, noisy},
     };
     for (const Case& c : cases) {
@@ -164,17 +164,26 @@ TEST(OilPaint, ColourOfTheFirstPixelToReachTheLargestCount)
     const Case cases[] = {
         {"all luminances differ: the pixel above wins",
          1,
-         {{{2, 1}, grey(10)}, {{2, 3}, grey(20)}, {{1, 2}, grey(30)}, {{2, 2}, grey(40)},
+         {{{2, 1}, grey(10)},
+          {{2, 3}, grey(20)},
+          {{1, 2}, grey(30)},
+          {{2, 2}, grey(40)},
           {{3, 2}, grey(60)}},
          grey(10)},
         {"two alike below and right beat one above",
          1,
-         {{{2, 1}, grey(10)}, {{2, 3}, RGB(90, 90, 90)}, {{1, 2}, grey(30)}, {{2, 2}, grey(40)},
+         {{{2, 1}, grey(10)},
+          {{2, 3}, RGB(90, 90, 90)},
+          {{1, 2}, grey(30)},
+          {{2, 2}, grey(40)},
           {{3, 2}, RGB(90, 90, 90)}},
          RGB(90, 90, 90)},
         {"equal luminance, other colour: the first to reach the count",
          1,
-         {{{2, 1}, grey(10)}, {{2, 3}, RGB(0, 0, 0)}, {{1, 2}, RGB(1, 0, 0)}, {{2, 2}, grey(40)},
+         {{{2, 1}, grey(10)},
+          {{2, 3}, RGB(0, 0, 0)},
+          {{1, 2}, RGB(1, 0, 0)},
+          {{2, 2}, grey(40)},
           {{3, 2}, grey(70)}},
          RGB(1, 0, 0)},
         {"radius 0 keeps the pixel", 0, {{{2, 2}, grey(40)}, {{2, 1}, grey(10)}}, grey(40)},

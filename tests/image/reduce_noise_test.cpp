@@ -10,7 +10,8 @@ using namespace ops_test;
 namespace {
 
 constexpr int kWeights[5][5] = {
-    {5, 8, 10, 8, 5}, {8, 20, 40, 20, 8}, {10, 40, 80, 40, 10}, {8, 20, 40, 20, 8}, {5, 8, 10, 8, 5},
+    {5, 8, 10, 8, 5},   {8, 20, 40, 20, 8}, {10, 40, 80, 40, 10},
+    {8, 20, 40, 20, 8}, {5, 8, 10, 8, 5},
 };
 
 // The weighted mean as stated, in double precision.
@@ -26,7 +27,8 @@ COLORREF reduced(const CDibImage& image, int x, int y)
             const int r = GetRValue(p), g = GetGValue(p), b = GetBValue(p);
             const int m = (r + r0) / 2;
             const double d = (512 + m) * double(r - r0) * (r - r0) / 256 +
-                             4.0 * (g - g0) * (g - g0) + (767 - m) * double(b - b0) * (b - b0) / 256;
+                             4.0 * (g - g0) * (g - g0) +
+                             (767 - m) * double(b - b0) * (b - b0) / 256;
             if (d >= 2500)
                 continue;
             s[0] += kWeights[i][j] * r;
@@ -74,9 +76,8 @@ TEST(ReduceNoise, EdgeCases)
     };
     // A grey 16 levels from its grey surroundings takes part; one 17 levels away does not.
     auto speck = [](int level) {
-        return make_rgb(9, 9, [level](int x, int y) {
-            return x == 4 && y == 4 ? grey(level) : grey(100);
-        });
+        return make_rgb(
+            9, 9, [level](int x, int y) { return x == 4 && y == 4 ? grey(level) : grey(100); });
     };
     Case cases[] = {
         {"flat area exact", make_flat_rgb(8, 8, RGB(201, 37, 255)), 4, 4, RGB(201, 37, 255)},

@@ -66,8 +66,8 @@ TEST(SelectiveSharpen, BoundsUnderThreePixelsAcrossOrDownStayUnchanged)
 {
     const RECT cases[] = {{4, 2, 5, 9}, {4, 2, 6, 9}, {2, 4, 9, 5}, {2, 4, 9, 6}, {3, 3, 4, 4}};
     for (const RECT& bounds : cases) {
-        SCOPED_TRACE(testing::Message() << bounds.right - bounds.left << " x "
-                                        << bounds.bottom - bounds.top);
+        SCOPED_TRACE(testing::Message()
+                     << bounds.right - bounds.left << " x " << bounds.bottom - bounds.top);
         CImageDoc doc;
         select_rect(doc, 12, 12, bounds);
         auto image = make_rgb(12, 12, noisy);
@@ -92,10 +92,10 @@ TEST(SelectiveSharpen, SelectionBoundsClipAndTheRecordedStepUndoes)
     EXPECT_EQ(doc.GetUndoName(), "Selective Sharpening");
     for (int y = 0; y < 11; ++y)
         for (int x = 0; x < 14; ++x) {
-            const bool interior = x > bounds.left && x < bounds.right - 1 && y > bounds.top &&
-                                  y < bounds.bottom - 1;
-            const int expected = interior ? sharpened(before, x, y, 0, 70)
-                                          : GetRValue(pixel(before, x, y));
+            const bool interior =
+                x > bounds.left && x < bounds.right - 1 && y > bounds.top && y < bounds.bottom - 1;
+            const int expected =
+                interior ? sharpened(before, x, y, 0, 70) : GetRValue(pixel(before, x, y));
             ASSERT_EQ(GetRValue(pixel(*image, x, y)), expected) << x << "," << y;
         }
     doc.UndoLast(TRUE, TRUE, nullptr);

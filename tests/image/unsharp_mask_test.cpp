@@ -52,13 +52,10 @@ TEST(UnsharpMask, MergeTable)
         int expected;
     };
     const Case cases[] = {
-        {100, 90, 1.5, 0, 115},
-        {10, 20, 1.5, 0, 0},     // 10 - 15 = -5, stored as 0
-        {100, 96, 1.0, 10, 100}, // |2 x 4| = 8 is below 10: unchanged
-        {100, 95, 1.0, 10, 105}, // |2 x 5| = 10 is not: sharpened
-        {95, 100, 1.0, 10, 90},
-        {250, 200, 2.0, 0, 255},
-        {100, 99, 0.7, 0, 100}, // 100.7 truncates
+        {100, 90, 1.5, 0, 115},  {10, 20, 1.5, 0, 0}, // 10 - 15 = -5, stored as 0
+        {100, 96, 1.0, 10, 100},                      // |2 x 4| = 8 is below 10: unchanged
+        {100, 95, 1.0, 10, 105},                      // |2 x 5| = 10 is not: sharpened
+        {95, 100, 1.0, 10, 90},  {250, 200, 2.0, 0, 255}, {100, 99, 0.7, 0, 100}, // 100.7 truncates
         {100, 101, 0.7, 0, 99}, // 99.3 truncates toward zero
     };
     for (const Case& c : cases)
@@ -94,8 +91,8 @@ TEST(UnsharpMask, GaussLineMatchesThePerPixelSums)
                 const auto in = noisy_bytes(len * bytes);
                 std::vector<BYTE> out(in.size());
                 std::vector<double> scratch(2 * in.size());
-                GaussBlurLine(kernel.data(), int(kernel.size()), in.data(), out.data(), len,
-                              bytes, scratch.data());
+                GaussBlurLine(kernel.data(), int(kernel.size()), in.data(), out.data(), len, bytes,
+                              scratch.data());
                 for (int p = 0; p < len; ++p)
                     for (int b = 0; b < bytes; ++b)
                         ASSERT_EQ(out[p * bytes + b], blur_reference(kernel, in, len, bytes, p, b))
