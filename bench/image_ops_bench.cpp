@@ -75,6 +75,7 @@ template <class Operation> void on_copy(benchmark::State& state, Operation&& ope
         state.ResumeTiming();
         benchmark::DoNotOptimize(operation(image));
     }
+    ReportCopyRatio(state);
 }
 
 void BM_GaussianBlurRecursive10(benchmark::State& state)
