@@ -6,6 +6,7 @@
 
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
+#include "image/ops/unsharp_mask.h"
 
 namespace {
 
@@ -65,6 +66,48 @@ void BM_Emboss(benchmark::State& state)
     ReportCopyRatio(state);
 }
 
+// Runs `operation` on a fresh copy of the photo each iteration, timing the operation only.
+template <class Operation> void on_copy(benchmark::State& state, Operation&& operation)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        CDibImage image(photo(), TRUE);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(operation(image));
+    }
+    ReportCopyRatio(state);
+}
+
+void BM_GaussianBlurRecursive10(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& i) { return i.GaussianBlur(nullptr, nullptr, 10, 10, 0); });
+}
+
+void BM_GaussianBlurRunLength10(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& i) { return i.GaussianBlur(nullptr, nullptr, 10, 10, 1); });
+}
+
+void BM_UnsharpMask5(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& i) { return UnsharpMask(nullptr, &i, 5, 1.0, 0, 0, nullptr); });
+}
+
+void BM_Median1(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& i) { return i.Median(1); });
+}
+
+void BM_ReduceNoise(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& i) { return i.ReduceNoise(); });
+}
+
+void BM_OilPaint5(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& i) { return i.OilPaint(5); });
+}
+
 } // namespace
 
 void BM_QuarterTurn(benchmark::State& state)
@@ -83,3 +126,9 @@ BENCHMARK(BM_QuarterTurn)->ArgName("degrees")->Arg(90)->Arg(180)->Unit(benchmark
 BENCHMARK(BM_Desaturate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindVerticalEdges3x3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Emboss)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GaussianBlurRecursive10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GaussianBlurRunLength10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnsharpMask5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Median1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReduceNoise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OilPaint5)->Unit(benchmark::kMillisecond);

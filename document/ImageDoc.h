@@ -78,6 +78,10 @@ public:
     BOOL Reload(const std::string& path);
     int GetFileSize() const { return m_nFileSize; }
     BOOL HasTransparentBackground() const { return m_bTransparentBackground; }
+    // Set only on the private document that effect previews render on: operations that
+    // announce their own changes stay quiet on it.
+    BOOL IsPreviewCopy() const { return m_bPreviewCopy; }
+    void SetPreviewCopy(BOOL previewCopy) { m_bPreviewCopy = previewCopy; }
     const std::string& GetWebName() const { return m_strWebName; }
 
     // --- Identity and file ------------------------------------------------------------------
@@ -415,6 +419,7 @@ private:
     int m_nFileType = 200;
     int m_nFileSize = 0;
     BOOL m_bTransparentBackground = FALSE;
+    BOOL m_bPreviewCopy = FALSE;
     int m_nTransparentColor = 0;
     BOOL m_bInterlace = FALSE;
     int m_nTiffCompression = 5;

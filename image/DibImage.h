@@ -418,6 +418,30 @@ public:
     BOOL Pinch(double amount, COLORREF fill, CProgressCtrl* progress = nullptr,
                BOOL keepAlpha = FALSE);
     BOOL Spread(unsigned amount, CProgressCtrl* progress = nullptr);
+    // Edge-preserving smoothing of a 24-bit image (image/ops/reduce_noise.cpp).
+    BOOL ReduceNoise();
+    // Rank filters of 24-bit images (image/ops/rank_filters.cpp): the per-channel median of
+    // a (radius + 1)-square window, its noise-peak variant, and the colour of the most
+    // frequent luminance in a diamond.
+    BOOL Median(unsigned radius, CProgressCtrl* progress = nullptr, BOOL keepAlpha = FALSE);
+    BOOL Smooth(unsigned radius, CProgressCtrl* progress = nullptr);
+    BOOL OilPaint(int radius, CProgressCtrl* progress = nullptr);
+    // Motion blurs in place (image/ops/motion_blur.cpp); the progress control is not used.
+    BOOL MotionBlurLinear(int angle, int length, CProgressCtrl* progress = nullptr);
+    BOOL MotionBlurRadial(int angle, int unused = 0, CProgressCtrl* progress = nullptr);
+    BOOL MotionBlurZoom(int unused, int distance, CProgressCtrl* progress = nullptr);
+
+    // Document-aware operations: they work inside the selection's bounds (the whole image
+    // without a document or selection) and announce the change unless the document is a
+    // preview copy.
+    // Gaussian blur of the bounds grown by the blur's margins, selection mask not consulted;
+    // method 0 recursive, any other run-length (image/ops/gaussian_blur.h). No undo. 0 when
+    // buffers cannot be had, the image untouched.
+    BOOL GaussianBlur(CImageDoc* doc, CProgressCtrl* progress, double horizontalRadius,
+                      double verticalRadius, int method);
+    // A 3 x 3 sharpening of sharpness 0..100 (image/ops/unsharp_mask.h). 0 when memory is
+    // short, the image untouched.
+    BOOL SelectiveSharpen(CProgressCtrl* progress, CImageDoc* doc, int sharpness, BOOL recordUndo);
 
 public:
     // Fields in the order of the archive record.

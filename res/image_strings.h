@@ -7,3 +7,5 @@
 inline constexpr UINT IDS_IMAGE_LOW_MEMORY = 165;
 // "Change Palette": the undo step of replacing or remapping an image's palette.
 inline constexpr UINT IDS_CHANGE_PALETTE = 1023;
+// "Selective Sharpening": the undo step the selective sharpening records itself.
+inline constexpr UINT IDS_SELECTIVE_SHARPENING = 1095;

@@ -50,6 +50,13 @@ const Operation kOperations[] = {
     {"Wave", [](CDibImage& i) { return i.Wave(3, 5, RGB(1, 2, 3)); }},
     {"Pinch", [](CDibImage& i) { return i.Pinch(50, RGB(1, 2, 3)); }},
     {"Spread", [](CDibImage& i) { return i.Spread(3); }},
+    {"ReduceNoise", [](CDibImage& i) { return i.ReduceNoise(); }},
+    {"Median", [](CDibImage& i) { return i.Median(2); }},
+    {"Smooth", [](CDibImage& i) { return i.Smooth(1); }},
+    {"OilPaint", [](CDibImage& i) { return i.OilPaint(1); }},
+    {"MotionBlurLinear", [](CDibImage& i) { return i.MotionBlurLinear(30, 4); }},
+    {"MotionBlurRadial", [](CDibImage& i) { return i.MotionBlurRadial(50); }},
+    {"MotionBlurZoom", [](CDibImage& i) { return i.MotionBlurZoom(0, 8); }},
 };
 
 ImagePtr fixture()

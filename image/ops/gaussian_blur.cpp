@@ -1,0 +1,176 @@
+// CDibImage::GaussianBlur, its shared pass frame and the alpha premultiplication.
+
+#include "image/ops/gaussian_blur.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/ImageDoc.h"
+#include "image/DibImage.h"
+#include "image/ops/gaussian_blur_frame.h"
+#include "image/ops/image_lines.h"
+#include "image/ops/op_frame.h"
+#include "platform/progress.h"
+
+double blur_sigma(double v)
+{
+    return std::sqrt(-v * v / (2 * std::log(1.0 / 255)));
+}
+
+namespace {
+
+using ByteTable = std::array<std::array<BYTE, 256>, 256>;
+
+// premultiplied[a][c] = round(c * (a / 255)).
+const ByteTable& premultiplied()
+{
+    static const ByteTable table = [] {
+        ByteTable t;
+        for (int a = 0; a < 256; ++a)
+            for (int c = 0; c < 256; ++c)
+                t[a][c] = static_cast<BYTE>(c * (a * (1.0 / 255)) + 0.5);
+        return t;
+    }();
+    return table;
+}
+
+// unpremultiplied[a][c] = min(round(c * (255 / a)), 255); rows 0 and 255 are not used.
+const ByteTable& unpremultiplied()
+{
+    static const ByteTable table = [] {
+        ByteTable t{};
+        for (int a = 1; a < 255; ++a)
+            for (int c = 0; c < 256; ++c)
+                t[a][c] = static_cast<BYTE>(std::min(int(c * (255.0 / a) + 0.5), 255));
+        return t;
+    }();
+    return table;
+}
+
+// Percent progress of the passes: work done over work total, reported every `step` lines.
+class BlurProgress {
+public:
+    BlurProgress(CProgressCtrl* control, double total) : m_control(control), m_total(total)
+    {
+        if (m_control)
+            m_control->SetRange(0, 100);
+    }
+    void LineDone(int index, int step, double work)
+    {
+        m_done += work;
+        if (m_control && index % step == 0)
+            m_control->SetPos(static_cast<int>(100 * m_done / m_total));
+    }
+
+private:
+    CProgressCtrl* m_control;
+    double m_total;
+    double m_done = 0;
+};
+
+} // namespace
+
+void blur_premultiply_alpha(BYTE* line, int n, int bytes)
+{
+    const ByteTable& table = premultiplied();
+    const int colours = bytes - 1;
+    for (BYTE* p = line; p < line + std::size_t(n) * bytes; p += bytes) {
+        const auto& row = table[p[colours]];
+        for (int b = 0; b < colours; ++b)
+            p[b] = row[p[b]];
+    }
+}
+
+void blur_unpremultiply_alpha(BYTE* line, int n, int bytes)
+{
+    const ByteTable& table = unpremultiplied();
+    const int colours = bytes - 1;
+    for (BYTE* p = line; p < line + std::size_t(n) * bytes; p += bytes) {
+        const BYTE a = p[colours];
+        if (a == 0 || a == 255)
+            continue;
+        for (int b = 0; b < colours; ++b)
+            p[b] = table[a][p[b]];
+    }
+}
+
+BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
+                         double verticalRadius, const RECT& rect, BlurLineFilter& filter)
+{
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return TRUE;
+    const int bytes = line_pixel_bytes(*image);
+    const bool alpha = image->HasAlpha();
+    const bool vertical = verticalRadius > 0;
+    const bool horizontal = horizontalRadius > 0;
+    const double v = std::fabs(verticalRadius) + 1;
+    const double h = std::fabs(horizontalRadius) + 1;
+
+    LinePasses passes;
+    if (!passes.Allocate(bytes, std::max(width, height)) ||
+        !filter.Prepare(bytes, std::max(width, height), vertical ? v : 0, horizontal ? h : 0))
+        return FALSE;
+    LockedBits bits(*image);
+    if (!bits)
+        return FALSE;
+    const ImageLineAccess access(*image, bits, *image, bits);
+
+    const double area = double(width) * height;
+    BlurProgress report(progress, (horizontal ? area * horizontalRadius : 0) +
+                                      (vertical ? area * verticalRadius : 0));
+    auto blurLine = [&](BYTE* in, BYTE* out, int n) {
+        if (alpha)
+            blur_premultiply_alpha(in, n, bytes);
+        filter.Filter(in, out, n);
+        if (alpha)
+            blur_unpremultiply_alpha(out, n, bytes);
+    };
+    if (vertical) {
+        filter.SelectPass(true);
+        const int step = std::max(width / 16, 5);
+        passes.Columns(access, rect, [&](BYTE* in, BYTE* out, int c) {
+            blurLine(in, out, height);
+            report.LineDone(c, step, height * v);
+        });
+    }
+    if (horizontal) {
+        filter.SelectPass(false);
+        const int step = std::max(height / 16, 5);
+        passes.Rows(access, rect, [&](BYTE* in, BYTE* out, int j) {
+            blurLine(in, out, width);
+            report.LineDone(j, step, width * h);
+        });
+    }
+    return TRUE;
+}
+
+BOOL CDibImage::GaussianBlur(CImageDoc* doc, CProgressCtrl* progress, double horizontalRadius,
+                             double verticalRadius, int method)
+{
+    if (horizontalRadius <= 1 || verticalRadius <= 1)
+        method = 1;
+    if (horizontalRadius <= 0 && verticalRadius <= 0)
+        return TRUE;
+    if (GetBytesPerPixel() < 1 || !m_hDIB)
+        return FALSE;
+    int left, top, right, bottom;
+    GetSelectionBounds(doc, &left, &top, &right, &bottom);
+    const int marginX = method == 1 ? 4 : static_cast<int>(std::ceil(horizontalRadius) + 1);
+    const int marginY = method == 1 ? 4 : static_cast<int>(std::ceil(verticalRadius) + 1);
+    const RECT work{std::max(left - marginX, 0), std::max(top - marginY, 0),
+                    std::min(right + marginX, m_nWidth), std::min(bottom + marginY, m_nHeight)};
+    const int width = work.right - work.left;
+    const int height = work.bottom - work.top;
+    const BOOL done = method == 0
+                          ? gaussian_blur_iir(this, progress, horizontalRadius, verticalRadius,
+                                              work.left, work.top, width, height)
+                          : gaussian_blur_rle(this, progress, horizontalRadius, verticalRadius,
+                                              work.left, work.top, width, height);
+    if (progress)
+        progress->SetPos(0);
+    if (done && doc && !doc->IsPreviewCopy())
+        InvalidateRect(work.left, work.top, width, height);
+    return done;
+}

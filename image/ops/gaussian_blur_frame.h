@@ -1,0 +1,26 @@
+#pragma once
+// What the two Gaussian blur implementations share: buffers allocated before any pixel is
+// written, a vertical then a horizontal pass over the rectangle, alpha premultiplied around
+// each line, and percent progress by work done.
+
+#include "platform/win_types.h"
+
+class CDibImage;
+class CProgressCtrl;
+
+// How one implementation blurs a line. Kernels for both passes are made in Prepare, so that
+// nothing is allocated once the image is being written.
+class BlurLineFilter {
+public:
+    virtual ~BlurLineFilter() = default;
+    // Buffers for lines of up to `longest` pixels of `bytes` bytes and the kernels of the
+    // working lengths of the passes that run (0 for one that does not). False when memory is
+    // short.
+    virtual bool Prepare(int bytes, int longest, double verticalLength,
+                         double horizontalLength) = 0;
+    virtual void SelectPass(bool vertical) = 0;
+    virtual void Filter(const BYTE* src, BYTE* dst, int n) = 0;
+};
+
+BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
+                         double verticalRadius, const RECT& rect, BlurLineFilter& filter);

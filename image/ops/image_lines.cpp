@@ -1,0 +1,90 @@
+#include "image/ops/image_lines.h"
+
+#include <algorithm>
+#include <cstring>
+
+int line_pixel_bytes(const CDibImage& image)
+{
+    return image.GetBytesPerPixel() + (image.HasAlpha() ? 1 : 0);
+}
+
+ImageLineAccess::ImageLineAccess(const CDibImage& source, const LockedBits& sourceBits,
+                                 CDibImage& target, const LockedBits& targetBits)
+    : m_source(source), m_sourceBits(sourceBits), m_target(target), m_targetBits(targetBits),
+      m_pixelBytes(line_pixel_bytes(source))
+{
+}
+
+namespace {
+
+// Packs `count` pixels of colour bytes and alpha bytes into a line with a pixel step of
+// `step` bytes (so one column's pixel lands in each line of a block when step is a line).
+void pack(const BYTE* colour, const BYTE* alpha, int colourBytes, int count, BYTE* out,
+          std::size_t step)
+{
+    if (!alpha && std::size_t(colourBytes) == step) {
+        std::memcpy(out, colour, std::size_t(count) * colourBytes);
+        return;
+    }
+    for (int i = 0; i < count; ++i, colour += colourBytes, out += step) {
+        for (int b = 0; b < colourBytes; ++b)
+            out[b] = colour[b];
+        if (alpha)
+            out[colourBytes] = alpha[i];
+    }
+}
+
+void unpack(const BYTE* in, std::size_t step, int colourBytes, int count, BYTE* colour, BYTE* alpha)
+{
+    if (!alpha && std::size_t(colourBytes) == step) {
+        std::memcpy(colour, in, std::size_t(count) * colourBytes);
+        return;
+    }
+    for (int i = 0; i < count; ++i, colour += colourBytes, in += step) {
+        for (int b = 0; b < colourBytes; ++b)
+            colour[b] = in[b];
+        if (alpha)
+            alpha[i] = in[colourBytes];
+    }
+}
+
+} // namespace
+
+void ImageLineAccess::ReadRow(int x, int y, int count, BYTE* line) const
+{
+    const BYTE* alpha = m_source.GetAlphaPtr(x, y);
+    pack(m_source.GetPixelPtr(x, y, m_sourceBits.get()), alpha, m_source.GetBytesPerPixel(), count,
+         line, m_pixelBytes);
+}
+
+void ImageLineAccess::WriteRow(int x, int y, int count, const BYTE* line) const
+{
+    unpack(line, m_pixelBytes, m_target.GetBytesPerPixel(), count,
+           m_target.GetPixelPtr(x, y, m_targetBits.get()), m_target.GetAlphaPtr(x, y));
+}
+
+void ImageLineAccess::ReadColumns(int x, int y, int columns, int count, BYTE* lines) const
+{
+    const std::size_t lineBytes = std::size_t(count) * m_pixelBytes;
+    for (int j = 0; j < count; ++j)
+        pack(m_source.GetPixelPtr(x, y + j, m_sourceBits.get()), m_source.GetAlphaPtr(x, y + j),
+             m_source.GetBytesPerPixel(), columns, lines + std::size_t(j) * m_pixelBytes,
+             lineBytes);
+}
+
+void ImageLineAccess::WriteColumns(int x, int y, int columns, int count, const BYTE* lines) const
+{
+    const std::size_t lineBytes = std::size_t(count) * m_pixelBytes;
+    for (int j = 0; j < count; ++j)
+        unpack(lines + std::size_t(j) * m_pixelBytes, lineBytes, m_target.GetBytesPerPixel(),
+               columns, m_target.GetPixelPtr(x, y + j, m_targetBits.get()),
+               m_target.GetAlphaPtr(x, y + j));
+}
+
+bool LinePasses::Allocate(int pixelBytes, int longestLine)
+{
+    m_pixelBytes = pixelBytes;
+    const std::size_t lineBytes = std::size_t(std::max(longestLine, 1)) * pixelBytes;
+    return try_resize(m_in, lineBytes) && try_resize(m_out, lineBytes) &&
+           try_resize(m_block, lineBytes * kColumnBlock);
+}

@@ -1,0 +1,315 @@
+#include "image/ops/gaussian_blur.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "document/ImageDoc.h"
+#include "document_ops_fixture.h"
+#include "image/DibImage.h"
+
+using namespace ops_test;
+
+namespace {
+
+// The recursion as stated, both runs in one loop over the line, channel by channel.
+std::vector<BYTE> iir_reference(const IirCoefficients& c, const std::vector<BYTE>& src, int n,
+                                int bytes)
+{
+    std::vector<BYTE> dst(src.size());
+    for (int k = 0; k < bytes; ++k) {
+        std::vector<double> yp(n, 0.0), ym(n, 0.0);
+        auto s = [&](int i) { return double(src[i * bytes + k]); };
+        const double ep = s(0), em = s(n - 1);
+        for (int i = 0; i < n; ++i) {
+            const int m = std::min(i, 4);
+            const int ii = n - 1 - i;
+            for (int t = 0; t <= m; ++t) {
+                yp[i] += c.n_causal[t] * s(i - t) - c.d_causal[t] * yp[i - t];
+                ym[ii] += c.n_anticausal[t] * s(ii + t) - c.d_anticausal[t] * ym[ii + t];
+            }
+            for (int t = m + 1; t <= 4; ++t) {
+                yp[i] += (c.n_causal[t] - c.b_causal[t]) * ep;
+                ym[ii] += (c.n_anticausal[t] - c.b_anticausal[t]) * em;
+            }
+        }
+        for (int j = 0; j < n; ++j)
+            dst[j * bytes + k] = BYTE(std::clamp(yp[j] + ym[j], 0.0, 255.0));
+    }
+    return dst;
+}
+
+std::vector<BYTE> noisy_line(int n, int bytes, int seed)
+{
+    std::vector<BYTE> line(std::size_t(n) * bytes);
+    for (std::size_t i = 0; i < line.size(); ++i)
+        line[i] = BYTE(GetRValue(noisy(int(i), seed)));
+    return line;
+}
+
+// The image mirrored along its diagonal, alpha included.
+ImagePtr transposed(const CDibImage& image)
+{
+    auto t = make_rgb(image.GetHeight(), image.GetWidth(),
+                      [&](int x, int y) { return pixel(image, y, x); });
+    if (image.HasAlpha()) {
+        t->CreateAlpha(255);
+        for (int y = 0; y < t->GetHeight(); ++y)
+            for (int x = 0; x < t->GetWidth(); ++x)
+                t->SetAlpha(x, y, image.GetAlpha(y, x));
+    }
+    return t;
+}
+
+ImagePtr noisy_image_with_alpha(int width, int height)
+{
+    auto image = make_rgb(width, height, noisy);
+    image->CreateAlpha(255);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image->SetAlpha(x, y, BYTE(GetGValue(noisy(y, x))));
+    return image;
+}
+
+} // namespace
+
+TEST(GaussianBlur, RecursiveLineMatchesTheRecursionAsStated)
+{
+    for (double radius : {1.5, 4.0, 30.0})
+        for (int n : {1, 2, 3, 5, 9, 61})
+            for (int bytes : {1, 4}) {
+                SCOPED_TRACE(testing::Message() << radius << " " << n << " " << bytes);
+                const IirCoefficients c = iir_coefficients(blur_sigma(radius + 1));
+                const auto src = noisy_line(n, bytes, n);
+                std::vector<BYTE> dst(src.size());
+                std::vector<double> causal(src.size()), anticausal(src.size());
+                iir_filter_line(c, src.data(), dst.data(), n, bytes, causal.data(),
+                                anticausal.data());
+                EXPECT_EQ(dst, iir_reference(c, src, n, bytes));
+            }
+}
+
+TEST(GaussianBlur, RunLengthKernelsOfRadiusOneAndTwo)
+{
+    struct Case {
+        double radius;
+        std::vector<int> curve;
+        int divisor;
+    };
+    const Case cases[] = {
+        {1, {1, 63, 255, 63, 1}, 382},
+        {2, {1, 21, 137, 255, 137, 21, 1}, 572},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        RleKernel kernel;
+        ASSERT_TRUE(rle_make_kernel(blur_sigma(c.radius + 1), &kernel));
+        EXPECT_EQ(kernel.curveStore, c.curve);
+        EXPECT_EQ(kernel.divisor, c.divisor);
+        EXPECT_EQ(kernel.sums(kernel.half), c.divisor);
+    }
+}
+
+TEST(GaussianBlur, RunConvolutionIsTheWeightedSumWithoutTheLastTap)
+{
+    RleKernel kernel;
+    ASSERT_TRUE(rle_make_kernel(blur_sigma(4), &kernel));
+    const int half = kernel.half;
+    // Runs of varying length, and a line shorter than the kernel.
+    for (int n : {3, 40}) {
+        SCOPED_TRACE(n);
+        std::vector<BYTE> src(n);
+        for (int i = 0; i < n; ++i)
+            src[i] = BYTE(i / 5 * 40 + (i % 11 == 0 ? 7 : 0));
+        std::vector<int> values(n + 2 * half), counts(n + 2 * half);
+        rle_encode_line(src.data(), n, 1, half, values.data(), counts.data());
+        std::vector<BYTE> runs(n);
+        rle_convolve_runs(kernel, values.data(), counts.data(), n, runs.data(), 1);
+        for (int j = 0; j < n; ++j) {
+            int acc = kernel.divisor / 2;
+            for (int i = -half; i < half; ++i)
+                acc += src[std::clamp(j + i, 0, n - 1)] * kernel.curve(i);
+            EXPECT_EQ(runs[j], std::min(acc / kernel.divisor, 255)) << j;
+        }
+    }
+}
+
+TEST(GaussianBlur, FullConvolutionTakesEveryTapIncludingTheLast)
+{
+    RleKernel kernel;
+    ASSERT_TRUE(rle_make_kernel(blur_sigma(3.5), &kernel));
+    const int half = kernel.half;
+    const int n = 30;
+    const auto src = noisy_line(n, 3, 7);
+    std::vector<int> values(n + 2 * half), counts(n + 2 * half), sums(n);
+    std::vector<BYTE> out(3 * n);
+    rle_encode_line(src.data() + 1, n, 3, half, values.data(), counts.data());
+    rle_convolve_full(kernel, values.data(), n, out.data() + 1, 3, sums.data());
+    for (int j = 0; j < n; ++j) {
+        int acc = kernel.divisor / 2;
+        for (int i = -half; i <= half; ++i)
+            acc += src[3 * std::clamp(j + i, 0, n - 1) + 1] * kernel.curve(i);
+        EXPECT_EQ(out[3 * j + 1], std::min(acc / kernel.divisor, 255)) << j;
+    }
+}
+
+TEST(GaussianBlur, EncoderCountsRepeatsAndBorders)
+{
+    const BYTE src[] = {5, 5, 7, 7, 7, 9};
+    std::vector<int> values(6 + 4), counts(6 + 4);
+    // 5=5, 7=7 twice, and the last pixel against its border.
+    EXPECT_EQ(rle_encode_line(src, 6, 1, 2, values.data(), counts.data()), 4);
+    EXPECT_EQ(values, (std::vector<int>{5, 5, 5, 5, 7, 7, 7, 9, 9, 9}));
+    EXPECT_EQ(counts, (std::vector<int>{4, 3, 2, 1, 3, 2, 1, 3, 2, 1}));
+}
+
+TEST(GaussianBlur, EdgeCases)
+{
+    // A row of noise with a plateau of 200 in the middle: few repeats, so the full
+    // convolution runs, whose taps include curve[L] = 1 while the divisor does not.
+    auto plateau = [](int x, int) {
+        return x >= 8 && x <= 12 ? grey(200) : (x % 2 ? grey(30) : grey(90));
+    };
+    struct Case {
+        const char* name;
+        double horizontal, vertical;
+        int method;
+        std::function<void(const CDibImage& before, const CDibImage& after)> check;
+        std::function<ImagePtr()> image = [] { return make_rgb(12, 9, noisy); };
+    };
+    const Case cases[] = {
+        {"both radii 0", 0, 0, 0,
+         [](const CDibImage& b, const CDibImage& a) { EXPECT_EQ(bytes_of(a), bytes_of(b)); }},
+        {"both radii negative", -3, -2, 1,
+         [](const CDibImage& b, const CDibImage& a) { EXPECT_EQ(bytes_of(a), bytes_of(b)); }},
+        {"vertical radius 0: rows of one colour stay, the rows differing", 3, 0, 0,
+         [](const CDibImage& b, const CDibImage& a) { EXPECT_EQ(bytes_of(a), bytes_of(b)); },
+         [] { return make_rgb(12, 9, [](int, int y) { return noisy(0, y); }); }},
+        {"a flat image stays exact", 6, 6, 0,
+         [](const CDibImage& b, const CDibImage& a) { EXPECT_EQ(bytes_of(a), bytes_of(b)); },
+         [] { return make_flat_rgb(20, 20, RGB(200, 17, 90)); }},
+        {"radius 1: a plateau of 200 comes out 201", 1, 0, 0,
+         [](const CDibImage&, const CDibImage& a) { EXPECT_EQ(pixel(a, 10, 0), grey(201)); },
+         [&] { return make_rgb(21, 1, plateau); }},
+        {"alpha 0 everywhere: premultiplied colour 0, alpha 0", 2, 2, 1,
+         [](const CDibImage&, const CDibImage& a) {
+             EXPECT_EQ(pixel(a, 5, 5), RGB(0, 0, 0));
+             EXPECT_EQ(a.GetAlpha(5, 5), 0);
+         },
+         [] {
+             auto i = make_flat_rgb(12, 12, RGB(100, 150, 200));
+             i->CreateAlpha(0);
+             return i;
+         }},
+        {"alpha 255 everywhere: colours not rescaled", 3, 3, 0,
+         [](const CDibImage& b, const CDibImage& a) { EXPECT_EQ(bytes_of(a), bytes_of(b)); },
+         [] {
+             auto i = make_flat_rgb(12, 12, RGB(100, 150, 201));
+             i->CreateAlpha(255);
+             return i;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = c.image();
+        const CDibImage before(*image, TRUE);
+        RecordingProgress progress;
+        ASSERT_TRUE(image->GaussianBlur(nullptr, &progress, c.horizontal, c.vertical, c.method));
+        c.check(before, *image);
+        if (c.horizontal <= 0 && c.vertical <= 0)
+            EXPECT_TRUE(progress.ranges.empty() && progress.positions.empty());
+        else
+            EXPECT_EQ(progress.positions.back(), 0);
+    }
+}
+
+TEST(GaussianBlur, SmallRadiiTakeTheRunLengthPathWithFourPixelMargins)
+{
+    struct Case {
+        const char* name;
+        double horizontal, vertical;
+        int method;
+    };
+    const Case cases[] = {
+        {"radius 1 with method 0", 1, 1, 0},
+        {"one radius 0, the other 3", 0, 3, 0},
+        {"method 1", 5, 2.5, 1},
+    };
+    const RECT selected{10, 8, 14, 12};
+    const RECT work{6, 4, 18, 16};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImageDoc doc;
+        select_rect(doc, 30, 24, selected);
+        auto image = make_rgb(30, 24, noisy);
+        auto expected = std::make_unique<CDibImage>(*image, TRUE);
+        ASSERT_TRUE(gaussian_blur_rle(expected.get(), nullptr, c.horizontal, c.vertical, work.left,
+                                      work.top, 12, 12));
+        ASSERT_TRUE(image->GaussianBlur(&doc, nullptr, c.horizontal, c.vertical, c.method));
+        EXPECT_EQ(bytes_of(*image), bytes_of(*expected));
+    }
+}
+
+TEST(GaussianBlur, TheSelectionBoundsGrowByTheMarginsAndClipToTheImage)
+{
+    // Method 0 with radius 2.5: margins ceil(2.5) + 1 = 4 across, ceil(1.5) + 1 = 3 down,
+    // clipped at the top edge.
+    CImageDoc doc;
+    select_rect(doc, 30, 24, RECT{10, 1, 14, 6});
+    auto image = make_rgb(30, 24, noisy);
+    const CDibImage before(*image, TRUE);
+    auto expected = std::make_unique<CDibImage>(*image, TRUE);
+    ASSERT_TRUE(gaussian_blur_iir(expected.get(), nullptr, 2.5, 1.5, 6, 0, 12, 9));
+    ASSERT_TRUE(image->GaussianBlur(&doc, nullptr, 2.5, 1.5, 0));
+    EXPECT_EQ(bytes_of(*image), bytes_of(*expected));
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 30; ++x)
+            if (!inside(RECT{6, 0, 18, 9}, x, y)) {
+                ASSERT_EQ(pixel(*image, x, y), pixel(before, x, y)) << x << "," << y;
+            }
+}
+
+TEST(GaussianBlur, ColumnsBlurAsRowsDo)
+{
+    // A vertical pass over the image equals the horizontal pass over its mirror image, for
+    // both implementations and with alpha premultiplied around each line.
+    for (int method : {0, 1}) {
+        SCOPED_TRACE(method);
+        auto image = noisy_image_with_alpha(45, 37);
+        auto mirror = transposed(*image);
+        ASSERT_TRUE(image->GaussianBlur(nullptr, nullptr, 0, 3.5, method));
+        ASSERT_TRUE(mirror->GaussianBlur(nullptr, nullptr, 3.5, 0, method));
+        EXPECT_EQ(bytes_of(*transposed(*image)), bytes_of(*mirror));
+    }
+}
+
+TEST(GaussianBlur, WithADocumentTheChangeIsAnnouncedUnlessItIsAPreviewCopy)
+{
+    for (BOOL preview : {FALSE, TRUE}) {
+        SCOPED_TRACE(preview);
+        CImageDoc doc;
+        doc.SetPreviewCopy(preview);
+        auto image = make_rgb(16, 16, noisy);
+        image->SetDocument(&doc);
+        image->m_bPreviewCacheValid = TRUE;
+        ASSERT_TRUE(image->GaussianBlur(&doc, nullptr, 3, 3, 0));
+        EXPECT_EQ(image->m_bPreviewCacheValid, preview);
+        image->SetDocument(nullptr);
+    }
+}
+
+TEST(GaussianBlur, UndoRestoresTheExactBytes)
+{
+    CImageDoc doc;
+    auto image = noisy_image_with_alpha(20, 14);
+    image->SetDocument(&doc);
+    const auto before = bytes_of(*image);
+    ASSERT_TRUE(image->SaveUndo(1010, TRUE, RECT{}));
+    ASSERT_TRUE(image->GaussianBlur(&doc, nullptr, 4, 4, 0));
+    EXPECT_NE(bytes_of(*image), before);
+    doc.UndoLast(TRUE, TRUE, nullptr);
+    EXPECT_EQ(bytes_of(*image), before);
+    image->SetDocument(nullptr);
+}

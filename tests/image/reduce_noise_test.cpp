@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "document_ops_fixture.h"
+#include "image/DibImage.h"
+
+using namespace ops_test;
+
+namespace {
+
+constexpr int kWeights[5][5] = {
+    {5, 8, 10, 8, 5},   {8, 20, 40, 20, 8}, {10, 40, 80, 40, 10},
+    {8, 20, 40, 20, 8}, {5, 8, 10, 8, 5},
+};
+
+// The weighted mean as stated, in double precision.
+COLORREF reduced(const CDibImage& image, int x, int y)
+{
+    const int t = std::min(std::max(y - 2, 0), image.GetHeight() - 5);
+    const COLORREF ref = pixel(image, x, t + 2);
+    const int r0 = GetRValue(ref), g0 = GetGValue(ref), b0 = GetBValue(ref);
+    double s[3] = {}, w = 0;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            const COLORREF p = pixel(image, x - 2 + j, t + i);
+            const int r = GetRValue(p), g = GetGValue(p), b = GetBValue(p);
+            const int m = (r + r0) / 2;
+            const double d = (512 + m) * double(r - r0) * (r - r0) / 256 +
+                             4.0 * (g - g0) * (g - g0) +
+                             (767 - m) * double(b - b0) * (b - b0) / 256;
+            if (d >= 2500)
+                continue;
+            s[0] += kWeights[i][j] * r;
+            s[1] += kWeights[i][j] * g;
+            s[2] += kWeights[i][j] * b;
+            w += kWeights[i][j];
+        }
+    auto mean = [&](double v) { return int((w / 2 + v - 1) / w); };
+    return RGB(mean(s[0]), mean(s[1]), mean(s[2]));
+}
+
+} // namespace
+
+TEST(ReduceNoise, MatchesTheWeightedMeanAndKeepsTheOuterColumns)
+{
+    // Colours close enough that many neighbours take part.
+    auto image = make_rgb(13, 11, [](int x, int y) {
+        const COLORREF n = noisy(x, y);
+        return RGB(100 + GetRValue(n) % 40, 90 + GetGValue(n) % 30, 80 + GetBValue(n) % 50);
+    });
+    image->CreateAlpha(3);
+    const CDibImage before(*image, TRUE);
+    ASSERT_TRUE(image->ReduceNoise());
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const bool outer = x < 2 || x > 10;
+            ASSERT_EQ(pixel(*image, x, y), outer ? pixel(before, x, y) : reduced(before, x, y))
+                << x << "," << y;
+            ASSERT_EQ(image->GetAlpha(x, y), 3);
+        }
+    for (int x = 2; x < 11; ++x) {
+        EXPECT_EQ(pixel(*image, x, 0), pixel(*image, x, 2));
+        EXPECT_EQ(pixel(*image, x, 1), pixel(*image, x, 2));
+        EXPECT_EQ(pixel(*image, x, 10), pixel(*image, x, 8));
+    }
+}
+
+TEST(ReduceNoise, EdgeCases)
+{
+    struct Case {
+        const char* name;
+        ImagePtr image;
+        int x, y;
+        COLORREF expected;
+    };
+    // A grey 16 levels from its grey surroundings takes part; one 17 levels away does not.
+    auto speck = [](int level) {
+        return make_rgb(
+            9, 9, [level](int x, int y) { return x == 4 && y == 4 ? grey(level) : grey(100); });
+    };
+    Case cases[] = {
+        {"flat area exact", make_flat_rgb(8, 8, RGB(201, 37, 255)), 4, 4, RGB(201, 37, 255)},
+        {"grey 116 joins its neighbours' mean", speck(116), 4, 5, grey(101)},
+        {"grey 117 stays out of it", speck(117), 4, 5, grey(100)},
+        {"grey 117 keeps its own value", speck(117), 4, 4, grey(117)},
+        {"grey 116 is pulled toward its surroundings", speck(116), 4, 4, grey(103)},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.image->ReduceNoise());
+        EXPECT_EQ(pixel(*c.image, c.x, c.y), c.expected);
+    }
+}
+
+TEST(ReduceNoise, ImagesUnderFivePixelsStayAndSucceed)
+{
+    for (SIZE size : {SIZE{4, 100}, SIZE{100, 4}}) {
+        auto image = make_rgb(size.cx, size.cy, noisy);
+        const auto before = bytes_of(*image);
+        EXPECT_TRUE(image->ReduceNoise());
+        EXPECT_EQ(bytes_of(*image), before);
+    }
+    CDibImage empty;
+    EXPECT_FALSE(empty.ReduceNoise());
+}

@@ -1,0 +1,191 @@
+#include "image/ops/unsharp_mask.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "document/ImageDoc.h"
+#include "document_ops_fixture.h"
+#include "image/DibImage.h"
+
+using namespace ops_test;
+
+namespace {
+
+constexpr int kUnsharpMaskName = 1039;
+
+// Output p of the line blur as stated, one pixel and one byte at a time.
+BYTE blur_reference(const std::vector<double>& k, const std::vector<BYTE>& in, int len, int bytes,
+                    int p, int b)
+{
+    const int n = int(k.size()), m = n / 2;
+    const bool whole = n <= len && p >= m && p < len - m;
+    double sum = 0, weights = 0;
+    for (int j = 0; j < len; ++j) {
+        const int t = j + m - p;
+        if (t < 0 || t >= n)
+            continue;
+        sum += k[t] * in[j * bytes + b];
+        weights += k[t];
+    }
+    return BYTE(round_half_away(whole ? sum : sum / weights));
+}
+
+std::vector<BYTE> noisy_bytes(int count)
+{
+    std::vector<BYTE> v(count);
+    for (int i = 0; i < count; ++i)
+        v[i] = GetBValue(noisy(i, 3));
+    return v;
+}
+
+} // namespace
+
+TEST(UnsharpMask, MergeTable)
+{
+    struct Case {
+        int source, blurred;
+        double amount;
+        int threshold;
+        int expected;
+    };
+    const Case cases[] = {
+        {100, 90, 1.5, 0, 115},  {10, 20, 1.5, 0, 0}, // 10 - 15 = -5, stored as 0
+        {100, 96, 1.0, 10, 100},                      // |2 x 4| = 8 is below 10: unchanged
+        {100, 95, 1.0, 10, 105},                      // |2 x 5| = 10 is not: sharpened
+        {95, 100, 1.0, 10, 90},  {250, 200, 2.0, 0, 255}, {100, 99, 0.7, 0, 100}, // 100.7 truncates
+        {100, 101, 0.7, 0, 99}, // 99.3 truncates toward zero
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unsharp_merge_value(c.source, c.blurred, c.amount, c.threshold), c.expected)
+            << c.source << " " << c.blurred << " " << c.threshold;
+}
+
+TEST(UnsharpMask, BlurMethodSwitchesToBoxesAtRadiusTen)
+{
+    EXPECT_EQ(unsharp_box_width(9.9), 0);
+    EXPECT_EQ(unsharp_box_width(10), 19); // round(18.80)
+    EXPECT_EQ(unsharp_box_width(12), 23); // round(22.56)
+    EXPECT_EQ(round_half_away(2.5), 3);
+    EXPECT_EQ(round_half_away(-2.5), -3);
+    EXPECT_EQ(round_half_away(-2.4), -2);
+
+    const auto kernel = MakeGaussKernel(9.9);
+    EXPECT_EQ(kernel.size(), 45u); // sigma 10.9, reach 21.8
+    EXPECT_NEAR(std::accumulate(kernel.begin(), kernel.end(), 0.0), 1.0, 1e-12);
+    for (std::size_t i = 0; i < kernel.size(); ++i)
+        EXPECT_EQ(kernel[i], kernel[kernel.size() - 1 - i]);
+    EXPECT_GT(kernel[22], kernel[21]);
+    EXPECT_EQ(MakeGaussKernel(0).size(), 5u);
+}
+
+TEST(UnsharpMask, GaussLineMatchesThePerPixelSums)
+{
+    for (double radius : {0.0, 1.5, 4.0})
+        for (int len : {1, 4, 9, 40})
+            for (int bytes : {1, 4}) {
+                SCOPED_TRACE(testing::Message() << radius << " " << len << " " << bytes);
+                const auto kernel = MakeGaussKernel(radius);
+                const auto in = noisy_bytes(len * bytes);
+                std::vector<BYTE> out(in.size());
+                std::vector<double> scratch(2 * in.size());
+                GaussBlurLine(kernel.data(), int(kernel.size()), in.data(), out.data(), len, bytes,
+                              scratch.data());
+                for (int p = 0; p < len; ++p)
+                    for (int b = 0; b < bytes; ++b)
+                        ASSERT_EQ(out[p * bytes + b], blur_reference(kernel, in, len, bytes, p, b))
+                            << p << "," << b;
+            }
+}
+
+TEST(UnsharpMask, BoxLineAveragesWhatItCovers)
+{
+    // Odd box 3 centred; its coverage shrinks at the ends.
+    const std::vector<BYTE> in{0, 30, 60, 90, 0, 0};
+    std::vector<BYTE> out(6);
+    BoxBlurLine(3, 0, in.data(), out.data(), 6, 1);
+    EXPECT_EQ(out, (std::vector<BYTE>{15, 30, 60, 50, 30, 0}));
+    // Even box 2 shifted left (-1) and right (1).
+    BoxBlurLine(2, -1, in.data(), out.data(), 6, 1);
+    EXPECT_EQ(out, (std::vector<BYTE>{15, 45, 75, 45, 0, 0}));
+    BoxBlurLine(2, 1, in.data(), out.data(), 6, 1);
+    EXPECT_EQ(out, (std::vector<BYTE>{0, 15, 45, 75, 45, 0}));
+    // A box far longer than the line averages the whole line everywhere.
+    BoxBlurLine(19, 0, in.data(), out.data(), 6, 1);
+    EXPECT_EQ(out, (std::vector<BYTE>(6, 30)));
+}
+
+TEST(UnsharpMask, RadiusTenBlursWithThreeBoxes)
+{
+    // Rows all alike: the vertical pass sees columns of one value and keeps them, so each row
+    // is three box passes of width 19 and the merge.
+    auto image = make_rgb(40, 12, [](int x, int) { return grey(x < 20 ? 40 : 200); });
+    std::vector<BYTE> row(40), a(40), c(40);
+    for (int x = 0; x < 40; ++x)
+        row[x] = x < 20 ? 40 : 200;
+    BoxBlurLine(19, 0, row.data(), c.data(), 40, 1);
+    BoxBlurLine(19, 0, c.data(), a.data(), 40, 1);
+    BoxBlurLine(19, 0, a.data(), c.data(), 40, 1);
+    ASSERT_TRUE(UnsharpMask(nullptr, image.get(), 10, 1.0, 0, 0, nullptr));
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(level(*image, x, 5), unsharp_merge_value(row[x], c[x], 1.0, 0)) << x;
+}
+
+TEST(UnsharpMask, AlphaIsSharpenedLikeAColour)
+{
+    auto image = make_flat_rgb(20, 20, grey(128));
+    image->CreateAlpha(255);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 10; x < 20; ++x)
+            image->SetAlpha(x, y, 100);
+    ASSERT_TRUE(UnsharpMask(nullptr, image.get(), 2, 1.0, 0, 0, nullptr));
+    EXPECT_EQ(image->GetAlpha(9, 10), 255); // clamped at the top
+    EXPECT_LT(image->GetAlpha(10, 10), 100);
+    EXPECT_EQ(image->GetAlpha(19, 10), 100);
+    EXPECT_EQ(pixel(*image, 9, 10), grey(128));
+}
+
+TEST(UnsharpMask, SelectionBoundsClipAndUndoRestores)
+{
+    const RECT bounds{5, 4, 17, 13};
+    CImageDoc doc;
+    select_rect(doc, 24, 18, bounds);
+    auto image = make_rgb(24, 18, noisy);
+    image->CreateAlpha(200);
+    image->SetDocument(&doc);
+    const CDibImage before(*image, TRUE);
+    const auto beforeBytes = bytes_of(*image);
+    RecordingProgress progress;
+    ASSERT_TRUE(UnsharpMask(&doc, image.get(), 3, 1.2, 4, kUnsharpMaskName, &progress));
+    int changed = 0;
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 24; ++x) {
+            if (inside(bounds, x, y)) {
+                changed += pixel(*image, x, y) != pixel(before, x, y);
+                continue;
+            }
+            ASSERT_EQ(pixel(*image, x, y), pixel(before, x, y)) << x << "," << y;
+        }
+    EXPECT_GT(changed, 50);
+    EXPECT_EQ(progress.ranges, (std::vector<std::pair<int, int>>{{0, 100}}));
+    EXPECT_EQ(progress.positions.back(), 100);
+    doc.UndoLast(TRUE, TRUE, nullptr);
+    EXPECT_EQ(bytes_of(*image), beforeBytes);
+    image->SetDocument(nullptr);
+}
+
+TEST(UnsharpMask, BoundsNoWiderThanTheRadiusChangeNothingButStillRecordTheStep)
+{
+    CImageDoc doc;
+    select_rect(doc, 20, 20, RECT{4, 4, 9, 15}); // 5 wide
+    auto image = make_rgb(20, 20, noisy);
+    image->SetDocument(&doc);
+    const auto before = bytes_of(*image);
+    ASSERT_FALSE(doc.CanUndo());
+    ASSERT_TRUE(UnsharpMask(&doc, image.get(), 5, 1.0, 0, kUnsharpMaskName, nullptr));
+    EXPECT_EQ(bytes_of(*image), before);
+    EXPECT_EQ(doc.GetUndoName(), "Unsharp Mask");
+    image->SetDocument(nullptr);
+}
