@@ -24,6 +24,8 @@
 #include "document/ImageDoc.h"
 #include "document/WorkFile.h"
 #include "formats/bmp/BmpFile.h"
+#include "formats/pcx/PcxFile.h"
+#include "formats/tga/TgaFile.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
@@ -143,6 +145,28 @@ TEST_F(OpeningFiles, StartUpOpensTheBmpAndTheWorkFileOfTheCommandLine)
     EXPECT_EQ(dynamic_cast<CImageDoc*>(docs[1])->GetFileType(), FILETYPE_ZJW);
     EXPECT_EQ(app->GetRecentFile(0), work);
     EXPECT_EQ(app->GetRecentFile(1), bmp);
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+TEST_F(OpeningFiles, PcxAndTgaFilesOpenByTheirExtension)
+{
+    CDibImage image;
+    ASSERT_TRUE(image.CreateDIB(6, 4, 24));
+    image.FillRGB(200, 100, 50);
+    const std::string pcx = folder / "scan.pcx";
+    const std::string tga = folder / "render.tga";
+    ASSERT_EQ(WritePcxFile(image.GetHandle(), pcx.c_str()), 1);
+    ASSERT_EQ(WriteTgaFile(tga.c_str(), image.GetHandle()), 0);
+
+    Start({"velmora", pcx, tga});
+    const std::vector<CDocument*> docs = app->GetOpenDocuments();
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(dynamic_cast<CImageDoc*>(docs[0])->GetFileType(), FILETYPE_PCX);
+    EXPECT_EQ(dynamic_cast<CImageDoc*>(docs[1])->GetFileType(), FILETYPE_TGA);
+    for (CDocument* doc : docs) {
+        EXPECT_EQ(SizeOf(doc).cx, 6);
+        EXPECT_EQ(SizeOf(doc).cy, 4);
+    }
     EXPECT_TRUE(PromptTexts().empty());
 }
 
