@@ -13,6 +13,7 @@
 #include "pixel/paint_core.h"
 #include "tests/pixel/solid_dab.h"
 #include "tools/brush_record.h"
+#include "tools/brush_table.h"
 #include "tools/tool_color_pick.h"
 #include "tools/tool_record.h"
 #include "tools/tool_view.h"

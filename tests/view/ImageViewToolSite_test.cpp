@@ -23,8 +23,10 @@
 #include "tests/app/qt_app_support.h"
 #include "tests/pixel/solid_dab.h"
 #include "tools/brush_record.h"
+#include "tools/brush_table.h"
 #include "tools/paint_core_events.h"
 #include "tools/tool_record.h"
+#include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 
 namespace {
@@ -69,13 +71,12 @@ protected:
         SetCurrentBrush(m_brush.get());
         m_tool = paint_core_new(kPaintBrushType);
         static_cast<PaintCore*>(m_tool->private_data)->paint = paint_black;
-        m_view->SetTool(m_tool);
+        current_tool = m_tool;
     }
     void TearDown() override
     {
         m_view.reset();
-        paint_core_free(m_tool);
-        delete m_tool;
+        tools_destroy_current();
         SetCurrentBrush(nullptr);
         brush_masks_exit();
         g_appSettings = m_saved;
@@ -154,7 +155,7 @@ TEST_F(ToolSiteTest, MouseDragPaintsAlongTheStrokeAsOneUndoStep)
 TEST_F(ToolSiteTest, MotionWithoutPressOrToolPaintsNothing)
 {
     Mouse(QEvent::MouseMove, 30, 10, Qt::LeftButton);
-    m_view->SetTool(nullptr);
+    tools_destroy_current();
     Mouse(QEvent::MouseButtonPress, 10, 10, Qt::LeftButton);
     Mouse(QEvent::MouseMove, 30, 10, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, 30, 10, Qt::NoButton);
@@ -202,7 +203,8 @@ TEST_F(ToolSiteTest, ClosingTheViewHaltsItsStroke)
     Mouse(QEvent::MouseButtonPress, 10, 10, Qt::LeftButton);
     ASSERT_EQ(m_tool->view, m_view->GetToolView());
     m_view.reset();
-    EXPECT_EQ(m_tool->view, nullptr);
+    // The tool goes with the view it works on.
+    EXPECT_EQ(current_tool, nullptr);
 }
 
 TEST_F(ToolSiteTest, ToolsWorkOnTheImageTheDocumentEdits)
