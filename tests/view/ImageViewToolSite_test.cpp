@@ -12,6 +12,7 @@
 #include <QTabletEvent>
 
 #include "base/settings/app_settings.h"
+#include "base/state/frame_globals.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
@@ -25,6 +26,7 @@
 #include "tools/brush_record.h"
 #include "tools/brush_table.h"
 #include "tools/paint_core_events.h"
+#include "tools/paintbrush.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
@@ -77,6 +79,7 @@ protected:
     {
         m_view.reset();
         tools_destroy_current();
+        paintbrush_options_free();
         SetCurrentBrush(nullptr);
         brush_masks_exit();
         g_appSettings = m_saved;
@@ -270,3 +273,27 @@ TEST_F(ToolSiteTest, ATextLayerTakesTheStrokeOnAnImageCopy)
 }
 
 } // namespace
+
+TEST_F(ToolSiteTest, ThePaintbrushPaintsTheForegroundColourAndUndoesInOneStep)
+{
+    const COLORREF savedForeground = g_foregroundColor;
+    g_foregroundColor = RGB(0, 0, 255);
+    ASSERT_NE(tools_select(TOOL_TYPE_PAINTBRUSH), nullptr);
+    Mouse(QEvent::MouseButtonPress, 10, 10, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, 40, 10, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, 40, 10, Qt::NoButton);
+    EXPECT_EQ(current_tool->image, m_layer->GetImage()); // bound at the press
+    for (int x : {10, 25, 40})
+        EXPECT_EQ(Pixel(x, 10), RGB(0, 0, 255)) << x;
+    EXPECT_EQ(Pixel(10, 17), kWhite);
+    QApplication::processEvents();
+    const QImage shot = m_view->Canvas()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(Client(25, 10).toPoint()), QColor(0, 0, 255));
+
+    ASSERT_EQ(m_doc.GetUndoArray().size(), 1u);
+    EXPECT_EQ(m_doc.GetUndoName(), "Paint Brush");
+    m_doc.UndoLast(FALSE, TRUE, nullptr);
+    for (int x : {10, 25, 40})
+        EXPECT_EQ(Pixel(x, 10), kWhite) << x;
+    g_foregroundColor = savedForeground;
+}
