@@ -1,6 +1,6 @@
 #include "document/ColorToPixel.h"
 
-#include "app/shell/frame_globals.h"
+#include "base/state/frame_globals.h"
 #include "image/DibImage.h"
 
 namespace {

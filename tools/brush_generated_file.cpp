@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/files/FileContents.h"
+#include "base/files/FileContents.h"
 #include "tools/brush_generated.h"
 
 namespace {

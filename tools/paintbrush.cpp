@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings/profile.h"
+#include "base/settings/profile.h"
 #include "document/ColorToPixel.h"
 #include "image/DibImage.h"
 #include "pixel/paint_core.h"

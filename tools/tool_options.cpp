@@ -1,6 +1,6 @@
 #include "tools/tool_options.h"
 
-#include "app/settings/profile.h"
+#include "base/settings/profile.h"
 
 int quick_paint_options = 1;
 

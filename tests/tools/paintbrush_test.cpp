@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings/profile.h"
-#include "app/shell/frame_globals.h"
+#include "base/settings/profile.h"
+#include "base/state/frame_globals.h"
 #include "pixel/brush_mask.h"
 #include "pixel/paint_core.h"
-#include "tests/app/settings_test_support.h"
+#include "tests/settings_test_support.h"
 #include "tests/tools/fake_tool_view.h"
 #include "tools/brush_record.h"
 #include "tools/brush_table.h"
