@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
-constexpr float kRadius = 50;       // a 101-pixel mask
-constexpr int kSpacingPercent = 5;  // 5 pixels per dab: 5000 pixels make 1000 dabs
+constexpr float kRadius = 50;      // a 101-pixel mask
+constexpr int kSpacingPercent = 5; // 5 pixels per dab: 5000 pixels make 1000 dabs
 
 void BM_PaintbrushStroke1000Dabs(benchmark::State& state)
 {

@@ -118,8 +118,10 @@ void CGBrushGenerated::Generate()
     const double turn = m_angle * 6.283185307179586 / 360;
     const double s = std::sin(turn), c = std::cos(turn);
     const double r = std::ceil(radius);
-    const double tx = std::max(std::fabs(c * r - s * r / aspect), std::fabs(c * r + s * r / aspect));
-    const double ty = std::max(std::fabs(s * r + c * r / aspect), std::fabs(s * r - c * r / aspect));
+    const double tx =
+        std::max(std::fabs(c * r - s * r / aspect), std::fabs(c * r + s * r / aspect));
+    const double ty =
+        std::max(std::fabs(s * r + c * r / aspect), std::fabs(s * r - c * r / aspect));
     const double halfWidth = radius > tx ? std::ceil(tx) : r;
     const double halfHeight = radius > ty ? std::ceil(ty) : r;
 
@@ -147,7 +149,8 @@ void CGBrushGenerated::Generate()
             const double d = std::sqrt(u * u + v * v);
             BYTE value = 0;
             if (d < radius + 1) {
-                const std::size_t index = static_cast<std::size_t>(std::floor(d * kOversampling + 0.5));
+                const std::size_t index =
+                    static_cast<std::size_t>(std::floor(d * kOversampling + 0.5));
                 value = index < table.size() ? table[index] : 0;
             }
             centre[static_cast<std::ptrdiff_t>(y) * stride + x] = value;
@@ -157,8 +160,7 @@ void CGBrushGenerated::Generate()
     m_brush.SetMask(mask);
 }
 
-CGBrushGenerated* brush_generated_new(float radius, float hardness, float angle,
-                                      float aspectRatio)
+CGBrushGenerated* brush_generated_new(float radius, float hardness, float angle, float aspectRatio)
 {
     auto* brush = new CGBrushGenerated;
     brush->m_brush.SetName("Untitled");

@@ -60,8 +60,7 @@ private:
 
 // A new brush named "Untitled" with spacing 20 and the four values as given (not brought into
 // range), its mask generated. The caller owns it.
-CGBrushGenerated* brush_generated_new(float radius, float hardness, float angle,
-                                      float aspectRatio);
+CGBrushGenerated* brush_generated_new(float radius, float hardness, float angle, float aspectRatio);
 // The brush of a brush file, its mask generated once; null when the file cannot be read,
 // does not start with "ZJ-VER", has a version below 5.0 or ends before its five numbers.
 // The spacing is at least 1 and the radius at most kMaxFileBrushRadius. The caller owns it.

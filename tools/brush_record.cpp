@@ -106,7 +106,8 @@ BOOL CGBrush::LoadFromMemory(const BYTE* data, std::size_t size)
         return FALSE;
     std::memcpy(mask->data, data + h.headerSize, std::size_t{h.width} * h.height);
     SetMask(mask);
-    m_nSpacing = h.version == 1 ? kVersion1Spacing : static_cast<int>(std::min(h.spacing, kMaxSpacing));
+    m_nSpacing =
+        h.version == 1 ? kVersion1Spacing : static_cast<int>(std::min(h.spacing, kMaxSpacing));
     m_xAxis = {h.width / 2.0, 0.0};
     m_yAxis = {0.0, h.height / 2.0};
     return TRUE;

@@ -13,12 +13,11 @@ namespace {
 
 // The resource of each table entry, by index.
 constexpr const char* kBuiltinResources[kBuiltinBrushCount] = {
-    "1circle",     "3circle",        "3fcircle",   "5circle",         "5fcircle",
-    "7circle",     "7fcircle",       "9circle",    "9fcircle",        "11circle",
-    "11fcircle",   "13circle",       "13fcircle",  "15circle",        "15fcircle",
-    "17circle",    "17fcircle",      "19circle",   "19fcircle",       "PIXEL",
-    "5x5square",   "5x5squareblur",  "10x10square", "10x10squareblur", "20x20square",
-    "20x20quareblur", "callig4",     "callig1",    "callig3",         "callig2",
+    "1circle",     "3circle",        "3fcircle",  "5circle",       "5fcircle",    "7circle",
+    "7fcircle",    "9circle",        "9fcircle",  "11circle",      "11fcircle",   "13circle",
+    "13fcircle",   "15circle",       "15fcircle", "17circle",      "17fcircle",   "19circle",
+    "19fcircle",   "PIXEL",          "5x5square", "5x5squareblur", "10x10square", "10x10squareblur",
+    "20x20square", "20x20quareblur", "callig4",   "callig1",       "callig3",     "callig2",
 };
 
 CGBrush* g_overrideBrush = nullptr;

@@ -16,9 +16,9 @@ inline constexpr int PAINTBRUSH_FADE_PIXELS = 0;
 inline constexpr int PAINTBRUSH_FADE_PERCENT = 65536;
 
 struct PaintbrushOptions {
-    PaintOptions paint; // "brush"/"build up" and the "brushmask" pressure switches
-    BYTE fade = 0, fade_default = 0;                            // "brush"/"rate"
-    double fade_length = 100.0, fade_length_default = 100.0;    // "brush"/"rate value"
+    PaintOptions paint;              // "brush"/"build up" and the "brushmask" pressure switches
+    BYTE fade = 0, fade_default = 0; // "brush"/"rate"
+    double fade_length = 100.0, fade_length_default = 100.0; // "brush"/"rate value"
     int fade_unit = PAINTBRUSH_FADE_PIXELS, fade_unit_default = PAINTBRUSH_FADE_PIXELS;
 };
 

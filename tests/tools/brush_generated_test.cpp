@@ -103,10 +103,14 @@ TEST(GeneratedBrush, SettersKeepTheirRanges)
         float value, held;
     };
     const Case cases[] = {
-        {&CGBrushGenerated::SetAngle, -30, 30},         {&CGBrushGenerated::SetAngle, 200, 20},
-        {&CGBrushGenerated::SetAngle, 180, 180},        {&CGBrushGenerated::SetRadius, -2, 0},
-        {&CGBrushGenerated::SetRadius, 40000, 32767},   {&CGBrushGenerated::SetHardness, 1.5f, 1},
-        {&CGBrushGenerated::SetHardness, -1, 0},        {&CGBrushGenerated::SetAspectRatio, 0.5f, 1},
+        {&CGBrushGenerated::SetAngle, -30, 30},
+        {&CGBrushGenerated::SetAngle, 200, 20},
+        {&CGBrushGenerated::SetAngle, 180, 180},
+        {&CGBrushGenerated::SetRadius, -2, 0},
+        {&CGBrushGenerated::SetRadius, 40000, 32767},
+        {&CGBrushGenerated::SetHardness, 1.5f, 1},
+        {&CGBrushGenerated::SetHardness, -1, 0},
+        {&CGBrushGenerated::SetAspectRatio, 0.5f, 1},
         {&CGBrushGenerated::SetAspectRatio, 5000, 1000},
     };
     brush.Freeze(); // no masks: a radius of 32767 is only stored
@@ -191,8 +195,7 @@ TEST_F(BrushFiles, ReadsVersionFiveAndLaterOnly)
 
 TEST_F(BrushFiles, KeepsFileValuesSane)
 {
-    const std::string path =
-        Write("wild.br", "ZJ-VER\n5.0\nwild\n0\n100000000\n0.5\n3\n-30\n");
+    const std::string path = Write("wild.br", "ZJ-VER\n5.0\nwild\n0\n100000000\n0.5\n3\n-30\n");
     std::unique_ptr<CGBrushGenerated> brush(brush_generated_load(path.c_str()));
     ASSERT_TRUE(brush);
     EXPECT_EQ(brush->GetBrush()->GetSpacing(), 1);

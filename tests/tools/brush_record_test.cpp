@@ -40,7 +40,9 @@ constexpr std::uint32_t kMagic = 0x47494D50;
 
 TEST(BrushResource, ReadsBothVersionsAndRefusesDamagedOnes)
 {
-    const std::string eleven("Eleven char" "\0", 12);
+    const std::string eleven("Eleven char"
+                             "\0",
+                             12);
     struct Case {
         const char* name;
         Bytes bytes;
@@ -51,24 +53,21 @@ TEST(BrushResource, ReadsBothVersionsAndRefusesDamagedOnes)
     };
     const Case cases[] = {
         // Version 1: no magic or spacing; the 11-character name and NUL fill bytes 20-31.
-        {"version 1, header 32", resource({32, 1, 2, 3, 1}, eleven, 6), TRUE, "Eleven char", 25,
-         2, 3},
-        {"version 2 without name", resource({28, 2, 3, 2, 1, kMagic, 40}, "", 6), TRUE,
-         "Unnamed", 40, 3, 2},
+        {"version 1, header 32", resource({32, 1, 2, 3, 1}, eleven, 6), TRUE, "Eleven char", 25, 2,
+         3},
+        {"version 2 without name", resource({28, 2, 3, 2, 1, kMagic, 40}, "", 6), TRUE, "Unnamed",
+         40, 3, 2},
         {"version 2 with name", resource({31, 2, 1, 1, 1, kMagic, 10}, std::string("ab\0", 3), 1),
          TRUE, "ab", 10, 1, 1},
         {"version 3 with magic", resource({28, 3, 1, 1, 1, kMagic, 10}, "", 1), FALSE, "", 20, 0,
          0},
-        {"version 2 without magic", resource({28, 2, 1, 1, 1, 0, 10}, "", 1), FALSE, "", 20, 0,
-         0},
+        {"version 2 without magic", resource({28, 2, 1, 1, 1, 0, 10}, "", 1), FALSE, "", 20, 0, 0},
         {"header shorter than its words", Bytes(27, 0), FALSE, "", 20, 0, 0},
         // A header size under the fixed part would give the name a negative length.
-        {"negative name length", resource({24, 2, 1, 1, 1, kMagic, 10}, "", 8), FALSE, "", 20,
-         0, 0},
-        {"version 1 header under 20", resource({16, 1, 1, 1, 1, 0, 0}, "", 4), FALSE, "", 20, 0,
+        {"negative name length", resource({24, 2, 1, 1, 1, kMagic, 10}, "", 8), FALSE, "", 20, 0,
          0},
-        {"mask past the end", resource({28, 2, 4, 4, 1, kMagic, 10}, "", 15), FALSE, "", 20, 0,
-         0},
+        {"version 1 header under 20", resource({16, 1, 1, 1, 1, 0, 0}, "", 4), FALSE, "", 20, 0, 0},
+        {"mask past the end", resource({28, 2, 4, 4, 1, kMagic, 10}, "", 15), FALSE, "", 20, 0, 0},
         {"width times height wraps", resource({28, 2, 0x10000, 0x10000, 1, kMagic, 10}, "", 1),
          FALSE, "", 20, 0, 0},
         {"zero width", resource({28, 2, 0, 4, 1, kMagic, 10}, "", 4), FALSE, "", 20, 0, 0},

@@ -69,8 +69,8 @@ TEST(ToolRegistryTable, DestroyingWithoutACurrentToolDoesNothing)
 
 TEST_F(Registry, PausesOfAnInactiveToolNeverReachIt)
 {
-    for (int action : {TOOL_ACTION_PAUSE, TOOL_ACTION_PAUSE, TOOL_ACTION_RESUME,
-                       TOOL_ACTION_RESUME})
+    for (int action :
+         {TOOL_ACTION_PAUSE, TOOL_ACTION_PAUSE, TOOL_ACTION_RESUME, TOOL_ACTION_RESUME})
         tools_control(action, &m_view);
     EXPECT_TRUE(g_controls.empty());
     EXPECT_EQ(current_tool->paused, 0);
