@@ -39,6 +39,8 @@ void BM_PaintbrushStroke1000Dabs(benchmark::State& state)
     const double line[] = {500.3, 2000.3, 5500.3, 2000.3};
     for (auto _ : state)
         benchmark::DoNotOptimize(paintbrush_stroke(nullptr, &image, 2, line));
+    const PaintCore* core = paint_core_headless();
+    state.counters["dabs"] = static_cast<int>(core->distance / core->spacing + 0.5);
 
     generated_brush_active = 0;
     current_generated_brush = nullptr;
