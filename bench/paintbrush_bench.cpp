@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/copy_baseline.h"
+
 #include <memory>
 
 #include "document/ImageDoc.h"
@@ -39,6 +41,7 @@ void BM_PaintbrushStroke1000Dabs(benchmark::State& state)
     const double line[] = {500.3, 2000.3, 5500.3, 2000.3};
     for (auto _ : state)
         benchmark::DoNotOptimize(paintbrush_stroke(nullptr, &image, 2, line));
+    ReportCopyRatio(state);
     const PaintCore* core = paint_core_headless();
     state.counters["dabs"] = static_cast<int>(core->distance / core->spacing + 0.5);
 
