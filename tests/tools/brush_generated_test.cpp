@@ -187,8 +187,9 @@ TEST_F(BrushFiles, ReadsVersionFiveAndLaterOnly)
         const std::string path = Write("case.br", c.text);
         std::unique_ptr<CGBrushGenerated> brush(brush_generated_load(path.c_str()));
         EXPECT_EQ(brush != nullptr, c.reads);
-        if (brush)
+        if (brush) {
             EXPECT_EQ(brush->GetBrush()->GetMask()->width, 11);
+        }
     }
     EXPECT_EQ(brush_generated_load((m_folder / "none.br").c_str()), nullptr);
 }
