@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/settings/profile.h"
-#include "document/ColorToPixel.h"
+#include "image/pixel_colors.h"
 #include "image/DibImage.h"
 #include "pixel/paint_core.h"
 #include "pixel/region_ops.h"
