@@ -14,6 +14,7 @@
 #include "pixel/pixel_funcs.h"
 #include "tests/pixel/solid_dab.h"
 #include "tools/brush_record.h"
+#include "tools/brush_table.h"
 
 namespace {
 

@@ -23,6 +23,8 @@
 #include "platform/archive.h"
 #include "platform/registry_store.h"
 #include "platform/registry_value.h"
+#include "res/brush_resources.h"
+#include "tools/brush_generated.h"
 
 namespace {
 
@@ -160,6 +162,18 @@ void WriteWorkFileSeeds()
     }
 }
 
+// A version-2 and a version-1 built-in brush, and the default generated brush's file.
+void WriteBrushSeeds()
+{
+    for (const char* name : {"7circle", "5fcircle"}) {
+        const BrushResource resource = FindBrushResource(name);
+        WriteSeed("brush_resource", name,
+                  std::vector<BYTE>(resource.bytes, resource.bytes + resource.size));
+    }
+    std::unique_ptr<CGBrushGenerated> brush(brush_generated_new(5, 0, 0, 1));
+    brush->SaveToFile(SeedPath("generated_brush", "default.br").c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,5 +188,6 @@ int main(int argc, char** argv)
     WriteSideFileSeed();
     WritePaletteSeed();
     WriteWorkFileSeeds();
+    WriteBrushSeeds();
     return 0;
 }

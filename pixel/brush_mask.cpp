@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/brush_record.h"
+#include "tools/brush_scale.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TempBuffer* brush_mask_scale_cached(TempBuffer* mask, double scale)
     if (c.scaled && c.scaledSource == mask && c.scaledWidth == width && c.scaledHeight == height &&
         !c.stale)
         return c.scaled;
-    TempBuffer* scaled = brush_mask_scale(mask, width, height);
+    TempBuffer* scaled = brush_scale_mask(mask, width, height);
     if (!scaled)
         return nullptr;
     mask_buffer_free(c.scaled);

@@ -15,6 +15,7 @@
 #include "pixel/temp_buffer.h"
 #include "pixel/vectors.h"
 #include "tools/brush_record.h"
+#include "tools/brush_table.h"
 
 namespace {
 

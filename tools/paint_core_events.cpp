@@ -9,6 +9,7 @@
 #include "image/DibImage.h"
 #include "pixel/paint_core.h"
 #include "tools/brush_record.h"
+#include "tools/brush_table.h"
 #include "tools/tool_color_pick.h"
 #include "tools/tool_record.h"
 #include "tools/tool_view.h"

@@ -4,26 +4,33 @@ namespace {
 
 int g_nextSerial = 0;
 
-void remember_view(ToolRecord* tool, ToolMouseEvent*, ToolView* view)
-{
-    tool->view = view;
-}
-
-void ignore_event(ToolRecord*, ToolMouseEvent*, ToolView*) {}
-
-void ignore_control(ToolRecord*, int, ToolView*) {}
-
 } // namespace
 
 ToolRecord* tool_new(int type)
 {
     auto* tool = new ToolRecord;
     tool->type = type;
-    tool->serial = ++g_nextSerial;
-    tool->button_press = remember_view;
-    tool->button_release = ignore_event;
-    tool->motion = ignore_event;
-    tool->cursor_update = ignore_event;
-    tool->control = ignore_control;
+    tool->serial = g_nextSerial++;
+    tool->button_press = tool_default_button_press;
+    tool->button_release = tool_default_button_release;
+    tool->motion = tool_default_motion;
+    tool->arrow_key = tool_default_arrow_key;
+    tool->modifier_key = tool_default_modifier_key;
+    tool->cursor_update = tool_default_cursor_update;
+    tool->spare = tool_default_spare;
+    tool->control = tool_default_control;
     return tool;
 }
+
+void tool_default_button_press(ToolRecord* tool, ToolMouseEvent*, ToolView* view)
+{
+    tool->view = view;
+}
+
+void tool_default_button_release(ToolRecord*, ToolMouseEvent*, ToolView*) {}
+void tool_default_motion(ToolRecord*, ToolMouseEvent*, ToolView*) {}
+void tool_default_arrow_key(ToolRecord*, ToolKeyEvent*, ToolView*) {}
+void tool_default_modifier_key(ToolRecord*, ToolKeyEvent*, ToolView*) {}
+void tool_default_cursor_update(ToolRecord*, ToolMouseEvent*, ToolView*) {}
+void tool_default_spare(ToolRecord*, ToolMouseEvent*, ToolView*) {}
+void tool_default_control(ToolRecord*, int, ToolView*) {}

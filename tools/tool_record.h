@@ -1,25 +1,33 @@
 #pragma once
 // The current tool as the image view sees it: a record of state and event callbacks, and the
-// pointer event the view hands to them. A painting tool hangs its PaintCore on the record.
+// pointer and key events the view hands to them. A painting tool hangs its PaintCore on the
+// record.
 
 #include "platform/win_types.h"
 
+class CDibImage;
 class ToolView;
 struct ToolRecord;
 
 // Key flags of press, release and motion events (the mouse-key flags).
 inline constexpr int TOOL_STATE_SHIFT = 4;
 inline constexpr int TOOL_STATE_CONTROL = 8;
-// Key flags of cursor updates.
+// Key flags of cursor updates and arrow keys.
 inline constexpr int TOOL_CURSOR_SHIFT = 1;
 inline constexpr int TOOL_CURSOR_CONTROL = 2;
 inline constexpr int TOOL_CURSOR_ALT = 4;
 
 inline constexpr int TOOL_INACTIVE = 0;
 inline constexpr int TOOL_ACTIVE = 1;
+inline constexpr int TOOL_PAUSED = 2;
 
-// The control action that stops whatever the tool is doing (switching tools, closing views).
+// Control actions (tools_control): pause and resume nest; halt stops whatever the tool is
+// doing (switching tools, closing views, committing an operation).
+inline constexpr int TOOL_ACTION_PAUSE = 0;
+inline constexpr int TOOL_ACTION_RESUME = 1;
 inline constexpr int TOOL_ACTION_HALT = 2;
+inline constexpr int TOOL_ACTION_NOTHING = 3;
+inline constexpr int TOOL_ACTION_DESTROY = 4;
 
 struct ToolMouseEvent {
     int x = 0; // client coordinates of the view
@@ -31,23 +39,47 @@ struct ToolMouseEvent {
     BOOL alt = FALSE; // the Alt key was down (not among the mouse-key flags)
 };
 
+struct ToolKeyEvent {
+    int state = 0; // TOOL_CURSOR_* flags
+    int key = 0;   // VK_LEFT, VK_UP, VK_RIGHT or VK_DOWN
+};
+
 using ToolEventCallback = void (*)(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
+using ToolKeyCallback = void (*)(ToolRecord* tool, ToolKeyEvent* event, ToolView* view);
 using ToolControlCallback = void (*)(ToolRecord* tool, int action, ToolView* view);
 
 struct ToolRecord {
     int type = 0;
     int serial = 0;
     int state = TOOL_INACTIVE;
-    int paused = 0;               // pause count
-    ToolView* view = nullptr;     // view of the last press
+    int paused = 0;             // pause count
+    BYTE flag = 0;              // set by some tools for themselves; the tool system never reads it
+    BYTE snap_to_guides = 1;    // the view snaps an active tool's motion to the guides
+    BYTE keep = 1;              // set by some tools for themselves; the tool system never reads it
+    ToolView* view = nullptr;   // view of the last press
+    CDibImage* image = nullptr; // image the tool was bound to (tools_init_on_view)
+    BYTE toggled = 0;           // the sharpen or burn variant of a combined tool is chosen
     void* private_data = nullptr; // the tool's own record (a PaintCore for painting tools)
     ToolEventCallback button_press = nullptr;
     ToolEventCallback button_release = nullptr;
     ToolEventCallback motion = nullptr;
+    ToolKeyCallback arrow_key = nullptr;
+    ToolKeyCallback modifier_key = nullptr; // never called by the view
     ToolEventCallback cursor_update = nullptr;
+    ToolEventCallback spare = nullptr; // never called by the view
     ToolControlCallback control = nullptr;
 };
 
-// A new inactive tool of `type` with the next serial number, no view, and callbacks that do
-// nothing except that a press remembers its view. The caller deletes it.
+// A new inactive tool of `type` with the next serial number, no view, image or private data,
+// and the default callbacks. The caller deletes it.
 ToolRecord* tool_new(int type);
+
+// The default callbacks: a press remembers its view; everything else does nothing.
+void tool_default_button_press(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
+void tool_default_button_release(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
+void tool_default_motion(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
+void tool_default_arrow_key(ToolRecord* tool, ToolKeyEvent* event, ToolView* view);
+void tool_default_modifier_key(ToolRecord* tool, ToolKeyEvent* event, ToolView* view);
+void tool_default_cursor_update(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
+void tool_default_spare(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
+void tool_default_control(ToolRecord* tool, int action, ToolView* view);

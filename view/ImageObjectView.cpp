@@ -58,16 +58,6 @@ CImageObjectView::~CImageObjectView()
             overlay->SetChangedCallback(nullptr);
 }
 
-void CImageObjectView::SetTool(ToolRecord* tool)
-{
-    m_toolSite->SetTool(tool);
-}
-
-ToolRecord* CImageObjectView::GetTool() const
-{
-    return m_toolSite->GetTool();
-}
-
 ToolView* CImageObjectView::GetToolView() const
 {
     return m_toolSite.get();

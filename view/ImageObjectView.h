@@ -33,7 +33,6 @@ class ImageViewToolSite;
 class QScrollBar;
 class ViewOverlay;
 class ToolView;
-struct ToolRecord;
 
 class CImageObjectView : public CView, public OverlayHost {
 public:
@@ -107,10 +106,8 @@ public:
     void DetachOverlay(const std::shared_ptr<ViewOverlay>& overlay) override;
 
     // --- The current tool (view/ImageViewToolSite.h) --------------------------------------
-    // The tool the canvas's pointer and pen events go to (not owned; null for none).
-    void SetTool(ToolRecord* tool);
-    ToolRecord* GetTool() const;
-    // This view as its tools see it.
+    // This view as the program's current tool sees it; the canvas's pointer and pen events
+    // go to that tool.
     ToolView* GetToolView() const;
 
 protected:

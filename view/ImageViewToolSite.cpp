@@ -7,6 +7,7 @@
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
 #include "res/paint_tool_strings.h"
+#include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 
 namespace {
@@ -80,25 +81,11 @@ ImageViewToolSite::ImageViewToolSite(CImageObjectView* view) : m_view(view)
 
 ImageViewToolSite::~ImageViewToolSite()
 {
-    SetTool(nullptr);
-}
-
-void ImageViewToolSite::SetTool(ToolRecord* tool)
-{
-    if (m_tool && m_tool != tool) {
-        HaltStroke();
-        if (m_tool->view == this)
-            m_tool->view = nullptr;
-    }
-    m_tool = tool;
-}
-
-void ImageViewToolSite::HaltStroke()
-{
-    if (m_buttonDown && m_tool->state == TOOL_ACTIVE && m_tool->control)
-        m_tool->control(m_tool, TOOL_ACTION_HALT, this);
-    m_buttonDown = FALSE;
-    m_captured = FALSE;
+    if (m_buttonDown && current_tool && current_tool->state == TOOL_ACTIVE)
+        tools_control(TOOL_ACTION_HALT, this);
+    // The tool must not outlive the view it works on.
+    if (current_tool && current_tool->view == this)
+        tools_destroy_current();
 }
 
 CImageDoc* ImageViewToolSite::GetImageDoc() const
@@ -150,9 +137,11 @@ void ImageViewToolSite::ButtonPress(const ToolMouseEvent& event)
     if (m_buttonDown)
         ButtonRelease(event);
     CDibImage* image = GetActiveImage();
-    if (!m_tool || !image)
+    if (!current_tool || !image)
         return;
-    if (const UINT name = StrokeUndoName(m_tool->type)) {
+    tools_init_on_view(current_tool->type, this, image);
+    ToolRecord* tool = current_tool;
+    if (const UINT name = StrokeUndoName(tool->type)) {
         // Preparing may put another layer in the active one's place: the snapshot is of the
         // image the stroke paints on, and a refused layer records no step.
         if (!PrepareActiveLayerForTool())
@@ -165,36 +154,36 @@ void ImageViewToolSite::ButtonPress(const ToolMouseEvent& event)
     m_buttonDown = TRUE;
     CaptureMouse();
     ToolMouseEvent copy = event;
-    if (m_tool->button_press)
-        m_tool->button_press(m_tool, &copy, this);
+    tool->button_press(tool, &copy, this);
 }
 
 void ImageViewToolSite::Motion(const ToolMouseEvent& event)
 {
-    if (!m_buttonDown || !m_tool || m_tool->state != TOOL_ACTIVE || !m_tool->motion ||
-        !GetActiveImage())
+    ToolRecord* tool = current_tool;
+    if (!m_buttonDown || !tool || tool->state != TOOL_ACTIVE || !GetActiveImage())
         return;
     ToolMouseEvent copy = event;
-    m_tool->motion(m_tool, &copy, this);
+    tool->motion(tool, &copy, this);
 }
 
 void ImageViewToolSite::ButtonRelease(const ToolMouseEvent& event)
 {
     ReleaseMouse();
-    if (m_buttonDown && m_tool && m_tool->state == TOOL_ACTIVE && m_tool->button_release &&
-        GetActiveImage()) {
+    ToolRecord* tool = current_tool;
+    if (m_buttonDown && tool && tool->state == TOOL_ACTIVE && GetActiveImage()) {
         ToolMouseEvent copy = event;
-        m_tool->button_release(m_tool, &copy, this);
+        tool->button_release(tool, &copy, this);
     }
     m_buttonDown = FALSE;
 }
 
 void ImageViewToolSite::Hover(const ToolMouseEvent& event)
 {
-    if (!m_tool || !m_tool->cursor_update || !GetActiveImage())
+    ToolRecord* tool = current_tool;
+    if (!tool || !GetActiveImage())
         return;
     ToolMouseEvent copy = event;
-    m_tool->cursor_update(m_tool, &copy, this);
+    tool->cursor_update(tool, &copy, this);
 }
 
 bool ImageViewToolSite::eventFilter(QObject* watched, QEvent* event)

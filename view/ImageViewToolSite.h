@@ -1,8 +1,9 @@
 #pragma once
 // The image view as the current tool sees it (ToolView), and the bridge that turns the
-// pointer and pen events of the view's canvas into the tool's press, motion, release and
-// cursor-update calls. A press takes an undo snapshot of the active image for the painting
-// tools, so that a stroke undoes as one step.
+// pointer and pen events of the view's canvas into the program's current tool's press,
+// motion, release and cursor-update calls (tools/tool_registry.h). A press binds the tool to
+// the view and, for the painting tools, takes an undo snapshot of the active image, so that a
+// stroke undoes as one step.
 //
 // The mouse is not grabbed: while a button is down the window system already sends every
 // event of the drag to the canvas, so capturing only records that a stroke holds the view.
@@ -21,15 +22,11 @@ class ImageViewToolSite : public QObject, public ToolView {
 public:
     // Watches the view's canvas for pointer events.
     explicit ImageViewToolSite(CImageObjectView* view);
-    // A stroke still running is halted, and the tool forgets this view.
+    // A stroke still running is halted, and a current tool bound to this view is destroyed.
     ~ImageViewToolSite() override;
     ImageViewToolSite(const ImageViewToolSite&) = delete;
     ImageViewToolSite& operator=(const ImageViewToolSite&) = delete;
 
-    // The tool the pointer works with (not owned; null for none). A stroke of the previous
-    // tool is halted first.
-    void SetTool(ToolRecord* tool);
-    ToolRecord* GetTool() const { return m_tool; }
     BOOL IsMouseCaptured() const { return m_captured; }
 
     // --- ToolView ---------------------------------------------------------------------------
@@ -59,10 +56,8 @@ protected:
 private:
     bool OnMouse(QMouseEvent* event);
     bool OnTablet(QTabletEvent* event);
-    void HaltStroke();
 
     CImageObjectView* m_view;
-    ToolRecord* m_tool = nullptr;
     BOOL m_buttonDown = FALSE; // a press reached the tool and its release has not
     BOOL m_captured = FALSE;
 };

@@ -18,6 +18,7 @@
 #include "platform/string_table.h"
 #include "res/menus.h"
 #include "res/toolbars.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void CMainFrame::ReadFrameSettings()
 int CMainFrame::OnCreate()
 {
     g_hMainFrame = this;
+    quick_paint_options = 1;
     ReadFrameSettings();
 
     m_mdiArea = new QMdiArea(this);

@@ -24,8 +24,13 @@
 #include "app/shell/single_instance.h"
 #include "app/recent/RecentFileList.h"
 #include "app/recent/recent_file_menu.h"
+#include "pixel/brush_mask.h"
+#include "pixel/paint_core.h"
 #include "platform/crt_random.h"
 #include "platform/string_table.h"
+#include "tools/brush_table.h"
+#include "tools/paintbrush.h"
+#include "tools/tool_registry.h"
 
 namespace {
 
@@ -149,6 +154,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     m_tabSettings.Load();
     if (!CreateProgramState())
         return FALSE;
+    brushes_load_builtin();
     m_running = true;
     CreateRecentFileList();
 
@@ -271,11 +277,16 @@ int CZentroApp::ExitInstance()
     SetSaveAsChooser(nullptr);
     m_running = false;
     m_instanceServer.reset();
+    tools_destroy_current();
     m_pMainFrame.reset();
     m_pRecentFileList.reset();
     m_idle.reset();
     CDockChildWnd::ResetWindowRecords();
     m_tabSettings.Save();
+    brushes_free_builtin();
+    paintbrush_options_free();
+    paint_core_release_buffers();
+    brush_masks_exit();
     DestroyProgramState();
     if (g_theApp == this)
         g_theApp = nullptr;

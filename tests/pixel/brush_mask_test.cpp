@@ -7,6 +7,7 @@
 
 #include "pixel/temp_buffer.h"
 #include "tools/brush_record.h"
+#include "tools/brush_scale.h"
 
 namespace {
 
@@ -122,9 +123,9 @@ TEST(BrushMaskScale, AveragesTheAreaEachPixelCovers)
     TempBufferPtr mask = make_temp_buffer_ptr(mask_buffer_new(4, 2));
     const BYTE values[] = {0, 255, 100, 100, 0, 255, 100, 100};
     std::copy(std::begin(values), std::end(values), mask->data);
-    TempBufferPtr scaled = make_temp_buffer_ptr(brush_mask_scale(mask.get(), 2, 1));
+    TempBufferPtr scaled = make_temp_buffer_ptr(brush_scale_mask(mask.get(), 2, 1));
     ASSERT_TRUE(scaled);
-    EXPECT_EQ(scaled->data[0], 128);
+    EXPECT_EQ(scaled->data[0], 127); // the sum divided by the area, truncated
     EXPECT_EQ(scaled->data[1], 100);
 }
 

@@ -12,6 +12,7 @@
 #include "pixel/temp_buffer.h"
 #include "tests/pixel/solid_dab.h"
 #include "tools/brush_record.h"
+#include "tools/brush_table.h"
 
 namespace {
 

@@ -12,7 +12,9 @@
 #include "pixel/brush_mask.h"
 #include "pixel/paint_core.h"
 #include "tests/pixel/solid_dab.h"
+#include "tests/tools/fake_tool_view.h"
 #include "tools/brush_record.h"
+#include "tools/brush_table.h"
 #include "tools/tool_color_pick.h"
 #include "tools/tool_record.h"
 #include "tools/tool_view.h"
@@ -20,50 +22,6 @@
 #include "canvas/ViewOverlay.h"
 
 namespace {
-
-enum class Cursor { Unchanged, Tool, Picker, Refusal };
-
-// An image view at 200 % with a centring margin, recording what the tool asks of it.
-class FakeView : public ToolView {
-public:
-    explicit FakeView(CImageDoc* doc) : m_doc(doc)
-    {
-        m_mapping.zoom = 2.0f;
-        m_mapping.offX = 3;
-        m_mapping.offY = 1;
-    }
-
-    CImageDoc* GetImageDoc() const override { return m_doc; }
-    CDibImage* GetActiveImage() override
-    {
-        CSprite* layer = m_doc->GetActiveLayer();
-        return layer ? layer->GetImage() : nullptr;
-    }
-    BOOL PrepareActiveLayerForTool() override { return prepare; }
-    const ViewMapping& Mapping() const override { return m_mapping; }
-    void InvalidateView() override { ++invalidations; }
-    void CaptureMouse() override { ++captures; }
-    void ReleaseMouse() override { --captures; }
-    void PauseSelectionOutline() override { ++antsPaused; }
-    void ResumeSelectionOutline() override { --antsPaused; }
-    void SetPickerCursor() override { cursor = Cursor::Picker; }
-    void SetRefusalCursor() override { cursor = Cursor::Refusal; }
-    int SetToolCursor() override
-    {
-        cursor = Cursor::Tool;
-        return 1;
-    }
-
-    BOOL prepare = TRUE;
-    int invalidations = 0;
-    int captures = 0;
-    int antsPaused = 0;
-    Cursor cursor = Cursor::Unchanged;
-
-private:
-    CImageDoc* m_doc;
-    ViewMapping m_mapping;
-};
 
 // The main frame, counting colour-change notices.
 class FrameRecorder : public MessageTarget {

@@ -12,6 +12,7 @@
 #include <QTabletEvent>
 
 #include "base/settings/app_settings.h"
+#include "base/state/frame_globals.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
@@ -23,8 +24,11 @@
 #include "tests/app/qt_app_support.h"
 #include "tests/pixel/solid_dab.h"
 #include "tools/brush_record.h"
+#include "tools/brush_table.h"
 #include "tools/paint_core_events.h"
+#include "tools/paintbrush.h"
 #include "tools/tool_record.h"
+#include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 
 namespace {
@@ -69,13 +73,13 @@ protected:
         SetCurrentBrush(m_brush.get());
         m_tool = paint_core_new(kPaintBrushType);
         static_cast<PaintCore*>(m_tool->private_data)->paint = paint_black;
-        m_view->SetTool(m_tool);
+        current_tool = m_tool;
     }
     void TearDown() override
     {
         m_view.reset();
-        paint_core_free(m_tool);
-        delete m_tool;
+        tools_destroy_current();
+        paintbrush_options_free();
         SetCurrentBrush(nullptr);
         brush_masks_exit();
         g_appSettings = m_saved;
@@ -154,7 +158,7 @@ TEST_F(ToolSiteTest, MouseDragPaintsAlongTheStrokeAsOneUndoStep)
 TEST_F(ToolSiteTest, MotionWithoutPressOrToolPaintsNothing)
 {
     Mouse(QEvent::MouseMove, 30, 10, Qt::LeftButton);
-    m_view->SetTool(nullptr);
+    tools_destroy_current();
     Mouse(QEvent::MouseButtonPress, 10, 10, Qt::LeftButton);
     Mouse(QEvent::MouseMove, 30, 10, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, 30, 10, Qt::NoButton);
@@ -202,7 +206,8 @@ TEST_F(ToolSiteTest, ClosingTheViewHaltsItsStroke)
     Mouse(QEvent::MouseButtonPress, 10, 10, Qt::LeftButton);
     ASSERT_EQ(m_tool->view, m_view->GetToolView());
     m_view.reset();
-    EXPECT_EQ(m_tool->view, nullptr);
+    // The tool goes with the view it works on.
+    EXPECT_EQ(current_tool, nullptr);
 }
 
 TEST_F(ToolSiteTest, ToolsWorkOnTheImageTheDocumentEdits)
@@ -268,3 +273,27 @@ TEST_F(ToolSiteTest, ATextLayerTakesTheStrokeOnAnImageCopy)
 }
 
 } // namespace
+
+TEST_F(ToolSiteTest, ThePaintbrushPaintsTheForegroundColourAndUndoesInOneStep)
+{
+    const COLORREF savedForeground = g_foregroundColor;
+    g_foregroundColor = RGB(0, 0, 255);
+    ASSERT_NE(tools_select(TOOL_TYPE_PAINTBRUSH), nullptr);
+    Mouse(QEvent::MouseButtonPress, 10, 10, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, 40, 10, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, 40, 10, Qt::NoButton);
+    EXPECT_EQ(current_tool->image, m_layer->GetImage()); // bound at the press
+    for (int x : {10, 25, 40})
+        EXPECT_EQ(Pixel(x, 10), RGB(0, 0, 255)) << x;
+    EXPECT_EQ(Pixel(10, 17), kWhite);
+    QApplication::processEvents();
+    const QImage shot = m_view->Canvas()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(Client(25, 10).toPoint()), QColor(0, 0, 255));
+
+    ASSERT_EQ(m_doc.GetUndoArray().size(), 1u);
+    EXPECT_EQ(m_doc.GetUndoName(), "Paint Brush");
+    m_doc.UndoLast(FALSE, TRUE, nullptr);
+    for (int x : {10, 25, 40})
+        EXPECT_EQ(Pixel(x, 10), kWhite) << x;
+    g_foregroundColor = savedForeground;
+}

@@ -1,0 +1,189 @@
+#include "tools/paintbrush.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/settings/profile.h"
+#include "image/pixel_colors.h"
+#include "image/DibImage.h"
+#include "pixel/paint_core.h"
+#include "pixel/region_ops.h"
+#include "pixel/temp_buffer.h"
+#include "tools/paint_core_events.h"
+#include "tools/tool_record.h"
+#include "tools/tool_registry.h"
+
+PaintbrushOptions* paintbrush_options = nullptr;
+int paintbrush_opacity = 100;
+int paintbrush_paint_mode = 0;
+
+namespace {
+
+constexpr char kSection[] = "brush";
+// e^(-5.541) x 255 is 1: a dab one fade length along the stroke is the last one that shows.
+constexpr double kFadeExponent = 5.541;
+
+// Fade distance and apply mode of the polyline stroke running now.
+struct PolylineStroke {
+    double fade_distance = 0;
+    int incremental = 0;
+};
+PolylineStroke g_polyline;
+
+PaintbrushOptions* load_or_create_options()
+{
+    if (paintbrush_options)
+        paintbrush_options_load(paintbrush_options);
+    else
+        paintbrush_options = paintbrush_options_new();
+    return paintbrush_options;
+}
+
+double fade_distance(const PaintbrushOptions& options, const CDibImage* image)
+{
+    if (!options.fade)
+        return 0;
+    switch (options.fade_unit) {
+    case PAINTBRUSH_FADE_PIXELS:
+        return options.fade_length;
+    case PAINTBRUSH_FADE_PERCENT:
+        return options.fade_length * std::max(image->GetWidth(), image->GetHeight()) / 100;
+    default:
+        return 0;
+    }
+}
+
+void polyline_dab(PaintCore* core, CDibImage* image, int phase)
+{
+    if (phase != PAINT_PHASE_DAB)
+        return;
+    const PressureOptions none{0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    paintbrush_motion(core, image, &none, g_polyline.fade_distance, g_polyline.incremental);
+}
+
+} // namespace
+
+void paintbrush_options_load(PaintbrushOptions* options)
+{
+    paint_options_load_shared(&options->paint, kSection, &paintbrush_opacity,
+                              &paintbrush_paint_mode, true);
+    options->fade = options->fade_default = static_cast<BYTE>(GetProfileInt(kSection, "rate", 0));
+    options->fade_length = options->fade_length_default =
+        GetProfileInt(kSection, "rate value", 100);
+    options->fade_unit = options->fade_unit_default = PAINTBRUSH_FADE_PIXELS;
+}
+
+PaintbrushOptions* paintbrush_options_new()
+{
+    auto* options = new PaintbrushOptions;
+    paint_options_init(&options->paint, TOOL_TYPE_PAINTBRUSH, paintbrush_options_reset);
+    paintbrush_options_load(options);
+    return options;
+}
+
+void paintbrush_options_reset()
+{
+    if (paintbrush_options)
+        paint_options_reset(&paintbrush_options->paint);
+}
+
+void paintbrush_options_free()
+{
+    if (!paintbrush_options)
+        return;
+    paint_options_free(&paintbrush_options->paint);
+    delete paintbrush_options;
+    paintbrush_options = nullptr;
+}
+
+ToolRecord* paintbrush_new()
+{
+    load_or_create_options();
+    ToolRecord* tool = paint_core_new(TOOL_TYPE_PAINTBRUSH);
+    auto* core = static_cast<PaintCore*>(tool->private_data);
+    core->paint = paintbrush_paint;
+    core->pick_colors = 1;
+    core->flags = PAINT_CORE_REFRESH_BRUSH;
+    return tool;
+}
+
+void paintbrush_free(ToolRecord* tool)
+{
+    paint_core_free(tool);
+}
+
+void paintbrush_init(ToolView*)
+{
+    load_or_create_options();
+}
+
+void paintbrush_paint(PaintCore* core, CDibImage* image, int phase)
+{
+    if (phase != PAINT_PHASE_DAB || !paintbrush_options || !image)
+        return;
+    const PaintbrushOptions& options = *paintbrush_options;
+    paintbrush_motion(core, image, options.paint.pressure, fade_distance(options, image),
+                      options.paint.incremental);
+}
+
+void paintbrush_motion(PaintCore* core, CDibImage* image, const PressureOptions* pressure,
+                       double fadeDistance, int incremental)
+{
+    if (!image)
+        return;
+    const double scale = pressure->size ? core->current.pressure : 1.0;
+    if (scale == 0)
+        return;
+    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, scale);
+    if (!canvas)
+        return;
+
+    int base = 255;
+    if (fadeDistance != 0) {
+        const double t = core->pixel_distance / fadeDistance;
+        base = static_cast<BYTE>(255 * std::exp(-kFadeExponent * t * t));
+    }
+    if (base == 0)
+        return;
+
+    BYTE color[4];
+    GetForegroundPixel(image, color);
+    color[canvas->bytes] = 255;
+    pixel_row_fill_color(canvas->data, canvas->alpha, color, canvas->width * canvas->height,
+                         canvas->bytes);
+
+    int brushOpacity = base;
+    if (pressure->opacity)
+        brushOpacity = static_cast<int>(base * 2 * core->current.pressure);
+    if (brushOpacity > 254)
+        brushOpacity = 255;
+    paint_core_apply_canvas(core, image, brushOpacity, paintbrush_opacity * 255 / 100,
+                            paintbrush_paint_mode, pressure->pressure ? BRUSH_PRESSURE : BRUSH_SOFT,
+                            scale, incremental ? PAINT_APPLY_INCREMENTAL : PAINT_APPLY_CONSTANT);
+}
+
+BYTE paintbrush_stroke(ToolView* view, CDibImage* image, int count, const double* points)
+{
+    if (!image || count < 1 || !points)
+        return 0;
+    const PaintbrushOptions& options = *load_or_create_options();
+    g_polyline.fade_distance = fade_distance(options, image);
+    g_polyline.incremental = options.paint.incremental;
+
+    PaintCore* core = paint_core_headless();
+    if (!paint_core_begin_stroke(core, view, image, points[0], points[1]))
+        return 0;
+    core->paint = polyline_dab;
+    core->start = core->last = core->current;
+    core->flags = PAINT_CORE_REFRESH_BRUSH;
+    polyline_dab(core, image, PAINT_PHASE_DAB);
+    for (int i = 1; i < count; ++i) {
+        core->current.x = points[2 * i];
+        core->current.y = points[2 * i + 1];
+        paint_core_interpolate_stroke(core, image);
+        core->last = core->current;
+    }
+    paint_core_end_stroke(core, image);
+    paint_core_release_buffers();
+    return 1;
+}

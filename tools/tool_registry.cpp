@@ -1,0 +1,146 @@
+#include "tools/tool_registry.h"
+
+#include <iterator>
+
+#include "tools/paintbrush.h"
+
+ToolRecord* current_tool = nullptr;
+
+namespace {
+
+// Rows whose tools are not built yet make a plain record with the default callbacks.
+template <int Type> ToolRecord* plain_tool_new()
+{
+    return tool_new(Type);
+}
+
+void plain_tool_free(ToolRecord*) {}
+
+template <int Type> constexpr ToolInfo plain_row()
+{
+    return {Type, plain_tool_new<Type>, plain_tool_free, nullptr};
+}
+
+const ToolInfo* row_of(int type)
+{
+    if (type < 0 || static_cast<std::size_t>(type) >= tool_registry_count)
+        return nullptr;
+    return &tool_registry[type];
+}
+
+void pause(ToolRecord* tool, ToolView* view)
+{
+    if (tool->state == TOOL_ACTIVE && tool->paused == 0) {
+        tool->state = TOOL_PAUSED;
+        tool->control(tool, TOOL_ACTION_PAUSE, view);
+    }
+    ++tool->paused;
+}
+
+void resume(ToolRecord* tool, ToolView* view)
+{
+    --tool->paused;
+    if (tool->state == TOOL_PAUSED && tool->paused == 0) {
+        tool->state = TOOL_ACTIVE;
+        tool->control(tool, TOOL_ACTION_RESUME, view);
+    }
+}
+
+} // namespace
+
+const ToolInfo tool_registry[] = {
+    plain_row<TOOL_TYPE_PATH>(),
+    plain_row<TOOL_TYPE_SCISSORS>(),
+    plain_row<TOOL_TYPE_CROP>(),
+    plain_row<TOOL_TYPE_STRAIGHTEN>(),
+    plain_row<TOOL_TYPE_ROTATE>(),
+    plain_row<TOOL_TYPE_SCALE>(),
+    plain_row<TOOL_TYPE_CONTENT_SCALE>(),
+    plain_row<TOOL_TYPE_SKEW>(),
+    plain_row<TOOL_TYPE_PERSPECTIVE>(),
+    plain_row<TOOL_TYPE_BUCKET_FILL>(),
+    plain_row<TOOL_TYPE_BLEND>(),
+    plain_row<TOOL_TYPE_PENCIL>(),
+    {TOOL_TYPE_PAINTBRUSH, paintbrush_new, paintbrush_free, paintbrush_init},
+    plain_row<TOOL_TYPE_ERASER>(),
+    plain_row<TOOL_TYPE_AIRBRUSH>(),
+    plain_row<TOOL_TYPE_CLONE>(),
+    plain_row<TOOL_TYPE_HEAL>(),
+    plain_row<TOOL_TYPE_BLUR>(),
+    plain_row<TOOL_TYPE_SHARPEN>(),
+    plain_row<TOOL_TYPE_DODGE>(),
+    plain_row<TOOL_TYPE_BURN>(),
+    plain_row<TOOL_TYPE_SMUDGE>(),
+    plain_row<TOOL_TYPE_MEASURE>(),
+    plain_row<TOOL_TYPE_COLOR_BALANCE>(),
+    plain_row<TOOL_TYPE_BRIGHTNESS_CONTRAST>(),
+    plain_row<TOOL_TYPE_HUE_SATURATION>(),
+    plain_row<TOOL_TYPE_POSTERIZE>(),
+    plain_row<TOOL_TYPE_THRESHOLD>(),
+    plain_row<TOOL_TYPE_CURVES>(),
+    plain_row<TOOL_TYPE_LEVELS>(),
+    plain_row<TOOL_TYPE_HISTOGRAM>(),
+    plain_row<TOOL_TYPE_MOVE>(),
+};
+const std::size_t tool_registry_count = std::size(tool_registry);
+static_assert(std::size(tool_registry) == 32);
+
+ToolRecord* tools_select(int type)
+{
+    tools_destroy_current();
+    if (const ToolInfo* row = row_of(type))
+        current_tool = row->create();
+    return current_tool;
+}
+
+void tools_destroy_current()
+{
+    ToolRecord* tool = current_tool;
+    if (!tool)
+        return;
+    // Cleared first: whatever the destroy entry calls sees no half-destroyed current tool.
+    current_tool = nullptr;
+    if (const ToolInfo* row = row_of(tool->type))
+        row->destroy(tool);
+    delete tool;
+}
+
+void tools_init_on_view(int type, ToolView* view, CDibImage* image)
+{
+    const ToolInfo* row = row_of(type);
+    if (!row || !row->init)
+        return;
+    row->init(view);
+    if (current_tool)
+        current_tool->image = image;
+}
+
+int tools_control(int action, ToolView* view)
+{
+    ToolRecord* tool = current_tool;
+    if (!tool)
+        return 0;
+    if (view != tool->view) {
+        if (action == TOOL_ACTION_HALT)
+            tool->state = TOOL_INACTIVE;
+        return 1;
+    }
+    switch (action) {
+    case TOOL_ACTION_PAUSE:
+        pause(tool, view);
+        break;
+    case TOOL_ACTION_RESUME:
+        resume(tool, view);
+        break;
+    case TOOL_ACTION_HALT:
+        tool->state = TOOL_INACTIVE;
+        tool->control(tool, TOOL_ACTION_HALT, view);
+        break;
+    case TOOL_ACTION_DESTROY:
+        tools_destroy_current();
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
