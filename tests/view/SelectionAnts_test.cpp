@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QKeyEvent>
 
-#include "app/settings/app_settings.h"
+#include "base/settings/app_settings.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
