@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/copy_baseline.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -42,6 +44,7 @@ void BM_FuzzySelectContiguous(benchmark::State& state)
             fuzzy_select_create_mask(nullptr, &speckled(), TRUE, 12, 1, 1, FALSE));
         benchmark::DoNotOptimize(mask.get());
     }
+    ReportCopyRatio(state);
 }
 
 // A wavy closed lasso of 1000 points across most of the canvas.
@@ -66,6 +69,7 @@ void BM_ScanConvertLassoFactor3(benchmark::State& state)
         scan_convert_free(converter);
         benchmark::DoNotOptimize(mask.get());
     }
+    ReportCopyRatio(state);
 }
 
 } // namespace
