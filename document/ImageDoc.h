@@ -24,6 +24,7 @@ class CDibImage;
 class COptimizeDlg;
 class CSprite;
 class CSpriteList;
+struct BoundarySegment;
 struct ChannelImageUndo;
 struct ImportImage;
 struct GuideRecord;
@@ -191,6 +192,12 @@ public:
     // without it for good (the channel is deleted). The next channel takes over editing when
     // this one was edited; returns that next channel (ImageDocChannels.cpp).
     CChannel* RemoveChannel(CChannel* channel, BOOL recordUndo);
+    // The outline the marching ants show (ImageDocOutline.cpp): a floating layer's own
+    // outline as the inner one, else the selection's, clipped to the active layer (the canvas
+    // while an alpha channel is edited). Owned by the selection or the layer. FALSE and no
+    // segments without an active layer.
+    BOOL GetSelectionOutline(BoundarySegment** inner, BoundarySegment** outer, int* innerCount,
+                             int* outerCount);
     // A selection exists, is not suppressed and is not empty.
     BOOL HasSelection() const;
     BOOL IsSelectionSuppressed() const { return m_bSelectionSuppressed; }

@@ -286,6 +286,9 @@ public:
     // Puts them back unless the target holds them already; kind 24 with undo.
     void RestoreFloatingBackground(BOOL recordUndo);
     void InvalidateOutline() { m_bOutlineValid = FALSE; }
+    // The outline of the layer's pixels in canvas coordinates, traced again after a change
+    // (ImageDocOutline.cpp). Owned by the layer; null and 0 without pixels.
+    BoundarySegment* GetFloatingOutline(int* count);
     BOOL IsOutlineValid() const { return m_bOutlineValid; }
 
     // --- Copies, loading, resizing and scaling (LayersFromImages.cpp) ------------------------

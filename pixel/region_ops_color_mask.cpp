@@ -79,7 +79,8 @@ int fuzzy_select_pixel_value(const BYTE* colorA, const BYTE* colorB, const BYTE*
     if (withAlpha)
         d = std::max(d, std::abs(colorA[bytes] - *alphaB));
     if (antialias && threshold) {
-        const float x = 1.5f - static_cast<float>(d) / threshold;
+        // Worked out in double and kept in single precision, as the stored ramp expects.
+        const float x = static_cast<float>(1.5 - static_cast<double>(d) / threshold);
         if (x <= 0)
             return 0;
         if (x < 0.5f)

@@ -22,6 +22,12 @@ bool IsEmpty(const RECT& r)
     return r.right <= r.left || r.bottom <= r.top;
 }
 
+bool SameMapping(const ViewMapping& a, const ViewMapping& b)
+{
+    return a.zoom == b.zoom && a.offX == b.offX && a.offY == b.offY && a.scrollX == b.scrollX &&
+           a.scrollY == b.scrollY;
+}
+
 QRect ToQRect(const RECT& r)
 {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -41,7 +47,7 @@ CImageObjectView::CImageObjectView(CImageDoc* document)
     connect(m_hBar, &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
     connect(m_vBar, &QScrollBar::valueChanged, this, [this] { OnScrolled(); });
     m_canvas->SetBeforePaint([this](const RECT& area) { PrepareArea(area); });
-    m_canvas->SetDecorator([this](cairo_t* cr, const RECT&) { Decorate(cr); });
+    m_canvas->SetDecorator([this](cairo_t* cr, const RECT& area) { Decorate(cr, area); });
     m_canvas->SetWorkspaceColor(g_appSettings.workspaceColor);
     RegisterCommands();
     m_toolSite = std::make_unique<ImageViewToolSite>(this);
@@ -51,6 +57,8 @@ CImageObjectView::CImageObjectView(CImageDoc* document)
 
 CImageObjectView::~CImageObjectView()
 {
+    if (m_pAnts)
+        m_pAnts->Stop();
     if (m_pDoc)
         m_pDoc->RemoveView(this);
     for (const std::weak_ptr<ViewOverlay>& weak : m_overlays)
@@ -68,6 +76,7 @@ void CImageObjectView::RegisterCommands()
     RegisterZoomCommands();
     RegisterScrollCommands();
     RegisterGuideCommands();
+    RegisterSelectionCommands();
 }
 
 void CImageObjectView::OnInitialUpdate()
@@ -105,6 +114,9 @@ LRESULT CImageObjectView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_IDLE_UPDATE:
         return OnIdleUpdate();
+    case WM_TIMER:
+        OnAntsTimer(static_cast<UINT>(wParam));
+        return 0;
     case WM_VIEW_GET_PLACEMENT:
         if (auto* placement = reinterpret_cast<ViewPlacement*>(lParam)) {
             placement->doc = m_pDoc;
@@ -128,6 +140,7 @@ LRESULT CImageObjectView::OnIdleUpdate()
 
 void CImageObjectView::OnUpdate(int hint, const void* object)
 {
+    m_bOutlineStale = TRUE;
     switch (hint) {
     case HINT_RECOMPOSITE:
         setup_scale();
@@ -180,6 +193,8 @@ void CImageObjectView::PrepareArea(const RECT& area)
 {
     if (!m_pDoc)
         return;
+    if (m_bOutlineStale || !SameMapping(m_antsMapping, m_mapping))
+        RefreshSelectionOutline();
     const SIZE canvas = CanvasSize();
     m_canvas->SetComposite(canvas.cx > 0 && canvas.cy > 0 ? m_pDoc->GetCompositeImage() : nullptr);
     // Before the first layout there is no zoom yet; the margin is that of 100 %.
@@ -218,9 +233,11 @@ void CImageObjectView::RepaintClient(const RECT& clientRect)
         m_canvas->update(ToQRect(clientRect));
 }
 
-void CImageObjectView::Decorate(cairo_t* cr)
+void CImageObjectView::Decorate(cairo_t* cr, const RECT& area)
 {
     DrawGuides(cr);
+    if (m_pAnts)
+        m_pAnts->Draw(cairo_get_target(cr), area);
     std::erase_if(m_overlays,
                   [](const std::weak_ptr<ViewOverlay>& weak) { return weak.expired(); });
     for (const std::weak_ptr<ViewOverlay>& weak : m_overlays)

@@ -22,6 +22,7 @@
 #include "canvas/OverlayHost.h"
 #include "view/View.h"
 #include "document/GuideRecord.h"
+#include "selection/Selection.h"
 #include "view/GuideSnapping.h"
 #include "view/ImageViewWidget.h"
 #include "view/RectList.h"
@@ -34,7 +35,7 @@ class QScrollBar;
 class ViewOverlay;
 class ToolView;
 
-class CImageObjectView : public CView, public OverlayHost {
+class CImageObjectView : public CView, public OverlayHost, public AntsView {
 public:
     // Registers with the document; the view is parented by its frame.
     explicit CImageObjectView(CImageDoc* document);
@@ -42,7 +43,7 @@ public:
     CImageObjectView(const CImageObjectView&) = delete;
     CImageObjectView& operator=(const CImageObjectView&) = delete;
 
-    CImageDoc* GetImageDoc() const { return m_pDoc; }
+    CImageDoc* GetImageDoc() const override { return m_pDoc; }
     // The client area: the widget the image is drawn in.
     ImageViewWidget* Canvas() const { return m_canvas; }
 
@@ -105,6 +106,24 @@ public:
     void AttachOverlay(const std::shared_ptr<ViewOverlay>& overlay) override;
     void DetachOverlay(const std::shared_ptr<ViewOverlay>& overlay) override;
 
+    // --- Marching ants (ImageObjectViewAnts.cpp) --------------------------------------------
+    // The ants of the document's selection or floating layer; null while none are shown.
+    CSelection* GetSelectionAnts() const { return m_pAnts.get(); }
+    // Runs at the start of a paint that follows a change of the document or of the zoom and
+    // scroll position: shows fresh ants while there is a selection or a floating layer,
+    // else removes them.
+    void RefreshSelectionOutline();
+    // Keeps paused ants; otherwise replaces them by new ones that fetch the outline and start.
+    void ShowSelectionAnts();
+    void RemoveSelectionAnts();
+    // Empties the selection (undo step "Select" with `pushUndo`) and removes the ants; TRUE.
+    BOOL DeselectAll(BOOL pushUndo);
+
+    // --- AntsView ---------------------------------------------------------------------------
+    HWND AntsWindow() override { return this; }
+    POINT ImageToClientPoint(POINT image) const override;
+    void RepaintAnts(const RECT& clientRect) override { RepaintClient(clientRect); }
+
     // --- The current tool (view/ImageViewToolSite.h) --------------------------------------
     // This view as the program's current tool sees it; the canvas's pointer and pen events
     // go to that tool.
@@ -114,6 +133,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // End, PageUp and PageDown scroll, with Shift by ten lines, with Ctrl sideways.
     void keyPressEvent(QKeyEvent* event) override;
+    // Releasing the keys that hid the ants shows them again.
+    void keyReleaseEvent(QKeyEvent* event) override;
     // The canvas leaves the wheel to the view: it zooms with the zoom tool, else scrolls.
     void wheelEvent(QWheelEvent* event) override;
 
@@ -122,12 +143,17 @@ private:
     void RegisterZoomCommands();
     void RegisterScrollCommands();
     void RegisterGuideCommands();
+    void RegisterSelectionCommands();
+    // The two timers of the ants; FALSE for any other timer.
+    BOOL OnAntsTimer(UINT id);
+    // Ctrl and Alt held together hide the ants until the next key release.
+    void HideAntsForKeys(const QKeyEvent* event);
 
     // The paint's first step: drains both queues, compositing the recomposite queue; asks
     // for another paint where they reach outside `area` (client coordinates).
     void PrepareArea(const RECT& area);
     // Guides and overlays over the rendered image.
-    void Decorate(cairo_t* cr);
+    void Decorate(cairo_t* cr, const RECT& area);
     void DrawGuides(cairo_t* cr);
     void UpdateCanvasStyle();
     void RepaintClient(const RECT& clientRect);
@@ -169,6 +195,11 @@ private:
     GuideRecord* m_pHighlightedGuide = nullptr;
 
     std::vector<std::weak_ptr<ViewOverlay>> m_overlays;
+
+    std::unique_ptr<CSelection> m_pAnts;
+    BOOL m_bOutlineStale = TRUE;  // the document changed since the ants were made
+    ViewMapping m_antsMapping;    // the zoom and scroll position the ants were made at
+    BOOL m_bAntsHidden = FALSE;   // Ctrl+Alt hid them until the next key release
     // Last: it goes first, while the canvas it watches is still there.
     std::unique_ptr<ImageViewToolSite> m_toolSite;
 };

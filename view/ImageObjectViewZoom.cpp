@@ -274,6 +274,7 @@ void CImageObjectView::resizeEvent(QResizeEvent* event)
 
 void CImageObjectView::keyPressEvent(QKeyEvent* event)
 {
+    HideAntsForKeys(event);
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     for (const ScrollKey& k : kScrollKeys) {

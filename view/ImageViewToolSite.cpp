@@ -115,6 +115,18 @@ void ImageViewToolSite::InvalidateView()
     m_view->Canvas()->update();
 }
 
+void ImageViewToolSite::PauseSelectionOutline()
+{
+    if (CSelection* ants = m_view->GetSelectionAnts())
+        ants->Pause();
+}
+
+void ImageViewToolSite::ResumeSelectionOutline()
+{
+    if (CSelection* ants = m_view->GetSelectionAnts())
+        ants->Resume();
+}
+
 void ImageViewToolSite::SetPickerCursor()
 {
     m_view->Canvas()->setCursor(Qt::PointingHandCursor);

@@ -7,7 +7,6 @@
 //
 // The mouse is not grabbed: while a button is down the window system already sends every
 // event of the drag to the canvas, so capturing only records that a stroke holds the view.
-// The document's selection has no outline on screen yet, so pausing it does nothing.
 
 #include <QObject>
 
@@ -37,8 +36,8 @@ public:
     void InvalidateView() override;
     void CaptureMouse() override { m_captured = TRUE; }
     void ReleaseMouse() override { m_captured = FALSE; }
-    void PauseSelectionOutline() override {}
-    void ResumeSelectionOutline() override {}
+    void PauseSelectionOutline() override;
+    void ResumeSelectionOutline() override;
     void SetPickerCursor() override;
     void SetRefusalCursor() override;
     int SetToolCursor() override;
