@@ -110,14 +110,20 @@ public:
     BOOL SaveImage(BOOL noDialog, int value, BOOL keepState);
     // Asks for a path through the installed chooser (ImageDocSave.h), then SaveAsPath.
     BOOL SaveAs();
-    // Save As once the path and the filter entry (counted from 1) were chosen: the work file
-    // for the first entry or an extension without writer, else an export. The document takes
-    // the path and its file type only when the file was written.
+    // Save As once the path and the filter entry (counted from 1) were chosen. A typed
+    // extension the program writes (the work file's included) decides the format; any other
+    // name gets the chosen entry's format and extension (the work file for the first and
+    // the last entry). The document takes the path and its file type only when the file was
+    // written.
     BOOL SaveAsPath(const std::string& path, int filterIndex);
     void OnFileSave();
     void OnFileSaveAs();
     // The framework's save before closing: Save As without a path, else SaveImage.
     BOOL DoSave(const std::string& path, BOOL replace);
+    // Before the document's window closes: a modified document asks whether to save it
+    // (Yes saves, No lets the changes go, Cancel keeps the window). FALSE when the window
+    // must stay: Cancel, or a save that did not happen.
+    BOOL SaveModified() override;
     // The path with the current save format's extension when it has none.
     std::string MakeSavePath(const std::string& path) const;
     // Writes the visible layers as one image in the current save format; the decided steps

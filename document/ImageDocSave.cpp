@@ -8,6 +8,7 @@
 #include "base/files/FileQueries.h"
 #include "base/files/FileTypeDetect.h"
 #include "base/settings/profile.h"
+#include "base/state/program_state.h"
 #include "base/text/path_parts.h"
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"
@@ -22,6 +23,7 @@
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
+#include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/document_strings.h"
 #include "res/file_type_codes.h"
@@ -91,6 +93,22 @@ std::unique_ptr<CDibImage> FlattenedExportImage(CImageDoc& doc)
         }
     image->SetDocument(&doc);
     return image;
+}
+
+// The file type the extension of `path` names in the file-type catalogue; 0 for none.
+int FileTypeOfName(const std::string& path)
+{
+    DetectFileTypeFromExtension(path);
+    return g_pProgramState ? g_pProgramState->currentFileType : 0;
+}
+
+// `path` with the format's extension added (after a "." unless it ends in one).
+std::string WithSaveExtension(const std::string& path, int format)
+{
+    std::string withExtension = path;
+    if (withExtension.empty() || withExtension.back() != '.')
+        withExtension += '.';
+    return withExtension + SaveExtensionOfFormat(format);
 }
 
 } // namespace
@@ -164,10 +182,7 @@ std::string CImageDoc::MakeSavePath(const std::string& path) const
 {
     if (!GetFileExtension(path).empty())
         return path;
-    std::string withExtension = path;
-    if (withExtension.empty() || withExtension.back() != '.')
-        withExtension += '.';
-    return withExtension + SaveExtensionOfFormat(GetCurrentSaveFormat());
+    return WithSaveExtension(path, GetCurrentSaveFormat());
 }
 
 BOOL CImageDoc::SaveImage(BOOL noDialog, int value, BOOL keepState)
@@ -215,25 +230,29 @@ BOOL CImageDoc::SaveAsPath(const std::string& chosenPath, int filterIndex)
     CWaitCursor wait;
     WriteProfileString(kSaveSection, kOriginalFolderKey,
                        GetFolderOfPath(chosenPath, false).c_str());
-    SetCurrentSaveFormat(FormatFromFilterIndex(filterIndex));
-    if (GetCurrentSaveFormat() > 10 || filterIndex == 1) {
-        SetCurrentSaveFormat(
-            FormatIndexFromType(chosenPath, DetectFileTypeFromExtension(chosenPath)));
-        if (GetCurrentSaveFormat() == kSaveFormatNone) {
-            const std::string workPath = MakeSavePath(chosenPath);
-            AddToRecentFileList(workPath);
-            const int previousType = m_nFileType;
-            m_nFileType = FILETYPE_ZJW; // the file records its own type
-            const BOOL saved = OnSaveDocument(workPath);
-            if (!saved)
-                m_nFileType = previousType;
-            else
-                RebuildTrayPalette(this);
-            return saved;
-        }
+    // The file's bytes must match its name, or the program would not open it again: a typed
+    // extension the program writes decides the format whatever the chosen filter; any other
+    // name takes the filter's format and that format's extension.
+    std::string path = chosenPath;
+    const int typedType = FileTypeOfName(chosenPath);
+    int format = typedType == FILETYPE_ZJW ? kSaveFormatNone
+                                           : FormatIndexFromType(chosenPath, typedType);
+    if (typedType != FILETYPE_ZJW && format == kSaveFormatNone) {
+        format = filterIndex == 1 ? kSaveFormatNone : FormatFromFilterIndex(filterIndex);
+        path = WithSaveExtension(chosenPath, format);
     }
-    const std::string path = MakeSavePath(chosenPath);
-    const int format = GetCurrentSaveFormat();
+    SetCurrentSaveFormat(format);
+    if (format == kSaveFormatNone) {
+        AddToRecentFileList(path);
+        const int previousType = m_nFileType;
+        m_nFileType = FILETYPE_ZJW; // the file records its own type
+        const BOOL saved = OnSaveDocument(path);
+        if (!saved)
+            m_nFileType = previousType;
+        else
+            RebuildTrayPalette(this);
+        return saved;
+    }
     if (!ExportFlattenedImage(ExportModeOf(format, m_nBitDepth), path, TRUE, FALSE,
                               kDefaultQuality))
         return FALSE;
@@ -248,6 +267,26 @@ BOOL CImageDoc::SaveAsPath(const std::string& chosenPath, int filterIndex)
     m_nFileSize = FileSizeOf(path);
     RebuildTrayPalette(this);
     return TRUE;
+}
+
+BOOL CImageDoc::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    // A saved file is named without its folder, a new image by its title.
+    const std::string name =
+        GetPathName().empty() ? GetTitle() : GetFileNamePart(GetPathName());
+    std::string question = LoadResString(IDS_ASK_TO_SAVE);
+    if (const std::size_t at = question.find("%s"); at != std::string::npos)
+        question.replace(at, 2, name);
+    switch (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONWARNING)) {
+    case IDYES:
+        return DoSave(GetPathName(), TRUE);
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 void CImageDoc::RegisterSaveCommands()

@@ -2,6 +2,7 @@
 // The base of the documents that the document template makes. It holds no Qt type, so the
 // image-side document derives from it. Commands reach a document after its active view.
 
+#include <functional>
 #include <string>
 
 #include "platform/command_router.h"
@@ -30,15 +31,21 @@ public:
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(const std::string& title) { m_title = title; }
     const std::string& GetPathName() const { return m_pathName; }
-    // Stores the path; with addToRecent it goes to the top of the recent-file list.
+    // Stores the path; with addToRecent it goes to the top of the recent-file list. The
+    // document's window then retitles itself after the new path.
     virtual void SetPathName(const std::string& path, BOOL addToRecent = TRUE)
     {
         m_pathName = path;
         if (addToRecent && !path.empty())
             AddToRecentFileList(path);
+        if (m_pathChanged)
+            m_pathChanged();
     }
+    // The window showing the document hears of each new path (null: nobody listens).
+    void SetPathChangedHandler(std::function<void()> handler) { m_pathChanged = std::move(handler); }
 
 private:
     std::string m_title;
     std::string m_pathName;
+    std::function<void()> m_pathChanged;
 };

@@ -1,5 +1,7 @@
 #include "platform/command_router.h"
 
+#include <algorithm>
+
 void CCmdUI::Enable(BOOL on)
 {
     enabled = on != FALSE;
@@ -112,14 +114,14 @@ CCmdUI CommandRouter::Update(UINT id) const
 {
     CCmdUI ui(id);
     const std::vector<CommandTarget*> order = Chain().InOrder();
-    for (CommandTarget* target : order)
-        if (target->UpdateCommand(&ui))
-            return ui;
-    // No update handler: a command is available exactly when somebody would run it.
     bool handled = false;
     for (CommandTarget* target : order)
         handled = handled || target->HasCommandHandler(id);
-    ui.Enable(handled);
+    const bool updated = std::any_of(order.begin(), order.end(),
+                                     [&ui](CommandTarget* target) { return target->UpdateCommand(&ui); });
+    // A command is available only when somebody would run it, whatever its rule says.
+    if (!updated || !handled)
+        ui.Enable(handled);
     return ui;
 }
 

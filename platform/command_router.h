@@ -89,7 +89,8 @@ public:
     void SetChainSource(std::function<CommandChain()> source);
 
     // The update record of `id`: from the first receiver with an update handler; without
-    // one, enabled exactly when some receiver handles the command.
+    // one, enabled exactly when some receiver handles the command. A command nobody handles
+    // is disabled whatever its update handler says.
     CCmdUI Update(UINT id) const;
     // Runs `id` in the first receiver that handles it, unless its update disables it.
     // TRUE when a receiver ran it.

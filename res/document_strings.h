@@ -16,5 +16,6 @@ inline constexpr UINT IDS_FAILED_TO_OPEN_DOC = 61697;   // "Failed to open docum
 inline constexpr UINT IDS_FAILED_TO_SAVE_DOC = 61698;   // "Failed to save document."
 inline constexpr UINT IDS_INVALID_WORK_FILE = 65445;    // "Invalid Velmora file format"
 inline constexpr UINT IDS_CANNOT_CREATE_DOC = 61700;    // "Failed to create empty document."
+inline constexpr UINT IDS_ASK_TO_SAVE = 61704;          // "Save changes to %s?"
 inline constexpr UINT IDS_FILE_NOT_FOUND = 65193;       // "This file or folder %s does not exist."
 inline constexpr UINT IDS_DEFAULT_COMMENT = 8770;       // "Created with Velmora"

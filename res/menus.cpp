@@ -86,7 +86,7 @@ std::vector<MenuItem> FileMenu()
             Separator(),
             Popup("Recent &Files", {Item(ID_FILE_MRU_FILE1, "Recent File")}),
             Separator(),
-            Item(ID_APP_REAL_EXIT, "E&xit")};
+            Item(ID_APP_FILE_EXIT, "E&xit")};
 }
 
 std::vector<MenuItem> EditMenu()

@@ -100,14 +100,21 @@ void ZoomState::SetFactor(float zoom)
     factor = zoom;
 }
 
+// The ticks follow the factor the view shows, however it got there (a preset, a step,
+// fitting, the wheel): a free factor ticks no preset.
 bool ZoomState::IsMagnificationChecked(UINT id) const
 {
-    return magnifyMode && id == static_cast<UINT>(magnification) + kMagnificationIdBase;
+    return factor == static_cast<float>(id - kMagnificationIdBase);
 }
 
 bool ZoomState::IsDivisorChecked(UINT id) const
 {
-    return !magnifyMode && id == static_cast<UINT>(divisor) + kDivisorIdBase;
+    return factor == Reciprocal(static_cast<float>(id - kDivisorIdBase));
+}
+
+bool ZoomState::IsActualPixelChecked() const
+{
+    return factor == 1.0f;
 }
 
 float FitZoomFactor(int clientWidth, int clientHeight, int canvasWidth, int canvasHeight)

@@ -26,9 +26,10 @@ struct ZoomState {
     // A free factor; 0 changes nothing.
     void SetFactor(float zoom);
 
+    // Whether the view's factor is that of the preset.
     bool IsMagnificationChecked(UINT id) const;
     bool IsDivisorChecked(UINT id) const;
-    bool IsActualPixelChecked() const { return magnification == 1.0f && divisor == 1.0f; }
+    bool IsActualPixelChecked() const;
 };
 
 // The factor that fits a canvas into a client area; above 1 only whole numbers. 0 when the

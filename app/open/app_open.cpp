@@ -3,11 +3,7 @@
 
 #include <filesystem>
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 #include "base/files/FileQueries.h"
-#include "app/recent/RecentFileList.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
@@ -20,8 +16,6 @@
 #include "res/file_type_codes.h"
 
 namespace {
-
-constexpr int kTitleLength = 60;
 
 std::string WithName(UINT stringId, const std::string& name)
 {
@@ -42,30 +36,14 @@ std::string ComparablePath(const std::string& path)
     return full.string();
 }
 
-std::vector<CDockChildWnd*> ImageWindows(const CMainFrame* frame)
-{
-    std::vector<CDockChildWnd*> windows;
-    if (!frame || !frame->MdiArea())
-        return windows;
-    for (QMdiSubWindow* window : frame->MdiArea()->subWindowList())
-        if (auto* child = dynamic_cast<CDockChildWnd*>(window))
-            windows.push_back(child);
-    return windows;
-}
-
 CDockChildWnd* WindowOf(const CMainFrame* frame, const CDocument* doc)
 {
-    for (CDockChildWnd* window : ImageWindows(frame))
+    if (!frame)
+        return nullptr;
+    for (CDockChildWnd* window : frame->ImageWindows())
         if (window->GetActiveDocument() == doc)
             return window;
     return nullptr;
-}
-
-std::string TitleFor(const std::string& path)
-{
-    std::string title = path;
-    AbbreviatePath(title, kTitleLength, TRUE);
-    return title;
 }
 
 } // namespace
@@ -73,7 +51,9 @@ std::string TitleFor(const std::string& path)
 std::vector<CDocument*> CZentroApp::GetOpenDocuments() const
 {
     std::vector<CDocument*> documents;
-    for (CDockChildWnd* window : ImageWindows(m_pMainFrame.get()))
+    if (!m_pMainFrame)
+        return documents;
+    for (CDockChildWnd* window : m_pMainFrame->ImageWindows())
         if (CDocument* doc = window->GetActiveDocument())
             documents.push_back(doc);
     return documents;
@@ -136,7 +116,7 @@ CImageDoc* CZentroApp::OpenImageDocument(const char* path, BOOL makeVisible, WOR
         if (!doc->OnOpenDocument(path))
             return nullptr;
         doc->SetPathName(path, TRUE);
-        doc->SetTitle(TitleFor(path));
+        doc->SetTitle(DocumentTitleFor(path));
     } else {
         if (g_pProgramState)
             doc->SetTitle(g_pProgramState->currentFileName);

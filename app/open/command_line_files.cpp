@@ -28,24 +28,30 @@ bool IsExistingFile(const std::string& name)
     return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
+bool Exists(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::exists(name, error);
+}
+
 } // namespace
 
-std::vector<std::string> CommandLineFileNames(const std::string& commandLine)
+std::vector<HandedOverName> CommandLineFileNames(const std::string& commandLine)
 {
-    std::vector<std::string> names;
+    std::vector<HandedOverName> names;
     if (commandLine.empty())
         return names;
     std::size_t at = ArgumentsStart(commandLine);
     while (at < commandLine.size()) {
         const std::size_t opening = commandLine.find('"', at);
         if (opening == std::string::npos) {
-            names.push_back(commandLine.substr(at));
+            names.push_back({commandLine.substr(at), false});
             break;
         }
         const std::size_t closing = commandLine.find('"', opening + 1);
         if (closing == std::string::npos)
             break;
-        names.push_back(commandLine.substr(opening + 1, closing - opening - 1));
+        names.push_back({commandLine.substr(opening + 1, closing - opening - 1), true});
         at = closing + 2;
     }
     return names;
@@ -55,8 +61,11 @@ LRESULT OpenCommandLineFiles(CMainFrame* frame, const COPYDATASTRUCT* data)
 {
     if (!frame || !g_pProgramState)
         return 0;
-    for (const std::string& name : CommandLineFileNames(CommandLineFromCopyData(data))) {
-        if (!IsExistingFile(name))
+    for (const HandedOverName& handed : CommandLineFileNames(CommandLineFromCopyData(data))) {
+        const std::string& name = handed.name;
+        // The opening path reports a missing file itself.
+        const bool reportMissing = handed.quoted && !Exists(name);
+        if (!IsExistingFile(name) && !reportMissing)
             continue;
         g_pProgramState->currentFileName = name;
         g_pProgramState->secondFileName = name;

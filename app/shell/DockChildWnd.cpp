@@ -4,8 +4,10 @@
 #include <QMdiArea>
 #include <QLabel>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/recent/RecentFileList.h"
 #include "app/shell/command_images.h"
 #include "base/state/frame_globals.h"
 #include "base/settings/profile.h"
@@ -18,11 +20,20 @@ namespace {
 // The indicator texts of the four status panes.
 constexpr UINT kStatusPaneStrings[CDockChildWnd::kStatusPaneCount] = {65490, 65439, 65440, 65485};
 
+constexpr int kTitleLength = 60;
+
 int g_openWindows = 0;
 CDockChildWnd* g_activeWindow = nullptr;
 QRect g_rememberedRect;
 
 }  // namespace
+
+std::string DocumentTitleFor(const std::string& path)
+{
+    std::string title = path;
+    AbbreviatePath(title, kTitleLength, TRUE);
+    return title;
+}
 
 CDockChildWnd::CDockChildWnd(std::unique_ptr<CDocument> document, CView* view)
     : m_bRulers(GetProfileInt(DefaultSection().c_str(), "ruler", 1)), m_document(std::move(document)),
@@ -52,10 +63,13 @@ CDockChildWnd::CDockChildWnd(std::unique_ptr<CDocument> document, CView* view)
     setWidget(client);
 
     ++g_openWindows;
-    if (!g_bMaximizeChildren && !g_rememberedRect.isEmpty())
-        resize(g_rememberedRect.size());
     if (!g_bEditorStatus)
         m_wndEditorStatus->hide();
+
+    m_document->SetPathChangedHandler([this] {
+        m_document->SetTitle(DocumentTitleFor(m_document->GetPathName()));
+        setWindowTitle(QString::fromStdString(m_document->GetTitle()));
+    });
 }
 
 CDockChildWnd::~CDockChildWnd()
@@ -64,6 +78,7 @@ CDockChildWnd::~CDockChildWnd()
     // (the window's children would go only after its members).
     delete m_view;
     m_view = nullptr;
+    m_document->SetPathChangedHandler(nullptr);
     if (g_openWindows > 0)
         --g_openWindows;
     if (g_activeWindow == this)
@@ -78,6 +93,10 @@ void CDockChildWnd::SetStatusPaneText(int pane, const QString& text)
 
 void CDockChildWnd::ActivateFrame(int nCmdShow)
 {
+    // The last closed window's size, also for a window shown maximised at once: that is
+    // the size it takes when restored.
+    if (m_bCreating && !isMaximized())
+        resize(UsableNormalSize(g_rememberedRect.isEmpty() ? size() : g_rememberedRect.size()));
     if (nCmdShow == -1 && g_bMaximizeChildren)
         showMaximized();
     else
@@ -118,15 +137,53 @@ void CDockChildWnd::resizeEvent(QResizeEvent* event)
 void CDockChildWnd::changeEvent(QEvent* event)
 {
     QMdiSubWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        FollowMaximizeState();
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (change->oldState() & Qt::WindowMaximized && !isMaximized() && !isMinimized())
+        resize(UsableNormalSize(size()));
+    FollowMaximizeState();
+}
+
+QSize CDockChildWnd::UsableNormalSize(const QSize& wanted) const
+{
+    // The title bar, the borders and the status bar take their share of the window.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int status = m_wndEditorStatus->isHidden() ? 0 : m_wndEditorStatus->sizeHint().height();
+    const QSize frame(2 * border, title + border + status);
+    const QSize imageArea = wanted - frame;
+    if (imageArea.width() >= kMinImageArea.width() && imageArea.height() >= kMinImageArea.height())
+        return wanted;
+    return DefaultSize().expandedTo(kMinImageArea + frame);
+}
+
+QSize CDockChildWnd::DefaultSize() const
+{
+    // Three quarters of the window area, as a new window on the desktop gets.
+    const QMdiArea* area = mdiArea();
+    return area ? area->viewport()->size() * 3 / 4 : QSize(640, 480);
+}
+
+void CDockChildWnd::DestroyWindow()
+{
+    m_bDestroying = TRUE;
+    close();
 }
 
 void CDockChildWnd::closeEvent(QCloseEvent* event)
 {
-    if (m_document && !m_document->SaveModified()) {
-        event->ignore();
-        return;
+    // The close button, the system menu and Ctrl+F4 close the window the way File > Close
+    // does, which asks the document and stays away while commands are locked.
+    if (!m_bDestroying) {
+        if (mdiArea())
+            mdiArea()->setActiveSubWindow(this);
+        TheCommandRouter().Execute(ID_FILE_CLOSE_DOCUMENT);
+        // The command's DestroyWindow lands inside this close: the window goes now.
+        if (!m_bDestroying) {
+            event->ignore();
+            return;
+        }
     }
     if (g_openWindows == 1 && !isMaximized())
         g_rememberedRect = geometry();

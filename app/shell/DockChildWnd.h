@@ -1,12 +1,15 @@
 #pragma once
 // The frame of one image window inside the main frame: the document's view with the
 // window's own editor status bar below it. It remembers whether image windows are shown
-// maximised and gives a new window the size of the last one closed.
+// maximised and gives a new window the size of the last one closed. Its close button and
+// system menu close it the way File > Close does.
 
 #include <memory>
+#include <string>
 
 #include <QMdiSubWindow>
 #include <QRect>
+#include <QSize>
 
 #include "platform/Document.h"
 #include "view/StatusPanes.h"
@@ -15,6 +18,10 @@
 
 class QStatusBar;
 class QLabel;
+
+// The title of a document opened from or saved to `path`: the path shortened to 60
+// characters with its file name kept.
+std::string DocumentTitleFor(const std::string& path);
 
 class CDockChildWnd : public QMdiSubWindow, public CommandTarget, public StatusPanes {
 public:
@@ -25,8 +32,12 @@ public:
     ~CDockChildWnd() override;
 
     // Shows the window (maximised when image windows are) and makes it the active one;
-    // -1 lets the maximise setting decide.
+    // -1 lets the maximise setting decide. The first activation gives the window the size
+    // it takes when it is not maximised.
     void ActivateFrame(int nCmdShow = -1);
+    // Closes the window without asking: whoever calls it asked the document first. The
+    // document goes with the window.
+    void DestroyWindow();
     // While document tabs are on, the window has no system menu. Takes effect once the
     // window is in the frame's window area.
     void UseDocumentTabs(bool on);
@@ -43,6 +54,9 @@ public:
 
     WORD m_nFileType = 0;  // the file-type code of the document shown
 
+    // The least room the view must have for the window to be of use.
+    static constexpr QSize kMinImageArea{200, 150};
+
     // How many image windows are open, the active one, and the size kept for the next.
     static int OpenWindowCount();
     static CDockChildWnd* ActiveImageWindow();
@@ -57,8 +71,13 @@ protected:
 
 private:
     void FollowMaximizeState();
+    // The size the window takes when it is not maximised: `wanted`, unless that leaves the
+    // view less than kMinImageArea; then the default size of an image window.
+    QSize UsableNormalSize(const QSize& wanted) const;
+    QSize DefaultSize() const;
 
     BOOL m_bCreating = TRUE;
+    BOOL m_bDestroying = FALSE;
     BOOL m_bRulers;
     std::unique_ptr<CDocument> m_document;
     CView* m_view;

@@ -1,7 +1,6 @@
 #include "app/shell/MainFrame.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -115,6 +114,7 @@ int CMainFrame::OnCreate()
     CreateToolOptionsPane();
     CreatePalettePanes();
     RegisterOpenCommands();
+    RegisterCloseCommands();
     return 0;
 }
 
@@ -223,6 +223,17 @@ void CMainFrame::FlashUntilActive()
         QApplication::alert(this, 0);
 }
 
+std::vector<CDockChildWnd*> CMainFrame::ImageWindows() const
+{
+    std::vector<CDockChildWnd*> windows;
+    if (!m_mdiArea)
+        return windows;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
+        if (auto* child = dynamic_cast<CDockChildWnd*>(window))
+            windows.push_back(child);
+    return windows;
+}
+
 CDockChildWnd* CMainFrame::MDIGetActive() const
 {
     return m_mdiArea ? dynamic_cast<CDockChildWnd*>(m_mdiArea->activeSubWindow()) : nullptr;
@@ -242,7 +253,9 @@ CDockChildWnd* CMainFrame::OpenDocumentWindow(std::unique_ptr<CDocument> documen
     CView* view = m_docTemplate->CreateView(doc);
     auto* child = new CDockChildWnd(std::move(document), view);
     m_mdiArea->addSubWindow(child);
-    child->UseDocumentTabs(m_app && m_app->TabSettings().showTabs != 0);
+    // Until the frame shows document tabs, each window keeps its own close button and
+    // system menu: without them an image could not be closed at all.
+    child->UseDocumentTabs(m_mdiArea->viewMode() == QMdiArea::TabbedView);
     child->ActivateFrame();
     view->OnInitialUpdate();
     if (m_app)
@@ -298,16 +311,3 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
-{
-    // Every image window asks its document first; one refusal keeps the program open.
-    m_mdiArea->closeAllSubWindows();
-    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
-    if (std::any_of(windows.begin(), windows.end(), [](QMdiSubWindow* w) { return w->isVisible(); })) {
-        event->ignore();
-        return;
-    }
-    if (m_app)
-        m_app->OnMainFrameClose();
-    event->accept();
-}

@@ -46,6 +46,8 @@ public:
     // A new image window for `document`, with a view made by the document template.
     CDockChildWnd* OpenDocumentWindow(std::unique_ptr<CDocument> document);
     CDockChildWnd* MDIGetActive() const;
+    // The open image windows, oldest first.
+    std::vector<CDockChildWnd*> ImageWindows() const;
 
     // Shows the Image Toolbar when "image buttons" is on; the first image view calls it.
     void ShowImageToolbar();
@@ -67,6 +69,22 @@ public:
     void OnUpdateFileOpen(CCmdUI* ui);
     // Files dropped on the frame: only the first opens.
     void OnDropFiles(const std::vector<std::string>& files);
+
+    // --- Closing (app/shell/MainFrameClose.cpp) -----------------------------------------------
+    // The frame's close, whoever asks for it (the close box, Exit, the end of the desktop
+    // session): the documents are asked to save first, and only when none refuses are they
+    // closed, the settings written and the program ended. TRUE when the frame is to go.
+    BOOL OnClose();
+    // The File menu's and the tray menu's Exit: a real close, never just hiding.
+    void OnExit();
+    // Closes the active image window once its document agrees.
+    void OnCloseDocument();
+    // Closes every image window once every modified document agrees.
+    void OnCloseAllDocuments();
+    // The desktop session is about to end: TRUE lets it, after the documents were asked.
+    BOOL OnQueryEndSession();
+    // The desktop session ends: the documents are still asked, but nothing stops the close.
+    void OnEndSession(BOOL ending);
 
     // The command line handed over last by WM_COPYDATA.
     const std::string& LastHandedOverCommandLine() const { return m_lastCommandLine; }
@@ -90,6 +108,7 @@ private:
     void CreatePalettePanes();
     void OnCopyData(const struct COPYDATASTRUCT* data);
     void RegisterOpenCommands();
+    void RegisterCloseCommands();
 
     struct CommandPane {
         QWidget* widget;
@@ -112,5 +131,6 @@ private:
     BOOL m_bShown = FALSE;
     BOOL m_bExitRequested = FALSE;
     BOOL m_bStartedInTray = FALSE;
+    BOOL m_bDestroying = FALSE;  // the close went through: the window goes
     std::string m_lastCommandLine;
 };

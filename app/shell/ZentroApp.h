@@ -43,8 +43,18 @@ public:
     // Asks for an idle pass once the event queue is empty.
     void RequestIdle();
 
-    // The main frame's closing step: the temporary files go.
+    // The main frame's closing step: the recent-file list is written and the temporary
+    // files go.
     void OnMainFrameClose();
+
+    // --- Closing documents (app/shell/app_close.cpp) -----------------------------------------
+    // Asks each modified document of the open image windows, oldest first, whether to save
+    // it; FALSE at the first that refuses (Cancel, or a save that did not happen).
+    BOOL SaveAllModified();
+    // Closes every image window without asking (the caller asked).
+    void CloseAllDocuments();
+    // Takes the main window off the screen while the program ends.
+    void HideApplication();
     void AddTempFile(const std::string& path) { m_tempFiles.push_back(path); }
 
     // --- Opening files (app/open/app_open.cpp) ----------------------------------------------

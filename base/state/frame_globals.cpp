@@ -7,3 +7,4 @@ COLORREF g_foregroundColor = 0x808080;
 COLORREF g_backgroundColor = 0xFFFFFF;
 int g_bStartInTray = 0;
 int g_bTabletPresent = 0;
+BOOL g_bSystemShutdown = FALSE;

@@ -161,6 +161,22 @@ TEST_F(AppCommandsTest, RemoveAlphaChannelReachesTheActiveDocument)
     EXPECT_FALSE(Enabled(ID_CHANNEL_REMOVE_ALPHA)) << "locked";
 }
 
+TEST_F(AppCommandsTest, CommandWhoseHandlerCannotActStaysDisabled)
+{
+    PictureClipboard clipboard;
+    clipboard.size = SIZE{16, 16};
+    ASSERT_TRUE(Run(ID_FILE_CREATE_FROM_CLIPBOARD));
+    ASSERT_NE(ActiveDocument(), nullptr);
+    // Layer > New has its rule in the document but nobody to run it yet.
+    CCmdUI rule(ID_LAYER_NEW);
+    ASSERT_TRUE(ActiveDocument()->UpdateCommand(&rule));
+    EXPECT_TRUE(rule.enabled);
+    EXPECT_FALSE(Enabled(ID_LAYER_NEW));
+    app->GetMainFrame()->UpdateCommandStates();
+    for (QAction* action : app->GetMainFrame()->Actions().ActionsFor(ID_LAYER_NEW))
+        EXPECT_FALSE(action->isEnabled());
+}
+
 TEST_F(AppCommandsTest, CreateFromClipboardWithoutPictureSaysSo)
 {
     PictureClipboard clipboard;

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
+using Names = std::vector<HandedOverName>;
 
 struct HandOverCase {
     const char* text;
@@ -17,21 +17,21 @@ TEST(CommandLineFileNames, TheHandOverExamples)
 {
     const HandOverCase cases[] = {
         // Two names in quotes: both.
-        {"\"/opt/velmora\" \"/p/a.jpg\" \"/p/b c.png\"", {"/p/a.jpg", "/p/b c.png"}},
-        {"velmora \"/p/a.jpg\" \"/p/b.png\"", {"/p/a.jpg", "/p/b.png"}},
+        {"\"/opt/velmora\" \"/p/a.jpg\" \"/p/b c.png\"", {{"/p/a.jpg", true}, {"/p/b c.png", true}}},
+        {"velmora \"/p/a.jpg\" \"/p/b.png\"", {{"/p/a.jpg", true}, {"/p/b.png", true}}},
         // The same names unquoted: the rest is one name (which exists nowhere).
-        {"velmora /p/a.jpg /p/b.png", {"/p/a.jpg /p/b.png"}},
+        {"velmora /p/a.jpg /p/b.png", {{"/p/a.jpg /p/b.png", false}}},
         // First unquoted, second quoted: only the quoted one.
-        {"velmora /p/a.jpg \"/p/b.png\"", {"/p/b.png"}},
+        {"velmora /p/a.jpg \"/p/b.png\"", {{"/p/b.png", true}}},
         // A switch before an unquoted name makes one name of both; quoted, the file counts.
-        {"velmora /StartupTrayIcon /p/a.jpg", {"/StartupTrayIcon /p/a.jpg"}},
-        {"velmora /StartupTrayIcon \"/p/a.jpg\"", {"/p/a.jpg"}},
+        {"velmora /StartupTrayIcon /p/a.jpg", {{"/StartupTrayIcon /p/a.jpg", false}}},
+        {"velmora /StartupTrayIcon \"/p/a.jpg\"", {{"/p/a.jpg", true}}},
         // No arguments, no end of the program path, an unclosed quote.
         {"velmora", {}},
         {"\"/opt/velmora", {}},
         {"\"/opt/velmora\"", {}},
         {"velmora \"/p/a.jpg", {}},
-        {"velmora \"/p/a.jpg\" \"/p/b", {"/p/a.jpg"}},
+        {"velmora \"/p/a.jpg\" \"/p/b", {{"/p/a.jpg", true}}},
         {"", {}},
     };
     for (const HandOverCase& c : cases)
@@ -42,7 +42,7 @@ TEST(CommandLineFileNames, ProgramArgumentsKeepEachNameApart)
 {
     // Each argument the program gets is one name: joined and parsed again, they come back.
     const std::string line = JoinCommandLine({"/opt/velmora", "/p/a.jpg", "/StartupTrayIcon", "/p/b c.png"});
-    EXPECT_EQ(CommandLineFileNames(line), (Names{"/p/a.jpg", "/p/b c.png"}));
+    EXPECT_EQ(CommandLineFileNames(line), (Names{{"/p/a.jpg", true}, {"/p/b c.png", true}}));
     // A full path is a file name, not a switch, so a start with one hands it over.
     EXPECT_EQ(ParseCommandLine({"velmora", "/StartupTrayIcon", "/p/a.jpg"}).fileName, "/p/a.jpg");
     EXPECT_EQ(ParseCommandLine({"velmora", "/tmp"}).fileName, "/tmp");

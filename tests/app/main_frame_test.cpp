@@ -264,18 +264,61 @@ TEST_F(MainFrameTest, ImageWindowsFollowTheMaximiseChoiceAndStatusSetting)
     EXPECT_EQ(CDockChildWnd::OpenWindowCount(), 1);
 }
 
-TEST_F(MainFrameTest, ImageWindowsHaveNoSystemMenuWhileDocumentTabsAreOn)
+TEST_F(MainFrameTest, RestoredImageWindowsShowTheirImageArea)
 {
-    WriteWorkspaceInt("ShowMDITabs1", 0);
     CMainFrame* frame = Start();
-    CDockChildWnd* free = frame->OpenDocumentWindow(app->GetDocTemplate()->CreateNewDocument());
-    EXPECT_TRUE(free->windowFlags() & Qt::WindowSystemMenuHint);
-    app.reset();
+    frame->resize(1000, 700);
+    Settle();
+    const auto imageArea = [](CDockChildWnd* window) { return window->GetActiveView()->size(); };
+    const auto showsImage = [&](CDockChildWnd* window) {
+        const QSize area = imageArea(window);
+        return area.width() >= 200 && area.height() >= 150;
+    };
 
-    WriteWorkspaceInt("ShowMDITabs1", 1);
-    frame = Start();
-    CDockChildWnd* tabbed = frame->OpenDocumentWindow(app->GetDocTemplate()->CreateNewDocument());
-    EXPECT_FALSE(tabbed->windowFlags() & Qt::WindowSystemMenuHint);
+    // Opened maximised, then restored (the button at the right of the menu bar).
+    CDockChildWnd* first = frame->OpenDocumentWindow(app->GetDocTemplate()->CreateNewDocument());
+    ASSERT_TRUE(first->isMaximized());
+    first->showNormal();
+    Settle();
+    EXPECT_TRUE(showsImage(first)) << imageArea(first).width() << " x " << imageArea(first).height();
+
+    // Made too small and closed: the next window, opened maximised and restored, does not
+    // take that size.
+    first->resize(150, 60);
+    first->close();
+    Settle();
+    ASSERT_EQ(CDockChildWnd::OpenWindowCount(), 0);
+    g_bMaximizeChildren = TRUE;
+    CDockChildWnd* second = frame->OpenDocumentWindow(app->GetDocTemplate()->CreateNewDocument());
+    second->showNormal();
+    Settle();
+    EXPECT_TRUE(showsImage(second));
+
+    // A usable size is remembered and comes back on restore.
+    second->resize(520, 410);
+    second->close();
+    Settle();
+    g_bMaximizeChildren = TRUE;
+    CDockChildWnd* third = frame->OpenDocumentWindow(app->GetDocTemplate()->CreateNewDocument());
+    ASSERT_TRUE(third->isMaximized());
+    third->showNormal();
+    Settle();
+    EXPECT_EQ(third->size(), QSize(520, 410));
+}
+
+TEST_F(MainFrameTest, ImageWindowsHaveNoSystemMenuWhileDocumentTabsAreShown)
+{
+    // The tab setting alone takes nothing away while the frame shows no tabs.
+    for (int tabs : {0, 1}) {
+        WriteWorkspaceInt("ShowMDITabs1", tabs);
+        CMainFrame* frame = Start();
+        CDockChildWnd* window = frame->OpenDocumentWindow(app->GetDocTemplate()->CreateNewDocument());
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowSystemMenuHint) << tabs;
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint) << tabs;
+        window->UseDocumentTabs(true);
+        EXPECT_FALSE(window->windowFlags() & Qt::WindowSystemMenuHint) << tabs;
+        app.reset();
+    }
 }
 
 TEST_F(MainFrameTest, SettingsChooseTogglesPaneModeAndGroupPictures)

@@ -333,17 +333,21 @@ TEST_F(OpeningFiles, RecentFilesOpenFromTheMenuAndAreKeptAtClose)
     EXPECT_EQ(GetProfileString("MyRecent File List", "MyFile1", "none"), "none");
 }
 
-TEST_F(OpeningFiles, HandedOverNamesOpenWhenTheyAreFilesAndSkipTheRestSilently)
+TEST_F(OpeningFiles, HandedOverNamesOpenFilesReportMissingOnesAndSkipFolders)
 {
     CMainFrame* frame = Start();
     const std::string photo = Bmp("handed over.bmp", 4, 3);
-    const std::string text = "\"/opt/velmora\" \"" + photo + "\" \"" + (folder / "missing.bmp") + "\" \"" +
-                             folder.path().string() + "\" \"" + photo + "\"";
+    const std::string missing = folder / "missing.bmp";
+    const std::string text = "\"/opt/velmora\" \"" + photo + "\" \"" + missing + "\" \"" +
+                             folder.path().string() + "\" \"" + photo + "\" /StartupTrayIcon";
     CommandLineHandOver handOver(text);
     EXPECT_EQ(SendMessage(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(handOver.Data())), 0);
     ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
     EXPECT_EQ(app->GetOpenDocuments()[0]->GetPathName(), photo);
-    EXPECT_TRUE(PromptTexts().empty());
+    // The missing file is reported once, as the Open dialog's choice would be; the folder
+    // and the unquoted switch at the end pass silently.
+    EXPECT_EQ(PromptTexts(),
+              std::vector<std::string>{"This file or folder " + missing + " does not exist."});
 }
 
 TEST_F(OpeningFiles, ADocumentBuiltElsewhereGetsAWindowAsAWorkFile)

@@ -9,6 +9,7 @@
 #include "base/settings/profile.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
+#include "platform/message_box.h"
 #include "platform/registry.h"
 #include "qt_app_support.h"
 
@@ -68,6 +69,8 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsCommandLineToTheFirstAndEnds)
 {
     WriteProfileInt("Options", "One Instance", 1);
     CMainFrame* frame = StartFirst();
+    auto prompts = std::make_shared<RecordingPrompter>();
+    SetMessagePrompter(prompts);
 
     auto second = StartSecond({"some photo.jpg", "/StartupTrayIcon"});
     ASSERT_TRUE(ServeUntilFinished(*second, 30000));
@@ -76,6 +79,10 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsCommandLineToTheFirstAndEnds)
     const std::string handedOver = frame->LastHandedOverCommandLine();
     EXPECT_NE(handedOver.find("\"some photo.jpg\" /StartupTrayIcon"), std::string::npos)
         << handedOver;
+    // The first instance says that the handed-over file is not there.
+    ASSERT_EQ(prompts->prompts.size(), 1u);
+    EXPECT_EQ(prompts->prompts[0].text, "This file or folder some photo.jpg does not exist.");
+    SetMessagePrompter(nullptr);
 
     // Without a file name the first instance is only brought to the front.
     auto activateOnly = StartSecond({"/StartupTrayIcon"});

@@ -96,6 +96,16 @@ TEST_F(RouterFixture, FirstUpdateHandlerInTheChainDecides)
     EXPECT_EQ(ui.text.value_or(""), "Renamed");
     EXPECT_TRUE(router.Execute(20));
     EXPECT_EQ(log, std::vector<std::string>{"app:20"});
+
+    // A rule cannot enable a command that nobody would run.
+    document.OnUpdateCommand(21, [](CCmdUI* ui) {
+        ui->Enable(TRUE);
+        ui->SetCheck(1);
+    });
+    const CCmdUI orphan = router.Update(21);
+    EXPECT_FALSE(orphan.enabled);
+    EXPECT_EQ(orphan.checked, 1);
+    EXPECT_FALSE(router.Execute(21));
 }
 
 TEST_F(RouterFixture, RangesCoverEveryIdAndTellWhichOneRan)

@@ -329,9 +329,43 @@ TEST_F(ImageViewTest, OpeningFitsTheImageToTheWindowWhenSetTo)
     fitted.resize(100, 100);
     fitted.OnInitialUpdate();
     EXPECT_FLOAT_EQ(fitted.GetZoomFactor(), 2.0f); // 100 / 40, made whole
-    CCmdUI actual(ID_VIEW_ZOOM_1_1);
+    CCmdUI actual(ID_VIEW_ZOOM_1_1), twice(ID_VIEW_ZOOM_2_1);
     fitted.UpdateCommand(&actual);
-    EXPECT_EQ(actual.checked, 1) << "the steps still stand at 1:1";
+    fitted.UpdateCommand(&twice);
+    EXPECT_EQ(actual.checked, 0);
+    EXPECT_EQ(twice.checked, 1);
+}
+
+// The View menu ticks the zoom the view shows after Fit to Window: the preset of that
+// factor, or none when no preset has it.
+TEST_F(ImageViewTest, TickedZoomFollowsTheFactorAfterFit)
+{
+    struct Row {
+        const char* name;
+        UINT before; // the zoom chosen before Fit (small enough to need no scroll bars)
+        int width, height; // of the view; the image is 40 x 30
+        float factor;
+        UINT ticked; // 0: none of the presets
+    };
+    const Row rows[] = {
+        {"fit enlarges to a preset", ID_VIEW_ZOOM_3_1, 200, 150, 5.0f, ID_VIEW_ZOOM_5_1},
+        {"fit reduces to a preset", ID_VIEW_ZOOM_1_4, 20, 15, 0.5f, ID_VIEW_ZOOM_1_2},
+        {"fit between presets", ID_VIEW_ZOOM_1_4, 30, 30, 0.75f, 0},
+    };
+    const UINT presets[] = {ID_VIEW_ZOOM_1_1, ID_VIEW_ZOOM_2_1, ID_VIEW_ZOOM_3_1,
+                            ID_VIEW_ZOOM_5_1, ID_VIEW_ZOOM_1_2, ID_VIEW_ZOOM_1_4};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_view->resize(row.width, row.height);
+        m_view->ExecuteCommand(row.before);
+        m_view->ExecuteCommand(ID_VIEW_FIT_TO_WINDOW);
+        ASSERT_FLOAT_EQ(m_view->GetZoomFactor(), row.factor);
+        for (UINT id : presets) {
+            CCmdUI ui(id);
+            m_view->UpdateCommand(&ui);
+            EXPECT_EQ(ui.checked, id == row.ticked ? 1 : 0) << id;
+        }
+    }
 }
 
 TEST_F(ImageViewTest, ScrollBarsAndKeyboardScrolling)

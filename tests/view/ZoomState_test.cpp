@@ -58,8 +58,9 @@ TEST(ZoomState, FitFactorTable)
 TEST(ZoomState, FreeFactorKeepsTheModeForTheNextStep)
 {
     ZoomState z;
-    z.SetFactor(6.0f); // fresh view fitted: 1:1 still shows checked
-    EXPECT_TRUE(z.IsActualPixelChecked());
+    z.SetFactor(6.0f); // a fresh view fitted at 6x ticks 6:1, not 1:1
+    EXPECT_FALSE(z.IsActualPixelChecked());
+    EXPECT_TRUE(z.IsMagnificationChecked(ID_VIEW_ZOOM_5_1 + 1));
 
     z = ActualPixel();
     z.SetFactor(0.2f);

@@ -1,0 +1,138 @@
+// How the program ends: the frame's close in its fixed order, the Exit and Close commands,
+// and the end of the desktop session. Nothing is written and nothing closes before every
+// modified document was asked whether to save it.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QSessionManager>
+
+#include "app/shell/DockChildWnd.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ZentroApp.h"
+#include "base/files/FileTypeGroups.h"
+#include "base/settings/app_settings.h"
+#include "base/state/frame_globals.h"
+#include "base/state/program_state.h"
+#include "document/CommandLock.h"
+#include "res/command_ids.h"
+
+namespace {
+
+void EnableUnlessLocked(CCmdUI* ui)
+{
+    ui->Enable(!IsCommandLocked());
+}
+
+// The close commands need an image window to act on.
+void EnableWhileWindowsAreOpen(CCmdUI* ui)
+{
+    ui->Enable(!IsCommandLocked() && CDockChildWnd::OpenWindowCount() > 0);
+}
+
+} // namespace
+
+void CMainFrame::RegisterCloseCommands()
+{
+    OnCommand(ID_APP_FILE_EXIT, [this] { OnExit(); });
+    OnUpdateCommand(ID_APP_FILE_EXIT, EnableUnlessLocked);
+    OnCommand(ID_APP_REAL_EXIT, [this] { OnExit(); });
+    // With the tray icon on, this close only hides the frame.
+    OnCommand(ID_APP_EXIT, [this] { close(); });
+    OnUpdateCommand(ID_APP_EXIT,
+                    [this](CCmdUI* ui) { ui->Enable(m_bTrayIcon && !IsCommandLocked()); });
+
+    for (UINT id : {ID_FILE_CLOSE_DOCUMENT, ID_FILE_CLOSE}) {
+        OnCommand(id, [this] { OnCloseDocument(); });
+        OnUpdateCommand(id, EnableWhileWindowsAreOpen);
+    }
+    OnCommand(ID_FILE_CLOSE_ALL, [this] { OnCloseAllDocuments(); });
+    OnUpdateCommand(ID_FILE_CLOSE_ALL, EnableWhileWindowsAreOpen);
+
+    // The desktop asks before the session ends, and then ends it.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!manager.allowsInteraction())
+            return;
+        const BOOL agreed = OnQueryEndSession();
+        manager.release();
+        if (!agreed)
+            manager.cancel();
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_bDestroying)
+            OnEndSession(TRUE);
+    });
+}
+
+void CMainFrame::OnExit()
+{
+    m_bExitRequested = TRUE;
+    close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // The close box, Alt+F4 and the window manager come here, and so do the commands.
+    if (!m_bDestroying && !OnClose()) {
+        event->ignore();
+        return;
+    }
+    m_bDestroying = TRUE;
+    event->accept();
+    QCoreApplication::quit();
+}
+
+BOOL CMainFrame::OnClose()
+{
+    // The frame shows no document of its own (each lives in an image window), so every
+    // modified document is asked. At the end of the session a refusal cannot stop it.
+    if (m_app && !m_app->SaveAllModified() && !g_bSystemShutdown)
+        return FALSE;
+
+    if (!g_bSystemShutdown) {
+        if (m_app) {
+            m_app->HideApplication();
+            m_app->CloseAllDocuments();
+        }
+        m_wndToolOptions->hide();
+    }
+    if (g_pProgramState)
+        SaveSettings(*g_pProgramState, FrameSettings{m_bTrayIcon, m_bImageToolbar,
+                                                     m_bEditorToolbar, g_foregroundColor,
+                                                     g_backgroundColor});
+    for (int group = 0; group < kFileTypeGroupCount; ++group)
+        FreeFileTypeGroup(static_cast<WORD>(group));
+    FreeFileTypePatterns();
+    if (m_app)
+        m_app->OnMainFrameClose();
+    return TRUE;
+}
+
+void CMainFrame::OnCloseDocument()
+{
+    CDockChildWnd* child = MDIGetActive();
+    if (!child || !child->GetActiveDocument())
+        return;
+    if (child->GetActiveDocument()->SaveModified())
+        child->DestroyWindow();
+}
+
+void CMainFrame::OnCloseAllDocuments()
+{
+    if (m_app && m_app->SaveAllModified())
+        m_app->CloseAllDocuments();
+}
+
+BOOL CMainFrame::OnQueryEndSession()
+{
+    return m_app ? m_app->SaveAllModified() : TRUE;
+}
+
+void CMainFrame::OnEndSession(BOOL ending)
+{
+    if (!ending)
+        return;
+    g_bSystemShutdown = TRUE;
+    m_bExitRequested = TRUE;
+    close();
+}

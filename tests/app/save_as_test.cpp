@@ -1,0 +1,83 @@
+// Save As through the program's own dialog: the typed name and the chosen file type agree
+// on the file written, and the window's title follows the document's new path at once.
+
+#include <fstream>
+#include <iterator>
+
+#include "dialogs/MyFileDialog.h"
+#include "dialogs/modal_script.h"
+#include "res/command_ids.h"
+#include "res/file_type_codes.h"
+#include "running_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FirstBytes(const std::string& path, std::size_t count)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+bool ReopensAsWorkFile(const std::string& path)
+{
+    CImageDoc doc;
+    doc.SetFileType(FILETYPE_ZJW);
+    return doc.OnOpenDocument(path) && doc.GetWidth() == 6;
+}
+
+const std::string kPng = "\x89PNG";
+
+using SaveAsTest = RunningAppTest;
+
+TEST_F(SaveAsTest, TypedKnownExtensionDecidesTheFormatAndTheTitleFollows)
+{
+    struct Row {
+        const char* name;
+        int filter; // counted from 1: 5 JPEG, 9 PNG
+        const char* typed;
+        const char* written;
+        std::string signature; // empty: a work file that reopens
+    };
+    const Row rows[] = {
+        {"JPEG chosen, PNG typed", 5, "x.png", "x.png", kPng},
+        {"PNG chosen, no extension", 9, "x", "x.png", kPng},
+        {"JPEG chosen, work file typed", 5, "x.zjw", "x.zjw", ""},
+        {"PNG chosen, unknown extension", 9, "x.new", "x.new.png", kPng},
+        {"JPEG chosen, JPEG typed", 5, "y.jpg", "y.jpg", "\xFF\xD8"},
+    };
+    CMainFrame* frame = Start();
+    CImageDoc* doc = Open(Bmp("source.bmp"));
+    ASSERT_NE(doc, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string written = folder / row.written;
+        fs::remove(written);
+        ModalScript<MyFileDialog> script([&](MyFileDialog& dlg) {
+            dlg.m_ofn.nFilterIndex = static_cast<DWORD>(row.filter);
+            dlg.SetChosenPaths({folder / row.typed});
+            return IDOK;
+        });
+        ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+        ASSERT_TRUE(fs::exists(written));
+        if (row.signature.empty())
+            EXPECT_TRUE(ReopensAsWorkFile(written));
+        else
+            EXPECT_EQ(FirstBytes(written, row.signature.size()), row.signature);
+        EXPECT_EQ(doc->GetPathName(), written);
+        EXPECT_EQ(frame->MDIGetActive()->windowTitle().toStdString(), DocumentTitleFor(written));
+
+        // Save writes the file the title names.
+        fs::remove(written);
+        doc->SetModifiedFlag(TRUE);
+        ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE));
+        EXPECT_TRUE(fs::exists(written));
+    }
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+} // namespace
