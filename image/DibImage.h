@@ -418,6 +418,11 @@ public:
     BOOL Pinch(double amount, COLORREF fill, CProgressCtrl* progress = nullptr,
                BOOL keepAlpha = FALSE);
     BOOL Spread(unsigned amount, CProgressCtrl* progress = nullptr);
+    // Edge detection (image/ops/edge_detect.h). Document-aware: they work inside the
+    // selection bounds in `doc` (the whole image when null) and announce the change.
+    // FindEdges turns everything outside the bounds black; undo name 0 records no step.
+    void FindEdges(CImageDoc* doc, UINT undoNameId, CProgressCtrl* progress = nullptr);
+    BOOL Laplace(CImageDoc* doc, CProgressCtrl* progress = nullptr, BOOL recordUndo = TRUE);
 
 public:
     // Fields in the order of the archive record.

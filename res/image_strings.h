@@ -7,3 +7,7 @@
 inline constexpr UINT IDS_IMAGE_LOW_MEMORY = 165;
 // "Change Palette": the undo step of replacing or remapping an image's palette.
 inline constexpr UINT IDS_CHANGE_PALETTE = 1023;
+// "Selective Blur": the undo step of the edge-preserving blur.
+inline constexpr UINT IDS_SELECTIVE_BLUR = 1096;
+// "Laplace": the undo step of the Laplace edge tracer.
+inline constexpr UINT IDS_LAPLACE = 1097;
