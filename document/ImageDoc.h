@@ -191,6 +191,10 @@ public:
     BOOL HasSelection() const;
     BOOL IsSelectionSuppressed() const { return m_bSelectionSuppressed; }
     void SetSelectionSuppressed(BOOL suppressed) { m_bSelectionSuppressed = suppressed; }
+    // Set only on the private document filter previews are rendered on: document-aware image
+    // operations then announce no change.
+    BOOL IsPreviewCopy() const { return m_bPreviewCopy; }
+    void SetPreviewCopy(BOOL previewCopy) { m_bPreviewCopy = previewCopy; }
     void SetCanvasSize(int width, int height);
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
@@ -425,6 +429,7 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     BOOL m_bSelectionSuppressed = FALSE;
+    BOOL m_bPreviewCopy = FALSE;
     int m_channelVisible[4] = {1, 1, 1, 1};
     int m_channelActive[4] = {1, 1, 1, 1};
     BOOL m_bFullRefresh = FALSE;

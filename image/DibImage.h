@@ -423,6 +423,12 @@ public:
     // FindEdges turns everything outside the bounds black; undo name 0 records no step.
     void FindEdges(CImageDoc* doc, UINT undoNameId, CProgressCtrl* progress = nullptr);
     BOOL Laplace(CImageDoc* doc, CProgressCtrl* progress = nullptr, BOOL recordUndo = TRUE);
+    // Edge-preserving blur inside the selection bounds grown by the radius (selective_blur.h);
+    // records undo "Selective Blur" when asked.
+    BOOL SelectiveBlur(CProgressCtrl* progress, CImageDoc* doc, double radius, int maximumDelta,
+                       BOOL recordUndo);
+    // Stretches the colour values of the selection bounds to 0..255; records no undo.
+    BOOL StretchContrast(CProgressCtrl* progress = nullptr, CImageDoc* doc = nullptr);
 
 public:
     // Fields in the order of the archive record.
