@@ -429,6 +429,26 @@ public:
                        BOOL recordUndo);
     // Stretches the colour values of the selection bounds to 0..255; records no undo.
     BOOL StretchContrast(CProgressCtrl* progress = nullptr, CImageDoc* doc = nullptr);
+    // Channel operations (image/ops/channel_ops.h): the whole image, the channels chosen by
+    // flags; "24-bit" ones refuse 8-bit images.
+    BOOL ThresholdToWhite(CProgressCtrl* progress, unsigned channels, int t, int tGreen = 0,
+                          int tBlue = 0, int tAlpha = 0);
+    BOOL ThresholdToBlack(CProgressCtrl* progress, unsigned channels, int t, int tGreen = 0,
+                          int tBlue = 0, int tAlpha = 0);
+    BOOL Level(CProgressCtrl* progress, unsigned channels, double black, double white,
+               double gamma);
+    BOOL SigmoidalContrast(CProgressCtrl* progress, unsigned channels, BOOL sharpen,
+                           double contrast, double midpoint);
+    BOOL StretchHistogram(CProgressCtrl* progress, unsigned channels, double blackCount,
+                          double whiteLimit);
+    BOOL EnhanceContrast(BOOL increase);             // 24-bit
+    BOOL ApplyGamma(double gamma);                   // 24-bit
+    BOOL ApplyGammaRGB(double redGamma, double greenGamma, double blueGamma); // 24-bit
+    // Inside the selection bounds; records no undo. 24-bit.
+    BOOL MixChannels(CImageDoc* doc, CProgressCtrl* progress, double redR, double redG,
+                     double redB, double greenR, double greenG, double greenB, double blueR,
+                     double blueG, double blueB);
+    BOOL AutoStretchChannels(CProgressCtrl* progress, CImageDoc* doc);
 
 public:
     // Fields in the order of the archive record.
