@@ -449,6 +449,21 @@ public:
                      double redB, double greenR, double greenG, double greenB, double blueR,
                      double blueG, double blueB);
     BOOL AutoStretchChannels(CProgressCtrl* progress, CImageDoc* doc);
+    // Colour space, means and channel images (image/ops/lab_convert.h, channel_images.cpp):
+    // the whole image, 24-bit.
+    // Every pixel becomes its grey; `mean` (may be null) receives the grey mean.
+    BOOL GrayscaleMean(double* mean);
+    BOOL GetChannelMeans(double* red, double* green, double* blue);
+    BOOL ConvertRGBToLab();
+    BOOL ConvertLabToRGB();
+    // A new 8-bit image of the red (1), green (2) or blue (4) bytes (caller owns it); all
+    // zero for any other channel; null on failure.
+    CDibImage* ExtractChannel(int channel) const;
+    // This 8-bit image's values into the target's alpha plane (made opaque first when
+    // missing); 0 unless this is 8-bit and the target deeper.
+    BOOL CopyToAlpha(CDibImage* target) const;
+    // The other image blended in at `percent`, composited over black; the alpha plane goes.
+    BOOL BlendWith(CDibImage* other, int percent);
 
 public:
     // Fields in the order of the archive record.
