@@ -156,7 +156,6 @@ void neighbours_from_rows(Neighbours& n, BYTE* const rows[3], int x, int bytes)
 }
 
 struct FindEdgesJob {
-    CDibImage* image;
     const LockedBits& src;
     const LockedBits& dst;
     const PixelSampler* sampler;
@@ -262,7 +261,7 @@ void CDibImage::FindEdges(CImageDoc* doc, UINT undoNameId, CProgressCtrl* progre
         LockedBits dst(*edges);
         if (src && dst)
             find_edges_with_chosen_operator(
-                {this, src, dst, sampler, b, GetBytesPerPixel(), progress});
+                {src, dst, sampler, b, GetBytesPerPixel(), progress});
         pixel_sampler_free(sampler);
         if (!src || !dst)
             return;
