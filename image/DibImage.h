@@ -442,6 +442,52 @@ public:
     // A 3 x 3 sharpening of sharpness 0..100 (image/ops/unsharp_mask.h). 0 when memory is
     // short, the image untouched.
     BOOL SelectiveSharpen(CProgressCtrl* progress, CImageDoc* doc, int sharpness, BOOL recordUndo);
+    // Edge detection (image/ops/edge_detect.h). Document-aware: they work inside the
+    // selection bounds in `doc` (the whole image when null) and announce the change.
+    // FindEdges turns everything outside the bounds black; undo name 0 records no step.
+    void FindEdges(CImageDoc* doc, UINT undoNameId, CProgressCtrl* progress = nullptr);
+    BOOL Laplace(CImageDoc* doc, CProgressCtrl* progress = nullptr, BOOL recordUndo = TRUE);
+    // Edge-preserving blur inside the selection bounds grown by the radius (selective_blur.h);
+    // records undo "Selective Blur" when asked.
+    BOOL SelectiveBlur(CProgressCtrl* progress, CImageDoc* doc, double radius, int maximumDelta,
+                       BOOL recordUndo);
+    // Stretches the colour values of the selection bounds to 0..255; records no undo.
+    BOOL StretchContrast(CProgressCtrl* progress = nullptr, CImageDoc* doc = nullptr);
+    // Channel operations (image/ops/channel_ops.h): the whole image, the channels chosen by
+    // flags; "24-bit" ones refuse 8-bit images.
+    BOOL ThresholdToWhite(CProgressCtrl* progress, unsigned channels, int t, int tGreen = 0,
+                          int tBlue = 0, int tAlpha = 0);
+    BOOL ThresholdToBlack(CProgressCtrl* progress, unsigned channels, int t, int tGreen = 0,
+                          int tBlue = 0, int tAlpha = 0);
+    BOOL Level(CProgressCtrl* progress, unsigned channels, double black, double white,
+               double gamma);
+    BOOL SigmoidalContrast(CProgressCtrl* progress, unsigned channels, BOOL sharpen,
+                           double contrast, double midpoint);
+    BOOL StretchHistogram(CProgressCtrl* progress, unsigned channels, double blackCount,
+                          double whiteLimit);
+    BOOL EnhanceContrast(BOOL increase);             // 24-bit
+    BOOL ApplyGamma(double gamma);                   // 24-bit
+    BOOL ApplyGammaRGB(double redGamma, double greenGamma, double blueGamma); // 24-bit
+    // Inside the selection bounds; records no undo. 24-bit.
+    BOOL MixChannels(CImageDoc* doc, CProgressCtrl* progress, double redR, double redG,
+                     double redB, double greenR, double greenG, double greenB, double blueR,
+                     double blueG, double blueB);
+    BOOL AutoStretchChannels(CProgressCtrl* progress, CImageDoc* doc);
+    // Colour space, means and channel images (image/ops/lab_convert.h, channel_images.cpp):
+    // the whole image, 24-bit.
+    // Every pixel becomes its grey; `mean` (may be null) receives the grey mean.
+    BOOL GrayscaleMean(double* mean);
+    BOOL GetChannelMeans(double* red, double* green, double* blue);
+    BOOL ConvertRGBToLab();
+    BOOL ConvertLabToRGB();
+    // A new 8-bit image of the red (1), green (2) or blue (4) bytes (caller owns it); all
+    // zero for any other channel; null on failure.
+    CDibImage* ExtractChannel(int channel) const;
+    // This 8-bit image's values into the target's alpha plane (made opaque first when
+    // missing); 0 unless this is 8-bit and the target deeper.
+    BOOL CopyToAlpha(CDibImage* target) const;
+    // The other image blended in at `percent`, composited over black; the alpha plane goes.
+    BOOL BlendWith(CDibImage* other, int percent);
 
 public:
     // Fields in the order of the archive record.

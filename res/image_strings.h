@@ -9,3 +9,7 @@ inline constexpr UINT IDS_IMAGE_LOW_MEMORY = 165;
 inline constexpr UINT IDS_CHANGE_PALETTE = 1023;
 // "Selective Sharpening": the undo step the selective sharpening records itself.
 inline constexpr UINT IDS_SELECTIVE_SHARPENING = 1095;
+// "Selective Blur": the undo step of the edge-preserving blur.
+inline constexpr UINT IDS_SELECTIVE_BLUR = 1096;
+// "Laplace": the undo step of the Laplace edge tracer.
+inline constexpr UINT IDS_LAPLACE = 1097;

@@ -1,0 +1,150 @@
+// Grey conversion with its mean, channel means, channel extraction, copying into an alpha
+// plane and the weighted blend of two images.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "image/DibImage.h"
+#include "image/ops/op_frame.h"
+
+BOOL CDibImage::GrayscaleMean(double* mean)
+{
+    if (op_channels(*this) != 3)
+        return FALSE;
+    std::array<float, 256> red, green, blue;
+    for (int v = 0; v < 256; ++v) {
+        red[v] = 0.212656f * v;
+        green[v] = 0.715158f * v;
+        blue[v] = 0.072186f * v;
+    }
+    // 64 bits hold the sum of any image's grey values.
+    std::uint64_t sum = 0;
+    const int width = m_nWidth;
+    if (!for_each_row(*this, nullptr, [&](BYTE* row, int) {
+            for (BYTE* p = row; p < row + 3 * width; p += 3) {
+                const BYTE grey = clamp_to_byte(red[p[2]] + green[p[1]] + blue[p[0]]);
+                p[0] = p[1] = p[2] = grey;
+                sum += grey;
+            }
+        }))
+        return FALSE;
+    if (mean)
+        *mean = double(sum) / (double(m_nWidth) * m_nHeight);
+    return TRUE;
+}
+
+BOOL CDibImage::GetChannelMeans(double* red, double* green, double* blue)
+{
+    if (op_channels(*this) != 3)
+        return FALSE;
+    std::uint64_t sums[3] = {};
+    const int width = m_nWidth;
+    if (!for_each_row(*this, nullptr, [&](BYTE* row, int) {
+            for (BYTE* p = row; p < row + 3 * width; p += 3) {
+                sums[0] += p[0];
+                sums[1] += p[1];
+                sums[2] += p[2];
+            }
+        }))
+        return FALSE;
+    const double pixels = double(m_nWidth) * m_nHeight;
+    *blue = double(sums[0]) / pixels;
+    *green = double(sums[1]) / pixels;
+    *red = double(sums[2]) / pixels;
+    return TRUE;
+}
+
+CDibImage* CDibImage::ExtractChannel(int channel) const
+{
+    if (op_channels(*this) != 3)
+        return nullptr;
+    auto extracted = std::unique_ptr<CDibImage>(new (std::nothrow) CDibImage);
+    if (!extracted || !extracted->CreateGrayDIB(m_nWidth, m_nHeight))
+        return nullptr;
+    // Byte 2 of a stored pixel is red, byte 1 green, byte 0 blue.
+    const int offset = channel == 1 ? 2 : channel == 2 ? 1 : channel == 4 ? 0 : -1;
+    if (offset < 0)
+        return extracted.release();
+    LockedBits src(*this);
+    LockedBits dst(*extracted);
+    if (!src || !dst)
+        return nullptr;
+    for (int y = 0; y < m_nHeight; ++y) {
+        const BYTE* s = src.Row(y) + offset;
+        BYTE* d = dst.Row(y);
+        for (int x = 0; x < m_nWidth; ++x, s += 3)
+            d[x] = *s;
+    }
+    return extracted.release();
+}
+
+BOOL CDibImage::CopyToAlpha(CDibImage* target) const
+{
+    if (op_channels(*this) != 1 || !target || target->GetBitCount() <= 8)
+        return FALSE;
+    if (!target->HasAlpha() && !target->CreateAlpha(255))
+        return FALSE;
+    LockedBits src(*this);
+    if (!src)
+        return FALSE;
+    // Only the part both images cover: a larger grey image must not write past the plane.
+    const int width = std::min(m_nWidth, target->GetWidth());
+    const int height = std::min(m_nHeight, target->GetHeight());
+    for (int y = 0; y < height; ++y) {
+        const BYTE* s = src.Row(y);
+        std::copy(s, s + width, target->GetAlphaPtr(0, y));
+    }
+    return TRUE;
+}
+
+namespace {
+
+// Opacity of a composite pixel: 255 - alpha, 0 without an alpha plane.
+float opacity_at(const BYTE* alpha)
+{
+    return alpha ? 255.0f - *alpha : 0.0f;
+}
+
+} // namespace
+
+BOOL CDibImage::BlendWith(CDibImage* other, int percent)
+{
+    if (op_channels(*this) != 3 || !other || op_channels(*other) != 3 ||
+        other->GetWidth() != m_nWidth || other->GetHeight() != m_nHeight)
+        return FALSE;
+    const float x = percent / 100.0f;
+    LockedBits otherBits(*other);
+    if (!otherBits)
+        return FALSE;
+    const int width = m_nWidth;
+    if (!for_each_row(*this, nullptr, [&](BYTE* row, int y) {
+            const BYTE* s = otherBits.Row(y);
+            const BYTE* sAlpha = other->GetAlphaPtr(0, y);
+            const BYTE* dAlpha = GetAlphaPtr(0, y);
+            for (BYTE* d = row; d < row + 3 * width; d += 3, s += 3) {
+                const float oS = 255 - (255 - opacity_at(sAlpha)) * x;
+                const float oD = 255 - (255 - opacity_at(dAlpha)) * (1 - x);
+                const float a = 1 - oS / 255;
+                const float b = 1 - oD / 255;
+                const float g = std::clamp(a + b, 0.0f, 1.0f);
+                const float resultOpacity = 255 * (1 - g);
+                const float factor = std::fabs(g) >= 1e-6f ? 1 / g : std::copysign(1e6f, g);
+                for (int c = 0; c < 3; ++c) {
+                    const float colour = factor * (a * s[c] + b * d[c]);
+                    d[c] = clamp_to_byte(colour * (255 - resultOpacity) / 255);
+                }
+                if (sAlpha)
+                    ++sAlpha;
+                if (dAlpha)
+                    ++dAlpha;
+            }
+        }))
+        return FALSE;
+    // The blend is composited over black: the image keeps no alpha.
+    FreeAlpha();
+    return TRUE;
+}

@@ -1,0 +1,375 @@
+// Find Edges, the Sobel magnitude map and the Laplace edge tracer.
+
+#include "image/ops/edge_detect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "image/DibImage.h"
+#include "image/ops/op_frame.h"
+#include "pixel/pixel_region.h"
+#include "pixel/pixel_sampler.h"
+#include "platform/progress.h"
+#include "res/image_strings.h"
+
+EdgeDetectSettings g_edgeDetectSettings;
+
+// --- Operators -------------------------------------------------------------------------------
+
+namespace {
+
+using Kernel = int[9];
+
+// truncate(sqrt(v^2 amount + h^2 amount)) for the two kernels.
+int gradient_magnitude(const BYTE d[9], const Kernel& kv, const Kernel& kh)
+{
+    int v = 0;
+    int h = 0;
+    for (int k = 0; k < 9; ++k) {
+        v += kv[k] * d[k];
+        h += kh[k] * d[k];
+    }
+    const double amount = g_edgeDetectSettings.amount;
+    return static_cast<int>(std::sqrt(double(v) * v * amount + double(h) * h * amount));
+}
+
+// Signs of the eight compass sums for d0, d1, d2, d3, d5, d6, d7, d8; the centre counts -2.
+constexpr int kCompass[8][8] = {
+    {1, 1, 1, 1, 1, -1, -1, -1},  {1, 1, 1, 1, -1, 1, -1, -1}, {1, 1, -1, 1, -1, 1, 1, -1},
+    {1, -1, -1, 1, -1, 1, 1, 1},  {-1, -1, -1, 1, 1, 1, 1, 1}, {-1, -1, 1, -1, 1, 1, 1, 1},
+    {-1, 1, 1, -1, 1, -1, 1, 1},  {1, 1, 1, -1, 1, -1, -1, 1},
+};
+constexpr int kCompassBytes[8] = {0, 1, 2, 3, 5, 6, 7, 8};
+
+int edge_none(const BYTE*)
+{
+    return -1;
+}
+
+int clamp_response(int value)
+{
+    return std::clamp(value, 0, 255);
+}
+
+} // namespace
+
+int EdgeSobel(const BYTE d[9])
+{
+    static constexpr Kernel kv = {-1, 0, 1, -2, 0, 2, -1, 0, 1};
+    static constexpr Kernel kh = {-1, -2, -1, 0, 0, 0, 1, 2, 1};
+    return gradient_magnitude(d, kv, kh);
+}
+
+int EdgeGradient(const BYTE d[9])
+{
+    static constexpr Kernel kv = {0, 0, 0, 0, 4, -4, 0, 0, 0};
+    static constexpr Kernel kh = {0, 0, 0, 0, -4, 0, 0, 4, 0};
+    return gradient_magnitude(d, kv, kh);
+}
+
+int EdgeRoberts(const BYTE d[9])
+{
+    static constexpr Kernel kv = {0, 0, 0, 0, 4, 0, 0, 0, -4};
+    static constexpr Kernel kh = {0, 0, 0, 0, 0, 4, 0, -4, 0};
+    return gradient_magnitude(d, kv, kh);
+}
+
+int EdgeDifferential(const BYTE d[9])
+{
+    static constexpr Kernel kv = {0, 0, 0, 0, 2, -2, 0, 2, -2};
+    static constexpr Kernel kh = {0, 0, 0, 0, -2, -2, 0, 2, 2};
+    return gradient_magnitude(d, kv, kh);
+}
+
+int EdgePrewitt(const BYTE d[9])
+{
+    int best = 0;
+    for (const auto& signs : kCompass) {
+        int sum = -2 * d[4];
+        for (int k = 0; k < 8; ++k)
+            sum += signs[k] * d[kCompassBytes[k]];
+        best = std::max(best, sum);
+    }
+    return static_cast<int>(g_edgeDetectSettings.amount * best);
+}
+
+int EdgeLaplace(const BYTE d[9])
+{
+    const int sum = d[0] + d[1] + d[2] + d[3] - 8 * d[4] + d[5] + d[6] + d[7] + d[8];
+    return static_cast<int>(g_edgeDetectSettings.amount * sum);
+}
+
+namespace {
+
+using EdgeOperator = int (*)(const BYTE*);
+
+EdgeOperator chosen_operator()
+{
+    switch (g_edgeDetectSettings.op) {
+    case kEdgeSobel:
+        return EdgeSobel;
+    case kEdgePrewitt:
+        return EdgePrewitt;
+    case kEdgeGradient:
+        return EdgeGradient;
+    case kEdgeRoberts:
+        return EdgeRoberts;
+    case kEdgeDifferential:
+        return EdgeDifferential;
+    case kEdgeLaplace:
+        return EdgeLaplace;
+    default:
+        return edge_none;
+    }
+}
+
+} // namespace
+
+int EdgeDetect(const BYTE d[9])
+{
+    return clamp_response(chosen_operator()(d));
+}
+
+// --- Find Edges ------------------------------------------------------------------------------
+
+namespace {
+
+struct Bounds {
+    int left, top, right, bottom;
+};
+
+// Pixel addresses of a 3x3 neighbourhood, n[3 i + j] for pixel (x + i - 1, y + j - 1).
+using Neighbours = const BYTE* [9];
+// Room for nine pixels read one by one, colour and alpha.
+using FetchedPixels = BYTE[9][4];
+
+void neighbours_from_rows(Neighbours& n, BYTE* const rows[3], int x, int bytes)
+{
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            n[3 * i + j] = rows[j] + (x + i - 1) * bytes;
+}
+
+struct FindEdgesJob {
+    const LockedBits& src;
+    const LockedBits& dst;
+    const PixelSampler* sampler;
+    Bounds bounds;
+    int bytes;
+    CProgressCtrl* progress;
+};
+
+// One template instance per operator, so the inner loop calls it directly.
+template <EdgeOperator Op> void find_edges_rows(const FindEdgesJob& job)
+{
+    const Bounds& b = job.bounds;
+    const int w = b.right - b.left;
+    const double area = double(w) * (b.bottom - b.top);
+    std::int64_t done = 0;
+    for (int y = b.top; y < b.bottom; ++y) {
+        const bool rowInterior = b.top < y && y < b.bottom - 2;
+        BYTE* rows[3] = {};
+        if (rowInterior)
+            for (int j = 0; j < 3; ++j)
+                rows[j] = job.src.Row(y + j - 1);
+        BYTE* out = job.dst.Row(y) + b.left * job.bytes;
+        for (int x = b.left; x < b.right; ++x, out += job.bytes) {
+            Neighbours n;
+            FetchedPixels fetched = {};
+            if (rowInterior && b.left < x && x < b.right - 2) {
+                neighbours_from_rows(n, rows, x, job.bytes);
+            } else {
+                for (int k = 0; k < 9; ++k) {
+                    pixel_sampler_get(job.sampler, x + k / 3 - 1, y + k % 3 - 1, fetched[k]);
+                    n[k] = fetched[k];
+                }
+            }
+            for (int c = 0; c < job.bytes; ++c) {
+                BYTE d[9];
+                for (int k = 0; k < 9; ++k)
+                    d[k] = n[k][c];
+                out[c] = static_cast<BYTE>(clamp_response(Op(d)));
+            }
+        }
+        done += w;
+        if (job.progress && y % 5 == 0)
+            job.progress->SetPos(static_cast<int>(done / area * 100));
+    }
+}
+
+void find_edges_with_chosen_operator(const FindEdgesJob& job)
+{
+    switch (g_edgeDetectSettings.op) {
+    case kEdgeSobel:
+        return find_edges_rows<EdgeSobel>(job);
+    case kEdgePrewitt:
+        return find_edges_rows<EdgePrewitt>(job);
+    case kEdgeGradient:
+        return find_edges_rows<EdgeGradient>(job);
+    case kEdgeRoberts:
+        return find_edges_rows<EdgeRoberts>(job);
+    case kEdgeDifferential:
+        return find_edges_rows<EdgeDifferential>(job);
+    case kEdgeLaplace:
+        return find_edges_rows<EdgeLaplace>(job);
+    default:
+        return find_edges_rows<edge_none>(job);
+    }
+}
+
+// A black image of the same size and depth as `image`; null when it cannot be made.
+std::unique_ptr<CDibImage> make_black_like(const CDibImage& image)
+{
+    auto black = std::unique_ptr<CDibImage>(new (std::nothrow) CDibImage);
+    if (!black)
+        return nullptr;
+    const BOOL made = image.GetBitCount() == 8
+                          ? black->CreateGrayDIB(image.GetWidth(), image.GetHeight())
+                          : black->CreateDIB(image.GetWidth(), image.GetHeight(), 24);
+    return made ? std::move(black) : nullptr;
+}
+
+} // namespace
+
+void CDibImage::FindEdges(CImageDoc* doc, UINT undoNameId, CProgressCtrl* progress)
+{
+    if (op_channels(*this) == 0)
+        return;
+    // Pixels outside the processed rectangle stay black in the image that replaces this one.
+    std::unique_ptr<CDibImage> edges = make_black_like(*this);
+    if (!edges)
+        return;
+    if (g_edgeDetectSettings.amount < 1.0)
+        g_edgeDetectSettings.amount = 1.0;
+    Bounds b{};
+    GetSelectionBounds(doc, &b.left, &b.top, &b.right, &b.bottom);
+    if (progress) {
+        progress->SetRange(0, 100);
+        progress->SetPos(0);
+    }
+    {
+        PixelSampler* sampler = pixel_sampler_new(this, doc);
+        if (!sampler)
+            return;
+        pixel_sampler_set_edge_mode(sampler, g_edgeDetectSettings.edgeMode);
+        LockedBits src(*this);
+        LockedBits dst(*edges);
+        if (src && dst)
+            find_edges_with_chosen_operator(
+                {src, dst, sampler, b, GetBytesPerPixel(), progress});
+        pixel_sampler_free(sampler);
+        if (!src || !dst)
+            return;
+    }
+    // Without its undo step the change must not happen.
+    if (undoNameId != 0 && !SaveUndo(undoNameId, TRUE, RECT{}))
+        return;
+    Attach(edges->Detach());
+    if (progress)
+        progress->SetPos(100);
+    InvalidateRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+}
+
+// --- Sobel magnitude map ---------------------------------------------------------------------
+
+unsigned RoundedSqrt(unsigned value)
+{
+    static constexpr unsigned kSmall[13] = {0, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3};
+    if (value <= 12)
+        return kSmall[value];
+    // Bitwise integer square root, then one step up when value lies past root^2 + root.
+    unsigned root = 0;
+    unsigned rest = value;
+    unsigned bit = 1u << 30;
+    while (bit > rest)
+        bit >>= 2;
+    while (bit != 0) {
+        if (rest >= root + bit) {
+            rest -= root + bit;
+            root = (root >> 1) + bit;
+        } else {
+            root >>= 1;
+        }
+        bit >>= 2;
+    }
+    return rest > root ? root + 1 : root;
+}
+
+void FetchEdgePixel(const CDibImage* image, int x, int y, BYTE* out, int edgeMode, BYTE* bits)
+{
+    const int width = image->GetWidth();
+    const int height = image->GetHeight();
+    const int bytes = image->GetBytesPerPixel();
+    if (x < 0 || x >= width || y < 0 || y >= height) {
+        if (edgeMode == kFetchEdgeWrap) {
+            x = (x % width + width) % width;
+            y = (y % height + height) % height;
+        } else if (edgeMode == kFetchEdgeClamp) {
+            x = std::clamp(x, 0, width - 1);
+            y = std::clamp(y, 0, height - 1);
+        } else {
+            std::memset(out, 0, bytes);
+            return;
+        }
+    }
+    if (const BYTE* pixel = image->GetPixelPtr(x, y, bits))
+        std::memcpy(out, pixel, bytes);
+}
+
+void SobelEdgeMap(CImageDoc* doc, CDibImage* image, double scale, int edgeMode,
+                  BOOL useSelection)
+{
+    const int bytes = op_channels(*image);
+    if (bytes == 0)
+        return;
+    if (!(scale >= 1))
+        scale = 1;
+    const std::uint64_t factor = static_cast<std::uint64_t>(655360 / scale);
+    Bounds b{0, 0, image->GetWidth(), image->GetHeight()};
+    if (useSelection)
+        image->GetSelectionBounds(doc, &b.left, &b.top, &b.right, &b.bottom);
+
+    // Every neighbour comes from the unchanged copy; results go straight into the image.
+    std::unique_ptr<CDibImage> copy = make_work_copy(*image);
+    if (!copy)
+        return;
+    LockedBits src(*copy);
+    LockedBits dst(*image);
+    if (!src || !dst)
+        return;
+    for (int y = b.top; y < b.bottom; ++y) {
+        const bool rowInterior = b.top < y && y < b.bottom - 1;
+        BYTE* rows[3] = {};
+        if (rowInterior)
+            for (int j = 0; j < 3; ++j)
+                rows[j] = src.Row(y + j - 1);
+        BYTE* out = dst.Row(y) + b.left * bytes;
+        for (int x = b.left; x < b.right; ++x, out += bytes) {
+            Neighbours n;
+            FetchedPixels fetched = {};
+            if (rowInterior && b.left < x && x < b.right - 1) {
+                neighbours_from_rows(n, rows, x, bytes);
+            } else {
+                for (int k = 0; k < 9; ++k) {
+                    FetchEdgePixel(copy.get(), x + k / 3 - 1, y + k % 3 - 1, fetched[k], edgeMode,
+                                   src.get());
+                    n[k] = fetched[k];
+                }
+            }
+            for (int c = 0; c < bytes; ++c) {
+                // P(col, row) is n[3 col + row] with col and row 0..2 round (x, y).
+                const int gx = (n[6][c] - n[0][c]) + 2 * (n[7][c] - n[1][c]) + (n[8][c] - n[2][c]);
+                const int gy = (n[2][c] - n[0][c]) + 2 * (n[5][c] - n[3][c]) + (n[8][c] - n[6][c]);
+                const std::uint64_t magnitude = RoundedSqrt(unsigned(gx * gx + gy * gy));
+                out[c] = static_cast<BYTE>(std::min<std::uint64_t>((magnitude * factor) >> 16, 255));
+            }
+        }
+    }
+    if (useSelection)
+        image->InvalidateRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+}
