@@ -285,6 +285,15 @@ public:
     void SaveFloatingBackground(BOOL recordUndo);
     // Puts them back unless the target holds them already; kind 24 with undo.
     void RestoreFloatingBackground(BOOL recordUndo);
+    // The layer floats over `target` (anchoring the document's floating layer first), goes
+    // in above the active layer and keeps the target's pixels under it.
+    void MakeFloating(CDibImage* target, BOOL recordUndo);
+    // Writes the floating pixels of the canvas rectangle into the target, past its owner's
+    // transparency lock and the channel edit flags; the target's own pixels come back first.
+    void ApplyFloating(int x, int y, int width, int height, BOOL recordUndo, UINT undoNameId);
+    // The floating layer becomes an ordinary layer; its target shows its own pixels again.
+    // Nothing over an alpha channel.
+    void FloatToLayer(BOOL recordUndo);
     void InvalidateOutline() { m_bOutlineValid = FALSE; }
     // The outline of the layer's pixels in canvas coordinates, traced again after a change
     // (ImageDocOutline.cpp). Owned by the layer; null and 0 without pixels.
@@ -364,6 +373,9 @@ public:
     CSpriteNotifyObj* m_pNotify = nullptr; // the stack's, not owned
 
 private:
+    // Clamps the canvas rectangle into the part of the layer over its float target; FALSE
+    // when nothing is left.
+    BOOL ClampToTarget(int* x, int* y, int* width, int* height) const;
     void CopyDataFrom(const CSprite& other);
     void AttachImageAt(POINT position, CImageDoc* doc);
 };
