@@ -384,5 +384,8 @@ private:
 // name without its number followed by '#' and the first free number from 1. Without a
 // document the name is returned unchanged.
 std::string MakeUniqueLayerName(CImageDoc* doc, const std::string& name);
+// The name of a layer the user did not name: "Background" for the first layer of the
+// document, else "Layer#" and the layer count. Not made unique.
+std::string MakeDefaultLayerName(const CImageDoc* doc);
 // The name without a trailing '#' and positive number written without leading zeros.
 std::string StripNameNumber(const std::string& name);

@@ -40,6 +40,7 @@ inline constexpr UINT IDS_UNDO_FLOAT_LAYER = 47978;            // "Float layer"
 inline constexpr UINT IDS_FLOATING_LAYER_NAME = 47936;         // "Floating Layer"
 inline constexpr UINT IDS_FLOATED_SELECTION_NAME = 47961;      // "Floating Layer"
 inline constexpr UINT IDS_FLOATING_SELECTION_TO_LAYER = 48145; // "Floating Selection to Layer"
+inline constexpr UINT IDS_DEFAULT_LAYER_PREFIX = 47947;        // "Layer#"
 
 // Step names that have no string-table entry of their own.
 inline constexpr const char* kUndoLayerAlphaToSelect = "Layer Alpha to Select";
