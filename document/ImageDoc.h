@@ -364,6 +364,14 @@ public:
     void RemoveWholeImage(CDibImage* image, BOOL recordUndo);
     // The selection outline is traced again; a floating active layer is repainted.
     void InvalidateSelectionOutline();
+    // --- Merging (MergeLayers.cpp) ----------------------------------------------------------
+    // Anchor a floating layer, then merge the visible or the linked layers when there are two
+    // or more; after an anchoring with less to merge, the bottom layer.
+    CSprite* MergeVisible(int boundsMode, BOOL recordUndo);
+    CSprite* MergeLinked(int boundsMode, BOOL recordUndo);
+    // One opaque canvas-sized layer of the visible layers, every other layer removed (a lone
+    // visible layer goes onto a background filler named "_"); null when none was visible.
+    CSprite* FlattenImage();
     // Makes the composite image anew, blank, at the canvas size.
     void CreateCompositeImage();
 
@@ -418,6 +426,7 @@ public:
     void OnUpdateExtractSound(CCmdUI* ui) const;
 
 private:
+    CSprite* MergeCollected(bool visible, int boundsMode, BOOL recordUndo);
     void RegisterCommands();
     // The image and layer commands of ImageDocLayerCommands.cpp.
     void RegisterLayerCommands();

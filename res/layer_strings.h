@@ -41,6 +41,8 @@ inline constexpr UINT IDS_FLOATING_LAYER_NAME = 47936;         // "Floating Laye
 inline constexpr UINT IDS_FLOATED_SELECTION_NAME = 47961;      // "Floating Layer"
 inline constexpr UINT IDS_FLOATING_SELECTION_TO_LAYER = 48145; // "Floating Selection to Layer"
 inline constexpr UINT IDS_DEFAULT_LAYER_PREFIX = 47947;        // "Layer#"
+inline constexpr UINT IDS_MERGED_LAYER_NAME = 48146;           // "Merged Layer"
+inline constexpr UINT IDS_UNDO_MERGE = 47979;                  // "Merge"
 
 // Step names that have no string-table entry of their own.
 inline constexpr const char* kUndoLayerAlphaToSelect = "Layer Alpha to Select";
