@@ -190,6 +190,15 @@ public:
     CChannel* GetSelection() const { return m_pSelection; }
     // The four per-channel edit flags (stored colour bytes, then alpha): 1 = may change.
     const int* GetChannelEditFlags() const { return m_channelActive; }
+    // Sets the four edit flags, handing the old ones back in `previous` when given.
+    void ReplaceChannelEditFlags(const int* flags, int* previous)
+    {
+        for (int i = 0; i < 4; ++i) {
+            if (previous)
+                previous[i] = m_channelActive[i];
+            m_channelActive[i] = flags[i];
+        }
+    }
     // Replaces the selection channel, deleting the old one.
     void SetSelection(CChannel* selection);
     // Puts the channel at the head of the alpha channel list (undoably) and edits it.
@@ -342,6 +351,27 @@ public:
     // A floating layer leaves: the image it floated over (its layer, or its channel) is
     // edited again.
     void ReturnToFloatTarget(CSprite* layer);
+    // --- Floating layers (FloatingLayers.cpp) -----------------------------------------------
+    // The selected part of the image (all of it without a selection) as a new image at its
+    // canvas place, owned by the caller; with `cut` the part leaves the image (without a
+    // selection the whole layer, mask or channel goes). Null for an empty selection.
+    CDibImage* CopySelectionFromImage(CDibImage* image, BOOL cut, BOOL keepAlpha, int* outX,
+                                      int* outY, BOOL recordUndo);
+    // Cuts the selected part into a new floating layer over the image ("Float layer"); null
+    // without a selection. The two ints are ignored.
+    CSprite* FloatSelection(CDibImage* image, int, int, BOOL recordUndo);
+    // Removes the layer, layer mask or alpha channel that the image is.
+    void RemoveWholeImage(CDibImage* image, BOOL recordUndo);
+    // The selection outline is traced again; a floating active layer is repainted.
+    void InvalidateSelectionOutline();
+    // --- Merging (MergeLayers.cpp) ----------------------------------------------------------
+    // Anchor a floating layer, then merge the visible or the linked layers when there are two
+    // or more; after an anchoring with less to merge, the bottom layer.
+    CSprite* MergeVisible(int boundsMode, BOOL recordUndo);
+    CSprite* MergeLinked(int boundsMode, BOOL recordUndo);
+    // One opaque canvas-sized layer of the visible layers, every other layer removed (a lone
+    // visible layer goes onto a background filler named "_"); null when none was visible.
+    CSprite* FlattenImage();
     // Makes the composite image anew, blank, at the canvas size.
     void CreateCompositeImage();
 
@@ -396,6 +426,7 @@ public:
     void OnUpdateExtractSound(CCmdUI* ui) const;
 
 private:
+    CSprite* MergeCollected(bool visible, int boundsMode, BOOL recordUndo);
     void RegisterCommands();
     // The image and layer commands of ImageDocLayerCommands.cpp.
     void RegisterLayerCommands();

@@ -285,6 +285,15 @@ public:
     void SaveFloatingBackground(BOOL recordUndo);
     // Puts them back unless the target holds them already; kind 24 with undo.
     void RestoreFloatingBackground(BOOL recordUndo);
+    // The layer floats over `target` (anchoring the document's floating layer first), goes
+    // in above the active layer and keeps the target's pixels under it.
+    void MakeFloating(CDibImage* target, BOOL recordUndo);
+    // Writes the floating pixels of the canvas rectangle into the target, past its owner's
+    // transparency lock and the channel edit flags; the target's own pixels come back first.
+    void ApplyFloating(int x, int y, int width, int height, BOOL recordUndo, UINT undoNameId);
+    // The floating layer becomes an ordinary layer; its target shows its own pixels again.
+    // Nothing over an alpha channel.
+    void FloatToLayer(BOOL recordUndo);
     void InvalidateOutline() { m_bOutlineValid = FALSE; }
     // The outline of the layer's pixels in canvas coordinates, traced again after a change
     // (ImageDocOutline.cpp). Owned by the layer; null and 0 without pixels.
@@ -364,6 +373,9 @@ public:
     CSpriteNotifyObj* m_pNotify = nullptr; // the stack's, not owned
 
 private:
+    // Clamps the canvas rectangle into the part of the layer over its float target; FALSE
+    // when nothing is left.
+    BOOL ClampToTarget(int* x, int* y, int* width, int* height) const;
     void CopyDataFrom(const CSprite& other);
     void AttachImageAt(POINT position, CImageDoc* doc);
 };
@@ -372,5 +384,8 @@ private:
 // name without its number followed by '#' and the first free number from 1. Without a
 // document the name is returned unchanged.
 std::string MakeUniqueLayerName(CImageDoc* doc, const std::string& name);
+// The name of a layer the user did not name: "Background" for the first layer of the
+// document, else "Layer#" and the layer count. Not made unique.
+std::string MakeDefaultLayerName(const CImageDoc* doc);
 // The name without a trailing '#' and positive number written without leading zeros.
 std::string StripNameNumber(const std::string& name);

@@ -5,6 +5,9 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "platform/string_table.h"
+#include "res/document_strings.h"
+#include "res/layer_strings.h"
 
 namespace {
 bool IsNameTaken(const CSpriteList& layers, const std::string& name)
@@ -43,4 +46,12 @@ std::string MakeUniqueLayerName(CImageDoc* doc, const std::string& name)
         if (!IsNameTaken(layers, candidate))
             return candidate;
     }
+}
+
+std::string MakeDefaultLayerName(const CImageDoc* doc)
+{
+    const int count = doc ? doc->GetLayerList().GetCount() : 0;
+    if (count == 0)
+        return LoadResString(IDS_BACKGROUND_LAYER);
+    return LoadResString(IDS_DEFAULT_LAYER_PREFIX) + std::to_string(count);
 }

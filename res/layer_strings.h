@@ -32,6 +32,17 @@ inline constexpr UINT IDS_UNDO_TRANSFER_ALPHA_TO_MASK = 48161; // "Transfer Alph
 inline constexpr UINT IDS_UNDO_LAYER_VISIBILITY = 48181;       // "Layer visibility"
 inline constexpr UINT IDS_UNDO_ADD_TEXT_IMAGE = 48182;         // "Add Text Image"
 inline constexpr UINT IDS_UNDO_CANVAS_SIZE = 53033;            // "Canvas Size"
+inline constexpr UINT IDS_UNDO_ANCHOR_GROUP = 43857;           // "Anchor"
+inline constexpr UINT IDS_UNDO_EXTRACT_FROM_SELECTION = 47945; // "Extract from Selection"
+inline constexpr UINT IDS_UNDO_FLOAT_LAYER = 47978;            // "Float layer"
+
+// Names of floating layers and of the layer one becomes.
+inline constexpr UINT IDS_FLOATING_LAYER_NAME = 47936;         // "Floating Layer"
+inline constexpr UINT IDS_FLOATED_SELECTION_NAME = 47961;      // "Floating Layer"
+inline constexpr UINT IDS_FLOATING_SELECTION_TO_LAYER = 48145; // "Floating Selection to Layer"
+inline constexpr UINT IDS_DEFAULT_LAYER_PREFIX = 47947;        // "Layer#"
+inline constexpr UINT IDS_MERGED_LAYER_NAME = 48146;           // "Merged Layer"
+inline constexpr UINT IDS_UNDO_MERGE = 47979;                  // "Merge"
 
 // Step names that have no string-table entry of their own.
 inline constexpr const char* kUndoLayerAlphaToSelect = "Layer Alpha to Select";

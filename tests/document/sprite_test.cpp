@@ -214,4 +214,14 @@ TEST(Sprite, UniqueLayerNames)
     EXPECT_EQ(MakeUniqueLayerName(&doc, "Copy#4"), "Copy#1");
 }
 
+TEST(Sprite, DefaultLayerNamesCountTheLayersWithoutMakingThemUnique)
+{
+    CImageDoc doc;
+    EXPECT_EQ(MakeDefaultLayerName(&doc), "Background");
+    doc.GetLayerList().AddTop(NewImageLayer("Layer#1"));
+    EXPECT_EQ(MakeDefaultLayerName(&doc), "Layer#1");
+    doc.GetLayerList().AddTop(NewImageLayer("Other"));
+    EXPECT_EQ(MakeDefaultLayerName(&doc), "Layer#2");
+}
+
 } // namespace

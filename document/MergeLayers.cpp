@@ -1,0 +1,235 @@
+#include "document/MergeLayers.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "document/Channel.h"
+#include "document/FloatingLayers.h"
+#include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "image/DibImage.h"
+#include "image/pixel_colors.h"
+#include "pixel/pixel_region.h"
+#include "pixel/pixel_region_combine.h"
+#include "pixel/region_ops.h"
+#include "platform/string_table.h"
+#include "res/layer_strings.h"
+
+namespace {
+constexpr int kDissolve = 1;
+
+bool IsFlatten(int mode) { return mode == MERGE_BOUNDS_FLATTEN || mode == MERGE_BOUNDS_FLATTEN_BELOW; }
+
+// The merge rectangle of the layers (bottom first); empty for an unknown mode.
+RECT MergeRect(const std::vector<CSprite*>& bottomFirst, int mode, const CImageDoc& doc)
+{
+    RECT result{};
+    if (IsFlatten(mode))
+        return {0, 0, doc.GetWidth(), doc.GetHeight()};
+    if (mode == MERGE_BOUNDS_BOTTOM) {
+        bottomFirst.front()->GetRect(&result);
+        return result;
+    }
+    if (mode != MERGE_BOUNDS_UNION && mode != MERGE_BOUNDS_UNION_CLAMPED)
+        return result;
+    bool first = true;
+    for (auto it = bottomFirst.rbegin(); it != bottomFirst.rend(); ++it) {
+        RECT r;
+        (*it)->GetRect(&r);
+        if (first) {
+            result = r;
+            first = false;
+        } else {
+            result = {std::min(result.left, r.left), std::min(result.top, r.top),
+                      std::max(result.right, r.right), std::max(result.bottom, r.bottom)};
+        }
+        if (mode == MERGE_BOUNDS_UNION_CLAMPED)
+            result = {std::clamp<LONG>(result.left, 0, doc.GetWidth()),
+                      std::clamp<LONG>(result.top, 0, doc.GetHeight()),
+                      std::clamp<LONG>(result.right, 0, doc.GetWidth()),
+                      std::clamp<LONG>(result.bottom, 0, doc.GetHeight())};
+    }
+    return result;
+}
+
+// A region of the image at canvas position (x, y), the image lying at its own offset.
+void AttachAtCanvas(PixelRegion* pr, CDibImage* image, int x, int y, int w, int h, bool writable)
+{
+    int ox, oy;
+    image->GetOffset(ox, oy);
+    pixel_region_attach_image(pr, image, x - ox, y - oy, w, h, writable);
+}
+
+void CombineLayerInto(CDibImage* base, const RECT& rect, bool opaqueBase, CSprite* layer)
+{
+    RECT r;
+    layer->GetRect(&r);
+    const int x1 = std::clamp<int>(r.left, rect.left, rect.right);
+    const int x2 = std::clamp<int>(r.right, rect.left, rect.right);
+    const int y1 = std::clamp<int>(r.top, rect.top, rect.bottom);
+    const int y2 = std::clamp<int>(r.bottom, rect.top, rect.bottom);
+    if (x2 <= x1 || y2 <= y1)
+        return;
+    PixelRegion dst, src, mask;
+    pixel_region_attach_image(&dst, base, x1 - rect.left, y1 - rect.top, x2 - x1, y2 - y1, true);
+    AttachAtCanvas(&src, layer->GetImage(), x1, y1, x2 - x1, y2 - y1, false);
+    const PixelRegion* maskArg = nullptr;
+    // The mask applies whether or not it is enabled.
+    if (CChannel* channel = layer->GetLayerMask(); channel && channel->GetImage()) {
+        AttachAtCanvas(&mask, channel->GetImage(), x1, y1, x2 - x1, y2 - y1, false);
+        maskArg = &mask;
+    }
+    const bool alpha = layer->HasAlpha();
+    const int type = opaqueBase ? (alpha ? COMBINE_OPAQUE_ALPHA : COMBINE_OPAQUE_OPAQUE)
+                                : (alpha ? COMBINE_ALPHA_ALPHA : COMBINE_ALPHA_OPAQUE);
+    pixel_region_combine(&dst, &src, &dst, maskArg, nullptr, layer->GetOpacity() * 255 / 100,
+                         layer->GetBlendMode(), kAffectAll, type);
+}
+} // namespace
+
+CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordUndo)
+{
+    std::vector<CSprite*> bottomFirst(layers->rbegin(), layers->rend());
+    layers->clear();
+    if (bottomFirst.empty())
+        return nullptr;
+    CSprite* bottom = bottomFirst.front();
+    CImageDoc* doc = bottom->GetDocument();
+    if (!doc)
+        return nullptr;
+    const RECT rect = MergeRect(bottomFirst, boundsMode, *doc);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+
+    const bool opaque = IsFlatten(boundsMode);
+    auto image = std::make_unique<CDibImage>();
+    if (!image->CreateDIB(width, height, 24) || (!opaque && !image->CreateAlpha(0)))
+        return nullptr;
+    if (recordUndo)
+        doc->BeginUndoGroup(IDS_UNDO_MERGE);
+    const std::string name = bottom->GetName();
+    const std::string tempName = opaque ? name : LoadResString(IDS_MERGED_LAYER_NAME);
+    CDibImage* pixels = image.get();
+    CSprite* merged = CreateLayerFromImage(doc->GetImageView(), image.release(),
+                                           tempName.c_str(), 100, 0, nullptr, doc);
+    if (!merged) {
+        delete pixels;
+        if (recordUndo)
+            doc->EndUndoGroup(IDS_UNDO_MERGE);
+        return nullptr;
+    }
+    merged->SetImageOffset(rect.left, rect.top);
+    PixelRegion all;
+    pixel_region_attach_image(&all, pixels, 0, 0, width, height, true);
+    BYTE fill[4] = {};
+    if (opaque)
+        GetBackgroundPixel(pixels, fill);
+    pixel_region_fill_color(&all, fill);
+
+    CSpriteList& stack = doc->GetLayerList();
+    const int below = opaque ? 0 : stack.GetCount() - stack.IndexOf(bottom);
+    // The bottom layer lands on a transparent base: Dissolve must stay, any other mode would
+    // mix with nothing and is composited as Normal.
+    const int bottomMode = bottom->GetBlendMode();
+    if (!opaque && bottomMode != kDissolve)
+        bottom->StoreBlendMode(0);
+    for (CSprite* layer : bottomFirst) {
+        CombineLayerInto(pixels, rect, opaque, layer);
+        if (layer == bottom)
+            bottom->StoreBlendMode(bottomMode);
+        doc->RemoveLayer(layer, recordUndo);
+    }
+
+    if (boundsMode == MERGE_BOUNDS_FLATTEN) {
+        while (stack.GetCount() > 0)
+            doc->RemoveLayer(stack.GetAt(0), recordUndo);
+        doc->AddLayer(merged, 0, recordUndo, TRUE);
+    } else {
+        doc->AddLayer(merged, stack.GetCount() - below + 1, recordUndo, TRUE);
+    }
+    merged->SetName(name);
+    if (recordUndo)
+        doc->EndUndoGroup(IDS_UNDO_MERGE);
+    pixels->SetVisible(TRUE);
+    RECT area;
+    merged->GetRect(&area);
+    doc->InvalidateImageAreas(area);
+    return merged;
+}
+
+namespace {
+// The layers of the stack that pass the test, top first.
+template <typename Test> std::vector<CSprite*> CollectLayers(const CSpriteList& stack, Test test)
+{
+    std::vector<CSprite*> found;
+    for (int i = 0; i < stack.GetCount(); ++i)
+        if (test(stack.GetAt(i)))
+            found.push_back(stack.GetAt(i));
+    return found;
+}
+} // namespace
+
+CSprite* CImageDoc::MergeCollected(bool visible, int boundsMode, BOOL recordUndo)
+{
+    const bool anchored = m_pFloatingLayer != nullptr;
+    if (anchored)
+        AnchorFloatingLayer(m_pFloatingLayer, recordUndo);
+    std::vector<CSprite*> layers = CollectLayers(GetLayerList(), [visible](CSprite* layer) {
+        return visible ? layer->IsVisible() : layer->IsLinked();
+    });
+    if (layers.size() >= 2)
+        return MergeLayers(&layers, boundsMode, recordUndo);
+    const CSpriteList& stack = GetLayerList();
+    return anchored && stack.GetCount() > 0 ? stack.GetAt(stack.GetCount() - 1) : nullptr;
+}
+
+CSprite* CImageDoc::MergeVisible(int boundsMode, BOOL recordUndo)
+{
+    return MergeCollected(true, boundsMode, recordUndo);
+}
+
+CSprite* CImageDoc::MergeLinked(int boundsMode, BOOL recordUndo)
+{
+    return MergeCollected(false, boundsMode, recordUndo);
+}
+
+CSprite* CImageDoc::FlattenImage()
+{
+    const std::vector<CSprite*> visible =
+        CollectLayers(GetLayerList(), [](CSprite* layer) { return layer->IsVisible(); });
+    CSprite* result = visible.empty() ? nullptr : visible.back();
+    if (visible.size() == 1) {
+        // A filler of the background colour under the one visible layer gives the merge a
+        // second layer; the flattened layer takes the filler's name.
+        auto image = std::make_unique<CDibImage>();
+        if (image->CreateDIB(m_nWidth, m_nHeight, 24) &&
+            (!result->HasAlpha() || image->CreateAlpha(0))) {
+            BYTE fill[4] = {};
+            GetBackgroundPixel(image.get(), fill);
+            fill[3] = 255;
+            PixelRegion all;
+            pixel_region_attach_image(&all, image.get(), 0, 0, m_nWidth, m_nHeight, true);
+            pixel_region_fill_color(&all, fill);
+            CDibImage* pixels = image.get();
+            if (CSprite* filler = CreateLayerFromImage(GetImageView(), image.release(), "_", 100,
+                                                       0, nullptr, this)) {
+                InsertLayerBelow(filler, result, FALSE);
+                if (m_pSelection)
+                    m_pSelection->Clear(FALSE);
+                result = MergeVisible(MERGE_BOUNDS_FLATTEN, TRUE);
+            } else {
+                delete pixels;
+            }
+        }
+    }
+    else if (visible.size() >= 2)
+        result = MergeVisible(MERGE_BOUNDS_FLATTEN, TRUE);
+    for (int i = GetLayerList().GetCount() - 1; i >= 0; --i)
+        if (GetLayerList().GetAt(i) != result)
+            RemoveLayer(GetLayerList().GetAt(i), TRUE);
+    return result;
+}

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/state/frame_globals.h"
+#include "document/Channel.h"
+#include "document/ImageDoc.h"
+#include "document/MergeLayers.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "image/DibImage.h"
+#include "pixel/layer_modes.h"
+#include "test_support.h"
+#include "test_support_layers.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// A 4 x 2 canvas: "Top" (grey 200, 2 x 2 at (3, 0), half off the canvas) over "Low" (grey
+// 100, 2 x 2 at (0, 0)) over "Base" (grey 50, the canvas), all opaque with alpha planes.
+class MergeLayersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_backgroundColor = RGB(0, 0, 255);
+        doc->SetCanvasSize(4, 2);
+        doc->SetSelection(CChannel::NewSelection(4, 2, doc.get()));
+        base = Add("Base", 4, 2, 50, 0);
+        low = Add("Low", 2, 2, 100, 0);
+        top = Add("Top", 2, 2, 200, 3);
+    }
+    void TearDown() override { g_backgroundColor = savedBackground; }
+
+    CSprite* Add(const std::string& name, int w, int h, BYTE grey, int x)
+    {
+        CSprite* layer = NewImageLayer(name, w, h, grey, x, 0);
+        layer->GetImage()->CreateAlpha(255);
+        doc->AddLayer(layer, 0, FALSE, FALSE);
+        return layer;
+    }
+
+    std::unique_ptr<CImageDoc> doc = std::make_unique<CImageDoc>();
+    CSprite* base = nullptr;
+    CSprite* low = nullptr;
+    CSprite* top = nullptr;
+    COLORREF savedBackground = g_backgroundColor;
+};
+
+TEST_F(MergeLayersTest, BoundsModesAsATable)
+{
+    const COLORREF blue = RGB(0, 0, 255);
+    struct Case {
+        int mode;
+        RECT rect;
+        bool alpha;
+        Names stack;
+        // Colours of the result's pixel row 0, from its left edge.
+        std::vector<COLORREF> row;
+    } cases[] = {
+        {0, {0, 0, 5, 2}, true, {"Low", "Base"},
+         {RGB(100, 100, 100), RGB(100, 100, 100), 0, RGB(200, 200, 200), RGB(200, 200, 200)}},
+        {1, {0, 0, 4, 2}, true, {"Low", "Base"},
+         {RGB(100, 100, 100), RGB(100, 100, 100), 0, RGB(200, 200, 200)}},
+        {2, {0, 0, 2, 2}, true, {"Low", "Base"}, {RGB(100, 100, 100), RGB(100, 100, 100)}},
+        {3, {0, 0, 4, 2}, false, {"Low"},
+         {RGB(100, 100, 100), RGB(100, 100, 100), blue, RGB(200, 200, 200)}},
+        {4, {0, 0, 4, 2}, false, {"Base", "Low"},
+         {RGB(100, 100, 100), RGB(100, 100, 100), blue, RGB(200, 200, 200)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        if (&c != cases) {
+            doc = std::make_unique<CImageDoc>();
+            SetUp();
+        }
+        const Names before = StackNames(doc->GetLayerList());
+        std::vector<CSprite*> list = {top, low};
+        CSprite* merged = MergeLayers(&list, c.mode, TRUE);
+        ASSERT_NE(merged, nullptr);
+        EXPECT_TRUE(list.empty());
+        RECT r;
+        merged->GetRect(&r);
+        EXPECT_EQ(r.left, c.rect.left);
+        EXPECT_EQ(r.right, c.rect.right);
+        EXPECT_EQ(r.bottom, c.rect.bottom);
+        EXPECT_EQ(merged->HasAlpha(), c.alpha);
+        EXPECT_EQ(StackNames(doc->GetLayerList()), c.stack);
+        for (size_t x = 0; x < c.row.size(); ++x) {
+            const bool empty = c.alpha && c.row[x] == 0;
+            if (c.alpha)
+                EXPECT_EQ(merged->GetImage()->GetAlpha(static_cast<int>(x), 1), empty ? 0 : 255)
+                    << x;
+            if (!empty)
+                EXPECT_EQ(merged->GetImage()->GetPixelValue(static_cast<int>(x), 1), c.row[x])
+                    << x;
+        }
+        EXPECT_EQ(doc->GetUndoName(), "Merge");
+        doc->OnEditUndo();
+        EXPECT_EQ(StackNames(doc->GetLayerList()), before) << "one step undoes the merge";
+    }
+}
+
+TEST_F(MergeLayersTest, UnknownModeOrEmptyListMergesNothing)
+{
+    std::vector<CSprite*> list = {top, low};
+    EXPECT_EQ(MergeLayers(&list, 5, TRUE), nullptr);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(StackNames(doc->GetLayerList()), (Names{"Top", "Low", "Base"}));
+    EXPECT_EQ(doc->GetUndoGroupNesting(), 0);
+}
+
+TEST_F(MergeLayersTest, MultiplyDownOntoScreenAndDissolveKept)
+{
+    top->StoreBlendMode(LAYER_MODE_MULTIPLY);
+    low->StoreBlendMode(LAYER_MODE_SCREEN);
+    top->MoveTo(0, 0);
+    std::vector<CSprite*> list = {top, low};
+    CSprite* merged = MergeLayers(&list, 0, TRUE);
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->GetName(), "Low");
+    EXPECT_EQ(low->GetBlendMode(), LAYER_MODE_SCREEN) << "kept for undo";
+    // 100 as Normal into the transparent base, then 200 multiplied: 100 * 200 / 255.
+    const int value = GetRValue(merged->GetImage()->GetPixelValue(0, 0));
+    EXPECT_NEAR(value, 100 * 200 / 255, 1);
+    EXPECT_EQ(merged->GetImage()->GetAlpha(0, 0), 255);
+}
+
+TEST_F(MergeLayersTest, DisabledMaskStillApplies)
+{
+    low->AttachMask(low->CreateMaskChannel(MASK_FILL_HIDE_ALL, FALSE));
+    low->StoreMaskEnabled(FALSE);
+    std::vector<CSprite*> list = {low, base};
+    CSprite* merged = MergeLayers(&list, 0, FALSE);
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->GetImage()->GetPixelValue(0, 0), RGB(50, 50, 50));
+}
+
+TEST_F(MergeLayersTest, FlattenRemovesHiddenLayers)
+{
+    low->GetImage()->SetVisible(FALSE);
+    CSprite* flat = doc->FlattenImage();
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(StackNames(doc->GetLayerList()), (Names{"Base"}));
+    EXPECT_FALSE(flat->HasAlpha());
+    EXPECT_EQ(flat->GetImage()->GetPixelValue(3, 0), RGB(200, 200, 200));
+    EXPECT_EQ(flat->GetImage()->GetPixelValue(1, 0), RGB(50, 50, 50));
+}
+
+TEST_F(MergeLayersTest, FlattenOneVisibleLayerOntoTheBackground)
+{
+    base->GetImage()->SetVisible(FALSE);
+    top->GetImage()->SetVisible(FALSE);
+    CSprite* flat = doc->FlattenImage();
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(StackNames(doc->GetLayerList()), (Names{"_"}));
+    EXPECT_EQ(flat->GetWidth(), 4);
+    EXPECT_FALSE(flat->HasAlpha());
+    EXPECT_EQ(flat->GetImage()->GetPixelValue(0, 0), RGB(100, 100, 100));
+    EXPECT_EQ(flat->GetImage()->GetPixelValue(3, 1), RGB(0, 0, 255));
+}
+
+TEST_F(MergeLayersTest, FlattenWithNothingVisibleRemovesEveryLayer)
+{
+    for (CSprite* layer : {base, low, top})
+        layer->GetImage()->SetVisible(FALSE);
+    EXPECT_EQ(doc->FlattenImage(), nullptr);
+    EXPECT_EQ(doc->GetLayerList().GetCount(), 0);
+}
+
+TEST_F(MergeLayersTest, MergeVisibleAnchorsAFloatingLayerFirst)
+{
+    low->GetImage()->SetVisible(FALSE);
+    top->GetImage()->SetVisible(FALSE);
+    CChannel* selection = doc->GetSelection();
+    selection->GetImage()->SetPixel(1, 1, 255);
+    selection->InvalidateBounds();
+    ASSERT_NE(doc->FloatSelection(base->GetImage(), 0, 0, TRUE), nullptr);
+    EXPECT_EQ(doc->MergeVisible(0, TRUE), base) << "anchored, one visible layer: nothing merged";
+    EXPECT_EQ(doc->GetFloatingLayer(), nullptr);
+    EXPECT_EQ(doc->GetLayerList().GetCount(), 3);
+}
+
+} // namespace
