@@ -26,7 +26,7 @@ protected:
         FormatTestFolder::Write(path, bytes);
         return ImportImagePtr(ReadPsdFile(path.c_str()));
     }
-    ImportImagePtr Read(const PsdSpec& spec) { return Read(spec.Build()); }
+    ImportImagePtr Read(const PsdFixture& fixture) { return Read(fixture.Build()); }
 };
 
 std::vector<BYTE> fill(std::size_t count, BYTE value)
@@ -65,11 +65,11 @@ PsdBytes units(const std::vector<int>& utf16)
 
 TEST_F(PsdReader, AFileWithoutLayersOpensItsMergedImage)
 {
-    PsdSpec spec;
-    spec.rows = spec.columns = 1;
-    spec.colourData.Text("ignored");
-    spec.merged.U16(0).U8(200).U8(100).U8(50);
-    ImportImagePtr image = Read(spec);
+    PsdFixture fixture;
+    fixture.rows = fixture.columns = 1;
+    fixture.colourData.Text("ignored");
+    fixture.merged.U16(0).U8(200).U8(100).U8(50);
+    ImportImagePtr image = Read(fixture);
     ASSERT_TRUE(image);
     const auto layers = LayersTopFirst(image.get());
     ASSERT_EQ(layers.size(), 1u);
@@ -80,7 +80,7 @@ TEST_F(PsdReader, AFileWithoutLayersOpensItsMergedImage)
 
     CDibImage target;
     const std::string path = folder.Path("one.psd");
-    FormatTestFolder::Write(path, spec.Build());
+    FormatTestFolder::Write(path, fixture.Build());
     const LRESULT loaded = target.LoadFile(path.c_str(), FILETYPE_PSD);
     ASSERT_GT(loaded, 2);
     ImportImagePtr rest(reinterpret_cast<ImportImage*>(loaded));
@@ -97,39 +97,39 @@ TEST_F(PsdReader, HeadersThatBreakARuleAreRefused)
 
     struct Case {
         const char* name;
-        void (*change)(PsdSpec&);
+        void (*change)(PsdFixture&);
     };
     const Case cases[] = {
-        {"CMYK", [](PsdSpec& s) { s.mode = 4; }},
-        {"Lab", [](PsdSpec& s) { s.mode = 9; }},
-        {"57 channels", [](PsdSpec& s) { s.channels = 57; }},
-        {"depth 4", [](PsdSpec& s) { s.depth = 4; }},
-        {"262144 x 8192", [](PsdSpec& s) { s.rows = 262144, s.columns = 8192, s.merged.U16(0); }},
+        {"CMYK", [](PsdFixture& s) { s.mode = 4; }},
+        {"Lab", [](PsdFixture& s) { s.mode = 9; }},
+        {"57 channels", [](PsdFixture& s) { s.channels = 57; }},
+        {"depth 4", [](PsdFixture& s) { s.depth = 4; }},
+        {"262144 x 8192", [](PsdFixture& s) { s.rows = 262144, s.columns = 8192, s.merged.U16(0); }},
         // Within the format's rules, but two billion pixels are more than an image may have.
-        {"262144 x 8191", [](PsdSpec& s) { s.rows = 262144, s.columns = 8191, s.merged.U16(0); }},
-        {"indexed without colours", [](PsdSpec& s) { s.mode = 2, s.channels = 1; }},
+        {"262144 x 8191", [](PsdFixture& s) { s.rows = 262144, s.columns = 8191, s.merged.U16(0); }},
+        {"indexed without colours", [](PsdFixture& s) { s.mode = 2, s.channels = 1; }},
         {"indexed with a short table",
-         [](PsdSpec& s) { s.mode = 2, s.channels = 1, s.colourData.Add(fill(767, 0)); }},
-        {"duotone without data", [](PsdSpec& s) { s.mode = 8, s.channels = 1; }},
-        {"merged compression 2", [](PsdSpec& s) { s.merged.U16(2).Add(fill(12, 0)); }},
+         [](PsdFixture& s) { s.mode = 2, s.channels = 1, s.colourData.Add(fill(767, 0)); }},
+        {"duotone without data", [](PsdFixture& s) { s.mode = 8, s.channels = 1; }},
+        {"merged compression 2", [](PsdFixture& s) { s.merged.U16(2).Add(fill(12, 0)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PsdSpec spec;
-        c.change(spec);
-        EXPECT_FALSE(Read(spec));
+        PsdFixture fixture;
+        c.change(fixture);
+        EXPECT_FALSE(Read(fixture));
     }
-    std::vector<BYTE> bytes = PsdSpec().Build();
+    std::vector<BYTE> bytes = PsdFixture().Build();
     bytes[0] = 'X';
     EXPECT_FALSE(Read(bytes));
-    bytes = PsdSpec().Build();
+    bytes = PsdFixture().Build();
     bytes[5] = 2; // version
     EXPECT_FALSE(Read(bytes));
 }
 
 TEST_F(PsdReader, ColourModesOfTheMergedImage)
 {
-    PsdSpec bitmap;
+    PsdFixture bitmap;
     bitmap.mode = 0, bitmap.depth = 1, bitmap.channels = 1, bitmap.rows = 1, bitmap.columns = 10;
     bitmap.merged.U16(0).U8(0xA0).U8(0x40); // set bits are black
     ImportImagePtr image = Read(bitmap);
@@ -139,7 +139,7 @@ TEST_F(PsdReader, ColourModesOfTheMergedImage)
     for (int x = 0; x < 10; ++x)
         EXPECT_EQ(PixelAt(layer->pixels, x, 0).g, expected[x]) << x;
 
-    PsdSpec indexed;
+    PsdFixture indexed;
     indexed.mode = 2, indexed.channels = 1, indexed.rows = 1, indexed.columns = 2;
     for (int plane = 0; plane < 3; ++plane)
         for (int i = 0; i < 256; ++i)
@@ -149,7 +149,7 @@ TEST_F(PsdReader, ColourModesOfTheMergedImage)
     ASSERT_TRUE(image);
     EXPECT_EQ(PixelAt(LayersTopFirst(image.get()).at(0)->pixels, 1, 0), (Rgba{200, 240, 24, 255}));
 
-    PsdSpec duotone;
+    PsdFixture duotone;
     duotone.mode = 8, duotone.channels = 1, duotone.depth = 16, duotone.rows = 1,
     duotone.columns = 1;
     duotone.colourData.Text("curves");
@@ -175,12 +175,12 @@ TEST_F(PsdReader, ImageResources)
     unicode.Add(units({'U', 'b'}).bytes);
     for (const bool unicodeFirst : {false, true}) {
         SCOPED_TRACE(unicodeFirst ? "1045 first" : "1006 first");
-        PsdSpec spec;
-        spec.channels = 5;
+        PsdFixture fixture;
+        fixture.channels = 5;
         const PsdBytes a = PsdResource(1006, names({"Pa", "Pb"}));
         const PsdBytes u = PsdResource(1045, unicode);
-        spec.resources.Add(unicodeFirst ? u : a).Add(unicodeFirst ? a : u);
-        ImportImagePtr image = Read(spec);
+        fixture.resources.Add(unicodeFirst ? u : a).Add(unicodeFirst ? a : u);
+        ImportImagePtr image = Read(fixture);
         ASSERT_TRUE(image);
         const auto channels = ChannelsLastFirst(image.get());
         ASSERT_EQ(channels.size(), 2u);
@@ -188,19 +188,19 @@ TEST_F(PsdReader, ImageResources)
         EXPECT_STREQ(channels[0]->name, "Ub");
     }
 
-    PsdSpec spec;
+    PsdFixture fixture;
     PsdBytes resolution;
     resolution.U32(300 << 16).U16(1).U16(1).U32(150 << 16).U16(2).U16(1);
     PsdBytes caption;
     caption.U8(5).Text("hello");
-    spec.resources.Add(PsdResource(1039, PsdBytes().Text("ICCDATA")))
+    fixture.resources.Add(PsdResource(1039, PsdBytes().Text("ICCDATA")))
         .Add(PsdResource(1036, PsdBytes().Text("thumb")))
         .Add(PsdResource(1008, caption))
         .Add(PsdResource(1005, resolution))
         .Add(PsdResource(1028, PsdBytes().Text("iptc")))
         .Add(PsdResource(0x8001, PsdBytes().U8(1)))
         .Add(PsdResource(1050, PsdBytes().U8(2), "ABCD"));
-    ImportImagePtr image = Read(spec);
+    ImportImagePtr image = Read(fixture);
     ASSERT_TRUE(image);
     std::vector<std::string> blocks;
     for (const MetadataBlock* block : image->metadata)
@@ -215,7 +215,7 @@ TEST_F(PsdReader, ImageResources)
 
     for (const int count : {16, 0, 256}) {
         SCOPED_TRACE(count);
-        PsdSpec indexed;
+        PsdFixture indexed;
         indexed.mode = 2;
         indexed.channels = 1;
         indexed.colourData.Add(fill(768, 7));
@@ -249,20 +249,20 @@ TEST_F(PsdReader, ExtraChannelsOfTheMergedImage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PsdSpec spec;
-        spec.channels = 5;
+        PsdFixture fixture;
+        fixture.channels = 5;
         if (c.withNames)
-            spec.resources.Add(names());
+            fixture.resources.Add(names());
         if (c.quickMask >= 0)
-            spec.resources.Add(PsdResource(1022, PsdBytes().U16(c.quickMask).U8(0)));
+            fixture.resources.Add(PsdResource(1022, PsdBytes().U16(c.quickMask).U8(0)));
         if (c.negativeCount) {
-            spec.layers = {rgba_layer()};
-            spec.negativeCount = true;
+            fixture.layers = {rgba_layer()};
+            fixture.negativeCount = true;
         }
-        spec.merged.U16(0);
+        fixture.merged.U16(0);
         for (int ch = 0; ch < 5; ++ch)
-            spec.merged.Add(fill(4, BYTE(ch * 10)));
-        ImportImagePtr image = Read(spec);
+            fixture.merged.Add(fill(4, BYTE(ch * 10)));
+        ImportImagePtr image = Read(fixture);
         ASSERT_TRUE(image);
         auto channels = ChannelsLastFirst(image.get());
         std::reverse(channels.begin(), channels.end());
@@ -279,8 +279,8 @@ TEST_F(PsdReader, ExtraChannelsOfTheMergedImage)
 
 TEST_F(PsdReader, LayersTakeOpacityBlendModeOffsetAndVisibility)
 {
-    PsdSpec spec;
-    spec.rows = spec.columns = 4;
+    PsdFixture fixture;
+    fixture.rows = fixture.columns = 4;
     struct Case {
         int opacity;
         const char* blend;
@@ -298,10 +298,10 @@ TEST_F(PsdReader, LayersTakeOpacityBlendModeOffsetAndVisibility)
         l.opacity = c.opacity;
         l.blend = c.blend;
         l.flags = c.flags;
-        spec.layers.push_back(l);
+        fixture.layers.push_back(l);
     }
-    spec.resources.Add(PsdResource(1024, PsdBytes().U16(7)));
-    ImportImagePtr image = Read(spec);
+    fixture.resources.Add(PsdResource(1024, PsdBytes().U16(7)));
+    ImportImagePtr image = Read(fixture);
     ASSERT_TRUE(image);
     auto layers = LayersTopFirst(image.get());
     ASSERT_EQ(layers.size(), std::size(cases));
@@ -322,8 +322,8 @@ TEST_F(PsdReader, LayersTakeOpacityBlendModeOffsetAndVisibility)
 
 TEST_F(PsdReader, OddLayers)
 {
-    PsdSpec spec;
-    spec.rows = 3, spec.columns = 5;
+    PsdFixture fixture;
+    fixture.rows = 3, fixture.columns = 5;
     PsdLayerSpec empty;
     empty.top = empty.bottom = 1, empty.left = 0, empty.right = 4; // no height
     empty.channels = {{0, {0, 0}}, {-1, {0, 0}}};
@@ -347,8 +347,8 @@ TEST_F(PsdReader, OddLayers)
     packed.channels = {
         {0, rle.bytes}, {1, PsdRawChannel(fill(10, 0))}, {2, PsdRawChannel(fill(10, 0))}};
     packed.name = "Packed";
-    spec.layers = {empty, adjustment, unicode, invalid, partial, packed};
-    ImportImagePtr image = Read(spec);
+    fixture.layers = {empty, adjustment, unicode, invalid, partial, packed};
+    ImportImagePtr image = Read(fixture);
     ASSERT_TRUE(image);
     auto layers = LayersTopFirst(image.get());
     std::reverse(layers.begin(), layers.end());
@@ -369,8 +369,8 @@ TEST_F(PsdReader, OddLayers)
 
 TEST_F(PsdReader, LayerMasks)
 {
-    PsdSpec spec;
-    spec.rows = spec.columns = 8;
+    PsdFixture fixture;
+    fixture.rows = fixture.columns = 8;
     // A mask reaching 10 columns left of its 4 x 2 layer keeps only the part inside it.
     PsdLayerSpec cut = rgba_layer("Cut");
     cut.top = 2, cut.left = 20, cut.bottom = 4, cut.right = 24;
@@ -391,8 +391,8 @@ TEST_F(PsdReader, LayerMasks)
     PsdLayerSpec whole = rgba_layer("Whole");
     whole.channels.push_back({-2, {0, 0}});
     whole.mask = mask20(0, 0, 0, 0, 0, 0);
-    spec.layers = {cut, grouped, opaque, whole};
-    ImportImagePtr image = Read(spec);
+    fixture.layers = {cut, grouped, opaque, whole};
+    ImportImagePtr image = Read(fixture);
     ASSERT_TRUE(image);
     auto layers = LayersTopFirst(image.get());
     std::reverse(layers.begin(), layers.end());
@@ -410,7 +410,7 @@ TEST_F(PsdReader, LayerMasks)
     EXPECT_EQ(layers[3]->applyMask, 1);
     EXPECT_EQ(PixelAt(layers[3]->mask->pixels, 1, 1).r, 0) << "filled with the default colour";
 
-    PsdSpec grey = spec;
+    PsdFixture grey = fixture;
     grey.mode = 1, grey.channels = 1;
     for (PsdLayerSpec& l : grey.layers)
         l.channels.erase(l.channels.begin() + 1, l.channels.begin() + 3);
@@ -422,12 +422,12 @@ TEST_F(PsdReader, LayerMasks)
 
 TEST_F(PsdReader, DamagedFilesFailCleanly)
 {
-    PsdSpec spec;
-    spec.rows = spec.columns = 4;
-    spec.layers = {rgba_layer("A"), rgba_layer("B")};
-    spec.layers[1].blocks = PsdInfoBlock("luni", units({'B'}));
-    spec.resources.Add(PsdResource(1006, PsdBytes().U8(1).Text("x")));
-    const std::vector<BYTE> good = spec.Build();
+    PsdFixture fixture;
+    fixture.rows = fixture.columns = 4;
+    fixture.layers = {rgba_layer("A"), rgba_layer("B")};
+    fixture.layers[1].blocks = PsdInfoBlock("luni", units({'B'}));
+    fixture.resources.Add(PsdResource(1006, PsdBytes().U8(1).Text("x")));
+    const std::vector<BYTE> good = fixture.Build();
     ASSERT_TRUE(Read(good));
     // Every cut of the file before its merged image fails.
     const std::size_t mergedBytes = 2 + 3 * 16;
@@ -436,40 +436,40 @@ TEST_F(PsdReader, DamagedFilesFailCleanly)
 
     struct Case {
         const char* name;
-        void (*change)(PsdSpec&);
+        void (*change)(PsdFixture&);
     };
     const Case cases[] = {
         {"57 layer channels",
-         [](PsdSpec& s) {
+         [](PsdFixture& s) {
              s.layers[0].channels.resize(57, {0, {0, 0}});
          }},
-        {"inverted rectangle", [](PsdSpec& s) { s.layers[0].bottom = -5; }},
-        {"huge layer", [](PsdSpec& s) { s.layers[0].bottom = 262146; }},
-        {"huge mask", [](PsdSpec& s) { s.layers[0].mask = mask20(0, 0, 300000, 1, 0, 0); }},
+        {"inverted rectangle", [](PsdFixture& s) { s.layers[0].bottom = -5; }},
+        {"huge layer", [](PsdFixture& s) { s.layers[0].bottom = 262146; }},
+        {"huge mask", [](PsdFixture& s) { s.layers[0].mask = mask20(0, 0, 300000, 1, 0, 0); }},
         {"channel compression 2",
-         [](PsdSpec& s) {
+         [](PsdFixture& s) {
              s.layers[0].channels[0].second = {0, 2, 1, 1};
          }},
         {"block longer than the record",
-         [](PsdSpec& s) { s.layers[0].blocks.Text("8BIMlyid").U32(1000).U32(0); }},
+         [](PsdFixture& s) { s.layers[0].blocks.Text("8BIMlyid").U32(1000).U32(0); }},
         {"channel with data and no rows",
-         [](PsdSpec& s) {
+         [](PsdFixture& s) {
              s.layers[0].bottom = s.layers[0].top;
              s.layers[0].channels[0].second = PsdRawChannel({1});
          }},
         {"short PackBits data",
-         [](PsdSpec& s) {
+         [](PsdFixture& s) {
              s.layers[0].channels[0].second = PsdBytes().U16(1).U16(2000).U16(3).U8(0).bytes;
          }},
         {"merged image without its channels",
-         [](PsdSpec& s) {
+         [](PsdFixture& s) {
              s.channels = 2;
              s.layers.clear();
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PsdSpec damaged = spec;
+        PsdFixture damaged = fixture;
         c.change(damaged);
         EXPECT_FALSE(Read(damaged));
     }

@@ -81,7 +81,7 @@ inline PsdBytes PsdInfoBlock(const std::string& key, const PsdBytes& data)
     return b;
 }
 
-struct PsdSpec {
+struct PsdFixture {
     int channels = 3;
     int rows = 2;
     int columns = 2;
