@@ -88,7 +88,9 @@ HGLOBAL CTga::ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel)
     h.bits = h.depth > 8 ? 24 : h.depth;
     h.bytesPerPixel = h.depth >= 8 ? h.depth / 8 : 1;
 
-    if (h.depth < 8 && h.depth != 1 && h.depth != 4)
+    // Palette and grey pixels are one byte (or packed bits); colour pixels whole bytes.
+    if (h.depth != 1 && h.depth != 4 && h.depth != 8 && h.depth != 16 && h.depth != 24 &&
+        h.depth != 32)
         return nullptr;
     m_runLength = h.imageType >= 9 && h.imageType <= 11;
     m_rawLeft = m_repeatsLeft = 0;
@@ -97,7 +99,7 @@ HGLOBAL CTga::ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel)
     if (h.mapType > 1 || h.bytesPerPixel > 4 || (h.descriptor & 0xC0) ||
         (h.imageType == 1 && (h.mapType == 0 || h.bytesPerPixel > 1)) ||
         (h.imageType == 2 && h.bytesPerPixel < 2) ||
-        (h.imageType == 3 && h.bytesPerPixel > 1) || h.imageType < 1 || h.imageType > 3)
+        (h.imageType != 2 && h.bits > 8) || h.imageType < 1 || h.imageType > 3)
         return nullptr;
     if (!ImageAreaWithinLimit(h.width, h.height))
         return nullptr;

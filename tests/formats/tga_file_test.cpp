@@ -170,6 +170,8 @@ TEST(TgaFile, DamagedFilesFailCleanly)
         {"zero width", empty},
         {"unknown type", Header(0, 5, 1, 1, 8, 0)},
         {"depth 2", Header(0, 3, 1, 1, 2, 0)},
+        {"grey of depth 10", Header(0, 3, 3, 8, 10, 0x25)},
+        {"grey of depth 16", Header(0, 3, 1, 1, 16, 0)},
     };
     for (const Case& c : cases) {
         HGLOBAL dib = Read(c.bytes);
