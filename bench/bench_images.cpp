@@ -1,6 +1,8 @@
 #include "bench/bench_images.h"
 
+#include "image/DibImage.h"
 #include "image/dib.h"
+#include "image/ops/op_frame.h"
 
 HGLOBAL BenchPhotoDib()
 {
@@ -14,4 +16,20 @@ HGLOBAL BenchPhotoDib()
         return made;
     }();
     return dib;
+}
+
+CDibImage& BenchPhotoImage()
+{
+    static CDibImage image = [] {
+        CDibImage made;
+        made.CreateDIB(6000, 4000, 24);
+        const LockedBits bits(made);
+        for (int y = 0; y < 4000; ++y) {
+            BYTE* row = bits.Row(y);
+            for (int x = 0; x < 3 * 6000; ++x)
+                row[x] = static_cast<BYTE>((x * 7 + y * 13) ^ (x >> 5));
+        }
+        return made;
+    }();
+    return image;
 }

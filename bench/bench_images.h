@@ -4,5 +4,9 @@
 
 #include "platform/global_memory.h"
 
+class CDibImage;
+
 // Made on first use and kept for the run.
 HGLOBAL BenchPhotoDib();
+// A 6000 x 4000 24-bit layer image of fine detail that the filter benchmarks copy and run on.
+CDibImage& BenchPhotoImage();

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_images.h"
+
 #include "image/DibImage.h"
 #include "image/ops/channel_ops.h"
 #include "image/ops/edge_detect.h"
@@ -9,28 +11,12 @@
 
 namespace {
 
-CDibImage& photo()
-{
-    static CDibImage image = [] {
-        CDibImage made;
-        made.CreateDIB(6000, 4000, 24);
-        const LockedBits bits(made);
-        for (int y = 0; y < 4000; ++y) {
-            BYTE* row = bits.Row(y);
-            for (int x = 0; x < 3 * 6000; ++x)
-                row[x] = static_cast<BYTE>((x * 7 + y * 13) ^ (x >> 5));
-        }
-        return made;
-    }();
-    return image;
-}
-
 // Runs `operation` on a fresh copy of the photo each time; the copy is not timed.
 template <class Operation> void time_on_copy(benchmark::State& state, Operation&& operation)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        CDibImage image(photo(), TRUE);
+        CDibImage image(BenchPhotoImage(), TRUE);
         state.ResumeTiming();
         operation(image);
     }
@@ -52,7 +38,7 @@ void BM_SelectiveBlurRadius5(benchmark::State& state)
 void BM_Level(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(photo().Level(nullptr, kChannelAll, 20, 230, 1.2));
+        benchmark::DoNotOptimize(BenchPhotoImage().Level(nullptr, kChannelAll, 20, 230, 1.2));
 }
 
 void BM_LabRoundTrip(benchmark::State& state)

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_images.h"
+
 #include "bench/copy_baseline.h"
 
 #include "image/DibImage.h"
@@ -10,26 +12,10 @@
 
 namespace {
 
-CDibImage& photo()
-{
-    static CDibImage image = [] {
-        CDibImage made;
-        made.CreateDIB(6000, 4000, 24);
-        const LockedBits bits(made);
-        for (int y = 0; y < 4000; ++y) {
-            BYTE* row = bits.Row(y);
-            for (int x = 0; x < 3 * 6000; ++x)
-                row[x] = static_cast<BYTE>((x * 7 + y * 13) ^ (x >> 5));
-        }
-        return made;
-    }();
-    return image;
-}
-
 void BM_Invert(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(photo().Invert());
+        benchmark::DoNotOptimize(BenchPhotoImage().Invert());
     ReportCopyRatio(state);
 }
 
@@ -37,7 +23,7 @@ void BM_Desaturate(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        CDibImage image(photo(), TRUE);
+        CDibImage image(BenchPhotoImage(), TRUE);
         state.ResumeTiming();
         benchmark::DoNotOptimize(image.Desaturate());
     }
@@ -48,7 +34,7 @@ void BM_FindVerticalEdges3x3(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        CDibImage image(photo(), TRUE);
+        CDibImage image(BenchPhotoImage(), TRUE);
         state.ResumeTiming();
         benchmark::DoNotOptimize(image.FindVerticalEdges());
     }
@@ -59,7 +45,7 @@ void BM_Emboss(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        CDibImage image(photo(), TRUE);
+        CDibImage image(BenchPhotoImage(), TRUE);
         state.ResumeTiming();
         benchmark::DoNotOptimize(image.Emboss(TRUE, 30, 45, 20));
     }
@@ -71,7 +57,7 @@ template <class Operation> void on_copy(benchmark::State& state, Operation&& ope
 {
     for (auto _ : state) {
         state.PauseTiming();
-        CDibImage image(photo(), TRUE);
+        CDibImage image(BenchPhotoImage(), TRUE);
         state.ResumeTiming();
         benchmark::DoNotOptimize(operation(image));
     }
@@ -114,7 +100,7 @@ void BM_QuarterTurn(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        CDibImage image(photo(), TRUE);
+        CDibImage image(BenchPhotoImage(), TRUE);
         state.ResumeTiming();
         benchmark::DoNotOptimize(state.range(0) == 180 ? image.Rotate180() : image.Rotate90());
     }
