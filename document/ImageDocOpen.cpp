@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "base/files/CameraRawNames.h"
 #include "base/files/FileQueries.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
@@ -115,6 +116,10 @@ BOOL CImageDoc::OpenWorkFile(const std::string& path)
 BOOL CImageDoc::OpenImageFile(const std::string& path)
 {
     DeleteContents();
+    // Camera raw has no pattern in the file-type catalogue: a raw file named as one is
+    // developed, not sniffed (most raw files look like TIFF and would give their thumbnail).
+    if (m_nFileType == 0 && IsCameraRawFileName(path))
+        m_nFileType = FILETYPE_RAW;
     auto image = std::make_unique<CDibImage>();
     image->SetDocument(this);
     const LRESULT loaded = image->LoadFile(path.c_str(), static_cast<WORD>(m_nFileType), 1);

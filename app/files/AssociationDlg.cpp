@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/files/Associations.h"
+#include "base/files/CameraRawNames.h"
 
 namespace {
 
@@ -11,15 +12,6 @@ struct BoxExtensions {
     std::vector<const char*> tested;
     std::vector<const char*> applied;
 };
-
-const std::vector<const char*>& RawExtensions()
-{
-    static const std::vector<const char*> raw = {".3fr", ".arw", ".bay", ".cr2", ".crw", ".cs1",
-                                                 ".dc2", ".dcr", ".dng", ".erf", ".k25", ".kdc",
-                                                 ".mrw", ".nef", ".nrw", ".orf", ".raf", ".raw",
-                                                 ".rdc", ".rw2", ".pef", ".sr2", ".srf", ".x3f"};
-    return raw;
-}
 
 // In the order the association command applies them. The BMP box tests ".bmp" alone but
 // applies all three bitmap extensions.
@@ -36,7 +28,7 @@ const std::vector<BoxExtensions>& BoxesInApplyOrder()
         {IDC_ASSOC_PCD, {".pcd"}, {".pcd"}},
         {IDC_ASSOC_ZJW, {".zjw"}, {".zjw"}},
         {IDC_ASSOC_PSD, {".psd"}, {".psd"}},
-        {IDC_ASSOC_RAW, RawExtensions(), RawExtensions()},
+        {IDC_ASSOC_RAW, CameraRawExtensions(), CameraRawExtensions()},
     };
     return boxes;
 }

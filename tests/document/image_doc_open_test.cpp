@@ -21,6 +21,7 @@
 #include "res/command_ids.h"
 #include "res/file_type_codes.h"
 #include "tests/document/document_file_test_base.h"
+#include "tests/formats/raw_test_files.h"
 
 namespace {
 
@@ -68,6 +69,23 @@ TEST_F(DocumentOpening, PlainBmpBecomesOneLayerNamedLikeTheFileWithNoUndoStep)
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.CanUndo());
     EXPECT_EQ(doc.GetFileType(), FILETYPE_BMP);
+    EXPECT_TRUE(prompts->prompts.empty());
+}
+
+// Camera raw files have no pattern in the file-type catalogue, so they reach the document
+// with type 0; named as raw they are developed, whatever their case.
+TEST_F(DocumentOpening, FileNamedAsCameraRawIsDevelopedAsRaw)
+{
+    for (const char* name : {"shot.dng", "SHOT.NEF"}) {
+        const std::string path = (folder / name).string();
+        ASSERT_TRUE(WriteTestDng(path, TestDng{}));
+        CImageDoc doc;
+        doc.SetFileType(0);
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << name;
+        EXPECT_EQ(doc.GetWidth(), 64) << name;
+        EXPECT_EQ(doc.GetHeight(), 48) << name;
+        EXPECT_EQ(doc.GetFileType(), FILETYPE_RAW) << name;
+    }
     EXPECT_TRUE(prompts->prompts.empty());
 }
 
