@@ -95,9 +95,10 @@ public:
     // Runs `id` in the first receiver that handles it, unless its update disables it.
     // TRUE when a receiver ran it.
     bool Execute(UINT id) const;
+    // The receivers of the moment; empty before the window side set its source.
+    CommandChain Chain() const;
 
 private:
-    CommandChain Chain() const;
 
     std::function<CommandChain()> m_chainSource;
 };

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "res/command_ids.h"
+#include "res/tool_pages.h"
 
 namespace {
 
@@ -512,6 +513,18 @@ std::map<UINT, std::vector<MenuItem>> BuildMenuResources()
                                                   Item(ID_TOOL_SMUDGE, "S&mudge Tool")})};
     menus[IDR_DODGE_BURN_MENU] = {
         Popup("Dodge", {Item(ID_TOOL_DODGE, "&Dodge Tool"), Item(ID_TOOL_BURN, "&Burn Tool")})};
+    menus[IDR_TOOL_PAGE_MENU] = {Popup("Tool", {Item(ID_TOOLOPTIONS_RESET, "&Reset"),
+                                                Item(ID_TOOLOPTIONS_RESET_ALL, "Reset &All")})};
+    menus[IDR_ZOOM_PAGE_MENU] = {Popup("&Zoom",
+                                       {Item(ID_VIEW_ZOOM_2_1, "&200%"),
+                                        Item(ID_VIEW_ZOOM_3_1, "&300%"),
+                                        Item(ID_VIEW_ZOOM_4_1, "&400%"),
+                                        Item(ID_VIEW_ZOOM_8_1, "&800%"),
+                                        Item(ID_VIEW_ZOOM_16_1, "1&600%"),
+                                        Separator(),
+                                        Item(ID_VIEW_ZOOM_1_2, "&50%"),
+                                        Item(ID_VIEW_ZOOM_1_4, "25&%"),
+                                        Item(ID_VIEW_ZOOM_1_8, "12&.5%")})};
     menus[IDR_TRAY_MENU] = {Popup("Tray",
                                   {Item(ID_TRAY_RESTORE, "Velmora"),
                                    Item(ID_TRAY_MAXIMIZE, "&Maximize"),

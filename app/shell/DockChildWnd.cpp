@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/recent/RecentFileList.h"
-#include "app/shell/command_images.h"
+#include "controls/command_images.h"
 #include "base/state/frame_globals.h"
 #include "base/settings/profile.h"
 #include "platform/string_table.h"

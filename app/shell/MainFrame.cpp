@@ -10,7 +10,7 @@
 #include "app/open/command_line_files.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/ZentroApp.h"
-#include "app/shell/command_images.h"
+#include "controls/command_images.h"
 #include "base/state/frame_globals.h"
 #include "app/shell/hand_over.h"
 #include "base/settings/profile.h"
@@ -18,6 +18,7 @@
 #include "res/menus.h"
 #include "res/toolbars.h"
 #include "tools/tool_options.h"
+#include "tooloptions/MyToolDockBar.h"
 
 namespace {
 
@@ -145,12 +146,14 @@ int CMainFrame::CreateImageToolbar()
 
 void CMainFrame::CreateToolOptionsPane()
 {
-    m_wndToolOptions = new QDockWidget(QStringLiteral("Tool Options"), this);
-    m_wndToolOptions->setObjectName(QString::number(IDW_TOOL_OPTIONS_PANE));
-    m_wndToolOptions->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
-    auto* host = new QWidget;
-    host->setMinimumSize(400, 41);
-    m_wndToolOptions->setWidget(host);
+    auto* pane = new CMyToolDockBar(QStringLiteral("Tool Options"), this);
+    pane->setObjectName(QString::number(IDW_TOOL_OPTIONS_PANE));
+    pane->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    if (pane->OnCreate() != 0) {
+        delete pane;
+        return;
+    }
+    m_wndToolOptions = pane;
     addDockWidget(Qt::TopDockWidgetArea, m_wndToolOptions);
 }
 

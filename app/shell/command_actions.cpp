@@ -3,7 +3,7 @@
 #include <QKeySequence>
 #include <QRegularExpression>
 
-#include "app/shell/command_images.h"
+#include "controls/command_images.h"
 #include "platform/command_router.h"
 #include "platform/string_table.h"
 

@@ -13,7 +13,7 @@
 #include "base/settings/profile.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/ZentroApp.h"
-#include "app/shell/command_images.h"
+#include "controls/command_images.h"
 #include "base/state/frame_globals.h"
 #include "app/shell/idle_driver.h"
 #include "platform/registry.h"

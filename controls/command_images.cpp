@@ -1,4 +1,4 @@
-#include "app/shell/command_images.h"
+#include "controls/command_images.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,0 +1,42 @@
+#pragma once
+// A tool option page's template: its controls with their places in dialog units, built
+// into Qt widgets with a fixed dialog font so that every page lays out the same on every
+// machine (a dialog unit is a quarter of 6 pixels across and an eighth of 13 pixels down).
+
+#include <vector>
+
+#include <QRect>
+
+class QWidget;
+
+enum class ControlKind {
+    Static,
+    CheckBox,
+    RadioButton,  // consecutive radio buttons form one group
+    Edit,         // a slider button: a number field with a drop-down slider
+    PushButton,
+    IconButton,   // a push button that shows only an icon
+    ComboBox,
+};
+
+struct TemplateControl {
+    int id;  // -1 for labels nobody names
+    ControlKind kind;
+    const char* text;
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+struct PageTemplate {
+    int width;
+    int height;
+    std::vector<TemplateControl> controls;  // in tab order
+};
+
+// Dialog units to pixels, rounded to the nearest pixel.
+QRect DialogUnitsToPixels(int x, int y, int width, int height);
+
+// Sizes `page` and creates the template's controls as its children, each with its control id.
+void BuildPageTemplate(QWidget* page, const PageTemplate& pageTemplate);
