@@ -14,6 +14,7 @@
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/ZentroApp.h"
 #include "controls/command_images.h"
+#include "tooloptions/ToolDlg.h"
 #include "base/state/frame_globals.h"
 #include "app/shell/idle_driver.h"
 #include "platform/registry.h"
@@ -168,6 +169,15 @@ TEST_F(MainFrameTest, FrameHasTheMenusToolbarsAndPanesInOrder)
         EXPECT_EQ(frame->dockWidgetArea(frame->PalettePane(slot)), Qt::RightDockWidgetArea);
     }
     EXPECT_EQ(frame->PalettePane(4), nullptr);
+
+    // The tool options pane holds the bar with every tool's page; the bar goes with the frame.
+    ASSERT_NE(g_pToolDlg, nullptr);
+    EXPECT_EQ(frame->ToolOptionsPane()->widget(), g_pToolDlg);
+    EXPECT_EQ(frame->ToolOptionsPane()->objectName().toUInt(), 10912u);
+    EXPECT_NE(g_pToolDlg->FindPageEntry(30260), nullptr);
+    app.reset();
+    EXPECT_EQ(g_pToolDlg, nullptr);
+    EXPECT_EQ(GetToolOptionsSite(), nullptr);
 }
 
 TEST_F(MainFrameTest, CommandsWithoutReceiverAreDisabledEverywhere)

@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "base/settings/profile.h"
 
 #include "controls/dialog_items.h"
 #include "res/command_ids.h"
@@ -226,4 +233,36 @@ TEST_F(ToolDlgTest, TheDockedBarShowsTheBrushPageWithThePaintOptionsClosedUp)
     EXPECT_FALSE(inked(cellOf(190, 2, 60, 18)));
     EXPECT_FALSE(inked(cellOf(260, 2, 130, 18)));
     EXPECT_TRUE(inked(cellOf(2, 3, 16, 14)));  // the tool icon
+}
+
+TEST_F(ToolDlgTest, TheHiddenPaneStillSwitchesPages)
+{
+    window->show();
+    pane->hide();  // the user turned the bar off
+    g_pToolDlg->SetActivePage(30290);
+    EXPECT_EQ(g_pToolDlg->ActivePageWindow(), PageOf(30290));
+    EXPECT_TRUE(PageOf(30290)->isVisibleTo(g_pToolDlg));
+    pane->show();
+    EXPECT_TRUE(PageOf(30290)->isVisible());
+}
+
+TEST_F(ToolDlgTest, TheIconMenuOffersResetAndResetAll)
+{
+    window->show();
+    g_pToolDlg->SetActivePage(30266);
+    WriteProfileInt("pencil", "build up", 0);
+    WriteProfileInt("eraser", "build up", 0);
+    QStringList items;
+    QTimer::singleShot(0, [&items] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            items << action->text();
+        menu->setActiveAction(menu->actions().at(0));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    PageOf(30266)->IconButton()->click();
+    EXPECT_EQ(items, (QStringList{"&Reset", "Reset &All"}));
+    EXPECT_EQ(GetProfileInt("pencil", "build up", -1), 1);
+    EXPECT_EQ(GetProfileInt("eraser", "build up", -1), 0) << "&Reset resets its own page only";
 }
