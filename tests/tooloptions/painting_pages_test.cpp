@@ -232,3 +232,21 @@ TEST_F(PaintingPagesTest, HoverShowsTheControlTipsAndTheIconsOwnText)
     Show(30268);
     EXPECT_EQ(HoverText(Control(30268, 8754)), "Click to reset popup menu");
 }
+
+TEST_F(PaintingPagesTest, EnterTakesTheControlsOnThePagesThatTransferOnIt)
+{
+    struct Row {
+        UINT pageId;
+        int field;
+        bool prompts;  // the transfer meets the refused field
+    };
+    const Row rows[] = {{30260, 1588, true}, {30259, 1586, false}, {30262, 1586, false}};
+    for (const Row& row : rows) {
+        prompter->prompts.clear();
+        Show(row.pageId);
+        Type(row.pageId, row.field, "-");
+        QTest::keyClick(PageOf(row.pageId), Qt::Key_Return);
+        EXPECT_EQ(prompter->prompts.size(), row.prompts ? 1u : 0u) << row.pageId;
+        EXPECT_TRUE(PageOf(row.pageId)->isVisible()) << "Enter never closes a page";
+    }
+}

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
 
 #include "controls/dialog_items.h"
@@ -265,4 +266,16 @@ TEST_F(ToolDlgTest, TheIconMenuOffersResetAndResetAll)
     EXPECT_EQ(items, (QStringList{"&Reset", "Reset &All"}));
     EXPECT_EQ(GetProfileInt("pencil", "build up", -1), 1);
     EXPECT_EQ(GetProfileInt("eraser", "build up", -1), 0) << "&Reset resets its own page only";
+}
+
+TEST_F(ToolDlgTest, ThePanesCloseButtonOnlyHidesIt)
+{
+    const BOOL wanted = g_bShowToolOptions;
+    window->show();
+    g_bShowToolOptions = 1;
+    pane->close();
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_NE(g_pToolDlg, nullptr);
+    EXPECT_EQ(g_bShowToolOptions, 1);
+    g_bShowToolOptions = wanted;
 }
