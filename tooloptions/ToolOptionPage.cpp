@@ -1,5 +1,7 @@
 #include "tooloptions/ToolOptionPage.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMenu>
