@@ -11,6 +11,7 @@
 #include "base/settings/profile.h"
 #include "controls/SliderButton.h"
 #include "controls/dialog_items.h"
+#include "platform/registry.h"
 #include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "tool_bar_fixture.h"
@@ -249,4 +250,47 @@ TEST_F(PaintingPagesTest, EnterTakesTheControlsOnThePagesThatTransferOnIt)
         EXPECT_EQ(prompter->prompts.size(), row.prompts ? 1u : 0u) << row.pageId;
         EXPECT_TRUE(PageOf(row.pageId)->isVisible()) << "Enter never closes a page";
     }
+}
+
+// The store keeps a section's values in the order they were first written.
+static std::vector<std::string> KeysInWriteOrder(const char* section)
+{
+    std::vector<std::string> names;
+    HKEY key = RegistryOpenKey(HKEY_CURRENT_USER, (ProfileKeyPath() + "\\" + section).c_str(), KEY_READ);
+    if (!key)
+        return names;
+    char* name = nullptr;
+    CRegistryValue value;
+    for (bool more = RegistryEnumFirstValue(key, &name, value); more;
+         more = RegistryEnumNextValue(key, &name, value))
+        names.emplace_back(name);
+    RegistryEnumEnd();
+    RegistryCloseKey(key);
+    return names;
+}
+
+TEST_F(PaintingPagesTest, ResetWritesThePageKeysInItsOrder)
+{
+    using Keys = std::vector<std::string>;
+    struct Row {
+        UINT pageId;
+        const char* section;
+        Keys keys;
+    };
+    const Row rows[] = {
+        {30259, "air brush", {"build up", "pressure value"}},
+        {30260, "brush", {"build up", "rate", "rate value"}},
+        {30266, "pencil", {"build up"}},
+        {30261, "eraser", {"build up", "hard edge", "antierase"}},
+        {30265, "clone", {"align"}},
+        {30327, "heal", {"align"}},
+        {30262, "bss0", {"rate value"}},
+        {30264, "db0", {"mode", "exposure"}},
+    };
+    for (const Row& row : rows) {
+        ClearProfile();
+        EXPECT_TRUE(PageOf(row.pageId)->ExecuteCommand(ID_TOOLOPTIONS_RESET));
+        EXPECT_EQ(KeysInWriteOrder(row.section), row.keys) << row.pageId;
+    }
+    EXPECT_EQ(KeysInWriteOrder("db"), Keys{"type"}) << "dodge/burn also writes its mode";
 }
