@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "bench/bench_images.h"
 
 #include "bench/copy_baseline.h"
@@ -74,6 +77,27 @@ void BM_GaussianBlurRunLength10(benchmark::State& state)
     on_copy(state, [](CDibImage& i) { return i.GaussianBlur(nullptr, nullptr, 10, 10, 1); });
 }
 
+// The radius whose working deviation is 2: v = |r| + 1 = 2 sqrt(2 ln 255).
+const double kRadiusOfSigma2 = 2 * std::sqrt(2 * std::log(255.0)) - 1;
+
+void BM_GaussianBlurSigma2(benchmark::State& state)
+{
+    const int method = int(state.range(0));
+    on_copy(state, [method](CDibImage& i) {
+        return i.GaussianBlur(nullptr, nullptr, kRadiusOfSigma2, kRadiusOfSigma2, method);
+    });
+}
+
+void BM_Blur7x7(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& i) { return i.Blur(); });
+}
+
+void BM_RotateSmooth10Degrees(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& i) { return i.RotateByAngle(10 * std::numbers::pi / 180, TRUE); });
+}
+
 void BM_UnsharpMask5(benchmark::State& state)
 {
     on_copy(state, [](CDibImage& i) { return UnsharpMask(nullptr, &i, 5, 1.0, 0, 0, nullptr); });
@@ -114,6 +138,9 @@ BENCHMARK(BM_FindVerticalEdges3x3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Emboss)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GaussianBlurRecursive10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GaussianBlurRunLength10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GaussianBlurSigma2)->ArgName("method")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blur7x7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotateSmooth10Degrees)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnsharpMask5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Median1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReduceNoise)->Unit(benchmark::kMillisecond);

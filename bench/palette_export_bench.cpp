@@ -94,6 +94,18 @@ void BM_ReduceToHistogramPalette(benchmark::State& state)
     ReportCopyRatio(state);
 }
 
+// Floyd-Steinberg error diffusion to a histogram palette of 256 colours, then the indices.
+void BM_DitherTo256Colours(benchmark::State& state)
+{
+    for (auto _ : state) {
+        HGLOBAL reduced =
+            ConvertDibDepth(many_colours(), BI_RGB, 8, TRUE, kPaletteHistogram, 0, nullptr);
+        benchmark::DoNotOptimize(reduced);
+        GlobalFree(reduced);
+    }
+    ReportCopyRatio(state);
+}
+
 // The whole preparation of a GIF with transparent pixels, short of writing it.
 void BM_ExportGifWithTransparency(benchmark::State& state)
 {
@@ -117,4 +129,5 @@ void BM_ExportGifWithTransparency(benchmark::State& state)
 
 BENCHMARK(BM_ReduceToExactPalette)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReduceToHistogramPalette)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DitherTo256Colours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportGifWithTransparency)->Unit(benchmark::kMillisecond);
