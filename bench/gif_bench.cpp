@@ -35,7 +35,8 @@ void BM_GifWrite8Bit(benchmark::State& state)
     const std::string path = gif_path();
     eight_bit_photo();
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteGifFile(path.c_str(), eight_bit_photo(), FALSE, FALSE, 0, nullptr));
+        benchmark::DoNotOptimize(
+            WriteGifFile(path.c_str(), eight_bit_photo(), FALSE, FALSE, 0, nullptr));
     ReportCopyRatio(state);
     std::filesystem::remove(path);
 }

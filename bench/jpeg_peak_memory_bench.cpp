@@ -27,8 +27,7 @@ namespace fs = std::filesystem;
 
 std::string jpeg_path(const char* name)
 {
-    return (fs::temp_directory_path() /
-            ("velmora-bench-" + std::to_string(getpid()) + "-" + name))
+    return (fs::temp_directory_path() / ("velmora-bench-" + std::to_string(getpid()) + "-" + name))
         .string();
 }
 
@@ -92,6 +91,9 @@ void BM_JpegOpenAndSavePeakMemory(benchmark::State& state)
     fs::remove(target);
 }
 
-BENCHMARK(BM_JpegOpenAndSavePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_JpegOpenAndSavePeakMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace

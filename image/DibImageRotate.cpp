@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "image/DibImageCopy.h"
@@ -166,8 +166,12 @@ struct ShearPlane {
     int width = 0;
     int height = 0;
     int bpp = 0;
-    std::unique_ptr<BYTE[]> pixels;
-    std::unique_ptr<BYTE[]> alpha;
+    // Zeroed by calloc, which leaves fresh pages to the system's zero pages until written.
+    struct Free {
+        void operator()(BYTE* p) const { std::free(p); }
+    };
+    std::unique_ptr<BYTE[], Free> pixels;
+    std::unique_ptr<BYTE[], Free> alpha;
 
     bool make(int w, int h, int bytes)
     {
@@ -175,8 +179,8 @@ struct ShearPlane {
         height = h;
         bpp = bytes;
         const std::size_t count = std::size_t(w) * h;
-        pixels.reset(new (std::nothrow) BYTE[count * bytes]());
-        alpha.reset(new (std::nothrow) BYTE[count]());
+        pixels.reset(static_cast<BYTE*>(std::calloc(count * bytes, 1)));
+        alpha.reset(static_cast<BYTE*>(std::calloc(count, 1)));
         return pixels && alpha;
     }
     BYTE* pixel(int x, int y) const { return pixels.get() + (std::size_t(y) * width + x) * bpp; }
@@ -213,43 +217,87 @@ Line column_of(const ShearPlane& plane, int x)
             plane.width, plane.height};
 }
 
+// Target pixel of source position k (0 .. length) in a smooth shear: pixel k mixed with
+// pixel k - 1 by the fraction f; a missing or transparent neighbour counts as black.
+void mix_into(const Line& src, int k, double f, BYTE* pixel, BYTE* alpha, int bpp)
+{
+    const bool own = k < src.length;
+    const bool previous = k > 0 && src.alpha[(k - 1) * src.alphaStep] != 0;
+    const BYTE* p = own ? src.pixel + k * src.pixelStep : nullptr;
+    const BYTE* q = previous ? src.pixel + (k - 1) * src.pixelStep : nullptr;
+    auto mix = [&](int a, int b) {
+        const double v = a * (1 - f) + b * f + 0.5;
+        return static_cast<BYTE>(std::min(v, 255.0));
+    };
+    for (int i = 0; i < bpp; ++i)
+        pixel[i] = mix(p ? p[i] : 0, q ? q[i] : 0);
+    *alpha = mix(own ? src.alpha[k * src.alphaStep] : 0,
+                 previous ? src.alpha[(k - 1) * src.alphaStep] : 0);
+}
+
+// Where a shear by `offset` puts a line: target = start + source position, and the fraction
+// mixed in (mixes is false for a plain copy).
+struct ShearShift {
+    int start = 0;
+    double f = 0;
+    bool mixes = false;
+};
+
+ShearShift shear_shift(double offset, bool smooth)
+{
+    ShearShift shift{static_cast<int>(offset), 0, false};
+    shift.f = offset - shift.start;
+    shift.mixes = smooth && shift.f != 0;
+    if (shift.mixes && shift.f < 0) {
+        shift.start -= 1;
+        shift.f += 1;
+    }
+    return shift;
+}
+
+// Writes target position t of a line shifted by `shift` from `src`, when a source pixel
+// lands there.
+inline void shear_into(const Line& src, const ShearShift& shift, int t, BYTE* pixel, BYTE* alpha,
+                       int bpp)
+{
+    const int k = t - shift.start;
+    if (!shift.mixes) {
+        if (k < 0 || k >= src.length)
+            return;
+        std::memcpy(pixel, src.pixel + k * src.pixelStep, bpp);
+        *alpha = src.alpha[k * src.alphaStep];
+    } else if (k >= 0 && k <= src.length) {
+        mix_into(src, k, shift.f, pixel, alpha, bpp);
+    }
+}
+
 // Copies `src` into `dst` moved by `offset`: from its integer part (truncated towards zero);
 // with `smooth` the fraction mixes each pixel with the one before it (a transparent one is not
 // mixed in), the ends fading against black.
 void shear_line(const Line& src, const Line& dst, double offset, bool smooth, int bpp)
 {
-    int start = static_cast<int>(offset);
-    double f = offset - start;
-    if (!smooth || f == 0) {
-        for (int k = 0; k < src.length; ++k) {
-            const int t = start + k;
-            if (t < 0 || t >= dst.length)
-                continue;
-            std::memcpy(dst.pixel + t * dst.pixelStep, src.pixel + k * src.pixelStep, bpp);
-            dst.alpha[t * dst.alphaStep] = src.alpha[k * src.alphaStep];
-        }
-        return;
+    const ShearShift shift = shear_shift(offset, smooth);
+    for (int t = 0; t < dst.length; ++t)
+        shear_into(src, shift, t, dst.pixel + t * dst.pixelStep, dst.alpha + t * dst.alphaStep,
+                   bpp);
+}
+
+// shear_line down every column of `src` into `dst`, column j by offsetOf(j), but row by row:
+// a column at a time would stride through memory a row apart.
+template <class OffsetOf>
+void shear_columns(const ShearPlane& src, const ShearPlane& dst, OffsetOf offsetOf, bool smooth)
+{
+    std::vector<ShearShift> shifts(src.width);
+    std::vector<Line> columns(src.width);
+    for (int j = 0; j < src.width; ++j) {
+        shifts[j] = shear_shift(offsetOf(j), smooth);
+        columns[j] = column_of(src, j);
     }
-    if (f < 0) {
-        start -= 1;
-        f += 1;
-    }
-    for (int k = 0; k <= src.length; ++k) {
-        const int t = start + k;
-        if (t < 0 || t >= dst.length)
-            continue;
-        const bool own = k < src.length;
-        const bool previous = k > 0 && src.alpha[(k - 1) * src.alphaStep] != 0;
-        const BYTE* p = own ? src.pixel + k * src.pixelStep : nullptr;
-        const BYTE* q = previous ? src.pixel + (k - 1) * src.pixelStep : nullptr;
-        auto mix = [&](int a, int b) {
-            const double v = a * (1 - f) + b * f + 0.5;
-            return static_cast<BYTE>(std::min(v, 255.0));
-        };
-        for (int i = 0; i < bpp; ++i)
-            dst.pixel[t * dst.pixelStep + i] = mix(p ? p[i] : 0, q ? q[i] : 0);
-        dst.alpha[t * dst.alphaStep] = mix(own ? src.alpha[k * src.alphaStep] : 0,
-                                           previous ? src.alpha[(k - 1) * src.alphaStep] : 0);
+    for (int t = 0; t < dst.height; ++t) {
+        BYTE* pixel = dst.pixel(0, t);
+        BYTE* alpha = dst.alphaAt(0, t);
+        for (int j = 0; j < src.width; ++j, pixel += dst.bpp, ++alpha)
+            shear_into(columns[j], shifts[j], t, pixel, alpha, dst.bpp);
     }
 }
 
@@ -275,26 +323,37 @@ bool load_plane(const CDibImage& image, BYTE* bits, ShearPlane& plane)
     return true;
 }
 
-// Writes a plane into a new image like `like` and hands that image's pixels to `like`.
-bool store_plane(CDibImage& like, const ShearPlane& plane)
+// The last shear, row i of `src` moved by offsetOf(i), into a new image like `like` of
+// `width` columns whose pixels `like` then takes. Depths of whole bytes take the rows
+// directly; smaller ones go through a plane.
+template <class OffsetOf>
+bool shear_rows_into_image(CDibImage& like, const ShearPlane& src, int width, OffsetOf offsetOf,
+                           bool smooth)
 {
     CDibImage result;
-    if (!create_image_like(like, result, plane.width, plane.height) || !result.CreateAlpha(0))
+    if (!create_image_like(like, result, width, src.height) || !result.CreateAlpha(0))
         return false;
     {
         DibBitsScope bits(result);
         if (!bits.get())
             return false;
-        for (int y = 0; y < plane.height; ++y) {
-            if (result.GetBitCount() >= 8) {
-                std::memcpy(result.GetPixelPtr(0, y, bits.get()), plane.pixel(0, y),
-                            std::size_t(plane.width) * plane.bpp);
-            } else {
+        if (result.GetBitCount() >= 8) {
+            for (int i = 0; i < src.height; ++i) {
+                const Line row{result.GetPixelPtr(0, i, bits.get()),
+                               result.GetAlphaPlane() + std::size_t(i) * width, src.bpp, 1, width};
+                shear_line(row_of(src, i), row, offsetOf(i), smooth, src.bpp);
+            }
+        } else {
+            ShearPlane plane;
+            if (!plane.make(width, src.height, src.bpp))
+                return false;
+            for (int i = 0; i < src.height; ++i)
+                shear_line(row_of(src, i), row_of(plane, i), offsetOf(i), smooth, src.bpp);
+            for (int y = 0; y < plane.height; ++y)
                 for (int x = 0; x < plane.width; ++x)
                     result.SetPixel(x, y, *plane.pixel(x, y), bits.get());
-            }
+            std::memcpy(result.GetAlphaPlane(), plane.alpha.get(), result.GetAlphaSize());
         }
-        std::memcpy(result.GetAlphaPlane(), plane.alpha.get(), result.GetAlphaSize());
     }
     like.TakeFrom(&result);
     return true;
@@ -365,7 +424,7 @@ BOOL CDibImage::RotateByAngle(double angle, BOOL smooth)
     // Mixing neighbours is meaningful for colours only, not for palette indices.
     const bool mix = smooth && Is24Bit();
 
-    ShearPlane source, first, second, third;
+    ShearPlane source, first, second;
     bool ok;
     {
         DibBitsScope bits(*this);
@@ -374,7 +433,7 @@ BOOL CDibImage::RotateByAngle(double angle, BOOL smooth)
     if (ok && halfTurn)
         source.turn_half();
     const int bpp = source.bpp;
-    ok = ok && first.make(w1, h, bpp) && second.make(w1, h2, bpp) && third.make(w3, h2, bpp);
+    ok = ok && first.make(w1, h, bpp) && second.make(w1, h2, bpp);
     if (!ok) {
         AfxMessageBox(IDS_IMAGE_LOW_MEMORY, MB_OK);
         return FALSE;
@@ -382,16 +441,17 @@ BOOL CDibImage::RotateByAngle(double angle, BOOL smooth)
     for (int i = 0; i < h; ++i)
         shear_line(row_of(source, i), row_of(first, i), negative ? i * t - (h - 1) * t : i * t, mix,
                    bpp);
-    for (int j = 0; j < w1; ++j)
-        shear_line(column_of(first, j), column_of(second, j), negative ? -s * (j - a) : b - j * s,
-                   mix, bpp);
+    source = ShearPlane{};
+    shear_columns(
+        first, second, [&](int j) { return negative ? -s * (j - a) : b - j * s; }, mix);
+    first = ShearPlane{};
     // For a clockwise turn the last shear starts each row at t x i + (h - 1)(t - s), which
     // puts the picture's left corner at column 0; t x (i - h2) - b x t would push the picture
     // up to two columns past the right edge and lose them.
-    for (int i = 0; i < h2; ++i)
-        shear_line(row_of(second, i), row_of(third, i),
-                   negative ? t * i + (h - 1) * (t - s) : (i - b) * t, mix, bpp);
-    if (!store_plane(*this, third)) {
+    const auto lastOffset = [&](int i) {
+        return negative ? t * i + (h - 1) * (t - s) : (i - b) * t;
+    };
+    if (!shear_rows_into_image(*this, second, w3, lastOffset, mix)) {
         AfxMessageBox(IDS_IMAGE_LOW_MEMORY, MB_OK);
         return FALSE;
     }

@@ -11,6 +11,7 @@
 #include "image/dib.h"
 #include "image/make_dib_palette.h"
 #include "image/palette.h"
+#include "platform/nearest_palette_index.h"
 
 namespace {
 
@@ -156,14 +157,19 @@ HGLOBAL map_to_palette(const BYTE* source, HPALETTE palette, WORD bits, ColourOf
         return nullptr;
     bool ok = true;
     {
+        NearestPaletteIndex nearest(palette);
         GlobalLockGuard out(result);
-        for (LONG y = 0; y < height && ok; ++y)
+        const int sourceBits = dib_info_bit_count(source);
+        for (LONG y = 0; y < height && ok; ++y) {
+            const BYTE* in = dib_pixel_ptr(const_cast<BYTE*>(source), 0, y);
+            BYTE* row = dib_pixel_ptr(out.get(), 0, y);
+            ok = in && row;
             for (LONG x = 0; x < width && ok; ++x) {
                 DWORD value = 0;
-                ok = dib_get_pixel(x, y, &value, source) &&
-                     dib_set_pixel(x, y, GetNearestPaletteIndex(palette, colourOf(value)),
-                                   out.get());
+                ok = dib_row_get_pixel(x, &value, in, sourceBits) &&
+                     dib_row_set_pixel(x, nearest(colourOf(value)), row, bits);
             }
+        }
     }
     if (!ok) {
         GlobalFree(result);
@@ -178,24 +184,26 @@ void diffuse(BYTE* pixel, const int* error, int weight)
         pixel[c] = BYTE(std::clamp(pixel[c] + error[c] * weight / 16, 0, 255));
 }
 
-// Maps the pixel to its nearest entry and passes the error on to the neighbours not yet done.
-void DiffusePixelError(BYTE* dib, LONG x, LONG y, HPALETTE palette, const LOGPALETTE* entries)
+// Maps pixel x of a row to its nearest entry and passes the error on to the neighbours not
+// yet done: the next pixel of the row and three of the row below.
+void DiffusePixelError(BYTE* row, BYTE* below, LONG x, LONG width, NearestPaletteIndex& nearest,
+                       const LOGPALETTE* entries)
 {
-    const LONG width = dib_width(dib);
-    BYTE* pixel = dib_pixel_ptr(dib, x, y);
+    BYTE* pixel = row + 3 * x;
+    BYTE* under = below + 3 * x;
     const COLORREF old = RGB(pixel[2], pixel[1], pixel[0]);
-    const PALETTEENTRY& e = entries->palPalEntry[GetNearestPaletteIndex(palette, old)];
+    const PALETTEENTRY& e = entries->palPalEntry[nearest(old)];
     const int error[3] = {pixel[0] - e.peBlue, pixel[1] - e.peGreen, pixel[2] - e.peRed};
     pixel[0] = e.peBlue;
     pixel[1] = e.peGreen;
     pixel[2] = e.peRed;
     if (x < width - 1) {
-        diffuse(dib_pixel_ptr(dib, x + 1, y), error, 7);
-        diffuse(dib_pixel_ptr(dib, x + 1, y + 1), error, 1);
+        diffuse(pixel + 3, error, 7);
+        diffuse(under + 3, error, 1);
     }
-    diffuse(dib_pixel_ptr(dib, x, y + 1), error, 5);
+    diffuse(under, error, 5);
     if (x > 0)
-        diffuse(dib_pixel_ptr(dib, x - 1, y + 1), error, 3);
+        diffuse(under - 3, error, 3);
 }
 
 } // namespace
@@ -275,10 +283,14 @@ HGLOBAL DitherToPalette(HGLOBAL dib, HPALETTE palette, const LOGPALETTE* entries
     }
     const LONG width = dib_width(lock.get());
     const LONG height = dib_height(lock.get());
+    NearestPaletteIndex nearest(palette);
     // The lowest row only receives errors.
-    for (LONG y = 0; y < height - 1; ++y)
+    for (LONG y = 0; y < height - 1; ++y) {
+        BYTE* row = dib_pixel_ptr(lock.get(), 0, y);
+        BYTE* below = dib_pixel_ptr(lock.get(), 0, y + 1);
         for (LONG x = 0; x < width; ++x)
-            DiffusePixelError(lock.get(), x, y, palette, entries);
+            DiffusePixelError(row, below, x, width, nearest, entries);
+    }
     return work;
 }
 

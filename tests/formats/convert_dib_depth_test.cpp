@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -200,4 +201,47 @@ TEST(ConvertDibDepth, SameDepthCopiesAndMissingPalettesFail)
         for (int x = 0; x < 48; x += 5)
             EXPECT_TRUE(system16.count(four.colour(x, y)));
     GlobalFree(card);
+}
+
+// Error diffusion's exact output, pinned: a noisy 61 x 43 image dithered to 8, 4 and 1 bits
+// by each kind of palette. Values as the per-pixel diffusion with a full palette search gave
+// them; any change of one index changes a digest.
+TEST(ConvertDibDepth, DitheredIndicesKeepTheirExactValues)
+{
+    HGLOBAL noisy = dib_create(61, 43, 24);
+    {
+        GlobalLockGuard lock(noisy);
+        for (int y = 0; y < 43; ++y)
+            for (int x = 0; x < 61; ++x) {
+                const unsigned n = unsigned(x * 7919 + y * 104729) * 2654435761u;
+                dib_set_pixel(x, y, (n >> 8) ^ (x * 4 + (y << 16)), lock.get());
+            }
+    }
+    struct Case {
+        WORD bits;
+        PaletteKind kind;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {
+        {8, kPaletteHistogram, 1612333568129825291ull},
+        {8, kPaletteMedianCut, 3352013301804119812ull},
+        {8, kPaletteHalftone, 17270611499336286380ull},
+        {8, kPaletteWebSafe, 13901430296302052455ull},
+        {4, kPaletteHistogram, 17276842697638383778ull},
+        {1, kPaletteHalftone, 3252256615138609764ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, palette kind " << int(c.kind));
+        Converted out(ConvertDibDepth(noisy, 0, c.bits, TRUE, c.kind, 0, nullptr));
+        ASSERT_TRUE(out.dib);
+        GlobalLockGuard lock(out.dib);
+        std::uint64_t hash = 1469598103934665603ull;
+        const std::size_t size = GlobalSize(out.dib);
+        for (std::size_t i = 0; i < size; ++i) {
+            hash ^= lock.get()[i];
+            hash *= 1099511628211ull;
+        }
+        EXPECT_EQ(hash, c.expected);
+    }
+    GlobalFree(noisy);
 }

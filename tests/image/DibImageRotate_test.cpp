@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -234,5 +235,65 @@ TEST(DibImageRotate, AnyAngleKeepsEveryPixelAndCoversTheBox)
             if (!smooth)
                 EXPECT_EQ(opaque, 24);
         }
+    }
+}
+
+namespace {
+
+// FNV-1a over the size, every pixel value and every alpha value of an image.
+std::uint64_t digest(const CDibImage& image)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    auto add = [&hash](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i, v >>= 8) {
+            hash ^= v & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    add(std::uint32_t(image.GetWidth()));
+    add(std::uint32_t(image.GetHeight()));
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            add(value_at(image, x, y));
+            add(image.HasAlpha() ? image.GetAlpha(x, y) : 256);
+        }
+    return hash;
+}
+
+} // namespace
+
+// The shears' exact output, pinned: a 23 x 17 image of unrelated values with a partly
+// transparent alpha plane, turned both ways, by small and large angles (the latter through a
+// half turn), smooth and plain, at 24, 8 and 4 bits (indices never mix). Values as the shears
+// gave them pixel by pixel; any change of one byte changes a digest.
+TEST(DibImageRotate, ShearedRotationKeepsItsExactValues)
+{
+    struct Case {
+        int bitCount;
+        double degrees;
+        BOOL smooth;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {
+        {24, 10, TRUE, 13756408026081746828ull},  {24, -10, TRUE, 5256595653283431053ull},
+        {24, 37, TRUE, 10968861123413906307ull},  {24, -115, TRUE, 4806948437088893524ull},
+        {24, 170, TRUE, 9316839325502756633ull},  {24, 10, FALSE, 11909906938728874656ull},
+        {24, -63, FALSE, 1338376009618805536ull}, {8, 25, TRUE, 5929929843720828319ull},
+        {8, -140, FALSE, 5103241738440790553ull}, {4, 50, FALSE, 12714208991328240153ull},
+        {4, -20, TRUE, 11805581872541649548ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bitCount << " bits, " << c.degrees << " degrees"
+                                        << (c.smooth ? " smooth" : ""));
+        auto image = make_asymmetric(23, 17, c.bitCount);
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 23; ++x) {
+                const unsigned n = unsigned(x * 7919 + y * 104729) * 2654435761u;
+                const DWORD index = (n >> 24) & ((1u << c.bitCount) - 1);
+                image->SetPixel(x, y, c.bitCount == 24 ? DWORD(n >> 8) : index);
+                image->SetAlpha(x, y, (x + y) % 5 == 0 ? 0 : BYTE(n >> 3));
+            }
+        ASSERT_TRUE(image->RotateByAngle(c.degrees * M_PI / 180, c.smooth));
+        EXPECT_EQ(digest(*image), c.expected);
     }
 }
