@@ -1,6 +1,7 @@
-// The filtered two-pass resize: columns first into an intermediate DIB of the source's
-// height, then rows. Each destination column (row) has a list of source indices and weights
-// built once, so the inner loops only multiply and add.
+// The filtered two-pass resize: columns first, then rows. Each destination column (row) has
+// a list of source indices and weights built once, so the inner loops only multiply and add.
+// Rows of the first pass are made as the second pass reaches them and kept only while it
+// needs them, not as a whole intermediate image.
 
 #include <algorithm>
 #include <cmath>
@@ -119,47 +120,105 @@ private:
     HPALETTE m_palette;
 };
 
-// Pass one: every row of `source` resampled across into `dest`, which has the same rows.
-void ResampleColumns(const BYTE* sourceBits, LONG sourceStride, int sourceWidth, int rows,
-                     const ContributionLists& lists, BYTE* destBits, LONG destStride,
-                     int destWidth, const RowCodec& codec)
+// A row of blue, green, red values as doubles, so that each is converted once however many
+// sums it enters.
+void ReadAsDoubles(const RowCodec& codec, const BYTE* row, int width, std::vector<BYTE>& colors,
+                   double* out)
 {
-    std::vector<BYTE> colors(std::size_t(sourceWidth) * 3);
-    std::vector<double> sums(std::size_t(destWidth) * 3);
-    for (int row = 0; row < rows; ++row) {
-        codec.Read(sourceBits + std::size_t(sourceStride) * row, sourceWidth, colors.data());
-        for (int x = 0; x < destWidth; ++x) {
+    codec.Read(row, width, colors.data());
+    for (std::size_t i = 0; i < std::size_t(width) * 3; ++i)
+        out[i] = colors[i];
+}
+
+// Pass one, a row at a time as pass two asks for it: source row i resampled across into a row
+// of the destination's width and depth (so truncated, or mapped to the palette), then read
+// back as doubles. Slot i % count keeps row i while the window of rows that destination rows
+// sum passes over it; a list never spans more rows than there are slots, so its own rows
+// never push each other out, and a row made again comes out the same.
+class IntermediateRows {
+public:
+    IntermediateRows(const RowCodec& codec, const BYTE* sourceBits, LONG sourceStride,
+                     int sourceWidth, const ContributionLists& columns, int width, int bitCount,
+                     int slots)
+        : m_codec(codec), m_sourceBits(sourceBits), m_sourceStride(sourceStride),
+          m_sourceWidth(sourceWidth), m_columns(columns), m_width(width),
+          m_sourceColors(std::size_t(sourceWidth) * 3), m_sourceValues(m_sourceColors.size()),
+          m_sums(std::size_t(width) * 3), m_row(std::size_t(dib_stride(width, bitCount))),
+          m_colors(m_sums.size()), m_rows(std::size_t(slots)), m_index(std::size_t(slots), -1)
+    {
+        for (auto& row : m_rows)
+            row.resize(m_sums.size());
+    }
+
+    const double* Row(int index)
+    {
+        const std::size_t slot = std::size_t(index) % m_rows.size();
+        if (m_index[slot] != index) {
+            Make(index, m_rows[slot].data());
+            m_index[slot] = index;
+        }
+        return m_rows[slot].data();
+    }
+
+private:
+    void Make(int index, double* out)
+    {
+        ReadAsDoubles(m_codec, m_sourceBits + std::size_t(m_sourceStride) * index, m_sourceWidth,
+                      m_sourceColors, m_sourceValues.data());
+        for (int x = 0; x < m_width; ++x) {
             double b = 0, g = 0, r = 0;
-            for (int k = lists.first[x]; k < lists.first[x + 1]; ++k) {
-                const Contribution& c = lists.entries[k];
-                const BYTE* p = &colors[std::size_t(c.index) * 3];
+            for (int k = m_columns.first[x]; k < m_columns.first[x + 1]; ++k) {
+                const Contribution& c = m_columns.entries[k];
+                const double* p = &m_sourceValues[std::size_t(c.index) * 3];
                 b += c.weight * p[0];
                 g += c.weight * p[1];
                 r += c.weight * p[2];
             }
-            sums[3 * x] = b;
-            sums[3 * x + 1] = g;
-            sums[3 * x + 2] = r;
+            m_sums[3 * x] = b;
+            m_sums[3 * x + 1] = g;
+            m_sums[3 * x + 2] = r;
         }
-        codec.Write(sums.data(), destWidth, destBits + std::size_t(destStride) * row);
+        m_codec.Write(m_sums.data(), m_width, m_row.data());
+        ReadAsDoubles(m_codec, m_row.data(), m_width, m_colors, out);
     }
+
+    const RowCodec& m_codec;
+    const BYTE* m_sourceBits;
+    LONG m_sourceStride;
+    int m_sourceWidth;
+    const ContributionLists& m_columns;
+    int m_width;
+    std::vector<BYTE> m_sourceColors;
+    std::vector<double> m_sourceValues;
+    std::vector<double> m_sums;
+    std::vector<BYTE> m_row;
+    std::vector<BYTE> m_colors;
+    std::vector<std::vector<double>> m_rows;
+    std::vector<int> m_index;
+};
+
+int LongestList(const ContributionLists& lists)
+{
+    int longest = 1;
+    for (std::size_t i = 0; i + 1 < lists.first.size(); ++i)
+        longest = std::max(longest, lists.first[i + 1] - lists.first[i]);
+    return longest;
 }
 
 // Pass two: every destination row a weighted sum of whole intermediate rows. Each pixel adds
 // its list's entries in list order, as a per-pixel loop would.
-void ResampleRows(const BYTE* sourceBits, LONG stride, int width, const ContributionLists& lists,
-                  BYTE* destBits, int destRows, const RowCodec& codec)
+void ResampleRows(IntermediateRows& across, const ContributionLists& lists, BYTE* destBits,
+                  LONG stride, int width, int destRows, const RowCodec& codec)
 {
     const std::size_t count = std::size_t(width) * 3;
-    std::vector<BYTE> colors(count);
     std::vector<double> sums(count);
     for (int row = 0; row < destRows; ++row) {
         std::fill(sums.begin(), sums.end(), 0.0);
         for (int k = lists.first[row]; k < lists.first[row + 1]; ++k) {
             const Contribution& c = lists.entries[k];
-            codec.Read(sourceBits + std::size_t(stride) * c.index, width, colors.data());
+            const double* values = across.Row(c.index);
             for (std::size_t i = 0; i < count; ++i)
-                sums[i] += c.weight * colors[i];
+                sums[i] += c.weight * values[i];
         }
         codec.Write(sums.data(), width, destBits + std::size_t(stride) * row);
     }
@@ -189,30 +248,23 @@ HGLOBAL dib_resample(HGLOBAL dib, ResizeKernel kernel, double support, int width
     }
     const RowCodec codec(bitCount, colors.get(), palette.GetSafeHandle());
 
-    HGLOBAL intermediate = dib_create_plain(width, sourceHeight, bitCount);
-    if (!intermediate)
-        return nullptr;
     HGLOBAL result = nullptr;
     try {
-        GlobalLockGuard middle(intermediate);
-        dib_copy_color_table(src, middle.get());
-        ResampleColumns(dib_info_bits(src), dib_stride(sourceWidth, bitCount), sourceWidth,
-                        sourceHeight, BuildLists(sourceWidth, width, kernel, support),
-                        dib_bits(middle.get()), dib_stride(width, bitCount), width, codec);
-
+        const ContributionLists columns = BuildLists(sourceWidth, width, kernel, support);
         const ContributionLists rows = BuildLists(sourceHeight, height, kernel, support);
+        IntermediateRows across(codec, dib_info_bits(src), dib_stride(sourceWidth, bitCount),
+                                sourceWidth, columns, width, bitCount, LongestList(rows));
         result = dib_create_plain(width, height, bitCount);
         GlobalLockGuard dest(result);
         if (dest) {
-            dib_copy_color_table(middle.get(), dest.get());
-            ResampleRows(dib_bits(middle.get()), dib_stride(width, bitCount), width, rows,
-                         dib_bits(dest.get()), height, codec);
+            dib_copy_color_table(src, dest.get());
+            ResampleRows(across, rows, dib_bits(dest.get()), dib_stride(width, bitCount), width,
+                         height, codec);
         }
     } catch (const std::bad_alloc&) {
         if (result)
             result = GlobalFree(result);
     }
-    GlobalFree(intermediate);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "image/dib.h"
@@ -166,3 +167,59 @@ TEST(DibResize, ScaleSize)
 }
 
 } // namespace
+
+// The filtered resampler's exact output, pinned: noisy images shrunk, enlarged and squeezed
+// past the kernel's reach, at 24, 32, 8 and 4 bits, by both kernels. Values as the pass over
+// a whole intermediate image gave them; any change of one byte changes a digest.
+TEST(DibResize, FilteredKeepsItsExactValues)
+{
+    struct Case {
+        int bitCount;
+        int width, height, toWidth, toHeight;
+        bool triangle;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {
+        {24, 37, 29, 25, 19, false, 2238480710148176885ull},
+        {24, 37, 29, 61, 43, false, 13279916779860796672ull},
+        {24, 9, 5, 2, 13, false, 1960518276228868491ull},
+        {24, 37, 29, 16, 30, true, 1043786236587573947ull},
+        {32, 23, 17, 15, 11, false, 8525868967404057265ull},
+        {8, 23, 17, 15, 31, false, 11459891142671275743ull},
+        {4, 23, 17, 11, 8, true, 2786248199988798894ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bitCount << " bits to " << c.toWidth << " x "
+                                        << c.toHeight << (c.triangle ? " triangle" : ""));
+        const DWORD mask = c.bitCount >= 24 ? 0xFFFFFF : (1u << c.bitCount) - 1;
+        DibHolder source{MakeDib(c.width, c.height, c.bitCount, [mask](int x, int y) {
+            return DWORD(unsigned(x * 7919 + y * 104729) * 2654435761u >> 7) & mask;
+        })};
+        DibHolder resized{dib_resize(source.dib, c.toWidth, c.toHeight,
+                                     kResizeFiltered | (c.triangle ? kResizeTriangle : 0))};
+        ASSERT_NE(resized.dib, nullptr);
+        GlobalLockGuard lock(resized.dib);
+        std::uint64_t hash = 1469598103934665603ull;
+        auto add = [&hash](DWORD v) {
+            for (int i = 0; i < 3; ++i, v >>= 8) {
+                hash ^= v & 0xFF;
+                hash *= 1099511628211ull;
+            }
+        };
+        ASSERT_EQ(dib_width(lock.get()), c.toWidth);
+        ASSERT_EQ(dib_height(lock.get()), c.toHeight);
+        const int bytes = c.bitCount / 8;
+        for (int y = 0; y < c.toHeight; ++y) {
+            const BYTE* row = dib_pixel_ptr(lock.get(), 0, y);
+            for (int x = 0; x < c.toWidth; ++x) {
+                DWORD value = 0;
+                if (bytes >= 3)
+                    value = row[x * bytes] | row[x * bytes + 1] << 8 | row[x * bytes + 2] << 16;
+                else
+                    dib_row_get_pixel(x, &value, row, c.bitCount);
+                add(value);
+            }
+        }
+        EXPECT_EQ(hash, c.expected);
+    }
+}
