@@ -159,6 +159,7 @@ public:
         : m_dib(dib), m_width(int(dib_width(dib))), m_bitCount(dib_info_bit_count(dib)),
           m_colours(colours), m_rows(int(dib_height(dib)), interlaced), m_cancel(cancel)
     {
+        FindRow();
     }
 
     bool Full() const { return m_rows.Done(); }
@@ -171,16 +172,22 @@ public:
             return true;
         if (index >= m_colours)
             return false;
-        dib_row_set_pixel(m_x, index, dib_pixel_ptr(m_dib, 0, m_rows.Row()), m_bitCount);
+        if (m_bitCount == 8)
+            m_row[m_x] = index;
+        else
+            dib_row_set_pixel(m_x, index, m_row, m_bitCount);
         if (++m_x == m_width) {
             m_x = 0;
             m_rows.Next();
+            FindRow();
             return !Cancelled();
         }
         return true;
     }
 
 private:
+    void FindRow() { m_row = Full() ? nullptr : dib_pixel_ptr(m_dib, 0, m_rows.Row()); }
+
     BYTE* m_dib;
     int m_width;
     int m_bitCount;
@@ -188,6 +195,7 @@ private:
     GifRowOrder m_rows;
     const BOOL* m_cancel;
     int m_x = 0;
+    BYTE* m_row = nullptr; // the row being filled
 };
 
 // Decodes the LZW stream until the end code or a full image; false for corrupt codes,

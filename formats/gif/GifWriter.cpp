@@ -1,6 +1,6 @@
+#include <cstdint>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "base/files/FileContents.h"
@@ -53,11 +53,14 @@ private:
 };
 
 // LZW over the pixels in file order; when the table is full a clear code starts it again.
+// The table is flat, one slot per prefix code and next byte; a clear empties only the slots
+// that were filled.
 void encode_lzw(const std::vector<BYTE>& pixels, int minCodeSize, std::string& out)
 {
     const int clear = 1 << minCodeSize;
     const int end = clear + 1;
-    std::unordered_map<std::uint32_t, int> table;
+    std::vector<std::uint16_t> table(std::size_t(kGifMaxCodes) * 256); // 0: no code yet
+    std::vector<std::uint32_t> slotOfCode(kGifMaxCodes);
     int width = minCodeSize + 1;
     int next = clear + 2;
     CodeWriter writer;
@@ -65,19 +68,22 @@ void encode_lzw(const std::vector<BYTE>& pixels, int minCodeSize, std::string& o
     int prefix = pixels.empty() ? 0 : pixels[0];
     for (std::size_t i = 1; i < pixels.size(); ++i) {
         const BYTE c = pixels[i];
-        const std::uint32_t key = std::uint32_t(prefix) << 8 | c;
-        if (auto it = table.find(key); it != table.end()) {
-            prefix = it->second;
+        const std::uint32_t slot = std::uint32_t(prefix) << 8 | c;
+        if (const int code = table[slot]) {
+            prefix = code;
             continue;
         }
         writer.Put(prefix, width);
         if (next < kGifMaxCodes) {
-            table.emplace(key, next++);
+            table[slot] = std::uint16_t(next);
+            slotOfCode[std::size_t(next)] = slot;
+            ++next;
             if (next > 1 << width && width < kGifMaxCodeWidth)
                 ++width;
         } else {
             writer.Put(clear, width);
-            table.clear();
+            for (int code = clear + 2; code < next; ++code)
+                table[slotOfCode[std::size_t(code)]] = 0;
             width = minCodeSize + 1;
             next = clear + 2;
         }
@@ -97,6 +103,10 @@ std::vector<BYTE> pixels_in_file_order(BYTE* dib, bool interlaced)
     pixels.reserve(std::size_t(width) * std::size_t(dib_height(dib)));
     for (GifRowOrder rows(int(dib_height(dib)), interlaced); !rows.Done(); rows.Next()) {
         const BYTE* row = dib_pixel_ptr(dib, 0, rows.Row());
+        if (bitCount == 8) {
+            pixels.insert(pixels.end(), row, row + width);
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             DWORD index = 0;
             dib_row_get_pixel(x, &index, row, bitCount);

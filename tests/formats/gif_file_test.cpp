@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,49 @@ TEST_F(GifFileTest, OwnFilesReadBackIncludingFullCodeTables)
             expect_indices(read, width, height, colours, bits);
             GlobalFree(read);
         }
+    }
+}
+
+// The encoder's exact bytes, pinned: noisy images that fill the code table many times over,
+// at 8, 4 and 1 bits, plain and interlaced. Bytes as the encoder gave them with a hashed
+// table; any change of one code changes a digest.
+TEST_F(GifFileTest, OwnFilesKeepTheirExactBytes)
+{
+    struct Case {
+        int bits;
+        bool interlaced;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {
+        {8, false, 4042991227144736970ull},
+        {8, true, 9594154196778415419ull},
+        {4, false, 16350047788727247274ull},
+        {1, true, 2643771051089606679ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.bits << " bits" << (c.interlaced ? " interlaced" : ""));
+        const int width = 211, height = 157;
+        HGLOBAL dib = dib_create(width, height, c.bits);
+        {
+            GlobalLockGuard lock(dib);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const unsigned n = unsigned(x * 7919 + y * 104729) * 2654435761u;
+                    // Runs of a few pixels among noise, so strings of every length occur.
+                    const unsigned value = (x / 3 + y) % 4 == 0 ? y : n >> 20;
+                    dib_set_pixel(x, y, value & ((1u << c.bits) - 1), lock.get());
+                }
+        }
+        const std::string path = m_folder.Path("exact.gif");
+        ASSERT_EQ(WriteGifFile(path.c_str(), dib, c.interlaced, FALSE, 0, nullptr), 1);
+        GlobalFree(dib);
+        std::uint64_t hash = 1469598103934665603ull;
+        for (BYTE b : FormatTestFolder::Read(path)) {
+            hash ^= b;
+            hash *= 1099511628211ull;
+        }
+        EXPECT_EQ(hash, c.expected);
     }
 }
 
