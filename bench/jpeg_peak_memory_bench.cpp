@@ -1,7 +1,7 @@
 // Peak memory of opening a 24-megapixel JPEG and saving it again as JPEG, measured in a child
 // process so that nothing the other benchmarks hold counts. Reports the peak growth of the
-// resident set ("peak_MB") and its ratio to the decoded image plus the encoded file
-// ("x_image_and_file").
+// resident set ("peak_MB"), the size of the file opened ("file_MB") and the peak's ratio to
+// the decoded image plus that file ("x_image_and_file").
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +85,7 @@ void BM_JpegOpenAndSavePeakMemory(benchmark::State& state)
     const double decoded = 6000.0 * 4000 * 3;
     const double peakBytes = peak * 1024.0;
     state.counters["peak_MB"] = peakBytes / (1 << 20);
+    state.counters["file_MB"] = double(fs::file_size(source)) / (1 << 20);
     state.counters["x_image_and_file"] = peakBytes / (decoded + double(fs::file_size(source)));
     ReportCopyRatio(state);
     fs::remove(source);

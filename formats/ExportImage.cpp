@@ -83,7 +83,30 @@ bool any_alpha_below(const ImageSaveRequest& request, int threshold)
 
 void replace_dib(ImageSaveRequest& request, HGLOBAL dib)
 {
-    GlobalFree(std::exchange(request.dib, dib));
+    const HGLOBAL old = std::exchange(request.dib, dib);
+    if (!std::exchange(request.dibBorrowed, 0))
+        GlobalFree(old);
+}
+
+// Before a step changes the request's DIB in place: a borrowed block is replaced by a copy.
+// False when memory is short.
+bool own_dib(ImageSaveRequest& request)
+{
+    if (!request.dibBorrowed)
+        return true;
+    HGLOBAL copy = dib_duplicate(request.dib);
+    if (!copy)
+        return false;
+    replace_dib(request, copy);
+    return true;
+}
+
+// Writers that only read the DIB; the others (BMP stores the resolution in its header) get
+// a block of the request's own.
+bool writer_only_reads(int format)
+{
+    return format == kSaveFormatJpeg || format == kSaveFormatGif || format == kSaveFormatPng ||
+           format == kSaveFormatTiff || format == kSaveFormatTga || format == kSaveFormatPcx;
 }
 
 bool is_plain_target(DWORD compression, WORD bits)
@@ -328,12 +351,15 @@ int ExportImage(ImageSaveRequest* request)
                               format_keeps_transparent_entry(request->format) &&
                               any_alpha_below(*request, threshold);
     // The colours under transparent pixels must not take places in the palette.
-    if (reserveEntry)
+    if (reserveEntry) {
+        if (!own_dib(*request))
+            return 0;
         CoverTransparentPixels(request->dib, request->alpha, threshold);
+    }
     // Pixels are laid over the matte one by one, which run-length, 16- and 32-bit data do
     // not allow: those targets are flattened at a plain depth first and converted after.
     if (flatten && !is_plain_target(compression, bits)) {
-        if (!convert_dib(*request, BI_RGB, bits <= 8 ? bits : WORD(24)))
+        if (!convert_dib(*request, BI_RGB, bits <= 8 ? bits : WORD(24)) || !own_dib(*request))
             return 0;
         ApplyMatte(request->dib, DWORD(request->matte), request->alpha);
         if (!convert_dib(*request, compression, bits))
@@ -341,8 +367,11 @@ int ExportImage(ImageSaveRequest* request)
     } else {
         if (!convert_dib(*request, compression, bits))
             return 0;
-        if (flatten)
+        if (flatten) {
+            if (!own_dib(*request))
+                return 0;
             ApplyMatte(request->dib, DWORD(request->matte), request->alpha);
+        }
     }
     if (reserveEntry) {
         if (!reserve_transparent_entry(*request, threshold))
@@ -351,10 +380,12 @@ int ExportImage(ImageSaveRequest* request)
         request->keepAlpha = 0; // no entry of a palette file is transparent
     }
     if (!request->write)
-        return 1;
+        return own_dib(*request) ? 1 : 0; // the result is the creator's to keep
     if (request->format == kSaveFormatTiff && bits > 8) {
         if (HGLOBAL swapped = SwapRedBlue(request->dib))
             replace_dib(*request, swapped);
     }
+    if (!writer_only_reads(request->format) && !own_dib(*request))
+        return 0;
     return WriteImageByFormat(request);
 }

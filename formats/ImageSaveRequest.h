@@ -18,6 +18,8 @@ struct ImageSaveRequest {
     std::string path;
     HGLOBAL dib = nullptr; // owned by the request: each step that replaces it frees
                            // the old block, the creator frees the one left at the end
+    int dibBorrowed = 0;   // 1: `dib` stays the creator's and is only read; a step that
+                           // would change it in place works on a copy of its own
     int dither = 0;        // error diffusion when the depth is reduced
     int paletteKind = kPaletteHistogram;
     int write = 1;             // 0: only convert; the result stays in `dib`

@@ -46,12 +46,13 @@ int compression_as_loaded(int saveFormat, UINT compression, WORD bits)
     return bmp && fits ? int(compression) : BI_RGB;
 }
 
-// Fills the request from the image and its document; false (message 165) when the DIB
-// cannot be copied.
+// Fills the request from the image and its document, lending it the image's DIB (a step
+// that changes the pixels copies them first); false (message 165) without a DIB.
 bool fill_save_request(const CDibImage& image, const char* path, int saveFormat,
                        ImageSaveRequest& request)
 {
-    request.dib = dib_duplicate(image.GetHandle());
+    request.dib = image.GetHandle();
+    request.dibBorrowed = 1;
     if (!request.dib) {
         AfxMessageBox(IDS_IMAGE_LOW_MEMORY);
         return false;
@@ -79,7 +80,8 @@ bool fill_save_request(const CDibImage& image, const char* path, int saveFormat,
 int export_and_free(ImageSaveRequest& request)
 {
     const int result = ExportImage(&request);
-    GlobalFree(request.dib);
+    if (!request.dibBorrowed)
+        GlobalFree(request.dib);
     return result;
 }
 
