@@ -78,6 +78,17 @@ int recording_writer(ImageSaveRequest& request)
     return 1;
 }
 
+// A writer that notes the block it was given and then writes into it, as a writer that
+// changes its block would.
+HGLOBAL g_scribbledBlock = nullptr;
+int scribbling_writer(ImageSaveRequest& request)
+{
+    g_scribbledBlock = request.dib;
+    GlobalLockGuard lock(request.dib);
+    dib_set_pixel(0, 0, 0x123456, lock.get());
+    return 1;
+}
+
 // Puts the recording writer in place of a format's writer for one test.
 class RecordingWriter {
 public:
@@ -374,4 +385,50 @@ TEST(ExportImage, RunLengthAndHighColourTargetsAreFlattenedBeforeCoding)
     Dib coded(ConvertDibDepth(indexed.handle, BI_RLE8, 8, FALSE, kPaletteHalftone, 0, nullptr));
     const BYTE alpha[16] = {};
     EXPECT_EQ(ApplyMatte(coded.handle, RGB(255, 255, 255), alpha), 0);
+}
+
+// A borrowed DIB (the image's own, lent for a save) reaches a writer that only reads it as it
+// is; every step that would change it, and a writer that may, works on a copy, which the
+// request then owns. The lender's pixels never change.
+TEST(ExportImage, ABorrowedDibIsNeverChanged)
+{
+    std::vector<BYTE> alpha(4 * 2, 255);
+    alpha[0] = 0;
+    struct Case {
+        int format;
+        WORD targetBits;
+        bool withAlpha;
+        bool lentAsItIs;
+    } cases[] = {
+        {kSaveFormatJpeg, 24, false, true}, {kSaveFormatPng, 24, true, true},
+        {kSaveFormatJpeg, 24, true, false}, // flattened onto the matte
+        {kSaveFormatGif, 8, true, false},   // converted, the transparent pixels covered
+        {kSaveFormatBmp, 24, false, false}, // the writer may change its block
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.format << " at " << c.targetBits << (c.withAlpha ? " with alpha" : ""));
+        const Dib image(solid(4, 2, 24, RGB(10, 20, 30)));
+        ImageFileWriter previous = RegisterImageWriter(c.format, &scribbling_writer);
+        g_scribbledBlock = nullptr;
+        ImageSaveRequest request;
+        request.dib = image.handle;
+        request.dibBorrowed = 1;
+        request.format = c.format;
+        request.path = "unused";
+        request.targetBits = c.targetBits;
+        request.alpha = c.withAlpha ? alpha.data() : nullptr;
+        request.keepAlpha = c.withAlpha;
+        EXPECT_EQ(ExportImage(&request), 1);
+        RegisterImageWriter(c.format, previous);
+        EXPECT_EQ(g_scribbledBlock == image.handle, c.lentAsItIs);
+        EXPECT_EQ(request.dibBorrowed == 1, c.lentAsItIs);
+        if (!c.lentAsItIs) {
+            EXPECT_EQ(request.dib, g_scribbledBlock);
+            GlobalFree(request.dib);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 4; ++x)
+                    EXPECT_EQ(image.pixel(x, y), RGB(10, 20, 30)) << x << "," << y;
+        }
+    }
 }
