@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "image/ops/op_frame.h"
 
@@ -99,8 +100,7 @@ COLORREF WeightedKernelFilter<N>::WeightedValue(const BYTE* topLeft, int rowStep
 
 template <int N>
 template <int Channels>
-void WeightedKernelFilter<N>::FilterRow(const BYTE* windowTop, int rowStep, int width,
-                                        BYTE* out) const
+void WeightedKernelFilter<N>::FilterRow(const BYTE* const (&window)[N], int width, BYTE* out) const
 {
     constexpr int h = N / 2;
     // Weights by row of the window, so the inner loop walks memory forward.
@@ -110,9 +110,8 @@ void WeightedKernelFilter<N>::FilterRow(const BYTE* windowTop, int rowStep, int 
             weights[dy][dx] = m_kernel[dx][dy];
     for (int x = h; x < width - h; ++x) {
         int sums[Channels] = {};
-        const BYTE* row = windowTop + (x - h) * Channels;
-        for (int dy = 0; dy < N; ++dy, row += rowStep) {
-            const BYTE* p = row;
+        for (int dy = 0; dy < N; ++dy) {
+            const BYTE* p = window[dy] + (x - h) * Channels;
             for (int dx = 0; dx < N; ++dx, p += Channels)
                 for (int i = 0; i < Channels; ++i)
                     sums[i] += weights[dy][dx] * p[i];
@@ -122,32 +121,33 @@ void WeightedKernelFilter<N>::FilterRow(const BYTE* windowTop, int rowStep, int 
     }
 }
 
-template <int N>
-bool WeightedKernelFilter<N>::FilterWhole(const CDibImage& source, BYTE* sourceBits,
-                                          const CDibImage& target, BYTE* targetBits)
+template <int N> bool WeightedKernelFilter<N>::FilterInPlace(const CDibImage& image, BYTE* bits)
 {
     constexpr int h = N / 2;
-    const int channels = source.GetBytesPerPixel();
+    const int channels = image.GetBytesPerPixel();
     if (channels != 1 && channels != 3)
         return false;
-    const int width = source.GetWidth(), height = source.GetHeight();
-    const int rowStep = -source.GetStride(); // rows lie bottom-up
+    const int width = image.GetWidth(), height = image.GetHeight();
+    if (width <= 2 * h || height <= 2 * h)
+        return true; // all border
     const std::size_t rowBytes = std::size_t(width) * channels;
-    const std::size_t edgeBytes = std::size_t(std::min(h, width)) * channels;
-    for (int y = 0; y < height; ++y) {
-        const BYTE* in = source.GetPixelPtr(0, y, sourceBits);
-        BYTE* out = target.GetPixelPtr(0, y, targetBits);
-        if (y < h || y >= height - h || width <= 2 * h) {
-            std::memcpy(out, in, rowBytes);
-            continue;
-        }
-        std::memcpy(out, in, edgeBytes);
-        std::memcpy(out + rowBytes - edgeBytes, in + rowBytes - edgeBytes, edgeBytes);
-        const BYTE* windowTop = source.GetPixelPtr(0, y - h, sourceBits);
+    // Slot r % N holds unfiltered row r from before row r - h is written until row r + h is.
+    std::vector<BYTE> unfiltered;
+    if (!try_resize(unfiltered, rowBytes * N))
+        return false;
+    auto slot = [&](int r) { return unfiltered.data() + std::size_t(r % N) * rowBytes; };
+    for (int r = 0; r < N - 1; ++r)
+        std::memcpy(slot(r), image.GetPixelPtr(0, r, bits), rowBytes);
+    for (int y = h; y < height - h; ++y) {
+        std::memcpy(slot(y + h), image.GetPixelPtr(0, y + h, bits), rowBytes);
+        const BYTE* window[N];
+        for (int dy = 0; dy < N; ++dy)
+            window[dy] = slot(y - h + dy);
+        BYTE* out = image.GetPixelPtr(0, y, bits);
         if (channels == 3)
-            FilterRow<3>(windowTop, rowStep, width, out);
+            FilterRow<3>(window, width, out);
         else
-            FilterRow<1>(windowTop, rowStep, width, out);
+            FilterRow<1>(window, width, out);
     }
     return true;
 }
@@ -195,6 +195,13 @@ BOOL CDibImage::ApplyFilter(CUserDefinedFilter* filter)
     const int channels = op_channels(*this);
     if (channels == 0 || !filter)
         return FALSE;
+    {
+        LockedBits bits(*this);
+        if (!bits)
+            return FALSE;
+        if (filter->FilterInPlace(*this, bits.get()))
+            return TRUE;
+    }
     auto copy = make_work_copy(*this);
     if (!copy)
         return FALSE;
@@ -202,8 +209,6 @@ BOOL CDibImage::ApplyFilter(CUserDefinedFilter* filter)
     LockedBits target(*this);
     if (!source || !target)
         return FALSE;
-    if (filter->FilterWhole(*copy, source.get(), *this, target.get()))
-        return TRUE;
     for (int y = 0; y < m_nHeight; ++y) {
         BYTE* p = target.Row(y);
         for (int x = 0; x < m_nWidth; ++x, p += channels)

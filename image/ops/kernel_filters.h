@@ -1,7 +1,8 @@
 #pragma once
 // Neighbourhood filters that compute one output pixel from a square neighbourhood:
 // weighted integer kernels of 3x3, 5x5 and 7x7, a 3x3 mean and a 3x3 median.
-// CDibImage::ApplyFilter runs any of them over a whole image, reading from an unfiltered copy.
+// CDibImage::ApplyFilter runs any of them over a whole image, reading unfiltered values: the
+// weighted kernels keep the few rows their windows reach, the others read a whole copy.
 //
 // Values are those of CDibImage::GetPixelRGB: 0x00BBGGRR for a 24-bit pixel, the index in
 // bits 16-23 for an 8-bit one (a filter treats it as the single channel).
@@ -13,14 +14,10 @@ class CUserDefinedFilter {
 public:
     // The new value of pixel (x, y) of `image`, whose pixels are locked at `bits`.
     virtual COLORREF Apply(CDibImage* image, BYTE* bits, int x, int y) = 0;
-    // Filters the whole of `source` (pixels at `sourceBits`) into `target` of the same size
-    // and depth at once, with the same results as Apply; false when the filter has no such
-    // path and goes pixel by pixel.
-    virtual bool FilterWhole(const CDibImage& source, BYTE* sourceBits, const CDibImage& target,
-                             BYTE* targetBits)
-    {
-        return false;
-    }
+    // Filters the whole image (pixels at `bits`) in place, keeping aside only the unfiltered
+    // rows its windows still reach, with the same results as Apply over an unfiltered copy;
+    // false when the filter has no such path and goes pixel by pixel over a copy.
+    virtual bool FilterInPlace(const CDibImage& image, BYTE* bits) { return false; }
 
 protected:
     // Filters live on the stack of the operation that uses them; never deleted by base.
@@ -38,9 +35,9 @@ template <int N> class WeightedKernelFilter : public CUserDefinedFilter {
 public:
     WeightedKernelFilter() { m_kernel[N / 2][N / 2] = 1; }
     COLORREF Apply(CDibImage* image, BYTE* bits, int x, int y) override;
-    // Row by row: the border rows and columns copied, the inside summed over the window.
-    bool FilterWhole(const CDibImage& source, BYTE* sourceBits, const CDibImage& target,
-                     BYTE* targetBits) override;
+    // Row by row, the inside summed over the window of the last N unfiltered rows; the
+    // border rows and columns stay as they are.
+    bool FilterInPlace(const CDibImage& image, BYTE* bits) override;
 
     // Sets the 3x3 core round the centre from rows of the image (top row, left column
     // first); the other coefficients stay as they are.
@@ -53,8 +50,9 @@ public:
 private:
     // The clamped result for the window whose top-left pixel is at `topLeft`.
     template <int Channels> COLORREF WeightedValue(const BYTE* topLeft, int rowStep) const;
+    // The inside of one row from the N rows of its window, top first.
     template <int Channels>
-    void FilterRow(const BYTE* windowTop, int rowStep, int width, BYTE* out) const;
+    void FilterRow(const BYTE* const (&window)[N], int width, BYTE* out) const;
 };
 
 using C3By3Filter = WeightedKernelFilter<3>;
