@@ -122,11 +122,49 @@ PlaneRows alpha_rows(const CDibImage& image)
     return {image.GetAlphaPtr(0, 0), std::ptrdiff_t(image.GetWidth())};
 }
 
-// Turns the image into a new one of its own depth and colours, then takes over its pixels.
+// A half turn of a plane in place: rows y and h - 1 - y exchange, each read backwards.
+template <int Bpp> void turn_half_in_place(const PlaneRows& rows, int w, int h)
+{
+    for (int y = 0; y < (h + 1) / 2; ++y) {
+        BYTE* a = rows.row(y);
+        BYTE* b = rows.row(h - 1 - y) + std::ptrdiff_t(w - 1) * Bpp;
+        // The middle row of an odd height meets itself halfway along.
+        const int count = a == rows.row(h - 1 - y) ? w / 2 : w;
+        for (int x = 0; x < count; ++x, a += Bpp, b -= Bpp)
+            std::swap_ranges(a, a + Bpp, b);
+    }
+}
+
+void turn_half_in_place(int bpp, const PlaneRows& rows, int w, int h)
+{
+    switch (bpp) {
+    case 1:
+        return turn_half_in_place<1>(rows, w, h);
+    case 2:
+        return turn_half_in_place<2>(rows, w, h);
+    case 3:
+        return turn_half_in_place<3>(rows, w, h);
+    default:
+        return turn_half_in_place<4>(rows, w, h);
+    }
+}
+
+// Turns the image into a new one of its own depth and colours, then takes over its pixels;
+// a half turn of whole-byte pixels needs no new image.
 BOOL turn_quarter(CDibImage& image, QuarterTurn turn)
 {
     if (!image.GetHandle())
         return FALSE;
+    if (turn == QuarterTurn::Half && image.GetBitCount() >= 8) {
+        DibBitsScope bits(image);
+        if (!bits.get())
+            return FALSE;
+        turn_half_in_place(image.GetBytesPerPixel(), dib_rows(image, bits.get()), image.GetWidth(),
+                           image.GetHeight());
+        if (image.HasAlpha())
+            turn_half_in_place(1, alpha_rows(image), image.GetWidth(), image.GetHeight());
+        return TRUE;
+    }
     const int w = image.GetWidth(), h = image.GetHeight();
     const bool half = turn == QuarterTurn::Half;
     const int newW = half ? w : h, newH = half ? h : w;
