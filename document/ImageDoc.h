@@ -215,6 +215,10 @@ public:
                              int* outerCount);
     // A selection exists, is not suppressed and is not empty.
     BOOL HasSelection() const;
+    // Appends a copy of the selection ("Selection Copy"), its mask hidden, to the tail of the
+    // alpha channel list without undo; null without a selection or when memory is short
+    // (ImageDocSelectionChannel.cpp).
+    CChannel* SaveSelectionAsChannel();
     BOOL IsSelectionSuppressed() const { return m_bSelectionSuppressed; }
     void SetSelectionSuppressed(BOOL suppressed) { m_bSelectionSuppressed = suppressed; }
     void SetCanvasSize(int width, int height);

@@ -1,0 +1,328 @@
+// Flips, quarter turns and new canvases copy whole rows and columns of packed pixels (colour
+// bytes then alpha); nothing is resampled.
+
+#include "selection/transform_place.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "document/Channel.h"
+#include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
+#include "document/Sprite.h"
+#include "image/DibImage.h"
+#include "image/pixel_colors.h"
+#include "pixel/pixel_region.h"
+#include "res/transform_strings.h"
+#include "selection/transform_geometry.h"
+#include "selection/transform_resample.h"
+
+namespace {
+
+using ImagePtr = std::unique_ptr<CDibImage>;
+
+struct Rect {
+    int x, y, w, h;
+    bool operator==(const Rect&) const = default;
+};
+
+bool intersect(const Rect& a, const Rect& b, Rect* out)
+{
+    const std::int64_t l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+    const std::int64_t r = std::min<std::int64_t>(std::int64_t(a.x) + a.w, std::int64_t(b.x) + b.w);
+    const std::int64_t bt = std::min<std::int64_t>(std::int64_t(a.y) + a.h, std::int64_t(b.y) + b.h);
+    if (r <= l || bt <= t)
+        return false;
+    *out = {int(l), int(t), int(r - l), int(bt - t)};
+    return true;
+}
+
+int packed_bytes(const CDibImage* image)
+{
+    return image->GetBytesPerPixel() + (image->HasAlpha() ? 1 : 0);
+}
+
+// Sets every pixel of the image to the packed sample.
+void fill_image(CDibImage* image, const BYTE* sample)
+{
+    const int bytes = packed_bytes(image);
+    std::vector<BYTE> row(static_cast<std::size_t>(image->GetWidth()) * bytes);
+    for (std::size_t i = 0; i < row.size(); i += bytes)
+        std::copy(sample, sample + bytes, &row[i]);
+    PixelRegion pr;
+    pixel_region_attach_image(&pr, image, 0, 0, image->GetWidth(), image->GetHeight(), true);
+    for (int y = 0; y < image->GetHeight(); ++y)
+        pixel_region_write_row(&pr, 0, y, image->GetWidth(), row.data());
+}
+
+// The fill pixel of a clipped flip or turn as a packed pixel of `result`.
+void clip_fill_sample(const CDibImage* target, const CDibImage* result, BYTE* sample)
+{
+    const bool mask = target->GetBytesPerPixel() == 1 || target->IsAlphaChannel() ||
+                      target->IsLayerMask();
+    if (result->GetBytesPerPixel() == 1 || mask) {
+        std::fill(sample, sample + 4, 0);
+        return;
+    }
+    background_fill_pixel(GetDibPixelKind(target), sample);
+    sample[3] = 255;
+}
+
+ImagePtr new_image(const CDibImage* source, int width, int height)
+{
+    return ImagePtr(transform_new_image(source, width, height));
+}
+
+// Copies the source part (x, y, w, h) mirrored into the result part starting at (dx, dy).
+void mirror_part(const CDibImage* source, CDibImage* result, const Rect& part, int dx, int dy,
+                 int kind)
+{
+    const int bytes = packed_bytes(source);
+    PixelRegion src, dst;
+    pixel_region_attach_image(&src, const_cast<CDibImage*>(source), 0, 0, source->GetWidth(),
+                              source->GetHeight(), false);
+    pixel_region_attach_image(&dst, result, 0, 0, result->GetWidth(), result->GetHeight(), true);
+    std::vector<BYTE> row(static_cast<std::size_t>(part.w) * bytes), flipped(row.size());
+    for (int j = 0; j < part.h; ++j) {
+        pixel_region_read_row(&src, part.x, part.y + j, part.w, row.data(), 1);
+        if (kind == 1) {
+            pixel_region_write_row(&dst, dx, dy + part.h - 1 - j, part.w, row.data());
+            continue;
+        }
+        for (int i = 0; i < part.w; ++i)
+            std::copy_n(&row[static_cast<std::size_t>(i) * bytes], bytes,
+                        &flipped[static_cast<std::size_t>(part.w - 1 - i) * bytes]);
+        pixel_region_write_row(&dst, dx, dy, part.w, flipped.data());
+        ++dy;
+    }
+}
+
+// Turns the source part (x, y, w, h) into the result part starting at (dx, dy).
+void turn_part(const CDibImage* source, CDibImage* result, const Rect& part, int dx, int dy,
+               int kind)
+{
+    const int bytes = packed_bytes(source);
+    PixelRegion src, dst;
+    pixel_region_attach_image(&src, const_cast<CDibImage*>(source), 0, 0, source->GetWidth(),
+                              source->GetHeight(), false);
+    pixel_region_attach_image(&dst, result, 0, 0, result->GetWidth(), result->GetHeight(), true);
+    std::vector<BYTE> line(static_cast<std::size_t>(std::max(part.w, part.h)) * bytes);
+    std::vector<BYTE> reversed(line.size());
+    switch (kind) {
+    case 0: // source row h - 1 - i becomes column i
+        for (int i = 0; i < part.h; ++i) {
+            pixel_region_read_row(&src, part.x, part.y + part.h - 1 - i, part.w, line.data(), 1);
+            pixel_region_write_column(&dst, dx + i, dy, part.w, line.data());
+        }
+        break;
+    case 1: // source row h - 1 - i, reversed, becomes row i
+        for (int i = 0; i < part.h; ++i) {
+            pixel_region_read_row(&src, part.x, part.y + part.h - 1 - i, part.w, line.data(), 1);
+            for (int k = 0; k < part.w; ++k)
+                std::copy_n(&line[static_cast<std::size_t>(k) * bytes], bytes,
+                            &reversed[static_cast<std::size_t>(part.w - 1 - k) * bytes]);
+            pixel_region_write_row(&dst, dx, dy + i, part.w, reversed.data());
+        }
+        break;
+    default: // source column w - 1 - i becomes row i
+        for (int i = 0; i < part.w; ++i) {
+            pixel_region_read_column(&src, part.x + part.w - 1 - i, part.y, part.h, line.data(),
+                                     1);
+            pixel_region_write_row(&dst, dx, dy + i, part.h, line.data());
+        }
+        break;
+    }
+}
+
+} // namespace
+
+CDibImage* image_flip(CDibImage* target, CDibImage* source, int sourceX, int sourceY, int kind,
+                      double axis, BOOL clip, int* outX, int* outY)
+{
+    if (!source || (kind != 0 && kind != 1))
+        return nullptr;
+    const int w = source->GetWidth(), h = source->GetHeight();
+    int nx = sourceX, ny = sourceY;
+    if (kind == 0)
+        nx = static_cast<int>(std::floor(axis - (sourceX + w - axis) + 0.5));
+    else
+        ny = static_cast<int>(std::floor(axis - (sourceY + h - axis) + 0.5));
+    ImagePtr result = new_image(source, w, h);
+    if (!result)
+        return nullptr;
+    const bool moved = nx != sourceX || ny != sourceY;
+    if (!clip || !moved) {
+        mirror_part(source, result.get(), {0, 0, w, h}, 0, 0, kind);
+        *outX = nx;
+        *outY = ny;
+    } else {
+        BYTE fill[4];
+        clip_fill_sample(target ? target : source, result.get(), fill);
+        fill_image(result.get(), fill);
+        // The part of the source the mirrored image still covers mirrors onto itself.
+        Rect both;
+        if (intersect({sourceX, sourceY, w, h}, {nx, ny, w, h}, &both)) {
+            const Rect part = {both.x - sourceX, both.y - sourceY, both.w, both.h};
+            mirror_part(source, result.get(), part, part.x, part.y, kind);
+        }
+        *outX = sourceX;
+        *outY = sourceY;
+    }
+    result->SetOffset(*outX, *outY);
+    return result.release();
+}
+
+CDibImage* image_rotate_quarter(CDibImage* target, CDibImage* source, int sourceX, int sourceY,
+                                int kind, double cx, double cy, BOOL clip, int* outX, int* outY)
+{
+    if (!source || kind < 0 || kind > 2)
+        return nullptr;
+    const int w = source->GetWidth(), h = source->GetHeight();
+    static const int kCorner[3][2] = {{0, 1}, {1, 1}, {1, 0}}; // the corner that lands top-left
+    int nx, ny;
+    rotate_point_quarter(sourceX + kCorner[kind][0] * w, sourceY + kCorner[kind][1] * h, kind, cx,
+                         cy, &nx, &ny);
+    const Rect from = {sourceX, sourceY, w, h};
+    const Rect turned = {nx, ny, kind == 1 ? w : h, kind == 1 ? h : w};
+    if (!clip || turned == from) {
+        ImagePtr result = new_image(source, turned.w, turned.h);
+        if (!result)
+            return nullptr;
+        turn_part(source, result.get(), {0, 0, w, h}, 0, 0, kind);
+        result->SetOffset(nx, ny);
+        *outX = nx;
+        *outY = ny;
+        return result.release();
+    }
+    ImagePtr result = new_image(source, w, h);
+    if (!result)
+        return nullptr;
+    BYTE fill[4];
+    clip_fill_sample(target ? target : source, result.get(), fill);
+    fill_image(result.get(), fill);
+    Rect both;
+    if (intersect(from, turned, &both)) {
+        // The source part is the intersection turned back.
+        int px = both.x, py = both.y;
+        if (kind == 2)
+            rotate_point_quarter(both.x, both.y + both.h, 0, cx, cy, &px, &py);
+        else if (kind == 0)
+            rotate_point_quarter(both.x + both.w, both.y, 2, cx, cy, &px, &py);
+        const Rect part = {px - sourceX, py - sourceY, kind == 1 ? both.w : both.h,
+                           kind == 1 ? both.h : both.w};
+        turn_part(source, result.get(), part, both.x - sourceX, both.y - sourceY, kind);
+    }
+    result->SetOffset(sourceX, sourceY);
+    *outX = sourceX;
+    *outY = sourceY;
+    return result.release();
+}
+
+BOOL transform_resize_canvas(CDibImage* image, int width, int height, int offsetX, int offsetY,
+                             BOOL recordUndo, UINT undoNameId, const BYTE* fill)
+{
+    const int w = image->GetWidth(), h = image->GetHeight();
+    if (width == w && height == h && offsetX == 0 && offsetY == 0)
+        return TRUE;
+    int ix, iy;
+    image->GetOffset(ix, iy);
+    const Rect canvas = {ix - offsetX, iy - offsetY, width, height};
+    Rect both;
+    if (width <= 0 || height <= 0 || !intersect(canvas, {ix, iy, w, h}, &both))
+        return FALSE;
+    ImagePtr result = new_image(image, width, height);
+    if (!result)
+        return FALSE;
+    if (!(both == canvas)) {
+        BYTE sample[4] = {};
+        if (fill)
+            std::copy_n(fill, packed_bytes(result.get()), sample);
+        else if (result->GetBytesPerPixel() == 3 && !result->HasAlpha())
+            background_fill_pixel(GetDibPixelKind(image), sample);
+        fill_image(result.get(), sample);
+    }
+    const int bytes = packed_bytes(image);
+    std::vector<BYTE> row(static_cast<std::size_t>(both.w) * bytes);
+    PixelRegion src, dst;
+    pixel_region_attach_image(&src, image, 0, 0, w, h, false);
+    pixel_region_attach_image(&dst, result.get(), 0, 0, width, height, true);
+    for (int j = 0; j < both.h; ++j) {
+        pixel_region_read_row(&src, both.x - ix, both.y - iy + j, both.w, row.data(), 1);
+        pixel_region_write_row(&dst, both.x - canvas.x, both.y - canvas.y + j, both.w,
+                               row.data());
+    }
+    const bool channel = image->GetBytesPerPixel() == 1;
+    image_replace_pixels(image, recordUndo, undoNameId, result.release(), channel ? 0 : canvas.x,
+                         channel ? 0 : canvas.y);
+    return TRUE;
+}
+
+void image_replace_pixels(CDibImage* image, BOOL recordUndo, UINT undoNameId,
+                          CDibImage* newImage, int x, int y)
+{
+    int ox, oy;
+    image->GetOffset(ox, oy);
+    const bool moves = ox != x || oy != y || image->GetWidth() != newImage->GetWidth() ||
+                       image->GetHeight() != newImage->GetHeight();
+    if (moves)
+        image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
+    if (recordUndo && undoNameId)
+        image->SaveUndo(undoNameId, TRUE, RECT{0, 0, 0, 0});
+    image->TakeFrom(newImage);
+    delete newImage;
+    image->SetOffset(x, y);
+    if (CChannel* channel = image->GetOwnerChannel())
+        channel->InvalidateBounds();
+    image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
+}
+
+void transform_replace_pixels(CDibImage* image, BOOL recordUndo, UINT undoNameId,
+                              CDibImage* newImage)
+{
+    int x, y;
+    image->GetOffset(x, y);
+    image_replace_pixels(image, recordUndo && image->GetDocument(), undoNameId, newImage, x, y);
+}
+
+CDibImage* transform_paste_result(CDibImage* image, CDibImage* result, int x, int y,
+                                  BOOL floating, UINT undoNameId)
+{
+    if (floating) {
+        CSprite* layer =
+            CreateConvertedLayer(result, image->GetDocument(), floating_layer_kind(image),
+                                 kTransformFloatingLayerName, 100, 0);
+        delete result;
+        if (!layer)
+            return image;
+        layer->SetImageOffset(x, y);
+        layer->MakeFloating(image, TRUE);
+        return layer->GetImage();
+    }
+    CSprite* owner = image->GetOwnerLayer();
+    const BOOL record = undoNameId != 0;
+    if (owner && owner->IsFloating())
+        owner->RestoreFloatingBackground(record);
+    image_replace_pixels(image, record, undoNameId, result, x, y);
+    if (owner && owner->IsFloating())
+        owner->SaveFloatingBackground(record);
+    return image;
+}
+
+int floating_layer_kind(const CDibImage* image)
+{
+    switch (GetDibPixelKind(image)) {
+    case 0:
+    case 1:
+        return 1;
+    case 2:
+    case 3:
+        return 3;
+    case 4:
+    case 5:
+        return 5;
+    default:
+        return -1;
+    }
+}

@@ -1,0 +1,354 @@
+// The transform resampler's walk: every result pixel's canvas position is mapped back into the
+// source with the inverse matrix, one addition per homogeneous coordinate and pixel.
+
+#include "selection/transform_resample.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "base/state/frame_globals.h"
+#include "image/DibImage.h"
+#include "image/image_limits.h"
+#include "image/pixel_colors.h"
+#include "pixel/matrix3.h"
+#include "pixel/pixel_region.h"
+#include "pixel/pixel_region_scale.h"
+#include "selection/content_scale.h"
+#include "selection/locked_paths.h"
+#include "selection/transform_geometry.h"
+#include "selection/transform_sampling.h"
+
+namespace {
+
+// Source positions past this many pixels are outside: ×1024 they would leave the int range.
+constexpr double kMaxSourcePosition = 2097151.0;
+constexpr double kSupersampleSpan = 1.4142135623730951;
+
+bool usable(double u, double v)
+{
+    return std::isfinite(u) && std::isfinite(v) && std::fabs(u) < kMaxSourcePosition &&
+           std::fabs(v) < kMaxSourcePosition;
+}
+
+// A canvas position mapped by the inverse matrix, before the perspective divide.
+struct Homogeneous {
+    double u, v, w;
+
+    static Homogeneous at(const Matrix3& m, double x, double y)
+    {
+        return {m.m[0][0] * x + m.m[0][1] * y + m.m[0][2],
+                m.m[1][0] * x + m.m[1][1] * y + m.m[1][2],
+                m.m[2][0] * x + m.m[2][1] * y + m.m[2][2]};
+    }
+    void step(const Matrix3& m)
+    {
+        u += m.m[0][0];
+        v += m.m[1][0];
+        w += m.m[2][0];
+    }
+    void normalised(double* x, double* y) const
+    {
+        *x = w == 0 ? u : u / w;
+        *y = w == 0 ? v : v / w;
+    }
+};
+
+struct WalkSetup {
+    Matrix3 inv;
+    SourcePixels src;
+    BYTE background[4] = {};
+    int sx1, sy1;        // the source's canvas offset
+    int outBytes;        // bytes of one result pixel
+    bool outAlpha;
+};
+
+// Writes a sample as a result pixel.
+inline BYTE* put_sample(const WalkSetup& s, const BYTE* sample, BYTE* out)
+{
+    for (int k = 0; k < s.src.colourBytes; ++k)
+        *out++ = sample[k];
+    if (s.outAlpha)
+        *out++ = sample[3];
+    return out;
+}
+
+// Nearest neighbour. Matrices that map pixels onto pixels sample each pixel's centre, so flips
+// and turns copy every pixel to its mirrored place; others truncate the corner's position.
+void walk_nearest(const WalkSetup& s, const PixelRegion* dest, int x1, int y1, bool exact,
+                  BYTE* row)
+{
+    const double half = exact ? 0.5 : 0;
+    BYTE sample[4];
+    for (int j = 0; j < dest->h; ++j) {
+        Homogeneous h = Homogeneous::at(s.inv, x1 + dest->x + half, y1 + dest->y + j + half);
+        BYTE* out = row;
+        for (int i = 0; i < dest->w; ++i, h.step(s.inv)) {
+            double u, v;
+            h.normalised(&u, &v);
+            const BYTE* pick = s.background;
+            if (usable(u, v)) {
+                const int iu = static_cast<int>(exact ? std::floor(u) : std::trunc(u)) - s.sx1;
+                const int iv = static_cast<int>(exact ? std::floor(v) : std::trunc(v)) - s.sy1;
+                if (s.src.contains(iu, iv)) {
+                    s.src.read(iu, iv, sample);
+                    pick = sample;
+                }
+            }
+            out = put_sample(s, pick, out);
+        }
+        pixel_region_write_row(dest, dest->x, dest->y + j, dest->w, row);
+    }
+}
+
+// True when the four neighbours' source positions lie more than √2 apart on either axis.
+bool needs_supersampling(const double* nu, const double* nv)
+{
+    for (int k = 0; k < 4; ++k)
+        if (std::fabs(nu[k] - nu[(k + 1) % 4]) > kSupersampleSpan ||
+            std::fabs(nv[k] - nv[(k + 1) % 4]) > kSupersampleSpan)
+            return true;
+    return false;
+}
+
+struct KernelSampler {
+    int kind;
+    NeighbourhoodBuffer* nb;
+    const float* lanczos;
+
+    void operator()(double u, double v, BYTE* out) const
+    {
+        if (kind == INTERP_BILINEAR)
+            sample_bilinear(nb, u, v, out);
+        else if (kind == INTERP_BICUBIC)
+            sample_bicubic(nb, u, v, out);
+        else
+            sample_lanczos(nb, lanczos, u, v, out);
+    }
+};
+
+void walk_interpolated(const WalkSetup& s, const PixelRegion* dest, int x1, int y1,
+                       const KernelSampler& kernel, int depth, BYTE* row)
+{
+    static const int kOffsets[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}}; // L, U, R, D
+    const BYTE transparent[4] = {};
+    BYTE sample[4];
+    for (int j = 0; j < dest->h; ++j) {
+        const double x = x1 + dest->x, y = y1 + dest->y + j;
+        Homogeneous centre = Homogeneous::at(s.inv, x, y);
+        Homogeneous around[4];
+        for (int k = 0; k < 4; ++k)
+            around[k] = Homogeneous::at(s.inv, x + kOffsets[k][0], y + kOffsets[k][1]);
+        BYTE* out = row;
+        for (int i = 0; i < dest->w; ++i) {
+            double u, v, nu[4], nv[4];
+            centre.normalised(&u, &v);
+            bool inRange = usable(u, v);
+            for (int k = 0; k < 4; ++k) {
+                around[k].normalised(&nu[k], &nv[k]);
+                inRange = inRange && usable(nu[k], nv[k]);
+            }
+            const BYTE* result = sample;
+            if (!inRange) {
+                result = transparent;
+            } else if (needs_supersampling(nu, nv)) {
+                SampleDiamond d;
+                d.cx = static_cast<int>((u - s.sx1) * 1024);
+                d.cy = static_cast<int>((v - s.sy1) * 1024);
+                for (int k = 0; k < 4; ++k) {
+                    d.px[k] = static_cast<int>((nu[k] - s.sx1) * 1024);
+                    d.py[k] = static_cast<int>((nv[k] - s.sy1) * 1024);
+                }
+                sample_supersampled(&s.src, s.background, d, depth, sample);
+            } else {
+                kernel(u - s.sx1, v - s.sy1, sample);
+            }
+            out = put_sample(s, result, out);
+            centre.step(s.inv);
+            for (Homogeneous& n : around)
+                n.step(s.inv);
+        }
+        pixel_region_write_row(dest, dest->x, dest->y + j, dest->w, row);
+    }
+}
+
+// The resampler's view of the source and its background sample.
+void describe_source(const CDibImage* target, const CDibImage* source,
+                     const PixelRegionRows& rows, WalkSetup& s)
+{
+    SourcePixels& src = s.src;
+    src.top = rows.colour;
+    src.step = rows.colour_step;
+    src.alpha = rows.alpha;
+    src.width = source->GetWidth();
+    src.height = source->GetHeight();
+    const bool channel = source->GetBytesPerPixel() == 1;
+    src.colourBytes = channel ? 1 : 3;
+    src.sampleBytes = channel ? 1 : 4;
+    src.coverage = channel ? 0 : 3;
+    // Outside a channel is unselected; outside a colour image is transparent background.
+    if (!channel)
+        background_fill_pixel(GetDibPixelKind(target ? target : source), s.background);
+}
+
+} // namespace
+
+BOOL transform_region(CDibImage* target, CDibImage* source, int sourceX, int sourceY,
+                      const PixelRegion* dest, int x1, int y1, int x2, int y2,
+                      const Matrix3* forward, int interpolation, int depth)
+{
+    WalkSetup s;
+    if (!source || !dest || dest->w <= 0 || dest->h <= 0 || !matrix3_invert(forward, &s.inv))
+        return FALSE;
+    const bool exact = matrix3_is_pixel_exact(forward);
+    if (exact)
+        interpolation = INTERP_NEAREST;
+
+    PixelRegion whole;
+    pixel_region_attach_image(&whole, source, 0, 0, source->GetWidth(), source->GetHeight(),
+                              false);
+    PixelRegionAccess access(&whole);
+    if (!access.ok())
+        return FALSE;
+    describe_source(target, source, access.rows(), s);
+    s.sx1 = sourceX;
+    s.sy1 = sourceY;
+    s.outAlpha = pixel_region_has_alpha(dest);
+    s.outBytes = s.src.colourBytes + (s.outAlpha ? 1 : 0);
+
+    std::vector<BYTE> row;
+    try {
+        row.resize(static_cast<std::size_t>(dest->w) * s.outBytes);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    if (interpolation == INTERP_NEAREST) {
+        walk_nearest(s, dest, x1, y1, exact, row.data());
+        return TRUE;
+    }
+
+    static const int kBlockSize[] = {0, 2, 4, 7};
+    const int kind = interpolation >= INTERP_BILINEAR && interpolation <= INTERP_LANCZOS3
+                         ? interpolation
+                         : INTERP_BICUBIC;
+    std::unique_ptr<NeighbourhoodBuffer, decltype(&neighbourhood_free)> nb(
+        neighbourhood_new(&s.src, kBlockSize[kind], kBlockSize[kind], TRUE), &neighbourhood_free);
+    std::unique_ptr<float[]> lanczos;
+    if (kind == INTERP_LANCZOS3)
+        lanczos = lanczos_lookup_table();
+    if (!nb || (kind == INTERP_LANCZOS3 && !lanczos))
+        return FALSE;
+    neighbourhood_fill(nb.get(), s.background);
+    walk_interpolated(s, dest, x1, y1, KernelSampler{kind, nb.get(), lanczos.get()}, depth,
+                      row.data());
+    return TRUE;
+}
+
+namespace {
+
+CDibImage* carve(CDibImage* source, int width, int height)
+{
+    auto copy = std::make_unique<CDibImage>(*source, TRUE);
+    const bool carved =
+        content_scale_begin(source->GetDocument(), copy.get()) && content_scale_run(width, height);
+    content_scale_end();
+    return carved ? copy.release() : nullptr;
+}
+
+} // namespace
+
+CDibImage* transform_image(CDibImage* target, CDibImage* source, int sourceX, int sourceY,
+                           const Matrix3* matrix, int direction, int interpolation, int depth,
+                           int boundsMode, int toolType, int* outX, int* outY, BOOL movePaths)
+{
+    if (!source || !source->GetHandle())
+        return nullptr;
+    Matrix3 forward = *matrix, inverse;
+    if (direction == TRANSFORM_INVERSE && !matrix3_invert(matrix, &forward))
+        return nullptr;
+    if (!matrix3_invert(&forward, &inverse))
+        return nullptr;
+    int x1, y1, x2, y2;
+    if (!transform_result_bounds(&forward, boundsMode, sourceX, sourceY,
+                                 sourceX + source->GetWidth(), sourceY + source->GetHeight(), &x1,
+                                 &y1, &x2, &y2))
+        return nullptr;
+    const std::int64_t width = std::int64_t(x2) - x1, height = std::int64_t(y2) - y1;
+    if (!ImageAreaWithinLimit(width, height))
+        return nullptr;
+
+    std::unique_ptr<CDibImage> result;
+    if (toolType == TRANSFORM_TOOL_CONTENT_SCALE) {
+        result.reset(carve(source, static_cast<int>(width), static_cast<int>(height)));
+    } else {
+        result.reset(
+            transform_new_image(source, static_cast<int>(width), static_cast<int>(height)));
+        PixelRegion dest;
+        if (result)
+            pixel_region_attach_image(&dest, result.get(), 0, 0, result->GetWidth(),
+                                      result->GetHeight(), true);
+        if (result && !transform_region(target, source, sourceX, sourceY, &dest, x1, y1, x2, y2,
+                                        &forward, interpolation, depth))
+            result.reset();
+    }
+    if (!result)
+        return nullptr;
+    if (movePaths)
+        TransformLockedPaths(source->GetDocument(), &forward);
+    result->SetOffset(x1, y1);
+    *outX = x1;
+    *outY = y1;
+    return result.release();
+}
+
+CDibImage* transform_new_image(const CDibImage* source, int width, int height)
+{
+    auto image = std::make_unique<CDibImage>();
+    if (source->GetBytesPerPixel() == 1) {
+        if (!image->CreateGrayDIB(width, height))
+            return nullptr;
+    } else if (!image->CreateDIB(width, height, 24) ||
+               (source->HasAlpha() && !image->CreateAlpha(255))) {
+        return nullptr;
+    }
+    return image.release();
+}
+
+void image_get_pixel_bytes(const CDibImage* image, int x, int y, BYTE* colour, BYTE* alpha)
+{
+    const BYTE* p = image->GetPixelPtr(x, y);
+    if (!p)
+        return;
+    const int bytes = image->GetBytesPerPixel();
+    for (int k = 0; k < bytes; ++k)
+        colour[k] = p[k];
+    GlobalUnlock(image->GetHandle());
+    if (image->HasAlpha())
+        *(alpha ? alpha : colour + bytes) = image->GetAlpha(x, y);
+}
+
+void transform_background_pixel(int kind, BYTE* out, int format, const BYTE* colour)
+{
+    if (kind < 0 || kind > 3 || (format != 0 && format != 1))
+        return;
+    const bool grey = kind >= DIB_PIXEL_GREY;
+    if (format == 1) {
+        for (int k = 0; k < (grey ? 1 : 3); ++k)
+            out[k] = colour[0];
+        return;
+    }
+    if (!grey) {
+        out[0] = colour[0];
+        out[1] = colour[1];
+        out[2] = colour[2];
+        return;
+    }
+    out[0] = static_cast<BYTE>(0.2126 * colour[2] + 0.7152 * colour[1] + 0.0722 * colour[0] + 0.5);
+}
+
+void background_fill_pixel(int kind, BYTE* out)
+{
+    const BYTE bgr[3] = {GetBValue(g_backgroundColor), GetGValue(g_backgroundColor),
+                         GetRValue(g_backgroundColor)};
+    transform_background_pixel(kind, out, 0, bgr);
+}
