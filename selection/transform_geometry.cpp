@@ -42,9 +42,14 @@ BOOL transform_result_bounds(const Matrix3* forward, int mode, int sx1, int sy1,
     matrix3_transform_point(forward, sx2, sy1, &c[2], &c[3]);
     matrix3_transform_point(forward, sx1, sy2, &c[4], &c[5]);
     matrix3_transform_point(forward, sx2, sy2, &c[6], &c[7]);
-    for (double v : c)
+    for (double& v : c) {
         if (!std::isfinite(v))
             return TRUE;
+        // Turns by exact angles leave rounding noise (sin π is not 0); a corner that noise
+        // moved off a whole pixel would widen the result by one.
+        if (std::fabs(v - std::nearbyint(v)) < 1e-9)
+            v = std::nearbyint(v);
+    }
     for (double v : c)
         if (!fits_int(std::floor(v)) || !fits_int(std::ceil(v)))
             return FALSE;

@@ -140,6 +140,57 @@ void inscribe_with_aspect(InscribeSearch& s, Point a, Point b, Point c)
     }
 }
 
+// The horizontal extent of the quadrilateral at height y; false where it has none.
+bool extent_at(const InscribeSearch& s, double y, double* left, double* right)
+{
+    bool found = false;
+    for (int e = 0; e < 4; ++e) {
+        const double x1 = s.quad[2 * e], y1 = s.quad[2 * e + 1];
+        const double x2 = s.quad[(2 * e + 2) % 8], y2 = s.quad[(2 * e + 3) % 8];
+        if (y < std::min(y1, y2) || y > std::max(y1, y2))
+            continue;
+        const double xs[2] = {y1 == y2 ? x1 : x1 + (y - y1) * (x2 - x1) / (y2 - y1),
+                              y1 == y2 ? x2 : x1 + (y - y1) * (x2 - x1) / (y2 - y1)};
+        for (double x : xs) {
+            *left = found ? std::min(*left, x) : x;
+            *right = found ? std::max(*right, x) : x;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// Pairs of heights across the quadrilateral: a convex outline is at least as wide between two
+// heights as at both of them, so the narrower of the two extents spans a rectangle that fits.
+// This finds the large rectangles of slightly turned shapes, whose corners all lie on edges.
+void inscribe_from_scanlines(InscribeSearch& s)
+{
+    constexpr int kSteps = 64;
+    double top = s.quad[1], bottom = s.quad[1];
+    for (int i = 3; i < 8; i += 2) {
+        top = std::min(top, s.quad[i]);
+        bottom = std::max(bottom, s.quad[i]);
+    }
+    for (int i = 0; i < kSteps; ++i)
+        for (int j = i + 1; j <= kSteps; ++j) {
+            const double t = top + (bottom - top) * i / kSteps;
+            const double b = top + (bottom - top) * j / kSteps;
+            double l1, r1, l2, r2;
+            if (!extent_at(s, t, &l1, &r1) || !extent_at(s, b, &l2, &r2))
+                continue;
+            const double l = std::max(l1, l2), r = std::min(r1, r2);
+            if (r <= l)
+                continue;
+            if (s.aspect == 0) {
+                inscribe_try_rectangle(s, {{l, t}, {r, b}});
+                continue;
+            }
+            const double w = std::min(r - l, (b - t) * s.aspect);
+            const double x = (l + r - w) / 2;
+            inscribe_try_rectangle(s, {{x, t}, {x + w, t + w / s.aspect}});
+        }
+}
+
 // Puts the corners in order round the outline: the topmost first, then each time the corner
 // at the smallest positive turn from the last one placed; finally the order is reversed.
 void order_round_outline(Point (&p)[4])
@@ -201,6 +252,7 @@ void bounds_inscribe_quad(const double corners[8], double aspect, int* x1, int* 
         inscribe_from_vertex_pairs(s, a, b, c, d);
         inscribe_from_edge_midpoints(s, a, b, c, d);
     }
+    inscribe_from_scanlines(s);
     if (s.area == 0) {
         bounds_enclose_quad(corners, x1, y1, x2, y2);
         return;
