@@ -301,11 +301,12 @@ CDibImage* transform_paste_result(CDibImage* image, CDibImage* result, int x, in
         return layer->GetImage();
     }
     CSprite* owner = image->GetOwnerLayer();
+    const bool floatingImage = owner && owner->IsFloating() && owner->GetImage() == image;
     const BOOL record = undoNameId != 0;
-    if (owner && owner->IsFloating())
+    if (floatingImage)
         owner->RestoreFloatingBackground(record);
     image_replace_pixels(image, record, undoNameId, result, x, y);
-    if (owner && owner->IsFloating())
+    if (floatingImage)
         owner->SaveFloatingBackground(record);
     return image;
 }
