@@ -37,8 +37,10 @@ CUndoDoc* prepare_for_carving(CDibImage* image, CChannel** savedSelection)
 void undo_carving_preparation(CDibImage* image, CUndoDoc* firstStep, CChannel* savedSelection)
 {
     CImageDoc* doc = image->GetDocument();
+    // Kept for redo: a record freed as if still done would delete the mask it gave back.
+    // The next step recorded drops them.
     if (firstStep)
-        doc->UndoLast(TRUE, FALSE, firstStep);
+        doc->UndoLast(TRUE, TRUE, firstStep);
     if (savedSelection)
         doc->RemoveChannel(savedSelection, FALSE);
 }
