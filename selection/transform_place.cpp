@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "document/Channel.h"
@@ -44,17 +45,77 @@ int packed_bytes(const CDibImage* image)
     return image->GetBytesPerPixel() + (image->HasAlpha() ? 1 : 0);
 }
 
-// Sets every pixel of the image to the packed sample.
+// The locked pixels of a whole image, addressed by rows from the top.
+class LockedPixels {
+public:
+    explicit LockedPixels(const CDibImage* image)
+    {
+        pixel_region_attach_image(&m_region, const_cast<CDibImage*>(image), 0, 0,
+                                  image->GetWidth(), image->GetHeight(), false);
+        m_access.emplace(&m_region);
+        const PixelRegionRows rows = m_access->rows();
+        m_top = rows.colour;
+        m_step = rows.colour_step;
+        m_alpha = rows.alpha;
+        m_width = image->GetWidth();
+        m_bytes = image->GetBytesPerPixel();
+    }
+    bool ok() const { return m_access->ok() && m_top; }
+    BYTE* colour(int x, int y) const { return m_top + y * m_step + std::ptrdiff_t(x) * m_bytes; }
+    BYTE* alpha(int x, int y) const
+    {
+        return m_alpha ? m_alpha + std::ptrdiff_t(y) * m_width + x : nullptr;
+    }
+    int bytes() const { return m_bytes; }
+
+private:
+    PixelRegion m_region;
+    std::optional<PixelRegionAccess> m_access;
+    BYTE* m_top = nullptr;
+    std::ptrdiff_t m_step = 0;
+    BYTE* m_alpha = nullptr;
+    int m_width = 0, m_bytes = 0;
+};
+
+// Copies one pixel with its alpha (kept where only one side has a plane).
+inline void copy_pixel(const LockedPixels& src, int sx, int sy, const LockedPixels& dst, int dx,
+                       int dy)
+{
+    const BYTE* s = src.colour(sx, sy);
+    BYTE* d = dst.colour(dx, dy);
+    for (int k = 0; k < src.bytes(); ++k)
+        d[k] = s[k];
+    if (BYTE* a = dst.alpha(dx, dy))
+        if (const BYTE* b = src.alpha(sx, sy))
+            *a = *b;
+}
+
+// Copies a width x height block between images of one format, rows at a time.
+void copy_block(const LockedPixels& src, int sx, int sy, const LockedPixels& dst, int dx, int dy,
+                int width, int height)
+{
+    for (int j = 0; j < height; ++j) {
+        std::copy_n(src.colour(sx, sy + j), std::size_t(width) * src.bytes(),
+                    dst.colour(dx, dy + j));
+        if (src.alpha(0, 0) && dst.alpha(0, 0))
+            std::copy_n(src.alpha(sx, sy + j), width, dst.alpha(dx, dy + j));
+    }
+}
+
+// Sets every pixel of the image to the packed sample (colour bytes, then alpha).
 void fill_image(CDibImage* image, const BYTE* sample)
 {
-    const int bytes = packed_bytes(image);
-    std::vector<BYTE> row(static_cast<std::size_t>(image->GetWidth()) * bytes);
-    for (std::size_t i = 0; i < row.size(); i += bytes)
-        std::copy(sample, sample + bytes, &row[i]);
-    PixelRegion pr;
-    pixel_region_attach_image(&pr, image, 0, 0, image->GetWidth(), image->GetHeight(), true);
-    for (int y = 0; y < image->GetHeight(); ++y)
-        pixel_region_write_row(&pr, 0, y, image->GetWidth(), row.data());
+    LockedPixels pixels(image);
+    if (!pixels.ok())
+        return;
+    const int bytes = pixels.bytes();
+    for (int y = 0; y < image->GetHeight(); ++y) {
+        BYTE* row = pixels.colour(0, y);
+        for (int x = 0; x < image->GetWidth(); ++x, row += bytes)
+            std::copy_n(sample, bytes, row);
+        if (BYTE* alpha = pixels.alpha(0, y))
+            std::fill_n(alpha, image->GetWidth(), sample[bytes]);
+    }
 }
 
 // The fill pixel of a clipped flip or turn as a packed pixel of `result`.
@@ -75,65 +136,47 @@ ImagePtr new_image(const CDibImage* source, int width, int height)
     return ImagePtr(transform_new_image(source, width, height));
 }
 
-// Copies the source part (x, y, w, h) mirrored into the result part starting at (dx, dy).
+// Copies the source part mirrored into the result part starting at (dx, dy).
 void mirror_part(const CDibImage* source, CDibImage* result, const Rect& part, int dx, int dy,
                  int kind)
 {
-    const int bytes = packed_bytes(source);
-    PixelRegion src, dst;
-    pixel_region_attach_image(&src, const_cast<CDibImage*>(source), 0, 0, source->GetWidth(),
-                              source->GetHeight(), false);
-    pixel_region_attach_image(&dst, result, 0, 0, result->GetWidth(), result->GetHeight(), true);
-    std::vector<BYTE> row(static_cast<std::size_t>(part.w) * bytes), flipped(row.size());
+    LockedPixels src(source), dst(result);
+    if (!src.ok() || !dst.ok())
+        return;
     for (int j = 0; j < part.h; ++j) {
-        pixel_region_read_row(&src, part.x, part.y + j, part.w, row.data(), 1);
         if (kind == 1) {
-            pixel_region_write_row(&dst, dx, dy + part.h - 1 - j, part.w, row.data());
+            copy_block(src, part.x, part.y + j, dst, dx, dy + part.h - 1 - j, part.w, 1);
             continue;
         }
         for (int i = 0; i < part.w; ++i)
-            std::copy_n(&row[static_cast<std::size_t>(i) * bytes], bytes,
-                        &flipped[static_cast<std::size_t>(part.w - 1 - i) * bytes]);
-        pixel_region_write_row(&dst, dx, dy, part.w, flipped.data());
-        ++dy;
+            copy_pixel(src, part.x + i, part.y + j, dst, dx + part.w - 1 - i, dy + j);
     }
 }
 
-// Turns the source part (x, y, w, h) into the result part starting at (dx, dy).
+// Turns the source part into the result part starting at (dx, dy): a quarter clockwise (kind
+// 0), a half (1) or three quarters (2).
 void turn_part(const CDibImage* source, CDibImage* result, const Rect& part, int dx, int dy,
                int kind)
 {
-    const int bytes = packed_bytes(source);
-    PixelRegion src, dst;
-    pixel_region_attach_image(&src, const_cast<CDibImage*>(source), 0, 0, source->GetWidth(),
-                              source->GetHeight(), false);
-    pixel_region_attach_image(&dst, result, 0, 0, result->GetWidth(), result->GetHeight(), true);
-    std::vector<BYTE> line(static_cast<std::size_t>(std::max(part.w, part.h)) * bytes);
-    std::vector<BYTE> reversed(line.size());
-    switch (kind) {
-    case 0: // source row h - 1 - i becomes column i
-        for (int i = 0; i < part.h; ++i) {
-            pixel_region_read_row(&src, part.x, part.y + part.h - 1 - i, part.w, line.data(), 1);
-            pixel_region_write_column(&dst, dx + i, dy, part.w, line.data());
-        }
-        break;
-    case 1: // source row h - 1 - i, reversed, becomes row i
-        for (int i = 0; i < part.h; ++i) {
-            pixel_region_read_row(&src, part.x, part.y + part.h - 1 - i, part.w, line.data(), 1);
-            for (int k = 0; k < part.w; ++k)
-                std::copy_n(&line[static_cast<std::size_t>(k) * bytes], bytes,
-                            &reversed[static_cast<std::size_t>(part.w - 1 - k) * bytes]);
-            pixel_region_write_row(&dst, dx, dy + i, part.w, reversed.data());
-        }
-        break;
-    default: // source column w - 1 - i becomes row i
+    LockedPixels src(source), dst(result);
+    if (!src.ok() || !dst.ok())
+        return;
+    const int right = part.x + part.w - 1, bottom = part.y + part.h - 1;
+    for (int j = 0; j < part.h; ++j)
         for (int i = 0; i < part.w; ++i) {
-            pixel_region_read_column(&src, part.x + part.w - 1 - i, part.y, part.h, line.data(),
-                                     1);
-            pixel_region_write_row(&dst, dx, dy + i, part.h, line.data());
+            const int sx = part.x + i, sy = part.y + j;
+            switch (kind) {
+            case 0:
+                copy_pixel(src, sx, sy, dst, dx + bottom - sy, dy + i);
+                break;
+            case 1:
+                copy_pixel(src, sx, sy, dst, dx + right - sx, dy + bottom - sy);
+                break;
+            default:
+                copy_pixel(src, sx, sy, dst, dx + j, dy + right - sx);
+                break;
+            }
         }
-        break;
-    }
 }
 
 } // namespace
@@ -243,15 +286,12 @@ BOOL transform_resize_canvas(CDibImage* image, int width, int height, int offset
             background_fill_pixel(GetDibPixelKind(image), sample);
         fill_image(result.get(), sample);
     }
-    const int bytes = packed_bytes(image);
-    std::vector<BYTE> row(static_cast<std::size_t>(both.w) * bytes);
-    PixelRegion src, dst;
-    pixel_region_attach_image(&src, image, 0, 0, w, h, false);
-    pixel_region_attach_image(&dst, result.get(), 0, 0, width, height, true);
-    for (int j = 0; j < both.h; ++j) {
-        pixel_region_read_row(&src, both.x - ix, both.y - iy + j, both.w, row.data(), 1);
-        pixel_region_write_row(&dst, both.x - canvas.x, both.y - canvas.y + j, both.w,
-                               row.data());
+    {
+        LockedPixels src(image), dst(result.get());
+        if (!src.ok() || !dst.ok())
+            return FALSE;
+        copy_block(src, both.x - ix, both.y - iy, dst, both.x - canvas.x, both.y - canvas.y,
+                   both.w, both.h);
     }
     const bool channel = image->GetBytesPerPixel() == 1;
     image_replace_pixels(image, recordUndo, undoNameId, result.release(), channel ? 0 : canvas.x,
