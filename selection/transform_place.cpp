@@ -7,7 +7,6 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "document/Channel.h"
 #include "document/ImageDoc.h"

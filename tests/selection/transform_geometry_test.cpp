@@ -123,8 +123,9 @@ TEST(TransformGeometry, InscribedRectangleOfTurnedShapes)
                                             &b.x2, &b.y2));
         EXPECT_GE((b.x2 - b.x1) * (b.y2 - b.y1), row.minArea) << b;
         EXPECT_TRUE(InsideQuad(quad, b, 0.5)) << b;
-        if (row.mode == BOUNDS_INSCRIBE_ASPECT)
+        if (row.mode == BOUNDS_INSCRIBE_ASPECT) {
             EXPECT_NEAR(double(b.x2 - b.x1) / (b.y2 - b.y1), double(row.w) / row.h, 0.25) << b;
+        }
     }
 }
 

@@ -271,12 +271,15 @@ TEST(TransformResample, OvershootAtHardEdgesIsClamped)
         // Rings stay within the range instead of wrapping round it; coverage tops at 255.
         for (int x = 0; x < result->GetWidth(); ++x) {
             const Rgba p = PixelAt(*result, x, 20);
-            if (x < 9)
+            if (x < 9) {
                 EXPECT_LT(p[0], 40) << x;
-            if (x > 14 && x < 22)
+            }
+            if (x > 14 && x < 22) {
                 EXPECT_GT(p[0], 215) << x;
-            if (x >= 10 && x <= 15)
+            }
+            if (x >= 10 && x <= 15) {
                 EXPECT_EQ(p[3], 255) << x;
+            }
         }
     }
 }
