@@ -179,10 +179,12 @@ int CImageDoc::UndoLast(BOOL refresh, BOOL keepForRedo, CUndoDoc* stopAt)
             else
                 notify = false;
         }
+        // The step is undone now: its data is freed as a redo step's would be (freed as a
+        // done step, a mask-removal step would delete the mask it has just given back).
         if (keepForRedo)
             m_redo.emplace_back(record->Clone());
         else
-            record->FreeData(this, UNDO_FREE_FROM_UNDO);
+            record->FreeData(this, UNDO_FREE_FROM_REDO);
         if (notify)
             NotifyHistory(UNDO_HISTORY_UNDONE, nullptr);
         more = depth > 0 || (stopAt && record.get() != stopAt);

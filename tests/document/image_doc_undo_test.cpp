@@ -131,7 +131,7 @@ TEST_F(UndoEngine, UndoWithoutKeepingForRedoFreesTheStep)
 {
     RecordLoggedStep(doc, "a");
     doc.UndoLast(FALSE, FALSE, nullptr);
-    EXPECT_EQ(StepLog(), (Strings{"undo:a", "free0:a"}));
+    EXPECT_EQ(StepLog(), (Strings{"undo:a", "free1:a"}));
     EXPECT_FALSE(doc.CanRedo());
     EXPECT_EQ(doc.GetUndoStepCount(), 0);
 }

@@ -279,6 +279,20 @@ TEST_F(LayerMaskTest, ApplyingAMaskMultipliesAlphaAndUndoesWhole)
     EXPECT_EQ(layer->GetLayerMask(), nullptr);
 }
 
+// A step taken back for good (a failed operation's rollback) is freed as undone: freed as
+// done, the mask deletion would delete the mask it has just put back.
+TEST_F(LayerMaskTest, MaskDeletionTakenBackForGoodKeepsTheRestoredMask)
+{
+    CChannel* mask = layer->CreateMaskChannel(MASK_FILL_HIDE_ALL, FALSE);
+    layer->AddLayerMask(mask, FALSE);
+    doc.OnEditPurgeUndo();
+    layer->RemoveLayerMask(MASK_REMOVE_DELETE, TRUE);
+    doc.UndoLast(FALSE, FALSE, nullptr);
+    EXPECT_FALSE(doc.CanRedo());
+    ASSERT_EQ(layer->GetLayerMask(), mask);
+    EXPECT_EQ(GreyValues(*mask->GetImage()), Bytes(12, 0));
+}
+
 TEST_F(LayerMaskTest, DeletingAMaskKeepsThePixelsAndUndoes)
 {
     CChannel* mask = layer->CreateMaskChannel(MASK_FILL_HIDE_ALL, FALSE);
