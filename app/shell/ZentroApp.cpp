@@ -29,6 +29,7 @@
 #include "platform/crt_random.h"
 #include "platform/string_table.h"
 #include "tools/brush_table.h"
+#include "tools/gradients.h"
 #include "tools/paintbrush.h"
 #include "tools/tool_registry.h"
 
@@ -155,6 +156,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     if (!CreateProgramState())
         return FALSE;
     brushes_load_builtin();
+    gradients_load_all();
     m_running = true;
     CreateRecentFileList();
 
@@ -284,6 +286,7 @@ int CZentroApp::ExitInstance()
     CDockChildWnd::ResetWindowRecords();
     m_tabSettings.Save();
     brushes_free_builtin();
+    gradients_free_all();
     paintbrush_options_free();
     paint_core_release_buffers();
     brush_masks_exit();
