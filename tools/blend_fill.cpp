@@ -1,0 +1,263 @@
+#include "tools/blend_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "base/state/frame_globals.h"
+#include "image/DibImage.h"
+#include "pixel/image_apply_region.h"
+#include "pixel/pixel_region.h"
+#include "pixel/temp_buffer.h"
+#include "platform/progress.h"
+#include "res/paint_tool_strings.h"
+#include "tools/adaptive_supersample.h"
+#include "tools/gradients.h"
+#include "tools/tool_options.h"
+
+namespace {
+
+// Where the supersampler's pixels go: one packed row (colour bytes, then alpha) at a time.
+struct PutPixelData {
+    const PixelRegion* region;
+    int bytes; // colour bytes plus alpha
+    BYTE* row;
+    int width;
+};
+
+ColorRGBA color_of(COLORREF c)
+{
+    return {GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0, 1.0};
+}
+
+BYTE to_byte(double component)
+{
+    return static_cast<BYTE>(component * 255);
+}
+
+BYTE grey_byte(const ColorRGBA& c)
+{
+    return static_cast<BYTE>((0.30 * c.r + 0.59 * c.g + 0.11 * c.b + 0.001) * 255);
+}
+
+// Packs a colour as the region stores it: blue, green, red, alpha; or grey and alpha.
+void pack(const ColorRGBA& c, int pixelBytes, BYTE* out)
+{
+    if (pixelBytes >= 3) {
+        out[0] = to_byte(c.b);
+        out[1] = to_byte(c.g);
+        out[2] = to_byte(c.r);
+        if (pixelBytes > 3)
+            out[3] = to_byte(c.a);
+    } else {
+        out[0] = grey_byte(c);
+        if (pixelBytes > 1)
+            out[1] = to_byte(c.a);
+    }
+}
+
+void blend_put_pixel(int x, int y, const ColorRGBA* color, void* data)
+{
+    auto* put = static_cast<PutPixelData*>(data);
+    pack(*color, put->bytes, put->row + std::size_t(x) * put->bytes);
+    if (x + 1 == put->width)
+        pixel_region_write_row(put->region, put->region->x, put->region->y + y, put->width,
+                               put->row);
+}
+
+BlendRepeatFunc repeat_function(int repeat)
+{
+    switch (repeat) {
+    case BLEND_REPEAT_SAWTOOTH:
+        return blend_repeat_sawtooth;
+    case BLEND_REPEAT_TRIANGULAR:
+        return blend_repeat_triangular;
+    default:
+        return blend_repeat_none;
+    }
+}
+
+// The end colours of the ramp for the blend mode.
+void end_colors(BlendRenderData* rd, int reverse)
+{
+    ColorRGBA fg = color_of(g_foregroundColor);
+    ColorRGBA bg = color_of(g_backgroundColor);
+    if (rd->blend_mode == BLEND_BLACK_WHITE) {
+        fg = {0, 0, 0, 1};
+        bg = {1, 1, 1, 1};
+    }
+    rd->start = fg;
+    rd->end = bg;
+    if (reverse && rd->blend_mode != BLEND_FG_TRANSPARENT)
+        std::swap(rd->start, rd->end);
+    if (rd->blend_mode == BLEND_FG_BG_HSV) {
+        color_rgb_to_hsv_double(rd->start.r, rd->start.g, rd->start.b);
+        color_rgb_to_hsv_double(rd->end.r, rd->end.g, rd->end.b);
+    } else if (rd->blend_mode == BLEND_FG_TRANSPARENT) {
+        rd->end = rd->start;
+        rd->start.a = reverse ? 0.0 : 1.0;
+        rd->end.a = reverse ? 1.0 : 0.0;
+    }
+}
+
+double shapeburst_value(double x, double y)
+{
+    const ShapeburstMap& map = blend_shapeburst_map;
+    if (!map.values)
+        return 0.0;
+    const int ix = static_cast<int>(std::clamp(x, 0.0, double(map.width - 1)));
+    const int iy = static_cast<int>(std::clamp(y, 0.0, double(map.height - 1)));
+    return map.values[std::size_t(iy) * map.width + ix];
+}
+
+double shape_factor(const BlendRenderData& rd, double x, double y)
+{
+    const double rx = x - rd.sx, ry = y - rd.sy;
+    switch (rd.shape) {
+    case BLEND_SHAPE_LINEAR:
+        return blend_calc_linear_factor(rd.dist, rd.axis, rd.offset, rx, ry);
+    case BLEND_SHAPE_BILINEAR:
+        return blend_calc_bilinear_factor(rd.dist, rd.axis, rd.offset, rx, ry);
+    case BLEND_SHAPE_RADIAL:
+        return blend_calc_radial_factor(rd.dist, rd.offset, rx, ry);
+    case BLEND_SHAPE_SQUARE:
+        return blend_calc_square_factor(rd.dist, rd.offset, rx, ry);
+    case BLEND_SHAPE_CONICAL_SYMMETRIC:
+        return blend_calc_conical_sym_factor(rd.dist, rd.axis, rd.offset, rx, ry);
+    case BLEND_SHAPE_CONICAL_ASYMMETRIC:
+        return blend_calc_conical_asym_factor(rd.dist, rd.axis, rd.offset, rx, ry);
+    case BLEND_SHAPE_SHAPEBURST_ANGULAR:
+        return blend_calc_shapeburst_angular_factor(shapeburst_value(x, y));
+    case BLEND_SHAPE_SHAPEBURST_SPHERICAL:
+        return blend_calc_shapeburst_spherical_factor(shapeburst_value(x, y));
+    case BLEND_SHAPE_SHAPEBURST_DIMPLED:
+        return blend_calc_shapeburst_dimpled_factor(shapeburst_value(x, y));
+    case BLEND_SHAPE_SPIRAL_CLOCKWISE:
+    case BLEND_SHAPE_SPIRAL_ANTICLOCKWISE:
+        return blend_calc_spiral_factor(rd.dist, rd.axis, rd.offset, rx, ry,
+                                        rd.shape == BLEND_SHAPE_SPIRAL_CLOCKWISE);
+    default:
+        return 0.0;
+    }
+}
+
+bool is_shapeburst(int shape)
+{
+    return shape >= BLEND_SHAPE_SHAPEBURST_ANGULAR && shape <= BLEND_SHAPE_SHAPEBURST_DIMPLED;
+}
+
+} // namespace
+
+void blend_render_pixel(double x, double y, ColorRGBA* color, void* renderData)
+{
+    const auto& rd = *static_cast<const BlendRenderData*>(renderData);
+    if (rd.shape < BLEND_SHAPE_LINEAR || rd.shape > BLEND_SHAPE_SPIRAL_ANTICLOCKWISE)
+        return;
+    const double factor = rd.repeat(shape_factor(rd, x, y));
+    if (rd.blend_mode == BLEND_CUSTOM) {
+        gradient_get_color_at(rd.gradient, factor, &color->r, &color->g, &color->b, &color->a);
+        return;
+    }
+    color->r = rd.start.r + (rd.end.r - rd.start.r) * factor;
+    color->g = rd.start.g + (rd.end.g - rd.start.g) * factor;
+    color->b = rd.start.b + (rd.end.b - rd.start.b) * factor;
+    color->a = rd.start.a + (rd.end.a - rd.start.a) * factor;
+    if (rd.blend_mode == BLEND_FG_BG_HSV)
+        color_hsv_to_rgb_double(color->r, color->g, color->b);
+}
+
+bool blend_fill_region(CDibImage* image, CImageDoc* doc, const PixelRegion* region, int width,
+                       int height, int blendMode, int shape, double offset, int repeat,
+                       int reverse, int supersample, int maxDepth, double threshold, double sx,
+                       double sy, double ex, double ey, CProgressCtrl* progress)
+{
+    BlendRenderData rd;
+    rd.offset = offset;
+    rd.sx = sx;
+    rd.sy = sy;
+    rd.shape = shape;
+    rd.blend_mode = blendMode;
+    // A custom gradient that is not in the list paints the foreground-to-background ramp.
+    if (blendMode == BLEND_CUSTOM) {
+        rd.gradient = gradient_get(gradients_list, current_gradient_index);
+        if (!rd.gradient)
+            rd.blend_mode = BLEND_FG_BG_RGB;
+    }
+    end_colors(&rd, reverse);
+
+    const double dx = ex - sx, dy = ey - sy;
+    if (shape == BLEND_SHAPE_SQUARE) {
+        rd.dist = std::max(std::fabs(dx), std::fabs(dy));
+    } else if (shape >= BLEND_SHAPE_LINEAR && shape <= BLEND_SHAPE_SPIRAL_ANTICLOCKWISE) {
+        rd.dist = std::sqrt(dx * dx + dy * dy);
+        if (is_shapeburst(shape)) {
+            if (!blend_precalc_shapeburst(image, doc))
+                return false;
+        } else if (shape != BLEND_SHAPE_RADIAL && rd.dist > 0) {
+            rd.axis[0] = dx / rd.dist;
+            rd.axis[1] = dy / rd.dist;
+        }
+    }
+    rd.repeat = repeat_function(repeat);
+
+    const int pixelBytes = region->bytes + 1;
+    std::unique_ptr<BYTE[]> row(new (std::nothrow) BYTE[std::size_t(width) * pixelBytes]);
+    if (!row)
+        return false;
+    if (supersample) {
+        PutPixelData put{region, pixelBytes, row.get(), width};
+        return adaptive_supersample_area(0, 0, width - 1, height - 1, maxDepth, threshold,
+                                         blend_render_pixel, &rd, blend_put_pixel, &put,
+                                         progress) > 0;
+    }
+    if (progress) {
+        progress->SetRange(0, 100);
+        progress->SetPos(0);
+    }
+    for (int y = 0; y < height; ++y) {
+        BYTE* out = row.get();
+        for (int x = 0; x < width; ++x, out += pixelBytes) {
+            ColorRGBA color{0, 0, 0, 0};
+            blend_render_pixel(x, y, &color, &rd);
+            pack(color, pixelBytes, out);
+        }
+        pixel_region_write_row(region, region->x, region->y + y, width, row.get());
+        if (progress)
+            progress->SetPos(y * 100 / height);
+    }
+    return true;
+}
+
+void blend_gradient_fill(CDibImage* image, CImageDoc* doc, int blendMode, int paintMode,
+                         int shape, double opacityPercent, double offset, int repeat,
+                         int reverse, int supersample, int maxDepth, double threshold, double sx,
+                         double sy, double ex, double ey, int pushUndo, CProgressCtrl* progress)
+{
+    int left = 0, top = 0, right = image->GetWidth(), bottom = image->GetHeight();
+    if (doc)
+        image->GetSelectionBounds(doc, &left, &top, &right, &bottom);
+    const int w = right - left, h = bottom - top;
+    if (w <= 0 || h <= 0)
+        return;
+
+    const int bytes = image->GetBytesPerPixel();
+    TempBufferPtr buffer = make_temp_buffer_ptr(temp_buffer_new(w, h, bytes + 1, 0, 0, nullptr,
+                                                                false));
+    if (!buffer)
+        return;
+    PixelRegion region;
+    pixel_region_attach_temp_buffer(&region, buffer.get(), 0, 0, w, h);
+    if (!blend_fill_region(image, doc, &region, w, h, blendMode, shape, offset, repeat, reverse,
+                           supersample, maxDepth, threshold, sx - left, sy - top, ex - left,
+                           ey - top, progress))
+        return;
+
+    const int opacity = static_cast<int>(opacityPercent * 255 / 100 + 0.5);
+    const int maskType = quick_paint_options && g_brushMaskSettings.type != 0
+                             ? g_brushMaskSettings.type
+                             : 0;
+    image_apply_region(image, doc, &region, pushUndo, IDS_UNDO_GRADIENT, opacity, paintMode, left,
+                       top, nullptr, maskType);
+    image->InvalidateRect(left, top, w, h);
+}
