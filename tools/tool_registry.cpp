@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "tools/blend_tool.h"
 #include "tools/paintbrush.h"
 
 ToolRecord* current_tool = nullptr;
@@ -59,7 +60,7 @@ const ToolInfo tool_registry[] = {
     plain_row<TOOL_TYPE_SKEW>(),
     plain_row<TOOL_TYPE_PERSPECTIVE>(),
     plain_row<TOOL_TYPE_BUCKET_FILL>(),
-    plain_row<TOOL_TYPE_BLEND>(),
+    {TOOL_TYPE_BLEND, blend_tool_new, blend_tool_free, blend_tool_init},
     plain_row<TOOL_TYPE_PENCIL>(),
     {TOOL_TYPE_PAINTBRUSH, paintbrush_new, paintbrush_free, paintbrush_init},
     plain_row<TOOL_TYPE_ERASER>(),

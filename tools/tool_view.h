@@ -3,6 +3,7 @@
 // stay free of the window library and their tests drive them with a fake view.
 
 #include "platform/win_types.h"
+#include "platform/window_messages.h"
 #include "canvas/ViewMapping.h"
 
 class CDibImage;
@@ -35,6 +36,8 @@ public:
     virtual void SetRefusalCursor() = 0;
     // The current tool's own cursor; 0 when the tool has none.
     virtual int SetToolCursor() = 0;
+    // The window that shows the tools' overlays (canvas/DrawCore.h); null for none.
+    virtual HWND OverlayWindow() { return nullptr; }
 
     // Client point to coordinates of `image` (canvas coordinates for null).
     void ClientToImageDouble(int x, int y, double* ix, double* iy, const CDibImage* image) const;

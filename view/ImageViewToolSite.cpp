@@ -143,6 +143,11 @@ int ImageViewToolSite::SetToolCursor()
     return 1;
 }
 
+HWND ImageViewToolSite::OverlayWindow()
+{
+    return m_view;
+}
+
 void ImageViewToolSite::ButtonPress(const ToolMouseEvent& event)
 {
     // The release of the last press went elsewhere: each press is paired with one release.

@@ -41,6 +41,7 @@ public:
     void SetPickerCursor() override;
     void SetRefusalCursor() override;
     int SetToolCursor() override;
+    HWND OverlayWindow() override;
 
     // --- The bridge (client coordinates, key flags TOOL_STATE_*) ----------------------------
     void ButtonPress(const ToolMouseEvent& event);

@@ -28,6 +28,7 @@
 #include "pixel/paint_core.h"
 #include "platform/crt_random.h"
 #include "platform/string_table.h"
+#include "tools/blend_tool.h"
 #include "tools/brush_table.h"
 #include "tools/gradients.h"
 #include "tools/paintbrush.h"
@@ -288,6 +289,7 @@ int CZentroApp::ExitInstance()
     brushes_free_builtin();
     gradients_free_all();
     paintbrush_options_free();
+    blend_options_free();
     paint_core_release_buffers();
     brush_masks_exit();
     DestroyProgramState();
