@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "base/settings/profile.h"
 #include "canvas/DrawCore.h"

@@ -4,6 +4,7 @@
 // lives for the whole run: four entries that stand for ramps of the current colours, then
 // the built-in gradients in name order.
 
+#include <cstddef>
 #include <string>
 
 #include "platform/pointer_list.h"
