@@ -8,25 +8,23 @@ void ColorTriple::HsvToRgb(ColorTriple& out) const
     const double v = third;
     const double c = second * v / 255.0;
     const double m = v - c;
-    double r;
-    double g;
-    double b;
-    if (h <= 60) {
-        r = v, g = m + c * h / 60.0, b = m;
-    } else if (h > 300) {
-        r = v, g = m, b = m - c * (h - 360.0) / 60.0;
-    } else if (h < 120) {
-        r = m - c * (h / 60.0 - 2.0), g = v, b = m;
-    } else if (h < 180) {
-        r = m, g = v, b = m + c * (h / 60.0 - 2.0);
-    } else if (h < 240) {
-        r = m, g = m - c * (h / 60.0 - 4.0), b = v;
-    } else {
-        r = m + c * (h / 60.0 - 4.0), g = m, b = v;
-    }
-    out.first = static_cast<int>(r);
-    out.second = static_cast<int>(g);
-    out.third = static_cast<int>(b);
+    auto set = [&out](double r, double g, double b) {
+        out.first = static_cast<int>(r);
+        out.second = static_cast<int>(g);
+        out.third = static_cast<int>(b);
+    };
+    if (h <= 60)
+        set(v, m + c * h / 60.0, m);
+    else if (h > 300)
+        set(v, m, m - c * (h - 360.0) / 60.0);
+    else if (h < 120)
+        set(m - c * (h / 60.0 - 2.0), v, m);
+    else if (h < 180)
+        set(m, v, m + c * (h / 60.0 - 2.0));
+    else if (h < 240)
+        set(m, m - c * (h / 60.0 - 4.0), v);
+    else
+        set(m + c * (h / 60.0 - 4.0), m, v);
 }
 
 void ColorTriple::RgbToHsv(ColorTriple& out) const

@@ -13,8 +13,7 @@ inline constexpr int IDC_INNER_SHADOW_SIZE = 1401;
 inline constexpr int IDC_INNER_SHADOW_SIZE_SLIDER = 1402;
 inline constexpr int IDC_INNER_SHADOW_CHOKE = 1403;
 inline constexpr int IDC_INNER_SHADOW_CHOKE_SLIDER = 1404;
-inline constexpr int IDC_INNER_SHADOW_EDGE = 1405;   // "Center" is the next id
-inline constexpr int IDC_INNER_SHADOW_CENTER = 1406;
+inline constexpr int IDC_INNER_SHADOW_EDGE = 1405; // "Center" is 1406, the next button
 inline constexpr int IDC_INNER_SHADOW_DISTANCE = 1407;
 inline constexpr int IDC_INNER_SHADOW_DISTANCE_SLIDER = 1408;
 inline constexpr int IDC_INNER_SHADOW_ANGLE = 1409;
@@ -23,5 +22,3 @@ inline constexpr int IDC_INNER_SHADOW_OPACITY = 1411;
 inline constexpr int IDC_INNER_SHADOW_OPACITY_SLIDER = 1412;
 inline constexpr int IDC_INNER_SHADOW_NOISE = 1413;
 inline constexpr int IDC_INNER_SHADOW_NOISE_SLIDER = 1414;
-
-inline constexpr UINT IDD_INNER_SHADOW = 30338;

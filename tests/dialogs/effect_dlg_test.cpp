@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -110,7 +112,19 @@ protected:
     std::shared_ptr<RecordingPrompter> m_prompter;
 };
 
-enum class Act { PreviewOn, PreviewOff, Slide, Ok, Cancel, Foreign, Reset, EnterInEdit, Close };
+enum class Act {
+    PreviewOn,
+    PreviewOff,
+    Slide,
+    Radio,
+    Blend,
+    Ok,
+    Cancel,
+    Foreign,
+    Reset,
+    EnterInEdit,
+    Close,
+};
 
 struct Sequence {
     const char* name;
@@ -141,6 +155,8 @@ TEST_F(EffectDlgTest, PreviewProtocolSequences)
         {"closing is a cancel", {Act::PreviewOn, Act::Close}, 1, 0, 1, false},
         {"enter in an edit previews and stays open",
          {Act::PreviewOn, Act::EnterInEdit}, 2, 1, 0, true},
+        {"a radio click and a blend mode choice preview",
+         {Act::PreviewOn, Act::Radio, Act::Blend}, 3, 1, 0, true},
         {"reset previews the defaults", {Act::PreviewOn, Act::Slide, Act::Reset}, 3, 1, 0, true},
         {"a foreign step is never undone by the next preview",
          {Act::PreviewOn, Act::Foreign, Act::Slide}, 2, 3, 0, true},
@@ -166,6 +182,19 @@ TEST_F(EffectDlgTest, PreviewProtocolSequences)
                 Drag(IDC_INNER_SHADOW_OPACITY_SLIDER, opacity += 10);
                 EXPECT_EQ(GetProfileInt("inner shadow", "opacity", -1), opacity);
                 break;
+            case Act::Radio: {
+                auto* center = qobject_cast<QRadioButton*>(m_view->Item(IDC_INNER_SHADOW_EDGE + 1));
+                center->click();
+                EXPECT_EQ(GetProfileInt("inner shadow", "position", -1), 1);
+                break;
+            }
+            case Act::Blend: {
+                auto* combo = qobject_cast<QComboBox*>(m_view->Item(IDC_INNER_SHADOW_BLEND));
+                combo->setCurrentIndex(0);
+                emit combo->activated(0);
+                EXPECT_EQ(GetProfileInt("inner shadow", "blend", -1), 0); // "Normal"
+                break;
+            }
             case Act::Ok:
                 m_view->OkButton()->setFocus();
                 m_view->OkButton()->click();
