@@ -14,6 +14,7 @@ inline constexpr WORD kPaletteVersion = 0x300;
 struct PaletteBlock {
     BYTE bytes[kPaletteBlockSize] = {};
     LOGPALETTE* get() { return reinterpret_cast<LOGPALETTE*>(bytes); }
+    const LOGPALETTE* get() const { return reinterpret_cast<const LOGPALETTE*>(bytes); }
 };
 
 // Fills `block` with the halftone palette (version 0x300, 256 entries); untouched when the

@@ -35,6 +35,7 @@ int DispatchPostedMessages();
 // dispatch by hand.
 void SetPostedMessageWaker(std::function<void()> waker);
 
+constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_COPYDATA = 0x004A;
 constexpr UINT WM_USER = 0x0400;
@@ -67,6 +68,7 @@ constexpr UINT WM_LIST_CONTEXTMENU = WM_USER + 137;
 constexpr UINT WM_EFFECT_PROGRESS_START = WM_USER + 138;
 constexpr UINT WM_EFFECT_PROGRESS_STEP = WM_USER + 139;
 constexpr UINT WM_EFFECT_PROGRESS_END = WM_USER + 140;
+// wParam: a const std::string* the receiver copies during the call (the sender keeps it).
 constexpr UINT WM_EFFECT_STATUS = WM_USER + 141;
 constexpr UINT WM_COLORSELECTOR_CHANGED = WM_USER + 270;
 constexpr UINT WM_SLIDERBUTTON_CHANGING = 0x8B1;

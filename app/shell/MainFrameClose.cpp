@@ -84,6 +84,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 BOOL CMainFrame::OnClose()
 {
+    // Before anything else: a preview never outlives its dialog, which reverts it.
+    if (g_openEffectDialog)
+        SendMessage(g_openEffectDialog, WM_CLOSE);
     // The frame shows no document of its own (each lives in an image window), so every
     // modified document is asked. At the end of the session a refusal cannot stop it.
     if (m_app && !m_app->SaveAllModified() && !g_bSystemShutdown)

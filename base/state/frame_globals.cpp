@@ -8,3 +8,4 @@ COLORREF g_backgroundColor = 0xFFFFFF;
 int g_bStartInTray = 0;
 int g_bTabletPresent = 0;
 BOOL g_bSystemShutdown = FALSE;
+HWND g_openEffectDialog = nullptr;

@@ -15,4 +15,5 @@ extern COLORREF g_foregroundColor;  // "Default"/"foreground color"
 extern COLORREF g_backgroundColor;  // "Default"/"background color"
 extern int g_bStartInTray;          // "/StartupTrayIcon" was on the command line
 extern int g_bTabletPresent;        // a pen tablet can be asked for pressure
-extern BOOL g_bSystemShutdown;      // the desktop session is ending: the close cannot be stopped
+extern BOOL g_bSystemShutdown;
+extern HWND g_openEffectDialog;     // the one open effect dialog; null when none      // the desktop session is ending: the close cannot be stopped

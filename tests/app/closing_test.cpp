@@ -6,8 +6,12 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QCheckBox>
+#include <QPointer>
 
 #include "base/settings/profile.h"
+#include "dialogs/EffectDlgView.h"
+#include "dialogs/InnerShadowDlg.h"
 #include "base/state/frame_globals.h"
 #include "document/CommandLock.h"
 #include "res/command_ids.h"
@@ -99,6 +103,33 @@ TEST_F(Closing, ProgramAsksForTheModifiedDocumentAndCancelStopsBeforeAnythingIsW
             RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
         }
     }
+}
+
+TEST_F(Closing, ProgramCloseFirstRevertsTheOpenEffectDialogsPreview)
+{
+    CMainFrame* frame = Start();
+    CImageDoc* doc = Open(Bmp("photo.bmp"));
+    ASSERT_NE(doc, nullptr);
+    auto routine = [](CImageDoc& d, HWND, CProgressCtrl*) {
+        d.RecordUndoStep("Inner Shadow", nullptr, 0, 1, 0, FALSE, nullptr, nullptr);
+        return TRUE;
+    };
+    QPointer<EffectDlgView> view = EffectDlgView::Open(
+        std::make_unique<CInnerShadowDlg>(nullptr, doc, routine), CInnerShadowDlg::kCaption);
+    view->PreviewCheck()->click();
+    ASSERT_EQ(doc->GetUndoStepCount(), 1);
+    // Cancelled at the save question, so the document stays to be looked at.
+    doc->SetModifiedFlag(TRUE);
+    prompts->answers = {IDCANCEL};
+
+    frame->close();
+    Settle();
+    EXPECT_TRUE(view.isNull());
+    EXPECT_EQ(g_openEffectDialog, nullptr);
+    EXPECT_FALSE(IsCommandLocked());
+    EXPECT_EQ(doc->GetUndoStepCount(), 0);
+    EXPECT_TRUE(doc->CanRedo());
+    EXPECT_TRUE(frame->isVisible());
 }
 
 TEST_F(Closing, UnmodifiedDocumentsCloseWithoutAQuestion)

@@ -1,0 +1,143 @@
+#include "dialogs/DataExchange.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/message_box.h"
+#include "platform/string_table.h"
+#include "res/data_exchange_strings.h"
+
+namespace {
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The whole text as an integer; false for anything else, also for values beyond a long.
+bool ParseInteger(const std::string& text, long long& value)
+{
+    const std::string t = Trimmed(text);
+    if (t.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(t.c_str(), &end, 10);
+    return errno == 0 && *end == '\0';
+}
+
+bool ParseReal(const std::string& text, double& value)
+{
+    const std::string t = Trimmed(text);
+    if (t.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(t.c_str(), &end);
+    return errno == 0 && *end == '\0';
+}
+
+std::string RangeMessage(long long min, long long max)
+{
+    std::string text = LoadResString(IDS_PARSE_INT_RANGE);
+    auto put = [&text](const char* mark, long long v) {
+        const auto at = text.find(mark);
+        if (at != std::string::npos)
+            text.replace(at, 2, std::to_string(v));
+    };
+    put("%1", min);
+    put("%2", max);
+    return text;
+}
+
+} // namespace
+
+void CDataExchange::Fail(int id, const std::string& message)
+{
+    m_failed = true;
+    AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+    m_controls.FocusItem(id);
+}
+
+void CDataExchange::Int(int id, int& value, int min, int max)
+{
+    if (Skip())
+        return;
+    if (!m_bSaveAndValidate) {
+        m_controls.SetItemText(id, std::to_string(value));
+        return;
+    }
+    long long typed = 0;
+    if (!ParseInteger(m_controls.GetItemText(id), typed))
+        return Fail(id, LoadResString(IDS_PARSE_INT));
+    if (typed < min || typed > max)
+        return Fail(id, RangeMessage(min, max));
+    value = static_cast<int>(typed);
+}
+
+void CDataExchange::UInt(int id, int& value, int min, int max)
+{
+    if (Skip())
+        return;
+    if (!m_bSaveAndValidate) {
+        m_controls.SetItemText(id, std::to_string(value));
+        return;
+    }
+    long long typed = 0;
+    if (!ParseInteger(m_controls.GetItemText(id), typed) || typed < 0)
+        return Fail(id, LoadResString(IDS_PARSE_UINT));
+    if (typed < min || typed > max)
+        return Fail(id, RangeMessage(min, max));
+    value = static_cast<int>(typed);
+}
+
+void CDataExchange::Number(int id, double& value)
+{
+    if (Skip())
+        return;
+    if (!m_bSaveAndValidate) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g", value);
+        m_controls.SetItemText(id, text);
+        return;
+    }
+    double typed = 0.0;
+    if (!ParseReal(m_controls.GetItemText(id), typed))
+        return Fail(id, LoadResString(IDS_PARSE_REAL));
+    value = typed;
+}
+
+void CDataExchange::Check(int id, int& value)
+{
+    if (Skip())
+        return;
+    if (m_bSaveAndValidate)
+        value = m_controls.GetCheck(id);
+    else
+        m_controls.SetCheck(id, value);
+}
+
+void CDataExchange::Radio(int firstId, int& index)
+{
+    if (Skip())
+        return;
+    if (m_bSaveAndValidate)
+        index = m_controls.GetRadioIndex(firstId);
+    else
+        m_controls.SetRadioIndex(firstId, index);
+}
+
+void CDataExchange::ListIndex(int id, int& index)
+{
+    if (Skip())
+        return;
+    if (m_bSaveAndValidate)
+        index = m_controls.GetListIndex(id);
+    else
+        m_controls.SetListIndex(id, index);
+}

@@ -1,0 +1,350 @@
+#include "dialogs/EffectDlgView.h"
+
+#include <algorithm>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "controls/MySliderControl.h"
+#include "controls/SeparatorComboBox.h"
+#include "controls/StatusProgressControl.h"
+#include "controls/dialog_items.h"
+#include "controls/mode_combo.h"
+#include "dialogs/ColorSwatchButton.h"
+#include "dialogs/SelectColorDialog.h"
+#include "platform/message_box.h"
+#include "res/effect_dialogs.h"
+
+EffectDlgView* EffectDlgView::Open(std::unique_ptr<CEffectDlg> dlg, const char* caption,
+                                   QWidget* parent)
+{
+    auto* view = new EffectDlgView(std::move(dlg), caption, parent);
+    view->m_dlg->OnInitDialog(*view);
+    view->Repaint();
+    view->show();
+    return view;
+}
+
+EffectDlgView::EffectDlgView(std::unique_ptr<CEffectDlg> dlg, const char* caption,
+                             QWidget* parent)
+    : QDialog(parent), m_dlg(std::move(dlg))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(QString::fromUtf8(caption));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(BuildParamRows(), 1);
+    top->addWidget(BuildButtons());
+    layout->addLayout(top);
+    m_progress = new CStatusProgressControl(this);
+    SetDlgCtrlID(m_progress, IDC_EFFECT_PROGRESS);
+    m_progress->setMinimumHeight(18);
+    layout->addWidget(m_progress);
+}
+
+template <class W> W* EffectDlgView::Control(W* widget, int id)
+{
+    SetDlgCtrlID(widget, id);
+    m_controls.push_back(widget);
+    return widget;
+}
+
+QWidget* EffectDlgView::BuildParamRows()
+{
+    auto* group = new QGroupBox(this);
+    auto* grid = new QGridLayout(group);
+    int row = 0;
+    for (const EffectParam& p : m_dlg->Params()) {
+        auto* label = new QLabel(QString::fromUtf8(p.label), group);
+        grid->addWidget(label, row, 0);
+        const int id = p.id;
+        switch (p.control) {
+        case EffectControl::Color: {
+            auto* swatch = Control(new ColorSwatchButton(group), id);
+            swatch->setFixedSize(40, 20);
+            connect(swatch, &QPushButton::clicked, this, [this, id] { m_dlg->OnColorButton(id); });
+            grid->addWidget(swatch, row, 1, Qt::AlignLeft);
+            break;
+        }
+        case EffectControl::Slider:
+        case EffectControl::Number: {
+            if (p.control == EffectControl::Slider) {
+                auto* slider = Control(new CMySliderControl(Qt::Horizontal, group), p.sliderId);
+                const int sliderId = p.sliderId;
+                connect(slider, &CMySliderControl::scrolled, this,
+                        [this, sliderId](int code, int pos) { m_dlg->OnHScroll(code, pos, sliderId); });
+                grid->addWidget(slider, row, 1);
+            }
+            auto* edit = Control(new QLineEdit(group), id);
+            edit->setMaximumWidth(fontMetrics().averageCharWidth() * 7);
+            label->setBuddy(edit);
+            m_numberEdits.push_back(id);
+            connect(edit, &QLineEdit::textChanged, this, [this, id] { m_dlg->OnEditChange(id); });
+            grid->addWidget(edit, row, 2);
+            if (p.unit)
+                grid->addWidget(new QLabel(QString::fromUtf8(p.unit), group), row, 3);
+            break;
+        }
+        case EffectControl::BlendMode: {
+            auto* combo = Control(new CSeparatorComboBox(group), id);
+            label->setBuddy(combo);
+            connect(combo, &QComboBox::activated, this, [this] { m_dlg->OnBlendModeChange(); });
+            grid->addWidget(combo, row, 1, 1, 3);
+            break;
+        }
+        case EffectControl::Radio: {
+            auto* buttons = new QHBoxLayout;
+            auto* exclusive = new QButtonGroup(group);
+            for (std::size_t i = 0; i < p.choices.size(); ++i) {
+                auto* radio = Control(new QRadioButton(QString::fromUtf8(p.choices[i]), group),
+                                      id + static_cast<int>(i));
+                exclusive->addButton(radio);
+                connect(radio, &QRadioButton::clicked, this, [this] { m_dlg->OnRadioChange(); });
+                buttons->addWidget(radio);
+            }
+            buttons->addStretch();
+            grid->addLayout(buttons, row, 1, 1, 3);
+            break;
+        }
+        }
+        ++row;
+    }
+    return group;
+}
+
+QWidget* EffectDlgView::BuildButtons()
+{
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    m_ok = Control(new QPushButton(tr("OK"), column), IDOK);
+    m_cancel = Control(new QPushButton(tr("Cancel"), column), IDCANCEL);
+    m_reset = Control(new QPushButton(tr("Reset"), column), IDC_EFFECT_RESET);
+    m_preview = Control(new QCheckBox(tr("Preview"), column), IDC_EFFECT_PREVIEW);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, [this] { m_dlg->OnOK(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_dlg->OnCancel(); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { m_dlg->OnReset(); });
+    connect(m_preview, &QCheckBox::clicked, this, [this] { m_dlg->OnPreviewCheck(); });
+    for (QWidget* w : {static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_cancel),
+                       static_cast<QWidget*>(m_reset), static_cast<QWidget*>(m_preview)})
+        layout->addWidget(w);
+    layout->addStretch();
+    return column;
+}
+
+QWidget* EffectDlgView::Item(int id) const
+{
+    return GetDlgItem(this, id);
+}
+
+std::string EffectDlgView::GetItemText(int id) const
+{
+    const auto* edit = qobject_cast<QLineEdit*>(Item(id));
+    return edit ? edit->text().toStdString() : std::string();
+}
+
+void EffectDlgView::SetItemText(int id, const std::string& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(Item(id))) {
+        const QSignalBlocker block(edit);
+        edit->setText(QString::fromStdString(text));
+    }
+}
+
+int EffectDlgView::GetCheck(int id) const
+{
+    const auto* box = qobject_cast<QCheckBox*>(Item(id));
+    return box && box->isChecked() ? 1 : 0;
+}
+
+void EffectDlgView::SetCheck(int id, int checked)
+{
+    if (auto* box = qobject_cast<QCheckBox*>(Item(id))) {
+        const QSignalBlocker block(box);
+        box->setChecked(checked != 0);
+    }
+}
+
+int EffectDlgView::GetRadioIndex(int firstId) const
+{
+    for (int i = 0;; ++i) {
+        const auto* radio = qobject_cast<QRadioButton*>(Item(firstId + i));
+        if (!radio)
+            return -1;
+        if (radio->isChecked())
+            return i;
+    }
+}
+
+void EffectDlgView::SetRadioIndex(int firstId, int index)
+{
+    if (auto* radio = qobject_cast<QRadioButton*>(Item(firstId + index))) {
+        const QSignalBlocker block(radio);
+        radio->setChecked(true);
+    }
+}
+
+int EffectDlgView::GetListIndex(int id) const
+{
+    const auto* combo = qobject_cast<QComboBox*>(Item(id));
+    return combo ? combo->currentIndex() : -1;
+}
+
+void EffectDlgView::SetListIndex(int id, int index)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(Item(id))) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(index);
+    }
+}
+
+void EffectDlgView::FocusItem(int id)
+{
+    if (QWidget* w = Item(id))
+        w->setFocus();
+}
+
+void EffectDlgView::SetSliderRange(int id, int min, int max)
+{
+    if (auto* slider = qobject_cast<QSlider*>(Item(id))) {
+        const QSignalBlocker block(slider);
+        slider->setRange(min, max);
+    }
+}
+
+void EffectDlgView::SetSliderPos(int id, int pos)
+{
+    if (auto* slider = qobject_cast<QSlider*>(Item(id))) {
+        const QSignalBlocker block(slider);
+        slider->setValue(pos);
+    }
+}
+
+int EffectDlgView::GetSliderPos(int id) const
+{
+    const auto* slider = qobject_cast<QSlider*>(Item(id));
+    return slider ? slider->value() : 0;
+}
+
+void EffectDlgView::FillBlendModes(int comboId)
+{
+    if (auto* combo = dynamic_cast<CSeparatorComboBox*>(Item(comboId)))
+        mode_combo_fill_layer_modes(*combo);
+}
+
+int EffectDlgView::SelectBlendMode(int comboId, int mode)
+{
+    auto* combo = dynamic_cast<CSeparatorComboBox*>(Item(comboId));
+    if (!combo)
+        return 0;
+    const QSignalBlocker block(combo);
+    return mode_combo_select_layer_mode(*combo, mode);
+}
+
+int EffectDlgView::BlendModeAt(int comboId, int index) const
+{
+    const auto* combo = dynamic_cast<const CSeparatorComboBox*>(Item(comboId));
+    return combo ? mode_combo_get_mode(*combo, index) : 0;
+}
+
+void EffectDlgView::SetProgressStyle(int style)
+{
+    m_progress->SetStyle(style);
+}
+
+CProgressCtrl* EffectDlgView::Progress()
+{
+    return m_progress;
+}
+
+void EffectDlgView::EnableAll(bool enable)
+{
+    for (QWidget* w : m_controls)
+        w->setEnabled(enable);
+}
+
+void EffectDlgView::ShowStatus(const std::string& text)
+{
+    m_progress->SetText(QString::fromStdString(text));
+    m_progress->repaint();
+}
+
+bool EffectDlgView::FocusInNumberEdit() const
+{
+    // The dialog's own focus child, which it keeps while another window is active.
+    const QWidget* focus = focusWidget();
+    if (!focus)
+        return false;
+    const int id = GetDlgCtrlID(focus);
+    return std::find(m_numberEdits.begin(), m_numberEdits.end(), id) != m_numberEdits.end();
+}
+
+void EffectDlgView::MoveTo(int x, int y)
+{
+    move(x, y);
+}
+
+void EffectDlgView::Repaint()
+{
+    for (const EffectParam& p : m_dlg->Params()) {
+        if (p.control == EffectControl::Color) {
+            if (auto* swatch = dynamic_cast<ColorSwatchButton*>(Item(p.id)))
+                swatch->SetColor(static_cast<COLORREF>(m_dlg->Value(p.key)));
+        }
+    }
+    update();
+}
+
+bool EffectDlgView::ChooseColor(COLORREF& colour)
+{
+    return SelectColorDialog(&colour, this) == 1;
+}
+
+void EffectDlgView::DestroyWindow()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_dlg->OnDestroy();
+    if (!m_inCloseEvent)
+        close();
+}
+
+void EffectDlgView::reject()
+{
+    // Escape asks the dialog; once it is closing, the base only hides the window.
+    if (m_closing)
+        QDialog::reject();
+    else
+        m_dlg->OnCancel();
+}
+
+void EffectDlgView::closeEvent(QCloseEvent* event)
+{
+    // A close from outside (the title bar, the frame) is a Cancel.
+    if (!m_closing) {
+        m_inCloseEvent = true;
+        m_dlg->OnCancel();
+        m_inCloseEvent = false;
+    }
+    QDialog::closeEvent(event);
+}
+
+void EffectDlgView::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (isVisible())
+        m_dlg->OnMoved(x(), y());
+}

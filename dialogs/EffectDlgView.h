@@ -1,0 +1,84 @@
+#pragma once
+// The window of an effect dialog, built from its parameter table: on the left a group of
+// rows (colour swatch, slider with edit and unit, number edit, blend-mode combo, radio
+// group), on the right "OK", "Cancel", "Reset" and "Preview", and the progress bar along the
+// bottom. It owns its CEffectDlg and deletes both when it closes.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QDialog>
+
+#include "dialogs/EffectDlg.h"
+
+class CStatusProgressControl;
+class QCheckBox;
+class QPushButton;
+
+class EffectDlgView : public QDialog, public EffectDlgWindow {
+public:
+    // Builds the window, runs the dialog's OnInitDialog and shows it.
+    static EffectDlgView* Open(std::unique_ptr<CEffectDlg> dlg, const char* caption,
+                               QWidget* parent = nullptr);
+
+    CEffectDlg& Dialog() const { return *m_dlg; }
+    QWidget* Item(int id) const;
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    QPushButton* ResetButton() const { return m_reset; }
+    QCheckBox* PreviewCheck() const { return m_preview; }
+    CStatusProgressControl* ProgressControl() const { return m_progress; }
+
+    // DataExchangeControls
+    std::string GetItemText(int id) const override;
+    void SetItemText(int id, const std::string& text) override;
+    int GetCheck(int id) const override;
+    void SetCheck(int id, int checked) override;
+    int GetRadioIndex(int firstId) const override;
+    void SetRadioIndex(int firstId, int index) override;
+    int GetListIndex(int id) const override;
+    void SetListIndex(int id, int index) override;
+    void FocusItem(int id) override;
+
+    // EffectDlgWindow
+    void SetSliderRange(int id, int min, int max) override;
+    void SetSliderPos(int id, int pos) override;
+    int GetSliderPos(int id) const override;
+    void FillBlendModes(int comboId) override;
+    int SelectBlendMode(int comboId, int mode) override;
+    int BlendModeAt(int comboId, int index) const override;
+    void SetProgressStyle(int style) override;
+    CProgressCtrl* Progress() override;
+    void EnableAll(bool enable) override;
+    void ShowStatus(const std::string& text) override;
+    bool FocusInNumberEdit() const override;
+    void MoveTo(int x, int y) override;
+    void Repaint() override;
+    bool ChooseColor(COLORREF& colour) override;
+    void DestroyWindow() override;
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    EffectDlgView(std::unique_ptr<CEffectDlg> dlg, const char* caption, QWidget* parent);
+    QWidget* BuildParamRows();
+    QWidget* BuildButtons();
+    // Names a control and adds it to the controls that a run disables.
+    template <class W> W* Control(W* widget, int id);
+
+    std::unique_ptr<CEffectDlg> m_dlg;
+    std::vector<QWidget*> m_controls;
+    std::vector<int> m_numberEdits;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_reset = nullptr;
+    QCheckBox* m_preview = nullptr;
+    CStatusProgressControl* m_progress = nullptr;
+    bool m_closing = false;
+    bool m_inCloseEvent = false;
+};
