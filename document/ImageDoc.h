@@ -179,6 +179,10 @@ public:
     BOOL PrepareActiveLayer(int unused = 0);
     // The same for the paint core and the transforms.
     BOOL PrepareActiveLayerForTool(int unused = 0);
+    // With `addLayer`, an active text layer (no alpha channel or mask edited) gets a new
+    // fully transparent canvas-sized image layer above it, active, without undo, so drawing
+    // tools leave the text intact. Always 1.
+    BOOL PrepareDrawingLayer(BOOL addLayer);
     // Every text layer, top first, hidden behind an image copy that becomes active, and
     // itself made an image layer; the canvas commands call this before they change all
     // layers. 1.
