@@ -130,8 +130,7 @@ TEST_F(PrepareTest, DrawingOnATextLayerGetsATransparentLayerAboveWithoutUndo)
     EXPECT_EQ(doc.GetLayerList().GetCount(), 3);
     doc.SetActiveLayer(title);
     doc.PrepareDrawingLayer(TRUE);
-    EXPECT_EQ(StackNames(doc.GetLayerList()),
-              (Names{"Layer#2", "Layer#3", "Title", "Background"}));
+    EXPECT_EQ(StackNames(doc.GetLayerList()), (Names{"Layer#2", "Layer#3", "Title", "Background"}));
 }
 
 TEST_F(PrepareTest, NoDrawingLayerWhileAChannelOrMaskIsEdited)
