@@ -279,6 +279,9 @@ public:
     // segments without an active layer.
     BOOL GetSelectionOutline(BoundarySegment** inner, BoundarySegment** outer, int* innerCount,
                              int* outerCount);
+    // The active layer's rectangle outline (CSprite::GetOutlineRect); FALSE, null and 0
+    // without an active layer.
+    BOOL GetActiveLayerOutline(BoundarySegment** out, int* count);
     // A selection exists, is not suppressed and is not empty.
     BOOL HasSelection() const;
     // Appends a copy of the selection ("Selection Copy"), its mask hidden, to the tail of the
