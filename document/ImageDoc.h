@@ -504,11 +504,11 @@ private:
     // The image and layer commands of ImageDocLayerCommands.cpp.
     void RegisterLayerCommands();
     void OnRemoveAlphaChannel();
-    void OnUpdateSelectTransparency(CCmdUI* ui);
-    CDibImage* CopyOrCutSelection(CDibImage* image, BOOL cut, BOOL toClipboard,
-                                  BOOL recordUndo);
-    // The selection-from-layer commands of ImageDocSelectionCommands.cpp.
+    CDibImage* CopyOrCutSelection(CDibImage* image, BOOL cut, BOOL toClipboard, BOOL recordUndo);
+    // The selection-from-layer commands of ImageDocSelectionCommands.cpp; the rule of
+    // "Select Transparency" also serves "Remove Alpha Channel".
     void RegisterSelectionCommands();
+    void OnUpdateSelectTransparency(CCmdUI* ui);
     void CombineLayerIntoSelection(bool fromMask, ChannelOp op);
     void WriteWorkFile(CArchive& ar);
     // FALSE when the record is damaged; what was read stays for the caller to discard.

@@ -27,12 +27,17 @@ constexpr Combination kCombinations[] = {
 
 void CImageDoc::RegisterSelectionCommands()
 {
+    // Scripts run commands without asking their rules: each handler checks its layer.
     OnCommand(ID_SELECT_TRANSPARENCY, [this] {
+        if (!m_pActiveLayer)
+            return;
         m_pActiveLayer->AlphaToSelection(TRUE);
         RefreshViews(FALSE);
     });
     OnUpdateCommand(ID_SELECT_TRANSPARENCY, [this](CCmdUI* ui) { OnUpdateSelectTransparency(ui); });
     OnCommand(ID_SELECT_MASK, [this] {
+        if (!m_pActiveLayer || !m_pActiveLayer->GetLayerMask())
+            return;
         m_pActiveLayer->MaskToSelection();
         RefreshViews(FALSE);
     });
@@ -60,6 +65,8 @@ void CImageDoc::OnUpdateSelectTransparency(CCmdUI* ui)
 
 void CImageDoc::CombineLayerIntoSelection(bool fromMask, ChannelOp op)
 {
+    if (!m_pActiveLayer)
+        return;
     // Without a selection channel there is nothing to combine with: the layer's alpha or
     // mask becomes the selection.
     if (!m_pSelection) {
