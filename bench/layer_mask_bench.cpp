@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/copy_baseline.h"
+
 #include <memory>
 
 #include "document/Channel.h"
@@ -48,6 +50,7 @@ void BM_LayerPreview112(benchmark::State& state)
         layer->GetImage()->m_bPreviewCacheValid = FALSE;
         benchmark::DoNotOptimize(layer->GetPreview(112, 112));
     }
+    ReportCopyRatio(state);
 }
 
 void BM_ApplyFullSizeMask(benchmark::State& state)
@@ -60,6 +63,7 @@ void BM_ApplyFullSizeMask(benchmark::State& state)
         state.ResumeTiming();
         layer->RemoveLayerMask(MASK_REMOVE_APPLY, FALSE);
     }
+    ReportCopyRatio(state);
 }
 
 } // namespace

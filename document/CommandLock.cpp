@@ -1,5 +1,7 @@
 #include "document/CommandLock.h"
 
+#include "platform/command_router.h"
+
 namespace {
 BOOL g_commandLock = FALSE;
 }
@@ -12,4 +14,18 @@ BOOL IsCommandLocked()
 void SetCommandLock(BOOL locked)
 {
     g_commandLock = locked;
+}
+
+BOOL IsCommandLocked(CCmdUI* ui)
+{
+    if (!g_commandLock)
+        return FALSE;
+    if (ui)
+        ui->Enable(FALSE);
+    return TRUE;
+}
+
+void UpdateCommandUnlessLocked(CCmdUI* ui)
+{
+    ui->Enable(!g_commandLock);
 }

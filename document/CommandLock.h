@@ -4,5 +4,11 @@
 
 #include "platform/win_types.h"
 
+class CCmdUI;
+
 BOOL IsCommandLocked();
+// TRUE while locked, then disabling `ui` when given.
+BOOL IsCommandLocked(CCmdUI* ui);
+// Enabled unless locked.
+void UpdateCommandUnlessLocked(CCmdUI* ui);
 void SetCommandLock(BOOL locked);

@@ -51,6 +51,7 @@ CImageDoc::CImageDoc()
     RegisterOpenCommands();
     RegisterSaveCommands();
     RegisterLayerCommands();
+    RegisterSelectionCommands();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }

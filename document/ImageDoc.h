@@ -24,6 +24,7 @@ class CDibImage;
 class COptimizeDlg;
 class CSprite;
 class CSpriteList;
+enum ChannelOp : int;
 struct BoundarySegment;
 struct ChannelImageUndo;
 struct ImportImage;
@@ -45,6 +46,14 @@ inline constexpr int EDIT_MODE_NEW_LAYER_BLOCKED = 4;
 inline constexpr int ACTIVE_IMAGE_LAYER = 0;
 inline constexpr int ACTIVE_IMAGE_CHANNEL = 1;
 inline constexpr int ACTIVE_IMAGE_LAYER_MASK = 2;
+
+// What FillSelection and FillImage fill with.
+inline constexpr int FILL_FOREGROUND = 0;
+inline constexpr int FILL_BACKGROUND = 1;
+inline constexpr int FILL_PATTERN = 2;     // the current pattern
+inline constexpr int FILL_TRANSPARENT = 4; // colour 0 with alpha 0 (black without alpha)
+inline constexpr int FILL_WHITE = 5;
+inline constexpr int FILL_GIVEN_PATTERN = 6; // FillSelection only
 
 class CImageDoc : public CDocument {
 public:
@@ -141,6 +150,7 @@ public:
     BOOL IsOptimizedMode() const { return m_nEditMode == EDIT_MODE_OPTIMIZED; }
     BOOL IsImageMode() const { return m_nEditMode == EDIT_MODE_IMAGE; }
     int GetEditMode() const { return m_nEditMode; }
+    void SetEditMode(int mode) { m_nEditMode = mode; }
     // Empty hook that image commands call first.
     void BeginImageCommand(int code) {}
     // 1 when `image` is an alpha channel's mask or a layer's image or mask image; always 0
@@ -172,6 +182,58 @@ public:
     // active layer's image; null without an active layer. `kind` says which
     // (ACTIVE_IMAGE_*).
     CDibImage* GetActiveImage(int* kind = nullptr);
+    // The composite outside the layered-image mode, else the active layer's own image (null
+    // without an active layer), whatever is being edited.
+    CDibImage* GetActiveLayerImage();
+    // --- Pixel work through the selection (ImageDocSelectionPixels.cpp) --------------------
+    // Writes `processed` (its top-left at (x, y) of the active image) back into the active
+    // image over the rectangle, weighted by the selection values and through the channel edit
+    // flags; with `undoNameId` a snapshot of the rectangle first. Nothing for a processed
+    // image other than 24-bit with or without alpha.
+    void PasteBackThroughSelection(CDibImage* processed, int x, int y, int width, int height,
+                                   UINT undoNameId);
+    // The same reading `processed` from (srcX, srcY) and combining in `mode`.
+    void PasteBackThroughSelectionEx(CDibImage* processed, int x, int y, int width, int height,
+                                     int srcX, int srcY, int mode, UINT undoNameId);
+    // Erases the selected part of the image to the background colour ("Clear"). FALSE only
+    // for a null image.
+    BOOL ClearSelection(CDibImage* image, BOOL recordUndo);
+    // Fills the selected part (FILL_*; `pattern` for FILL_GIVEN_PATTERN) as a "Fill" step.
+    // FALSE for a null image, a fill type without colour or pattern, or an empty area.
+    BOOL FillSelection(CDibImage* image, int fillType, BOOL recordUndo, CDibImage* pattern);
+    // Fills the whole image with a colour fill type, ignoring the selection, without undo.
+    BOOL FillImage(CDibImage* image, int fillType);
+    // --- Copying the selection and its rectangles (ImageDocSelectionCopy.cpp) ---------------
+    // The selected part of the image as a new image; without a selection, or not for the
+    // clipboard, cropped to its visible pixels. For the clipboard it becomes the local
+    // clipboard image (which owns it); else the caller owns it. Null when nothing is left.
+    CDibImage* CopySelection(CDibImage* image, BOOL toClipboard, BOOL recordUndo);
+    // The same, removing the copied pixels from the image.
+    CDibImage* CutSelection(CDibImage* image, BOOL toClipboard, BOOL recordUndo);
+    // The first alpha channel named exactly `name`, or null.
+    CChannel* FindChannel(const char* name) const;
+    // The selection's bounds (the canvas when nothing is selected) in the image's pixels,
+    // not clipped.
+    RECT* GetSelectionRectInImage(RECT* out, const CDibImage* image) const;
+    // The selection's bounds on the canvas, or a floating layer's rectangle.
+    RECT* GetSelectionBounds(RECT* out) const;
+    // A floating layer's canvas rectangle, else the part of the active image a command
+    // covers in its own pixels, else the selection's bounds.
+    RECT* GetEditBounds(RECT* out);
+    // --- Enabling rules shared by many commands (ImageDocCommandRules.cpp) ------------------
+    // Not locked, not mode 4 and an active layer.
+    void UpdateActiveLayerCommand(CCmdUI* ui);
+    // Not locked, not mode 4, an active layer, neither an alpha channel nor the layer's mask
+    // edited.
+    void UpdateLayerCommand(CCmdUI* ui);
+    // The layered-image mode, not locked, an active layer, neither an alpha channel nor the
+    // layer's mask edited.
+    void UpdateLayerPixelCommand(CCmdUI* ui);
+    // As UpdateLayerPixelCommand, and the layer's image has alpha.
+    void UpdateLayerAlphaCommand(CCmdUI* ui);
+    // Copying: always outside the layered-image mode (but never in mode 4); else not locked
+    // and a selection with content, or a floating active layer.
+    void UpdateCopyCommand(CCmdUI* ui);
     // --- Making the active layer ready for pixels (ImageDocPrepare.cpp) ---------------------
     // An active text layer (no alpha channel or mask edited) is hidden and an image copy of
     // it added above it and made active, in the group "Add Text Image"; other layers are
@@ -179,6 +241,10 @@ public:
     BOOL PrepareActiveLayer(int unused = 0);
     // The same for the paint core and the transforms.
     BOOL PrepareActiveLayerForTool(int unused = 0);
+    // With `addLayer`, an active text layer (no alpha channel or mask edited) gets a new
+    // fully transparent canvas-sized image layer above it, active, without undo, so drawing
+    // tools leave the text intact. Always 1.
+    BOOL PrepareDrawingLayer(BOOL addLayer);
     // Every text layer, top first, hidden behind an image copy that becomes active, and
     // itself made an image layer; the canvas commands call this before they change all
     // layers. 1.
@@ -213,6 +279,9 @@ public:
     // segments without an active layer.
     BOOL GetSelectionOutline(BoundarySegment** inner, BoundarySegment** outer, int* innerCount,
                              int* outerCount);
+    // The active layer's rectangle outline (CSprite::GetOutlineRect); FALSE, null and 0
+    // without an active layer.
+    BOOL GetActiveLayerOutline(BoundarySegment** out, int* count);
     // A selection exists, is not suppressed and is not empty.
     BOOL HasSelection() const;
     // Appends a copy of the selection ("Selection Copy"), its mask hidden, to the tail of the
@@ -435,7 +504,12 @@ private:
     // The image and layer commands of ImageDocLayerCommands.cpp.
     void RegisterLayerCommands();
     void OnRemoveAlphaChannel();
-    void OnUpdateRemoveAlphaChannel(CCmdUI* ui);
+    CDibImage* CopyOrCutSelection(CDibImage* image, BOOL cut, BOOL toClipboard, BOOL recordUndo);
+    // The selection-from-layer commands of ImageDocSelectionCommands.cpp; the rule of
+    // "Select Transparency" also serves "Remove Alpha Channel".
+    void RegisterSelectionCommands();
+    void OnUpdateSelectTransparency(CCmdUI* ui);
+    void CombineLayerIntoSelection(bool fromMask, ChannelOp op);
     void WriteWorkFile(CArchive& ar);
     // FALSE when the record is damaged; what was read stays for the caller to discard.
     BOOL ReadWorkFile(CArchive& ar);

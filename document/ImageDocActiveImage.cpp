@@ -22,3 +22,10 @@ CDibImage* CImageDoc::GetActiveImage(int* kind)
         *kind = ACTIVE_IMAGE_LAYER_MASK;
     return mask->GetImage();
 }
+
+CDibImage* CImageDoc::GetActiveLayerImage()
+{
+    if (!IsImageMode())
+        return GetCompositeImage();
+    return m_pActiveLayer ? m_pActiveLayer->GetImage() : nullptr;
+}

@@ -68,6 +68,9 @@ CDibImage* CImageDoc::GetCompositeImage()
 void CImageDoc::CompositeRegion(int x, int y, int w, int h)
 {
     m_bCompositing = FALSE;
+    // A floating layer is shown through its target, which takes its pixels first.
+    if (m_pFloatingLayer)
+        m_pFloatingLayer->ApplyFloating(x, y, w, h, FALSE, 0);
     ClearUncoveredRegion(x, y, w, h);
     CompositeLayers(x, y, w, h);
 }

@@ -16,7 +16,7 @@ void CImageDoc::RegisterLayerCommands()
 {
     OnCommand(ID_CHANNEL_REMOVE_ALPHA, [this] { OnRemoveAlphaChannel(); });
     OnUpdateCommand(ID_CHANNEL_REMOVE_ALPHA,
-                    [this](CCmdUI* ui) { OnUpdateRemoveAlphaChannel(ui); });
+                    [this](CCmdUI* ui) { OnUpdateSelectTransparency(ui); });
     OnCommand(ID_TRANSFORM_SELECTION, [] { g_transformSelectionMode = 1; });
     OnUpdateCommand(ID_TRANSFORM_SELECTION,
                     [](CCmdUI* ui) { ui->SetCheck(g_transformSelectionMode == 1); });
@@ -39,11 +39,4 @@ void CImageDoc::OnRemoveAlphaChannel()
         delete flat;
     }
     image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
-}
-
-void CImageDoc::OnUpdateRemoveAlphaChannel(CCmdUI* ui)
-{
-    const CDibImage* image = m_pActiveLayer ? m_pActiveLayer->GetImage() : nullptr;
-    ui->Enable(!IsCommandLocked() && IsImageMode() && !m_pEditedChannel && !m_pFloatingLayer &&
-               image && image->HasAlpha());
 }

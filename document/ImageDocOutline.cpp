@@ -8,6 +8,7 @@
 #include "document/Sprite.h"
 #include "image/DibImage.h"
 #include "pixel/pixel_region.h"
+#include "selection/boundary.h"
 
 BoundarySegment* CSprite::GetFloatingOutline(int* count)
 {
@@ -19,8 +20,8 @@ BoundarySegment* CSprite::GetFloatingOutline(int* count)
             PixelRegion region;
             const int width = image->GetWidth(), height = image->GetHeight();
             pixel_region_attach_image(&region, image, 0, 0, width, height, false);
-            m_pOutline = boundary_find_segments(&region, &m_nOutlineCount,
-                                                BOUNDARY_WITHIN_BOUNDS, 0, 0, width, height);
+            m_pOutline = boundary_find_segments(&region, &m_nOutlineCount, BOUNDARY_WITHIN_BOUNDS,
+                                                0, 0, width, height);
             int x = 0, y = 0;
             image->GetOffset(x, y);
             for (int i = 0; i < m_nOutlineCount; ++i) {
@@ -34,6 +35,32 @@ BoundarySegment* CSprite::GetFloatingOutline(int* count)
     }
     *count = m_nOutlineCount;
     return m_pOutline;
+}
+
+BoundarySegment* CSprite::GetOutlineRect(int* count) const
+{
+    *count = 0;
+    const CSprite* owner = this;
+    if (m_pFloatTarget) {
+        owner = m_pFloatTarget->IsAlphaChannel() ? nullptr : m_pFloatTarget->GetOwnerLayer();
+        if (!owner)
+            return nullptr;
+    }
+    RECT r;
+    owner->GetRect(&r);
+    *count = 4;
+    return new BoundarySegment[4]{{r.left, r.top, r.left, r.bottom, 1, 0},
+                                  {r.left, r.top, r.right, r.top, 1, 0},
+                                  {r.right, r.top, r.right, r.bottom, 0, 0},
+                                  {r.left, r.bottom, r.right, r.bottom, 0, 0}};
+}
+
+BOOL CImageDoc::GetActiveLayerOutline(BoundarySegment** out, int* count)
+{
+    *out = m_pActiveLayer ? m_pActiveLayer->GetOutlineRect(count) : nullptr;
+    if (!m_pActiveLayer)
+        *count = 0;
+    return m_pActiveLayer != nullptr;
 }
 
 BOOL CImageDoc::GetSelectionOutline(BoundarySegment** inner, BoundarySegment** outer,
@@ -55,7 +82,8 @@ BOOL CImageDoc::GetSelectionOutline(BoundarySegment** inner, BoundarySegment** o
         RECT layer;
         m_pActiveLayer->GetRect(&layer);
         // Each edge held within the canvas.
-        clip = {std::clamp<LONG>(layer.left, 0, m_nWidth), std::clamp<LONG>(layer.top, 0, m_nHeight),
+        clip = {std::clamp<LONG>(layer.left, 0, m_nWidth),
+                std::clamp<LONG>(layer.top, 0, m_nHeight),
                 std::clamp<LONG>(layer.right, 0, m_nWidth),
                 std::clamp<LONG>(layer.bottom, 0, m_nHeight)};
     }

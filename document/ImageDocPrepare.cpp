@@ -2,15 +2,27 @@
 // pixels painted or filtered onto it would be lost at its next render. It is hidden instead,
 // and an image copy of it takes the pixels.
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "image/DibImage.h"
 #include "res/layer_strings.h"
 
 namespace {
+// A text layer that pixel work would change: it is active and neither an alpha channel nor
+// its mask is the edited target.
+bool IsTextLayerReadyForPixels(const CImageDoc& doc, const CSprite* active)
+{
+    return !doc.GetEditedChannel() && active &&
+           !(active->GetLayerMask() && active->IsMaskEdited()) && active->IsTextLayer();
+}
+
 // A copy of the text layer goes above the active layer and becomes active; the text layer
 // is hidden. Both with undo.
 CSprite* AddCopyAboveActive(CImageDoc& doc, CSprite* text)
@@ -25,8 +37,7 @@ CSprite* AddCopyAboveActive(CImageDoc& doc, CSprite* text)
 BOOL CImageDoc::PrepareActiveLayer(int)
 {
     CSprite* layer = m_pActiveLayer;
-    if (m_pEditedChannel || !layer || (layer->GetLayerMask() && layer->IsMaskEdited()) ||
-        !layer->IsTextLayer())
+    if (!IsTextLayerReadyForPixels(*this, layer))
         return TRUE;
     BeginUndoGroup(IDS_UNDO_ADD_TEXT_IMAGE);
     AddCopyAboveActive(*this, layer)->ConvertTextToImage(this);
@@ -37,6 +48,25 @@ BOOL CImageDoc::PrepareActiveLayer(int)
 BOOL CImageDoc::PrepareActiveLayerForTool(int)
 {
     return PrepareActiveLayer();
+}
+
+BOOL CImageDoc::PrepareDrawingLayer(BOOL addLayer)
+{
+    if (!addLayer || !IsTextLayerReadyForPixels(*this, m_pActiveLayer))
+        return TRUE;
+    auto image = std::make_unique<CDibImage>();
+    if (!image->CreateDIB(m_nWidth, m_nHeight, 24) || !image->CreateAlpha(0))
+        return TRUE;
+    const std::string name = MakeDefaultLayerName(this);
+    CDibImage* pixels = image.get();
+    CSprite* layer =
+        CreateLayerFromImage(GetImageView(), image.release(), name.c_str(), 100, 0, nullptr, this);
+    if (!layer) {
+        delete pixels;
+        return TRUE;
+    }
+    AddLayer(layer, -1, FALSE, TRUE);
+    return TRUE;
 }
 
 BOOL CImageDoc::RasterizeAllTextLayers(int)

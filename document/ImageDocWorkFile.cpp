@@ -238,6 +238,10 @@ void CImageDoc::Serialize(CArchive& ar)
 
 void CImageDoc::WriteWorkFile(CArchive& ar)
 {
+    // The target of a floating layer is written with its own pixels; the next composite
+    // shows the floating ones in it again.
+    if (m_pFloatingLayer)
+        m_pFloatingLayer->RestoreFloatingBackground(FALSE);
     ar << kMagicVersion6;
     const int activeIndex = m_pLayers->IndexOf(m_pActiveLayer);
     ar << Word(m_nWidth) << Word(m_nHeight) << Word(activeIndex < 0 ? 0 : activeIndex);

@@ -276,9 +276,10 @@ public:
     void SetFloatTarget(CDibImage* target) { m_pFloatTarget = target; }
     BOOL IsTargetRestored() const { return m_bTargetRestored; }
     void SetTargetRestored(BOOL restored) { m_bTargetRestored = restored; }
-    // Keeps a copy of the float target's pixels under the layer (SpriteFloating.cpp).
+    // Keeps a copy of the float target's pixels of the canvas rectangle, clamped to where the
+    // layer lies over the target (SpriteFloating.cpp).
     BOOL SaveBackgroundRect(int x, int y, int width, int height);
-    // Puts the kept pixels back into the float target.
+    // Puts the kept pixels of the rectangle, clamped alike, back into the float target.
     BOOL RestoreBackgroundRect(int x, int y, int width, int height);
     // Keeps the target's pixels under the whole layer (a floating layer only), optionally as
     // an undo step of kind 23.
@@ -298,6 +299,10 @@ public:
     // The outline of the layer's pixels in canvas coordinates, traced again after a change
     // (ImageDocOutline.cpp). Owned by the layer; null and 0 without pixels.
     BoundarySegment* GetFloatingOutline(int* count);
+    // A new block of the 4 edges of the layer's rectangle (the target owner's for a floating
+    // layer), the left and top ones open; null and 0 over an alpha channel or an image
+    // without owner layer. The caller frees it with delete[].
+    BoundarySegment* GetOutlineRect(int* count) const;
     BOOL IsOutlineValid() const { return m_bOutlineValid; }
 
     // --- Copies, loading, resizing and scaling (LayersFromImages.cpp) ------------------------
@@ -376,6 +381,9 @@ private:
     // Clamps the canvas rectangle into the part of the layer over its float target; FALSE
     // when nothing is left.
     BOOL ClampToTarget(int* x, int* y, int* width, int* height) const;
+    // A backup of the floating pixels' size and the target's depth (alpha 0 where the target
+    // has alpha); FALSE when it cannot be made.
+    BOOL EnsureFloatBackup();
     void CopyDataFrom(const CSprite& other);
     void AttachImageAt(POINT position, CImageDoc* doc);
 };

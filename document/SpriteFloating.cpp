@@ -5,37 +5,69 @@
 #include "image/DibImage.h"
 #include "pixel/image_apply_region.h"
 #include "pixel/pixel_region.h"
+#include "pixel/region_ops.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 constexpr int kAllChannelsOn[4] = {1, 1, 1, 1};
 
-// The canvas rectangle in the target's own pixels.
-RECT TargetRect(const CDibImage& target, int x, int y, int width, int height)
+// A region of `image` at canvas position (x, y), the image lying at its own offset.
+void AttachAtCanvas(PixelRegion* pr, CDibImage* image, int x, int y, int w, int h, bool writable)
 {
-    int targetX, targetY;
-    target.GetOffset(targetX, targetY);
-    return {x - targetX, y - targetY, x - targetX + width, y - targetY + height};
+    int ox, oy;
+    image->GetOffset(ox, oy);
+    pixel_region_attach_image(pr, image, x - ox, y - oy, w, h, writable);
 }
 } // namespace
 
+BOOL CSprite::EnsureFloatBackup()
+{
+    const CDibImage* pixels = GetImage();
+    const WORD bits = m_pFloatTarget->GetBitCount();
+    if (m_pFloatBackup && m_pFloatBackup->GetWidth() == pixels->GetWidth() &&
+        m_pFloatBackup->GetHeight() == pixels->GetHeight() && m_pFloatBackup->GetBitCount() == bits)
+        return TRUE;
+    auto backup = std::make_unique<CDibImage>();
+    const BOOL made = bits <= 8 ? backup->CreateGrayDIB(pixels->GetWidth(), pixels->GetHeight())
+                                : backup->CreateDIB(pixels->GetWidth(), pixels->GetHeight(), bits);
+    if (!made || (m_pFloatTarget->HasAlpha() && !backup->CreateAlpha(0)))
+        return FALSE;
+    delete m_pFloatBackup;
+    m_pFloatBackup = backup.release();
+    return TRUE;
+}
+
+// The backup lies at the floating layer's place: both copies clamp the rectangle into the
+// part where the layer and its target overlap.
 BOOL CSprite::SaveBackgroundRect(int x, int y, int width, int height)
 {
-    if (!m_pFloatTarget)
+    CDibImage* pixels = GetImage();
+    if (!m_pFloatTarget || !pixels || !EnsureFloatBackup() ||
+        !ClampToTarget(&x, &y, &width, &height))
         return FALSE;
-    if (!m_pFloatBackup)
-        m_pFloatBackup = new CDibImage;
-    const RECT rect = TargetRect(*m_pFloatTarget, x, y, width, height);
-    return m_pFloatTarget->CopyRect(m_pFloatBackup, &rect);
+    int fx, fy;
+    GetPosition(&fx, &fy);
+    PixelRegion target, backup;
+    AttachAtCanvas(&target, m_pFloatTarget, x, y, width, height, false);
+    pixel_region_attach_image(&backup, m_pFloatBackup, x - fx, y - fy, width, height, true);
+    pixel_region_copy(&target, &backup);
+    return TRUE;
 }
 
 BOOL CSprite::RestoreBackgroundRect(int x, int y, int width, int height)
 {
-    if (!m_pFloatTarget || !m_pFloatBackup)
+    if (!m_pFloatTarget || !m_pFloatBackup || !GetImage() ||
+        !ClampToTarget(&x, &y, &width, &height))
         return FALSE;
-    const RECT rect = TargetRect(*m_pFloatTarget, x, y, width, height);
-    return m_pFloatTarget->PasteRect(m_pFloatBackup, &rect);
+    int fx, fy;
+    GetPosition(&fx, &fy);
+    PixelRegion target, backup;
+    AttachAtCanvas(&target, m_pFloatTarget, x, y, width, height, true);
+    pixel_region_attach_image(&backup, m_pFloatBackup, x - fx, y - fy, width, height, false);
+    pixel_region_copy(&backup, &target);
+    return TRUE;
 }
 
 void CSprite::SaveFloatingBackground(BOOL recordUndo)
@@ -112,8 +144,8 @@ void CSprite::ApplyFloating(int x, int y, int width, int height, BOOL recordUndo
     m_pFloatTarget->GetOffset(tx, ty);
     PixelRegion src;
     pixel_region_attach_image(&src, pixels, x - fx, y - fy, width, height, false);
-    image_apply_region(m_pFloatTarget, m_pDoc, &src, recordUndo, undoNameId,
-                       m_nOpacity * 255 / 100, m_nBlendMode, x - tx, y - ty, nullptr, 0);
+    image_apply_region(m_pFloatTarget, m_pDoc, &src, recordUndo, undoNameId, m_nOpacity * 255 / 100,
+                       m_nBlendMode, x - tx, y - ty, nullptr, 0);
 
     if (m_pDoc)
         m_pDoc->ReplaceChannelEditFlags(saved, nullptr);

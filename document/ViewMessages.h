@@ -13,14 +13,15 @@ constexpr UINT WM_VIEW_SET_REFRESH_PENDING = 0x8000 + 0x102;
 // The view re-shows the histogram tool for its active image when that tool is current.
 constexpr UINT WM_VIEW_REFRESH_HISTOGRAM = 0x8000 + 0x103;
 
-// lParam: a ViewPlacement the view fills with its document and the image point under the
-// top-left corner of its client area.
+// lParam: a ViewPlacement the view fills with its document, the image point under the
+// top-left corner of its client area and the client area's size.
 constexpr UINT WM_VIEW_GET_PLACEMENT = 0x8000 + 0x104;
 
 class CImageDoc;
 struct ViewPlacement {
     CImageDoc* doc = nullptr;
     POINT origin;
+    SIZE client{};
 };
 
 enum ViewUpdateHint : int {

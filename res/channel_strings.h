@@ -19,3 +19,8 @@ inline constexpr UINT IDS_UNDO_SELECT_ROTATE = 1063;      // "Select Rotate"
 inline constexpr UINT IDS_UNDO_FLIP_CHANNEL = 1073;       // "Flip Channel"
 inline constexpr UINT IDS_UNDO_MIRROR_CHANNEL = 1074;     // "Mirror Channel"
 inline constexpr UINT IDS_UNDO_ALPHA_TO_SELECTION = 1078; // "Alpha/Text to Selection"
+
+// Pixel work through the selection.
+inline constexpr UINT IDS_UNDO_PASTE = 1007;  // "Paste"
+inline constexpr UINT IDS_UNDO_FILL = 1029;   // "Fill"
+inline constexpr UINT IDS_UNDO_CLEAR = 48067; // "Clear"

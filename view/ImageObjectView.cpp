@@ -121,6 +121,7 @@ LRESULT CImageObjectView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (auto* placement = reinterpret_cast<ViewPlacement*>(lParam)) {
             placement->doc = m_pDoc;
             placement->origin = m_mapping.ClientToImage(POINT{0, 0}, true);
+            placement->client = ClientSize();
         }
         return 0;
     default:

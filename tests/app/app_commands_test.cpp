@@ -8,14 +8,15 @@
 #include <filesystem>
 
 #include "app/commands/web_pages.h"
-#include "base/helpers/clipboard_image_size.h"
 #include "app/open/open_dialog.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
+#include "base/helpers/clipboard_image_size.h"
 #include "base/state/program_state.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/modal_script.h"
+#include "document/Channel.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
@@ -159,6 +160,31 @@ TEST_F(AppCommandsTest, RemoveAlphaChannelReachesTheActiveDocument)
     SetCommandLock(TRUE);
     doc->GetActiveLayer()->AddAlpha(100, FALSE);
     EXPECT_FALSE(Enabled(ID_CHANNEL_REMOVE_ALPHA)) << "locked";
+}
+
+TEST_F(AppCommandsTest, SelectTransparencyAndMaskReachTheActiveDocument)
+{
+    PictureClipboard clipboard;
+    clipboard.size = SIZE{8, 6};
+    ASSERT_TRUE(Run(ID_FILE_CREATE_FROM_CLIPBOARD));
+    CImageDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    CSprite* layer = doc->GetActiveLayer();
+    EXPECT_FALSE(Enabled(ID_SELECT_TRANSPARENCY)) << "an opaque layer";
+    EXPECT_FALSE(Enabled(ID_SELECT_MASK)) << "no mask";
+
+    layer->AddAlpha(255, FALSE);
+    layer->GetImage()->SetAlpha(2, 3, 0);
+    ASSERT_TRUE(Enabled(ID_SELECT_TRANSPARENCY));
+    ASSERT_TRUE(Run(ID_SELECT_TRANSPARENCY));
+    ASSERT_NE(doc->GetSelection(), nullptr);
+    EXPECT_EQ(doc->GetSelection()->GetValueAt(1, 3), 255);
+    EXPECT_EQ(doc->GetSelection()->GetValueAt(2, 3), 0);
+
+    layer->AttachMask(layer->CreateMaskChannel(MASK_FILL_HIDE_ALL, FALSE));
+    ASSERT_TRUE(Enabled(ID_MASK_ADD_TO_SELECTION));
+    ASSERT_TRUE(Run(ID_SELECT_MASK));
+    EXPECT_FALSE(doc->HasSelection()) << "a mask hiding everything selects nothing";
 }
 
 TEST_F(AppCommandsTest, CommandWhoseHandlerCannotActStaysDisabled)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
+#include "selection/boundary.h"
 #include "test_support.h"
 #include "test_support_layers.h"
 
@@ -170,8 +172,7 @@ TEST_F(FloatingLayerTest, FloatToLayerKeepsPixelsInANormalLayer)
 TEST_F(FloatingLayerTest, CopyWithoutSelectionTakesTheWholeImage)
 {
     int x = 0, y = 0;
-    CDibImage* copy =
-        doc.CopySelectionFromImage(layer->GetImage(), FALSE, FALSE, &x, &y, FALSE);
+    CDibImage* copy = doc.CopySelectionFromImage(layer->GetImage(), FALSE, FALSE, &x, &y, FALSE);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(x, 2);
     EXPECT_EQ(y, 0);
@@ -185,6 +186,159 @@ TEST_F(FloatingLayerTest, CopyWithoutSelectionTakesTheWholeImage)
     delete copy;
     doc.OnEditUndo();
     EXPECT_EQ(doc.GetLayerList().GetCount(), 1);
+}
+
+TEST_F(FloatingLayerTest, CompositingShowsFloatingPixelsThroughTheTarget)
+{
+    Select(3, 1, 5, 3);
+    CSprite* floating = doc.FloatSelection(layer->GetImage(), 0, 0, FALSE);
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(layer->GetImage()->GetAlpha(1, 1), 0);
+
+    // A region left of the floating layer's second column applies only its first column.
+    doc.CompositeRegion(0, 0, 4, 4);
+    EXPECT_EQ(layer->GetImage()->GetAlpha(1, 1), 255);
+    EXPECT_EQ(layer->GetImage()->GetAlpha(2, 1), 0);
+    EXPECT_EQ(doc.GetCompositeImage()->GetPixelValue(3, 1), static_cast<LONG>(RGB(11, 42, 3)));
+    EXPECT_FALSE(floating->IsTargetRestored());
+
+    // Moved one column to the right: the target gets its own pixels back where the layer left.
+    floating->RestoreFloatingBackground(FALSE);
+    floating->MoveBy(1, 0, FALSE, FALSE);
+    floating->SaveFloatingBackground(FALSE);
+    doc.CompositeRegion(0, 0, 8, 4);
+    EXPECT_EQ(layer->GetImage()->GetAlpha(1, 1), 0);
+    EXPECT_EQ(TargetAt(4, 1), RGB(11, 42, 3));
+    EXPECT_EQ(TargetAt(5, 1), RGB(21, 42, 3));
+
+    RemoveFloatingLayer(floating, FALSE);
+    EXPECT_EQ(layer->GetImage()->GetAlpha(2, 1), 0) << "cut";
+    EXPECT_EQ(TargetAt(5, 1), RGB(31, 42, 3)) << "the target's own pixel again";
+}
+
+TEST_F(FloatingLayerTest, PastedPixelsReachingPastTheTargetAreClamped)
+{
+    std::unique_ptr<CDibImage> source(NewGreyImage(3, 2, 0x80));
+    CSprite* floating =
+        PasteAsFloatingLayer(&doc, layer->GetImage(), PASTE_AT_SOURCE, source.get(), FALSE, FALSE);
+    ASSERT_NE(floating, nullptr);
+    doc.CompositeRegion(0, 0, 8, 4);
+    EXPECT_EQ(TargetAt(2, 1), RGB(0x80, 0x80, 0x80));
+    EXPECT_EQ(TargetAt(3, 1), RGB(11, 42, 3));
+    RemoveFloatingLayer(floating, FALSE);
+    EXPECT_EQ(TargetAt(2, 1), RGB(1, 42, 3));
+}
+
+struct PasteCase {
+    const char* name;
+    int mode;
+    POINT at; // where the pasted 2 x 2 layer lands
+    bool selectionKept;
+};
+
+class PasteModeTest : public FloatingLayerTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteModeTest, PlacesTheLayerAndKeepsOrClearsTheSelection)
+{
+    const PasteCase& c = GetParam();
+    Select(4, 0, 8, 4);
+    std::unique_ptr<CDibImage> source(NewGreyImage(2, 2, 0x80, 1, 1));
+    CSprite* floating =
+        PasteAsFloatingLayer(&doc, layer->GetImage(), c.mode, source.release(), TRUE, TRUE);
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(doc.GetFloatingLayer(), floating);
+    EXPECT_EQ(floating->GetName(), "Floating Layer");
+    int x, y;
+    floating->GetPosition(&x, &y);
+    EXPECT_EQ(x, c.at.x);
+    EXPECT_EQ(y, c.at.y);
+    EXPECT_EQ(doc.HasSelection(), c.selectionKept);
+    EXPECT_EQ(doc.GetUndoName(), "Paste");
+    EXPECT_EQ(doc.GetUndoStepCount(), 1);
+    doc.OnEditUndo();
+    EXPECT_EQ(doc.GetFloatingLayer(), nullptr);
+    EXPECT_EQ(doc.GetLayerList().GetCount(), 1);
+    EXPECT_TRUE(doc.HasSelection());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PasteModeTest,
+                         ::testing::Values(PasteCase{"Centred", 0, {5, 1}, false},
+                                           PasteCase{"KeepSelection", 1, {5, 1}, true},
+                                           PasteCase{"AtSource", 2, {1, 1}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FloatingLayerTest, PastingIntoAChannelOrMaskLeavesNoFloatingLayer)
+{
+    CChannel* channel = doc.AddChannel(CChannel::NewChannel(8, 4, "Alpha", 50, nullptr, &doc));
+    layer->AttachMask(layer->CreateMaskChannel(MASK_FILL_HIDE_ALL, FALSE));
+    for (CDibImage* target : {channel->GetImage(), layer->GetLayerMask()->GetImage()}) {
+        std::unique_ptr<CDibImage> source(NewGreyImage(2, 2, 0x80, 3, 1));
+        CSprite* pasted =
+            PasteAsFloatingLayer(&doc, target, PASTE_AT_SOURCE, source.get(), FALSE, TRUE);
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(doc.GetFloatingLayer(), nullptr);
+        EXPECT_EQ(doc.GetLayerList().GetCount(), 1);
+        int ox, oy;
+        target->GetOffset(ox, oy);
+        EXPECT_EQ(target->GetPixelValue(3 - ox, 1), 0x80);
+        EXPECT_EQ(target->GetPixelValue(5 - ox, 1), 0);
+    }
+}
+
+TEST_F(FloatingLayerTest, PastingWithoutTargetAddsAnOrdinaryLayer)
+{
+    std::unique_ptr<CDibImage> source(NewGreyImage(2, 2, 0x80));
+    CSprite* pasted =
+        PasteAsFloatingLayer(&doc, nullptr, PASTE_AT_SOURCE, source.get(), FALSE, TRUE);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_FALSE(pasted->IsFloating());
+    EXPECT_EQ(doc.GetActiveLayer(), pasted);
+    EXPECT_EQ(pasted->GetName(), "Layer#1");
+    EXPECT_TRUE(pasted->HasAlpha());
+
+    // Nothing on the clipboard, and a target of another depth.
+    EXPECT_EQ(PasteAsFloatingLayer(&doc, nullptr, 0, nullptr, TRUE, TRUE), nullptr);
+    CDibImage* deep = new CDibImage;
+    ASSERT_TRUE(deep->CreateDIB(2, 2, 32));
+    EXPECT_EQ(PasteAsFloatingLayer(&doc, deep, 0, NewGreyImage(2, 2, 0), TRUE, TRUE), nullptr);
+    delete deep;
+}
+
+TEST_F(FloatingLayerTest, OutlineRectangleOfTheActiveLayer)
+{
+    using Edge = std::vector<int>;
+    auto edges = [](const BoundarySegment* s, int count) {
+        std::vector<Edge> all;
+        for (int i = 0; i < count; ++i)
+            all.push_back({s[i].x1, s[i].y1, s[i].x2, s[i].y2, s[i].open});
+        return all;
+    };
+    const std::vector<Edge> layerEdges = {
+        {2, 0, 2, 4, 1}, {2, 0, 8, 0, 1}, {8, 0, 8, 4, 0}, {2, 4, 8, 4, 0}};
+    BoundarySegment* segments = nullptr;
+    int count = 0;
+    ASSERT_TRUE(doc.GetActiveLayerOutline(&segments, &count));
+    EXPECT_EQ(edges(segments, count), layerEdges);
+    delete[] segments;
+
+    Select(3, 1, 5, 3);
+    ASSERT_NE(doc.FloatSelection(layer->GetImage(), 0, 0, FALSE), nullptr);
+    ASSERT_TRUE(doc.GetActiveLayerOutline(&segments, &count));
+    EXPECT_EQ(edges(segments, count), layerEdges) << "the target's layer";
+    delete[] segments;
+
+    // Over an alpha channel there is no layer rectangle.
+    std::unique_ptr<CChannel> channel(CChannel::NewChannel(8, 4, "Alpha", 50, nullptr, &doc));
+    std::unique_ptr<CSprite> over(NewImageLayer("Over", 2, 2));
+    over->SetFloatTarget(channel->GetImage());
+    EXPECT_EQ(over->GetOutlineRect(&count), nullptr);
+    EXPECT_EQ(count, 0);
+    over->SetFloatTarget(nullptr);
+
+    CImageDoc empty;
+    EXPECT_FALSE(empty.GetActiveLayerOutline(&segments, &count));
+    EXPECT_EQ(segments, nullptr);
+    EXPECT_EQ(count, 0);
 }
 
 } // namespace

@@ -102,6 +102,49 @@ TEST_F(PrepareTest, ImageLayersEditedMasksAndChannelsAreLeftAlone)
     EXPECT_EQ(doc.GetLayerList().GetCount(), 2);
 }
 
+TEST_F(PrepareTest, DrawingOnATextLayerGetsATransparentLayerAboveWithoutUndo)
+{
+    CSprite* title = AddTextLayer("Title");
+    EXPECT_TRUE(doc.PrepareDrawingLayer(FALSE));
+    EXPECT_EQ(doc.GetLayerList().GetCount(), 2) << "no layer unless asked";
+
+    EXPECT_TRUE(doc.PrepareDrawingLayer(TRUE));
+    EXPECT_EQ(StackNames(doc.GetLayerList()), (Names{"Layer#2", "Title", "Background"}));
+    CSprite* drawing = doc.GetActiveLayer();
+    ASSERT_NE(drawing, title);
+    EXPECT_TRUE(drawing->IsImageLayer());
+    EXPECT_TRUE(title->IsVisible());
+    CDibImage* image = drawing->GetImage();
+    EXPECT_EQ(image->GetWidth(), 6);
+    EXPECT_EQ(image->GetHeight(), 4);
+    EXPECT_EQ(image->GetBitCount(), 24);
+    ASSERT_TRUE(image->HasAlpha());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(image->GetAlpha(x, y), 0) << x << "," << y;
+    EXPECT_TRUE(doc.GetUndoArray().empty());
+
+    // The new layer is an image layer, so a second call adds nothing; back on the text layer
+    // the next layer takes the next default name.
+    EXPECT_TRUE(doc.PrepareDrawingLayer(TRUE));
+    EXPECT_EQ(doc.GetLayerList().GetCount(), 3);
+    doc.SetActiveLayer(title);
+    doc.PrepareDrawingLayer(TRUE);
+    EXPECT_EQ(StackNames(doc.GetLayerList()), (Names{"Layer#2", "Layer#3", "Title", "Background"}));
+}
+
+TEST_F(PrepareTest, NoDrawingLayerWhileAChannelOrMaskIsEdited)
+{
+    CSprite* title = AddTextLayer("Title");
+    std::unique_ptr<CChannel> channel(CChannel::NewChannel(6, 4, "Alpha", 50, nullptr, &doc));
+    doc.SetEditedChannelMember(channel.get());
+    EXPECT_TRUE(doc.PrepareDrawingLayer(TRUE));
+    doc.SetEditedChannelMember(nullptr);
+    title->AttachMask(title->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE));
+    EXPECT_TRUE(doc.PrepareDrawingLayer(TRUE));
+    EXPECT_EQ(doc.GetLayerList().GetCount(), 2);
+}
+
 TEST_F(PrepareTest, RasterizingAllTextLayersConvertsThemWhereTheyStand)
 {
     AddTextLayer("Low");

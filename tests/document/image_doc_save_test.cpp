@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/state/program_state.h"
+#include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/ImageDocSave.h"
 #include "document/OptimizeDlg.h"
@@ -246,6 +247,39 @@ TEST_F(DocumentSaving, LayersAreFlattenedIntoTheFile)
     EXPECT_EQ(BmpPixel(written, 1, 1), RGB(40, 40, 40));
     EXPECT_EQ(BmpPixel(written, 2, 1), RGB(0, 0, 250));
     EXPECT_EQ(BmpPixel(written, 5, 3), RGB(40, 40, 40));
+}
+
+TEST_F(DocumentSaving, MaskedAndHiddenLayersSaveAsAFlatPng)
+{
+    CImageDoc doc;
+    AddLayer(doc, 40);
+    CSprite* masked = AddLayer(doc, 200);
+    masked->AttachMask(masked->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE));
+    CDibImage* mask = masked->GetLayerMask()->GetImage();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 3; ++x)
+            mask->SetPixel(x, y, 0);
+    mask->SetPixel(4, 0, 128);
+    AddLayer(doc, 90)->GetImage()->SetVisible(FALSE);
+    const fs::path written = folder / "flat.png";
+    ASSERT_TRUE(doc.SaveAsPath(written.string(), 9));
+
+    CImageDoc back;
+    back.SetFileType(FILETYPE_PNG);
+    ASSERT_TRUE(back.OnOpenDocument(written.string()));
+    ASSERT_EQ(back.GetLayerList().GetCount(), 1);
+    const CDibImage* image = back.GetLayerList().GetTop()->GetImage();
+    ASSERT_EQ(image->GetWidth(), 6);
+    ASSERT_EQ(image->GetHeight(), 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const int grey = x < 3 ? 40 : x == 4 && y == 0 ? 40 + (200 - 40) * 128 / 255 : 200;
+            COLORREF colour = 0;
+            image->GetPixelRGB(x, y, &colour);
+            EXPECT_NEAR(GetRValue(colour), grey, 1) << x << "," << y;
+            EXPECT_EQ(GetRValue(colour), GetBValue(colour)) << x << "," << y;
+            EXPECT_EQ(image->HasAlpha() ? image->GetAlpha(x, y) : 255, 255) << x << "," << y;
+        }
 }
 
 TEST_F(DocumentSaving, FailedSavesChangeNothing)

@@ -1,0 +1,176 @@
+// Pixel work through the selection: effects write their processed copy back weighted by the
+// selection values, and clear and fill change only the selected part of an image.
+
+#include <algorithm>
+#include <memory>
+
+#include "document/Channel.h"
+#include "document/ImageDoc.h"
+#include "image/DibImage.h"
+#include "image/pixel_colors.h"
+#include "pixel/image_apply_region.h"
+#include "pixel/layer_modes.h"
+#include "pixel/pixel_region.h"
+#include "pixel/pixel_region_combine.h"
+#include "pixel/region_ops.h"
+#include "res/channel_strings.h"
+
+namespace {
+// The fill colour of a fill type in the image's pixel format, alpha after the colour bytes;
+// FALSE for a type that is not a plain colour.
+bool FillColour(const CDibImage* image, int fillType, BYTE* colour)
+{
+    switch (fillType) {
+    case FILL_FOREGROUND:
+        GetForegroundPixel(image, colour);
+        break;
+    case FILL_BACKGROUND:
+        GetBackgroundPixel(image, colour);
+        break;
+    case FILL_TRANSPARENT:
+        std::fill_n(colour, 4, BYTE{0});
+        return true;
+    case FILL_WHITE:
+        std::fill_n(colour, 3, BYTE{255});
+        break;
+    default:
+        return false;
+    }
+    colour[image->IsIndexed() ? 1 : image->GetBytesPerPixel()] = 255;
+    return true;
+}
+
+// A block of the area's size in the image's pixel format (grey for channel and mask images),
+// with an alpha plane when the image has one.
+std::unique_ptr<CDibImage> MakeFillBlock(const CDibImage* image, int width, int height)
+{
+    auto block = std::make_unique<CDibImage>();
+    const BOOL made = image->IsIndexed() ? block->CreateGrayDIB(width, height)
+                                         : block->CreateDIB(width, height, image->GetBitCount());
+    if (!made || (!image->IsIndexed() && image->HasAlpha() && !block->CreateAlpha(255)))
+        return nullptr;
+    return block;
+}
+
+// The combination of a processed copy with the target, by whether the target has alpha and
+// how many bytes a processed pixel has with its alpha; 0 for a pair that cannot combine.
+int PasteBackCombination(const CDibImage* target, const CDibImage* processed)
+{
+    const int bytes = processed->GetBytesPerPixel() + (processed->HasAlpha() ? 1 : 0);
+    if (processed->IsIndexed() || (bytes != 3 && bytes != 4))
+        return 0;
+    if (target->HasAlpha())
+        return bytes == 3 ? COMBINE_ALPHA_OPAQUE : COMBINE_ALPHA_ALPHA;
+    return bytes == 3 ? COMBINE_OPAQUE_OPAQUE : COMBINE_OPAQUE_ALPHA;
+}
+} // namespace
+
+void CImageDoc::PasteBackThroughSelection(CDibImage* processed, int x, int y, int width, int height,
+                                          UINT undoNameId)
+{
+    PasteBackThroughSelectionEx(processed, x, y, width, height, 0, 0, LAYER_MODE_NORMAL,
+                                undoNameId);
+}
+
+void CImageDoc::PasteBackThroughSelectionEx(CDibImage* processed, int x, int y, int width,
+                                            int height, int srcX, int srcY, int mode,
+                                            UINT undoNameId)
+{
+    CDibImage* target = GetActiveImage();
+    if (!target || !processed)
+        return;
+    const int tw = target->GetWidth(), th = target->GetHeight();
+    const int x1 = std::clamp(x, 0, tw), y1 = std::clamp(y, 0, th);
+    const int x2 = std::clamp(x + width, 0, tw), y2 = std::clamp(y + height, 0, th);
+    const int dw = x2 - x1, dh = y2 - y1;
+    const int combination = PasteBackCombination(target, processed);
+    if (dw <= 0 || dh <= 0 || combination == 0)
+        return;
+    if (undoNameId && !target->SaveUndo(undoNameId, TRUE, RECT{x1, y1, x2, y2}))
+        return;
+
+    // The processed copy starts at (x, y) of the target: a rectangle clipped on its left or
+    // top reads the copy from further in.
+    PixelRegion backdrop, source;
+    pixel_region_attach_image(&backdrop, target, x1, y1, dw, dh, true);
+    pixel_region_attach_image(&source, processed, srcX + x1 - x, srcY + y1 - y, dw, dh, false);
+    PixelRegion maskRegion;
+    const PixelRegion* mask = nullptr;
+    if (HasSelection()) {
+        int ox, oy, sx, sy;
+        target->GetOffset(ox, oy);
+        m_pSelection->GetImage()->GetOffset(sx, sy);
+        pixel_region_attach_image(&maskRegion, m_pSelection->GetImage(), x1 + ox - sx, y1 + oy - sy,
+                                  dw, dh, false);
+        mask = &maskRegion;
+    }
+    int affect[4];
+    paint_get_active_channels(target, this, affect);
+    pixel_region_combine(&backdrop, &source, &backdrop, mask, nullptr, 255, mode, affect,
+                         combination);
+}
+
+BOOL CImageDoc::ClearSelection(CDibImage* image, BOOL recordUndo)
+{
+    if (!image)
+        return FALSE;
+    BYTE colour[4] = {};
+    FillColour(image, FILL_BACKGROUND, colour);
+    int x1, y1, x2, y2;
+    image->GetSelectionBounds(this, &x1, &y1, &x2, &y2);
+    const int w = x2 - x1, h = y2 - y1;
+    if (w <= 0 || h <= 0)
+        return TRUE;
+    std::unique_ptr<CDibImage> block = MakeFillBlock(image, w, h);
+    if (!block)
+        return FALSE;
+    PixelRegion region;
+    pixel_region_attach_image(&region, block.get(), 0, 0, w, h, true);
+    pixel_region_fill_color(&region, colour);
+    image_apply_region(image, this, &region, recordUndo, IDS_UNDO_CLEAR, 255, LAYER_MODE_ERASE, x1,
+                       y1, nullptr, 0);
+    image->InvalidateRect(x1, y1, w, h);
+    return TRUE;
+}
+
+BOOL CImageDoc::FillSelection(CDibImage* image, int fillType, BOOL recordUndo, CDibImage* pattern)
+{
+    if (!image)
+        return FALSE;
+    BYTE colour[4] = {};
+    // No current pattern exists yet to tile with the pattern fill.
+    const bool byPattern = fillType == FILL_GIVEN_PATTERN;
+    if (byPattern ? !pattern : !FillColour(image, fillType, colour))
+        return FALSE;
+    int x1, y1, x2, y2;
+    image->GetSelectionBounds(this, &x1, &y1, &x2, &y2);
+    const int w = x2 - x1, h = y2 - y1;
+    if (w <= 0 || h <= 0)
+        return FALSE;
+    std::unique_ptr<CDibImage> block = MakeFillBlock(image, w, h);
+    if (!block)
+        return FALSE;
+    PixelRegion region;
+    pixel_region_attach_image(&region, block.get(), 0, 0, w, h, true);
+    if (byPattern)
+        pixel_region_fill_pattern(&region, nullptr, pattern, 0, 0);
+    else
+        pixel_region_fill_color(&region, colour);
+    image_apply_region(image, this, &region, recordUndo, IDS_UNDO_FILL, 255, LAYER_MODE_NORMAL, x1,
+                       y1, nullptr, 0);
+    image->InvalidateRect(x1, y1, w, h);
+    return TRUE;
+}
+
+BOOL CImageDoc::FillImage(CDibImage* image, int fillType)
+{
+    BYTE colour[4] = {};
+    if (!image || !FillColour(image, fillType, colour))
+        return FALSE;
+    const int w = image->GetWidth(), h = image->GetHeight();
+    PixelRegion region;
+    pixel_region_attach_image(&region, image, 0, 0, w, h, true);
+    pixel_region_fill_color(&region, colour);
+    image->InvalidateRect(0, 0, w, h);
+    return TRUE;
+}
