@@ -29,7 +29,7 @@ namespace {
 constexpr int kRedEyeTracker = -1;
 const char kRedEyeFirst[] = "Please select red eye area first";
 
-// The point of the last move any view handled: a repeated move changes nothing.
+// The point of the last move or press any view handled: a repeated move changes nothing.
 POINT g_lastMovePoint{-1, -1};
 
 bool SamePoint(POINT a, POINT b)
@@ -81,6 +81,8 @@ bool MovesCoreTool(int tool)
 void CImageObjectView::OnLButtonDown(UINT flags, POINT point)
 {
     m_nPointerFlags = flags;
+    // A drag starts here: only a move away from the press point is a move.
+    g_lastMovePoint = point;
     if (m_bRedEyePending) {
         m_bRedEyePending = FALSE;
         m_toolSite->ReleaseMouse();
