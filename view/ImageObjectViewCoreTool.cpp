@@ -14,7 +14,7 @@
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 #include "view/ImageViewToolSite.h"
-#include "view/ToolOptionsBar.h"
+#include "view/ToolOptionsSite.h"
 #include "view/ToolPageValues.h"
 #include "view/ViewToolId.h"
 
@@ -209,8 +209,7 @@ void CImageObjectView::BeginPointPick(HWND requester, int mode)
     m_hPointPickRequester = requester;
     m_nPointPickMode = mode;
     ShowToolOptionsPage();
-    if (ToolOptionsBar* bar = GetToolOptionsBar())
-        SendMessage(bar->BarWindow(), WM_COLOR_PICKED, static_cast<WPARAM>(mode), 0);
+    SendMessage(GetToolOptionsSite(), WM_COLOR_PICKED, static_cast<WPARAM>(mode), 0);
     SendMessage(g_hMainFrame, WM_ENABLE_CHILDREN, 0);
 }
 
@@ -221,8 +220,7 @@ void CImageObjectView::EndPointPick()
     SetViewToolId(GetPreviousViewToolId());
     m_nPointPickMode = 0;
     m_hPointPickRequester = nullptr;
-    if (ToolOptionsBar* bar = GetToolOptionsBar())
-        SendMessage(bar->BarWindow(), WM_COLOR_PICKED, 0, 0);
+    SendMessage(GetToolOptionsSite(), WM_COLOR_PICKED, 0, 0);
     ShowToolOptionsPage();
     SendMessage(g_hMainFrame, WM_ENABLE_CHILDREN, 1);
 }

@@ -20,7 +20,7 @@
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 #include "view/RectTracker.h"
-#include "view/ToolOptionsBar.h"
+#include "view/ToolOptionsSite.h"
 #include "view/ToolPageValues.h"
 #include "view/ViewCursors.h"
 #include "view/ViewMenuBuilder.h"
@@ -73,8 +73,8 @@ bool IsSelectionTool(int tool)
 
 void NotifyOptionsPage()
 {
-    if (ToolOptionsBar* bar = GetToolOptionsBar())
-        SendMessage(bar->ActivePage(), WM_DOC_IMAGE_CHANGED);
+    if (ToolOptionsSite* bar = GetToolOptionsSite())
+        SendMessage(bar->ActivePageWindow(), WM_DOC_IMAGE_CHANGED);
 }
 
 } // namespace
@@ -99,7 +99,7 @@ void CImageObjectView::OnKeyDown(UINT key, Qt::KeyboardModifiers modifiers)
         current_tool->arrow_key(current_tool, &event, GetToolView());
     } else if (IsSelectionTool(tool) && !alt && (ctrl || shift)) {
         if (!m_bAntsHidden && g_toolPageValues.selectionMode == CHANNEL_OP_REPLACE &&
-            g_bShowToolOptions && GetToolOptionsBar()) {
+            g_bShowToolOptions && GetToolOptionsSite()) {
             m_bSelectionModeSwitched = TRUE;
             g_toolPageValues.selectionMode = ctrl && shift ? CHANNEL_OP_INTERSECT
                                              : ctrl        ? CHANNEL_OP_SUBTRACT

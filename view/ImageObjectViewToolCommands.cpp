@@ -11,7 +11,8 @@
 #include "res/command_ids.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
-#include "view/ToolOptionsBar.h"
+#include "view/ToolOptionsPane.h"
+#include "view/ToolOptionsSite.h"
 #include "view/ViewToolId.h"
 
 namespace {
@@ -183,15 +184,15 @@ int LassoTool()
 
 int CImageObjectView::ShowToolOptionsPage()
 {
-    ToolOptionsBar* bar = GetToolOptionsBar();
+    ToolOptionsSite* bar = GetToolOptionsSite();
     if (!bar)
         return 0;
     if (!g_bShowToolOptions)
-        bar->ShowPane(FALSE);
+        ShowToolOptionsPane(FALSE);
     const int tool = GetViewToolId();
     const ToolPage* page = FindToolPage(tool);
     if (!page) {
-        bar->ShowPane(FALSE);
+        ShowToolOptionsPane(FALSE);
         return 1;
     }
     CDibImage* image = m_pDoc ? m_pDoc->GetActiveImage() : nullptr;
@@ -199,11 +200,11 @@ int CImageObjectView::ShowToolOptionsPage()
         // The histogram shows its own window instead of a page.
         if (current_tool)
             tools_init_on_view(current_tool->type, GetToolView(), image);
-        bar->ShowPane(FALSE);
+        ShowToolOptionsPane(FALSE);
     } else {
-        bar->SetActivePage(page->page);
+        bar->SetActivePage(static_cast<UINT>(page->page));
         if (g_bShowToolOptions)
-            bar->ShowPane(TRUE);
+            ShowToolOptionsPane(TRUE);
         if (current_tool && tool == VIEW_TOOL_CROP)
             tools_init_on_view(current_tool->type, GetToolView(), nullptr);
         else if (current_tool && IsTransformTool(tool))

@@ -16,6 +16,7 @@
 #include "base/settings/profile.h"
 #include "platform/string_table.h"
 #include "res/menus.h"
+#include "view/ToolOptionsPane.h"
 #include "view/ViewMenuBuilder.h"
 #include "res/toolbars.h"
 #include "tools/tool_options.h"
@@ -73,6 +74,7 @@ CMainFrame::~CMainFrame()
     if (g_hMainFrame == this) {
         g_hMainFrame = nullptr;
         SetViewMenuBuilder(nullptr);
+        SetToolOptionsPaneShower(nullptr);
     }
 }
 
@@ -163,6 +165,10 @@ void CMainFrame::CreateToolOptionsPane()
     }
     m_wndToolOptions = pane;
     addDockWidget(Qt::TopDockWidgetArea, m_wndToolOptions);
+    SetToolOptionsPaneShower([this](BOOL show) {
+        if (m_wndToolOptions)
+            m_wndToolOptions->setVisible(show);
+    });
 }
 
 void CMainFrame::CreatePalettePanes()

@@ -205,7 +205,6 @@ TEST_F(PointerDispatchTest, APointPickSendsTheColourAndTheClickThenRestoresTheTo
     const COLORREF savedForeground = g_foregroundColor;
     m_layer->GetImage()->FillRGB(200, 100, 50);
     RecordingBar bar;
-    SetToolOptionsBar(&bar);
     MessageLog dialog;
     SetViewToolId(VIEW_TOOL_BRUSH);
 
@@ -213,9 +212,9 @@ TEST_F(PointerDispatchTest, APointPickSendsTheColourAndTheClickThenRestoresTheTo
     m_view->BeginPointPick(nullptr, 1); // one pick at a time
     EXPECT_EQ(GetViewToolId(), VIEW_TOOL_PICKER);
     EXPECT_EQ(bar.pages.back(), 30287);
-    ASSERT_EQ(bar.bar.messages.size(), 1u);
-    EXPECT_EQ(bar.bar.messages[0].message, WM_COLOR_PICKED);
-    EXPECT_EQ(bar.bar.messages[0].wParam, 1u);
+    ASSERT_EQ(bar.messages.size(), 1u);
+    EXPECT_EQ(bar.messages[0].message, WM_COLOR_PICKED);
+    EXPECT_EQ(bar.messages[0].wParam, 1u);
 
     Drag({{5, 6}});
     EXPECT_EQ(g_foregroundColor, RGB(200, 100, 50));
@@ -228,8 +227,8 @@ TEST_F(PointerDispatchTest, APointPickSendsTheColourAndTheClickThenRestoresTheTo
     m_view->EndPointPick();
     EXPECT_EQ(GetViewToolId(), VIEW_TOOL_BRUSH);
     EXPECT_EQ(bar.pages.back(), 30260);
-    EXPECT_EQ(bar.bar.messages.back().message, WM_COLOR_PICKED);
-    EXPECT_EQ(bar.bar.messages.back().wParam, 0u);
+    EXPECT_EQ(bar.messages.back().message, WM_COLOR_PICKED);
+    EXPECT_EQ(bar.messages.back().wParam, 0u);
     g_foregroundColor = savedForeground;
 }
 

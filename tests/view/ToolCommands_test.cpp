@@ -9,7 +9,6 @@ protected:
     void SetUp() override
     {
         PointerViewTest::SetUp();
-        SetToolOptionsBar(&m_bar);
     }
 
     RecordingBar m_bar;
@@ -147,7 +146,7 @@ TEST_F(ToolCommandsTest, TheToolOptionsSettingDecidesWhetherThePaneShows)
     EXPECT_EQ(m_bar.panes, std::vector<BOOL>{FALSE});
 
     // Without the bar nothing is shown.
-    SetToolOptionsBar(nullptr);
+    SetToolOptionsSite(nullptr);
     EXPECT_EQ(m_view->ShowToolOptionsPage(), 0);
 }
 

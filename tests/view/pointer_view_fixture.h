@@ -28,7 +28,8 @@
 #include "canvas/ViewOverlay.h"
 #include "tools/tool_view.h"
 #include "view/ImageObjectView.h"
-#include "view/ToolOptionsBar.h"
+#include "view/ToolOptionsPane.h"
+#include "view/ToolOptionsSite.h"
 #include "view/ToolPageValues.h"
 #include "view/ViewToolId.h"
 
@@ -122,16 +123,34 @@ public:
     }
 };
 
-class RecordingBar : public ToolOptionsBar {
+// The tool options bar and its pane: the pages shown, the pane shown or hidden, and the
+// messages sent to the bar and to its page.
+class RecordingBar : public ToolOptionsSite {
 public:
+    RecordingBar()
+    {
+        SetToolOptionsSite(this);
+        SetToolOptionsPaneShower([this](BOOL show) { panes.push_back(show); });
+    }
+    ~RecordingBar() override
+    {
+        SetToolOptionsSite(nullptr);
+        SetToolOptionsPaneShower(nullptr);
+    }
+
     std::vector<int> pages;
-    std::vector<BOOL> panes; // each ShowPane
+    std::vector<BOOL> panes;
+    std::vector<MessageLog::Message> messages;
     MessageLog page;
-    MessageLog bar;
-    void SetActivePage(int pageId) override { pages.push_back(pageId); }
-    HWND ActivePage() const override { return const_cast<MessageLog*>(&page); }
-    HWND BarWindow() const override { return const_cast<MessageLog*>(&bar); }
-    void ShowPane(BOOL show) override { panes.push_back(show); }
+
+    void SetActivePage(UINT pageId) override { pages.push_back(static_cast<int>(pageId)); }
+    HWND ActivePageWindow() override { return &page; }
+    HWND PageWindow(UINT) override { return &page; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        messages.push_back({message, wParam, lParam});
+        return 0;
+    }
 };
 
 class PointerViewTest : public ::testing::Test {
@@ -166,7 +185,6 @@ protected:
         tools_destroy_current();
         SetViewToolId(VIEW_TOOL_NONE);
         SetPreviousViewToolId(VIEW_TOOL_NONE);
-        SetToolOptionsBar(nullptr);
         SetBrushStrokeType(0);
         g_toolPageValues = m_savedPages;
         g_bShowToolOptions = m_savedShowOptions;
