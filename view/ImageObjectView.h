@@ -173,15 +173,12 @@ public:
     void CoreToolMotion(UINT flags, int x, int y);
     void CoreToolHover(UINT flags, int x, int y);
     BOOL IsCoreToolButtonDown() const { return m_bCoreToolDown; }
-    const TabletContext& Tablet() const { return m_tablet; }
-    TabletContext& Tablet() { return m_tablet; }
     // One zoom step around the image point under the mouse.
     void ZoomInAtCursor();
     void ZoomOutAtCursor();
     // A dialog borrows the colour picker; mode 1 sends it the picked colours.
     void BeginPointPick(HWND requester, int mode);
     void EndPointPick();
-    int GetPointPickMode() const { return m_nPointPickMode; }
 
     // --- Rubber bands and trackers (ImageObjectViewRubberBands.cpp) -------------------------
     // The overlay that shows rubber bands, tracked rectangles and lasso lines.
@@ -219,8 +216,6 @@ public:
     int ShowToolOptionsPage();
     // The move tool, as its command chooses it; a ruler's press skips starting it.
     void SelectMoveTool(BOOL start);
-    // The rectangle marquee with its page (dialogs that end call it).
-    void SelectRectangleTool();
 
     // --- What the view-handled tools do -----------------------------------------------------
     // The pointer input above calls these; the selection, colour and shape code of the view

@@ -226,12 +226,6 @@ void CImageObjectView::ChooseTool(int tool, int coreType)
     SetToolCursor();
 }
 
-void CImageObjectView::SelectRectangleTool()
-{
-    if (GetViewToolId() != VIEW_TOOL_RECT_MARQUEE)
-        ChooseTool(VIEW_TOOL_RECT_MARQUEE, -1);
-}
-
 void CImageObjectView::SelectMoveTool(BOOL)
 {
     if (GetViewToolId() == VIEW_TOOL_MOVE)

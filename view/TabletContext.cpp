@@ -13,7 +13,6 @@ void TabletContext::ReadTabletPacket(const TabletPacket* packet)
         m_pressure = kNoPenPressure;
         return;
     }
-    m_rawPressure = packet->pressure;
     m_pressure = NormalizePressure(*packet);
 }
 

@@ -46,14 +46,12 @@ public:
     float Pressure() const { return m_pressure; }
     int XTilt() const { return m_xTilt; }
     int YTilt() const { return m_yTilt; }
-    UINT RawPressure() const { return m_rawPressure; }
 
 private:
     TabletInfo* m_info;
     int m_xTilt = 0;
     int m_yTilt = 0;
     float m_pressure = 0.0f;
-    UINT m_rawPressure = 0;
     UINT m_cursor = 0;
     bool m_rangesRead = false;
     UINT m_rangesCursor = 0;
