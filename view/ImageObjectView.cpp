@@ -12,7 +12,9 @@
 #include "image/DibImage.h"
 #include "view/GridLines.h"
 #include "view/ImageViewToolSite.h"
+#include "tools/tool_registry.h"
 #include "view/RepaintQueue.h"
+#include "view/ViewToolId.h"
 #include "canvas/ViewOverlay.h"
 
 namespace {
@@ -50,6 +52,8 @@ CImageObjectView::CImageObjectView(CImageDoc* document)
     m_canvas->SetDecorator([this](cairo_t* cr, const RECT& area) { Decorate(cr, area); });
     m_canvas->SetWorkspaceColor(g_appSettings.workspaceColor);
     RegisterCommands();
+    m_rubberBand = std::make_shared<ViewOverlay>();
+    AttachOverlay(m_rubberBand);
     m_toolSite = std::make_unique<ImageViewToolSite>(this);
     if (m_pDoc)
         m_pDoc->AddView(this);
@@ -57,6 +61,13 @@ CImageObjectView::CImageObjectView(CImageDoc* document)
 
 CImageObjectView::~CImageObjectView()
 {
+    const bool toolBoundHere = current_tool && current_tool->view == m_toolSite.get();
+    // Halts a stroke still running and destroys the tool bound to this view.
+    m_toolSite.reset();
+    if (toolBoundHere) {
+        SetViewToolId(VIEW_TOOL_NONE);
+        ShowToolOptionsPage();
+    }
     if (m_pAnts)
         m_pAnts->Stop();
     if (m_pDoc)
@@ -77,6 +88,8 @@ void CImageObjectView::RegisterCommands()
     RegisterScrollCommands();
     RegisterGuideCommands();
     RegisterSelectionCommands();
+    RegisterToolCommands();
+    RegisterSmallCommands();
 }
 
 void CImageObjectView::OnInitialUpdate()

@@ -11,11 +11,18 @@
 //
 // The class is spread over files by concern: ImageObjectView.cpp (lifecycle, hints, paint,
 // overlays), ImageObjectViewZoom.cpp (zoom commands, layout, scrolling, wheel),
-// ImageObjectViewGuides.cpp (guide drawing, hit-testing, snapping and their commands); the
-// current tool's pointer events and its view interface are ImageViewToolSite's.
+// ImageObjectViewGuides.cpp (guide drawing, hit-testing, snapping and their commands),
+// ImageObjectViewInput.cpp (pointer input by view tool), ImageObjectViewCoreTool.cpp (the
+// bridge to the current core tool, zoom shortcuts, point picks), ImageObjectViewRubberBands.cpp,
+// ImageObjectViewKeys.cpp (keys, cursor, context menu, timers, small selection commands) and
+// ImageObjectViewToolCommands.cpp (choosing tools, the options page). ImageViewToolSite turns
+// the canvas's Qt events into the pointer handlers and is the view the core tools see.
 
 #include <memory>
 #include <vector>
+
+#include <QMenu>
+#include <QPointer>
 
 #include <cairo.h>
 
@@ -26,6 +33,9 @@
 #include "view/GuideSnapping.h"
 #include "view/ImageViewWidget.h"
 #include "view/RectList.h"
+#include "view/RectTracker.h"
+#include "tools/tool_record.h"
+#include "view/TabletContext.h"
 #include "canvas/ViewMapping.h"
 #include "view/ZoomState.h"
 
@@ -129,12 +139,117 @@ public:
     // go to that tool.
     ToolView* GetToolView() const;
 
+    // --- Pointer input (ImageObjectViewInput.cpp) -------------------------------------------
+    // `flags` are the MK_* key flags of the message, points are client coordinates. The
+    // pen packet of the event being handled, if any, is SetPenPacket's.
+    void OnLButtonDown(UINT flags, POINT point);
+    void OnLButtonUp(UINT flags, POINT point);
+    void OnMouseMove(UINT flags, POINT point);
+    void OnRButtonDown(UINT flags, POINT point);
+    void OnRButtonUp(UINT flags, POINT point);
+    void OnLButtonDblClk(UINT flags, POINT point);
+    // Alt held during the pointer event being handled (it is not among the MK_* flags).
+    void SetAltHeld(BOOL alt) { m_bAltHeld = alt; }
+    void SetPenPacket(const TabletPacket* packet) { m_pPenPacket = packet; }
+    // Closes the polygon lasso at the click; 1 when it became a selection, else 0.
+    int ClosePolygonLasso(int x, int y);
+    // The lasso's points in canvas coordinates.
+    const std::vector<POINT>& LassoPoints() const { return m_lassoPoints; }
+
+    // One-shot modes: the next left click picks a red-eye area, a lens-flare spot or the
+    // colour whose cast is removed; the colour-pick request makes clicks pick colours.
+    void RequestRedEyeArea();
+    void RequestLensFlareSpot();
+    void RequestColorCastPick();
+    void SetColorPickRequest(BOOL on) { m_bColorPickRequest = on; }
+    BOOL IsColorPickRequested() const { return m_bColorPickRequest; }
+    // The left-press flag: the shapes take the foreground colour after a left press.
+    BOOL IsLeftPress() const { return m_bLeftPress; }
+
+    // --- Core-tool bridge (ImageObjectViewCoreTool.cpp) -------------------------------------
+    void CoreToolButtonPress(UINT flags, int x, int y);
+    void CoreToolTransformPress(UINT flags, int x, int y);
+    void CoreToolButtonRelease(UINT flags, int x, int y);
+    void CoreToolMotion(UINT flags, int x, int y);
+    void CoreToolHover(UINT flags, int x, int y);
+    BOOL IsCoreToolButtonDown() const { return m_bCoreToolDown; }
+    // One zoom step around the image point under the mouse.
+    void ZoomInAtCursor();
+    void ZoomOutAtCursor();
+    // A dialog borrows the colour picker; mode 1 sends it the picked colours.
+    void BeginPointPick(HWND requester, int mode);
+    void EndPointPick();
+
+    // --- Rubber bands and trackers (ImageObjectViewRubberBands.cpp) -------------------------
+    // The overlay that shows rubber bands, tracked rectangles and lasso lines.
+    std::shared_ptr<ViewOverlay> RubberBandOverlay() const { return m_rubberBand; }
+    BOOL IsRubberBandActive() const { return m_bRubberBand; }
+    void BeginRubberBand();
+    void DrawRubberLine(BOOL noErase, BOOL noDraw);
+    void DrawRubberEllipse(BOOL noErase);
+    // Takes whatever the band still shows off, and releases the mouse.
+    void EndRubberBand();
+    BOOL HasHorizontalScrollBar() const;
+    BOOL HasVerticalScrollBar() const;
+
+    // --- Keys, cursor, context menu (ImageObjectViewKeys.cpp) -------------------------------
+    // `key` is a VK_* code (0 for keys without one).
+    void OnKeyDown(UINT key, Qt::KeyboardModifiers modifiers);
+    void OnKeyUp(UINT key, Qt::KeyboardModifiers modifiers);
+    BOOL IsSelectionModeSwitched() const { return m_bSelectionModeSwitched; }
+    BOOL IsOutlineHidden() const { return m_bAntsHidden; }
+    // Sets the cursor for the current state; FALSE leaves the window's default.
+    BOOL SetToolCursor();
+    // The cursor SetToolCursor set last (res/cursor_ids.h), 0 for the default.
+    int GetToolCursorId() const { return m_nCursorId; }
+    // The selection mode was switched by a key (the scissors' commit too): the next key
+    // release goes back to replace.
+    void SetSelectionModeSwitched();
+    // The menu of the image window's menu bar as one popup at screen point `point`.
+    void OnContextMenu(POINT point);
+    // The popup OnContextMenu opened last, while it is open.
+    QMenu* ContextMenu() const { return m_contextMenu; }
+
+    // --- Choosing tools (ImageObjectViewToolCommands.cpp) -----------------------------------
+    // The options page of the current view tool, the bar shown or hidden by "tool options";
+    // 0 without the bar, else 1.
+    int ShowToolOptionsPage();
+    // The move tool, as its command chooses it; a ruler's press skips starting it.
+    void SelectMoveTool(BOOL start);
+
+    // --- What the view-handled tools do -----------------------------------------------------
+    // The pointer input above calls these; the selection, colour and shape code of the view
+    // gives them their work. Coordinates: canvas pixels unless said otherwise.
+    virtual void SelectRectangleArea(int x, int y, int w, int h, int op, BOOL pushUndo);
+    virtual void SelectRoundedRectangle(int x, int y, int w, int h, int op);
+    virtual void SelectEllipseArea(int x, int y, int w, int h, int op, BOOL pushUndo);
+    // The closed polygon of LassoPoints().
+    virtual void SelectLasso(int op, UINT undoNameId);
+    // Colour region seeded at (x, y) of the active image.
+    virtual void MagicWandSelect(int x, int y, int op);
+    // A line or arrow between two client points.
+    virtual void DrawLineShape(BOOL arrow, POINT start, POINT end);
+    // VIEW_TOOL_DRAW_RECTANGLE, _ROUNDED_RECTANGLE or _ELLIPSE shapes in a canvas rectangle.
+    virtual void DrawAreaShape(int tool, const RECT& rect, BOOL filled);
+    // The curve: its first point, a further one (finish ends it), the trailing point.
+    virtual void BeginCurve(POINT client);
+    virtual void AddCurvePoint(POINT client, BOOL finish);
+    virtual void TrackCurve(POINT client);
+    // Commits the intelligent scissors' curve as a selection; FALSE when it cannot close.
+    virtual BOOL CommitScissors(UINT flags, POINT client);
+    // The text tool's click (edits the text layer under it or starts a new text).
+    virtual void TextToolPress(UINT flags, POINT client);
+    virtual void RemoveRedEyeIn(const RECT& clientRect);
+    virtual void RenderLensFlareAt(POINT layerPoint);
+    virtual void RemoveColorCast(COLORREF colour);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // End, PageUp and PageDown scroll, with Shift by ten lines, with Ctrl sideways.
+    // The tools' keys; End, PageUp and PageDown scroll, with Shift by ten lines, with Ctrl
+    // sideways.
     void keyPressEvent(QKeyEvent* event) override;
-    // Releasing the keys that hid the ants shows them again.
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     // The canvas leaves the wheel to the view: it zooms with the zoom tool, else scrolls.
     void wheelEvent(QWheelEvent* event) override;
 
@@ -146,8 +261,39 @@ private:
     void RegisterSelectionCommands();
     // The two timers of the ants; FALSE for any other timer.
     BOOL OnAntsTimer(UINT id);
+    // The view's own keys, before the scrolling keys.
+    void OnKeyPressed(const QKeyEvent* event);
     // Ctrl and Alt held together hide the ants until the next key release.
-    void HideAntsForKeys(const QKeyEvent* event);
+    void HideAntsForKeys(Qt::KeyboardModifiers modifiers);
+    void RegisterToolCommands();
+    void RegisterSmallCommands();
+    // Finishes the tracker of the press when the button goes up.
+    void FinishTracker(BOOL ok);
+    void OnMarqueeRect(const RECT& clientRect);
+    void OnRectShape(const RECT& clientRect);
+    void ReleaseLineBand();
+    void ReleaseEllipseBand(UINT flags);
+    void ReleaseEllipticMarquee();
+    void ReleaseLasso(POINT point);
+    void PolygonLassoPress(POINT point);
+    // Inverted lasso cells along a segment, the stepped points added to the lasso list.
+    void AddLassoSegment(POINT from, POINT to);
+    // Anchors the floating layer and empties the selection, each with undo.
+    void DropSelection();
+    void RedrawSelectionBounds();
+    // The active image's rectangle on the canvas; empty without one.
+    RECT ActiveImageCanvasRect() const;
+    // Checks the canvas rectangle against the active image unless a new layer is drawn on;
+    // FALSE after the refusal's message.
+    BOOL CheckDrawingArea(const RECT& canvasRect);
+    // The event of a core tool, with the pen's pressure when a pen sent it.
+    ToolMouseEvent FillToolEvent(UINT flags, int x, int y);
+    // The bucket fill's press lies where it can fill (a floating layer may be anchored).
+    BOOL PrepareFillPress(int x, int y);
+    // Makes `tool` the view tool with the core tool of `coreType` (none for -1) and shows
+    // its page.
+    void ChooseTool(int tool, int coreType);
+    void RunLassoGroup();
 
     // The paint's first step: drains both queues, compositing the recomposite queue; asks
     // for another paint where they reach outside `area` (client coordinates).
@@ -200,6 +346,37 @@ private:
     BOOL m_bOutlineStale = TRUE;  // the document changed since the ants were made
     ViewMapping m_antsMapping;    // the zoom and scroll position the ants were made at
     BOOL m_bAntsHidden = FALSE;   // Ctrl+Alt hid them until the next key release
+    // Pointer input.
+    UINT m_nPointerFlags = 0; // MK_* flags of the pointer event being handled
+    BOOL m_bAltHeld = FALSE;
+    BOOL m_bSpaceHeld = FALSE;
+    const TabletPacket* m_pPenPacket = nullptr;
+    NormalizedPenInfo m_penInfo;
+    TabletContext m_tablet{&m_penInfo};
+    BOOL m_bRedEyePending = FALSE;
+    BOOL m_bLensFlarePending = FALSE;
+    BOOL m_bColorCastPending = FALSE;
+    BOOL m_bColorPickRequest = FALSE;
+    BOOL m_bLeftPress = FALSE;
+    BOOL m_bRightPress = FALSE;
+    POINT m_polygonFirst{};
+    POINT m_dragStart{};
+    POINT m_current{};
+    POINT m_previous{};
+    HWND m_hPointPickRequester = nullptr;
+    int m_nPointPickMode = 0;
+    BOOL m_bCoreToolDown = FALSE;
+    BOOL m_bRubberBand = FALSE;
+    BOOL m_bEllipseShown = FALSE;
+    RECT m_shownEllipse{};
+    std::shared_ptr<ViewOverlay> m_rubberBand;
+    std::unique_ptr<CRectTracker> m_tracker; // the tracker of the press, until release
+    int m_nTrackerTool = 0; // the view tool the tracker serves; kRedEyeTracker for red eye
+    std::vector<POINT> m_lassoPoints;
+    BOOL m_bSelectionModeSwitched = FALSE;
+    int m_nCursorId = 0;
+    QPointer<QMenu> m_contextMenu;
+
     // Last: it goes first, while the canvas it watches is still there.
     std::unique_ptr<ImageViewToolSite> m_toolSite;
 };

@@ -1,8 +1,6 @@
 // The marching ants on the view: made after a paint that follows a change of the document or
 // of the zoom and scroll position, driven by the view's timers, hidden while Ctrl and Alt are
-// held, and removed by Deselect.
-
-#include <QKeyEvent>
+// held (the view's keys), and removed by Deselect.
 
 #include "document/Channel.h"
 #include "document/CommandLock.h"
@@ -71,30 +69,6 @@ BOOL CImageObjectView::OnAntsTimer(UINT id)
         return TRUE;
     }
     return FALSE;
-}
-
-void CImageObjectView::HideAntsForKeys(const QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::AltModifier;
-    if (m_bAntsHidden || !m_pAnts || !m_pDoc ||
-        !(m_pDoc->HasFloatingLayer() || m_pDoc->HasSelection()) ||
-        (event->modifiers() & both) != both)
-        return;
-    m_bAntsHidden = TRUE;
-    m_pAnts->Pause();
-    m_pAnts->ToggleHidden();
-}
-
-void CImageObjectView::keyReleaseEvent(QKeyEvent* event)
-{
-    if (m_bAntsHidden) {
-        m_bAntsHidden = FALSE;
-        if (m_pAnts) {
-            m_pAnts->Resume();
-            m_pAnts->ToggleHidden();
-        }
-    }
-    CView::keyReleaseEvent(event);
 }
 
 void CImageObjectView::RegisterSelectionCommands()

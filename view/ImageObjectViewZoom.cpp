@@ -109,6 +109,16 @@ void CImageObjectView::RegisterScrollCommands()
     });
 }
 
+void CImageObjectView::ZoomInAtCursor()
+{
+    RunZoomStep([this] { m_zoom.ZoomInStep(); });
+}
+
+void CImageObjectView::ZoomOutAtCursor()
+{
+    RunZoomStep([this] { m_zoom.ZoomOutStep(); });
+}
+
 void CImageObjectView::SetZoom(float zoom)
 {
     const POINT point = GetImagePointUnderCursor();
@@ -274,7 +284,7 @@ void CImageObjectView::resizeEvent(QResizeEvent* event)
 
 void CImageObjectView::keyPressEvent(QKeyEvent* event)
 {
-    HideAntsForKeys(event);
+    OnKeyPressed(event);
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     for (const ScrollKey& k : kScrollKeys) {

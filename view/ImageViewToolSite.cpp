@@ -1,73 +1,40 @@
 #include "view/ImageViewToolSite.h"
 
-#include <QCursor>
 #include <QMouseEvent>
 #include <QTabletEvent>
 
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
-#include "res/paint_tool_strings.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 
 namespace {
 
-// The painting tools whose strokes undo as one snapshot of the active image, by tool type.
-struct StrokeUndo {
-    int type;
-    UINT name;
-};
-constexpr StrokeUndo kStrokeUndo[] = {
-    {11, IDS_UNDO_PENCIL},    {12, IDS_UNDO_PAINT_BRUSH}, {13, IDS_UNDO_ERASER},
-    {14, IDS_UNDO_AIR_BRUSH}, {15, IDS_UNDO_CLONE},       {16, IDS_UNDO_HEAL},
-    {17, IDS_UNDO_BLUR},      {18, IDS_UNDO_SHARPEN},     {19, IDS_UNDO_DODGE},
-    {20, IDS_UNDO_BURN},      {21, IDS_UNDO_SMUDGE},
-};
-
-UINT StrokeUndoName(int type)
+// The mouse-key flags of a pointer event.
+UINT KeyFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
-    for (const StrokeUndo& entry : kStrokeUndo)
-        if (entry.type == type)
-            return entry.name;
-    return 0;
-}
-
-// The key flags of a pointer event as the tools read them.
-int PointerState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
-{
-    int state = 0;
+    UINT flags = 0;
     if (buttons & Qt::LeftButton)
-        state |= 1;
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
     if (modifiers & Qt::ShiftModifier)
-        state |= TOOL_STATE_SHIFT;
+        flags |= MK_SHIFT;
     if (modifiers & Qt::ControlModifier)
-        state |= TOOL_STATE_CONTROL;
-    return state;
+        flags |= MK_CONTROL;
+    return flags;
 }
 
-int CursorState(Qt::KeyboardModifiers modifiers)
+POINT ClientPoint(QPointF position)
 {
-    int state = 0;
-    if (modifiers & Qt::ShiftModifier)
-        state |= TOOL_CURSOR_SHIFT;
-    if (modifiers & Qt::ControlModifier)
-        state |= TOOL_CURSOR_CONTROL;
-    if (modifiers & Qt::AltModifier)
-        state |= TOOL_CURSOR_ALT;
-    return state;
-}
-
-ToolMouseEvent ToolEvent(QPointF position, double pressure, Qt::KeyboardModifiers modifiers,
-                         Qt::MouseButtons buttons)
-{
-    ToolMouseEvent event;
     const QPoint point = position.toPoint();
-    event.x = point.x();
-    event.y = point.y();
-    event.pressure = pressure;
-    event.state = PointerState(modifiers, buttons);
-    event.alt = (modifiers & Qt::AltModifier) ? TRUE : FALSE;
-    return event;
+    return POINT{point.x(), point.y()};
+}
+
+// The pen's cursor number: the tip, the eraser end and other tools each keep their ranges.
+UINT PenCursor(const QTabletEvent* event)
+{
+    return static_cast<UINT>(event->pointerType());
 }
 
 } // namespace
@@ -81,7 +48,7 @@ ImageViewToolSite::ImageViewToolSite(CImageObjectView* view) : m_view(view)
 
 ImageViewToolSite::~ImageViewToolSite()
 {
-    if (m_buttonDown && current_tool && current_tool->state == TOOL_ACTIVE)
+    if (m_view->IsCoreToolButtonDown() && current_tool && current_tool->state == TOOL_ACTIVE)
         tools_control(TOOL_ACTION_HALT, this);
     // The tool must not outlive the view it works on.
     if (current_tool && current_tool->view == this)
@@ -139,68 +106,12 @@ void ImageViewToolSite::SetRefusalCursor()
 
 int ImageViewToolSite::SetToolCursor()
 {
-    m_view->Canvas()->setCursor(Qt::CrossCursor);
-    return 1;
+    return m_view->SetToolCursor();
 }
 
 HWND ImageViewToolSite::OverlayWindow()
 {
     return m_view;
-}
-
-void ImageViewToolSite::ButtonPress(const ToolMouseEvent& event)
-{
-    // The release of the last press went elsewhere: each press is paired with one release.
-    if (m_buttonDown)
-        ButtonRelease(event);
-    CDibImage* image = GetActiveImage();
-    if (!current_tool || !image)
-        return;
-    tools_init_on_view(current_tool->type, this, image);
-    ToolRecord* tool = current_tool;
-    if (const UINT name = StrokeUndoName(tool->type)) {
-        // Preparing may put another layer in the active one's place: the snapshot is of the
-        // image the stroke paints on, and a refused layer records no step.
-        if (!PrepareActiveLayerForTool())
-            return;
-        image = GetActiveImage();
-        if (!image)
-            return;
-        image->SaveUndo(name, TRUE, RECT{0, 0, image->GetWidth(), image->GetHeight()});
-    }
-    m_buttonDown = TRUE;
-    CaptureMouse();
-    ToolMouseEvent copy = event;
-    tool->button_press(tool, &copy, this);
-}
-
-void ImageViewToolSite::Motion(const ToolMouseEvent& event)
-{
-    ToolRecord* tool = current_tool;
-    if (!m_buttonDown || !tool || tool->state != TOOL_ACTIVE || !GetActiveImage())
-        return;
-    ToolMouseEvent copy = event;
-    tool->motion(tool, &copy, this);
-}
-
-void ImageViewToolSite::ButtonRelease(const ToolMouseEvent& event)
-{
-    ReleaseMouse();
-    ToolRecord* tool = current_tool;
-    if (m_buttonDown && tool && tool->state == TOOL_ACTIVE && GetActiveImage()) {
-        ToolMouseEvent copy = event;
-        tool->button_release(tool, &copy, this);
-    }
-    m_buttonDown = FALSE;
-}
-
-void ImageViewToolSite::Hover(const ToolMouseEvent& event)
-{
-    ToolRecord* tool = current_tool;
-    if (!tool || !GetActiveImage())
-        return;
-    ToolMouseEvent copy = event;
-    tool->cursor_update(tool, &copy, this);
 }
 
 bool ImageViewToolSite::eventFilter(QObject* watched, QEvent* event)
@@ -210,6 +121,7 @@ bool ImageViewToolSite::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         return OnMouse(static_cast<QMouseEvent*>(event));
     case QEvent::TabletPress:
@@ -223,56 +135,66 @@ bool ImageViewToolSite::eventFilter(QObject* watched, QEvent* event)
 
 bool ImageViewToolSite::OnMouse(QMouseEvent* event)
 {
-    const double kNoPen = 0.5;
-    ToolMouseEvent tool =
-        ToolEvent(event->position(), kNoPen, event->modifiers(), event->buttons());
+    const UINT flags = KeyFlags(event->modifiers(), event->buttons());
+    const POINT point = ClientPoint(event->position());
+    m_view->SetAltHeld((event->modifiers() & Qt::AltModifier) ? TRUE : FALSE);
+    m_view->SetPenPacket(nullptr);
+    const Qt::MouseButton button = event->button();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (event->button() != Qt::LeftButton)
+        if (button == Qt::LeftButton)
+            m_view->OnLButtonDown(flags, point);
+        else if (button == Qt::RightButton)
+            m_view->OnRButtonDown(flags, point);
+        else
             return false;
-        ButtonPress(tool);
+        return true;
+    case QEvent::MouseButtonDblClick:
+        if (button != Qt::LeftButton)
+            return false;
+        m_view->OnLButtonDblClk(flags, point);
         return true;
     case QEvent::MouseButtonRelease:
-        if (event->button() != Qt::LeftButton)
+        if (button == Qt::LeftButton)
+            m_view->OnLButtonUp(flags, point);
+        else if (button == Qt::RightButton)
+            m_view->OnRButtonUp(flags, point);
+        else
             return false;
-        ButtonRelease(tool);
         return true;
-    default: {
-        ToolMouseEvent hover = tool;
-        hover.state = CursorState(event->modifiers());
-        Hover(hover);
-        Motion(tool);
+    default:
+        m_view->OnMouseMove(flags, point);
         return false; // the read-outs of the view follow the mouse as well
-    }
     }
 }
 
 bool ImageViewToolSite::OnTablet(QTabletEvent* event)
 {
-    const ToolMouseEvent tool =
-        ToolEvent(event->position(), event->pressure(), event->modifiers(), event->buttons());
+    const UINT flags = KeyFlags(event->modifiers(), event->buttons());
+    const POINT point = ClientPoint(event->position());
+    const TabletPacket packet =
+        PenPacket(PenCursor(event), static_cast<UINT>(event->buttons()), point.x, point.y,
+                  event->pressure());
+    m_view->SetAltHeld((event->modifiers() & Qt::AltModifier) ? TRUE : FALSE);
+    m_view->SetPenPacket(&packet);
     switch (event->type()) {
     case QEvent::TabletPress:
-        if (event->button() != Qt::LeftButton)
-            return false;
-        ButtonPress(tool);
+        if (event->button() == Qt::LeftButton)
+            m_view->OnLButtonDown(flags, point);
+        else if (event->button() == Qt::RightButton)
+            m_view->OnRButtonDown(flags, point);
         break;
     case QEvent::TabletRelease:
-        if (event->button() != Qt::LeftButton)
-            return false;
-        ButtonRelease(tool);
+        if (event->button() == Qt::LeftButton)
+            m_view->OnLButtonUp(flags, point);
+        else if (event->button() == Qt::RightButton)
+            m_view->OnRButtonUp(flags, point);
         break;
-    default: {
-        ToolMouseEvent hover = tool;
-        hover.pressure = 0.5;
-        hover.state = CursorState(event->modifiers());
-        Hover(hover);
-        // A pen lifted to the edge of its range reports no pressure: no dab there.
-        if (event->pressure() != 0.0)
-            Motion(tool);
+    default:
+        m_view->OnMouseMove(flags, point);
         break;
     }
-    }
+    m_view->SetPenPacket(nullptr);
     // Taken: no mouse event is made from it.
     event->accept();
     return true;

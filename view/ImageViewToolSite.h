@@ -1,16 +1,13 @@
 #pragma once
-// The image view as the current tool sees it (ToolView), and the bridge that turns the
-// pointer and pen events of the view's canvas into the program's current tool's press,
-// motion, release and cursor-update calls (tools/tool_registry.h). A press binds the tool to
-// the view and, for the painting tools, takes an undo snapshot of the active image, so that a
-// stroke undoes as one step.
+// The image view as the current tool sees it (ToolView), and the filter that turns the Qt
+// pointer and pen events of the view's canvas into the view's pointer handlers (mouse-key
+// flags, client points, the pen's packet).
 //
 // The mouse is not grabbed: while a button is down the window system already sends every
-// event of the drag to the canvas, so capturing only records that a stroke holds the view.
+// event of the drag to the canvas, so capturing only records that a tool holds the view.
 
 #include <QObject>
 
-#include "tools/tool_record.h"
 #include "tools/tool_view.h"
 
 class CImageObjectView;
@@ -43,13 +40,6 @@ public:
     int SetToolCursor() override;
     HWND OverlayWindow() override;
 
-    // --- The bridge (client coordinates, key flags TOOL_STATE_*) ----------------------------
-    void ButtonPress(const ToolMouseEvent& event);
-    void Motion(const ToolMouseEvent& event);
-    void ButtonRelease(const ToolMouseEvent& event);
-    // `event.state` holds TOOL_CURSOR_* flags.
-    void Hover(const ToolMouseEvent& event);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -58,6 +48,5 @@ private:
     bool OnTablet(QTabletEvent* event);
 
     CImageObjectView* m_view;
-    BOOL m_buttonDown = FALSE; // a press reached the tool and its release has not
     BOOL m_captured = FALSE;
 };

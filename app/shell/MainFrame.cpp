@@ -16,6 +16,8 @@
 #include "base/settings/profile.h"
 #include "platform/string_table.h"
 #include "res/menus.h"
+#include "view/ToolOptionsPane.h"
+#include "view/ViewMenuBuilder.h"
 #include "res/toolbars.h"
 #include "tools/tool_options.h"
 #include "tooloptions/MyToolDockBar.h"
@@ -54,7 +56,9 @@ QString ResText(UINT id)
 }  // namespace
 
 CMainFrame::CMainFrame(CZentroApp* app, const CMultiDocTemplate* docTemplate)
-    : m_app(app), m_docTemplate(docTemplate), m_actions([app] {
+    : m_app(app), m_docTemplate(docTemplate), m_actions([this, app] {
+          // A tool command may have changed a group's choice.
+          UpdateToolGroupButtons();
           if (app)
               app->RequestIdle();
       })
@@ -67,8 +71,11 @@ CMainFrame::~CMainFrame()
     // The image windows go with the Qt base, after this object's members.
     if (m_mdiArea)
         disconnect(m_mdiArea, nullptr, this, nullptr);
-    if (g_hMainFrame == this)
+    if (g_hMainFrame == this) {
         g_hMainFrame = nullptr;
+        SetViewMenuBuilder(nullptr);
+        SetToolOptionsPaneShower(nullptr);
+    }
 }
 
 void CMainFrame::ReadFrameSettings()
@@ -104,6 +111,9 @@ int CMainFrame::OnCreate()
     if (menus.empty())
         return -1;
     m_actions.FillMenuBar(menuBar(), menus);
+    // The image views' context menu holds the same popups.
+    SetViewMenuBuilder(
+        [this](const MenuItem& popup, QWidget* parent) { return m_actions.BuildMenu(popup, parent); });
 
     m_bTrayIcon = GetProfileInt("APP", "Tray Icon", 0) || g_bStartInTray;
     m_bShown = TRUE;
@@ -155,6 +165,10 @@ void CMainFrame::CreateToolOptionsPane()
     }
     m_wndToolOptions = pane;
     addDockWidget(Qt::TopDockWidgetArea, m_wndToolOptions);
+    SetToolOptionsPaneShower([this](BOOL show) {
+        if (m_wndToolOptions)
+            m_wndToolOptions->setVisible(show);
+    });
 }
 
 void CMainFrame::CreatePalettePanes()

@@ -29,7 +29,9 @@
 #include "tools/paintbrush.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
+#include "res/cursor_ids.h"
 #include "view/ImageObjectView.h"
+#include "view/ViewToolId.h"
 
 namespace {
 
@@ -74,11 +76,13 @@ protected:
         m_tool = paint_core_new(kPaintBrushType);
         static_cast<PaintCore*>(m_tool->private_data)->paint = paint_black;
         current_tool = m_tool;
+        SetViewToolId(VIEW_TOOL_BRUSH);
     }
     void TearDown() override
     {
         m_view.reset();
         tools_destroy_current();
+        SetViewToolId(VIEW_TOOL_NONE);
         paintbrush_options_free();
         SetCurrentBrush(nullptr);
         brush_masks_exit();
@@ -186,7 +190,8 @@ TEST_F(ToolSiteTest, PenWithoutPressureLeavesNoDabs)
 TEST_F(ToolSiteTest, HoverShowsWhereTheToolCanPaint)
 {
     Mouse(QEvent::MouseMove, 30, 10, Qt::NoButton);
-    EXPECT_EQ(m_view->Canvas()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(m_view->GetToolCursorId(), IDC_PAINT_BRUSH);
+    EXPECT_EQ(m_view->Canvas()->cursor().shape(), Qt::BitmapCursor);
     Mouse(QEvent::MouseMove, 70, 10, Qt::NoButton); // off the layer
     EXPECT_EQ(m_view->Canvas()->cursor().shape(), Qt::ForbiddenCursor);
 }
@@ -199,6 +204,7 @@ TEST_F(ToolSiteTest, ASecondPressEndsTheOpenStrokeFirst)
     EXPECT_EQ(m_doc.GetUndoArray().size(), 2u);
     EXPECT_EQ(m_tool->state, TOOL_INACTIVE);
     EXPECT_FALSE(static_cast<ImageViewToolSite*>(m_view->GetToolView())->IsMouseCaptured());
+    EXPECT_FALSE(m_view->IsCoreToolButtonDown());
 }
 
 TEST_F(ToolSiteTest, ClosingTheViewHaltsItsStroke)

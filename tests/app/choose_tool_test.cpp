@@ -1,0 +1,95 @@
+// The toolbox chooses a tool in the running program, and the tool works on the image.
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QMouseEvent>
+
+#include "base/state/frame_globals.h"
+#include "res/command_ids.h"
+#include "running_app.h"
+#include "tooloptions/ToolDlg.h"
+#include "tools/tool_registry.h"
+#include "view/ImageObjectView.h"
+#include "view/ViewToolId.h"
+
+namespace {
+
+class ChooseToolTest : public RunningAppTest {
+protected:
+    void TearDown() override
+    {
+        RunningAppTest::TearDown();
+        SetViewToolId(VIEW_TOOL_NONE);
+    }
+};
+
+TEST_F(ChooseToolTest, TheToolboxBrushPaintsTheImageWithTheForegroundColour)
+{
+    // The program as it starts, with its own image windows.
+    app = std::make_unique<CZentroApp>();
+    ASSERT_TRUE(app->InitInstance({"velmora"}));
+    SetMessagePrompter(prompts);
+    CMainFrame* frame = app->GetMainFrame();
+    CImageDoc* doc = Open(Bmp("canvas.bmp", 60, 40));
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CImageObjectView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    const COLORREF savedForeground = g_foregroundColor;
+    g_foregroundColor = RGB(0, 0, 255);
+
+    // "Brush Tool (Shift+O)" in the Toolbox menu.
+    QAction* brush = nullptr;
+    for (QAction* action : frame->Actions().ActionsFor(ID_TOOL_BRUSH))
+        if (action->text().startsWith("Brush Tool"))
+            brush = action;
+    ASSERT_NE(brush, nullptr);
+    frame->UpdateCommandStates();
+    ASSERT_TRUE(brush->isEnabled());
+    brush->trigger();
+    EXPECT_EQ(GetViewToolId(), VIEW_TOOL_BRUSH);
+    ASSERT_NE(current_tool, nullptr);
+    EXPECT_EQ(current_tool->type, TOOL_TYPE_PAINTBRUSH);
+    ASSERT_NE(g_pToolDlg, nullptr);
+    ASSERT_NE(g_pToolDlg->GetActivePageEntry(), nullptr);
+    EXPECT_EQ(g_pToolDlg->GetActivePageEntry()->pageId, 30260u);
+    EXPECT_FALSE(frame->ToolOptionsPane()->isHidden());
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(brush->isChecked());
+
+    // A drag across the image paints it, as one undo step.
+    QWidget* canvas = view->Canvas();
+    const auto client = [&](int x, int y) {
+        int cx = 0, cy = 0;
+        view->Mapping().ImageToClient(x, y, &cx, &cy);
+        return QPointF(cx, cy);
+    };
+    const auto send = [&](QEvent::Type type, int x, int y) {
+        const QPointF at = client(x, y);
+        QMouseEvent event(type, at, canvas->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(canvas, &event);
+    };
+    send(QEvent::MouseButtonPress, 10, 20);
+    send(QEvent::MouseMove, 30, 20);
+    send(QEvent::MouseMove, 50, 20);
+    send(QEvent::MouseButtonRelease, 50, 20);
+
+    COLORREF painted = 0, untouched = 0;
+    CDibImage* image = doc->GetActiveImage();
+    ASSERT_NE(image, nullptr);
+    image->GetPixelRGB(30, 20, &painted);
+    image->GetPixelRGB(30, 2, &untouched);
+    EXPECT_EQ(painted, RGB(0, 0, 255));
+    EXPECT_EQ(untouched, RGB(40, 80, 120));
+    EXPECT_EQ(doc->GetUndoName(), "Paint Brush");
+    QApplication::processEvents();
+    const QImage shot = canvas->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(client(30, 20).toPoint()), QColor(0, 0, 255));
+    EXPECT_EQ(shot.pixelColor(client(30, 2).toPoint()), QColor(40, 80, 120));
+    g_foregroundColor = savedForeground;
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+#include "base/settings/profile.h"
+#include "res/command_ids.h"
+#include "tests/view/pointer_view_fixture.h"
+
+namespace {
+
+class ToolCommandsTest : public PointerViewTest {
+protected:
+    void SetUp() override
+    {
+        PointerViewTest::SetUp();
+    }
+
+    RecordingBar m_bar;
+};
+
+struct CommandCase {
+    UINT id;
+    int tool;
+    int coreType; // -1: no core tool
+    int page;
+};
+
+TEST_F(ToolCommandsTest, EachCommandChoosesItsToolOnceAndShowsItsPage)
+{
+    const CommandCase cases[] = {
+        {ID_TOOL_RECTANGLE_MARQUEE, VIEW_TOOL_RECT_MARQUEE, -1, 30269},
+        {ID_TOOL_ROUNDED_RECTANGLE_MARQUEE, VIEW_TOOL_ROUND_RECT_MARQUEE, -1, 30286},
+        {ID_TOOL_PICK_COLOR, VIEW_TOOL_PICKER, -1, 30287},
+        {ID_TOOL_ZOOM, VIEW_TOOL_ZOOM, -1, 30289},
+        {ID_TOOL_DRAW_LINE, VIEW_TOOL_LINE, -1, 30275},
+        {ID_TOOL_PENCIL, VIEW_TOOL_PENCIL, TOOL_TYPE_PENCIL, 30266},
+        {ID_TOOL_BRUSH, VIEW_TOOL_BRUSH, TOOL_TYPE_PAINTBRUSH, 30260},
+        {ID_TOOL_SELECT_AND_MOVE, VIEW_TOOL_MOVE, TOOL_TYPE_MOVE, 30291},
+        {ID_TOOL_LASSO, VIEW_TOOL_LASSO, -1, 30271},
+        {ID_TOOL_POLYGON_LASSO, VIEW_TOOL_POLYGON_LASSO, -1, 30271},
+        {ID_TOOL_INTELLIGENT_LASSO, VIEW_TOOL_SCISSORS, TOOL_TYPE_SCISSORS, 30271},
+        {ID_TOOL_FILL, VIEW_TOOL_FILL, TOOL_TYPE_BUCKET_FILL, 30268},
+        {ID_TOOL_HAND, VIEW_TOOL_HAND, -1, 30290},
+        {ID_TOOL_PATH_CREATION, VIEW_TOOL_PATH, TOOL_TYPE_PATH, 30274},
+        {ID_TOOL_GRADIENT, VIEW_TOOL_GRADIENT, TOOL_TYPE_BLEND, 30276},
+        {ID_TOOL_CROP, VIEW_TOOL_CROP, TOOL_TYPE_CROP, 379},
+        {ID_TOOL_ROTATE, VIEW_TOOL_ROTATE, TOOL_TYPE_ROTATE, 127},
+        {ID_TOOL_SCALE, VIEW_TOOL_SCALE, TOOL_TYPE_SCALE, 30285},
+        {ID_TOOL_SKEW, VIEW_TOOL_SKEW, TOOL_TYPE_SKEW, 154},
+        {ID_TOOL_MEASURE, VIEW_TOOL_MEASURE, TOOL_TYPE_MEASURE, 30294},
+        {ID_TOOL_DRAW_CURVE, VIEW_TOOL_DRAW_CURVE, -1, 30275},
+        {ID_TOOL_STRAIGHTEN, VIEW_TOOL_STRAIGHTEN, TOOL_TYPE_STRAIGHTEN, 30330},
+        {ID_TOOL_CONTENT_AWARE_SCALE, VIEW_TOOL_CONTENT_SCALE, TOOL_TYPE_SCALE, 30348},
+        {ID_TOOL_DRAW_ARROW, VIEW_TOOL_DRAW_ARROW, -1, 30275},
+        {ID_TOOL_PERSPECTIVE_CORRECTION, VIEW_TOOL_PERSPECTIVE, TOOL_TYPE_PERSPECTIVE, 30349},
+    };
+    // The hand needs a view that scrolls.
+    m_view->ExecuteCommand(ID_VIEW_ZOOM_16_1);
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        CCmdUI ui(c.id);
+        ASSERT_TRUE(m_view->UpdateCommand(&ui));
+        EXPECT_TRUE(ui.enabled);
+
+        ASSERT_TRUE(m_view->ExecuteCommand(c.id));
+        EXPECT_EQ(GetViewToolId(), c.tool);
+        if (c.coreType < 0) {
+            EXPECT_EQ(current_tool, nullptr);
+        } else {
+            ASSERT_NE(current_tool, nullptr);
+            EXPECT_EQ(current_tool->type, c.coreType);
+        }
+        ASSERT_FALSE(m_bar.pages.empty());
+        EXPECT_EQ(m_bar.pages.back(), c.page);
+        EXPECT_EQ(m_bar.panes.back(), TRUE); // no row hides the bar
+        CCmdUI checked(c.id);
+        m_view->UpdateCommand(&checked);
+        EXPECT_EQ(checked.checked, 1);
+
+        // Again: nothing changes, not even the tool record.
+        const ToolRecord* tool = current_tool;
+        const size_t pages = m_bar.pages.size();
+        m_view->ExecuteCommand(c.id);
+        EXPECT_EQ(current_tool, tool);
+        EXPECT_EQ(m_bar.pages.size(), pages);
+    }
+}
+
+TEST_F(ToolCommandsTest, GroupChoicesAreStoredAndRunByTheGroupButtons)
+{
+    m_view->ExecuteCommand(ID_TOOL_INTELLIGENT_LASSO);
+    EXPECT_EQ(GetProfileInt("Default", "freehand", 1), 2);
+    m_view->ExecuteCommand(ID_TOOL_ZOOM);
+    m_view->ExecuteCommand(ID_TOOL_LASSO_GROUP);
+    EXPECT_EQ(GetViewToolId(), VIEW_TOOL_SCISSORS);
+    CCmdUI lassoKind(ID_TOOL_INTELLIGENT_LASSO);
+    m_view->UpdateCommand(&lassoKind);
+    EXPECT_EQ(lassoKind.checked, 1);
+
+    m_view->ExecuteCommand(ID_TOOL_ROUNDED_RECTANGLE_MARQUEE);
+    EXPECT_EQ(GetProfileInt("Default", "round rect", 0), 1);
+    m_view->ExecuteCommand(ID_TOOL_ZOOM);
+    m_view->ExecuteCommand(ID_TOOL_SELECTION_GROUP);
+    EXPECT_EQ(GetViewToolId(), VIEW_TOOL_ROUND_RECT_MARQUEE);
+
+    m_view->ExecuteCommand(ID_TOOL_SKEW);
+    EXPECT_EQ(GetProfileInt("Default", "rotate", 0), 2);
+    m_view->ExecuteCommand(ID_TOOL_DRAW_ARROW);
+    EXPECT_EQ(GetProfileInt("Default", "draw tool", 0), 5);
+    m_view->ExecuteCommand(ID_TOOL_TRANSFORM_GROUP);
+    EXPECT_EQ(GetViewToolId(), VIEW_TOOL_SKEW);
+    CCmdUI group(ID_TOOL_TRANSFORM_GROUP);
+    m_view->UpdateCommand(&group);
+    EXPECT_EQ(group.checked, 1);
+    m_view->ExecuteCommand(ID_TOOL_DRAW_GROUP);
+    EXPECT_EQ(GetViewToolId(), VIEW_TOOL_DRAW_ARROW);
+
+    // Stored choices outside a group's range do nothing.
+    struct OutOfRange {
+        const char* key;
+        UINT group;
+        int value;
+    };
+    for (const OutOfRange& c : {OutOfRange{"rotate", ID_TOOL_TRANSFORM_GROUP, 6},
+                                OutOfRange{"rotate", ID_TOOL_TRANSFORM_GROUP, -1},
+                                OutOfRange{"draw tool", ID_TOOL_DRAW_GROUP, 6},
+                                OutOfRange{"draw tool", ID_TOOL_DRAW_GROUP, -1}}) {
+        SCOPED_TRACE(c.value);
+        WriteProfileInt("Default", c.key, c.value);
+        m_view->ExecuteCommand(ID_TOOL_ZOOM);
+        m_view->ExecuteCommand(c.group);
+        EXPECT_EQ(GetViewToolId(), VIEW_TOOL_ZOOM);
+    }
+}
+
+TEST_F(ToolCommandsTest, TheToolOptionsSettingDecidesWhetherThePaneShows)
+{
+    g_bShowToolOptions = FALSE;
+    m_view->ExecuteCommand(ID_TOOL_BRUSH);
+    EXPECT_EQ(m_bar.pages.back(), 30260); // the page still follows the tool
+    EXPECT_EQ(m_bar.panes, std::vector<BOOL>{FALSE});
+
+    // A tool without a page of its own hides the bar whatever the setting.
+    g_bShowToolOptions = TRUE;
+    m_bar.pages.clear();
+    m_bar.panes.clear();
+    SetViewToolId(VIEW_TOOL_CURVES);
+    EXPECT_EQ(m_view->ShowToolOptionsPage(), 1);
+    EXPECT_TRUE(m_bar.pages.empty());
+    EXPECT_EQ(m_bar.panes, std::vector<BOOL>{FALSE});
+
+    // Without the bar nothing is shown.
+    SetToolOptionsSite(nullptr);
+    EXPECT_EQ(m_view->ShowToolOptionsPage(), 0);
+}
+
+TEST_F(ToolCommandsTest, TheBrushWithAShapeBrushTypeHasNoCoreTool)
+{
+    SetBrushStrokeType(3);
+    m_view->ExecuteCommand(ID_TOOL_BRUSH);
+    EXPECT_EQ(GetViewToolId(), VIEW_TOOL_BRUSH);
+    EXPECT_EQ(current_tool, nullptr);
+    // Its drag draws a rectangle with the brush.
+    Drag({{10, 5}, {30, 15}});
+    EXPECT_EQ(m_view->calls, std::vector<std::string>{"draw rect 10 5 30 15 0"});
+}
+
+TEST_F(ToolCommandsTest, ClosingTheViewOfTheToolLeavesNoTool)
+{
+    m_view->ExecuteCommand(ID_TOOL_BRUSH);
+    UseRecordingTool(TOOL_TYPE_PAINTBRUSH);
+    Drag({{10, 10}, {20, 10}});
+    ASSERT_EQ(current_tool->view, m_view->GetToolView());
+    m_view.reset();
+    EXPECT_EQ(current_tool, nullptr);
+    EXPECT_EQ(GetViewToolId(), VIEW_TOOL_NONE);
+    EXPECT_EQ(m_bar.panes.back(), FALSE);
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include <QCursor>
+#include <QMenu>
+
+#include "document/Channel.h"
+#include "res/cursor_ids.h"
+#include "tests/view/pointer_view_fixture.h"
+#include "view/ViewCursors.h"
+#include "view/ViewMenuBuilder.h"
+
+namespace {
+
+class ViewKeysTest : public PointerViewTest {
+protected:
+    RecordingBar m_bar;
+};
+
+TEST_F(ViewKeysTest, ModifierKeysSwitchReplaceModeUntilReleased)
+{
+    // A modifier key's event adds its own modifier: Shift pressed while Ctrl is held.
+    struct Case {
+        Qt::KeyboardModifiers held;
+        int key;
+        ChannelOp mode;
+    };
+    const Case cases[] = {
+        {Qt::NoModifier, Qt::Key_Shift, CHANNEL_OP_ADD},
+        {Qt::NoModifier, Qt::Key_Control, CHANNEL_OP_SUBTRACT},
+        {Qt::ControlModifier, Qt::Key_Shift, CHANNEL_OP_INTERSECT},
+    };
+    SetViewToolId(VIEW_TOOL_RECT_MARQUEE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_bar.page.messages.clear();
+        Key(QEvent::KeyPress, c.key, c.held);
+        EXPECT_EQ(g_toolPageValues.selectionMode, c.mode);
+        EXPECT_TRUE(m_view->IsSelectionModeSwitched());
+        Key(QEvent::KeyRelease, c.key, Qt::NoModifier);
+        EXPECT_EQ(g_toolPageValues.selectionMode, CHANNEL_OP_REPLACE);
+        // The page's mode buttons follow both changes.
+        ASSERT_EQ(m_bar.page.messages.size(), 2u);
+        EXPECT_EQ(m_bar.page.messages[0].message, WM_DOC_IMAGE_CHANGED);
+    }
+
+    // Only replace mode switches; Alt and other tools never do.
+    g_toolPageValues.selectionMode = CHANNEL_OP_ADD;
+    Key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+    Key(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_EQ(g_toolPageValues.selectionMode, CHANNEL_OP_ADD);
+    g_toolPageValues.selectionMode = CHANNEL_OP_REPLACE;
+    Key(QEvent::KeyPress, Qt::Key_Shift, Qt::AltModifier);
+    EXPECT_EQ(g_toolPageValues.selectionMode, CHANNEL_OP_REPLACE);
+    SetViewToolId(VIEW_TOOL_BRUSH);
+    Key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_EQ(g_toolPageValues.selectionMode, CHANNEL_OP_REPLACE);
+    EXPECT_FALSE(m_view->IsSelectionModeSwitched());
+}
+
+TEST_F(ViewKeysTest, CtrlAltHidesTheAntsUntilAKeyIsReleased)
+{
+    m_doc.SetSelection(CChannel::NewSelection(60, 20, &m_doc));
+    m_doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 10, 5, 20, 10);
+    m_view->ShowSelectionAnts();
+    ASSERT_NE(m_view->GetSelectionAnts(), nullptr);
+    Key(QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier);
+    EXPECT_TRUE(m_view->IsOutlineHidden());
+    EXPECT_EQ(m_view->GetSelectionAnts()->GetPauseCount(), 1);
+    Key(QEvent::KeyRelease, Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(m_view->IsOutlineHidden());
+    EXPECT_EQ(m_view->GetSelectionAnts()->GetPauseCount(), 0);
+}
+
+TEST_F(ViewKeysTest, ShiftF10OpensTheMenuBarAsOneMenuBesideTheMouse)
+{
+    SetViewMenuBuilder([](const MenuItem& popup, QWidget* parent) {
+        return new QMenu(QString::fromStdString(popup.text), parent);
+    });
+    QCursor::setPos(300, 200);
+    Key(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = m_view->ContextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->pos(), QPoint(305, 205));
+    QStringList captions;
+    for (QAction* action : menu->actions())
+        captions << action->text();
+    EXPECT_EQ(captions, (QStringList{"&File", "&Edit", "&View", "&Image", "&Layer", "&Select",
+                                     "&Adjust/Enhance", "Filte&rs", "&Toolbox", "&Window",
+                                     "&Help"}));
+    menu->close();
+    SetViewMenuBuilder(nullptr);
+}
+
+TEST_F(ViewKeysTest, RightClicksRaiseTheMenuExceptForToolsThatUseThem)
+{
+    SetViewMenuBuilder([](const MenuItem& popup, QWidget* parent) {
+        return new QMenu(QString::fromStdString(popup.text), parent);
+    });
+    for (int tool : {VIEW_TOOL_RECT_MARQUEE, VIEW_TOOL_PATH, VIEW_TOOL_SCISSORS,
+                     VIEW_TOOL_POLYGON_LASSO, VIEW_TOOL_PICKER}) {
+        SCOPED_TRACE(tool);
+        SetViewToolId(tool);
+        Mouse(QEvent::MouseButtonPress, 10, 10, Qt::RightButton);
+        Mouse(QEvent::MouseButtonRelease, 10, 10, Qt::RightButton);
+        QMenu* menu = m_view->ContextMenu();
+        EXPECT_EQ(menu != nullptr, tool == VIEW_TOOL_RECT_MARQUEE);
+        if (menu) {
+            menu->close();
+            delete menu;
+        }
+    }
+    SetViewMenuBuilder(nullptr);
+}
+
+TEST_F(ViewKeysTest, TheCursorFollowsTheTool)
+{
+    struct Case {
+        int tool;
+        int cursor;
+    };
+    const Case cases[] = {
+        {VIEW_TOOL_RECT_MARQUEE, IDC_RECT_MARQUEE},
+        {VIEW_TOOL_ZOOM, IDC_ZOOM_IN},
+        {VIEW_TOOL_HAND, IDC_HAND1},
+        {VIEW_TOOL_LINE, IDC_SYSTEM_CROSS},
+        {VIEW_TOOL_SCALE, IDC_SYSTEM_ARROW},
+        {VIEW_TOOL_CLONE, IDC_CLONE_WITHOUT_SOURCE},
+        {VIEW_TOOL_CURVES, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        SetViewToolId(c.tool);
+        Mouse(QEvent::MouseMove, 20, 10, Qt::NoButton);
+        EXPECT_EQ(m_view->GetToolCursorId(), c.cursor);
+        if (c.cursor > 0) {
+            EXPECT_EQ(m_view->Canvas()->cursor().pixmap().toImage(),
+                      LoadViewCursor(c.cursor).pixmap().toImage());
+        }
+    }
+    EXPECT_FALSE(m_view->Canvas()->testAttribute(Qt::WA_SetCursor)); // none: the default
+
+    // Alt turns the zoom tool's cursor to zooming out; the colour-pick request wins.
+    SetViewToolId(VIEW_TOOL_ZOOM);
+    Mouse(QEvent::MouseMove, 21, 10, Qt::NoButton, Qt::AltModifier);
+    EXPECT_EQ(m_view->GetToolCursorId(), IDC_ZOOM_OUT);
+    m_view->SetColorPickRequest(TRUE);
+    Mouse(QEvent::MouseMove, 22, 10, Qt::NoButton);
+    EXPECT_EQ(m_view->GetToolCursorId(), IDC_COLOR_PICKER);
+}
+
+TEST(ViewCursors, PaintToolsShowTheirOwnCursorOnlyForFreeStrokes)
+{
+    struct Case {
+        int tool;
+        ToolCursorState state;
+        int cursor;
+    };
+    const Case cases[] = {
+        {VIEW_TOOL_BRUSH, {}, IDC_PAINT_BRUSH},
+        {VIEW_TOOL_BRUSH, {.brushType = 1}, IDC_SYSTEM_ARROW},
+        {VIEW_TOOL_BRUSH, {.brushType = 3}, IDC_SYSTEM_CROSS},
+        {VIEW_TOOL_BLUR_SHARPEN_SMUDGE, {.bssMode = 2}, IDC_SMUDGE},
+        {VIEW_TOOL_BLUR_SHARPEN_SMUDGE, {.bssMode = 3}, 0},
+        {VIEW_TOOL_DODGE_BURN, {.dbMode = 1}, IDC_BURN},
+        {VIEW_TOOL_HEAL, {.healSource = true}, IDC_HEAL_WITH_SOURCE},
+        {VIEW_TOOL_NONE, {}, 0},
+        {VIEW_TOOL_HISTOGRAM, {}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToolCursorId(c.tool, c.state), c.cursor) << c.tool;
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "view/ToolPageValues.h"
+
+ToolPageValues g_toolPageValues;
