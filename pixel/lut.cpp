@@ -69,9 +69,14 @@ Lut* lut_build2(Lut* lut, LutCallback callback, void* userData, int count)
     return lut_build(lut, callback, userData, count);
 }
 
+Lut* lut_setup_invert(Lut* lut, int count)
+{
+    return lut_build2(lut, invert_value, nullptr, count);
+}
+
 Lut* lut_new_invert(int count)
 {
-    return lut_build2(lut_new(), invert_value, nullptr, count);
+    return lut_setup_invert(lut_new(), count);
 }
 
 void lut_apply_region(const Lut* lut, const PixelRegion* src, const PixelRegion* dst)
@@ -110,7 +115,7 @@ void lut_apply_region_in_place(const Lut* lut, const PixelRegion* region)
         map_row(*lut, rows.colour, rows.alpha, pr.bytes, rows.colour, rows.alpha, pr.bytes, pr.w);
 }
 
-void lut_apply_callback(const PixelRegion* src, const PixelRegion* dst, const Lut* lut)
+void lut_apply_region_callback(const PixelRegion* src, const PixelRegion* dst, void* lut)
 {
-    lut_apply_region(lut, src, dst);
+    lut_apply_region(static_cast<const Lut*>(lut), src, dst);
 }

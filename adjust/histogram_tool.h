@@ -1,0 +1,64 @@
+#pragma once
+// The histogram tool's state and its statistics: for the channel the user picks and the range
+// of levels chosen under the histogram, the mean, deviation and median of the active image's
+// pixels, their total, the count in the range and its share.
+
+#include <string>
+
+class CDibImage;
+struct Histogram;
+struct HistogramWidget;
+
+// The seven texts the dialog shows.
+struct HistogramStatisticsTexts {
+    std::string pixels;     // "%.0f"
+    std::string mean;       // "%3.1f"
+    std::string std_dev;    // "%3.1f"
+    std::string median;     // "%3.1f"
+    std::string range;      // "%d..%d"
+    std::string count;      // "%.0f"
+    std::string percentile; // "%2.2f" of the share times 100
+};
+
+// Where the statistics are shown; the histogram dialog implements it.
+class HistogramStatisticsView {
+public:
+    virtual ~HistogramStatisticsView() = default;
+    virtual void ShowStatistics(const HistogramStatisticsTexts& texts) = 0;
+};
+
+struct HistogramToolState {
+    HistogramStatisticsView* dialog = nullptr; // null when the tool runs without one
+    HistogramWidget* widget = nullptr;         // owned
+    Histogram* histogram = nullptr;            // owned; recomputed at every show
+    double mean = 0;
+    double std_dev = 0;
+    double median = 0;
+    double pixels = 0;
+    double count = 0;
+    double percentile = 0; // count / pixels, 0..1
+    CDibImage* image = nullptr;
+    int channel = 0; // 0 value, 1 red, 2 green, 3 blue
+    int low = 0;
+    int high = 255;
+};
+
+// The one state of the process while the tool exists; null before its first show.
+extern HistogramToolState* g_histogramTool;
+
+// A state with a new empty histogram and a 256 x 150 linear widget reporting to this tool;
+// freed with histogram_tool_state_free.
+HistogramToolState* histogram_tool_state_new();
+void histogram_tool_state_free(HistogramToolState* state);
+// Shows the histogram of the whole image (the selection is not taken into account) over the
+// full range of the value channel.
+void histogram_tool_show_image(HistogramToolState* state, CDibImage* image);
+// Low 0, high 255, the widget on the new channel, the statistics of the full range.
+void histogram_tool_set_channel(HistogramToolState* state, int channel);
+
+// Statistics of g_histogramTool's channel over bins start..end (inclusive), shown by its
+// dialog when it has one. Nothing happens without a state, a histogram, or with fewer than two
+// histogram channels. A histogram without pixels gives the share 0.
+void histogram_tool_update_range(int start, int end);
+HistogramStatisticsTexts histogram_tool_statistics_texts(const HistogramToolState* state,
+                                                         int start, int end);

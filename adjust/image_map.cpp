@@ -1,0 +1,179 @@
+#include "adjust/image_map.h"
+
+#include "document/ImageDoc.h"
+#include "image/DibImage.h"
+#include "pixel/image_apply_region.h"
+#include "pixel/layer_modes.h"
+#include "pixel/region_ops.h"
+
+namespace {
+
+bool image_in_document(const ImageMap* map)
+{
+    return map->image && map->document && map->document->OwnsImage(map->image);
+}
+
+int area_width(const ImageMap* map)
+{
+    return map->right - map->left;
+}
+
+int area_height(const ImageMap* map)
+{
+    return map->bottom - map->top;
+}
+
+// A copy of the map's area (colour and alpha); null when memory is short.
+CDibImage* save_area(const ImageMap* map)
+{
+    auto saved = std::make_unique<CDibImage>();
+    if (!saved->CreateDIB(area_width(map), area_height(map),
+                          static_cast<WORD>(map->image->GetBitCount())))
+        return nullptr;
+    if (map->image->HasAlpha() && !saved->CreateAlpha(255))
+        return nullptr;
+    PixelRegion src, dst;
+    pixel_region_attach_image(&src, map->image, map->left, map->top, area_width(map),
+                              area_height(map), false);
+    pixel_region_attach_image(&dst, saved.get(), 0, 0, area_width(map), area_height(map), true);
+    pixel_region_copy(&src, &dst);
+    return saved.release();
+}
+
+void restore_area(const ImageMap* map)
+{
+    PixelRegion src, dst;
+    pixel_region_attach_image(&src, map->saved_area, 0, 0, area_width(map), area_height(map),
+                              false);
+    pixel_region_attach_image(&dst, map->image, map->left, map->top, area_width(map),
+                              area_height(map), true);
+    pixel_region_copy(&src, &dst);
+}
+
+// Runs the callback and pastes its result through the selection.
+void image_map_process(ImageMap* map)
+{
+    if (!map->image) {
+        map->applied = 0;
+        return;
+    }
+    map->callback(&map->src_region, &map->dest_region, map->user_data);
+    // The destination window starts at the duplicate's origin; it goes back to the area.
+    image_apply_region(map->image, map->document, &map->dest_region, FALSE, 0, 255,
+                       LAYER_MODE_REPLACE, map->left, map->top, nullptr, 0);
+    map->image->InvalidateRect(map->left, map->top, area_width(map), area_height(map));
+}
+
+} // namespace
+
+ImageMap* image_map_new(ToolView* view, CImageDoc* document, CDibImage* image, UINT undoLabel)
+{
+    auto* map = new ImageMap;
+    map->view = view;
+    map->document = document;
+    map->image = image;
+    map->undo_label = undoLabel;
+    if (document)
+        document->DisableUndo();
+    return map;
+}
+
+void image_map_apply(ImageMap* map, ImageMapCallback callback, void* userData)
+{
+    if (!map)
+        return;
+    map->callback = callback;
+    map->user_data = userData;
+    if (!callback || !image_in_document(map))
+        return;
+    if (!map->saved_area) {
+        int left, top, right, bottom;
+        map->image->GetSelectionBounds(map->document, &left, &top, &right, &bottom);
+        if (right <= left || bottom <= top)
+            return;
+        map->left = left;
+        map->top = top;
+        map->right = right;
+        map->bottom = bottom;
+        map->saved_area = save_area(map);
+        if (!map->saved_area)
+            return;
+    } else {
+        restore_area(map);
+    }
+    // The destination is a copy of the area only: the callback sees the image's pixels there,
+    // as it would in a copy of the whole image, without copying the rest.
+    const std::unique_ptr<CDibImage> duplicate(new CDibImage(*map->saved_area, TRUE));
+    pixel_region_attach_image(&map->src_region, map->image, map->left, map->top,
+                              area_width(map), area_height(map), false);
+    pixel_region_attach_image(&map->dest_region, duplicate.get(), 0, 0, area_width(map),
+                              area_height(map), true);
+    map->applied = 1;
+    image_map_process(map);
+    map->dest_region = PixelRegion{};
+}
+
+void image_map_commit(ImageMap* map)
+{
+    if (!map)
+        return;
+    if (map->document)
+        map->document->EnableUndo();
+    if (map->saved_area) {
+        if (map->undo_label != 0 && image_in_document(map))
+            map->document->RecordRegionSnapshot(map->image, map->left, map->top, map->right,
+                                                map->bottom, map->saved_area, 0,
+                                                map->undo_label);
+        else
+            delete map->saved_area;
+        map->saved_area = nullptr;
+    }
+    delete map;
+}
+
+void image_map_abort(ImageMap* map)
+{
+    if (!map)
+        return;
+    map->applied = 0;
+    if (map->saved_area && image_in_document(map) &&
+        map->saved_area->GetBytesPerPixel() == map->image->GetBytesPerPixel()) {
+        restore_area(map);
+        map->image->InvalidateRect(map->left, map->top, area_width(map), area_height(map));
+    }
+    image_map_free(map);
+}
+
+void image_map_free(ImageMap* map)
+{
+    if (!map)
+        return;
+    // Undo recording would otherwise stay off for the document's whole life.
+    if (map->document)
+        map->document->EnableUndo();
+    delete map->saved_area;
+    delete map;
+}
+
+std::unique_ptr<BYTE[]> image_map_get_color(const ImageMap* map, int x, int y)
+{
+    if (!map || !image_in_document(map))
+        return nullptr;
+    const CDibImage* image = map->image;
+    if (x < 0 || y < 0 || x >= image->GetWidth() || y >= image->GetHeight())
+        return nullptr;
+    COLORREF color = 0;
+    image->GetPixelRGB(x, y, &color);
+    std::unique_ptr<BYTE[]> out(new BYTE[5]);
+    if (image->GetBitCount() == 8) {
+        // A grey image's byte comes in bits 16-23; it stands for all three components.
+        out[0] = out[1] = out[2] = static_cast<BYTE>(color >> 16);
+    } else {
+        out[0] = GetBValue(color);
+        out[1] = GetGValue(color);
+        out[2] = GetRValue(color);
+    }
+    out[3] = image->GetAlpha(x, y);
+    out[4] = 0;
+    return out;
+}
