@@ -41,6 +41,9 @@ struct HistogramToolState {
     int channel = 0; // 0 value, 1 red, 2 green, 3 blue
     int low = 0;
     int high = 255;
+    int active_marker = 0; // 1 low, 2 high: picked by the last press on the marker strip
+    int low_marker_x = 0;  // strip positions of the two markers
+    int high_marker_x = 256;
 };
 
 // The one state of the process while the tool exists; null before its first show.
@@ -55,6 +58,17 @@ void histogram_tool_state_free(HistogramToolState* state);
 void histogram_tool_show_image(HistogramToolState* state, CDibImage* image);
 // Low 0, high 255, the widget on the new channel, the statistics of the full range.
 void histogram_tool_set_channel(HistogramToolState* state, int channel);
+
+// Typed range ends: the marker and the band follow; the statistics wait for the next report.
+void histogram_tool_set_low(HistogramToolState* state, int value);
+void histogram_tool_set_high(HistogramToolState* state, int value);
+// The marker strip under the histogram, x in strip pixels (the 256 levels start at 2). A
+// press takes the nearer marker (the low one on a tie) to x; motion drags it, never past the
+// other marker; the band follows both. A release reports the range, which shows the
+// statistics.
+void histogram_tool_strip_press(HistogramToolState* state, int x);
+void histogram_tool_strip_motion(HistogramToolState* state, int x);
+void histogram_tool_strip_release(HistogramToolState* state);
 
 // Statistics of g_histogramTool's channel over bins start..end (inclusive), shown by its
 // dialog when it has one. Nothing happens without a state, a histogram, or with fewer than two
