@@ -23,31 +23,45 @@ int area_height(const ImageMap* map)
     return map->bottom - map->top;
 }
 
-// A copy of the map's area (colour and alpha); null when memory is short.
-CDibImage* save_area(const ImageMap* map)
+// A new image of the area's size and depth, with an alpha plane when the image has one;
+// null when memory is short.
+CDibImage* new_area_image(const ImageMap* map)
 {
-    auto saved = std::make_unique<CDibImage>();
-    if (!saved->CreateDIB(area_width(map), area_height(map),
-                          static_cast<WORD>(map->image->GetBitCount())))
+    auto area = std::make_unique<CDibImage>();
+    if (!area->CreateDIB(area_width(map), area_height(map),
+                         static_cast<WORD>(map->image->GetBitCount())))
         return nullptr;
-    if (map->image->HasAlpha() && !saved->CreateAlpha(255))
+    if (map->image->HasAlpha() && !area->CreateAlpha(255))
         return nullptr;
+    return area.release();
+}
+
+void copy_area(CDibImage* from, int fromX, int fromY, CDibImage* to, int toX, int toY,
+               const ImageMap* map)
+{
     PixelRegion src, dst;
-    pixel_region_attach_image(&src, map->image, map->left, map->top, area_width(map),
-                              area_height(map), false);
-    pixel_region_attach_image(&dst, saved.get(), 0, 0, area_width(map), area_height(map), true);
+    pixel_region_attach_image(&src, from, fromX, fromY, area_width(map), area_height(map), false);
+    pixel_region_attach_image(&dst, to, toX, toY, area_width(map), area_height(map), true);
     pixel_region_copy(&src, &dst);
-    return saved.release();
+}
+
+// The saved area and the callback's destination, made at the first apply.
+bool make_area_images(ImageMap* map)
+{
+    map->saved_area = new_area_image(map);
+    map->result_area = map->saved_area ? new_area_image(map) : nullptr;
+    if (!map->result_area) {
+        delete map->saved_area;
+        map->saved_area = nullptr;
+        return false;
+    }
+    copy_area(map->image, map->left, map->top, map->saved_area, 0, 0, map);
+    return true;
 }
 
 void restore_area(const ImageMap* map)
 {
-    PixelRegion src, dst;
-    pixel_region_attach_image(&src, map->saved_area, 0, 0, area_width(map), area_height(map),
-                              false);
-    pixel_region_attach_image(&dst, map->image, map->left, map->top, area_width(map),
-                              area_height(map), true);
-    pixel_region_copy(&src, &dst);
+    copy_area(map->saved_area, 0, 0, map->image, map->left, map->top, map);
 }
 
 // Runs the callback and pastes its result through the selection.
@@ -58,7 +72,7 @@ void image_map_process(ImageMap* map)
         return;
     }
     map->callback(&map->src_region, &map->dest_region, map->user_data);
-    // The destination window starts at the duplicate's origin; it goes back to the area.
+    // The result lies at the result area's origin; it goes back to the area.
     image_apply_region(map->image, map->document, &map->dest_region, FALSE, 0, 255,
                        LAYER_MODE_REPLACE, map->left, map->top, nullptr, 0);
     map->image->InvalidateRect(map->left, map->top, area_width(map), area_height(map));
@@ -95,22 +109,20 @@ void image_map_apply(ImageMap* map, ImageMapCallback callback, void* userData)
         map->top = top;
         map->right = right;
         map->bottom = bottom;
-        map->saved_area = save_area(map);
-        if (!map->saved_area)
+        if (!make_area_images(map))
             return;
     } else {
         restore_area(map);
     }
-    // The destination is a copy of the area only: the callback sees the image's pixels there,
-    // as it would in a copy of the whole image, without copying the rest.
-    const std::unique_ptr<CDibImage> duplicate(new CDibImage(*map->saved_area, TRUE));
+    // The destination starts as the area's own pixels, as a duplicate of the image would,
+    // without copying the rest of the image.
+    copy_area(map->saved_area, 0, 0, map->result_area, 0, 0, map);
     pixel_region_attach_image(&map->src_region, map->image, map->left, map->top,
                               area_width(map), area_height(map), false);
-    pixel_region_attach_image(&map->dest_region, duplicate.get(), 0, 0, area_width(map),
+    pixel_region_attach_image(&map->dest_region, map->result_area, 0, 0, area_width(map),
                               area_height(map), true);
     map->applied = 1;
     image_map_process(map);
-    map->dest_region = PixelRegion{};
 }
 
 void image_map_commit(ImageMap* map)
@@ -128,6 +140,7 @@ void image_map_commit(ImageMap* map)
             delete map->saved_area;
         map->saved_area = nullptr;
     }
+    delete map->result_area;
     delete map;
 }
 
@@ -152,6 +165,7 @@ void image_map_free(ImageMap* map)
     if (map->document)
         map->document->EnableUndo();
     delete map->saved_area;
+    delete map->result_area;
     delete map;
 }
 

@@ -26,6 +26,8 @@ struct ImageMap {
     PixelRegion dest_region{};
     // The area's pixels (and alpha) from before the first apply; null until then.
     CDibImage* saved_area = nullptr;
+    // The callback's destination, kept between applies so that a preview allocates nothing.
+    CDibImage* result_area = nullptr;
     int left = 0, top = 0, right = 0, bottom = 0; // image pixels, right and bottom exclusive
     int applied = 0;
     UINT undo_label = 0; // string id of the undo step's name; 0 records none

@@ -16,25 +16,33 @@ void map_row(const Lut& lut, const BYTE* src, const BYTE* srcAlpha, int srcBytes
              BYTE* dstAlpha, int dstBytes, int width)
 {
     const auto& t = lut.tables;
+    // Table pointers are taken once: byte stores could alias the vector's own fields, which
+    // would otherwise be read again for every pixel.
     switch (t.size()) {
     case 1:
-    case 2:
+    case 2: {
+        const BYTE* grey = t[0].data();
         for (int i = 0; i < width; ++i)
-            dst[i * dstBytes] = t[0][src[i * srcBytes]];
+            dst[i * dstBytes] = grey[src[i * srcBytes]];
         break;
+    }
     case 3:
-    case 4:
+    case 4: {
+        const BYTE* red = t[0].data();
+        const BYTE* green = t[1].data();
+        const BYTE* blue = t[2].data();
         for (int i = 0; i < width; ++i, src += srcBytes, dst += dstBytes) {
-            dst[2] = t[0][src[2]];
-            dst[1] = t[1][src[1]];
-            dst[0] = t[2][src[0]];
+            dst[2] = red[src[2]];
+            dst[1] = green[src[1]];
+            dst[0] = blue[src[0]];
         }
         break;
+    }
     default:
         return;
     }
     if ((t.size() == 2 || t.size() == 4) && srcAlpha && dstAlpha) {
-        const auto& alphaTable = t.back();
+        const BYTE* alphaTable = t.back().data();
         for (int i = 0; i < width; ++i)
             dstAlpha[i] = alphaTable[srcAlpha[i]];
     }
