@@ -6,8 +6,10 @@
 #include <string>
 
 class CDibImage;
+class ToolView;
 struct Histogram;
 struct HistogramWidget;
+struct ToolRecord;
 
 // The seven texts the dialog shows.
 struct HistogramStatisticsTexts {
@@ -20,15 +22,27 @@ struct HistogramStatisticsTexts {
     std::string percentile; // "%2.2f" of the share times 100
 };
 
-// Where the statistics are shown; the histogram dialog implements it.
-class HistogramStatisticsView {
+struct HistogramToolState;
+
+// The histogram dialog as the tool drives it; the window side implements it.
+class HistogramToolDialog {
 public:
-    virtual ~HistogramStatisticsView() = default;
+    virtual ~HistogramToolDialog() = default;
     virtual void ShowStatistics(const HistogramStatisticsTexts& texts) = 0;
+    // Shows the window with its controls taken from the state: the channel list at "Value",
+    // the range edits, the histogram and the marker strip.
+    virtual void ShowDialog() = 0;
+    virtual void HideDialog() = 0;
 };
 
+// Makes the process's one histogram dialog over the state at the tool's first show; the
+// window side installs it. The dialog lives until the application ends and then frees the
+// state with histogram_tool_state_free.
+using HistogramDialogMaker = HistogramToolDialog* (*)(HistogramToolState* state);
+extern HistogramDialogMaker g_histogramDialogMaker;
+
 struct HistogramToolState {
-    HistogramStatisticsView* dialog = nullptr; // null when the tool runs without one
+    HistogramToolDialog* dialog = nullptr; // null when the tool runs without one
     HistogramWidget* widget = nullptr;         // owned
     Histogram* histogram = nullptr;            // owned; recomputed at every show
     double mean = 0;
@@ -69,6 +83,15 @@ void histogram_tool_set_high(HistogramToolState* state, int value);
 void histogram_tool_strip_press(HistogramToolState* state, int x);
 void histogram_tool_strip_motion(HistogramToolState* state, int x);
 void histogram_tool_strip_release(HistogramToolState* state);
+
+// Tool registry row 30. The tool record has no private data; halting or destroying the tool
+// hides the dialog, and starting it on a view shows the histogram of the view's active image.
+ToolRecord* histogram_tool_new();
+void histogram_tool_destroy(ToolRecord* tool);
+void histogram_tool_control(ToolRecord* tool, int action, ToolView* view);
+void histogram_tool_init(ToolView* view);
+// Hides the dialog; the current tool forgets its view and image.
+void histogram_tool_hide(HistogramToolState* state);
 
 // Statistics of g_histogramTool's channel over bins start..end (inclusive), shown by its
 // dialog when it has one. Nothing happens without a state, a histogram, or with fewer than two

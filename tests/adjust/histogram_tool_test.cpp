@@ -11,12 +11,17 @@
 #include "adjust/histogram_widget.h"
 #include "adjust_fixtures.h"
 #include "pixel/histogram.h"
+#include "tools/tool_record.h"
+#include "tools/tool_registry.h"
+#include "tools/tool_view.h"
 
 namespace {
 
-class RecordingStatistics : public HistogramStatisticsView {
+class RecordingStatistics : public HistogramToolDialog {
 public:
     void ShowStatistics(const HistogramStatisticsTexts& texts) override { shown.push_back(texts); }
+    void ShowDialog() override {}
+    void HideDialog() override {}
     std::vector<HistogramStatisticsTexts> shown;
 };
 
@@ -213,4 +218,82 @@ TEST(HistogramWidget, LogScaleWithLargestBinOneAndEmptyHistograms)
     EXPECT_EQ(render(widget.get()), empty);
     hist.bins[0][41] = std::exp(1.0) * std::exp(1.0);
     EXPECT_EQ(bar_height(render(widget.get()), 2 + 41), 150);
+}
+
+namespace {
+
+// The one dialog the registry's histogram tool makes, recording what the tool asks of it.
+class RecordingDialog : public RecordingStatistics {
+public:
+    void ShowDialog() override { events.push_back("show"); }
+    void HideDialog() override { events.push_back("hide"); }
+    std::vector<std::string> events;
+};
+
+RecordingDialog* g_made = nullptr;
+
+HistogramToolDialog* make_recording_dialog(HistogramToolState*)
+{
+    g_made = new RecordingDialog;
+    return g_made;
+}
+
+// A view on a document, for starting the tool through the registry.
+class ActiveImageView : public ToolView {
+public:
+    explicit ActiveImageView(AdjustDocument& d) : m_doc(d) {}
+    CImageDoc* GetImageDoc() const override { return &m_doc.doc; }
+    CDibImage* GetActiveImage() override { return m_doc.image; }
+    BOOL PrepareActiveLayerForTool() override { return TRUE; }
+    const ViewMapping& Mapping() const override { return m_mapping; }
+    void InvalidateView() override {}
+    void CaptureMouse() override {}
+    void ReleaseMouse() override {}
+    void PauseSelectionOutline() override {}
+    void ResumeSelectionOutline() override {}
+    void SetPickerCursor() override {}
+    void SetRefusalCursor() override {}
+    int SetToolCursor() override { return 0; }
+
+private:
+    AdjustDocument& m_doc;
+    ViewMapping m_mapping;
+};
+
+} // namespace
+
+TEST(HistogramToolRecord, RegistryRowShowsAndHidesTheOneDialog)
+{
+    AdjustDocument d(4, 2, sample_pixel, false);
+    ActiveImageView view(d);
+    g_histogramDialogMaker = make_recording_dialog;
+
+    ToolRecord* tool = tools_select(TOOL_TYPE_HISTOGRAM);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->flag, 1);
+    EXPECT_EQ(tool->keep, 0);
+    tools_init_on_view(TOOL_TYPE_HISTOGRAM, &view, d.image);
+    ASSERT_NE(g_histogramTool, nullptr);
+    RecordingDialog* dialog = g_made;
+    EXPECT_EQ(dialog->events, (std::vector<std::string>{"show"}));
+    ASSERT_EQ(dialog->shown.size(), 1u);
+    EXPECT_EQ(dialog->shown[0].pixels, "8");
+
+    tool->view = &view;
+    tools_control(TOOL_ACTION_HALT, &view);
+    EXPECT_EQ(dialog->events.back(), "hide");
+    EXPECT_EQ(current_tool->view, nullptr);
+
+    // A later show keeps the dialog and the state; another tool hides it again.
+    tools_select(TOOL_TYPE_HISTOGRAM);
+    tools_init_on_view(TOOL_TYPE_HISTOGRAM, &view, d.image);
+    EXPECT_EQ(g_made, dialog);
+    tools_select(TOOL_TYPE_PENCIL);
+    EXPECT_EQ(dialog->events,
+              (std::vector<std::string>{"show", "hide", "hide", "show", "hide"}));
+
+    tools_destroy_current();
+    g_histogramDialogMaker = nullptr;
+    histogram_tool_state_free(g_histogramTool);
+    delete dialog;
 }
