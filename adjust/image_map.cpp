@@ -67,10 +67,6 @@ void restore_area(const ImageMap* map)
 // Runs the callback and pastes its result through the selection.
 void image_map_process(ImageMap* map)
 {
-    if (!map->image) {
-        map->applied = 0;
-        return;
-    }
     map->callback(&map->src_region, &map->dest_region, map->user_data);
     // The result lies at the result area's origin; it goes back to the area.
     image_apply_region(map->image, map->document, &map->dest_region, FALSE, 0, 255,
