@@ -9,3 +9,9 @@ inline constexpr UINT IDS_UNDO_CURVE = 1076; // "Curve"
 // Settings file messages; %s is the path.
 inline constexpr const char* kAdjustFileOpenFailed = "Unable to open file %s";
 inline constexpr const char* kAdjustFileReadFailed = "Error in reading file %s";
+
+// The channel lists of the adjustment dialogs.
+inline constexpr UINT IDS_CHANNEL_RED = 64439;   // "Red"
+inline constexpr UINT IDS_CHANNEL_GREEN = 64440; // "Green"
+inline constexpr UINT IDS_CHANNEL_BLUE = 64441;  // "Blue"
+inline constexpr UINT IDS_CHANNEL_VALUE = 64442; // "Value"

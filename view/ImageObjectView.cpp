@@ -77,6 +77,7 @@ void CImageObjectView::RegisterCommands()
     RegisterScrollCommands();
     RegisterGuideCommands();
     RegisterSelectionCommands();
+    RegisterAdjustCommands();
 }
 
 void CImageObjectView::OnInitialUpdate()

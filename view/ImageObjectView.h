@@ -144,6 +144,7 @@ private:
     void RegisterScrollCommands();
     void RegisterGuideCommands();
     void RegisterSelectionCommands();
+    void RegisterAdjustCommands();
     // The two timers of the ants; FALSE for any other timer.
     BOOL OnAntsTimer(UINT id);
     // Ctrl and Alt held together hide the ants until the next key release.

@@ -4,6 +4,7 @@
 
 inline constexpr int VIEW_TOOL_NONE = 0;
 inline constexpr int VIEW_TOOL_ZOOM = 4;
+inline constexpr int VIEW_TOOL_HISTOGRAM = 39;
 
 int GetViewToolId();
 void SetViewToolId(int id);

@@ -11,6 +11,7 @@
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/ZentroApp.h"
 #include "controls/command_images.h"
+#include "dialogs/HistogramDlgView.h"
 #include "base/state/frame_globals.h"
 #include "app/shell/hand_over.h"
 #include "base/settings/profile.h"
@@ -23,6 +24,12 @@
 namespace {
 
 constexpr UINT IDS_APP_TITLE = 57344;
+
+// The histogram tool's dialog lives beside the frame until the frame goes.
+HistogramToolDialog* MakeHistogramDialog(HistogramToolState* state)
+{
+    return CreateHistogramDlg(state, dynamic_cast<QWidget*>(g_hMainFrame));
+}
 
 struct PalettePaneLayout {
     const char* caption;
@@ -69,6 +76,8 @@ CMainFrame::~CMainFrame()
         disconnect(m_mdiArea, nullptr, this, nullptr);
     if (g_hMainFrame == this)
         g_hMainFrame = nullptr;
+    delete g_pHistogramDlg;
+    g_histogramDialogMaker = nullptr;
 }
 
 void CMainFrame::ReadFrameSettings()
@@ -87,6 +96,7 @@ void CMainFrame::ReadFrameSettings()
 int CMainFrame::OnCreate()
 {
     g_hMainFrame = this;
+    g_histogramDialogMaker = MakeHistogramDialog;
     quick_paint_options = 1;
     ReadFrameSettings();
 
