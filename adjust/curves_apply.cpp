@@ -35,7 +35,7 @@ int curves_apply_points(CImageDoc* document, CDibImage* image, int channel, cons
         return 0;
 
     const std::unique_ptr<CurvesState, decltype(&curves_state_free)> state(curves_state_new(),
-                                                                            curves_state_free);
+                                                                           curves_state_free);
     std::fill(std::begin(state->points[channel]), std::end(state->points[channel]),
               CurvePoint{-1, -1});
     for (int k = 0; k < count / 2; ++k)

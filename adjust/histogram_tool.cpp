@@ -1,8 +1,8 @@
 #include "adjust/histogram_tool.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "adjust/histogram_widget.h"
 #include "image/DibImage.h"
@@ -150,11 +150,14 @@ void histogram_tool_update_range(int start, int end)
         state->dialog->ShowStatistics(histogram_tool_statistics_texts(state, start, end));
 }
 
-HistogramStatisticsTexts histogram_tool_statistics_texts(const HistogramToolState* state,
-                                                         int start, int end)
+HistogramStatisticsTexts histogram_tool_statistics_texts(const HistogramToolState* state, int start,
+                                                         int end)
 {
-    return {format_text("%.0f", state->pixels),        format_text("%3.1f", state->mean),
-            format_text("%3.1f", state->std_dev),      format_text("%3.1f", state->median),
-            format_text("%d..%d", start, end),          format_text("%.0f", state->count),
+    return {format_text("%.0f", state->pixels),
+            format_text("%3.1f", state->mean),
+            format_text("%3.1f", state->std_dev),
+            format_text("%3.1f", state->median),
+            format_text("%d..%d", start, end),
+            format_text("%.0f", state->count),
             format_text("%2.2f", state->percentile * 100)};
 }

@@ -43,8 +43,8 @@ extern HistogramDialogMaker g_histogramDialogMaker;
 
 struct HistogramToolState {
     HistogramToolDialog* dialog = nullptr; // null when the tool runs without one
-    HistogramWidget* widget = nullptr;         // owned
-    Histogram* histogram = nullptr;            // owned; recomputed at every show
+    HistogramWidget* widget = nullptr;     // owned
+    Histogram* histogram = nullptr;        // owned; recomputed at every show
     double mean = 0;
     double std_dev = 0;
     double median = 0;
@@ -97,5 +97,5 @@ void histogram_tool_hide(HistogramToolState* state);
 // dialog when it has one. Nothing happens without a state, a histogram, or with fewer than two
 // histogram channels. A histogram without pixels gives the share 0.
 void histogram_tool_update_range(int start, int end);
-HistogramStatisticsTexts histogram_tool_statistics_texts(const HistogramToolState* state,
-                                                         int start, int end);
+HistogramStatisticsTexts histogram_tool_statistics_texts(const HistogramToolState* state, int start,
+                                                         int end);

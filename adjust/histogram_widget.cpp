@@ -110,11 +110,15 @@ void histogram_widget_report_range(const HistogramWidget* widget)
         histogram_tool_update_range(low, high);
 }
 
-void histogram_widget_render(const HistogramWidget* widget, uint32_t* pixels, int stride,
-                             int width, int height, uint32_t face)
+void histogram_widget_render(const HistogramWidget* widget, uint32_t* pixels, int stride, int width,
+                             int height, uint32_t face)
 {
-    const Canvas canvas{pixels, stride, std::max(widget->left, 0), std::max(widget->top, 0),
-                        std::min(widget->right, width), std::min(widget->bottom, height)};
+    const Canvas canvas{pixels,
+                        stride,
+                        std::max(widget->left, 0),
+                        std::max(widget->top, 0),
+                        std::min(widget->right, width),
+                        std::min(widget->bottom, height)};
     canvas.FillOrInvert(widget->left, widget->top, widget->right, widget->bottom, &face);
     if (!widget->histogram)
         return;

@@ -36,5 +36,5 @@ void histogram_widget_report_range(const HistogramWidget* widget);
 
 // Draws bars and band into `pixels` (0xAARRGGBB, `stride` pixels a row, width x height),
 // clipped to the drawing rectangle. `face` fills the background.
-void histogram_widget_render(const HistogramWidget* widget, uint32_t* pixels, int stride,
-                             int width, int height, uint32_t face);
+void histogram_widget_render(const HistogramWidget* widget, uint32_t* pixels, int stride, int width,
+                             int height, uint32_t face);

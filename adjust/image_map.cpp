@@ -113,8 +113,8 @@ void image_map_apply(ImageMap* map, ImageMapCallback callback, void* userData)
     // The destination starts as the area's own pixels, as a duplicate of the image would,
     // without copying the rest of the image.
     copy_area(map->saved_area, 0, 0, map->result_area, 0, 0, map);
-    pixel_region_attach_image(&map->src_region, map->image, map->left, map->top,
-                              area_width(map), area_height(map), false);
+    pixel_region_attach_image(&map->src_region, map->image, map->left, map->top, area_width(map),
+                              area_height(map), false);
     pixel_region_attach_image(&map->dest_region, map->result_area, 0, 0, area_width(map),
                               area_height(map), true);
     map->applied = 1;
@@ -130,8 +130,7 @@ void image_map_commit(ImageMap* map)
     if (map->saved_area) {
         if (map->undo_label != 0 && image_in_document(map))
             map->document->RecordRegionSnapshot(map->image, map->left, map->top, map->right,
-                                                map->bottom, map->saved_area, 0,
-                                                map->undo_label);
+                                                map->bottom, map->saved_area, 0, map->undo_label);
         else
             delete map->saved_area;
         map->saved_area = nullptr;

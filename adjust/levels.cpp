@@ -262,8 +262,8 @@ int levels_input_from_color(int channel, const BYTE* color)
     }
 }
 
-void levels_adjust_by_colors(LevelsState* state, int channel, const BYTE* black,
-                             const BYTE* grey, const BYTE* white)
+void levels_adjust_by_colors(LevelsState* state, int channel, const BYTE* black, const BYTE* grey,
+                             const BYTE* white)
 {
     if (black)
         state->low_input[channel] = levels_input_from_color(channel, black);
@@ -271,8 +271,8 @@ void levels_adjust_by_colors(LevelsState* state, int channel, const BYTE* black,
         state->high_input[channel] = levels_input_from_color(channel, white);
     if (!grey)
         return;
-    const auto lightness =
-        static_cast<BYTE>(static_cast<int>(0.30 * grey[2] + 0.59 * grey[1] + 0.11 * grey[0] + 0.001));
+    const auto lightness = static_cast<BYTE>(
+        static_cast<int>(0.30 * grey[2] + 0.59 * grey[1] + 0.11 * grey[0] + 0.001));
     const int input = levels_input_from_color(channel, grey);
     const int range = state->high_input[channel] - state->low_input[channel];
     if (range < 1 || input - state->low_input[channel] < 0)
@@ -288,8 +288,8 @@ void levels_adjust_by_colors(LevelsState* state, int channel, const BYTE* black,
     state->gamma[channel] = gamma;
 }
 
-void levels_auto_apply(ToolView* view, CImageDoc* document, const BYTE* grey,
-                       const double* gammas, CDibImage* image, BOOL withUndo)
+void levels_auto_apply(ToolView* view, CImageDoc* document, const BYTE* grey, const double* gammas,
+                       CDibImage* image, BOOL withUndo)
 {
     LevelsState* state = levels_state_new(1);
     state->preview = 1;
@@ -311,8 +311,8 @@ void levels_auto_apply(ToolView* view, CImageDoc* document, const BYTE* grey,
 }
 
 void levels_apply_channel(ToolView* view, CImageDoc* document, CDibImage* image, int channel,
-                          int lowInput, int highInput, double gamma, int lowOutput,
-                          int highOutput, BOOL withUndo)
+                          int lowInput, int highInput, double gamma, int lowOutput, int highOutput,
+                          BOOL withUndo)
 {
     if (!image || !valid_channel(channel))
         return;

@@ -85,15 +85,15 @@ int levels_input_from_color(int channel, const BYTE* color);
 // one the gamma that maps the grey's component to its lightness. A grey pick is skipped when
 // the input range is empty, the component lies below the low input, or the gamma would be
 // 0, infinite or undefined.
-void levels_adjust_by_colors(LevelsState* state, int channel, const BYTE* black,
-                             const BYTE* grey, const BYTE* white);
+void levels_adjust_by_colors(LevelsState* state, int channel, const BYTE* black, const BYTE* grey,
+                             const BYTE* white);
 
 // Automatic levels of the image (the document's active image when null): red, green and blue
 // stretched, or with a grey colour set so that the grey becomes neutral; `gammas` (five, or
 // null) give the value and alpha gammas. One undo step "Level" with `withUndo`.
-void levels_auto_apply(ToolView* view, CImageDoc* document, const BYTE* grey,
-                       const double* gammas, CDibImage* image, BOOL withUndo);
+void levels_auto_apply(ToolView* view, CImageDoc* document, const BYTE* grey, const double* gammas,
+                       CDibImage* image, BOOL withUndo);
 // Levels of one channel, every other channel at its defaults.
 void levels_apply_channel(ToolView* view, CImageDoc* document, CDibImage* image, int channel,
-                          int lowInput, int highInput, double gamma, int lowOutput,
-                          int highOutput, BOOL withUndo);
+                          int lowInput, int highInput, double gamma, int lowOutput, int highOutput,
+                          BOOL withUndo);

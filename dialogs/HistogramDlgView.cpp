@@ -103,8 +103,8 @@ HistogramDlgView::HistogramDlgView(CHistogramDlg& dlg, QWidget* parent)
     auto* group =
         new QGroupBox(QStringLiteral("Statistical information of pixels in the range:"), this);
     auto* form = new QFormLayout(group);
-    const char* labels[] = {"Total pixels:", "Mean:", "Std . Dev.:", "Median:",
-                            "Range:",        "Count:", "Percentile:"};
+    const char* labels[] = {
+        "Total pixels:", "Mean:", "Std . Dev.:", "Median:", "Range:", "Count:", "Percentile:"};
     for (int i = 0; i < 7; ++i) {
         m_statistics[i] = new QLabel(group);
         form->addRow(QString::fromUtf8(labels[i]), m_statistics[i]);

@@ -188,7 +188,7 @@ void WriteAdjustmentSeeds()
         WriteSeed(reader, name, std::vector<BYTE>(bytes.begin(), bytes.end()));
     };
     std::unique_ptr<LevelsState, decltype(&levels_state_free)> levels(levels_state_new(0),
-                                                                       levels_state_free);
+                                                                      levels_state_free);
     write_text("levels", "default.lev", levels_write_file(levels.get()));
     levels->low_input[1] = 30;
     levels->gamma[2] = 2.5;

@@ -10,16 +10,16 @@
 #include "app/open/command_line_files.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/ZentroApp.h"
-#include "controls/command_images.h"
-#include "dialogs/HistogramDlgView.h"
-#include "base/state/frame_globals.h"
 #include "app/shell/hand_over.h"
 #include "base/settings/profile.h"
+#include "base/state/frame_globals.h"
+#include "controls/command_images.h"
+#include "dialogs/HistogramDlgView.h"
 #include "platform/string_table.h"
 #include "res/menus.h"
 #include "res/toolbars.h"
-#include "tools/tool_options.h"
 #include "tooloptions/MyToolDockBar.h"
+#include "tools/tool_options.h"
 
 namespace {
 

@@ -64,11 +64,11 @@ TEST(Curves, CurvesFromPoints)
     const std::vector<Case> cases = {
         {"default points: identity", {0, 0, 255, 255}, {{0, 0}, {1, 1}, {100, 100}, {255, 255}}},
         {"inversion", {0, 255, 255, 0}, {{0, 255}, {1, 254}, {128, 127}, {255, 0}}},
-        {"three points", {0, 0, 128, 192, 255, 255},
+        {"three points",
+         {0, 0, 128, 192, 255, 255},
          {{0, 1}, {32, 53}, {64, 105}, {128, 192}, {192, 233}, {255, 255}}},
         // The first plotted step rounds up to 1 at entry 64.
-        {"two inner points", {64, 0, 192, 255},
-         {{0, 0}, {63, 0}, {64, 1}, {192, 255}, {255, 255}}},
+        {"two inner points", {64, 0, 192, 255}, {{0, 0}, {63, 0}, {64, 1}, {192, 255}, {255, 255}}},
         {"one point: constant", {100, 30}, {{0, 30}, {100, 30}, {255, 30}}},
     };
     for (const Case& c : cases) {
@@ -113,8 +113,8 @@ TEST(Curves, LutFollowsTheColourCurveThenTheValueCurve)
 TEST(Curves, ApplyPointsRefusals)
 {
     AdjustDocument d(4, 2, ramp_pixel, false);
-    const int good[] = {0, 255, 255, 0, 7, 7, 9, 9, 11, 11, 13, 13, 15, 15, 17, 17, 19, 19,
-                        21, 21, 23, 23, 25, 25, 27, 27, 29, 29, 31, 31, 33, 33, 35, 35, 36};
+    const int good[] = {0,  255, 255, 0,  7,  7,  9,  9,  11, 11, 13, 13, 15, 15, 17, 17, 19, 19,
+                        21, 21,  23,  23, 25, 25, 27, 27, 29, 29, 31, 31, 33, 33, 35, 35, 36};
     const int outside[] = {0, 0, 256, 255};
     const int below[] = {0, -2, 255, 255};
     struct Case {
@@ -125,9 +125,9 @@ TEST(Curves, ApplyPointsRefusals)
         int count;
     };
     const std::vector<Case> cases = {
-        {"no image", nullptr, 0, good, 4},   {"count 3", d.image, 0, good, 3},
-        {"count 5", d.image, 0, good, 5},    {"count 35", d.image, 0, good, 35},
-        {"count 36", d.image, 0, good, 36},  {"channel 5", d.image, 5, good, 4},
+        {"no image", nullptr, 0, good, 4},    {"count 3", d.image, 0, good, 3},
+        {"count 5", d.image, 0, good, 5},     {"count 35", d.image, 0, good, 35},
+        {"count 36", d.image, 0, good, 36},   {"channel 5", d.image, 5, good, 4},
         {"channel -1", d.image, -1, good, 4}, {"x 256", d.image, 0, outside, 4},
         {"y -2", d.image, 2, below, 4},
     };
@@ -152,7 +152,12 @@ TEST(Curves, ApplyPointsOnMasksTakesOnlyTheValueChannel)
 
 TEST(Curves, ApplyPointsMapsTheSelectionBoundsWithoutUndo)
 {
-    AdjustDocument d(6, 4, [](int, int) { return Rgba{10, 20, 30, 255}; }, false);
+    AdjustDocument d(
+        6, 4,
+        [](int, int) {
+            return Rgba{10, 20, 30, 255};
+        },
+        false);
     d.Select(1, 1, 3, 3, 128);
     const int steps = d.doc.GetUndoStepCount();
     const int invert[] = {0, 255, 255, 0};
@@ -164,7 +169,12 @@ TEST(Curves, ApplyPointsMapsTheSelectionBoundsWithoutUndo)
 
 TEST(Curves, ShiftClickPinsAPointOnThePresentCurve)
 {
-    AdjustDocument d(4, 2, [](int x, int) { return Rgba{100 + x, 50, 20, 255}; }, false);
+    AdjustDocument d(
+        4, 2,
+        [](int x, int) {
+            return Rgba{100 + x, 50, 20, 255};
+        },
+        false);
     CurvesOnDocument tool(d);
     CurvesState* s = tool.state.get();
     const std::vector<BYTE> curveBefore(s->curve[1], s->curve[1] + 256);
@@ -227,9 +237,12 @@ TEST(Curves, CommitRecordsOneCurveStepAndCancelRestores)
 
 TEST(CurvesPixels, DesaturateLightness)
 {
-    AdjustDocument d(2, 1, [](int x, int) {
-        return x == 0 ? Rgba{200, 100, 50, 77} : Rgba{0, 255, 3, 200};
-    }, true);
+    AdjustDocument d(
+        2, 1,
+        [](int x, int) {
+            return x == 0 ? Rgba{200, 100, 50, 77} : Rgba{0, 255, 3, 200};
+        },
+        true);
     desaturate_lightness(d.image);
     EXPECT_EQ(d.At(0, 0), (Rgba{125, 125, 125, 77}));
     EXPECT_EQ(d.At(1, 0), (Rgba{127, 127, 127, 200}));
@@ -238,7 +251,12 @@ TEST(CurvesPixels, DesaturateLightness)
 
 TEST(CurvesPixels, RedEyeRemovalUnderTheMask)
 {
-    AdjustDocument d(2, 1, [](int, int) { return Rgba{250, 40, 60, 255}; }, false);
+    AdjustDocument d(
+        2, 1,
+        [](int, int) {
+            return Rgba{250, 40, 60, 255};
+        },
+        false);
     const BYTE kZero[1] = {0};
     TempBufferPtr mask = make_temp_buffer_ptr(temp_buffer_new(2, 1, 1, 0, 0, kZero, true));
     mask->data[0] = 255;

@@ -187,7 +187,7 @@ TEST(HistogramWidget, BarsAndBand)
     EXPECT_EQ(bar_height(full, 2 + 10), 150); // the largest bar fills the height
     EXPECT_EQ(bar_height(full, 2 + 100), 76);
     EXPECT_EQ(bar_height(full, 2 + 50), 1); // the base line alone
-    EXPECT_EQ(full[0], 0xFF123456u);       // the border is left alone
+    EXPECT_EQ(full[0], 0xFF123456u);        // the border is left alone
     EXPECT_EQ(full[20 * kWidth + 150], kFace);
 
     histogram_widget_set_range(widget.get(), 200, 100); // either end may come first
@@ -289,8 +289,7 @@ TEST(HistogramToolRecord, RegistryRowShowsAndHidesTheOneDialog)
     tools_init_on_view(TOOL_TYPE_HISTOGRAM, &view, d.image);
     EXPECT_EQ(g_made, dialog);
     tools_select(TOOL_TYPE_PENCIL);
-    EXPECT_EQ(dialog->events,
-              (std::vector<std::string>{"show", "hide", "hide", "show", "hide"}));
+    EXPECT_EQ(dialog->events, (std::vector<std::string>{"show", "hide", "hide", "show", "hide"}));
 
     tools_destroy_current();
     g_histogramDialogMaker = nullptr;

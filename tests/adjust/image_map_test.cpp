@@ -94,7 +94,12 @@ TEST(ImageMap, LabelZeroKeepsTheResultWithoutAStep)
 
 TEST(ImageMap, SelectionLimitsAndSoftEdgeMixes)
 {
-    AdjustDocument d(kW, kH, [](int, int) { return Rgba{200, 100, 0, 255}; }, false);
+    AdjustDocument d(
+        kW, kH,
+        [](int, int) {
+            return Rgba{200, 100, 0, 255};
+        },
+        false);
     d.Select(2, 1, 5, 4, 255);
     d.Select(5, 1, 6, 4, 128); // a soft right edge
     LutPtr lut(lut_new_invert(3), lut_free);

@@ -36,9 +36,7 @@ constexpr ChannelValues kDefaults{0, 1.0, 255, 0, 255};
 // The panel's state over the document, ended with the test.
 class PanelLevels {
 public:
-    explicit PanelLevels(AdjustDocument& d) : state(levels_begin_without_dialog(nullptr, &d.doc))
-    {
-    }
+    explicit PanelLevels(AdjustDocument& d) : state(levels_begin_without_dialog(nullptr, &d.doc)) {}
     ~PanelLevels() { levels_end_without_dialog(); }
     LevelsState* state;
 };
@@ -47,7 +45,8 @@ public:
 
 TEST(Levels, AutoOnAUniformImageMakesAStepAtItsValue)
 {
-    AdjustDocument d(6, 4, [](int, int) { return grey(90); }, false);
+    AdjustDocument d(
+        6, 4, [](int, int) { return grey(90); }, false);
     PanelLevels panel(d);
     levels_auto(panel.state);
     for (int c = 1; c <= 3; ++c) {
@@ -62,7 +61,8 @@ TEST(Levels, AutoOnAUniformImageMakesAStepAtItsValue)
 TEST(Levels, AutoClipsAboutOnePercentAtEachEnd)
 {
     // One pixel of each grey: three bins (1.2 %) come nearest to 1 % at each end.
-    AdjustDocument d(16, 16, [](int x, int y) { return grey(y * 16 + x); }, false);
+    AdjustDocument d(
+        16, 16, [](int x, int y) { return grey(y * 16 + x); }, false);
     PanelLevels panel(d);
     levels_auto(panel.state);
     EXPECT_EQ(panel.state->low_input[2], 3);
@@ -163,8 +163,12 @@ TEST(Levels, SettersClampInputsAndTellAChange)
 
 TEST(Levels, GammaOfTheFirstThreePreviewsAndCommitsOneStep)
 {
-    AdjustDocument d(4, 2, [](int x, int) { return Rgba{64 * x, 16 * x, 255 - 64 * x, 255}; },
-                     false);
+    AdjustDocument d(
+        4, 2,
+        [](int x, int) {
+            return Rgba{64 * x, 16 * x, 255 - 64 * x, 255};
+        },
+        false);
     const int steps = d.doc.GetUndoStepCount();
     {
         PanelLevels panel(d);
@@ -202,7 +206,12 @@ TEST(Levels, CancelAndNullStates)
 
 TEST(Levels, HeadlessEntryPoints)
 {
-    AdjustDocument d(4, 2, [](int x, int) { return Rgba{60 * x, 100, 0, 255}; }, false);
+    AdjustDocument d(
+        4, 2,
+        [](int x, int) {
+            return Rgba{60 * x, 100, 0, 255};
+        },
+        false);
     const int steps = d.doc.GetUndoStepCount();
     // Red alone, inverted, with an undo step.
     levels_apply_channel(nullptr, &d.doc, d.image, 1, 0, 255, 1.0, 255, 0, TRUE);

@@ -75,8 +75,7 @@ TEST_F(SettingsFiles, DefaultLevelsFileOnDisk)
     EXPECT_EQ(levels_write_file(state.get()), "[LEVEL]\n" + repeat(kDefaultLevelsLine, 5));
     const std::string path = folder / "default.lev";
     ASSERT_TRUE(levels_load_save_file(state.get(), FALSE, path));
-    EXPECT_EQ(read_bytes(path),
-              "[LEVEL]\r\n" + repeat("0 255 0 255 1.000000\r\n", 5));
+    EXPECT_EQ(read_bytes(path), "[LEVEL]\r\n" + repeat("0 255 0 255 1.000000\r\n", 5));
 }
 
 TEST_F(SettingsFiles, LevelsRoundTrip)
@@ -116,9 +115,8 @@ TEST_F(SettingsFiles, LevelsTextTheReaderTakes)
         // The integers run on across line ends; the gamma is the rest of the line.
         {"integers across lines", "[LEVEL]\n0 255\n0 255 2.5\n" + repeat(kDefaultLevelsLine, 4),
          2.5},
-        {"gamma text after the number", "[LEVEL]\n0 255 0 255 0.5 x\n" +
-                                            repeat(kDefaultLevelsLine, 4),
-         0.5},
+        {"gamma text after the number",
+         "[LEVEL]\n0 255 0 255 0.5 x\n" + repeat(kDefaultLevelsLine, 4), 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

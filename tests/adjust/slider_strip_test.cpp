@@ -23,8 +23,8 @@ TEST(SliderStrip, RampPerChannel)
         int channel;
         uint32_t at200;
     };
-    for (const Case& c : std::vector<Case>{{0, 0xFFC8C8C8}, {1, 0xFFC80000}, {2, 0xFF00C800},
-                                           {3, 0xFF0000C8}}) {
+    for (const Case& c :
+         std::vector<Case>{{0, 0xFFC8C8C8}, {1, 0xFFC80000}, {2, 0xFF00C800}, {3, 0xFF0000C8}}) {
         SCOPED_TRACE(c.channel);
         Strip strip;
         slider_strip_clear(strip.view, kFace);

@@ -12,18 +12,18 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 
+#include "adjust/histogram_widget.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
 #include "base/state/program_state.h"
-#include "adjust/histogram_widget.h"
 #include "dialogs/HistogramDlgView.h"
 #include "document/ImageDoc.h"
+#include "formats/ImageFormatRegistry.h"
 #include "image/DibImage.h"
 #include "platform/command_router.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "qt_app_support.h"
-#include "formats/ImageFormatRegistry.h"
 #include "res/command_ids.h"
 #include "temp_home.h"
 #include "tools/tool_registry.h"
@@ -34,8 +34,8 @@ enum Statistic { kPixels, kMean, kStdDev, kMedian, kRange, kCount, kPercentile }
 
 void send_mouse(QWidget* widget, QEvent::Type type, QPoint at)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                                                      : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);

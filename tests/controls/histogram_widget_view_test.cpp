@@ -17,7 +17,8 @@ TEST(HistogramWidgetView, BandShowsOnlyForAPartialRange)
     Histogram hist;
     hist.bins.assign(4, {});
     hist.bins[0][50] = 10;
-    std::unique_ptr<HistogramWidget> widget(histogram_widget_new(256, 150, 1, kHistogramOwnerLevels));
+    std::unique_ptr<HistogramWidget> widget(
+        histogram_widget_new(256, 150, 1, kHistogramOwnerLevels));
     histogram_widget_set_histogram(widget.get(), &hist);
     HistogramWidgetView view(widget.get());
     ASSERT_EQ(view.size(), QSize(260, 154));
