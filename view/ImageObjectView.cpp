@@ -113,6 +113,9 @@ LRESULT CImageObjectView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_VIEW_SET_REFRESH_PENDING:
         m_bRefreshPending = TRUE;
         return 0;
+    case WM_VIEW_REFRESH_HISTOGRAM:
+        RefreshHistogramTool();
+        return 0;
     case WM_IDLE_UPDATE:
         return OnIdleUpdate();
     case WM_TIMER:

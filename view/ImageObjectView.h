@@ -145,6 +145,9 @@ private:
     void RegisterGuideCommands();
     void RegisterSelectionCommands();
     void RegisterAdjustCommands();
+    // Shows the histogram of the active image again when the histogram tool is current and
+    // its dialog exists; the document asks after layer changes.
+    void RefreshHistogramTool();
     // The two timers of the ants; FALSE for any other timer.
     BOOL OnAntsTimer(UINT id);
     // Ctrl and Alt held together hide the ants until the next key release.

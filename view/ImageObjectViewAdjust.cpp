@@ -1,7 +1,9 @@
 // The view's adjustment commands: the colour tools start on the view's active image.
 
+#include "adjust/histogram_tool.h"
 #include "document/ImageDoc.h"
 #include "res/command_ids.h"
+#include "tools/tool_record.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 #include "view/ImageViewToolSite.h"
@@ -20,4 +22,12 @@ void CImageObjectView::RegisterAdjustCommands()
     });
     OnUpdateCommand(ID_ADJUST_HISTOGRAM,
                     [this](CCmdUI* ui) { ui->Enable(m_pDoc && m_pDoc->GetActiveLayer()); });
+}
+
+void CImageObjectView::RefreshHistogramTool()
+{
+    if (!current_tool || current_tool->type != TOOL_TYPE_HISTOGRAM || !g_histogramTool ||
+        !g_histogramTool->dialog || !m_pDoc || !m_pDoc->GetActiveImage())
+        return;
+    tools_init_on_view(TOOL_TYPE_HISTOGRAM, m_toolSite.get(), m_toolSite->GetActiveImage());
 }

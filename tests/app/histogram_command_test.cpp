@@ -17,7 +17,9 @@
 #include "app/shell/ZentroApp.h"
 #include "base/state/program_state.h"
 #include "dialogs/HistogramDlgView.h"
+#include "app/shell/DockChildWnd.h"
 #include "document/ImageDoc.h"
+#include "document/Sprite.h"
 #include "formats/ImageFormatRegistry.h"
 #include "image/DibImage.h"
 #include "platform/command_router.h"
@@ -142,6 +144,24 @@ TEST_F(HistogramCommand, MarkerStripChoosesTheRange)
     view->LowEdit()->setValue(50);
     EXPECT_EQ(g_pHistogramDlg->State()->widget->range_start, 50);
     EXPECT_EQ(Text(kRange), "0..99");
+}
+
+TEST_F(HistogramCommand, FollowsTheActiveLayer)
+{
+    OpenImage();
+    ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+    auto* doc = dynamic_cast<CImageDoc*>(
+        app->GetMainFrame()->MDIGetActive()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    auto* layer = new CSprite;
+    auto* image = new CDibImage;
+    ASSERT_TRUE(image->CreateDIB(2, 2, 24));
+    image->FillRGB(200, 10, 10);
+    layer->SetLayerImage(image);
+    layer->AttachImageAtView(nullptr, nullptr);
+    doc->AddLayer(layer, -1, FALSE, FALSE);
+    EXPECT_EQ(Text(kPixels), "4");
+    EXPECT_EQ(Text(kMean), "200.0");
 }
 
 TEST_F(HistogramCommand, CloseBoxHidesTheDialogAndEndsTheTool)
