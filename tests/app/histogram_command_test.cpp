@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSpinBox>
 
@@ -170,6 +171,14 @@ TEST_F(HistogramCommand, CloseBoxHidesTheDialogAndEndsTheTool)
     ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
     HistogramDlgView* view = DialogView();
     ASSERT_NE(view, nullptr);
+    // Escape only hides it: the tool stays current.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &escape);
+    EXPECT_FALSE(view->isVisible());
+    ASSERT_NE(current_tool, nullptr);
+    ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+    EXPECT_TRUE(view->isVisible());
+
     view->close();
     EXPECT_FALSE(view->isVisible());
     EXPECT_EQ(current_tool, nullptr);
