@@ -13,6 +13,13 @@ bool image_in_document(const ImageMap* map)
     return map->image && map->document && map->document->OwnsImage(map->image);
 }
 
+// The saved pixels can go back into the image: it is still the document's and keeps its depth.
+bool saved_area_fits(const ImageMap* map)
+{
+    return map->saved_area && image_in_document(map) &&
+           map->saved_area->GetBytesPerPixel() == map->image->GetBytesPerPixel();
+}
+
 int area_width(const ImageMap* map)
 {
     return map->right - map->left;
@@ -107,8 +114,10 @@ void image_map_apply(ImageMap* map, ImageMapCallback callback, void* userData)
         map->bottom = bottom;
         if (!make_area_images(map))
             return;
-    } else {
+    } else if (saved_area_fits(map)) {
         restore_area(map);
+    } else {
+        return;
     }
     // The destination starts as the area's own pixels, as a duplicate of the image would,
     // without copying the rest of the image.
@@ -128,7 +137,7 @@ void image_map_commit(ImageMap* map)
     if (map->document)
         map->document->EnableUndo();
     if (map->saved_area) {
-        if (map->undo_label != 0 && image_in_document(map))
+        if (map->undo_label != 0 && saved_area_fits(map))
             map->document->RecordRegionSnapshot(map->image, map->left, map->top, map->right,
                                                 map->bottom, map->saved_area, 0, map->undo_label);
         else
@@ -144,8 +153,7 @@ void image_map_abort(ImageMap* map)
     if (!map)
         return;
     map->applied = 0;
-    if (map->saved_area && image_in_document(map) &&
-        map->saved_area->GetBytesPerPixel() == map->image->GetBytesPerPixel()) {
+    if (saved_area_fits(map)) {
         restore_area(map);
         map->image->InvalidateRect(map->left, map->top, area_width(map), area_height(map));
     }
