@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "adjust/curves.h"
+#include "adjust/curves_file.h"
+#include "adjust/levels.h"
+#include "adjust/levels_file.h"
+#include "adjust/settings_text.h"
 #include "base/files/FileTypeGroups.h"
 #include "document/Channel.h"
 #include "document/GuideRecord.h"
@@ -174,6 +179,32 @@ void WriteBrushSeeds()
     brush->SaveToFile(SeedPath("generated_brush", "default.br").c_str());
 }
 
+// The default levels and curves files, and ones with changed values, as saved (CR LF).
+void WriteAdjustmentSeeds()
+{
+    const auto write_text = [](const std::string& reader, const std::string& name,
+                               const std::string& text) {
+        const std::string bytes = settings_text_crlf(text);
+        WriteSeed(reader, name, std::vector<BYTE>(bytes.begin(), bytes.end()));
+    };
+    std::unique_ptr<LevelsState, decltype(&levels_state_free)> levels(levels_state_new(0),
+                                                                      levels_state_free);
+    write_text("levels", "default.lev", levels_write_file(levels.get()));
+    levels->low_input[1] = 30;
+    levels->gamma[2] = 2.5;
+    levels->low_output[4] = 255;
+    levels->high_output[4] = 0;
+    write_text("levels", "changed.lev", levels_write_file(levels.get()));
+
+    std::unique_ptr<CurvesState, decltype(&curves_state_free)> curves(curves_state_new(),
+                                                                      curves_state_free);
+    write_text("curves", "default.cuv", curves_write_file(curves.get()));
+    curves->points[1][8] = {128, 192};
+    curves->points[3][0] = {0, 255};
+    curves->points[3][16] = {255, 0};
+    write_text("curves", "changed.cuv", curves_write_file(curves.get()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -189,5 +220,6 @@ int main(int argc, char** argv)
     WritePaletteSeed();
     WriteWorkFileSeeds();
     WriteBrushSeeds();
+    WriteAdjustmentSeeds();
     return 0;
 }

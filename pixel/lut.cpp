@@ -16,25 +16,33 @@ void map_row(const Lut& lut, const BYTE* src, const BYTE* srcAlpha, int srcBytes
              BYTE* dstAlpha, int dstBytes, int width)
 {
     const auto& t = lut.tables;
+    // Table pointers are taken once: byte stores could alias the vector's own fields, which
+    // would otherwise be read again for every pixel.
     switch (t.size()) {
     case 1:
-    case 2:
+    case 2: {
+        const BYTE* grey = t[0].data();
         for (int i = 0; i < width; ++i)
-            dst[i * dstBytes] = t[0][src[i * srcBytes]];
+            dst[i * dstBytes] = grey[src[i * srcBytes]];
         break;
+    }
     case 3:
-    case 4:
+    case 4: {
+        const BYTE* red = t[0].data();
+        const BYTE* green = t[1].data();
+        const BYTE* blue = t[2].data();
         for (int i = 0; i < width; ++i, src += srcBytes, dst += dstBytes) {
-            dst[2] = t[0][src[2]];
-            dst[1] = t[1][src[1]];
-            dst[0] = t[2][src[0]];
+            dst[2] = red[src[2]];
+            dst[1] = green[src[1]];
+            dst[0] = blue[src[0]];
         }
         break;
+    }
     default:
         return;
     }
     if ((t.size() == 2 || t.size() == 4) && srcAlpha && dstAlpha) {
-        const auto& alphaTable = t.back();
+        const BYTE* alphaTable = t.back().data();
         for (int i = 0; i < width; ++i)
             dstAlpha[i] = alphaTable[srcAlpha[i]];
     }
@@ -69,9 +77,14 @@ Lut* lut_build2(Lut* lut, LutCallback callback, void* userData, int count)
     return lut_build(lut, callback, userData, count);
 }
 
+Lut* lut_setup_invert(Lut* lut, int count)
+{
+    return lut_build2(lut, invert_value, nullptr, count);
+}
+
 Lut* lut_new_invert(int count)
 {
-    return lut_build2(lut_new(), invert_value, nullptr, count);
+    return lut_setup_invert(lut_new(), count);
 }
 
 void lut_apply_region(const Lut* lut, const PixelRegion* src, const PixelRegion* dst)
@@ -110,7 +123,7 @@ void lut_apply_region_in_place(const Lut* lut, const PixelRegion* region)
         map_row(*lut, rows.colour, rows.alpha, pr.bytes, rows.colour, rows.alpha, pr.bytes, pr.w);
 }
 
-void lut_apply_callback(const PixelRegion* src, const PixelRegion* dst, const Lut* lut)
+void lut_apply_region_callback(const PixelRegion* src, const PixelRegion* dst, void* lut)
 {
-    lut_apply_region(lut, src, dst);
+    lut_apply_region(static_cast<const Lut*>(lut), src, dst);
 }

@@ -29,8 +29,10 @@ Lut* lut_build(Lut* lut, LutCallback callback, void* userData, int count);
 // The same as lut_build, under the name the dodge and burn tool and the invert, levels and
 // posterize builders use.
 Lut* lut_build2(Lut* lut, LutCallback callback, void* userData, int count);
-// A new set of `count` tables mapping j to 255 - j, except the last of a 2- or 4-table set
-// (alpha), which keeps j. Freed with lut_free.
+// Fills `lut` with `count` tables mapping j to 255 - j, except the last of a 2- or 4-table
+// set (alpha), which keeps j. Returns lut.
+Lut* lut_setup_invert(Lut* lut, int count);
+// lut_setup_invert on a new table set, freed with lut_free.
 Lut* lut_new_invert(int count);
 
 // Maps every pixel of src through the tables into dst (same window size). Alpha is mapped
@@ -38,8 +40,8 @@ Lut* lut_new_invert(int count);
 // maps nothing.
 void lut_apply_region(const Lut* lut, const PixelRegion* src, const PixelRegion* dst);
 void lut_apply_region_in_place(const Lut* lut, const PixelRegion* region);
-// lut_apply_region with the arguments in the order of a region-pair callback.
-void lut_apply_callback(const PixelRegion* src, const PixelRegion* dst, const Lut* lut);
+// lut_apply_region as a region-pair callback (an image map's), the Lut as user data.
+void lut_apply_region_callback(const PixelRegion* src, const PixelRegion* dst, void* lut);
 
 // Inverts the colours (never alpha) of the image inside the bounding rectangle of the
 // document's selection (the whole image without one), recording an undo step named by

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "adjust/histogram_tool.h"
 #include "tools/blend_tool.h"
 #include "tools/paintbrush.h"
 
@@ -80,7 +81,7 @@ const ToolInfo tool_registry[] = {
     plain_row<TOOL_TYPE_THRESHOLD>(),
     plain_row<TOOL_TYPE_CURVES>(),
     plain_row<TOOL_TYPE_LEVELS>(),
-    plain_row<TOOL_TYPE_HISTOGRAM>(),
+    {TOOL_TYPE_HISTOGRAM, histogram_tool_new, histogram_tool_destroy, histogram_tool_init},
     plain_row<TOOL_TYPE_MOVE>(),
 };
 const std::size_t tool_registry_count = std::size(tool_registry);

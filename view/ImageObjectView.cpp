@@ -90,6 +90,7 @@ void CImageObjectView::RegisterCommands()
     RegisterSelectionCommands();
     RegisterToolCommands();
     RegisterSmallCommands();
+    RegisterAdjustCommands();
 }
 
 void CImageObjectView::OnInitialUpdate()
@@ -124,6 +125,9 @@ LRESULT CImageObjectView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_VIEW_SET_REFRESH_PENDING:
         m_bRefreshPending = TRUE;
+        return 0;
+    case WM_VIEW_REFRESH_HISTOGRAM:
+        RefreshHistogramTool();
         return 0;
     case WM_IDLE_UPDATE:
         return OnIdleUpdate();

@@ -259,6 +259,10 @@ private:
     void RegisterScrollCommands();
     void RegisterGuideCommands();
     void RegisterSelectionCommands();
+    void RegisterAdjustCommands();
+    // Shows the histogram of the active image again when the histogram tool is current and
+    // its dialog exists; the document asks after layer changes.
+    void RefreshHistogramTool();
     // The two timers of the ants; FALSE for any other timer.
     BOOL OnAntsTimer(UINT id);
     // The view's own keys, before the scrolling keys.

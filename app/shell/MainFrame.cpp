@@ -10,21 +10,28 @@
 #include "app/open/command_line_files.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/ZentroApp.h"
-#include "controls/command_images.h"
-#include "base/state/frame_globals.h"
 #include "app/shell/hand_over.h"
 #include "base/settings/profile.h"
+#include "base/state/frame_globals.h"
+#include "controls/command_images.h"
+#include "dialogs/HistogramDlgView.h"
 #include "platform/string_table.h"
 #include "res/menus.h"
 #include "view/ToolOptionsPane.h"
 #include "view/ViewMenuBuilder.h"
 #include "res/toolbars.h"
-#include "tools/tool_options.h"
 #include "tooloptions/MyToolDockBar.h"
+#include "tools/tool_options.h"
 
 namespace {
 
 constexpr UINT IDS_APP_TITLE = 57344;
+
+// The histogram tool's dialog lives beside the frame until the frame goes.
+HistogramToolDialog* MakeHistogramDialog(HistogramToolState* state)
+{
+    return CreateHistogramDlg(state, dynamic_cast<QWidget*>(g_hMainFrame));
+}
 
 struct PalettePaneLayout {
     const char* caption;
@@ -76,6 +83,8 @@ CMainFrame::~CMainFrame()
         SetViewMenuBuilder(nullptr);
         SetToolOptionsPaneShower(nullptr);
     }
+    delete g_pHistogramDlg;
+    g_histogramDialogMaker = nullptr;
 }
 
 void CMainFrame::ReadFrameSettings()
@@ -94,6 +103,7 @@ void CMainFrame::ReadFrameSettings()
 int CMainFrame::OnCreate()
 {
     g_hMainFrame = this;
+    g_histogramDialogMaker = MakeHistogramDialog;
     quick_paint_options = 1;
     ReadFrameSettings();
 

@@ -51,7 +51,8 @@ TEST(ToolRegistryTable, EveryRowMakesAToolOfItsOwnTypeThatReplacesTheLast)
         lastSerial = tool->serial;
         EXPECT_EQ(tool->state, TOOL_INACTIVE);
         EXPECT_EQ(tool->snap_to_guides, 1);
-        EXPECT_EQ(tool->keep, 1);
+        // The colour tools lower the keep byte for themselves.
+        EXPECT_EQ(tool->keep, i == TOOL_TYPE_HISTOGRAM ? 0 : 1);
     }
     tools_destroy_current();
     EXPECT_EQ(current_tool, nullptr);

@@ -1,0 +1,330 @@
+#include "adjust/levels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "adjust/image_map.h"
+#include "adjust/lut_builders.h"
+#include "document/ImageDoc.h"
+#include "image/DibImage.h"
+#include "pixel/histogram.h"
+#include "platform/status.h"
+#include "res/adjust_strings.h"
+
+namespace {
+
+LevelsState* g_levelsHeadless = nullptr;
+
+int lut_channel_count(const CDibImage* image)
+{
+    return image->GetBytesPerPixel() + (image->HasAlpha() ? 1 : 0);
+}
+
+bool valid_channel(int channel)
+{
+    return channel >= 0 && channel < kLevelsChannels;
+}
+
+// The document's histogram, then a map over the image: what every start of levels does.
+void open_map(LevelsState* state, ToolView* view, CImageDoc* document, UINT undoLabel)
+{
+    state->view = view;
+    state->image_map = image_map_new(view, document, state->image, undoLabel);
+    histogram_calculate_for_document(state->histogram, document);
+}
+
+// Runs a short-lived state's levels once and keeps them.
+void apply_and_free(LevelsState* state)
+{
+    levels_update(state);
+    image_map_apply(state->image_map, lut_apply_region_callback, state->lut);
+    image_map_commit(state->image_map);
+    state->image_map = nullptr;
+    levels_state_free(state);
+}
+
+} // namespace
+
+LevelsState* levels_state_new(int headless)
+{
+    auto* state = new LevelsState;
+    state->headless = headless;
+    state->lut = lut_new();
+    state->histogram = histogram_new();
+    for (int c = 0; c < kLevelsChannels; ++c)
+        levels_channel_defaults(state, c);
+    return state;
+}
+
+void levels_state_free(LevelsState* state)
+{
+    if (!state)
+        return;
+    image_map_free(state->image_map);
+    lut_free(state->lut);
+    histogram_free(state->histogram);
+    delete state;
+}
+
+void levels_channel_defaults(LevelsState* state, int channel)
+{
+    state->low_input[channel] = 0;
+    state->gamma[channel] = 1.0;
+    state->high_input[channel] = 255;
+    state->low_output[channel] = 0;
+    state->high_output[channel] = 255;
+}
+
+LevelsState* levels_begin_without_dialog(ToolView* view, CImageDoc* document)
+{
+    if (!g_levelsHeadless)
+        g_levelsHeadless = levels_state_new(1);
+    LevelsState* state = g_levelsHeadless;
+    state->headless = 1;
+    state->channel = 0;
+    state->preview = 1;
+    for (int c = 0; c < kLevelsChannels; ++c)
+        levels_channel_defaults(state, c);
+    state->image = document->GetActiveImage();
+    state->color = 1;
+    open_map(state, view, document, IDS_UNDO_LEVEL);
+    return state;
+}
+
+void levels_end_without_dialog()
+{
+    levels_state_free(g_levelsHeadless);
+    g_levelsHeadless = nullptr;
+}
+
+void levels_update(LevelsState* state)
+{
+    if (!state->image)
+        return;
+    lut_setup_levels(state->lut, state->gamma, state->low_input, state->high_input,
+                     state->low_output, state->high_output, lut_channel_count(state->image));
+}
+
+void levels_preview(LevelsState* state)
+{
+    if (!state->image_map)
+        return;
+    BeginWaitCursor();
+    image_map_apply(state->image_map, lut_apply_region_callback, state->lut);
+    EndWaitCursor();
+}
+
+void levels_commit(LevelsState* state, BOOL force)
+{
+    if (!state)
+        return;
+    if (state->preview == 0 || force) {
+        levels_update(state);
+        image_map_apply(state->image_map, lut_apply_region_callback, state->lut);
+    }
+    image_map_commit(state->image_map);
+    state->image_map = nullptr;
+}
+
+void levels_cancel(LevelsState* state)
+{
+    if (!state)
+        return;
+    image_map_abort(state->image_map);
+    state->image_map = nullptr;
+}
+
+void levels_set_preview(LevelsState* state, BYTE preview)
+{
+    state->preview = preview;
+}
+
+void levels_set_gamma_first_three(double gamma, LevelsState* state)
+{
+    if (!state)
+        return;
+    state->gamma[1] = state->gamma[2] = state->gamma[3] = gamma;
+    levels_update(state);
+    if (state->preview)
+        levels_preview(state);
+}
+
+BOOL levels_set_low_input(LevelsState* state, int value)
+{
+    const int c = state->channel;
+    value = std::clamp(value, 0, state->high_input[c]);
+    if (value == state->low_input[c])
+        return FALSE;
+    state->low_input[c] = value;
+    levels_update(state);
+    return TRUE;
+}
+
+BOOL levels_set_high_input(LevelsState* state, int value)
+{
+    const int c = state->channel;
+    value = std::clamp(value, state->low_input[c], 255);
+    if (value == state->high_input[c])
+        return FALSE;
+    state->high_input[c] = value;
+    levels_update(state);
+    return TRUE;
+}
+
+BOOL levels_set_gamma(LevelsState* state, double value)
+{
+    if (value == state->gamma[state->channel])
+        return FALSE;
+    state->gamma[state->channel] = value;
+    levels_update(state);
+    return TRUE;
+}
+
+BOOL levels_set_low_output(LevelsState* state, int value)
+{
+    if (value == state->low_output[state->channel])
+        return FALSE;
+    state->low_output[state->channel] = value;
+    levels_update(state);
+    return TRUE;
+}
+
+BOOL levels_set_high_output(LevelsState* state, int value)
+{
+    if (value == state->high_output[state->channel])
+        return FALSE;
+    state->high_output[state->channel] = value;
+    levels_update(state);
+    return TRUE;
+}
+
+void levels_stretch_channel(LevelsState* state, const Histogram* histogram, int channel)
+{
+    state->gamma[channel] = 1.0;
+    state->low_output[channel] = 0;
+    state->high_output[channel] = 255;
+    const double total = histogram_count_range(histogram, 0, 255);
+    if (total == 0) {
+        state->low_input[channel] = state->high_input[channel] = 0;
+        return;
+    }
+    // Each end stops at the bin whose running share lies nearest 1 %.
+    double sum = 0;
+    for (int i = 0; i < 255; ++i) {
+        sum += histogram_get_value(histogram, channel, i);
+        const double here = sum / total;
+        const double next = (sum + histogram_get_value(histogram, channel, i + 1)) / total;
+        if (std::fabs(next - 0.01) > std::fabs(here - 0.01)) {
+            state->low_input[channel] = i + 1;
+            break;
+        }
+    }
+    sum = 0;
+    for (int i = 255; i > 0; --i) {
+        sum += histogram_get_value(histogram, channel, i);
+        const double here = sum / total;
+        const double next = (sum + histogram_get_value(histogram, channel, i - 1)) / total;
+        if (std::fabs(next - 0.01) > std::fabs(here - 0.01)) {
+            state->high_input[channel] = i - 1;
+            break;
+        }
+    }
+}
+
+void levels_auto(LevelsState* state)
+{
+    levels_channel_defaults(state, 0);
+    for (int c = 1; c <= 3; ++c)
+        levels_stretch_channel(state, state->histogram, c);
+    levels_update(state);
+}
+
+void levels_reset(LevelsState* state)
+{
+    for (int c = 0; c <= 3; ++c)
+        levels_channel_defaults(state, c);
+    levels_update(state);
+}
+
+int levels_input_from_color(int channel, const BYTE* color)
+{
+    switch (channel) {
+    case 0:
+        return std::max({color[0], color[1], color[2]});
+    case 1:
+        return color[2];
+    case 2:
+        return color[1];
+    case 3:
+        return color[0];
+    default:
+        return color[3];
+    }
+}
+
+void levels_adjust_by_colors(LevelsState* state, int channel, const BYTE* black, const BYTE* grey,
+                             const BYTE* white)
+{
+    if (black)
+        state->low_input[channel] = levels_input_from_color(channel, black);
+    if (white)
+        state->high_input[channel] = levels_input_from_color(channel, white);
+    if (!grey)
+        return;
+    const auto lightness = static_cast<BYTE>(
+        static_cast<int>(0.30 * grey[2] + 0.59 * grey[1] + 0.11 * grey[0] + 0.001));
+    const int input = levels_input_from_color(channel, grey);
+    const int range = state->high_input[channel] - state->low_input[channel];
+    if (range < 1 || input - state->low_input[channel] < 0)
+        return;
+    const double intensity = static_cast<double>(input - state->low_input[channel]) / range;
+    const double out = static_cast<double>(lightness) / range;
+    if (out <= 0)
+        return;
+    // A logarithm of 0 (or of 0 itself) gives a gamma of 0, infinity or no number at all.
+    const double gamma = std::log(intensity) / std::log(out);
+    if (!std::isfinite(gamma) || gamma == 0)
+        return;
+    state->gamma[channel] = gamma;
+}
+
+void levels_auto_apply(ToolView* view, CImageDoc* document, const BYTE* grey, const double* gammas,
+                       CDibImage* image, BOOL withUndo)
+{
+    LevelsState* state = levels_state_new(1);
+    state->preview = 1;
+    if (gammas)
+        std::copy(gammas, gammas + kLevelsChannels, state->gamma);
+    state->image = image ? image : document->GetActiveImage();
+    if (!state->image) {
+        levels_state_free(state);
+        return;
+    }
+    open_map(state, view, document, withUndo ? IDS_UNDO_LEVEL : 0);
+    for (int c = 1; c <= 3; ++c) {
+        if (grey)
+            levels_adjust_by_colors(state, c, nullptr, grey, nullptr);
+        else
+            levels_stretch_channel(state, state->histogram, c);
+    }
+    apply_and_free(state);
+}
+
+void levels_apply_channel(ToolView* view, CImageDoc* document, CDibImage* image, int channel,
+                          int lowInput, int highInput, double gamma, int lowOutput, int highOutput,
+                          BOOL withUndo)
+{
+    if (!image || !valid_channel(channel))
+        return;
+    LevelsState* state = levels_state_new(1);
+    state->preview = 1;
+    state->image = image;
+    state->low_input[channel] = lowInput;
+    state->high_input[channel] = highInput;
+    state->gamma[channel] = gamma;
+    state->low_output[channel] = lowOutput;
+    state->high_output[channel] = highOutput;
+    state->view = view;
+    state->image_map = image_map_new(view, document, image, withUndo ? IDS_UNDO_LEVEL : 0);
+    apply_and_free(state);
+}

@@ -1,0 +1,83 @@
+#include "adjust/levels_file.h"
+
+#include <charconv>
+
+#include "adjust/levels.h"
+#include "adjust/settings_text.h"
+
+namespace {
+
+constexpr std::string_view kHeader = "[LEVEL]";
+
+struct ChannelLine {
+    int low_input, high_input, low_output, high_output;
+    double gamma;
+};
+
+bool in_byte_range(int value)
+{
+    return value >= 0 && value <= 255;
+}
+
+// Values the levels tables cannot take sensibly are refused before anything is stored.
+bool acceptable(const ChannelLine& line)
+{
+    return in_byte_range(line.low_input) && in_byte_range(line.high_input) &&
+           in_byte_range(line.low_output) && in_byte_range(line.high_output) &&
+           line.low_input <= line.high_input && line.gamma >= kLevelsMinGamma &&
+           line.gamma <= kLevelsMaxGamma;
+}
+
+bool read_levels(void* state, std::string_view text)
+{
+    return levels_read_file(static_cast<LevelsState*>(state), text);
+}
+
+} // namespace
+
+std::string levels_write_file(const LevelsState* state)
+{
+    std::string text(kHeader);
+    text += '\n';
+    for (int c = 0; c < kLevelsChannels; ++c) {
+        for (int value : {state->low_input[c], state->high_input[c], state->low_output[c],
+                          state->high_output[c]})
+            text += std::to_string(value) + ' ';
+        char gamma[64];
+        const auto written = std::to_chars(gamma, gamma + sizeof gamma, state->gamma[c],
+                                           std::chars_format::fixed, 6);
+        text.append(gamma, written.ptr);
+        text += '\n';
+    }
+    return text;
+}
+
+bool levels_read_file(LevelsState* state, std::string_view text)
+{
+    SettingsTextScanner scanner(text);
+    if (!scanner.ReadHeader(kHeader))
+        return false;
+    ChannelLine lines[kLevelsChannels];
+    for (ChannelLine& line : lines) {
+        if (!scanner.ReadInt(line.low_input) || !scanner.ReadInt(line.high_input) ||
+            !scanner.ReadInt(line.low_output) || !scanner.ReadInt(line.high_output) ||
+            !scanner.ReadLineReal(line.gamma) || !acceptable(line))
+            return false;
+    }
+    for (int c = 0; c < kLevelsChannels; ++c) {
+        state->low_input[c] = lines[c].low_input;
+        state->high_input[c] = lines[c].high_input;
+        state->low_output[c] = lines[c].low_output;
+        state->high_output[c] = lines[c].high_output;
+        state->gamma[c] = lines[c].gamma;
+    }
+    levels_update(state);
+    return true;
+}
+
+BOOL levels_load_save_file(LevelsState* state, BOOL load, const std::string& path)
+{
+    if (load)
+        return settings_text_load(path, read_levels, state);
+    return settings_text_save(path, levels_write_file(state));
+}

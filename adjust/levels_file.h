@@ -1,0 +1,21 @@
+#pragma once
+// The levels settings file (extension "lev"): the line "[LEVEL]", then one line per channel
+// (value, red, green, blue, alpha) of low input, high input, low output, high output and the
+// gamma with six decimals.
+
+#include <string>
+#include <string_view>
+
+#include "platform/win_types.h"
+
+struct LevelsState;
+
+inline constexpr const char* kLevelsFileExtension = "lev";
+
+// The file's text, with LF line ends.
+std::string levels_write_file(const LevelsState* state);
+// Takes the five channels from the text only when every line reads: integers 0..255 with
+// low input <= high input and gammas 0.1..10. The state is unchanged on failure.
+bool levels_read_file(LevelsState* state, std::string_view text);
+// Loads into or saves the state; failures are shown to the user. TRUE on success.
+BOOL levels_load_save_file(LevelsState* state, BOOL load, const std::string& path);

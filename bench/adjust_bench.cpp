@@ -1,0 +1,74 @@
+// Adjustments previewed through an image map on a 24-megapixel layer (6000 x 4000), as a
+// dialog previews while a control moves: each apply puts the area back, runs the table over it
+// and pastes the result through the selection. The map's first apply, which saves the area,
+// happens before the timing.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/bench_images.h"
+#include "bench/copy_baseline.h"
+
+#include "adjust/curves.h"
+#include "adjust/image_map.h"
+#include "adjust/lut_builders.h"
+#include "document/ImageDoc.h"
+#include "document/Sprite.h"
+#include "image/DibImage.h"
+
+namespace {
+
+// A document whose one layer holds a copy of the bench photo.
+struct PhotoDocument {
+    PhotoDocument()
+    {
+        CDibImage& photo = BenchPhotoImage();
+        doc.SetCanvasSize(photo.GetWidth(), photo.GetHeight());
+        auto* layer = new CSprite;
+        image = new CDibImage(photo, TRUE);
+        layer->SetLayerImage(image);
+        layer->AttachImageAtView(nullptr, nullptr);
+        doc.AddLayer(layer, -1, FALSE, FALSE);
+        image->SetDocument(&doc);
+    }
+    CImageDoc doc;
+    CDibImage* image = nullptr;
+};
+
+void time_previews(benchmark::State& state, PhotoDocument& photo, Lut* lut)
+{
+    ImageMap* map = image_map_new(nullptr, &photo.doc, photo.image, 0);
+    image_map_apply(map, lut_apply_region_callback, lut);
+    for (auto _ : state)
+        image_map_apply(map, lut_apply_region_callback, lut);
+    image_map_abort(map);
+    ReportCopyRatio(state);
+}
+
+void BM_LevelsThroughImageMap(benchmark::State& state)
+{
+    PhotoDocument photo;
+    const double gamma[5] = {1.2, 0.8, 1, 1.5, 1};
+    const int lowIn[5] = {10, 0, 20, 0, 0}, highIn[5] = {240, 255, 230, 255, 255};
+    const int lowOut[5] = {0, 5, 0, 0, 0}, highOut[5] = {255, 250, 255, 255, 255};
+    std::unique_ptr<Lut, decltype(&lut_free)> lut(
+        lut_setup_levels(lut_new(), gamma, lowIn, highIn, lowOut, highOut, 3), lut_free);
+    time_previews(state, photo, lut.get());
+}
+
+void BM_CurveThroughImageMap(benchmark::State& state)
+{
+    PhotoDocument photo;
+    std::unique_ptr<CurvesState, decltype(&curves_state_free)> curves(curves_state_new(),
+                                                                      curves_state_free);
+    curves->image = photo.image;
+    curves->points[0][8] = {128, 192};
+    curves_calculate_curve(curves.get());
+    time_previews(state, photo, curves->lut);
+}
+
+} // namespace
+
+BENCHMARK(BM_LevelsThroughImageMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurveThroughImageMap)->Unit(benchmark::kMillisecond);

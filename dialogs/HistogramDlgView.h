@@ -1,0 +1,61 @@
+#pragma once
+// The histogram dialog on screen: a thin Qt view over CHistogramDlg. It has no OK or Cancel
+// button; Enter and Escape hide it and the close box ends the tool.
+
+#include <QDialog>
+
+#include "dialogs/HistogramDlg.h"
+
+class HistogramWidgetView;
+class QComboBox;
+class QLabel;
+class QSpinBox;
+
+// The strip under the histogram: the channel's gradient and the two range markers.
+class HistogramMarkerStrip : public QWidget {
+public:
+    HistogramMarkerStrip(CHistogramDlg& dlg, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    CHistogramDlg& m_dlg;
+};
+
+class HistogramDlgView : public QDialog, public HistogramDlgWindow {
+public:
+    HistogramDlgView(CHistogramDlg& dlg, QWidget* parent);
+
+    void ShowWindow(bool show) override;
+    void Refresh() override;
+
+    QComboBox* ChannelCombo() const { return m_channel; }
+    QSpinBox* LowEdit() const { return m_low; }
+    QSpinBox* HighEdit() const { return m_high; }
+    HistogramWidgetView* Histogram() const { return m_histogram; }
+    HistogramMarkerStrip* MarkerStrip() const { return m_strip; }
+    // The seven statistics in the order pixels, mean, deviation, median, range, count,
+    // percentile.
+    QLabel* StatisticLabel(int index) const { return m_statistics[index]; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CHistogramDlg& m_dlg;
+    QComboBox* m_channel = nullptr;
+    QSpinBox* m_low = nullptr;
+    QSpinBox* m_high = nullptr;
+    HistogramWidgetView* m_histogram = nullptr;
+    HistogramMarkerStrip* m_strip = nullptr;
+    QLabel* m_statistics[7] = {};
+};
+
+// The process's histogram dialog over the tool's state, its window a child of `parent`
+// (hidden until shown); it becomes g_pHistogramDlg.
+CHistogramDlg* CreateHistogramDlg(HistogramToolState* state, QWidget* parent);

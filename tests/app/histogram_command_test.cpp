@@ -1,0 +1,190 @@
+// The "&Histogram..." command end to end: from the command router to the histogram dialog on
+// the active image, its marker strip and its close box.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSpinBox>
+
+#include "adjust/histogram_widget.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ZentroApp.h"
+#include "base/state/program_state.h"
+#include "dialogs/HistogramDlgView.h"
+#include "app/shell/DockChildWnd.h"
+#include "document/ImageDoc.h"
+#include "document/Sprite.h"
+#include "formats/ImageFormatRegistry.h"
+#include "image/DibImage.h"
+#include "platform/command_router.h"
+#include "platform/message_box.h"
+#include "platform/registry.h"
+#include "qt_app_support.h"
+#include "res/command_ids.h"
+#include "temp_home.h"
+#include "tools/tool_registry.h"
+
+namespace {
+
+enum Statistic { kPixels, kMean, kStdDev, kMedian, kRange, kCount, kPercentile };
+
+void send_mouse(QWidget* widget, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+class HistogramCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestQtApp();
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+        app = std::make_unique<CZentroApp>();
+        ASSERT_TRUE(app->InitInstance({"velmora"}));
+        SetMessagePrompter(prompter);
+    }
+    void TearDown() override
+    {
+        tools_destroy_current();
+        app.reset();
+        SetMessagePrompter(nullptr);
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+    }
+
+    static bool Enabled(UINT id) { return TheCommandRouter().Update(id).enabled; }
+    static bool Run(UINT id) { return TheCommandRouter().Execute(id); }
+
+    // Opens a 6 x 4 image of red 40, green 80, blue 120.
+    void OpenImage()
+    {
+        CDibImage image;
+        ASSERT_TRUE(image.CreateDIB(6, 4, 24));
+        image.FillRGB(40, 80, 120);
+        const std::string path = folder / "grey.bmp";
+        ASSERT_NE(image.SaveToFile(path.c_str(), kSaveFormatBmp), 0);
+        g_pProgramState->currentFileName = path;
+        g_pProgramState->secondFileName = path;
+        ASSERT_NE(app->GetMainFrame()->OpenCurrentFile(FALSE, 0), nullptr);
+    }
+
+    HistogramDlgView* DialogView() const
+    {
+        return g_pHistogramDlg ? dynamic_cast<HistogramDlgView*>(g_pHistogramDlg->Window())
+                               : nullptr;
+    }
+    QString Text(Statistic which) const { return DialogView()->StatisticLabel(which)->text(); }
+
+    std::shared_ptr<RecordingPrompter> prompter = std::make_shared<RecordingPrompter>();
+    std::unique_ptr<CZentroApp> app;
+    TempFolder folder;
+};
+
+} // namespace
+
+TEST_F(HistogramCommand, ShowsTheStatisticsOfTheActiveImage)
+{
+    EXPECT_FALSE(Enabled(ID_ADJUST_HISTOGRAM)); // no image yet
+    OpenImage();
+    ASSERT_TRUE(Enabled(ID_ADJUST_HISTOGRAM));
+    ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+
+    HistogramDlgView* view = DialogView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    ASSERT_NE(current_tool, nullptr);
+    EXPECT_EQ(current_tool->type, TOOL_TYPE_HISTOGRAM);
+    EXPECT_EQ(view->ChannelCombo()->currentText(), "Value");
+    EXPECT_EQ(Text(kPixels), "24");
+    EXPECT_EQ(Text(kCount), "24");
+    EXPECT_EQ(Text(kMean), "120.0");
+    EXPECT_EQ(Text(kRange), "0..255");
+    EXPECT_EQ(Text(kPercentile), "100.00");
+
+    // "Red" starts again from the full range.
+    view->ChannelCombo()->setCurrentIndex(1);
+    EXPECT_EQ(Text(kMean), "40.0");
+    EXPECT_EQ(Text(kMedian), "40.0");
+    EXPECT_EQ(view->LowEdit()->value(), 0);
+}
+
+TEST_F(HistogramCommand, MarkerStripChoosesTheRange)
+{
+    OpenImage();
+    ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+    HistogramDlgView* view = DialogView();
+    ASSERT_NE(view, nullptr);
+    QWidget* strip = view->MarkerStrip();
+
+    // A press on the gradient does nothing.
+    send_mouse(strip, QEvent::MouseButtonPress, QPoint(250, 5));
+    send_mouse(strip, QEvent::MouseButtonRelease, QPoint(250, 5));
+    EXPECT_EQ(view->HighEdit()->value(), 255);
+
+    // The high marker dragged down to 100: no pixel of the value channel (120) is left.
+    send_mouse(strip, QEvent::MouseButtonPress, QPoint(250, 20));
+    send_mouse(strip, QEvent::MouseMove, QPoint(102, 20));
+    EXPECT_EQ(Text(kRange), "0..255"); // the statistics wait for the release
+    send_mouse(strip, QEvent::MouseButtonRelease, QPoint(102, 20));
+    EXPECT_EQ(view->HighEdit()->value(), 99);
+    EXPECT_EQ(Text(kRange), "0..99");
+    EXPECT_EQ(Text(kCount), "0");
+    EXPECT_EQ(Text(kPercentile), "0.00");
+
+    // A typed low end moves the band but not the statistics.
+    view->LowEdit()->setValue(50);
+    EXPECT_EQ(g_pHistogramDlg->State()->widget->range_start, 50);
+    EXPECT_EQ(Text(kRange), "0..99");
+}
+
+TEST_F(HistogramCommand, FollowsTheActiveLayer)
+{
+    OpenImage();
+    ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+    auto* doc = dynamic_cast<CImageDoc*>(
+        app->GetMainFrame()->MDIGetActive()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    auto* layer = new CSprite;
+    auto* image = new CDibImage;
+    ASSERT_TRUE(image->CreateDIB(2, 2, 24));
+    image->FillRGB(200, 10, 10);
+    layer->SetLayerImage(image);
+    layer->AttachImageAtView(nullptr, nullptr);
+    doc->AddLayer(layer, -1, FALSE, FALSE);
+    EXPECT_EQ(Text(kPixels), "4");
+    EXPECT_EQ(Text(kMean), "200.0");
+}
+
+TEST_F(HistogramCommand, CloseBoxHidesTheDialogAndEndsTheTool)
+{
+    OpenImage();
+    ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+    HistogramDlgView* view = DialogView();
+    ASSERT_NE(view, nullptr);
+    // Escape only hides it: the tool stays current.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &escape);
+    EXPECT_FALSE(view->isVisible());
+    ASSERT_NE(current_tool, nullptr);
+    ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+    EXPECT_TRUE(view->isVisible());
+
+    view->close();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(current_tool, nullptr);
+
+    // The command shows the same dialog again.
+    ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+    EXPECT_EQ(DialogView(), view);
+    EXPECT_TRUE(view->isVisible());
+}

@@ -1,0 +1,33 @@
+// The view's adjustment commands: the colour tools start on the view's active image.
+
+#include "adjust/histogram_tool.h"
+#include "document/ImageDoc.h"
+#include "res/command_ids.h"
+#include "tools/tool_record.h"
+#include "tools/tool_registry.h"
+#include "view/ImageObjectView.h"
+#include "view/ImageViewToolSite.h"
+#include "view/ViewToolId.h"
+
+void CImageObjectView::RegisterAdjustCommands()
+{
+    OnCommand(ID_ADJUST_HISTOGRAM, [this] {
+        if (!m_pDoc || !m_pDoc->PrepareActiveLayer())
+            return;
+        tools_destroy_current();
+        SetViewToolId(VIEW_TOOL_HISTOGRAM);
+        tools_select(TOOL_TYPE_HISTOGRAM);
+        // The histogram has no options page: the tool binds to the view at once.
+        tools_init_on_view(TOOL_TYPE_HISTOGRAM, m_toolSite.get(), m_toolSite->GetActiveImage());
+    });
+    OnUpdateCommand(ID_ADJUST_HISTOGRAM,
+                    [this](CCmdUI* ui) { ui->Enable(m_pDoc && m_pDoc->GetActiveLayer()); });
+}
+
+void CImageObjectView::RefreshHistogramTool()
+{
+    if (!current_tool || current_tool->type != TOOL_TYPE_HISTOGRAM || !g_histogramTool ||
+        !g_histogramTool->dialog || !m_pDoc || !m_pDoc->GetActiveImage())
+        return;
+    tools_init_on_view(TOOL_TYPE_HISTOGRAM, m_toolSite.get(), m_toolSite->GetActiveImage());
+}
