@@ -26,6 +26,8 @@ class CChannel;
 class CProgressCtrl;
 class CUserDefinedFilter;
 struct BgrTriple;
+struct FrameSpec;
+struct TrimRect;
 
 // Decides, per source point, whether CDibImage::CopyRectTo copies it.
 class CopyPointFilter {
@@ -511,6 +513,18 @@ public:
                           int op, double value);
     BOOL AddNoiseChannels(CDibImage* unused, CProgressCtrl* progress, unsigned channels,
                           int noiseType, BOOL grey);
+    // Trimming and frames of 24-bit images (image/ops/trim_frame.h).
+    // The rectangle (right and bottom exclusive) left when uniform borders of the basis
+    // (kTrim*) are cut from the chosen sides; FALSE when nothing is to be trimmed.
+    BOOL FindTrimRect(const TrimRect* rect, int basis, int sides, int tolerance,
+                      RECT* result) const;
+    // The image in the middle of a larger one, framed by a flat band of `color` with a raised
+    // outer and a sunken inner bevel; `imageRect` receives where the image now lies. FALSE
+    // and unchanged for negative bevels or margins narrower than both bevels.
+    BOOL AddFrame(const FrameSpec* spec, COLORREF color, CProgressCtrl* progress,
+                  RECT* imageRect);
+    // AddFrame with flat margins of x and y pixels.
+    BOOL AddBorder(int x, int y, COLORREF color, CProgressCtrl* progress, RECT* imageRect);
 
 public:
     // Fields in the order of the archive record.
