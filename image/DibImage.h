@@ -509,8 +509,8 @@ public:
     BOOL ApplyFunction(CDibImage* unused, CProgressCtrl* progress, unsigned channels,
                        int functionType, int parameterCount, const double* parameters);
     // Operators of kEvaluate* (image/ops/channel_functions.h).
-    BOOL EvaluateChannels(CDibImage* unused, CProgressCtrl* progress, unsigned channels,
-                          int op, double value);
+    BOOL EvaluateChannels(CDibImage* unused, CProgressCtrl* progress, unsigned channels, int op,
+                          double value);
     BOOL AddNoiseChannels(CDibImage* unused, CProgressCtrl* progress, unsigned channels,
                           int noiseType, BOOL grey);
     // Trimming and frames of 24-bit images (image/ops/trim_frame.h).
@@ -521,8 +521,7 @@ public:
     // The image in the middle of a larger one, framed by a flat band of `color` with a raised
     // outer and a sunken inner bevel; `imageRect` receives where the image now lies. FALSE
     // and unchanged for negative bevels or margins narrower than both bevels.
-    BOOL AddFrame(const FrameSpec* spec, COLORREF color, CProgressCtrl* progress,
-                  RECT* imageRect);
+    BOOL AddFrame(const FrameSpec* spec, COLORREF color, CProgressCtrl* progress, RECT* imageRect);
     // AddFrame with flat margins of x and y pixels.
     BOOL AddBorder(int x, int y, COLORREF color, CProgressCtrl* progress, RECT* imageRect);
 

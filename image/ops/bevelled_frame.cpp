@@ -95,7 +95,9 @@ BOOL CDibImage::AddFrame(const FrameSpec* spec, COLORREF color, CProgressCtrl* p
                 .Run(rightBand, s.base)
                 .Run(O, s.shadow);
         };
-        auto flat_row = [&] { next_row().Run(O, s.light).Run(W2 - 2 * O, s.base).Run(O, s.shadow); };
+        auto flat_row = [&] {
+            next_row().Run(O, s.light).Run(W2 - 2 * O, s.base).Run(O, s.shadow);
+        };
 
         for (int r = 0; r < O; ++r)
             next_row().Run(r, s.light).Run(W2 - 2 * r, s.highlight).Run(r, s.shadow);

@@ -166,7 +166,9 @@ BOOL CDibImage::AddNoiseChannels(CDibImage*, CProgressCtrl* progress, unsigned c
 {
     if (op_channels(*this) != 3)
         return FALSE;
-    auto noisy = [noiseType](BYTE v) { return clamp_to_byte(float(noise_value_raw(v, noiseType, 1.0f))); };
+    auto noisy = [noiseType](BYTE v) {
+        return clamp_to_byte(float(noise_value_raw(v, noiseType, 1.0f)));
+    };
     const bool red = channels & kChannelRed;
     const bool green = channels & kChannelGreen;
     const bool blue = channels & kChannelBlue;

@@ -133,10 +133,9 @@ BOOL CDibImage::CompositeDivide(CDibImage* source, unsigned channels)
     if (!source)
         return FALSE;
     const Divide divide;
-    return composite_rows(*this, *source, channels,
-                          [&](double dca, double da, double sca, double sa) {
-                              return divide(dca, da, sca, sa);
-                          });
+    return composite_rows(
+        *this, *source, channels,
+        [&](double dca, double da, double sca, double sa) { return divide(dca, da, sca, sa); });
 }
 
 BOOL CDibImage::CompositeLinear(CDibImage* other, unsigned channels, const double k[4])
@@ -208,8 +207,8 @@ CDibImage* CDibImage::Displace(CImageDoc*, CProgressCtrl*, CDibImage* map, doubl
             const double fy = sy - y0;
             const int ix = cell_index(x0, m_nWidth);
             const int iy = cell_index(y0, m_nHeight);
-            const SamplePixel p[4] = {pixel_at(ix, iy), pixel_at(ix + 1, iy),
-                                      pixel_at(ix, iy + 1), pixel_at(ix + 1, iy + 1)};
+            const SamplePixel p[4] = {pixel_at(ix, iy), pixel_at(ix + 1, iy), pixel_at(ix, iy + 1),
+                                      pixel_at(ix + 1, iy + 1)};
             auto mix = [&](double v00, double v10, double v01, double v11) {
                 return ((1 - fx) * v00 + fx * v10) * (1 - fy) + ((1 - fx) * v01 + fx * v11) * fy;
             };
@@ -219,9 +218,9 @@ CDibImage* CDibImage::Displace(CImageDoc*, CProgressCtrl*, CDibImage* map, doubl
                     a[k] = (255 - p[k].opacity) / 255;
             const double r = safe_reciprocal(mix(a[0], a[1], a[2], a[3]));
             for (int c = 0; c < 3; ++c)
-                out[c] = clamp_to_byte(float(r * mix(p[0].colour[c] * a[0], p[1].colour[c] * a[1],
-                                                     p[2].colour[c] * a[2],
-                                                     p[3].colour[c] * a[3])));
+                out[c] =
+                    clamp_to_byte(float(r * mix(p[0].colour[c] * a[0], p[1].colour[c] * a[1],
+                                                p[2].colour[c] * a[2], p[3].colour[c] * a[3])));
             double opacity = mix(p[0].opacity, p[1].opacity, p[2].opacity, p[3].opacity);
             if (mapAlpha)
                 opacity = 255 * (1 - (1 - opacity / 255) * (1 - (255 - mapAlpha[j]) / 255.0));

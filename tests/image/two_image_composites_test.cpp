@@ -58,7 +58,8 @@ TEST(CompositeDivide, RefusesASmallerOrShallowerSource)
     EXPECT_FALSE(destination->CompositeDivide(narrow.get(), 0xFF));
     EXPECT_FALSE(destination->CompositeDivide(shallow.get(), 0xFF));
     EXPECT_FALSE(destination->CompositeDivide(nullptr, 0xFF));
-    EXPECT_FALSE(destination->CompositeLinear(narrow.get(), 0xFF, std::array{1.0, 0.0, 0.0, 0.0}.data()));
+    EXPECT_FALSE(
+        destination->CompositeLinear(narrow.get(), 0xFF, std::array{1.0, 0.0, 0.0, 0.0}.data()));
     EXPECT_FALSE(destination->CopyGreenFrom(shallow.get()));
     EXPECT_EQ(bytes_of(*destination), before);
     // A larger source pairs its rows by index.
@@ -89,12 +90,9 @@ TEST(CompositeLinear, CoefficientsOfTheFourProducts)
         int expected;
     };
     const Row rows[] = {
-        {"product", {1, 0, 0, 0}, 128, 255, 128},
-        {"this image", {0, 1, 0, 0}, 77, 200, 77},
-        {"other image", {0, 0, 1, 0}, 77, 200, 200},
-        {"constant", {0, 0, 0, 0.5}, 10, 20, 128},
-        {"difference", {0, 1, -1, 0}, 200, 50, 150},
-        {"clamped", {0, 1, 1, 0}, 200, 100, 255},
+        {"product", {1, 0, 0, 0}, 128, 255, 128},    {"this image", {0, 1, 0, 0}, 77, 200, 77},
+        {"other image", {0, 0, 1, 0}, 77, 200, 200}, {"constant", {0, 0, 0, 0.5}, 10, 20, 128},
+        {"difference", {0, 1, -1, 0}, 200, 50, 150}, {"clamped", {0, 1, 1, 0}, 200, 100, 255},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -140,11 +138,13 @@ TEST_F(DisplaceTest, UniformMapReproducesOrSamplesTheCentre)
 {
     auto image = gradient();
     auto map = uniform_map(128, 128);
-    std::unique_ptr<CDibImage> relative(image->Displace(nullptr, nullptr, map.get(), 10, 10, 0, 0, TRUE));
+    std::unique_ptr<CDibImage> relative(
+        image->Displace(nullptr, nullptr, map.get(), 10, 10, 0, 0, TRUE));
     ASSERT_TRUE(relative);
     EXPECT_EQ(bytes_of(*relative), bytes_of(*image));
 
-    std::unique_ptr<CDibImage> centred(image->Displace(nullptr, nullptr, map.get(), 10, 10, 0, 0, FALSE));
+    std::unique_ptr<CDibImage> centred(
+        image->Displace(nullptr, nullptr, map.get(), 10, 10, 0, 0, FALSE));
     ASSERT_TRUE(centred);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x)
@@ -156,7 +156,8 @@ TEST_F(DisplaceTest, HalfAPixelOutsideMixesHalfBackground)
     auto image = make_flat_rgb(5, 5, RGB(100, 60, 0));
     // Red 64 with scale 1 moves every sample half a pixel left.
     auto map = uniform_map(64, 128);
-    std::unique_ptr<CDibImage> result(image->Displace(nullptr, nullptr, map.get(), 1, 1, 0, 0, TRUE));
+    std::unique_ptr<CDibImage> result(
+        image->Displace(nullptr, nullptr, map.get(), 1, 1, 0, 0, TRUE));
     ASSERT_TRUE(result);
     EXPECT_EQ(pixel(*result, 0, 2), RGB(50, 30, 100));
     EXPECT_EQ(pixel(*result, 3, 2), RGB(100, 60, 0));
@@ -167,7 +168,8 @@ TEST_F(DisplaceTest, OffsetsSkipRowsAndPixelsOutsideTheImage)
     auto image = gradient();
     auto map = uniform_map(128, 128);
     // Two columns fall outside: each row is written from its column 0, three pixels long.
-    std::unique_ptr<CDibImage> result(image->Displace(nullptr, nullptr, map.get(), 1, 1, 2, -1, TRUE));
+    std::unique_ptr<CDibImage> result(
+        image->Displace(nullptr, nullptr, map.get(), 1, 1, 2, -1, TRUE));
     ASSERT_TRUE(result);
     EXPECT_EQ(pixel(*result, 0, 0), pixel(*image, 0, 0)) << "row 0 skipped";
     EXPECT_EQ(pixel(*result, 0, 1), RGB(80, 0, 7));
@@ -181,7 +183,8 @@ TEST_F(DisplaceTest, RefusesSmallerMapsAndSurvivesHugeScales)
     auto small = make_flat_rgb(4, 5, RGB(128, 128, 0));
     EXPECT_EQ(image->Displace(nullptr, nullptr, small.get(), 1, 1, 0, 0, TRUE), nullptr);
     auto map = make_rgb(5, 5, [](int x, int) { return RGB(255 * (x % 2), 0, 0); });
-    std::unique_ptr<CDibImage> result(image->Displace(nullptr, nullptr, map.get(), 1e300, -1e300, 0, 0, TRUE));
+    std::unique_ptr<CDibImage> result(
+        image->Displace(nullptr, nullptr, map.get(), 1e300, -1e300, 0, 0, TRUE));
     ASSERT_TRUE(result);
     EXPECT_EQ(pixel(*result, 1, 1), RGB(0, 0, 200));
 }
@@ -192,7 +195,8 @@ TEST_F(DisplaceTest, TransparentMapAndImageAlpha)
     image->CreateAlpha(255);
     auto map = uniform_map(128, 128);
     map->CreateAlpha(0);
-    std::unique_ptr<CDibImage> result(image->Displace(nullptr, nullptr, map.get(), 1, 1, 0, 0, TRUE));
+    std::unique_ptr<CDibImage> result(
+        image->Displace(nullptr, nullptr, map.get(), 1, 1, 0, 0, TRUE));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->GetAlpha(2, 2), 0);
     EXPECT_EQ(pixel(*result, 2, 2), pixel(*image, 2, 2));
