@@ -490,6 +490,9 @@ public:
     BOOL CopyToAlpha(CDibImage* target) const;
     // The other image blended in at `percent`, composited over black; the alpha plane goes.
     BOOL BlendWith(CDibImage* other, int percent);
+    // Detail layers of `scales` doubling scales and a residual layer above the document's
+    // active layer (image/ops/wavelet_decompose.h); this image stays. 0 when memory is short.
+    BOOL WaveletDecompose(CImageDoc* doc, CProgressCtrl* progress, int scales, BOOL recordUndo);
     // Two-image composites (image/ops/two_image_composites.cpp): the whole image, rows paired
     // by index; 0 when the other image is smaller or of another depth. Channel flags as for
     // the channel operations, plus 0x100: composite with both alphas.
