@@ -270,6 +270,84 @@ void CDIB::Paste(const CDIB& source, int x, int y, const RECT* sourceRect, const
     }
 }
 
+void CDIB::ZoomCopyRect(const CDIB& source, const RECT& sourceRect, int x, int y, int xStep,
+                        int yCount)
+{
+    if (GetBitCount() != 8 || source.GetBitCount() != 8 || xStep < 1 || yCount < 1)
+        return;
+    const int left = std::max<int>(sourceRect.left, 0);
+    const int right = std::min<int>(sourceRect.right, source.m_width);
+    const int top = std::max<int>(sourceRect.top, 0);
+    const int bottom = std::min<int>(sourceRect.bottom, source.m_height);
+    for (int sy = top, dy = y; sy < bottom && dy < m_height; ++sy) {
+        const BYTE* s = source.GetRow(sy);
+        for (int r = 0; r < yCount && dy < m_height; ++r, ++dy) {
+            if (dy < 0)
+                continue;
+            BYTE* d = GetRow(dy);
+            for (int sx = left, dx = x; sx < right && dx < m_width; ++sx)
+                for (int c = 0; c < xStep && dx < m_width; ++c, ++dx)
+                    if (dx >= 0)
+                        d[dx] = s[sx];
+        }
+    }
+}
+
+void CDIB::ZoomCopy(const CDIB& source, int xStep, int yCount)
+{
+    ZoomCopyRect(source, {0, 0, source.m_width, source.m_height}, 0, 0, xStep, yCount);
+}
+
+namespace {
+
+// For every target position, the source position it repeats.
+std::vector<int> stretch_map(int sourceLength, int targetLength)
+{
+    std::vector<int> map(std::size_t(targetLength), sourceLength - 1);
+    const int whole = targetLength / sourceLength;
+    const int remainder = targetLength % sourceLength;
+    int carried = 0;
+    int t = 0;
+    for (int s = 0; s < sourceLength && t < targetLength; ++s) {
+        int repeat = whole;
+        carried += remainder;
+        if (carried >= sourceLength) {
+            carried -= sourceLength;
+            ++repeat;
+        }
+        for (int k = 0; k < repeat && t < targetLength; ++k)
+            map[std::size_t(t++)] = s;
+    }
+    return map;
+}
+
+} // namespace
+
+void CDIB::StretchCopy(const CDIB& source)
+{
+    if (GetBitCount() != 8 || source.GetBitCount() != 8 || source.m_width <= 0 ||
+        source.m_height <= 0)
+        return;
+    if (m_width % source.m_width == 0 && m_height % source.m_height == 0 &&
+        m_width >= source.m_width && m_height >= source.m_height) {
+        ZoomCopy(source, m_width / source.m_width, m_height / source.m_height);
+        return;
+    }
+    std::vector<int> columns, rows;
+    try {
+        columns = stretch_map(source.m_width, m_width);
+        rows = stretch_map(source.m_height, m_height);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (int y = 0; y < m_height; ++y) {
+        const BYTE* s = source.GetRow(rows[std::size_t(y)]);
+        BYTE* d = GetRow(y);
+        for (int x = 0; x < m_width; ++x)
+            d[x] = s[columns[std::size_t(x)]];
+    }
+}
+
 void CDIB::SetGamma(BOOL useLookup, float gamma)
 {
     m_useLookup = useLookup;

@@ -67,6 +67,16 @@ public:
     // only where its entry is not 0.
     void Paste(const CDIB& source, int x, int y, const RECT* sourceRect, const BYTE* transparency);
 
+    // Enlarges the rectangle of another 8-bit bitmap into this one from (x, y): each source
+    // pixel `xStep` times across and each source row `yCount` times down, clipped to both.
+    void ZoomCopyRect(const CDIB& source, const RECT& sourceRect, int x, int y, int xStep,
+                      int yCount);
+    void ZoomCopy(const CDIB& source, int xStep, int yCount);
+    // Stretches another 8-bit bitmap over the whole of this one: by whole factors where the
+    // sizes divide, else each source pixel W / w times with one more wherever the remainder
+    // carried reaches w (rows alike), the last value filling what is left.
+    void StretchCopy(const CDIB& source);
+
     // Stores the lookup flag and rebuilds the gamma table: entry i = (i / 255)^gamma x 255.
     void SetGamma(BOOL useLookup, float gamma);
     BYTE GammaEntry(int index) const { return m_lookup[std::size_t(index & 0xFF)]; }

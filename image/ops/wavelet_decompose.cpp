@@ -51,8 +51,19 @@ bool allocate_planes(std::vector<Plane>& planes, int count, std::size_t size)
 void wavelet_hat_line(std::int16_t* dst, const std::int16_t* src, int stride, int length, int step)
 {
     auto x = [&](int k) { return int(src[std::ptrdiff_t(stride) * reflect(k, length)]); };
-    for (int i = 0; i < length; ++i)
-        dst[i] = std::int16_t(x(i - step) + 2 * x(i) + x(i + step));
+    auto mirrored = [&](int i) { dst[i] = std::int16_t(x(i - step) + 2 * x(i) + x(i + step)); };
+    // Only the ends reach past the line; the middle reads its neighbours directly.
+    const int middle = std::min(step, length);
+    const int end = std::max(middle, length - step);
+    const std::ptrdiff_t offset = std::ptrdiff_t(stride) * step;
+    for (int i = 0; i < middle; ++i)
+        mirrored(i);
+    for (int i = middle; i < end; ++i) {
+        const std::int16_t* p = src + std::ptrdiff_t(stride) * i;
+        dst[i] = std::int16_t(p[-offset] + 2 * p[0] + p[offset]);
+    }
+    for (int i = end; i < length; ++i)
+        mirrored(i);
 }
 
 BOOL add_wavelet_layer(CImageDoc* doc, CSprite* layer, const std::int16_t* const* planes,

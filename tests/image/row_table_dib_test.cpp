@@ -249,4 +249,38 @@ TEST(RowTableDib, PasteClipsAndHonoursTransparency)
     EXPECT_EQ(target.GetPixel8(1, 0), 60);
 }
 
+TEST(RowTableDib, ZoomAndStretch)
+{
+    CDIB source;
+    ASSERT_TRUE(source.Create(3, 2, 8));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            source.SetPixel8(x, y, BYTE(1 + x + 3 * y));
+    auto row_of = [](const CDIB& dib, int y) {
+        std::string row;
+        for (int x = 0; x < dib.GetWidth(); ++x)
+            row += char('0' + dib.GetPixel8(x, y));
+        return row;
+    };
+    CDIB zoomed;
+    ASSERT_TRUE(zoomed.Create(7, 5, 8));
+    zoomed.ZoomCopyRect(source, {1, 0, 3, 2}, -1, 1, 3, 2);
+    EXPECT_EQ(row_of(zoomed, 0), "0000000");
+    EXPECT_EQ(row_of(zoomed, 1), "2233300");
+    EXPECT_EQ(row_of(zoomed, 2), "2233300");
+    EXPECT_EQ(row_of(zoomed, 3), "5566600");
+
+    // 8 over 3: 2 each and the remainder of 2 carried into extra pixels.
+    CDIB stretched;
+    ASSERT_TRUE(stretched.Create(8, 2, 8));
+    stretched.StretchCopy(source);
+    EXPECT_EQ(row_of(stretched, 0), "11222333");
+    EXPECT_EQ(row_of(stretched, 1), "44555666");
+    CDIB exact;
+    ASSERT_TRUE(exact.Create(6, 4, 8));
+    exact.StretchCopy(source);
+    EXPECT_EQ(row_of(exact, 1), "112233");
+    EXPECT_EQ(row_of(exact, 2), "445566");
+}
+
 } // namespace
