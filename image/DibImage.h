@@ -26,6 +26,8 @@ class CChannel;
 class CProgressCtrl;
 class CUserDefinedFilter;
 struct BgrTriple;
+struct FrameSpec;
+struct TrimRect;
 
 // Decides, per source point, whether CDibImage::CopyRectTo copies it.
 class CopyPointFilter {
@@ -488,6 +490,43 @@ public:
     BOOL CopyToAlpha(CDibImage* target) const;
     // The other image blended in at `percent`, composited over black; the alpha plane goes.
     BOOL BlendWith(CDibImage* other, int percent);
+    // Detail layers of `scales` doubling scales and a residual layer above the document's
+    // active layer (image/ops/wavelet_decompose.h); this image stays. 0 when memory is short.
+    BOOL WaveletDecompose(CImageDoc* doc, CProgressCtrl* progress, int scales, BOOL recordUndo);
+    // Two-image composites (image/ops/two_image_composites.cpp): the whole image, rows paired
+    // by index; 0 when the other image is smaller or of another depth. Channel flags as for
+    // the channel operations, plus 0x100: composite with both alphas.
+    // This pixel becomes 255 * source / this, channel by channel.
+    BOOL CompositeDivide(CDibImage* source, unsigned channels);
+    BOOL CopyGreenFrom(CDibImage* source);
+    // t (this) and o (other) as k[0] t o + k[1] t + k[2] o + k[3] for opaque pixels.
+    BOOL CompositeLinear(CDibImage* other, unsigned channels, const double k[4]);
+    // A new image (caller owns it) sampled from this one at positions moved by the map's red
+    // (x) and green (y) around 128; null when the map is smaller, of another depth or memory
+    // is short.
+    CDibImage* Displace(CImageDoc* unusedDoc, CProgressCtrl* unusedProgress, CDibImage* map,
+                        double xScale, double yScale, double xOffset, double yOffset,
+                        BOOL relative);
+    // Channel functions (image/ops/channel_functions.cpp): 24-bit images only.
+    // Function types of kChannelFunction* (image/ops/channel_functions.h).
+    BOOL ApplyFunction(CDibImage* unused, CProgressCtrl* progress, unsigned channels,
+                       int functionType, int parameterCount, const double* parameters);
+    // Operators of kEvaluate* (image/ops/channel_functions.h).
+    BOOL EvaluateChannels(CDibImage* unused, CProgressCtrl* progress, unsigned channels, int op,
+                          double value);
+    BOOL AddNoiseChannels(CDibImage* unused, CProgressCtrl* progress, unsigned channels,
+                          int noiseType, BOOL grey);
+    // Trimming and frames of 24-bit images (image/ops/trim_frame.h).
+    // The rectangle (right and bottom exclusive) left when uniform borders of the basis
+    // (kTrim*) are cut from the chosen sides; FALSE when nothing is to be trimmed.
+    BOOL FindTrimRect(const TrimRect* rect, int basis, int sides, int tolerance,
+                      RECT* result) const;
+    // The image in the middle of a larger one, framed by a flat band of `color` with a raised
+    // outer and a sunken inner bevel; `imageRect` receives where the image now lies. FALSE
+    // and unchanged for negative bevels or margins narrower than both bevels.
+    BOOL AddFrame(const FrameSpec* spec, COLORREF color, CProgressCtrl* progress, RECT* imageRect);
+    // AddFrame with flat margins of x and y pixels.
+    BOOL AddBorder(int x, int y, COLORREF color, CProgressCtrl* progress, RECT* imageRect);
 
 public:
     // Fields in the order of the archive record.

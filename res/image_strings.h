@@ -13,3 +13,5 @@ inline constexpr UINT IDS_SELECTIVE_SHARPENING = 1095;
 inline constexpr UINT IDS_SELECTIVE_BLUR = 1096;
 // "Laplace": the undo step of the Laplace edge tracer.
 inline constexpr UINT IDS_LAPLACE = 1097;
+// "Wavelet Decompose": the undo group of the wavelet decomposition into layers.
+inline constexpr UINT IDS_WAVELET_DECOMPOSE = 511;

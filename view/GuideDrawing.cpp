@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
+#include "image/PatternedLines.h"
+
 namespace {
 
-constexpr double kDashMm = 3.0;
-constexpr double kGapMm = 2.0;
-
-void SetSource(cairo_t* cr, COLORREF c)
-{
-    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
-}
+// 3 mm of the guide colour, 2 mm of black, in tenths of a millimetre.
+constexpr int kDashTenthsMm = 30;
+constexpr int kGapTenthsMm = 20;
 
 } // namespace
 
@@ -48,23 +46,11 @@ void DrawGuide(cairo_t* cr, const GuideRecord& guide, bool highlight, const View
     POINT from, to;
     if (!GuideLineInClient(guide, mapping, canvas, client, &from, &to))
         return;
-    cairo_save(cr);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(cr, 1.0);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    // Along pixel centres across the line, from pixel edge to pixel edge along it.
-    const bool vertical = guide.orientation == 1;
-    const double x1 = vertical ? from.x + 0.5 : from.x;
-    const double y1 = vertical ? from.y : from.y + 0.5;
-    const double x2 = vertical ? to.x + 0.5 : to.x;
-    const double y2 = vertical ? to.y : to.y + 0.5;
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-    SetSource(cr, RGB(0, 0, 0));
-    cairo_stroke_preserve(cr);
-    const double dashes[2] = {kDashMm * pixelsPerMm, kGapMm * pixelsPerMm};
-    cairo_set_dash(cr, dashes, 2, 0.0);
-    SetSource(cr, highlight ? kGuideHighlightColor : kGuideColor);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    // The device's size as thousandths of a millimetre, so the pattern converts exactly.
+    const DeviceCaps caps{static_cast<int>(pixelsPerMm * 1000 + 0.5), 1000};
+    PenDevice dc(cr);
+    StyledLine line(&dc, caps, highlight ? kGuideHighlightColor : kGuideColor, RGB(0, 0, 0), 1,
+                    kDashTenthsMm, kGapTenthsMm, kDashTenthsMm, kGapTenthsMm);
+    line.MoveTo(from.x, from.y);
+    line.LineTo(to.x, to.y);
 }

@@ -15,6 +15,7 @@
 #include "document/SpriteList.h"
 #include "document/ViewMessages.h"
 #include "image/DibImage.h"
+#include "image/PenDevice.h"
 #include "res/command_ids.h"
 #include "tests/app/qt_app_support.h"
 #include "canvas/DrawCore.h"
@@ -464,6 +465,15 @@ TEST_F(ImageViewTest, GuidesAreDrawnDashedAcrossTheCanvasAndHideWithTheirCommand
     EXPECT_GT(black, 0);
     EXPECT_EQ(guide + black, 30);
     EXPECT_FALSE(IsGuidePixel(At(shot, 85, 59))) << "only across the canvas";
+    // From the canvas's top edge: 3 mm of the guide colour, then 2 mm of black.
+    const int resolution = static_cast<int>(m_view->logicalDpiY() / 25.4 * 1000 + 0.5);
+    int dash = 0, gap = 0;
+    while (At(shot, 85, 60 + dash) == QColor(0, 127, 255))
+        ++dash;
+    while (At(shot, 85, 60 + dash + gap) == QColor(0, 0, 0))
+        ++gap;
+    EXPECT_EQ(dash, mul_div(30, resolution, 10000));
+    EXPECT_EQ(gap, mul_div(20, resolution, 10000));
     EXPECT_EQ(At(shot, 84, 70), kRed);
 
     // Found within 5 screen pixels, not at 5.

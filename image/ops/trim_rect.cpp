@@ -1,0 +1,133 @@
+// The trim search: the rectangle left when borders of one colour, or transparent borders,
+// are cut from chosen sides of an image.
+
+#include <algorithm>
+
+#include "image/DibImage.h"
+#include "image/ops/op_frame.h"
+#include "image/ops/trim_frame.h"
+
+namespace {
+
+struct Bounds {
+    int left, top, width, height;
+};
+
+// A pixel matches a colour exactly, or within the tolerance as a distance in colour space.
+class ColourMatch {
+public:
+    explicit ColourMatch(int tolerance) : m_tolerance(tolerance) {}
+    bool operator()(const BYTE* p, const BgrTriple& c) const
+    {
+        if (m_tolerance == 0)
+            return p[0] == c.b && p[1] == c.g && p[2] == c.r;
+        const double db = double(p[0]) - c.b;
+        const double dg = double(p[1]) - c.g;
+        const double dr = double(p[2]) - c.r;
+        return db * db + dg * dg + dr * dr <= double(m_tolerance) * m_tolerance;
+    }
+
+private:
+    int m_tolerance;
+};
+
+BgrTriple pixel_clamped(const CDibImage& image, int x, int y, BYTE* bits)
+{
+    BYTE bgr[3] = {};
+    image.GetPixelClamped(x, y, bgr, bits);
+    return {bgr[0], bgr[1], bgr[2]};
+}
+
+} // namespace
+
+BOOL CDibImage::FindTrimRect(const TrimRect* rect, int basis, int sides, int tolerance,
+                             RECT* result) const
+{
+    if (!rect || !result || op_channels(*this) != 3)
+        return FALSE;
+    const int W = m_nWidth;
+    const int H = m_nHeight;
+    Bounds b{};
+    if (rect->width != 0 || rect->height != 0) {
+        b = {rect->x, rect->y, rect->width, rect->height};
+        if (b.left + b.width < 0 || b.top + b.height < 0 || b.left >= W || b.top >= H)
+            return FALSE;
+        if (b.left + b.width > W)
+            b.width = W - b.left;
+        if (b.top + b.height > H)
+            b.height = H - b.top;
+        if (b.left < 0) {
+            b.width += b.left;
+            b.left = 0;
+        }
+        if (b.top < 0) {
+            b.height += b.top;
+            b.top = 0;
+        }
+    } else {
+        LockedBits bits(*this);
+        if (!bits)
+            return FALSE;
+        // Right and bottom as found are inclusive column and row numbers.
+        int left = W, top = H, right = 0, bottom = 0;
+        auto content = [&](int x, int y, bool lowers, bool raisesRight, bool raisesBottom) {
+            if (lowers) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+            if (raisesRight)
+                right = std::max(right, x);
+            if (raisesBottom)
+                bottom = std::max(bottom, y);
+        };
+        if (basis == kTrimTransparent) {
+            for (int y = 0; y < H; ++y) {
+                const BYTE* alpha = GetAlphaPtr(0, y);
+                if (!alpha)
+                    continue;
+                for (int x = 0; x < W; ++x) {
+                    const bool background = tolerance == 0 ? alpha[x] == 0 : alpha[x] <= tolerance;
+                    if (!background)
+                        content(x, y, true, true, true);
+                }
+            }
+        } else {
+            const BgrTriple a = basis == kTrimBottomRightColour
+                                    ? pixel_clamped(*this, W - 1, H - 1, bits.get())
+                                    : pixel_clamped(*this, 0, 0, bits.get());
+            const BgrTriple topRight = pixel_clamped(*this, W - 1, 0, bits.get());
+            const BgrTriple bottomLeft = pixel_clamped(*this, 0, H - 1, bits.get());
+            const ColourMatch matches(tolerance);
+            for (int y = 0; y < H; ++y) {
+                const BYTE* p = bits.Row(y);
+                for (int x = 0; x < W; ++x, p += 3)
+                    content(x, y, !matches(p, a), !matches(p, topRight), !matches(p, bottomLeft));
+            }
+        }
+        // Content of the single pixel (0, 0) counts as nothing found.
+        if (right != 0 || bottom != 0)
+            b = {left, top, right - left + 1, bottom - top + 1};
+        else
+            b = {left, top, 0, 0};
+        if (b.left + b.width > W || b.top + b.height > H)
+            return FALSE;
+        // Sides that are not to be trimmed go back to the image's edge.
+        if (!(sides & kTrimTop)) {
+            b.height += b.top;
+            b.top = 0;
+        }
+        if (!(sides & kTrimLeft)) {
+            b.width += b.left;
+            b.left = 0;
+        }
+        if (!(sides & kTrimBottom) && H - (b.top + b.height) > 0)
+            b.height += H - (b.top + b.height);
+        if (!(sides & kTrimRight) && W - (b.left + b.width) > 0)
+            b.width += W - (b.left + b.width);
+    }
+    if (b.width == 0 || b.height == 0 ||
+        (b.left == 0 && b.top == 0 && b.width == W && b.height == H))
+        return FALSE;
+    *result = {b.left, b.top, b.left + b.width, b.top + b.height};
+    return TRUE;
+}
