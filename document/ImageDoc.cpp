@@ -182,6 +182,19 @@ void CImageDoc::SetSelection(CChannel* selection)
     m_pSelection = selection;
 }
 
+PathRecord* CImageDoc::GetActivePath() const
+{
+    if (m_nActivePath < 0 || m_nActivePath >= static_cast<int>(m_paths.size()))
+        return nullptr;
+    return m_paths[m_nActivePath];
+}
+
+BOOL CImageDoc::HasActivePath() const
+{
+    const PathRecord* path = GetActivePath();
+    return path && path->points;
+}
+
 BOOL CImageDoc::HasSelection() const
 {
     return m_pSelection && !m_bSelectionSuppressed && !m_pSelection->IsEmpty();

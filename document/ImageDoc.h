@@ -164,6 +164,7 @@ public:
     CSpriteList& GetLayerList() { return *m_pLayers; }
     const CSpriteList& GetLayerList() const { return *m_pLayers; }
     std::vector<PathRecord*>& GetPathList() { return m_paths; }
+    const std::vector<PathRecord*>& GetPathList() const { return m_paths; }
     std::vector<CChannel*>& GetAlphaChannels() { return m_alphaChannels; }
     std::vector<CChannel*>& GetDeletedChannels() { return m_deletedChannels; }
     std::vector<CSprite*>& GetRetiredLayers() { return m_retiredLayers; }
@@ -305,6 +306,10 @@ public:
     void SetInterlaced(BOOL interlaced) { m_bInterlace = interlaced; }
     int GetActivePathIndex() const { return m_nActivePath; }
     void SetActivePathIndex(int index) { m_nActivePath = index; }
+    // The path at the active index; null when the index is -1 or out of range.
+    PathRecord* GetActivePath() const;
+    // An active path exists and has points.
+    BOOL HasActivePath() const;
     // The canvas-size composite, made anew when missing or of another size.
     CDibImage* GetCompositeImage();
     void SetCompositeImage(CDibImage* image);

@@ -1,6 +1,31 @@
 #include "document/PathRecord.h"
 
 #include "document/ImageDoc.h"
+#include "document/PathNames.h"
+
+PathRecord* path_new(CImageDoc* doc, int type, PathPointList* points, int closed, int state,
+                     int locked, const std::string& name)
+{
+    auto* path = new PathRecord;
+    path->points = points;
+    path->type = type;
+    path->closed = closed;
+    path->state = state;
+    path->locked = locked;
+    path->name = path_unique_name(doc, name).value_or(name);
+    path->id = doc ? doc->NextPathId() : 0;
+    return path;
+}
+
+PathRecord* path_find_by_id(CImageDoc* doc, int id)
+{
+    if (!doc || id == 0)
+        return nullptr;
+    for (PathRecord* path : doc->GetPathList())
+        if (path->id == id)
+            return path;
+    return nullptr;
+}
 
 PathPoint* path_point_new(int kind, double x, double y)
 {

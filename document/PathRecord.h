@@ -33,6 +33,12 @@ struct PathRecord {
     int id = 0;
 };
 
+// A record named `name`, made unique within the document's path list, with the document's
+// next path id (0 without a document); it takes over `points`. The caller lists it.
+PathRecord* path_new(CImageDoc* doc, int type, PathPointList* points, int closed, int state,
+                     int locked, const std::string& name);
+// The document's path with this id; null for id 0 or when none matches.
+PathRecord* path_find_by_id(CImageDoc* doc, int id);
 PathPoint* path_point_new(int kind, double x, double y);
 // A new list with a copy of every point; null for a null or empty list.
 PathPointList* path_points_copy(const PathPointList* points);
