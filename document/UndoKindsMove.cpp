@@ -2,12 +2,10 @@
 // linked to layer moves. Undo and redo are one callback that swaps the layer's place and
 // those paths' points with the record's.
 
-#include <algorithm>
-
 #include "document/Channel.h"
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
-#include "document/PathRecord.h"
+#include "document/PathSnapshot.h"
 #include "document/Sprite.h"
 #include "document/UndoKinds.h"
 #include "image/DibImage.h"
@@ -19,38 +17,6 @@ void InvalidateWhole(CDibImage* image)
 {
     if (image)
         image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
-}
-
-// Copies of the document's paths that follow layer moves; null when there are none.
-std::vector<PathRecord*>* CopyLinkedPaths(const std::vector<PathRecord*>& paths)
-{
-    std::vector<PathRecord*>* copies = nullptr;
-    for (const PathRecord* path : paths) {
-        if (!path->locked)
-            continue;
-        if (!copies)
-            copies = new std::vector<PathRecord*>;
-        copies->push_back(path_copy(nullptr, path));
-    }
-    return copies;
-}
-
-// Each document path with a copy's id exchanges points, closed flag and state with it;
-// true when any did.
-bool SwapPaths(std::vector<PathRecord*>& paths, std::vector<PathRecord*>& copies)
-{
-    bool swapped = false;
-    for (PathRecord* copy : copies) {
-        auto it = std::find_if(paths.begin(), paths.end(),
-                               [copy](const PathRecord* path) { return path->id == copy->id; });
-        if (it == paths.end())
-            continue;
-        std::swap((*it)->points, copy->points);
-        std::swap((*it)->closed, copy->closed);
-        std::swap((*it)->state, copy->state);
-        swapped = true;
-    }
-    return swapped;
 }
 
 int LayerMoveCallback(CImageDoc* doc, int, int, void* data)
@@ -71,7 +37,7 @@ int LayerMoveCallback(CImageDoc* doc, int, int, void* data)
     layer->OnChanged();
     record->x = x;
     record->y = y;
-    if (record->paths && SwapPaths(doc->GetPathList(), *record->paths))
+    if (record->paths && SwapPathSnapshot(doc->GetPathList(), *record->paths))
         if (HWND palette = FindDocumentPalette(DocumentPalette::Paths, false))
             SendMessage(palette, WM_PALETTE_REBUILD, 0, 0);
     return 1;
@@ -80,10 +46,7 @@ int LayerMoveCallback(CImageDoc* doc, int, int, void* data)
 int LayerMoveFree(CImageDoc*, int, int, void* data)
 {
     auto* record = static_cast<LayerMoveUndo*>(data);
-    if (record->paths)
-        for (PathRecord* copy : *record->paths)
-            path_free(copy);
-    delete record->paths;
+    FreePathSnapshot(record->paths);
     delete record;
     return 1;
 }
@@ -91,7 +54,7 @@ int LayerMoveFree(CImageDoc*, int, int, void* data)
 
 CUndoDoc* CImageDoc::RecordLayerMoveUndo(CSprite* layer)
 {
-    auto* record = new LayerMoveUndo{layer, 0, 0, CopyLinkedPaths(m_paths)};
+    auto* record = new LayerMoveUndo{layer, 0, 0, SnapshotLockedPaths(m_paths)};
     layer->GetPosition(&record->x, &record->y);
     return RecordUndo(IDS_UNDO_MOVE, record, 0, UNDO_KIND_LAYER_MOVE, 0, TRUE, LayerMoveCallback,
                       LayerMoveFree);

@@ -1,0 +1,142 @@
+#include "selection/path_operations.h"
+
+#include <functional>
+
+#include "document/ImageDoc.h"
+#include "document/PathRecord.h"
+#include "platform/message_box.h"
+#include "res/path_strings.h"
+#include "selection/bezier_curve.h"
+
+bool g_warpTextActive = false;
+PathRecord* g_warpTextPath = nullptr;
+
+namespace {
+PathsPaletteLink* g_pathsPalette = nullptr;
+
+PathsPaletteLink* PaletteShowing(const CImageDoc* doc)
+{
+    return g_pathsPalette && g_pathsPalette->ShowsDocument(doc) ? g_pathsPalette : nullptr;
+}
+
+// Lists the path first and makes it active, whether or not the palette shows the document
+// (a palette-only listing made every press a new path and lost converted selections).
+void ListFirstAndActivate(CImageDoc* doc, PathRecord* path)
+{
+    std::vector<PathRecord*>& paths = doc->GetPathList();
+    paths.insert(paths.begin(), path);
+    doc->SetActivePathIndex(0);
+    if (PathsPaletteLink* palette = PaletteShowing(doc)) {
+        palette->InsertRow(0);
+        palette->DrawActiveThumbnail();
+        palette->SelectRow(0);
+    }
+}
+
+void ChangeLockedPaths(CImageDoc* doc, const std::function<void(PathPoint*)>& change)
+{
+    if (!doc)
+        return;
+    PathsPaletteLink* palette = PaletteShowing(doc);
+    const int active = doc->GetActivePathIndex();
+    std::vector<PathRecord*>& paths = doc->GetPathList();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        PathRecord* path = paths[i];
+        if (!path->locked)
+            continue;
+        for (POSITION pos = path->points ? path->points->GetHeadPosition() : nullptr; pos;)
+            change(path->points->GetNext(pos));
+        if (palette) {
+            doc->SetActivePathIndex(static_cast<int>(i));
+            palette->DrawActiveThumbnail();
+        }
+    }
+    doc->SetActivePathIndex(active);
+    if (palette)
+        palette->SelectRow(active);
+}
+} // namespace
+
+void SetPathsPaletteLink(PathsPaletteLink* link)
+{
+    g_pathsPalette = link;
+}
+
+PathsPaletteLink* GetPathsPaletteLink()
+{
+    return g_pathsPalette;
+}
+
+void StoreCurveInDocument(BezierCurve* curve, CImageDoc* doc)
+{
+    if (g_warpTextActive)
+        return; // the tool edits the text's path; the document's paths stay as they are
+    if (PathRecord* active = doc->GetActivePath()) {
+        path_points_free(active->points);
+        active->points = path_points_from_bezier(curve);
+        active->closed = curve->closed;
+        active->state = curve->state;
+        if (PathsPaletteLink* palette = PaletteShowing(doc))
+            palette->DrawActiveThumbnail();
+        return;
+    }
+    PathRecord* path = path_new(doc, 1, path_points_from_bezier(curve), curve->closed,
+                                curve->state, 0, "Path");
+    ListFirstAndActivate(doc, path);
+}
+
+void CommitToolCurve(BezierCurve* curve, CImageDoc* doc)
+{
+    if (!g_warpTextActive) {
+        StoreCurveInDocument(curve, doc);
+        return;
+    }
+    path_free(g_warpTextPath);
+    g_warpTextPath = path_new(nullptr, 1, path_points_from_bezier(curve), curve->closed,
+                              curve->state, 0, "Text Path");
+}
+
+PathRecord* AddPathFromPoints(bool closed, int count, const double* values, CImageDoc* doc,
+                              const char* name)
+{
+    const int points = count / 3;
+    if (count < 6 || points % 3 != (closed ? 0 : 2)) {
+        AfxMessageBox(IDS_SELECTION_TO_PATH_FAILED);
+        return nullptr;
+    }
+    auto* list = new PathPointList;
+    for (int i = 0; i < points; ++i) {
+        const int kind = static_cast<int>(values[3 * i + 2]);
+        if (kind < PATH_POINT_ANCHOR || kind > PATH_POINT_STROKE_START) {
+            path_points_free(list);
+            AfxMessageBox(IDS_SELECTION_TO_PATH_FAILED);
+            return nullptr;
+        }
+        list->AddTail(path_point_new(kind, values[3 * i], values[3 * i + 1]));
+    }
+    PathRecord* path = path_new(doc, 1, list, closed ? 1 : 0,
+                                closed ? BEZIER_STATE_EDITING : BEZIER_STATE_ADDING, 0, name);
+    if (doc)
+        ListFirstAndActivate(doc, path);
+    return path;
+}
+
+void OffsetLockedPaths(CImageDoc* doc, int dx, int dy)
+{
+    ChangeLockedPaths(doc, [dx, dy](PathPoint* point) {
+        point->x += dx;
+        point->y += dy;
+    });
+}
+
+void MirrorLockedPathsHorizontally(CImageDoc* doc)
+{
+    const double width = doc ? doc->GetWidth() : 0;
+    ChangeLockedPaths(doc, [width](PathPoint* point) { point->x = width - point->x; });
+}
+
+void MirrorLockedPathsVertically(CImageDoc* doc)
+{
+    const double height = doc ? doc->GetHeight() : 0;
+    ChangeLockedPaths(doc, [height](PathPoint* point) { point->y = height - point->y; });
+}

@@ -1,0 +1,42 @@
+#pragma once
+// How tools change a document's paths while keeping the paths palette in step: the path
+// tool stores its curve, selection to path adds its result, and the paths locked to the
+// image follow the layer's moves and mirrors.
+
+struct BezierCurve;
+struct PathRecord;
+class CImageDoc;
+
+// What the paths palette offers these operations; the palette installs it while it exists.
+class PathsPaletteLink {
+public:
+    virtual ~PathsPaletteLink() = default;
+    virtual bool ShowsDocument(const CImageDoc* doc) const = 0;
+    // Adds the row of the document's path at `index` and selects it.
+    virtual void InsertRow(int index) = 0;
+    // Draws the thumbnail of the document's active path.
+    virtual void DrawActiveThumbnail() = 0;
+    virtual void SelectRow(int index) = 0;
+};
+void SetPathsPaletteLink(PathsPaletteLink* link);
+PathsPaletteLink* GetPathsPaletteLink();
+
+// While text is set along a path, the path tool edits the text's path instead of the
+// document's.
+extern bool g_warpTextActive;
+extern PathRecord* g_warpTextPath;
+
+// Stores the curve in the document's active path, or in a new path "Path" listed first and
+// made active when there is none. Nothing in text-path mode.
+void StoreCurveInDocument(BezierCurve* curve, CImageDoc* doc);
+// The path tool's release: the curve goes to the text's path in text-path mode, else to the
+// document as StoreCurveInDocument does.
+void CommitToolCurve(BezierCurve* curve, CImageDoc* doc);
+// A path from `count` values, x, y and kind per point, listed first and made active. Null
+// after the message "Failed to convert the selection to path" when the values make no path.
+PathRecord* AddPathFromPoints(bool closed, int count, const double* values, CImageDoc* doc,
+                              const char* name);
+
+void OffsetLockedPaths(CImageDoc* doc, int dx, int dy);
+void MirrorLockedPathsHorizontally(CImageDoc* doc);
+void MirrorLockedPathsVertically(CImageDoc* doc);
