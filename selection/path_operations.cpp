@@ -1,7 +1,5 @@
 #include "selection/path_operations.h"
 
-#include <functional>
-
 #include "document/ImageDoc.h"
 #include "document/PathRecord.h"
 #include "platform/message_box.h"
@@ -14,11 +12,6 @@ PathRecord* g_warpTextPath = nullptr;
 namespace {
 PathsPaletteLink* g_pathsPalette = nullptr;
 
-PathsPaletteLink* PaletteShowing(const CImageDoc* doc)
-{
-    return g_pathsPalette && g_pathsPalette->ShowsDocument(doc) ? g_pathsPalette : nullptr;
-}
-
 // Lists the path first and makes it active, whether or not the palette shows the document
 // (a palette-only listing made every press a new path and lost converted selections).
 void ListFirstAndActivate(CImageDoc* doc, PathRecord* path)
@@ -26,34 +19,11 @@ void ListFirstAndActivate(CImageDoc* doc, PathRecord* path)
     std::vector<PathRecord*>& paths = doc->GetPathList();
     paths.insert(paths.begin(), path);
     doc->SetActivePathIndex(0);
-    if (PathsPaletteLink* palette = PaletteShowing(doc)) {
+    if (PathsPaletteLink* palette = PathsPaletteShowing(doc)) {
         palette->InsertRow(0);
         palette->DrawActiveThumbnail();
         palette->SelectRow(0);
     }
-}
-
-void ChangeLockedPaths(CImageDoc* doc, const std::function<void(PathPoint*)>& change)
-{
-    if (!doc)
-        return;
-    PathsPaletteLink* palette = PaletteShowing(doc);
-    const int active = doc->GetActivePathIndex();
-    std::vector<PathRecord*>& paths = doc->GetPathList();
-    for (size_t i = 0; i < paths.size(); ++i) {
-        PathRecord* path = paths[i];
-        if (!path->locked)
-            continue;
-        for (POSITION pos = path->points ? path->points->GetHeadPosition() : nullptr; pos;)
-            change(path->points->GetNext(pos));
-        if (palette) {
-            doc->SetActivePathIndex(static_cast<int>(i));
-            palette->DrawActiveThumbnail();
-        }
-    }
-    doc->SetActivePathIndex(active);
-    if (palette)
-        palette->SelectRow(active);
 }
 } // namespace
 
@@ -62,9 +32,9 @@ void SetPathsPaletteLink(PathsPaletteLink* link)
     g_pathsPalette = link;
 }
 
-PathsPaletteLink* GetPathsPaletteLink()
+PathsPaletteLink* PathsPaletteShowing(const CImageDoc* doc)
 {
-    return g_pathsPalette;
+    return g_pathsPalette && g_pathsPalette->ShowsDocument(doc) ? g_pathsPalette : nullptr;
 }
 
 void StoreCurveInDocument(BezierCurve* curve, CImageDoc* doc)
@@ -76,7 +46,7 @@ void StoreCurveInDocument(BezierCurve* curve, CImageDoc* doc)
         active->points = path_points_from_bezier(curve);
         active->closed = curve->closed;
         active->state = curve->state;
-        if (PathsPaletteLink* palette = PaletteShowing(doc))
+        if (PathsPaletteLink* palette = PathsPaletteShowing(doc))
             palette->DrawActiveThumbnail();
         return;
     }
@@ -119,24 +89,4 @@ PathRecord* AddPathFromPoints(bool closed, int count, const double* values, CIma
     if (doc)
         ListFirstAndActivate(doc, path);
     return path;
-}
-
-void OffsetLockedPaths(CImageDoc* doc, int dx, int dy)
-{
-    ChangeLockedPaths(doc, [dx, dy](PathPoint* point) {
-        point->x += dx;
-        point->y += dy;
-    });
-}
-
-void MirrorLockedPathsHorizontally(CImageDoc* doc)
-{
-    const double width = doc ? doc->GetWidth() : 0;
-    ChangeLockedPaths(doc, [width](PathPoint* point) { point->x = width - point->x; });
-}
-
-void MirrorLockedPathsVertically(CImageDoc* doc)
-{
-    const double height = doc ? doc->GetHeight() : 0;
-    ChangeLockedPaths(doc, [height](PathPoint* point) { point->y = height - point->y; });
 }

@@ -1,7 +1,6 @@
 #pragma once
 // How tools change a document's paths while keeping the paths palette in step: the path
-// tool stores its curve, selection to path adds its result, and the paths locked to the
-// image follow the layer's moves and mirrors.
+// tool stores its curve and selection to path adds its result.
 
 struct BezierCurve;
 struct PathRecord;
@@ -19,7 +18,8 @@ public:
     virtual void SelectRow(int index) = 0;
 };
 void SetPathsPaletteLink(PathsPaletteLink* link);
-PathsPaletteLink* GetPathsPaletteLink();
+// The installed palette when it shows the document, else null.
+PathsPaletteLink* PathsPaletteShowing(const CImageDoc* doc);
 
 // While text is set along a path, the path tool edits the text's path instead of the
 // document's.
@@ -36,7 +36,3 @@ void CommitToolCurve(BezierCurve* curve, CImageDoc* doc);
 // after the message "Failed to convert the selection to path" when the values make no path.
 PathRecord* AddPathFromPoints(bool closed, int count, const double* values, CImageDoc* doc,
                               const char* name);
-
-void OffsetLockedPaths(CImageDoc* doc, int dx, int dy);
-void MirrorLockedPathsHorizontally(CImageDoc* doc);
-void MirrorLockedPathsVertically(CImageDoc* doc);

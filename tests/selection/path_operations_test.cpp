@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "document/ImageDoc.h"
 #include "document/PathRecord.h"
+#include "pixel/matrix3.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "res/path_strings.h"
 #include "selection/bezier_curve.h"
+#include "selection/locked_paths.h"
 
 namespace {
 
@@ -152,14 +155,20 @@ TEST_F(PathOperationsTest, OnlyLockedPathsFollowTheLayer)
         {[](CImageDoc* d) { OffsetLockedPaths(d, 5, -3); }, 15, 17},
         {MirrorLockedPathsHorizontally, 85, 17},
         {MirrorLockedPathsVertically, 85, 33},
+        {[](CImageDoc* d) {
+             Matrix3 turn = kMatrix3Identity;
+             matrix3_rotate(&turn, M_PI);
+             TransformLockedPaths(d, &turn);
+         },
+         -85, -33},
     };
     for (const auto& step : steps) {
         step.change(&doc);
-        EXPECT_EQ(locked->points->GetHead()->x, step.x);
-        EXPECT_EQ(locked->points->GetHead()->y, step.y);
+        EXPECT_NEAR(locked->points->GetHead()->x, step.x, 1e-9);
+        EXPECT_NEAR(locked->points->GetHead()->y, step.y, 1e-9);
         EXPECT_EQ(loose->points->GetHead()->x, 10);
     }
-    EXPECT_EQ(palette.thumbnails, (std::vector<int>{0, 0, 0})); // the locked path's row
+    EXPECT_EQ(palette.thumbnails, (std::vector<int>{0, 0, 0, 0})); // the locked path's row
     EXPECT_EQ(doc.GetActivePathIndex(), 1);
     EXPECT_EQ(palette.selected, 1);
 }
