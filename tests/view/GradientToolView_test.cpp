@@ -16,6 +16,7 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
+#include "res/command_ids.h"
 #include "tests/app/qt_app_support.h"
 #include "tools/blend_tool.h"
 #include "tools/tool_registry.h"
@@ -56,7 +57,9 @@ protected:
         m_view = std::make_unique<CImageObjectView>(&m_doc);
         m_view->resize(200, 150);
         m_view->OnInitialUpdate();
-        tools_select(TOOL_TYPE_BLEND);
+        // The user's way in: the Gradient tool command chooses the blend tool.
+        ASSERT_TRUE(m_view->ExecuteCommand(ID_TOOL_GRADIENT));
+        ASSERT_EQ(current_tool ? current_tool->type : -1, TOOL_TYPE_BLEND);
     }
     void TearDown() override
     {
