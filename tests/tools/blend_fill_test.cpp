@@ -14,6 +14,7 @@
 #include "pixel/pixel_region.h"
 #include "pixel/temp_buffer.h"
 #include "tests/settings_test_support.h"
+#include "tests/tools/white_layer_test.h"
 #include "tools/gradients.h"
 
 namespace {
@@ -174,31 +175,13 @@ TEST_F(BlendRegion, HsvAndCustomGradients)
 }
 
 // A white 12 x 8 layer of a document of the same size, black on white as the colours.
-class BlendFill : public FreshProfileTest {
+class BlendFill : public WhiteLayerTest {
 protected:
-    void SetUp() override
-    {
-        FreshProfileTest::SetUp();
-        m_fg = g_foregroundColor;
-        m_bg = g_backgroundColor;
-        g_foregroundColor = RGB(0, 0, 0);
-        g_backgroundColor = RGB(255, 255, 255);
-        m_doc.SetCanvasSize(12, 8);
-        auto* layer = new CSprite;
-        m_image = new CDibImage;
-        layer->SetLayerImage(m_image);
-        m_image->CreateDIB(12, 8, 24);
-        m_image->FillRGB(255, 255, 255);
-        layer->AttachImageAtView(nullptr, nullptr);
-        m_doc.AddLayer(layer, -1, FALSE, FALSE);
-        m_image->SetDocument(&m_doc);
-    }
+    BlendFill() : WhiteLayerTest(12, 8) {}
     void TearDown() override
     {
         blend_shapeburst_free();
-        g_foregroundColor = m_fg;
-        g_backgroundColor = m_bg;
-        FreshProfileTest::TearDown();
+        WhiteLayerTest::TearDown();
     }
 
     void Fill(int shape, double opacity, int pushUndo, int supersample = 0)
@@ -216,16 +199,6 @@ protected:
                 mask->SetPixel(x, y, 255);
         m_doc.GetSelection()->InvalidateBounds();
     }
-    int Red(int x, int y) const
-    {
-        COLORREF c = 0;
-        m_image->GetPixelRGB(x, y, &c);
-        return GetRValue(c);
-    }
-
-    COLORREF m_fg = 0, m_bg = 0;
-    CImageDoc m_doc;
-    CDibImage* m_image = nullptr;
 };
 
 TEST_F(BlendFill, OneUndoStepThatRestoresTheImage)

@@ -8,6 +8,7 @@
 #include "canvas/ViewOverlay.h"
 #include "tests/settings_test_support.h"
 #include "tests/tools/fake_tool_view.h"
+#include "tests/tools/white_layer_test.h"
 #include "tools/blend_fill.h"
 #include "tools/gradients.h"
 #include "tools/tool_record.h"
@@ -41,33 +42,15 @@ TEST(BlendOptionsPage, GradientTypesGiveShapes)
 }
 
 // A white 40 x 30 layer, black to white as the colours, the gradient tool current.
-class BlendTool : public FreshProfileTest {
+class BlendTool : public WhiteLayerTest {
 protected:
-    void SetUp() override
-    {
-        FreshProfileTest::SetUp();
-        m_fg = g_foregroundColor;
-        m_bg = g_backgroundColor;
-        g_foregroundColor = RGB(0, 0, 0);
-        g_backgroundColor = RGB(255, 255, 255);
-        m_doc.SetCanvasSize(40, 30);
-        auto* layer = new CSprite;
-        m_image = new CDibImage;
-        layer->SetLayerImage(m_image);
-        m_image->CreateDIB(40, 30, 24);
-        m_image->FillRGB(255, 255, 255);
-        layer->AttachImageAtView(nullptr, nullptr);
-        m_doc.AddLayer(layer, -1, FALSE, FALSE);
-        m_image->SetDocument(&m_doc);
-    }
+    BlendTool() : WhiteLayerTest(40, 30) {}
     void TearDown() override
     {
         tools_destroy_current();
         blend_options_free();
-        g_foregroundColor = m_fg;
-        g_backgroundColor = m_bg;
         current_gradient_index = 0;
-        FreshProfileTest::TearDown();
+        WhiteLayerTest::TearDown();
     }
 
     ToolRecord* Select()
@@ -85,20 +68,11 @@ protected:
         event.state = state;
         return event;
     }
-    int Red(int x, int y) const
-    {
-        COLORREF c = 0;
-        m_image->GetPixelRGB(x, y, &c);
-        return GetRValue(c);
-    }
     const ViewOverlay* Overlay(ToolRecord* tool) const
     {
         return static_cast<BlendToolData*>(tool->private_data)->core->dc.get();
     }
 
-    COLORREF m_fg = 0, m_bg = 0;
-    CImageDoc m_doc;
-    CDibImage* m_image = nullptr;
     FakeView m_view{&m_doc};
 };
 
