@@ -62,9 +62,9 @@ void BM_AddFrame(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CDibImage image(BenchPhotoImage(), TRUE);
-        const FrameSpec spec{60, 60, image.GetWidth() + 120, image.GetHeight() + 120, 20, 20};
+        const FrameGeometry frame{60, 60, image.GetWidth() + 120, image.GetHeight() + 120, 20, 20};
         state.ResumeTiming();
-        benchmark::DoNotOptimize(image.AddFrame(&spec, RGB(200, 100, 0), nullptr, nullptr));
+        benchmark::DoNotOptimize(image.AddFrame(&frame, RGB(200, 100, 0), nullptr, nullptr));
     }
     ReportCopyRatio(state);
 }

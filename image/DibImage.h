@@ -26,7 +26,7 @@ class CChannel;
 class CProgressCtrl;
 class CUserDefinedFilter;
 struct BgrTriple;
-struct FrameSpec;
+struct FrameGeometry;
 struct TrimRect;
 
 // Decides, per source point, whether CDibImage::CopyRectTo copies it.
@@ -524,7 +524,8 @@ public:
     // The image in the middle of a larger one, framed by a flat band of `color` with a raised
     // outer and a sunken inner bevel; `imageRect` receives where the image now lies. FALSE
     // and unchanged for negative bevels or margins narrower than both bevels.
-    BOOL AddFrame(const FrameSpec* spec, COLORREF color, CProgressCtrl* progress, RECT* imageRect);
+    BOOL AddFrame(const FrameGeometry* frame, COLORREF color, CProgressCtrl* progress,
+                  RECT* imageRect);
     // AddFrame with flat margins of x and y pixels.
     BOOL AddBorder(int x, int y, COLORREF color, CProgressCtrl* progress, RECT* imageRect);
 

@@ -47,14 +47,14 @@ private:
 
 } // namespace
 
-BOOL CDibImage::AddFrame(const FrameSpec* spec, COLORREF color, CProgressCtrl* progress,
+BOOL CDibImage::AddFrame(const FrameGeometry* frame, COLORREF color, CProgressCtrl* progress,
                          RECT* imageRect)
 {
-    if (!spec || op_channels(*this) != 3)
+    if (!frame || op_channels(*this) != 3)
         return FALSE;
-    const int X = spec->marginX, Y = spec->marginY;
-    const int W2 = spec->newWidth, H2 = spec->newHeight;
-    const int I = spec->innerBevel, O = spec->outerBevel;
+    const int X = frame->marginX, Y = frame->marginY;
+    const int W2 = frame->newWidth, H2 = frame->newHeight;
+    const int I = frame->innerBevel, O = frame->outerBevel;
     const int u = I + O;
     const int width = m_nWidth, height = m_nHeight;
     const int rightBand = W2 - X - width - u;
@@ -132,6 +132,6 @@ BOOL CDibImage::AddFrame(const FrameSpec* spec, COLORREF color, CProgressCtrl* p
 
 BOOL CDibImage::AddBorder(int x, int y, COLORREF color, CProgressCtrl* progress, RECT* imageRect)
 {
-    const FrameSpec spec{x, y, m_nWidth + 2 * x, m_nHeight + 2 * y, 0, 0};
-    return AddFrame(&spec, color, progress, imageRect);
+    const FrameGeometry frame{x, y, m_nWidth + 2 * x, m_nHeight + 2 * y, 0, 0};
+    return AddFrame(&frame, color, progress, imageRect);
 }

@@ -25,7 +25,7 @@ constexpr int kTrimAllSides = 15;
 
 // Margins and bevel widths of a frame. The caller sets newWidth = width + 2 * marginX and
 // newHeight = height + 2 * marginY of the image it passes.
-struct FrameSpec {
+struct FrameGeometry {
     int marginX = 0;
     int marginY = 0;
     int newWidth = 0;

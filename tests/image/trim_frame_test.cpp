@@ -124,7 +124,7 @@ TEST(AddFrame, BandsAndBevelsAroundTheImage)
 {
     auto image = make_rgb(4, 3, [](int x, int y) { return RGB(x, y, 1); });
     image->CreateAlpha(77);
-    const FrameSpec spec{5, 4, 14, 11, 2, 1};
+    const FrameGeometry spec{5, 4, 14, 11, 2, 1};
     RecordingProgress progress;
     RECT placed{};
     ASSERT_TRUE(image->AddFrame(&spec, RGB(200, 100, 0), &progress, &placed));
@@ -166,10 +166,10 @@ TEST(AddFrame, RefusesMarginsNarrowerThanTheBevels)
 {
     auto image = make_flat_rgb(4, 3, RGB(9, 9, 9));
     const auto before = bytes_of(*image);
-    const FrameSpec tooNarrow{2, 4, 8, 11, 2, 1};
-    const FrameSpec negative{5, 5, 14, 13, -1, 0};
-    const FrameSpec shortRight{5, 5, 11, 13, 2, 1};
-    for (const FrameSpec& spec : {tooNarrow, negative, shortRight})
+    const FrameGeometry tooNarrow{2, 4, 8, 11, 2, 1};
+    const FrameGeometry negative{5, 5, 14, 13, -1, 0};
+    const FrameGeometry shortRight{5, 5, 11, 13, 2, 1};
+    for (const FrameGeometry& spec : {tooNarrow, negative, shortRight})
         EXPECT_FALSE(image->AddFrame(&spec, RGB(1, 2, 3), nullptr, nullptr));
     EXPECT_EQ(bytes_of(*image), before);
 
