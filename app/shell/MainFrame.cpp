@@ -17,11 +17,11 @@
 #include "dialogs/HistogramDlgView.h"
 #include "platform/string_table.h"
 #include "res/menus.h"
-#include "view/ToolOptionsPane.h"
-#include "view/ViewMenuBuilder.h"
 #include "res/toolbars.h"
 #include "tooloptions/MyToolDockBar.h"
 #include "tools/tool_options.h"
+#include "view/ToolOptionsPane.h"
+#include "view/ViewMenuBuilder.h"
 
 namespace {
 
