@@ -12,3 +12,10 @@ void OffsetLockedPaths(CImageDoc* doc, int dx, int dy);
 void MirrorLockedPathsHorizontally(CImageDoc* doc);
 // y becomes canvas height - y.
 void MirrorLockedPathsVertically(CImageDoc* doc);
+
+struct DrawCore;
+class ToolView;
+
+// Draws a copy of every locked path, mapped through the matrix, on the core's overlay of the
+// view; the paths themselves do not change. Drawing it again takes it off.
+void DrawTransformedPaths(ToolView* view, DrawCore* core, const Matrix3* matrix);

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "adjust/histogram_tool.h"
+#include "selection/transform_tool.h"
 #include "tools/blend_tool.h"
 #include "tools/paintbrush.h"
 
@@ -21,6 +22,12 @@ void plain_tool_free(ToolRecord*) {}
 template <int Type> constexpr ToolInfo plain_row()
 {
     return {Type, plain_tool_new<Type>, plain_tool_free, nullptr};
+}
+
+// Rows 3 to 8 share the transform core; the options' mode decides what a row makes.
+template <int Type> constexpr ToolInfo transform_row()
+{
+    return {Type, transform_tool_create, transform_tool_destroy, transform_tool_init_entry};
 }
 
 const ToolInfo* row_of(int type)
@@ -54,12 +61,12 @@ const ToolInfo tool_registry[] = {
     plain_row<TOOL_TYPE_PATH>(),
     plain_row<TOOL_TYPE_SCISSORS>(),
     plain_row<TOOL_TYPE_CROP>(),
-    plain_row<TOOL_TYPE_STRAIGHTEN>(),
-    plain_row<TOOL_TYPE_ROTATE>(),
-    plain_row<TOOL_TYPE_SCALE>(),
-    plain_row<TOOL_TYPE_CONTENT_SCALE>(),
-    plain_row<TOOL_TYPE_SKEW>(),
-    plain_row<TOOL_TYPE_PERSPECTIVE>(),
+    transform_row<TOOL_TYPE_STRAIGHTEN>(),
+    transform_row<TOOL_TYPE_ROTATE>(),
+    transform_row<TOOL_TYPE_SCALE>(),
+    transform_row<TOOL_TYPE_CONTENT_SCALE>(),
+    transform_row<TOOL_TYPE_SKEW>(),
+    transform_row<TOOL_TYPE_PERSPECTIVE>(),
     plain_row<TOOL_TYPE_BUCKET_FILL>(),
     {TOOL_TYPE_BLEND, blend_tool_new, blend_tool_free, blend_tool_init},
     plain_row<TOOL_TYPE_PENCIL>(),

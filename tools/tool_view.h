@@ -8,6 +8,7 @@
 
 class CDibImage;
 class CImageDoc;
+class TransformPage;
 
 class ToolView {
 public:
@@ -38,6 +39,14 @@ public:
     virtual int SetToolCursor() = 0;
     // The window that shows the tools' overlays (canvas/DrawCore.h); null for none.
     virtual HWND OverlayWindow() { return nullptr; }
+    // Runs the command once the current event is handled; nothing where the view cannot.
+    virtual void PostCommand(UINT) {}
+    // The options bar shows the page of the template and returns it; null without a bar.
+    virtual TransformPage* ShowTransformPage(int) { return nullptr; }
+    // The options bar's active page when it is a transform page, else null.
+    virtual TransformPage* ActiveTransformPage() { return nullptr; }
+    // Shows the tool options pane.
+    virtual void ShowToolOptionsPane() {}
 
     // Client point to coordinates of `image` (canvas coordinates for null).
     void ClientToImageDouble(int x, int y, double* ix, double* iy, const CDibImage* image) const;

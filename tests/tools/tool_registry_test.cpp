@@ -46,13 +46,15 @@ TEST(ToolRegistryTable, EveryRowMakesAToolOfItsOwnTypeThatReplacesTheLast)
         ToolRecord* tool = tools_select(static_cast<int>(i));
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(current_tool, tool);
-        EXPECT_EQ(tool->type, static_cast<int>(i));
+        // The transform rows make the mode the settings name: rotate by default.
+        const bool transform = i >= TOOL_TYPE_STRAIGHTEN && i <= TOOL_TYPE_PERSPECTIVE;
+        EXPECT_EQ(tool->type, transform ? TOOL_TYPE_ROTATE : static_cast<int>(i));
         EXPECT_GT(tool->serial, lastSerial);
         lastSerial = tool->serial;
         EXPECT_EQ(tool->state, TOOL_INACTIVE);
         EXPECT_EQ(tool->snap_to_guides, 1);
-        // The colour tools lower the keep byte for themselves.
-        EXPECT_EQ(tool->keep, i == TOOL_TYPE_HISTOGRAM ? 0 : 1);
+        // The colour and transform tools lower the keep byte for themselves.
+        EXPECT_EQ(tool->keep, i == TOOL_TYPE_HISTOGRAM || transform ? 0 : 1);
     }
     tools_destroy_current();
     EXPECT_EQ(current_tool, nullptr);
