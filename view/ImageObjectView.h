@@ -187,6 +187,11 @@ public:
     void BeginRubberBand();
     void DrawRubberLine(BOOL noErase, BOOL noDraw);
     void DrawRubberEllipse(BOOL noErase);
+    // The free-rotation frame (tool 5): the selection's client frame turned towards the point,
+    // centred where the frame was, closed; empty without a selection.
+    std::vector<POINT> RotationOutline(POINT point) const;
+    // Toggles that frame on the rubber-band overlay.
+    void DrawRotationOutline(POINT point);
     // Takes whatever the band still shows off, and releases the mouse.
     void EndRubberBand();
     BOOL HasHorizontalScrollBar() const;

@@ -230,6 +230,12 @@ void CImageObjectView::OnLButtonDown(UINT flags, POINT point)
     case VIEW_TOOL_TEXT:
         TextToolPress(flags, point);
         return;
+    case VIEW_TOOL_ROTATION_OUTLINE:
+        DrawRotationOutline(point);
+        m_previous = point;
+        m_bCoreToolDown = TRUE;
+        m_toolSite->CaptureMouse();
+        return;
     default:
         return;
     }
@@ -308,6 +314,10 @@ void CImageObjectView::OnMouseMove(UINT flags, POINT point)
         return;
     if (m_bCoreToolDown && tool == VIEW_TOOL_LASSO)
         AddLassoSegment(m_previous, point);
+    if (m_bCoreToolDown && tool == VIEW_TOOL_ROTATION_OUTLINE) {
+        DrawRotationOutline(m_previous);
+        DrawRotationOutline(point);
+    }
     m_previous = g_lastMovePoint = point;
 }
 

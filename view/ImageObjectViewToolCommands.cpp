@@ -21,6 +21,10 @@ const char kDefault[] = "Default";
 const char kMarqueeKey[] = "round rect";
 const char kLassoKey[] = "freehand";
 const char kTransformKey[] = "rotate";
+// The transform tools' mode, read by the transform core: 0 rotate, 1 scale, 2 skew,
+// 3 straighten, 4 content-aware scale, 5 perspective correction.
+const char kTransformModeKey[] = "transform";
+constexpr int kTransformModeOfChoice[] = {1, 0, 2, 3, 4, 5};
 const char kDrawKey[] = "draw tool";
 
 constexpr int kNoPage = 0;
@@ -272,6 +276,8 @@ void CImageObjectView::RegisterToolCommands()
                 break;
             case Choice::Transform:
                 WriteProfileInt(kDefault, kTransformKey, command.choice);
+                WriteProfileInt(kDefault, kTransformModeKey,
+                                kTransformModeOfChoice[command.choice]);
                 break;
             default:
                 break;

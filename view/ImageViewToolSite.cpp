@@ -6,7 +6,10 @@
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
 #include "tools/tool_registry.h"
+#include "tools/transform_page.h"
 #include "view/ImageObjectView.h"
+#include "view/ToolOptionsPane.h"
+#include "view/ToolOptionsSite.h"
 
 namespace {
 
@@ -112,6 +115,33 @@ int ImageViewToolSite::SetToolCursor()
 HWND ImageViewToolSite::OverlayWindow()
 {
     return m_view;
+}
+
+void ImageViewToolSite::PostCommand(UINT id)
+{
+    // Queued on this site: a view closed meanwhile takes the command with it.
+    QMetaObject::invokeMethod(
+        this, [this, id] { m_view->ExecuteCommand(id); }, Qt::QueuedConnection);
+}
+
+TransformPage* ImageViewToolSite::ShowTransformPage(int pageId)
+{
+    ToolOptionsSite* bar = GetToolOptionsSite();
+    if (!bar)
+        return nullptr;
+    bar->SetActivePage(static_cast<UINT>(pageId));
+    return dynamic_cast<TransformPage*>(bar->PageWindow(static_cast<UINT>(pageId)));
+}
+
+TransformPage* ImageViewToolSite::ActiveTransformPage()
+{
+    ToolOptionsSite* bar = GetToolOptionsSite();
+    return bar ? dynamic_cast<TransformPage*>(bar->ActivePageWindow()) : nullptr;
+}
+
+void ImageViewToolSite::ShowToolOptionsPane()
+{
+    ::ShowToolOptionsPane(TRUE);
 }
 
 bool ImageViewToolSite::eventFilter(QObject* watched, QEvent* event)

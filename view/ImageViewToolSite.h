@@ -39,6 +39,10 @@ public:
     void SetRefusalCursor() override;
     int SetToolCursor() override;
     HWND OverlayWindow() override;
+    void PostCommand(UINT id) override;
+    TransformPage* ShowTransformPage(int pageId) override;
+    TransformPage* ActiveTransformPage() override;
+    void ShowToolOptionsPane() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
