@@ -60,6 +60,11 @@ void AddShapePath(cairo_t* cr, const OverlayShape& shape)
         cairo_restore(cr);
         break;
     }
+    case OverlayShape::Kind::Image:
+        cairo_rectangle(cr, shape.points[0].x, shape.points[0].y,
+                        cairo_image_surface_get_width(shape.image.get()),
+                        cairo_image_surface_get_height(shape.image.get()));
+        break;
     case OverlayShape::Kind::Path: {
         cairo_path_t path{CAIRO_STATUS_SUCCESS, const_cast<cairo_path_data_t*>(shape.path.data()),
                           static_cast<int>(shape.path.size())};
@@ -82,7 +87,7 @@ OverlayShape Outline(OverlayShape::Kind kind, std::vector<POINT> points)
 bool OverlayShape::operator==(const OverlayShape& other) const
 {
     if (kind != other.kind || fill != other.fill || lineWidth != other.lineWidth ||
-        points.size() != other.points.size())
+        points.size() != other.points.size() || image != other.image)
         return false;
     for (size_t i = 0; i < points.size(); ++i)
         if (points[i].x != other.points[i].x || points[i].y != other.points[i].y)
@@ -119,6 +124,15 @@ void ViewOverlay::DrawPath(const cairo_path_t* path, bool fill, double lineWidth
     shape.path.assign(path->data, path->data + path->num_data);
     shape.fill = fill;
     shape.lineWidth = fill ? 1.0 : lineWidth;
+    Toggle(std::move(shape));
+}
+
+void ViewOverlay::DrawImage(std::shared_ptr<cairo_surface_t> image, int left, int top)
+{
+    if (!image)
+        return;
+    OverlayShape shape = Outline(OverlayShape::Kind::Image, {POINT{left, top}});
+    shape.image = std::move(image);
     Toggle(std::move(shape));
 }
 
@@ -175,6 +189,15 @@ void ViewOverlay::Paint(cairo_t* cr) const
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     for (const OverlayShape& shape : m_shapes) {
         cairo_new_path(cr);
+        if (shape.kind == OverlayShape::Kind::Image) {
+            cairo_save(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_set_source_surface(cr, shape.image.get(), shape.points[0].x, shape.points[0].y);
+            AddShapePath(cr, shape);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            continue;
+        }
         AddShapePath(cr, shape);
         if (shape.kind == OverlayShape::Kind::Path && shape.fill) {
             cairo_fill(cr);

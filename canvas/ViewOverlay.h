@@ -15,6 +15,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -26,12 +27,14 @@ struct OverlayShape {
         Ellipse,   // outline inscribed in the same box
         Polyline,  // one-pixel segments through the points
         Path,      // a cairo path (device coordinates) stroked with lineWidth, or filled
+        Image,     // an ARGB32 picture painted over (not inverting) with its corner at points[0]
     };
     Kind kind = Kind::Line;
     std::vector<POINT> points;
     std::vector<cairo_path_data_t> path; // Kind::Path only
     bool fill = false;                   // Kind::Path only
     double lineWidth = 1.0;              // Kind::Path strokes only
+    std::shared_ptr<cairo_surface_t> image; // Kind::Image only; the same picture takes it off
 
     bool operator==(const OverlayShape& other) const;
 };
@@ -46,6 +49,9 @@ public:
     void DrawPolyline(const std::vector<POINT>& points);
     // A cairo path as cairo_copy_path gives it in device space; stroked or filled.
     void DrawPath(const cairo_path_t* path, bool fill, double lineWidth);
+    // A picture such as a live preview, painted as it is; toggling the same picture takes it
+    // off.
+    void DrawImage(std::shared_ptr<cairo_surface_t> image, int left, int top);
     // Adds `shape`, or removes an equal one already drawn.
     void Toggle(OverlayShape shape);
 
@@ -65,7 +71,7 @@ public:
     int ClientHeight() const { return m_height; }
 
     // Inverts the pixels under every shape on `cr` (a context on the view's client-sized
-    // surface), in drawing order, within the context's clip.
+    // surface), in drawing order, within the context's clip; pictures are painted over.
     void Paint(cairo_t* cr) const;
 
     // The client pixels a shape can touch.

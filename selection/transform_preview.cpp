@@ -385,35 +385,3 @@ void transform_preview_draw(const TransformPreview* preview, ToolView* view,
     for (const TransformPreviewQuad& q : quads)
         draw_quad(c, q, areaX, areaY);
 }
-
-void transform_preview_draw_backdrop(const CDibImage* backdrop, CairoGraphicsWin32* canvas)
-{
-    if (!backdrop || !canvas->context)
-        return;
-    const PixelReader image(backdrop);
-    if (!image.Valid())
-        return;
-    const int width = backdrop->GetWidth(), height = backdrop->GetHeight();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        cairo_surface_flush(surface);
-        for (int y = 0; y < height; ++y) {
-            unsigned char* out = cairo_image_surface_get_data(surface) +
-                                 static_cast<long long>(y) * cairo_image_surface_get_stride(surface);
-            for (int x = 0; x < width; ++x, out += 4) {
-                const BYTE* p = image.At(x, y);
-                const int alpha = image.HasAlpha() ? image.AlphaAt(x, y) : 255;
-                const BYTE bl = p[0], gr = image.Grey() ? p[0] : p[1], rd = image.Grey() ? p[0] : p[2];
-                out[0] = static_cast<unsigned char>(mult(alpha, bl));
-                out[1] = static_cast<unsigned char>(mult(alpha, gr));
-                out[2] = static_cast<unsigned char>(mult(alpha, rd));
-                out[3] = static_cast<unsigned char>(alpha);
-            }
-        }
-        cairo_surface_mark_dirty(surface);
-        cairo_set_source_surface(canvas->context, surface, 0, 0);
-        cairo_rectangle(canvas->context, 0, 0, width, height);
-        cairo_fill(canvas->context);
-    }
-    cairo_surface_destroy(surface);
-}

@@ -52,5 +52,3 @@ std::vector<TransformPreviewQuad> transform_preview_quads(const TransformPreview
 void transform_preview_draw(const TransformPreview* preview, ToolView* view,
                             CairoGraphicsWin32* canvas, int areaX, int areaY);
 
-// Paints the image at the canvas origin, opaque.
-void transform_preview_draw_backdrop(const CDibImage* backdrop, CairoGraphicsWin32* canvas);

@@ -1,11 +1,13 @@
 #include "selection/transform_tool.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
 #include "canvas/CairoCanvas.h"
 #include "canvas/DrawCore.h"
+#include "canvas/ViewOverlay.h"
 #include "document/Channel.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
@@ -23,6 +25,7 @@
 #include "selection/transform_geometry.h"
 #include "selection/transform_modes.h"
 #include "selection/transform_place.h"
+#include "selection/transform_preview.h"
 #include "selection/transform_resample.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
@@ -171,6 +174,69 @@ void transform_tool_draw_outline(ToolRecord* tool)
         return;
     update_handle_positions(tool);
     transform_tool_draw_cairo(tool, s->core->gc);
+    draw_locked_paths(tool);
+}
+
+// The picture of one preview frame: the transformed pixels with the outline over them, on the
+// client area around the mapped box widened by 6 pixels. Null when nothing can be shown.
+std::shared_ptr<cairo_surface_t> render_preview_frame(ToolRecord* tool, int* left, int* top)
+{
+    TransformToolState* s = transform_tool_state(tool);
+    const double xs[] = {s->tx1, s->tx2, s->tx3, s->tx4};
+    const double ys[] = {s->ty1, s->ty2, s->ty3, s->ty4};
+    for (int k = 0; k < 4; ++k)
+        if (!std::isfinite(xs[k]) || !std::isfinite(ys[k]) || std::fabs(xs[k]) > 1e7 ||
+            std::fabs(ys[k]) > 1e7)
+            return nullptr;
+    int x1, y1, x2, y2;
+    tool->view->ImageToClient(std::floor(*std::min_element(xs, xs + 4)) - 6,
+                              std::floor(*std::min_element(ys, ys + 4)) - 6, &x1, &y1, nullptr);
+    tool->view->ImageToClient(std::ceil(*std::max_element(xs, xs + 4)) + 6,
+                              std::ceil(*std::max_element(ys, ys + 4)) + 6, &x2, &y2, nullptr);
+    // Only what the view can show.
+    if (const ViewOverlay* overlay = s->core->dc.get(); overlay && overlay->ClientWidth() > 0) {
+        x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+        x2 = std::min(x2, overlay->ClientWidth()), y2 = std::min(y2, overlay->ClientHeight());
+    }
+    if (x2 <= x1 || y2 <= y1)
+        return nullptr;
+    CairoGraphicsWin32 canvas;
+    canvas_create_image(&canvas, CAIRO_FORMAT_ARGB32, x2 - x1, y2 - y1);
+    if (!canvas.context) {
+        canvas_destroy_all(&canvas);
+        return nullptr;
+    }
+    const std::unique_ptr<TransformPreview> preview(transform_preview_new(tool));
+    transform_preview_draw(preview.get(), tool->view, &canvas, x1, y1);
+    transform_tool_draw_cairo(tool, &canvas, x1, y1);
+    cairo_surface_flush(canvas.surface);
+    std::shared_ptr<cairo_surface_t> frame(cairo_surface_reference(canvas.surface),
+                                           cairo_surface_destroy);
+    canvas_destroy_all(&canvas);
+    *left = x1;
+    *top = y1;
+    return frame;
+}
+
+// The draw core's callback with the image preview: the frame goes on, and the next call takes
+// it off again.
+void transform_tool_draw_preview_frame(ToolRecord* tool)
+{
+    TransformToolState* s = transform_tool_state(tool);
+    if (!tool->view || !s->core->dc)
+        return;
+    if (s->frame_shown) {
+        s->frame_shown = false;
+        if (s->frame)
+            s->core->dc->DrawImage(s->frame, s->frame_x, s->frame_y);
+        s->frame.reset();
+    } else {
+        s->frame_shown = true;
+        update_handle_positions(tool);
+        s->frame = render_preview_frame(tool, &s->frame_x, &s->frame_y);
+        if (s->frame)
+            s->core->dc->DrawImage(s->frame, s->frame_x, s->frame_y);
+    }
     draw_locked_paths(tool);
 }
 
@@ -530,8 +596,8 @@ ToolRecord* transform_tool_new(int toolType, BOOL interactive, BOOL preview)
     state->interactive = interactive ? 1 : 0;
     state->image_preview = preview;
     DrawCoreCallback draw = nullptr;
-    if (interactive && !preview)
-        draw = transform_tool_draw_outline;
+    if (interactive)
+        draw = preview ? transform_tool_draw_preview_frame : transform_tool_draw_outline;
     state->core = draw_core_new(draw);
     tool->private_data = state;
     tool->flag = 1;
@@ -651,7 +717,7 @@ void transform_tool_set_image_preview(ToolRecord* tool, BOOL on)
     TransformToolState* s = transform_tool_state(tool);
     draw_core_stop(s->core, tool);
     s->image_preview = on;
-    s->core->draw = on ? nullptr : transform_tool_draw_outline;
+    s->core->draw = on ? transform_tool_draw_preview_frame : transform_tool_draw_outline;
 }
 
 void transform_tool_draw_cairo(ToolRecord* tool, CairoGraphicsWin32* canvas, int dx, int dy)

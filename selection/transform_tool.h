@@ -6,6 +6,10 @@
 // (selection/transform_modes.h) turns handle drags into its parameters and those into the
 // matrix through its update callback.
 
+#include <cairo.h>
+
+#include <memory>
+
 #include "pixel/matrix3.h"
 #include "platform/win_types.h"
 #include "tools/tool_options.h"
@@ -80,6 +84,10 @@ struct TransformToolState {
     double* grid_points = nullptr;             // 4 per line: both ends, vertical lines first
     double* transformed_grid_points = nullptr; // the same through the matrix
     int image_preview = FALSE;
+    // The preview picture on the overlay and where; drawing the frame again takes it off.
+    bool frame_shown = false;
+    std::shared_ptr<cairo_surface_t> frame;
+    int frame_x = 0, frame_y = 0;
 };
 
 extern TransformToolOptions* transform_tool_options;

@@ -514,4 +514,32 @@ TEST_F(TransformTool, TheFirstBindingResetsThePageAndFreeingUnlinksIt)
     rotate_tool_set_angle(10, nullptr);
 }
 
+TEST_F(TransformTool, WithPreviewTheFrameIsAPictureOfTheTurnedPixels)
+{
+    WriteProfileInt("rotate", "preview", 1);
+    Select(0);
+    ASSERT_TRUE(State()->image_preview);
+    Press(199, 99);
+    Move(150, 99);
+    const ViewOverlay* overlay = State()->core->dc.get();
+    ASSERT_EQ(overlay->Shapes().size(), 1u);
+    const OverlayShape& frame = overlay->Shapes()[0];
+    ASSERT_EQ(frame.kind, OverlayShape::Kind::Image);
+    // The picture holds opaque pixels where the turned layer lies, the box's middle.
+    cairo_surface_t* picture = frame.image.get();
+    const int x = 100 * 2 + 3 - frame.points[0].x, y = 50 * 2 + 1 - frame.points[0].y;
+    const unsigned char* p = cairo_image_surface_get_data(picture) +
+                             y * cairo_image_surface_get_stride(picture) + x * 4;
+    EXPECT_EQ(p[3], 255);
+    // Switching to the outline takes the picture off at once.
+    transform_tool_set_image_preview(current_tool, FALSE);
+    EXPECT_TRUE(overlay->IsEmpty());
+    // The next press puts the outline on.
+    Press(150, 99);
+    ASSERT_FALSE(overlay->IsEmpty());
+    EXPECT_NE(overlay->Shapes()[0].kind, OverlayShape::Kind::Image);
+    transform_tool_halt(current_tool, &m_view);
+    EXPECT_TRUE(overlay->IsEmpty());
+}
+
 } // namespace

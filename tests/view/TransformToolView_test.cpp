@@ -185,4 +185,23 @@ TEST_F(TransformToolView, TheFreeRotationFrameTurnsTowardsThePointer)
     }
 }
 
+TEST_F(TransformToolView, WithPreviewTheTurnedPixelsShowMidDrag)
+{
+    WriteProfileInt("rotate", "preview", 1);
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_TOOL_ROTATE));
+    QWidget* canvas = m_view->Canvas();
+    const QImage before = Shot();
+    ASSERT_EQ(qRed(before.pixel(Client(35, 5))), 255);
+    // A quarter turn about the centre (30, 20) puts the black block at (30..40, 0..20).
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, Client(59, 39));
+    QTest::mouseMove(canvas, Client(11, 49));
+    const QImage dragging = Shot();
+    EXPECT_LT(qRed(dragging.pixel(Client(35, 5))), 64);
+    EXPECT_EQ(m_layer->GetImage()->GetWidth(), 60);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, Client(11, 49));
+    // Without Shift nothing is applied and the preview stays.
+    EXPECT_EQ(m_doc.GetUndoStepCount(), 0);
+    EXPECT_LT(qRed(Shot().pixel(Client(35, 5))), 64);
+}
+
 } // namespace
