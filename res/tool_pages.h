@@ -59,6 +59,8 @@ inline constexpr UINT IDR_ZOOM_PAGE_MENU = 10195;  // the zoom presets of "More 
 
 // The prompt of a number field whose text is not an integer in its range.
 inline constexpr char kIntegerRangePrompt[] = "Enter an integer between %1 and %2.";
+// The prompt of a number field that takes any whole number.
+inline constexpr char kIntegerPrompt[] = "Enter an integer.";
 
 struct ToolPageInfo {
     UINT pageId;

@@ -4,11 +4,20 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <string>
+
 #include "controls/dialog_items.h"
 #include "platform/message_box.h"
 #include "res/tool_pages.h"
 
 namespace {
+
+void Refuse(QLineEdit* field, const std::string& prompt)
+{
+    AfxMessageBox(prompt, MB_OK | MB_ICONWARNING);
+    field->setFocus();
+    field->selectAll();
+}
 
 void PromptIntegerRange(int minimum, int maximum)
 {
@@ -65,6 +74,25 @@ void PageDataExchange::Integer(int controlId, int& value, int minimum, int maxim
         PromptIntegerRange(minimum, maximum);
         field->setFocus();
         field->selectAll();
+        return;
+    }
+    value = number;
+}
+
+void PageDataExchange::SignedInteger(int controlId, int& value)
+{
+    auto* field = qobject_cast<QLineEdit*>(GetDlgItem(m_page, controlId));
+    if (m_failed || !field)
+        return;
+    if (!m_saving) {
+        field->setText(QString::number(value));
+        return;
+    }
+    bool isNumber = false;
+    const int number = field->text().trimmed().toInt(&isNumber);
+    if (!isNumber) {
+        m_failed = true;
+        Refuse(field, kIntegerPrompt);
         return;
     }
     value = number;

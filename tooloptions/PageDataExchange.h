@@ -22,6 +22,8 @@ public:
     void Check(int controlId, int& value);
     void Radio(std::span<const int> controlIds, int& value);
     void Integer(int controlId, int& value, int minimum, int maximum);
+    // Any whole number; the prompt names no range.
+    void SignedInteger(int controlId, int& value);
 
 private:
     QWidget* m_page;

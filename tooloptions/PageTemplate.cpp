@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -46,6 +47,8 @@ QWidget* CreateControl(QWidget* page, const TemplateControl& control)
     }
     case ControlKind::ComboBox:
         return new QComboBox(page);
+    case ControlKind::TextEdit:
+        return new QLineEdit(page);
     }
     return nullptr;
 }

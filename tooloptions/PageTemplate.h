@@ -17,6 +17,7 @@ enum class ControlKind {
     PushButton,
     IconButton,   // a push button that shows only an icon
     ComboBox,
+    TextEdit,     // a plain text field
 };
 
 struct TemplateControl {

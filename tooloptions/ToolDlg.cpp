@@ -7,6 +7,7 @@
 #include "tooloptions/PageTemplate.h"
 #include "tooloptions/PaintingPages.h"
 #include "tooloptions/RetouchPages.h"
+#include "tooloptions/TransformPages.h"
 #include "tooloptions/ZoomPages.h"
 
 CToolDlg* g_pToolDlg = nullptr;
@@ -81,6 +82,14 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new ZoomDlg;
     case IDD_HAND_PAGE:
         return new HandDlg;
+    case IDD_ROTATE_PAGE:
+        return new CRotateDlg;
+    case IDD_STRAIGHTEN_PAGE:
+        return new CStraightenDlg;
+    case IDD_SKEW_PAGE:
+        return new CSkewDlg;
+    case IDD_PERSPECTIVE_PAGE:
+        return new CPerspectiveCorrection;
     default:
         // The other tools' pages have the framework alone until their controls are built.
         const ToolPageInfo* info = FindToolPage(pageId);

@@ -1,0 +1,178 @@
+#include "tooloptions/TransformPages.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "base/settings/profile.h"
+#include "controls/dialog_items.h"
+#include "document/CommandLock.h"
+#include "selection/transform_modes.h"
+#include "selection/transform_tool.h"
+#include "tool_bar_fixture.h"
+#include "tools/fake_tool_view.h"
+#include "tools/tool_registry.h"
+
+namespace {
+
+// The fake view's options bar is the real one.
+class BarView : public FakeView {
+public:
+    using FakeView::FakeView;
+    TransformPage* ShowTransformPage(int pageId) override
+    {
+        g_pToolDlg->SetActivePage(static_cast<UINT>(pageId));
+        return dynamic_cast<TransformPage*>(g_pToolDlg->PageWindow(static_cast<UINT>(pageId)));
+    }
+    TransformPage* ActiveTransformPage() override
+    {
+        return dynamic_cast<TransformPage*>(g_pToolDlg->ActivePageWindow());
+    }
+};
+
+// A 64 x 48 white layer, and the transform tool of a mode bound to the fake view.
+class TransformPagesTest : public ToolBarFixture {
+protected:
+    void SetUp() override
+    {
+        ToolBarFixture::SetUp();
+        doc.SetCanvasSize(64, 48);
+        auto* layer = new CSprite;
+        image = new CDibImage;
+        layer->SetLayerImage(image);
+        image->CreateDIB(64, 48, 24);
+        image->FillRGB(255, 255, 255);
+        layer->AttachImageAtView(nullptr, nullptr);
+        doc.AddLayer(layer, -1, FALSE, FALSE);
+        image->SetDocument(&doc);
+        window->show();
+    }
+    void TearDown() override
+    {
+        tools_destroy_current();
+        ToolBarFixture::TearDown();
+    }
+
+    ToolRecord* Start(int mode)
+    {
+        WriteProfileInt("Default", "transform", mode);
+        ToolRecord* tool = tools_select(TOOL_TYPE_ROTATE);
+        transform_tool_bind(tool, &view);
+        return tool;
+    }
+    QLineEdit* Field(QWidget* page, int id) { return qobject_cast<QLineEdit*>(GetDlgItem(page, id)); }
+    bool ApplyEnabled(QWidget* page) { return GetDlgItem(page, IDC_TRANSFORM_APPLY)->isEnabled(); }
+
+    CImageDoc doc;
+    CDibImage* image = nullptr;
+    BarView view{&doc};
+};
+
+TEST_F(TransformPagesTest, NothingActsBeforeATransformToolIsBound)
+{
+    auto* page = PageOf<CSkewDlg>(IDD_SKEW_PAGE);
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(transform_tool_bound);
+    QTest::mouseClick(GetDlgItem(page, IDC_TRANSFORM_PREVIEW), Qt::LeftButton);
+    page->Apply();
+    page->OnCancel();
+    EXPECT_EQ(GetProfileInt("skew", "preview", 7), 7);
+    EXPECT_EQ(doc.GetUndoStepCount(), 0);
+}
+
+TEST_F(TransformPagesTest, ShowAngleShowsWholeNumbersAndTheImageRanges)
+{
+    ToolRecord* tool = Start(0);
+    auto* page = PageOf<CRotateDlg>(IDD_ROTATE_PAGE);
+    ASSERT_EQ(transform_page_link, page);
+    EXPECT_EQ(page->LinkedTool(), tool);
+    EXPECT_EQ(Field(page, 1561)->text(), "32");
+    page->ShowAngle(120.6, 80.2, -12.7, 640, 480);
+    EXPECT_EQ(Field(page, 1561)->text(), "120");
+    EXPECT_EQ(Field(page, 1562)->text(), "80");
+    EXPECT_EQ(Field(page, 118)->text(), "-12");
+    EXPECT_EQ(page->RangeX(), 640);
+    EXPECT_EQ(page->RangeY(), 480);
+    // Showing sends nothing back to the tool.
+    EXPECT_DOUBLE_EQ(transform_tool_state(tool)->cx, 32);
+}
+
+TEST_F(TransformPagesTest, TypingAnAngleTurnsAtOnceAndALoneMinusIsRefused)
+{
+    ToolRecord* tool = Start(0);
+    auto* page = PageOf<CRotateDlg>(IDD_ROTATE_PAGE);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit* angle = Field(page, 118);
+    angle->setFocus();
+    angle->selectAll();
+    QTest::keyClicks(angle, "45");
+    EXPECT_NEAR(transform_tool_state(tool)->params[0], M_PI / 4, 1e-12);
+    EXPECT_TRUE(ApplyEnabled(page));
+    EXPECT_TRUE(IsCommandLocked());
+    EXPECT_EQ(angle->text(), "45");
+
+    angle->setFocus();
+    angle->selectAll();
+    QTest::keyClicks(angle, "-");
+    ASSERT_FALSE(prompter->prompts.empty());
+    EXPECT_EQ(prompter->prompts.back().text, "Enter an integer.");
+    EXPECT_EQ(page->Angle(), 45);
+    EXPECT_NEAR(transform_tool_state(tool)->params[0], M_PI / 4, 1e-12);
+}
+
+TEST_F(TransformPagesTest, ApplyCommitsAndEscapeDropsThePendingTransform)
+{
+    ToolRecord* tool = Start(2);
+    auto* page = PageOf<CSkewDlg>(IDD_SKEW_PAGE);
+    EXPECT_FALSE(ApplyEnabled(page));
+    transform_tool_state(tool)->params[6] = 80; // the bottom-right corner dragged
+    transform_tool_recalc(tool, &view);
+    page->SetApplyDisabled(FALSE);
+    QTest::keyClick(page, Qt::Key_Return); // Enter presses nothing
+    EXPECT_EQ(doc.GetUndoStepCount(), 0);
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_EQ(tool->view, nullptr);
+    EXPECT_FALSE(ApplyEnabled(page));
+    EXPECT_FALSE(IsCommandLocked());
+
+    transform_tool_bind(tool, &view);
+    transform_tool_state(tool)->params[6] = 80;
+    transform_tool_recalc(tool, &view);
+    page->Apply();
+    EXPECT_EQ(doc.GetUndoName(), "Skew");
+    EXPECT_EQ(doc.GetActiveLayer()->GetImage()->GetWidth(), 80);
+    EXPECT_EQ(tool->view, nullptr);
+    EXPECT_EQ(GetProfileInt("skew", "canvas", 7), 1);
+}
+
+TEST_F(TransformPagesTest, PreviewSwitchesTheToolAndIsStoredButNotForPerspective)
+{
+    ToolRecord* tool = Start(2);
+    auto* page = PageOf<CSkewDlg>(IDD_SKEW_PAGE);
+    QTest::mouseClick(GetDlgItem(page, IDC_TRANSFORM_PREVIEW), Qt::LeftButton);
+    EXPECT_EQ(GetProfileInt("skew", "preview", 0), 1);
+    EXPECT_TRUE(transform_tool_state(tool)->image_preview);
+    QTest::mouseClick(GetDlgItem(page, IDC_TRANSFORM_FIT_CANVAS), Qt::LeftButton);
+    EXPECT_EQ(GetProfileInt("skew", "canvas", 1), 0);
+    EXPECT_EQ(transform_tool_options->fit_canvas, 0);
+
+    auto* perspective = PageOf<CPerspectiveCorrection>(IDD_PERSPECTIVE_PAGE);
+    EXPECT_FALSE(GetDlgItem(perspective, IDC_TRANSFORM_PREVIEW)->isEnabled());
+}
+
+TEST_F(TransformPagesTest, TheStraightenPageSendsAMovedCentreBackAsWholePixels)
+{
+    ToolRecord* tool = Start(3);
+    auto* page = PageOf<CStraightenDlg>(IDD_STRAIGHTEN_PAGE);
+    EXPECT_FALSE(ApplyEnabled(page));
+    page->ShowAngle(100.5, 75.5, 0, 64, 48);
+    EXPECT_DOUBLE_EQ(transform_tool_state(tool)->cx, 100);
+    EXPECT_DOUBLE_EQ(transform_tool_state(tool)->cy, 75);
+    EXPECT_TRUE(ApplyEnabled(page));
+}
+
+} // namespace

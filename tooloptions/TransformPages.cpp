@@ -1,0 +1,257 @@
+#include "tooloptions/TransformPages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "base/settings/profile.h"
+#include "controls/dialog_items.h"
+#include "document/CommandLock.h"
+#include "selection/transform_modes.h"
+#include "selection/transform_tool.h"
+#include "tooloptions/PageDataExchange.h"
+#include "tooloptions/tool_icons.h"
+
+namespace {
+
+constexpr int kAngleEdit = 118;
+constexpr int kCenterXEdit = 1561;
+constexpr int kCenterYEdit = 1562;
+
+// The controls every transform page ends with: the two check boxes, Close and Apply.
+std::vector<TemplateControl> WithCommonControls(std::vector<TemplateControl> own, int x)
+{
+    std::vector<TemplateControl> controls = {
+        {IDC_TOOL_ICON_BUTTON, ControlKind::IconButton, "", 2, 2, 20, 20}};
+    controls.insert(controls.end(), own.begin(), own.end());
+    controls.push_back({IDC_TRANSFORM_PREVIEW, ControlKind::CheckBox, "Preview", x, 7, 40, 10});
+    controls.push_back({IDC_TRANSFORM_FIT_CANVAS, ControlKind::CheckBox,
+                        "Change canvas size to fit", x + 42, 7, 96, 10});
+    controls.push_back({IDC_TRANSFORM_CLOSE, ControlKind::IconButton, "", x + 140, 2, 20, 20});
+    controls.push_back({IDC_TRANSFORM_APPLY, ControlKind::IconButton, "", x + 162, 2, 20, 20});
+    return controls;
+}
+
+PageTemplate AngleTemplate()
+{
+    return {389, 25,
+            WithCommonControls({{-1, ControlKind::Static, "Angle:", 26, 8, 24, 8},
+                                {kAngleEdit, ControlKind::TextEdit, "", 50, 5, 36, 13},
+                                {-1, ControlKind::Static, "Center X:", 92, 8, 32, 8},
+                                {kCenterXEdit, ControlKind::TextEdit, "", 124, 5, 36, 13},
+                                {-1, ControlKind::Static, "Y:", 166, 8, 8, 8},
+                                {kCenterYEdit, ControlKind::TextEdit, "", 176, 5, 36, 13}},
+                               205)};
+}
+
+} // namespace
+
+// --- TransformToolPage ---------------------------------------------------------------------
+
+TransformToolPage::TransformToolPage(UINT pageId, const char* section, PageTemplate pageTemplate,
+                                     PreviewBox preview)
+    : ToolOptionPage(*FindToolPage(pageId)), m_section(section),
+      m_template(std::move(pageTemplate)), m_previewBox(preview)
+{
+}
+
+void TransformToolPage::LinkTool(ToolRecord* tool, ToolView* view)
+{
+    m_tool = tool;
+    m_view = view;
+}
+
+void TransformToolPage::ResetFields()
+{
+    OnToolPageReset(0);
+}
+
+void TransformToolPage::SetApplyDisabled(BOOL disabled)
+{
+    if (QWidget* apply = GetDlgItem(this, IDC_TRANSFORM_APPLY))
+        apply->setEnabled(!disabled);
+    SetCommandLock(disabled ? FALSE : TRUE);
+}
+
+void TransformToolPage::LoadSettings()
+{
+    m_preview = m_previewBox == PreviewBox::Stored ? GetProfileInt(m_section, "preview", 0) : 0;
+    m_fitCanvas = GetProfileInt(m_section, "canvas", 1);
+}
+
+void TransformToolPage::ExchangeCheckBoxes(PageDataExchange& exchange)
+{
+    exchange.Check(IDC_TRANSFORM_PREVIEW, m_preview);
+    exchange.Check(IDC_TRANSFORM_FIT_CANVAS, m_fitCanvas);
+}
+
+void TransformToolPage::DoDataExchange(PageDataExchange& exchange)
+{
+    ExchangeCheckBoxes(exchange);
+}
+
+void TransformToolPage::OnControlsAttached()
+{
+    const auto onClick = [this](int id, void (TransformToolPage::*handler)()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(this, id)))
+            connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    onClick(IDC_TRANSFORM_PREVIEW, &TransformToolPage::OnPreviewClicked);
+    onClick(IDC_TRANSFORM_FIT_CANVAS, &TransformToolPage::OnFitCanvasClicked);
+    onClick(IDC_TRANSFORM_APPLY, &TransformToolPage::Apply);
+    onClick(IDC_TRANSFORM_CLOSE, &TransformToolPage::OnCancel);
+    if (auto* apply = qobject_cast<QPushButton*>(GetDlgItem(this, IDC_TRANSFORM_APPLY)))
+        apply->setIcon(LoadToolIcon(1));
+    if (auto* close = qobject_cast<QPushButton*>(GetDlgItem(this, IDC_TRANSFORM_CLOSE)))
+        close->setIcon(LoadToolIcon(2));
+    if (m_previewBox == PreviewBox::Disabled)
+        if (QWidget* preview = GetDlgItem(this, IDC_TRANSFORM_PREVIEW))
+            preview->setEnabled(false);
+}
+
+LRESULT TransformToolPage::OnToolPageReset(WPARAM)
+{
+    ResetValues();
+    SetApplyDisabled(TRUE);
+    UpdateData(FALSE);
+    return 1;
+}
+
+void TransformToolPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    ToolOptionPage::keyPressEvent(event);
+}
+
+void TransformToolPage::OnPreviewClicked()
+{
+    if (!TakesControlChanges() || !transform_tool_bound)
+        return;
+    UpdateData(TRUE);
+    WriteProfileInt(m_section, "preview", m_preview);
+    transform_options_load(transform_tool_options);
+    transform_tool_set_image_preview(m_tool, m_preview);
+}
+
+void TransformToolPage::OnFitCanvasClicked()
+{
+    if (!TakesControlChanges() || !transform_tool_bound)
+        return;
+    UpdateData(TRUE);
+    WriteProfileInt(m_section, "canvas", m_fitCanvas);
+    transform_options_load(transform_tool_options);
+}
+
+void TransformToolPage::StoreOnApply()
+{
+    WriteProfileInt(m_section, "canvas", m_fitCanvas);
+}
+
+void TransformToolPage::Apply()
+{
+    if (!transform_tool_bound)
+        return;
+    UpdateData(TRUE);
+    StoreOnApply();
+    transform_tool_commit(m_tool, m_view);
+    SetApplyDisabled(TRUE);
+    transform_tool_halt(m_tool, m_view);
+}
+
+void TransformToolPage::OnCancel()
+{
+    if (!transform_tool_bound)
+        return;
+    transform_tool_halt(m_tool, m_view);
+    SetApplyDisabled(TRUE);
+}
+
+// --- Skew and perspective ------------------------------------------------------------------
+
+CSkewDlg::CSkewDlg()
+    : TransformToolPage(IDD_SKEW_PAGE, "skew", {193, 25, WithCommonControls({}, 26)},
+                        PreviewBox::Stored)
+{
+}
+
+CPerspectiveCorrection::CPerspectiveCorrection()
+    : TransformToolPage(IDD_PERSPECTIVE_PAGE, "perspective",
+                        {172, 25, WithCommonControls({}, 26)}, PreviewBox::Disabled)
+{
+}
+
+// --- Rotate and straighten -----------------------------------------------------------------
+
+RotateAnglePage::RotateAnglePage(UINT pageId, const char* section, PreviewBox preview)
+    : TransformToolPage(pageId, section, AngleTemplate(), preview)
+{
+}
+
+void RotateAnglePage::DoDataExchange(PageDataExchange& exchange)
+{
+    exchange.SignedInteger(kCenterXEdit, m_cx);
+    exchange.SignedInteger(kCenterYEdit, m_cy);
+    ExchangeCheckBoxes(exchange);
+    exchange.SignedInteger(kAngleEdit, m_angle);
+}
+
+void RotateAnglePage::OnControlsAttached()
+{
+    TransformToolPage::OnControlsAttached();
+    for (int id : {kAngleEdit, kCenterXEdit, kCenterYEdit})
+        if (auto* field = qobject_cast<QLineEdit*>(GetDlgItem(this, id)))
+            connect(field, &QLineEdit::textChanged, this, [this, id] { OnFieldChanged(id); });
+}
+
+void RotateAnglePage::ResetValues()
+{
+    m_cx = m_cy = m_angle = 0;
+}
+
+void RotateAnglePage::ShowAngle(double cx, double cy, double angle, int width, int height)
+{
+    m_cx = static_cast<int>(cx);
+    m_cy = static_cast<int>(cy);
+    m_angle = static_cast<int>(angle);
+    m_rangeX = width;
+    m_rangeY = height;
+    UpdateData(FALSE);
+}
+
+void RotateAnglePage::OnFieldChanged(int controlId)
+{
+    if (!TakesControlChanges() || !transform_tool_bound)
+        return;
+    // A refused field keeps its value and those after it; the tool ignores them as unchanged.
+    UpdateData(TRUE);
+    if (SendsOnlyFromFocus() && QApplication::focusWidget() != GetDlgItem(this, controlId))
+        return;
+    SetApplyDisabled(FALSE);
+    if (controlId == kAngleEdit)
+        rotate_tool_set_angle(m_angle, LinkedTool());
+    else
+        rotate_tool_set_center(m_cx, m_cy, LinkedTool());
+}
+
+CRotateDlg::CRotateDlg() : RotateAnglePage(IDD_ROTATE_PAGE, "rotate", PreviewBox::Stored) {}
+
+CStraightenDlg::CStraightenDlg()
+    : RotateAnglePage(IDD_STRAIGHTEN_PAGE, "straighten", PreviewBox::StartsCleared)
+{
+}
+
+void CStraightenDlg::ShowAngle(double cx, double cy, double angle, int width, int height)
+{
+    const bool centreMoves =
+        static_cast<int>(cx) != CenterX() || static_cast<int>(cy) != CenterY();
+    RotateAnglePage::ShowAngle(cx, cy, angle, width, height);
+    if (!centreMoves || !transform_tool_bound)
+        return;
+    SetApplyDisabled(FALSE);
+    rotate_tool_set_center(CenterX(), CenterY(), LinkedTool());
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The pages of the six transform tools. They transform nothing themselves: they show what
+// the running tool reports, pass typed values and option changes to the tool the transform
+// core linked them to, and carry Apply and Close. Every handler that stores or sends
+// anything acts only while a transform tool is bound (transform_tool_bound).
+
+#include "tools/transform_page.h"
+#include "tooloptions/ToolOptionPage.h"
+
+class QKeyEvent;
+
+inline constexpr int IDC_TRANSFORM_APPLY = 1;
+inline constexpr int IDC_TRANSFORM_CLOSE = 2;
+inline constexpr int IDC_TRANSFORM_PREVIEW = 1366;
+inline constexpr int IDC_TRANSFORM_FIT_CANVAS = 1568;
+
+class TransformToolPage : public ToolOptionPage, public TransformPage {
+public:
+    // --- TransformPage ----------------------------------------------------------------------
+    void LinkTool(ToolRecord* tool, ToolView* view) override;
+    void ResetFields() override;
+    void SetApplyDisabled(BOOL disabled) override;
+
+    ToolRecord* LinkedTool() const { return m_tool; }
+    ToolView* LinkedView() const { return m_view; }
+    BOOL Preview() const { return m_preview; }
+    BOOL FitCanvas() const { return m_fitCanvas; }
+
+    // Apply: the pending transform with undo, then the tool halted.
+    void Apply();
+    // Close and Escape: the pending transform dropped.
+    void OnCancel() override;
+
+protected:
+    // How a page's Preview starts: from its "preview" setting, cleared at every start, or
+    // cleared and disabled for the modes without an image preview.
+    enum class PreviewBox { Stored, StartsCleared, Disabled };
+    TransformToolPage(UINT pageId, const char* section, PageTemplate pageTemplate,
+                      PreviewBox preview);
+
+    const char* Section() const { return m_section; }
+    const PageTemplate& Template() const override { return m_template; }
+    void LoadSettings() override;
+    void DoDataExchange(PageDataExchange& exchange) override;
+    void OnControlsAttached() override;
+    LRESULT OnToolPageReset(WPARAM fromResetAll) override;
+    // Enter presses nothing: the pages have no default button.
+    void keyPressEvent(QKeyEvent* event) override;
+
+    // The page's own values back to their defaults on a reset.
+    virtual void ResetValues() {}
+    // What Apply stores before committing.
+    virtual void StoreOnApply();
+    void ExchangeCheckBoxes(PageDataExchange& exchange);
+
+private:
+    void OnPreviewClicked();
+    void OnFitCanvasClicked();
+
+    const char* m_section;
+    PageTemplate m_template;
+    PreviewBox m_previewBox;
+    ToolRecord* m_tool = nullptr;
+    ToolView* m_view = nullptr;
+    int m_preview = 0;
+    int m_fitCanvas = 1;
+};
+
+class CSkewDlg : public TransformToolPage {
+public:
+    CSkewDlg();
+};
+
+class CPerspectiveCorrection : public TransformToolPage {
+public:
+    CPerspectiveCorrection();
+};
+
+// The rotate and straighten pages: the centre and the angle as whole numbers.
+class RotateAnglePage : public TransformToolPage {
+public:
+    // The values truncated toward zero; the centre fields' ranges become 0 .. width and
+    // 0 .. height.
+    void ShowAngle(double cx, double cy, double angle, int width, int height) override;
+
+    int CenterX() const { return m_cx; }
+    int CenterY() const { return m_cy; }
+    int Angle() const { return m_angle; }
+    int RangeX() const { return m_rangeX; }
+    int RangeY() const { return m_rangeY; }
+
+protected:
+    RotateAnglePage(UINT pageId, const char* section, PreviewBox preview);
+
+    void DoDataExchange(PageDataExchange& exchange) override;
+    void OnControlsAttached() override;
+    void ResetValues() override;
+    void StoreOnApply() override {}
+    // The rotate page sends only what the user types into the focused field.
+    virtual bool SendsOnlyFromFocus() const = 0;
+
+private:
+    void OnFieldChanged(int controlId);
+
+    int m_cx = 0, m_cy = 0, m_angle = 0;
+    int m_rangeX = 0, m_rangeY = 0;
+};
+
+class CRotateDlg : public RotateAnglePage {
+public:
+    CRotateDlg();
+
+protected:
+    bool SendsOnlyFromFocus() const override { return true; }
+};
+
+class CStraightenDlg : public RotateAnglePage {
+public:
+    CStraightenDlg();
+    // The centre it shows also goes back to the tool as whole pixels.
+    void ShowAngle(double cx, double cy, double angle, int width, int height) override;
+
+protected:
+    bool SendsOnlyFromFocus() const override { return false; }
+};
