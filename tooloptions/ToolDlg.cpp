@@ -90,6 +90,10 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new CSkewDlg;
     case IDD_PERSPECTIVE_PAGE:
         return new CPerspectiveCorrection;
+    case IDD_SCALE_PAGE:
+        return new CScaleDlg;
+    case IDD_CONTENT_SCALE_PAGE:
+        return new CContentScaleDlg;
     default:
         // The other tools' pages have the framework alone until their controls are built.
         const ToolPageInfo* info = FindToolPage(pageId);

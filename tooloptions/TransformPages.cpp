@@ -2,13 +2,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "base/settings/profile.h"
 #include "controls/dialog_items.h"
 #include "document/CommandLock.h"
+#include "document/ImageDoc.h"
+#include "platform/string_table.h"
 #include "selection/transform_modes.h"
 #include "selection/transform_tool.h"
 #include "tooloptions/PageDataExchange.h"
@@ -254,4 +264,203 @@ void CStraightenDlg::ShowAngle(double cx, double cy, double angle, int width, in
         return;
     SetApplyDisabled(FALSE);
     rotate_tool_set_center(CenterX(), CenterY(), LinkedTool());
+}
+
+// --- Scale and content-aware scale ---------------------------------------------------------
+
+namespace {
+
+// The unit lists' names, in index order.
+constexpr UINT kUnitNames[] = {54012, 54013, 54018, 54019};
+
+PageTemplate ScaleTemplate(bool keepRatio)
+{
+    std::vector<TemplateControl> own = {
+        {-1, ControlKind::Static, "Width:", 26, 3, 24, 8},
+        {IDC_SCALE_START_WIDTH, ControlKind::Static, "", 50, 3, 24, 8},
+        {-1, ControlKind::Static, "Height:", 26, 14, 24, 8},
+        {IDC_SCALE_START_HEIGHT, ControlKind::Static, "", 50, 14, 24, 8},
+        {-1, ControlKind::Static, "New width:", 78, 3, 40, 8},
+        {IDC_SCALE_NEW_WIDTH, ControlKind::TextEdit, "", 118, 1, 36, 11},
+        {IDC_SCALE_WIDTH_UNIT, ControlKind::ComboBox, "", 156, 1, 40, 60},
+        {-1, ControlKind::Static, "New height:", 78, 14, 40, 8},
+        {IDC_SCALE_NEW_HEIGHT, ControlKind::TextEdit, "", 118, 13, 36, 11},
+        {IDC_SCALE_HEIGHT_UNIT, ControlKind::ComboBox, "", 156, 13, 40, 60},
+    };
+    if (keepRatio)
+        own.push_back({IDC_SCALE_KEEP_RATIO, ControlKind::IconButton, "", 198, 2, 16, 20});
+    return {keepRatio ? 382 : 366, 25, WithCommonControls(own, keepRatio ? 216 : 200)};
+}
+
+int AxisOfField(int controlId)
+{
+    return controlId == IDC_SCALE_NEW_HEIGHT ? SCALE_AXIS_HEIGHT : SCALE_AXIS_WIDTH;
+}
+
+constexpr int kSizeFields[] = {IDC_SCALE_NEW_WIDTH, IDC_SCALE_NEW_HEIGHT};
+constexpr int kUnitLists[] = {IDC_SCALE_WIDTH_UNIT, IDC_SCALE_HEIGHT_UNIT};
+constexpr int kStartLabels[] = {IDC_SCALE_START_WIDTH, IDC_SCALE_START_HEIGHT};
+constexpr const char* kUnitKeys[] = {"wunit", "hunit"};
+
+} // namespace
+
+ScaleSizePage::ScaleSizePage(UINT pageId, const char* section, PreviewBox preview,
+                             bool keepsRatio)
+    : TransformToolPage(pageId, section, ScaleTemplate(keepsRatio), preview),
+      m_sizes(QGuiApplication::primaryScreen()
+                  ? static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInchX())
+                  : 96)
+{
+}
+
+void ScaleSizePage::LoadSettings()
+{
+    TransformToolPage::LoadSettings();
+    for (int axis = 0; axis < 2; ++axis)
+        m_units[axis] = std::clamp(GetProfileInt(Section(), kUnitKeys[axis], 0), 0, 3);
+}
+
+void ScaleSizePage::OnControlsAttached()
+{
+    TransformToolPage::OnControlsAttached();
+    for (int axis = 0; axis < 2; ++axis) {
+        if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(this, kUnitLists[axis]))) {
+            for (UINT name : kUnitNames)
+                list->addItem(QString::fromStdString(LoadResString(name)));
+            connect(list, &QComboBox::activated, this, [this, axis] { OnUnitChanged(axis); });
+        }
+        if (auto* field = qobject_cast<QLineEdit*>(GetDlgItem(this, kSizeFields[axis]))) {
+            field->installEventFilter(this);
+            // Typing enables Apply at any time; the size goes when the field is left.
+            connect(field, &QLineEdit::textEdited, this, [this] {
+                if (QWidget* apply = GetDlgItem(this, IDC_TRANSFORM_APPLY))
+                    apply->setEnabled(true);
+            });
+        }
+    }
+    ShowSizes();
+}
+
+bool ScaleSizePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut)
+        for (int id : kSizeFields)
+            if (watched == GetDlgItem(this, id))
+                LeaveSizeField(id);
+    return TransformToolPage::eventFilter(watched, event);
+}
+
+void ScaleSizePage::ShowSizes()
+{
+    for (int axis = 0; axis < 2; ++axis) {
+        if (auto* field = qobject_cast<QLineEdit*>(GetDlgItem(this, kSizeFields[axis])))
+            field->setText(QString::fromStdString(m_sizes.FieldText(axis, m_units[axis])));
+        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(this, kStartLabels[axis])))
+            label->setText(QString::fromStdString(m_sizes.StartLabel(axis)));
+        if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(this, kUnitLists[axis])))
+            list->setCurrentIndex(m_units[axis]);
+    }
+}
+
+void ScaleSizePage::SetStartSize(double width, double height)
+{
+    m_sizes.SetNewPixels(width, height);
+}
+
+void ScaleSizePage::ShowTransformBox(double sx1, double sy1, double sx2, double sy2, double nx1,
+                                     double ny1, double nx2, double ny2, CImageDoc* doc)
+{
+    if (doc)
+        m_sizes.SetPixelsPerInch(doc->GetResolutionX());
+    m_sizes.ShowBox(sx1, sy1, sx2, sy2, nx1, ny1, nx2, ny2);
+    ShowSizes();
+}
+
+void ScaleSizePage::LeaveSizeField(int controlId)
+{
+    if (!transform_tool_bound)
+        return;
+    UpdateData(TRUE);
+    for (int axis = 0; axis < 2; ++axis)
+        if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(this, kUnitLists[axis])))
+            m_units[axis] = std::max(list->currentIndex(), 0);
+    const int axis = AxisOfField(controlId);
+    auto* field = qobject_cast<QLineEdit*>(GetDlgItem(this, controlId));
+    const std::string text = field ? field->text().toStdString() : std::string();
+    m_sizes.SetTyped(axis, m_units[axis], std::strtod(text.c_str(), nullptr));
+    if (KeepsRatio())
+        m_sizes.FollowAspect(1 - axis, m_units[1 - axis]);
+    ShowSizes();
+    SetApplyDisabled(FALSE);
+    scale_tool_set_size(m_sizes.NewPixels(SCALE_AXIS_WIDTH), m_sizes.NewPixels(SCALE_AXIS_HEIGHT),
+                        LinkedTool());
+}
+
+void ScaleSizePage::OnUnitChanged(int axis)
+{
+    if (!transform_tool_bound)
+        return;
+    if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(this, kUnitLists[axis])))
+        m_units[axis] = std::max(list->currentIndex(), 0);
+    WriteProfileInt(Section(), kUnitKeys[axis], m_units[axis]);
+    ShowSizes();
+}
+
+void ScaleSizePage::ResetValues()
+{
+    m_sizes.ResetPercent();
+}
+
+void ScaleSizePage::StoreOnApply()
+{
+    TransformToolPage::StoreOnApply();
+}
+
+CScaleDlg::CScaleDlg() : ScaleSizePage(IDD_SCALE_PAGE, "scale", PreviewBox::Stored, true) {}
+
+void CScaleDlg::LoadSettings()
+{
+    ScaleSizePage::LoadSettings();
+    m_keepRatio = GetProfileInt(Section(), "perspective", 1);
+}
+
+void CScaleDlg::OnControlsAttached()
+{
+    ScaleSizePage::OnControlsAttached();
+    if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(this, IDC_SCALE_KEEP_RATIO)))
+        connect(button, &QAbstractButton::clicked, this, [this] { ToggleKeepRatio(); });
+    ShowKeepRatioIcon();
+}
+
+void CScaleDlg::ToggleKeepRatio()
+{
+    m_keepRatio = m_keepRatio ? 0 : 1;
+    ShowKeepRatioIcon();
+}
+
+void CScaleDlg::ShowKeepRatioIcon()
+{
+    const std::vector<QIcon> icons = LoadSelectionModeIcons();
+    auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(this, IDC_SCALE_KEEP_RATIO));
+    const size_t index = m_keepRatio ? 7 : 8;
+    if (button && index < icons.size())
+        button->setIcon(icons[index]);
+}
+
+void CScaleDlg::ResetValues()
+{
+    ScaleSizePage::ResetValues();
+    m_keepRatio = 1;
+    ShowKeepRatioIcon();
+}
+
+void CScaleDlg::StoreOnApply()
+{
+    ScaleSizePage::StoreOnApply();
+    WriteProfileInt(Section(), "perspective", m_keepRatio);
+}
+
+CContentScaleDlg::CContentScaleDlg()
+    : ScaleSizePage(IDD_CONTENT_SCALE_PAGE, "content scale", PreviewBox::Disabled, false)
+{
 }

@@ -5,6 +5,7 @@
 // anything acts only while a transform tool is bound (transform_tool_bound).
 
 #include "tools/transform_page.h"
+#include "tooloptions/ScaleSizes.h"
 #include "tooloptions/ToolOptionPage.h"
 
 class QKeyEvent;
@@ -122,4 +123,72 @@ public:
 
 protected:
     bool SendsOnlyFromFocus() const override { return false; }
+};
+
+inline constexpr int IDC_SCALE_NEW_WIDTH = 1386;
+inline constexpr int IDC_SCALE_NEW_HEIGHT = 1307;
+inline constexpr int IDC_SCALE_START_WIDTH = 1381;
+inline constexpr int IDC_SCALE_START_HEIGHT = 1382;
+inline constexpr int IDC_SCALE_WIDTH_UNIT = 33031;
+inline constexpr int IDC_SCALE_HEIGHT_UNIT = 33030;
+inline constexpr int IDC_SCALE_KEEP_RATIO = 9024;
+
+// The scale and content-aware scale pages: the start size and the new size in pixels,
+// percent, inches or centimetres per axis; a size reaches the tool when its field is left.
+class ScaleSizePage : public TransformToolPage {
+public:
+    void SetStartSize(double width, double height) override;
+    void ShowTransformBox(double sx1, double sy1, double sx2, double sy2, double nx1, double ny1,
+                          double nx2, double ny2, CImageDoc* doc) override;
+
+    // A size field lost the focus: its number (0 for none) in its unit becomes the new size.
+    void LeaveSizeField(int controlId);
+    const ScaleSizes& Sizes() const { return m_sizes; }
+    int Unit(int axis) const { return m_units[axis]; }
+
+protected:
+    ScaleSizePage(UINT pageId, const char* section, PreviewBox preview, bool keepsRatio);
+
+    void LoadSettings() override;
+    void OnControlsAttached() override;
+    void ResetValues() override;
+    void StoreOnApply() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Scale page only: the other axis follows the typed one's percentage.
+    virtual bool KeepsRatio() const { return false; }
+
+    // The size fields, start labels and unit lists from the held values.
+    void ShowSizes();
+
+private:
+    void OnUnitChanged(int axis);
+
+    ScaleSizes m_sizes;
+    int m_units[2] = {0, 0};
+};
+
+class CScaleDlg : public ScaleSizePage {
+public:
+    CScaleDlg();
+
+    bool KeepRatio() const { return m_keepRatio; }
+    // The keep-ratio button: toggles it and shows the joined or broken chain.
+    void ToggleKeepRatio();
+
+protected:
+    void LoadSettings() override;
+    void OnControlsAttached() override;
+    void ResetValues() override;
+    void StoreOnApply() override;
+    bool KeepsRatio() const override { return m_keepRatio; }
+
+private:
+    void ShowKeepRatioIcon();
+
+    int m_keepRatio = 1;
+};
+
+class CContentScaleDlg : public ScaleSizePage {
+public:
+    CContentScaleDlg();
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -58,7 +59,10 @@ protected:
 
     ToolRecord* Start(int mode)
     {
+        // The view's commands store the mode and the group's choice.
+        const int groupChoice[] = {1, 0, 2, 3, 4, 5};
         WriteProfileInt("Default", "transform", mode);
+        WriteProfileInt("Default", "rotate", groupChoice[mode]);
         ToolRecord* tool = tools_select(TOOL_TYPE_ROTATE);
         transform_tool_bind(tool, &view);
         return tool;
@@ -173,6 +177,56 @@ TEST_F(TransformPagesTest, TheStraightenPageSendsAMovedCentreBackAsWholePixels)
     EXPECT_DOUBLE_EQ(transform_tool_state(tool)->cx, 100);
     EXPECT_DOUBLE_EQ(transform_tool_state(tool)->cy, 75);
     EXPECT_TRUE(ApplyEnabled(page));
+}
+
+TEST_F(TransformPagesTest, ScalePageKeepsTheRatioAndSendsTheTypedSize)
+{
+    doc.SetResolution(72, 72);
+    ToolRecord* tool = Start(1);
+    auto* page = PageOf<CScaleDlg>(IDD_SCALE_PAGE);
+    ASSERT_EQ(transform_page_link, page);
+    EXPECT_TRUE(page->KeepRatio());
+    EXPECT_EQ(Field(page, IDC_SCALE_NEW_WIDTH)->text(), "64");
+    Field(page, IDC_SCALE_NEW_WIDTH)->setText("96");
+    page->LeaveSizeField(IDC_SCALE_NEW_WIDTH);
+    EXPECT_EQ(Field(page, IDC_SCALE_NEW_HEIGHT)->text(), "72");
+    EXPECT_DOUBLE_EQ(transform_tool_state(tool)->params[2], 96);
+    EXPECT_DOUBLE_EQ(transform_tool_state(tool)->params[3], 72);
+    EXPECT_TRUE(ApplyEnabled(page));
+
+    // Without the ratio only the width changes; letters are a size of 0.
+    page->ToggleKeepRatio();
+    Field(page, IDC_SCALE_NEW_WIDTH)->setText("abc");
+    page->LeaveSizeField(IDC_SCALE_NEW_WIDTH);
+    EXPECT_DOUBLE_EQ(transform_tool_state(tool)->params[2], 0);
+    EXPECT_DOUBLE_EQ(transform_tool_state(tool)->params[3], 72);
+
+    Field(page, IDC_SCALE_NEW_WIDTH)->setText("32");
+    page->LeaveSizeField(IDC_SCALE_NEW_WIDTH);
+    page->Apply();
+    EXPECT_EQ(doc.GetUndoName(), "Scale");
+    EXPECT_EQ(doc.GetActiveLayer()->GetImage()->GetWidth(), 32);
+    EXPECT_EQ(doc.GetActiveLayer()->GetImage()->GetHeight(), 72);
+    EXPECT_EQ(GetProfileInt("scale", "perspective", 7), 0);
+}
+
+TEST_F(TransformPagesTest, AUnitChangeRewritesOnlyItsFieldAndIsStored)
+{
+    doc.SetResolution(72, 72);
+    ToolRecord* tool = Start(4);
+    ASSERT_EQ(tool->type, TOOL_TYPE_CONTENT_SCALE);
+    auto* page = PageOf<CContentScaleDlg>(IDD_CONTENT_SCALE_PAGE);
+    ASSERT_EQ(transform_page_link, page);
+    EXPECT_FALSE(GetDlgItem(page, IDC_TRANSFORM_PREVIEW)->isEnabled());
+    auto* list = qobject_cast<QComboBox*>(GetDlgItem(page, IDC_SCALE_WIDTH_UNIT));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 4);
+    list->setCurrentIndex(SCALE_UNIT_INCHES);
+    emit list->activated(SCALE_UNIT_INCHES);
+    EXPECT_EQ(Field(page, IDC_SCALE_NEW_WIDTH)->text(), "0.889");
+    EXPECT_EQ(Field(page, IDC_SCALE_NEW_HEIGHT)->text(), "48");
+    EXPECT_EQ(GetProfileInt("content scale", "wunit", 0), SCALE_UNIT_INCHES);
+    EXPECT_DOUBLE_EQ(transform_tool_state(tool)->params[2], 64);
 }
 
 } // namespace
