@@ -618,6 +618,9 @@ void transform_tool_free(ToolRecord* tool)
     if (tool->state == TOOL_ACTIVE)
         draw_core_stop(state->core, tool);
     draw_core_free(state->core);
+    // The page must not keep a tool that is gone, nor its view.
+    if (transform_page_link)
+        transform_page_link->LinkTool(nullptr, nullptr);
     transform_page_link = nullptr;
     transform_tool_bound = FALSE;
     SetCommandLock(FALSE);

@@ -138,9 +138,14 @@ void TransformToolPage::keyPressEvent(QKeyEvent* event)
     ToolOptionPage::keyPressEvent(event);
 }
 
+bool TransformToolPage::Active() const
+{
+    return transform_tool_bound && m_tool && m_view;
+}
+
 void TransformToolPage::OnPreviewClicked()
 {
-    if (!TakesControlChanges() || !transform_tool_bound)
+    if (!TakesControlChanges() || !Active())
         return;
     UpdateData(TRUE);
     WriteProfileInt(m_section, "preview", m_preview);
@@ -150,7 +155,7 @@ void TransformToolPage::OnPreviewClicked()
 
 void TransformToolPage::OnFitCanvasClicked()
 {
-    if (!TakesControlChanges() || !transform_tool_bound)
+    if (!TakesControlChanges() || !Active())
         return;
     UpdateData(TRUE);
     WriteProfileInt(m_section, "canvas", m_fitCanvas);
@@ -164,7 +169,7 @@ void TransformToolPage::StoreOnApply()
 
 void TransformToolPage::Apply()
 {
-    if (!transform_tool_bound)
+    if (!Active())
         return;
     UpdateData(TRUE);
     StoreOnApply();
@@ -175,7 +180,7 @@ void TransformToolPage::Apply()
 
 void TransformToolPage::OnCancel()
 {
-    if (!transform_tool_bound)
+    if (!Active())
         return;
     transform_tool_halt(m_tool, m_view);
     SetApplyDisabled(TRUE);
@@ -235,7 +240,7 @@ void RotateAnglePage::ShowAngle(double cx, double cy, double angle, int width, i
 
 void RotateAnglePage::OnFieldChanged(int controlId)
 {
-    if (!TakesControlChanges() || !transform_tool_bound)
+    if (!TakesControlChanges() || !Active())
         return;
     // A refused field keeps its value and those after it; the tool ignores them as unchanged.
     UpdateData(TRUE);
@@ -260,7 +265,7 @@ void CStraightenDlg::ShowAngle(double cx, double cy, double angle, int width, in
     const bool centreMoves =
         static_cast<int>(cx) != CenterX() || static_cast<int>(cy) != CenterY();
     RotateAnglePage::ShowAngle(cx, cy, angle, width, height);
-    if (!centreMoves || !transform_tool_bound)
+    if (!centreMoves || !Active())
         return;
     SetApplyDisabled(FALSE);
     rotate_tool_set_center(CenterX(), CenterY(), LinkedTool());
@@ -378,7 +383,7 @@ void ScaleSizePage::ShowTransformBox(double sx1, double sy1, double sx2, double 
 
 void ScaleSizePage::LeaveSizeField(int controlId)
 {
-    if (!transform_tool_bound)
+    if (!Active())
         return;
     UpdateData(TRUE);
     for (int axis = 0; axis < 2; ++axis)
@@ -398,7 +403,7 @@ void ScaleSizePage::LeaveSizeField(int controlId)
 
 void ScaleSizePage::OnUnitChanged(int axis)
 {
-    if (!transform_tool_bound)
+    if (!Active())
         return;
     if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(this, kUnitLists[axis])))
         m_units[axis] = std::max(list->currentIndex(), 0);

@@ -40,6 +40,8 @@ protected:
                       PreviewBox preview);
 
     const char* Section() const { return m_section; }
+    // The active rule: a transform tool is bound and linked to this page.
+    bool Active() const;
     const PageTemplate& Template() const override { return m_template; }
     void LoadSettings() override;
     void DoDataExchange(PageDataExchange& exchange) override;
