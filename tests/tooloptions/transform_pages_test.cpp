@@ -10,6 +10,8 @@
 
 #include "base/settings/profile.h"
 #include "controls/dialog_items.h"
+#include "res/command_ids.h"
+#include "view/ImageObjectView.h"
 #include "document/CommandLock.h"
 #include "selection/transform_modes.h"
 #include "selection/transform_tool.h"
@@ -227,6 +229,37 @@ TEST_F(TransformPagesTest, AUnitChangeRewritesOnlyItsFieldAndIsStored)
     EXPECT_EQ(Field(page, IDC_SCALE_NEW_HEIGHT)->text(), "48");
     EXPECT_EQ(GetProfileInt("content scale", "wunit", 0), SCALE_UNIT_INCHES);
     EXPECT_DOUBLE_EQ(transform_tool_state(tool)->params[2], 64);
+}
+
+// The running program's way: the Rotate tool command on a real view, a drag on a corner,
+// then the page's Apply button.
+TEST_F(TransformPagesTest, RotateFromTheViewAppliedWithThePageButton)
+{
+    auto* imageView = new CImageObjectView(&doc);
+    window->setCentralWidget(imageView);
+    window->resize(600, 400);
+    imageView->OnInitialUpdate();
+    ASSERT_TRUE(imageView->ExecuteCommand(ID_TOOL_ROTATE));
+    const auto client = [imageView](int x, int y) {
+        int cx, cy;
+        imageView->GetToolView()->ImageToClient(x, y, &cx, &cy, nullptr);
+        return QPoint(cx, cy);
+    };
+    QWidget* canvas = imageView->Canvas();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, client(63, 47));
+    QTest::mouseMove(canvas, client(40, 60));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, client(40, 60));
+    auto* page = PageOf<CRotateDlg>(IDD_ROTATE_PAGE);
+    ASSERT_EQ(transform_page_link, page);
+    EXPECT_NE(page->Angle(), 0);
+    ASSERT_TRUE(ApplyEnabled(page));
+    EXPECT_EQ(doc.GetUndoStepCount(), 0);
+    QTest::mouseClick(GetDlgItem(page, IDC_TRANSFORM_APPLY), Qt::LeftButton);
+    EXPECT_EQ(doc.GetUndoName(), "Rotate");
+    EXPECT_GT(doc.GetActiveLayer()->GetImage()->GetWidth(), 64);
+    EXPECT_FALSE(ApplyEnabled(page));
+    EXPECT_FALSE(IsCommandLocked());
+    window->setCentralWidget(new QWidget);
 }
 
 } // namespace
