@@ -5,6 +5,7 @@
 #include "adjust/histogram_tool.h"
 #include "selection/transform_tool.h"
 #include "tools/blend_tool.h"
+#include "tools/measure_tool.h"
 #include "tools/paintbrush.h"
 
 ToolRecord* current_tool = nullptr;
@@ -80,7 +81,7 @@ const ToolInfo tool_registry[] = {
     plain_row<TOOL_TYPE_DODGE>(),
     plain_row<TOOL_TYPE_BURN>(),
     plain_row<TOOL_TYPE_SMUDGE>(),
-    plain_row<TOOL_TYPE_MEASURE>(),
+    {TOOL_TYPE_MEASURE, measure_tool_new, measure_tool_free, nullptr},
     plain_row<TOOL_TYPE_COLOR_BALANCE>(),
     plain_row<TOOL_TYPE_BRIGHTNESS_CONTRAST>(),
     plain_row<TOOL_TYPE_HUE_SATURATION>(),

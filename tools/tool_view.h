@@ -45,6 +45,8 @@ public:
     virtual TransformPage* ShowTransformPage(int) { return nullptr; }
     // The options bar's active page when it is a transform page, else null.
     virtual TransformPage* ActiveTransformPage() { return nullptr; }
+    // The options bar's visible page; null without a bar.
+    virtual HWND ActiveOptionsPage() { return nullptr; }
     // Shows the tool options pane.
     virtual void ShowToolOptionsPane() {}
 

@@ -139,6 +139,12 @@ TransformPage* ImageViewToolSite::ActiveTransformPage()
     return bar ? dynamic_cast<TransformPage*>(bar->ActivePageWindow()) : nullptr;
 }
 
+HWND ImageViewToolSite::ActiveOptionsPage()
+{
+    ToolOptionsSite* bar = GetToolOptionsSite();
+    return bar ? bar->ActivePageWindow() : nullptr;
+}
+
 void ImageViewToolSite::ShowToolOptionsPane()
 {
     ::ShowToolOptionsPane(TRUE);

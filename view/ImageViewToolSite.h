@@ -42,6 +42,7 @@ public:
     void PostCommand(UINT id) override;
     TransformPage* ShowTransformPage(int pageId) override;
     TransformPage* ActiveTransformPage() override;
+    HWND ActiveOptionsPage() override;
     void ShowToolOptionsPane() override;
 
 protected:
