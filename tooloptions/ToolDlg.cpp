@@ -5,6 +5,7 @@
 #include "controls/dialog_items.h"
 #include "res/tool_pages.h"
 #include "tooloptions/PageTemplate.h"
+#include "tooloptions/MeasurePage.h"
 #include "tooloptions/PaintingPages.h"
 #include "tooloptions/RetouchPages.h"
 #include "tooloptions/TransformPages.h"
@@ -82,6 +83,8 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new ZoomDlg;
     case IDD_HAND_PAGE:
         return new HandDlg;
+    case IDD_MEASURE_PAGE:
+        return new CMeasureDlg;
     case IDD_ROTATE_PAGE:
         return new CRotateDlg;
     case IDD_STRAIGHTEN_PAGE:

@@ -294,6 +294,8 @@ void measure_tool_free(ToolRecord* tool)
     if (tool->state == TOOL_ACTIVE)
         draw_core_stop(d->core, tool);
     draw_core_free(d->core);
+    if (d->page)
+        d->page->ForgetMeasureTool();
     delete d;
     tool->private_data = nullptr;
 }
@@ -319,5 +321,5 @@ void measure_unit_changed(ToolRecord* tool)
 void measure_send_texts(ToolRecord* tool)
 {
     if (MeasureResultsPage* page = data_of(tool)->page)
-        page->ShowMeasureTexts(measure_distance_text, measure_angle_text);
+        page->ShowMeasureTexts(tool, measure_distance_text, measure_angle_text);
 }

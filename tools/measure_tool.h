@@ -16,7 +16,11 @@ class ToolView;
 class MeasureResultsPage {
 public:
     virtual ~MeasureResultsPage() = default;
-    virtual void ShowMeasureTexts(const std::string& distance, const std::string& angle) = 0;
+    // The tool that measured, for the page's unit changes, and its texts.
+    virtual void ShowMeasureTexts(ToolRecord* tool, const std::string& distance,
+                                  const std::string& angle) = 0;
+    // The tool is freed; the page must not use it again.
+    virtual void ForgetMeasureTool() = 0;
 };
 
 // "measure"/"unit": 0 pixels, 1 inches, 2 centimetres.

@@ -14,11 +14,14 @@ namespace {
 class ResultsPage : public MessageTarget, public MeasureResultsPage {
 public:
     LRESULT WindowProc(UINT, WPARAM, LPARAM) override { return 0; }
-    void ShowMeasureTexts(const std::string& d, const std::string& a) override
+    void ShowMeasureTexts(ToolRecord* t, const std::string& d, const std::string& a) override
     {
+        tool = t;
         distance = d;
         angle = a;
     }
+    void ForgetMeasureTool() override { tool = nullptr; }
+    ToolRecord* tool = nullptr;
     std::string distance, angle;
 };
 
@@ -121,6 +124,9 @@ TEST_F(MeasureTool, HaltTakesTheMarksOff)
     tools_control(TOOL_ACTION_HALT, &m_view);
     EXPECT_TRUE(Data()->core->dc->IsEmpty());
     EXPECT_EQ(m_tool->state, TOOL_INACTIVE);
+    EXPECT_EQ(m_view.page.tool, m_tool);
+    tools_destroy_current();
+    EXPECT_EQ(m_view.page.tool, nullptr);
 }
 
 } // namespace
