@@ -318,6 +318,11 @@ ScaleSizePage::ScaleSizePage(UINT pageId, const char* section, PreviewBox previe
 {
 }
 
+void ScaleSizePage::OnPageShown()
+{
+    SetToolIcon(LoadToolIcon(Info().pageId));
+}
+
 void ScaleSizePage::LoadSettings()
 {
     TransformToolPage::LoadSettings();

@@ -143,6 +143,8 @@ public:
     void ShowTransformBox(double sx1, double sy1, double sx2, double sy2, double nx1, double ny1,
                           double nx2, double ny2, CImageDoc* doc) override;
 
+    // Each showing loads the tool icon afresh.
+    void OnPageShown() override;
     // A size field lost the focus: its number (0 for none) in its unit becomes the new size.
     void LeaveSizeField(int controlId);
     const ScaleSizes& Sizes() const { return m_sizes; }
