@@ -6,6 +6,7 @@
 #include "res/tool_pages.h"
 #include "tooloptions/PageTemplate.h"
 #include "tooloptions/MeasurePage.h"
+#include "tooloptions/MovePage.h"
 #include "tooloptions/PaintingPages.h"
 #include "tooloptions/RetouchPages.h"
 #include "tooloptions/TransformPages.h"
@@ -85,6 +86,8 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new HandDlg;
     case IDD_MEASURE_PAGE:
         return new CMeasureDlg;
+    case IDD_MOVE_PAGE:
+        return new MoveDlg;
     case IDD_ROTATE_PAGE:
         return new CRotateDlg;
     case IDD_STRAIGHTEN_PAGE:

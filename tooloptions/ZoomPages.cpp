@@ -4,16 +4,12 @@
 
 #include "controls/dialog_items.h"
 #include "res/command_ids.h"
+#include "tooloptions/ActiveImageView.h"
 #include "view/ImageObjectView.h"
 
 namespace {
 
 constexpr int IDC_MORE_BUTTON = 1581;
-
-CImageObjectView* ActiveImageView()
-{
-    return dynamic_cast<CImageObjectView*>(TheCommandRouter().Chain().view);
-}
 
 }  // namespace
 
