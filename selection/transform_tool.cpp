@@ -463,7 +463,11 @@ void transform_tool_apply(ToolRecord* tool, ToolView* view)
         CDibImage* result =
             transform_image(targetImage, pixels, px, py, &s->transform, options.direction,
                             interpolation, kSupersampleDepth, bounds, tool->type, &x, &y);
-        if (ownsPixels)
+        // Pixels cut out of the layer go back as they were when they cannot be transformed
+        // (a size of 0 typed on the scale page gives no matrix): nothing is lost.
+        if (!result && floating)
+            transform_paste_result(targetImage, pixels, px, py, TRUE, nameId);
+        else if (ownsPixels)
             delete pixels;
         if (result && channel)
             replace_selection_mask(doc, channel, result, nameId);

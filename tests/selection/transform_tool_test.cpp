@@ -542,4 +542,24 @@ TEST_F(TransformTool, WithPreviewTheFrameIsAPictureOfTheTurnedPixels)
     EXPECT_TRUE(overlay->IsEmpty());
 }
 
+TEST_F(TransformTool, CutPixelsThatCannotBeTransformedAreKept)
+{
+    SelectRect(20, 10, 60, 40);
+    Select(1);
+    Press(79, 49);
+    Release(79, 49);
+    scale_tool_set_size(0, 40, current_tool); // no width: no matrix to invert
+    transform_tool_commit(current_tool, &m_view);
+    CSprite* floating = m_doc.GetFloatingLayer();
+    ASSERT_NE(floating, nullptr);
+    int x = 0, y = 0;
+    floating->GetPosition(&x, &y);
+    EXPECT_EQ(x, 20);
+    EXPECT_EQ(y, 10);
+    ASSERT_EQ(floating->GetImage()->GetWidth(), 60);
+    COLORREF c = 1;
+    floating->GetImage()->GetPixelRGB(5, 5, &c);
+    EXPECT_EQ(c, RGB(0, 0, 0));
+}
+
 } // namespace
