@@ -156,29 +156,38 @@ void draw_row(const DrawContext& c, int y, int a, float tua, float tva, int b, f
     cairo_fill(c.cr);
 }
 
-// One x per row from (xa, ya) down to (xb, yb), stepped like a line.
-void trace_edge(int xa, int ya, int xb, int yb, std::vector<int>* xs)
-{
-    xs->clear();
-    if (yb <= ya)
-        return;
-    const int dy = yb - ya;
-    const int dx = std::abs(xb - xa);
-    const int step = xb < xa ? -1 : 1;
-    int err = 0, x = xa;
-    for (int y = ya; y < yb; ++y) {
-        xs->push_back(x);
-        err += dx;
-        while (err > dy) {
-            x += step;
-            err -= dy;
-        }
-    }
-}
-
 struct Vertex {
     int x, y;
     float u, v;
+};
+
+// An edge from a down to b, stepped like a line: one x per row, the error growing by |dx| per
+// row and x stepping while it exceeds dy. Any row's x and texture position come directly, so
+// only the rows inside the clip cost anything however far the edge reaches.
+class Edge {
+public:
+    Edge(const Vertex& a, const Vertex& b)
+        : m_x(a.x), m_y(a.y), m_dx(std::abs(static_cast<long long>(b.x) - a.x)),
+          m_dy(static_cast<long long>(b.y) - a.y), m_step(b.x < a.x ? -1 : 1), m_u(a.u), m_v(a.v)
+    {
+        if (m_dy > 0) {
+            m_du = (b.u - a.u) / static_cast<float>(m_dy);
+            m_dv = (b.v - a.v) / static_cast<float>(m_dy);
+        }
+    }
+    int X(int y) const
+    {
+        const long long moved = (y - m_y) * m_dx;
+        const long long steps = moved == 0 ? 0 : (moved + m_dy - 1) / m_dy - 1;
+        return static_cast<int>(m_x + m_step * steps);
+    }
+    float U(int y) const { return m_u + m_du * static_cast<float>(y - m_y); }
+    float V(int y) const { return m_v + m_dv * static_cast<float>(y - m_y); }
+
+private:
+    long long m_x, m_y, m_dx, m_dy;
+    int m_step;
+    float m_u, m_v, m_du = 0, m_dv = 0;
 };
 
 void draw_triangle(const DrawContext& c, Vertex p0, Vertex p1, Vertex p2)
@@ -193,25 +202,17 @@ void draw_triangle(const DrawContext& c, Vertex p0, Vertex p1, Vertex p2)
     }
     if (p0.y == p2.y)
         return;
-    std::vector<int> longEdge, shortEdge;
-    trace_edge(p0.x, p0.y, p2.x, p2.y, &longEdge);
-    const float span = static_cast<float>(p2.y - p0.y);
-    const float longDu = (p2.u - p0.u) / span, longDv = (p2.v - p0.v) / span;
-    float lu = p0.u, lv = p0.v;
-    size_t li = 0;
+    const Edge longEdge(p0, p2);
+    const int clipTop = static_cast<int>(std::ceil(c.clipY1));
+    const int clipBottom = static_cast<int>(std::ceil(c.clipY2));
     const auto part = [&](const Vertex& from, const Vertex& to) {
         if (from.y == to.y)
             return;
-        trace_edge(from.x, from.y, to.x, to.y, &shortEdge);
-        const float rows = static_cast<float>(to.y - from.y);
-        const float du = (to.u - from.u) / rows, dv = (to.v - from.v) / rows;
-        float su = from.u, sv = from.v;
-        for (int y = from.y, k = 0; y < to.y; ++y, ++k, ++li) {
-            if (y >= c.clipY1 && y < c.clipY2)
-                draw_row(c, y, longEdge[li], lu, lv, shortEdge[k], su, sv);
-            lu += longDu, lv += longDv;
-            su += du, sv += dv;
-        }
+        const Edge shortEdge(from, to);
+        const int first = std::max(from.y, clipTop), last = std::min(to.y, clipBottom);
+        for (int y = first; y < last; ++y)
+            draw_row(c, y, longEdge.X(y), longEdge.U(y), longEdge.V(y), shortEdge.X(y),
+                     shortEdge.U(y), shortEdge.V(y));
     };
     part(p0, p1);
     part(p1, p2);

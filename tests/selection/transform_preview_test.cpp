@@ -202,4 +202,13 @@ TEST_F(TransformPreviewTest, TheSkewToolDraws36PiecesSharingTheirCorners)
     EXPECT_EQ(bounds.bottom, 30);
 }
 
+TEST_F(TransformPreviewTest, AHugeBoxCostsOnlyTheRowsOnTheCanvas)
+{
+    // The box's corners lie near the end of the int range, 8e8 pixels away.
+    matrix3_scale(&m_preview.matrix, 2e7, 2e7);
+    Draw();
+    EXPECT_EQ(Pixel(10, 10), (std::array<int, 4>{0, 0, 100, 255}));
+    EXPECT_EQ(Pixel(79, 59)[3], 255);
+}
+
 } // namespace
