@@ -3,17 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "adjust/histogram_widget.h"
 #include "adjust/image_map.h"
+#include "adjust/levels_tool.h"
 #include "adjust/lut_builders.h"
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
 #include "pixel/histogram.h"
 #include "platform/status.h"
 #include "res/adjust_strings.h"
+#include "tools/tool_record.h"
+#include "tools/tool_registry.h"
 
 namespace {
 
 LevelsState* g_levelsHeadless = nullptr;
+
+// A changed input redraws its gradient and handles; a changed output only the handles.
+constexpr int kInputRefresh =
+    LEVELS_UPDATE_INPUT_GRADIENT | LEVELS_UPDATE_INPUT_HANDLES | LEVELS_UPDATE_DRAW;
+constexpr int kOutputRefresh =
+    LEVELS_UPDATE_OUTPUT_GRADIENT | LEVELS_UPDATE_OUTPUT_HANDLES | LEVELS_UPDATE_DRAW;
 
 int lut_channel_count(const CDibImage* image)
 {
@@ -31,6 +41,15 @@ void open_map(LevelsState* state, ToolView* view, CImageDoc* document, UINT undo
     state->view = view;
     state->image_map = image_map_new(view, document, state->image, undoLabel);
     histogram_calculate_for_document(state->histogram, document);
+}
+
+// The dialog's state is done with the image once it commits or cancels.
+void release_current_tool(const LevelsState* state)
+{
+    if (!state->headless && current_tool) {
+        current_tool->view = nullptr;
+        current_tool->image = nullptr;
+    }
 }
 
 // Runs a short-lived state's levels once and keeps them.
@@ -61,6 +80,7 @@ void levels_state_free(LevelsState* state)
     if (!state)
         return;
     image_map_free(state->image_map);
+    delete state->widget;
     lut_free(state->lut);
     histogram_free(state->histogram);
     delete state;
@@ -97,12 +117,18 @@ void levels_end_without_dialog()
     g_levelsHeadless = nullptr;
 }
 
-void levels_update(LevelsState* state)
+void levels_update(LevelsState* state, int flags)
 {
-    if (!state->image)
+    if (state->image)
+        lut_setup_levels(state->lut, state->gamma, state->low_input, state->high_input,
+                         state->low_output, state->high_output, lut_channel_count(state->image));
+    if (!state->dialog)
         return;
-    lut_setup_levels(state->lut, state->gamma, state->low_input, state->high_input,
-                     state->low_output, state->high_output, lut_channel_count(state->image));
+    if (flags & LEVELS_UPDATE_INPUT_GRADIENT)
+        levels_calculate_transfers(state);
+    if (flags & (LEVELS_UPDATE_INPUT_HANDLES | LEVELS_UPDATE_OUTPUT_HANDLES))
+        levels_place_sliders(state);
+    state->dialog->Refresh(flags);
 }
 
 void levels_preview(LevelsState* state)
@@ -124,6 +150,7 @@ void levels_commit(LevelsState* state, BOOL force)
     }
     image_map_commit(state->image_map);
     state->image_map = nullptr;
+    release_current_tool(state);
 }
 
 void levels_cancel(LevelsState* state)
@@ -132,6 +159,7 @@ void levels_cancel(LevelsState* state)
         return;
     image_map_abort(state->image_map);
     state->image_map = nullptr;
+    release_current_tool(state);
 }
 
 void levels_set_preview(LevelsState* state, BYTE preview)
@@ -156,7 +184,7 @@ BOOL levels_set_low_input(LevelsState* state, int value)
     if (value == state->low_input[c])
         return FALSE;
     state->low_input[c] = value;
-    levels_update(state);
+    levels_update(state, kInputRefresh);
     return TRUE;
 }
 
@@ -167,7 +195,7 @@ BOOL levels_set_high_input(LevelsState* state, int value)
     if (value == state->high_input[c])
         return FALSE;
     state->high_input[c] = value;
-    levels_update(state);
+    levels_update(state, kInputRefresh);
     return TRUE;
 }
 
@@ -176,7 +204,7 @@ BOOL levels_set_gamma(LevelsState* state, double value)
     if (value == state->gamma[state->channel])
         return FALSE;
     state->gamma[state->channel] = value;
-    levels_update(state);
+    levels_update(state, kInputRefresh);
     return TRUE;
 }
 
@@ -185,7 +213,7 @@ BOOL levels_set_low_output(LevelsState* state, int value)
     if (value == state->low_output[state->channel])
         return FALSE;
     state->low_output[state->channel] = value;
-    levels_update(state);
+    levels_update(state, kOutputRefresh);
     return TRUE;
 }
 
@@ -194,7 +222,7 @@ BOOL levels_set_high_output(LevelsState* state, int value)
     if (value == state->high_output[state->channel])
         return FALSE;
     state->high_output[state->channel] = value;
-    levels_update(state);
+    levels_update(state, kOutputRefresh);
     return TRUE;
 }
 
@@ -236,14 +264,14 @@ void levels_auto(LevelsState* state)
     levels_channel_defaults(state, 0);
     for (int c = 1; c <= 3; ++c)
         levels_stretch_channel(state, state->histogram, c);
-    levels_update(state);
+    levels_update(state, LEVELS_UPDATE_ALL);
 }
 
 void levels_reset(LevelsState* state)
 {
     for (int c = 0; c <= 3; ++c)
         levels_channel_defaults(state, c);
-    levels_update(state);
+    levels_update(state, LEVELS_UPDATE_ALL);
 }
 
 int levels_input_from_color(int channel, const BYTE* color)

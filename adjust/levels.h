@@ -9,7 +9,9 @@
 class CDibImage;
 class CImageDoc;
 class ToolView;
+class LevelsToolDialog;
 struct Histogram;
+struct HistogramWidget;
 struct ImageMap;
 struct Lut;
 
@@ -17,7 +19,26 @@ inline constexpr int kLevelsChannels = 5;
 inline constexpr double kLevelsMinGamma = 0.1;
 inline constexpr double kLevelsMaxGamma = 10.0;
 
+// What levels_update refreshes in the dialog besides the Lut.
+inline constexpr int LEVELS_UPDATE_LOW_INPUT = 0x1;
+inline constexpr int LEVELS_UPDATE_GAMMA = 0x2;
+inline constexpr int LEVELS_UPDATE_HIGH_INPUT = 0x4;
+inline constexpr int LEVELS_UPDATE_LOW_OUTPUT = 0x8;
+inline constexpr int LEVELS_UPDATE_HIGH_OUTPUT = 0x10;
+inline constexpr int LEVELS_UPDATE_INPUT_GRADIENT = 0x20;
+inline constexpr int LEVELS_UPDATE_OUTPUT_GRADIENT = 0x40;
+inline constexpr int LEVELS_UPDATE_INPUT_HANDLES = 0x80;
+inline constexpr int LEVELS_UPDATE_OUTPUT_HANDLES = 0x100;
+inline constexpr int LEVELS_UPDATE_DRAW = 0x200;
+inline constexpr int LEVELS_UPDATE_ALL = 0xFFF;
+
+// The handles of the two strips, in the order of the active slider.
+enum LevelsSlider { kLowInputSlider, kGammaSlider, kHighInputSlider, kLowOutputSlider,
+                    kHighOutputSlider };
+
 struct LevelsState {
+    LevelsToolDialog* dialog = nullptr; // null for dialog-less states
+    HistogramWidget* widget = nullptr;  // the dialog's histogram view; owned
     Histogram* histogram = nullptr; // the document's, weighted by the selection
     CDibImage* image = nullptr;     // the image being changed
     int headless = 0;               // 1 without a dialog
@@ -30,6 +51,9 @@ struct LevelsState {
     int low_output[kLevelsChannels];
     int high_output[kLevelsChannels];
     BYTE preview = 0; // 1: every change previews at once (dialog-less states)
+    int active_slider = kLowInputSlider;  // the handle being dragged
+    int slider_positions[kLevelsChannels] = {0, 128, 256, 0, 256}; // strip pixels, 0..256
+    BYTE transfers[kLevelsChannels][256] = {}; // input range and gamma only, per channel
     Lut* lut = nullptr;
     ToolView* view = nullptr;
 };
@@ -48,8 +72,8 @@ LevelsState* levels_begin_without_dialog(ToolView* view, CImageDoc* document);
 void levels_end_without_dialog();
 
 // Rebuilds the Lut from the five arrays for the image's bytes per pixel, plus one with an
-// alpha plane.
-void levels_update(LevelsState* state);
+// alpha plane; with a dialog, then refreshes the parts named by `flags` (LEVELS_UPDATE_*).
+void levels_update(LevelsState* state, int flags = 0);
 // Applies the Lut through the open map.
 void levels_preview(LevelsState* state);
 // Keeps the result as one undo step, applying the Lut first when preview is off or `force`

@@ -37,8 +37,17 @@ void slider_strip_clear(const SliderStripPixels& strip, uint32_t face)
         std::fill_n(strip.pixels + y * strip.stride, strip.width, face);
 }
 
+void slider_strip_fill_rows(const SliderStripPixels& strip, const uint32_t* colours, int first,
+                            int count)
+{
+    for (int y = kRampTop + first; y < kRampTop + std::min(first + count, kRampRows); ++y)
+        for (int x = 0; x < 256; ++x)
+            put(strip, x + 2, y, colours[x]);
+}
+
 void slider_strip_draw_ramp(const SliderStripPixels& strip, int channel)
 {
+    uint32_t colours[256];
     for (int x = 0; x < 256; ++x) {
         const uint32_t v = static_cast<uint32_t>(x);
         uint32_t colour = 0xFF000000 | v << 16 | v << 8 | v;
@@ -48,9 +57,9 @@ void slider_strip_draw_ramp(const SliderStripPixels& strip, int channel)
             colour = 0xFF000000 | v << 8;
         else if (channel == 3)
             colour = 0xFF000000 | v;
-        for (int y = kRampTop; y < kRampTop + kRampRows; ++y)
-            put(strip, x + 2, y, colour);
+        colours[x] = colour;
     }
+    slider_strip_fill_rows(strip, colours, 0, kRampRows);
 }
 
 void levels_draw_slider(const SliderStripPixels& strip, int x, uint32_t fill)

@@ -18,6 +18,9 @@ struct SliderStripPixels {
 
 // Fills the whole strip with `face`.
 void slider_strip_clear(const SliderStripPixels& strip, uint32_t face);
+// Rows first..first + count - 1 of the gradient (0..14), column x in colours[x].
+void slider_strip_fill_rows(const SliderStripPixels& strip, const uint32_t* colours, int first,
+                            int count);
 // The gradient: every row a ramp over x = 0..255 in red (channel 1), green (2), blue (3) or
 // grey (any other channel).
 void slider_strip_draw_ramp(const SliderStripPixels& strip, int channel);

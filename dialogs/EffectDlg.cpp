@@ -1,20 +1,13 @@
 #include "dialogs/EffectDlg.h"
 
-#include "base/helpers/screen_position.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "controls/ProgressLayout.h"
+#include "dialogs/DialogPosition.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "res/effect_dialogs.h"
 #include "res/trackbar_codes.h"
-
-namespace {
-
-// The position all effect dialogs share.
-constexpr const char* kPositionSection = "dialog";
-
-} // namespace
 
 CEffectDlg::CEffectDlg(HWND /*parent*/, CImageDoc* doc, std::string section,
                        std::vector<EffectParam> params, EffectRoutine routine)
@@ -50,9 +43,9 @@ BOOL CEffectDlg::OnInitDialog(EffectDlgWindow& window)
             m_pWindow->SetSliderRange(p.sliderId, p.minValue, p.maxValue);
     }
     SetSliders();
-    m_savedPosition = {GetProfileInt(kPositionSection, "x", 0),
-                       GetProfileInt(kPositionSection, "y", 0)};
-    if (IsPointOnScreen(m_savedPosition.x, m_savedPosition.y))
+    const SavedDialogPoint saved = SavedDialogPosition();
+    m_savedPosition = saved.point;
+    if (saved.onScreen)
         m_pWindow->MoveTo(m_savedPosition.x, m_savedPosition.y);
     m_bInitialised = TRUE;
     g_openEffectDialog = this;
@@ -260,10 +253,7 @@ void CEffectDlg::OnColorButton(int swatchId)
 
 void CEffectDlg::OnMoved(int x, int y)
 {
-    if (x != 0 && y != 0) {
-        WriteProfileInt(kPositionSection, "x", x);
-        WriteProfileInt(kPositionSection, "y", y);
-    }
+    SaveDialogPosition(x, y);
 }
 
 void CEffectDlg::OnOK()

@@ -1,5 +1,6 @@
 #include "dialogs/HistogramDlg.h"
 
+#include "dialogs/DialogPosition.h"
 #include "tools/tool_registry.h"
 
 CHistogramDlg* g_pHistogramDlg = nullptr;
@@ -20,6 +21,18 @@ CHistogramDlg::~CHistogramDlg()
     m_window.reset();
     m_state->dialog = nullptr;
     histogram_tool_state_free(m_state);
+}
+
+void CHistogramDlg::OnInitDialog()
+{
+    const SavedDialogPoint saved = SavedDialogPosition();
+    if (saved.onScreen && m_window)
+        m_window->MoveTo(saved.point.x, saved.point.y);
+}
+
+void CHistogramDlg::OnMoved(int x, int y)
+{
+    SaveDialogPosition(x, y);
 }
 
 void CHistogramDlg::Refresh()

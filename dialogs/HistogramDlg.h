@@ -14,6 +14,7 @@ class HistogramDlgWindow {
 public:
     virtual ~HistogramDlgWindow() = default;
     virtual void ShowWindow(bool show) = 0;
+    virtual void MoveTo(int x, int y) = 0;
     // Takes every control's value from the dialog again and repaints.
     virtual void Refresh() = 0;
 };
@@ -30,6 +31,11 @@ public:
     HistogramDlgWindow* Window() const { return m_window.get(); }
     HistogramToolState* State() const { return m_state; }
     bool IsShown() const { return m_shown; }
+
+    // The window exists: it moves to the saved dialog position when that is on the screen.
+    void OnInitDialog();
+    // The window moved to (x, y) on the screen.
+    void OnMoved(int x, int y);
 
     void ShowStatistics(const HistogramStatisticsTexts& texts) override;
     void ShowDialog() override;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -124,6 +125,11 @@ void HistogramDlgView::ShowWindow(bool show)
     setVisible(show);
 }
 
+void HistogramDlgView::MoveTo(int x, int y)
+{
+    move(x, y);
+}
+
 void HistogramDlgView::Refresh()
 {
     {
@@ -163,10 +169,18 @@ void HistogramDlgView::closeEvent(QCloseEvent* event)
     m_dlg.OnClose();
 }
 
+void HistogramDlgView::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (isVisible())
+        m_dlg.OnMoved(x(), y());
+}
+
 CHistogramDlg* CreateHistogramDlg(HistogramToolState* state, QWidget* parent)
 {
     auto* dlg = new CHistogramDlg(state);
     dlg->SetWindow(std::make_unique<HistogramDlgView>(*dlg, parent));
+    dlg->OnInitDialog();
     g_pHistogramDlg = dlg;
     return dlg;
 }

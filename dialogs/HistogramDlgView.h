@@ -31,6 +31,7 @@ public:
     HistogramDlgView(CHistogramDlg& dlg, QWidget* parent);
 
     void ShowWindow(bool show) override;
+    void MoveTo(int x, int y) override;
     void Refresh() override;
 
     QComboBox* ChannelCombo() const { return m_channel; }
@@ -45,6 +46,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     CHistogramDlg& m_dlg;

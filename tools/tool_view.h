@@ -37,6 +37,10 @@ public:
     virtual void SetRefusalCursor() = 0;
     // The current tool's own cursor; 0 when the tool has none.
     virtual int SetToolCursor() = 0;
+    // Clicks in the image send their colours to `receiver` as WM_COLOR_PICKED (mode 1) until
+    // picking ends; nothing for a view that cannot pick.
+    virtual void BeginPointPick(HWND /*receiver*/, int /*mode*/) {}
+    virtual void EndPointPick() {}
     // The window that shows the tools' overlays (canvas/DrawCore.h); null for none.
     virtual HWND OverlayWindow() { return nullptr; }
     // Runs the command once the current event is handled; nothing where the view cannot.

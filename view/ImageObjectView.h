@@ -265,6 +265,9 @@ private:
     void RegisterGuideCommands();
     void RegisterSelectionCommands();
     void RegisterAdjustCommands();
+    // Levels and curves: a new tool of `toolType` starts on the active image.
+    void StartColorTool(int viewTool, int toolType);
+    void UpdateColorToolCommand(CCmdUI* ui);
     // Shows the histogram of the active image again when the histogram tool is current and
     // its dialog exists; the document asks after layer changes.
     void RefreshHistogramTool();

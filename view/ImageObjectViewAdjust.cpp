@@ -17,11 +17,32 @@ void CImageObjectView::RegisterAdjustCommands()
         tools_destroy_current();
         SetViewToolId(VIEW_TOOL_HISTOGRAM);
         tools_select(TOOL_TYPE_HISTOGRAM);
-        // The histogram has no options page: the tool binds to the view at once.
-        tools_init_on_view(TOOL_TYPE_HISTOGRAM, m_toolSite.get(), m_toolSite->GetActiveImage());
+        // The histogram has no options page: showing it hides the bar and starts the tool.
+        ShowToolOptionsPage();
     });
+    OnCommand(ID_ADJUST_LEVELS, [this] { StartColorTool(VIEW_TOOL_LEVELS, TOOL_TYPE_LEVELS); });
+    OnUpdateCommand(ID_ADJUST_LEVELS, [this](CCmdUI* ui) { UpdateColorToolCommand(ui); });
+
     OnUpdateCommand(ID_ADJUST_HISTOGRAM,
                     [this](CCmdUI* ui) { ui->Enable(m_pDoc && m_pDoc->GetActiveLayer()); });
+}
+
+void CImageObjectView::StartColorTool(int viewTool, int toolType)
+{
+    if (!m_pDoc || !m_pDoc->GetActiveImage())
+        return;
+    tools_destroy_current();
+    SetViewToolId(viewTool);
+    tools_select(toolType);
+    tools_init_on_view(toolType, m_toolSite.get(), m_toolSite->GetActiveImage());
+}
+
+void CImageObjectView::UpdateColorToolCommand(CCmdUI* ui)
+{
+    if (m_pDoc)
+        m_pDoc->UpdateActiveLayerCommand(ui);
+    else
+        ui->Enable(FALSE);
 }
 
 void CImageObjectView::RefreshHistogramTool()

@@ -150,6 +150,16 @@ void ImageViewToolSite::ShowToolOptionsPane()
     ::ShowToolOptionsPane(TRUE);
 }
 
+void ImageViewToolSite::BeginPointPick(HWND receiver, int mode)
+{
+    m_view->BeginPointPick(receiver, mode);
+}
+
+void ImageViewToolSite::EndPointPick()
+{
+    m_view->EndPointPick();
+}
+
 bool ImageViewToolSite::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_view->Canvas())

@@ -44,6 +44,8 @@ public:
     TransformPage* ActiveTransformPage() override;
     HWND ActiveOptionsPage() override;
     void ShowToolOptionsPane() override;
+    void BeginPointPick(HWND receiver, int mode) override;
+    void EndPointPick() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,6 +15,7 @@
 #include "base/state/frame_globals.h"
 #include "controls/command_images.h"
 #include "dialogs/HistogramDlgView.h"
+#include "dialogs/LevelDlgView.h"
 #include "platform/string_table.h"
 #include "res/menus.h"
 #include "res/toolbars.h"
@@ -31,6 +32,11 @@ constexpr UINT IDS_APP_TITLE = 57344;
 HistogramToolDialog* MakeHistogramDialog(HistogramToolState* state)
 {
     return CreateHistogramDlg(state, dynamic_cast<QWidget*>(g_hMainFrame));
+}
+
+LevelsToolDialog* MakeLevelsDialog(LevelsState* state)
+{
+    return CreateLevelDlg(state, dynamic_cast<QWidget*>(g_hMainFrame));
 }
 
 struct PalettePaneLayout {
@@ -85,6 +91,7 @@ CMainFrame::~CMainFrame()
     }
     delete g_pHistogramDlg;
     g_histogramDialogMaker = nullptr;
+    g_levelsDialogMaker = nullptr;
 }
 
 void CMainFrame::ReadFrameSettings()
@@ -104,6 +111,7 @@ int CMainFrame::OnCreate()
 {
     g_hMainFrame = this;
     g_histogramDialogMaker = MakeHistogramDialog;
+    g_levelsDialogMaker = MakeLevelsDialog;
     quick_paint_options = 1;
     ReadFrameSettings();
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QComboBox>
+#include <QDockWidget>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QKeyEvent>
@@ -16,7 +17,9 @@
 #include "adjust/histogram_widget.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
+#include "base/settings/profile.h"
 #include "base/state/program_state.h"
+#include "base/state/screen_metrics.h"
 #include "dialogs/HistogramDlgView.h"
 #include "app/shell/DockChildWnd.h"
 #include "document/ImageDoc.h"
@@ -187,4 +190,29 @@ TEST_F(HistogramCommand, CloseBoxHidesTheDialogAndEndsTheTool)
     ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
     EXPECT_EQ(DialogView(), view);
     EXPECT_TRUE(view->isVisible());
+}
+
+TEST_F(HistogramCommand, HidesTheToolOptionsAndKeepsTheSharedDialogPosition)
+{
+    ScreenMetrics metrics;
+    metrics.primary = {1000, 800};
+    SetScreenMetrics(metrics);
+    WriteProfileInt("dialog", "x", 120);
+    WriteProfileInt("dialog", "y", 90);
+    OpenImage();
+    QDockWidget* pane = app->GetMainFrame()->ToolOptionsPane();
+    pane->show();
+    ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+    EXPECT_TRUE(pane->isHidden());
+
+    HistogramDlgView* view = DialogView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->pos(), QPoint(120, 90));
+    // A move is kept for the next dialog, unless it lands on a zero coordinate.
+    view->move(300, 200);
+    EXPECT_EQ(GetProfileInt("dialog", "x", -1), 300);
+    EXPECT_EQ(GetProfileInt("dialog", "y", -1), 200);
+    view->move(0, 50);
+    EXPECT_EQ(GetProfileInt("dialog", "x", -1), 300);
+    SetScreenMetrics(ScreenMetrics{});
 }

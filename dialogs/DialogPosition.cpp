@@ -1,0 +1,25 @@
+#include "dialogs/DialogPosition.h"
+
+#include "base/helpers/screen_position.h"
+#include "base/settings/profile.h"
+
+namespace {
+
+constexpr const char* kPositionSection = "dialog";
+
+} // namespace
+
+SavedDialogPoint SavedDialogPosition(int defaultX)
+{
+    const POINT point{GetProfileInt(kPositionSection, "x", defaultX),
+                      GetProfileInt(kPositionSection, "y", 0)};
+    return {point, IsPointOnScreen(point.x, point.y) != FALSE};
+}
+
+void SaveDialogPosition(int x, int y)
+{
+    if (x != 0 && y != 0) {
+        WriteProfileInt(kPositionSection, "x", x);
+        WriteProfileInt(kPositionSection, "y", y);
+    }
+}

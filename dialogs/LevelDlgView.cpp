@@ -1,0 +1,287 @@
+#include "dialogs/LevelDlgView.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "controls/HistogramWidgetView.h"
+#include "dialogs/eyedropper_icons.h"
+#include "platform/string_table.h"
+#include "res/adjust_strings.h"
+
+namespace {
+
+constexpr int kStripWidth = 260, kStripHeight = 29;
+
+QString res_text(UINT id)
+{
+    return QString::fromStdString(LoadResString(id));
+}
+
+} // namespace
+
+LevelsStripView::LevelsStripView(CLevelDlg& dlg, bool input, QWidget* parent)
+    : QWidget(parent), m_dlg(dlg), m_input(input)
+{
+    setFixedSize(kStripWidth, kStripHeight);
+}
+
+void LevelsStripView::paintEvent(QPaintEvent*)
+{
+    const LevelsState* state = m_dlg.State();
+    if (!state)
+        return;
+    QImage picture(size(), QImage::Format_ARGB32);
+    const SliderStripPixels strip{reinterpret_cast<uint32_t*>(picture.bits()),
+                                  static_cast<int>(picture.bytesPerLine() / 4), picture.width(),
+                                  picture.height()};
+    const uint32_t face = palette().color(QPalette::Button).rgba();
+    if (m_input)
+        levels_render_input_strip(state, strip, face);
+    else
+        levels_render_output_strip(state, strip, face);
+    QPainter(this).drawImage(0, 0, picture);
+}
+
+void LevelsStripView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    if (m_input)
+        m_dlg.OnInputStripPress(at.x(), at.y());
+    else
+        m_dlg.OnOutputStripPress(at.x(), at.y());
+}
+
+void LevelsStripView::mouseMoveEvent(QMouseEvent* event)
+{
+    m_dlg.OnStripMotion(event->position().toPoint().x());
+}
+
+void LevelsStripView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dlg.OnStripRelease();
+}
+
+LevelDlgView::LevelDlgView(std::unique_ptr<CLevelDlg> dlg, QWidget* parent)
+    : QDialog(parent), m_dlg(std::move(dlg))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(QStringLiteral("Levels"));
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    layout->addLayout(left);
+
+    auto* channelRow = new QHBoxLayout;
+    m_channel = new QComboBox(this);
+    auto* channelLabel = new QLabel(QStringLiteral("Channel:"), this);
+    channelLabel->setBuddy(m_channel);
+    channelRow->addWidget(channelLabel);
+    channelRow->addWidget(m_channel);
+    channelRow->addStretch();
+    left->addLayout(channelRow);
+
+    m_histogram = new HistogramWidgetView(m_dlg->State()->widget, this);
+    left->addWidget(m_histogram);
+
+    for (QSpinBox*& edit : m_edits) {
+        edit = new QSpinBox(this);
+        edit->setRange(0, 255);
+    }
+    m_gamma = new QDoubleSpinBox(this);
+    m_gamma->setDecimals(2);
+    m_gamma->setRange(kLevelsMinGamma, kLevelsMaxGamma);
+    m_gamma->setSingleStep(0.1);
+
+    auto* inputLabel = new QLabel(QStringLiteral("&Input:"), this);
+    m_inputStrip = new LevelsStripView(*m_dlg, true, this);
+    left->addWidget(inputLabel);
+    left->addWidget(m_inputStrip);
+    auto* inputRow = new QHBoxLayout;
+    inputRow->addWidget(m_edits[0]);
+    inputRow->addStretch();
+    inputRow->addWidget(m_gamma);
+    inputRow->addStretch();
+    inputRow->addWidget(m_edits[1]);
+    left->addLayout(inputRow);
+
+    auto* outputLabel = new QLabel(QStringLiteral("&Output:"), this);
+    m_outputStrip = new LevelsStripView(*m_dlg, false, this);
+    left->addWidget(outputLabel);
+    left->addWidget(m_outputStrip);
+    auto* outputRow = new QHBoxLayout;
+    outputRow->addWidget(m_edits[2]);
+    outputRow->addStretch();
+    outputRow->addWidget(m_edits[3]);
+    left->addLayout(outputRow);
+
+    auto* buttons = new QVBoxLayout;
+    layout->addLayout(buttons);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_auto = new QPushButton(QStringLiteral("Auto"), this);
+    m_reset = new QPushButton(QStringLiteral("Reset"), this);
+    m_load = new QPushButton(QStringLiteral("Load"), this);
+    m_save = new QPushButton(QStringLiteral("Save"), this);
+    m_ok->setDefault(true);
+    for (QPushButton* button : {m_ok, m_cancel, m_auto, m_reset, m_load, m_save})
+        buttons->addWidget(button);
+    auto* droppers = new QHBoxLayout;
+    auto* group = new QButtonGroup(this);
+    for (int mode = 0; mode < 3; ++mode) {
+        m_eyedroppers[mode] = new QToolButton(this);
+        m_eyedroppers[mode]->setCheckable(true);
+        m_eyedroppers[mode]->setIcon(EyedropperIcon(mode));
+        group->addButton(m_eyedroppers[mode], mode);
+        droppers->addWidget(m_eyedroppers[mode]);
+    }
+    buttons->addLayout(droppers);
+    m_preview = new QCheckBox(QStringLiteral("Preview"), this);
+    buttons->addWidget(m_preview);
+    buttons->addStretch();
+
+    CLevelDlg* d = m_dlg.get();
+    connect(m_channel, &QComboBox::currentIndexChanged, this,
+            [d](int index) { d->OnChannelChange(index); });
+    connect(m_edits[0], &QSpinBox::valueChanged, this, [d](int v) { d->OnLowInputChange(v); });
+    connect(m_edits[1], &QSpinBox::valueChanged, this, [d](int v) { d->OnHighInputChange(v); });
+    connect(m_edits[2], &QSpinBox::valueChanged, this, [d](int v) { d->OnLowOutputChange(v); });
+    connect(m_edits[3], &QSpinBox::valueChanged, this, [d](int v) { d->OnHighOutputChange(v); });
+    connect(m_gamma, &QDoubleSpinBox::valueChanged, this, [d](double v) { d->OnGammaChange(v); });
+    connect(group, &QButtonGroup::idClicked, this, [d](int mode) { d->OnEyedropper(mode); });
+    connect(m_preview, &QCheckBox::toggled, this, [d](bool on) { d->OnPreviewCheck(on); });
+    connect(m_auto, &QPushButton::clicked, this, [d] { d->OnAuto(); });
+    connect(m_reset, &QPushButton::clicked, this, [d] { d->OnReset(); });
+    connect(m_load, &QPushButton::clicked, this, [d] { d->OnLoad(); });
+    connect(m_save, &QPushButton::clicked, this, [d] { d->OnSave(); });
+    connect(m_ok, &QPushButton::clicked, this, [d] { d->OnOK(); });
+    connect(m_cancel, &QPushButton::clicked, this, [d] { d->OnCancel(); });
+}
+
+void LevelDlgView::Refresh(int flags)
+{
+    const CLevelDlg& d = *m_dlg;
+    {
+        const QSignalBlocker b0(m_edits[0]), b1(m_edits[1]), b2(m_edits[2]), b3(m_edits[3]),
+            bg(m_gamma), bc(m_channel), bp(m_preview);
+        if (flags & LEVELS_UPDATE_LOW_INPUT)
+            m_edits[0]->setValue(d.m_nLowInput);
+        if (flags & LEVELS_UPDATE_HIGH_INPUT)
+            m_edits[1]->setValue(d.m_nHighInput);
+        if (flags & LEVELS_UPDATE_LOW_OUTPUT)
+            m_edits[2]->setValue(d.m_nLowOutput);
+        if (flags & LEVELS_UPDATE_HIGH_OUTPUT)
+            m_edits[3]->setValue(d.m_nHighOutput);
+        if (flags & LEVELS_UPDATE_GAMMA)
+            m_gamma->setValue(d.m_fGamma);
+        if (d.m_nChannel < m_channel->count())
+            m_channel->setCurrentIndex(d.m_nChannel);
+        m_preview->setChecked(d.IsPreviewOn());
+    }
+    m_histogram->update();
+    m_inputStrip->update();
+    m_outputStrip->update();
+}
+
+void LevelDlgView::FillChannels(bool alpha, int index)
+{
+    const QSignalBlocker block(m_channel);
+    m_channel->clear();
+    for (UINT id : {IDS_CHANNEL_VALUE, IDS_CHANNEL_RED, IDS_CHANNEL_GREEN, IDS_CHANNEL_BLUE})
+        m_channel->addItem(res_text(id));
+    if (alpha)
+        m_channel->addItem(res_text(IDS_CHANNEL_ALPHA));
+    m_channel->setCurrentIndex(index);
+}
+
+void LevelDlgView::MoveTo(int x, int y)
+{
+    move(x, y);
+}
+
+void LevelDlgView::EnableControls(bool enable)
+{
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child != m_histogram)
+            child->setEnabled(enable);
+}
+
+bool LevelDlgView::ChooseFile(bool load, const std::string& folder, std::string& path)
+{
+    const QString filter = QStringLiteral("Levels (*.lev)");
+    const QString dir = QString::fromStdString(folder);
+    const QString chosen =
+        load ? QFileDialog::getOpenFileName(this, QStringLiteral("Get File Name"), dir, filter)
+             : QFileDialog::getSaveFileName(this, QStringLiteral("Get List File Name"),
+                                            dir + QStringLiteral("/*.lev"), filter);
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.toStdString();
+    if (!load && !chosen.endsWith(QStringLiteral(".lev"), Qt::CaseInsensitive))
+        path += ".lev";
+    return true;
+}
+
+void LevelDlgView::DestroyWindow()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_dlg->OnDestroy();
+    if (!m_inCloseEvent)
+        close();
+}
+
+void LevelDlgView::reject()
+{
+    if (m_closing)
+        QDialog::reject();
+    else
+        m_dlg->OnCancel();
+}
+
+void LevelDlgView::closeEvent(QCloseEvent* event)
+{
+    // A close from outside (the title bar, the frame) is a Cancel.
+    if (!m_closing) {
+        m_inCloseEvent = true;
+        m_dlg->OnCancel();
+        m_inCloseEvent = false;
+    }
+    QDialog::closeEvent(event);
+}
+
+void LevelDlgView::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (isVisible())
+        m_dlg->OnMoved(x(), y());
+}
+
+LevelsToolDialog* CreateLevelDlg(LevelsState* state, QWidget* parent)
+{
+    auto dlg = std::make_unique<CLevelDlg>(state);
+    CLevelDlg* raw = dlg.get();
+    auto* view = new LevelDlgView(std::move(dlg), parent);
+    raw->OnInitDialog(*view);
+    view->show();
+    return raw;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The levels dialog on screen: a thin Qt view over CLevelDlg.
+
+#include <QDialog>
+
+#include <memory>
+
+#include "dialogs/LevelDlg.h"
+
+class HistogramWidgetView;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+// One of the two strips under the histogram: its gradient and handles, and the drags.
+class LevelsStripView : public QWidget {
+public:
+    LevelsStripView(CLevelDlg& dlg, bool input, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    CLevelDlg& m_dlg;
+    bool m_input;
+};
+
+class LevelDlgView : public QDialog, public LevelDlgWindow {
+public:
+    LevelDlgView(std::unique_ptr<CLevelDlg> dlg, QWidget* parent);
+
+    void Refresh(int flags) override;
+    void FillChannels(bool alpha, int index) override;
+    void MoveTo(int x, int y) override;
+    void EnableControls(bool enable) override;
+    bool ChooseFile(bool load, const std::string& folder, std::string& path) override;
+    void DestroyWindow() override;
+
+    CLevelDlg& Dlg() const { return *m_dlg; }
+    QComboBox* ChannelCombo() const { return m_channel; }
+    // Low input, high input, low output, high output.
+    QSpinBox* Edit(int index) const { return m_edits[index]; }
+    QDoubleSpinBox* GammaEdit() const { return m_gamma; }
+    LevelsStripView* InputStrip() const { return m_inputStrip; }
+    LevelsStripView* OutputStrip() const { return m_outputStrip; }
+    HistogramWidgetView* Histogram() const { return m_histogram; }
+    // Black, grey and white point.
+    QToolButton* Eyedropper(int mode) const { return m_eyedroppers[mode]; }
+    QCheckBox* PreviewCheck() const { return m_preview; }
+    QPushButton* AutoButton() const { return m_auto; }
+    QPushButton* ResetButton() const { return m_reset; }
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    std::unique_ptr<CLevelDlg> m_dlg;
+    QComboBox* m_channel = nullptr;
+    QSpinBox* m_edits[4] = {};
+    QDoubleSpinBox* m_gamma = nullptr;
+    HistogramWidgetView* m_histogram = nullptr;
+    LevelsStripView* m_inputStrip = nullptr;
+    LevelsStripView* m_outputStrip = nullptr;
+    QToolButton* m_eyedroppers[3] = {};
+    QCheckBox* m_preview = nullptr;
+    QPushButton* m_auto = nullptr;
+    QPushButton* m_reset = nullptr;
+    QPushButton* m_load = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    bool m_closing = false;
+    bool m_inCloseEvent = false;
+};
+
+// The levels dialog over a new dialog state, shown as a child window of `parent`.
+LevelsToolDialog* CreateLevelDlg(LevelsState* state, QWidget* parent);
