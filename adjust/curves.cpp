@@ -7,9 +7,11 @@
 
 #include "adjust/image_map.h"
 #include "image/DibImage.h"
+#include "pixel/histogram.h"
 #include "pixel/lut.h"
 #include "platform/status.h"
 #include "tools/tool_record.h"
+#include "tools/tool_registry.h"
 
 namespace {
 
@@ -82,6 +84,15 @@ int lut_channel_count(const CDibImage* image)
     return image->GetBytesPerPixel() + (image->HasAlpha() ? 1 : 0);
 }
 
+// The tool is done with the image once the curves are kept or put back.
+void release_current_tool()
+{
+    if (current_tool) {
+        current_tool->view = nullptr;
+        current_tool->image = nullptr;
+    }
+}
+
 void set_identity(BYTE* curve)
 {
     for (int i = 0; i < 256; ++i)
@@ -107,6 +118,7 @@ void curves_state_free(CurvesState* state)
         return;
     image_map_free(state->image_map);
     lut_free(state->lut);
+    histogram_free(state->histogram);
     delete state;
 }
 
@@ -229,6 +241,7 @@ void curves_commit(CurvesState* state)
     image_map_apply(state->image_map, lut_apply_region_callback, state->lut);
     image_map_commit(state->image_map);
     state->image_map = nullptr;
+    release_current_tool();
 }
 
 void curves_cancel(CurvesState* state)
@@ -237,4 +250,5 @@ void curves_cancel(CurvesState* state)
         return;
     image_map_abort(state->image_map);
     state->image_map = nullptr;
+    release_current_tool();
 }

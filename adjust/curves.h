@@ -7,6 +7,8 @@
 
 class CDibImage;
 class CImageDoc;
+class CurvesToolDialog;
+struct Histogram;
 struct PixelRegion;
 class ToolView;
 struct ImageMap;
@@ -22,16 +24,20 @@ struct CurvePoint {
 };
 
 struct CurvesState {
+    CurvesToolDialog* dialog = nullptr; // null without a dialog
     CDibImage* image = nullptr;    // the image being changed
     ImageMap* image_map = nullptr; // open map; null after commit or cancel
     int color = 1;
     int channel = 0;  // the channel the editor shows
     BYTE preview = 0; // the commit always applies the final Lut
     int grab_point = -1;
+    int leftmost = -1;  // x of the nearest used slots below and above the grabbed one
+    int rightmost = 256;
     CurvePoint points[kCurvesChannels][kCurvesSlots];
     BYTE curve[kCurvesChannels][256];
     int picked_value[kCurvesChannels] = {}; // components of the last pixel read in the image
     Lut* lut = nullptr;
+    Histogram* histogram = nullptr; // the whole active image's at tool start; owned
     ToolView* view = nullptr;
 };
 

@@ -33,26 +33,35 @@ struct Canvas {
     }
 };
 
-void draw_bars(const HistogramWidget* widget, const Canvas& canvas)
+// Bars for levels 0..255 over x = left + w * i / 256, standing on row `baseline`, the largest
+// bin `h` rows high.
+void draw_bars(const Histogram* histogram, int channel, int linear, int left, int w, int h,
+               int baseline, const Canvas& canvas)
 {
-    const int w = widget->right - widget->left, h = widget->bottom - widget->top;
-    const int baseline = widget->bottom - 1;
-    for (int x = widget->left; x < widget->right; ++x)
-        canvas.VerticalLine(x, baseline, baseline, kBarColour);
-    double top = histogram_channel_maximum(widget->histogram, widget->channel);
-    if (!widget->linear)
+    double top = histogram_channel_maximum(histogram, channel);
+    if (!linear)
         top = top > 0 ? std::log(top) : 1;
     // A largest bin of 1 has a logarithm of 0; with nothing above it every bar is empty.
     if (top <= 0)
         top = 1;
     for (int i = 0; i < 256; ++i) {
-        const int x = widget->left + w * i / 256;
-        const double v = histogram_get_value(widget->histogram, widget->channel, i);
+        const int x = left + w * i / 256;
+        const double v = histogram_get_value(histogram, channel, i);
         int y = 0;
         if (v > 0)
-            y = static_cast<int>((widget->linear ? v : std::log(v)) * h / top);
+            y = static_cast<int>((linear ? v : std::log(v)) * h / top);
         canvas.VerticalLine(x, baseline - y, baseline, kBarColour);
     }
+}
+
+void draw_widget_bars(const HistogramWidget* widget, const Canvas& canvas)
+{
+    const int w = widget->right - widget->left, h = widget->bottom - widget->top;
+    const int baseline = widget->bottom - 1;
+    for (int x = widget->left; x < widget->right; ++x)
+        canvas.VerticalLine(x, baseline, baseline, kBarColour);
+    draw_bars(widget->histogram, widget->channel, widget->linear, widget->left, w, h, baseline,
+              canvas);
 }
 
 void draw_band(const HistogramWidget* widget, const Canvas& canvas)
@@ -122,6 +131,17 @@ void histogram_widget_render(const HistogramWidget* widget, uint32_t* pixels, in
     canvas.FillOrInvert(widget->left, widget->top, widget->right, widget->bottom, &face);
     if (!widget->histogram)
         return;
-    draw_bars(widget, canvas);
+    draw_widget_bars(widget, canvas);
     draw_band(widget, canvas);
+}
+
+void histogram_widget_draw_bitmap(uint32_t* pixels, int stride, int width, int height,
+                                  const Histogram* histogram, int channel, int linear,
+                                  uint32_t face)
+{
+    const Canvas canvas{pixels, stride, 0, 0, width, height};
+    canvas.FillOrInvert(0, 0, width, height, &face);
+    // The base line lies on the row just below the bitmap.
+    if (histogram)
+        draw_bars(histogram, channel, linear, 0, width, height, height, canvas);
 }

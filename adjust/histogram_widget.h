@@ -38,3 +38,9 @@ void histogram_widget_report_range(const HistogramWidget* widget);
 // clipped to the drawing rectangle. `face` fills the background.
 void histogram_widget_render(const HistogramWidget* widget, uint32_t* pixels, int stride, int width,
                              int height, uint32_t face);
+
+// One channel's bars into a bitmap of any size (0xAARRGGBB, `stride` pixels a row) filled
+// with `face`: no border, no band. A null histogram leaves only the fill.
+void histogram_widget_draw_bitmap(uint32_t* pixels, int stride, int width, int height,
+                                  const Histogram* histogram, int channel, int linear,
+                                  uint32_t face);

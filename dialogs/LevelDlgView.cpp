@@ -2,16 +2,13 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -81,11 +78,8 @@ void LevelsStripView::mouseReleaseEvent(QMouseEvent* event)
 }
 
 LevelDlgView::LevelDlgView(std::unique_ptr<CLevelDlg> dlg, QWidget* parent)
-    : QDialog(parent), m_dlg(std::move(dlg))
+    : AdjustDlgView(*dlg, "Levels", parent), m_dlg(std::move(dlg))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(QStringLiteral("Levels"));
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     layout->addLayout(left);
@@ -212,68 +206,9 @@ void LevelDlgView::FillChannels(bool alpha, int index)
     m_channel->setCurrentIndex(index);
 }
 
-void LevelDlgView::MoveTo(int x, int y)
-{
-    move(x, y);
-}
-
 void LevelDlgView::EnableControls(bool enable)
 {
-    for (QWidget* child : findChildren<QWidget*>())
-        if (child != m_histogram)
-            child->setEnabled(enable);
-}
-
-bool LevelDlgView::ChooseFile(bool load, const std::string& folder, std::string& path)
-{
-    const QString filter = QStringLiteral("Levels (*.lev)");
-    const QString dir = QString::fromStdString(folder);
-    const QString chosen =
-        load ? QFileDialog::getOpenFileName(this, QStringLiteral("Get File Name"), dir, filter)
-             : QFileDialog::getSaveFileName(this, QStringLiteral("Get List File Name"),
-                                            dir + QStringLiteral("/*.lev"), filter);
-    if (chosen.isEmpty())
-        return false;
-    path = chosen.toStdString();
-    if (!load && !chosen.endsWith(QStringLiteral(".lev"), Qt::CaseInsensitive))
-        path += ".lev";
-    return true;
-}
-
-void LevelDlgView::DestroyWindow()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_dlg->OnDestroy();
-    if (!m_inCloseEvent)
-        close();
-}
-
-void LevelDlgView::reject()
-{
-    if (m_closing)
-        QDialog::reject();
-    else
-        m_dlg->OnCancel();
-}
-
-void LevelDlgView::closeEvent(QCloseEvent* event)
-{
-    // A close from outside (the title bar, the frame) is a Cancel.
-    if (!m_closing) {
-        m_inCloseEvent = true;
-        m_dlg->OnCancel();
-        m_inCloseEvent = false;
-    }
-    QDialog::closeEvent(event);
-}
-
-void LevelDlgView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (isVisible())
-        m_dlg->OnMoved(x(), y());
+    EnableChildren(enable, m_histogram);
 }
 
 LevelsToolDialog* CreateLevelDlg(LevelsState* state, QWidget* parent)

@@ -1,10 +1,9 @@
 #pragma once
 // The levels dialog on screen: a thin Qt view over CLevelDlg.
 
-#include <QDialog>
-
 #include <memory>
 
+#include "dialogs/AdjustDlgView.h"
 #include "dialogs/LevelDlg.h"
 
 class HistogramWidgetView;
@@ -31,16 +30,20 @@ private:
     bool m_input;
 };
 
-class LevelDlgView : public QDialog, public LevelDlgWindow {
+class LevelDlgView : public AdjustDlgView, public LevelDlgWindow {
 public:
     LevelDlgView(std::unique_ptr<CLevelDlg> dlg, QWidget* parent);
 
     void Refresh(int flags) override;
     void FillChannels(bool alpha, int index) override;
-    void MoveTo(int x, int y) override;
+    void MoveTo(int x, int y) override { move(x, y); }
     void EnableControls(bool enable) override;
-    bool ChooseFile(bool load, const std::string& folder, std::string& path) override;
-    void DestroyWindow() override;
+    bool ChooseFile(bool load, const std::string& folder, const char* extension,
+                    std::string& path) override
+    {
+        return ChooseSettingsFile(load, folder, extension, path);
+    }
+    void DestroyWindow() override { DestroyDialogWindow(); }
 
     CLevelDlg& Dlg() const { return *m_dlg; }
     QComboBox* ChannelCombo() const { return m_channel; }
@@ -58,11 +61,6 @@ public:
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
 
-protected:
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-
 private:
     std::unique_ptr<CLevelDlg> m_dlg;
     QComboBox* m_channel = nullptr;
@@ -79,8 +77,6 @@ private:
     QPushButton* m_save = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
-    bool m_closing = false;
-    bool m_inCloseEvent = false;
 };
 
 // The levels dialog over a new dialog state, shown as a child window of `parent`.

@@ -41,6 +41,8 @@ public:
     // picking ends; nothing for a view that cannot pick.
     virtual void BeginPointPick(HWND /*receiver*/, int /*mode*/) {}
     virtual void EndPointPick() {}
+    // Makes the rectangle marquee the view's tool, as an adjustment dialog ends.
+    virtual void SelectRectangleTool() {}
     // The window that shows the tools' overlays (canvas/DrawCore.h); null for none.
     virtual HWND OverlayWindow() { return nullptr; }
     // Runs the command once the current event is handled; nothing where the view cannot.

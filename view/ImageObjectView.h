@@ -179,6 +179,8 @@ public:
     // A dialog borrows the colour picker; mode 1 sends it the picked colours.
     void BeginPointPick(HWND requester, int mode);
     void EndPointPick();
+    // The rectangle marquee becomes the tool and shows its options page.
+    void SelectRectangleTool();
 
     // --- Rubber bands and trackers (ImageObjectViewRubberBands.cpp) -------------------------
     // The overlay that shows rubber bands, tracked rectangles and lasso lines.

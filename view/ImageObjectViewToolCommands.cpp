@@ -230,6 +230,11 @@ void CImageObjectView::ChooseTool(int tool, int coreType)
     SetToolCursor();
 }
 
+void CImageObjectView::SelectRectangleTool()
+{
+    ChooseTool(VIEW_TOOL_RECT_MARQUEE, -1);
+}
+
 void CImageObjectView::SelectMoveTool(BOOL)
 {
     if (GetViewToolId() == VIEW_TOOL_MOVE)

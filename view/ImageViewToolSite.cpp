@@ -160,6 +160,11 @@ void ImageViewToolSite::EndPointPick()
     m_view->EndPointPick();
 }
 
+void ImageViewToolSite::SelectRectangleTool()
+{
+    m_view->SelectRectangleTool();
+}
+
 bool ImageViewToolSite::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_view->Canvas())

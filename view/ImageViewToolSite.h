@@ -46,6 +46,7 @@ public:
     void ShowToolOptionsPane() override;
     void BeginPointPick(HWND receiver, int mode) override;
     void EndPointPick() override;
+    void SelectRectangleTool() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,77 @@
+#include "dialogs/AdjustDlgView.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QMoveEvent>
+
+#include "dialogs/AdjustToolDlg.h"
+
+AdjustDlgView::AdjustDlgView(CAdjustToolDlg& dlg, const char* caption, QWidget* parent)
+    : QDialog(parent), m_base(dlg)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(QString::fromUtf8(caption));
+}
+
+void AdjustDlgView::DestroyDialogWindow()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_base.OnDestroy();
+    if (!m_inCloseEvent)
+        close();
+}
+
+bool AdjustDlgView::ChooseSettingsFile(bool load, const std::string& folder,
+                                       const char* extension, std::string& path)
+{
+    const QString ext = QString::fromUtf8(extension);
+    const QString filter = QStringLiteral("*.") + ext;
+    const QString dir = QString::fromStdString(folder);
+    const QString chosen =
+        load ? QFileDialog::getOpenFileName(this, QStringLiteral("Get File Name"), dir, filter)
+             : QFileDialog::getSaveFileName(this, QStringLiteral("Get List File Name"),
+                                            dir + QStringLiteral("/*.") + ext, filter);
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.toStdString();
+    if (!load && !chosen.endsWith(QStringLiteral(".") + ext, Qt::CaseInsensitive))
+        path += "." + ext.toStdString();
+    return true;
+}
+
+void AdjustDlgView::EnableChildren(bool enable, const QWidget* keep)
+{
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child != keep)
+            child->setEnabled(enable);
+}
+
+void AdjustDlgView::reject()
+{
+    // Escape asks the dialog; once it is closing, the base only hides the window.
+    if (m_closing)
+        QDialog::reject();
+    else
+        m_base.OnCancel();
+}
+
+void AdjustDlgView::closeEvent(QCloseEvent* event)
+{
+    // A close from outside (the title bar, the frame) is a Cancel.
+    if (!m_closing) {
+        m_inCloseEvent = true;
+        m_base.OnCancel();
+        m_inCloseEvent = false;
+    }
+    QDialog::closeEvent(event);
+}
+
+void AdjustDlgView::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (isVisible())
+        m_base.OnMoved(x(), y());
+}

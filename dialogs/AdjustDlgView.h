@@ -1,0 +1,31 @@
+#pragma once
+// The window part the adjustment tools' dialogs share: a modeless dialog that deletes itself
+// when closed, treats Escape and a close from outside as Cancel, reports its moves and picks
+// settings files.
+
+#include <QDialog>
+
+#include <string>
+
+class CAdjustToolDlg;
+
+class AdjustDlgView : public QDialog {
+protected:
+    AdjustDlgView(CAdjustToolDlg& dlg, const char* caption, QWidget* parent);
+
+    // The window is going: the dialog hears of it once, then the window closes.
+    void DestroyDialogWindow();
+    bool ChooseSettingsFile(bool load, const std::string& folder, const char* extension,
+                            std::string& path);
+    // Every child but `keep`.
+    void EnableChildren(bool enable, const QWidget* keep);
+
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    CAdjustToolDlg& m_base;
+    bool m_closing = false;
+    bool m_inCloseEvent = false;
+};
