@@ -61,15 +61,16 @@ protected:
     AdjustDlgWindow* Window() const { return m_pWindow; }
     void SetPreviewFlag(BOOL preview) { m_bPreview = preview; }
     // Loads or saves through `loadSave`, starting in the folder kept under `section`/"dir"
-    // (`defaultFolder` when none), and keeps the chosen file's folder there.
+    // (`defaultFolder` when none), and keeps the chosen file's folder there. TRUE when the
+    // file was read or written.
     template <class State>
-    void LoadOrSave(bool load, const char* section, const std::string& defaultFolder,
+    BOOL LoadOrSave(bool load, const char* section, const std::string& defaultFolder,
                     const char* extension, State* state,
                     BOOL (*loadSave)(State*, BOOL, const std::string&))
     {
         std::string path;
-        if (ChooseSettingsFile(load, section, defaultFolder, extension, path))
-            loadSave(state, load, path);
+        return ChooseSettingsFile(load, section, defaultFolder, extension, path) &&
+               loadSave(state, load, path);
     }
 
     virtual bool HasState() const = 0;

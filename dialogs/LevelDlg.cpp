@@ -140,8 +140,11 @@ void CLevelDlg::OnColorPicked(COLORREF colour)
 
 void CLevelDlg::OnLoad()
 {
-    LoadOrSave(true, "levels", GetLevelsFolder(), kLevelsFileExtension, m_state,
-               levels_load_save_file);
+    if (LoadOrSave(true, "levels", GetLevelsFolder(), kLevelsFileExtension, m_state,
+                   levels_load_save_file)) {
+        levels_update(m_state, LEVELS_UPDATE_ALL);
+        UpdatePreview(FALSE);
+    }
 }
 
 void CLevelDlg::OnSave()

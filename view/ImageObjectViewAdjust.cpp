@@ -22,7 +22,8 @@ void CImageObjectView::RegisterAdjustCommands()
     });
     OnCommand(ID_ADJUST_LEVELS, [this] { StartColorTool(VIEW_TOOL_LEVELS, TOOL_TYPE_LEVELS); });
     OnUpdateCommand(ID_ADJUST_LEVELS, [this](CCmdUI* ui) { UpdateColorToolCommand(ui); });
-
+    OnCommand(ID_ADJUST_CURVES, [this] { StartColorTool(VIEW_TOOL_CURVES, TOOL_TYPE_CURVES); });
+    OnUpdateCommand(ID_ADJUST_CURVES, [this](CCmdUI* ui) { UpdateColorToolCommand(ui); });
     OnUpdateCommand(ID_ADJUST_HISTOGRAM,
                     [this](CCmdUI* ui) { ui->Enable(m_pDoc && m_pDoc->GetActiveLayer()); });
 }

@@ -14,6 +14,7 @@
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "controls/command_images.h"
+#include "dialogs/CurveDlgView.h"
 #include "dialogs/HistogramDlgView.h"
 #include "dialogs/LevelDlgView.h"
 #include "platform/string_table.h"
@@ -37,6 +38,11 @@ HistogramToolDialog* MakeHistogramDialog(HistogramToolState* state)
 LevelsToolDialog* MakeLevelsDialog(LevelsState* state)
 {
     return CreateLevelDlg(state, dynamic_cast<QWidget*>(g_hMainFrame));
+}
+
+CurvesToolDialog* MakeCurvesDialog(CurvesState* state)
+{
+    return CreateCurveDlg(state, dynamic_cast<QWidget*>(g_hMainFrame));
 }
 
 struct PalettePaneLayout {
@@ -92,6 +98,7 @@ CMainFrame::~CMainFrame()
     delete g_pHistogramDlg;
     g_histogramDialogMaker = nullptr;
     g_levelsDialogMaker = nullptr;
+    g_curvesDialogMaker = nullptr;
 }
 
 void CMainFrame::ReadFrameSettings()
@@ -112,6 +119,7 @@ int CMainFrame::OnCreate()
     g_hMainFrame = this;
     g_histogramDialogMaker = MakeHistogramDialog;
     g_levelsDialogMaker = MakeLevelsDialog;
+    g_curvesDialogMaker = MakeCurvesDialog;
     quick_paint_options = 1;
     ReadFrameSettings();
 
