@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "adjust/histogram_widget.h"
+#include "adjust/range_markers.h"
 #include "image/DibImage.h"
 #include "pixel/histogram.h"
 #include "pixel/pixel_region.h"
@@ -20,23 +21,6 @@ template <class... Args> std::string format_text(const char* format, Args... arg
     return text;
 }
 
-int marker_x(int value)
-{
-    return static_cast<int>(value / 255.0 * 256);
-}
-
-int value_at(int x)
-{
-    return static_cast<int>((x - 2) / 256.0 * 255);
-}
-
-// Markers and band to the current range.
-void place_markers(HistogramToolState* state)
-{
-    state->low_marker_x = marker_x(state->low);
-    state->high_marker_x = marker_x(state->high);
-    histogram_widget_set_range(state->widget, state->low, state->high);
-}
 
 } // namespace
 
@@ -64,7 +48,7 @@ void histogram_tool_show_image(HistogramToolState* state, CDibImage* image)
     state->image = image;
     state->low = 0;
     state->high = 255;
-    place_markers(state);
+    range_markers_place(state);
     // The channel list shows "Value" again, so the statistics follow it.
     state->channel = 0;
     state->widget->channel = 0;
@@ -84,7 +68,7 @@ void histogram_tool_set_channel(HistogramToolState* state, int channel)
     state->channel = channel;
     state->low = 0;
     state->high = 255;
-    place_markers(state);
+    range_markers_place(state);
     histogram_widget_set_channel(state->widget, channel);
 }
 
@@ -93,7 +77,7 @@ void histogram_tool_set_low(HistogramToolState* state, int value)
     if (value == state->low)
         return;
     state->low = value;
-    place_markers(state);
+    range_markers_place(state);
 }
 
 void histogram_tool_set_high(HistogramToolState* state, int value)
@@ -101,30 +85,17 @@ void histogram_tool_set_high(HistogramToolState* state, int value)
     if (value == state->high)
         return;
     state->high = value;
-    place_markers(state);
+    range_markers_place(state);
 }
 
 void histogram_tool_strip_press(HistogramToolState* state, int x)
 {
-    const bool high = std::abs(x - state->high_marker_x) < std::abs(x - state->low_marker_x);
-    state->active_marker = high ? 2 : 1;
-    const int v = value_at(x);
-    // Neither marker passes the other, not even on the press that picks it.
-    if (high)
-        state->high = std::clamp(v, state->low, 255);
-    else
-        state->low = std::clamp(v, 0, state->high);
-    place_markers(state);
+    range_markers_press(state, x);
 }
 
 void histogram_tool_strip_motion(HistogramToolState* state, int x)
 {
-    const int v = value_at(x);
-    if (state->active_marker == 2)
-        state->high = std::clamp(v, state->low, 255);
-    else if (state->active_marker == 1)
-        state->low = std::clamp(v, 0, state->high);
-    place_markers(state);
+    range_markers_motion(state, x);
 }
 
 void histogram_tool_strip_release(HistogramToolState* state)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "adjust/histogram_tool.h"
+#include "adjust/threshold.h"
 #include "pixel/histogram.h"
 
 namespace {
@@ -117,6 +118,8 @@ void histogram_widget_report_range(const HistogramWidget* widget)
     const int high = std::max(widget->range_start, widget->range_end);
     if (widget->owner_kind == kHistogramOwnerTool)
         histogram_tool_update_range(low, high);
+    else if (widget->owner_kind == kHistogramOwnerThreshold)
+        threshold_set_range(low, high);
 }
 
 void histogram_widget_render(const HistogramWidget* widget, uint32_t* pixels, int stride, int width,

@@ -44,9 +44,13 @@ bool AdjustDlgView::ChooseSettingsFile(bool load, const std::string& folder,
 
 void AdjustDlgView::EnableChildren(bool enable, const QWidget* keep)
 {
+    if (!enable)
+        m_focusWhileBusy = focusWidget();
     for (QWidget* child : findChildren<QWidget*>())
         if (child != keep)
             child->setEnabled(enable);
+    if (enable && m_focusWhileBusy)
+        m_focusWhileBusy->setFocus();
 }
 
 void AdjustDlgView::reject()

@@ -4,6 +4,7 @@
 // settings files.
 
 #include <QDialog>
+#include <QPointer>
 
 #include <string>
 
@@ -17,7 +18,8 @@ protected:
     void DestroyDialogWindow();
     bool ChooseSettingsFile(bool load, const std::string& folder, const char* extension,
                             std::string& path);
-    // Every child but `keep`.
+    // Every child but `keep`. The focus comes back where it was when they are enabled again,
+    // so typing in an edit goes on through the previews it starts.
     void EnableChildren(bool enable, const QWidget* keep);
 
     void reject() override;
@@ -28,4 +30,5 @@ private:
     CAdjustToolDlg& m_base;
     bool m_closing = false;
     bool m_inCloseEvent = false;
+    QPointer<QWidget> m_focusWhileBusy;
 };

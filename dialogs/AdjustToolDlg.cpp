@@ -81,6 +81,10 @@ void CAdjustToolDlg::OnOK()
 {
     if (!Live())
         return;
+    if (m_pWindow && m_pWindow->FocusInNumberEdit()) {
+        UpdatePreview(FALSE);
+        return;
+    }
     if (m_bDirty || !m_bApplied)
         UpdatePreview(TRUE);
     Commit();

@@ -21,6 +21,8 @@ public:
                             std::string& path) = 0;
     // Closes the window; it then calls OnDestroy.
     virtual void DestroyWindow() = 0;
+    // The keyboard focus is in a number edit: OK there only previews.
+    virtual bool FocusInNumberEdit() const { return false; }
 };
 
 class CAdjustToolDlg : public MessageTarget {
@@ -44,7 +46,8 @@ public:
     // Nothing before initialisation unless forced; marks the dialog dirty, and with Preview
     // on (or forced) runs the tool's preview with the controls disabled.
     void UpdatePreview(BOOL force);
-    // Previews first when something waits or nothing ran yet, then keeps the result.
+    // Previews first when something waits or nothing ran yet, then keeps the result; in a
+    // number edit it only previews the typed value.
     void OnOK();
     void OnCancel();
 

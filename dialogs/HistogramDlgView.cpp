@@ -5,24 +5,20 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMoveEvent>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "adjust/slider_strip.h"
+#include "adjust/range_markers.h"
 #include "controls/HistogramWidgetView.h"
+#include "dialogs/SliderStripView.h"
 #include "platform/string_table.h"
 #include "res/adjust_strings.h"
 
 namespace {
-
-constexpr int kStripWidth = 260, kStripHeight = 29;
 
 QString res_text(UINT id)
 {
@@ -30,43 +26,6 @@ QString res_text(UINT id)
 }
 
 } // namespace
-
-HistogramMarkerStrip::HistogramMarkerStrip(CHistogramDlg& dlg, QWidget* parent)
-    : QWidget(parent), m_dlg(dlg)
-{
-    setFixedSize(kStripWidth, kStripHeight);
-}
-
-void HistogramMarkerStrip::paintEvent(QPaintEvent*)
-{
-    QImage picture(size(), QImage::Format_ARGB32);
-    const SliderStripPixels strip{reinterpret_cast<uint32_t*>(picture.bits()),
-                                  static_cast<int>(picture.bytesPerLine() / 4), picture.width(),
-                                  picture.height()};
-    const HistogramToolState* state = m_dlg.State();
-    slider_strip_clear(strip, palette().color(QPalette::Button).rgba());
-    slider_strip_draw_ramp(strip, state->channel);
-    levels_draw_slider(strip, state->low_marker_x, kSliderBlack);
-    levels_draw_slider(strip, state->high_marker_x, kSliderWhite);
-    QPainter(this).drawImage(0, 0, picture);
-}
-
-void HistogramMarkerStrip::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_dlg.OnStripPress(event->position().toPoint().x(), event->position().toPoint().y());
-}
-
-void HistogramMarkerStrip::mouseMoveEvent(QMouseEvent* event)
-{
-    m_dlg.OnStripMotion(event->position().toPoint().x());
-}
-
-void HistogramMarkerStrip::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_dlg.OnStripRelease();
-}
 
 HistogramDlgView::HistogramDlgView(CHistogramDlg& dlg, QWidget* parent)
     : QDialog(parent), m_dlg(dlg)
@@ -88,7 +47,14 @@ HistogramDlgView::HistogramDlgView(CHistogramDlg& dlg, QWidget* parent)
 
     m_histogram = new HistogramWidgetView(m_dlg.State()->widget, this);
     layout->addWidget(m_histogram);
-    m_strip = new HistogramMarkerStrip(m_dlg, this);
+    CHistogramDlg* d = &m_dlg;
+    m_strip = new SliderStripView(
+        {[d](const SliderStripPixels& strip, uint32_t face) {
+             range_markers_render(d->State(), strip, d->State()->channel, face);
+         },
+         [d](int x, int y) { d->OnStripPress(x, y); }, [d](int x) { d->OnStripMotion(x); },
+         [d] { d->OnStripRelease(); }},
+        this);
     layout->addWidget(m_strip);
 
     auto* rangeRow = new QHBoxLayout;

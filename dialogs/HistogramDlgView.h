@@ -7,24 +7,10 @@
 #include "dialogs/HistogramDlg.h"
 
 class HistogramWidgetView;
+class SliderStripView;
 class QComboBox;
 class QLabel;
 class QSpinBox;
-
-// The strip under the histogram: the channel's gradient and the two range markers.
-class HistogramMarkerStrip : public QWidget {
-public:
-    HistogramMarkerStrip(CHistogramDlg& dlg, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    CHistogramDlg& m_dlg;
-};
 
 class HistogramDlgView : public QDialog, public HistogramDlgWindow {
 public:
@@ -38,7 +24,7 @@ public:
     QSpinBox* LowEdit() const { return m_low; }
     QSpinBox* HighEdit() const { return m_high; }
     HistogramWidgetView* Histogram() const { return m_histogram; }
-    HistogramMarkerStrip* MarkerStrip() const { return m_strip; }
+    SliderStripView* MarkerStrip() const { return m_strip; }
     // The seven statistics in the order pixels, mean, deviation, median, range, count,
     // percentile.
     QLabel* StatisticLabel(int index) const { return m_statistics[index]; }
@@ -54,7 +40,7 @@ private:
     QSpinBox* m_low = nullptr;
     QSpinBox* m_high = nullptr;
     HistogramWidgetView* m_histogram = nullptr;
-    HistogramMarkerStrip* m_strip = nullptr;
+    SliderStripView* m_strip = nullptr;
     QLabel* m_statistics[7] = {};
 };
 

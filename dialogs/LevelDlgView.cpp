@@ -6,10 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -17,13 +14,12 @@
 #include <QVBoxLayout>
 
 #include "controls/HistogramWidgetView.h"
+#include "dialogs/SliderStripView.h"
 #include "dialogs/eyedropper_icons.h"
 #include "platform/string_table.h"
 #include "res/adjust_strings.h"
 
 namespace {
-
-constexpr int kStripWidth = 260, kStripHeight = 29;
 
 QString res_text(UINT id)
 {
@@ -31,51 +27,6 @@ QString res_text(UINT id)
 }
 
 } // namespace
-
-LevelsStripView::LevelsStripView(CLevelDlg& dlg, bool input, QWidget* parent)
-    : QWidget(parent), m_dlg(dlg), m_input(input)
-{
-    setFixedSize(kStripWidth, kStripHeight);
-}
-
-void LevelsStripView::paintEvent(QPaintEvent*)
-{
-    const LevelsState* state = m_dlg.State();
-    if (!state)
-        return;
-    QImage picture(size(), QImage::Format_ARGB32);
-    const SliderStripPixels strip{reinterpret_cast<uint32_t*>(picture.bits()),
-                                  static_cast<int>(picture.bytesPerLine() / 4), picture.width(),
-                                  picture.height()};
-    const uint32_t face = palette().color(QPalette::Button).rgba();
-    if (m_input)
-        levels_render_input_strip(state, strip, face);
-    else
-        levels_render_output_strip(state, strip, face);
-    QPainter(this).drawImage(0, 0, picture);
-}
-
-void LevelsStripView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint at = event->position().toPoint();
-    if (m_input)
-        m_dlg.OnInputStripPress(at.x(), at.y());
-    else
-        m_dlg.OnOutputStripPress(at.x(), at.y());
-}
-
-void LevelsStripView::mouseMoveEvent(QMouseEvent* event)
-{
-    m_dlg.OnStripMotion(event->position().toPoint().x());
-}
-
-void LevelsStripView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_dlg.OnStripRelease();
-}
 
 LevelDlgView::LevelDlgView(std::unique_ptr<CLevelDlg> dlg, QWidget* parent)
     : AdjustDlgView(*dlg, "Levels", parent), m_dlg(std::move(dlg))
@@ -106,7 +57,15 @@ LevelDlgView::LevelDlgView(std::unique_ptr<CLevelDlg> dlg, QWidget* parent)
     m_gamma->setSingleStep(0.1);
 
     auto* inputLabel = new QLabel(QStringLiteral("&Input:"), this);
-    m_inputStrip = new LevelsStripView(*m_dlg, true, this);
+    CLevelDlg* d = m_dlg.get();
+    m_inputStrip = new SliderStripView(
+        {[d](const SliderStripPixels& strip, uint32_t face) {
+             if (d->State())
+                 levels_render_input_strip(d->State(), strip, face);
+         },
+         [d](int x, int y) { d->OnInputStripPress(x, y); }, [d](int x) { d->OnStripMotion(x); },
+         [d] { d->OnStripRelease(); }},
+        this);
     left->addWidget(inputLabel);
     left->addWidget(m_inputStrip);
     auto* inputRow = new QHBoxLayout;
@@ -118,7 +77,14 @@ LevelDlgView::LevelDlgView(std::unique_ptr<CLevelDlg> dlg, QWidget* parent)
     left->addLayout(inputRow);
 
     auto* outputLabel = new QLabel(QStringLiteral("&Output:"), this);
-    m_outputStrip = new LevelsStripView(*m_dlg, false, this);
+    m_outputStrip = new SliderStripView(
+        {[d](const SliderStripPixels& strip, uint32_t face) {
+             if (d->State())
+                 levels_render_output_strip(d->State(), strip, face);
+         },
+         [d](int x, int y) { d->OnOutputStripPress(x, y); }, [d](int x) { d->OnStripMotion(x); },
+         [d] { d->OnStripRelease(); }},
+        this);
     left->addWidget(outputLabel);
     left->addWidget(m_outputStrip);
     auto* outputRow = new QHBoxLayout;
@@ -152,7 +118,6 @@ LevelDlgView::LevelDlgView(std::unique_ptr<CLevelDlg> dlg, QWidget* parent)
     buttons->addWidget(m_preview);
     buttons->addStretch();
 
-    CLevelDlg* d = m_dlg.get();
     connect(m_channel, &QComboBox::currentIndexChanged, this,
             [d](int index) { d->OnChannelChange(index); });
     connect(m_edits[0], &QSpinBox::valueChanged, this, [d](int v) { d->OnLowInputChange(v); });

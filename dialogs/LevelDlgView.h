@@ -7,28 +7,13 @@
 #include "dialogs/LevelDlg.h"
 
 class HistogramWidgetView;
+class SliderStripView;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
-
-// One of the two strips under the histogram: its gradient and handles, and the drags.
-class LevelsStripView : public QWidget {
-public:
-    LevelsStripView(CLevelDlg& dlg, bool input, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    CLevelDlg& m_dlg;
-    bool m_input;
-};
 
 class LevelDlgView : public AdjustDlgView, public LevelDlgWindow {
 public:
@@ -50,8 +35,8 @@ public:
     // Low input, high input, low output, high output.
     QSpinBox* Edit(int index) const { return m_edits[index]; }
     QDoubleSpinBox* GammaEdit() const { return m_gamma; }
-    LevelsStripView* InputStrip() const { return m_inputStrip; }
-    LevelsStripView* OutputStrip() const { return m_outputStrip; }
+    SliderStripView* InputStrip() const { return m_inputStrip; }
+    SliderStripView* OutputStrip() const { return m_outputStrip; }
     HistogramWidgetView* Histogram() const { return m_histogram; }
     // Black, grey and white point.
     QToolButton* Eyedropper(int mode) const { return m_eyedroppers[mode]; }
@@ -67,8 +52,8 @@ private:
     QSpinBox* m_edits[4] = {};
     QDoubleSpinBox* m_gamma = nullptr;
     HistogramWidgetView* m_histogram = nullptr;
-    LevelsStripView* m_inputStrip = nullptr;
-    LevelsStripView* m_outputStrip = nullptr;
+    SliderStripView* m_inputStrip = nullptr;
+    SliderStripView* m_outputStrip = nullptr;
     QToolButton* m_eyedroppers[3] = {};
     QCheckBox* m_preview = nullptr;
     QPushButton* m_auto = nullptr;

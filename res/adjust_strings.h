@@ -5,6 +5,8 @@
 
 inline constexpr UINT IDS_UNDO_LEVEL = 1075; // "Level"
 inline constexpr UINT IDS_UNDO_CURVE = 1076; // "Curve"
+inline constexpr UINT IDS_UNDO_POSTERIZE = 43686; // "Posterize"
+inline constexpr UINT IDS_UNDO_THRESHOLD = 58008; // "Threshold"
 
 // Settings file messages; %s is the path.
 inline constexpr const char* kAdjustFileOpenFailed = "Unable to open file %s";

@@ -24,6 +24,11 @@ void CImageObjectView::RegisterAdjustCommands()
     OnUpdateCommand(ID_ADJUST_LEVELS, [this](CCmdUI* ui) { UpdateColorToolCommand(ui); });
     OnCommand(ID_ADJUST_CURVES, [this] { StartColorTool(VIEW_TOOL_CURVES, TOOL_TYPE_CURVES); });
     OnUpdateCommand(ID_ADJUST_CURVES, [this](CCmdUI* ui) { UpdateColorToolCommand(ui); });
+    OnCommand(ID_ADJUST_THRESHOLD, [this] {
+        if (m_pDoc && m_pDoc->PrepareActiveLayer())
+            StartColorTool(VIEW_TOOL_THRESHOLD, TOOL_TYPE_THRESHOLD);
+    });
+    OnUpdateCommand(ID_ADJUST_THRESHOLD, [this](CCmdUI* ui) { UpdateColorToolCommand(ui); });
     OnUpdateCommand(ID_ADJUST_HISTOGRAM,
                     [this](CCmdUI* ui) { ui->Enable(m_pDoc && m_pDoc->GetActiveLayer()); });
 }

@@ -17,6 +17,7 @@
 #include "dialogs/CurveDlgView.h"
 #include "dialogs/HistogramDlgView.h"
 #include "dialogs/LevelDlgView.h"
+#include "dialogs/ThresholdDlgView.h"
 #include "platform/string_table.h"
 #include "res/menus.h"
 #include "res/toolbars.h"
@@ -43,6 +44,11 @@ LevelsToolDialog* MakeLevelsDialog(LevelsState* state)
 CurvesToolDialog* MakeCurvesDialog(CurvesState* state)
 {
     return CreateCurveDlg(state, dynamic_cast<QWidget*>(g_hMainFrame));
+}
+
+ThresholdToolDialog* MakeThresholdDialog(ThresholdState* state)
+{
+    return CreateThresholdDlg(state, dynamic_cast<QWidget*>(g_hMainFrame));
 }
 
 struct PalettePaneLayout {
@@ -99,6 +105,7 @@ CMainFrame::~CMainFrame()
     g_histogramDialogMaker = nullptr;
     g_levelsDialogMaker = nullptr;
     g_curvesDialogMaker = nullptr;
+    g_thresholdDialogMaker = nullptr;
 }
 
 void CMainFrame::ReadFrameSettings()
@@ -120,6 +127,7 @@ int CMainFrame::OnCreate()
     g_histogramDialogMaker = MakeHistogramDialog;
     g_levelsDialogMaker = MakeLevelsDialog;
     g_curvesDialogMaker = MakeCurvesDialog;
+    g_thresholdDialogMaker = MakeThresholdDialog;
     quick_paint_options = 1;
     ReadFrameSettings();
 

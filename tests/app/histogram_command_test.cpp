@@ -21,6 +21,7 @@
 #include "base/state/program_state.h"
 #include "base/state/screen_metrics.h"
 #include "dialogs/HistogramDlgView.h"
+#include "dialogs/SliderStripView.h"
 #include "app/shell/DockChildWnd.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"

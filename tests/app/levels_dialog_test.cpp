@@ -12,6 +12,7 @@
 #include "adjust_dialog_fixture.h"
 #include "base/state/frame_globals.h"
 #include "dialogs/LevelDlgView.h"
+#include "dialogs/SliderStripView.h"
 #include "document/CommandLock.h"
 #include "res/command_ids.h"
 #include "view/ViewToolId.h"
