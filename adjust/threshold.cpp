@@ -38,14 +38,9 @@ void release_current_tool()
     }
 }
 
-// The map applies with the tool's keep byte raised, as every colour tool's map does.
 void apply_map(ThresholdState* state)
 {
-    if (current_tool)
-        current_tool->keep = 1;
     image_map_apply(state->image_map, threshold_region, state);
-    if (current_tool)
-        current_tool->keep = 0;
 }
 
 void range_changed(ThresholdState* state)

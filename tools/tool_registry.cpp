@@ -5,6 +5,7 @@
 #include "adjust/curves_tool.h"
 #include "adjust/histogram_tool.h"
 #include "adjust/levels_tool.h"
+#include "adjust/posterize.h"
 #include "adjust/threshold.h"
 #include "selection/transform_tool.h"
 #include "tools/blend_tool.h"
@@ -88,7 +89,7 @@ const ToolInfo tool_registry[] = {
     plain_row<TOOL_TYPE_COLOR_BALANCE>(),
     plain_row<TOOL_TYPE_BRIGHTNESS_CONTRAST>(),
     plain_row<TOOL_TYPE_HUE_SATURATION>(),
-    plain_row<TOOL_TYPE_POSTERIZE>(),
+    {TOOL_TYPE_POSTERIZE, posterize_tool_new, posterize_tool_destroy, posterize_tool_init},
     {TOOL_TYPE_THRESHOLD, threshold_tool_new, threshold_tool_destroy, threshold_tool_init},
     {TOOL_TYPE_CURVES, curves_tool_new, curves_tool_destroy, curves_tool_init},
     {TOOL_TYPE_LEVELS, levels_tool_new, levels_tool_destroy, levels_tool_init},

@@ -29,6 +29,11 @@ void CImageObjectView::RegisterAdjustCommands()
             StartColorTool(VIEW_TOOL_THRESHOLD, TOOL_TYPE_THRESHOLD);
     });
     OnUpdateCommand(ID_ADJUST_THRESHOLD, [this](CCmdUI* ui) { UpdateColorToolCommand(ui); });
+    OnCommand(ID_ADJUST_POSTERIZE, [this] {
+        if (m_pDoc && m_pDoc->PrepareActiveLayer())
+            StartColorTool(VIEW_TOOL_POSTERIZE, TOOL_TYPE_POSTERIZE);
+    });
+    OnUpdateCommand(ID_ADJUST_POSTERIZE, [this](CCmdUI* ui) { UpdateColorToolCommand(ui); });
     OnUpdateCommand(ID_ADJUST_HISTOGRAM,
                     [this](CCmdUI* ui) { ui->Enable(m_pDoc && m_pDoc->GetActiveLayer()); });
 }

@@ -17,6 +17,7 @@
 #include "dialogs/CurveDlgView.h"
 #include "dialogs/HistogramDlgView.h"
 #include "dialogs/LevelDlgView.h"
+#include "dialogs/PosterizeDlgView.h"
 #include "dialogs/ThresholdDlgView.h"
 #include "platform/string_table.h"
 #include "res/menus.h"
@@ -49,6 +50,11 @@ CurvesToolDialog* MakeCurvesDialog(CurvesState* state)
 ThresholdToolDialog* MakeThresholdDialog(ThresholdState* state)
 {
     return CreateThresholdDlg(state, dynamic_cast<QWidget*>(g_hMainFrame));
+}
+
+PosterizeToolDialog* MakePosterizeDialog(PosterizeState* state)
+{
+    return CreatePosterizeDlg(state, dynamic_cast<QWidget*>(g_hMainFrame));
 }
 
 struct PalettePaneLayout {
@@ -106,6 +112,7 @@ CMainFrame::~CMainFrame()
     g_levelsDialogMaker = nullptr;
     g_curvesDialogMaker = nullptr;
     g_thresholdDialogMaker = nullptr;
+    g_posterizeDialogMaker = nullptr;
 }
 
 void CMainFrame::ReadFrameSettings()
@@ -128,6 +135,7 @@ int CMainFrame::OnCreate()
     g_levelsDialogMaker = MakeLevelsDialog;
     g_curvesDialogMaker = MakeCurvesDialog;
     g_thresholdDialogMaker = MakeThresholdDialog;
+    g_posterizeDialogMaker = MakePosterizeDialog;
     quick_paint_options = 1;
     ReadFrameSettings();
 
