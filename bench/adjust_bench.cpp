@@ -13,6 +13,7 @@
 #include "adjust/curves.h"
 #include "adjust/image_map.h"
 #include "adjust/lut_builders.h"
+#include "adjust/threshold.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "image/DibImage.h"
@@ -36,12 +37,13 @@ struct PhotoDocument {
     CDibImage* image = nullptr;
 };
 
-void time_previews(benchmark::State& state, PhotoDocument& photo, Lut* lut)
+void time_previews(benchmark::State& state, PhotoDocument& photo, ImageMapCallback callback,
+                   void* userData)
 {
     ImageMap* map = image_map_new(nullptr, &photo.doc, photo.image, 0);
-    image_map_apply(map, lut_apply_region_callback, lut);
+    image_map_apply(map, callback, userData);
     for (auto _ : state)
-        image_map_apply(map, lut_apply_region_callback, lut);
+        image_map_apply(map, callback, userData);
     image_map_abort(map);
     ReportCopyRatio(state);
 }
@@ -54,7 +56,7 @@ void BM_LevelsThroughImageMap(benchmark::State& state)
     const int lowOut[5] = {0, 5, 0, 0, 0}, highOut[5] = {255, 250, 255, 255, 255};
     std::unique_ptr<Lut, decltype(&lut_free)> lut(
         lut_setup_levels(lut_new(), gamma, lowIn, highIn, lowOut, highOut, 3), lut_free);
-    time_previews(state, photo, lut.get());
+    time_previews(state, photo, lut_apply_region_callback, lut.get());
 }
 
 void BM_CurveThroughImageMap(benchmark::State& state)
@@ -65,10 +67,28 @@ void BM_CurveThroughImageMap(benchmark::State& state)
     curves->image = photo.image;
     curves->points[0][8] = {128, 192};
     curves_calculate_curve(curves.get());
-    time_previews(state, photo, curves->lut);
+    time_previews(state, photo, lut_apply_region_callback, curves->lut);
+}
+
+void BM_ThresholdPreview(benchmark::State& state)
+{
+    PhotoDocument photo;
+    ThresholdState threshold;
+    threshold.low = 100;
+    threshold.high = 200;
+    time_previews(state, photo, threshold_region, &threshold);
+}
+
+void BM_PosterizePreview(benchmark::State& state)
+{
+    PhotoDocument photo;
+    std::unique_ptr<Lut, decltype(&lut_free)> lut(lut_setup_posterize(lut_new(), 4, 3), lut_free);
+    time_previews(state, photo, lut_apply_region_callback, lut.get());
 }
 
 } // namespace
 
 BENCHMARK(BM_LevelsThroughImageMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurveThroughImageMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThresholdPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PosterizePreview)->Unit(benchmark::kMillisecond);

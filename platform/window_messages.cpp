@@ -1,6 +1,10 @@
 #include "platform/window_messages.h"
 
+#include <algorithm>
+#include <cctype>
 #include <deque>
+#include <map>
+#include <string>
 #include <unordered_set>
 
 namespace {
@@ -81,4 +85,13 @@ int DispatchPostedMessages()
 void SetPostedMessageWaker(std::function<void()> waker)
 {
     Waker() = std::move(waker);
+}
+
+UINT RegisterWindowMessage(const char* name)
+{
+    static std::map<std::string, UINT> registered;
+    std::string key(name);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return registered.emplace(key, static_cast<UINT>(0xC000 + registered.size())).first->second;
 }

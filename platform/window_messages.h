@@ -28,6 +28,10 @@ BOOL PostMessage(HWND target, UINT message, WPARAM wParam = 0, LPARAM lParam = 0
 // TRUE while the receiver exists.
 BOOL IsWindow(HWND target);
 
+// A message number of the range 0xC000..0xFFFF for `name`, the same for every call with the
+// same name (compared without case) during the run.
+UINT RegisterWindowMessage(const char* name);
+
 // Delivers every queued message, including those posted meanwhile; returns how many.
 int DispatchPostedMessages();
 // The event loop installs a function that asks for DispatchPostedMessages to run soon;
