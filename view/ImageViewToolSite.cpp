@@ -150,6 +150,11 @@ void ImageViewToolSite::ShowToolOptionsPane()
     ::ShowToolOptionsPane(TRUE);
 }
 
+void ImageViewToolSite::RunCommand(UINT id)
+{
+    m_view->ExecuteCommand(id);
+}
+
 bool ImageViewToolSite::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_view->Canvas())

@@ -44,6 +44,7 @@ public:
     TransformPage* ActiveTransformPage() override;
     HWND ActiveOptionsPage() override;
     void ShowToolOptionsPane() override;
+    void RunCommand(UINT id) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
