@@ -4,10 +4,10 @@
 
 #include "controls/dialog_items.h"
 #include "res/tool_pages.h"
-#include "tooloptions/PageTemplate.h"
 #include "tooloptions/BezierDlg.h"
 #include "tooloptions/MeasurePage.h"
 #include "tooloptions/MovePage.h"
+#include "tooloptions/PageTemplate.h"
 #include "tooloptions/PaintingPages.h"
 #include "tooloptions/RetouchPages.h"
 #include "tooloptions/TransformPages.h"
