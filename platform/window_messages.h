@@ -75,6 +75,9 @@ constexpr UINT WM_EFFECT_PROGRESS_END = WM_USER + 140;
 // wParam: a const std::string* the receiver copies during the call (the sender keeps it).
 constexpr UINT WM_EFFECT_STATUS = WM_USER + 141;
 constexpr UINT WM_COLORSELECTOR_CHANGED = WM_USER + 270;
+// To the path tool's options page when the view shows it: follow the tool (lParam: the
+// view's ToolView*).
+constexpr UINT WM_PATH_PAGE_SYNC = WM_USER + 300;
 constexpr UINT WM_SLIDERBUTTON_CHANGING = 0x8B1;
 constexpr UINT WM_SLIDER_TRACK = 0x8B1;
 constexpr UINT WM_SLIDERBUTTON_CLOSED = 0x8B2;

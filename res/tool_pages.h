@@ -56,6 +56,7 @@ inline constexpr int IDC_OPACITY_EDIT = 1426;
 // Menus of the pages.
 inline constexpr UINT IDR_TOOL_PAGE_MENU = 10193;  // "&Reset", "Reset &All"
 inline constexpr UINT IDR_ZOOM_PAGE_MENU = 10195;  // the zoom presets of "More >"
+inline constexpr UINT IDR_STROKE_MENU = 441;       // the path page's "Stroke" menu
 
 // The prompt of a number field whose text is not an integer in its range.
 inline constexpr char kIntegerRangePrompt[] = "Enter an integer between %1 and %2.";

@@ -10,13 +10,13 @@ BezierPoint* NewPoint(int kind, double x, double y)
     return new BezierPoint{kind, x, y, 0, 0, nullptr, nullptr, nullptr, 0};
 }
 
-// Links the last point of the stroke starting at `first` back to it.
-void CloseRing(BezierPoint* first, BezierPoint* last)
-{
-    last->next = first;
-    first->prev = last;
-}
 } // namespace
+
+void bezier_curve_close_stroke(BezierCurve* curve, BezierPoint* first)
+{
+    curve->last->next = first;
+    first->prev = curve->last;
+}
 
 BezierCurve* bezier_curve_new()
 {
@@ -36,7 +36,9 @@ void bezier_curve_reset(BezierCurve* curve)
         first = following;
     }
     delete curve->mask;
+    DrawCore* core = curve->core;
     *curve = BezierCurve{};
+    curve->core = core;
 }
 
 void bezier_curve_free(BezierCurve* curve)
@@ -83,7 +85,7 @@ BezierCurve* bezier_curve_from_path(const PathRecord* path, bool close)
         for (POSITION pos = path->points->GetHeadPosition(); pos;) {
             const PathPoint* point = path->points->GetNext(pos);
             if (point->kind == PATH_POINT_STROKE_START && curve->last) {
-                CloseRing(strokeStart, curve->last);
+                bezier_curve_close_stroke(curve, strokeStart);
                 curve->cur_anchor = curve->cur_control = nullptr;
             }
             bezier_curve_add_point(curve, point->kind, std::floor(point->x + 0.5),
@@ -97,12 +99,12 @@ BezierCurve* bezier_curve_from_path(const PathRecord* path, bool close)
         return curve;
     }
     if (path->closed) {
-        CloseRing(strokeStart, curve->last);
+        bezier_curve_close_stroke(curve, strokeStart);
         curve->cur_anchor = curve->points;
         curve->cur_control = curve->points->next;
     } else if (close && strokeStart->kind == PATH_POINT_ANCHOR) {
         bezier_curve_add_point(curve, PATH_POINT_CONTROL, strokeStart->x, strokeStart->y);
-        CloseRing(strokeStart, curve->last);
+        bezier_curve_close_stroke(curve, strokeStart);
         curve->cur_anchor = strokeStart;
         curve->cur_control = strokeStart->next;
         curve->closed = 1;

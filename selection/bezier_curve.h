@@ -7,6 +7,7 @@
 #include "document/PathRecord.h"
 
 class CChannel;
+struct DrawCore;
 
 // Curve states.
 inline constexpr int BEZIER_STATE_START = 1;
@@ -29,6 +30,7 @@ struct BezierCurve {
     int mode = 0;
     int draw = 5;
     int closed = 0;
+    DrawCore* core = nullptr; // the overlay drawer of the path tool's curve; not owned
     BezierPoint* points = nullptr; // first point of the first stroke
     BezierPoint* cur_anchor = nullptr;
     BezierPoint* cur_control = nullptr;
@@ -38,11 +40,13 @@ struct BezierCurve {
 };
 
 BezierCurve* bezier_curve_new();
-// Frees every point and the mask; back to an empty curve in state 1.
+// Frees every point and the mask; back to an empty curve in state 1 (the drawer stays).
 void bezier_curve_reset(BezierCurve* curve);
 void bezier_curve_free(BezierCurve* curve);
 // Appends a point; kind 3 on a curve with points starts a further stroke.
 void bezier_curve_add_point(BezierCurve* curve, int kind, double x, double y);
+// Closes the stroke starting at `first` into a ring ending at the curve's last point.
+void bezier_curve_close_stroke(BezierCurve* curve, BezierPoint* first);
 // A curve of the path's points rounded to whole pixels, each stroke before the last a ring;
 // `close` also closes an open last stroke. Null for a null path.
 BezierCurve* bezier_curve_from_path(const PathRecord* path, bool close);

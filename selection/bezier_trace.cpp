@@ -18,12 +18,7 @@ void PointIn(const BezierPoint* point, int space, double* x, double* y)
     }
 }
 
-// Start value and the three forward differences of one axis of a cubic with step d.
-struct Differences {
-    double value, first, second, third;
-};
-
-Differences AxisDifferences(const double g[4], double d)
+BezierSegmentStepper::Axis AxisDifferences(const double g[4], double d)
 {
     // The Bezier basis turns the control values into the cubic's coefficients a t^3 + ...
     const double a = -g[0] + 3 * g[1] - 3 * g[2] + g[3];
@@ -32,35 +27,29 @@ Differences AxisDifferences(const double g[4], double d)
     const double d2 = d * d, d3 = d2 * d;
     return {g[0], a * d3 + b * d2 + c * d, 6 * a * d3 + 2 * b * d2, 6 * a * d3};
 }
-
-int RoundHalfAway(double v)
-{
-    return static_cast<int>(std::lround(v));
-}
 } // namespace
 
-void bezier_segment_trace(const BezierPoint* first, int subdivisions, int space,
-                          const BezierBatchFn& batch)
+BezierSegmentStepper::BezierSegmentStepper(const BezierPoint* first, int subdivisions, int space)
 {
     double gx[4], gy[4];
     const BezierPoint* point = first;
     for (int i = 0; i < 4; ++i, point = point->next)
         PointIn(point, space, &gx[i], &gy[i]);
     const double step = 1.0 / subdivisions;
-    Differences x = AxisDifferences(gx, step);
-    Differences y = AxisDifferences(gy, step);
+    m_x = AxisDifferences(gx, step);
+    m_y = AxisDifferences(gy, step);
+}
 
+void bezier_segment_trace(const BezierPoint* first, int subdivisions, int space,
+                          const BezierBatchFn& batch)
+{
+    BezierSegmentStepper stepper(first, subdivisions, space);
     std::vector<BezierTracePoint> points;
     points.reserve(BEZIER_TRACE_BATCH);
-    BezierTracePoint last{static_cast<int>(x.value), static_cast<int>(y.value)};
+    BezierTracePoint last = stepper.Start();
     points.push_back(last);
     for (int i = 0; i < subdivisions; ++i) {
-        for (Differences* axis : {&x, &y}) {
-            axis->value += axis->first;
-            axis->first += axis->second;
-            axis->second += axis->third;
-        }
-        const BezierTracePoint next{RoundHalfAway(x.value), RoundHalfAway(y.value)};
+        const BezierTracePoint next = stepper.Next();
         if (next.x == last.x && next.y == last.y)
             continue;
         if (points.size() == BEZIER_TRACE_BATCH) {

@@ -1,6 +1,7 @@
 #pragma once
 // Evaluating a curve's cubic segments into whole-pixel points, by forward differencing.
 
+#include <cmath>
 #include <functional>
 
 struct BezierCurve;
@@ -15,6 +16,36 @@ inline constexpr int BEZIER_TRACE_BATCH = 256;
 
 struct BezierTracePoint {
     int x, y;
+};
+
+// Forward differencing over one segment: the four points from `first` along next, one step
+// per call of Next.
+class BezierSegmentStepper {
+public:
+    // Start value and the three forward differences of one axis.
+    struct Axis {
+        double value, first, second, third;
+    };
+
+    BezierSegmentStepper(const BezierPoint* first, int subdivisions, int space);
+    // The start point, truncated.
+    BezierTracePoint Start() const
+    {
+        return {static_cast<int>(m_x.value), static_cast<int>(m_y.value)};
+    }
+    // Advances one step; the point rounded half away from zero.
+    BezierTracePoint Next()
+    {
+        for (Axis* axis : {&m_x, &m_y}) {
+            axis->value += axis->first;
+            axis->first += axis->second;
+            axis->second += axis->third;
+        }
+        return {static_cast<int>(std::lround(m_x.value)), static_cast<int>(std::lround(m_y.value))};
+    }
+
+private:
+    Axis m_x{}, m_y{};
 };
 
 // Receives the points of a segment in batches of at most BEZIER_TRACE_BATCH; a batch does

@@ -12,20 +12,22 @@ PathRecord* g_warpTextPath = nullptr;
 namespace {
 PathsPaletteLink* g_pathsPalette = nullptr;
 
-// Lists the path first and makes it active, whether or not the palette shows the document
-// (a palette-only listing made every press a new path and lost converted selections).
-void ListFirstAndActivate(CImageDoc* doc, PathRecord* path)
+} // namespace
+
+int InsertPathAt(CImageDoc* doc, PathRecord* path, int index)
 {
     std::vector<PathRecord*>& paths = doc->GetPathList();
-    paths.insert(paths.begin(), path);
-    doc->SetActivePathIndex(0);
+    if (index < 0 || index > static_cast<int>(paths.size()))
+        index = static_cast<int>(paths.size());
+    paths.insert(paths.begin() + index, path);
+    doc->SetActivePathIndex(index);
     if (PathsPaletteLink* palette = PathsPaletteShowing(doc)) {
-        palette->InsertRow(0);
+        palette->InsertRow(index);
         palette->DrawActiveThumbnail();
-        palette->SelectRow(0);
+        palette->SelectRow(index);
     }
+    return index;
 }
-} // namespace
 
 void SetPathsPaletteLink(PathsPaletteLink* link)
 {
@@ -52,7 +54,9 @@ void StoreCurveInDocument(BezierCurve* curve, CImageDoc* doc)
     }
     PathRecord* path = path_new(doc, 1, path_points_from_bezier(curve), curve->closed,
                                 curve->state, 0, "Path");
-    ListFirstAndActivate(doc, path);
+    // Listed first and made active whether or not the palette shows the document (a
+    // palette-only listing made every press a new path and lost converted selections).
+    InsertPathAt(doc, path, 0);
 }
 
 void CommitToolCurve(BezierCurve* curve, CImageDoc* doc)
@@ -87,6 +91,8 @@ PathRecord* AddPathFromPoints(bool closed, int count, const double* values, CIma
     PathRecord* path = path_new(doc, 1, list, closed ? 1 : 0,
                                 closed ? BEZIER_STATE_EDITING : BEZIER_STATE_ADDING, 0, name);
     if (doc)
-        ListFirstAndActivate(doc, path);
+        // Listed first and made active whether or not the palette shows the document (a
+    // palette-only listing made every press a new path and lost converted selections).
+    InsertPathAt(doc, path, 0);
     return path;
 }

@@ -32,6 +32,9 @@ void StoreCurveInDocument(BezierCurve* curve, CImageDoc* doc);
 // The path tool's release: the curve goes to the text's path in text-path mode, else to the
 // document as StoreCurveInDocument does.
 void CommitToolCurve(BezierCurve* curve, CImageDoc* doc);
+// Inserts the path before the one at `index` (at the end for -1 or an index past the end),
+// lists it there and makes it active; returns its index.
+int InsertPathAt(CImageDoc* doc, PathRecord* path, int index);
 // A path from `count` values, x, y and kind per point, listed first and made active. Null
 // after the message "Failed to convert the selection to path" when the values make no path.
 PathRecord* AddPathFromPoints(bool closed, int count, const double* values, CImageDoc* doc,

@@ -4,9 +4,10 @@
 
 #include "controls/dialog_items.h"
 #include "res/tool_pages.h"
-#include "tooloptions/PageTemplate.h"
+#include "tooloptions/BezierDlg.h"
 #include "tooloptions/MeasurePage.h"
 #include "tooloptions/MovePage.h"
+#include "tooloptions/PageTemplate.h"
 #include "tooloptions/PaintingPages.h"
 #include "tooloptions/RetouchPages.h"
 #include "tooloptions/TransformPages.h"
@@ -100,6 +101,8 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new CScaleDlg;
     case IDD_CONTENT_SCALE_PAGE:
         return new CContentScaleDlg;
+    case IDD_BEZIER_PAGE:
+        return new BezierDlg;
     default:
         // The other tools' pages have the framework alone until their controls are built.
         const ToolPageInfo* info = FindToolPage(pageId);

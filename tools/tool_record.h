@@ -37,6 +37,7 @@ struct ToolMouseEvent {
     double ytilt = 0;
     int state = 0;    // TOOL_STATE_* on pointer events, TOOL_CURSOR_* on cursor updates
     BOOL alt = FALSE; // the Alt key was down (not among the mouse-key flags)
+    BOOL escape = FALSE; // the Escape key was held
 };
 
 struct ToolKeyEvent {

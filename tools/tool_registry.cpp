@@ -7,6 +7,7 @@
 #include "adjust/levels_tool.h"
 #include "adjust/posterize.h"
 #include "adjust/threshold.h"
+#include "selection/path_tool.h"
 #include "selection/transform_tool.h"
 #include "tools/blend_tool.h"
 #include "tools/measure_tool.h"
@@ -63,7 +64,7 @@ void resume(ToolRecord* tool, ToolView* view)
 } // namespace
 
 const ToolInfo tool_registry[] = {
-    plain_row<TOOL_TYPE_PATH>(),
+    {TOOL_TYPE_PATH, path_tool_new, path_tool_free, path_tool_init},
     plain_row<TOOL_TYPE_SCISSORS>(),
     plain_row<TOOL_TYPE_CROP>(),
     transform_row<TOOL_TYPE_STRAIGHTEN>(),

@@ -55,6 +55,8 @@ public:
     virtual HWND ActiveOptionsPage() { return nullptr; }
     // Shows the tool options pane.
     virtual void ShowToolOptionsPane() {}
+    // Runs one of the view's commands, as choosing a tool from the toolbox does.
+    virtual void RunCommand(UINT) {}
 
     // Client point to coordinates of `image` (canvas coordinates for null).
     void ClientToImageDouble(int x, int y, double* ix, double* iy, const CDibImage* image) const;

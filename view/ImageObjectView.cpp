@@ -91,6 +91,7 @@ void CImageObjectView::RegisterCommands()
     RegisterToolCommands();
     RegisterSmallCommands();
     RegisterAdjustCommands();
+    RegisterPathCommands();
 }
 
 void CImageObjectView::OnInitialUpdate()

@@ -203,6 +203,8 @@ public:
     // `key` is a VK_* code (0 for keys without one).
     void OnKeyDown(UINT key, Qt::KeyboardModifiers modifiers);
     void OnKeyUp(UINT key, Qt::KeyboardModifiers modifiers);
+    // Shift with a letter chooses the tool of that letter.
+    void RunToolKey(UINT key);
     BOOL IsSelectionModeSwitched() const { return m_bSelectionModeSwitched; }
     BOOL IsOutlineHidden() const { return m_bAntsHidden; }
     // Sets the cursor for the current state; FALSE leaves the window's default.
@@ -270,6 +272,10 @@ private:
     // Levels and curves: a new tool of `toolType` starts on the active image.
     void StartColorTool(int viewTool, int toolType);
     void UpdateColorToolCommand(CCmdUI* ui);
+    // --- Paths (ImageObjectViewPaths.cpp) ---------------------------------------------------
+    void RegisterPathCommands();
+    BOOL HasActivePathWithPoints() const;
+    void OnPathToSelection();
     // Shows the histogram of the active image again when the histogram tool is current and
     // its dialog exists; the document asks after layer changes.
     void RefreshHistogramTool();
@@ -364,6 +370,7 @@ private:
     UINT m_nPointerFlags = 0; // MK_* flags of the pointer event being handled
     BOOL m_bAltHeld = FALSE;
     BOOL m_bSpaceHeld = FALSE;
+    BOOL m_bEscapeHeld = FALSE; // the path tool deletes points while it is held
     const TabletPacket* m_pPenPacket = nullptr;
     NormalizedPenInfo m_penInfo;
     TabletContext m_tablet{&m_penInfo};

@@ -82,6 +82,7 @@ ToolMouseEvent CImageObjectView::FillToolEvent(UINT flags, int x, int y)
     event.ytilt = m_tablet.YTilt();
     event.state = static_cast<int>(flags);
     event.alt = m_bAltHeld;
+    event.escape = m_bEscapeHeld;
     return event;
 }
 

@@ -1,6 +1,6 @@
 // The view's keys (modifiers that switch the selection mode for a while, Ctrl+Alt hiding the
 // ants, Space for the zoom shortcuts, arrows for the crop and move tools, Esc ending a
-// tracker), the cursor of the current tool, the context menu, and the small selection and
+// tracker or held for the path tool, Shift+letter choosing a tool), the cursor of the current tool, the context menu, and the small selection and
 // grid commands.
 
 #include <QContextMenuEvent>
@@ -46,8 +46,11 @@ UINT VirtualKeyOf(int key)
         return VK_DOWN;
     case Qt::Key_F10:
         return VK_F10;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
     default:
-        return 0;
+        // Letter keys have their letter as key code.
+        return key >= Qt::Key_A && key <= Qt::Key_Z ? static_cast<UINT>(key) : 0;
     }
 }
 
@@ -87,6 +90,10 @@ void CImageObjectView::OnKeyDown(UINT key, Qt::KeyboardModifiers modifiers)
     const int tool = GetViewToolId();
     if (key == VK_SPACE)
         m_bSpaceHeld = TRUE;
+    if (key == VK_ESCAPE)
+        m_bEscapeHeld = TRUE;
+    if (shift && !ctrl && !alt)
+        RunToolKey(key);
     if (tool == VIEW_TOOL_ZOOM) {
         m_nCursorId = alt ? IDC_ZOOM_OUT : IDC_ZOOM_IN;
         m_canvas->setCursor(LoadViewCursor(m_nCursorId));
@@ -110,6 +117,23 @@ void CImageObjectView::OnKeyDown(UINT key, Qt::KeyboardModifiers modifiers)
     HideAntsForKeys(modifiers);
 }
 
+void CImageObjectView::RunToolKey(UINT key)
+{
+    // The toolbox's Shift+letter keys.
+    static constexpr struct {
+        UINT key;
+        UINT command;
+    } kToolKeys[] = {{'P', ID_TOOL_PATH_CREATION}};
+    for (const auto& toolKey : kToolKeys) {
+        if (toolKey.key != key)
+            continue;
+        CCmdUI state(toolKey.command);
+        UpdateCommand(&state);
+        if (state.enabled)
+            ExecuteCommand(toolKey.command);
+    }
+}
+
 void CImageObjectView::HideAntsForKeys(Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::AltModifier;
@@ -125,6 +149,8 @@ void CImageObjectView::OnKeyUp(UINT key, Qt::KeyboardModifiers)
 {
     if (key == VK_SPACE)
         m_bSpaceHeld = FALSE;
+    if (key == VK_ESCAPE)
+        m_bEscapeHeld = FALSE;
     if (GetViewToolId() == VIEW_TOOL_ZOOM) {
         m_nCursorId = IDC_ZOOM_IN;
         m_canvas->setCursor(LoadViewCursor(m_nCursorId));

@@ -209,6 +209,9 @@ int CImageObjectView::ShowToolOptionsPage()
         bar->SetActivePage(static_cast<UINT>(page->page));
         if (g_bShowToolOptions)
             ShowToolOptionsPane(TRUE);
+        if (tool == VIEW_TOOL_PATH)
+            SendMessage(bar->PageWindow(static_cast<UINT>(page->page)), WM_PATH_PAGE_SYNC, 0,
+                        reinterpret_cast<LPARAM>(GetToolView()));
         if (current_tool && tool == VIEW_TOOL_CROP)
             tools_init_on_view(current_tool->type, GetToolView(), nullptr);
         else if (current_tool && IsTransformTool(tool))

@@ -165,6 +165,11 @@ void ImageViewToolSite::SelectRectangleTool()
     m_view->SelectRectangleTool();
 }
 
+void ImageViewToolSite::RunCommand(UINT id)
+{
+    m_view->ExecuteCommand(id);
+}
+
 bool ImageViewToolSite::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_view->Canvas())

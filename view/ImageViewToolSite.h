@@ -47,6 +47,7 @@ public:
     void BeginPointPick(HWND receiver, int mode) override;
     void EndPointPick() override;
     void SelectRectangleTool() override;
+    void RunCommand(UINT id) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -53,8 +53,8 @@ TEST(ToolRegistryTable, EveryRowMakesAToolOfItsOwnTypeThatReplacesTheLast)
         lastSerial = tool->serial;
         EXPECT_EQ(tool->state, TOOL_INACTIVE);
         EXPECT_EQ(tool->snap_to_guides, 1);
-        // The colour and transform tools lower the keep byte for themselves.
-        EXPECT_EQ(tool->keep, i == TOOL_TYPE_HISTOGRAM || transform ? 0 : 1);
+        // The colour, transform and path tools lower the keep byte for themselves.
+        EXPECT_EQ(tool->keep, i == TOOL_TYPE_HISTOGRAM || i == TOOL_TYPE_PATH || transform ? 0 : 1);
     }
     tools_destroy_current();
     EXPECT_EQ(current_tool, nullptr);
