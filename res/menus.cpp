@@ -525,6 +525,7 @@ std::map<UINT, std::vector<MenuItem>> BuildMenuResources()
                                         Item(ID_VIEW_ZOOM_1_2, "&50%"),
                                         Item(ID_VIEW_ZOOM_1_4, "25&%"),
                                         Item(ID_VIEW_ZOOM_1_8, "12&.5%")})};
+    menus[IDR_LAYER_POPUP_MENU] = {Popup("&Layers", LayerMenu())};
     menus[IDR_TRAY_MENU] = {Popup("Tray",
                                   {Item(ID_TRAY_RESTORE, "Velmora"),
                                    Item(ID_TRAY_MAXIMIZE, "&Maximize"),

@@ -15,11 +15,14 @@
 #include "base/state/frame_globals.h"
 #include "controls/command_images.h"
 #include "dialogs/HistogramDlgView.h"
+#include "palettes/PalettePanes.h"
+#include "palettes/active_view.h"
 #include "platform/string_table.h"
 #include "res/menus.h"
 #include "res/toolbars.h"
 #include "tooloptions/MyToolDockBar.h"
 #include "tools/tool_options.h"
+#include "view/ImageObjectView.h"
 #include "view/ToolOptionsPane.h"
 #include "view/ViewMenuBuilder.h"
 
@@ -82,6 +85,7 @@ CMainFrame::~CMainFrame()
         g_hMainFrame = nullptr;
         SetViewMenuBuilder(nullptr);
         SetToolOptionsPaneShower(nullptr);
+        SetActiveImageViewSource(nullptr);
     }
     delete g_pHistogramDlg;
     g_histogramDialogMaker = nullptr;
@@ -133,6 +137,11 @@ int CMainFrame::OnCreate()
     CreateEditorToolbar();
     CreateImageToolbar();
     CreateToolOptionsPane();
+    // The palettes follow the document of the active image view.
+    SetActiveImageViewSource([this]() -> CImageObjectView* {
+        CDockChildWnd* child = MDIGetActive();
+        return child ? dynamic_cast<CImageObjectView*>(child->GetActiveView()) : nullptr;
+    });
     CreatePalettePanes();
     RegisterOpenCommands();
     RegisterCloseCommands();
@@ -194,7 +203,7 @@ void CMainFrame::CreatePalettePanes()
         pane->setObjectName(QString::number(layout.controlId));
         // Palette panes have no close button.
         pane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-        auto* host = new QWidget;
+        auto* host = new CSplitePane(slot + 1, g_bGroupMode != FALSE);
         host->setMinimumWidth(layout.width);
         pane->setWidget(host);
         addDockWidget(Qt::RightDockWidgetArea, pane);
