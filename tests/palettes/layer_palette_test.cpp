@@ -298,3 +298,48 @@ TEST_F(LayerPaletteTest, LongNamesAreCutTo99Characters)
     Idle();
     EXPECT_EQ(m_palette.FindLayerItem(m_middle)->name, std::string(99, 'n'));
 }
+
+TEST_F(LayerPaletteTest, MaskCellSwitchesEditingAndCtrlAltToggleApplyAndShow)
+{
+    CChannel* mask = m_top->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE);
+    ASSERT_TRUE(m_top->AttachMask(mask));
+    SendMessage(&m_palette, WM_DOC_CHANGED);
+    Idle();
+    LayerListItem* item = m_palette.FindLayerItem(m_top);
+    ASSERT_TRUE(item->hasMask);
+    EXPECT_EQ(item->activePreview, LAYER_PREVIEW_MASK);
+    EXPECT_FALSE(item->maskThumbnail.isNull());
+
+    // A click on the layer thumbnail of the selected row edits the layer again.
+    Click(0, 70);
+    EXPECT_FALSE(m_top->IsMaskEdited());
+    EXPECT_EQ(item->activePreview, LAYER_PREVIEW_LAYER);
+
+    // Ctrl turns the mask off: its inner frame turns red; Alt shows it: green.
+    const QPoint innerFrame(96 + 1, 1);
+    m_palette.List()->m_wCtrlState = 0x80;
+    Click(0, 100);
+    m_palette.List()->m_wCtrlState = 0;
+    EXPECT_FALSE(m_top->IsMaskEnabled());
+    EXPECT_EQ(item->row.pixel(innerFrame), qRgb(255, 0, 0));
+    m_palette.List()->m_wAltState = 0x80;
+    Click(0, 100);
+    m_palette.List()->m_wAltState = 0;
+    EXPECT_TRUE(m_top->IsMaskShown());
+    EXPECT_EQ(item->row.pixel(innerFrame), qRgb(0, 255, 0));
+    // Past the mask cell nothing is targeted.
+    m_palette.List()->m_wAltState = 0x80;
+    Click(0, 128);
+    m_palette.List()->m_wAltState = 0;
+    EXPECT_TRUE(m_top->IsMaskShown());
+}
+
+TEST_F(LayerPaletteTest, EnableChildrenMessageDisablesEveryControl)
+{
+    SendMessage(&m_palette, WM_ENABLE_CHILDREN, 0);
+    EXPECT_FALSE(m_palette.List()->isEnabled());
+    EXPECT_FALSE(m_palette.OpacityControl()->isEnabled());
+    SendMessage(&m_palette, WM_ENABLE_CHILDREN, 1);
+    EXPECT_TRUE(m_palette.List()->isEnabled());
+    EXPECT_TRUE(m_palette.ModeControl()->isEnabled());
+}
