@@ -140,3 +140,15 @@ TEST_F(HistoryPaletteTest, PurgeEmptiesTheListAndDisablesTheButtons)
     for (UINT id : {IDC_HISTORY_UNDO_TO, IDC_HISTORY_REDO, IDC_HISTORY_PURGE})
         EXPECT_FALSE(Enabled(id)) << id;
 }
+
+TEST_F(HistoryPaletteTest, DocumentDestroyedWithoutClosingIsDropped)
+{
+    {
+        PaletteDocument scratch(4, 4);
+        RecordStep(scratch.doc, "scratch");
+        EXPECT_EQ(m_palette.History().Document(), &scratch.doc);
+    }
+    EXPECT_EQ(m_palette.History().Document(), nullptr);
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_FALSE(Enabled(IDC_HISTORY_REDO));
+}
