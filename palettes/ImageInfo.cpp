@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "controls/dialog_items.h"
-#include "palettes/active_view.h"
 #include "res/palette_controls.h"
+#include "tooloptions/ActiveImageView.h"
 
 namespace {
 struct Field {
@@ -64,7 +64,7 @@ LRESULT CImageInfo::WindowProc(UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
     case WM_IDLE_UPDATE:
-        m_readout.ShowCursor(ReadCursor(GetActiveImageView()));
+        m_readout.ShowCursor(ReadCursor(ActiveImageView()));
         break;
     case WM_SHOW_COLOR:
         m_readout.ShowColor(static_cast<COLORREF>(wParam));

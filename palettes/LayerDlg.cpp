@@ -24,13 +24,14 @@
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "palettes/LayerButtonRules.h"
-#include "palettes/active_view.h"
 #include "palettes/preview_checks.h"
 #include "palettes/row_images.h"
 #include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/menus.h"
 #include "res/palette_controls.h"
+#include "tooloptions/ActiveImageView.h"
+#include "view/ImageObjectView.h"
 #include "view/ViewMenuBuilder.h"
 
 namespace {
@@ -249,7 +250,8 @@ LRESULT CLayerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CLayerDlg::OnIdleUpdate()
 {
     CImageDoc* previous = m_doc;
-    m_doc = GetActiveImageDoc();
+    CImageObjectView* view = ActiveImageView();
+    m_doc = view ? view->GetImageDoc() : nullptr;
     if (!m_doc) {
         EmptyList();
     } else if (m_initialised && isVisible()) {

@@ -8,9 +8,10 @@
 
 #include "controls/command_images.h"
 #include "controls/dialog_items.h"
-#include "palettes/active_view.h"
 #include "res/document_commands.h"
 #include "res/palette_controls.h"
+#include "tooloptions/ActiveImageView.h"
+#include "view/ImageObjectView.h"
 
 namespace {
 QToolButton* IconButton(QWidget* parent, UINT id, UINT imageCommand, const char* tooltip)
@@ -74,7 +75,8 @@ LRESULT CUndoHistoryDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_IDLE_UPDATE:
-        if (m_history.FollowDocument(GetActiveImageDoc()))
+        if (CImageObjectView* view = ActiveImageView();
+            m_history.FollowDocument(view ? view->GetImageDoc() : nullptr))
             ShowHistory();
         return 0;
     case WM_DOC_CLOSING:

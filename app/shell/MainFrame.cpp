@@ -16,13 +16,11 @@
 #include "controls/command_images.h"
 #include "dialogs/HistogramDlgView.h"
 #include "palettes/PalettePanes.h"
-#include "palettes/active_view.h"
 #include "platform/string_table.h"
 #include "res/menus.h"
 #include "res/toolbars.h"
 #include "tooloptions/MyToolDockBar.h"
 #include "tools/tool_options.h"
-#include "view/ImageObjectView.h"
 #include "view/ToolOptionsPane.h"
 #include "view/ViewMenuBuilder.h"
 
@@ -85,7 +83,6 @@ CMainFrame::~CMainFrame()
         g_hMainFrame = nullptr;
         SetViewMenuBuilder(nullptr);
         SetToolOptionsPaneShower(nullptr);
-        SetActiveImageViewSource(nullptr);
     }
     delete g_pHistogramDlg;
     g_histogramDialogMaker = nullptr;
@@ -137,11 +134,6 @@ int CMainFrame::OnCreate()
     CreateEditorToolbar();
     CreateImageToolbar();
     CreateToolOptionsPane();
-    // The palettes follow the document of the active image view.
-    SetActiveImageViewSource([this]() -> CImageObjectView* {
-        CDockChildWnd* child = MDIGetActive();
-        return child ? dynamic_cast<CImageObjectView*>(child->GetActiveView()) : nullptr;
-    });
     CreatePalettePanes();
     RegisterOpenCommands();
     RegisterCloseCommands();

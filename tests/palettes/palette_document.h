@@ -1,6 +1,6 @@
 #pragma once
-// A document with coloured image layers, shown in an image view that the palettes take for
-// the active one, and a window registered before the view that records what is sent to "the
+// A document with coloured image layers, shown in an image view that the command chain offers
+// as the active one, and a window registered before the view that records what is sent to "the
 // document's view".
 
 #include <memory>
@@ -13,7 +13,7 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
-#include "palettes/active_view.h"
+#include "platform/command_router.h"
 #include "platform/window_messages.h"
 #include "view/ImageObjectView.h"
 
@@ -45,7 +45,7 @@ public:
     }
     ~PaletteDocument()
     {
-        SetActiveImageViewSource(nullptr);
+        TheCommandRouter().SetChainSource(nullptr);
         doc.RemoveView(&recorder);
     }
 
@@ -71,9 +71,13 @@ public:
     {
         view = std::make_unique<CImageObjectView>(&doc);
         view->resize(200, 150);
-        SetActiveImageViewSource([this] { return view.get(); });
+        TheCommandRouter().SetChainSource([this] {
+            CommandChain chain;
+            chain.view = view.get();
+            return chain;
+        });
     }
-    void HideView() { SetActiveImageViewSource(nullptr); }
+    void HideView() { TheCommandRouter().SetChainSource(nullptr); }
 
     std::vector<std::string> UndoNames() const
     {
