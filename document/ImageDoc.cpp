@@ -59,7 +59,9 @@ CImageDoc::CImageDoc()
 CImageDoc::~CImageDoc()
 {
     m_pOptimizeDlg.reset();
-    // What DeleteContents did not get to: a document destroyed without being closed.
+    // What DeleteContents did not get to: a document destroyed without being closed. The
+    // palettes drop it first, so none keeps a pointer to it.
+    NotifyDocumentClosing();
     FreeContents();
 }
 

@@ -40,6 +40,8 @@ int DispatchPostedMessages();
 void SetPostedMessageWaker(std::function<void()> waker);
 
 constexpr UINT WM_CLOSE = 0x0010;
+// wParam: the command id in the low word. A view runs it as a command offered to it first.
+constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_COPYDATA = 0x004A;
 constexpr UINT WM_USER = 0x0400;

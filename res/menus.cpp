@@ -538,6 +538,7 @@ std::map<UINT, std::vector<MenuItem>> BuildMenuResources()
                                      Separator(),
                                      Item(ID_STROKE_PATH_DODGE, "Stroke with &Dodge Tool"),
                                      Item(ID_STROKE_PATH_BURN, "Stroke with B&urn Tool")})};
+    menus[IDR_LAYER_POPUP_MENU] = {Popup("&Layers", LayerMenu())};
     menus[IDR_TRAY_MENU] = {Popup("Tray",
                                   {Item(ID_TRAY_RESTORE, "Velmora"),
                                    Item(ID_TRAY_MAXIMIZE, "&Maximize"),

@@ -132,6 +132,11 @@ LRESULT CImageObjectView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_IDLE_UPDATE:
         return OnIdleUpdate();
+    case WM_COMMAND:
+        // A command sent to the view is offered to it, then to its document.
+        if (!ExecuteCommand(static_cast<UINT>(wParam & 0xFFFF)) && m_pDoc)
+            m_pDoc->ExecuteCommand(static_cast<UINT>(wParam & 0xFFFF));
+        return 0;
     case WM_TIMER:
         OnAntsTimer(static_cast<UINT>(wParam));
         return 0;

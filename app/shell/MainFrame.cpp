@@ -19,6 +19,7 @@
 #include "dialogs/LevelDlgView.h"
 #include "dialogs/PosterizeDlgView.h"
 #include "dialogs/ThresholdDlgView.h"
+#include "palettes/PalettePanes.h"
 #include "platform/string_table.h"
 #include "res/menus.h"
 #include "res/toolbars.h"
@@ -226,7 +227,7 @@ void CMainFrame::CreatePalettePanes()
         pane->setObjectName(QString::number(layout.controlId));
         // Palette panes have no close button.
         pane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-        auto* host = new QWidget;
+        auto* host = new CSplitePane(slot + 1, g_bGroupMode != FALSE);
         host->setMinimumWidth(layout.width);
         pane->setWidget(host);
         addDockWidget(Qt::RightDockWidgetArea, pane);

@@ -24,6 +24,8 @@
 #include "app/shell/single_instance.h"
 #include "app/recent/RecentFileList.h"
 #include "app/recent/recent_file_menu.h"
+#include "document/DocumentPalettes.h"
+#include "palettes/preview_checks.h"
 #include "pixel/brush_mask.h"
 #include "pixel/paint_core.h"
 #include "platform/crt_random.h"
@@ -253,6 +255,12 @@ BOOL CZentroApp::OnIdle(LONG count)
         if (CView* view = child->GetActiveView())
             if (SendMessage(view, WM_IDLE_UPDATE, 0, 0))
                 return TRUE;
+    for (DocumentPalette palette :
+         {DocumentPalette::Channels, DocumentPalette::Layers, DocumentPalette::Paths,
+          DocumentPalette::History, DocumentPalette::Info, DocumentPalette::Navigator,
+          DocumentPalette::Tray})
+        if (HWND window = FindDocumentPalette(palette, false))
+            SendMessage(window, WM_IDLE_UPDATE, 0, 0);
     return FALSE;
 }
 
@@ -288,6 +296,7 @@ int CZentroApp::ExitInstance()
     m_tabSettings.Save();
     brushes_free_builtin();
     gradients_free_all();
+    FreePreviewChecks();
     paintbrush_options_free();
     blend_options_free();
     paint_core_release_buffers();

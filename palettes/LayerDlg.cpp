@@ -1,0 +1,741 @@
+#include "palettes/LayerDlg.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/settings/profile.h"
+#include "controls/SeparatorComboBox.h"
+#include "controls/SliderButton.h"
+#include "controls/command_images.h"
+#include "controls/dialog_items.h"
+#include "controls/mode_combo.h"
+#include "document/Channel.h"
+#include "document/CommandLock.h"
+#include "document/ImageDoc.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "image/DibImage.h"
+#include "palettes/LayerButtonRules.h"
+#include "palettes/preview_checks.h"
+#include "palettes/row_images.h"
+#include "platform/string_table.h"
+#include "res/command_ids.h"
+#include "res/menus.h"
+#include "res/palette_controls.h"
+#include "tooloptions/ActiveImageView.h"
+#include "view/ImageObjectView.h"
+#include "view/ViewMenuBuilder.h"
+
+namespace {
+constexpr int kEyeX = 0;
+constexpr int kLinkX = 32;
+constexpr int kThumbnailX = 64;
+constexpr int kMaskX = 96;
+
+// Counts a scope in which the palette changes its rows itself.
+class ListSyncScope {
+public:
+    ListSyncScope() { ++g_nPaletteListSync; }
+    ~ListSyncScope() { --g_nPaletteListSync; }
+};
+
+const QImage& SharedIcon(RowIcon icon)
+{
+    static const QImage eye = CreateIconBitmap(ROW_ICON_EYE, 32, 32, TRUE);
+    static const QImage link = CreateIconBitmap(ROW_ICON_LINK, 32, 32, TRUE);
+    static const QImage padlock = CreateIconBitmap(ROW_ICON_PADLOCK, 32, 32, TRUE);
+    static const QImage blank = CreateIconBitmap(ROW_ICON_FRAME, 32, 32, FALSE);
+    switch (icon) {
+    case ROW_ICON_EYE:
+        return eye;
+    case ROW_ICON_LINK:
+        return link;
+    case ROW_ICON_PADLOCK:
+        return padlock;
+    default:
+        return blank;
+    }
+}
+
+std::string RowName(const CSprite* layer)
+{
+    std::string name = layer->GetName();
+    if (name.size() > kLayerRowNameLength)
+        name.resize(kLayerRowNameLength);
+    return name;
+}
+
+void FrameRect(QImage& row, int x, int inset, COLORREF color)
+{
+    QPainter painter(&row);
+    painter.setPen(QColor(ToQRgb(color)));
+    painter.drawRect(QRect(x + inset, inset, 31 - 2 * inset, 31 - 2 * inset));
+}
+
+QToolButton* IconButton(QWidget* parent, UINT id, UINT command)
+{
+    auto* button = new QToolButton(parent);
+    SetDlgCtrlID(button, static_cast<int>(id));
+    button->setAutoRaise(true);
+    button->setIcon(CommandImageFor(command));
+    button->setToolTip(QString::fromStdString(LoadResString(id)));
+    return button;
+}
+} // namespace
+
+CLayerDlg::CLayerDlg(QWidget* parent) : CPaletteBar(DocumentPalette::Layers, parent) {}
+
+CLayerDlg::~CLayerDlg()
+{
+    if (m_list)
+        m_list->SetRowRenderer(nullptr);
+}
+
+// --- Controls --------------------------------------------------------------------------------
+
+BOOL CLayerDlg::CreateControls()
+{
+    m_mode = new CSeparatorComboBox(this);
+    SetDlgCtrlID(m_mode, IDC_LAYER_MODE);
+    m_mode->setToolTip(QString::fromStdString(LoadResString(IDC_LAYER_MODE)));
+    mode_combo_fill_layer_modes(*m_mode);
+    mode_combo_select_layer_mode(*m_mode, 0);
+
+    m_opacity = new wcSliderButton(this);
+    SetDlgCtrlID(m_opacity, IDC_LAYER_OPACITY);
+    m_opacity->setToolTip(QString::fromUtf8("Layer overlay opacity"));
+    m_opacity->SetRange(0, 100);
+    m_opacity->SetPos(100);
+
+    m_lockTransparency = new QCheckBox(QString::fromUtf8("Lock transparency"), this);
+    SetDlgCtrlID(m_lockTransparency, IDC_LAYER_LOCK_TRANSPARENCY);
+    m_lockTransparency->setToolTip(
+        QString::fromStdString(LoadResString(IDC_LAYER_LOCK_TRANSPARENCY)));
+    m_lockPosition = new QCheckBox(this);
+    SetDlgCtrlID(m_lockPosition, IDC_LAYER_LOCK_POSITION);
+    m_lockPosition->setIcon(QIcon(QPixmap::fromImage(SharedIcon(ROW_ICON_PADLOCK).copy(8, 6, 17, 21))));
+    m_lockPosition->setToolTip(QString::fromStdString(LoadResString(IDC_LAYER_LOCK_POSITION)));
+
+    m_list = new CImageListBox(CImageListBox::Kind::Layers, this);
+    SetDlgCtrlID(m_list, IDC_PALETTE_LIST);
+    m_list->setToolTip(QString::fromStdString(LoadResString(IDC_PALETTE_LIST)));
+    m_list->SetImageList(&m_images);
+    m_list->SetRowRenderer(this);
+
+    auto* modeRow = new QHBoxLayout;
+    modeRow->addWidget(new QLabel(QString::fromUtf8("Mode:"), this));
+    modeRow->addWidget(m_mode, 1);
+    auto* opacityRow = new QHBoxLayout;
+    opacityRow->addWidget(new QLabel(QString::fromUtf8("Opacity:"), this));
+    opacityRow->addWidget(m_opacity, 1);
+    auto* lockRow = new QHBoxLayout;
+    lockRow->addWidget(m_lockTransparency);
+    lockRow->addWidget(m_lockPosition);
+    lockRow->addStretch();
+    auto* buttonRow = new QHBoxLayout;
+    for (auto [id, command] : {std::pair{IDC_LAYER_NEW, ID_LAYER_NEW},
+                               std::pair{IDC_LAYER_UP, ID_LAYER_MOVE_UP},
+                               std::pair{IDC_LAYER_DOWN, ID_LAYER_MOVE_DOWN},
+                               std::pair{IDC_LAYER_DUPLICATE, ID_LAYER_DUPLICATE},
+                               std::pair{IDC_LAYER_GLUE, ID_LAYER_ANCHOR},
+                               std::pair{IDC_LAYER_DELETE, ID_LAYER_DELETE}}) {
+        QToolButton* button = IconButton(this, id, command);
+        connect(button, &QToolButton::clicked, this, [this, command] { PostLayerCommand(command); });
+        buttonRow->addWidget(button);
+        m_buttons.emplace_back(id, button);
+    }
+    buttonRow->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(modeRow);
+    layout->addLayout(opacityRow);
+    layout->addLayout(lockRow);
+    layout->addWidget(new QLabel(QString::fromUtf8("Layers:"), this));
+    layout->addWidget(m_list, 1);
+    layout->addLayout(buttonRow);
+
+    connect(m_list, &CImageListBox::listMessage, this,
+            [this](UINT message, WPARAM wParam, LPARAM lParam) {
+                WindowProc(message, wParam, lParam);
+            });
+    connect(m_mode, &QComboBox::activated, this, [this] { OnModeChosen(); });
+    connect(m_lockTransparency, &QCheckBox::clicked, this, [this] { OnTransparencyLock(); });
+    connect(m_lockPosition, &QCheckBox::clicked, this, [this] { OnPositionLock(); });
+    connect(m_opacity, &QLineEdit::textChanged, this, [this] { OnOpacityText(); });
+    connect(m_opacity, &wcSliderButton::sliderMessage, this,
+            [this](UINT message, int, int) { OnSliderMessage(message); });
+    UpdateButtons();
+    m_initialised = true;
+    return TRUE;
+}
+
+QToolButton* CLayerDlg::Button(UINT id) const
+{
+    for (const auto& [buttonId, button] : m_buttons)
+        if (buttonId == id)
+            return button;
+    return nullptr;
+}
+
+void CLayerDlg::UpdateButtons()
+{
+    const LayerButtonStates states = GetLayerButtonStates(m_doc);
+    Button(IDC_LAYER_NEW)->setEnabled(states.newLayer);
+    Button(IDC_LAYER_DELETE)->setEnabled(states.deleteLayer);
+    Button(IDC_LAYER_UP)->setEnabled(states.up);
+    Button(IDC_LAYER_DOWN)->setEnabled(states.down);
+    Button(IDC_LAYER_DUPLICATE)->setEnabled(states.duplicate);
+    Button(IDC_LAYER_GLUE)->setEnabled(states.glue);
+}
+
+void CLayerDlg::PostLayerCommand(UINT command)
+{
+    if (!m_doc || !m_doc->IsImageMode())
+        return;
+    if (HWND view = m_doc->GetImageView())
+        PostMessage(view, WM_COMMAND, command);
+}
+
+// --- Messages --------------------------------------------------------------------------------
+
+LRESULT CLayerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_IDLE_UPDATE:
+        OnIdleUpdate();
+        break;
+    case WM_PALETTE_REBUILD:
+        m_rebuild = true;
+        break;
+    case WM_DOC_CHANGED:
+        m_changed = true;
+        break;
+    case WM_DOC_CLOSING:
+        if (reinterpret_cast<CImageDoc*>(wParam) == m_doc) {
+            EmptyList();
+            m_doc = nullptr;
+            UpdateButtons();
+        }
+        break;
+    case WM_ENABLE_CHILDREN:
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->setEnabled(wParam != 0);
+        break;
+    case WM_LIST_ZONE_CLICK:
+        OnZoneClick(static_cast<int>(wParam), static_cast<int>(lParam));
+        break;
+    case WM_LIST_DBLCLK:
+        if (m_doc)
+            if (HWND view = m_doc->GetImageView())
+                SendMessage(view, WM_COMMAND, ID_LAYER_RENAME);
+        break;
+    case WM_LIST_CONTEXTMENU:
+        OnContextMenu(lParam);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CLayerDlg::OnIdleUpdate()
+{
+    CImageDoc* previous = m_doc;
+    CImageObjectView* view = ActiveImageView();
+    m_doc = view ? view->GetImageDoc() : nullptr;
+    if (!m_doc) {
+        EmptyList();
+    } else if (m_initialised && isVisible()) {
+        if (m_doc != previous || m_rebuild)
+            RebuildLayerList(m_doc);
+        else if (m_changed)
+            SyncLayerList();
+        m_rebuild = m_changed = false;
+    } else if (m_initialised) {
+        EmptyList();
+        m_doc = nullptr;
+    }
+    UpdateButtons();
+}
+
+void CLayerDlg::OnContextMenu(LPARAM screenPoint)
+{
+    if (!m_doc)
+        return;
+    const ViewMenuBuilder& builder = GetViewMenuBuilder();
+    const auto& popups = LoadMenuResource(IDR_LAYER_POPUP_MENU);
+    if (!builder || popups.empty())
+        return;
+    QMenu* menu = builder(popups.front(), this);
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QPoint at(static_cast<short>(screenPoint & 0xFFFF),
+                    static_cast<short>((screenPoint >> 16) & 0xFFFF));
+    menu->popup(at);
+}
+
+// --- Rows ------------------------------------------------------------------------------------
+
+void CLayerDlg::EmptyList()
+{
+    if (m_list)
+        m_list->ResetContent();
+    m_items.clear();
+    m_images.RemoveAll();
+}
+
+void CLayerDlg::ComputePreviewExtents()
+{
+    m_canvasWidth = m_doc->GetWidth();
+    m_canvasHeight = m_doc->GetHeight();
+    m_ratio = 32.0 / std::max({m_canvasWidth, m_canvasHeight, 1});
+    m_previewWidth = std::max(static_cast<int>(m_canvasWidth * m_ratio), 1);
+    m_previewHeight = std::max(static_cast<int>(m_canvasHeight * m_ratio), 1);
+}
+
+void CLayerDlg::RebuildLayerList(CImageDoc* doc)
+{
+    m_doc = doc;
+    ListSyncScope sync;
+    EmptyList();
+    ComputePreviewExtents();
+    m_activeLayer = m_floatingLayer = nullptr;
+    m_editedChannel = nullptr;
+    const CSpriteList& layers = m_doc->GetLayerList();
+    for (int i = 0; i < layers.GetCount(); ++i)
+        CreateRowRecord(m_list->AddItem(0, nullptr), layers.GetAt(i));
+    m_activeLayer = m_doc->GetActiveLayer();
+    m_floatingLayer = m_doc->GetFloatingLayer();
+    m_editedChannel = m_doc->GetEditedChannel();
+    SelectActiveLayerRow();
+}
+
+void CLayerDlg::CreateRowRecord(int row, CSprite* layer)
+{
+    auto owned = std::make_unique<LayerListItem>();
+    LayerListItem& item = *owned;
+    m_items.insert(m_items.begin() + std::clamp(row, 0, static_cast<int>(m_items.size())),
+                   std::move(owned));
+    item.doc = m_doc;
+    item.layer = layer;
+    item.row = CreateRowImage();
+    item.hasMask = layer->GetLayerMask() != nullptr;
+    item.applyMask = layer->IsMaskEnabled();
+    item.editMask = layer->IsMaskEdited();
+    item.showMask = layer->IsMaskShown();
+    item.visited = TRUE;
+    item.visible = layer->IsVisible();
+    item.sensitive = 1;
+    item.name = RowName(layer);
+    item.activePreview = item.hasMask && item.editMask ? LAYER_PREVIEW_MASK : LAYER_PREVIEW_LAYER;
+    DrawEyeCell(item);
+    DrawLinkCell(item);
+    DrawThumbnail(item, LAYER_PREVIEW_LAYER);
+    if (item.hasMask)
+        DrawThumbnail(item, LAYER_PREVIEW_MASK);
+    item.imageIndex = AddRowImage(m_images, item.row);
+    m_list->SetItem(row, item.imageIndex, &item);
+}
+
+LayerListItem* CLayerDlg::FindLayerItem(const CSprite* layer) const
+{
+    for (const auto& item : m_items)
+        if (item->layer == layer)
+            return item.get();
+    return nullptr;
+}
+
+int CLayerDlg::RowOf(const LayerListItem* item) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].get() == item)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool CLayerDlg::IsRowSelected(const LayerListItem* item) const
+{
+    const int row = RowOf(item);
+    return row >= 0 && m_list->GetCurSel() == row;
+}
+
+void CLayerDlg::RepaintRow(const LayerListItem* item)
+{
+    m_list->InvalidateItem(RowOf(item));
+}
+
+void CLayerDlg::SelectActiveLayerRow()
+{
+    const int row = RowOf(FindLayerItem(m_activeLayer));
+    if (row >= 0 && m_list->GetCurSel() == row)
+        return;
+    m_list->SetCurSel(m_editedChannel ? -1 : row);
+    if (row >= 0 && !m_editedChannel)
+        ShowLayerProperties(m_activeLayer);
+    for (const auto& item : m_items)
+        DrawFrames(*item);
+}
+
+void CLayerDlg::ShowLayerProperties(CSprite* layer)
+{
+    const bool guard = m_opacityGuard;
+    m_opacityGuard = true;
+    m_lockTransparency->setChecked(layer->GetLockTransparency() != FALSE);
+    m_lockPosition->setChecked(layer->IsPositionLocked() != FALSE);
+    mode_combo_select_layer_mode(*m_mode, layer->GetBlendMode());
+    m_opacity->SetPos(layer->GetOpacity());
+    m_opacityGuard = guard;
+}
+
+void CLayerDlg::UpdateLayerItem(LayerListItem* item)
+{
+    if (!item || !m_doc)
+        return;
+    CSprite* layer = item->layer;
+    CSprite* floating = m_doc->GetFloatingLayer();
+    item->sensitive = !floating || layer == floating;
+    const int row = RowOf(item);
+    if (m_doc->GetEditedChannel()) {
+        if (m_list->GetCurSel() == row)
+            m_list->SetCurSel(-1);
+    } else if (layer == m_doc->GetActiveLayer() && m_list->GetCurSel() != row) {
+        m_list->SetCurSel(row);
+        ShowLayerProperties(layer);
+    }
+    item->name = RowName(layer);
+    if (layer->IsVisible() != item->visible) {
+        item->visible = !item->visible;
+        DrawEyeCell(*item);
+    }
+    bool redrawMask = false;
+    const BOOL hasMask = layer->GetLayerMask() != nullptr;
+    if (item->hasMask && !hasMask) {
+        item->hasMask = FALSE;
+        item->activePreview = LAYER_PREVIEW_LAYER;
+        // The mask cell goes back to the key colour.
+        FillBitmapRect(item->row, kRowKeyColor, kMaskX, 0, 32, 32);
+    } else if (!item->hasMask && hasMask) {
+        item->hasMask = TRUE;
+        item->activePreview = LAYER_PREVIEW_MASK;
+        redrawMask = true;
+    }
+    const CDibImage* image = layer->GetImage();
+    if (!image || !image->m_bPreviewCacheValid)
+        DrawThumbnail(*item, layer == floating ? LAYER_PREVIEW_FLOATING : LAYER_PREVIEW_LAYER);
+    if (item->hasMask) {
+        const CDibImage* mask = layer->GetLayerMask()->GetImage();
+        if (!mask || !mask->m_bPreviewCacheValid || item->applyMask != layer->IsMaskEnabled() ||
+            item->showMask != layer->IsMaskShown())
+            redrawMask = true;
+        item->applyMask = layer->IsMaskEnabled();
+        item->showMask = layer->IsMaskShown();
+        if (item->editMask != layer->IsMaskEdited()) {
+            item->editMask = layer->IsMaskEdited();
+            item->activePreview = item->editMask ? LAYER_PREVIEW_MASK : LAYER_PREVIEW_LAYER;
+            DrawFrames(*item);
+        }
+    }
+    if (redrawMask)
+        DrawThumbnail(*item, LAYER_PREVIEW_MASK);
+    RepaintRow(item);
+}
+
+void CLayerDlg::SyncLayerList()
+{
+    if (!m_doc || !m_list)
+        return;
+    ListSyncScope sync;
+    if (m_doc->GetWidth() != m_canvasWidth || m_doc->GetHeight() != m_canvasHeight) {
+        CImageDoc* doc = m_doc;
+        m_doc = nullptr;
+        RebuildLayerList(doc);
+        return;
+    }
+    const CSpriteList& layers = m_doc->GetLayerList();
+    for (const auto& item : m_items)
+        item->visited = FALSE;
+    for (int i = 0; i < layers.GetCount(); ++i) {
+        CSprite* layer = layers.GetAt(i);
+        if (LayerListItem* item = FindLayerItem(layer))
+            item->visited = TRUE;
+        else
+            CreateRowRecord(m_list->InsertItem(0, 0, nullptr), layer);
+    }
+    for (int row = static_cast<int>(m_items.size()) - 1; row >= 0; --row)
+        if (!m_items[static_cast<size_t>(row)]->visited) {
+            m_list->DeleteItem(row);
+            m_items.erase(m_items.begin() + row);
+        }
+    for (int i = 0; i < layers.GetCount(); ++i) {
+        const int row = RowOf(FindLayerItem(layers.GetAt(i)));
+        if (row == i || row < 0)
+            continue;
+        std::unique_ptr<LayerListItem> moved = std::move(m_items[static_cast<size_t>(row)]);
+        m_items.erase(m_items.begin() + row);
+        m_list->DeleteItem(row);
+        m_list->InsertItem(i, moved->imageIndex, moved.get());
+        m_items.insert(m_items.begin() + i, std::move(moved));
+    }
+    m_activeLayer = m_doc->GetActiveLayer();
+    m_editedChannel = m_doc->GetEditedChannel();
+    m_floatingLayer = m_doc->GetFloatingLayer();
+    for (const auto& item : m_items)
+        UpdateLayerItem(item.get());
+    SelectActiveLayerRow();
+}
+
+void CLayerDlg::InvalidateLayerImages(CImageDoc* doc)
+{
+    if (!doc)
+        return;
+    const CSpriteList& layers = doc->GetLayerList();
+    for (int i = 0; i < layers.GetCount(); ++i)
+        if (CDibImage* image = layers.GetAt(i)->GetImage())
+            image->NotifyChanged();
+}
+
+// --- Row pictures ----------------------------------------------------------------------------
+
+void CLayerDlg::ReplaceRow(LayerListItem& item)
+{
+    ReplaceRowImage(m_images, item.imageIndex, item.row);
+}
+
+void CLayerDlg::DrawEyeCell(LayerListItem& item)
+{
+    CopyBitmapInto(item.row, SharedIcon(item.visible ? ROW_ICON_EYE : ROW_ICON_FRAME), kEyeX, 0,
+                   32, 32);
+    ReplaceRow(item);
+}
+
+void CLayerDlg::DrawLinkCell(LayerListItem& item)
+{
+    CopyBitmapInto(item.row, SharedIcon(item.layer->IsLinked() ? ROW_ICON_LINK : ROW_ICON_FRAME),
+                   kLinkX, 0, 32, 32);
+    ReplaceRow(item);
+}
+
+void CLayerDlg::DrawThumbnail(LayerListItem& item, int which)
+{
+    CSprite* layer = item.layer;
+    const bool mask = which == LAYER_PREVIEW_MASK;
+    if (mask && !layer->GetLayerMask())
+        return;
+    const CDibImage* image = mask ? layer->GetLayerMask()->GetImage() : layer->GetImage();
+    QImage& thumbnail = mask ? item.maskThumbnail : item.layerThumbnail;
+    if (!image || !image->m_bPreviewCacheValid || thumbnail.isNull()) {
+        if (thumbnail.isNull())
+            thumbnail = QImage(32, 32, QImage::Format_RGB32);
+        const int width = image ? image->GetWidth() : layer->GetWidth();
+        const int height = image ? image->GetHeight() : layer->GetHeight();
+        item.thumbnailWidth = std::max(static_cast<int>(width * m_ratio), 1);
+        item.thumbnailHeight = std::max(static_cast<int>(height * m_ratio), 1);
+        int x = 0, y = 0;
+        if (image)
+            image->GetOffset(x, y);
+        CDibImage* preview = mask ? layer->GetMaskPreview(item.thumbnailWidth, item.thumbnailHeight)
+                                  : layer->GetPreview(item.thumbnailWidth, item.thumbnailHeight);
+        std::unique_ptr<CDibImage> composed(
+            preview ? RenderPreviewOverChecks(preview, m_previewWidth, m_previewHeight,
+                                              static_cast<int>(x * m_ratio),
+                                              static_cast<int>(y * m_ratio), -1, TRUE)
+                    : nullptr);
+        DrawImageCentered(thumbnail, composed.get(), 32, 32);
+    }
+    CopyBitmapInto(item.row, thumbnail, mask ? kMaskX : kThumbnailX, 0, 32, 32);
+    DrawCellFrame(item, which);
+    ReplaceRow(item);
+}
+
+void CLayerDlg::DrawFrames(LayerListItem& item)
+{
+    DrawCellFrame(item, item.layer == m_floatingLayer ? LAYER_PREVIEW_FLOATING : LAYER_PREVIEW_LAYER);
+    if (item.hasMask)
+        DrawCellFrame(item, LAYER_PREVIEW_MASK);
+    ReplaceRow(item);
+}
+
+void CLayerDlg::DrawCellFrame(LayerListItem& item, int which)
+{
+    const bool active = which == item.activePreview ||
+                        (which == LAYER_PREVIEW_FLOATING && item.activePreview == LAYER_PREVIEW_LAYER);
+    const COLORREF outer = IsRowSelected(&item) ? (active ? RGB(255, 255, 255) : kRowKeyColor)
+                                                : (active ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    COLORREF inner = outer;
+    if (which == LAYER_PREVIEW_MASK) {
+        if (item.layer->IsMaskShown())
+            inner = RGB(0, 255, 0);
+        else if (!item.layer->IsMaskEnabled())
+            inner = RGB(255, 0, 0);
+    }
+    const int x = which == LAYER_PREVIEW_MASK ? kMaskX : kThumbnailX;
+    FrameRect(item.row, x, 0, outer);
+    FrameRect(item.row, x, 1, inner);
+}
+
+void CLayerDlg::DrawLayerRowText(LayerListItem* item, COLORREF textColor)
+{
+    if (!item)
+        return;
+    int x = item->hasMask ? kMaskX + 32 : kThumbnailX + 32;
+    FillBitmapRect(item->row, kRowKeyColor, x, 0, kPaletteRowWidth - x, kPaletteRowHeight);
+    if (item->layer->IsPositionLocked()) {
+        CopyBitmapInto(item->row, SharedIcon(ROW_ICON_PADLOCK), x, 0, 32, 32);
+        x += 32;
+    }
+    QPainter painter(&item->row);
+    // Text drawn without antialiasing, so no pixel blends with the key colour.
+    QFont font = painter.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    painter.setPen(QColor(ToQRgb(textColor)));
+    const QRect area(x + 2, 0, kPaletteRowWidth - x - 2, kPaletteRowHeight);
+    const QString name = QFontMetrics(font).elidedText(QString::fromStdString(item->name),
+                                                       Qt::ElideMiddle, area.width());
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+    painter.end();
+    ReplaceRow(*item);
+}
+
+void CLayerDlg::RenderRow(void* rowData, COLORREF textColor)
+{
+    DrawLayerRowText(static_cast<LayerListItem*>(rowData), textColor);
+}
+
+bool CLayerDlg::IsRowUsable(void* rowData) const
+{
+    return static_cast<const LayerListItem*>(rowData)->sensitive != 0;
+}
+
+// --- Input -----------------------------------------------------------------------------------
+
+void CLayerDlg::OnZoneClick(int row, int x)
+{
+    if (IsCommandLocked() || row < 0 || row >= static_cast<int>(m_items.size()))
+        return;
+    LayerListItem& item = *m_items[static_cast<size_t>(row)];
+    CSprite* layer = item.layer;
+    if (x < kLinkX) {
+        layer->SetVisible(!layer->IsVisible(), TRUE);
+        item.visible = layer->IsVisible();
+        DrawEyeCell(item);
+        m_doc->InvalidateChannelThumbnails();
+        m_doc->RefreshViews(FALSE);
+        if (CDibImage* image = layer->GetImage())
+            image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
+        SyncLayerList();
+        RepaintRow(&item);
+        return;
+    }
+    if (x < kThumbnailX) {
+        layer->SetLinked(!layer->IsLinked());
+        DrawLinkCell(item);
+        RepaintRow(&item);
+        if (item.doc)
+            if (HWND view = item.doc->GetImageView())
+                SendMessage(view, WM_PALETTE_REBUILD);
+        return;
+    }
+    if (m_list->GetCurSel() == row) {
+        OnThumbnailClick(item, x);
+        return;
+    }
+    if (!item.sensitive)
+        return;
+    m_list->SetCurSel(row);
+    if (g_nPaletteListSync == 0)
+        m_doc->SetActiveLayer(layer);
+    m_doc->RefreshViews(FALSE);
+    ShowLayerProperties(layer);
+    for (const auto& each : m_items)
+        DrawFrames(*each);
+    UpdateButtons();
+}
+
+void CLayerDlg::OnThumbnailClick(LayerListItem& item, int x)
+{
+    if (x >= kMaskX && (!item.hasMask || x >= kMaskX + 32))
+        return;
+    CSprite* layer = item.layer;
+    const int target = layer == m_doc->GetFloatingLayer() ? LAYER_PREVIEW_FLOATING
+                       : x >= kMaskX                      ? LAYER_PREVIEW_MASK
+                                                          : LAYER_PREVIEW_LAYER;
+    if (m_list->m_wCtrlState) {
+        if (target != LAYER_PREVIEW_MASK)
+            return;
+        layer->ToggleMaskEnabled();
+    } else if (m_list->m_wAltState) {
+        if (target != LAYER_PREVIEW_MASK)
+            return;
+        layer->ToggleMaskShown();
+    } else {
+        if (target == item.activePreview)
+            return;
+        layer->SetMaskEdited(target == LAYER_PREVIEW_MASK);
+    }
+    SyncLayerList();
+}
+
+void CLayerDlg::OnModeChosen()
+{
+    if (!m_initialised)
+        return;
+    const LayerMode mode = mode_combo_get_mode(*m_mode, m_mode->currentIndex());
+    if (m_doc)
+        if (CSprite* layer = m_doc->GetActiveLayer())
+            layer->SetBlendMode(mode, TRUE);
+}
+
+void CLayerDlg::OnTransparencyLock()
+{
+    if (!m_initialised)
+        return;
+    if (m_doc)
+        if (CSprite* layer = m_doc->GetActiveLayer())
+            layer->SetLockTransparency(m_lockTransparency->isChecked(), TRUE);
+}
+
+void CLayerDlg::OnPositionLock()
+{
+    if (!m_initialised)
+        return;
+    const BOOL locked = m_lockPosition->isChecked();
+    WriteProfileInt("image", "lock", locked);
+    if (m_doc)
+        if (CSprite* layer = m_doc->GetActiveLayer()) {
+            layer->SetPositionLocked(locked);
+            RepaintRow(FindLayerItem(layer));
+        }
+}
+
+void CLayerDlg::OnOpacityText()
+{
+    if (!m_initialised || m_opacityGuard)
+        return;
+    m_opacityGuard = true;
+    const int value = m_opacity->GetPos();
+    if (m_doc)
+        if (CSprite* layer = m_doc->GetActiveLayer(); layer && layer->GetOpacity() != value)
+            layer->SetOpacity(value, TRUE);
+    m_opacityGuard = false;
+}
+
+void CLayerDlg::OnSliderMessage(UINT message)
+{
+    if (message == WM_SLIDERBUTTON_CHANGING) {
+        m_opacityGuard = true;
+    } else if (message == WM_SLIDERBUTTON_CLOSED) {
+        m_opacityGuard = false;
+        OnOpacityText();
+    }
+}

@@ -1,0 +1,190 @@
+#include "palettes/PalettePanes.h"
+
+#include <QResizeEvent>
+
+#include "palettes/ImageInfo.h"
+#include "palettes/LayerDlg.h"
+#include "palettes/UndoHistoryDlg.h"
+
+CLayerDlg* g_pLayerPalette = nullptr;
+CUndoHistoryDlg* g_pHistoryPalette = nullptr;
+CImageInfo* g_pInfoPalette = nullptr;
+
+namespace {
+// Each kind's dialog template and bar id (the bar id is also its show command).
+struct PaletteBarIds {
+    UINT templateId;
+    UINT barId;
+};
+constexpr PaletteBarIds kBarIds[kPaletteKinds] = {
+    {405, 8783},    {30325, 8870}, {30248, 43022}, {30318, 8835},  {3100, 32942},
+    {30313, 8800},  {30273, 8687}, {30351, 10910}, {30323, 8869},  {30315, 8827},
+};
+
+// Bar styles: aligned right, left border, multiple floating.
+constexpr UINT kPaletteBarStyle = 0x4000 | 0x0100 | 0x0004;
+
+template <typename Palette>
+QWidget* MakePalette(Palette*& global, int kind, QWidget* parent)
+{
+    // The pointer is set before the window exists.
+    global = new Palette;
+    const PaletteBarIds& ids = kBarIds[kind - 1];
+    if (!global->Create(parent, ids.templateId, kPaletteBarStyle, ids.barId)) {
+        delete global;
+        global = nullptr;
+        return nullptr;
+    }
+    global->show();
+    return global;
+}
+
+template <typename Palette>
+void Destroy(Palette*& global)
+{
+    delete global;
+    global = nullptr;
+}
+} // namespace
+
+QWidget* CreatePalette(int kind, QWidget* parent)
+{
+    switch (kind) {
+    case PALETTE_INFO:
+        return MakePalette(g_pInfoPalette, kind, parent);
+    case PALETTE_LAYERS:
+        return MakePalette(g_pLayerPalette, kind, parent);
+    case PALETTE_HISTORY:
+        return MakePalette(g_pHistoryPalette, kind, parent);
+    default:
+        return nullptr;
+    }
+}
+
+void DestroyPalette(int kind)
+{
+    switch (kind) {
+    case PALETTE_INFO:
+        Destroy(g_pInfoPalette);
+        break;
+    case PALETTE_LAYERS:
+        Destroy(g_pLayerPalette);
+        break;
+    case PALETTE_HISTORY:
+        Destroy(g_pHistoryPalette);
+        break;
+    default:
+        break;
+    }
+}
+
+QWidget* FindPalette(int kind)
+{
+    switch (kind) {
+    case PALETTE_INFO:
+        return g_pInfoPalette;
+    case PALETTE_LAYERS:
+        return g_pLayerPalette;
+    case PALETTE_HISTORY:
+        return g_pHistoryPalette;
+    default:
+        return nullptr;
+    }
+}
+
+std::vector<PaletteCellLayout> PaletteGroupCells(int group)
+{
+    switch (group) {
+    case 1:
+        return {{PALETTE_QUICK_PAINT, 50, 250}, {PALETTE_BRUSH_MASK, 50, 340},
+                {PALETTE_SWATCHES, 50, 300}};
+    case 2:
+        return {{PALETTE_NAVIGATOR, 50, 150}, {PALETTE_INFO, 50, 150}};
+    case 3:
+        return {{PALETTE_LAYERS, 70, 200}, {PALETTE_CHANNELS, 70, 200}, {PALETTE_PATHS, 70, 200}};
+    case 4:
+        return {{PALETTE_HISTORY, 70, 200}, {PALETTE_TRAY, 70, 200}};
+    default:
+        return {};
+    }
+}
+
+namespace {
+// Gives the palette the whole area, except while the area is empty: a collapsed or
+// minimised holder leaves the palette its last size.
+void FitPalette(QWidget* palette, QSize size)
+{
+    if (!palette || size.width() == 0 || size.height() == 0)
+        return;
+    palette->setGeometry(0, 0, size.width(), size.height());
+    palette->update();
+}
+} // namespace
+
+CDFrameWnd::CDFrameWnd(int kind, QWidget* parent) : QWidget(parent), m_kind(kind)
+{
+    m_palette = CreatePalette(kind, this);
+}
+
+CDFrameWnd::~CDFrameWnd()
+{
+    DestroyPalette(m_kind);
+}
+
+void CDFrameWnd::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!(window()->windowState() & Qt::WindowMinimized))
+        FitPalette(m_palette, event->size());
+}
+
+CPaneSplitter::CPaneSplitter(QWidget* parent) : QSplitter(Qt::Vertical, parent)
+{
+    setChildrenCollapsible(true);
+}
+
+BOOL CPaneSplitter::AddCell(int row, int col, QWidget* cell, SIZE ideal)
+{
+    if (!cell || col != 0 || row < 0 || row > count())
+        return FALSE;
+    cell->resize(ideal.cx, ideal.cy);
+    insertWidget(row, cell);
+    QList<int> sizes = this->sizes();
+    sizes[row] = ideal.cy;
+    setSizes(sizes);
+    return TRUE;
+}
+
+CSplitePane::CSplitePane(int number, bool grouped, QWidget* parent)
+    : QWidget(parent), m_number(number), m_grouped(grouped)
+{
+    if (!grouped) {
+        m_palette = CreatePalette(number, this);
+        return;
+    }
+    m_splitter = new CPaneSplitter(this);
+    int row = 0;
+    for (const PaletteCellLayout& cell : PaletteGroupCells(number))
+        m_splitter->AddCell(row++, 0, new CDFrameWnd(cell.kind),
+                            SIZE{cell.width, cell.height});
+}
+
+CSplitePane::~CSplitePane()
+{
+    if (m_grouped) {
+        // The cells destroy their palettes.
+        delete m_splitter;
+        m_splitter = nullptr;
+        return;
+    }
+    DestroyPalette(m_number);
+}
+
+void CSplitePane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_splitter)
+        m_splitter->setGeometry(rect());
+    else
+        FitPalette(m_palette, event->size());
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Control ids of the palettes; each palette's widgets carry them as object names, and the
+// string table holds the tooltips of most of them under the same ids.
+
+#include "platform/win_types.h"
+
+// Shared by the list palettes.
+inline constexpr UINT IDC_PALETTE_LIST = 1363;
+
+// Layers palette.
+inline constexpr UINT IDC_LAYER_MODE = 11018;
+inline constexpr UINT IDC_LAYER_OPACITY = 1426;
+inline constexpr UINT IDC_LAYER_LOCK_TRANSPARENCY = 1339;
+inline constexpr UINT IDC_LAYER_LOCK_POSITION = 1708;
+inline constexpr UINT IDC_LAYER_NEW = 37999;
+inline constexpr UINT IDC_LAYER_UP = 37997;
+inline constexpr UINT IDC_LAYER_DOWN = 37998;
+inline constexpr UINT IDC_LAYER_DUPLICATE = 38003;
+inline constexpr UINT IDC_LAYER_GLUE = 1556;
+inline constexpr UINT IDC_LAYER_DELETE = 37996;
+
+// History palette.
+inline constexpr UINT IDC_HISTORY_LABEL = 1334;
+inline constexpr UINT IDC_HISTORY_UNDO_TO = 1718;
+inline constexpr UINT IDC_HISTORY_REDO = 1719;
+inline constexpr UINT IDC_HISTORY_PURGE = 37996;
+
+// Info palette.
+inline constexpr UINT IDC_INFO_RED = 5110;
+inline constexpr UINT IDC_INFO_GREEN = 5111;
+inline constexpr UINT IDC_INFO_BLUE = 5112;
+inline constexpr UINT IDC_INFO_INDEX = 5113;
+inline constexpr UINT IDC_INFO_X = 5114;
+inline constexpr UINT IDC_INFO_WIDTH = 5115;
+inline constexpr UINT IDC_INFO_Y = 5116;
+inline constexpr UINT IDC_INFO_HEIGHT = 5117;
+inline constexpr UINT IDC_INFO_ALPHA = 5132;
+inline constexpr UINT IDC_INFO_COLOR = 1410;
