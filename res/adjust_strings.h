@@ -3,8 +3,9 @@
 
 #include "platform/win_types.h"
 
-inline constexpr UINT IDS_UNDO_LEVEL = 1075;                // "Level"
-inline constexpr UINT IDS_UNDO_CURVE = 1076;                // "Curve"
+inline constexpr UINT IDS_UNDO_LEVEL = 1075; // "Level"
+inline constexpr UINT IDS_UNDO_CURVE = 1076; // "Curve"
+
 inline constexpr UINT IDS_UNDO_HUE_SATURATION = 43683;      // "Hue/Saturation"
 inline constexpr UINT IDS_UNDO_BRIGHTNESS_CONTRAST = 43689; // "Brightness/Contrast"
 inline constexpr UINT IDS_UNDO_COLOR_BALANCE = 43858;       // "Color Balance"
