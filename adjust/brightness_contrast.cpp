@@ -27,21 +27,25 @@ void brightness_contrast_state_free(BrightnessContrastState* state)
     delete state;
 }
 
+ImageMap* brightness_contrast_start(BrightnessContrastState* state, ToolView* view, CImageDoc* doc,
+                                    CDibImage* image, UINT undoLabel)
+{
+    if (state->image_map)
+        brightness_contrast_commit(state, FALSE);
+    state->preview = 1;
+    state->brightness = 0;
+    state->contrast = 0;
+    state->image = image ? image : doc->GetActiveImage();
+    state->image_map = image_map_new(view, doc, state->image, undoLabel);
+    return state->image_map;
+}
+
 ImageMap* brightness_contrast_begin(ToolView* view, CImageDoc* doc, CDibImage* image, BOOL withUndo)
 {
     if (!g_brightnessContrastHeadless)
         g_brightnessContrastHeadless = brightness_contrast_state_new(nullptr);
-    BrightnessContrastState* state = g_brightnessContrastHeadless;
-    if (state->image_map)
-        brightness_contrast_commit(state, FALSE);
-    state->preview = 1;
-    state->headless = 1;
-    state->brightness = 0;
-    state->contrast = 0;
-    state->image = image ? image : doc->GetActiveImage();
-    state->image_map =
-        image_map_new(view, doc, state->image, withUndo ? IDS_UNDO_BRIGHTNESS_CONTRAST : 0);
-    return state->image_map;
+    return brightness_contrast_start(g_brightnessContrastHeadless, view, doc, image,
+                                     withUndo ? IDS_UNDO_BRIGHTNESS_CONTRAST : 0);
 }
 
 void brightness_contrast_end_headless()

@@ -31,10 +31,14 @@ extern BrightnessContrastState* g_brightnessContrastHeadless;
 BrightnessContrastState* brightness_contrast_state_new(AdjustmentDialog* dialog);
 void brightness_contrast_state_free(BrightnessContrastState* state);
 
-// Starts an adjustment of `image` (null: the document's active image) on the headless
-// state: preview on, both values 0, undo label only `withUndo`. An adjustment still open on
+// Starts an adjustment of `image` (null: the document's active image) on `state`: preview
+// on, both values 0, a map with `undoLabel` (0 records no step). An adjustment still open on
 // the state is committed first, so no map is left behind with undo recording off. Returns
 // the new map.
+ImageMap* brightness_contrast_start(BrightnessContrastState* state, ToolView* view, CImageDoc* doc,
+                                    CDibImage* image, UINT undoLabel);
+// brightness_contrast_start on the headless state (made on first use), with the label
+// "Brightness/Contrast" only `withUndo`.
 ImageMap* brightness_contrast_begin(ToolView* view, CImageDoc* doc, CDibImage* image,
                                     BOOL withUndo);
 // Frees the headless state (the panel's window is going), keeping the pixels.

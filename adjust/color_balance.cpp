@@ -93,24 +93,27 @@ void color_balance_state_free(ColorBalanceState* state)
     delete state;
 }
 
-ColorBalanceState* color_balance_begin_without_dialog(ToolView* view, CImageDoc* doc)
+bool color_balance_start(ColorBalanceState* state, ToolView* view, CImageDoc* doc, CDibImage* image)
 {
-    CDibImage* image = doc->GetActiveImage();
     if (!image || image->GetBytesPerPixel() < 3)
-        return nullptr;
-    if (!g_colorBalanceHeadless)
-        g_colorBalanceHeadless = color_balance_state_new(nullptr);
-    ColorBalanceState* state = g_colorBalanceHeadless;
+        return false;
     if (state->image_map)
         color_balance_commit(state, FALSE);
-    state->headless = 1;
     state->preserve_luminosity = 1;
     state->range = COLOR_BALANCE_MIDTONES;
     state->preview = 1;
     std::fill(std::begin(state->values), std::end(state->values), 0.0);
     state->image = image;
     state->image_map = image_map_new(view, doc, image, IDS_UNDO_COLOR_BALANCE);
-    return state;
+    return true;
+}
+
+ColorBalanceState* color_balance_begin_without_dialog(ToolView* view, CImageDoc* doc)
+{
+    if (!g_colorBalanceHeadless)
+        g_colorBalanceHeadless = color_balance_state_new(nullptr);
+    ColorBalanceState* state = g_colorBalanceHeadless;
+    return color_balance_start(state, view, doc, doc->GetActiveImage()) ? state : nullptr;
 }
 
 void color_balance_end_headless()

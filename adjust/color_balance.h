@@ -38,10 +38,14 @@ ColorBalanceState* color_balance_state_new(AdjustmentDialog* dialog);
 // Frees an open map keeping the pixels as they are.
 void color_balance_state_free(ColorBalanceState* state);
 
-// Starts an adjustment of the document's active image on the headless state (preserve
-// luminosity on, midtones, preview on, values 0), always with the undo label. An adjustment
-// still open on the state is committed first. Null when the active image has fewer than 3
-// bytes per pixel: the table works on colour pixels only.
+// Starts an adjustment of `image` on `state` (preserve luminosity on, midtones, preview on,
+// values 0), always with the undo label. An adjustment still open on the state is committed
+// first. False, with nothing started, for a null image or one with fewer than 3 bytes per
+// pixel: the tables work on colour pixels only.
+bool color_balance_start(ColorBalanceState* state, ToolView* view, CImageDoc* doc,
+                         CDibImage* image);
+// color_balance_start on the headless state (made on first use) and the document's active
+// image; null when it refused.
 ColorBalanceState* color_balance_begin_without_dialog(ToolView* view, CImageDoc* doc);
 void color_balance_end_headless();
 

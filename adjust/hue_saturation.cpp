@@ -69,26 +69,33 @@ void hue_saturation_state_free(HueSaturationState* state)
     delete state;
 }
 
-HueSaturationState* hue_saturation_begin_without_dialog(ToolView* view, CImageDoc* doc,
-                                                        CDibImage* image, BOOL withUndo)
+bool hue_saturation_start(HueSaturationState* state, ToolView* view, CImageDoc* doc,
+                          CDibImage* image, UINT undoLabel)
 {
     if (!image)
         image = doc->GetActiveImage();
     if (!image || image->GetBytesPerPixel() < 3)
-        return nullptr;
-    if (!g_hueSaturationHeadless)
-        g_hueSaturationHeadless = hue_saturation_state_new(nullptr);
-    HueSaturationState* state = g_hueSaturationHeadless;
+        return false;
     if (state->image_map)
         hue_saturation_commit(state, FALSE);
     state->preview = 1;
-    state->headless = 1;
     std::fill(std::begin(state->hue), std::end(state->hue), 0.0);
     std::fill(std::begin(state->lightness), std::end(state->lightness), 0.0);
     std::fill(std::begin(state->saturation), std::end(state->saturation), 0.0);
     state->image = image;
-    state->image_map = image_map_new(view, doc, image, withUndo ? IDS_UNDO_HUE_SATURATION : 0);
-    return state;
+    state->image_map = image_map_new(view, doc, image, undoLabel);
+    return true;
+}
+
+HueSaturationState* hue_saturation_begin_without_dialog(ToolView* view, CImageDoc* doc,
+                                                        CDibImage* image, BOOL withUndo)
+{
+    if (!g_hueSaturationHeadless)
+        g_hueSaturationHeadless = hue_saturation_state_new(nullptr);
+    HueSaturationState* state = g_hueSaturationHeadless;
+    return hue_saturation_start(state, view, doc, image, withUndo ? IDS_UNDO_HUE_SATURATION : 0)
+               ? state
+               : nullptr;
 }
 
 void hue_saturation_end_headless()

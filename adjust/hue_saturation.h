@@ -40,10 +40,14 @@ HueSaturationState* hue_saturation_state_new(AdjustmentDialog* dialog);
 // Frees an open map keeping the pixels as they are.
 void hue_saturation_state_free(HueSaturationState* state);
 
-// Starts an adjustment of `image` (null: the document's active image) on the headless state:
-// preview on, all values 0, the channel kept from before, undo label only `withUndo`. An
-// adjustment still open is committed first. Null when the image has fewer than 3 bytes per
-// pixel: the tables work on colour pixels only.
+// Starts an adjustment of `image` (null: the document's active image) on `state`: preview
+// on, all values 0, the channel kept from before, a map with `undoLabel` (0 records none).
+// An adjustment still open is committed first. False, with nothing started, without an
+// image or for one with fewer than 3 bytes per pixel: the tables work on colour pixels only.
+bool hue_saturation_start(HueSaturationState* state, ToolView* view, CImageDoc* doc,
+                          CDibImage* image, UINT undoLabel);
+// hue_saturation_start on the headless state (made on first use), with the label
+// "Hue/Saturation" only `withUndo`; null when it refused.
 HueSaturationState* hue_saturation_begin_without_dialog(ToolView* view, CImageDoc* doc,
                                                         CDibImage* image, BOOL withUndo);
 void hue_saturation_end_headless();
