@@ -36,7 +36,7 @@ ImageMap* brightness_contrast_start(BrightnessContrastState* state, ToolView* vi
     state->brightness = 0;
     state->contrast = 0;
     state->image = image ? image : doc->GetActiveImage();
-    state->image_map = image_map_new(view, doc, state->image, undoLabel);
+    state->image_map = state->image ? image_map_new(view, doc, state->image, undoLabel) : nullptr;
     return state->image_map;
 }
 
