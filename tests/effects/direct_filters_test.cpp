@@ -4,6 +4,7 @@
 
 #include "document/CommandLock.h"
 #include "document/Sprite.h"
+#include "document/ViewMessages.h"
 #include "effect_doc.h"
 #include "effects/last_filter.h"
 #include "image/DibImage.h"
@@ -95,6 +96,31 @@ INSTANTIATE_TEST_SUITE_P(All, DirectFilterTest,
                          ::testing::Values(ID_FILTER_FIND_EDGES, ID_FILTER_BLUR,
                                            ID_FILTER_DESPECKLE, ID_FILTER_HORIZONTAL_EDGES,
                                            ID_FILTER_VERTICAL_EDGES, ID_FILTER_MEAN));
+
+// Counts the recomposite requests a view is sent.
+class CountingView : public MessageTarget {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_VIEW_UPDATE && wParam == HINT_QUEUE_RECOMPOSITE_RECT)
+            ++recomposites;
+        return 0;
+    }
+    int recomposites = 0;
+};
+
+TEST_P(DirectFilterTest, OnAPreviewCopyOnlyTheEdgeAndMeanFiltersAnnounceTheChange)
+{
+    const DirectFilter& f = Filter(GetParam());
+    CountingView view;
+    d.doc.AddView(&view);
+    d.doc.SetPreviewCopy(TRUE);
+    const auto before = Pixels(d);
+    d.doc.ExecuteCommand(f.id);
+    EXPECT_NE(Pixels(d), before);
+    EXPECT_EQ(view.recomposites > 0, f.invalidateOnPreviewCopy);
+    d.doc.RemoveView(&view);
+}
 
 TEST(DirectFilters, FindEdgesGivesDarkEdgesOnALightGround)
 {
