@@ -3,6 +3,12 @@
 #include <map>
 
 namespace {
+WaveletScalesAsker& WaveletAsker()
+{
+    static WaveletScalesAsker asker;
+    return asker;
+}
+
 std::map<UINT, EffectDialogOpener>& Openers()
 {
     static std::map<UINT, EffectDialogOpener> openers;
@@ -22,4 +28,14 @@ const EffectDialogOpener* FindEffectDialogOpener(UINT commandId)
 {
     const auto it = Openers().find(commandId);
     return it == Openers().end() ? nullptr : &it->second;
+}
+
+void SetWaveletScalesAsker(WaveletScalesAsker asker)
+{
+    WaveletAsker() = std::move(asker);
+}
+
+const WaveletScalesAsker* FindWaveletScalesAsker()
+{
+    return WaveletAsker() ? &WaveletAsker() : nullptr;
 }

@@ -17,3 +17,10 @@ using EffectDialogOpener = std::function<void(CImageDoc& doc, UINT commandId)>;
 void SetEffectDialogOpener(UINT commandId, EffectDialogOpener opener);
 // The command's opener; null when none is registered.
 const EffectDialogOpener* FindEffectDialogOpener(UINT commandId);
+
+// Asks the user for the number of wavelet layers (1-20); false when cancelled. The window
+// side registers the modal dialog that asks; an empty asker removes it.
+using WaveletScalesAsker = std::function<bool(int& scales)>;
+void SetWaveletScalesAsker(WaveletScalesAsker asker);
+// The registered asker; null when none.
+const WaveletScalesAsker* FindWaveletScalesAsker();

@@ -7,7 +7,9 @@
 #include "effects/effect_dialogs.h"
 #include "effects/filter_command_table.h"
 #include "effects/last_filter.h"
+#include "effects/wavelet_command.h"
 #include "platform/message_box.h"
+#include "res/command_ids.h"
 
 namespace {
 constexpr const char* kNoActiveLayer = "No active layer!";
@@ -62,6 +64,14 @@ void CImageDoc::RegisterFilterCommands()
             UpdateByRule(*this, command.rule, ui);
         });
     }
+    OnCommand(ID_EFFECT_WAVELET_DECOMPOSE, [this] { RunWaveletDecompose(*this); });
+    OnUpdateCommand(ID_EFFECT_WAVELET_DECOMPOSE, [this](CCmdUI* ui) {
+        if (!FindWaveletScalesAsker()) {
+            ui->Enable(FALSE);
+            return;
+        }
+        UpdateByRule(*this, FilterRule::L, ui);
+    });
     for (const ColorPreset& preset : ColorPresets()) {
         OnCommand(preset.commandId, [this, &preset] {
             if (!GetActiveLayerImage())

@@ -9,6 +9,8 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
 #include "base/state/program_state.h"
+#include "dialogs/WaveletDlg.h"
+#include "dialogs/modal_script.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
@@ -114,4 +116,19 @@ TEST_F(FilterCommands, DialogCommandsWithoutTheirDialogStayOff)
     ASSERT_NE(OpenImage(), nullptr);
     EXPECT_FALSE(Enabled(ID_FILTER_GAUSSIAN_BLUR));
     EXPECT_FALSE(Run(ID_FILTER_GAUSSIAN_BLUR));
+}
+
+TEST_F(FilterCommands, WaveletDecomposeAsksAndAddsLayers)
+{
+    CImageDoc* doc = OpenImage();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(Enabled(ID_EFFECT_WAVELET_DECOMPOSE));
+    ModalScript<CWaveletDlg> script(
+        [](CWaveletDlg& dlg) { return dlg.OnOK("2") ? IDOK : IDCANCEL; });
+
+    ASSERT_TRUE(Run(ID_EFFECT_WAVELET_DECOMPOSE));
+    EXPECT_EQ(doc->GetLayerList().GetCount(), 1 + 2 + 1);
+    EXPECT_EQ(doc->GetUndoName(), "Wavelet Decompose");
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    EXPECT_EQ(doc->GetLayerList().GetCount(), 1);
 }
