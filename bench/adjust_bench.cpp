@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench/bench_document.h"
 #include "bench/bench_images.h"
 #include "bench/copy_baseline.h"
 
@@ -19,23 +20,6 @@
 #include "image/DibImage.h"
 
 namespace {
-
-// A document whose one layer holds a copy of the bench photo.
-struct PhotoDocument {
-    PhotoDocument()
-    {
-        CDibImage& photo = BenchPhotoImage();
-        doc.SetCanvasSize(photo.GetWidth(), photo.GetHeight());
-        auto* layer = new CSprite;
-        image = new CDibImage(photo, TRUE);
-        layer->SetLayerImage(image);
-        layer->AttachImageAtView(nullptr, nullptr);
-        doc.AddLayer(layer, -1, FALSE, FALSE);
-        image->SetDocument(&doc);
-    }
-    CImageDoc doc;
-    CDibImage* image = nullptr;
-};
 
 void time_previews(benchmark::State& state, PhotoDocument& photo, ImageMapCallback callback,
                    void* userData)

@@ -52,6 +52,7 @@ CImageDoc::CImageDoc()
     RegisterSaveCommands();
     RegisterLayerCommands();
     RegisterSelectionCommands();
+    RegisterFilterCommands();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }

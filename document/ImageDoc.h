@@ -22,6 +22,7 @@ class CArchive;
 class CChannel;
 class CDibImage;
 class COptimizeDlg;
+class CProgressCtrl;
 class CSprite;
 class CSpriteList;
 enum ChannelOp : int;
@@ -503,6 +504,28 @@ public:
     BOOL ExtractSoundTo(const std::string& path) const;
     void OnUpdateExtractSound(CCmdUI* ui) const;
 
+    // --- Colour presets (effects/color_preset_routines.cpp) ----------------------------------
+    // Fixed tone curves on the active layer as one undo group; 1 when applied, 0 without an
+    // active layer image. Status and progress may both be null.
+    int ApplyBlueAndGreen(HWND status, CProgressCtrl* progress);
+    int ApplyChills(HWND status, CProgressCtrl* progress);
+    int ApplyClassicBW(HWND status, CProgressCtrl* progress);
+    int ApplyClassicFilm(HWND status, CProgressCtrl* progress);
+    int ApplyClassicRed(HWND status, CProgressCtrl* progress);
+    int ApplyClassicPortrait(HWND status, CProgressCtrl* progress);
+    int ApplyCreamyLight(HWND status, CProgressCtrl* progress);
+    int ApplyIcyWinter(HWND status, CProgressCtrl* progress);
+    int ApplyNature(HWND status, CProgressCtrl* progress);
+    int ApplyOrange(HWND status, CProgressCtrl* progress);
+    int ApplyPastelHaze(HWND status, CProgressCtrl* progress);
+    int ApplyPurple(HWND status, CProgressCtrl* progress);
+    int ApplySoftWarm(HWND status, CProgressCtrl* progress);
+    int ApplySummerHeat(HWND status, CProgressCtrl* progress);
+    int ApplySunrise(HWND status, CProgressCtrl* progress);
+    int ApplyCrossProcess(HWND status, CProgressCtrl* progress);
+    int ApplyPolaroid600(HWND status, CProgressCtrl* progress);
+    int ApplySepia(HWND status, CProgressCtrl* progress);
+
 private:
     CSprite* MergeCollected(bool visible, int boundsMode, BOOL recordUndo);
     void RegisterCommands();
@@ -513,6 +536,8 @@ private:
     // The selection-from-layer commands of ImageDocSelectionCommands.cpp; the rule of
     // "Select Transparency" also serves "Remove Alpha Channel".
     void RegisterSelectionCommands();
+    // The filter, effect and colour preset commands (effects/filter_commands.cpp).
+    void RegisterFilterCommands();
     void OnUpdateSelectTransparency(CCmdUI* ui);
     void CombineLayerIntoSelection(bool fromMask, ChannelOp op);
     void WriteWorkFile(CArchive& ar);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "image/bezier_curve.h"
+
 namespace {
 
 // Steps from `from` to `to` pixel by pixel (the major axis every step, x on a tie), calling
@@ -152,6 +154,40 @@ void DashLine::LineTo(int x, int y)
     });
     if (!endedOnSwitch && m_segment % 2 == 0)
         m_dc->LineTo(m_current.x, m_current.y);
+}
+
+void DashLine::BezierTo(const POINT points[3])
+{
+    if (m_pattern.empty()) {
+        m_dc->BezierTo(points[0], points[1], points[2]);
+        m_current = points[2];
+        return;
+    }
+    CubicSegment curve{DoublePoint::FromPoint(m_current), DoublePoint::FromPoint(points[0]),
+                       DoublePoint::FromPoint(points[1]), DoublePoint::FromPoint(points[2])};
+    // Every pass uses up the rest of a pattern entry or the rest of the curve. An entry of 0
+    // never counts down: its segment takes the whole rest, as in the patterned walk.
+    for (int guard = 0; guard < 1 << 16; ++guard) {
+        unsigned remaining = m_remaining > 0 ? unsigned(m_remaining) : ~0u;
+        const double t = curve.SplitAtLength(remaining);
+        CubicSegment first;
+        curve.SplitAt(t, first);
+        POINT piece[4];
+        first.GetPoints(piece);
+        m_current = piece[3];
+        if (m_segment % 2 == 1)
+            m_dc->MoveTo(m_current.x, m_current.y);
+        else
+            m_dc->BezierTo(piece[1], piece[2], piece[3]);
+        if (remaining != 0) {
+            if (m_remaining > 0)
+                m_remaining = int(remaining);
+            break;
+        }
+        m_segment = (m_segment + 1) % int(m_pattern.size());
+        m_remaining = m_pattern[m_segment];
+    }
+    m_current = points[2];
 }
 
 void DashLine::DrawCrossedRect(RECT rect, int overhang)

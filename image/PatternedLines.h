@@ -47,6 +47,10 @@ public:
     void Reset();
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
+    // A cubic Bezier segment from the current point through `points` (control 1, control 2,
+    // end). With a pattern the curve is cut by arc length: dashes are drawn as Bezier
+    // pieces, gaps only move the pen. The end becomes the current point.
+    void BezierTo(const POINT points[3]);
     // Draws the rectangle's sides each extended by `overhang` past both corners.
     void DrawCrossedRect(RECT rect, int overhang);
 

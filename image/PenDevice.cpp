@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+#include "image/bezier_curve.h"
 
 int mul_div(int a, int b, int c)
 {
@@ -54,4 +57,31 @@ void PenDevice::LineTo(int x, int y)
                          GetBValue(m_pen.colour) / 255.0);
     cairo_fill(m_cr);
     cairo_restore(m_cr);
+}
+
+namespace {
+// Appends the device points of the curve's flattening, after its start, to `out`: halves are
+// split until the control polygon lies within half a pixel of the chord.
+void FlattenCubic(const CubicSegment& curve, int depth, std::vector<POINT>& out)
+{
+    if (depth >= 10 || curve.Length(0.5) - curve.p0.Distance(curve.p3) <= 0.5) {
+        out.push_back(curve.p3.ToPoint());
+        return;
+    }
+    CubicSegment left, right;
+    curve.SplitHalf(left, right);
+    FlattenCubic(left, depth + 1, out);
+    FlattenCubic(right, depth + 1, out);
+}
+} // namespace
+
+void PenDevice::BezierTo(POINT control1, POINT control2, POINT end)
+{
+    const CubicSegment curve{DoublePoint::FromPoint(m_position), DoublePoint::FromPoint(control1),
+                             DoublePoint::FromPoint(control2), DoublePoint::FromPoint(end)};
+    std::vector<POINT> points;
+    FlattenCubic(curve, 0, points);
+    for (const POINT& p : points)
+        LineTo(p.x, p.y);
+    m_position = end;
 }

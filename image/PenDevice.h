@@ -32,6 +32,10 @@ public:
     void MoveTo(int x, int y);
     // A line of the selected pen from the pen position to (x, y), which becomes the position.
     void LineTo(int x, int y);
+    // One cubic Bezier segment from the pen position through the two control points to
+    // `end`, drawn as lines of the selected pen between the points of its flattening; `end`
+    // becomes the position.
+    void BezierTo(POINT control1, POINT control2, POINT end);
     POINT Position() const { return m_position; }
 
 private:

@@ -8,6 +8,16 @@ inline constexpr UINT IDS_UNDO_CURVE = 1076; // "Curve"
 inline constexpr UINT IDS_UNDO_POSTERIZE = 43686; // "Posterize"
 inline constexpr UINT IDS_UNDO_THRESHOLD = 58008; // "Threshold"
 
+inline constexpr UINT IDS_UNDO_HUE_SATURATION = 43683;      // "Hue/Saturation"
+inline constexpr UINT IDS_UNDO_BRIGHTNESS_CONTRAST = 43689; // "Brightness/Contrast"
+inline constexpr UINT IDS_UNDO_COLOR_BALANCE = 43858;       // "Color Balance"
+
+// The ranges of the colour balance and the channels of the hue-saturation.
+inline constexpr UINT IDS_RANGE_SHADOWS = 286;    // "Shadows"
+inline constexpr UINT IDS_RANGE_MIDTONES = 264;   // "Adjust Midtones"
+inline constexpr UINT IDS_RANGE_HIGHLIGHTS = 289; // "Highlights"
+inline constexpr UINT IDS_HUE_MASTER = 11009;     // "Master"; 11010-11015 red to magenta
+
 // Settings file messages; %s is the path.
 inline constexpr const char* kAdjustFileOpenFailed = "Unable to open file %s";
 inline constexpr const char* kAdjustFileReadFailed = "Error in reading file %s";

@@ -16,6 +16,7 @@
 #include "app/commands/desktop_clipboard.h"
 #include "app/files/AssocDlgView.h"
 #include "dialogs/SaveImageAsDialog.h"
+#include "dialogs/WaveletDlg.h"
 #include "base/files/Associations.h"
 #include "base/settings/app_settings.h"
 #include "pixel/pixel_funcs.h"
@@ -178,6 +179,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
                       [this] { RequestIdle(); });
     InstallDesktopClipboard();
     SetSaveAsChooser(&AskSaveImageAs);
+    RegisterWaveletDialog();
     TheCommandRouter().SetChainSource([this] {
         CommandChain chain = m_pMainFrame ? m_pMainFrame->CommandChainWithoutApp() : CommandChain{};
         chain.application = this;

@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "document/ImageDoc.h"
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "pixel/pixel_region.h"
@@ -272,7 +273,9 @@ void CDibImage::FindEdges(CImageDoc* doc, UINT undoNameId, CProgressCtrl* progre
     Attach(edges->Detach());
     if (progress)
         progress->SetPos(100);
-    InvalidateRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+    // A preview copy shows nothing: its renderer draws the result itself.
+    if (!m_pDoc || !m_pDoc->IsPreviewCopy())
+        InvalidateRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
 }
 
 // --- Sobel magnitude map ---------------------------------------------------------------------

@@ -142,3 +142,48 @@ TEST(DashLine, StandardPatterns)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DashLine, BezierAlongARowDashesLikeTheStraightLine)
+{
+    // A straight cubic along row 0: its dashes fall where the patterned walk puts them.
+    const int pattern[] = {3, 2};
+    const POINT curve[3] = {{5, 0}, {10, 0}, {16, 0}};
+    Strip bezier(17), straight(17);
+    bezier.dc.SelectPen({RGB(0, 0, 0), 1});
+    straight.dc.SelectPen({RGB(0, 0, 0), 1});
+    DashLine a(&bezier.dc, pattern, 2), b(&straight.dc, pattern, 2);
+    a.MoveTo(0, 0);
+    a.BezierTo(curve);
+    b.MoveTo(0, 0);
+    b.LineTo(16, 0);
+    EXPECT_EQ(bezier.Row(), straight.Row());
+    EXPECT_EQ(bezier.dc.Position().x, 16);
+}
+
+TEST(DashLine, BezierWithoutPatternIsOneSolidCurve)
+{
+    Strip strip(12);
+    strip.dc.SelectPen({RGB(0, 0, 0), 1});
+    DashLine line(&strip.dc, nullptr, 0);
+    line.MoveTo(0, 0);
+    const POINT curve[3] = {{4, 0}, {8, 0}, {11, 0}};
+    line.BezierTo(curve);
+    EXPECT_EQ(strip.Row(), "kkkkkkkkkkk.");
+}
+
+TEST(DashLine, BezierWithAZeroEntryEnds)
+{
+    // An entry of 0 never counts down: the dash takes the whole curve, and the call returns.
+    Strip strip(12);
+    strip.dc.SelectPen({RGB(0, 0, 0), 1});
+    const int pattern[] = {0, 0};
+    DashLine line(&strip.dc, pattern, 2);
+    line.MoveTo(0, 0);
+    const POINT curve[3] = {{4, 0}, {8, 0}, {11, 0}};
+    line.BezierTo(curve);
+    EXPECT_EQ(strip.Row(), "kkkkkkkkkkk.");
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// The document's filter and effect commands: direct filters, dialog commands and the colour
+// presets, each with the update rule of its table row.
+
+#include "document/ImageDoc.h"
+#include "effects/color_presets.h"
+#include "effects/direct_filters.h"
+#include "effects/effect_dialogs.h"
+#include "effects/filter_command_table.h"
+#include "effects/last_filter.h"
+#include "effects/wavelet_command.h"
+#include "platform/message_box.h"
+#include "res/command_ids.h"
+
+namespace {
+constexpr const char* kNoActiveLayer = "No active layer!";
+
+// False when the guard stops the command.
+bool PassesGuard(CImageDoc& doc, DialogGuard guard)
+{
+    switch (guard) {
+    case DialogGuard::None:
+        return true;
+    case DialogGuard::LayerImage:
+        return doc.GetActiveLayerImage() != nullptr;
+    case DialogGuard::ActiveImage:
+        return doc.GetActiveImage() != nullptr;
+    case DialogGuard::LayerImageMessage:
+        if (doc.GetActiveLayerImage())
+            return true;
+        AfxMessageBox(kNoActiveLayer);
+        return false;
+    }
+    return false;
+}
+
+void OpenEffectDialog(CImageDoc& doc, const DialogCommand& command)
+{
+    const EffectDialogOpener* opener = FindEffectDialogOpener(command.id);
+    if (!opener || !PassesGuard(doc, command.guard))
+        return;
+    if (command.prepare)
+        doc.PrepareActiveLayer();
+    if (command.storesLast)
+        g_nLastFilterCommand = command.id;
+    (*opener)(doc, command.id);
+}
+} // namespace
+
+void CImageDoc::RegisterFilterCommands()
+{
+    for (const DirectFilter& filter : DirectFilters()) {
+        OnCommand(filter.id, [this, &filter] { RunDirectFilter(*this, filter); });
+        OnUpdateCommand(filter.id,
+                        [this, &filter](CCmdUI* ui) { UpdateByRule(*this, filter.rule, ui); });
+    }
+    for (const DialogCommand& command : DialogCommands()) {
+        OnCommand(command.id, [this, &command] { OpenEffectDialog(*this, command); });
+        // A dialog that does not exist yet keeps its command off.
+        OnUpdateCommand(command.id, [this, &command](CCmdUI* ui) {
+            if (!FindEffectDialogOpener(command.id)) {
+                ui->Enable(FALSE);
+                return;
+            }
+            UpdateByRule(*this, command.rule, ui);
+        });
+    }
+    OnCommand(ID_EFFECT_WAVELET_DECOMPOSE, [this] { RunWaveletDecompose(*this); });
+    OnUpdateCommand(ID_EFFECT_WAVELET_DECOMPOSE, [this](CCmdUI* ui) {
+        if (!FindWaveletScalesAsker()) {
+            ui->Enable(FALSE);
+            return;
+        }
+        UpdateByRule(*this, FilterRule::L, ui);
+    });
+    for (const ColorPreset& preset : ColorPresets()) {
+        OnCommand(preset.commandId, [this, &preset] {
+            if (!GetActiveLayerImage())
+                return;
+            PrepareActiveLayer();
+            g_nLastFilterCommand = preset.commandId;
+            ApplyColorPreset(*this, preset, nullptr, nullptr);
+        });
+        OnUpdateCommand(preset.commandId,
+                        [this](CCmdUI* ui) { UpdateByRule(*this, FilterRule::L, ui); });
+    }
+}

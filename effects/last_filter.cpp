@@ -1,0 +1,3 @@
+#include "effects/last_filter.h"
+
+UINT g_nLastFilterCommand = 0;

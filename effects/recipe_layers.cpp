@@ -1,0 +1,34 @@
+#include "effects/recipe_layers.h"
+
+#include <vector>
+
+#include "document/ImageDoc.h"
+#include "document/MergeLayers.h"
+#include "document/Sprite.h"
+#include "image/DibImage.h"
+
+CSprite* recipe_stack_copy(CImageDoc& doc, CSprite* layer)
+{
+    CSprite* copy = layer ? layer->DuplicateLayer(FALSE) : nullptr;
+    if (copy)
+        doc.InsertLayerAbove(copy, layer, FALSE);
+    return copy;
+}
+
+CSprite* recipe_merge_down(CSprite* upper, CSprite* lower)
+{
+    // The two are named directly: the next visible layer below a hidden copy would be
+    // another layer.
+    std::vector<CSprite*> layers{upper, lower};
+    return MergeLayers(&layers, MERGE_BOUNDS_UNION, FALSE);
+}
+
+void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active)
+{
+    if (merged) {
+        active->GetImage()->CopyImageData(*merged->GetImage());
+        doc.RemoveLayer(merged, FALSE);
+    }
+    if (doc.GetActiveLayer() != active)
+        doc.SetActiveLayer(active);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The merged road of the layered recipes: working copies of the active layer are stacked
+// above it without undo, changed, merged down and the result copied into the active layer's
+// image, so that the only change left is the active image's pixels (undone by the snapshot
+// the recipe records first). The layer stack afterwards is the one before.
+
+class CImageDoc;
+class CSprite;
+
+// A copy of `layer` (image, mask, opacity, blend mode and flags) inserted directly above it
+// without undo; it becomes the active layer. Null when it cannot be made.
+CSprite* recipe_stack_copy(CImageDoc& doc, CSprite* layer);
+// Merges `upper` onto `lower` (union of their rectangles, no undo) whatever their
+// visibility; the merged layer takes their place. Null when the merge fails.
+CSprite* recipe_merge_down(CSprite* upper, CSprite* lower);
+// Copies the merged layer's pixels and alpha into `active`'s image, removes the merged layer
+// without undo and makes `active` the active layer again.
+void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active);

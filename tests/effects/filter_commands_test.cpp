@@ -1,0 +1,171 @@
+// The enable rules, last-filter ids and dialog openings of the document's filter commands.
+
+#include <gtest/gtest.h>
+
+#include "document/Channel.h"
+#include "document/CommandLock.h"
+#include "document/Sprite.h"
+#include "effect_doc.h"
+#include "effects/color_presets.h"
+#include "effects/direct_filters.h"
+#include "effects/effect_dialogs.h"
+#include "effects/filter_command_table.h"
+#include "effects/last_filter.h"
+#include "res/command_ids.h"
+
+namespace {
+
+enum class State { NoLayer, Layer, ChannelEdited, MaskEdited, Locked, Mode4, CanvasMode };
+
+struct StateRow {
+    const char* name;
+    State state;
+    bool p, l, a; // what each rule gives
+};
+
+constexpr StateRow kStates[] = {
+    {"no layer", State::NoLayer, false, false, false},
+    {"layer", State::Layer, true, true, true},
+    {"alpha channel edited", State::ChannelEdited, false, false, true},
+    {"layer mask edited", State::MaskEdited, false, false, true},
+    {"command lock", State::Locked, false, false, false},
+    {"mode 4", State::Mode4, false, false, false},
+    {"outside the layered mode", State::CanvasMode, false, true, true},
+};
+
+struct Command {
+    UINT id;
+    FilterRule rule;
+};
+
+std::vector<Command> AllCommands()
+{
+    std::vector<Command> commands;
+    for (const DirectFilter& f : DirectFilters())
+        commands.push_back({f.id, f.rule});
+    for (const DialogCommand& c : DialogCommands())
+        commands.push_back({c.id, c.rule});
+    for (const ColorPreset& p : ColorPresets())
+        commands.push_back({p.commandId, FilterRule::L});
+    return commands;
+}
+
+// Every dialog command gets an opener that counts its openings, for one test.
+class FakeDialogs {
+public:
+    FakeDialogs()
+    {
+        for (const DialogCommand& c : DialogCommands())
+            SetEffectDialogOpener(c.id, [this](CImageDoc&, UINT id) { opened.push_back(id); });
+    }
+    ~FakeDialogs()
+    {
+        for (const DialogCommand& c : DialogCommands())
+            SetEffectDialogOpener(c.id, nullptr);
+    }
+    std::vector<UINT> opened;
+};
+
+class FilterCommandsTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetCommandLock(FALSE); }
+
+    std::unique_ptr<AdjustDocument> Make(State state)
+    {
+        auto d = std::make_unique<AdjustDocument>(4, 4, varied_pixel, false);
+        switch (state) {
+        case State::NoLayer:
+            d->doc.SetActiveLayer(nullptr);
+            break;
+        case State::ChannelEdited: {
+            const BYTE colour[3] = {0, 0, 255};
+            CChannel* channel = CChannel::NewChannel(4, 4, "Alpha 1", 50, colour, &d->doc);
+            d->doc.GetAlphaChannels().insert(d->doc.GetAlphaChannels().begin(), channel);
+            d->doc.SetEditedChannelMember(channel);
+            break;
+        }
+        case State::MaskEdited:
+            d->layer->AttachMask(d->layer->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE));
+            break;
+        case State::Locked:
+            SetCommandLock(TRUE);
+            break;
+        case State::Mode4:
+            d->doc.SetEditMode(EDIT_MODE_NEW_LAYER_BLOCKED);
+            break;
+        case State::CanvasMode:
+            d->doc.SetEditMode(EDIT_MODE_CANVAS);
+            break;
+        case State::Layer:
+            break;
+        }
+        return d;
+    }
+};
+
+TEST_F(FilterCommandsTest, EachCommandFollowsItsRuleInEveryDocumentState)
+{
+    FakeDialogs dialogs;
+    for (const StateRow& row : kStates) {
+        SCOPED_TRACE(row.name);
+        auto d = Make(row.state);
+        for (const Command& c : AllCommands()) {
+            SCOPED_TRACE(c.id);
+            CCmdUI ui(c.id);
+            ASSERT_TRUE(d->doc.UpdateCommand(&ui));
+            const bool want = c.rule == FilterRule::P   ? row.p
+                              : c.rule == FilterRule::L ? row.l
+                                                        : row.a;
+            EXPECT_EQ(ui.enabled, want);
+        }
+        SetCommandLock(FALSE);
+    }
+}
+
+TEST_F(FilterCommandsTest, DialogCommandsStayOffUntilTheirDialogExists)
+{
+    auto d = Make(State::Layer);
+    for (const DialogCommand& c : DialogCommands()) {
+        CCmdUI ui(c.id);
+        d->doc.UpdateCommand(&ui);
+        EXPECT_FALSE(ui.enabled) << c.id;
+    }
+}
+
+TEST_F(FilterCommandsTest, DialogCommandsOpenTheirDialogAndMayBecomeTheLastFilter)
+{
+    FakeDialogs dialogs;
+    auto d = Make(State::Layer);
+    for (const DialogCommand& c : DialogCommands()) {
+        SCOPED_TRACE(c.id);
+        g_nLastFilterCommand = 1;
+        dialogs.opened.clear();
+        d->doc.ExecuteCommand(c.id);
+        EXPECT_EQ(dialogs.opened, std::vector<UINT>{c.id});
+        EXPECT_EQ(g_nLastFilterCommand, c.storesLast ? c.id : 1u);
+    }
+}
+
+TEST_F(FilterCommandsTest, GuardsStopDialogsWithoutTheirImage)
+{
+    FakeDialogs dialogs;
+    ScopedPrompter prompter;
+    auto d = Make(State::NoLayer);
+    g_nLastFilterCommand = 1;
+    d->doc.ExecuteCommand(ID_EFFECT_SOFT_ORTON);
+    d->doc.ExecuteCommand(ID_ADJUST_SHADOWS_HIGHLIGHTS);
+    EXPECT_TRUE(dialogs.opened.empty());
+    EXPECT_EQ(g_nLastFilterCommand, 1u);
+    EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"No active layer!"});
+}
+
+TEST_F(FilterCommandsTest, PresetsBecomeTheLastFilter)
+{
+    auto d = Make(State::Layer);
+    for (const ColorPreset& p : ColorPresets()) {
+        d->doc.ExecuteCommand(p.commandId);
+        EXPECT_EQ(g_nLastFilterCommand, p.commandId);
+    }
+}
+
+} // namespace
