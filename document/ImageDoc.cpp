@@ -52,6 +52,8 @@ CImageDoc::CImageDoc()
     RegisterSaveCommands();
     RegisterLayerCommands();
     RegisterSelectionCommands();
+    RegisterCorrectionCommands();
+    RegisterAlignCommands();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }

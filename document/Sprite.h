@@ -179,6 +179,9 @@ public:
     void SetMaskEdited(BOOL edited);
     BOOL IsLinked() const { return m_bLinked; }
     BOOL IsPositionLocked() const { return m_bPositionLocked; }
+    // Without undo or redraw: the layers palette sets them.
+    void SetLinked(BOOL linked) { m_bLinked = linked; }
+    void SetPositionLocked(BOOL locked) { m_bPositionLocked = locked; }
 
     // --- Alpha plane, layer mask and selections (SpriteMask.cpp) --------------------------
     // Gives the layer image an alpha plane of `alpha` when it has none; with undo the image
