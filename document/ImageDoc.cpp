@@ -53,6 +53,8 @@ CImageDoc::CImageDoc()
     RegisterLayerCommands();
     RegisterSelectionCommands();
     RegisterFilterCommands();
+    RegisterCorrectionCommands();
+    RegisterAlignCommands();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }

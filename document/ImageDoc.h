@@ -15,6 +15,7 @@
 #include "platform/Document.h"
 #include "document/UndoDoc.h"
 #include "platform/command_router.h"
+#include "platform/file_watch.h"
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
 
@@ -48,6 +49,11 @@ inline constexpr int ACTIVE_IMAGE_LAYER = 0;
 inline constexpr int ACTIVE_IMAGE_CHANNEL = 1;
 inline constexpr int ACTIVE_IMAGE_LAYER_MASK = 2;
 
+// What AlignLinkedLayers lines the layers up with.
+inline constexpr int ALIGN_TO_LINKED_BOUNDS = 0; // the rectangle of the linked, unlocked layers
+inline constexpr int ALIGN_TO_SELECTION = 1;
+inline constexpr int ALIGN_TO_ACTIVE_LAYER = 2;
+
 // What FillSelection and FillImage fill with.
 inline constexpr int FILL_FOREGROUND = 0;
 inline constexpr int FILL_BACKGROUND = 1;
@@ -56,7 +62,7 @@ inline constexpr int FILL_TRANSPARENT = 4; // colour 0 with alpha 0 (black witho
 inline constexpr int FILL_WHITE = 5;
 inline constexpr int FILL_GIVEN_PATTERN = 6; // FillSelection only
 
-class CImageDoc : public CDocument {
+class CImageDoc : public CDocument, public CFileEvent {
 public:
     CImageDoc();
     ~CImageDoc() override;
@@ -87,6 +93,29 @@ public:
     void InitFromImage(CDibImage* image, const std::string& name);
     // Reads the document again from `path`; FALSE when that fails.
     BOOL Reload(const std::string& path);
+
+    // --- Automatic corrections (ImageDocCorrections.cpp) -------------------------------------
+    // The one-click corrections of the active image; each returns whether its filter ran.
+    BOOL ApplyBlackAndWhite();
+    BOOL ApplyInvert();
+    BOOL ApplyAutoContrast();
+    BOOL ApplyAutoStretchChannels();
+    BOOL ApplyEqualize();
+
+    // --- Aligning linked layers (ImageDocAlign.cpp) -----------------------------------------
+    // Moves the linked layers and the active one so that their `edge` (0 left, 1 top, 2 right,
+    // 3 bottom) meets the reference's: one undo group; position-locked layers stay and are
+    // counted in a warning.
+    int AlignLinkedLayers(int edge, int reference);
+
+    // --- Auto-save and file watch (ImageDocAutoSave.cpp) ------------------------------------
+    // Writes the document as the work file "ZJAuto<serial number>.zjw" in the auto-save
+    // folder. The document keeps its path, title, file type and modified flag: the copy is no
+    // reason to close without asking. FALSE, after the failure message, when it cannot write.
+    BOOL AutoSave();
+    // With "Notify Change" on: draws attention to the document's window, then offers to
+    // reload a changed file (reloads at once with "Auto Reload") or tells of a gone one.
+    void OnFileChanged(UINT flags, const std::string& path) override;
     int GetFileSize() const { return m_nFileSize; }
     BOOL HasTransparentBackground() const { return m_bTransparentBackground; }
     // Set only on the private document that effect previews render on: operations that
@@ -539,6 +568,14 @@ private:
     // The filter, effect and colour preset commands (effects/filter_commands.cpp).
     void RegisterFilterCommands();
     void OnUpdateSelectTransparency(CCmdUI* ui);
+    // The one-click corrections of ImageDocCorrections.cpp.
+    void RegisterCorrectionCommands();
+    void RegisterAlignCommands();
+    // Runs `filter` on the active image (`layerPixels`: the layer's own pixels), or on a copy
+    // of the selection's bounds written back through the mask; one undo step named
+    // `undoNameId`. FALSE, the image as it was, when the filter or the copy fails.
+    BOOL RunSelectionFilter(UINT undoNameId, bool layerPixels, bool (*filter)(CDibImage&),
+                            bool reportCopyFailure = false);
     void CombineLayerIntoSelection(bool fromMask, ChannelOp op);
     void WriteWorkFile(CArchive& ar);
     // FALSE when the record is damaged; what was read stays for the caller to discard.

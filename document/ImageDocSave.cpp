@@ -10,6 +10,7 @@
 #include "base/settings/profile.h"
 #include "base/state/program_state.h"
 #include "base/text/path_parts.h"
+#include "base/text/resource_strings.h"
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
@@ -23,7 +24,6 @@
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
-#include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/document_strings.h"
 #include "res/file_type_codes.h"
@@ -276,10 +276,7 @@ BOOL CImageDoc::SaveModified()
     // A saved file is named without its folder, a new image by its title.
     const std::string name =
         GetPathName().empty() ? GetTitle() : GetFileNamePart(GetPathName());
-    std::string question = LoadResString(IDS_ASK_TO_SAVE);
-    if (const std::size_t at = question.find("%s"); at != std::string::npos)
-        question.replace(at, 2, name);
-    switch (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONWARNING)) {
+    switch (AfxMessageBox(LoadResStringWith(IDS_ASK_TO_SAVE, name), MB_YESNOCANCEL | MB_ICONWARNING)) {
     case IDYES:
         return DoSave(GetPathName(), TRUE);
     case IDNO:

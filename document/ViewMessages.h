@@ -17,6 +17,10 @@ constexpr UINT WM_VIEW_REFRESH_HISTOGRAM = 0x8000 + 0x103;
 // top-left corner of its client area and the client area's size.
 constexpr UINT WM_VIEW_GET_PLACEMENT = 0x8000 + 0x104;
 
+// The view's window asks for the user's attention: a warning beep, its image window brought
+// forward and the main window flashing until it is activated.
+constexpr UINT WM_VIEW_DRAW_ATTENTION = 0x8000 + 0x105;
+
 class CImageDoc;
 struct ViewPlacement {
     CImageDoc* doc = nullptr;

@@ -528,6 +528,29 @@ public:
                   RECT* imageRect);
     // AddFrame with flat margins of x and y pixels.
     BOOL AddBorder(int x, int y, COLORREF color, CProgressCtrl* progress, RECT* imageRect);
+    // Composite tone operations (image/ops/shadows_highlights.cpp), 24-bit, whole image.
+    // Lifts shadows and compresses highlights by the "shadow and highlight" settings, then
+    // records undo and takes the result. Filled slots are used instead of the two masked
+    // layers; empty ones receive them (the caller owns them). Status texts go to `status`.
+    BOOL ShadowsHighlights(HWND status, CProgressCtrl* progress, CDibImage** shadowSlot,
+                           CDibImage** highlightSlot);
+    // The gamma taking the mean luminance to middle grey, then a 0.1 % stretch.
+    BOOL AutoGamma(BOOL recordUndo);
+    // The gamma taking the mean of the channel means to the mean luminance, then AutoContrast.
+    BOOL AutoColor(BOOL recordUndo);
+    // Tints (image/ops/tints.cpp), 24-bit. Each channel moved `percent` of the way to its
+    // target; a target alpha other than 255 gives an image without alpha one first.
+    BOOL Colorize(int percentRed, int percentGreen, int percentBlue, int percentAlpha,
+                  int targetRed, int targetGreen, int targetBlue, int targetAlpha);
+    // Hue turned by (hue - 100) % of half a circle, saturation and lightness scaled (percent).
+    BOOL AdjustHSL(double hue, double saturation, double lightness);
+    // Light areas take the colour, dark ones keep theirs (the reverse with `invert`).
+    BOOL ColorTune(CProgressCtrl* progress, COLORREF color, int amount, BOOL invert);
+    // Multiplies with another image of the same size, composited over black; alpha goes.
+    BOOL MultiplyWith(CDibImage* other);
+    // A new image (caller owns it): built-in frame picture 0 jagged, 1 old black, 2 vintage
+    // matte, stretched to this image's size and sharpened (image/ops/built_in_images.cpp).
+    CDibImage* MakeDecorativeFrame(CImageDoc* doc, CProgressCtrl* progress, int type);
 
 public:
     // Fields in the order of the archive record.
@@ -577,3 +600,10 @@ BOOL IsImageOnClipboard();
 // A new 24-bit image of the bitmap's colours (the caller owns it); null when it cannot be
 // made.
 CDibImage* CreateImageFromBitmap(cairo_surface_t* bitmap);
+// A new 24-bit image with an alpha plane of the bitmap's colours and alpha (premultiplied
+// colours are divided out); null when it cannot be made.
+CDibImage* GdiplusBitmapToDib(cairo_surface_t* bitmap);
+// Built-in film grain: size 0 large, 1 medium, 2 small, anything else tiny (caller owns it).
+CDibImage* LoadGrainTexture(int size);
+// The built-in swatch picture (caller owns it).
+CDibImage* LoadBuiltInPicture2();

@@ -3,6 +3,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "base/state/program_state.h"
@@ -190,5 +192,36 @@ CDibImage* CreateImageFromBitmap(cairo_surface_t* bitmap)
         GlobalFree(dib);
         return nullptr;
     }
+    return image.release();
+}
+
+CDibImage* GdiplusBitmapToDib(cairo_surface_t* bitmap)
+{
+    if (!bitmap || cairo_surface_status(bitmap) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    std::unique_ptr<CDibImage> image(CreateImageFromBitmap(bitmap));
+    if (!image || !image->CreateAlpha(255))
+        return nullptr;
+    if (cairo_image_surface_get_format(bitmap) != CAIRO_FORMAT_ARGB32)
+        return image.release();
+    BYTE* bits = image->GetBits();
+    if (!bits)
+        return nullptr;
+    // Cairo keeps colours premultiplied by alpha; the image keeps them apart.
+    cairo_surface_flush(bitmap);
+    const unsigned char* data = cairo_image_surface_get_data(bitmap);
+    const int stride = cairo_image_surface_get_stride(bitmap);
+    for (int y = 0; y < image->GetHeight(); ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        BYTE* pixel = image->GetPixelPtr(0, y, bits);
+        BYTE* alpha = image->GetAlphaPtr(0, y);
+        for (int x = 0; x < image->GetWidth(); ++x, pixel += 3) {
+            const int a = int(src[x] >> 24);
+            alpha[x] = BYTE(a);
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = BYTE(a ? std::min(255, (pixel[c] * 255 + a / 2) / a) : 0);
+        }
+    }
+    GlobalUnlock(image->GetHandle());
     return image.release();
 }

@@ -4,10 +4,19 @@
 #include <cctype>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 
 namespace {
+
+// Posting is allowed from any thread (a file watcher posts its findings); receivers are made,
+// destroyed and called on the window thread only.
+std::recursive_mutex& QueueMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 
 struct PostedMessage {
     HWND target;
@@ -38,16 +47,19 @@ std::function<void()>& Waker()
 
 MessageTarget::MessageTarget()
 {
+    std::lock_guard<std::recursive_mutex> lock(QueueMutex());
     LiveTargets().insert(this);
 }
 
 MessageTarget::~MessageTarget()
 {
+    std::lock_guard<std::recursive_mutex> lock(QueueMutex());
     LiveTargets().erase(this);
 }
 
 BOOL IsWindow(HWND target)
 {
+    std::lock_guard<std::recursive_mutex> lock(QueueMutex());
     return target && LiveTargets().count(target) > 0;
 }
 
@@ -58,21 +70,33 @@ LRESULT SendMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PostMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsWindow(target))
-        return FALSE;
-    const bool wasEmpty = Queue().empty();
-    Queue().push_back({target, message, wParam, lParam});
-    if (wasEmpty && Waker())
-        Waker()();
+    std::function<void()> waker;
+    {
+        std::lock_guard<std::recursive_mutex> lock(QueueMutex());
+        if (!IsWindow(target))
+            return FALSE;
+        const bool wasEmpty = Queue().empty();
+        Queue().push_back({target, message, wParam, lParam});
+        if (wasEmpty)
+            waker = Waker();
+    }
+    if (waker)
+        waker();
     return TRUE;
 }
 
 int DispatchPostedMessages()
 {
     int delivered = 0;
-    while (!Queue().empty()) {
-        PostedMessage m = Queue().front();
-        Queue().pop_front();
+    for (;;) {
+        PostedMessage m{};
+        {
+            std::lock_guard<std::recursive_mutex> lock(QueueMutex());
+            if (Queue().empty())
+                break;
+            m = Queue().front();
+            Queue().pop_front();
+        }
         // The receiver may have gone while the message waited.
         if (IsWindow(m.target)) {
             m.target->WindowProc(m.message, m.wParam, m.lParam);
@@ -84,6 +108,7 @@ int DispatchPostedMessages()
 
 void SetPostedMessageWaker(std::function<void()> waker)
 {
+    std::lock_guard<std::recursive_mutex> lock(QueueMutex());
     Waker() = std::move(waker);
 }
 

@@ -19,3 +19,9 @@ inline constexpr UINT IDS_CANNOT_CREATE_DOC = 61700;    // "Failed to create emp
 inline constexpr UINT IDS_ASK_TO_SAVE = 61704;          // "Save changes to %s?"
 inline constexpr UINT IDS_FILE_NOT_FOUND = 65193;       // "This file or folder %s does not exist."
 inline constexpr UINT IDS_DEFAULT_COMMENT = 8770;       // "Created with Velmora"
+
+// Auto-save and files changed by other programs.
+inline constexpr UINT IDS_AUTO_SAVE_NAME = 65241; // "ZJAuto%u.zjw"
+// "%s\n\nThis file has been modified outside of Velmora editor.\nDo you want to reload it ?"
+inline constexpr UINT IDS_FILE_CHANGED_RELOAD = 4178;
+inline constexpr UINT IDS_FILE_DELETED = 4189; // "%s\n\nThis file has been deleted or renamed."

@@ -15,3 +15,9 @@ inline constexpr UINT IDS_SELECTIVE_BLUR = 1096;
 inline constexpr UINT IDS_LAPLACE = 1097;
 // "Wavelet Decompose": the undo group of the wavelet decomposition into layers.
 inline constexpr UINT IDS_WAVELET_DECOMPOSE = 511;
+// "Shadows and Highlights": the undo step of the shadow lift and highlight compression.
+inline constexpr UINT IDS_SHADOWS_HIGHLIGHTS = 70;
+// "Auto Color": the undo step of the automatic colour balance.
+inline constexpr UINT IDS_AUTO_COLOR = 76;
+// "Auto Gamma": the undo step of the automatic gamma.
+inline constexpr UINT IDS_AUTO_GAMMA = 334;

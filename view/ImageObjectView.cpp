@@ -138,7 +138,11 @@ LRESULT CImageObjectView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             m_pDoc->ExecuteCommand(static_cast<UINT>(wParam & 0xFFFF));
         return 0;
     case WM_TIMER:
-        OnAntsTimer(static_cast<UINT>(wParam));
+        if (!OnAutoSaveTimer(static_cast<UINT>(wParam)))
+            OnAntsTimer(static_cast<UINT>(wParam));
+        return 0;
+    case WM_VIEW_DRAW_ATTENTION:
+        DrawAttention();
         return 0;
     case WM_VIEW_GET_PLACEMENT:
         if (auto* placement = reinterpret_cast<ViewPlacement*>(lParam)) {

@@ -60,6 +60,8 @@ public:
     // --- Lifecycle and update hints ---------------------------------------------------------
     // Zoom 1 (or fitted to the window with "display"/"type" 1) and the first layout.
     void OnInitialUpdate() override;
+    // Arms the auto-save timer while the view is active, kills it otherwise.
+    void OnActivateView(BOOL activate) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // A ViewUpdateHint with its object.
     void OnUpdate(int hint, const void* object);
@@ -281,6 +283,11 @@ private:
     void RefreshHistogramTool();
     // The two timers of the ants; FALSE for any other timer.
     BOOL OnAntsTimer(UINT id);
+    // Auto-saves the document when the setting is on and arms the next round; FALSE for
+    // any other timer.
+    BOOL OnAutoSaveTimer(UINT id);
+    // A beep, the view's image window brought forward and the main window flashing.
+    void DrawAttention();
     // The view's own keys, before the scrolling keys.
     void OnKeyPressed(const QKeyEvent* event);
     // Ctrl and Alt held together hide the ants until the next key release.

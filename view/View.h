@@ -16,6 +16,8 @@ public:
     CDocument* GetDocument() const { return m_document; }
     // Called once the view's frame is built and shown.
     virtual void OnInitialUpdate() {}
+    // The view's image window became (TRUE) or stopped being (FALSE) the active one.
+    virtual void OnActivateView(BOOL /*activate*/) {}
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override { return 0; }
 

@@ -8,22 +8,14 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
 #include "base/state/program_state.h"
+#include "base/text/resource_strings.h"
 #include "document/ImageDoc.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
-#include "platform/string_table.h"
 #include "res/document_strings.h"
 #include "res/file_type_codes.h"
 
 namespace {
-
-std::string WithName(UINT stringId, const std::string& name)
-{
-    std::string text = LoadResString(stringId);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, name);
-    return text;
-}
 
 // The name two paths of one file share: absolute, with links and "." and ".." resolved as
 // far as the file system has them. Linux tells names apart by case, and so does this.
@@ -63,7 +55,7 @@ CDocument* CZentroApp::OpenFile(const std::string& path, const std::string& disp
                                 int /*reserved*/, WORD fileType, int /*reserved2*/)
 {
     if (!FileExists(path)) {
-        AfxMessageBox(WithName(IDS_FILE_NOT_FOUND, path), MB_OK);
+        AfxMessageBox(LoadResStringWith(IDS_FILE_NOT_FOUND, path), MB_OK);
         return nullptr;
     }
     if (g_pProgramState)

@@ -101,7 +101,7 @@ void CDockChildWnd::ActivateFrame(int nCmdShow)
         showMaximized();
     else
         show();
-    g_activeWindow = this;
+    BecomeActive();
     if (mdiArea())
         mdiArea()->setActiveSubWindow(this);
     m_bCreating = FALSE;
@@ -117,7 +117,18 @@ void CDockChildWnd::UseDocumentTabs(bool on)
 
 void CDockChildWnd::OnMDIActivate()
 {
+    BecomeActive();
+}
+
+void CDockChildWnd::BecomeActive()
+{
+    if (g_activeWindow == this)
+        return;
+    if (g_activeWindow && g_activeWindow->m_view)
+        g_activeWindow->m_view->OnActivateView(FALSE);
     g_activeWindow = this;
+    if (m_view)
+        m_view->OnActivateView(TRUE);
 }
 
 void CDockChildWnd::FollowMaximizeState()

@@ -70,6 +70,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Makes this the active image window, telling the views that lose and gain it.
+    void BecomeActive();
     void FollowMaximizeState();
     // The size the window takes when it is not maximised: `wanted`, unless that leaves the
     // view less than kMinImageArea; then the default size of an image window.

@@ -18,3 +18,11 @@ std::string LoadResStringSmall(UINT id)
     text.resize(cut);
     return text;
 }
+
+std::string LoadResStringWith(UINT id, const std::string& value)
+{
+    std::string text = LoadResString(id);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, value);
+    return text;
+}

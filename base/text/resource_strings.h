@@ -10,3 +10,5 @@
 std::string LoadResCString(UINT id);
 // The text of string `id` cut to at most 259 bytes (at a character boundary).
 std::string LoadResStringSmall(UINT id);
+// The text of string `id` with its first "%s" replaced by `value`.
+std::string LoadResStringWith(UINT id, const std::string& value);

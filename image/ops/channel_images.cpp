@@ -148,3 +148,35 @@ BOOL CDibImage::BlendWith(CDibImage* other, int percent)
     FreeAlpha();
     return TRUE;
 }
+
+BOOL CDibImage::MultiplyWith(CDibImage* other)
+{
+    if (op_channels(*this) != 3 || !other || op_channels(*other) != 3 ||
+        other->GetWidth() != m_nWidth || other->GetHeight() != m_nHeight)
+        return FALSE;
+    LockedBits otherBits(*other);
+    if (!otherBits)
+        return FALSE;
+    const int width = m_nWidth;
+    if (!for_each_row(*this, nullptr, [&](BYTE* row, int y) {
+            const BYTE* s = otherBits.Row(y);
+            const BYTE* sAlpha = other->GetAlphaPtr(0, y);
+            const BYTE* dAlpha = GetAlphaPtr(0, y);
+            for (BYTE* d = row; d < row + 3 * width; d += 3, s += 3) {
+                const float a = 1 - opacity_at(sAlpha) / 255;
+                const float b = 1 - opacity_at(dAlpha) / 255;
+                const float resultOpacity = (1 - a * b) * 255;
+                for (int c = 0; c < 3; ++c) {
+                    const float colour = s[c] / 255.0f * d[c];
+                    d[c] = clamp_to_byte(colour * (255 - resultOpacity) / 255);
+                }
+                if (sAlpha)
+                    ++sAlpha;
+                if (dAlpha)
+                    ++dAlpha;
+            }
+        }))
+        return FALSE;
+    FreeAlpha();
+    return TRUE;
+}

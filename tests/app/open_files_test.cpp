@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -38,9 +39,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+struct Activation {
+    CDocument* doc;
+    BOOL active;
+    bool operator==(const Activation&) const = default;
+};
+// What the image windows' views were told of activation, oldest first.
+std::vector<Activation> g_activations;
+
 class BlankView : public CView {
 public:
     using CView::CView;
+    void OnActivateView(BOOL activate) override { g_activations.push_back({GetDocument(), activate}); }
 };
 
 std::unique_ptr<CMultiDocTemplate> ImageDocTemplate()
@@ -195,16 +205,21 @@ TEST_F(OpeningFiles, AnOpenFileIsBroughtToTheFrontNotOpenedTwice)
     Start();
     const std::string first = Bmp("a.bmp", 3, 3);
     const std::string second = Bmp("b.bmp", 4, 4);
+    g_activations.clear();
     CDocument* a = Open(first);
     ASSERT_NE(a, nullptr);
-    ASSERT_NE(Open(second), nullptr);
+    CDocument* b = Open(second);
+    ASSERT_NE(b, nullptr);
     EXPECT_EQ(app->GetRecentFile(0), second);
+    // Each view hears when its window gains and loses the front.
+    EXPECT_EQ(g_activations, (std::vector<Activation>{{a, TRUE}, {a, FALSE}, {b, TRUE}}));
 
     // The same file under another spelling of its path.
     folder.MakeFolder("sub");
     EXPECT_EQ(Open(folder / "sub/.//../a.bmp"), a);
     EXPECT_EQ(app->GetOpenDocuments().size(), 2u);
     EXPECT_EQ(ActiveDocument(), a);
+    EXPECT_EQ(g_activations.back(), (Activation{a, TRUE}));
     EXPECT_EQ(app->GetRecentFile(0), first);
     EXPECT_EQ(app->GetRecentFile(1), second);
 

@@ -1,0 +1,104 @@
+// Tone operations and one-click corrections on a 24-megapixel layer image, and an auto-save of
+// a one-layer document of it.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench/bench_images.h"
+#include "bench/copy_baseline.h"
+
+#include "document/Channel.h"
+#include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
+#include "document/SpriteList.h"
+#include "image/DibImage.h"
+#include "res/command_ids.h"
+
+namespace {
+
+// Runs `operation` on a fresh copy of the photo each time; the copy is not timed.
+template <class Operation> void on_copy(benchmark::State& state, Operation&& operation)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        CDibImage image(BenchPhotoImage(), TRUE);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(operation(image));
+    }
+    ReportCopyRatio(state);
+}
+
+// A document whose one layer is a copy of the photo.
+struct PhotoDocument {
+    PhotoDocument()
+    {
+        doc.SetCanvasSize(BenchPhotoImage().GetWidth(), BenchPhotoImage().GetHeight());
+        auto* image = new CDibImage(BenchPhotoImage(), TRUE);
+        CSprite* layer = CreateLayerFromImage(nullptr, image, "photo", 100, 0, nullptr, &doc);
+        doc.GetLayerList().AddTop(layer);
+        doc.SetActiveLayer(layer);
+    }
+    CImageDoc doc;
+};
+
+void BM_Equalize(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& image) { return image.Equalize(); });
+}
+
+void BM_ShadowsHighlightsDefaults(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& image) {
+        return image.ShadowsHighlights(nullptr, nullptr, nullptr, nullptr);
+    });
+}
+
+void BM_AdjustHsl(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& image) { return image.AdjustHSL(120, 80, 110); });
+}
+
+// Reduce Noise through the selection frame: a copy of the selected rectangle, filtered and
+// written back through the mask (a rectangle over the middle ninth of the photo).
+void BM_ReduceNoiseThroughSelection(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        PhotoDocument photo;
+        const int w = BenchPhotoImage().GetWidth(), h = BenchPhotoImage().GetHeight();
+        photo.doc.SetSelection(CChannel::NewSelection(w, h, &photo.doc));
+        photo.doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, w / 3, h / 3, w / 3, h / 3);
+        state.ResumeTiming();
+        photo.doc.ExecuteCommand(ID_FILTER_REDUCE_NOISE);
+    }
+    ReportCopyRatio(state);
+}
+
+// The copies go into a scratch home, not the user's auto-save folder.
+void BM_AutoSave(benchmark::State& state)
+{
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / "velmora-bench-autosave";
+    const char* savedHome = std::getenv("HOME");
+    const std::string previous = savedHome ? savedHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    {
+        PhotoDocument photo;
+        for (auto _ : state)
+            benchmark::DoNotOptimize(photo.doc.AutoSave());
+    }
+    ReportCopyRatio(state);
+    ::setenv("HOME", previous.c_str(), 1);
+    std::filesystem::remove_all(home);
+}
+
+} // namespace
+
+BENCHMARK(BM_Equalize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadowsHighlightsDefaults)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AdjustHsl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReduceNoiseThroughSelection)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AutoSave)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,0 +1,182 @@
+// The one-click corrections of the active image: black and white, invert, auto contrast, auto
+// stretch channels, equalize, reduce noise and auto levels. All but the last run through one
+// frame that filters the whole image, or a copy of the selection's bounds written back
+// through the selection, as one undo step.
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "adjust/levels.h"
+#include "document/ImageDoc.h"
+#include "image/DibImage.h"
+#include "platform/message_box.h"
+#include "platform/status.h"
+#include "res/adjust_strings.h"
+#include "res/command_ids.h"
+#include "res/image_strings.h"
+#include "tools/tool_view.h"
+
+namespace {
+
+constexpr UINT IDS_UNDO_BLACK_AND_WHITE = 1005;
+constexpr UINT IDS_UNDO_INVERT = 1006;
+constexpr UINT IDS_UNDO_EQUALIZE = 1032;
+constexpr UINT IDS_UNDO_AUTO_CONTRAST = 1098;
+constexpr UINT IDS_UNDO_AUTO_STRETCH_CHANNELS = 1099;
+constexpr UINT IDS_UNDO_REDUCE_NOISE = 58009;
+constexpr UINT IDS_REDUCE_NOISE_FAILED = 58020;  // "Failed to reduce noise"
+constexpr UINT IDS_SELECTED_IMAGE_FAILED = 64430; // "Fails to get the selected image."
+
+constexpr char kNoActiveLayer[] = "No active layer!";
+
+bool black_and_white(CDibImage& image)
+{
+    return image.Desaturate();
+}
+bool invert(CDibImage& image)
+{
+    return image.Invert(nullptr, FALSE);
+}
+bool auto_contrast(CDibImage& image)
+{
+    return image.AutoContrast();
+}
+bool stretch_channels(CDibImage& image)
+{
+    // The frame has already cut out the selection's bounds: no document narrows it further.
+    return image.AutoStretchChannels(nullptr, nullptr);
+}
+bool equalize(CDibImage& image)
+{
+    return image.Equalize();
+}
+bool reduce_noise(CDibImage& image)
+{
+    return image.ReduceNoise();
+}
+
+// Runs a worker and shows its message when it fails.
+void run_or_report(BOOL ran, const char* failure)
+{
+    if (!ran)
+        AfxMessageBox(failure, MB_OK);
+}
+
+} // namespace
+
+void CImageDoc::RegisterCorrectionCommands()
+{
+    OnCommand(ID_ADJUST_BLACK_AND_WHITE, [this] {
+        run_or_report(ApplyBlackAndWhite(), "Failed to convert the image to grayscale");
+    });
+    OnCommand(ID_ADJUST_INVERT,
+              [this] { run_or_report(ApplyInvert(), "Failed to invert the image"); });
+    OnCommand(ID_ADJUST_AUTO_CONTRAST, [this] {
+        GetActiveImage();
+        if (PrepareActiveLayer(1))
+            run_or_report(ApplyAutoContrast(), "Failed to auto contrast image");
+    });
+    OnCommand(ID_ADJUST_AUTO_STRETCH_CHANNELS, [this] {
+        if (!GetActiveLayerImage()) {
+            AfxMessageBox(kNoActiveLayer, MB_OK);
+            return;
+        }
+        if (PrepareActiveLayer(1))
+            run_or_report(ApplyAutoStretchChannels(), "Failed to auto stretch channels");
+    });
+    OnCommand(ID_ADJUST_EQUALIZE,
+              [this] { run_or_report(ApplyEqualize(), "Failed to equalize image"); });
+    OnCommand(ID_FILTER_REDUCE_NOISE, [this] {
+        if (!RunSelectionFilter(IDS_UNDO_REDUCE_NOISE, false, reduce_noise, true))
+            AfxMessageBox(IDS_REDUCE_NOISE_FAILED, MB_OK);
+    });
+    OnCommand(ID_ADJUST_AUTO_LEVELS, [this] {
+        BeginImageCommand(3);
+        if (!PrepareActiveLayer(1))
+            return;
+        CWaitCursor wait;
+        auto* view = dynamic_cast<ToolView*>(GetImageView());
+        levels_auto_apply(view, this, nullptr, nullptr, GetActiveImage(), TRUE);
+    });
+
+    const auto activeLayer = [this](CCmdUI* ui) { UpdateActiveLayerCommand(ui); };
+    const auto layerPixels = [this](CCmdUI* ui) { UpdateLayerPixelCommand(ui); };
+    OnUpdateCommand(ID_ADJUST_BLACK_AND_WHITE, [this](CCmdUI* ui) { UpdateLayerCommand(ui); });
+    OnUpdateCommand(ID_ADJUST_INVERT, activeLayer);
+    OnUpdateCommand(ID_ADJUST_AUTO_CONTRAST, activeLayer);
+    OnUpdateCommand(ID_ADJUST_EQUALIZE, activeLayer);
+    OnUpdateCommand(ID_ADJUST_AUTO_STRETCH_CHANNELS, layerPixels);
+    OnUpdateCommand(ID_FILTER_REDUCE_NOISE, layerPixels);
+    OnUpdateCommand(ID_ADJUST_AUTO_LEVELS, layerPixels);
+}
+
+BOOL CImageDoc::ApplyBlackAndWhite()
+{
+    return RunSelectionFilter(IDS_UNDO_BLACK_AND_WHITE, false, black_and_white);
+}
+
+BOOL CImageDoc::ApplyInvert()
+{
+    return RunSelectionFilter(IDS_UNDO_INVERT, false, invert);
+}
+
+BOOL CImageDoc::ApplyAutoContrast()
+{
+    return RunSelectionFilter(IDS_UNDO_AUTO_CONTRAST, false, auto_contrast);
+}
+
+BOOL CImageDoc::ApplyAutoStretchChannels()
+{
+    return RunSelectionFilter(IDS_UNDO_AUTO_STRETCH_CHANNELS, true, stretch_channels);
+}
+
+BOOL CImageDoc::ApplyEqualize()
+{
+    return RunSelectionFilter(IDS_UNDO_EQUALIZE, false, equalize);
+}
+
+BOOL CImageDoc::RunSelectionFilter(UINT undoNameId, bool layerPixels,
+                                   bool (*filter)(CDibImage&), bool reportCopyFailure)
+{
+    BeginImageCommand(3);
+    if (!PrepareActiveLayer(1))
+        return FALSE;
+    CDibImage* image = layerPixels ? GetActiveLayerImage() : GetActiveImage();
+    if (!image)
+        return FALSE;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    image->GetSelectionBounds(this, &left, &top, &right, &bottom);
+    const RECT area{left, top, right, bottom};
+
+    if (!HasSelection()) {
+        if (!image->SaveUndo(undoNameId, TRUE, RECT{}))
+            return FALSE;
+        BOOL ran;
+        {
+            CWaitCursor wait;
+            ran = filter(*image);
+        }
+        if (!ran) {
+            image->UndoLastStep();
+            return FALSE;
+        }
+        image->InvalidateRect(left, top, right - left, bottom - top);
+        return TRUE;
+    }
+
+    auto copy = std::unique_ptr<CDibImage>(new (std::nothrow) CDibImage);
+    if (!copy || !image->CopyRect(copy.get(), &area)) {
+        if (reportCopyFailure)
+            AfxMessageBox(IDS_SELECTED_IMAGE_FAILED, MB_OK);
+        return FALSE;
+    }
+    {
+        CWaitCursor wait;
+        if (!filter(*copy))
+            return FALSE;
+    }
+    PasteBackThroughSelection(copy.get(), left, top, right - left, bottom - top, undoNameId);
+    image->InvalidateRect(left, top, right - left, bottom - top);
+    return TRUE;
+}
