@@ -52,6 +52,9 @@ CImageDoc::CImageDoc()
     RegisterSaveCommands();
     RegisterLayerCommands();
     RegisterSelectionCommands();
+    RegisterLayerMenuCommands();
+    RegisterQuickMaskCommands();
+    RegisterGuideCommands();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }
@@ -114,6 +117,7 @@ void CImageDoc::FreeContents()
     if (m_pGuides)
         DeleteAllOf(*m_pGuides);
     m_pGuides.reset();
+    DeleteAllOf(m_removedGuides);
     std::vector<PathRecord*> paths;
     paths.swap(m_paths);
     for (PathRecord* path : paths)
@@ -142,9 +146,6 @@ void CImageDoc::RegisterCommands()
     OnUpdateCommand(ID_EDIT_REDO, [this](CCmdUI* ui) { OnUpdateEditRedo(ui); });
     OnUpdateCommand(ID_EDIT_PURGE_UNDO, [this](CCmdUI* ui) { OnUpdateEditPurgeUndo(ui); });
     OnUpdateCommand(ID_FILE_EXTRACT_SOUND, [this](CCmdUI* ui) { OnUpdateExtractSound(ui); });
-    OnUpdateCommand(ID_LAYER_NEW, [this](CCmdUI* ui) {
-        ui->Enable(!IsCommandLocked() && m_nEditMode != EDIT_MODE_NEW_LAYER_BLOCKED);
-    });
 }
 
 BOOL CImageDoc::IsCommandUnlocked() const
