@@ -2,6 +2,7 @@
 // The dialogs that document commands ask their values from. The document side shows no
 // windows: the application installs these; a command whose dialog is missing stays disabled.
 
+#include <memory>
 #include <string>
 
 #include "platform/win_types.h"
@@ -31,8 +32,8 @@ struct DocumentDialogs {
     // The "New Guide" dialog: orientation 0 horizontal, 1 vertical, and a position up to
     // `upperBound`.
     BOOL (*askNewGuide)(int upperBound, int& orientation, int& position) = nullptr;
-    // Shows a document made by a command (a duplicate) in a new window; it takes the document.
-    void (*openDocumentWindow)(CImageDoc* doc) = nullptr;
+    // Shows a document made by a command (a duplicate) in a new window.
+    BOOL (*openDocumentWindow)(std::unique_ptr<CImageDoc> doc) = nullptr;
 };
 
 // The program's one set; change it in place.

@@ -55,6 +55,7 @@ CImageDoc::CImageDoc()
     RegisterLayerMenuCommands();
     RegisterQuickMaskCommands();
     RegisterGuideCommands();
+    RegisterDuplicateCommand();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }
@@ -146,6 +147,9 @@ void CImageDoc::RegisterCommands()
     OnUpdateCommand(ID_EDIT_REDO, [this](CCmdUI* ui) { OnUpdateEditRedo(ui); });
     OnUpdateCommand(ID_EDIT_PURGE_UNDO, [this](CCmdUI* ui) { OnUpdateEditPurgeUndo(ui); });
     OnUpdateCommand(ID_FILE_EXTRACT_SOUND, [this](CCmdUI* ui) { OnUpdateExtractSound(ui); });
+    OnUpdateCommand(ID_LAYER_NEW, [this](CCmdUI* ui) {
+        ui->Enable(!IsCommandLocked() && m_nEditMode != EDIT_MODE_NEW_LAYER_BLOCKED);
+    });
 }
 
 BOOL CImageDoc::IsCommandUnlocked() const

@@ -595,6 +595,7 @@ private:
     void RegisterLayerMenuCommands();
     void RegisterQuickMaskCommands();
     void RegisterGuideCommands();
+    void RegisterDuplicateCommand();
     void OnLayerNew();
     void OnLayerDelete();
     void OnLayerDuplicate();

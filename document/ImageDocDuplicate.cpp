@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "document/Channel.h"
+#include "document/CommandLock.h"
+#include "document/DocumentDialogs.h"
 #include "document/GuideRecord.h"
 #include "document/ImageDoc.h"
 #include "document/PathRecord.h"
@@ -10,6 +12,19 @@
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "platform/status.h"
+#include "res/command_ids.h"
+
+void CImageDoc::RegisterDuplicateCommand()
+{
+    OnCommand(ID_IMAGE_DUPLICATE, [this] {
+        if (TheDocumentDialogs().openDocumentWindow)
+            TheDocumentDialogs().openDocumentWindow(Duplicate());
+    });
+    OnUpdateCommand(ID_IMAGE_DUPLICATE, [this](CCmdUI* ui) {
+        if (!IsCommandLocked(ui))
+            ui->Enable(IsImageMode() && TheDocumentDialogs().openDocumentWindow);
+    });
+}
 
 std::unique_ptr<CImageDoc> CImageDoc::Duplicate()
 {

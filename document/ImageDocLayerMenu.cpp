@@ -39,11 +39,9 @@ void SendToLayersPalette()
 
 void CImageDoc::RegisterLayerMenuCommands()
 {
-    OnCommand(ID_LAYER_NEW, [this] { OnLayerNew(); });
-    OnUpdateCommand(ID_LAYER_NEW, [this](CCmdUI* ui) {
-        ui->Enable(!IsCommandLocked() && m_nEditMode != EDIT_MODE_NEW_LAYER_BLOCKED &&
-                   TheDocumentDialogs().askNewLayer);
-    });
+    // Without its dialog the command has no handler, so the router keeps it disabled.
+    if (TheDocumentDialogs().askNewLayer)
+        OnCommand(ID_LAYER_NEW, [this] { OnLayerNew(); });
     OnCommand(ID_LAYER_DELETE, [this] { OnLayerDelete(); });
     OnUpdateCommand(ID_LAYER_DELETE, [this](CCmdUI* ui) { UpdateActiveLayerCommand(ui); });
     OnCommand(ID_LAYER_DUPLICATE, [this] { OnLayerDuplicate(); });

@@ -264,6 +264,8 @@ private:
     void RegisterScrollCommands();
     void RegisterGuideCommands();
     void RegisterSelectionCommands();
+    // Feather, Shrink, Grow and Border (ImageObjectViewSelectionModify.cpp).
+    void RegisterSelectionModifyCommands();
     void RegisterAdjustCommands();
     // Shows the histogram of the active image again when the histogram tool is current and
     // its dialog exists; the document asks after layer changes.

@@ -4,7 +4,6 @@
 
 #include "document/Channel.h"
 #include "document/CommandLock.h"
-#include "document/DocumentDialogs.h"
 #include "document/GuideRecord.h"
 #include "document/ImageDoc.h"
 #include "document/OptimizeDlg.h"
@@ -116,7 +115,6 @@ TEST(ImageDoc, SuppressedOrEmptySelectionCountsAsNone)
 TEST(ImageDoc, NewLayerCommandFollowsTheCommandLock)
 {
     CImageDoc doc;
-    TheDocumentDialogs().askNewLayer = [](NewLayerRequest&) { return FALSE; };
     CCmdUI unlocked(ID_LAYER_NEW);
     ASSERT_TRUE(doc.UpdateCommand(&unlocked));
     EXPECT_TRUE(unlocked.enabled);
@@ -124,7 +122,6 @@ TEST(ImageDoc, NewLayerCommandFollowsTheCommandLock)
     CCmdUI locked(ID_LAYER_NEW);
     doc.UpdateCommand(&locked);
     SetCommandLock(FALSE);
-    TheDocumentDialogs() = DocumentDialogs{};
     EXPECT_FALSE(locked.enabled);
     EXPECT_TRUE(doc.IsCommandUnlocked());
 }

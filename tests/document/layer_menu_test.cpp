@@ -271,10 +271,7 @@ TEST_F(LayerMenu, NewLayerAlphaByStackAndContent)
 
 TEST_F(LayerMenu, NewLayerAsksOnlyWithoutAFloatingLayer)
 {
-    Build({"Background"});
-    CCmdUI disabled(ID_LAYER_NEW);
-    doc.UpdateCommand(&disabled);
-    EXPECT_FALSE(disabled.enabled); // no dialog to ask with
+    EXPECT_FALSE(doc.HasCommandHandler(ID_LAYER_NEW)); // no dialog to ask with
 
     static int asked;
     asked = 0;
@@ -285,17 +282,21 @@ TEST_F(LayerMenu, NewLayerAsksOnlyWithoutAFloatingLayer)
         request.name = "Fresh";
         return TRUE;
     };
-    EXPECT_TRUE(doc.ExecuteCommand(ID_LAYER_NEW));
+    CImageDoc withDialog;
+    withDialog.SetCanvasSize(4, 3);
+    withDialog.AddLayer(NewImageLayer("Background"), -1, FALSE, FALSE);
+    EXPECT_TRUE(withDialog.ExecuteCommand(ID_LAYER_NEW));
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(Stack(), (Names{"Fresh", "Background"}));
+    EXPECT_EQ(StackNames(withDialog.GetLayerList()), (Names{"Fresh", "Background"}));
 
-    doc.SetSelection(CChannel::NewSelection(4, 3, &doc));
-    doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 0, 0, 2, 2);
-    CSprite* floating = doc.FloatSelection(Layer(0)->GetImage(), 0, 0, FALSE);
+    withDialog.SetSelection(CChannel::NewSelection(4, 3, &withDialog));
+    withDialog.GetSelection()->CombineRect(CHANNEL_OP_ADD, 0, 0, 2, 2);
+    CSprite* floating =
+        withDialog.FloatSelection(withDialog.GetLayerList().GetAt(0)->GetImage(), 0, 0, FALSE);
     ASSERT_NE(floating, nullptr);
-    EXPECT_TRUE(doc.ExecuteCommand(ID_LAYER_NEW));
+    EXPECT_TRUE(withDialog.ExecuteCommand(ID_LAYER_NEW));
     EXPECT_EQ(asked, 1);
-    EXPECT_FALSE(doc.HasFloatingLayer());
+    EXPECT_FALSE(withDialog.HasFloatingLayer());
     EXPECT_FALSE(floating->IsFloating());
 }
 
