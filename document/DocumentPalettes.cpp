@@ -3,7 +3,7 @@
 #include <array>
 
 namespace {
-std::array<PaletteWindow, 7> g_palettes;
+std::array<PaletteWindow, 8> g_palettes;
 }
 
 PaletteWindow& GetDocumentPalette(DocumentPalette which)

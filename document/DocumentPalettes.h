@@ -13,6 +13,7 @@ enum class DocumentPalette {
     Info,
     Navigator,
     Tray,
+    QuickPaint,
 };
 
 struct PaletteWindow {

@@ -55,6 +55,10 @@ CImageDoc::CImageDoc()
     RegisterFilterCommands();
     RegisterCorrectionCommands();
     RegisterAlignCommands();
+    RegisterLayerMenuCommands();
+    RegisterQuickMaskCommands();
+    RegisterGuideCommands();
+    RegisterDuplicateCommand();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }
@@ -119,6 +123,7 @@ void CImageDoc::FreeContents()
     if (m_pGuides)
         DeleteAllOf(*m_pGuides);
     m_pGuides.reset();
+    DeleteAllOf(m_removedGuides);
     std::vector<PathRecord*> paths;
     paths.swap(m_paths);
     for (PathRecord* path : paths)

@@ -21,12 +21,15 @@
 
 class CArchive;
 class CChannel;
+class CObject;
 class CDibImage;
 class COptimizeDlg;
 class CProgressCtrl;
 class CSprite;
 class CSpriteList;
+struct NewLayerRequest;
 enum ChannelOp : int;
+enum MaskFillMode : int;
 struct BoundarySegment;
 struct ChannelImageUndo;
 struct ImportImage;
@@ -407,6 +410,8 @@ public:
     // Opens and closes a group of steps that undoes and redoes as one.
     void BeginUndoGroup(UINT nameId);
     void EndUndoGroup(UINT nameId);
+    void BeginUndoGroup(const std::string& name);
+    void EndUndoGroup(const std::string& name);
     // Undoes the newest step or group; with `stopAt` goes on back to and including that
     // record. Without `keepForRedo` the undone steps are discarded (their data freed).
     int UndoLast(BOOL refresh, BOOL keepForRedo, CUndoDoc* stopAt);
@@ -477,11 +482,89 @@ public:
     // or more; after an anchoring with less to merge, the bottom layer.
     CSprite* MergeVisible(int boundsMode, BOOL recordUndo);
     CSprite* MergeLinked(int boundsMode, BOOL recordUndo);
+    // Anchors a floating layer, then merges every shown layer over the canvas into one opaque
+    // layer; null when no layer is shown.
+    CSprite* MergeVisibleLayers(BOOL recordUndo);
+    // Merges the layer with the first visible layer below it (the layer alone when none is)
+    // and returns the merged layer; null for a layer out of the stack.
+    CSprite* MergeLayerDown(CSprite* layer, int boundsMode, BOOL recordUndo);
+
+    // --- Layer order (ImageDocLayerOrder.cpp) ---------------------------------------------
+    // Moves the layer to `index` (clamped to the stack) and returns it; null when it is not
+    // in the stack or already there.
+    CSprite* MoveLayerTo(CSprite* layer, int index, BOOL recordUndo);
+    // Kind 1 "Layer Reposition" with the layer's index, before it moves.
+    CUndoDoc* RecordLayerOrderUndo(CSprite* layer);
+    // The order commands' workers, each with undo. A refusal is shown and gives null.
+    CSprite* BringLayerToTop(CSprite* layer);
+    CSprite* SendLayerToBottom(CSprite* layer);
+    CSprite* MoveLayerUp(CSprite* layer);
+    CSprite* MoveLayerDown(CSprite* layer);
+
+    // --- The Layer menu (ImageDocLayerMenu.cpp) --------------------------------------------
+    // A new layer of the request's size and content above the active layer, with undo.
+    CSprite* AddNewLayer(const NewLayerRequest& request);
+    // The rename once the name was chosen: records "Layer Rename" and renames, unless the
+    // name is the layer's already. FALSE when nothing changed.
+    BOOL RenameLayer(CSprite* layer, const std::string& name);
     // One opaque canvas-sized layer of the visible layers, every other layer removed (a lone
     // visible layer goes onto a background filler named "_"); null when none was visible.
     CSprite* FlattenImage();
     // Makes the composite image anew, blank, at the canvas size.
     void CreateCompositeImage();
+
+    // --- Quick mask (ImageDocQuickMask.cpp) ------------------------------------------------
+    BOOL IsQuickMaskOn() const { return m_bOverlayShown; }
+    int GetOverlayOpacity() const { return m_nOverlayOpacity; }
+    COLORREF GetOverlayColor() const { return m_crOverlayColor; }
+    // Stores the quick mask's overlay opacity (percent) and colour; nothing else changes.
+    void SetOverlayOptions(int opacityPercent, COLORREF color);
+    // "&Quick Mask Mode": flips the flag, then UpdateQuickMask.
+    void OnQuickMask();
+    // Brings the channels in line with the flag: on, the selection becomes the "Qmask"
+    // channel (returned); off, that channel goes back into the selection (null).
+    CChannel* UpdateQuickMask();
+    // Kind 21 "Enable Quick Mask" or "Disable Quick Mask" by the flag's present value.
+    void RecordQuickMaskToggle();
+    // The channels palette deleted "Qmask": the flag goes off and the channel is removed
+    // with undo, without loading it into the selection.
+    void DisableQuickMask(CChannel* qmask);
+    // Sets the flag alone and refreshes the views.
+    void SetQuickMaskFlag(BOOL on);
+    // Stores the overlay options; while quick mask is off it also turns the flag on.
+    void SetChannelOverlay(int opacityPercent, COLORREF color);
+
+    // --- Guides (ImageDocGuides.cpp) -------------------------------------------------------
+    // A new guide placed at `position`; with undo the "Add ... Guide" step.
+    GuideRecord* AddHorizontalGuide(int position, BOOL recordUndo);
+    GuideRecord* AddVerticalGuide(int position, BOOL recordUndo);
+    // Puts the guide at the head of the guide list at `position`.
+    void PlaceGuide(GuideRecord* guide, int position);
+    // Takes the guide out of the list (position -1); the document keeps it for the undo steps
+    // that refer to it until it is cleared.
+    void RemoveGuide(GuideRecord* guide, BOOL recordUndo);
+    // Moves the guide within 0 .. the canvas size across it; other positions are ignored
+    // (null). With undo the step "Move Guide".
+    GuideRecord* MoveGuide(GuideRecord* guide, int position, BOOL recordUndo);
+    // Kind 44 with the guide's present position and orientation.
+    CUndoDoc* RecordGuideStep(GuideRecord* guide, UINT nameId);
+    // A new guide the document owns, not yet placed.
+    GuideRecord* NewGuide(int orientation);
+    // Repaints the guide's strip on the views.
+    void InvalidateGuide(const GuideRecord* guide);
+
+    // --- Selection files (ImageDocSelectionFile.cpp) ---------------------------------------
+    // Writes the object as the first of an archive into the file, replacing it only when the
+    // whole file was written. FALSE on failure.
+    BOOL SaveObjectToFile(const char* path, CObject* object);
+    // The channel stored in the file, owned by the caller and given this document; null when
+    // the file cannot be read, is empty or holds no channel record.
+    CChannel* LoadChannelFromFile(const char* path);
+
+    // --- Copies (ImageDocDuplicate.cpp) ----------------------------------------------------
+    // A new document (no view) with copies of the layers, channels, selection, guides,
+    // quick mask state, metadata and paths; the caller owns it.
+    std::unique_ptr<CImageDoc> Duplicate();
 
     // --- The document's own undo steps (UndoKinds*.cpp) -----------------------------------
     // Kind 1: the rectangle is clamped to the image and its pixels kept; 1.
@@ -560,6 +643,22 @@ private:
     void RegisterCommands();
     // The image and layer commands of ImageDocLayerCommands.cpp.
     void RegisterLayerCommands();
+    // The Layer menu (ImageDocLayerMenu.cpp) and the quick mask and guide commands.
+    void RegisterLayerMenuCommands();
+    void RegisterQuickMaskCommands();
+    void RegisterGuideCommands();
+    void RegisterDuplicateCommand();
+    void OnLayerNew();
+    void OnLayerDelete();
+    void OnLayerDuplicate();
+    void OnLayerRename();
+    void AddMaskToActiveLayer(MaskFillMode mode);
+    void OnUpdateLayerOrder(CCmdUI* ui, bool up);
+    void OnUpdateLayerMask(CCmdUI* ui, bool hasMask, bool needsSelection);
+    void OnUpdateMaskToggle(CCmdUI* ui, bool shown);
+    GuideRecord* AddGuide(int orientation, int position, BOOL recordUndo);
+    void ClearGuides();
+    void OnQuickMaskOptions();
     void OnRemoveAlphaChannel();
     CDibImage* CopyOrCutSelection(CDibImage* image, BOOL cut, BOOL toClipboard, BOOL recordUndo);
     // The selection-from-layer commands of ImageDocSelectionCommands.cpp; the rule of
@@ -645,6 +744,7 @@ public:
 
 private:
     std::unique_ptr<std::vector<GuideRecord*>> m_pGuides;
+    std::vector<GuideRecord*> m_removedGuides; // out of the list, kept for the undo steps
     BOOL m_bOverlayShown = FALSE;
     int m_nOverlayOpacity = 50;
     COLORREF m_crOverlayColor = 255;

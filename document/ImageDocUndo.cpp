@@ -65,6 +65,16 @@ void CImageDoc::EndUndoGroup(UINT nameId)
     RecordUndo(nameId, nullptr, 0, UNDO_KIND_GROUP_END, 0, FALSE, nullptr, nullptr);
 }
 
+void CImageDoc::BeginUndoGroup(const std::string& name)
+{
+    RecordUndoStep(name, nullptr, 0, UNDO_KIND_GROUP_BEGIN, 0, FALSE, nullptr, nullptr);
+}
+
+void CImageDoc::EndUndoGroup(const std::string& name)
+{
+    RecordUndoStep(name, nullptr, 0, UNDO_KIND_GROUP_END, 0, FALSE, nullptr, nullptr);
+}
+
 CUndoDoc* CImageDoc::RecordUndoStep(const std::string& name, void* data, int value, int kind,
                                     int value2, BOOL modifies, UndoCallback undoCb,
                                     UndoFreeCallback freeCb)

@@ -14,6 +14,7 @@
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_combine.h"
 #include "pixel/region_ops.h"
+#include "platform/status.h"
 #include "platform/string_table.h"
 #include "res/layer_strings.h"
 
@@ -195,6 +196,33 @@ CSprite* CImageDoc::MergeVisible(int boundsMode, BOOL recordUndo)
 CSprite* CImageDoc::MergeLinked(int boundsMode, BOOL recordUndo)
 {
     return MergeCollected(false, boundsMode, recordUndo);
+}
+
+CSprite* CImageDoc::MergeVisibleLayers(BOOL recordUndo)
+{
+    CWaitCursor wait;
+    if (m_pFloatingLayer)
+        AnchorFloatingLayer(m_pFloatingLayer, recordUndo);
+    std::vector<CSprite*> layers =
+        CollectLayers(GetLayerList(), [](CSprite* layer) { return layer->IsVisible(); });
+    if (layers.empty())
+        return nullptr;
+    return MergeLayers(&layers, MERGE_BOUNDS_FLATTEN, recordUndo);
+}
+
+CSprite* CImageDoc::MergeLayerDown(CSprite* layer, int boundsMode, BOOL recordUndo)
+{
+    const CSpriteList& stack = GetLayerList();
+    const int index = stack.IndexOf(layer);
+    if (index < 0)
+        return nullptr;
+    std::vector<CSprite*> layers{layer};
+    for (int i = index + 1; i < stack.GetCount(); ++i)
+        if (stack.GetAt(i)->IsVisible()) {
+            layers.push_back(stack.GetAt(i));
+            break;
+        }
+    return MergeLayers(&layers, boundsMode, recordUndo);
 }
 
 CSprite* CImageDoc::FlattenImage()

@@ -24,3 +24,19 @@ inline constexpr UINT IDS_UNDO_ALPHA_TO_SELECTION = 1078; // "Alpha/Text to Sele
 inline constexpr UINT IDS_UNDO_PASTE = 1007;  // "Paste"
 inline constexpr UINT IDS_UNDO_FILL = 1029;   // "Fill"
 inline constexpr UINT IDS_UNDO_CLEAR = 48067; // "Clear"
+
+// Quick mask: its channel's name and the steps that switch it.
+inline constexpr const char* kQuickMaskChannelName = "Qmask";
+inline constexpr UINT IDS_UNDO_ENABLE_QUICK_MASK = 48149;  // "Enable Quick Mask"
+inline constexpr UINT IDS_UNDO_DISABLE_QUICK_MASK = 48150; // "Disable Quick Mask"
+
+// Guide steps.
+inline constexpr UINT IDS_UNDO_CLEAR_GUIDES = 48171;          // "Clear Guides"
+inline constexpr UINT IDS_UNDO_ADD_VERTICAL_GUIDE = 48172;    // "Add Vertical Guide"
+inline constexpr UINT IDS_UNDO_ADD_HORIZONTAL_GUIDE = 48173;  // "Add Horizontal Guide"
+inline constexpr UINT IDS_UNDO_REMOVE_GUIDE = 48174;          // "Remove Guide"
+inline constexpr UINT IDS_UNDO_MOVE_GUIDE = 48175;            // "Move Guide"
+
+// Titles of the selection amount dialog for Grow and Border.
+inline constexpr UINT IDS_GROW_SELECTION_TITLE = 30247;   // "Grow Selection"
+inline constexpr UINT IDS_BORDER_SELECTION_TITLE = 30248; // "Border Selection"

@@ -122,6 +122,7 @@ inline constexpr UINT ID_MASK_SUBTRACT_FROM_SELECTION = 8934;
 inline constexpr UINT ID_MASK_INTERSECT_WITH_SELECTION = 8935;
 inline constexpr UINT ID_PATH_TO_SELECTION = 8937;
 inline constexpr UINT ID_EDIT_PASTE_AS_NEW_LAYER = 8938;
+inline constexpr UINT ID_LAYER_SHOW_MASK = 8940;
 inline constexpr UINT ID_LAYER_EDIT_MASK = 8942;
 inline constexpr UINT ID_SELECT_QUICK_MASK_MODE = 8944;
 inline constexpr UINT ID_IMAGE_AUTO_CROP = 8945;

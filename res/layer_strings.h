@@ -23,6 +23,7 @@ inline constexpr UINT IDS_UNDO_RESTORE_FLOAT_BACKGROUND =
 inline constexpr UINT IDS_UNDO_STORE_FLOAT_BACKGROUND = 47942; // "Store Floating Layer Background"
 inline constexpr UINT IDS_UNDO_LAYER_APPLY_MASK = 47943;       // "Layer Apply Mask"
 inline constexpr UINT IDS_UNDO_ADD_LAYER_MASK = 47944;         // "Add Layer Mask"
+inline constexpr UINT IDS_UNDO_LAYER_REPOSITION = 47951;       // "Layer Reposition"
 inline constexpr UINT IDS_UNDO_LAYER_RENAME = 47958;           // "Layer Rename"
 inline constexpr UINT IDS_UNDO_MOVE = 47960;                   // "Move"
 inline constexpr UINT IDS_UNDO_LAYER_RESIZE_TO_IMAGE = 48072;  // "Layer Resize To Image"
@@ -53,3 +54,11 @@ inline constexpr const char* kImageFromPrefix = "Image from ";
 // Effect layers whose name holds this text are moved, never cropped, by a canvas resize.
 inline constexpr UINT IDS_LAYER_DROP_SHADOW = 48066; // "Drop Shadow"
 inline constexpr UINT IDS_LAYER_LOAD_FAILED = 58072; // "Failed to load image object"
+
+// The Layer menu's refusals, its rename dialog's title and its duplicate's group name; they
+// have no string-table entry of their own.
+inline constexpr const char* kLayerAlreadyOnTop = "Layer is already on top";
+inline constexpr const char* kLayerAlreadyOnBottom = "Layer is already on bottom";
+inline constexpr const char* kLayerUpWithoutAlpha = "Can't move Layer up without alpha channel";
+inline constexpr const char* kGetLayerNameCaption = "Get Layer Name";
+inline constexpr const char* kUndoDuplicateLayer = "Duplicate Layer";

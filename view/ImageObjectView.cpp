@@ -88,6 +88,7 @@ void CImageObjectView::RegisterCommands()
     RegisterScrollCommands();
     RegisterGuideCommands();
     RegisterSelectionCommands();
+    RegisterSelectionModifyCommands();
     RegisterToolCommands();
     RegisterSmallCommands();
     RegisterAdjustCommands();

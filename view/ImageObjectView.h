@@ -270,6 +270,8 @@ private:
     void RegisterScrollCommands();
     void RegisterGuideCommands();
     void RegisterSelectionCommands();
+    // Feather, Shrink, Grow and Border (ImageObjectViewSelectionModify.cpp).
+    void RegisterSelectionModifyCommands();
     void RegisterAdjustCommands();
     // Levels and curves: a new tool of `toolType` starts on the active image.
     void StartColorTool(int viewTool, int toolType);

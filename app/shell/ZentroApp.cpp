@@ -13,6 +13,7 @@
 #include "app/shell/hand_over.h"
 #include "app/shell/idle_driver.h"
 #include "app/shell/qt_platform.h"
+#include "app/commands/command_dialogs.h"
 #include "app/commands/desktop_clipboard.h"
 #include "app/files/AssocDlgView.h"
 #include "dialogs/SaveImageAsDialog.h"
@@ -180,6 +181,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     InstallDesktopClipboard();
     SetSaveAsChooser(&AskSaveImageAs);
     RegisterWaveletDialog();
+    InstallCommandDialogs();
     TheCommandRouter().SetChainSource([this] {
         CommandChain chain = m_pMainFrame ? m_pMainFrame->CommandChainWithoutApp() : CommandChain{};
         chain.application = this;
@@ -288,6 +290,7 @@ int CZentroApp::ExitInstance()
     RemoveQtPlatform();
     RemoveDesktopClipboard();
     SetSaveAsChooser(nullptr);
+    RemoveCommandDialogs();
     m_running = false;
     m_instanceServer.reset();
     tools_destroy_current();

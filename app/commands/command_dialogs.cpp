@@ -1,0 +1,86 @@
+#include "app/commands/command_dialogs.h"
+
+#include <memory>
+#include <string>
+
+#include "app/shell/ZentroApp.h"
+#include "dialogs/GetNameDlg.h"
+#include "dialogs/MaskOptionDlgs.h"
+#include "dialogs/SelectionModifyDlgs.h"
+#include "document/DocumentDialogs.h"
+#include "document/ImageDoc.h"
+#include "platform/message_box.h"
+#include "res/layer_strings.h"
+#include "view/SelectionDialogs.h"
+
+namespace {
+BOOL AskLayerName(std::string& name)
+{
+    CGetNameDlg dlg;
+    dlg.m_strName = name;
+    dlg.m_strCaption = kGetLayerNameCaption;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    name = dlg.m_strName;
+    return TRUE;
+}
+
+BOOL AskQuickMaskOptions(int& opacityPercent, COLORREF& color)
+{
+    CQMaskDlg dlg;
+    dlg.m_nOpacity = opacityPercent;
+    dlg.m_crColor = color;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    opacityPercent = dlg.m_nOpacity;
+    color = dlg.m_crColor;
+    return TRUE;
+}
+
+BOOL OpenInNewWindow(std::unique_ptr<CImageDoc> doc)
+{
+    CZentroApp* app = AfxGetApp();
+    return app && app->OpenDocumentWindow(std::move(doc));
+}
+
+BOOL AskSelectAmount(const std::string& title, int& amount, int* edgeOption)
+{
+    CSelectShrinkDlg dlg;
+    dlg.m_strTitle = title;
+    dlg.m_nAmount = amount;
+    dlg.m_bEdge = edgeOption ? *edgeOption : 0;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    amount = dlg.m_nAmount;
+    if (edgeOption)
+        *edgeOption = dlg.m_bEdge;
+    return TRUE;
+}
+
+BOOL AskFeatherRadius(int& radius)
+{
+    CFeatherDlg dlg;
+    dlg.m_nRadius = radius;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    radius = dlg.m_nRadius;
+    return TRUE;
+}
+} // namespace
+
+void InstallCommandDialogs()
+{
+    DocumentDialogs& document = TheDocumentDialogs();
+    document.askLayerName = AskLayerName;
+    document.askQuickMaskOptions = AskQuickMaskOptions;
+    document.openDocumentWindow = OpenInNewWindow;
+    SelectionDialogs& selection = TheSelectionDialogs();
+    selection.askSelectAmount = AskSelectAmount;
+    selection.askFeatherRadius = AskFeatherRadius;
+}
+
+void RemoveCommandDialogs()
+{
+    TheDocumentDialogs() = DocumentDialogs{};
+    TheSelectionDialogs() = SelectionDialogs{};
+}

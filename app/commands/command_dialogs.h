@@ -1,0 +1,5 @@
+#pragma once
+// Gives the document's and the view's commands the dialogs they ask their values from.
+
+void InstallCommandDialogs();
+void RemoveCommandDialogs();

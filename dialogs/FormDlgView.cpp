@@ -1,0 +1,177 @@
+#include "dialogs/FormDlgView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "base/helpers/screen_position.h"
+#include "base/settings/profile.h"
+#include "controls/MySliderControl.h"
+#include "dialogs/ColorSwatchButton.h"
+#include "platform/message_box.h"
+
+FormDlgView::FormDlgView(const std::string& title, const char* positionSection, QWidget* parent)
+    : QDialog(parent), m_positionSection(positionSection)
+{
+    setWindowTitle(QString::fromStdString(title));
+    auto* layout = new QVBoxLayout(this);
+    m_form = new QFormLayout;
+    layout->addLayout(m_form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QLineEdit* FormDlgView::AddEdit(int id, const char* label)
+{
+    auto* edit = new QLineEdit(this);
+    m_items[id] = edit;
+    m_form->addRow(QString::fromUtf8(label), edit);
+    return edit;
+}
+
+QLineEdit* FormDlgView::AddSliderEdit(int id, int sliderId, const char* label, int min, int max)
+{
+    QLineEdit* edit = AddEdit(id, label);
+    auto* slider = new CMySliderControl(Qt::Horizontal, this);
+    slider->setRange(min, max);
+    m_items[sliderId] = slider;
+    m_sliderOfEdit[id] = slider;
+    m_form->addRow(QString(), slider);
+    connect(slider, &QSlider::sliderReleased, this, [edit, slider] {
+        const QSignalBlocker block(edit);
+        edit->setText(QString::number(slider->value()));
+    });
+    connect(edit, &QLineEdit::textChanged, this, [slider](const QString& text) {
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        if (ok) {
+            const QSignalBlocker block(slider);
+            slider->setValue(value);
+        }
+    });
+    return edit;
+}
+
+void FormDlgView::AddCheck(int id, const char* text)
+{
+    auto* box = new QCheckBox(QString::fromUtf8(text), this);
+    m_items[id] = box;
+    m_form->addRow(QString(), box);
+}
+
+ColorSwatchButton* FormDlgView::AddSwatch(int id, const char* label, COLORREF color)
+{
+    auto* swatch = new ColorSwatchButton(this);
+    swatch->SetColor(color);
+    m_items[id] = swatch;
+    m_form->addRow(QString::fromUtf8(label), swatch);
+    return swatch;
+}
+
+QComboBox* FormDlgView::AddList(int id, const char* label, const std::vector<std::string>& items)
+{
+    auto* combo = new QComboBox(this);
+    for (const std::string& item : items)
+        combo->addItem(QString::fromStdString(item));
+    combo->setCurrentIndex(-1);
+    m_items[id] = combo;
+    m_form->addRow(QString::fromUtf8(label), combo);
+    return combo;
+}
+
+QWidget* FormDlgView::Item(int id) const
+{
+    const auto it = m_items.find(id);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+int FormDlgView::Run()
+{
+    if (m_positionSection) {
+        const int x = GetProfileInt(m_positionSection, "x", 0);
+        const int y = GetProfileInt(m_positionSection, "y", 0);
+        if (IsPointOnScreen(x, y))
+            move(x, y);
+    }
+    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+std::string FormDlgView::GetItemText(int id) const
+{
+    const auto* edit = qobject_cast<QLineEdit*>(Item(id));
+    return edit ? edit->text().toStdString() : std::string();
+}
+
+void FormDlgView::SetItemText(int id, const std::string& text)
+{
+    auto* edit = qobject_cast<QLineEdit*>(Item(id));
+    if (!edit)
+        return;
+    const QSignalBlocker block(edit);
+    edit->setText(QString::fromStdString(text));
+    bool ok = false;
+    const int value = edit->text().toInt(&ok);
+    if (const auto it = m_sliderOfEdit.find(id); ok && it != m_sliderOfEdit.end()) {
+        const QSignalBlocker blockSlider(it->second);
+        it->second->setValue(value);
+    }
+}
+
+int FormDlgView::GetCheck(int id) const
+{
+    const auto* box = qobject_cast<QCheckBox*>(Item(id));
+    return box && box->isChecked() ? 1 : 0;
+}
+
+void FormDlgView::SetCheck(int id, int checked)
+{
+    if (auto* box = qobject_cast<QCheckBox*>(Item(id))) {
+        const QSignalBlocker block(box);
+        box->setChecked(checked != 0);
+    }
+}
+
+int FormDlgView::GetListIndex(int id) const
+{
+    const auto* combo = qobject_cast<QComboBox*>(Item(id));
+    return combo ? combo->currentIndex() : -1;
+}
+
+void FormDlgView::SetListIndex(int id, int index)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(Item(id))) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(index);
+    }
+}
+
+void FormDlgView::FocusItem(int id)
+{
+    if (QWidget* item = Item(id))
+        item->setFocus();
+}
+
+void FormDlgView::accept()
+{
+    if (!m_okCheck || m_okCheck())
+        QDialog::accept();
+}
+
+void FormDlgView::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    // The window keeps any place but the one it is given before it is shown.
+    if (m_positionSection && isVisible() && (event->pos().x() || event->pos().y())) {
+        WriteProfileInt(m_positionSection, "x", event->pos().x());
+        WriteProfileInt(m_positionSection, "y", event->pos().y());
+    }
+}

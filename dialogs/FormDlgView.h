@@ -1,0 +1,66 @@
+#pragma once
+// The window of the small modal dialogs that edit a few numbers: rows of a label and a
+// control (edit, edit with slider, check box, colour swatch, drop-down list), then OK and
+// Cancel. It is the controls side of their data exchange; each dialog's view builds its
+// rows and wires the changes to its logic class.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+#include "dialogs/DataExchange.h"
+
+class CMySliderControl;
+class ColorSwatchButton;
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+class QPushButton;
+
+class FormDlgView : public QDialog, public DataExchangeControls {
+public:
+    // `positionSection`: where the window keeps its place ("x", "y"); null for none.
+    FormDlgView(const std::string& title, const char* positionSection, QWidget* parent);
+
+    QLineEdit* AddEdit(int id, const char* label);
+    // An edit with a slider of the range below it; releasing the slider writes its position
+    // into the edit, a typed number moves the slider.
+    QLineEdit* AddSliderEdit(int id, int sliderId, const char* label, int min, int max);
+    void AddCheck(int id, const char* text);
+    ColorSwatchButton* AddSwatch(int id, const char* label, COLORREF color);
+    QComboBox* AddList(int id, const char* label, const std::vector<std::string>& items);
+    QWidget* Item(int id) const;
+    QPushButton* OkButton() const { return m_ok; }
+
+    // Runs before OK closes; FALSE keeps the window open.
+    void SetOkCheck(std::function<bool()> check) { m_okCheck = std::move(check); }
+    // Restores the saved place and runs the window.
+    int Run();
+
+    // DataExchangeControls
+    std::string GetItemText(int id) const override;
+    void SetItemText(int id, const std::string& text) override;
+    int GetCheck(int id) const override;
+    void SetCheck(int id, int checked) override;
+    int GetRadioIndex(int firstId) const override { return -1; }
+    void SetRadioIndex(int, int) override {}
+    int GetListIndex(int id) const override;
+    void SetListIndex(int id, int index) override;
+    void FocusItem(int id) override;
+
+    void accept() override;
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    QFormLayout* m_form;
+    std::map<int, QWidget*> m_items;
+    std::map<int, CMySliderControl*> m_sliderOfEdit;
+    QPushButton* m_ok;
+    std::function<bool()> m_okCheck;
+    const char* m_positionSection;
+};

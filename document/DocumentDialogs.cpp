@@ -1,0 +1,7 @@
+#include "document/DocumentDialogs.h"
+
+DocumentDialogs& TheDocumentDialogs()
+{
+    static DocumentDialogs dialogs;
+    return dialogs;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The dialogs that document commands ask their values from. The document side shows no
+// windows: the application installs these; a command whose dialog is missing stays disabled.
+
+#include <memory>
+#include <string>
+
+#include "platform/win_types.h"
+
+class CImageDoc;
+
+// What the "New Image" dialog in its layer form chose.
+struct NewLayerRequest {
+    int width = 0;
+    int height = 0;
+    int content = 0; // 1 the foreground colour, 2 the background colour, 3 transparent, else white
+    std::string name;
+};
+
+// New layer contents.
+inline constexpr int NEW_LAYER_FOREGROUND = 1;
+inline constexpr int NEW_LAYER_BACKGROUND = 2;
+inline constexpr int NEW_LAYER_TRANSPARENT = 3;
+
+struct DocumentDialogs {
+    // The "New Image" dialog for a layer, preset to the canvas size; FALSE when cancelled.
+    BOOL (*askNewLayer)(NewLayerRequest& request) = nullptr;
+    // The name dialog titled "Get Layer Name", preset to `name`; FALSE when cancelled.
+    BOOL (*askLayerName)(std::string& name) = nullptr;
+    // Quick Mask Options, preset to the overlay opacity (percent) and colour.
+    BOOL (*askQuickMaskOptions)(int& opacityPercent, COLORREF& color) = nullptr;
+    // The "New Guide" dialog: orientation 0 horizontal, 1 vertical, and a position up to
+    // `upperBound`.
+    BOOL (*askNewGuide)(int upperBound, int& orientation, int& position) = nullptr;
+    // Shows a document made by a command (a duplicate) in a new window.
+    BOOL (*openDocumentWindow)(std::unique_ptr<CImageDoc> doc) = nullptr;
+};
+
+// The program's one set; change it in place.
+DocumentDialogs& TheDocumentDialogs();
