@@ -456,6 +456,8 @@ public:
     // --- The document's own undo steps (UndoKinds*.cpp) -----------------------------------
     // Kind 1: the rectangle is clamped to the image and its pixels kept; 1.
     int RecordRegionUndo(CDibImage* image, int x1, int y1, int x2, int y2, UINT nameId);
+    int RecordRegionUndo(CDibImage* image, int x1, int y1, int x2, int y2,
+                         const std::string& name);
     // Kind 1 with pixels the caller saved (the step owns `snapshot`); 1.
     int RecordRegionSnapshot(CDibImage* image, int x1, int y1, int x2, int y2,
                              CDibImage* snapshot, BYTE flag, UINT nameId);

@@ -178,6 +178,7 @@ public:
     // Only a layer with a mask can have it edited.
     void SetMaskEdited(BOOL edited);
     BOOL IsLinked() const { return m_bLinked; }
+    void SetLinked(BOOL linked) { m_bLinked = linked; }
     BOOL IsPositionLocked() const { return m_bPositionLocked; }
 
     // --- Alpha plane, layer mask and selections (SpriteMask.cpp) --------------------------

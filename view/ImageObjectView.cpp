@@ -91,6 +91,9 @@ void CImageObjectView::RegisterCommands()
     RegisterToolCommands();
     RegisterSmallCommands();
     RegisterAdjustCommands();
+    RegisterSelectionMaskCommands();
+    RegisterColorCommands();
+    RegisterClipboardCommands();
 }
 
 void CImageObjectView::OnInitialUpdate()
