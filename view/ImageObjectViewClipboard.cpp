@@ -48,6 +48,10 @@ void CImageObjectView::Paste(int mode)
     if (!GetClipboardImageSize(&size, this))
         return;
     CDibImage* pasted = ReadClipboardImage(QGuiApplication::clipboard()->mimeData(), m_pDoc);
+    // A private record that cannot be read stops the paste: the picture beside it would be
+    // a lesser copy of the same image.
+    if (!pasted && ClipboardHasPrivateImage())
+        return;
     CDibImage* target = nullptr;
     int kind = ACTIVE_IMAGE_LAYER;
     CDibImage* active = m_pDoc->GetActiveImage(&kind);
