@@ -26,3 +26,4 @@ inline constexpr UINT IDS_COPY_FAILED = 30208;           // "Failed to copy.  Th
 inline constexpr UINT IDS_UNDO_NUDGE_MOVE = 43855;       // "Move"
 inline constexpr UINT IDS_EMPTY_SELECTION_LAYER = 48144; // "It is empty selection. ..."
 inline constexpr UINT IDS_CUT_FAILED = 50232;            // "Failed to cut.  The image ..."
+inline constexpr UINT IDS_UNDO_DRAW_CURVE = 37330;       // "Draw Curve"

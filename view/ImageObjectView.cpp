@@ -94,6 +94,7 @@ void CImageObjectView::RegisterCommands()
     RegisterSelectionMaskCommands();
     RegisterColorCommands();
     RegisterClipboardCommands();
+    RegisterStrokeCommands();
 }
 
 void CImageObjectView::OnInitialUpdate()

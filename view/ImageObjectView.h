@@ -252,7 +252,8 @@ public:
     LONG SampleShownColor(int x, int y) const;
     // A line or arrow between two client points.
     virtual void DrawLineShape(BOOL arrow, POINT start, POINT end);
-    // VIEW_TOOL_DRAW_RECTANGLE, _ROUNDED_RECTANGLE or _ELLIPSE shapes in a canvas rectangle.
+    // VIEW_TOOL_DRAW_RECTANGLE, _ROUNDED_RECTANGLE or _ELLIPSE shapes in a canvas rectangle,
+    // filled or outlined with the current tool (ImageObjectViewShapes.cpp).
     virtual void DrawAreaShape(int tool, const RECT& rect, BOOL filled);
     // The curve: its first point, a further one (finish ends it), the trailing point.
     virtual void BeginCurve(POINT client);
@@ -287,6 +288,8 @@ private:
     void RegisterSelectionMaskCommands();
     // Nudges, the colour-pick key and the tolerance command.
     void RegisterColorCommands();
+    // Stroke Selection with the paint tools (ImageObjectViewShapes.cpp).
+    void RegisterStrokeCommands();
     // Copy, Cut, Paste and their kin (ImageObjectViewClipboard.cpp).
     void RegisterClipboardCommands();
     // Puts the copy (owned; null: the copy failed, with its message) on the clipboard.

@@ -384,3 +384,33 @@ TEST_F(ViewSelectionTest, PickRequestTakesTheNextClick)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewSelectionTest, LargeSizeTwiceReturnsToActualPixels)
+{
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_ZOOM_LARGE_SIZE));
+    EXPECT_FLOAT_EQ(m_view->GetZoomFactor(), 4.0f);
+    CCmdUI on(ID_ZOOM_LARGE_SIZE);
+    m_view->UpdateCommand(&on);
+    EXPECT_EQ(on.checked, 1);
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_ZOOM_LARGE_SIZE));
+    EXPECT_FLOAT_EQ(m_view->GetZoomFactor(), 1.0f);
+
+    // Any other zoom clears the check.
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_ZOOM_LARGE_SIZE));
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_VIEW_ZOOM_IN));
+    CCmdUI off(ID_ZOOM_LARGE_SIZE);
+    m_view->UpdateCommand(&off);
+    EXPECT_EQ(off.checked, 0);
+}
+
+TEST_F(ViewSelectionTest, TheWandAndEllipseCommandsChooseTheirTools)
+{
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_TOOL_FUZZY_SELECT));
+    EXPECT_EQ(GetViewToolId(), VIEW_TOOL_FUZZY_SELECT);
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_TOOL_ELLIPTIC_MARQUEE));
+    EXPECT_EQ(GetViewToolId(), VIEW_TOOL_ELLIPTIC_MARQUEE);
+}
+
+} // namespace
