@@ -13,7 +13,6 @@
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "pixel/region_ops_color_mask.h"
-#include "res/channel_strings.h"
 #include "selection/scan_convert.h"
 
 MarqueeSettings ReadMarqueeSettings(const char* section)
@@ -68,8 +67,7 @@ void BeginSelectionChange(CImageDoc* doc, ChannelOp op, BOOL clearWithUndo,
         selection->PushUndo(undoName);
 }
 
-void CombineShapeIntoSelection(CImageDoc* doc, ChannelOp op, int feather,
-                               const ShapeBuilder& build)
+void CombineShapeIntoSelection(CImageDoc* doc, ChannelOp op, int feather, const ShapeBuilder& build)
 {
     CChannel* selection = doc->GetSelection();
     if (!selection)
@@ -126,8 +124,8 @@ void ActivateLayerUnderEmptySelection(CImageDoc* doc, int x, int y)
 
 namespace {
 
-void SelectDocumentShape(CImageDoc* doc, int x, int y, int op, BOOL pushUndo,
-                         const char* undoName, int feather, const ShapeBuilder& build)
+void SelectDocumentShape(CImageDoc* doc, int x, int y, int op, BOOL pushUndo, const char* undoName,
+                         int feather, const ShapeBuilder& build)
 {
     const auto channelOp = static_cast<ChannelOp>(op);
     BeginSelectionChange(doc, channelOp, pushUndo, pushUndo ? undoName : "");
@@ -140,10 +138,9 @@ void SelectDocumentShape(CImageDoc* doc, int x, int y, int op, BOOL pushUndo,
 void SelectRectangle(CImageDoc* doc, int x, int y, int w, int h, int op, BOOL pushUndo)
 {
     const MarqueeSettings settings = ReadMarqueeSettings("rect");
-    SelectDocumentShape(doc, x, y, op, pushUndo, kRectangleSelectUndo, settings.feather,
-                        [=](CChannel* target, ChannelOp shapeOp) {
-                            target->CombineRect(shapeOp, x, y, w, h);
-                        });
+    SelectDocumentShape(
+        doc, x, y, op, pushUndo, kRectangleSelectUndo, settings.feather,
+        [=](CChannel* target, ChannelOp shapeOp) { target->CombineRect(shapeOp, x, y, w, h); });
 }
 
 void SelectEllipse(CImageDoc* doc, int x, int y, int w, int h, int op, BOOL pushUndo)
@@ -162,9 +159,9 @@ void SelectPolygon(CImageDoc* doc, int count, const double* points, int op, BOOL
     BeginSelectionChange(doc, channelOp, !undoName.empty() && clearWithUndo, undoName);
     if (count <= 0)
         return;
-    ScanConverter* converter = scan_convert_new(static_cast<unsigned>(doc->GetWidth()),
-                                                static_cast<unsigned>(doc->GetHeight()),
-                                                antialias ? 3u : 1u);
+    ScanConverter* converter =
+        scan_convert_new(static_cast<unsigned>(doc->GetWidth()),
+                         static_cast<unsigned>(doc->GetHeight()), antialias ? 3u : 1u);
     if (!converter)
         return;
     std::vector<Vector2> polyline(static_cast<std::size_t>(count));
@@ -174,8 +171,7 @@ void SelectPolygon(CImageDoc* doc, int count, const double* points, int op, BOOL
     std::unique_ptr<CChannel> mask(scan_convert_to_mask(converter, doc));
     scan_convert_free(converter);
     CombineMaskIntoSelection(doc, mask.get(), channelOp, feather, 0, 0);
-    ActivateLayerUnderEmptySelection(doc, static_cast<int>(points[0]),
-                                     static_cast<int>(points[1]));
+    ActivateLayerUnderEmptySelection(doc, static_cast<int>(points[0]), static_cast<int>(points[1]));
 }
 
 CChannel* BuildColorMask(CDibImage* image, const BYTE* color, BOOL antialias, int threshold,
@@ -187,8 +183,8 @@ CChannel* BuildColorMask(CDibImage* image, const BYTE* color, BOOL antialias, in
                                 image->GetHeight());
 }
 
-CChannel* BuildColorMaskInRect(CDibImage* image, const BYTE* color, BOOL antialias,
-                               int threshold, CImageDoc* doc, int x1, int y1, int x2, int y2)
+CChannel* BuildColorMaskInRect(CDibImage* image, const BYTE* color, BOOL antialias, int threshold,
+                               CImageDoc* doc, int x1, int y1, int x2, int y2)
 {
     if (!image || image->GetBitCount() < 8)
         return nullptr;
@@ -211,9 +207,9 @@ CChannel* BuildColorMaskInRect(CDibImage* image, const BYTE* color, BOOL antiali
         const BYTE* alpha = hasAlpha ? image->GetAlphaPtr(0, y) : nullptr;
         BYTE* out = mask->GetImage()->GetPixelPtr(0, y, maskBits.get());
         for (int x = x1; x < x2; ++x)
-            out[x] = static_cast<BYTE>(fuzzy_select_pixel_value(
-                color, row + x * bytes, alpha ? alpha + x : nullptr, antialias, threshold, bytes,
-                hasAlpha));
+            out[x] = static_cast<BYTE>(
+                fuzzy_select_pixel_value(color, row + x * bytes, alpha ? alpha + x : nullptr,
+                                         antialias, threshold, bytes, hasAlpha));
     }
     mask->InvalidateBounds();
     mask->InvalidateBoundary();

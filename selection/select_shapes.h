@@ -35,9 +35,9 @@ MarqueeSettings ReadMarqueeSettings(const char* section);
 // The parts of a rounded rectangle with end caps of the short side times `ratio`: two
 // ellipses and, when the caps leave a gap, the rectangle between them.
 struct RoundedRectParts {
-    RECT caps[2];   // x, y, width, height in left, top, right, bottom
+    RECT caps[2]; // x, y, width, height in left, top, right, bottom
     bool hasMiddle;
-    RECT middle;    // x, y, width, height
+    RECT middle; // x, y, width, height
 };
 RoundedRectParts GetRoundedRectParts(int x, int y, int w, int h, double ratio);
 // Builds the three parts into `target` with `op`.
@@ -74,5 +74,5 @@ void SelectPolygon(CImageDoc* doc, int count, const double* points, int op, BOOL
 CChannel* BuildColorMask(CDibImage* image, const BYTE* color, BOOL antialias, int threshold,
                          CImageDoc* doc);
 // The same for the pixels inside (x1, y1)-(x2, y2) only, 0 elsewhere.
-CChannel* BuildColorMaskInRect(CDibImage* image, const BYTE* color, BOOL antialias,
-                               int threshold, CImageDoc* doc, int x1, int y1, int x2, int y2);
+CChannel* BuildColorMaskInRect(CDibImage* image, const BYTE* color, BOOL antialias, int threshold,
+                               CImageDoc* doc, int x1, int y1, int x2, int y2);

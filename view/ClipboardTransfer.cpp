@@ -22,7 +22,8 @@ QByteArray BmpBytes(const CDibImage& image)
         return QByteArray();
     QByteArray bytes;
     if (const void* data = GlobalLock(block)) {
-        bytes = QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(GlobalSize(block)));
+        bytes =
+            QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(GlobalSize(block)));
         GlobalUnlock(block);
     }
     GlobalFree(block);
@@ -41,9 +42,8 @@ bool CopyImageToClipboard(CDibImage* image)
         return false;
     const std::vector<BYTE>& record = archive.GetStoredBytes();
     auto data = std::make_unique<QMimeData>();
-    data->setData(kPrivateImageMimeType,
-                  QByteArray(reinterpret_cast<const char*>(record.data()),
-                             static_cast<qsizetype>(record.size())));
+    data->setData(kPrivateImageMimeType, QByteArray(reinterpret_cast<const char*>(record.data()),
+                                                    static_cast<qsizetype>(record.size())));
 
     std::unique_ptr<CDibImage> flattened;
     const CDibImage* picture = image;

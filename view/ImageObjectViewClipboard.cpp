@@ -78,8 +78,8 @@ void CImageObjectView::RegisterClipboardCommands()
     OnCommand(ID_EDIT_COPY_MERGED, [this] {
         CWaitCursor wait;
         int x = 0, y = 0;
-        CopyToClipboard(m_pDoc->CopySelectionFromImage(m_pDoc->GetCompositeImage(), FALSE, TRUE,
-                                                       &x, &y, TRUE));
+        CopyToClipboard(
+            m_pDoc->CopySelectionFromImage(m_pDoc->GetCompositeImage(), FALSE, TRUE, &x, &y, TRUE));
     });
     OnUpdateCommand(ID_EDIT_COPY_MERGED, copyRule);
     OnCommand(ID_EDIT_COPY_VISIBLE, [this] {

@@ -16,11 +16,11 @@
 #include "image/ops/op_frame.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
+#include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/view_strings.h"
 #include "selection/fuzzy_select.h"
 #include "selection/select_shapes.h"
-#include "platform/string_table.h"
 #include "view/ImageObjectView.h"
 #include "view/ToolPageValues.h"
 
@@ -73,10 +73,9 @@ void CImageObjectView::SelectViewShape(int x, int y, int op, const char* undoNam
 void CImageObjectView::SelectRectangleArea(int x, int y, int w, int h, int op, BOOL pushUndo)
 {
     const MarqueeSettings settings = ReadMarqueeSettings("rect");
-    SelectViewShape(x, y, op, pushUndo ? kRectangleSelectUndo : nullptr, settings.feather,
-                    [=](CChannel* target, ChannelOp shapeOp) {
-                        target->CombineRect(shapeOp, x, y, w, h);
-                    });
+    SelectViewShape(
+        x, y, op, pushUndo ? kRectangleSelectUndo : nullptr, settings.feather,
+        [=](CChannel* target, ChannelOp shapeOp) { target->CombineRect(shapeOp, x, y, w, h); });
 }
 
 void CImageObjectView::SelectEllipseArea(int x, int y, int w, int h, int op, BOOL pushUndo)
@@ -162,15 +161,14 @@ void CImageObjectView::MagicWandSelect(int x, int y, int op)
     image = m_pDoc->GetActiveImage();
     std::unique_ptr<CChannel> mask;
     if (contiguous) {
-        mask.reset(fuzzy_select_create_mask(m_pDoc, image, settings.antialias, threshold, x, y,
-                                            FALSE));
+        mask.reset(
+            fuzzy_select_create_mask(m_pDoc, image, settings.antialias, threshold, x, y, FALSE));
     } else if (image && image->GetBitCount() >= 8) {
         mask.reset(BuildColorMaskFromPixel(image, x, y, settings.antialias, threshold));
     }
     if (mask && image) {
         image->GetOffset(offsetX, offsetY);
-        CombineMaskIntoSelection(m_pDoc, mask.get(), channelOp, settings.feather, offsetX,
-                                 offsetY);
+        CombineMaskIntoSelection(m_pDoc, mask.get(), channelOp, settings.feather, offsetX, offsetY);
     }
     m_pDoc->InvalidateSelectionOutline();
     RefreshSelectionOutline();
@@ -227,7 +225,6 @@ void CImageObjectView::RegisterSelectionMaskCommands()
     OnUpdateCommand(ID_SELECT_CLEAR_MASK, [this](CCmdUI* ui) {
         int kind = ACTIVE_IMAGE_LAYER;
         CDibImage* image = m_pDoc ? m_pDoc->GetActiveImage(&kind) : nullptr;
-        ui->Enable(!IsCommandLocked() && image && kind == ACTIVE_IMAGE_LAYER &&
-                   image->HasAlpha());
+        ui->Enable(!IsCommandLocked() && image && kind == ACTIVE_IMAGE_LAYER && image->HasAlpha());
     });
 }

@@ -77,12 +77,10 @@ ShapeBuilder AreaShapeBuilder(int tool, const RECT& r)
         return [=](CChannel* target, ChannelOp op) {
             target->CombineEllipse(op, x, y, w, h, antialias);
         };
-    const double ratio =
-        std::atof(GetProfileString(section.c_str(), "round ratio", "1.0").c_str());
+    const double ratio = std::atof(GetProfileString(section.c_str(), "round ratio", "1.0").c_str());
     const RoundedRectParts parts = GetRoundedRectParts(x, y, w, h, ratio);
-    return [=](CChannel* target, ChannelOp op) {
-        CombineRoundedRect(target, op, parts, antialias);
-    };
+    return
+        [=](CChannel* target, ChannelOp op) { CombineRoundedRect(target, op, parts, antialias); };
 }
 
 // With "new layer", a transparent canvas-size layer named after the shape goes in above the
@@ -96,7 +94,8 @@ CSprite* BeginShapeTarget(CImageDoc* doc, const char* layerName)
     auto image = std::make_unique<CDibImage>();
     if (!image->CreateDIB(doc->GetWidth(), doc->GetHeight(), 24) || !image->CreateAlpha(0))
         return nullptr;
-    CSprite* layer = CreateLayerFromImage(nullptr, image.release(), layerName, 100, 0, nullptr, doc);
+    CSprite* layer =
+        CreateLayerFromImage(nullptr, image.release(), layerName, 100, 0, nullptr, doc);
     return layer ? doc->AddLayer(layer, -1, TRUE, TRUE) : nullptr;
 }
 

@@ -65,8 +65,8 @@ int StrokePolylineWithTool(CDibImage* image, CImageObjectView* view, int toolId,
     }
 }
 
-int StrokeSelectionBoundary(CDibImage* image, CImageObjectView* view, int toolId,
-                            BOOL asCommand, int mode)
+int StrokeSelectionBoundary(CDibImage* image, CImageObjectView* view, int toolId, BOOL asCommand,
+                            int mode)
 {
     CImageDoc* doc = view->GetImageDoc();
     CChannel* selection = doc ? doc->GetSelection() : nullptr;
@@ -86,8 +86,7 @@ int StrokeSelectionBoundary(CDibImage* image, CImageObjectView* view, int toolId
     if (asCommand) {
         if (!sorted || loops == 0)
             return 0;
-        doc->RecordRegionUndo(image, 0, 0, image->GetWidth(), image->GetHeight(),
-                              IDS_UNDO_STROKE);
+        doc->RecordRegionUndo(image, 0, 0, image->GetWidth(), image->GetHeight(), IDS_UNDO_STROKE);
     } else {
         // The shape's temporary selection goes, and the user's selection is back.
         doc->UndoLast(TRUE, FALSE, nullptr);
@@ -114,8 +113,8 @@ int StrokeSelectionBoundary(CDibImage* image, CImageObjectView* view, int toolId
         ++segment; // the separator
         points.push_back(startX);
         points.push_back(startY);
-        result = StrokePolylineWithTool(image, view, toolId,
-                                        static_cast<int>(points.size() / 2), points.data(), mode);
+        result = StrokePolylineWithTool(image, view, toolId, static_cast<int>(points.size() / 2),
+                                        points.data(), mode);
         if (result == 0 && asCommand) {
             AfxMessageBox(IDS_STROKE_FAILED, MB_OK);
             break;

@@ -19,5 +19,5 @@ int StrokePolylineWithTool(CDibImage* image, CImageObjectView* view, int toolId,
 // mode it first takes back the shape's temporary selection step (not kept for redo) and
 // records a snapshot named after the shape. The last loop's result; 0 when nothing was
 // stroked.
-int StrokeSelectionBoundary(CDibImage* image, CImageObjectView* view, int toolId,
-                            BOOL asCommand, int mode);
+int StrokeSelectionBoundary(CDibImage* image, CImageObjectView* view, int toolId, BOOL asCommand,
+                            int mode);

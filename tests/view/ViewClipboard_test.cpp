@@ -69,10 +69,7 @@ protected:
         m_view->UpdateCommand(&ui);
         return ui.enabled;
     }
-    void SelectLayerPart()
-    {
-        m_doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 14, 9, 6, 4);
-    }
+    void SelectLayerPart() { m_doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 14, 9, 6, 4); }
     const QMimeData* Clipboard() const { return QGuiApplication::clipboard()->mimeData(); }
 
     CImageDoc m_doc;
@@ -141,7 +138,7 @@ TEST_F(ViewClipboardTest, PasteRulesFollowTheSelectionAndTheFormat)
     picture.fill(Qt::green);
     QGuiApplication::clipboard()->setImage(picture);
     EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
-    EXPECT_FALSE(Enabled(ID_EDIT_PASTE_INTO)); // no selection
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE_INTO));             // no selection
     EXPECT_FALSE(Enabled(ID_EDIT_PASTE_TO_SAME_LOCATION)); // another program's picture
     SelectLayerPart();
     EXPECT_TRUE(Enabled(ID_EDIT_PASTE_INTO));

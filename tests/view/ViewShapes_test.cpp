@@ -158,8 +158,8 @@ TEST_F(ViewShapesTest, NewLayerShapesAreNamedAndTrimmed)
         int tool;
         const char* name;
     };
-    for (const Case& c : {Case{VIEW_TOOL_DRAW_RECTANGLE, "Rectangle"},
-                          Case{VIEW_TOOL_DRAW_ELLIPSE, "Circle"}}) {
+    for (const Case& c :
+         {Case{VIEW_TOOL_DRAW_RECTANGLE, "Rectangle"}, Case{VIEW_TOOL_DRAW_ELLIPSE, "Circle"}}) {
         const int layers = m_doc.GetLayerList().GetCount();
         m_view->DrawAreaShape(c.tool, RECT{10, 5, 30, 25}, TRUE);
         ASSERT_EQ(m_doc.GetLayerList().GetCount(), layers + 1);
@@ -167,8 +167,8 @@ TEST_F(ViewShapesTest, NewLayerShapesAreNamedAndTrimmed)
         EXPECT_EQ(shape->GetName(), c.name);
         RECT r{};
         shape->GetRect(&r);
-        EXPECT_TRUE(SameRect(r, RECT{10, 5, 30, 25})) << r.left << "," << r.top << " "
-                                                     << r.right << "," << r.bottom;
+        EXPECT_TRUE(SameRect(r, RECT{10, 5, 30, 25}))
+            << r.left << "," << r.top << " " << r.right << "," << r.bottom;
         EXPECT_EQ(Pixel(15, 15), RGB(0, 0, 0)); // the layer below is untouched
         m_doc.OnEditUndo();
         EXPECT_EQ(m_doc.GetLayerList().GetCount(), layers);
