@@ -235,6 +235,10 @@ public:
     // Fills the selected part (FILL_*; `pattern` for FILL_GIVEN_PATTERN) as a "Fill" step.
     // FALSE for a null image, a fill type without colour or pattern, or an empty area.
     BOOL FillSelection(CDibImage* image, int fillType, BOOL recordUndo, CDibImage* pattern);
+    // The same at opacity 0-255 in a LayerMode, through brush-mask test `maskType` (0 none),
+    // as a step named `undoNameId`.
+    BOOL FillSelectionBlended(CDibImage* image, int fillType, BOOL recordUndo, CDibImage* pattern,
+                              int opacity, int mode, int maskType, UINT undoNameId);
     // Fills the whole image with a colour fill type, ignoring the selection, without undo.
     BOOL FillImage(CDibImage* image, int fillType);
     // --- Copying the selection and its rectangles (ImageDocSelectionCopy.cpp) ---------------
@@ -569,6 +573,8 @@ public:
     // --- The document's own undo steps (UndoKinds*.cpp) -----------------------------------
     // Kind 1: the rectangle is clamped to the image and its pixels kept; 1.
     int RecordRegionUndo(CDibImage* image, int x1, int y1, int x2, int y2, UINT nameId);
+    int RecordRegionUndo(CDibImage* image, int x1, int y1, int x2, int y2,
+                         const std::string& name);
     // Kind 1 with pixels the caller saved (the step owns `snapshot`); 1.
     int RecordRegionSnapshot(CDibImage* image, int x1, int y1, int x2, int y2,
                              CDibImage* snapshot, BYTE flag, UINT nameId);

@@ -135,6 +135,14 @@ BOOL CImageDoc::ClearSelection(CDibImage* image, BOOL recordUndo)
 
 BOOL CImageDoc::FillSelection(CDibImage* image, int fillType, BOOL recordUndo, CDibImage* pattern)
 {
+    return FillSelectionBlended(image, fillType, recordUndo, pattern, 255, LAYER_MODE_NORMAL, 0,
+                                IDS_UNDO_FILL);
+}
+
+BOOL CImageDoc::FillSelectionBlended(CDibImage* image, int fillType, BOOL recordUndo,
+                                     CDibImage* pattern, int opacity, int mode, int maskType,
+                                     UINT undoNameId)
+{
     if (!image)
         return FALSE;
     BYTE colour[4] = {};
@@ -156,8 +164,8 @@ BOOL CImageDoc::FillSelection(CDibImage* image, int fillType, BOOL recordUndo, C
         pixel_region_fill_pattern(&region, nullptr, pattern, 0, 0);
     else
         pixel_region_fill_color(&region, colour);
-    image_apply_region(image, this, &region, recordUndo, IDS_UNDO_FILL, 255, LAYER_MODE_NORMAL, x1,
-                       y1, nullptr, 0);
+    image_apply_region(image, this, &region, recordUndo, undoNameId, opacity, mode, x1, y1, nullptr,
+                       maskType);
     image->InvalidateRect(x1, y1, w, h);
     return TRUE;
 }

@@ -369,3 +369,20 @@ BOOL CSprite::CanScaleWithCanvas(int canvasWidth, int canvasHeight) const
         static_cast<double>(GetHeight()) * canvasHeight / m_pDoc->GetHeight() + 0.5);
     return width != 0 && height != 0;
 }
+
+BOOL CSprite::TrimToOpaqueArea(UINT undoNameId)
+{
+    if (!m_pImage || !m_pDoc)
+        return FALSE;
+    CDibImage* trimmed = CropImageToOpaqueArea(m_pImage, 0);
+    if (!trimmed || trimmed == m_pImage)
+        return FALSE;
+    m_pImage->InvalidateRect(0, 0, m_pImage->GetWidth(), m_pImage->GetHeight());
+    AdoptAsLayerImage(*trimmed, *m_pImage, this, m_pDoc);
+    // The old image stays with the step: the steps recorded on it before still undo.
+    m_pDoc->RecordLayerImageUndo(new LayerImageUndo{this, m_pImage}, undoNameId);
+    m_pImage = trimmed;
+    OnChanged();
+    m_pImage->InvalidateRect(0, 0, m_pImage->GetWidth(), m_pImage->GetHeight());
+    return TRUE;
+}

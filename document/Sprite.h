@@ -178,6 +178,7 @@ public:
     // Only a layer with a mask can have it edited.
     void SetMaskEdited(BOOL edited);
     BOOL IsLinked() const { return m_bLinked; }
+    void SetLinked(BOOL linked) { m_bLinked = linked; }
     BOOL IsPositionLocked() const { return m_bPositionLocked; }
     // Without undo or redraw: the layers palette sets them.
     void SetLinked(BOOL linked) { m_bLinked = linked; }
@@ -257,6 +258,9 @@ public:
     // old and new areas.
     void MoveBy(int dx, int dy, BOOL invalidate, BOOL recordUndo);
     void MoveToWithUndo(int x, int y, BOOL invalidate, BOOL recordUndo);
+    // Cuts the image down to its pixels with non-zero alpha, as a step named `undoNameId`
+    // (LayersFromImages.cpp). FALSE when nothing was cut.
+    BOOL TrimToOpaqueArea(UINT undoNameId);
     // Adds (dx, dy) to every point of the text path.
     void OffsetTextPath(int dx, int dy);
     CImageDoc* GetDocument() const { return m_pDoc; }

@@ -11,6 +11,7 @@
 #include "document/UndoKinds.h"
 #include "image/DibImage.h"
 #include "image/dib_bits_scope.h"
+#include "platform/string_table.h"
 #include "res/layer_strings.h"
 
 namespace {
@@ -141,6 +142,12 @@ int FreeCanvasSizeRecord(CImageDoc*, int, int, void* data)
 
 int CImageDoc::RecordRegionUndo(CDibImage* image, int x1, int y1, int x2, int y2, UINT nameId)
 {
+    return RecordRegionUndo(image, x1, y1, x2, y2, nameId ? LoadResString(nameId) : std::string());
+}
+
+int CImageDoc::RecordRegionUndo(CDibImage* image, int x1, int y1, int x2, int y2,
+                                const std::string& name)
+{
     const ClampedRect rect = ClampToImage(*image, x1, y1, x2, y2);
     if (rect.Width() <= 0 || rect.Height() <= 0)
         return 0;
@@ -149,7 +156,9 @@ int CImageDoc::RecordRegionUndo(CDibImage* image, int x1, int y1, int x2, int y2
         return 0;
     TransferPixels(*snapshot, *image, rect.x1, rect.y1, Transfer::CopyToSnapshot);
     TransferAlpha(*snapshot, *image, rect.x1, rect.y1, Transfer::CopyToSnapshot);
-    return RecordRegionSnapshot(image, x1, y1, x2, y2, snapshot.release(), 0, nameId);
+    auto* record = new RegionUndo{snapshot.release(), image, rect.x1, rect.y1, rect.x2, rect.y2, 0};
+    RecordUndoStep(name, record, 0, UNDO_KIND_REGION, 0, TRUE, RegionCallback, RegionFree);
+    return 1;
 }
 
 int CImageDoc::RecordRegionSnapshot(CDibImage* image, int x1, int y1, int x2, int y2,

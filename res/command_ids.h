@@ -281,6 +281,7 @@ inline constexpr UINT ID_TOOL_SKEW = 10869;
 inline constexpr UINT ID_TOOL_ROUNDED_RECTANGLE_MARQUEE = 10870;
 inline constexpr UINT ID_TOOL_MEASURE = 10872;
 inline constexpr UINT ID_TOOL_CROP = 10879;
+inline constexpr UINT ID_PICK_COLOR_REQUEST = 10884;
 inline constexpr UINT ID_TOOL_TRANSFORM_GROUP = 10885;
 inline constexpr UINT ID_TOOL_STRAIGHTEN = 10908;
 inline constexpr UINT ID_VIEW_PATHS = 10910;

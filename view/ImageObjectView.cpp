@@ -93,6 +93,10 @@ void CImageObjectView::RegisterCommands()
     RegisterSmallCommands();
     RegisterAdjustCommands();
     RegisterPathCommands();
+    RegisterSelectionMaskCommands();
+    RegisterColorCommands();
+    RegisterClipboardCommands();
+    RegisterStrokeCommands();
 }
 
 void CImageObjectView::OnInitialUpdate()

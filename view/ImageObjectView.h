@@ -30,6 +30,7 @@
 #include "view/View.h"
 #include "document/GuideRecord.h"
 #include "selection/Selection.h"
+#include "selection/select_shapes.h"
 #include "view/GuideSnapping.h"
 #include "view/ImageViewWidget.h"
 #include "view/RectList.h"
@@ -236,11 +237,29 @@ public:
     virtual void SelectEllipseArea(int x, int y, int w, int h, int op, BOOL pushUndo);
     // The closed polygon of LassoPoints().
     virtual void SelectLasso(int op, UINT undoNameId);
-    // Colour region seeded at (x, y) of the active image.
+    // Colour region seeded at (x, y) of the active image, with the "fuzz" settings.
     virtual void MagicWandSelect(int x, int y, int op);
+    // The selection mode the selection tools share.
+    ChannelOp GetSelectionMode() const;
+    // Cuts the selected part of the active image into a new floating layer; TRUE.
+    BOOL FloatActiveImage();
+    // Moves what is edited by whole canvas pixels as one "Move" group
+    // (ImageObjectViewMove.cpp).
+    void MoveSelectionBy(int dx, int dy);
+
+    // --- Colours from the view (ImageObjectViewColor.cpp) -----------------------------------
+    // The colour shown at the client point (the mouse for null), averaged over the "pick"/
+    // "sample" window; -1 when nothing could be sampled. Clears the colour-pick request.
+    LONG PickColor(const POINT* client = nullptr);
+    // The same, made the foreground (background) colour and announced to the main frame.
+    LONG PickForegroundColor(const POINT* client = nullptr);
+    LONG PickBackgroundColor(const POINT* client = nullptr);
+    // The sampling of PickColor at a canvas point of the view's composite.
+    LONG SampleShownColor(int x, int y) const;
     // A line or arrow between two client points.
     virtual void DrawLineShape(BOOL arrow, POINT start, POINT end);
-    // VIEW_TOOL_DRAW_RECTANGLE, _ROUNDED_RECTANGLE or _ELLIPSE shapes in a canvas rectangle.
+    // VIEW_TOOL_DRAW_RECTANGLE, _ROUNDED_RECTANGLE or _ELLIPSE shapes in a canvas rectangle,
+    // filled or outlined with the current tool (ImageObjectViewShapes.cpp).
     virtual void DrawAreaShape(int tool, const RECT& rect, BOOL filled);
     // The curve: its first point, a further one (finish ends it), the trailing point.
     virtual void BeginCurve(POINT client);
@@ -280,6 +299,27 @@ private:
     void RegisterPathCommands();
     BOOL HasActivePathWithPoints() const;
     void OnPathToSelection();
+    // Sharpen, Float, Clear and Clear Mask (ImageObjectViewSelect.cpp).
+    void RegisterSelectionMaskCommands();
+    // Nudges, the colour-pick key and the tolerance command.
+    void RegisterColorCommands();
+    // Stroke Selection with the paint tools (ImageObjectViewShapes.cpp).
+    void RegisterStrokeCommands();
+    // Copy, Cut, Paste and their kin (ImageObjectViewClipboard.cpp).
+    void RegisterClipboardCommands();
+    // Puts the copy (owned; null: the copy failed, with its message) on the clipboard.
+    void CopyToClipboard(CDibImage* copy);
+    void OnEditCut();
+    // Pastes the clipboard's picture as a floating layer in a PASTE_* mode.
+    void Paste(int mode);
+    // The marquees' common steps: replace mode empties the selection and removes the ants,
+    // other modes record `undoName` (none for null); the shape goes in, an empty result
+    // activates the layer under (x, y), the ants show the new selection.
+    void SelectViewShape(int x, int y, int op, const char* undoName, int feather,
+                         const ShapeBuilder& build);
+    // Makes the top-most layer hit at the canvas point active; FALSE after the message when
+    // that would leave a floating layer.
+    BOOL ActivateLayerAt(int x, int y);
     // Shows the histogram of the active image again when the histogram tool is current and
     // its dialog exists; the document asks after layer changes.
     void RefreshHistogramTool();

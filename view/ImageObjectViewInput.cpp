@@ -15,7 +15,6 @@
 #include "platform/status.h"
 #include "res/command_ids.h"
 #include "res/view_strings.h"
-#include "tools/tool_color_pick.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 #include "view/ImageViewToolSite.h"
@@ -133,7 +132,7 @@ void CImageObjectView::OnLButtonDown(UINT flags, POINT point)
     }
     if (m_bColorPickRequest) {
         m_bColorPickRequest = FALSE;
-        tool_pick_color(GetToolView(), point.x, point.y, TRUE);
+        PickForegroundColor(&point);
         m_bLeftPress = FALSE;
         return;
     }
@@ -146,7 +145,7 @@ void CImageObjectView::OnLButtonDown(UINT flags, POINT point)
         return;
     }
     if (tool == VIEW_TOOL_PICKER) {
-        const LONG colour = tool_pick_color(GetToolView(), point.x, point.y, TRUE);
+        const LONG colour = PickForegroundColor(&point);
         if (colour != -1 && m_nPointPickMode == 1 && m_hPointPickRequester)
             SendMessage(m_hPointPickRequester, WM_COLOR_PICKED, static_cast<WPARAM>(colour),
                         static_cast<LPARAM>((point.x & 0xFFFF) | ((point.y & 0xFFFF) << 16)));
@@ -502,14 +501,13 @@ void CImageObjectView::OnRButtonDown(UINT flags, POINT point)
     }
     m_bRightPress = FALSE;
     if (m_bColorPickRequest) {
-        m_bColorPickRequest = FALSE;
-        tool_pick_color(GetToolView(), point.x, point.y, FALSE);
+        PickBackgroundColor(&point);
         return;
     }
     m_bRightPress = TRUE;
     const int tool = GetViewToolId();
     if (tool == VIEW_TOOL_PICKER) {
-        tool_pick_color(GetToolView(), point.x, point.y, FALSE);
+        PickBackgroundColor(&point);
     } else if (IsCurveLike()) {
         if (m_toolSite->IsMouseCaptured()) {
             AddCurvePoint(point, TRUE);
@@ -603,13 +601,7 @@ void CImageObjectView::RequestColorCastPick()
 }
 
 // The work of the view-handled tools is done by the selection, colour and shape code.
-void CImageObjectView::SelectRectangleArea(int, int, int, int, int, BOOL) {}
-void CImageObjectView::SelectRoundedRectangle(int, int, int, int, int) {}
-void CImageObjectView::SelectEllipseArea(int, int, int, int, int, BOOL) {}
-void CImageObjectView::SelectLasso(int, UINT) {}
-void CImageObjectView::MagicWandSelect(int, int, int) {}
 void CImageObjectView::DrawLineShape(BOOL, POINT, POINT) {}
-void CImageObjectView::DrawAreaShape(int, const RECT&, BOOL) {}
 void CImageObjectView::BeginCurve(POINT) {}
 void CImageObjectView::AddCurvePoint(POINT, BOOL) {}
 void CImageObjectView::TrackCurve(POINT) {}

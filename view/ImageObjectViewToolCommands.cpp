@@ -128,6 +128,8 @@ constexpr ToolCommand kToolCommands[] = {
     {ID_TOOL_LASSO, VIEW_TOOL_LASSO, -1, Choice::Lasso, 1},
     {ID_TOOL_POLYGON_LASSO, VIEW_TOOL_POLYGON_LASSO, -1, Choice::Lasso, 0},
     {ID_TOOL_INTELLIGENT_LASSO, VIEW_TOOL_SCISSORS, TOOL_TYPE_SCISSORS, Choice::Lasso, 2},
+    {ID_TOOL_ELLIPTIC_MARQUEE, VIEW_TOOL_ELLIPTIC_MARQUEE, -1, Choice::Plain, 0},
+    {ID_TOOL_FUZZY_SELECT, VIEW_TOOL_FUZZY_SELECT, -1, Choice::Plain, 0},
 };
 
 // The lasso choices 0, 1, 2 and the tools they run.
@@ -316,6 +318,13 @@ void CImageObjectView::RegisterToolCommands()
             }
         });
     }
+    OnCommand(ID_VIEW_TOOL_OPTIONS, [] {
+        g_bShowToolOptions = !g_bShowToolOptions;
+        ShowToolOptionsPane(g_bShowToolOptions);
+        WriteProfileInt(kDefault, "tool options", g_bShowToolOptions);
+    });
+    OnUpdateCommand(ID_VIEW_TOOL_OPTIONS,
+                    [](CCmdUI* ui) { ui->SetCheck(g_bShowToolOptions ? 1 : 0); });
     OnCommand(ID_TOOL_SELECT_AND_MOVE, [this] { SelectMoveTool(TRUE); });
     OnUpdateCommand(ID_TOOL_SELECT_AND_MOVE, [](CCmdUI* ui) {
         ui->SetCheck(GetViewToolId() == VIEW_TOOL_MOVE ? 1 : 0);

@@ -87,6 +87,19 @@ void CImageObjectView::RegisterZoomCommands()
     OnUpdateCommand(ID_VIEW_ZOOM_1_1,
                     [this](CCmdUI* ui) { ui->SetCheck(m_zoom.IsActualPixelChecked()); });
     OnCommand(ID_VIEW_FIT_TO_WINDOW, [this] { FitToWindow(); });
+    OnCommand(ID_ZOOM_LARGE_SIZE, [this] {
+        if (m_zoom.largeSize) {
+            ExecuteCommand(ID_VIEW_ZOOM_1_1);
+            return;
+        }
+        RunZoomStep([this] {
+            m_zoom.SetFactor(4.0f);
+            m_zoom.magnification = 4.0f;
+            m_zoom.largeSize = true;
+        });
+    });
+    OnUpdateCommand(ID_ZOOM_LARGE_SIZE,
+                    [this](CCmdUI* ui) { ui->SetCheck(m_zoom.largeSize ? 1 : 0); });
 }
 
 void CImageObjectView::RegisterScrollCommands()

@@ -180,6 +180,7 @@ TEST_F(PointerDispatchTest, AColourPickRequestTakesOneClickAndGivesTheToolBack)
     const COLORREF savedForeground = g_foregroundColor;
     const COLORREF savedBackground = g_backgroundColor;
     m_layer->GetImage()->FillRGB(10, 20, 30);
+    ShowChangedLayer();
     SetViewToolId(VIEW_TOOL_BRUSH);
     UseRecordingTool(TOOL_TYPE_PAINTBRUSH);
 
@@ -204,6 +205,7 @@ TEST_F(PointerDispatchTest, APointPickSendsTheColourAndTheClickThenRestoresTheTo
 {
     const COLORREF savedForeground = g_foregroundColor;
     m_layer->GetImage()->FillRGB(200, 100, 50);
+    ShowChangedLayer();
     RecordingBar bar;
     MessageLog dialog;
     SetViewToolId(VIEW_TOOL_BRUSH);

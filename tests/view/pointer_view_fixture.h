@@ -192,6 +192,12 @@ protected:
         RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
     }
 
+    // Picks take what the view shows: the changed layer is composited and painted.
+    void ShowChangedLayer()
+    {
+        m_doc.InvalidateImageAreas(RECT{0, 0, 60, 20});
+        m_view->Canvas()->grab();
+    }
     // The client point showing canvas point (x, y).
     QPointF Client(int x, int y) const
     {

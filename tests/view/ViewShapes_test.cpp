@@ -1,0 +1,223 @@
+// The draw tool's shapes and Stroke Selection on a real view offscreen: fills clipped to the
+// selection, outlines that leave the selection alone, shapes in layers of their own, and
+// selection outlines painted with the brush.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+
+#include "base/settings/app_settings.h"
+#include "base/settings/profile.h"
+#include "base/state/frame_globals.h"
+#include "document/Channel.h"
+#include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "image/DibImage.h"
+#include "pixel/brush_mask.h"
+#include "pixel/paint_core.h"
+#include "platform/registry.h"
+#include "res/command_ids.h"
+#include "tests/app/qt_app_support.h"
+#include "tools/brush_record.h"
+#include "tools/brush_table.h"
+#include "tools/paintbrush.h"
+#include "tools/tool_registry.h"
+#include "view/ImageObjectView.h"
+#include "view/ToolPageValues.h"
+#include "view/ViewToolId.h"
+
+namespace {
+
+// A 60 x 40 black layer with an empty selection in a 200 x 150 view at 100 %; a 3 x 3 hard
+// brush is current; the background colour is white, the foreground red.
+class ViewShapesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestQtApp();
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+        m_saved = g_appSettings;
+        m_savedPages = g_toolPageValues;
+        m_savedForeground = g_foregroundColor;
+        m_savedBackground = g_backgroundColor;
+        g_appSettings.fitOnOpen = 0;
+        g_foregroundColor = RGB(255, 0, 0);
+        g_backgroundColor = RGB(255, 255, 255);
+        g_toolPageValues.drawNewLayer = false;
+        m_doc.SetCanvasSize(60, 40);
+        auto* image = new CDibImage;
+        image->CreateDIB(60, 40, 24);
+        image->FillRGB(0, 0, 0);
+        m_layer = CreateLayerFromImage(nullptr, image, "layer", 100, 0, nullptr, &m_doc);
+        m_doc.GetLayerList().AddTop(m_layer);
+        m_doc.SetActiveLayer(m_layer);
+        image->SetDocument(&m_doc);
+        m_doc.SetSelection(CChannel::NewSelection(60, 40, &m_doc));
+        TempBuffer* mask = mask_buffer_new(3, 3);
+        std::fill(mask->data, mask->data + 9, BYTE(255));
+        m_brush = std::make_unique<CGBrush>(mask, 25);
+        SetCurrentBrush(m_brush.get());
+        m_view = std::make_unique<CImageObjectView>(&m_doc);
+        m_view->resize(200, 150);
+        m_view->OnInitialUpdate();
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        tools_destroy_current();
+        SetViewToolId(VIEW_TOOL_NONE);
+        SetBrushStrokeType(0);
+        paint_core_release_buffers();
+        paintbrush_options_free();
+        SetCurrentBrush(nullptr);
+        brush_masks_exit();
+        g_foregroundColor = m_savedForeground;
+        g_backgroundColor = m_savedBackground;
+        g_toolPageValues = m_savedPages;
+        g_appSettings = m_saved;
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+    }
+
+    COLORREF Pixel(int x, int y)
+    {
+        COLORREF value = 0;
+        m_layer->GetImage()->GetPixelRGB(x, y, &value);
+        return value;
+    }
+    RECT SelectionBounds()
+    {
+        RECT r{};
+        m_doc.GetSelection()->GetBoundsRect(&r);
+        return r;
+    }
+    static bool SameRect(const RECT& a, const RECT& b)
+    {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    }
+
+    CImageDoc m_doc;
+    CSprite* m_layer = nullptr;
+    std::unique_ptr<CGBrush> m_brush;
+    std::unique_ptr<CImageObjectView> m_view;
+    AppSettings m_saved;
+    ToolPageValues m_savedPages;
+    COLORREF m_savedForeground = 0;
+    COLORREF m_savedBackground = 0;
+};
+
+TEST_F(ViewShapesTest, AFilledRectangleStaysInTheSelectionAndUndoesInOneStep)
+{
+    m_doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 10, 10, 20, 20);
+    const RECT before = SelectionBounds();
+    m_view->DrawAreaShape(VIEW_TOOL_DRAW_RECTANGLE, RECT{0, 0, 20, 20}, TRUE);
+    EXPECT_EQ(Pixel(15, 15), RGB(255, 255, 255)); // no left press: the background colour
+    EXPECT_EQ(Pixel(5, 5), RGB(0, 0, 0));         // outside the selection
+    EXPECT_EQ(Pixel(25, 25), RGB(0, 0, 0));       // outside the rectangle
+    EXPECT_TRUE(SameRect(SelectionBounds(), before));
+    EXPECT_EQ(m_doc.GetUndoName(), "Rectangle");
+    m_doc.OnEditUndo();
+    EXPECT_EQ(Pixel(15, 15), RGB(0, 0, 0));
+    EXPECT_TRUE(SameRect(SelectionBounds(), before));
+}
+
+TEST_F(ViewShapesTest, FilledShapesTakeTheQuickPaintOpacity)
+{
+    WriteProfileInt("qpaint", "opacity", 50);
+    m_view->DrawAreaShape(VIEW_TOOL_DRAW_RECTANGLE, RECT{0, 0, 20, 20}, TRUE);
+    EXPECT_NEAR(GetRValue(Pixel(5, 5)), 127, 1);
+}
+
+TEST_F(ViewShapesTest, AnOutlineLeavesTheSelectionWithOneStep)
+{
+    SetViewToolId(VIEW_TOOL_BRUSH);
+    SetBrushStrokeType(3); // the brush draws rectangles
+    // Painting stays inside the user's selection, which holds the rectangle.
+    m_doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 0, 0, 35, 35);
+    const RECT before = SelectionBounds();
+    const int steps = m_doc.GetUndoStepCount();
+    m_view->DrawAreaShape(VIEW_TOOL_DRAW_RECTANGLE, RECT{10, 10, 30, 30}, FALSE);
+    EXPECT_TRUE(SameRect(SelectionBounds(), before));
+    EXPECT_EQ(m_doc.GetUndoName(), "Rectangle");
+    EXPECT_FALSE(m_doc.CanRedo());
+    EXPECT_EQ(Pixel(10, 20), RGB(255, 0, 0)); // on the outline, in the foreground colour
+    EXPECT_EQ(Pixel(20, 20), RGB(0, 0, 0));   // inside stays
+    EXPECT_EQ(Pixel(34, 20), RGB(0, 0, 0));   // the selection's own edge is not stroked
+    m_doc.OnEditUndo();
+    EXPECT_EQ(m_doc.GetUndoStepCount(), steps);
+    EXPECT_EQ(Pixel(10, 20), RGB(0, 0, 0));
+    EXPECT_TRUE(SameRect(SelectionBounds(), before));
+}
+
+TEST_F(ViewShapesTest, NewLayerShapesAreNamedAndTrimmed)
+{
+    g_toolPageValues.drawNewLayer = true;
+    struct Case {
+        int tool;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{VIEW_TOOL_DRAW_RECTANGLE, "Rectangle"}, Case{VIEW_TOOL_DRAW_ELLIPSE, "Circle"}}) {
+        const int layers = m_doc.GetLayerList().GetCount();
+        m_view->DrawAreaShape(c.tool, RECT{10, 5, 30, 25}, TRUE);
+        ASSERT_EQ(m_doc.GetLayerList().GetCount(), layers + 1);
+        CSprite* shape = m_doc.GetActiveLayer();
+        EXPECT_EQ(shape->GetName(), c.name);
+        RECT r{};
+        shape->GetRect(&r);
+        EXPECT_TRUE(SameRect(r, RECT{10, 5, 30, 25}))
+            << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+        EXPECT_EQ(Pixel(15, 15), RGB(0, 0, 0)); // the layer below is untouched
+        m_doc.OnEditUndo();
+        EXPECT_EQ(m_doc.GetLayerList().GetCount(), layers);
+    }
+}
+
+TEST_F(ViewShapesTest, StrokeSelectionPaintsBothLoopsOfASelectionWithAHole)
+{
+    CChannel* selection = m_doc.GetSelection();
+    selection->CombineRect(CHANNEL_OP_ADD, 5, 5, 40, 30);
+    selection->CombineRect(CHANNEL_OP_SUBTRACT, 15, 12, 10, 10);
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_STROKE_SELECTION_BRUSH));
+    EXPECT_EQ(m_doc.GetUndoName(), "Stroke");
+    EXPECT_EQ(Pixel(5, 20), RGB(255, 0, 0));  // the outer loop
+    EXPECT_EQ(Pixel(14, 17), RGB(255, 0, 0)); // the hole's loop, on its selected side
+    EXPECT_EQ(Pixel(35, 28), RGB(0, 0, 0));   // between them
+    m_doc.OnEditUndo();
+    EXPECT_EQ(Pixel(5, 20), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(14, 17), RGB(0, 0, 0));
+}
+
+TEST_F(ViewShapesTest, StrokeSelectionNeedsASelection)
+{
+    CCmdUI ui(ID_STROKE_SELECTION_BRUSH);
+    m_view->UpdateCommand(&ui);
+    EXPECT_FALSE(ui.enabled);
+    m_doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 5, 5, 10, 10);
+    CCmdUI after(ID_STROKE_SELECTION_BRUSH);
+    m_view->UpdateCommand(&after);
+    EXPECT_TRUE(after.enabled);
+}
+
+TEST_F(ViewShapesTest, AnEllipseDragShowsTheFilledEllipse)
+{
+    g_toolPageValues.drawFill = true;
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_TOOL_DRAW_ELLIPSE));
+    ASSERT_EQ(GetViewToolId(), VIEW_TOOL_DRAW_ELLIPSE);
+    QWidget* canvas = m_view->Canvas();
+    const auto client = [this](int x, int y) {
+        int cx = 0, cy = 0;
+        m_view->Mapping().ImageToClient(x, y, &cx, &cy);
+        return QPoint(cx, cy);
+    };
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, client(10, 5));
+    QTest::mouseMove(canvas, client(40, 35));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, client(40, 35));
+    const QImage shot = canvas->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(client(25, 20)), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(client(11, 6)), QColor(0, 0, 0)); // the box's corner
+}
+
+} // namespace
