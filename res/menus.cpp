@@ -525,6 +525,14 @@ std::map<UINT, std::vector<MenuItem>> BuildMenuResources()
                                         Item(ID_VIEW_ZOOM_1_2, "&50%"),
                                         Item(ID_VIEW_ZOOM_1_4, "25&%"),
                                         Item(ID_VIEW_ZOOM_1_8, "12&.5%")})};
+    menus[IDR_TAB_CONTEXT_MENU] = {Popup("Tab",
+                                         {Item(ID_FILE_SAVE, "&Save\tCtrl+S"),
+                                          Item(ID_FILE_CLOSE, "&Close"),
+                                          Separator(),
+                                          Item(ID_WINDOW_NEW_HORIZONTAL_TAB_GROUP, "New &Horizontal Tab Group"),
+                                          Item(ID_WINDOW_NEW_VERTICAL_TAB_GROUP, "New &Vertical Tab Group"),
+                                          Item(ID_WINDOW_MOVE_TO_NEXT_TAB_GROUP, "Move to Ne&xt Tab Group"),
+                                          Item(ID_WINDOW_MOVE_TO_PREVIOUS_TAB_GROUP, "Move to P&revious Tab Group")})};
     menus[IDR_TRAY_MENU] = {Popup("Tray",
                                   {Item(ID_TRAY_RESTORE, "Velmora"),
                                    Item(ID_TRAY_MAXIMIZE, "&Maximize"),

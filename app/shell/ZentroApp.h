@@ -108,14 +108,18 @@ public:
     void UseDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate);
     CMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    MdiTabSettings& TabSettings() { return m_tabSettings; }
     const MdiTabSettings& TabSettings() const { return m_tabSettings; }
+    // A restart lets go of the single-instance socket first, so that the new process never
+    // hands its start over to this closing one; a failed restart takes it again.
+    void ReleaseInstanceServer();
+    void ListenForLaterStarts();
     const std::string& RawCommandLine() const { return m_commandLine; }
     bool DeferredSettingsLoaded() const { return m_deferredSettingsLoaded; }
     IdleDriver* GetIdleDriver() const { return m_idle.get(); }
 
 private:
     bool HandOverToFirstInstance(const std::string& fileName);
-    void ListenForLaterStarts();
     // The first start makes the program the desktop's editor of its own files and asks
     // about the image types.
     void RegisterOnFirstRun();
