@@ -361,3 +361,21 @@ TEST_F(FrameLifecycle, RestoredFrameDrawsItsDockedPalettesAndDocumentTabs)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameLifecycle, StartInTheTrayHidesTheFrameAndKeepsTheIconForTheNextStart)
+{
+    app = std::make_unique<CZentroApp>();
+    ASSERT_TRUE(app->InitInstance({"velmora", "/StartupTrayIcon"}));
+    CMainFrame* frame = app->GetMainFrame();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(frame->TrayIconOn());
+    EXPECT_EQ(TheCommandRouter().Update(ID_TRAY_RESTORE).text.value_or(""), "Show Window");
+    TheCommandRouter().Execute(ID_APP_REAL_EXIT);
+    Settle();
+    app.reset();
+    EXPECT_EQ(GetProfileInt("APP", "Tray Icon", 0), 1);
+}
+
+} // namespace
