@@ -1,5 +1,5 @@
 // The frame's commands for the program as a whole: help and the product's pages, saving
-// every document, full screen and the file associations.
+// every document, full screen, the file associations and the colour tolerance.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +9,8 @@
 #include "app/files/AssocDlgView.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
+#include "base/settings/app_settings.h"
+#include "dialogs/ToleranceDlg.h"
 #include "document/CommandLock.h"
 #include "res/app_command_strings.h"
 #include "res/command_ids.h"
@@ -38,4 +40,15 @@ void CMainFrame::RegisterFrameAppCommands()
     });
 
     OnCommand(ID_FILE_ASSOCIATIONS, [this] { RunAssociationCommand(this); });
+
+    // The colour tolerance belongs to the image windows' commands; the frame answers them
+    // so that they work with any image window.
+    OnCommand(ID_SET_TOLERANCE_LEVEL, [this] {
+        CToleranceDlg dlg(this);
+        dlg.DoModal();
+    });
+    OnCommand(ID_SET_TOLERANCE_0, [] { g_appSettings.transparencyTolerance = 0; });
+    OnUpdateCommand(ID_SET_TOLERANCE_0, [](CCmdUI* ui) {
+        ui->Enable(!IsCommandLocked() && g_appSettings.transparencyTolerance != 0);
+    });
 }

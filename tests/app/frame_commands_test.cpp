@@ -13,8 +13,11 @@
 
 #include "app/commands/web_pages.h"
 #include "app/shell/app_looks.h"
+#include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
+#include "dialogs/ToleranceDlg.h"
+#include "dialogs/modal_script.h"
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"
 #include "res/command_ids.h"
@@ -264,6 +267,29 @@ TEST_F(FrameCommands, HelpAndHomePageGoToTheDesktop)
     EXPECT_EQ(opened[0].rfind("file://", 0), 0u);
     EXPECT_NE(opened[0].find("/vl-hlp-en.chm"), std::string::npos);
     EXPECT_EQ(opened[1], WebPageAddress(WebPage::Home));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameCommands, ToleranceCommandsSetTheProgramsToleranceForTheSession)
+{
+    Start();
+    EXPECT_FALSE(Enabled(ID_SET_TOLERANCE_0)) << "the tolerance is 0 already";
+    {
+        ModalScript<CToleranceDlg> script([](CToleranceDlg&) {
+            g_appSettings.transparencyTolerance = 200;
+            return IDOK;
+        });
+        EXPECT_TRUE(TheCommandRouter().Execute(ID_SET_TOLERANCE_LEVEL));
+    }
+    EXPECT_TRUE(Enabled(ID_SET_TOLERANCE_0));
+    SetCommandLock(TRUE);
+    EXPECT_FALSE(Enabled(ID_SET_TOLERANCE_0));
+    SetCommandLock(FALSE);
+    EXPECT_TRUE(TheCommandRouter().Execute(ID_SET_TOLERANCE_0));
+    EXPECT_EQ(g_appSettings.transparencyTolerance, 0);
 }
 
 } // namespace
