@@ -1,5 +1,6 @@
 // The frame's commands for the program as a whole: help and the product's pages, saving
-// every document, full screen, the file associations and the colour tolerance.
+// every document, full screen, the file associations, the image information and the colour
+// tolerance.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +11,9 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
 #include "base/settings/app_settings.h"
+#include "dialogs/CommentDlg.h"
 #include "dialogs/ToleranceDlg.h"
+#include "document/ImageDoc.h"
 #include "document/CommandLock.h"
 #include "res/app_command_strings.h"
 #include "res/command_ids.h"
@@ -40,6 +43,18 @@ void CMainFrame::RegisterFrameAppCommands()
     });
 
     OnCommand(ID_FILE_ASSOCIATIONS, [this] { RunAssociationCommand(this); });
+
+    // The document's Information command, answered here: the dialog is on the window side.
+    OnCommand(ID_FILE_INFORMATION, [this] {
+        if (CImageDoc* doc = m_app ? m_app->ActiveImageDocument() : nullptr) {
+            CCommentDlg dlg(this, doc);
+            dlg.DoModal();
+        }
+    });
+    OnUpdateCommand(ID_FILE_INFORMATION, [this](CCmdUI* ui) {
+        const CImageDoc* doc = m_app ? m_app->ActiveImageDocument() : nullptr;
+        ui->Enable(doc && doc->IsImageMode());
+    });
 
     // The colour tolerance belongs to the image windows' commands; the frame answers them
     // so that they work with any image window.

@@ -16,6 +16,7 @@
 #include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
+#include "dialogs/CommentDlg.h"
 #include "dialogs/ToleranceDlg.h"
 #include "dialogs/modal_script.h"
 #include "document/CommandLock.h"
@@ -290,6 +291,31 @@ TEST_F(FrameCommands, ToleranceCommandsSetTheProgramsToleranceForTheSession)
     SetCommandLock(FALSE);
     EXPECT_TRUE(TheCommandRouter().Execute(ID_SET_TOLERANCE_0));
     EXPECT_EQ(g_appSettings.transparencyTolerance, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameCommands, InformationOpensForTheActiveImage)
+{
+    Start();
+    EXPECT_FALSE(Enabled(ID_FILE_INFORMATION));
+    CImageDoc* doc = Open(Bmp("info.bmp", 40, 30));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->IsImageMode());
+    EXPECT_TRUE(Enabled(ID_FILE_INFORMATION));
+    std::string dimensions;
+    ModalScript<CCommentDlg> script([&dimensions](CCommentDlg& dlg) {
+        dimensions = dlg.DimensionsText();
+        dlg.OnOK("seen");
+        return IDOK;
+    });
+    EXPECT_TRUE(TheCommandRouter().Execute(ID_FILE_INFORMATION));
+    EXPECT_EQ(dimensions.rfind("40 x 30 pixels ", 0), 0u) << dimensions;
+    int size = 0;
+    EXPECT_NE(doc->FindMetadataBlock("comment", &size), nullptr);
+    EXPECT_EQ(size, 5);
 }
 
 } // namespace
