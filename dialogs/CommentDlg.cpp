@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/state/program_state.h"
+#include "base/state/screen_metrics.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
@@ -41,8 +42,9 @@ std::string CCommentDlg::DimensionsText() const
 {
     const int width = m_pDoc->GetWidth();
     const int height = m_pDoc->GetHeight();
-    const double dpiX = g_pProgramState && g_pProgramState->screenDpiX ? g_pProgramState->screenDpiX : 96;
-    const double dpiY = g_pProgramState && g_pProgramState->screenDpiY ? g_pProgramState->screenDpiY : 96;
+    const ScreenMetrics& screen = GetScreenMetrics();
+    const double dpiX = g_pProgramState && g_pProgramState->screenDpiX ? g_pProgramState->screenDpiX : screen.dpiX;
+    const double dpiY = g_pProgramState && g_pProgramState->screenDpiY ? g_pProgramState->screenDpiY : screen.dpiY;
     char pixels[64];
     std::snprintf(pixels, sizeof pixels, "%d x %d pixels ", width, height);
     return pixels + Format(" %.3f x %.3f %s", width / dpiX, height / dpiY, LoadResString(IDS_INCHES)) +

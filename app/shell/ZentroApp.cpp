@@ -156,6 +156,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
         return FALSE;
 
     crt_srand(MillisecondsSinceBoot());
+    ResetUntitledNumbers();
     m_tabSettings.Load();
     if (!CreateProgramState())
         return FALSE;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/settings/mdi_tab_settings.h"
+#include "base/state/frame_globals.h"
 #include "app/shell/DocTemplate.h"
 #include "platform/command_router.h"
 
@@ -86,6 +87,8 @@ public:
     CMyRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
 
     // --- Application commands (app/commands/) ---------------------------------------------
+    // New: the New Image dialog, then a document of its size and content.
+    void OnFileNew();
     void OnCreateFromClipboard();
     void OnPasteAsNewLayer();
     void OnOpenAsLayers();
@@ -102,7 +105,7 @@ public:
     // Saves every modified document of the open image windows, each as its own Save would.
     void SaveAllDocuments();
     // The number that titles the next untitled image; each call uses one up.
-    int TakeUntitledNumber() { return m_nUntitledCount++; }
+    int TakeUntitledNumber() { return ::TakeUntitledNumber(); }
 
     // Replaces the image document template before start-up (tests use their own).
     void UseDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate);
@@ -140,7 +143,6 @@ private:
     std::string m_commandLine;
     bool m_deferredSettingsLoaded = false;
     bool m_running = false;
-    int m_nUntitledCount = 1;
 };
 
 // The application object of the running program; null before start-up.
