@@ -25,3 +25,13 @@ inline constexpr const char* kUpdateQueryFormat = "?app=%s&type=%s&ver=%s&build=
 inline constexpr const char* kUpdateQueryApp = "zj";
 inline constexpr const char* kUpdateQueryType = "000000000";
 inline constexpr const char* kUpdateQueryLanguage = "eng";
+
+// The Group Mode and Default Layout commands.
+inline constexpr const char* kRestartQuestion =
+    "You have to restart the program to change Toolbox mode.  Do you want to proceed?";
+inline constexpr const char* kRestartFailed =
+    "The program could not be started again. It stays open with the layout it has.";
+// Help: the help file beside the program, and the product's home and second pages.
+inline constexpr const char* kHelpFileName = "vl-hlp-en.chm";
+inline constexpr const char* kHomePagePath = "";
+inline constexpr const char* kSecondPagePath = "zj/";

@@ -29,3 +29,17 @@ inline constexpr UINT IDS_ABOUT_OK_TIP = 61451;
 // The Save Image As dialog.
 inline constexpr UINT IDS_SAVE_FILTER = 330; // work file, BMP, DIB, RLE, JPG ... every file
 inline constexpr UINT IDS_SAVE_IMAGE_AS = 65087;
+
+// The New Image dialog (template 327).
+inline constexpr UINT IDD_NEW_IMAGE = 327;
+inline constexpr UINT IDS_NEW_LAYER_CAPTION = 37904;   // "New Layer"
+inline constexpr UINT IDS_ZERO_SIZE = 42796;           // "No zero width or height"
+inline constexpr UINT IDS_LAYER_NAME_PREFIX = 47947;   // "Layer#", followed by the count
+inline constexpr UINT IDS_UNIT_PIXELS = 54012;
+inline constexpr UINT IDS_UNIT_INCHES = 54018;
+inline constexpr UINT IDS_UNIT_CM = 54019;
+inline constexpr UINT IDS_UNIT_PIXELS_PER_INCH = 54020;
+inline constexpr UINT IDS_UNIT_PIXELS_PER_CM = 54021;
+// %llu: the most pixels an image may have.
+inline constexpr const char* kNewImageTooLarge =
+    "The image would be too large. Width times height may be at most %llu pixels.";

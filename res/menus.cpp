@@ -539,6 +539,14 @@ std::map<UINT, std::vector<MenuItem>> BuildMenuResources()
                                      Item(ID_STROKE_PATH_DODGE, "Stroke with &Dodge Tool"),
                                      Item(ID_STROKE_PATH_BURN, "Stroke with B&urn Tool")})};
     menus[IDR_LAYER_POPUP_MENU] = {Popup("&Layers", LayerMenu())};
+    menus[IDR_TAB_CONTEXT_MENU] = {Popup("Tab",
+                                         {Item(ID_FILE_SAVE, "&Save\tCtrl+S"),
+                                          Item(ID_FILE_CLOSE, "&Close"),
+                                          Separator(),
+                                          Item(ID_WINDOW_NEW_HORIZONTAL_TAB_GROUP, "New &Horizontal Tab Group"),
+                                          Item(ID_WINDOW_NEW_VERTICAL_TAB_GROUP, "New &Vertical Tab Group"),
+                                          Item(ID_WINDOW_MOVE_TO_NEXT_TAB_GROUP, "Move to Ne&xt Tab Group"),
+                                          Item(ID_WINDOW_MOVE_TO_PREVIOUS_TAB_GROUP, "Move to P&revious Tab Group")})};
     menus[IDR_TRAY_MENU] = {Popup("Tray",
                                   {Item(ID_TRAY_RESTORE, "Velmora"),
                                    Item(ID_TRAY_MAXIMIZE, "&Maximize"),

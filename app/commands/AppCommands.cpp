@@ -1,7 +1,7 @@
-// The commands the application object handles itself: Create From Clipboard, Paste as New
-// Layer, About and the product's web pages, with the helper that makes new documents (Open
-// as Layers is in OpenAsLayers.cpp). New and Batch for Folder wait for their dialogs and
-// stay disabled without a handler.
+// The commands the application object handles itself: New, Create From Clipboard, Paste as
+// New Layer, About and the product's web pages, with the helper that makes new documents
+// (Open as Layers is in OpenAsLayers.cpp). Batch for Folder waits for its dialog and stays
+// disabled without a handler.
 
 #include "app/shell/ZentroApp.h"
 
@@ -12,6 +12,7 @@
 #include "app/shell/MainFrame.h"
 #include "base/state/program_state.h"
 #include "dialogs/AboutDlg.h"
+#include "dialogs/NewImageDlg.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
@@ -31,6 +32,8 @@ void EnableUnlessLocked(CCmdUI* ui)
 
 void CZentroApp::RegisterAppCommands()
 {
+    OnCommand(ID_FILE_NEW_IMAGE, [this] { OnFileNew(); });
+    OnUpdateCommand(ID_FILE_NEW_IMAGE, EnableUnlessLocked);
     OnCommand(ID_FILE_CREATE_FROM_CLIPBOARD, [this] { OnCreateFromClipboard(); });
     OnUpdateCommand(ID_FILE_CREATE_FROM_CLIPBOARD,
                     [](CCmdUI* ui) { ui->Enable(!IsCommandLocked() && IsImageOnClipboard()); });
@@ -74,6 +77,23 @@ void CZentroApp::SaveAllDocuments()
     for (CDocument* document : GetOpenDocuments())
         if (auto* doc = dynamic_cast<CImageDoc*>(document); doc && doc->IsModified())
             doc->DoSave(doc->GetPathName(), TRUE);
+}
+
+void CZentroApp::OnFileNew()
+{
+    CNewImageDlg dlg(nullptr, FALSE, 0, 0, nullptr);
+    // A picture on the clipboard proposes its size.
+    SIZE size{};
+    if (GetClipboardImageSize(&size, m_pMainFrame.get())) {
+        dlg.m_nWidth = size.cx;
+        dlg.m_nHeight = size.cy;
+    }
+    if (dlg.DoModal() != IDOK)
+        return;
+    FillNewImageRequest(*g_pProgramState, static_cast<int>(dlg.m_nWidth),
+                        static_cast<int>(dlg.m_nHeight), dlg.m_nContent, dlg.m_nResolution,
+                        dlg.m_strName);
+    NewImageDocument();
 }
 
 void CZentroApp::OnCreateFromClipboard()

@@ -24,3 +24,22 @@ void FillClipboardImageRequest(ProgramState& state, SIZE size, const std::string
     params.newImageBackground = -1;
     params.newImageResolution = state.screenDpiX;
 }
+
+void FillNewImageRequest(ProgramState& state, int width, int height, int content,
+                         unsigned resolution, const std::string& name)
+{
+    constexpr int kTransparentContent = 3;
+    state.newImageWidth = width;
+    state.newImageHeight = height;
+    const bool transparent = content == kTransparentContent;
+    state.openFilterIndex = transparent ? 0 : static_cast<WORD>(content);
+    state.currentFileType = FILETYPE_ZJW;
+    state.currentFileName = name;
+    ImageParams& params = state.imageParams;
+    params.newImageSource = nullptr;
+    params.newImageTransparent = transparent ? 1 : 0;
+    params.newImageSaveOptions = nullptr;
+    params.newImageBitsPerPixel = 24;
+    params.newImageBackground = -1;
+    params.newImageResolution = static_cast<int>(resolution);
+}

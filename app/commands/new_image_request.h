@@ -13,3 +13,8 @@ std::string UntitledTitle(int number);
 // `title`: a 24-bit work-file image at the screen's resolution, without
 // background colour, source or saved options.
 void FillClipboardImageRequest(ProgramState& state, SIZE size, const std::string& title);
+
+// A new image from the New dialog's answers: `content` 0 white, 1 foreground colour, 2
+// background colour, 3 transparent; a 24-bit work-file image titled `name`.
+void FillNewImageRequest(ProgramState& state, int width, int height, int content,
+                         unsigned resolution, const std::string& name);

@@ -43,6 +43,10 @@ std::string WebPageAddress(WebPage page, const std::string& installationId)
         return site + kSupportPagePath;
     case WebPage::CheckUpdate:
         return site + kUpdatePagePath + UpdateQuery(installationId);
+    case WebPage::Home:
+        return site + kHomePagePath;
+    case WebPage::Second:
+        return site + kSecondPagePath;
     }
     return site;
 }

@@ -8,6 +8,8 @@ enum class WebPage {
     Tutorials, // samples and tutorials
     Support,
     CheckUpdate, // the update page, told the version, build and installation
+    Home,
+    Second, // the product's second page, which no menu shows
 };
 
 // The full address of `page`. The update page carries `installationId` (empty

@@ -11,6 +11,7 @@
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/ZentroApp.h"
 #include "app/shell/hand_over.h"
+#include "app/shell/qt_notify_area.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "controls/command_images.h"
@@ -21,6 +22,7 @@
 #include "dialogs/ThresholdDlgView.h"
 #include "palettes/PalettePanes.h"
 #include "platform/string_table.h"
+#include "res/command_ids.h"
 #include "res/menus.h"
 #include "res/toolbars.h"
 #include "tooloptions/MyToolDockBar.h"
@@ -93,7 +95,9 @@ CMainFrame::CMainFrame(CZentroApp* app, const CMultiDocTemplate* docTemplate)
           UpdateToolGroupButtons();
           if (app)
               app->RequestIdle();
-      })
+      }),
+      m_nAppLook(static_cast<UINT>(GetWorkspaceInt("ApplicationLook", ID_VIEW_APPLOOK_BLACK))),
+      m_trayIcon(QtNotifyArea(this))
 {
     setObjectName(ResText(IDS_APP_TITLE));
 }
@@ -138,6 +142,7 @@ int CMainFrame::OnCreate()
     g_thresholdDialogMaker = MakeThresholdDialog;
     g_posterizeDialogMaker = MakePosterizeDialog;
     quick_paint_options = 1;
+    OnApplicationLook(m_nAppLook);
     ReadFrameSettings();
 
     m_mdiArea = new QMdiArea(this);
@@ -158,7 +163,7 @@ int CMainFrame::OnCreate()
     SetViewMenuBuilder(
         [this](const MenuItem& popup, QWidget* parent) { return m_actions.BuildMenu(popup, parent); });
 
-    m_bTrayIcon = GetProfileInt("APP", "Tray Icon", 0) || g_bStartInTray;
+    CreateTrayIcon();
     m_bShown = TRUE;
     m_bExitRequested = FALSE;
     m_bStartedInTray = g_bStartInTray;
@@ -167,8 +172,13 @@ int CMainFrame::OnCreate()
     CreateImageToolbar();
     CreateToolOptionsPane();
     CreatePalettePanes();
+    ApplyDocumentTabs(FALSE);
     RegisterOpenCommands();
     RegisterCloseCommands();
+    RegisterTrayCommands();
+    RegisterPaneCommands();
+    RegisterLookCommands();
+    RegisterFrameAppCommands();
     return 0;
 }
 
@@ -363,6 +373,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COPYDATA:
         OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         return 0;
+    case WM_TRAY_NOTIFY:
+        return m_trayIcon.OnIconMessage(wParam, lParam);
+    case WM_COMMAND:
+        return TheCommandRouter().Execute(static_cast<UINT>(wParam & 0xFFFF)) ? 1 : 0;
     case WM_FOREGROUND_CHANGED:
     case WM_BACKGROUND_CHANGED:
         return 1;

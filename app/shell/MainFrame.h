@@ -12,7 +12,10 @@
 #include <QMainWindow>
 
 #include "app/shell/DocTemplate.h"
+#include "app/shell/TrayIcon.h"
 #include "app/shell/command_actions.h"
+#include "base/settings/mdi_tab_settings.h"
+#include "base/settings/window_placement.h"
 #include "platform/command_router.h"
 #include "platform/window_messages.h"
 
@@ -22,6 +25,9 @@ class QDockWidget;
 class QMdiArea;
 class QToolBar;
 class QToolButton;
+
+// The ten palettes, in the order of the separate panes.
+enum class Palette { QuickPaint, BrushMask, Swatches, Navigator, Info, Layers, Channels, Paths, History, Tray };
 
 class CMainFrame : public QMainWindow, public CommandTarget, public MessageTarget {
 public:
@@ -86,6 +92,45 @@ public:
     // The desktop session ends: the documents are still asked, but nothing stops the close.
     void OnEndSession(BOOL ending);
 
+    // --- Showing, hiding and placement (app/shell/MainFramePlacement.cpp) ------------------
+    // The first show at start-up: the stored placement (else maximised) and, unless the
+    // built-in layout was asked for, the dock layout saved for this palette mode.
+    void ShowMainFrame(UINT showCmd);
+    // Shows the frame (at its normal size when it went into the tray by minimising) or hides it.
+    void SetFrameVisible(BOOL visible);
+    BOOL IsShown() const { return m_bShown; }
+    BOOL TrayIconOn() const { return m_bTrayIcon; }
+    CTrayIcon& TrayIcon() { return m_trayIcon; }
+    WINDOWPLACEMENT GetWindowPlacement() const;
+    void SetWindowPlacement(const WINDOWPLACEMENT& placement);
+
+    // --- Palettes, panes and toolbars (app/shell/MainFramePanes.cpp) ------------------------
+    void ShowQuickPaintPalette();
+    void ShowBrushMaskPalette();
+    void ShowSwatchesPalette();
+    void ShowNavigatorPalette();
+    void ShowInfoPalette();
+    void ShowLayersPalette();
+    void ShowChannelsPalette();
+    void ShowPathsPalette();
+    void ShowHistoryPalette();
+    void ShowTrayPalette();
+    BOOL IsToolOptionsVisible() const;
+    void ShowToolOptions();
+    void HideToolOptions();
+    void HideImageToolbar();
+    // The pane that holds palette `palette` (slot in separate mode), its row in group mode.
+    QDockWidget* PaneOfPalette(Palette palette, int* row) const;
+
+    // --- Look, document tabs and palette mode (app/shell/MainFrameLook.cpp) --------------------
+    void OnApplicationLook(UINT id);
+    UINT AppLook() const { return m_nAppLook; }
+    // Applies the document-tab settings to the image windows.
+    void ApplyDocumentTabs(BOOL resetChildren);
+    // The tooltip of document tab `index` (0 first) when the tabs ask the frame for it.
+    std::string TabToolTip(int index) const;
+    MdiTabSettings& TabSettings();
+
     // The command line handed over last by WM_COPYDATA.
     const std::string& LastHandedOverCommandLine() const { return m_lastCommandLine; }
 
@@ -99,6 +144,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ReadFrameSettings();
@@ -109,6 +156,23 @@ private:
     void OnCopyData(const struct COPYDATASTRUCT* data);
     void RegisterOpenCommands();
     void RegisterCloseCommands();
+    void RegisterTrayCommands();
+    void RegisterPaneCommands();
+    void RegisterLookCommands();
+    void RegisterFrameAppCommands();
+    void CreateTrayIcon();
+    void ShowTrayMenu(const MenuItem& popup);
+    void LoadDockLayout();
+    void SaveDockLayout();
+    void DestroyPalettePanes();
+    void ShowPalette(Palette palette);
+    // The Group Mode and Default Layout commands: after Yes, `key` of "Default" becomes
+    // `value` and the program starts again once this run has closed.
+    void RestartWithSetting(const char* key, int value);
+    void CancelPendingRestart();
+    // The last step of a restart's close; FALSE (reported) when the program did not start.
+    bool StartRestartedProgram();
+    void WatchDocumentTabBar();
 
     struct CommandPane {
         QWidget* widget;
@@ -131,6 +195,16 @@ private:
     BOOL m_bShown = FALSE;
     BOOL m_bExitRequested = FALSE;
     BOOL m_bStartedInTray = FALSE;
+    BOOL m_bMinimizedToTray = FALSE;
     BOOL m_bDestroying = FALSE;  // the close went through: the window goes
+    UINT m_nAppLook;
+    CTrayIcon m_trayIcon;
+    MdiTabSettings m_ownTabSettings;  // without an application object
+    // A restart waits for the close: the setting to put back when the close is refused.
+    struct PendingRestart {
+        bool pending = false;
+        std::string key;
+        int oldValue = 0;
+    } m_restart;
     std::string m_lastCommandLine;
 };

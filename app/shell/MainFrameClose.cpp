@@ -14,8 +14,11 @@
 #include "base/settings/app_settings.h"
 #include "base/state/frame_globals.h"
 #include "base/state/program_state.h"
+#include "dialogs/HistogramDlg.h"
 #include "document/CommandLock.h"
 #include "res/command_ids.h"
+#include "tools/tool_registry.h"
+#include "view/ViewToolId.h"
 
 namespace {
 
@@ -84,12 +87,25 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 BOOL CMainFrame::OnClose()
 {
+    // With the tray icon on, the close box only puts the program away.
+    if (m_bTrayIcon && !m_bExitRequested) {
+        SetFrameVisible(FALSE);
+        return FALSE;
+    }
     // Before anything else: a preview never outlives its dialog, which reverts it.
     if (g_openEffectDialog)
         SendMessage(g_openEffectDialog, WM_CLOSE);
+    tools_destroy_current();
+    SetViewToolId(VIEW_TOOL_NONE);
     // The frame shows no document of its own (each lives in an image window), so every
     // modified document is asked. At the end of the session a refusal cannot stop it.
-    if (m_app && !m_app->SaveAllModified() && !g_bSystemShutdown)
+    if (m_app && !m_app->SaveAllModified() && !g_bSystemShutdown) {
+        CancelPendingRestart();
+        return FALSE;
+    }
+    // The restarted program waits until this one has written its last setting; when it
+    // cannot be started, this one stays as it is.
+    if (m_restart.pending && !StartRestartedProgram())
         return FALSE;
 
     if (!g_bSystemShutdown) {
@@ -97,12 +113,21 @@ BOOL CMainFrame::OnClose()
             m_app->HideApplication();
             m_app->CloseAllDocuments();
         }
-        m_wndToolOptions->hide();
+        HideToolOptions();
+        SaveDockLayout();
     }
     if (g_pProgramState)
         SaveSettings(*g_pProgramState, FrameSettings{m_bTrayIcon, m_bImageToolbar,
                                                      m_bEditorToolbar, g_foregroundColor,
                                                      g_backgroundColor});
+    delete g_pHistogramDlg;
+    DestroyPalettePanes();
+    // A minimised frame keeps the placement of the run before.
+    if (!isMinimized() && !m_bMinimizedToTray) {
+        WINDOWPLACEMENT placement = GetWindowPlacement();
+        placement.flags = 0;
+        WriteWindowPlacement(placement, "Frame", "Window Placement");
+    }
     for (int group = 0; group < kFileTypeGroupCount; ++group)
         FreeFileTypeGroup(static_cast<WORD>(group));
     FreeFileTypePatterns();

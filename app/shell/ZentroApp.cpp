@@ -14,6 +14,7 @@
 #include "app/shell/idle_driver.h"
 #include "app/shell/qt_platform.h"
 #include "app/commands/command_dialogs.h"
+#include "app/shell/restart.h"
 #include "app/commands/desktop_clipboard.h"
 #include "app/files/AssocDlgView.h"
 #include "dialogs/SaveImageAsDialog.h"
@@ -138,6 +139,8 @@ void CZentroApp::UseDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate)
 
 BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
 {
+    // A restarted program reads nothing before the one that started it has ended.
+    WaitForRestartingProgram();
     const ParsedCommandLine parsed = ParseCommandLine(args);
     if (parsed.embedding || parsed.automation)
         return TRUE;
@@ -157,6 +160,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
         return FALSE;
 
     crt_srand(MillisecondsSinceBoot());
+    ResetUntitledNumbers();
     m_tabSettings.Load();
     if (!CreateProgramState())
         return FALSE;
@@ -193,10 +197,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     g_pProgramState->mainFrameWindow = m_pMainFrame.get();
     ListenForLaterStarts();
 
-    // The tool options pane waits for the first tool; the window opens at a usable size.
-    m_pMainFrame->ToolOptionsPane()->hide();
-    m_pMainFrame->resize(1200, 800);
-    m_pMainFrame->show();
+    m_pMainFrame->ShowMainFrame(SW_SHOWNORMAL);
 
     if (!handOverText.empty()) {
         CommandLineHandOver handOver(handOverText);
@@ -226,11 +227,18 @@ void CZentroApp::ListenForLaterStarts()
     m_instanceServer->Listen();
 }
 
+void CZentroApp::ReleaseInstanceServer()
+{
+    m_instanceServer.reset();
+}
+
 void CZentroApp::OnHandOver(const std::string& commandLine)
 {
     if (!m_pMainFrame)
         return;
-    m_pMainFrame->showNormal();
+    if (m_pMainFrame->isMinimized())
+        m_pMainFrame->showNormal();
+    m_pMainFrame->SetFrameVisible(TRUE);
     m_pMainFrame->raise();
     m_pMainFrame->activateWindow();
     if (commandLine.empty())
@@ -309,5 +317,7 @@ int CZentroApp::ExitInstance()
     DestroyProgramState();
     if (g_theApp == this)
         g_theApp = nullptr;
+    // Every setting is written: a restarted program may go on.
+    ReleaseRestartLock();
     return 0;
 }

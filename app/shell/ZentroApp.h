@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/settings/mdi_tab_settings.h"
+#include "base/state/frame_globals.h"
 #include "app/shell/DocTemplate.h"
 #include "platform/command_router.h"
 
@@ -86,6 +87,8 @@ public:
     CMyRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
 
     // --- Application commands (app/commands/) ---------------------------------------------
+    // New: the New Image dialog, then a document of its size and content.
+    void OnFileNew();
     void OnCreateFromClipboard();
     void OnPasteAsNewLayer();
     void OnOpenAsLayers();
@@ -102,20 +105,24 @@ public:
     // Saves every modified document of the open image windows, each as its own Save would.
     void SaveAllDocuments();
     // The number that titles the next untitled image; each call uses one up.
-    int TakeUntitledNumber() { return m_nUntitledCount++; }
+    int TakeUntitledNumber() { return ::TakeUntitledNumber(); }
 
     // Replaces the image document template before start-up (tests use their own).
     void UseDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate);
     CMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    MdiTabSettings& TabSettings() { return m_tabSettings; }
     const MdiTabSettings& TabSettings() const { return m_tabSettings; }
+    // A restart lets go of the single-instance socket first, so that the new process never
+    // hands its start over to this closing one; a failed restart takes it again.
+    void ReleaseInstanceServer();
+    void ListenForLaterStarts();
     const std::string& RawCommandLine() const { return m_commandLine; }
     bool DeferredSettingsLoaded() const { return m_deferredSettingsLoaded; }
     IdleDriver* GetIdleDriver() const { return m_idle.get(); }
 
 private:
     bool HandOverToFirstInstance(const std::string& fileName);
-    void ListenForLaterStarts();
     // The first start makes the program the desktop's editor of its own files and asks
     // about the image types.
     void RegisterOnFirstRun();
@@ -136,7 +143,6 @@ private:
     std::string m_commandLine;
     bool m_deferredSettingsLoaded = false;
     bool m_running = false;
-    int m_nUntitledCount = 1;
 };
 
 // The application object of the running program; null before start-up.

@@ -9,3 +9,17 @@ int g_bStartInTray = 0;
 int g_bTabletPresent = 0;
 BOOL g_bSystemShutdown = FALSE;
 HWND g_openEffectDialog = nullptr;
+
+namespace {
+int g_nextUntitledNumber = 1;
+} // namespace
+
+int TakeUntitledNumber()
+{
+    return g_nextUntitledNumber++;
+}
+
+void ResetUntitledNumbers()
+{
+    g_nextUntitledNumber = 1;
+}

@@ -17,3 +17,8 @@ extern int g_bStartInTray;          // "/StartupTrayIcon" was on the command lin
 extern int g_bTabletPresent;        // a pen tablet can be asked for pressure
 extern BOOL g_bSystemShutdown;
 extern HWND g_openEffectDialog;     // the one open effect dialog; null when none      // the desktop session is ending: the close cannot be stopped
+
+// The number that titles the next untitled image ("Untitled-" and the number): each call
+// uses one up. A new run of the application starts again at 1.
+int TakeUntitledNumber();
+void ResetUntitledNumbers();

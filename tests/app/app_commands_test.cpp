@@ -271,7 +271,7 @@ TEST_F(AppCommandsTest, AboutAndWebPagesRunAndTheLockDisablesTheDataCommands)
 
 TEST_F(AppCommandsTest, CommandsWithoutTheirDialogsStayDisabled)
 {
-    for (UINT id : {ID_FILE_NEW_IMAGE, ID_FILE_BATCH_FOLDER}) {
+    for (UINT id : {ID_FILE_BATCH_FOLDER}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(Enabled(id));
     }

@@ -219,6 +219,8 @@ TEST_F(Closing, CommandsFollowTheirRules)
 
 TEST_F(Closing, SystemMenuCloseWithCtrlF4ClosesTheImageWindow)
 {
+    // Image windows have their system menu while the frame shows no document tabs.
+    WriteWorkspaceInt("ShowMDITabs1", 0);
     CMainFrame* frame = Start();
     ASSERT_NE(Open(Bmp("menu.bmp")), nullptr);
     CDockChildWnd* child = frame->MDIGetActive();

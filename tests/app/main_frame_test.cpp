@@ -246,6 +246,8 @@ TEST_F(MainFrameTest, CommandsReachViewDocumentChildFrameMainFrameAndApplication
 
 TEST_F(MainFrameTest, ImageWindowsFollowTheMaximiseChoiceAndStatusSetting)
 {
+    // Free windows, not document tabs: only they can be restored.
+    WriteWorkspaceInt("ShowMDITabs1", 0);
     WriteProfileInt("Default", "editor status", 0);
     CMainFrame* frame = Start();
     EXPECT_TRUE(g_bMaximizeChildren);
@@ -318,12 +320,12 @@ TEST_F(MainFrameTest, RestoredImageWindowsShowTheirImageArea)
 
 TEST_F(MainFrameTest, ImageWindowsHaveNoSystemMenuWhileDocumentTabsAreShown)
 {
-    // The tab setting alone takes nothing away while the frame shows no tabs.
-    for (int tabs : {0, 1}) {
+    // The windows' own system menu goes while the frame shows document tabs.
+    for (int tabs : {0, 1, 2}) {
         WriteWorkspaceInt("ShowMDITabs1", tabs);
         CMainFrame* frame = Start();
         CDockChildWnd* window = frame->OpenDocumentWindow(app->GetDocTemplate()->CreateNewDocument());
-        EXPECT_TRUE(window->windowFlags() & Qt::WindowSystemMenuHint) << tabs;
+        EXPECT_EQ(bool(window->windowFlags() & Qt::WindowSystemMenuHint), tabs == 0) << tabs;
         EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint) << tabs;
         window->UseDocumentTabs(true);
         EXPECT_FALSE(window->windowFlags() & Qt::WindowSystemMenuHint) << tabs;

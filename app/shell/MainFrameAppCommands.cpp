@@ -1,0 +1,69 @@
+// The frame's commands for the program as a whole: help and the product's pages, saving
+// every document, full screen, the file associations, the image information and the colour
+// tolerance.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QUrl>
+
+#include "app/commands/web_pages.h"
+#include "app/files/AssocDlgView.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ZentroApp.h"
+#include "base/settings/app_settings.h"
+#include "dialogs/CommentDlg.h"
+#include "dialogs/ToleranceDlg.h"
+#include "document/ImageDoc.h"
+#include "document/CommandLock.h"
+#include "res/app_command_strings.h"
+#include "res/command_ids.h"
+
+void CMainFrame::RegisterFrameAppCommands()
+{
+    OnCommand(ID_HELP, [] {
+        const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFileName);
+        OpenWebPage(QUrl::fromLocalFile(file).toString().toStdString());
+    });
+    OnCommand(ID_HELP_HOME_PAGE, [] { OpenWebPage(WebPageAddress(WebPage::Home)); });
+    OnCommand(ID_HELP_SECOND_PAGE, [] { OpenWebPage(WebPageAddress(WebPage::Second)); });
+
+    OnCommand(ID_FILE_SAVE_ALL, [this] {
+        if (m_app)
+            m_app->SaveAllDocuments();
+    });
+    OnUpdateCommand(ID_FILE_SAVE_ALL,
+                    [this](CCmdUI* ui) { ui->Enable(!IsCommandLocked() && MDIGetActive()); });
+
+    // The same command leaves full screen, back to the state the frame had.
+    OnCommand(ID_VIEW_FULL_SCREEN, [this] {
+        if (isFullScreen())
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+        else
+            setWindowState(windowState() | Qt::WindowFullScreen);
+    });
+
+    OnCommand(ID_FILE_ASSOCIATIONS, [this] { RunAssociationCommand(this); });
+
+    // The document's Information command, answered here: the dialog is on the window side.
+    OnCommand(ID_FILE_INFORMATION, [this] {
+        if (CImageDoc* doc = m_app ? m_app->ActiveImageDocument() : nullptr) {
+            CCommentDlg dlg(this, doc);
+            dlg.DoModal();
+        }
+    });
+    OnUpdateCommand(ID_FILE_INFORMATION, [this](CCmdUI* ui) {
+        const CImageDoc* doc = m_app ? m_app->ActiveImageDocument() : nullptr;
+        ui->Enable(doc && doc->IsImageMode());
+    });
+
+    // The colour tolerance belongs to the image windows' commands; the frame answers them
+    // so that they work with any image window.
+    OnCommand(ID_SET_TOLERANCE_LEVEL, [this] {
+        CToleranceDlg dlg(this);
+        dlg.DoModal();
+    });
+    OnCommand(ID_SET_TOLERANCE_0, [] { g_appSettings.transparencyTolerance = 0; });
+    OnUpdateCommand(ID_SET_TOLERANCE_0, [](CCmdUI* ui) {
+        ui->Enable(!IsCommandLocked() && g_appSettings.transparencyTolerance != 0);
+    });
+}

@@ -1,0 +1,195 @@
+// The frame's look, the document tabs and the palette mode: a new look or tab arrangement
+// takes effect at once; a new palette mode, or the built-in layout, restarts the program.
+
+#include <limits>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTabBar>
+#include <QToolTip>
+
+#include "app/shell/DockChildWnd.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ZentroApp.h"
+#include "app/shell/app_looks.h"
+#include "app/shell/restart.h"
+#include "base/settings/profile.h"
+#include "base/state/frame_globals.h"
+#include "document/CommandLock.h"
+#include "platform/message_box.h"
+#include "res/app_command_strings.h"
+#include "res/command_ids.h"
+
+namespace {
+
+constexpr int kNoValue = std::numeric_limits<int>::min();
+
+// A document tab's menu without the tab-group commands: the windows form one group.
+MenuItem TabContextMenu()
+{
+    MenuItem popup = LoadMenuResource(IDR_TAB_CONTEXT_MENU).front();
+    std::erase_if(popup.items, [](const MenuItem& item) {
+        return item.IsSeparator() || (item.id >= ID_WINDOW_MOVE_TO_NEXT_TAB_GROUP &&
+                                      item.id <= ID_WINDOW_NEW_VERTICAL_TAB_GROUP);
+    });
+    return popup;
+}
+
+} // namespace
+
+MdiTabSettings& CMainFrame::TabSettings()
+{
+    return m_app ? m_app->TabSettings() : m_ownTabSettings;
+}
+
+void CMainFrame::OnApplicationLook(UINT id)
+{
+    m_nAppLook = id;
+    if (const std::optional<QPalette> palette = LookPalette(LookForCommand(id)))
+        QApplication::setPalette(*palette);
+    update();
+    WriteWorkspaceInt("ApplicationLook", static_cast<int>(m_nAppLook));
+}
+
+void CMainFrame::ApplyDocumentTabs(BOOL resetChildren)
+{
+    if (!m_mdiArea)
+        return;
+    const MdiTabSettings& tabs = TabSettings();
+    if (tabs.showTabs == 0 && m_mdiArea->viewMode() == QMdiArea::TabbedView) {
+        QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+        m_mdiArea->setViewMode(QMdiArea::SubWindowView);
+        m_mdiArea->cascadeSubWindows();
+        if (active)
+            m_mdiArea->setActiveSubWindow(active);
+    } else if (tabs.showTabs == 1 || tabs.showTabs == 2) {
+        // Tab groups show as one row of document tabs, with the setting kept.
+        if (CDockChildWnd* active = MDIGetActive())
+            active->showMaximized();
+        m_mdiArea->setViewMode(QMdiArea::TabbedView);
+        m_mdiArea->setTabPosition(tabs.tabsOnTop ? QTabWidget::North : QTabWidget::South);
+        m_mdiArea->setTabsClosable(tabs.showTabs == 2 || tabs.tabsStyle != 0);
+        m_mdiArea->setTabsMovable(tabs.dragTabs != 0);
+        m_mdiArea->setDocumentMode(tabs.flatFrame != 0);
+        WatchDocumentTabBar();
+    }
+    // The windows' own close buttons and system menus come back with the tabs gone: without
+    // them an image could not be closed.
+    const bool tabbed = m_mdiArea->viewMode() == QMdiArea::TabbedView;
+    for (CDockChildWnd* window : ImageWindows()) {
+        const bool hasTabs = !(window->windowFlags() & Qt::WindowSystemMenuHint);
+        if (hasTabs != tabbed || resetChildren) {
+            window->UseDocumentTabs(tabbed);
+            if (!tabbed && resetChildren)
+                window->showNormal();
+            else
+                window->show();
+        }
+    }
+    update();
+}
+
+void CMainFrame::WatchDocumentTabBar()
+{
+    if (auto* tabBar = m_mdiArea->findChild<QTabBar*>())
+        tabBar->installEventFilter(this);
+}
+
+std::string CMainFrame::TabToolTip(int index) const
+{
+    return "Tab #" + std::to_string(index + 1) + " Custom Tooltip";
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* tabBar = qobject_cast<QTabBar*>(watched);
+    if (!tabBar || tabBar->parent() != m_mdiArea)
+        return QMainWindow::eventFilter(watched, event);
+    const MdiTabSettings& tabs = TabSettings();
+    if (event->type() == QEvent::ToolTip && tabs.customTooltips) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = tabBar->tabAt(help->pos());
+        if (index >= 0)
+            QToolTip::showText(help->globalPos(), QString::fromStdString(TabToolTip(index)), tabBar);
+        return true;
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        if (!tabs.tabContextMenu)
+            return true;
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        const int index = tabBar->tabAt(menuEvent->pos());
+        if (index >= 0)
+            tabBar->setCurrentIndex(index);
+        QMenu* menu = m_actions.BuildMenu(TabContextMenu(), this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(menuEvent->globalPos());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::RestartWithSetting(const char* key, int value)
+{
+    if (AfxMessageBox(kRestartQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const std::string section = DefaultSection();
+    m_restart = {true, key, GetProfileInt(section.c_str(), key, kNoValue)};
+    WriteProfileInt(section.c_str(), key, value);
+    m_bExitRequested = TRUE;
+    close();
+}
+
+void CMainFrame::CancelPendingRestart()
+{
+    if (!m_restart.pending)
+        return;
+    const std::string section = DefaultSection();
+    // A setting that was not there goes again, so that its default still holds.
+    if (m_restart.oldValue == kNoValue)
+        WriteProfileString(section.c_str(), m_restart.key.c_str(), nullptr);
+    else
+        WriteProfileInt(section.c_str(), m_restart.key.c_str(), m_restart.oldValue);
+    m_restart = {};
+}
+
+bool CMainFrame::StartRestartedProgram()
+{
+    if (m_app)
+        m_app->ReleaseInstanceServer();
+    if (StartProgramAfterThisOne())
+        return true;
+    CancelPendingRestart();
+    if (m_app)
+        m_app->ListenForLaterStarts();
+    AfxMessageBox(kRestartFailed, MB_OK | MB_ICONERROR);
+    return false;
+}
+
+void CMainFrame::RegisterLookCommands()
+{
+    OnCommandRange(ID_VIEW_APPLOOK_CLASSIC, ID_VIEW_APPLOOK_SILVER,
+                   [this](UINT id) { OnApplicationLook(id); });
+    OnUpdateCommandRange(ID_VIEW_APPLOOK_CLASSIC, ID_VIEW_APPLOOK_SILVER,
+                         [this](CCmdUI* ui) { ui->SetRadio(ui->m_nID == m_nAppLook); });
+
+    OnCommand(ID_WINDOW_TAB_VIEWS, [this] {
+        int& mode = TabSettings().showTabs;
+        mode = mode == 0 ? 2 : 0;
+        ApplyDocumentTabs(FALSE);
+    });
+    OnUpdateCommand(ID_WINDOW_TAB_VIEWS,
+                    [this](CCmdUI* ui) { ui->SetCheck(TabSettings().showTabs != 0 ? 1 : 0); });
+    // The drop menu's Cancel only closes the menu.
+    OnCommand(ID_WINDOW_CANCEL_TAB_GROUP, [] {});
+
+    OnCommand(ID_WINDOW_GROUP_MODE, [this] { RestartWithSetting("group", g_bGroupMode ? 0 : 1); });
+    OnUpdateCommand(ID_WINDOW_GROUP_MODE, [](CCmdUI* ui) {
+        ui->Enable(!IsCommandLocked());
+        ui->SetCheck(g_bGroupMode ? 1 : 0);
+    });
+    OnCommand(ID_WINDOW_DEFAULT_LAYOUT, [this] { RestartWithSetting("default", 1); });
+    OnUpdateCommand(ID_WINDOW_DEFAULT_LAYOUT, [](CCmdUI* ui) { ui->Enable(!IsCommandLocked()); });
+}

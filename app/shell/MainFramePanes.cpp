@@ -1,0 +1,177 @@
+// Showing the palettes, the tool options pane and the toolbars, and the frame's commands
+// that do it. Other parts never touch a pane: they call these.
+
+#include <optional>
+
+#include <QDockWidget>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/shell/DockChildWnd.h"
+#include "app/shell/MainFrame.h"
+#include "base/settings/profile.h"
+#include "base/state/frame_globals.h"
+#include "document/CommandLock.h"
+#include "document/DocumentPalettes.h"
+#include "res/command_ids.h"
+
+namespace {
+
+struct PalettePlace {
+    int groupSlot;
+    int groupRow;
+    // The palette that rebuilds its list whenever it is shown.
+    std::optional<DocumentPalette> rebuilt;
+};
+
+PalettePlace PlaceOf(Palette palette)
+{
+    switch (palette) {
+    case Palette::QuickPaint:
+        return {0, 0, std::nullopt};
+    case Palette::BrushMask:
+        return {0, 1, std::nullopt};
+    case Palette::Swatches:
+        return {0, 2, std::nullopt};
+    case Palette::Navigator:
+        return {1, 0, DocumentPalette::Navigator};
+    case Palette::Info:
+        return {1, 1, std::nullopt};
+    case Palette::Layers:
+        return {2, 0, DocumentPalette::Layers};
+    case Palette::Channels:
+        return {2, 1, DocumentPalette::Channels};
+    case Palette::Paths:
+        return {2, 2, DocumentPalette::Paths};
+    case Palette::History:
+        return {3, 0, std::nullopt};
+    case Palette::Tray:
+        return {3, 1, std::nullopt};
+    }
+    return {0, 0, std::nullopt};
+}
+
+void EnableUnlessLocked(CCmdUI* ui)
+{
+    ui->Enable(!IsCommandLocked());
+}
+
+} // namespace
+
+QDockWidget* CMainFrame::PaneOfPalette(Palette palette, int* row) const
+{
+    const PalettePlace place = PlaceOf(palette);
+    const int slot = g_bGroupMode ? place.groupSlot : static_cast<int>(palette);
+    if (row)
+        *row = g_bGroupMode ? place.groupRow : 0;
+    return m_pPalettePanes[static_cast<size_t>(slot)];
+}
+
+void CMainFrame::ShowPalette(Palette palette)
+{
+    int row = 0;
+    QDockWidget* pane = PaneOfPalette(palette, &row);
+    if (!pane)
+        return;
+    pane->show();
+    // Panes that share a stack of tabs come to the front.
+    pane->raise();
+    if (g_bGroupMode)
+        if (auto* splitter = pane->findChild<QSplitter*>())
+            if (QWidget* cell = splitter->widget(row))
+                cell->setFocus();
+    if (const std::optional<DocumentPalette> rebuilt = PlaceOf(palette).rebuilt)
+        SendMessage(FindDocumentPalette(*rebuilt, false), WM_PALETTE_REBUILD);
+}
+
+void CMainFrame::ShowQuickPaintPalette() { ShowPalette(Palette::QuickPaint); }
+void CMainFrame::ShowBrushMaskPalette() { ShowPalette(Palette::BrushMask); }
+void CMainFrame::ShowSwatchesPalette() { ShowPalette(Palette::Swatches); }
+void CMainFrame::ShowNavigatorPalette() { ShowPalette(Palette::Navigator); }
+void CMainFrame::ShowInfoPalette() { ShowPalette(Palette::Info); }
+void CMainFrame::ShowLayersPalette() { ShowPalette(Palette::Layers); }
+void CMainFrame::ShowChannelsPalette() { ShowPalette(Palette::Channels); }
+void CMainFrame::ShowPathsPalette() { ShowPalette(Palette::Paths); }
+void CMainFrame::ShowHistoryPalette() { ShowPalette(Palette::History); }
+void CMainFrame::ShowTrayPalette() { ShowPalette(Palette::Tray); }
+
+BOOL CMainFrame::IsToolOptionsVisible() const
+{
+    return m_wndToolOptions && m_wndToolOptions->isVisible();
+}
+
+void CMainFrame::ShowToolOptions()
+{
+    if (m_wndToolOptions && !IsToolOptionsVisible())
+        m_wndToolOptions->show();
+}
+
+void CMainFrame::HideToolOptions()
+{
+    if (m_wndToolOptions)
+        m_wndToolOptions->hide();
+}
+
+void CMainFrame::HideImageToolbar()
+{
+    if (m_wndImageToolbar)
+        m_wndImageToolbar->hide();
+}
+
+void CMainFrame::DestroyPalettePanes()
+{
+    for (QDockWidget*& pane : m_pPalettePanes) {
+        delete pane;
+        pane = nullptr;
+    }
+}
+
+void CMainFrame::RegisterPaneCommands()
+{
+    struct PaletteCommand {
+        UINT id;
+        Palette palette;
+        bool lockable;  // off while a live preview holds the image
+    };
+    // The layers, channels, paths and history commands are the document's; the frame
+    // answers them while no document does.
+    const PaletteCommand commands[] = {
+        {ID_VIEW_PAINT, Palette::QuickPaint, false},
+        {ID_VIEW_BRUSH_MASK, Palette::BrushMask, true},
+        {ID_VIEW_SWATCHES, Palette::Swatches, false},
+        {ID_VIEW_NAVIGATOR, Palette::Navigator, false},
+        {ID_VIEW_INFO, Palette::Info, false},
+        {ID_VIEW_LAYERS, Palette::Layers, true},
+        {ID_VIEW_CHANNELS, Palette::Channels, true},
+        {ID_VIEW_PATHS, Palette::Paths, false},
+        {ID_VIEW_HISTORY, Palette::History, true},
+    };
+    for (const PaletteCommand& command : commands) {
+        OnCommand(command.id, [this, palette = command.palette] { ShowPalette(palette); });
+        if (command.lockable)
+            OnUpdateCommand(command.id, EnableUnlessLocked);
+    }
+    // The tray palette's list is rebuilt by its command, not by every show.
+    OnCommand(ID_VIEW_SELECTION_TRAY, [this] {
+        ShowTrayPalette();
+        SendMessage(FindDocumentPalette(DocumentPalette::Tray, false), WM_PALETTE_REBUILD);
+    });
+    OnUpdateCommand(ID_VIEW_SELECTION_TRAY, EnableUnlessLocked);
+
+    OnCommand(ID_VIEW_EDITOR_TOOLBAR, [this] {
+        m_bEditorToolbar = !m_wndEditorToolbar->isVisible();
+        m_wndEditorToolbar->setVisible(m_bEditorToolbar);
+    });
+    OnUpdateCommand(ID_VIEW_EDITOR_TOOLBAR,
+                    [this](CCmdUI* ui) { ui->SetCheck(m_wndEditorToolbar->isVisible() ? 1 : 0); });
+
+    // The image windows carry the editor status bar; the setting is kept at once.
+    OnCommand(ID_VIEW_EDITOR_STATUS, [this] {
+        g_bEditorStatus = !g_bEditorStatus;
+        WriteProfileInt(DefaultSection().c_str(), "editor status", g_bEditorStatus);
+        for (CDockChildWnd* window : ImageWindows())
+            window->EditorStatusBar()->setVisible(g_bEditorStatus);
+    });
+    OnUpdateCommand(ID_VIEW_EDITOR_STATUS, [](CCmdUI* ui) { ui->SetCheck(g_bEditorStatus ? 1 : 0); });
+}

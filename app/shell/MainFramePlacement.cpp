@@ -1,0 +1,197 @@
+// How the frame is first shown and where it comes back: the stored window placement, the
+// dock layout of each palette mode, and hiding into the notification area while the tray
+// icon is on.
+
+#include <QCursor>
+#include <QDockWidget>
+#include <QEvent>
+#include <QMenu>
+#include <QToolBar>
+
+#include "app/shell/MainFrame.h"
+#include "base/settings/profile.h"
+#include "base/state/frame_globals.h"
+#include "document/CommandLock.h"
+#include "platform/string_table.h"
+#include "res/command_ids.h"
+
+namespace {
+
+constexpr char kPlacementSection[] = "Frame";
+constexpr char kPlacementKey[] = "Window Placement";
+constexpr char kLayoutKey[] = "State";
+constexpr UINT IDS_SHOW_WINDOW = 65331;
+constexpr UINT IDS_HIDE_WINDOW = 65332;
+
+// Each palette mode keeps its own layout, and a flag that one was saved.
+const char* LayoutSection()
+{
+    return g_bGroupMode ? "DockablePaneG" : "DockablePane";
+}
+
+const char* LayoutSavedKey()
+{
+    return g_bGroupMode ? "dockablepaneg" : "dockablepane";
+}
+
+} // namespace
+
+void CMainFrame::CreateTrayIcon()
+{
+    m_trayIcon.SetNotifyTarget(this, WM_TRAY_NOTIFY);
+    m_trayIcon.SetMenuShower([this](const MenuItem& popup) { ShowTrayMenu(popup); });
+    m_bTrayIcon = GetProfileInt("APP", "Tray Icon", 0) || g_bStartInTray;
+    if (m_bTrayIcon)
+        m_trayIcon.ShowIconFromResource(CTrayIcon::kIconId);
+}
+
+void CMainFrame::ShowTrayMenu(const MenuItem& popup)
+{
+    QMenu* menu = m_actions.BuildMenu(popup, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QList<QAction*> items = menu->actions();
+    if (!items.isEmpty())
+        menu->setDefaultAction(items.front());
+    menu->popup(QCursor::pos());
+}
+
+void CMainFrame::RegisterTrayCommands()
+{
+    OnCommand(ID_TRAY_RESTORE, [this] {
+        m_bStartedInTray = FALSE;
+        SetFrameVisible(!m_bShown);
+    });
+    OnUpdateCommand(ID_TRAY_RESTORE, [this](CCmdUI* ui) {
+        ui->SetText(LoadResString(m_bShown ? IDS_HIDE_WINDOW : IDS_SHOW_WINDOW));
+    });
+    OnCommand(ID_APP_TRAY_ICON, [this] {
+        m_bTrayIcon = !m_bTrayIcon;
+        if (m_bTrayIcon) {
+            m_trayIcon.ShowIconFromResource(CTrayIcon::kIconId);
+        } else {
+            m_trayIcon.ShowIconFromResource(0);
+            // Without the icon a hidden frame could never come back.
+            SetFrameVisible(TRUE);
+        }
+    });
+    OnUpdateCommand(ID_APP_TRAY_ICON, [this](CCmdUI* ui) { ui->SetCheck(m_bTrayIcon ? 1 : 0); });
+}
+
+WINDOWPLACEMENT CMainFrame::GetWindowPlacement() const
+{
+    WINDOWPLACEMENT placement;
+    placement.length = sizeof placement;
+    placement.showCmd = isMinimized()   ? SW_SHOWMINIMIZED
+                        : isMaximized() ? SW_SHOWMAXIMIZED
+                                        : SW_SHOWNORMAL;
+    placement.ptMinPosition = {-1, -1};
+    placement.ptMaxPosition = {-1, -1};
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    placement.rcNormalPosition = {normal.left(), normal.top(), normal.left() + normal.width(),
+                                  normal.top() + normal.height()};
+    return placement;
+}
+
+void CMainFrame::SetWindowPlacement(const WINDOWPLACEMENT& placement)
+{
+    const RECT& r = placement.rcNormalPosition;
+    if (!IsRectEmpty(r))
+        setGeometry(r.left, r.top, RectWidth(r), RectHeight(r));
+    switch (placement.showCmd) {
+    case SW_HIDE:
+        hide();
+        break;
+    case SW_SHOWMAXIMIZED:
+        showMaximized();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        showMinimized();
+        break;
+    default:
+        showNormal();
+        break;
+    }
+}
+
+void CMainFrame::ShowMainFrame(UINT showCmd)
+{
+    HideToolOptions();
+    WINDOWPLACEMENT placement;
+    if (showCmd == SW_SHOWMINNOACTIVE)
+        showMinimized();
+    else if (showCmd == SW_SHOWMAXIMIZED)
+        showMaximized();
+    else if (ReadWindowPlacement(&placement, kPlacementSection, kPlacementKey))
+        SetWindowPlacement(placement);
+    else
+        showMaximized();
+
+    const std::string section = DefaultSection();
+    if (GetProfileInt(section.c_str(), "start", 0) == 0)
+        WriteProfileInt(section.c_str(), "start", 1);
+    if (GetProfileInt(section.c_str(), "default", 0) != 0)
+        WriteProfileInt(section.c_str(), "default", 0);
+    else if (GetProfileInt(section.c_str(), LayoutSavedKey(), 0) != 0)
+        LoadDockLayout();
+    // After the layout: a saved layout may hold the Image Toolbar, which waits for the first
+    // image view.
+    HideImageToolbar();
+
+    if (g_bStartInTray)
+        SetFrameVisible(FALSE);
+}
+
+void CMainFrame::LoadDockLayout()
+{
+    std::vector<BYTE> state;
+    if (!GetProfileBinary(LayoutSection(), kLayoutKey, state))
+        return;
+    setUpdatesEnabled(false);
+    restoreState(QByteArray(reinterpret_cast<const char*>(state.data()),
+                            static_cast<qsizetype>(state.size())));
+    setUpdatesEnabled(true);
+    update();
+}
+
+void CMainFrame::SaveDockLayout()
+{
+    const QByteArray state = saveState();
+    WriteProfileBinary(LayoutSection(), kLayoutKey, state.constData(),
+                       static_cast<UINT>(state.size()));
+    WriteProfileInt(DefaultSection().c_str(), LayoutSavedKey(), 1);
+}
+
+void CMainFrame::SetFrameVisible(BOOL visible)
+{
+    m_bShown = visible;
+    if (!visible) {
+        hide();
+        return;
+    }
+    if (m_bMinimizedToTray) {
+        // Back at the normal size, never as the icon it went away as.
+        m_bMinimizedToTray = FALSE;
+        showNormal();
+    } else {
+        show();
+    }
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized() || !m_bTrayIcon)
+        return;
+    // After the minimise has run its course: it shows the window once more at its end.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isMinimized() && m_bTrayIcon && isVisible()) {
+                m_bMinimizedToTray = TRUE;
+                SetFrameVisible(FALSE);
+            }
+        },
+        Qt::QueuedConnection);
+}

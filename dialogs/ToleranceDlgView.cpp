@@ -1,0 +1,72 @@
+#include "dialogs/ToleranceDlgView.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "dialogs/modal_script.h"
+#include "platform/message_box.h"
+
+ToleranceDlgView::ToleranceDlgView(CToleranceDlg& dlg, QWidget* parent) : QDialog(parent), m_dlg(dlg)
+{
+    setWindowTitle(QStringLiteral("Tolerance"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Levels:"), this);
+    m_edit = new QLineEdit(this);
+    m_edit->setMaximumWidth(fontMetrics().averageCharWidth() * 8);
+    label->setBuddy(m_edit);
+    row->addWidget(label);
+    row->addWidget(m_edit);
+    layout->addLayout(row);
+    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setRange(0, CToleranceDlg::kMaxTolerance);
+    m_slider->setValue(m_dlg.m_nValue);
+    layout->addWidget(m_slider);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    m_dlg.OnInitDialog(*this);
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (const std::optional<int> pos = m_dlg.SliderPosForText(text.toStdString()))
+            m_slider->setValue(*pos);
+    });
+    connect(m_slider, &QSlider::sliderReleased, this,
+            [this] { m_dlg.OnSliderReleased(*this, m_slider->value()); });
+}
+
+void ToleranceDlgView::accept()
+{
+    if (m_dlg.OnOK(*this))
+        QDialog::accept();
+}
+
+std::string ToleranceDlgView::GetItemText(int id) const
+{
+    return id == CToleranceDlg::IDC_TOLERANCE_EDIT ? m_edit->text().toStdString() : std::string();
+}
+
+void ToleranceDlgView::SetItemText(int id, const std::string& text)
+{
+    if (id == CToleranceDlg::IDC_TOLERANCE_EDIT)
+        m_edit->setText(QString::fromStdString(text));
+}
+
+void ToleranceDlgView::FocusItem(int id)
+{
+    if (id == CToleranceDlg::IDC_TOLERANCE_EDIT)
+        m_edit->setFocus();
+}
+
+int CToleranceDlg::DoModal()
+{
+    if (const auto& script = ModalScript<CToleranceDlg>::Current())
+        return script(*this);
+    ToleranceDlgView view(*this, dynamic_cast<QWidget*>(GetParent()));
+    return view.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
