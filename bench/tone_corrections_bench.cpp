@@ -7,13 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_document.h"
 #include "bench/bench_images.h"
 #include "bench/copy_baseline.h"
 
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
-#include "document/LayersFromImages.h"
-#include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "res/command_ids.h"
 
@@ -30,19 +29,6 @@ template <class Operation> void on_copy(benchmark::State& state, Operation&& ope
     }
     ReportCopyRatio(state);
 }
-
-// A document whose one layer is a copy of the photo.
-struct PhotoDocument {
-    PhotoDocument()
-    {
-        doc.SetCanvasSize(BenchPhotoImage().GetWidth(), BenchPhotoImage().GetHeight());
-        auto* image = new CDibImage(BenchPhotoImage(), TRUE);
-        CSprite* layer = CreateLayerFromImage(nullptr, image, "photo", 100, 0, nullptr, &doc);
-        doc.GetLayerList().AddTop(layer);
-        doc.SetActiveLayer(layer);
-    }
-    CImageDoc doc;
-};
 
 void BM_Equalize(benchmark::State& state)
 {

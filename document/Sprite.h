@@ -178,7 +178,6 @@ public:
     // Only a layer with a mask can have it edited.
     void SetMaskEdited(BOOL edited);
     BOOL IsLinked() const { return m_bLinked; }
-    void SetLinked(BOOL linked) { m_bLinked = linked; }
     BOOL IsPositionLocked() const { return m_bPositionLocked; }
     // Without undo or redraw: the layers palette sets them.
     void SetLinked(BOOL linked) { m_bLinked = linked; }

@@ -40,11 +40,10 @@ int DispatchPostedMessages();
 void SetPostedMessageWaker(std::function<void()> waker);
 
 constexpr UINT WM_CLOSE = 0x0010;
-// wParam: the command id in the low word. A view runs it as a command offered to it first.
-constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_COPYDATA = 0x004A;
-constexpr UINT WM_COMMAND = 0x0111;  // wParam: the command id
+// wParam: the command id in the low word. A view runs it as a command offered to it first.
+constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;

@@ -36,6 +36,8 @@ protected:
         ASSERT_NE(doc, nullptr);
         view = dynamic_cast<CImageObjectView*>(frame->MDIGetActive()->GetActiveView());
         ASSERT_NE(view, nullptr);
+        // The window takes its final place (document tabs, docked panes) before any drawing.
+        QApplication::processEvents();
     }
     void TearDown() override
     {

@@ -53,8 +53,12 @@ TEST(ToolRegistryTable, EveryRowMakesAToolOfItsOwnTypeThatReplacesTheLast)
         lastSerial = tool->serial;
         EXPECT_EQ(tool->state, TOOL_INACTIVE);
         EXPECT_EQ(tool->snap_to_guides, 1);
-        // The colour, transform and path tools lower the keep byte for themselves.
-        EXPECT_EQ(tool->keep, i == TOOL_TYPE_HISTOGRAM || i == TOOL_TYPE_PATH || transform ? 0 : 1);
+        // The histogram, levels, threshold, posterize, transform and path tools lower the keep
+        // byte for themselves.
+        const bool lowersKeep = i == TOOL_TYPE_HISTOGRAM || i == TOOL_TYPE_LEVELS ||
+                                i == TOOL_TYPE_THRESHOLD || i == TOOL_TYPE_POSTERIZE ||
+                                i == TOOL_TYPE_PATH || transform;
+        EXPECT_EQ(tool->keep, lowersKeep ? 0 : 1);
     }
     tools_destroy_current();
     EXPECT_EQ(current_tool, nullptr);
