@@ -1,10 +1,14 @@
 #include "dialogs/AdjustDlgView.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMoveEvent>
+#include <QSignalBlocker>
 
 #include "dialogs/AdjustToolDlg.h"
+#include "platform/string_table.h"
+#include "res/adjust_strings.h"
 
 AdjustDlgView::AdjustDlgView(CAdjustToolDlg& dlg, const char* caption, QWidget* parent)
     : QDialog(parent), m_base(dlg)
@@ -78,4 +82,15 @@ void AdjustDlgView::moveEvent(QMoveEvent* event)
     QDialog::moveEvent(event);
     if (isVisible())
         m_base.OnMoved(x(), y());
+}
+
+void AdjustDlgView::FillChannelList(QComboBox* list, bool alpha, int index)
+{
+    const QSignalBlocker block(list);
+    list->clear();
+    for (UINT id : {IDS_CHANNEL_VALUE, IDS_CHANNEL_RED, IDS_CHANNEL_GREEN, IDS_CHANNEL_BLUE})
+        list->addItem(QString::fromStdString(LoadResString(id)));
+    if (alpha)
+        list->addItem(QString::fromStdString(LoadResString(IDS_CHANNEL_ALPHA)));
+    list->setCurrentIndex(index);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 class CAdjustToolDlg;
+class QComboBox;
 
 class AdjustDlgView : public QDialog {
 protected:
@@ -21,6 +22,9 @@ protected:
     // Every child but `keep`. The focus comes back where it was when they are enabled again,
     // so typing in an edit goes on through the previews it starts.
     void EnableChildren(bool enable, const QWidget* keep);
+    // Value, red, green and blue, then alpha when the image has it; `index` chosen, without
+    // signals.
+    static void FillChannelList(QComboBox* list, bool alpha, int index);
 
     void reject() override;
     void closeEvent(QCloseEvent* event) override;

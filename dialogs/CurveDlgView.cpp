@@ -12,17 +12,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "platform/string_table.h"
-#include "res/adjust_strings.h"
 
 namespace {
 
 constexpr int kBarLength = 256, kBarWidth = 16;
-
-QString res_text(UINT id)
-{
-    return QString::fromStdString(LoadResString(id));
-}
 
 QSize part_size(CurvePartView::Part part)
 {
@@ -156,13 +149,7 @@ void CurveDlgView::Refresh(int flags)
 
 void CurveDlgView::FillChannels(bool alpha, int index)
 {
-    const QSignalBlocker block(m_channel);
-    m_channel->clear();
-    for (UINT id : {IDS_CHANNEL_VALUE, IDS_CHANNEL_RED, IDS_CHANNEL_GREEN, IDS_CHANNEL_BLUE})
-        m_channel->addItem(res_text(id));
-    if (alpha)
-        m_channel->addItem(res_text(IDS_CHANNEL_ALPHA));
-    m_channel->setCurrentIndex(index);
+    FillChannelList(m_channel, alpha, index);
 }
 
 void CurveDlgView::EnableControls(bool enable)

@@ -16,17 +16,6 @@
 #include "controls/HistogramWidgetView.h"
 #include "dialogs/SliderStripView.h"
 #include "dialogs/eyedropper_icons.h"
-#include "platform/string_table.h"
-#include "res/adjust_strings.h"
-
-namespace {
-
-QString res_text(UINT id)
-{
-    return QString::fromStdString(LoadResString(id));
-}
-
-} // namespace
 
 LevelDlgView::LevelDlgView(std::unique_ptr<CLevelDlg> dlg, QWidget* parent)
     : AdjustDlgView(*dlg, "Levels", parent), m_dlg(std::move(dlg))
@@ -162,13 +151,7 @@ void LevelDlgView::Refresh(int flags)
 
 void LevelDlgView::FillChannels(bool alpha, int index)
 {
-    const QSignalBlocker block(m_channel);
-    m_channel->clear();
-    for (UINT id : {IDS_CHANNEL_VALUE, IDS_CHANNEL_RED, IDS_CHANNEL_GREEN, IDS_CHANNEL_BLUE})
-        m_channel->addItem(res_text(id));
-    if (alpha)
-        m_channel->addItem(res_text(IDS_CHANNEL_ALPHA));
-    m_channel->setCurrentIndex(index);
+    FillChannelList(m_channel, alpha, index);
 }
 
 void LevelDlgView::EnableControls(bool enable)

@@ -12,39 +12,18 @@
 
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
-#include "app/shell/ZentroApp.h"
-#include "base/state/program_state.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
-#include "formats/ImageFormatRegistry.h"
 #include "image/DibImage.h"
 #include "platform/command_router.h"
-#include "platform/message_box.h"
-#include "platform/registry.h"
-#include "qt_app_support.h"
 #include "res/command_ids.h"
-#include "temp_home.h"
+#include "started_program.h"
 #include "view/ImageObjectView.h"
 
 namespace {
 
-class CorrectionCommands : public ::testing::Test {
+class CorrectionCommands : public StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        TestQtApp();
-        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
-        app = std::make_unique<CZentroApp>();
-        ASSERT_TRUE(app->InitInstance({"velmora"}));
-        SetMessagePrompter(prompter);
-    }
-    void TearDown() override
-    {
-        app.reset();
-        SetMessagePrompter(nullptr);
-        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
-    }
-
     // Opens an 8 x 4 image, left half grey 10, right half grey 200.
     CImageDoc* OpenTwoGreys()
     {
@@ -53,11 +32,7 @@ protected:
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x)
                 image.SetPixelRGB(x, y, x < 4 ? RGB(10, 10, 10) : RGB(200, 200, 200));
-        const std::string path = folder / "greys.bmp";
-        EXPECT_NE(image.SaveToFile(path.c_str(), kSaveFormatBmp), 0);
-        g_pProgramState->currentFileName = path;
-        g_pProgramState->secondFileName = path;
-        return dynamic_cast<CImageDoc*>(app->GetMainFrame()->OpenCurrentFile(FALSE, 0));
+        return OpenAsBmp(image, "greys.bmp");
     }
     bool MenuEnabled(UINT id)
     {
@@ -80,10 +55,6 @@ protected:
         view->Mapping().ImageToClient(x, 1, &cx, &cy);
         return view->Canvas()->grab().toImage().pixelColor(cx, cy);
     }
-
-    std::shared_ptr<RecordingPrompter> prompter = std::make_shared<RecordingPrompter>();
-    std::unique_ptr<CZentroApp> app;
-    TempFolder folder;
 };
 
 TEST_F(CorrectionCommands, EachCorrectionRunsFromItsMenuAndShowsInTheWindow)

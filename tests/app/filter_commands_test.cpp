@@ -6,46 +6,20 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/MainFrame.h"
-#include "app/shell/ZentroApp.h"
-#include "base/state/program_state.h"
 #include "dialogs/WaveletDlg.h"
 #include "dialogs/modal_script.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "effects/last_filter.h"
-#include "formats/ImageFormatRegistry.h"
 #include "image/DibImage.h"
-#include "platform/command_router.h"
-#include "platform/message_box.h"
-#include "platform/registry.h"
-#include "qt_app_support.h"
 #include "res/command_ids.h"
-#include "temp_home.h"
+#include "started_program.h"
 
 namespace {
 
-class FilterCommands : public ::testing::Test {
+class FilterCommands : public StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        TestQtApp();
-        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
-        app = std::make_unique<CZentroApp>();
-        ASSERT_TRUE(app->InitInstance({"velmora"}));
-        SetMessagePrompter(prompter);
-    }
-    void TearDown() override
-    {
-        app.reset();
-        SetMessagePrompter(nullptr);
-        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
-    }
-
-    static bool Enabled(UINT id) { return TheCommandRouter().Update(id).enabled; }
-    static bool Run(UINT id) { return TheCommandRouter().Execute(id); }
-
     // Opens a 12 x 10 image whose left half is dark and right half light.
     CImageDoc* OpenImage()
     {
@@ -54,11 +28,7 @@ protected:
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 12; ++x)
                 image.SetPixelRGB(x, y, x < 6 ? RGB(30, 60, 90) : RGB(220, 200, 180));
-        const std::string path = folder / "halves.bmp";
-        EXPECT_NE(image.SaveToFile(path.c_str(), kSaveFormatBmp), 0);
-        g_pProgramState->currentFileName = path;
-        g_pProgramState->secondFileName = path;
-        return dynamic_cast<CImageDoc*>(app->GetMainFrame()->OpenCurrentFile(FALSE, 0));
+        return OpenAsBmp(image, "halves.bmp");
     }
 
     static COLORREF Pixel(CImageDoc* doc, int x, int y)
@@ -68,9 +38,6 @@ protected:
         return c;
     }
 
-    std::shared_ptr<RecordingPrompter> prompter = std::make_shared<RecordingPrompter>();
-    std::unique_ptr<CZentroApp> app;
-    TempFolder folder;
 };
 
 } // namespace

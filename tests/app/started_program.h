@@ -1,0 +1,55 @@
+#pragma once
+// The program started with its own document template (real image views), a prompter that
+// records every message box, and a private folder for the images a test opens.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/shell/MainFrame.h"
+#include "app/shell/ZentroApp.h"
+#include "base/state/program_state.h"
+#include "document/ImageDoc.h"
+#include "formats/ImageFormatRegistry.h"
+#include "image/DibImage.h"
+#include "platform/command_router.h"
+#include "platform/message_box.h"
+#include "platform/registry.h"
+#include "qt_app_support.h"
+#include "temp_home.h"
+
+class StartedProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestQtApp();
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+        app = std::make_unique<CZentroApp>();
+        ASSERT_TRUE(app->InitInstance({"velmora"}));
+        SetMessagePrompter(prompter);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        SetMessagePrompter(nullptr);
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+    }
+
+    static bool Enabled(UINT id) { return TheCommandRouter().Update(id).enabled; }
+    static bool Run(UINT id) { return TheCommandRouter().Execute(id); }
+
+    // Saves `image` as a BMP named `name` and opens it the way File > Open does.
+    CImageDoc* OpenAsBmp(CDibImage& image, const std::string& name)
+    {
+        const std::string path = folder / name;
+        EXPECT_NE(image.SaveToFile(path.c_str(), kSaveFormatBmp), 0);
+        g_pProgramState->currentFileName = path;
+        g_pProgramState->secondFileName = path;
+        return dynamic_cast<CImageDoc*>(app->GetMainFrame()->OpenCurrentFile(FALSE, 0));
+    }
+
+    std::shared_ptr<RecordingPrompter> prompter = std::make_shared<RecordingPrompter>();
+    std::unique_ptr<CZentroApp> app;
+    TempFolder folder;
+};
