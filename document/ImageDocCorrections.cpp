@@ -55,6 +55,14 @@ bool reduce_noise(CDibImage& image)
 {
     return image.ReduceNoise();
 }
+bool auto_gamma(CDibImage& image)
+{
+    return image.AutoGamma(FALSE);
+}
+bool auto_color(CDibImage& image)
+{
+    return image.AutoColor(FALSE);
+}
 
 // Runs a worker and shows its message when it fails.
 void run_or_report(BOOL ran, const char* failure)
@@ -91,6 +99,19 @@ void CImageDoc::RegisterCorrectionCommands()
         if (!RunSelectionFilter(IDS_UNDO_REDUCE_NOISE, false, reduce_noise, true))
             AfxMessageBox(IDS_REDUCE_NOISE_FAILED, MB_OK);
     });
+    OnCommand(ID_ADJUST_AUTO_GAMMA, [this] {
+        if (!GetActiveLayerImage()) {
+            AfxMessageBox(kNoActiveLayer, MB_OK);
+            return;
+        }
+        run_or_report(RunSelectionFilter(IDS_AUTO_GAMMA, true, auto_gamma),
+                      "Failed auto gamma command.");
+    });
+    OnCommand(ID_ADJUST_AUTO_COLOR, [this] {
+        if (GetActiveLayerImage())
+            run_or_report(RunSelectionFilter(IDS_AUTO_COLOR, true, auto_color),
+                          "Failed to apply auto color balance");
+    });
     OnCommand(ID_ADJUST_AUTO_LEVELS, [this] {
         BeginImageCommand(3);
         if (!PrepareActiveLayer(1))
@@ -102,7 +123,10 @@ void CImageDoc::RegisterCorrectionCommands()
 
     const auto activeLayer = [this](CCmdUI* ui) { UpdateActiveLayerCommand(ui); };
     const auto layerPixels = [this](CCmdUI* ui) { UpdateLayerPixelCommand(ui); };
-    OnUpdateCommand(ID_ADJUST_BLACK_AND_WHITE, [this](CCmdUI* ui) { UpdateLayerCommand(ui); });
+    const auto layer = [this](CCmdUI* ui) { UpdateLayerCommand(ui); };
+    OnUpdateCommand(ID_ADJUST_BLACK_AND_WHITE, layer);
+    OnUpdateCommand(ID_ADJUST_AUTO_GAMMA, layer);
+    OnUpdateCommand(ID_ADJUST_AUTO_COLOR, layer);
     OnUpdateCommand(ID_ADJUST_INVERT, activeLayer);
     OnUpdateCommand(ID_ADJUST_AUTO_CONTRAST, activeLayer);
     OnUpdateCommand(ID_ADJUST_EQUALIZE, activeLayer);

@@ -74,6 +74,9 @@ TEST_F(CorrectionsTest, EachCorrectionChangesThePixelsAsOneUndoStep)
          {{0, RGB(0, 9, 9)}, {7, RGB(255, 9, 9)}}},
         {ID_ADJUST_INVERT, [](int) { return RGB(200, 100, 0); }, {{3, RGB(55, 155, 255)}}},
         {ID_ADJUST_BLACK_AND_WHITE, [](int) { return RGB(200, 100, 50); }, {{3, Grey(124)}}},
+        {ID_ADJUST_AUTO_GAMMA, [](int) { return Grey(0); }, {{3, Grey(255)}}},
+        {ID_ADJUST_AUTO_COLOR, [](int x) { return Grey(x < 4 ? 40 : 160); },
+         {{0, Grey(0)}, {7, Grey(254)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -126,7 +129,8 @@ TEST_F(CorrectionsTest, WithoutAnActiveLayerTheCommandsAreOffAndStretchSaysSo)
 {
     for (UINT id : {ID_ADJUST_INVERT, ID_ADJUST_AUTO_CONTRAST, ID_ADJUST_EQUALIZE,
                     ID_ADJUST_BLACK_AND_WHITE, ID_ADJUST_AUTO_STRETCH_CHANNELS,
-                    ID_FILTER_REDUCE_NOISE, ID_ADJUST_AUTO_LEVELS})
+                    ID_FILTER_REDUCE_NOISE, ID_ADJUST_AUTO_LEVELS, ID_ADJUST_AUTO_GAMMA,
+                    ID_ADJUST_AUTO_COLOR})
         EXPECT_FALSE(Enabled(id)) << id;
     doc.ExecuteCommand(ID_ADJUST_AUTO_STRETCH_CHANNELS);
     ASSERT_EQ(prompter->prompts.size(), 1u);
