@@ -124,10 +124,10 @@ TEST(AddFrame, BandsAndBevelsAroundTheImage)
 {
     auto image = make_rgb(4, 3, [](int x, int y) { return RGB(x, y, 1); });
     image->CreateAlpha(77);
-    const FrameGeometry spec{5, 4, 14, 11, 2, 1};
+    const FrameGeometry frame{5, 4, 14, 11, 2, 1};
     RecordingProgress progress;
     RECT placed{};
-    ASSERT_TRUE(image->AddFrame(&spec, RGB(200, 100, 0), &progress, &placed));
+    ASSERT_TRUE(image->AddFrame(&frame, RGB(200, 100, 0), &progress, &placed));
     EXPECT_TRUE(same_rect(placed, {5, 4, 9, 7}));
     ASSERT_EQ(image->GetWidth(), 14);
     ASSERT_EQ(image->GetHeight(), 11);
@@ -169,8 +169,8 @@ TEST(AddFrame, RefusesMarginsNarrowerThanTheBevels)
     const FrameGeometry tooNarrow{2, 4, 8, 11, 2, 1};
     const FrameGeometry negative{5, 5, 14, 13, -1, 0};
     const FrameGeometry shortRight{5, 5, 11, 13, 2, 1};
-    for (const FrameGeometry& spec : {tooNarrow, negative, shortRight})
-        EXPECT_FALSE(image->AddFrame(&spec, RGB(1, 2, 3), nullptr, nullptr));
+    for (const FrameGeometry& frame : {tooNarrow, negative, shortRight})
+        EXPECT_FALSE(image->AddFrame(&frame, RGB(1, 2, 3), nullptr, nullptr));
     EXPECT_EQ(bytes_of(*image), before);
 
     RECT placed{};
