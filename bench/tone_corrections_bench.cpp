@@ -47,6 +47,32 @@ void BM_AdjustHsl(benchmark::State& state)
     on_copy(state, [](CDibImage& image) { return image.AdjustHSL(120, 80, 110); });
 }
 
+void BM_AutoGamma(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& image) { return image.AutoGamma(FALSE); });
+}
+
+void BM_Colorize(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& image) {
+        return image.Colorize(30, 30, 30, 0, 200, 150, 90, 255);
+    });
+}
+
+void BM_ColorTune(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& image) {
+        return image.ColorTune(nullptr, RGB(200, 150, 90), 100, FALSE);
+    });
+}
+
+void BM_DecorativeFrame(benchmark::State& state)
+{
+    for (auto _ : state)
+        delete BenchPhotoImage().MakeDecorativeFrame(nullptr, nullptr, 2);
+    ReportCopyRatio(state);
+}
+
 // Reduce Noise through the selection frame: a copy of the selected rectangle, filtered and
 // written back through the mask (a rectangle over the middle ninth of the photo).
 void BM_ReduceNoiseThroughSelection(benchmark::State& state)
@@ -86,5 +112,9 @@ void BM_AutoSave(benchmark::State& state)
 BENCHMARK(BM_Equalize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShadowsHighlightsDefaults)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AdjustHsl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoGamma)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Colorize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorTune)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecorativeFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReduceNoiseThroughSelection)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AutoSave)->Unit(benchmark::kMillisecond)->Iterations(2);
