@@ -3,12 +3,9 @@
 // frame that filters the whole image, or a copy of the selection's bounds written back
 // through the selection, as one undo step.
 
-#include <memory>
-#include <new>
-#include <string>
-
 #include "adjust/levels.h"
 #include "document/ImageDoc.h"
+#include "effects/effect_roads.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
@@ -26,7 +23,6 @@ constexpr UINT IDS_UNDO_AUTO_CONTRAST = 1098;
 constexpr UINT IDS_UNDO_AUTO_STRETCH_CHANNELS = 1099;
 constexpr UINT IDS_UNDO_REDUCE_NOISE = 58009;
 constexpr UINT IDS_REDUCE_NOISE_FAILED = 58020;  // "Failed to reduce noise"
-constexpr UINT IDS_SELECTED_IMAGE_FAILED = 64430; // "Fails to get the selected image."
 
 constexpr char kNoActiveLayer[] = "No active layer!";
 
@@ -96,7 +92,7 @@ void CImageDoc::RegisterCorrectionCommands()
     OnCommand(ID_ADJUST_EQUALIZE,
               [this] { run_or_report(ApplyEqualize(), "Failed to equalize image"); });
     OnCommand(ID_FILTER_REDUCE_NOISE, [this] {
-        if (!RunSelectionFilter(IDS_UNDO_REDUCE_NOISE, false, reduce_noise, true))
+        if (!RunSelectionFilter(IDS_UNDO_REDUCE_NOISE, false, reduce_noise))
             AfxMessageBox(IDS_REDUCE_NOISE_FAILED, MB_OK);
     });
     OnCommand(ID_ADJUST_AUTO_GAMMA, [this] {
@@ -161,46 +157,15 @@ BOOL CImageDoc::ApplyEqualize()
 }
 
 BOOL CImageDoc::RunSelectionFilter(UINT undoNameId, bool layerPixels,
-                                   bool (*filter)(CDibImage&), bool reportCopyFailure)
+                                   bool (*filter)(CDibImage&))
 {
     BeginImageCommand(3);
     if (!PrepareActiveLayer(1))
         return FALSE;
     CDibImage* image = layerPixels ? GetActiveLayerImage() : GetActiveImage();
-    if (!image)
-        return FALSE;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    image->GetSelectionBounds(this, &left, &top, &right, &bottom);
-    const RECT area{left, top, right, bottom};
-
-    if (!HasSelection()) {
-        if (!image->SaveUndo(undoNameId, TRUE, RECT{}))
-            return FALSE;
-        BOOL ran;
-        {
-            CWaitCursor wait;
-            ran = filter(*image);
-        }
-        if (!ran) {
-            image->UndoLastStep();
-            return FALSE;
-        }
-        image->InvalidateRect(left, top, right - left, bottom - top);
-        return TRUE;
-    }
-
-    auto copy = std::unique_ptr<CDibImage>(new (std::nothrow) CDibImage);
-    if (!copy || !image->CopyRect(copy.get(), &area)) {
-        if (reportCopyFailure)
-            AfxMessageBox(IDS_SELECTED_IMAGE_FAILED, MB_OK);
-        return FALSE;
-    }
-    {
-        CWaitCursor wait;
-        if (!filter(*copy))
-            return FALSE;
-    }
-    PasteBackThroughSelection(copy.get(), left, top, right - left, bottom - top, undoNameId);
-    image->InvalidateRect(left, top, right - left, bottom - top);
-    return TRUE;
+    const EffectSteps steps{undoNameId};
+    return effect_apply_in_place(
+        *this, image, steps,
+        [filter](CDibImage& work, CProgressCtrl*) { return filter(work) ? TRUE : FALSE; },
+        nullptr, nullptr);
 }
