@@ -1,5 +1,6 @@
 #include "controls/NumSpinCtrl.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,7 +27,23 @@ CNumSpinCtrl::CNumSpinCtrl(QWidget* parent) : QWidget(parent)
 
 void CNumSpinCtrl::SetBuddy(QLineEdit* buddy)
 {
+    if (m_buddy)
+        m_buddy->removeEventFilter(this);
     m_buddy = buddy;
+    if (m_buddy)
+        m_buddy->installEventFilter(this);
+}
+
+bool CNumSpinCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_arrowKeys && watched == m_buddy && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            OnDeltaPos(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CNumSpinCtrl::SetRangeAndDelta(double minimum, double maximum, double step)

@@ -20,6 +20,8 @@ public:
     QLineEdit* GetBuddy() const { return m_buddy; }
     // With wrapping an arrow past one limit gives the other limit.
     void SetWrap(bool wrap) { m_wrap = wrap; }
+    // With arrow keys on, Up and Down in the buddy act as the arrows.
+    void SetArrowKeys(bool on) { m_arrowKeys = on; }
 
     void SetRangeAndDelta(double minimum, double maximum, double step);
     void GetRangeAndDelta(double& minimum, double& maximum, double& step) const;
@@ -39,6 +41,9 @@ public:
     // An arrow: steps the value by delta steps and moves the integer position by delta.
     void OnDeltaPos(int delta);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // After an arrow, with the integer position before the move and the arrow's delta.
     void deltaPos(int position, int delta);
@@ -51,5 +56,6 @@ private:
     QToolButton* m_up = nullptr;
     QToolButton* m_down = nullptr;
     bool m_wrap = false;
+    bool m_arrowKeys = false;
     int m_position = 0;
 };

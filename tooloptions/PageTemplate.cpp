@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
+#include "controls/NumSpinCtrl.h"
 #include "controls/SliderButton.h"
 #include "controls/dialog_items.h"
 
@@ -49,8 +52,27 @@ QWidget* CreateControl(QWidget* page, const TemplateControl& control)
         return new QComboBox(page);
     case ControlKind::TextEdit:
         return new QLineEdit(page);
+    case ControlKind::SpinButton: {
+        auto* spin = new CNumSpinCtrl(page);
+        spin->SetDecimalPlaces(0);
+        spin->SetArrowKeys(true);
+        return spin;
+    }
     }
     return nullptr;
+}
+
+// A spin button takes the room at its buddy's right edge, inside the buddy's place.
+void AttachSpinToBuddy(CNumSpinCtrl* spin, QWidget* previous)
+{
+    auto* buddy = qobject_cast<QLineEdit*>(previous);
+    if (!buddy)
+        return;
+    spin->SetBuddy(buddy);
+    const QRect place = buddy->geometry();
+    const int width = std::min(spin->width(), place.width() / 2);
+    buddy->setGeometry(place.adjusted(0, 0, -width, 0));
+    spin->setGeometry(place.right() - width + 1, place.top(), width, place.height());
 }
 
 }  // namespace
@@ -64,10 +86,14 @@ void BuildPageTemplate(QWidget* page, const PageTemplate& pageTemplate)
 {
     page->setFixedSize(DialogUnitsToPixels(0, 0, pageTemplate.width, pageTemplate.height).size());
     QButtonGroup* radioGroup = nullptr;
+    QWidget* previous = nullptr;
     for (const TemplateControl& control : pageTemplate.controls) {
         QWidget* widget = CreateControl(page, control);
         SetDlgCtrlID(widget, control.id);
         widget->setGeometry(DialogUnitsToPixels(control.x, control.y, control.width, control.height));
+        if (control.kind == ControlKind::SpinButton)
+            AttachSpinToBuddy(static_cast<CNumSpinCtrl*>(widget), previous);
+        previous = widget;
         if (control.kind != ControlKind::RadioButton) {
             radioGroup = nullptr;
             continue;

@@ -18,6 +18,7 @@ enum class ControlKind {
     IconButton,   // a push button that shows only an icon
     ComboBox,
     TextEdit,     // a plain text field
+    SpinButton,   // whole-number arrows for the text field before it, at that field's right edge
 };
 
 struct TemplateControl {

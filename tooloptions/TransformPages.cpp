@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/settings/profile.h"
+#include "controls/NumSpinCtrl.h"
 #include "controls/dialog_items.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
@@ -29,6 +30,9 @@ namespace {
 constexpr int kAngleEdit = 118;
 constexpr int kCenterXEdit = 1561;
 constexpr int kCenterYEdit = 1562;
+constexpr int kCenterXSpin = 1266;
+constexpr int kCenterYSpin = 1267;
+constexpr int kSpinWidth = 10;
 
 // The controls every transform page ends with: the two check boxes, Close and Apply.
 std::vector<TemplateControl> WithCommonControls(std::vector<TemplateControl> own, int x)
@@ -51,8 +55,10 @@ PageTemplate AngleTemplate()
                                 {kAngleEdit, ControlKind::TextEdit, "", 50, 5, 36, 13},
                                 {-1, ControlKind::Static, "Center X:", 92, 8, 32, 8},
                                 {kCenterXEdit, ControlKind::TextEdit, "", 124, 5, 36, 13},
+                                {kCenterXSpin, ControlKind::SpinButton, "", 0, 5, kSpinWidth, 13},
                                 {-1, ControlKind::Static, "Y:", 166, 8, 8, 8},
-                                {kCenterYEdit, ControlKind::TextEdit, "", 176, 5, 36, 13}},
+                                {kCenterYEdit, ControlKind::TextEdit, "", 176, 5, 36, 13},
+                                {kCenterYSpin, ControlKind::SpinButton, "", 0, 5, kSpinWidth, 13}},
                                205)};
 }
 
@@ -233,9 +239,36 @@ void RotateAnglePage::ShowAngle(double cx, double cy, double angle, int width, i
     m_cx = static_cast<int>(cx);
     m_cy = static_cast<int>(cy);
     m_angle = static_cast<int>(angle);
-    m_rangeX = width;
-    m_rangeY = height;
+    // A spin button's range is 16 bits wide.
+    constexpr int kSpinLimit = 32767;
+    if (Spin(kCenterXSpin))
+        Spin(kCenterXSpin)->SetRangeAndDelta(0, std::clamp(width, 0, kSpinLimit), 1);
+    if (Spin(kCenterYSpin))
+        Spin(kCenterYSpin)->SetRangeAndDelta(0, std::clamp(height, 0, kSpinLimit), 1);
     UpdateData(FALSE);
+}
+
+CNumSpinCtrl* RotateAnglePage::Spin(int controlId) const
+{
+    return qobject_cast<CNumSpinCtrl*>(GetDlgItem(this, controlId));
+}
+
+int RotateAnglePage::SpinMaximum(int controlId) const
+{
+    double minimum = 0, maximum = 0, step = 0;
+    if (const CNumSpinCtrl* spin = Spin(controlId))
+        spin->GetRangeAndDelta(minimum, maximum, step);
+    return static_cast<int>(maximum);
+}
+
+int RotateAnglePage::RangeX() const
+{
+    return SpinMaximum(kCenterXSpin);
+}
+
+int RotateAnglePage::RangeY() const
+{
+    return SpinMaximum(kCenterYSpin);
 }
 
 void RotateAnglePage::OnFieldChanged(int controlId)

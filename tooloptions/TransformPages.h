@@ -8,6 +8,7 @@
 #include "tooloptions/ScaleSizes.h"
 #include "tooloptions/ToolOptionPage.h"
 
+class CNumSpinCtrl;
 class QKeyEvent;
 
 inline constexpr int IDC_TRANSFORM_APPLY = 1;
@@ -82,15 +83,15 @@ public:
 // The rotate and straighten pages: the centre and the angle as whole numbers.
 class RotateAnglePage : public TransformToolPage {
 public:
-    // The values truncated toward zero; the centre fields' ranges become 0 .. width and
-    // 0 .. height.
+    // The values truncated toward zero; the centre spin buttons' ranges become 0 .. width
+    // and 0 .. height.
     void ShowAngle(double cx, double cy, double angle, int width, int height) override;
 
     int CenterX() const { return m_cx; }
     int CenterY() const { return m_cy; }
     int Angle() const { return m_angle; }
-    int RangeX() const { return m_rangeX; }
-    int RangeY() const { return m_rangeY; }
+    int RangeX() const;
+    int RangeY() const;
 
 protected:
     RotateAnglePage(UINT pageId, const char* section, PreviewBox preview);
@@ -104,9 +105,10 @@ protected:
 
 private:
     void OnFieldChanged(int controlId);
+    CNumSpinCtrl* Spin(int controlId) const;
+    int SpinMaximum(int controlId) const;
 
     int m_cx = 0, m_cy = 0, m_angle = 0;
-    int m_rangeX = 0, m_rangeY = 0;
 };
 
 class CRotateDlg : public RotateAnglePage {

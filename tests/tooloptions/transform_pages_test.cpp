@@ -106,6 +106,28 @@ TEST_F(TransformPagesTest, ShowAngleShowsWholeNumbersAndTheImageRanges)
     EXPECT_DOUBLE_EQ(transform_tool_state(tool)->cx, 32);
 }
 
+TEST_F(TransformPagesTest, CentreArrowsStepTheFocusedFieldWithinTheImage)
+{
+    ToolRecord* tool = Start(0);
+    auto* page = PageOf<CRotateDlg>(IDD_ROTATE_PAGE);
+    page->ShowAngle(63, 10, 0, 64, 48);
+    QLineEdit* centreX = Field(page, 1561);
+    centreX->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(centreX, Qt::Key_Up);
+    EXPECT_EQ(centreX->text(), "64");
+    EXPECT_DOUBLE_EQ(transform_tool_state(tool)->cx, 64);
+    EXPECT_TRUE(ApplyEnabled(page));
+    // The image's width is the top of the range.
+    QTest::keyClick(centreX, Qt::Key_Up);
+    EXPECT_EQ(centreX->text(), "64");
+    QTest::keyClick(centreX, Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(transform_tool_state(tool)->cx, 63);
+    // The spin buttons sit inside the fields' places, at their right edges.
+    EXPECT_EQ(GetDlgItem(page, 1266)->geometry().right(), centreX->geometry().right() +
+                                                             GetDlgItem(page, 1266)->width());
+}
+
 TEST_F(TransformPagesTest, TypingAnAngleTurnsAtOnceAndALoneMinusIsRefused)
 {
     ToolRecord* tool = Start(0);
