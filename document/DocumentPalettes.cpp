@@ -1,9 +1,11 @@
 #include "document/DocumentPalettes.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 std::array<PaletteWindow, 8> g_palettes;
+std::function<void(DocumentPalette)> g_paletteShower;
 }
 
 PaletteWindow& GetDocumentPalette(DocumentPalette which)
@@ -19,4 +21,15 @@ HWND FindDocumentPalette(DocumentPalette which, bool mustBeVisible)
     if (mustBeVisible && !palette.visible)
         return nullptr;
     return palette.window;
+}
+
+void SetDocumentPaletteShower(std::function<void(DocumentPalette which)> shower)
+{
+    g_paletteShower = std::move(shower);
+}
+
+void ShowDocumentPalette(DocumentPalette which)
+{
+    if (g_paletteShower)
+        g_paletteShower(which);
 }

@@ -3,6 +3,8 @@
 // when it is created and tells whether it is shown; the document sends them its
 // notifications (WM_DOC_CLOSING, WM_DOC_CHANGED, WM_PALETTE_REBUILD, WM_DOC_IMAGE_CHANGED).
 
+#include <functional>
+
 #include "platform/window_messages.h"
 
 enum class DocumentPalette {
@@ -25,3 +27,7 @@ struct PaletteWindow {
 PaletteWindow& GetDocumentPalette(DocumentPalette which);
 // The palette's window when it exists (and, with `mustBeVisible`, is shown); else null.
 HWND FindDocumentPalette(DocumentPalette which, bool mustBeVisible);
+
+// Brings a palette into view: the main frame installs how; without one nothing shows.
+void SetDocumentPaletteShower(std::function<void(DocumentPalette which)> shower);
+void ShowDocumentPalette(DocumentPalette which);

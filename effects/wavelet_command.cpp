@@ -1,5 +1,6 @@
 #include "effects/wavelet_command.h"
 
+#include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
 #include "effects/effect_dialogs.h"
 #include "effects/last_filter.h"
@@ -21,6 +22,8 @@ void RunWaveletDecompose(CImageDoc& doc)
     if (!(*ask)(scales))
         return;
     CWaitCursor wait;
+    // The new layers are the result: the user should see them arrive.
+    ShowDocumentPalette(DocumentPalette::Layers);
     doc.BeginUndoGroup(IDS_WAVELET_DECOMPOSE);
     const BOOL done = image->WaveletDecompose(&doc, nullptr, scales, TRUE);
     doc.EndUndoGroup(IDS_WAVELET_DECOMPOSE);

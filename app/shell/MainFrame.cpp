@@ -20,6 +20,7 @@
 #include "dialogs/LevelDlgView.h"
 #include "dialogs/PosterizeDlgView.h"
 #include "dialogs/ThresholdDlgView.h"
+#include "document/DocumentPalettes.h"
 #include "palettes/PalettePanes.h"
 #include "platform/string_table.h"
 #include "res/command_ids.h"
@@ -111,6 +112,7 @@ CMainFrame::~CMainFrame()
         g_hMainFrame = nullptr;
         SetViewMenuBuilder(nullptr);
         SetToolOptionsPaneShower(nullptr);
+        SetDocumentPaletteShower(nullptr);
     }
     delete g_pHistogramDlg;
     g_histogramDialogMaker = nullptr;
@@ -172,6 +174,7 @@ int CMainFrame::OnCreate()
     CreateImageToolbar();
     CreateToolOptionsPane();
     CreatePalettePanes();
+    InstallDocumentPaletteShower();
     ApplyDocumentTabs(FALSE);
     RegisterOpenCommands();
     RegisterCloseCommands();

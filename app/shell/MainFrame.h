@@ -166,6 +166,8 @@ private:
     void SaveDockLayout();
     void DestroyPalettePanes();
     void ShowPalette(Palette palette);
+    // Lets the documents bring their palettes into view.
+    void InstallDocumentPaletteShower();
     // The Group Mode and Default Layout commands: after Yes, `key` of "Default" becomes
     // `value` and the program starts again once this run has closed.
     void RestartWithSetting(const char* key, int value);

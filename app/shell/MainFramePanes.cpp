@@ -85,6 +85,22 @@ void CMainFrame::ShowPalette(Palette palette)
         SendMessage(FindDocumentPalette(*rebuilt, false), WM_PALETTE_REBUILD);
 }
 
+void CMainFrame::InstallDocumentPaletteShower()
+{
+    SetDocumentPaletteShower([this](DocumentPalette which) {
+        switch (which) {
+        case DocumentPalette::Channels: return ShowPalette(Palette::Channels);
+        case DocumentPalette::Layers: return ShowPalette(Palette::Layers);
+        case DocumentPalette::Paths: return ShowPalette(Palette::Paths);
+        case DocumentPalette::History: return ShowPalette(Palette::History);
+        case DocumentPalette::Info: return ShowPalette(Palette::Info);
+        case DocumentPalette::Navigator: return ShowPalette(Palette::Navigator);
+        case DocumentPalette::Tray: return ShowPalette(Palette::Tray);
+        case DocumentPalette::QuickPaint: return ShowPalette(Palette::QuickPaint);
+        }
+    });
+}
+
 void CMainFrame::ShowQuickPaintPalette() { ShowPalette(Palette::QuickPaint); }
 void CMainFrame::ShowBrushMaskPalette() { ShowPalette(Palette::BrushMask); }
 void CMainFrame::ShowSwatchesPalette() { ShowPalette(Palette::Swatches); }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
+
 #include <memory>
 #include <string>
 
@@ -92,8 +94,12 @@ TEST_F(FilterCommands, WaveletDecomposeAsksAndAddsLayers)
     ASSERT_TRUE(Enabled(ID_EFFECT_WAVELET_DECOMPOSE));
     ModalScript<CWaveletDlg> script(
         [](CWaveletDlg& dlg) { return dlg.OnOK("2") ? IDOK : IDCANCEL; });
+    QDockWidget* layersPane = app->GetMainFrame()->PaneOfPalette(Palette::Layers, nullptr);
+    ASSERT_NE(layersPane, nullptr);
+    layersPane->hide();
 
     ASSERT_TRUE(Run(ID_EFFECT_WAVELET_DECOMPOSE));
+    EXPECT_TRUE(layersPane->isVisible()); // the new layers come into view
     EXPECT_EQ(doc->GetLayerList().GetCount(), 1 + 2 + 1);
     EXPECT_EQ(doc->GetUndoName(), "Wavelet Decompose");
     ASSERT_TRUE(Run(ID_EDIT_UNDO));
