@@ -82,6 +82,7 @@ inline constexpr UINT ID_LAYER_DELETE_MASK = 8812;
 inline constexpr UINT ID_LAYER_APPLY_MASK = 8813;
 inline constexpr UINT ID_SELECT_MASK = 8814;
 inline constexpr UINT ID_VIEW_GUIDES = 8815;
+inline constexpr UINT ID_VIEW_RULERS = 8796;
 inline constexpr UINT ID_VIEW_SNAP_TO_GUIDES = 8816;
 inline constexpr UINT ID_BRUSH_SAVE = 8819;
 inline constexpr UINT ID_BRUSH_SELECT = 8820;

@@ -127,6 +127,7 @@ std::vector<MenuItem> ViewMenu()
             Item(ID_VIEW_ZOOM_8_1, "&800%"),
             Item(ID_VIEW_ZOOM_16_1, "1&600%"),
             Separator(),
+            Item(ID_VIEW_RULERS, "&Rulers"),
             Item(ID_VIEW_GRID, "&Grid\tCtrl+Shift+P"),
             Item(ID_VIEW_GUIDES, "G&uides\tCtrl+Shift+D"),
             Item(ID_VIEW_SNAP_TO_GUIDES, "&Snap to Guides"),

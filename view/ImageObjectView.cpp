@@ -97,6 +97,7 @@ void CImageObjectView::RegisterCommands()
     RegisterColorCommands();
     RegisterClipboardCommands();
     RegisterStrokeCommands();
+    RegisterRulerCommands();
 }
 
 void CImageObjectView::OnInitialUpdate()
@@ -116,11 +117,13 @@ void CImageObjectView::OnInitialUpdate()
             m_zoom.SetFactor(f);
             setup_scale();
             FinishZoom(point);
+            ShowRulersOfFrame();
             return;
         }
         m_canvas->setUpdatesEnabled(true);
     }
     setup_scale();
+    ShowRulersOfFrame();
 }
 
 LRESULT CImageObjectView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -101,6 +101,13 @@ public:
     // The same at a client point.
     BOOL GetPixelShownAt(POINT client, UINT* rgb, int* alpha) const;
 
+    // --- Rulers (ImageObjectViewRulers.cpp) -------------------------------------------------
+    // Tells the window's rulers, while they are shown, where the view is scrolled (a, b),
+    // pointed at (c, d) and zoomed; kinds as RulerFrame::UpdateRulers.
+    void NotifyRulers(int kind, int a, int b, int c, int d, BOOL force);
+    // Redraws the rulers in full, after their settings changed.
+    void RefreshRulers();
+
     // --- Grid and guides (ImageObjectViewGuides.cpp) ----------------------------------------
     BOOL IsGridShown() const { return m_bGrid; }
     void ShowGrid(BOOL show);
@@ -305,6 +312,9 @@ private:
     void RegisterColorCommands();
     // Stroke Selection with the paint tools (ImageObjectViewShapes.cpp).
     void RegisterStrokeCommands();
+    void RegisterRulerCommands();
+    // The window's rulers as its own flag says, once the view is laid out.
+    void ShowRulersOfFrame();
     // Copy, Cut, Paste and their kin (ImageObjectViewClipboard.cpp).
     void RegisterClipboardCommands();
     // Puts the copy (owned; null: the copy failed, with its message) on the clipboard.

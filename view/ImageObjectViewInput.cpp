@@ -282,6 +282,7 @@ void CImageObjectView::OnMouseMove(UINT flags, POINT point)
         m_tracker->Track(point, flags);
         return;
     }
+    NotifyRulers(3, m_mapping.scrollX, m_mapping.scrollY, point.x, point.y, FALSE);
     const int tool = GetViewToolId();
     SetToolCursor();
     if (m_bRubberBand) {

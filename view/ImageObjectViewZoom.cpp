@@ -248,11 +248,17 @@ void CImageObjectView::ScrollToDevicePosition(POINT position)
 
 void CImageObjectView::OnScrolled()
 {
-    if (m_mapping.scrollX == m_hBar->value() && m_mapping.scrollY == m_vBar->value())
+    const bool horizontal = m_mapping.scrollX != m_hBar->value();
+    const bool vertical = m_mapping.scrollY != m_vBar->value();
+    if (!horizontal && !vertical)
         return;
     m_mapping.scrollX = m_hBar->value();
     m_mapping.scrollY = m_vBar->value();
     m_canvas->SetMapping(m_mapping);
+    if (horizontal)
+        NotifyRulers(2, m_mapping.scrollX, m_mapping.scrollY, 0, 0, FALSE);
+    if (vertical)
+        NotifyRulers(1, m_mapping.scrollX, m_mapping.scrollY, 0, 0, FALSE);
     NotifyNavigator();
 }
 
@@ -276,6 +282,7 @@ void CImageObjectView::FinishZoom(POINT imagePoint)
     const QPoint cursor = m_canvas->mapFromGlobal(QCursor::pos());
     ScrollToDevicePosition(ScrollToKeepPoint(m_mapping, imagePoint, POINT{cursor.x(), cursor.y()},
                                              CanvasSize(), ScrollLimit()));
+    NotifyRulers(0, m_mapping.scrollX, m_mapping.scrollY, 0, 0, FALSE);
     NotifyNavigator();
     m_canvas->setUpdatesEnabled(true);
     m_canvas->update();
@@ -292,6 +299,8 @@ void CImageObjectView::resizeEvent(QResizeEvent* event)
     }
     const POINT point = GetImagePointUnderCursor();
     setup_scale();
+    NotifyRulers(2, m_mapping.scrollX, m_mapping.scrollY, 0, 0, FALSE);
+    NotifyRulers(1, m_mapping.scrollX, m_mapping.scrollY, 0, 0, FALSE);
     FinishZoom(point);
 }
 

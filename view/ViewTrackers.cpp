@@ -72,7 +72,11 @@ void CMyTracker1::AdjustRect(int, RECT* rect, UINT flags)
 
 void CMyTracker1::OnChangedRect(const RECT&)
 {
-    RECT image = m_view->Mapping().ClientRectToImage(NormalizedRect(m_rect));
+    const RECT client = NormalizedRect(m_rect);
+    RECT image = m_view->Mapping().ClientRectToImage(client);
+    // The pointer lines follow the dragged corner, in the rulers' own client pixels.
+    const POINT scroll = m_view->GetScrollPosition();
+    m_view->NotifyRulers(3, scroll.x, scroll.y, client.right, client.bottom, FALSE);
     if (HWND info = FindDocumentPalette(DocumentPalette::Info, false))
         SendMessage(info, WM_INFO_TRACK, reinterpret_cast<WPARAM>(&image));
 }

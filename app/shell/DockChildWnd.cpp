@@ -14,6 +14,7 @@
 #include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/toolbars.h"
+#include "view/RulerSplitter.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ CDockChildWnd::CDockChildWnd(std::unique_ptr<CDocument> document, CView* view)
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_view, 1);
+    m_wndRulerSplitter = new CRulerSplitterWnd(m_view, client);
+    layout->addWidget(m_wndRulerSplitter, 1);
     m_wndEditorStatus = new QStatusBar(client);
     m_wndEditorStatus->setObjectName(QString::number(IDW_EDITOR_STATUS_BAR));
     m_wndEditorStatus->setSizeGripEnabled(false);
@@ -70,6 +72,20 @@ CDockChildWnd::CDockChildWnd(std::unique_ptr<CDocument> document, CView* view)
         m_document->SetTitle(DocumentTitleFor(m_document->GetPathName()));
         setWindowTitle(QString::fromStdString(m_document->GetTitle()));
     });
+}
+
+void CDockChildWnd::ShowRulers(BOOL show)
+{
+    m_bRulers = show;
+    m_wndRulerSplitter->ShowRulers(show, TRUE);
+}
+
+BOOL CDockChildWnd::UpdateRulers(int kind, int scrollX, int scrollY, int cursorX, int cursorY,
+                                 int canvasWidth, int canvasHeight, float zoom, int marginX,
+                                 int marginY, BOOL force)
+{
+    return m_wndRulerSplitter->UpdateRulers(kind, scrollX, scrollY, cursorX, cursorY, canvasWidth,
+                                            canvasHeight, zoom, marginX, marginY, force);
 }
 
 CDockChildWnd::~CDockChildWnd()

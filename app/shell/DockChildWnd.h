@@ -12,10 +12,12 @@
 #include <QSize>
 
 #include "platform/Document.h"
+#include "view/RulerFrame.h"
 #include "view/StatusPanes.h"
 #include "view/View.h"
 #include "platform/command_router.h"
 
+class CRulerSplitterWnd;
 class QStatusBar;
 class QLabel;
 
@@ -23,7 +25,10 @@ class QLabel;
 // characters with its file name kept.
 std::string DocumentTitleFor(const std::string& path);
 
-class CDockChildWnd : public QMdiSubWindow, public CommandTarget, public StatusPanes {
+class CDockChildWnd : public QMdiSubWindow,
+                      public CommandTarget,
+                      public StatusPanes,
+                      public RulerFrame {
 public:
     static constexpr int kStatusPaneCount = 4;
 
@@ -49,8 +54,13 @@ public:
     QStatusBar* EditorStatusBar() const { return m_wndEditorStatus; }
     void SetStatusPaneText(int pane, const QString& text) override;
 
-    void ShowRulers(BOOL show) { m_bRulers = show; }
-    BOOL RulersShown() const { return m_bRulers; }
+    // The rulers around the view ("Default"/"ruler" gives a new window's choice).
+    void ShowRulers(BOOL show) override;
+    BOOL RulersShown() const override { return m_bRulers; }
+    BOOL UpdateRulers(int kind, int scrollX, int scrollY, int cursorX, int cursorY,
+                      int canvasWidth, int canvasHeight, float zoom, int marginX, int marginY,
+                      BOOL force) override;
+    CRulerSplitterWnd* RulerSplitter() const { return m_wndRulerSplitter; }
 
     WORD m_nFileType = 0;  // the file-type code of the document shown
 
@@ -83,6 +93,7 @@ private:
     BOOL m_bRulers;
     std::unique_ptr<CDocument> m_document;
     CView* m_view;
+    CRulerSplitterWnd* m_wndRulerSplitter;
     QStatusBar* m_wndEditorStatus;
     QLabel* m_panes[kStatusPaneCount];
 };

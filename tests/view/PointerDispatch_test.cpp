@@ -84,8 +84,9 @@ TEST_F(PointerDispatchTest, EachViewToolRoutesItsDragAsItsTableSays)
         Drag({{10, 10}, {20, 10}});
         EXPECT_EQ(g_coreToolLog, c.log ? ClientLog(*c.log) : Log{});
         EXPECT_EQ(m_doc.GetUndoArray().size(), std::string(c.undo).empty() ? 0u : 1u);
-        if (*c.undo)
+        if (*c.undo) {
             EXPECT_EQ(m_doc.GetUndoName(), c.undo);
+        }
         EXPECT_FALSE(m_view->IsCoreToolButtonDown());
     }
 }

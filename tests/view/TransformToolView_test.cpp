@@ -121,8 +121,9 @@ TEST_F(TransformToolView, RotateDragShowsTheOutlineAndShiftReleaseTurnsTheLayer)
     EXPECT_EQ(m_layer->GetImage()->GetWidth(), 60);
 
     CDibImage* image = m_layer->GetImage();
-    if (g_appSettings.interpolation != INTERP_NEAREST)
+    if (g_appSettings.interpolation != INTERP_NEAREST) {
         ASSERT_TRUE(image->CreateAlpha(255));
+    }
     int x = 0, y = 0;
     std::unique_ptr<CDibImage> expected(transform_image(image, image, 0, 0, &matrix, 0,
                                                         g_appSettings.interpolation, 3, 0,

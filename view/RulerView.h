@@ -1,0 +1,50 @@
+#pragma once
+// One ruler beside an image view: the scale in pixels, inches or centimetres, following the
+// view's scrolling and zoom, with the pointer's position as an inverted line.
+
+#include <functional>
+
+#include <QWidget>
+
+#include "platform/win_types.h"
+#include "view/RulerScale.h"
+
+class CRulerView : public QWidget {
+public:
+    static constexpr int kVertical = 0;
+    static constexpr int kHorizontal = 1;
+
+    // `pixelsPerInch` gives the resolution of the image beside the ruler (0 for none).
+    CRulerView(int orientation, std::function<double()> pixelsPerInch, QWidget* parent = nullptr);
+
+    void SetOrientation(int orientation) { m_orientation = orientation; }
+    int Orientation() const { return m_orientation; }
+    void Update(int kind, int scrollX, int scrollY, int cursorX, int cursorY, int canvasWidth,
+                int canvasHeight, float zoom, int marginX, int marginY, BOOL force);
+    // Rereads "ruler"/"unit"; the next drawing uses it.
+    void RefreshUnits();
+
+    // What the ruler draws now.
+    RulerMarks Marks() const;
+    int PointerLine() const { return m_pointer; }
+    int ScrollPosition() const { return m_orientation == kHorizontal ? m_scrollX : m_scrollY; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool Horizontal() const { return m_orientation == kHorizontal; }
+    int Along(int x, int y) const { return Horizontal() ? x : y; }
+    void MovePointerLine(int x, int y);
+    // The pointer's one-pixel line across the ruler at `position`.
+    QRect PointerRect(int position) const;
+
+    std::function<double()> m_pixelsPerInch;
+    int m_orientation;
+    int m_scrollX = 0, m_scrollY = 0;
+    int m_canvasWidth = 0, m_canvasHeight = 0;
+    double m_zoom = 1.0;
+    int m_marginX = 0, m_marginY = 0;
+    int m_pointer = 0;
+    RulerUnits m_units;
+};
