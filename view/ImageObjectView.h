@@ -213,8 +213,8 @@ public:
     // `key` is a VK_* code (0 for keys without one).
     void OnKeyDown(UINT key, Qt::KeyboardModifiers modifiers);
     void OnKeyUp(UINT key, Qt::KeyboardModifiers modifiers);
-    // Shift with a letter chooses the tool of that letter.
-    void RunToolKey(UINT key);
+    // The window's keys without a menu item; TRUE when the key is one of them.
+    bool RunWindowKey(int key, Qt::KeyboardModifiers modifiers);
     BOOL IsSelectionModeSwitched() const { return m_bSelectionModeSwitched; }
     BOOL IsOutlineHidden() const { return m_bAntsHidden; }
     // Sets the cursor for the current state; FALSE leaves the window's default.

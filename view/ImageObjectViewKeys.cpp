@@ -23,6 +23,8 @@
 #include "view/ToolOptionsSite.h"
 #include "view/ToolPageValues.h"
 #include "view/ViewCursors.h"
+#include "platform/command_router.h"
+#include "view/ViewKeys.h"
 #include "view/ViewMenuBuilder.h"
 #include "view/ViewToolId.h"
 
@@ -92,8 +94,6 @@ void CImageObjectView::OnKeyDown(UINT key, Qt::KeyboardModifiers modifiers)
         m_bSpaceHeld = TRUE;
     if (key == VK_ESCAPE)
         m_bEscapeHeld = TRUE;
-    if (shift && !ctrl && !alt)
-        RunToolKey(key);
     if (tool == VIEW_TOOL_ZOOM) {
         m_nCursorId = alt ? IDC_ZOOM_OUT : IDC_ZOOM_IN;
         m_canvas->setCursor(LoadViewCursor(m_nCursorId));
@@ -117,21 +117,22 @@ void CImageObjectView::OnKeyDown(UINT key, Qt::KeyboardModifiers modifiers)
     HideAntsForKeys(modifiers);
 }
 
-void CImageObjectView::RunToolKey(UINT key)
+bool CImageObjectView::RunWindowKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    // The toolbox's Shift+letter keys.
-    static constexpr struct {
-        UINT key;
-        UINT command;
-    } kToolKeys[] = {{'P', ID_TOOL_PATH_CREATION}};
-    for (const auto& toolKey : kToolKeys) {
-        if (toolKey.key != key)
-            continue;
-        CCmdUI state(toolKey.command);
+    const UINT command = WindowKeyCommand(key, modifiers);
+    if (command == 0)
+        return false;
+    // Like a menu accelerator, a key runs its command only while the command is enabled;
+    // commands the view does not answer go to whoever does (the frame's colour commands).
+    if (HasCommandHandler(command)) {
+        CCmdUI state(command);
         UpdateCommand(&state);
         if (state.enabled)
-            ExecuteCommand(toolKey.command);
+            ExecuteCommand(command);
+    } else if (TheCommandRouter().Update(command).enabled) {
+        TheCommandRouter().Execute(command);
     }
+    return true;
 }
 
 void CImageObjectView::HideAntsForKeys(Qt::KeyboardModifiers modifiers)

@@ -26,22 +26,6 @@ namespace {
 
 constexpr int kWheelNotch = 120;
 
-// The view's scrolling keys.
-struct ScrollKey {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    UINT command;
-};
-const ScrollKey kScrollKeys[] = {
-    {Qt::Key_End, Qt::NoModifier, ID_VIEW_SCROLL_BOTTOM_RIGHT},
-    {Qt::Key_PageUp, Qt::NoModifier, ID_VIEW_SCROLL_PAGE_UP},
-    {Qt::Key_PageDown, Qt::NoModifier, ID_VIEW_SCROLL_PAGE_DOWN},
-    {Qt::Key_PageUp, Qt::ShiftModifier, ID_VIEW_SCROLL_TEN_LINES_UP},
-    {Qt::Key_PageDown, Qt::ShiftModifier, ID_VIEW_SCROLL_TEN_LINES_DOWN},
-    {Qt::Key_PageUp, Qt::ControlModifier, ID_VIEW_SCROLL_LEFT_EDGE},
-    {Qt::Key_PageDown, Qt::ControlModifier, ID_VIEW_SCROLL_PAGE_RIGHT},
-};
-
 void EnableUnlessLocked(CCmdUI* ui)
 {
     ui->Enable(!IsCommandLocked());
@@ -307,14 +291,9 @@ void CImageObjectView::resizeEvent(QResizeEvent* event)
 void CImageObjectView::keyPressEvent(QKeyEvent* event)
 {
     OnKeyPressed(event);
-    const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    for (const ScrollKey& k : kScrollKeys) {
-        if (k.key == event->key() && k.modifiers == modifiers) {
-            ExecuteCommand(k.command);
-            event->accept();
-            return;
-        }
+    if (RunWindowKey(event->key(), event->modifiers())) {
+        event->accept();
+        return;
     }
     CView::keyPressEvent(event);
 }

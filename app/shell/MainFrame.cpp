@@ -182,6 +182,7 @@ int CMainFrame::OnCreate()
     RegisterPaneCommands();
     RegisterLookCommands();
     RegisterFrameAppCommands();
+    RegisterPaintColorCommands();
     return 0;
 }
 

@@ -160,6 +160,7 @@ private:
     void RegisterPaneCommands();
     void RegisterLookCommands();
     void RegisterFrameAppCommands();
+    void RegisterPaintColorCommands();
     void CreateTrayIcon();
     void ShowTrayMenu(const MenuItem& popup);
     void LoadDockLayout();

@@ -3,9 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTabWidget>
 
 #include "base/state/frame_globals.h"
+#include "dialogs/ColorGridPageView.h"
+#include "dialogs/SelectColorDialog.h"
+#include "dialogs/modal_script.h"
 #include "res/command_ids.h"
 #include "running_app.h"
 #include "tooloptions/ToolDlg.h"
@@ -89,6 +94,65 @@ TEST_F(ChooseToolTest, TheToolboxBrushPaintsTheImageWithTheForegroundColour)
     const QImage shot = canvas->grab().toImage();
     EXPECT_EQ(shot.pixelColor(client(30, 20).toPoint()), QColor(0, 0, 255));
     EXPECT_EQ(shot.pixelColor(client(30, 2).toPoint()), QColor(40, 80, 120));
+    g_foregroundColor = savedForeground;
+}
+
+TEST_F(ChooseToolTest, TheWindowKeysChooseToolsAndPaintColours)
+{
+    app = std::make_unique<CZentroApp>();
+    ASSERT_TRUE(app->InitInstance({"velmora"}));
+    SetMessagePrompter(prompts);
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(Open(Bmp("keys.bmp", 60, 40)), nullptr);
+    auto* view = dynamic_cast<CImageObjectView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    const auto press = [view](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(view, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(view, &up);
+    };
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int tool;
+    } tools[] = {
+        {Qt::Key_O, Qt::ShiftModifier, VIEW_TOOL_BRUSH},
+        {Qt::Key_Z, Qt::ShiftModifier, VIEW_TOOL_ZOOM},
+        {Qt::Key_E, Qt::ShiftModifier, VIEW_TOOL_ELLIPTIC_MARQUEE},
+        {Qt::Key_M, Qt::ShiftModifier, VIEW_TOOL_MEASURE},
+        {Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, VIEW_TOOL_PICKER},
+    };
+    for (const auto& t : tools) {
+        press(t.key, t.modifiers);
+        EXPECT_EQ(GetViewToolId(), t.tool) << t.key;
+    }
+    // Without Shift a letter chooses nothing; a disabled command (the hand needs scroll
+    // bars, the small image has none) is not run by its key either.
+    press(Qt::Key_O, Qt::NoModifier);
+    press(Qt::Key_H, Qt::ShiftModifier);
+    EXPECT_EQ(GetViewToolId(), VIEW_TOOL_PICKER);
+
+    // Shift+F opens the colour chooser on the foreground colour; OK keeps what it chose.
+    const COLORREF savedForeground = g_foregroundColor;
+    g_foregroundColor = RGB(1, 2, 3);
+    {
+        // The web-safe page's first cell is white.
+        ModalScript<SelectColorSheet> script([](SelectColorSheet& sheet) {
+            sheet.Tabs()->setCurrentIndex(1);
+            const RECT cell = sheet.WebSafePage()->Page().Grid().CellRect(0);
+            sheet.WebSafePage()->Page().OnLButtonDown({cell.left + 1, cell.top + 1});
+            return IDOK;
+        });
+        press(Qt::Key_F, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(g_foregroundColor, RGB(255, 255, 255));
+    {
+        ModalScript<SelectColorSheet> cancel([](SelectColorSheet&) { return IDCANCEL; });
+        press(Qt::Key_B, Qt::ShiftModifier);
+        press(Qt::Key_F, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(g_foregroundColor, RGB(255, 255, 255));
     g_foregroundColor = savedForeground;
 }
 
