@@ -86,8 +86,7 @@ BOOL CButtonCombo::Create(const QRect& rect, int columns, int rows, HGLOBAL stri
     SetDlgCtrlID(this, static_cast<int>(id));
     m_strip = strip;
     m_stripImage = PickerStripImage(strip);
-    if (!m_grid.Create(rect.left(), rect.bottom() + 1, columns, rows, m_stripImage, count,
-                       labels))
+    if (!m_grid.Create(rect.left(), rect.bottom() + 1, columns, rows, m_stripImage, count, labels))
         return FALSE;
     m_cellSize = QSize(m_stripImage.width() / count, m_stripImage.height());
     show();

@@ -25,8 +25,8 @@ public:
     // A visible child of `parent` at `rect` with control id `id`, its grid in strip mode of
     // `columns` x `rows` over `count` cells of the strip (which the picker now owns). FALSE
     // when the grid exists already.
-    BOOL Create(const QRect& rect, int columns, int rows, HGLOBAL strip, int count,
-                QWidget* parent, UINT id, const std::string& labels);
+    BOOL Create(const QRect& rect, int columns, int rows, HGLOBAL strip, int count, QWidget* parent,
+                UINT id, const std::string& labels);
 
     // Back to the list's current item; repaints.
     void ResetSelection();

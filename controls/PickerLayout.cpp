@@ -23,8 +23,8 @@ std::string control_key(UINT id)
 
 } // namespace
 
-PickerGridLayout::PickerGridLayout(int columns, int rows, int cellWidth, int cellHeight,
-                                   int count, bool stripMode)
+PickerGridLayout::PickerGridLayout(int columns, int rows, int cellWidth, int cellHeight, int count,
+                                   bool stripMode)
     : m_columns(columns), m_rows(rows), m_cellWidth(cellWidth), m_cellHeight(cellHeight),
       m_count(count), m_stripMode(stripMode)
 {

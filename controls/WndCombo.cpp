@@ -90,9 +90,10 @@ void CWndCombo::paintEvent(QPaintEvent*)
         if (m_highlight >= 0 && m_highlight < static_cast<int>(m_labels.size())) {
             painter.setPen(Qt::black);
             painter.setFont(m_labelFont);
-            painter.drawText(QRect(QPoint(strip.left, strip.top), QPoint(strip.right, strip.bottom)),
-                             Qt::AlignCenter | Qt::TextSingleLine,
-                             QString::fromStdString(m_labels[m_highlight]));
+            painter.drawText(
+                QRect(QPoint(strip.left, strip.top), QPoint(strip.right, strip.bottom)),
+                Qt::AlignCenter | Qt::TextSingleLine,
+                QString::fromStdString(m_labels[m_highlight]));
         }
     }
     painter.end();

@@ -33,69 +33,69 @@ constexpr Rgb rgb(unsigned hex)
 
 // In resource order: "Pattern1" is the first row.
 const PatternDrawing kPatterns[kPatternResourceCount] = {
-    {59, 62, Style::Sky, rgb(0x3A6FC0), rgb(0xF4F8FF), 4},          // Sky
-    {120, 120, Style::Marble, rgb(0x8FC4DE), rgb(0xF2FBFF), 3},     // Ice
-    {108, 108, Style::Metal, rgb(0x5E7A96), rgb(0xC9D8E6), 6},      // Rain
-    {50, 50, Style::Noise, rgb(0x2F5E1E), rgb(0x8DBF4A), 5},        // Leaves
-    {45, 45, Style::Marble, rgb(0x1F7FA8), rgb(0x9EE3F5), 3},       // Pool
-    {97, 96, Style::Tiles, rgb(0xB5523A), rgb(0x3C2A22), 2},        // Tile 1
-    {96, 96, Style::Tiles, rgb(0xD9CBA3), rgb(0x6E6452), 3},        // Tile 2
-    {102, 104, Style::Tiles, rgb(0x4F7F9C), rgb(0xE8E8E0), 4},      // Tile 3
-    {103, 101, Style::Tiles, rgb(0x7A8B52), rgb(0x2B2B22), 2},      // Tile 4
-    {98, 98, Style::Tiles, rgb(0xC08A3E), rgb(0xF0E6D0), 3},        // Tile 5
-    {98, 97, Style::Tiles, rgb(0x8E3B46), rgb(0xD8C8B8), 4},        // Tile 6
-    {98, 98, Style::Checks, rgb(0x404850), rgb(0xD0D4D8), 2},       // Tile 7
-    {98, 98, Style::Tiles, rgb(0x35608A), rgb(0xB0C4D8), 2},        // Tile 8
-    {99, 99, Style::Checks, rgb(0x6A4A2A), rgb(0xE0C8A0), 3},       // Tile 9
-    {95, 95, Style::Tiles, rgb(0x9A9A9A), rgb(0x505050), 5},        // Tile 10
-    {98, 97, Style::Tiles, rgb(0x5C8A6A), rgb(0xE4EEE4), 3},        // Tile 11
-    {98, 97, Style::Checks, rgb(0x8A2E2E), rgb(0xF2E2D2), 4},       // Tile 12
-    {64, 64, Style::Noise, rgb(0xD8D2C2), rgb(0xF8F6EE), 16},       // Paper
-    {128, 128, Style::Noise, rgb(0x9CB4D4), rgb(0xDDE8F6), 32},     // Paper -Blue
-    {132, 99, Style::Wood, rgb(0x7A4A22), rgb(0xC8925A), 6},        // Wood 1
-    {132, 98, Style::Wood, rgb(0x5A3218), rgb(0xA8703C), 9},        // Wood 2
-    {34, 57, Style::Wood, rgb(0x6B3A1A), rgb(0x9C6438), 3},         // Wood - Brown Oak
-    {32, 55, Style::Wood, rgb(0xC8B48C), rgb(0xEEE4CC), 2},         // Wood - Holly
-    {35, 58, Style::Wood, rgb(0x8A4A2A), rgb(0xC07850), 4},         // Wood - Yeu
-    {225, 225, Style::Metal, rgb(0x6E7378), rgb(0xD4D8DC), 12},     // Metal 1
-    {240, 160, Style::Metal, rgb(0x7A6A50), rgb(0xD8C8A8), 10},     // Metal 2
-    {64, 62, Style::Noise, rgb(0x7A2A6A), rgb(0xE8A8D8), 8},        // Random 1
-    {50, 50, Style::Noise, rgb(0x2A5A7A), rgb(0xA8D8E8), 5},        // Random 2
-    {64, 64, Style::Noise, rgb(0x6A6A2A), rgb(0xE8E8A8), 4},        // Random 3
-    {50, 50, Style::Noise, rgb(0x2A2A2A), rgb(0xE8E8E8), 10},       // Random 4
-    {45, 45, Style::Noise, rgb(0x5A5248), rgb(0xA89C8C), 5},        // Stone 1
-    {64, 64, Style::Noise, rgb(0x48505A), rgb(0x9AA4AE), 8},        // Stone 2
-    {156, 156, Style::Noise, rgb(0x6A5A48), rgb(0xC4B49C), 6},      // Stone 3
-    {64, 64, Style::Noise, rgb(0x3A3A3A), rgb(0x8A8A8A), 4},        // Stone 4
-    {128, 128, Style::Noise, rgb(0x50483E), rgb(0xB8AC98), 8},      // Stone 5 (8 bits)
-    {127, 80, Style::Noise, rgb(0x5A6048), rgb(0xAAB092), 6},       // Stone 6
-    {100, 100, Style::Noise, rgb(0x404448), rgb(0xB0B4B8), 5},      // Stone 7 (8 bits)
-    {225, 225, Style::Dots, rgb(0x2050C0), rgb(0xF0F4FF), 9},       // Blue Dots
-    {251, 201, Style::Marble, rgb(0xD8A820), rgb(0xFFF4C0), 5},     // Yellow Pattern
-    {225, 225, Style::Marble, rgb(0x1A5A8A), rgb(0x7AC0E8), 4},     // Water
-    {64, 64, Style::Noise, rgb(0x5A3418), rgb(0x8E5A30), 16},       // Leather
-    {204, 204, Style::Rings, rgb(0x3A3A6A), rgb(0xD8D8F0), 6},      // Circles
-    {80, 40, Style::Stripes, rgb(0x1A3A8A), rgb(0x8AAAE8), 4},      // Blue Pattern
-    {94, 208, Style::Checks, rgb(0xB08A18), rgb(0xF0D870), 4},      // Pineapple
-    {144, 144, Style::Noise, rgb(0x5A4A30), rgb(0x9A8A64), 12},     // Ground
-    {178, 177, Style::Checks, rgb(0x303030), rgb(0xE0E0E0), 6},     // Square
-    {112, 137, Style::Metal, rgb(0xA03050), rgb(0xF0A0C0), 8},      // Silk 1
-    {132, 109, Style::Metal, rgb(0x3050A0), rgb(0xA0C0F0), 8},      // Silk 2
-    {225, 225, Style::Rings, rgb(0xC03060), rgb(0xFFE0F0), 3},      // Flower
-    {100, 100, Style::Noise, rgb(0x3E3022), rgb(0x7A6448), 5},      // Mud
-    {128, 128, Style::Marble, rgb(0xC07A8A), rgb(0xF8E0E6), 4},     // Pink Marble
-    {337, 215, Style::Marble, rgb(0x8A8A8A), rgb(0xF8F8F4), 5},     // White Marble
-    {176, 141, Style::Noise, rgb(0x303030), rgb(0xB0A8A0), 22},     // Granite 1
-    {175, 141, Style::Noise, rgb(0x5A3030), rgb(0xC8A0A0), 22},     // Granite 2
-    {178, 140, Style::Noise, rgb(0x404850), rgb(0xC0C8D0), 22},     // Granite 3
-    {64, 64, Style::Dots, rgb(0x3A2010), rgb(0x6A4428), 4},         // Coffee Beans
-    {96, 96, Style::Checks, rgb(0x8A7048), rgb(0xC8AC80), 12},      // Burlap
-    {251, 201, Style::Dots, rgb(0x101010), rgb(0xF8F8F8), 8},       // Black Dots
-    {20, 20, Style::Stripes, rgb(0x101010), rgb(0xF8D020), 2},      // Warning
-    {128, 128, Style::Noise, rgb(0xE0D8C8), rgb(0xFCFAF4), 32},     // Paper
-    {101, 106, Style::Checks, rgb(0xC8BEA8), rgb(0xEAE2D0), 25},    // Canvas
-    {31, 57, Style::Checks, rgb(0x384878), rgb(0x98A8D8), 1},       // Cube 1
-    {64, 64, Style::Checks, rgb(0x784838), rgb(0xD8A898), 2},       // Cube 2
+    {59, 62, Style::Sky, rgb(0x3A6FC0), rgb(0xF4F8FF), 4},       // Sky
+    {120, 120, Style::Marble, rgb(0x8FC4DE), rgb(0xF2FBFF), 3},  // Ice
+    {108, 108, Style::Metal, rgb(0x5E7A96), rgb(0xC9D8E6), 6},   // Rain
+    {50, 50, Style::Noise, rgb(0x2F5E1E), rgb(0x8DBF4A), 5},     // Leaves
+    {45, 45, Style::Marble, rgb(0x1F7FA8), rgb(0x9EE3F5), 3},    // Pool
+    {97, 96, Style::Tiles, rgb(0xB5523A), rgb(0x3C2A22), 2},     // Tile 1
+    {96, 96, Style::Tiles, rgb(0xD9CBA3), rgb(0x6E6452), 3},     // Tile 2
+    {102, 104, Style::Tiles, rgb(0x4F7F9C), rgb(0xE8E8E0), 4},   // Tile 3
+    {103, 101, Style::Tiles, rgb(0x7A8B52), rgb(0x2B2B22), 2},   // Tile 4
+    {98, 98, Style::Tiles, rgb(0xC08A3E), rgb(0xF0E6D0), 3},     // Tile 5
+    {98, 97, Style::Tiles, rgb(0x8E3B46), rgb(0xD8C8B8), 4},     // Tile 6
+    {98, 98, Style::Checks, rgb(0x404850), rgb(0xD0D4D8), 2},    // Tile 7
+    {98, 98, Style::Tiles, rgb(0x35608A), rgb(0xB0C4D8), 2},     // Tile 8
+    {99, 99, Style::Checks, rgb(0x6A4A2A), rgb(0xE0C8A0), 3},    // Tile 9
+    {95, 95, Style::Tiles, rgb(0x9A9A9A), rgb(0x505050), 5},     // Tile 10
+    {98, 97, Style::Tiles, rgb(0x5C8A6A), rgb(0xE4EEE4), 3},     // Tile 11
+    {98, 97, Style::Checks, rgb(0x8A2E2E), rgb(0xF2E2D2), 4},    // Tile 12
+    {64, 64, Style::Noise, rgb(0xD8D2C2), rgb(0xF8F6EE), 16},    // Paper
+    {128, 128, Style::Noise, rgb(0x9CB4D4), rgb(0xDDE8F6), 32},  // Paper -Blue
+    {132, 99, Style::Wood, rgb(0x7A4A22), rgb(0xC8925A), 6},     // Wood 1
+    {132, 98, Style::Wood, rgb(0x5A3218), rgb(0xA8703C), 9},     // Wood 2
+    {34, 57, Style::Wood, rgb(0x6B3A1A), rgb(0x9C6438), 3},      // Wood - Brown Oak
+    {32, 55, Style::Wood, rgb(0xC8B48C), rgb(0xEEE4CC), 2},      // Wood - Holly
+    {35, 58, Style::Wood, rgb(0x8A4A2A), rgb(0xC07850), 4},      // Wood - Yeu
+    {225, 225, Style::Metal, rgb(0x6E7378), rgb(0xD4D8DC), 12},  // Metal 1
+    {240, 160, Style::Metal, rgb(0x7A6A50), rgb(0xD8C8A8), 10},  // Metal 2
+    {64, 62, Style::Noise, rgb(0x7A2A6A), rgb(0xE8A8D8), 8},     // Random 1
+    {50, 50, Style::Noise, rgb(0x2A5A7A), rgb(0xA8D8E8), 5},     // Random 2
+    {64, 64, Style::Noise, rgb(0x6A6A2A), rgb(0xE8E8A8), 4},     // Random 3
+    {50, 50, Style::Noise, rgb(0x2A2A2A), rgb(0xE8E8E8), 10},    // Random 4
+    {45, 45, Style::Noise, rgb(0x5A5248), rgb(0xA89C8C), 5},     // Stone 1
+    {64, 64, Style::Noise, rgb(0x48505A), rgb(0x9AA4AE), 8},     // Stone 2
+    {156, 156, Style::Noise, rgb(0x6A5A48), rgb(0xC4B49C), 6},   // Stone 3
+    {64, 64, Style::Noise, rgb(0x3A3A3A), rgb(0x8A8A8A), 4},     // Stone 4
+    {128, 128, Style::Noise, rgb(0x50483E), rgb(0xB8AC98), 8},   // Stone 5 (8 bits)
+    {127, 80, Style::Noise, rgb(0x5A6048), rgb(0xAAB092), 6},    // Stone 6
+    {100, 100, Style::Noise, rgb(0x404448), rgb(0xB0B4B8), 5},   // Stone 7 (8 bits)
+    {225, 225, Style::Dots, rgb(0x2050C0), rgb(0xF0F4FF), 9},    // Blue Dots
+    {251, 201, Style::Marble, rgb(0xD8A820), rgb(0xFFF4C0), 5},  // Yellow Pattern
+    {225, 225, Style::Marble, rgb(0x1A5A8A), rgb(0x7AC0E8), 4},  // Water
+    {64, 64, Style::Noise, rgb(0x5A3418), rgb(0x8E5A30), 16},    // Leather
+    {204, 204, Style::Rings, rgb(0x3A3A6A), rgb(0xD8D8F0), 6},   // Circles
+    {80, 40, Style::Stripes, rgb(0x1A3A8A), rgb(0x8AAAE8), 4},   // Blue Pattern
+    {94, 208, Style::Checks, rgb(0xB08A18), rgb(0xF0D870), 4},   // Pineapple
+    {144, 144, Style::Noise, rgb(0x5A4A30), rgb(0x9A8A64), 12},  // Ground
+    {178, 177, Style::Checks, rgb(0x303030), rgb(0xE0E0E0), 6},  // Square
+    {112, 137, Style::Metal, rgb(0xA03050), rgb(0xF0A0C0), 8},   // Silk 1
+    {132, 109, Style::Metal, rgb(0x3050A0), rgb(0xA0C0F0), 8},   // Silk 2
+    {225, 225, Style::Rings, rgb(0xC03060), rgb(0xFFE0F0), 3},   // Flower
+    {100, 100, Style::Noise, rgb(0x3E3022), rgb(0x7A6448), 5},   // Mud
+    {128, 128, Style::Marble, rgb(0xC07A8A), rgb(0xF8E0E6), 4},  // Pink Marble
+    {337, 215, Style::Marble, rgb(0x8A8A8A), rgb(0xF8F8F4), 5},  // White Marble
+    {176, 141, Style::Noise, rgb(0x303030), rgb(0xB0A8A0), 22},  // Granite 1
+    {175, 141, Style::Noise, rgb(0x5A3030), rgb(0xC8A0A0), 22},  // Granite 2
+    {178, 140, Style::Noise, rgb(0x404850), rgb(0xC0C8D0), 22},  // Granite 3
+    {64, 64, Style::Dots, rgb(0x3A2010), rgb(0x6A4428), 4},      // Coffee Beans
+    {96, 96, Style::Checks, rgb(0x8A7048), rgb(0xC8AC80), 12},   // Burlap
+    {251, 201, Style::Dots, rgb(0x101010), rgb(0xF8F8F8), 8},    // Black Dots
+    {20, 20, Style::Stripes, rgb(0x101010), rgb(0xF8D020), 2},   // Warning
+    {128, 128, Style::Noise, rgb(0xE0D8C8), rgb(0xFCFAF4), 32},  // Paper
+    {101, 106, Style::Checks, rgb(0xC8BEA8), rgb(0xEAE2D0), 25}, // Canvas
+    {31, 57, Style::Checks, rgb(0x384878), rgb(0x98A8D8), 1},    // Cube 1
+    {64, 64, Style::Checks, rgb(0x784838), rgb(0xD8A898), 2},    // Cube 2
 };
 
 constexpr int kFileHeaderBytes = 14;
@@ -168,8 +168,7 @@ double shade(const PatternDrawing& p, double u, double v, int seed)
         return 0.5 + 0.5 * std::sin(2 * kPi * ring);
     }
     case Style::Metal:
-        return 0.35 +
-               0.65 * value_noise(u * 0.15, v, n * 4, seed) * value_noise(u, v, 2, seed + 3);
+        return 0.35 + 0.65 * value_noise(u * 0.15, v, n * 4, seed) * value_noise(u, v, 2, seed + 3);
     case Style::Dots: {
         const double du = u * n - std::floor(u * n) - 0.5, dv = v * n - std::floor(v * n) - 0.5;
         return std::hypot(du, dv) < 0.3 ? 0.0 : 1.0;

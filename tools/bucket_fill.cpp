@@ -288,8 +288,8 @@ void bucket_fill_region(CImageDoc* doc, CDibImage* image, int fillKind, int pain
             return;
         PixelRegion dest;
         pixel_region_attach_image(&dest, image, b.x1, b.y1, b.width(), b.height(), true);
-        bucket_fill_rows(&dest, maskPtr, fillPixel, pattern, b.x1, b.y1, TRUE, fillKind,
-                         maskKind, image);
+        bucket_fill_rows(&dest, maskPtr, fillPixel, pattern, b.x1, b.y1, TRUE, fillKind, maskKind,
+                         image);
     } else {
         const int bytes = image->GetBytesPerPixel();
         TempBufferPtr buffer = make_temp_buffer_ptr(
@@ -303,14 +303,13 @@ void bucket_fill_region(CImageDoc* doc, CDibImage* image, int fillKind, int pain
         const int opacity255 = static_cast<int>(opacity * 255 / 100 + 0.5);
         const int maskType =
             quick_paint_options && g_brushMaskSettings.type != 0 ? g_brushMaskSettings.type : 0;
-        image_apply_region(image, doc, &src, TRUE, IDS_UNDO_FILL, opacity255, paintMode, b.x1,
-                           b.y1, nullptr, maskType);
+        image_apply_region(image, doc, &src, TRUE, IDS_UNDO_FILL, opacity255, paintMode, b.x1, b.y1,
+                           nullptr, maskType);
     }
     image->InvalidateRect(b.x1, b.y1, b.width(), b.height());
 }
 
-void bucket_fill_channel_color(CImageDoc* doc, CDibImage* image, CChannel* channel,
-                               COLORREF color)
+void bucket_fill_channel_color(CImageDoc* doc, CDibImage* image, CChannel* channel, COLORREF color)
 {
     if (!image || !channel || !channel->GetImage())
         return;

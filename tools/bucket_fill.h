@@ -34,8 +34,7 @@ void bucket_fill_region(CImageDoc* doc, CDibImage* image, int fillKind, int pain
 
 // Paints `color` over the channel's area of the image in paint mode 13 at full opacity,
 // without undo.
-void bucket_fill_channel_color(CImageDoc* doc, CDibImage* image, CChannel* channel,
-                               COLORREF color);
+void bucket_fill_channel_color(CImageDoc* doc, CDibImage* image, CChannel* channel, COLORREF color);
 
 // A new unnamed mask channel of the image's size selecting its nearly transparent pixels,
 // connected or not: with antialias and a threshold t, f = 1.5 - alpha / t gives 0 for f <= 0,
@@ -51,8 +50,8 @@ CChannel* bucket_mask_transparent_in_rect(CDibImage* image, int antialias, int t
 // alpha x (255 - m) / 255, rounded, and no mask clears it all. `fillPixel` and the pattern's
 // pixels are in the pixel format of `target`, the image being filled.
 void bucket_fill_rows(const PixelRegion* dest, const PixelRegion* mask, const BYTE* fillPixel,
-                      CDibImage* pattern, int x1, int y1, int hasAlpha, int fillKind,
-                      int maskKind, const CDibImage* target);
+                      CDibImage* pattern, int x1, int y1, int hasAlpha, int fillKind, int maskKind,
+                      const CDibImage* target);
 
 // The row writers: `width` pixels of `bytes` colour bytes into `colour` and `alpha`.
 void bucket_fill_row_color(BYTE* colour, BYTE* alpha, const BYTE* mask, const BYTE* fillPixel,

@@ -15,6 +15,9 @@
 #include "tools/tool_registry.h"
 #include "tools/tool_view.h"
 
+int g_bFillAntialias = 1;
+int g_nFillTolerance = 15;
+int g_bFillContiguous = 1;
 BucketOptions* bucket_options = nullptr;
 int bucket_opacity = 100;
 int bucket_paint_mode = 0;
@@ -57,8 +60,7 @@ void bucket_tool_button_press(ToolRecord* tool, ToolMouseEvent* event, ToolView*
 
 // The mask of a fill that is not contiguous: every pixel like the seed (or every nearly
 // transparent one), within the selection; null when the seed lies outside the image.
-CChannel* global_mask(CImageDoc* doc, CDibImage* image, int x, int y,
-                      const BucketPageValues& page, int* maskKind)
+CChannel* global_mask(CImageDoc* doc, CDibImage* image, int x, int y, int* maskKind)
 {
     if (x < 0 || y < 0 || x >= image->GetWidth() || y >= image->GetHeight())
         return nullptr;
@@ -81,15 +83,16 @@ CChannel* global_mask(CImageDoc* doc, CDibImage* image, int x, int y,
     std::unique_ptr<CChannel> mask;
     if (colour[bytes] == 0) {
         *maskKind = BUCKET_MASK_TRANSPARENT;
-        mask.reset(selected ? bucket_mask_transparent_in_rect(image, page.antialias,
-                                                              page.threshold, doc, x1, y1, x2, y2)
-                            : bucket_mask_transparent(image, page.antialias, page.threshold,
-                                                      doc));
+        mask.reset(selected
+                       ? bucket_mask_transparent_in_rect(image, g_bFillAntialias, g_nFillTolerance,
+                                                         doc, x1, y1, x2, y2)
+                       : bucket_mask_transparent(image, g_bFillAntialias, g_nFillTolerance, doc));
     } else {
         *maskKind = BUCKET_MASK_COLOR;
-        mask.reset(selected ? BuildColorMaskInRect(image, colour, page.antialias, page.threshold,
-                                                   doc, x1, y1, x2, y2)
-                            : BuildColorMask(image, colour, page.antialias, page.threshold, doc));
+        mask.reset(selected
+                       ? BuildColorMaskInRect(image, colour, g_bFillAntialias, g_nFillTolerance,
+                                              doc, x1, y1, x2, y2)
+                       : BuildColorMask(image, colour, g_bFillAntialias, g_nFillTolerance, doc));
     }
     if (mask && !doc->GetFloatingLayer() && doc->HasSelection()) {
         selection->CombineInto(mask.get(), CHANNEL_OP_INTERSECT, 0, 0);
@@ -108,24 +111,23 @@ void bucket_tool_button_release(ToolRecord* tool, ToolMouseEvent*, ToolView* vie
     if (!image)
         return;
     const BucketToolData* data = data_of(tool);
-    const BucketPageValues page = bucket_page_values_load();
     int kind = 0;
     COLORREF colour = 0;
     bucket_fill_kind_of_choice(bucket_options->fill_choice, &kind, &colour);
     CDibImage* pattern = current_pattern_image();
-    if (page.contiguous) {
-        bucket_fill_region(doc, image, kind, bucket_paint_mode, bucket_opacity, page.threshold,
+    if (g_bFillContiguous) {
+        bucket_fill_region(doc, image, kind, bucket_paint_mode, bucket_opacity, g_nFillTolerance,
                            data->x, data->y, colour, 1, pattern, nullptr, BUCKET_MASK_COLOR,
-                           page.antialias);
+                           g_bFillAntialias);
         return;
     }
     int maskKind = BUCKET_MASK_COLOR;
-    std::unique_ptr<CChannel> mask(global_mask(doc, image, data->x, data->y, page, &maskKind));
+    std::unique_ptr<CChannel> mask(global_mask(doc, image, data->x, data->y, &maskKind));
     if (!mask)
         return;
-    bucket_fill_region(doc, image, kind, bucket_paint_mode, bucket_opacity, page.threshold,
+    bucket_fill_region(doc, image, kind, bucket_paint_mode, bucket_opacity, g_nFillTolerance,
                        data->x, data->y, colour, 0, pattern, mask.get(), maskKind,
-                       page.antialias);
+                       g_bFillAntialias);
 }
 
 void bucket_tool_modifier_key(ToolRecord*, ToolKeyEvent*, ToolView*) {}
@@ -145,13 +147,11 @@ void bucket_tool_cursor_update(ToolRecord*, ToolMouseEvent* event, ToolView* vie
 
 } // namespace
 
-BucketPageValues bucket_page_values_load()
+void bucket_fill_values_load()
 {
-    BucketPageValues values;
-    values.antialias = GetProfileInt(kSection, "antialias", 1);
-    values.threshold = GetProfileInt(kSection, "fuzz", 15);
-    values.contiguous = GetProfileInt(kSection, "contiguous", 1);
-    return values;
+    g_bFillAntialias = GetProfileInt(kSection, "antialias", 1);
+    g_nFillTolerance = GetProfileInt(kSection, "fuzz", 15);
+    g_bFillContiguous = GetProfileInt(kSection, "contiguous", 1);
 }
 
 void bucket_options_load(BucketOptions* options)

@@ -22,14 +22,13 @@ struct BucketOptions {
     int fill_choice = BUCKET_CHOICE_FOREGROUND; // value only
 };
 
-// The values the fill's options page owns and writes to "fill"; the tool reads them at
-// every fill.
-struct BucketPageValues {
-    int antialias = 1;  // "fill"/"antialias"
-    int threshold = 15; // "fill"/"fuzz", 0..255
-    int contiguous = 1; // "fill"/"contiguous"
-};
-BucketPageValues bucket_page_values_load();
+// The values the fill's options page keeps up to date ("fill"/"antialias", "fuzz" and
+// "contiguous"); the tool reads them at every fill.
+extern int g_bFillAntialias;  // default 1
+extern int g_nFillTolerance;  // default 15, 0..255
+extern int g_bFillContiguous; // default 1
+// The three from the settings, as the page does when it is made.
+void bucket_fill_values_load();
 
 // The options of the run, created on first use; null before.
 extern BucketOptions* bucket_options;

@@ -17,16 +17,16 @@ inline constexpr int PATTERN_DEFAULT_INDEX = 6;
 inline constexpr int PATTERN_CUSTOM_LIMIT = 200; // largest custom width and height
 
 struct PatternRecord {
-    std::string path;          // the custom file (the saved PNG of a cut one); empty if built in
-    std::string name;          // display name with its size, "Sky (59, 62)"
+    std::string path;           // the custom file (the saved PNG of a cut one); empty if built in
+    std::string name;           // display name with its size, "Sky (59, 62)"
     CDibImage* image = nullptr; // owned; null for a slot whose resource is missing
 };
 
 using PatternList = PointerList<PatternRecord>;
 
-extern PatternList* patterns_list;  // null before loading
-extern int patterns_count;          // entries in the list
-extern int current_pattern_index;   // "pattern"/"index"
+extern PatternList* patterns_list; // null before loading
+extern int patterns_count;         // entries in the list
+extern int current_pattern_index;  // "pattern"/"index"
 
 // Where the built-in pictures come from; tests may swap it to hide one.
 using PatternResourceLookup = PatternResource (*)(const char* name, unsigned type);

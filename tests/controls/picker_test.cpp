@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
-#include "tests/app/qt_app_support.h"
 #include "base/settings/profile.h"
 #include "base/state/program_state.h"
 #include "controls/open_dialog.h"
@@ -21,6 +20,7 @@
 #include "pixel/brush_mask.h"
 #include "res/command_ids.h"
 #include "res/picker_controls.h"
+#include "tests/app/qt_app_support.h"
 #include "tests/settings_test_support.h"
 #include "tests/temp_home.h"
 #include "tools/brush_table.h"
@@ -40,11 +40,20 @@ TEST(PickerGridLayout, GapsBelongToTheCellBeforeThemAndMarginsToTheFirst)
         const PickerGridLayout* layout;
         int x, y, cell;
     } cases[] = {
-        {&brush, 0, 0, 0},     {&brush, 38, 38, 0},  {&brush, 39, 0, 1},  {&brush, 0, 39, 4},
-        {&brush, 149, 0, 3},   {&brush, 150, 0, -1}, {&brush, 0, 297, 28}, {&brush, 39, 297, 29},
-        {&brush, 80, 297, -1}, {&brush, -1, 5, -1}, {&brush, 5, 299, -1},
+        {&brush, 0, 0, 0},
+        {&brush, 38, 38, 0},
+        {&brush, 39, 0, 1},
+        {&brush, 0, 39, 4},
+        {&brush, 149, 0, 3},
+        {&brush, 150, 0, -1},
+        {&brush, 0, 297, 28},
+        {&brush, 39, 297, 29},
+        {&brush, 80, 297, -1},
+        {&brush, -1, 5, -1},
+        {&brush, 5, 299, -1},
         // Places 61 and 62 of the gradient grid stay empty.
-        {&gradient, 2 + 4 * 57, 2 + 8 * 33, 60}, {&gradient, 2 + 5 * 57, 2 + 8 * 33, -1},
+        {&gradient, 2 + 4 * 57, 2 + 8 * 33, 60},
+        {&gradient, 2 + 5 * 57, 2 + 8 * 33, -1},
         {&gradient, 2 + 6 * 57, 2 + 8 * 33, -1},
     };
     for (const auto& c : cases)
@@ -145,8 +154,7 @@ protected:
     }
     static void OpenGrid(CButtonCombo* picker)
     {
-        QTest::mousePress(picker, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(picker->width() - 5, 10));
+        QTest::mousePress(picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker->width() - 5, 10));
     }
     // Chooses the menu item of this command once the menu is up.
     static void ChooseFromMenu(UINT command)
@@ -278,8 +286,7 @@ TEST_F(Pickers, PatternMenuChangesOneCellAndResetsAll)
     EXPECT_EQ(current_pattern_index, 6);
     EXPECT_EQ(GetProfileString("pattern", "custom3"), "");
     EXPECT_EQ(picker->Choice().Value(), 3);
-    EXPECT_NE(PickerStripImage(picker->GetStripBitmap()).pixel(3 * 28 + 14, 14),
-              qRgb(250, 10, 10));
+    EXPECT_NE(PickerStripImage(picker->GetStripBitmap()).pixel(3 * 28 + 14, 14), qRgb(250, 10, 10));
 }
 
 TEST_F(Pickers, OnlyADialogParentHearsOfAPick)

@@ -25,9 +25,9 @@ TEST(BucketMask, TransparencyFollowsTheThreshold)
         image.SetAlpha(x, 0, static_cast<BYTE>(x));
     const struct {
         int antialias, threshold, alpha, mask;
-    } cases[] = {{1, 15, 0, 255},  {1, 15, 15, 255}, {1, 15, 16, 221}, {1, 15, 19, 119},
-                 {1, 15, 22, 17},  {1, 15, 23, 0},   {1, 15, 31, 0},   {0, 15, 15, 255},
-                 {0, 15, 16, 0},   {1, 0, 0, 255},   {1, 0, 1, 0}};
+    } cases[] = {{1, 15, 0, 255}, {1, 15, 15, 255}, {1, 15, 16, 221}, {1, 15, 19, 119},
+                 {1, 15, 22, 17}, {1, 15, 23, 0},   {1, 15, 31, 0},   {0, 15, 15, 255},
+                 {0, 15, 16, 0},  {1, 0, 0, 255},   {1, 0, 1, 0}};
     for (const auto& c : cases) {
         std::unique_ptr<CChannel> mask(
             bucket_mask_transparent(&image, c.antialias, c.threshold, nullptr));
@@ -57,7 +57,8 @@ TEST(BucketRows, ClearingThroughAMaskScalesTheAlpha)
     EXPECT_EQ(alpha[1], 0);
 }
 
-// A white 30 x 20 layer; black foreground; the fill tool on a fake view at 200 %.
+// A white 30 x 20 layer; black foreground; the fill tool on a fake view at 200 % with the
+// fill page's defaults.
 class BucketFill : public WhiteLayerTest {
 protected:
     BucketFill() : WhiteLayerTest(30, 20) {}
@@ -73,6 +74,7 @@ protected:
         tools_destroy_current();
         bucket_options_free();
         patterns_free_all();
+        g_bFillContiguous = 1;
         SetMessagePrompter(nullptr);
         WhiteLayerTest::TearDown();
     }
@@ -118,7 +120,7 @@ TEST_F(BucketFill, ContiguousFillsTheConnectedPartOnlyAsOneUndoableStep)
 TEST_F(BucketFill, GlobalFillTakesEverySimilarPixelWithinTheSelection)
 {
     DrawBar();
-    WriteProfileInt("fill", "contiguous", 0);
+    g_bFillContiguous = 0;
     WriteProfileInt("fill", "fill", BUCKET_CHOICE_BLACK);
     Click(4, 2);
     EXPECT_EQ(Red(10, 2), 0);
@@ -206,9 +208,58 @@ TEST_F(BucketFill, RefusalsChangeNothing)
     EXPECT_FALSE(m_doc.CanUndo());
 
     // A global fill whose seed lies outside the image does nothing.
-    WriteProfileInt("fill", "contiguous", 0);
+    g_bFillContiguous = 0;
     Click(40, 40); // outside the image
     EXPECT_FALSE(m_doc.CanUndo());
+}
+
+TEST_F(BucketFill, PageValuesComeFromTheSettings)
+{
+    WriteProfileInt("fill", "antialias", 0);
+    WriteProfileInt("fill", "fuzz", 40);
+    WriteProfileInt("fill", "contiguous", 0);
+    bucket_fill_values_load();
+    EXPECT_EQ(g_bFillAntialias, 0);
+    EXPECT_EQ(g_nFillTolerance, 40);
+    EXPECT_EQ(g_bFillContiguous, 0);
+    RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+    bucket_fill_values_load();
+    EXPECT_EQ(g_bFillAntialias, 1);
+    EXPECT_EQ(g_nFillTolerance, 15);
+    EXPECT_EQ(g_bFillContiguous, 1);
+}
+
+TEST_F(BucketFill, ChannelAreaTakesTheColourWithoutUndo)
+{
+    // Colour mode: the hue of the colour over the grey's value.
+    m_image->FillRGB(128, 128, 128);
+    std::unique_ptr<CChannel> area(CChannel::NewSelection(30, 20, &m_doc));
+    area->CombineRect(CHANNEL_OP_ADD, 2, 3, 4, 5);
+    bucket_fill_channel_color(&m_doc, m_image, area.get(), RGB(0, 0, 255));
+    COLORREF c = 0;
+    m_image->GetPixelRGB(2, 3, &c);
+    EXPECT_GT(GetBValue(c), 100);
+    EXPECT_LT(GetRValue(c), 20);
+    m_image->GetPixelRGB(6, 3, &c);
+    EXPECT_EQ(c, RGB(128, 128, 128));
+    EXPECT_FALSE(m_doc.CanUndo());
+}
+
+TEST_F(BucketFill, CursorRefusesOutsideTheSelection)
+{
+    ToolRecord* tool = tools_select(TOOL_TYPE_BUCKET_FILL);
+    ToolMouseEvent event;
+    event.x = 2 * 2 + 3;
+    event.y = 2 * 2 + 1;
+    tool->cursor_update(tool, &event, &m_view);
+    EXPECT_EQ(m_view.cursor, Cursor::Tool);
+    m_doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 10, 10, 5, 5);
+    tool->cursor_update(tool, &event, &m_view);
+    EXPECT_EQ(m_view.cursor, Cursor::Refusal);
+    event.x = 12 * 2 + 3;
+    event.y = 12 * 2 + 1;
+    tool->cursor_update(tool, &event, &m_view);
+    EXPECT_EQ(m_view.cursor, Cursor::Tool);
 }
 
 } // namespace

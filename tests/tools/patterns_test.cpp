@@ -63,10 +63,10 @@ TEST_F(Patterns, FirstStartGivesTheBuiltInSlots)
         int slot;
         const char* name;
         int bits;
-    } rows[] = {{0, "Sky (59, 62)", 24},          {6, "Tile 2 (96, 96)", 24},
-                {17, "Paper (64, 64)", 24},       {34, "Stone 5 (128, 128)", 8},
-                {36, "Stone 7 (100, 100)", 8},    {51, "White Marble (337, 215)", 24},
-                {59, "Paper (128, 128)", 24},     {62, "Cube 2 (64, 64)", 24}};
+    } rows[] = {{0, "Sky (59, 62)", 24},       {6, "Tile 2 (96, 96)", 24},
+                {17, "Paper (64, 64)", 24},    {34, "Stone 5 (128, 128)", 8},
+                {36, "Stone 7 (100, 100)", 8}, {51, "White Marble (337, 215)", 24},
+                {59, "Paper (128, 128)", 24},  {62, "Cube 2 (64, 64)", 24}};
     for (const auto& row : rows) {
         const PatternRecord* record = pattern_get(patterns_list, row.slot);
         ASSERT_NE(record, nullptr) << row.slot;
