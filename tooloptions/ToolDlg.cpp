@@ -5,6 +5,7 @@
 #include "controls/dialog_items.h"
 #include "res/tool_pages.h"
 #include "tooloptions/BezierDlg.h"
+#include "tooloptions/BlendPage.h"
 #include "tooloptions/FillPage.h"
 #include "tooloptions/MeasurePage.h"
 #include "tooloptions/MovePage.h"
@@ -106,6 +107,8 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new BezierDlg;
     case IDD_FILL_PAGE:
         return new FillDlg;
+    case IDD_BLEND_PAGE:
+        return new CBlendDlg;
     default:
         // The other tools' pages have the framework alone until their controls are built.
         const ToolPageInfo* info = FindToolPage(pageId);
