@@ -554,6 +554,9 @@ std::map<UINT, std::vector<MenuItem>> BuildMenuResources()
                                    Separator(),
                                    Item(ID_APP_ABOUT, "&About Velmora"),
                                    Item(ID_APP_REAL_EXIT, "E&xit")})};
+    menus[IDR_PATTERN_MENU] = {Popup("PATTERN",
+                                     {Item(ID_PATTERN_CHANGE, "&Change Pattern..."),
+                                      Item(ID_PATTERN_RESET_ALL, "&Reset All Patterns")})};
     return menus;
 }
 

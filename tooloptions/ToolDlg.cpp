@@ -5,6 +5,8 @@
 #include "controls/dialog_items.h"
 #include "res/tool_pages.h"
 #include "tooloptions/BezierDlg.h"
+#include "tooloptions/BlendPage.h"
+#include "tooloptions/FillPage.h"
 #include "tooloptions/MeasurePage.h"
 #include "tooloptions/MovePage.h"
 #include "tooloptions/PageTemplate.h"
@@ -103,6 +105,10 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new CContentScaleDlg;
     case IDD_BEZIER_PAGE:
         return new BezierDlg;
+    case IDD_FILL_PAGE:
+        return new FillDlg;
+    case IDD_BLEND_PAGE:
+        return new CBlendDlg;
     default:
         // The other tools' pages have the framework alone until their controls are built.
         const ToolPageInfo* info = FindToolPage(pageId);

@@ -184,7 +184,8 @@ void ToolOptionPage::HideSharedPaintOptions()
             control->hide();
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const int id = GetDlgCtrlID(control);
-        if (control == first || id == IDC_TOOL_ICON_BUTTON ||
+        // Controls left of the shared options stay where they are.
+        if (control == first || id == IDC_TOOL_ICON_BUTTON || control->x() < referenceLeft ||
             std::ranges::find(kSharedPaintOptions, id) != std::end(kSharedPaintOptions))
             continue;
         control->move(control->x() - shift, control->y());

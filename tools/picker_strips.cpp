@@ -9,6 +9,8 @@
 #include "tools/brush_record.h"
 #include "tools/brush_table.h"
 #include "tools/gradients.h"
+#include "tools/pattern_pixels.h"
+#include "tools/patterns.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ HGLOBAL new_strip(int width, int height, int bits, int colours, int rowBytes)
     return block;
 }
 
-int gradient_strip_row_bytes(int width)
+int strip_row_bytes(int width)
 {
     return (width * 3 + 3) & ~3;
 }
@@ -68,7 +70,7 @@ void draw_preview_cell(BYTE* pixels, int stripWidth, const CDibImage* preview, i
 {
     const Placement px = place(preview->GetWidth(), GRADIENT_STRIP_CELL_WIDTH);
     const Placement py = place(preview->GetHeight(), GRADIENT_STRIP_CELL_HEIGHT);
-    const int rowBytes = gradient_strip_row_bytes(stripWidth);
+    const int rowBytes = strip_row_bytes(stripWidth);
     for (int r = 0; r < py.count; ++r) {
         // Strip rows run from the bottom.
         BYTE* row = pixels + std::size_t(GRADIENT_STRIP_CELL_HEIGHT - 1 - (py.cell_offset + r)) *
@@ -82,6 +84,24 @@ void draw_preview_cell(BYTE* pixels, int stripWidth, const CDibImage* preview, i
             out[2] = GetRValue(colour);
         }
     }
+}
+
+// The strip's pixels when the block holds a 24-bit strip of `cellWidth` x `cellHeight` cells
+// that includes `cell`; else null.
+BYTE* strip_cell_pixels(const GlobalLockGuard& lock, HGLOBAL strip, int cellWidth,
+                        int cellHeight, int cell, int* stripWidth)
+{
+    if (!lock || GlobalSize(strip) < std::size_t(kHeaderBytes))
+        return nullptr;
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, lock.get(), kHeaderBytes);
+    const std::size_t needed =
+        kHeaderBytes + std::size_t(strip_row_bytes(header.biWidth)) * cellHeight;
+    if (cell < 0 || cell >= header.biWidth / cellWidth || header.biBitCount != 24 ||
+        header.biHeight != cellHeight || GlobalSize(strip) < needed)
+        return nullptr;
+    *stripWidth = header.biWidth;
+    return lock.get() + kHeaderBytes;
 }
 
 CDibImage* make_preview(GradientRecord* gradient, int index)
@@ -142,7 +162,7 @@ HGLOBAL CreateGradientStripBitmap()
     }
     const int width = count * GRADIENT_STRIP_CELL_WIDTH;
     HGLOBAL block = new_strip(width, GRADIENT_STRIP_CELL_HEIGHT, 24, 0,
-                              gradient_strip_row_bytes(width));
+                              strip_row_bytes(width));
     if (!block)
         return nullptr;
     index = 0;
@@ -155,18 +175,46 @@ HGLOBAL CreateGradientStripBitmap()
 void DrawGradientStripCell(HGLOBAL strip, const CDibImage* preview, int cell)
 {
     GlobalLockGuard lock(strip);
-    if (!lock || !preview || GlobalSize(strip) < std::size_t(kHeaderBytes))
+    int width = 0;
+    BYTE* pixels = strip_cell_pixels(lock, strip, GRADIENT_STRIP_CELL_WIDTH,
+                                     GRADIENT_STRIP_CELL_HEIGHT, cell, &width);
+    if (pixels && preview)
+        draw_preview_cell(pixels, width, preview, cell);
+}
+
+HGLOBAL CreatePatternStripBitmap()
+{
+    const int width = PATTERN_STRIP_CELL * PATTERN_SLOT_COUNT;
+    HGLOBAL block = new_strip(width, PATTERN_STRIP_CELL, 24, 0, strip_row_bytes(width));
+    if (!block)
+        return nullptr;
+    for (int cell = 0; cell < PATTERN_SLOT_COUNT; ++cell)
+        if (const PatternRecord* pattern = pattern_get(patterns_list, cell))
+            DrawPatternStripCell(block, pattern->image, cell);
+    return block;
+}
+
+void DrawPatternStripCell(HGLOBAL strip, const CDibImage* pattern, int cell)
+{
+    GlobalLockGuard lock(strip);
+    int width = 0;
+    BYTE* pixels =
+        strip_cell_pixels(lock, strip, PATTERN_STRIP_CELL, PATTERN_STRIP_CELL, cell, &width);
+    const std::vector<BYTE> bgr = pattern_bgr_pixels(pattern);
+    if (!pixels || bgr.empty())
         return;
-    BITMAPINFOHEADER header;
-    std::memcpy(&header, lock.get(), kHeaderBytes);
-    const int cells = header.biWidth / GRADIENT_STRIP_CELL_WIDTH;
-    const std::size_t needed = kHeaderBytes + std::size_t(gradient_strip_row_bytes(
-                                                  header.biWidth)) *
-                                                  GRADIENT_STRIP_CELL_HEIGHT;
-    if (cell < 0 || cell >= cells || header.biBitCount != 24 ||
-        header.biHeight != GRADIENT_STRIP_CELL_HEIGHT || GlobalSize(strip) < needed)
-        return;
-    draw_preview_cell(lock.get() + kHeaderBytes, header.biWidth, preview, cell);
+    const int w = pattern->GetWidth();
+    const Placement px = place(w, PATTERN_STRIP_CELL);
+    const Placement py = place(pattern->GetHeight(), PATTERN_STRIP_CELL);
+    const int rowBytes = strip_row_bytes(width);
+    for (int r = 0; r < py.count; ++r) {
+        // Strip rows run from the bottom.
+        BYTE* out = pixels +
+                    std::size_t(PATTERN_STRIP_CELL - 1 - (py.cell_offset + r)) * rowBytes +
+                    std::size_t(cell * PATTERN_STRIP_CELL + px.cell_offset) * 3;
+        std::memcpy(out, bgr.data() + (std::size_t(py.item_offset + r) * w + px.item_offset) * 3,
+                    std::size_t(px.count) * 3);
+    }
 }
 
 void RefreshGradientPreviews(HGLOBAL strip, int count)

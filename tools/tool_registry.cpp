@@ -10,6 +10,7 @@
 #include "selection/path_tool.h"
 #include "selection/transform_tool.h"
 #include "tools/blend_tool.h"
+#include "tools/bucket_tool.h"
 #include "tools/measure_tool.h"
 #include "tools/paintbrush.h"
 
@@ -73,7 +74,7 @@ const ToolInfo tool_registry[] = {
     transform_row<TOOL_TYPE_CONTENT_SCALE>(),
     transform_row<TOOL_TYPE_SKEW>(),
     transform_row<TOOL_TYPE_PERSPECTIVE>(),
-    plain_row<TOOL_TYPE_BUCKET_FILL>(),
+    {TOOL_TYPE_BUCKET_FILL, bucket_tool_new, bucket_tool_free, bucket_tool_init},
     {TOOL_TYPE_BLEND, blend_tool_new, blend_tool_free, blend_tool_init},
     plain_row<TOOL_TYPE_PENCIL>(),
     {TOOL_TYPE_PAINTBRUSH, paintbrush_new, paintbrush_free, paintbrush_init},

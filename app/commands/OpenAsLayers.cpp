@@ -7,7 +7,7 @@
 
 #include "app/commands/layer_files.h"
 #include "base/files/FileTypeDetect.h"
-#include "app/open/open_dialog.h"
+#include "controls/open_dialog.h"
 #include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
 #include "app/shell/MainFrame.h"

@@ -8,7 +8,7 @@
 
 #include "base/files/FileQueries.h"
 #include "base/files/FileTypeDetect.h"
-#include "app/open/open_dialog.h"
+#include "controls/open_dialog.h"
 #include "app/open/shortcuts.h"
 #include "base/settings/profile.h"
 #include "app/shell/MainFrame.h"

@@ -35,7 +35,9 @@
 #include "platform/string_table.h"
 #include "tools/blend_tool.h"
 #include "tools/brush_table.h"
+#include "tools/bucket_tool.h"
 #include "tools/gradients.h"
+#include "tools/patterns.h"
 #include "tools/paintbrush.h"
 #include "tools/tool_registry.h"
 
@@ -166,6 +168,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
         return FALSE;
     brushes_load_builtin();
     gradients_load_all();
+    patterns_load_all();
     m_running = true;
     CreateRecentFileList();
 
@@ -309,6 +312,8 @@ int CZentroApp::ExitInstance()
     m_tabSettings.Save();
     brushes_free_builtin();
     gradients_free_all();
+    patterns_free_all();
+    bucket_options_free();
     FreePreviewChecks();
     paintbrush_options_free();
     blend_options_free();

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/commands/web_pages.h"
-#include "app/open/open_dialog.h"
+#include "controls/open_dialog.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"

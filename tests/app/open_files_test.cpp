@@ -13,7 +13,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/open/open_dialog.h"
+#include "controls/open_dialog.h"
 #include "app/recent/RecentFileList.h"
 #include "base/settings/app_settings.h"
 #include "base/settings/profile.h"

@@ -7,9 +7,11 @@
 
 #include "base/state/frame_globals.h"
 #include "pixel/brush_mask.h"
+#include "image/DibImage.h"
 #include "tests/settings_test_support.h"
 #include "tools/brush_table.h"
 #include "tools/gradients.h"
+#include "tools/patterns.h"
 
 namespace {
 
@@ -150,6 +152,65 @@ TEST_F(GradientStrip, RefreshFollowsTheColoursInTheFirstThreeCellsOnly)
 
     gradients_free_all();
     EXPECT_EQ(CreateGradientStripBitmap(), nullptr);
+}
+
+class PatternStrip : public FreshProfileTest {
+protected:
+    void SetUp() override
+    {
+        FreshProfileTest::SetUp();
+        patterns_load_all();
+    }
+    void TearDown() override
+    {
+        patterns_free_all();
+        FreshProfileTest::TearDown();
+    }
+
+    // Blue, green, red of strip pixel (x, y), y from the top.
+    static const BYTE* At(const GlobalLockGuard& lock, int x, int y)
+    {
+        return lock.get() + kHeader + (27 - y) * 5292 + x * 3;
+    }
+};
+
+TEST_F(PatternStrip, CellsShowTheMiddleOfLargePatternsAndCentreSmallOnes)
+{
+    HGLOBAL strip = CreatePatternStripBitmap();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(GlobalSize(strip), 40u + 148176u);
+    const BITMAPINFOHEADER h = header_of(strip);
+    EXPECT_EQ(h.biWidth, 1764);
+    EXPECT_EQ(h.biHeight, 28);
+    EXPECT_EQ(h.biBitCount, 24);
+
+    // A 100 x 80 pattern whose pixel (x, y) is red x, green y shows from (36, 26).
+    CDibImage large;
+    ASSERT_TRUE(large.CreateDIB(100, 80, 24));
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x)
+            large.SetPixelRGB(x, y, RGB(x, y, 7));
+    DrawPatternStripCell(strip, &large, 5);
+    // An 8-bit 10 x 6 pattern in a grey palette sits centred at (9, 11) of its cell.
+    CDibImage small;
+    ASSERT_TRUE(small.CreateGrayDIB(10, 6));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 10; ++x)
+            small.SetPixel(x, y, 1);
+    DrawPatternStripCell(strip, &small, 62);
+    DrawPatternStripCell(strip, &small, 63); // past the strip: nothing
+    {
+        GlobalLockGuard lock(strip);
+        const BYTE* corner = At(lock, 5 * 28, 0);
+        EXPECT_EQ(corner[2], 36);
+        EXPECT_EQ(corner[1], 26);
+        EXPECT_EQ(At(lock, 5 * 28 + 27, 27)[2], 63);
+        EXPECT_EQ(At(lock, 62 * 28 + 9, 11)[0], 1);
+        EXPECT_EQ(At(lock, 62 * 28 + 18, 16)[1], 1);
+        EXPECT_NE(At(lock, 62 * 28 + 8, 11)[0], 1);
+        EXPECT_NE(At(lock, 62 * 28 + 19, 17)[0], 1);
+    }
+    GlobalFree(strip);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/open/open_dialog.h"
+#include "controls/open_dialog.h"
 
 #include <QFileDialog>
 
