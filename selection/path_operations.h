@@ -16,6 +16,10 @@ public:
     // Draws the thumbnail of the document's active path.
     virtual void DrawActiveThumbnail() = 0;
     virtual void SelectRow(int index) = 0;
+    // The selected row; -1 for none.
+    virtual int SelectedRow() const = 0;
+    // Repaints the row after its path changed (its name, say).
+    virtual void InvalidateRow(int index) = 0;
 };
 void SetPathsPaletteLink(PathsPaletteLink* link);
 // The installed palette when it shows the document, else null.
