@@ -29,6 +29,8 @@ PathsPaletteLink* PathsPaletteShowing(const CImageDoc* doc);
 // document's.
 extern bool g_warpTextActive;
 extern PathRecord* g_warpTextPath;
+// Frees the text's path and keeps `path` (owned by no document; null empties the slot).
+void ReplaceTextPath(PathRecord* path);
 
 // Stores the curve in the document's active path, or in a new path "Path" listed first and
 // made active when there is none. Nothing in text-path mode.
