@@ -240,8 +240,21 @@ TEST_F(PathFilesTest, PalettePathsAreRenamedAndTurnedIntoSelections)
     }
     EXPECT_TRUE(SameRect(SelectionBounds(), RECT{10, 10, 60, 40}));
 
-    // Nothing selected in the palette: no rename.
+    // The path button turns the selection into a path listed first (while another tool is
+    // current).
+    view->ExecuteCommand(ID_TOOL_BRUSH);
+    SendMessage(g_pPathsPalette, WM_IDLE_UPDATE);
+    g_pPathsPalette->Button(IDC_PATH_FROM_SELECTION)->click();
+    ASSERT_EQ(g_pPathsPalette->Items().size(), 2u);
+    EXPECT_EQ(g_pPathsPalette->Items()[0]->path->name, "From Selection");
+    EXPECT_EQ(g_pPathsPalette->List()->GetCurSel(), 0);
+
+    // A click below the rows selects nothing and empties the path tool's curve.
+    view->ExecuteCommand(ID_TOOL_PATH_CREATION);
+    ASSERT_GT(path_tool_curve(current_tool)->count, 0);
     SendMessage(g_pPathsPalette, WM_PATHLIST_CLICK);
+    EXPECT_EQ(doc->GetActivePathIndex(), -1);
+    EXPECT_EQ(path_tool_curve(current_tool)->count, 0);
     EXPECT_FALSE(Enabled(ID_PATH_CHANGE_NAME));
 }
 
