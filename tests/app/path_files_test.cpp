@@ -16,6 +16,7 @@
 #include "document/Sprite.h"
 #include "palettes/PalettePanes.h"
 #include "palettes/PathDlg.h"
+#include "platform/command_router.h"
 #include "path_app_fixture.h"
 #include "res/command_ids.h"
 #include "res/palette_controls.h"
@@ -212,7 +213,8 @@ TEST_F(PathFilesTest, PalettePathsAreRenamedAndTurnedIntoSelections)
 {
     ASSERT_NE(g_pPathsPalette, nullptr);
     DrawRectanglePath();
-    frame->ShowPathsPalette();
+    // "Paths" is the document's command while its image is layered.
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_VIEW_PATHS));
     QApplication::processEvents();
     SendMessage(g_pPathsPalette, WM_IDLE_UPDATE);
     ASSERT_EQ(g_pPathsPalette->Items().size(), 1u);
