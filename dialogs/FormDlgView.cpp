@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMoveEvent>
 #include <QPushButton>
@@ -12,9 +14,12 @@
 
 #include "base/helpers/screen_position.h"
 #include "base/settings/profile.h"
+#include "controls/FooButton.h"
 #include "controls/MySliderControl.h"
 #include "dialogs/ColorSwatchButton.h"
 #include "platform/message_box.h"
+#include "res/button_bitmaps.h"
+#include "res/mask_dialogs.h"
 
 FormDlgView::FormDlgView(const std::string& title, const char* positionSection, QWidget* parent)
     : QDialog(parent), m_positionSection(positionSection)
@@ -75,6 +80,33 @@ ColorSwatchButton* FormDlgView::AddSwatch(int id, const char* label, COLORREF co
     m_items[id] = swatch;
     m_form->addRow(QString::fromUtf8(label), swatch);
     return swatch;
+}
+
+void FormDlgView::AddOperationButtons(int& operation)
+{
+    static constexpr struct {
+        int id;
+        UINT bitmap;
+    } kButtons[] = {{IDC_OPERATION_REPLACE, IDB_SELECT_REPLACE},
+                    {IDC_OPERATION_ADD, IDB_SELECT_ADD},
+                    {IDC_OPERATION_SUBTRACT, IDB_SELECT_SUBTRACT},
+                    {IDC_OPERATION_INTERSECT, IDB_SELECT_INTERSECT}};
+    auto* group = new QGroupBox(QString::fromUtf8("Operation"), this);
+    auto* row = new QHBoxLayout(group);
+    for (int index = 0; index < 4; ++index) {
+        auto* button = new FooButton(QString(), group);
+        button->SetButtonType(FooButton::Toggle);
+        button->SetBitmap(kButtons[index].bitmap, kButtonBitmapKey);
+        button->SetGroup(QStringLiteral("1"));
+        m_items[kButtons[index].id] = button;
+        row->addWidget(button);
+        connect(button, &QAbstractButton::clicked, this,
+                [&operation, index] { operation = index; });
+    }
+    row->addStretch();
+    static_cast<FooButton*>(m_items[IDC_OPERATION_REPLACE])->SetCheck(TRUE);
+    operation = 0;
+    m_form->addRow(group);
 }
 
 QComboBox* FormDlgView::AddList(int id, const char* label, const std::vector<std::string>& items)

@@ -32,6 +32,9 @@ public:
     void AddCheck(int id, const char* text);
     ColorSwatchButton* AddSwatch(int id, const char* label, COLORREF color);
     QComboBox* AddList(int id, const char* label, const std::vector<std::string>& items);
+    // The group "Operation" of the four selection operation toggles (replace, add, subtract,
+    // intersect), the first pressed; a click stores the button's position in `operation`.
+    void AddOperationButtons(int& operation);
     QWidget* Item(int id) const;
     QPushButton* OkButton() const { return m_ok; }
 

@@ -3,6 +3,7 @@
 
 #include "document/Channel.h"
 #include "document/CommandLock.h"
+#include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "image/DibImage.h"
@@ -57,6 +58,9 @@ void CImageDoc::RegisterSelectionCommands()
         const bool pathTool = current_tool && current_tool->type == TOOL_TYPE_PATH;
         ui->Enable(!IsCommandLocked() && IsImageMode() && HasSelection() && !pathTool);
     });
+    // The paths palette, where converted selections are listed.
+    OnCommand(ID_VIEW_PATHS, [] { ShowDocumentPalette(DocumentPalette::Paths); });
+    OnUpdateCommand(ID_VIEW_PATHS, [this](CCmdUI* ui) { ui->Enable(IsImageMode()); });
     for (const Combination& c : kCombinations) {
         OnCommand(c.command, [this, c] { CombineLayerIntoSelection(c.fromMask, c.op); });
         OnUpdateCommand(c.command, [this, c](CCmdUI* ui) {

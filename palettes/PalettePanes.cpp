@@ -4,11 +4,13 @@
 
 #include "palettes/ImageInfo.h"
 #include "palettes/LayerDlg.h"
+#include "palettes/PathDlg.h"
 #include "palettes/UndoHistoryDlg.h"
 
 CLayerDlg* g_pLayerPalette = nullptr;
 CUndoHistoryDlg* g_pHistoryPalette = nullptr;
 CImageInfo* g_pInfoPalette = nullptr;
+CPathDlg* g_pPathsPalette = nullptr;
 
 namespace {
 // Each kind's dialog template and bar id (the bar id is also its show command).
@@ -54,6 +56,8 @@ QWidget* CreatePalette(int kind, QWidget* parent)
         return MakePalette(g_pInfoPalette, kind, parent);
     case PALETTE_LAYERS:
         return MakePalette(g_pLayerPalette, kind, parent);
+    case PALETTE_PATHS:
+        return MakePalette(g_pPathsPalette, kind, parent);
     case PALETTE_HISTORY:
         return MakePalette(g_pHistoryPalette, kind, parent);
     default:
@@ -70,6 +74,9 @@ void DestroyPalette(int kind)
     case PALETTE_LAYERS:
         Destroy(g_pLayerPalette);
         break;
+    case PALETTE_PATHS:
+        Destroy(g_pPathsPalette);
+        break;
     case PALETTE_HISTORY:
         Destroy(g_pHistoryPalette);
         break;
@@ -85,6 +92,8 @@ QWidget* FindPalette(int kind)
         return g_pInfoPalette;
     case PALETTE_LAYERS:
         return g_pLayerPalette;
+    case PALETTE_PATHS:
+        return g_pPathsPalette;
     case PALETTE_HISTORY:
         return g_pHistoryPalette;
     default:

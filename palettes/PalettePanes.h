@@ -11,6 +11,7 @@
 
 class CImageInfo;
 class CLayerDlg;
+class CPathDlg;
 class CUndoHistoryDlg;
 
 // The palette kinds (the number of a palette and of the cell that creates it).
@@ -33,6 +34,7 @@ inline constexpr int kPaletteGroups = 4;
 extern CLayerDlg* g_pLayerPalette;
 extern CUndoHistoryDlg* g_pHistoryPalette;
 extern CImageInfo* g_pInfoPalette;
+extern CPathDlg* g_pPathsPalette;
 
 // Creates the palette of `kind` in `parent`; null for a kind this program does not build yet,
 // whose cell then stays empty.

@@ -22,3 +22,14 @@ inline constexpr const char* kChannelPropertiesTitle = "Channel Properties";
 inline constexpr const char* kDefaultChannelName = "Alpha Channel";
 inline constexpr UINT IDS_COLOR_SOURCE_BACKGROUND = 58064; // "Background"
 inline constexpr UINT IDS_COLOR_SOURCE_FOREGROUND = 58065; // "Foreground"
+
+// Load Selection and Path to Selection: the four operation buttons, first to fourth.
+inline constexpr int IDC_OPERATION_REPLACE = 1728;
+inline constexpr int IDC_OPERATION_ADD = 1002;
+inline constexpr int IDC_OPERATION_SUBTRACT = 1729;
+inline constexpr int IDC_OPERATION_INTERSECT = 1730;
+inline constexpr int IDC_FROM_PATH_FEATHER = 101;
+inline constexpr int IDC_FROM_PATH_FEATHER_SLIDER = 1460;
+inline constexpr int IDC_FROM_PATH_ANTIALIAS = 1339;
+inline constexpr const char* kLoadSelectionTitle = "Load Selection";
+inline constexpr const char* kFromPathTitle = "Create Selection From Path";

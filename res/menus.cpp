@@ -540,6 +540,11 @@ std::map<UINT, std::vector<MenuItem>> BuildMenuResources()
                                      Item(ID_STROKE_PATH_DODGE, "Stroke with &Dodge Tool"),
                                      Item(ID_STROKE_PATH_BURN, "Stroke with B&urn Tool")})};
     menus[IDR_LAYER_POPUP_MENU] = {Popup("&Layers", LayerMenu())};
+    menus[IDR_PATH_POPUP_MENU] = {Popup("&Path", {Item(ID_PATH_SAVE, "Sa&ve Path..."),
+                                                  Item(ID_PATH_LOAD, "&Load Path..."),
+                                                  Item(ID_PATH_TO_SELECTION, "Path to Selection..."),
+                                                  StrokePathMenu(),
+                                                  Item(ID_PATH_CHANGE_NAME, "&Change Name... ")})};
     menus[IDR_TAB_CONTEXT_MENU] = {Popup("Tab",
                                          {Item(ID_FILE_SAVE, "&Save\tCtrl+S"),
                                           Item(ID_FILE_CLOSE, "&Close"),

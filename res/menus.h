@@ -17,6 +17,7 @@ inline constexpr UINT IDR_TRANSFORM_TOOLS_MENU = 10190;
 inline constexpr UINT IDR_BLUR_SHARPEN_SMUDGE_MENU = 401;
 inline constexpr UINT IDR_DODGE_BURN_MENU = 10196;
 inline constexpr UINT IDR_LAYER_POPUP_MENU = 432;  // the layers palette's context menu
+inline constexpr UINT IDR_PATH_POPUP_MENU = 453;   // the paths palette's context menu
 inline constexpr UINT IDR_TAB_CONTEXT_MENU = 132;  // a document tab's context menu
 inline constexpr UINT IDR_PATTERN_MENU = 436;      // the pattern picker's context menu
 

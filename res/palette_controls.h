@@ -36,3 +36,11 @@ inline constexpr UINT IDC_INFO_Y = 5116;
 inline constexpr UINT IDC_INFO_HEIGHT = 5117;
 inline constexpr UINT IDC_INFO_ALPHA = 5132;
 inline constexpr UINT IDC_INFO_COLOR = 1410;
+
+// Paths palette.
+inline constexpr UINT IDC_PATH_LOCK = 1708;
+inline constexpr UINT IDC_PATH_NEW = 37999;
+inline constexpr UINT IDC_PATH_SELECTION_FROM_PATH = 1746;
+inline constexpr UINT IDC_PATH_FROM_SELECTION = 1747;
+inline constexpr UINT IDC_PATH_DUPLICATE = 38003;
+inline constexpr UINT IDC_PATH_DELETE = 37996;

@@ -29,6 +29,12 @@ int InsertPathAt(CImageDoc* doc, PathRecord* path, int index)
     return index;
 }
 
+void ReplaceTextPath(PathRecord* path)
+{
+    path_free(g_warpTextPath);
+    g_warpTextPath = path;
+}
+
 void SetPathsPaletteLink(PathsPaletteLink* link)
 {
     g_pathsPalette = link;
@@ -65,9 +71,8 @@ void CommitToolCurve(BezierCurve* curve, CImageDoc* doc)
         StoreCurveInDocument(curve, doc);
         return;
     }
-    path_free(g_warpTextPath);
-    g_warpTextPath = path_new(nullptr, 1, path_points_from_bezier(curve), curve->closed,
-                              curve->state, 0, "Text Path");
+    ReplaceTextPath(path_new(nullptr, 1, path_points_from_bezier(curve), curve->closed,
+                             curve->state, 0, "Text Path"));
 }
 
 PathRecord* AddPathFromPoints(bool closed, int count, const double* values, CImageDoc* doc,

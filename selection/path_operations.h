@@ -16,6 +16,10 @@ public:
     // Draws the thumbnail of the document's active path.
     virtual void DrawActiveThumbnail() = 0;
     virtual void SelectRow(int index) = 0;
+    // The selected row; -1 for none.
+    virtual int SelectedRow() const = 0;
+    // Repaints the row after its path changed (its name, say).
+    virtual void InvalidateRow(int index) = 0;
 };
 void SetPathsPaletteLink(PathsPaletteLink* link);
 // The installed palette when it shows the document, else null.
@@ -25,6 +29,8 @@ PathsPaletteLink* PathsPaletteShowing(const CImageDoc* doc);
 // document's.
 extern bool g_warpTextActive;
 extern PathRecord* g_warpTextPath;
+// Frees the text's path and keeps `path` (owned by no document; null empties the slot).
+void ReplaceTextPath(PathRecord* path);
 
 // Stores the curve in the document's active path, or in a new path "Path" listed first and
 // made active when there is none. Nothing in text-path mode.

@@ -306,6 +306,13 @@ private:
     void RegisterPathCommands();
     BOOL HasActivePathWithPoints() const;
     void OnPathToSelection();
+    void OnShowPath();
+    void OnChangePathName();
+    // The text's path: a copy of the active path, and back into the paths as a new one.
+    void OnLoadActivePath();
+    void OnSaveTextPath();
+    // Save and Load for paths and selections (ImageObjectViewPathFiles.cpp).
+    void RegisterPathFileCommands();
     // Sharpen, Float, Clear and Clear Mask (ImageObjectViewSelect.cpp).
     void RegisterSelectionMaskCommands();
     // Nudges, the colour-pick key and the tolerance command.

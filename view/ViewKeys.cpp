@@ -41,6 +41,7 @@ const WindowKey kWindowKeys[] = {
     {Qt::Key_J, kShift, ID_TOOL_DRAW_GROUP},
     {Qt::Key_K, kShift, ID_TOOL_FILL},
     {Qt::Key_M, kCtrl, ID_TOOL_SELECT_AND_MOVE},
+    {Qt::Key_W, kCtrl, ID_PATH_SHOW},
     {Qt::Key_I, kCtrlShift, ID_TOOL_PICK_COLOR},
     {Qt::Key_J, kCtrlShift, ID_PICK_COLOR_REQUEST},
     {Qt::Key_F, kShift, ID_COLOR_FOREGROUND},

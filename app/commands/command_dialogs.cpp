@@ -6,11 +6,15 @@
 #include "app/shell/ZentroApp.h"
 #include "dialogs/GetNameDlg.h"
 #include "dialogs/MaskOptionDlgs.h"
+#include "dialogs/MyFileDialog.h"
 #include "dialogs/SelectionModifyDlgs.h"
+#include "dialogs/SelectionOperationDlgs.h"
 #include "document/DocumentDialogs.h"
 #include "document/ImageDoc.h"
 #include "platform/message_box.h"
 #include "res/layer_strings.h"
+#include "view/PathFileDialogs.h"
+#include "view/PathSelectionPrompt.h"
 #include "view/SelectionDialogs.h"
 
 namespace {
@@ -66,6 +70,50 @@ BOOL AskFeatherRadius(int& radius)
     radius = dlg.m_nRadius;
     return TRUE;
 }
+BOOL AskFileName(const FileNameRequest& request, std::string& file)
+{
+    const DWORD flags = OFN_HIDEREADONLY |
+                        (request.save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    const std::string filter = request.filter + "|";
+    MyFileDialog dlg(!request.save, std::string(), 0, request.defaultExtension.c_str(),
+                     request.fileName.c_str(), flags, 0, filter.c_str(), nullptr);
+    dlg.m_ofn.lpstrTitle = request.title;
+    dlg.m_ofn.lpstrInitialDir = request.folder;
+    if (dlg.DoModal() != IDOK || dlg.GetPathName().empty())
+        return FALSE;
+    file = dlg.GetPathName();
+    return TRUE;
+}
+
+BOOL AskName(const std::string& caption, std::string& name)
+{
+    CGetNameDlg dlg;
+    dlg.m_strName = name;
+    dlg.m_strCaption = caption;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    name = dlg.m_strName;
+    return TRUE;
+}
+BOOL AskLoadSelectionOperation(int& operation)
+{
+    CLoadSelectionDlg dlg;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    operation = dlg.m_nOperation;
+    return TRUE;
+}
+
+bool AskPathSelection(PathSelectionChoice& choice)
+{
+    CFromPathDlg dlg;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    choice.operation = dlg.m_nOperation;
+    choice.feather = dlg.m_nFeather;
+    choice.antialias = dlg.m_bAntialias != 0;
+    return true;
+}
 } // namespace
 
 void InstallCommandDialogs()
@@ -77,10 +125,17 @@ void InstallCommandDialogs()
     SelectionDialogs& selection = TheSelectionDialogs();
     selection.askSelectAmount = AskSelectAmount;
     selection.askFeatherRadius = AskFeatherRadius;
+    PathFileDialogs& paths = ThePathFileDialogs();
+    paths.askFileName = AskFileName;
+    paths.askName = AskName;
+    paths.askLoadSelectionOperation = AskLoadSelectionOperation;
+    SetPathSelectionPrompt(AskPathSelection);
 }
 
 void RemoveCommandDialogs()
 {
     TheDocumentDialogs() = DocumentDialogs{};
     TheSelectionDialogs() = SelectionDialogs{};
+    ThePathFileDialogs() = PathFileDialogs{};
+    SetPathSelectionPrompt(nullptr);
 }

@@ -26,6 +26,7 @@
 #include "res/command_ids.h"
 #include "res/menus.h"
 #include "res/toolbars.h"
+#include "selection/path_operations.h"
 #include "tooloptions/MyToolDockBar.h"
 #include "tools/tool_options.h"
 #include "view/ToolOptionsPane.h"
@@ -113,6 +114,7 @@ CMainFrame::~CMainFrame()
         SetViewMenuBuilder(nullptr);
         SetToolOptionsPaneShower(nullptr);
         SetDocumentPaletteShower(nullptr);
+        ReplaceTextPath(nullptr);
     }
     delete g_pHistogramDlg;
     g_histogramDialogMaker = nullptr;

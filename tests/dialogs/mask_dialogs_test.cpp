@@ -9,18 +9,22 @@
 #include <string>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "app/qt_app_support.h"
 #include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
+#include "controls/FooButton.h"
 #include "dialogs/DataExchange.h"
 #include "dialogs/FormDlgView.h"
 #include "dialogs/MaskOptionDlgs.h"
 #include "dialogs/SelectionModifyDlgs.h"
+#include "dialogs/SelectionOperationDlgs.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "res/mask_dialogs.h"
@@ -202,6 +206,55 @@ TEST_F(MaskDialogs, WindowsFillFromMembersAndCheckOnOk)
     });
     EXPECT_EQ(channel.DoModal(), IDCANCEL);
     EXPECT_EQ(GetProfileInt("channel", "opacity", -1), -1);
+}
+
+// A left click as the mouse makes it: the toggle changes on the release.
+void MouseClick(QWidget* button)
+{
+    const QPointF at(button->width() / 2.0, button->height() / 2.0);
+    const QPointF global = button->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(button, &event);
+    }
+}
+
+// The operation buttons open on replace and a click chooses by the button's position.
+TEST_F(MaskDialogs, OperationButtonsChooseTheOperation)
+{
+    CLoadSelectionDlg load;
+    load.m_nOperation = 3;
+    QTimer::singleShot(0, [] {
+        auto* view = dynamic_cast<FormDlgView*>(QApplication::activeModalWidget());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->windowTitle(), "Load Selection");
+        auto* replace = dynamic_cast<FooButton*>(view->Item(IDC_OPERATION_REPLACE));
+        auto* subtract = dynamic_cast<FooButton*>(view->Item(IDC_OPERATION_SUBTRACT));
+        ASSERT_TRUE(replace && subtract);
+        EXPECT_TRUE(replace->IsChecked());
+        MouseClick(subtract);
+        EXPECT_FALSE(replace->IsChecked());
+        view->accept();
+    });
+    EXPECT_EQ(load.DoModal(), IDOK);
+    EXPECT_EQ(load.m_nOperation, 2);
+
+    CFromPathDlg fromPath;
+    QTimer::singleShot(0, [] {
+        auto* view = dynamic_cast<FormDlgView*>(QApplication::activeModalWidget());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->windowTitle(), "Create Selection From Path");
+        qobject_cast<QLineEdit*>(view->Item(IDC_FROM_PATH_FEATHER))->setText("7");
+        qobject_cast<QCheckBox*>(view->Item(IDC_FROM_PATH_ANTIALIAS))->setChecked(true);
+        MouseClick(view->Item(IDC_OPERATION_INTERSECT));
+        view->accept();
+    });
+    EXPECT_EQ(fromPath.DoModal(), IDOK);
+    EXPECT_EQ(fromPath.m_nFeather, 7);
+    EXPECT_EQ(fromPath.m_bAntialias, 1);
+    EXPECT_EQ(fromPath.m_nOperation, 3);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "document/DocumentPalettes.h"
 #include "palettes/ImageInfo.h"
 #include "palettes/LayerDlg.h"
+#include "palettes/PathDlg.h"
 #include "palettes/UndoHistoryDlg.h"
 
 TEST(PalettePanes, GroupedPanesHoldTheirCellsInRowOrder)
@@ -29,7 +30,9 @@ TEST(PalettePanes, GroupedPanesHoldTheirCellsInRowOrder)
     EXPECT_TRUE(g_pLayerPalette);
     EXPECT_TRUE(g_pHistoryPalette);
     EXPECT_EQ(GetDocumentPalette(DocumentPalette::Layers).window, g_pLayerPalette);
+    EXPECT_EQ(GetDocumentPalette(DocumentPalette::Paths).window, g_pPathsPalette);
     panes.clear();
+    EXPECT_FALSE(g_pPathsPalette);
     EXPECT_FALSE(g_pInfoPalette);
     EXPECT_FALSE(g_pLayerPalette);
     EXPECT_FALSE(g_pHistoryPalette);

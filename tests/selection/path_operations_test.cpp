@@ -23,6 +23,8 @@ public:
     void InsertRow(int index) override { rows.push_back(index); }
     void DrawActiveThumbnail() override { thumbnails.push_back(shown->GetActivePathIndex()); }
     void SelectRow(int index) override { selected = index; }
+    int SelectedRow() const override { return selected; }
+    void InvalidateRow(int) override {}
     const CImageDoc* shown = nullptr;
     std::vector<int> rows, thumbnails;
     int selected = -2;
