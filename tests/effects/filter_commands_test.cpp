@@ -47,6 +47,7 @@ std::vector<Command> AllCommands()
         commands.push_back({c.id, c.rule});
     for (const ColorPreset& p : ColorPresets())
         commands.push_back({p.commandId, FilterRule::L});
+    commands.push_back({ID_ADJUST_AUTO_SHARPEN, FilterRule::A});
     return commands;
 }
 
@@ -157,6 +158,42 @@ TEST_F(FilterCommandsTest, GuardsStopDialogsWithoutTheirImage)
     EXPECT_TRUE(dialogs.opened.empty());
     EXPECT_EQ(g_nLastFilterCommand, 1u);
     EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"No active layer!"});
+}
+
+TEST_F(FilterCommandsTest, TileFollowsItsOwnRule)
+{
+    struct Row {
+        State state;
+        bool enabled;
+    };
+    // Only an edited alpha channel stops it in the layered mode; any other mode allows it.
+    const Row rows[] = {{State::NoLayer, false},      {State::Layer, true},
+                        {State::ChannelEdited, false}, {State::MaskEdited, true},
+                        {State::Locked, false},        {State::Mode4, false},
+                        {State::CanvasMode, true}};
+    for (const Row& row : rows) {
+        auto d = Make(row.state);
+        CCmdUI ui(ID_EFFECT_TILE);
+        ASSERT_TRUE(d->doc.UpdateCommand(&ui));
+        EXPECT_EQ(ui.enabled, row.enabled) << int(row.state);
+        SetCommandLock(FALSE);
+    }
+    auto d = Make(State::CanvasMode);
+    d->doc.SetActiveLayer(nullptr);
+    CCmdUI ui(ID_EFFECT_TILE);
+    d->doc.UpdateCommand(&ui);
+    EXPECT_TRUE(ui.enabled);
+}
+
+TEST_F(FilterCommandsTest, TileAndAutoSharpenBecomeTheLastFilter)
+{
+    auto d = Make(State::Layer);
+    for (UINT id : {ID_EFFECT_TILE, ID_ADJUST_AUTO_SHARPEN}) {
+        g_nLastFilterCommand = 1;
+        d->doc.ExecuteCommand(id);
+        EXPECT_EQ(g_nLastFilterCommand, id);
+    }
+    EXPECT_EQ(UndoNames(d->doc), (std::vector<std::string>{"Tile", "Auto Sharpen"}));
 }
 
 TEST_F(FilterCommandsTest, PresetsBecomeTheLastFilter)
