@@ -73,6 +73,7 @@ void CImageDoc::RegisterFilterCommands()
         }
         UpdateByRule(*this, FilterRule::L, ui);
     });
+    RegisterLastFilterDialogCommand(*this);
     OnCommand(ID_EFFECT_TILE, [this] { OnMakeTile(); });
     OnUpdateCommand(ID_EFFECT_TILE, [this](CCmdUI* ui) { OnUpdateMakeTile(ui); });
     OnCommand(ID_ADJUST_AUTO_SHARPEN, [this] {

@@ -196,6 +196,46 @@ TEST_F(FilterCommandsTest, TileAndAutoSharpenBecomeTheLastFilter)
     EXPECT_EQ(UndoNames(d->doc), (std::vector<std::string>{"Tile", "Auto Sharpen"}));
 }
 
+// Keeps the commands posted to it, as the image view would receive them.
+class FakeView : public MessageTarget {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_COMMAND)
+            commands.push_back(UINT(wParam));
+        return 0;
+    }
+    std::vector<UINT> commands;
+};
+
+TEST_F(FilterCommandsTest, LastFilterDialogGoesBackToTheStoredCommand)
+{
+    auto d = Make(State::Layer);
+    FakeView view;
+    d->doc.AddView(&view);
+    struct Row {
+        UINT stored;
+        bool enabled;
+        const char* text;
+    };
+    const Row rows[] = {{0, false, "Last Filter\tCtrl+U"},
+                        {ID_EFFECT_TILE, true, "Tile..."},
+                        {ID_FILTER_LENS_FLARE, true, "Lens Flare..."},
+                        {ID_FILTER_WARP, false, "Last Filter\tCtrl+U"}};
+    for (const Row& row : rows) {
+        g_nLastFilterCommand = row.stored;
+        CCmdUI ui(ID_FILTER_LAST);
+        ASSERT_TRUE(d->doc.UpdateCommand(&ui));
+        EXPECT_EQ(ui.enabled, row.enabled) << row.stored;
+        EXPECT_EQ(ui.text.value_or(""), row.text) << row.stored;
+    }
+    g_nLastFilterCommand = ID_EFFECT_TILE;
+    d->doc.ExecuteCommand(ID_FILTER_LAST);
+    DispatchPostedMessages();
+    EXPECT_EQ(view.commands, std::vector<UINT>{ID_EFFECT_TILE});
+    d->doc.RemoveView(&view);
+}
+
 TEST_F(FilterCommandsTest, PresetsBecomeTheLastFilter)
 {
     auto d = Make(State::Layer);
