@@ -1,8 +1,9 @@
 #pragma once
-// A camera lens flare painted onto an image: a core, a glow, an inner and an outer light and
-// a halo around a centre, and nineteen reflections along the line from the centre through
-// the middle of the image, all sized from the image width. It only lightens pixels, inside
-// the selection's bounding rectangle; alpha is untouched and no undo is recorded.
+// A camera lens flare painted onto a 24-bit image (others are left alone): a core, a glow,
+// an inner and an outer light and a halo around a centre, and nineteen reflections along the
+// line from the centre through the middle of the image, all sized from the image width. It
+// only lightens pixels, inside the selection's bounding rectangle; alpha is untouched and no
+// undo is recorded.
 
 class CDibImage;
 class CImageDoc;

@@ -30,8 +30,9 @@ void CImageObjectView::RegisterLensFlareCommand()
 
 void CImageObjectView::RenderLensFlareAt(POINT layerPoint)
 {
+    // The flare lightens colour pixels: an edited mask or channel gets none, and no step.
     CDibImage* image = m_pDoc ? m_pDoc->GetActiveImage() : nullptr;
-    if (!image || !image->SaveUndo(IDS_FLARE, TRUE, RECT{}))
+    if (!image || image->GetBytesPerPixel() != 3 || !image->SaveUndo(IDS_FLARE, TRUE, RECT{}))
         return;
     flare_render(image, m_pDoc, layerPoint.x, layerPoint.y);
 }

@@ -88,3 +88,12 @@ TEST(FlareEngine, ASelectionPaintsItsBoundingRectangleOnly)
                 EXPECT_EQ(d.At(x, y), before[y * 64 + x]) << x << "," << y;
     EXPECT_GT(d.At(32, 32).r, before[32 * 64 + 32].r); // inside the hole of the mask
 }
+
+TEST(FlareEngine, ImagesWithoutThreeColourBytesAreLeftAlone)
+{
+    CDibImage mask;
+    ASSERT_TRUE(mask.CreateGrayDIB(20, 10));
+    mask.SetPixel(10, 5, 40);
+    flare_render(&mask, nullptr, 10, 5);
+    EXPECT_EQ(mask.GetPixelValue(10, 5), 40);
+}
