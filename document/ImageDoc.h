@@ -644,6 +644,26 @@ public:
     int ApplyPolaroid600(HWND status, CProgressCtrl* progress);
     int ApplySepia(HWND status, CProgressCtrl* progress);
 
+    // --- Filter and engine routines (effects/filter_routines.cpp, effects/engine_commands.cpp)
+    // Each reads its settings at every run and leaves one undo step; 1 when applied, 0
+    // without an active image or when the kernel failed (its message shown, history as it
+    // was). Status and progress may both be null.
+    int ApplyMotionBlur(HWND status, CProgressCtrl* progress);
+    int ApplyAddNoise(HWND status, CProgressCtrl* progress);
+    // Types 0-8 of "FilterType %u" and "FilterType1 %u"; any other type does nothing.
+    int ApplyOneValueFilter(HWND status, UINT type, CProgressCtrl* progress);
+    int ApplyOneValueFloatFilter(HWND status, UINT type, CProgressCtrl* progress);
+    int ApplyEmboss(HWND status, CProgressCtrl* progress);
+    int ApplyBumpMap(HWND status, CProgressCtrl* progress);
+    int ApplyBevelFrame(HWND status, CProgressCtrl* progress);
+    // The caches keep the kernel's intermediate images between previews; null for none.
+    int ApplyShadowsHighlights(HWND status, CProgressCtrl* progress, CDibImage** shadowCache,
+                               CDibImage** highlightCache);
+    int ApplyRainbowMapping(HWND status, CProgressCtrl* progress);
+    // "Tile": the active image made seamlessly tileable.
+    void OnMakeTile();
+    void OnUpdateMakeTile(CCmdUI* ui);
+
 private:
     CSprite* MergeCollected(bool visible, int boundsMode, BOOL recordUndo);
     void RegisterCommands();

@@ -46,6 +46,12 @@ constexpr DialogCommand kDialogCommands[] = {
     {ID_EFFECT_RANDOM_LOMO, L, true, LayerImage, true},
     {ID_EFFECT_VIGNETTE, L, true, LayerImage, true},
     {ID_EFFECT_VINTAGE_PHOTO_WITH_COLOR_VARIATION, L, true, LayerImage, true},
+    {ID_EFFECT_RAINBOW_MAPPING, L, true, LayerImage, true},
+    {ID_EFFECT_EXPOSURE_BLENDING, L, true, LayerImage, true},
+    {ID_EFFECT_PERSPECTIVE_REFLECTION, L, true, LayerImage, true},
+    {ID_FILTER_SMART_SHARPEN, L, true, LayerImageMessage, true},
+    {ID_EFFECT_LIGHTING, P, true, None, true}, // modal: runs on the active image
+    {ID_FILTER_ROUND_CORNERS, A, true, None, true},
 };
 } // namespace
 

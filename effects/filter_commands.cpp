@@ -13,6 +13,7 @@
 
 namespace {
 constexpr const char* kNoActiveLayer = "No active layer!";
+constexpr UINT kAutoSharpenType = 1; // of the "FilterType1" family
 
 // False when the guard stops the command.
 bool PassesGuard(CImageDoc& doc, DialogGuard guard)
@@ -72,6 +73,16 @@ void CImageDoc::RegisterFilterCommands()
         }
         UpdateByRule(*this, FilterRule::L, ui);
     });
+    RegisterLastFilterDialogCommand(*this);
+    OnCommand(ID_EFFECT_TILE, [this] { OnMakeTile(); });
+    OnUpdateCommand(ID_EFFECT_TILE, [this](CCmdUI* ui) { OnUpdateMakeTile(ui); });
+    OnCommand(ID_ADJUST_AUTO_SHARPEN, [this] {
+        PrepareActiveLayer();
+        g_nLastFilterCommand = ID_ADJUST_AUTO_SHARPEN;
+        ApplyOneValueFloatFilter(nullptr, kAutoSharpenType, nullptr);
+    });
+    OnUpdateCommand(ID_ADJUST_AUTO_SHARPEN,
+                    [this](CCmdUI* ui) { UpdateByRule(*this, FilterRule::A, ui); });
     for (const ColorPreset& preset : ColorPresets()) {
         OnCommand(preset.commandId, [this, &preset] {
             if (!GetActiveLayerImage())

@@ -6,3 +6,8 @@
 #include "platform/win_types.h"
 
 extern UINT g_nLastFilterCommand;
+
+class CImageDoc;
+
+// "Last Filter/Effect..." of the document (effects/last_filter_command.cpp).
+void RegisterLastFilterDialogCommand(CImageDoc& doc);

@@ -98,6 +98,7 @@ void CImageObjectView::RegisterCommands()
     RegisterClipboardCommands();
     RegisterStrokeCommands();
     RegisterRulerCommands();
+    RegisterLensFlareCommand();
 }
 
 void CImageObjectView::OnInitialUpdate()

@@ -322,6 +322,8 @@ private:
     void RegisterRulerCommands();
     // The window's rulers as its own flag says, once the view is laid out.
     void ShowRulersOfFrame();
+    // "Lens Flare": the next click picks the flare's centre (ImageObjectViewLensFlare.cpp).
+    void RegisterLensFlareCommand();
     // Copy, Cut, Paste and their kin (ImageObjectViewClipboard.cpp).
     void RegisterClipboardCommands();
     // Puts the copy (owned; null: the copy failed, with its message) on the clipboard.

@@ -612,5 +612,4 @@ BOOL CImageObjectView::CommitScissors(UINT, POINT)
 }
 void CImageObjectView::TextToolPress(UINT, POINT) {}
 void CImageObjectView::RemoveRedEyeIn(const RECT&) {}
-void CImageObjectView::RenderLensFlareAt(POINT) {}
 void CImageObjectView::RemoveColorCast(COLORREF) {}

@@ -47,6 +47,7 @@ std::vector<Command> AllCommands()
         commands.push_back({c.id, c.rule});
     for (const ColorPreset& p : ColorPresets())
         commands.push_back({p.commandId, FilterRule::L});
+    commands.push_back({ID_ADJUST_AUTO_SHARPEN, FilterRule::A});
     return commands;
 }
 
@@ -157,6 +158,82 @@ TEST_F(FilterCommandsTest, GuardsStopDialogsWithoutTheirImage)
     EXPECT_TRUE(dialogs.opened.empty());
     EXPECT_EQ(g_nLastFilterCommand, 1u);
     EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"No active layer!"});
+}
+
+TEST_F(FilterCommandsTest, TileFollowsItsOwnRule)
+{
+    struct Row {
+        State state;
+        bool enabled;
+    };
+    // Only an edited alpha channel stops it in the layered mode; any other mode allows it.
+    const Row rows[] = {{State::NoLayer, false},      {State::Layer, true},
+                        {State::ChannelEdited, false}, {State::MaskEdited, true},
+                        {State::Locked, false},        {State::Mode4, false},
+                        {State::CanvasMode, true}};
+    for (const Row& row : rows) {
+        auto d = Make(row.state);
+        CCmdUI ui(ID_EFFECT_TILE);
+        ASSERT_TRUE(d->doc.UpdateCommand(&ui));
+        EXPECT_EQ(ui.enabled, row.enabled) << int(row.state);
+        SetCommandLock(FALSE);
+    }
+    auto d = Make(State::CanvasMode);
+    d->doc.SetActiveLayer(nullptr);
+    CCmdUI ui(ID_EFFECT_TILE);
+    d->doc.UpdateCommand(&ui);
+    EXPECT_TRUE(ui.enabled);
+}
+
+TEST_F(FilterCommandsTest, TileAndAutoSharpenBecomeTheLastFilter)
+{
+    auto d = Make(State::Layer);
+    for (UINT id : {ID_EFFECT_TILE, ID_ADJUST_AUTO_SHARPEN}) {
+        g_nLastFilterCommand = 1;
+        d->doc.ExecuteCommand(id);
+        EXPECT_EQ(g_nLastFilterCommand, id);
+    }
+    EXPECT_EQ(UndoNames(d->doc), (std::vector<std::string>{"Tile", "Auto Sharpen"}));
+}
+
+// Keeps the commands posted to it, as the image view would receive them.
+class FakeView : public MessageTarget {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_COMMAND)
+            commands.push_back(UINT(wParam));
+        return 0;
+    }
+    std::vector<UINT> commands;
+};
+
+TEST_F(FilterCommandsTest, LastFilterDialogGoesBackToTheStoredCommand)
+{
+    auto d = Make(State::Layer);
+    FakeView view;
+    d->doc.AddView(&view);
+    struct Row {
+        UINT stored;
+        bool enabled;
+        const char* text;
+    };
+    const Row rows[] = {{0, false, "Last Filter\tCtrl+U"},
+                        {ID_EFFECT_TILE, true, "Tile..."},
+                        {ID_FILTER_LENS_FLARE, true, "Lens Flare..."},
+                        {ID_FILTER_WARP, false, "Last Filter\tCtrl+U"}};
+    for (const Row& row : rows) {
+        g_nLastFilterCommand = row.stored;
+        CCmdUI ui(ID_FILTER_LAST);
+        ASSERT_TRUE(d->doc.UpdateCommand(&ui));
+        EXPECT_EQ(ui.enabled, row.enabled) << row.stored;
+        EXPECT_EQ(ui.text.value_or(""), row.text) << row.stored;
+    }
+    g_nLastFilterCommand = ID_EFFECT_TILE;
+    d->doc.ExecuteCommand(ID_FILTER_LAST);
+    DispatchPostedMessages();
+    EXPECT_EQ(view.commands, std::vector<UINT>{ID_EFFECT_TILE});
+    d->doc.RemoveView(&view);
 }
 
 TEST_F(FilterCommandsTest, PresetsBecomeTheLastFilter)

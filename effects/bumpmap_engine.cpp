@@ -1,0 +1,195 @@
+#include "effects/bumpmap_engine.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "image/DibImage.h"
+#include "pixel/pixel_region.h"
+#include "res/effect_strings.h"
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+
+// The mathematical modulo, always in 0 .. m - 1.
+inline int wrap(int value, int m)
+{
+    const int r = value % m;
+    return r < 0 ? r + m : r;
+}
+
+BYTE table_height(int i, int mapType)
+{
+    const double t = i / 255.0;
+    switch (mapType) {
+    case 1:
+        return BYTE(std::sqrt(1.0 - (t - 1.0) * (t - 1.0)) * 255.0 + 0.5);
+    case 2:
+        return BYTE((std::sin(kPi * t - kPi / 2.0) + 1.0) * 255.0 / 2.0 + 0.5);
+    default:
+        return BYTE(i);
+    }
+}
+
+// One map row read and turned into heights.
+class MapRows {
+public:
+    MapRows(CDibImage* map, const BumpMapLight& light)
+        : m_light(light), m_width(map->GetWidth()), m_height(map->GetHeight())
+    {
+        pixel_region_attach_image(&m_region, map, 0, 0, m_width, m_height, false);
+        m_bytes = map->GetBytesPerPixel();
+        m_alpha = map->HasAlpha();
+        for (auto& row : m_rows)
+            row.resize(std::size_t(m_width) * 4);
+    }
+
+    // Previous, current and next rows around map row `current`.
+    void Start(int current)
+    {
+        m_next = current;
+        for (int i = 0; i < 3; ++i)
+            Read(m_rows[i], wrap(current - 1 + i, m_height));
+        m_next = wrap(current + 1, m_height);
+    }
+
+    void Advance()
+    {
+        std::rotate(m_rows.begin(), m_rows.begin() + 1, m_rows.end());
+        m_next = wrap(m_next + 1, m_height);
+        Read(m_rows[2], m_next);
+    }
+
+    const BYTE* Previous() const { return m_rows[0].data(); }
+    const BYTE* Current() const { return m_rows[1].data(); }
+    const BYTE* Next() const { return m_rows[2].data(); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+private:
+    void Read(std::vector<BYTE>& row, int y)
+    {
+        pixel_region_read_row(&m_region, 0, y, m_width, row.data(), 1);
+        bumpmap_grey_row(row.data(), m_width, m_bytes, m_alpha, m_light.heights);
+    }
+
+    const BumpMapLight& m_light;
+    PixelRegion m_region;
+    int m_width, m_height, m_bytes = 3;
+    BOOL m_alpha = FALSE;
+    int m_next = 0;
+    std::array<std::vector<BYTE>, 3> m_rows;
+};
+} // namespace
+
+void bumpmap_compute_light(BumpMapLight* light, const BumpMapSettings* settings)
+{
+    const double azimuth = settings->azimuth * kPi / 180.0;
+    const double elevation = settings->elevation * kPi / 180.0;
+    light->lx = int(std::cos(elevation) * std::cos(azimuth) * 255.0);
+    light->ly = int(std::cos(elevation) * std::sin(azimuth) * 255.0);
+    light->lz = int(std::sin(elevation) * 255.0);
+    light->nz = 1530 / std::max(settings->depth, 1);
+    light->nz2 = light->nz * light->nz;
+    light->nzlz = light->nz * light->lz;
+    light->background = light->lz;
+    light->compensation = std::sin(elevation);
+    for (int i = 0; i < 256; ++i) {
+        const BYTE h = table_height(i, settings->mapType);
+        light->heights[i] = settings->invert ? BYTE(255 - h) : h;
+    }
+}
+
+void bumpmap_grey_row(BYTE* row, int width, int bytesPerPixel, BOOL hasAlpha,
+                      const BYTE* heights)
+{
+    const int step = bytesPerPixel + (hasAlpha ? 1 : 0);
+    for (int i = 0; i < width; ++i) {
+        const BYTE* pixel = row + i * step;
+        int grey = bytesPerPixel >= 3
+                       ? int(0.30 * pixel[2] + 0.59 * pixel[1] + 0.11 * pixel[0] + 0.001 + 0.5)
+                       : pixel[0];
+        if (hasAlpha)
+            grey = grey * pixel[bytesPerPixel] / 255;
+        row[i] = heights[grey];
+    }
+}
+
+void bumpmap_shade_row(const BYTE* source, BYTE* dest, int width, int colourBytes,
+                       BOOL hasAlpha, const BYTE* previous, const BYTE* current,
+                       const BYTE* next, int mapWidth, int xOffset, BOOL tiled, BOOL rowInMap,
+                       const BumpMapLight& light)
+{
+    const int step = colourBytes + (hasAlpha ? 1 : 0);
+    const double scale = light.compensation * 255.0;
+    for (int i = 0; i < width; ++i) {
+        const int c2 = wrap(xOffset + i, mapWidth);
+        const int c1 = wrap(c2 - 1, mapWidth), c3 = wrap(c2 + 1, mapWidth);
+        int nx = 0, ny = 0;
+        if (tiled || (rowInMap && -xOffset <= i && i <= -xOffset + mapWidth)) {
+            nx = previous[c1] + current[c1] + next[c1] - previous[c3] - current[c3] - next[c3];
+            ny = next[c1] + next[c2] + next[c3] - previous[c1] - previous[c2] - previous[c3];
+        }
+        int shade;
+        if (nx == 0 && ny == 0) {
+            shade = light.background;
+        } else {
+            const int ndotl = nx * light.lx + ny * light.ly + light.nzlz;
+            shade = ndotl < 0 ? 0
+                              : int(float(ndotl) /
+                                    std::sqrt(float(nx * nx + ny * ny + light.nz2)));
+        }
+        const BYTE* in = source + i * step;
+        BYTE* out = dest + i * step;
+        for (int k = 0; k < colourBytes; ++k)
+            out[k] = BYTE(std::min(255, int(shade * in[k] / scale)));
+        if (hasAlpha)
+            out[colourBytes] = in[colourBytes];
+    }
+}
+
+void bumpmap_apply(CDibImage* target, CImageDoc* doc, const BumpMapSettings* settings,
+                   CDibImage* map, BOOL useSelection, BOOL recordUndo)
+{
+    if (!target)
+        return;
+    if (!map)
+        map = target;
+    int x1 = 0, y1 = 0, x2 = target->GetWidth(), y2 = target->GetHeight();
+    if (useSelection)
+        target->GetSelectionBounds(doc, &x1, &y1, &x2, &y2);
+    const int w = x2 - x1, h = y2 - y1;
+    if (w <= 0 || h <= 0 || map->GetWidth() <= 0 || map->GetHeight() <= 0)
+        return;
+
+    BumpMapLight light;
+    bumpmap_compute_light(&light, settings);
+    MapRows rows(map, light);
+    // Read the map before the target changes: the target may be its own map.
+    PixelRegion source;
+    pixel_region_attach_image(&source, target, x1, y1, w, h, true);
+    const int colourBytes = target->GetBytesPerPixel();
+    const BOOL hasAlpha = target->HasAlpha();
+    const std::size_t rowBytes = std::size_t(w) * pixel_region_pixel_bytes(&source);
+    std::vector<BYTE> result(rowBytes * h);
+    std::vector<BYTE> sourceRow(rowBytes);
+
+    const int xStart = settings->xOffset + x1;
+    rows.Start(wrap(settings->yOffset + y1, rows.Height()));
+    for (int y = y1; y < y2; ++y) {
+        pixel_region_read_row(&source, x1, y, w, sourceRow.data(), 1);
+        const BOOL rowInMap =
+            -settings->yOffset <= y && y <= -settings->yOffset + rows.Height();
+        bumpmap_shade_row(sourceRow.data(), &result[rowBytes * (y - y1)], w, colourBytes,
+                          hasAlpha, rows.Previous(), rows.Current(), rows.Next(), rows.Width(),
+                          xStart, settings->tiled, rowInMap, light);
+        rows.Advance();
+    }
+
+    if (recordUndo && !target->SaveUndo(IDS_BUMP_MAP, TRUE, RECT{}))
+        return;
+    pixel_region_write_rect(&source, x1, y1, w, h, result.data());
+    target->InvalidateRect(x1, y1, w, h);
+}

@@ -1,0 +1,42 @@
+// "Last Filter/Effect...": the stored command goes to the document's image view as a menu
+// command, so its dialog opens again with the settings it last wrote.
+
+#include <string>
+
+#include "document/ImageDoc.h"
+#include "effects/last_filter.h"
+#include "platform/command_router.h"
+#include "platform/string_table.h"
+#include "platform/window_messages.h"
+#include "res/command_ids.h"
+
+namespace {
+// The tooltip part of a command's prompt (after its line feed); the whole prompt without one.
+std::string tooltip_of(UINT id)
+{
+    const std::string prompt = LoadResString(id);
+    const std::size_t feed = prompt.find('\n');
+    return feed == std::string::npos ? prompt : prompt.substr(feed + 1);
+}
+} // namespace
+
+void RegisterLastFilterDialogCommand(CImageDoc& doc)
+{
+    doc.OnCommand(ID_FILTER_LAST, [&doc] {
+        if (g_nLastFilterCommand)
+            PostMessage(doc.GetImageView(), WM_COMMAND, g_nLastFilterCommand);
+    });
+    doc.OnUpdateCommand(ID_FILTER_LAST, [](CCmdUI* ui) {
+        // Warp has no dialog to go back to.
+        if (!g_nLastFilterCommand || g_nLastFilterCommand == ID_FILTER_WARP) {
+            ui->SetText("Last Filter\tCtrl+U");
+            ui->Enable(FALSE);
+            return;
+        }
+        std::string name = tooltip_of(g_nLastFilterCommand);
+        if (name.empty())
+            name = "Last Filter";
+        ui->SetText(name + "...");
+        ui->Enable(TRUE);
+    });
+}
