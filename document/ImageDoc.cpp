@@ -55,6 +55,9 @@ CImageDoc::CImageDoc()
     RegisterFilterCommands();
     RegisterCorrectionCommands();
     RegisterAlignCommands();
+    RegisterCanvasCommands();
+    RegisterOrientationCommands();
+    RegisterScaleCommands();
     RegisterLayerMenuCommands();
     RegisterQuickMaskCommands();
     RegisterGuideCommands();
