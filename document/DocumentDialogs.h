@@ -65,6 +65,8 @@ struct DocumentDialogs {
     // "Fit Image": TRUE when the box the settings now hold is to be fitted.
     BOOL (*askFitImage)() = nullptr;
     BOOL (*askTrim)(TrimRequest& request) = nullptr;
+    // "Panorama": TRUE when the layers are to be blended by the settings it now holds.
+    BOOL (*askPanorama)() = nullptr;
     // Shows a document made by a command (a duplicate) in a new window.
     BOOL (*openDocumentWindow)(std::unique_ptr<CImageDoc> doc) = nullptr;
 };

@@ -58,6 +58,7 @@ CImageDoc::CImageDoc()
     RegisterCanvasCommands();
     RegisterOrientationCommands();
     RegisterScaleCommands();
+    RegisterPanoramaCommand();
     RegisterLayerMenuCommands();
     RegisterQuickMaskCommands();
     RegisterGuideCommands();

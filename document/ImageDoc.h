@@ -132,6 +132,12 @@ public:
     // are trimmed as asked; FALSE, after saying so, when nothing is to be trimmed.
     BOOL TrimActiveLayer(const TrimRequest& request);
 
+    // --- Panorama (ImageDocPanorama.cpp) --------------------------------------------------
+    // The layers laid out in a row by the "panorama" settings, the canvas grown to hold them
+    // and the lower layers faded out across the overlaps, as the group "Panorama". FALSE
+    // without layers.
+    BOOL PanoramaBlendLayers();
+
     // --- Turns and flips (ImageDocOrientation.cpp) -----------------------------------------
     // The selected part of the active image (its mask in Transform Selection mode) mirrored
     // (mode 0) or flipped top to bottom (mode 1), or turned a quarter clockwise (0), a half
@@ -732,6 +738,7 @@ private:
     void RegisterCanvasCommands();
     void RegisterOrientationCommands();
     void RegisterScaleCommands();
+    void RegisterPanoramaCommand();
     // Runs `filter` on the active image (`layerPixels`: the layer's own pixels) through the
     // effects' in-place road: the selection's bounds written back through the mask, one undo
     // step named `undoNameId`. FALSE, the image as it was, when the filter or the copy fails.

@@ -14,6 +14,8 @@ inline constexpr UINT IDS_UNDO_RESOLUTION = 47976;           // "Resolution"
 inline constexpr UINT IDS_UNDO_LAYER_TO_CANVAS_SIZE = 48153; // "Layer to Canvas Size"
 inline constexpr UINT IDS_UNDO_TRIM = 58052;                 // "Trim"
 inline constexpr UINT IDS_UNDO_FIT_CANVAS_TO_LAYERS = 58077; // "Change Canvas Size to Fit Layers"
+inline constexpr UINT IDS_UNDO_PANORAMA = 311;               // "Panorama"
+inline constexpr UINT IDS_UNDO_FRAME = 58049;                // "Frame"
 
 // Messages.
 inline constexpr UINT IDS_MIRROR_FAILED = 50228;  // "Failed to mirror the image"

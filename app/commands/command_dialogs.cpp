@@ -8,6 +8,7 @@
 #include "dialogs/FitTrimDlgs.h"
 #include "dialogs/GetNameDlg.h"
 #include "dialogs/ImageSizeDlg.h"
+#include "dialogs/PanoramaDlg.h"
 #include "dialogs/MaskOptionDlgs.h"
 #include "dialogs/SelectionModifyDlgs.h"
 #include "document/DocumentDialogs.h"
@@ -77,6 +78,12 @@ BOOL AskTrim(TrimRequest& request)
     return TRUE;
 }
 
+BOOL AskPanorama()
+{
+    CPanoramaDlg dlg;
+    return dlg.DoModal() == IDOK;
+}
+
 BOOL OpenInNewWindow(std::unique_ptr<CImageDoc> doc)
 {
     CZentroApp* app = AfxGetApp();
@@ -118,6 +125,7 @@ void InstallCommandDialogs()
     document.askScaleImage = AskScaleImage;
     document.askFitImage = AskFitImage;
     document.askTrim = AskTrim;
+    document.askPanorama = AskPanorama;
     SelectionDialogs& selection = TheSelectionDialogs();
     selection.askSelectAmount = AskSelectAmount;
     selection.askFeatherRadius = AskFeatherRadius;
