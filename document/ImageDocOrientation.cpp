@@ -226,13 +226,10 @@ void CImageDoc::RotateImage(int mode)
     if (putBack == kPutBackChannel) {
         GetSelection()->GetBoundsRect(&area);
     } else {
-        int ox, oy;
+        int ox, oy, left, top, right, bottom;
         image->GetOffset(ox, oy);
-        image->GetSelectionBounds(this, reinterpret_cast<int*>(&area.left),
-                                  reinterpret_cast<int*>(&area.top),
-                                  reinterpret_cast<int*>(&area.right),
-                                  reinterpret_cast<int*>(&area.bottom));
-        area = {area.left + ox, area.top + oy, area.right + ox, area.bottom + oy};
+        image->GetSelectionBounds(this, &left, &top, &right, &bottom);
+        area = {left + ox, top + oy, right + ox, bottom + oy};
     }
     const double cx = area.left + (area.right - area.left) / 2.0;
     const double cy = area.top + (area.bottom - area.top) / 2.0;

@@ -50,9 +50,9 @@ protected:
     }
     static POINT Place(const CSprite* layer)
     {
-        POINT p{};
-        layer->GetPosition(reinterpret_cast<int*>(&p.x), reinterpret_cast<int*>(&p.y));
-        return p;
+        int x = 0, y = 0;
+        layer->GetPosition(&x, &y);
+        return {x, y};
     }
 
     std::shared_ptr<RecordingPrompter> prompter = std::make_shared<RecordingPrompter>();
