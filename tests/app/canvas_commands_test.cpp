@@ -48,7 +48,12 @@ protected:
         const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
         return !actions.empty() && actions.front()->isEnabled();
     }
-    void Trigger(UINT id) { app->GetMainFrame()->Actions().ActionsFor(id).front()->trigger(); }
+    // A disabled action ignores its trigger: the menu states are brought up to date first.
+    void Trigger(UINT id)
+    {
+        ASSERT_TRUE(MenuEnabled(id));
+        app->GetMainFrame()->Actions().ActionsFor(id).front()->trigger();
+    }
     QColor Shown(int x, int y)
     {
         auto* view = dynamic_cast<CImageObjectView*>(
