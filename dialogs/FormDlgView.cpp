@@ -1,5 +1,6 @@
 #include "dialogs/FormDlgView.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMoveEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -71,6 +73,42 @@ void FormDlgView::AddCheck(int id, const char* text)
     auto* box = new QCheckBox(QString::fromUtf8(text), this);
     m_items[id] = box;
     m_form->addRow(QString(), box);
+}
+
+void FormDlgView::AddRadios(int firstId, const char* label, const std::vector<std::string>& texts)
+{
+    auto* group = new QButtonGroup(this);
+    auto* column = new QVBoxLayout;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        auto* button = new QRadioButton(QString::fromStdString(texts[i]), this);
+        group->addButton(button, static_cast<int>(i));
+        column->addWidget(button);
+    }
+    m_radioGroups[firstId] = group;
+    m_form->addRow(QString::fromUtf8(label), column);
+}
+
+QPushButton* FormDlgView::AddButton(const char* text)
+{
+    auto* button = new QPushButton(QString::fromUtf8(text), this);
+    button->setAutoDefault(false);
+    m_form->addRow(QString(), button);
+    return button;
+}
+
+int FormDlgView::GetRadioIndex(int firstId) const
+{
+    const auto it = m_radioGroups.find(firstId);
+    return it == m_radioGroups.end() ? -1 : it->second->checkedId();
+}
+
+void FormDlgView::SetRadioIndex(int firstId, int index)
+{
+    const auto it = m_radioGroups.find(firstId);
+    if (it == m_radioGroups.end())
+        return;
+    if (QAbstractButton* button = it->second->button(index))
+        button->setChecked(true);
 }
 
 ColorSwatchButton* FormDlgView::AddSwatch(int id, const char* label, COLORREF color)

@@ -15,6 +15,7 @@
 
 class CMySliderControl;
 class ColorSwatchButton;
+class QButtonGroup;
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
@@ -30,6 +31,10 @@ public:
     // into the edit, a typed number moves the slider.
     QLineEdit* AddSliderEdit(int id, int sliderId, const char* label, int min, int max);
     void AddCheck(int id, const char* text);
+    // A group of radio buttons under one label; the group is known by `firstId`.
+    void AddRadios(int firstId, const char* label, const std::vector<std::string>& texts);
+    // A push button of its own row, beside the form's values.
+    QPushButton* AddButton(const char* text);
     ColorSwatchButton* AddSwatch(int id, const char* label, COLORREF color);
     QComboBox* AddList(int id, const char* label, const std::vector<std::string>& items);
     // The group "Operation" of the four selection operation toggles (replace, add, subtract,
@@ -48,8 +53,8 @@ public:
     void SetItemText(int id, const std::string& text) override;
     int GetCheck(int id) const override;
     void SetCheck(int id, int checked) override;
-    int GetRadioIndex(int firstId) const override { return -1; }
-    void SetRadioIndex(int, int) override {}
+    int GetRadioIndex(int firstId) const override;
+    void SetRadioIndex(int firstId, int index) override;
     int GetListIndex(int id) const override;
     void SetListIndex(int id, int index) override;
     void FocusItem(int id) override;
@@ -63,6 +68,7 @@ private:
     QFormLayout* m_form;
     std::map<int, QWidget*> m_items;
     std::map<int, CMySliderControl*> m_sliderOfEdit;
+    std::map<int, QButtonGroup*> m_radioGroups;
     QPushButton* m_ok;
     std::function<bool()> m_okCheck;
     const char* m_positionSection;

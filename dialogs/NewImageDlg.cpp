@@ -1,16 +1,12 @@
 #include "dialogs/NewImageDlg.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "base/state/program_state.h"
 #include "base/state/screen_metrics.h"
+#include "dialogs/ImageSizeCheck.h"
 #include "document/DefaultLayerName.h"
 #include "document/ImageDoc.h"
-#include "image/image_limits.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "res/app_command_strings.h"
@@ -19,24 +15,6 @@
 namespace {
 
 constexpr char kSection[] = "image";
-
-// Text that is no number reads as 0, as far as it is one: "12px" is 12.
-long long ParseWhole(const std::string& text)
-{
-    return std::strtoll(text.c_str(), nullptr, 10);
-}
-
-double ParseReal(const std::string& text)
-{
-    return std::strtod(text.c_str(), nullptr);
-}
-
-std::string FormatReal(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    return text;
-}
 
 } // namespace
 
@@ -72,108 +50,50 @@ std::string CNewImageDlg::Caption() const
     return m_bLayerMode ? LoadResString(IDS_NEW_LAYER_CAPTION) : std::string("New Image");
 }
 
-void CNewImageDlg::FromPixels(Length length) const
-{
-    const double r = m_nResolution ? m_nResolution : 1;
-    length.inches = length.pixels / r;
-    length.cm = length.pixels * 2.54 / r;
-}
-
-void CNewImageDlg::Format(Length length) const
-{
-    switch (length.unit) {
-    case kInches:
-        length.text = FormatReal(length.inches);
-        break;
-    case kCm:
-        length.text = FormatReal(length.cm);
-        break;
-    default:
-        length.text = std::to_string(length.pixels);
-        break;
-    }
-}
-
 void CNewImageDlg::FormatResolution()
 {
     m_strResolution = m_nResolutionUnit == kPixelsPerInch ? std::to_string(m_nResolution)
-                                                          : FormatReal(m_dResolutionCm);
+                                                          : FormatThreeDecimals(m_dResolutionCm);
 }
 
 void CNewImageDlg::OnInitDialog()
 {
-    FromPixels(Width());
-    FromPixels(Height());
-    Format(Width());
-    Format(Height());
+    LengthFromPixels(Width(), m_nResolution);
+    LengthFromPixels(Height(), m_nResolution);
+    LengthFormat(Width());
+    LengthFormat(Height());
     FormatResolution();
-}
-
-void CNewImageDlg::Typed(Length length, const std::string& text)
-{
-    length.text = text;
-    const double r = m_nResolution ? m_nResolution : 1;
-    switch (length.unit) {
-    case kInches:
-        length.inches = ParseReal(text);
-        length.pixels = static_cast<long long>(r * length.inches);
-        length.cm = length.inches * 2.54;
-        break;
-    case kCm:
-        length.cm = ParseReal(text);
-        length.pixels = static_cast<long long>(r * length.cm / 2.54);
-        length.inches = length.cm / 2.54;
-        break;
-    default:
-        length.pixels = ParseWhole(text);
-        FromPixels(length);
-        break;
-    }
 }
 
 void CNewImageDlg::OnWidthChanged(const std::string& text)
 {
-    Typed(Width(), text);
+    LengthTyped(Width(), text, m_nResolution);
 }
 
 void CNewImageDlg::OnHeightChanged(const std::string& text)
 {
-    Typed(Height(), text);
+    LengthTyped(Height(), text, m_nResolution);
 }
 
 void CNewImageDlg::OnResolutionChanged(const std::string& text)
 {
     m_strResolution = text;
-    if (m_nResolutionUnit == kPixelsPerInch) {
-        const long long typed = ParseWhole(text);
-        m_nResolution = typed > 0 ? static_cast<unsigned>(typed) : 1;
-        m_dResolutionCm = m_nResolution / 2.54;
-    } else {
-        m_dResolutionCm = ParseReal(text);
-        const long long r = static_cast<long long>(m_dResolutionCm * 2.54);
-        m_nResolution = r > 0 ? static_cast<unsigned>(r) : 1;
-    }
+    m_nResolution = ParseResolution(text, m_nResolutionUnit == kPixelsPerCm, &m_dResolutionCm);
     // A size shown in pixels keeps its pixels; one shown in inches or cm keeps that length.
-    for (Length length : {Width(), Height()}) {
-        if (length.unit == kPixels)
-            FromPixels(length);
-        else if (length.unit == kInches)
-            length.pixels = static_cast<long long>(m_nResolution * length.inches);
-        else
-            length.pixels = static_cast<long long>(m_nResolution * length.cm / 2.54);
-    }
+    LengthKeepShown(Width(), m_nResolution);
+    LengthKeepShown(Height(), m_nResolution);
 }
 
 void CNewImageDlg::OnWidthUnitChanged(int unit)
 {
     m_nWidthUnit = unit;
-    Format(Width());
+    LengthFormat(Width());
 }
 
 void CNewImageDlg::OnHeightUnitChanged(int unit)
 {
     m_nHeightUnit = unit;
-    Format(Height());
+    LengthFormat(Height());
 }
 
 void CNewImageDlg::OnResolutionUnitChanged(int unit)
@@ -184,18 +104,8 @@ void CNewImageDlg::OnResolutionUnitChanged(int unit)
 
 BOOL CNewImageDlg::OnOK()
 {
-    // A negative size is as unusable as a zero one.
-    if (m_nWidth <= 0 || m_nHeight <= 0) {
-        AfxMessageBox(IDS_ZERO_SIZE, MB_OK | MB_ICONWARNING);
+    if (!AcceptImageSize(m_nWidth, m_nHeight))
         return FALSE;
-    }
-    if (!ImageAreaWithinLimit(m_nWidth, m_nHeight)) {
-        char text[160];
-        std::snprintf(text, sizeof text, kNewImageTooLarge,
-                      static_cast<unsigned long long>(kDefaultImageAreaLimit));
-        AfxMessageBox(text, MB_OK | MB_ICONWARNING);
-        return FALSE;
-    }
     WriteSettings();
     return TRUE;
 }

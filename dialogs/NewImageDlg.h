@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "dialogs/LengthUnits.h"
 #include "platform/window_messages.h"
 
 class CImageDoc;
@@ -57,18 +58,11 @@ public:
     std::string m_strWidth, m_strHeight, m_strResolution;
 
 private:
-    struct Length {
-        long long& pixels;
-        double& inches;
-        double& cm;
-        int& unit;
-        std::string& text;
-    };
-    Length Width() { return {m_nWidth, m_dWidthInch, m_dWidthCm, m_nWidthUnit, m_strWidth}; }
-    Length Height() { return {m_nHeight, m_dHeightInch, m_dHeightCm, m_nHeightUnit, m_strHeight}; }
-    void FromPixels(Length length) const;
-    void Typed(Length length, const std::string& text);
-    void Format(Length length) const;
+    LengthFields Width() { return {m_nWidth, m_dWidthInch, m_dWidthCm, m_nWidthUnit, m_strWidth}; }
+    LengthFields Height()
+    {
+        return {m_nHeight, m_dHeightInch, m_dHeightCm, m_nHeightUnit, m_strHeight};
+    }
     void FormatResolution();
     void WriteSettings() const;
 

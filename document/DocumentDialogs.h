@@ -22,6 +22,30 @@ inline constexpr int NEW_LAYER_FOREGROUND = 1;
 inline constexpr int NEW_LAYER_BACKGROUND = 2;
 inline constexpr int NEW_LAYER_TRANSPARENT = 3;
 
+// What the "Canvas Size" dialog chose.
+struct CanvasSizeRequest {
+    int width = 0;
+    int height = 0;
+    int content = 0;  // 0 white, 1 the background colour
+    int position = 0; // where the old canvas sits: column position / 3, row position % 3
+    BOOL allLayers = TRUE;
+};
+
+// What the "Resize" dialog chose.
+struct ScaleImageRequest {
+    int width = 0;
+    int height = 0;
+    int resolution = 0; // pixels per inch
+    int quality = 0;    // the interpolation
+};
+
+// What the "Trim" dialog chose.
+struct TrimRequest {
+    int basis = 0;     // kTrim* of the trim search
+    int sides = 0;     // kTrimTop | kTrimBottom | ...
+    int tolerance = 0; // 0-200
+};
+
 struct DocumentDialogs {
     // The "New Image" dialog for a layer, preset to the canvas size; FALSE when cancelled.
     BOOL (*askNewLayer)(NewLayerRequest& request) = nullptr;
@@ -32,6 +56,17 @@ struct DocumentDialogs {
     // The "New Guide" dialog: orientation 0 horizontal, 1 vertical, and a position up to
     // `upperBound`.
     BOOL (*askNewGuide)(int upperBound, int& orientation, int& position) = nullptr;
+    // "Canvas Size" for a width x height canvas at `resolution` pixels per inch.
+    BOOL (*askCanvasSize)(int width, int height, int resolution, CanvasSizeRequest& request) =
+        nullptr;
+    // "Resize" for a width x height canvas whose file has `fileSize` bytes (0: none).
+    BOOL (*askScaleImage)(int width, int height, unsigned fileSize, int resolution,
+                          ScaleImageRequest& request) = nullptr;
+    // "Fit Image": TRUE when the box the settings now hold is to be fitted.
+    BOOL (*askFitImage)() = nullptr;
+    BOOL (*askTrim)(TrimRequest& request) = nullptr;
+    // "Panorama": TRUE when the layers are to be blended by the settings it now holds.
+    BOOL (*askPanorama)() = nullptr;
     // Shows a document made by a command (a duplicate) in a new window.
     BOOL (*openDocumentWindow)(std::unique_ptr<CImageDoc> doc) = nullptr;
 };

@@ -55,6 +55,10 @@ CImageDoc::CImageDoc()
     RegisterFilterCommands();
     RegisterCorrectionCommands();
     RegisterAlignCommands();
+    RegisterCanvasCommands();
+    RegisterOrientationCommands();
+    RegisterScaleCommands();
+    RegisterPanoramaCommand();
     RegisterLayerMenuCommands();
     RegisterQuickMaskCommands();
     RegisterGuideCommands();

@@ -28,6 +28,7 @@ class CProgressCtrl;
 class CSprite;
 class CSpriteList;
 struct NewLayerRequest;
+struct TrimRequest;
 enum ChannelOp : int;
 enum MaskFillMode : int;
 struct BoundarySegment;
@@ -110,6 +111,63 @@ public:
     // 3 bottom) meets the reference's: one undo group; position-locked layers stay and are
     // counted in a warning.
     int AlignLinkedLayers(int edge, int reference);
+
+    // --- Canvas size and crop (ImageDocCanvas.cpp) ------------------------------------------
+    // The canvas becomes width x height with the content moved by the offset: channels and
+    // the selection cut or padded, layers moved (and with `resizeLayerImages` cut or padded to
+    // the canvas; a layer left without pixels on it is removed), guides moved or removed. With
+    // `activeLayerOnly` only the active layer's image is fitted to the canvas. One undo group
+    // named `undoNameId`, nothing recorded for 0. `fillPixel` (blue, green, red, alpha) pads
+    // images without alpha; null pads with transparency. Sizes below 1 change nothing.
+    void ResizeCanvas(int width, int height, int offsetX, int offsetY, BOOL activeLayerOnly,
+                      BOOL resizeLayerImages, UINT undoNameId, const BYTE* fillPixel);
+    // The canvas cut to the canvas rectangle ("Crop").
+    void CropToRect(const RECT* rect);
+    // Cuts the borders of the reference colour from the image: from its layer alone with
+    // `layerOnly`, else from the canvas.
+    void AutoCrop(CDibImage* image, BOOL layerOnly, BOOL recordUndo);
+    // The canvas made to enclose every layer; FALSE without layers.
+    BOOL FitCanvasToLayers();
+    // Cuts the canvas to what remains of the active layer's image once its uniform borders
+    // are trimmed as asked; FALSE, after saying so, when nothing is to be trimmed.
+    BOOL TrimActiveLayer(const TrimRequest& request);
+
+    // --- Panorama (ImageDocPanorama.cpp) --------------------------------------------------
+    // The layers laid out in a row by the "panorama" settings, the canvas grown to hold them
+    // and the lower layers faded out across the overlaps, as the group "Panorama". FALSE
+    // without layers.
+    BOOL PanoramaBlendLayers();
+
+    // --- Turns and flips (ImageDocOrientation.cpp) -----------------------------------------
+    // The selected part of the active image (its mask in Transform Selection mode) mirrored
+    // (mode 0) or flipped top to bottom (mode 1), or turned a quarter clockwise (0), a half
+    // (1) or a quarter counter-clockwise (2); the layer's mask follows.
+    void FlipImage(int mode);
+    void RotateImage(int mode);
+    // The whole canvas with every layer, mask, channel, the selection and the guides.
+    void FlipCanvas(int mode);
+    void OnCanvasMirror();
+    void RotateCanvas(int mode);
+    // Flips or turns `image` (or its selected part) about a canvas axis or point and puts the
+    // result back by `putBack` (0 the active image, a selected part floating; 1 a channel's
+    // mask; 2 the whole image). The image now holding the pixels, null for 1 or on failure.
+    CDibImage* FlipImagePixels(CDibImage* image, int mode, double axis, BOOL clip, int putBack,
+                               UINT nameId);
+    CDibImage* RotateImagePixels(CDibImage* image, int mode, double cx, double cy, BOOL clip,
+                                 int putBack, UINT nameId);
+    // The part of the image, in its own pixels, that an image flip covers; FALSE when the
+    // selection misses the image.
+    BOOL GetFlipArea(CDibImage* image, int* x, int* y, int* width, int* height);
+
+    // --- Scaling (ImageDocScale.cpp) -------------------------------------------------------
+    // Every channel, the selection, every layer and guide scaled to a width x height canvas,
+    // as the group "Scale"; layers that would vanish are removed. Always TRUE.
+    BOOL ScaleImage(int interpolation, int width, int height);
+    // Scales the canvas down into the "fit image" box, keeping its proportions; TRUE when it
+    // fitted already.
+    BOOL FitImage();
+    // Kind 22 "Resolution" with both resolutions, before they change.
+    CUndoDoc* RecordResolutionUndo();
 
     // --- Auto-save and file watch (ImageDocAutoSave.cpp) ------------------------------------
     // Writes the document as the work file "ZJAuto<serial number>.zjw" in the auto-save
@@ -580,6 +638,7 @@ public:
                              CDibImage* snapshot, BYTE flag, UINT nameId);
     // Kind 19, before the canvas size changes.
     CUndoDoc* RecordCanvasSizeUndo();
+    CUndoDoc* RecordCanvasSizeUndo(UINT nameId);
     // Kinds 23 to 26 of a floating layer; 0 when nothing could be recorded.
     BOOL RecordStoreBackgroundUndo(CSprite* layer);
     BOOL RecordRestoreBackgroundUndo(CSprite* layer);
@@ -696,6 +755,10 @@ private:
     // The one-click corrections of ImageDocCorrections.cpp.
     void RegisterCorrectionCommands();
     void RegisterAlignCommands();
+    void RegisterCanvasCommands();
+    void RegisterOrientationCommands();
+    void RegisterScaleCommands();
+    void RegisterPanoramaCommand();
     // Runs `filter` on the active image (`layerPixels`: the layer's own pixels) through the
     // effects' in-place road: the selection's bounds written back through the mask, one undo
     // step named `undoNameId`. FALSE, the image as it was, when the filter or the copy fails.

@@ -12,6 +12,7 @@
 #include "image/DibImage.h"
 #include "image/dib_bits_scope.h"
 #include "platform/string_table.h"
+#include "res/canvas_strings.h"
 #include "res/layer_strings.h"
 
 namespace {
@@ -138,6 +139,26 @@ int FreeCanvasSizeRecord(CImageDoc*, int, int, void* data)
     delete static_cast<CanvasSizeUndo*>(data);
     return 1;
 }
+struct ResolutionUndo {
+    int x;
+    int y;
+};
+
+int ResolutionCallback(CImageDoc* doc, int, int, void* data)
+{
+    auto* record = static_cast<ResolutionUndo*>(data);
+    const ResolutionUndo now{doc->GetResolutionX(), doc->GetResolutionY()};
+    doc->SetResolution(record->x, record->y);
+    *record = now;
+    doc->RequestFullRefresh();
+    return 1;
+}
+
+int FreeResolutionRecord(CImageDoc*, int, int, void* data)
+{
+    delete static_cast<ResolutionUndo*>(data);
+    return 1;
+}
 } // namespace
 
 int CImageDoc::RecordRegionUndo(CDibImage* image, int x1, int y1, int x2, int y2, UINT nameId)
@@ -172,6 +193,17 @@ int CImageDoc::RecordRegionSnapshot(CDibImage* image, int x1, int y1, int x2, in
 
 CUndoDoc* CImageDoc::RecordCanvasSizeUndo()
 {
-    return RecordUndo(IDS_UNDO_CANVAS_SIZE, new CanvasSizeUndo{m_nWidth, m_nHeight}, 0,
-                      UNDO_KIND_CANVAS_SIZE, 0, TRUE, CanvasSizeCallback, FreeCanvasSizeRecord);
+    return RecordCanvasSizeUndo(IDS_UNDO_CANVAS_SIZE);
+}
+
+CUndoDoc* CImageDoc::RecordCanvasSizeUndo(UINT nameId)
+{
+    return RecordUndo(nameId, new CanvasSizeUndo{m_nWidth, m_nHeight}, 0, UNDO_KIND_CANVAS_SIZE,
+                      0, TRUE, CanvasSizeCallback, FreeCanvasSizeRecord);
+}
+
+CUndoDoc* CImageDoc::RecordResolutionUndo()
+{
+    return RecordUndo(IDS_UNDO_RESOLUTION, new ResolutionUndo{m_nResolutionX, m_nResolutionY}, 0,
+                      UNDO_KIND_RESOLUTION, 0, TRUE, ResolutionCallback, FreeResolutionRecord);
 }

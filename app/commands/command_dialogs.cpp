@@ -4,7 +4,11 @@
 #include <string>
 
 #include "app/shell/ZentroApp.h"
+#include "dialogs/CanvasDlg.h"
+#include "dialogs/FitTrimDlgs.h"
 #include "dialogs/GetNameDlg.h"
+#include "dialogs/ImageSizeDlg.h"
+#include "dialogs/PanoramaDlg.h"
 #include "dialogs/MaskOptionDlgs.h"
 #include "dialogs/MyFileDialog.h"
 #include "dialogs/SelectionModifyDlgs.h"
@@ -39,6 +43,49 @@ BOOL AskQuickMaskOptions(int& opacityPercent, COLORREF& color)
     opacityPercent = dlg.m_nOpacity;
     color = dlg.m_crColor;
     return TRUE;
+}
+
+BOOL AskCanvasSize(int width, int height, int resolution, CanvasSizeRequest& request)
+{
+    CCanvasDlg dlg(nullptr, width, height, resolution);
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    request = {static_cast<int>(dlg.m_nWidth), static_cast<int>(dlg.m_nHeight), dlg.m_nContent,
+               dlg.m_nPosition, dlg.m_bAllLayers};
+    return TRUE;
+}
+
+BOOL AskScaleImage(int width, int height, unsigned fileSize, int resolution,
+                   ScaleImageRequest& request)
+{
+    CImageSizeDlg dlg(nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                      fileSize, static_cast<unsigned>(resolution > 0 ? resolution : 0));
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    request = {static_cast<int>(dlg.m_nWidth), static_cast<int>(dlg.m_nHeight),
+               static_cast<int>(dlg.m_nResolution), dlg.m_nQuality};
+    return TRUE;
+}
+
+BOOL AskFitImage()
+{
+    CFitImage dlg;
+    return dlg.DoModal() == IDOK;
+}
+
+BOOL AskTrim(TrimRequest& request)
+{
+    CTrimDlg dlg;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    request = dlg.Request();
+    return TRUE;
+}
+
+BOOL AskPanorama()
+{
+    CPanoramaDlg dlg;
+    return dlg.DoModal() == IDOK;
 }
 
 BOOL OpenInNewWindow(std::unique_ptr<CImageDoc> doc)
@@ -122,6 +169,11 @@ void InstallCommandDialogs()
     document.askLayerName = AskLayerName;
     document.askQuickMaskOptions = AskQuickMaskOptions;
     document.openDocumentWindow = OpenInNewWindow;
+    document.askCanvasSize = AskCanvasSize;
+    document.askScaleImage = AskScaleImage;
+    document.askFitImage = AskFitImage;
+    document.askTrim = AskTrim;
+    document.askPanorama = AskPanorama;
     SelectionDialogs& selection = TheSelectionDialogs();
     selection.askSelectAmount = AskSelectAmount;
     selection.askFeatherRadius = AskFeatherRadius;

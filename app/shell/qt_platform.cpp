@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "platform/warning_beep.h"
 #include "platform/window_messages.h"
 
 QtTimerClock::~QtTimerClock()
@@ -130,6 +131,7 @@ void InstallQtPlatform(std::function<void(const std::string&)> showStatusText,
     SetTimerClock(std::make_shared<QtTimerClock>());
     SetMessagePrompter(std::make_shared<QtMessagePrompter>());
     SetStatusSink(std::make_shared<QtStatusSink>(std::move(showStatusText)));
+    SetBeepHandler([] { QApplication::beep(); });
 }
 
 void RemoveQtPlatform()
@@ -138,4 +140,5 @@ void RemoveQtPlatform()
     SetTimerClock(nullptr);
     SetMessagePrompter(nullptr);
     SetStatusSink(nullptr);
+    SetBeepHandler(nullptr);
 }

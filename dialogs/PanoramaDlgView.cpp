@@ -1,0 +1,19 @@
+// The window of CPanoramaDlg.
+
+#include <QApplication>
+
+#include "dialogs/FormDlgView.h"
+#include "dialogs/PanoramaDlg.h"
+#include "dialogs/modal_script.h"
+
+int CPanoramaDlg::DoModal()
+{
+    if (const auto& script = ModalScript<CPanoramaDlg>::Current())
+        return script(*this);
+    FormDlgView view("Panorama", nullptr, QApplication::activeWindow());
+    view.AddRadios(IDC_PANORAMA_ARRANGEMENT, "", {"Top Layer on &Left", "&Top Layer on Right"});
+    view.AddSliderEdit(IDC_PANORAMA_OVERLAP, IDC_PANORAMA_SLIDER, "&Overlap: (%)", 0, 100);
+    OnInitDialog(view);
+    view.SetOkCheck([this, &view] { return OnOK(view) != FALSE; });
+    return view.Run();
+}
