@@ -163,3 +163,17 @@ void TextLineLayout::ShowAt(double x, double y) const
     cairo_move_to(m_context, x, y);
     pango_cairo_show_layout_line(m_context, line);
 }
+
+std::vector<std::string> ListFontFamilies()
+{
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.emplace_back(pango_font_family_get_name(families[i]));
+    g_free(families);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}

@@ -65,3 +65,6 @@ private:
 
 // Font options shared by every text layout: no hinting, and antialiasing as asked.
 void ApplyTextFontOptions(PangoContext* context, bool antialias);
+
+// The font families the text can be drawn in, each once, sorted by name.
+std::vector<std::string> ListFontFamilies();

@@ -343,6 +343,6 @@ RECT TextOnPathBounds(const TextOnPathRequest& request)
             out.bottom = std::max(out.bottom, r.bottom);
         }
     }
-    LONG grow = 2 * std::labs(request.font.lfHeight);
+    LONG grow = 2 * FontPixelSize(request.font);
     return RECT{out.left - grow, out.top - grow, out.right + grow, out.bottom + grow};
 }

@@ -32,6 +32,10 @@ struct DocumentDialogs {
     // The "New Guide" dialog: orientation 0 horizontal, 1 vertical, and a position up to
     // `upperBound`.
     BOOL (*askNewGuide)(int upperBound, int& orientation, int& position) = nullptr;
+    // "Text on Path": how text follows a curve, preset from and stored to its settings.
+    BOOL (*askTextPathOptions)(int& curveType, int& position, BOOL& outline) = nullptr;
+    // Opens the text dialog on the document's active text layer ("Edit Text").
+    void (*editTextLayer)(CImageDoc* doc) = nullptr;
     // Shows a document made by a command (a duplicate) in a new window.
     BOOL (*openDocumentWindow)(std::unique_ptr<CImageDoc> doc) = nullptr;
 };

@@ -58,6 +58,7 @@ CImageDoc::CImageDoc()
     RegisterLayerMenuCommands();
     RegisterQuickMaskCommands();
     RegisterGuideCommands();
+    RegisterTextLayerCommands();
     RegisterDuplicateCommand();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
