@@ -6,6 +6,7 @@
 #include "res/tool_pages.h"
 #include "tooloptions/BezierDlg.h"
 #include "tooloptions/MeasurePage.h"
+#include "tooloptions/TextDlg.h"
 #include "tooloptions/MovePage.h"
 #include "tooloptions/PageTemplate.h"
 #include "tooloptions/PaintingPages.h"
@@ -103,6 +104,8 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new CContentScaleDlg;
     case IDD_BEZIER_PAGE:
         return new BezierDlg;
+    case IDD_TEXT_PAGE:
+        return new TextDlg;
     default:
         // The other tools' pages have the framework alone until their controls are built.
         const ToolPageInfo* info = FindToolPage(pageId);

@@ -610,7 +610,6 @@ BOOL CImageObjectView::CommitScissors(UINT, POINT)
 {
     return FALSE;
 }
-void CImageObjectView::TextToolPress(UINT, POINT) {}
 void CImageObjectView::RemoveRedEyeIn(const RECT&) {}
 void CImageObjectView::RenderLensFlareAt(POINT) {}
 void CImageObjectView::RemoveColorCast(COLORREF) {}
