@@ -4,14 +4,20 @@
 #include <string>
 
 #include "app/shell/ZentroApp.h"
+#include "dialogs/FontDlgView.h"
 #include "dialogs/GetNameDlg.h"
 #include "dialogs/MaskOptionDlgs.h"
 #include "dialogs/SelectionModifyDlgs.h"
+#include "dialogs/TextPathDlg.h"
 #include "document/DocumentDialogs.h"
 #include "document/ImageDoc.h"
 #include "platform/message_box.h"
+#include "document/Sprite.h"
 #include "res/layer_strings.h"
+#include "tooloptions/TextDlg.h"
+#include "view/ImageObjectView.h"
 #include "view/SelectionDialogs.h"
+#include "view/TextToolHooks.h"
 
 namespace {
 BOOL AskLayerName(std::string& name)
@@ -66,6 +72,21 @@ BOOL AskFeatherRadius(int& radius)
     radius = dlg.m_nRadius;
     return TRUE;
 }
+void OpenTextDialogAt(CImageObjectView* view, int x, int y)
+{
+    OpenTextDialog(view, x, y);
+}
+
+// The page shows the layer's settings first, so that the dialog's changes keep them.
+void EditTextLayer(CImageDoc* doc)
+{
+    CSprite* layer = doc->GetActiveLayer();
+    if (g_pTextDlg && layer)
+        g_pTextDlg->LoadTextLayer(*layer->GetTextFont(), layer->IsTextAntialiased(),
+                                  layer->GetTextAlignment(), layer->GetTextColor());
+    if (auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView()))
+        OpenTextDialogOnLayer(view);
+}
 } // namespace
 
 void InstallCommandDialogs()
@@ -74,6 +95,9 @@ void InstallCommandDialogs()
     document.askLayerName = AskLayerName;
     document.askQuickMaskOptions = AskQuickMaskOptions;
     document.openDocumentWindow = OpenInNewWindow;
+    document.askTextPathOptions = AskTextPathOptions;
+    document.editTextLayer = EditTextLayer;
+    TheTextToolHooks().openTextDialog = OpenTextDialogAt;
     SelectionDialogs& selection = TheSelectionDialogs();
     selection.askSelectAmount = AskSelectAmount;
     selection.askFeatherRadius = AskFeatherRadius;
@@ -83,4 +107,5 @@ void RemoveCommandDialogs()
 {
     TheDocumentDialogs() = DocumentDialogs{};
     TheSelectionDialogs() = SelectionDialogs{};
+    TheTextToolHooks() = TextToolHooks{};
 }
