@@ -67,6 +67,10 @@ struct DocumentDialogs {
     BOOL (*askTrim)(TrimRequest& request) = nullptr;
     // "Panorama": TRUE when the layers are to be blended by the settings it now holds.
     BOOL (*askPanorama)() = nullptr;
+    // "Text on Path": how text follows a curve, preset from and stored to its settings.
+    BOOL (*askTextPathOptions)(int& curveType, int& position, BOOL& outline) = nullptr;
+    // Opens the text dialog on the document's active text layer ("Edit Text").
+    void (*editTextLayer)(CImageDoc* doc) = nullptr;
     // Shows a document made by a command (a duplicate) in a new window.
     BOOL (*openDocumentWindow)(std::unique_ptr<CImageDoc> doc) = nullptr;
 };

@@ -62,6 +62,7 @@ CImageDoc::CImageDoc()
     RegisterLayerMenuCommands();
     RegisterQuickMaskCommands();
     RegisterGuideCommands();
+    RegisterTextLayerCommands();
     RegisterDuplicateCommand();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();

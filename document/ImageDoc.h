@@ -40,6 +40,7 @@ struct LayerMaskUndo;
 struct LayerPlacementUndo;
 struct MetadataBlock;
 struct PathRecord;
+struct TextLayerSettings;
 
 // Edit modes; only the layered-image mode is ever set.
 inline constexpr int EDIT_MODE_CANVAS = 1;
@@ -506,6 +507,20 @@ public:
     void OnUpdateEditRedo(CCmdUI* ui) const;
     void OnUpdateEditPurgeUndo(CCmdUI* ui) const;
 
+    // --- Text layers (TextLayers.cpp) -------------------------------------------------------
+    // A new text layer above the active layer with its text at (x, y), as one group "Text -
+    // <text>" when recorded; null (and nothing recorded) when the text has no extent or cannot
+    // be rendered.
+    CSprite* CreateTextLayer(const TextLayerSettings& settings, const std::string& text, int x,
+                             int y, BOOL recordUndo);
+    // New text and settings for the layer, renamed when the text changed, re-rendered; a
+    // "Change text" step first when recorded.
+    void ChangeText(CSprite* layer, const TextLayerSettings& settings, const std::string& text,
+                    BOOL recordUndo = TRUE);
+    // Asks how the text follows the path, then puts it on a copy of it; FALSE when cancelled.
+    BOOL AddCurveToTextLayer(CSprite* layer, const PathRecord* path);
+    void RemoveCurveFromTextLayer(CSprite* layer);
+
     // --- Layers in and out of the stack (ImageDocLayers.cpp) -------------------------------
     // Puts the layer into the stack at `index` (-1: directly above the active layer, on top
     // without one) and makes it active; returns the layer.
@@ -732,6 +747,7 @@ private:
     void RegisterLayerMenuCommands();
     void RegisterQuickMaskCommands();
     void RegisterGuideCommands();
+    void RegisterTextLayerCommands();
     void RegisterDuplicateCommand();
     void OnLayerNew();
     void OnLayerDelete();

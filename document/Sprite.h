@@ -227,6 +227,16 @@ public:
     CDibImage* GetMaskPreview(int width, int height);
     CDibImage* MakeMaskPreview(int width, int height);
 
+    // --- Rendering the text (SpriteTextRender.cpp) -----------------------------------------
+    int GetTextPathValue() const { return m_nTextPathValue; }
+    // Renders the text for the canvas rectangle (along the text path when there is one) and
+    // makes it the layer's text image; null, the old image kept, on failure.
+    CDibImage* RenderTextImage(CImageDoc* doc, const RECT& rect);
+    // The text along its path in a new image of the rectangle's size; null on failure.
+    CDibImage* RenderTextOnPathImage(const RECT& rect) const;
+    // Whether a text layer's shown text image covers the canvas point.
+    BOOL HitTestText(int x, int y) const;
+
     // --- Text layer to image layer (TextLayerConversion.cpp) --------------------------------
     // A text layer becomes an image layer of its rendered text, named "Image from <name>",
     // undoable as one group "Text Layer to Image Layer". Nothing for other layers.

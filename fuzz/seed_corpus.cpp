@@ -3,6 +3,7 @@
 // in other forms (run-length, bit fields, top-down) come from ImageMagick instead, since our
 // writer does not make them.
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "document/PathRecord.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "document/TextLayers.h"
 #include "document/WorkFile.h"
 #include "formats/MetadataBlock.h"
 #include "formats/bmp/BmpFile.h"
@@ -76,6 +78,31 @@ void WriteLayerSeed()
     CArchive out;
     out.WriteObject(&layer);
     WriteSeed("sprite", "image_layer", out.TakeStoredBytes());
+
+    // A text layer, flat and along a two-point path.
+    CSprite text;
+    text.SetKind(LAYER_KIND_TEXT);
+    text.SetName("Text Layer - Hi");
+    LOGFONT font{};
+    font.lfHeight = -12;
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "DejaVu Sans");
+    text.SetTextFont(&font);
+    text.SetText("Hi");
+    text.SetTextAnchor(5, 20);
+    FitTextLayer(&text, nullptr);
+    CArchive flat;
+    flat.WriteObject(&text);
+    WriteSeed("sprite", "text_layer", flat.TakeStoredBytes());
+    auto* points = new PathPointList;
+    points->AddTail(path_point_new(PATH_POINT_ANCHOR, 0, 30));
+    points->AddTail(path_point_new(PATH_POINT_ANCHOR, 60, 30));
+    std::unique_ptr<PathRecord, void (*)(PathRecord*)> path(
+        path_new(nullptr, 2, points, 0, 0, 0, "line"), path_free);
+    text.SetTextPath(path.get(), 2, 0, FALSE);
+    FitTextLayer(&text, nullptr);
+    CArchive curved;
+    curved.WriteObject(&text);
+    WriteSeed("sprite", "text_on_path", curved.TakeStoredBytes());
 }
 
 void WriteChannelSeed()

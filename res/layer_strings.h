@@ -62,3 +62,13 @@ inline constexpr const char* kLayerAlreadyOnBottom = "Layer is already on bottom
 inline constexpr const char* kLayerUpWithoutAlpha = "Can't move Layer up without alpha channel";
 inline constexpr const char* kGetLayerNameCaption = "Get Layer Name";
 inline constexpr const char* kUndoDuplicateLayer = "Duplicate Layer";
+
+// Names and messages of text layers, without string-table entries of their own.
+inline constexpr const char* kTextLayerName = "Text Layer";   // "Text Layer - <first 10 characters>"
+inline constexpr const char* kUndoTextGroup = "Text";
+inline constexpr const char* kUndoChangeText = "Change text";
+inline constexpr const char* kUndoAddCurveTo = "Add Curve to";
+inline constexpr const char* kUndoRemoveCurveFrom = "Remove curve from";
+inline constexpr const char* kTextImageFailed = "Failed to create a text image";
+inline constexpr const char* kTextFitFailed = "Failed to fit text on curve";
+inline constexpr UINT IDS_ENTER_TEXT = 43065; // "Please enter the text"

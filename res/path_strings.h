@@ -18,3 +18,4 @@ inline constexpr const char* kOpenSelectionFailed = "Failed to open selection %s
 inline constexpr const char* kNoActivePathToLoad = "No active path to be loaded";
 inline constexpr const char* kNoPathToSave = "No path to be saved";
 inline constexpr const char* kChangePathNameCaption = "Change Path Name";
+inline constexpr UINT IDS_UNDO_WARP_TEXT = 93;               // "Warp Text"

@@ -10,6 +10,7 @@ VELMORA_PACKAGES=(
     libgtest-dev libbenchmark-dev libclang-rt-14-dev
     xvfb xauth imagemagick
     qpdf
+    fontconfig fonts-dejavu-core
 )
 
 velmora_install_packages() {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -20,6 +21,13 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (fs::path(tmpl) / "config").c_str(), 1);
     setenv("VELMORA_NO_DESKTOP_INTEGRATION", "1", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Text is measured and drawn with DejaVu Sans only, whatever fonts the machine has.
+    std::string fontConfig = (fs::path(tmpl) / "fonts.conf").string();
+    std::ofstream(fontConfig) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                 "<dir>/usr/share/fonts/truetype/dejavu</dir>\n<cachedir>"
+                              << (fs::path(tmpl) / "fontcache").string()
+                              << "</cachedir>\n</fontconfig>\n";
+    setenv("FONTCONFIG_FILE", fontConfig.c_str(), 1);
 
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();

@@ -38,9 +38,15 @@ BezierDlg::BezierDlg()
                   {kEditModeRadios[1], ControlKind::RadioButton, "Move Pt", 66, 6, 38, 10},
                   {kEditModeRadios[2], ControlKind::RadioButton, "Move All", 106, 6, 40, 10},
                   {kEditModeRadios[3], ControlKind::RadioButton, "Delete", 148, 6, 34, 10},
-                  {IDC_STROKE_MENU_BUTTON, ControlKind::IconButton, nullptr, 188, 3, 16, 14}}}
+                  {IDC_STROKE_MENU_BUTTON, ControlKind::IconButton, nullptr, 188, 3, 16, 14},
+                  {IDC_CURVE_TEXT_BUTTON, ControlKind::PushButton, "Curve Text", 206, 3, 40, 14},
+                  {IDC_WARP_COMMIT_BUTTON, ControlKind::PushButton, "OK", 248, 3, 20, 14},
+                  {IDC_WARP_CANCEL_BUTTON, ControlKind::PushButton, "Cancel", 270, 3, 28, 14}}}
 {
     OnCommand(IDC_STROKE_MENU_BUTTON, [this] { OnStrokeMenu(); });
+    OnCommand(IDC_CURVE_TEXT_BUTTON, [this] { OnCurveText(); });
+    OnCommand(IDC_WARP_COMMIT_BUTTON, [this] { OnCommitWarpText(); });
+    OnCommand(IDC_WARP_CANCEL_BUTTON, [this] { OnCancelWarpText(); });
     for (const MenuItem& popup : LoadMenuResource(IDR_STROKE_MENU))
         for (const MenuItem& item : popup.items)
             if (!item.IsSeparator())
@@ -66,6 +72,9 @@ void BezierDlg::OnControlsAttached()
     for (int mode = 0; mode < 4; ++mode)
         if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(this, kEditModeRadios[mode])))
             connect(radio, &QAbstractButton::clicked, this, [this, mode] { OnEditMode(mode); });
+    for (int id : {IDC_CURVE_TEXT_BUTTON, IDC_WARP_COMMIT_BUTTON, IDC_WARP_CANCEL_BUTTON})
+        if (QWidget* button = GetDlgItem(this, id))
+            button->hide();
 }
 
 void BezierDlg::OnEditMode(int mode)

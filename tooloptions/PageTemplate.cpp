@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "controls/FontComboBoxes.h"
 #include "controls/NumSpinCtrl.h"
 #include "controls/SliderButton.h"
 #include "controls/dialog_items.h"
@@ -58,6 +59,10 @@ QWidget* CreateControl(QWidget* page, const TemplateControl& control)
         spin->SetArrowKeys(true);
         return spin;
     }
+    case ControlKind::FontList:
+        return new CFontComboBox(page);
+    case ControlKind::SizeList:
+        return new CSizeComboBox(page);
     }
     return nullptr;
 }

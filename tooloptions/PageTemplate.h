@@ -19,6 +19,8 @@ enum class ControlKind {
     ComboBox,
     TextEdit,     // a plain text field
     SpinButton,   // whole-number arrows for the text field before it, at that field's right edge
+    FontList,     // a CFontComboBox
+    SizeList,     // a CSizeComboBox
 };
 
 struct TemplateControl {

@@ -8,6 +8,7 @@
 #include "tooloptions/BlendPage.h"
 #include "tooloptions/FillPage.h"
 #include "tooloptions/MeasurePage.h"
+#include "tooloptions/TextDlg.h"
 #include "tooloptions/MovePage.h"
 #include "tooloptions/PageTemplate.h"
 #include "tooloptions/PaintingPages.h"
@@ -109,6 +110,8 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new FillDlg;
     case IDD_BLEND_PAGE:
         return new CBlendDlg;
+    case IDD_TEXT_PAGE:
+        return new TextDlg;
     default:
         // The other tools' pages have the framework alone until their controls are built.
         const ToolPageInfo* info = FindToolPage(pageId);

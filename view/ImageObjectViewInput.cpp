@@ -610,6 +610,5 @@ BOOL CImageObjectView::CommitScissors(UINT, POINT)
 {
     return FALSE;
 }
-void CImageObjectView::TextToolPress(UINT, POINT) {}
 void CImageObjectView::RemoveRedEyeIn(const RECT&) {}
 void CImageObjectView::RemoveColorCast(COLORREF) {}

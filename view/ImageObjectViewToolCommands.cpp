@@ -130,6 +130,7 @@ constexpr ToolCommand kToolCommands[] = {
     {ID_TOOL_INTELLIGENT_LASSO, VIEW_TOOL_SCISSORS, TOOL_TYPE_SCISSORS, Choice::Lasso, 2},
     {ID_TOOL_ELLIPTIC_MARQUEE, VIEW_TOOL_ELLIPTIC_MARQUEE, -1, Choice::Plain, 0},
     {ID_TOOL_FUZZY_SELECT, VIEW_TOOL_FUZZY_SELECT, -1, Choice::Plain, 0},
+    {ID_TOOL_TEXT, VIEW_TOOL_TEXT, -1, Choice::Plain, 0},
 };
 
 // The lasso choices 0, 1, 2 and the tools they run.
@@ -311,6 +312,10 @@ void CImageObjectView::RegisterToolCommands()
                 break;
             case VIEW_TOOL_HAND:
                 ui->Enable(HasHorizontalScrollBar() || HasVerticalScrollBar());
+                break;
+            case VIEW_TOOL_TEXT:
+                ui->Enable(!IsCommandLocked() && m_pDoc && !m_pDoc->GetEditedChannel() &&
+                           m_pDoc->GetActiveLayer());
                 break;
             default:
                 activeLayer(ui);

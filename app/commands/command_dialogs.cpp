@@ -6,6 +6,7 @@
 #include "app/shell/ZentroApp.h"
 #include "dialogs/CanvasDlg.h"
 #include "dialogs/FitTrimDlgs.h"
+#include "dialogs/FontDlgView.h"
 #include "dialogs/GetNameDlg.h"
 #include "dialogs/ImageSizeDlg.h"
 #include "dialogs/PanoramaDlg.h"
@@ -13,13 +14,18 @@
 #include "dialogs/MyFileDialog.h"
 #include "dialogs/SelectionModifyDlgs.h"
 #include "dialogs/SelectionOperationDlgs.h"
+#include "dialogs/TextPathDlg.h"
 #include "document/DocumentDialogs.h"
 #include "document/ImageDoc.h"
+#include "document/Sprite.h"
 #include "platform/message_box.h"
 #include "res/layer_strings.h"
+#include "tooloptions/TextDlg.h"
+#include "view/ImageObjectView.h"
 #include "view/PathFileDialogs.h"
 #include "view/PathSelectionPrompt.h"
 #include "view/SelectionDialogs.h"
+#include "view/TextToolHooks.h"
 
 namespace {
 BOOL AskLayerName(std::string& name)
@@ -161,6 +167,22 @@ bool AskPathSelection(PathSelectionChoice& choice)
     choice.antialias = dlg.m_bAntialias != 0;
     return true;
 }
+
+void OpenTextDialogAt(CImageObjectView* view, int x, int y)
+{
+    OpenTextDialog(view, x, y);
+}
+
+// The page shows the layer's settings first, so that the dialog's changes keep them.
+void EditTextLayer(CImageDoc* doc)
+{
+    CSprite* layer = doc->GetActiveLayer();
+    if (g_pTextDlg && layer)
+        g_pTextDlg->LoadTextLayer(*layer->GetTextFont(), layer->IsTextAntialiased(),
+                                  layer->GetTextAlignment(), layer->GetTextColor());
+    if (auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView()))
+        OpenTextDialogOnLayer(view);
+}
 } // namespace
 
 void InstallCommandDialogs()
@@ -174,6 +196,9 @@ void InstallCommandDialogs()
     document.askFitImage = AskFitImage;
     document.askTrim = AskTrim;
     document.askPanorama = AskPanorama;
+    document.askTextPathOptions = AskTextPathOptions;
+    document.editTextLayer = EditTextLayer;
+    TheTextToolHooks().openTextDialog = OpenTextDialogAt;
     SelectionDialogs& selection = TheSelectionDialogs();
     selection.askSelectAmount = AskSelectAmount;
     selection.askFeatherRadius = AskFeatherRadius;
@@ -190,4 +215,5 @@ void RemoveCommandDialogs()
     TheSelectionDialogs() = SelectionDialogs{};
     ThePathFileDialogs() = PathFileDialogs{};
     SetPathSelectionPrompt(nullptr);
+    TheTextToolHooks() = TextToolHooks{};
 }

@@ -1,6 +1,10 @@
 #include "base/settings/font_settings.h"
 
+#include <cstring>
+
+#include "platform/registry.h"
 #include "platform/registry_key.h"
+#include "platform/registry_value.h"
 
 namespace {
 
@@ -10,9 +14,14 @@ constexpr const char* kFontKey = "type";
 
 bool ReadFontSetting(const char* valueName, LOGFONT& font)
 {
-    CRegistryKey key;
-    return key.Open(HKEY_CURRENT_USER, kFontKey, KEY_READ) &&
-           key.ReadBinary(valueName, &font, sizeof font);
+    CRegistryValue value;
+    // A value of another size is no LOGFONT of ours: part of one would leave the rest of the
+    // font stale.
+    if (!RegistryQueryValue(HKEY_CURRENT_USER, kFontKey, valueName, value) ||
+        value.Type() != REG_BINARY || value.Size() != sizeof font)
+        return false;
+    std::memcpy(&font, value.Data(), sizeof font);
+    return true;
 }
 
 bool WriteFontSetting(const char* valueName, const LOGFONT& font)

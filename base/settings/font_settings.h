@@ -9,7 +9,6 @@ inline constexpr const char* kPhotoFrameFontValue = "LogFontPhoto";
 inline constexpr const char* kWatermarkFontValue = "LogFontWatermark";
 
 // Reads the stored font over `font`. False, with `font` untouched, when there is none or
-// the stored value is not binary or is larger than a LOGFONT; a shorter value overwrites
-// only the bytes it has.
+// the stored value is not binary of exactly the size of a LOGFONT.
 bool ReadFontSetting(const char* valueName, LOGFONT& font);
 bool WriteFontSetting(const char* valueName, const LOGFONT& font);

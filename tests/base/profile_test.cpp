@@ -161,3 +161,16 @@ TEST_F(ProfileTest, FontsAreRawLogFontsBelowTheTypeKey)
     EXPECT_FALSE(ReadFontSetting(kTextToolFontValue, untouched));
     EXPECT_EQ(untouched.lfHeight, 5);
 }
+
+TEST_F(ProfileTest, FontsOfAnotherSizeAreNotTaken)
+{
+    BYTE raw[sizeof(LOGFONT) + 1];
+    std::memset(raw, 'A', sizeof raw);
+    for (unsigned size : {unsigned(sizeof(LOGFONT)) - 1, unsigned(sizeof raw)}) {
+        ASSERT_TRUE(RegistryWriteBinary(HKEY_CURRENT_USER, "type", "LogFont", raw, size));
+        LOGFONT font{};
+        font.lfHeight = 5;
+        EXPECT_FALSE(ReadFontSetting(kTextToolFontValue, font)) << size;
+        EXPECT_EQ(font.lfHeight, 5);
+    }
+}

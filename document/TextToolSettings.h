@@ -1,0 +1,22 @@
+#pragma once
+// The text tool's stored settings, which new and re-rendered text layers are made with: the
+// font as the raw "LogFont" value of the key "type", and "type"/"antialias", "color" and
+// "align".
+
+#include <string>
+
+#include "document/TextLayers.h"
+
+class CImageDoc;
+class CSprite;
+
+inline constexpr const char* kTextSection = "type";
+
+// The stored settings; the program's default text font when no usable font is stored, the
+// foreground colour when no colour is.
+TextLayerSettings ReadTextToolSettings();
+
+// Nothing for an empty text. Without `update` makes a new text layer at (x, y); with it
+// renders `layer` again from the settings, recording a step only when `recordUndo`.
+void RenderTextLayer(CImageDoc* doc, const std::string& text, BOOL update, int x, int y,
+                     CSprite* layer, BOOL recordUndo);

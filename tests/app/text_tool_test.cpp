@@ -1,0 +1,152 @@
+// The text tool in the running program: a click opens the "Text" dialog, typing makes one
+// text layer shown in the image, a click on that text opens the dialog on it again.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "base/settings/profile.h"
+#include "base/state/frame_globals.h"
+#include "controls/dialog_items.h"
+#include "dialogs/FontDlgView.h"
+#include "document/Sprite.h"
+#include "res/command_ids.h"
+#include "running_app.h"
+#include "tooloptions/TextDlg.h"
+#include "view/ImageObjectView.h"
+#include "view/ViewToolId.h"
+
+namespace {
+
+class TextToolAppTest : public RunningAppTest {
+protected:
+    void SetUp() override
+    {
+        RunningAppTest::SetUp();
+        app = std::make_unique<CZentroApp>();
+        ASSERT_TRUE(app->InitInstance({"velmora"}));
+        SetMessagePrompter(prompts);
+        doc = Open(Bmp("canvas.bmp", 120, 60));
+        ASSERT_NE(doc, nullptr);
+        view = dynamic_cast<CImageObjectView*>(
+            app->GetMainFrame()->MDIGetActive()->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        QApplication::processEvents();
+        WriteProfileInt("type", "color", 0xFFFFFF);
+        WriteProfileInt("type", "antialias", 0);
+    }
+    void TearDown() override
+    {
+        for (FontDlgView* open : OpenDialogs())
+            delete open;
+        RunningAppTest::TearDown();
+        SetViewToolId(VIEW_TOOL_NONE);
+    }
+
+    static std::vector<FontDlgView*> OpenDialogs()
+    {
+        std::vector<FontDlgView*> found;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<FontDlgView*>(top); dialog && dialog->isVisible())
+                found.push_back(dialog);
+        return found;
+    }
+    void Click(int x, int y, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        int cx = 0, cy = 0;
+        view->Mapping().ImageToClient(x, y, &cx, &cy);
+        QWidget* canvas = view->Canvas();
+        const QPointF at(cx, cy);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, canvas->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              modifiers);
+            QApplication::sendEvent(canvas, &event);
+        }
+    }
+    // White pixels in the shown image, where the white text lies on the dark canvas.
+    int WhitePixels()
+    {
+        QApplication::processEvents();
+        QImage shot = view->Canvas()->grab().toImage();
+        int white = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                white += shot.pixelColor(x, y) == QColor(255, 255, 255);
+        return white;
+    }
+
+    CImageDoc* doc = nullptr;
+    CImageObjectView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(TextToolAppTest, TypingAfterAClickShowsOneTextLayer)
+{
+    view->ExecuteCommand(ID_TOOL_TEXT);
+    ASSERT_EQ(GetViewToolId(), VIEW_TOOL_TEXT);
+    int before = WhitePixels();
+    Click(10, 40);
+    std::vector<FontDlgView*> dialogs = OpenDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->windowTitle(), "Text");
+    int steps = doc->GetUndoStepCount();
+
+    QTest::keyClicks(dialogs[0]->TextEdit(), "Hello");
+    CSprite* layer = doc->GetActiveLayer();
+    ASSERT_TRUE(layer->IsTextLayer());
+    EXPECT_EQ(layer->GetText(), "Hello");
+    EXPECT_EQ(layer->GetName(), "Text Layer - Hello");
+    EXPECT_EQ(doc->GetUndoStepCount(), steps + 1);
+    EXPECT_GT(WhitePixels(), before + 40);
+
+    // OK keeps the layer; a click on its text opens the dialog on it.
+    QTest::keyClick(dialogs[0]->TextEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(layer->GetText(), "Hell");
+    dialogs[0]->accept();
+    QApplication::processEvents();
+    EXPECT_TRUE(OpenDialogs().empty());
+    Click(12, 36);
+    dialogs = OpenDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->TextEdit()->toPlainText(), "Hell");
+    EXPECT_EQ(dialogs[0]->Dialog().GetLayer(), layer);
+}
+
+TEST_F(TextToolAppTest, ClearingTheTextRemovesTheLayer)
+{
+    view->ExecuteCommand(ID_TOOL_TEXT);
+    Click(10, 40);
+    FontDlgView* dialog = OpenDialogs().at(0);
+    QTest::keyClicks(dialog->TextEdit(), "ab");
+    ASSERT_TRUE(doc->GetActiveLayer()->IsTextLayer());
+    dialog->TextEdit()->clear();
+    EXPECT_FALSE(doc->GetActiveLayer()->IsTextLayer());
+    QTest::keyClicks(dialog->TextEdit(), "c");
+    EXPECT_EQ(doc->GetActiveLayer()->GetText(), "c");
+}
+
+TEST_F(TextToolAppTest, AFontChangeOnThePageRendersTheTextAgain)
+{
+    view->ExecuteCommand(ID_TOOL_TEXT);
+    ASSERT_NE(g_pTextDlg, nullptr);
+    Click(10, 40);
+    QTest::keyClicks(OpenDialogs().at(0)->TextEdit(), "Hello");
+    CSprite* layer = doc->GetActiveLayer();
+    QApplication::processEvents();
+    QImage before = view->Canvas()->grab().toImage();
+    int whiteBefore = WhitePixels();
+
+    auto* fonts = qobject_cast<QComboBox*>(GetDlgItem(g_pTextDlg, IDC_TEXT_FONT));
+    int mono = fonts->findText("DejaVu Sans Mono");
+    ASSERT_GE(mono, 0);
+    fonts->setCurrentIndex(mono);
+    emit fonts->activated(mono);
+    EXPECT_STREQ(layer->GetTextFont()->lfFaceName, "DejaVu Sans Mono");
+    QApplication::processEvents();
+    EXPECT_NE(WhitePixels(), whiteBefore);
+    EXPECT_NE(view->Canvas()->grab().toImage(), before);
+}

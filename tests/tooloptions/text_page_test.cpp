@@ -1,0 +1,210 @@
+#include "tooloptions/TextDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <cstdio>
+
+#include "base/settings/font_settings.h"
+#include "base/settings/profile.h"
+#include "base/state/frame_globals.h"
+#include "controls/dialog_items.h"
+#include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "document/TextLayers.h"
+#include "image/DibImage.h"
+#include "platform/command_router.h"
+#include "tool_bar_fixture.h"
+#include "view/ImageObjectView.h"
+
+namespace {
+
+std::vector<FontDesc> TwoFonts()
+{
+    return {{"DejaVu Sans", "", 0, 0, FONT_TYPE_TRUETYPE, {}},
+            {"DejaVu Serif", "", 0, 0, FONT_TYPE_TRUETYPE, {}}};
+}
+
+class TextPageTest : public ToolBarFixture {
+protected:
+    void SetUp() override
+    {
+        g_foregroundColor = RGB(10, 20, 30);
+        TextDlg::Fonts() = TwoFonts;
+        // The bar's set-up, with the stored font in the fresh profile before the pages read it.
+        FreshProfileTest::SetUp();
+        LOGFONT font{};
+        font.lfHeight = -20;
+        font.lfWeight = 400;
+        std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "DejaVu Sans");
+        WriteFontSetting(kTextToolFontValue, font);
+        TestQtApp();
+        SetMessagePrompter(prompter);
+        window = std::make_unique<QMainWindow>();
+        window->setCentralWidget(new QWidget);
+        pane = new CMyToolDockBar(QStringLiteral("Tool Options"), window.get());
+        ASSERT_EQ(pane->OnCreate(), 0);
+        window->addDockWidget(Qt::TopDockWidgetArea, pane);
+        doc.SetCanvasSize(200, 100);
+        auto* image = new CDibImage;
+        image->CreateDIB(200, 100, 24);
+        doc.GetLayerList().AddTop(
+            CreateLayerFromImage(nullptr, image, "Background", 100, 0, nullptr, &doc));
+        doc.SetActiveLayerMember(doc.GetLayerList().GetTop());
+        view = new CImageObjectView(&doc);
+        window->setCentralWidget(view);
+        view->OnInitialUpdate();
+        TheCommandRouter().SetChainSource([this] {
+            CommandChain chain;
+            chain.view = view;
+            return chain;
+        });
+        page = PageOf<TextDlg>(IDD_TEXT_PAGE);
+        ASSERT_NE(page, nullptr);
+    }
+    void TearDown() override
+    {
+        TheCommandRouter().SetChainSource(nullptr);
+        TextDlg::Fonts() = ScreenFonts;
+        ToolBarFixture::TearDown();
+    }
+    template <class Widget> Widget* Item(int id) { return qobject_cast<Widget*>(GetDlgItem(page, id)); }
+    void Pick(int id, int index)
+    {
+        auto* list = qobject_cast<QComboBox*>(GetDlgItem(page, id));
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    void TypeAngle(const char* text)
+    {
+        Item<QLineEdit>(IDC_TEXT_ANGLE)->setText(text);
+        emit Item<QLineEdit>(IDC_TEXT_ANGLE)->editingFinished();
+    }
+    LOGFONT StoredFont()
+    {
+        LOGFONT font{};
+        ReadFontSetting(kTextToolFontValue, font);
+        return font;
+    }
+
+    CImageDoc doc;
+    CImageObjectView* view = nullptr;
+    TextDlg* page = nullptr;
+};
+
+} // namespace
+
+TEST(TextStyles, IndexesOfWeightsAndItalic)
+{
+    struct {
+        LONG weight;
+        BYTE italic;
+        int index;
+    } rows[] = {{400, 0, 0}, {700, 0, 1}, {400, 1, 2}, {700, 1, 3},
+                {100, 0, 4}, {100, 1, 5}, {0, 0, 0},   {900, 1, 2}};
+    for (const auto& row : rows) {
+        LOGFONT font{};
+        font.lfWeight = row.weight;
+        font.lfItalic = row.italic;
+        EXPECT_EQ(StyleIndexOf(font), row.index) << row.weight << " " << int(row.italic);
+        if (row.index == 0 || row.weight == 0 || row.weight == 900)
+            continue;
+        LOGFONT back{};
+        ApplyStyleIndex(row.index, back);
+        EXPECT_EQ(back.lfWeight, row.weight);
+        EXPECT_EQ(back.lfItalic, row.italic);
+    }
+}
+
+TEST_F(TextPageTest, StartsFromTheStoreAndTheForegroundColour)
+{
+    EXPECT_EQ(g_pTextDlg, page);
+    EXPECT_EQ(GetProfileInt("type", "color", 0), static_cast<int>(RGB(10, 20, 30)));
+    EXPECT_EQ(page->TextColor(), RGB(10, 20, 30));
+    auto* fonts = Item<QComboBox>(IDC_TEXT_FONT);
+    EXPECT_EQ(fonts->currentText(), "DejaVu Sans");
+    auto* sizes = Item<QComboBox>(IDC_TEXT_SIZE);
+    EXPECT_EQ(sizes->count(), 16);
+    EXPECT_EQ(sizes->currentText(), "20");
+    EXPECT_EQ(Item<QComboBox>(IDC_TEXT_STYLE)->currentIndex(), 0);
+}
+
+TEST_F(TextPageTest, ChoicesAreStoredAndSizeButtonsStep)
+{
+    Pick(IDC_TEXT_STYLE, 3);
+    EXPECT_EQ(StoredFont().lfWeight, 700);
+    EXPECT_EQ(StoredFont().lfItalic, 1);
+    Pick(IDC_TEXT_FONT, 1);
+    EXPECT_STREQ(StoredFont().lfFaceName, "DejaVu Serif");
+
+    auto* sizes = Item<QComboBox>(IDC_TEXT_SIZE);
+    sizes->setEditText("72");
+    emit sizes->lineEdit()->editingFinished();
+    EXPECT_EQ(StoredFont().lfHeight, -72);
+    Item<QAbstractButton>(IDC_TEXT_SIZE_UP)->click();
+    EXPECT_EQ(sizes->currentText(), "80");
+    EXPECT_EQ(StoredFont().lfHeight, -80);
+    Item<QAbstractButton>(IDC_TEXT_SIZE_DOWN)->click();
+    EXPECT_EQ(StoredFont().lfHeight, -72);
+    // A text that is no size falls back to the last one.
+    sizes->setEditText("big");
+    emit sizes->lineEdit()->editingFinished();
+    EXPECT_EQ(StoredFont().lfHeight, -72);
+}
+
+TEST_F(TextPageTest, AnglesDisableAlignmentAndTheVerticalSwitchTurnsTheFont)
+{
+    Item<QAbstractButton>(IDC_TEXT_ALIGN_RIGHT)->click();
+    EXPECT_EQ(GetProfileInt("type", "align", 0), 2);
+    TypeAngle("45");
+    EXPECT_FALSE(Item<QAbstractButton>(IDC_TEXT_ALIGN_LEFT)->isEnabled());
+    EXPECT_EQ(page->Alignment(), 0);
+    EXPECT_EQ(GetProfileInt("type", "align", 0), 2); // shown, not stored
+    EXPECT_EQ(StoredFont().lfEscapement, 450);
+
+    Item<QAbstractButton>(IDC_TEXT_VERTICAL)->click();
+    EXPECT_TRUE(page->IsVertical());
+    EXPECT_EQ(StoredFont().lfEscapement, 2700);
+    EXPECT_EQ(StoredFont().lfOrientation, 2700);
+    TypeAngle("270");
+    EXPECT_TRUE(page->IsVertical());
+    TypeAngle("90");
+    EXPECT_FALSE(page->IsVertical());
+    EXPECT_EQ(GetProfileInt("type", "vertical", 1), 0);
+    Item<QAbstractButton>(IDC_TEXT_VERTICAL)->click();
+    Item<QAbstractButton>(IDC_TEXT_VERTICAL)->click();
+    EXPECT_EQ(StoredFont().lfEscapement, 0);
+    EXPECT_TRUE(Item<QAbstractButton>(IDC_TEXT_ALIGN_LEFT)->isEnabled());
+}
+
+TEST_F(TextPageTest, ChangesRenderTheActiveTextLayerAndLeaveImageLayersAlone)
+{
+    Pick(IDC_TEXT_STYLE, 1);
+    EXPECT_EQ(doc.GetUndoStepCount(), 0);
+
+    TextLayerSettings settings;
+    settings.font = StoredFont();
+    settings.alignment = 2;
+    settings.antialias = FALSE;
+    CSprite* layer = doc.CreateTextLayer(settings, "Hello", 150, 50, TRUE);
+    ASSERT_NE(layer, nullptr);
+    // Editing the layer loads its settings; a font change then keeps them.
+    page->LoadTextLayer(*layer->GetTextFont(), FALSE, 2, RGB(1, 2, 3));
+    int width = layer->GetImage()->GetWidth();
+    Pick(IDC_TEXT_FONT, 1);
+    EXPECT_STREQ(layer->GetTextFont()->lfFaceName, "DejaVu Serif");
+    EXPECT_EQ(layer->GetTextAlignment(), 2);
+    EXPECT_FALSE(layer->IsTextAntialiased());
+    EXPECT_EQ(layer->GetTextColor(), RGB(1, 2, 3));
+    EXPECT_NE(layer->GetImage()->GetWidth(), width);
+    EXPECT_EQ(doc.GetUndoName(), "Change text - Hello");
+
+    Item<QAbstractButton>(IDC_TEXT_REMOVE_PATH)->click();
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_EQ(prompter->prompts[0].text, "Nothing to remove");
+}
