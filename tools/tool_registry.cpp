@@ -9,9 +9,14 @@
 #include "adjust/threshold.h"
 #include "selection/path_tool.h"
 #include "selection/transform_tool.h"
+#include "tools/airbrush.h"
 #include "tools/blend_tool.h"
+#include "tools/clone.h"
+#include "tools/eraser.h"
+#include "tools/heal.h"
 #include "tools/measure_tool.h"
 #include "tools/paintbrush.h"
+#include "tools/pencil.h"
 
 ToolRecord* current_tool = nullptr;
 
@@ -75,12 +80,12 @@ const ToolInfo tool_registry[] = {
     transform_row<TOOL_TYPE_PERSPECTIVE>(),
     plain_row<TOOL_TYPE_BUCKET_FILL>(),
     {TOOL_TYPE_BLEND, blend_tool_new, blend_tool_free, blend_tool_init},
-    plain_row<TOOL_TYPE_PENCIL>(),
+    {TOOL_TYPE_PENCIL, pencil_new, pencil_free, pencil_init},
     {TOOL_TYPE_PAINTBRUSH, paintbrush_new, paintbrush_free, paintbrush_init},
-    plain_row<TOOL_TYPE_ERASER>(),
-    plain_row<TOOL_TYPE_AIRBRUSH>(),
-    plain_row<TOOL_TYPE_CLONE>(),
-    plain_row<TOOL_TYPE_HEAL>(),
+    {TOOL_TYPE_ERASER, eraser_new, eraser_free, eraser_init},
+    {TOOL_TYPE_AIRBRUSH, airbrush_new, airbrush_free, airbrush_init},
+    {TOOL_TYPE_CLONE, clone_new, clone_free, clone_init},
+    {TOOL_TYPE_HEAL, heal_new, heal_free, heal_init},
     plain_row<TOOL_TYPE_BLUR>(),
     plain_row<TOOL_TYPE_SHARPEN>(),
     plain_row<TOOL_TYPE_DODGE>(),
