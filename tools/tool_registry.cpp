@@ -12,6 +12,7 @@
 #include "tools/airbrush.h"
 #include "tools/blend_tool.h"
 #include "tools/clone.h"
+#include "tools/convolve.h"
 #include "tools/eraser.h"
 #include "tools/heal.h"
 #include "tools/measure_tool.h"
@@ -86,8 +87,8 @@ const ToolInfo tool_registry[] = {
     {TOOL_TYPE_AIRBRUSH, airbrush_new, airbrush_free, airbrush_init},
     {TOOL_TYPE_CLONE, clone_new, clone_free, clone_init},
     {TOOL_TYPE_HEAL, heal_new, heal_free, heal_init},
-    plain_row<TOOL_TYPE_BLUR>(),
-    plain_row<TOOL_TYPE_SHARPEN>(),
+    {TOOL_TYPE_BLUR, blur_new, convolve_free, blur_init},
+    {TOOL_TYPE_SHARPEN, sharpen_new, convolve_free, sharpen_init},
     plain_row<TOOL_TYPE_DODGE>(),
     plain_row<TOOL_TYPE_BURN>(),
     plain_row<TOOL_TYPE_SMUDGE>(),

@@ -34,10 +34,10 @@ protected:
         WhiteLayerTest::TearDown();
     }
 
-    // A 5 x 5 brush of the given mask bytes becomes the current brush.
-    void UseBrush(const std::vector<BYTE>& mask)
+    // A square brush of the given mask bytes (5 x 5 unless told) becomes the current brush.
+    void UseBrush(const std::vector<BYTE>& mask, int size = 5)
     {
-        TempBuffer* buffer = mask_buffer_new(5, 5);
+        TempBuffer* buffer = mask_buffer_new(size, size);
         std::copy(mask.begin(), mask.end(), buffer->data);
         SetCurrentBrush(nullptr);
         m_brush = std::make_unique<CGBrush>(buffer, 25);
