@@ -1,6 +1,8 @@
 #include "platform/timers.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -8,6 +10,13 @@ std::shared_ptr<TimerClock>& Clock()
 {
     static std::shared_ptr<TimerClock> clock = std::make_shared<ManualTimerClock>();
     return clock;
+}
+
+// Routines of the timers set with one, by receiver and id.
+std::map<std::pair<HWND, UINT>, TIMERPROC>& Routines()
+{
+    static std::map<std::pair<HWND, UINT>, TIMERPROC> routines;
+    return routines;
 }
 
 }  // namespace
@@ -41,9 +50,7 @@ void ManualTimerClock::Advance(UINT ms)
         m_now = next->due;
         next->due += next->elapse;
         const Timer fired = *next;
-        if (IsWindow(fired.target))
-            SendMessage(fired.target, WM_TIMER, fired.id, 0);
-        else
+        if (!DeliverTimer(fired.target, fired.id))
             Stop(fired.target, fired.id);
     }
     m_now = end;
@@ -66,13 +73,37 @@ TimerClock& CurrentTimerClock()
 
 UINT SetTimer(HWND target, UINT id, UINT elapseMs)
 {
+    return SetTimer(target, id, elapseMs, nullptr);
+}
+
+UINT SetTimer(HWND target, UINT id, UINT elapseMs, TIMERPROC routine)
+{
     if (!IsWindow(target))
         return 0;
+    if (routine)
+        Routines()[{target, id}] = routine;
+    else
+        Routines().erase({target, id});
     CurrentTimerClock().Start(target, id, elapseMs);
     return id;
 }
 
 BOOL KillTimer(HWND target, UINT id)
 {
+    Routines().erase({target, id});
     return CurrentTimerClock().Stop(target, id);
+}
+
+bool DeliverTimer(HWND target, UINT id)
+{
+    if (!IsWindow(target)) {
+        Routines().erase({target, id});
+        return false;
+    }
+    const auto routine = Routines().find({target, id});
+    if (routine != Routines().end())
+        routine->second(target, WM_TIMER, id, 0);
+    else
+        SendMessage(target, WM_TIMER, id, 0);
+    return true;
 }

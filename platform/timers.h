@@ -40,6 +40,15 @@ private:
 void SetTimerClock(std::shared_ptr<TimerClock> clock);
 TimerClock& CurrentTimerClock();
 
+// A timer's own routine, called in place of the receiver's WM_TIMER handler.
+using TIMERPROC = void (*)(HWND target, UINT message, UINT id, DWORD time);
+
 // Returns `id`, or 0 when the receiver does not exist.
 UINT SetTimer(HWND target, UINT id, UINT elapseMs);
+// The same with a routine that the timer calls instead of sending WM_TIMER.
+UINT SetTimer(HWND target, UINT id, UINT elapseMs, TIMERPROC routine);
 BOOL KillTimer(HWND target, UINT id);
+
+// What a clock does when timer `id` of `target` falls due: the timer's routine when it has
+// one, else WM_TIMER to the receiver. False when the receiver is gone (the clock stops it).
+bool DeliverTimer(HWND target, UINT id);

@@ -10,6 +10,7 @@
 #include "pixel/region_ops.h"
 #include "pixel/temp_buffer.h"
 #include "tools/paint_core_events.h"
+#include "tools/polyline_stroke.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
 
@@ -57,8 +58,8 @@ void polyline_dab(PaintCore* core, CDibImage* image, int phase)
 {
     if (phase != PAINT_PHASE_DAB)
         return;
-    const PressureOptions none{0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    paintbrush_motion(core, image, &none, g_polyline.fade_distance, g_polyline.incremental);
+    paintbrush_motion(core, image, pressure_options_none(), g_polyline.fade_distance,
+                      g_polyline.incremental);
 }
 
 } // namespace
@@ -152,11 +153,7 @@ void paintbrush_motion(PaintCore* core, CDibImage* image, const PressureOptions*
     pixel_row_fill_color(canvas->data, canvas->alpha, color, canvas->width * canvas->height,
                          canvas->bytes);
 
-    int brushOpacity = base;
-    if (pressure->opacity)
-        brushOpacity = static_cast<int>(base * 2 * core->current.pressure);
-    if (brushOpacity > 254)
-        brushOpacity = 255;
+    const int brushOpacity = pressure_brush_opacity(base, pressure, core->current.pressure);
     paint_core_apply_canvas(core, image, brushOpacity, paintbrush_opacity * 255 / 100,
                             paintbrush_paint_mode, pressure->pressure ? BRUSH_PRESSURE : BRUSH_SOFT,
                             scale, incremental ? PAINT_APPLY_INCREMENTAL : PAINT_APPLY_CONSTANT);
@@ -170,20 +167,5 @@ BYTE paintbrush_stroke(ToolView* view, CDibImage* image, int count, const double
     g_polyline.fade_distance = fade_distance(options, image);
     g_polyline.incremental = options.paint.incremental;
 
-    PaintCore* core = paint_core_headless();
-    if (!paint_core_begin_stroke(core, view, image, points[0], points[1]))
-        return 0;
-    core->paint = polyline_dab;
-    core->start = core->last = core->current;
-    core->flags = PAINT_CORE_REFRESH_BRUSH;
-    polyline_dab(core, image, PAINT_PHASE_DAB);
-    for (int i = 1; i < count; ++i) {
-        core->current.x = points[2 * i];
-        core->current.y = points[2 * i + 1];
-        paint_core_interpolate_stroke(core, image);
-        core->last = core->current;
-    }
-    paint_core_end_stroke(core, image);
-    paint_core_release_buffers();
-    return 1;
+    return paint_core_stroke_polyline(view, image, count, points, polyline_dab);
 }

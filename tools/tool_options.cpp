@@ -97,3 +97,11 @@ void paint_options_load_shared(PaintOptions* options, const char* section, int* 
     if (readsBuildUp)
         load_pair(section, "build up", 1, &options->incremental, &options->incremental_default);
 }
+
+int pressure_brush_opacity(int base, const PressureOptions* pressure, double penPressure)
+{
+    int opacity = base;
+    if (pressure->opacity)
+        opacity = static_cast<int>(base * 2 * penPressure);
+    return opacity > 254 ? 255 : opacity;
+}

@@ -68,3 +68,7 @@ void select_options_reset();
 // "brushmask"; "build up" from `section` when `readsBuildUp`.
 void paint_options_load_shared(PaintOptions* options, const char* section, int* opacity,
                                int* paintMode, bool readsBuildUp);
+
+// A dab's brush opacity (0-255) from `base`: doubled by the pen's pressure when the pressure
+// options' opacity switch is on, truncated; 255 from 255 up.
+int pressure_brush_opacity(int base, const PressureOptions* pressure, double penPressure);

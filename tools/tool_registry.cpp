@@ -9,10 +9,16 @@
 #include "adjust/threshold.h"
 #include "selection/path_tool.h"
 #include "selection/transform_tool.h"
+#include "tools/airbrush.h"
 #include "tools/blend_tool.h"
 #include "tools/bucket_tool.h"
+#include "tools/clone.h"
+#include "tools/convolve.h"
+#include "tools/eraser.h"
+#include "tools/heal.h"
 #include "tools/measure_tool.h"
 #include "tools/paintbrush.h"
+#include "tools/pencil.h"
 
 ToolRecord* current_tool = nullptr;
 
@@ -76,14 +82,14 @@ const ToolInfo tool_registry[] = {
     transform_row<TOOL_TYPE_PERSPECTIVE>(),
     {TOOL_TYPE_BUCKET_FILL, bucket_tool_new, bucket_tool_free, bucket_tool_init},
     {TOOL_TYPE_BLEND, blend_tool_new, blend_tool_free, blend_tool_init},
-    plain_row<TOOL_TYPE_PENCIL>(),
+    {TOOL_TYPE_PENCIL, pencil_new, pencil_free, pencil_init},
     {TOOL_TYPE_PAINTBRUSH, paintbrush_new, paintbrush_free, paintbrush_init},
-    plain_row<TOOL_TYPE_ERASER>(),
-    plain_row<TOOL_TYPE_AIRBRUSH>(),
-    plain_row<TOOL_TYPE_CLONE>(),
-    plain_row<TOOL_TYPE_HEAL>(),
-    plain_row<TOOL_TYPE_BLUR>(),
-    plain_row<TOOL_TYPE_SHARPEN>(),
+    {TOOL_TYPE_ERASER, eraser_new, eraser_free, eraser_init},
+    {TOOL_TYPE_AIRBRUSH, airbrush_new, airbrush_free, airbrush_init},
+    {TOOL_TYPE_CLONE, clone_new, clone_free, clone_init},
+    {TOOL_TYPE_HEAL, heal_new, heal_free, heal_init},
+    {TOOL_TYPE_BLUR, blur_new, convolve_free, blur_init},
+    {TOOL_TYPE_SHARPEN, sharpen_new, convolve_free, sharpen_init},
     plain_row<TOOL_TYPE_DODGE>(),
     plain_row<TOOL_TYPE_BURN>(),
     plain_row<TOOL_TYPE_SMUDGE>(),

@@ -317,8 +317,10 @@ private:
     void RegisterSelectionMaskCommands();
     // Nudges, the colour-pick key and the tolerance command.
     void RegisterColorCommands();
-    // Stroke Selection with the paint tools (ImageObjectViewShapes.cpp).
+    // Stroke Selection and Stroke Path with the paint tools (ImageObjectViewShapes.cpp).
     void RegisterStrokeCommands();
+    // Paints the active path with view tool `tool` as one "Stroke" step.
+    void StrokeActivePath(int tool, int mode);
     void RegisterRulerCommands();
     // The window's rulers as its own flag says, once the view is laid out.
     void ShowRulersOfFrame();

@@ -112,7 +112,9 @@ void CImageObjectView::CoreToolButtonPress(UINT flags, int x, int y)
         return;
     }
     ToolRecord* tool = current_tool;
-    tools_init_on_view(tool->type, GetToolView(), m_pDoc->GetActiveImage());
+    // The view tool's type: both variants of a combined tool share one record type.
+    tools_init_on_view(stroke.type >= 0 ? stroke.type : tool->type, GetToolView(),
+                       m_pDoc->GetActiveImage());
     m_bCoreToolDown = TRUE;
     m_toolSite->CaptureMouse();
     tool->button_press(tool, &event, GetToolView());

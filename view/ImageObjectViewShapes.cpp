@@ -15,6 +15,7 @@
 #include "image/DibImage.h"
 #include "res/command_ids.h"
 #include "res/view_strings.h"
+#include "selection/bezier_stroke.h"
 #include "selection/select_shapes.h"
 #include "view/ImageObjectView.h"
 #include "view/SelectionStroke.h"
@@ -171,13 +172,49 @@ void CImageObjectView::DrawAreaShape(int tool, const RECT& rect, BOOL filled)
 
 void CImageObjectView::RegisterStrokeCommands()
 {
-    OnCommand(ID_STROKE_SELECTION_BRUSH, [this] {
-        if (!m_pDoc)
-            return;
-        m_pDoc->PrepareDrawingLayer(TRUE);
-        StrokeSelectionBoundary(m_pDoc->GetActiveImage(), this, VIEW_TOOL_BRUSH, TRUE, 0);
+    // The Stroke Selection and Stroke Path submenus: the tool (and mode) each entry paints with.
+    struct StrokeCommand {
+        UINT selectionId;
+        UINT pathId;
+        int tool;
+        int mode;
+    };
+    static constexpr StrokeCommand kStrokeCommands[] = {
+        {ID_STROKE_SELECTION_PENCIL, ID_STROKE_PATH_PENCIL, VIEW_TOOL_PENCIL, 0},
+        {ID_STROKE_SELECTION_AIR_BRUSH, ID_STROKE_PATH_AIR_BRUSH, VIEW_TOOL_AIRBRUSH, 0},
+        {ID_STROKE_SELECTION_BRUSH, ID_STROKE_PATH_BRUSH, VIEW_TOOL_BRUSH, 0},
+        {ID_STROKE_SELECTION_ERASE, ID_STROKE_PATH_ERASE, VIEW_TOOL_ERASER, 0},
+        {ID_STROKE_SELECTION_BLUR, ID_STROKE_PATH_BLUR, VIEW_TOOL_BLUR_SHARPEN_SMUDGE, 0},
+        {ID_STROKE_SELECTION_SHARPEN, ID_STROKE_PATH_SHARPEN, VIEW_TOOL_BLUR_SHARPEN_SMUDGE, 1},
+    };
+    for (const StrokeCommand& command : kStrokeCommands) {
+        OnCommand(command.selectionId, [this, &command] {
+            if (!m_pDoc)
+                return;
+            m_pDoc->PrepareDrawingLayer(TRUE);
+            StrokeSelectionBoundary(m_pDoc->GetActiveImage(), this, command.tool, TRUE,
+                                    command.mode);
+        });
+        OnUpdateCommand(command.selectionId, [this](CCmdUI* ui) {
+            ui->Enable(!IsCommandLocked() && m_pDoc && m_pDoc->HasSelection());
+        });
+        OnCommand(command.pathId, [this, &command] { StrokeActivePath(command.tool, command.mode); });
+        OnUpdateCommand(command.pathId,
+                        [this](CCmdUI* ui) { ui->Enable(HasActivePathWithPoints()); });
+    }
+}
+
+void CImageObjectView::StrokeActivePath(int tool, int mode)
+{
+    if (!m_pDoc || !HasActivePathWithPoints())
+        return;
+    m_pDoc->PrepareDrawingLayer(TRUE);
+    CDibImage* image = m_pDoc->GetActiveImage();
+    if (!image)
+        return;
+    m_pDoc->RecordRegionUndo(image, 0, 0, image->GetWidth(), image->GetHeight(), IDS_UNDO_STROKE);
+    path_stroke(image, m_pDoc->GetActivePath(), [&](int count, const double* points) {
+        StrokePolylineWithTool(image, this, tool, count, points, mode);
     });
-    OnUpdateCommand(ID_STROKE_SELECTION_BRUSH, [this](CCmdUI* ui) {
-        ui->Enable(!IsCommandLocked() && m_pDoc && m_pDoc->HasSelection());
-    });
+    image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
 }

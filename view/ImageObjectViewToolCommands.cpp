@@ -87,6 +87,8 @@ enum class Choice {
     Plain,     // no core tool
     Core,      // the core tool of `coreType`
     Paint,     // a paint tool: its core tool only for free strokes
+    Spray,     // as Paint, but a shape stroke keeps the core tool there is
+    Source,    // the core tool always; needs a layer's pixels (clone and heal)
     Marquee,   // no core tool; the marquee group's choice
     Draw,      // no core tool; the draw group's choice
     Transform, // the core tool; the transform group's choice
@@ -118,6 +120,10 @@ constexpr ToolCommand kToolCommands[] = {
     {ID_TOOL_MEASURE, VIEW_TOOL_MEASURE, TOOL_TYPE_MEASURE, Choice::Core, 0},
     {ID_TOOL_CROP, VIEW_TOOL_CROP, TOOL_TYPE_CROP, Choice::Core, 0},
     {ID_TOOL_BRUSH, VIEW_TOOL_BRUSH, TOOL_TYPE_PAINTBRUSH, Choice::Paint, 0},
+    {ID_TOOL_ERASE, VIEW_TOOL_ERASER, TOOL_TYPE_ERASER, Choice::Paint, 0},
+    {ID_TOOL_AIR_BRUSH, VIEW_TOOL_AIRBRUSH, TOOL_TYPE_AIRBRUSH, Choice::Spray, 0},
+    {ID_TOOL_CLONE, VIEW_TOOL_CLONE, TOOL_TYPE_CLONE, Choice::Source, 0},
+    {ID_TOOL_HEAL, VIEW_TOOL_HEAL, TOOL_TYPE_HEAL, Choice::Source, 0},
     {ID_TOOL_SCALE, VIEW_TOOL_SCALE, TOOL_TYPE_SCALE, Choice::Transform, 0},
     {ID_TOOL_ROTATE, VIEW_TOOL_ROTATE, TOOL_TYPE_ROTATE, Choice::Transform, 1},
     {ID_TOOL_SKEW, VIEW_TOOL_SKEW, TOOL_TYPE_SKEW, Choice::Transform, 2},
@@ -293,8 +299,19 @@ void CImageObjectView::RegisterToolCommands()
             default:
                 break;
             }
+            const bool freeStrokes = GetBrushStrokeType() == 0;
+            if (command.kind == Choice::Spray && !freeStrokes) {
+                // A shape stroke leaves the current core tool as it is.
+                SetViewToolId(command.tool);
+                ShowToolOptionsPage();
+                SetToolCursor();
+                EndRubberBand();
+                return;
+            }
             const bool core = command.kind == Choice::Core || command.kind == Choice::Transform ||
-                              (command.kind == Choice::Paint && GetBrushStrokeType() == 0);
+                              command.kind == Choice::Source ||
+                              ((command.kind == Choice::Paint || command.kind == Choice::Spray) &&
+                               freeStrokes);
             ChooseTool(command.tool, core ? command.coreType : -1);
             EndRubberBand();
         });
@@ -318,7 +335,14 @@ void CImageObjectView::RegisterToolCommands()
                            m_pDoc->GetActiveLayer());
                 break;
             default:
-                activeLayer(ui);
+                if (command.kind == Choice::Source) {
+                    if (m_pDoc)
+                        m_pDoc->UpdateLayerPixelCommand(ui);
+                    else
+                        ui->Enable(FALSE);
+                } else {
+                    activeLayer(ui);
+                }
                 break;
             }
         });

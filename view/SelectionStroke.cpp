@@ -9,7 +9,14 @@
 #include "platform/message_box.h"
 #include "res/view_strings.h"
 #include "selection/boundary.h"
+#include "tools/airbrush.h"
+#include "tools/arrow.h"
+#include "tools/clone.h"
+#include "tools/convolve.h"
+#include "tools/eraser.h"
+#include "tools/heal.h"
 #include "tools/paintbrush.h"
+#include "tools/pencil.h"
 #include "view/ImageObjectView.h"
 #include "view/ViewToolId.h"
 
@@ -44,24 +51,35 @@ UINT ShapeSnapshotName(int toolId)
 } // namespace
 
 int StrokePolylineWithTool(CDibImage* image, CImageObjectView* view, int toolId, int count,
-                           const double* points, int)
+                           const double* points, int mode)
 {
+    ToolView* tool = view->GetToolView();
     switch (toolId) {
     case VIEW_TOOL_LINE:
     case VIEW_TOOL_DRAW_RECTANGLE:
     case VIEW_TOOL_DRAW_ROUNDED_RECTANGLE:
     case VIEW_TOOL_DRAW_ELLIPSE:
+        return pencil_stroke_polyline(tool, image, count, points);
     case VIEW_TOOL_PENCIL:
+        return pencil_stroke(tool, image, count, points);
     case VIEW_TOOL_ERASER:
+        return eraser_stroke(tool, image, count, points);
     case VIEW_TOOL_AIRBRUSH:
-    case VIEW_TOOL_BLUR_SHARPEN_SMUDGE:
-    case VIEW_TOOL_DODGE_BURN:
+        return airbrush_stroke(tool, image, count, points);
     case VIEW_TOOL_CLONE:
+        return clone_stroke(tool, image, count, points);
     case VIEW_TOOL_HEAL:
+        return heal_stroke(tool, image, count, points);
     case VIEW_TOOL_DRAW_ARROW:
-        return 0; // their stroke routines come with those tools
+        return arrow_draw(tool, image, count, points);
+    case VIEW_TOOL_BLUR_SHARPEN_SMUDGE:
+        if (mode < 2)
+            return convolve_stroke(tool, image, count, points, mode);
+        return 0; // the smudge's stroke comes with that tool
+    case VIEW_TOOL_DODGE_BURN:
+        return 0; // its stroke routine comes with that tool
     default:
-        return paintbrush_stroke(view->GetToolView(), image, count, points);
+        return paintbrush_stroke(tool, image, count, points);
     }
 }
 

@@ -33,12 +33,17 @@
 #include "pixel/paint_core.h"
 #include "platform/crt_random.h"
 #include "platform/string_table.h"
+#include "tools/airbrush.h"
 #include "tools/blend_tool.h"
 #include "tools/brush_table.h"
 #include "tools/bucket_tool.h"
+#include "tools/clone.h"
+#include "tools/eraser.h"
 #include "tools/gradients.h"
-#include "tools/patterns.h"
+#include "tools/heal.h"
 #include "tools/paintbrush.h"
+#include "tools/patterns.h"
+#include "tools/pencil.h"
 #include "tools/tool_registry.h"
 
 namespace {
@@ -316,6 +321,11 @@ int CZentroApp::ExitInstance()
     bucket_options_free();
     FreePreviewChecks();
     paintbrush_options_free();
+    pencil_options_free();
+    eraser_options_free();
+    airbrush_options_free();
+    clone_options_free();
+    heal_options_free();
     blend_options_free();
     paint_core_release_buffers();
     brush_masks_exit();

@@ -19,9 +19,7 @@ void QtTimerClock::Start(HWND target, UINT id, UINT elapseMs)
     if (!timer) {
         timer = new QTimer;
         QObject::connect(timer, &QTimer::timeout, [this, target, id] {
-            if (IsWindow(target))
-                SendMessage(target, WM_TIMER, id, 0);
-            else
+            if (!DeliverTimer(target, id))
                 Stop(target, id);
         });
     }

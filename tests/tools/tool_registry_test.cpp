@@ -48,7 +48,11 @@ TEST(ToolRegistryTable, EveryRowMakesAToolOfItsOwnTypeThatReplacesTheLast)
         EXPECT_EQ(current_tool, tool);
         // The transform rows make the mode the settings name: rotate by default.
         const bool transform = i >= TOOL_TYPE_STRAIGHTEN && i <= TOOL_TYPE_PERSPECTIVE;
-        EXPECT_EQ(tool->type, transform ? TOOL_TYPE_ROTATE : static_cast<int>(i));
+        // Blur and sharpen share one record type.
+        const int made = transform                ? TOOL_TYPE_ROTATE
+                         : i == TOOL_TYPE_SHARPEN ? TOOL_TYPE_BLUR
+                                                  : static_cast<int>(i);
+        EXPECT_EQ(tool->type, made);
         EXPECT_GT(tool->serial, lastSerial);
         lastSerial = tool->serial;
         EXPECT_EQ(tool->state, TOOL_INACTIVE);

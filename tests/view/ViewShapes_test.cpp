@@ -23,7 +23,12 @@
 #include "tests/app/qt_app_support.h"
 #include "tools/brush_record.h"
 #include "tools/brush_table.h"
+#include "document/PathRecord.h"
+#include "tools/airbrush.h"
+#include "tools/convolve.h"
+#include "tools/eraser.h"
 #include "tools/paintbrush.h"
+#include "tools/pencil.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 #include "view/ToolPageValues.h"
@@ -72,6 +77,10 @@ protected:
         SetBrushStrokeType(0);
         paint_core_release_buffers();
         paintbrush_options_free();
+        pencil_options_free();
+        eraser_options_free();
+        airbrush_options_free();
+        convolve_options_free();
         SetCurrentBrush(nullptr);
         brush_masks_exit();
         g_foregroundColor = m_savedForeground;
@@ -221,3 +230,60 @@ TEST_F(ViewShapesTest, AnEllipseDragShowsTheFilledEllipse)
 }
 
 } // namespace
+
+TEST_F(ViewShapesTest, StrokeSelectionAndPathWithEachTool)
+{
+    // A 5 x 5 brush: the blur and sharpen refuse brushes smaller than their kernel.
+    TempBuffer* mask = mask_buffer_new(5, 5);
+    std::fill(mask->data, mask->data + 25, BYTE(255));
+    SetCurrentBrush(nullptr);
+    m_brush = std::make_unique<CGBrush>(mask, 25);
+    SetCurrentBrush(m_brush.get());
+    // A straight open path along row 20 and a selection whose left edge is column 5.
+    auto* path = new PathRecord;
+    path->points = new PathPointList;
+    for (const PathPoint& p : {PathPoint{PATH_POINT_ANCHOR, 10, 20},
+                               PathPoint{PATH_POINT_CONTROL, 20, 20},
+                               PathPoint{PATH_POINT_CONTROL, 30, 20},
+                               PathPoint{PATH_POINT_ANCHOR, 40, 20},
+                               PathPoint{PATH_POINT_CONTROL, 40, 20}})
+        path->points->AddTail(path_point_new(p.kind, p.x, p.y));
+    m_doc.GetPathList().push_back(path);
+    m_doc.SetActivePathIndex(0);
+    m_doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 5, 5, 40, 30);
+
+    struct Case {
+        UINT selectionCommand;
+        UINT pathCommand;
+    };
+    // Light edges across the selection's left side and the path on a dark grey: the blur and
+    // sharpen have something to work on there.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            m_layer->GetImage()->SetPixelRGB(x, y, x < 5 || (y < 20 && x >= 15)
+                                                       ? RGB(200, 200, 200)
+                                                       : RGB(60, 60, 60));
+    const COLORREF before15 = Pixel(5, 15), before20 = Pixel(25, 20);
+    const COLORREF grey = RGB(60, 60, 60);
+    for (const Case& c : {Case{ID_STROKE_SELECTION_PENCIL, ID_STROKE_PATH_PENCIL},
+                          Case{ID_STROKE_SELECTION_BLUR, ID_STROKE_PATH_BLUR},
+                          Case{ID_STROKE_SELECTION_SHARPEN, ID_STROKE_PATH_SHARPEN},
+                          Case{ID_STROKE_SELECTION_ERASE, ID_STROKE_PATH_ERASE},
+                          Case{ID_STROKE_SELECTION_AIR_BRUSH, ID_STROKE_PATH_AIR_BRUSH},
+                          Case{ID_STROKE_SELECTION_BRUSH, ID_STROKE_PATH_BRUSH}}) {
+        SCOPED_TRACE(c.selectionCommand);
+        ASSERT_TRUE(m_view->ExecuteCommand(c.selectionCommand));
+        EXPECT_EQ(m_doc.GetUndoName(), "Stroke");
+        EXPECT_NE(Pixel(5, 15), before15); // on the selection's edge
+        EXPECT_EQ(Pixel(20, 25), grey);
+        m_doc.OnEditUndo();
+        EXPECT_EQ(Pixel(5, 15), before15);
+
+        ASSERT_TRUE(m_view->ExecuteCommand(c.pathCommand));
+        EXPECT_EQ(m_doc.GetUndoName(), "Stroke");
+        EXPECT_NE(Pixel(25, 20), before20); // on the path
+        EXPECT_EQ(Pixel(25, 30), grey);
+        m_doc.OnEditUndo();
+        EXPECT_EQ(Pixel(25, 20), before20);
+    }
+}

@@ -1,0 +1,148 @@
+#include "tools/eraser.h"
+
+#include "base/settings/profile.h"
+#include "image/DibImage.h"
+#include "image/pixel_colors.h"
+#include "pixel/layer_modes.h"
+#include "pixel/paint_core.h"
+#include "pixel/region_ops.h"
+#include "pixel/temp_buffer.h"
+#include "tools/paint_core_events.h"
+#include "tools/polyline_stroke.h"
+#include "tools/tool_record.h"
+#include "tools/tool_registry.h"
+
+EraserOptions* eraser_options = nullptr;
+int eraser_opacity = 100;
+
+namespace {
+
+constexpr char kSection[] = "eraser";
+
+// The values of the polyline stroke running now.
+struct PolylineStroke {
+    int hard_edge = 0, incremental = 0, anti_erase = 0;
+};
+PolylineStroke g_polyline;
+
+EraserOptions* load_or_create_options()
+{
+    if (eraser_options)
+        eraser_options_load(eraser_options);
+    else
+        eraser_options = eraser_options_new();
+    return eraser_options;
+}
+
+void polyline_dab(PaintCore* core, CDibImage* image, int phase)
+{
+    if (phase == PAINT_PHASE_DAB)
+        eraser_motion(core, image, pressure_options_none(), g_polyline.hard_edge,
+                      g_polyline.incremental, g_polyline.anti_erase);
+}
+
+// The eraser's Ctrl and Alt do nothing.
+void ignore_modifier_key(ToolRecord*, ToolKeyEvent*, ToolView*) {}
+
+} // namespace
+
+void eraser_options_load(EraserOptions* options)
+{
+    paint_options_load_shared(&options->paint, kSection, &eraser_opacity, nullptr, true);
+    options->hard_edge = options->hard_edge_default =
+        static_cast<BYTE>(GetProfileInt(kSection, "hard edge", 0));
+    options->anti_erase = options->anti_erase_default =
+        static_cast<BYTE>(GetProfileInt(kSection, "antierase", 0));
+}
+
+EraserOptions* eraser_options_new()
+{
+    auto* options = new EraserOptions;
+    paint_options_init(&options->paint, TOOL_TYPE_ERASER, eraser_options_reset);
+    eraser_options_load(options);
+    return options;
+}
+
+void eraser_options_reset()
+{
+    if (eraser_options)
+        paint_options_reset(&eraser_options->paint);
+}
+
+void eraser_options_free()
+{
+    if (!eraser_options)
+        return;
+    paint_options_free(&eraser_options->paint);
+    delete eraser_options;
+    eraser_options = nullptr;
+}
+
+ToolRecord* eraser_new()
+{
+    load_or_create_options();
+    ToolRecord* tool = paint_core_new(TOOL_TYPE_ERASER);
+    auto* core = static_cast<PaintCore*>(tool->private_data);
+    core->paint = eraser_paint;
+    core->flags = PAINT_CORE_REFRESH_BRUSH;
+    tool->modifier_key = ignore_modifier_key;
+    return tool;
+}
+
+void eraser_free(ToolRecord* tool)
+{
+    paint_core_free(tool);
+}
+
+void eraser_init(ToolView*)
+{
+    load_or_create_options();
+}
+
+void eraser_paint(PaintCore* core, CDibImage* image, int phase)
+{
+    if (phase != PAINT_PHASE_DAB || !eraser_options)
+        return;
+    const EraserOptions& options = *eraser_options;
+    eraser_motion(core, image, options.paint.pressure, options.hard_edge,
+                  options.paint.incremental, options.anti_erase);
+}
+
+void eraser_motion(PaintCore* core, CDibImage* image, const PressureOptions* pressure,
+                   int hardEdge, int incremental, int antiErase)
+{
+    if (!image)
+        return;
+    BYTE color[4];
+    GetBackgroundPixel(image, color);
+    const double scale = pressure->size ? core->current.pressure : 1.0;
+    if (scale == 0)
+        return;
+    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, scale);
+    if (!canvas)
+        return;
+    color[canvas->bytes] = 255;
+    pixel_row_fill_color(canvas->data, canvas->alpha, color, canvas->width * canvas->height,
+                         canvas->bytes);
+
+    const int opacity = eraser_opacity * 255 / 100;
+    const int brushOpacity = pressure_brush_opacity(opacity, pressure, core->current.pressure);
+    const int hardness = hardEdge ? BRUSH_HARD : pressure->pressure ? BRUSH_PRESSURE : BRUSH_SOFT;
+    paint_core_apply_canvas(core, image, brushOpacity, opacity,
+                            antiErase ? LAYER_MODE_ANTI_ERASE : LAYER_MODE_ERASE, hardness, scale,
+                            incremental ? PAINT_APPLY_INCREMENTAL : PAINT_APPLY_CONSTANT);
+}
+
+BYTE eraser_stroke(ToolView* view, CDibImage* image, int count, const double* points)
+{
+    const EraserOptions& options = *load_or_create_options();
+    return eraser_stroke_with(view, image, count, points, options.hard_edge,
+                              options.paint.incremental, options.anti_erase);
+}
+
+BYTE eraser_stroke_with(ToolView* view, CDibImage* image, int count, const double* points,
+                        int hardEdge, int incremental, int antiErase)
+{
+    g_polyline = {hardEdge, incremental, antiErase};
+    return paint_core_stroke_polyline(view, image, count, points, polyline_dab);
+}
