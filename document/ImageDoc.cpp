@@ -59,6 +59,7 @@ CImageDoc::CImageDoc()
     RegisterQuickMaskCommands();
     RegisterGuideCommands();
     RegisterDuplicateCommand();
+    RegisterChannelCommands();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }
