@@ -2,11 +2,13 @@
 
 #include <QResizeEvent>
 
+#include "palettes/ChannelDlg.h"
 #include "palettes/ImageInfo.h"
 #include "palettes/LayerDlg.h"
 #include "palettes/UndoHistoryDlg.h"
 
 CLayerDlg* g_pLayerPalette = nullptr;
+CChannelDlg* g_pChannelPalette = nullptr;
 CUndoHistoryDlg* g_pHistoryPalette = nullptr;
 CImageInfo* g_pInfoPalette = nullptr;
 
@@ -54,6 +56,8 @@ QWidget* CreatePalette(int kind, QWidget* parent)
         return MakePalette(g_pInfoPalette, kind, parent);
     case PALETTE_LAYERS:
         return MakePalette(g_pLayerPalette, kind, parent);
+    case PALETTE_CHANNELS:
+        return MakePalette(g_pChannelPalette, kind, parent);
     case PALETTE_HISTORY:
         return MakePalette(g_pHistoryPalette, kind, parent);
     default:
@@ -70,6 +74,9 @@ void DestroyPalette(int kind)
     case PALETTE_LAYERS:
         Destroy(g_pLayerPalette);
         break;
+    case PALETTE_CHANNELS:
+        Destroy(g_pChannelPalette);
+        break;
     case PALETTE_HISTORY:
         Destroy(g_pHistoryPalette);
         break;
@@ -85,6 +92,8 @@ QWidget* FindPalette(int kind)
         return g_pInfoPalette;
     case PALETTE_LAYERS:
         return g_pLayerPalette;
+    case PALETTE_CHANNELS:
+        return g_pChannelPalette;
     case PALETTE_HISTORY:
         return g_pHistoryPalette;
     default:

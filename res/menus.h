@@ -18,6 +18,7 @@ inline constexpr UINT IDR_BLUR_SHARPEN_SMUDGE_MENU = 401;
 inline constexpr UINT IDR_DODGE_BURN_MENU = 10196;
 inline constexpr UINT IDR_LAYER_POPUP_MENU = 432;  // the layers palette's context menu
 inline constexpr UINT IDR_TAB_CONTEXT_MENU = 132;  // a document tab's context menu
+inline constexpr UINT IDR_CHANNEL_POPUP_MENU = 394; // the channels palette's context menu
 
 struct MenuItem {
     UINT id = 0;                  // the command; 0 for separators and popups

@@ -4,6 +4,7 @@
 
 #include "app/qt_app_support.h"
 #include "document/DocumentPalettes.h"
+#include "palettes/ChannelDlg.h"
 #include "palettes/ImageInfo.h"
 #include "palettes/LayerDlg.h"
 #include "palettes/UndoHistoryDlg.h"
@@ -52,6 +53,8 @@ TEST(PalettePanes, SeparatePanesFillThemselvesWithTheirPalette)
     pane.hide();
     EXPECT_FALSE(GetDocumentPalette(DocumentPalette::Layers).visible);
 
-    CSplitePane later(PALETTE_CHANNELS, false);
+    CSplitePane channels(PALETTE_CHANNELS, false);
+    EXPECT_EQ(channels.Palette(), g_pChannelPalette);
+    CSplitePane later(PALETTE_PATHS, false);
     EXPECT_EQ(later.Palette(), nullptr);
 }
