@@ -83,3 +83,6 @@ int curves_apply_points(CImageDoc* document, CDibImage* image, int channel, cons
 void desaturate_lightness(CDibImage* image);
 // Where the mask is not 0, red becomes (green + blue) / 2.
 void red_eye_remove_region(const PixelRegion* image, const PixelRegion* mask);
+// Where the mask is not 0, the pixel moves toward `colour` (3 bytes, stored order) by the
+// mask value: fully at 255.
+void red_eye_fill_region(const PixelRegion* image, const PixelRegion* mask, const BYTE* colour);

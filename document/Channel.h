@@ -244,6 +244,9 @@ private:
 // channel is not in the list.
 CChannel* GetNextChannel(const std::vector<CChannel*>& list, const CChannel* channel);
 
+// Tells every alpha channel's mask image that it changed (its previews go stale).
+void NotifyAlphaChannelImages(CImageDoc* doc);
+
 // The name a duplicate of a channel called `name` gets: the name itself when it ends with
 // "Copy" or with '#' and a number written without leading zeros, else the name, a blank and
 // "Copy".

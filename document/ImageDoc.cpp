@@ -64,6 +64,7 @@ CImageDoc::CImageDoc()
     RegisterGuideCommands();
     RegisterTextLayerCommands();
     RegisterDuplicateCommand();
+    RegisterChannelCommands();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }

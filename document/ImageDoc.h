@@ -40,6 +40,7 @@ struct LayerMaskUndo;
 struct LayerPlacementUndo;
 struct MetadataBlock;
 struct PathRecord;
+struct PixelRegion;
 struct TextLayerSettings;
 
 // Edit modes; only the layered-image mode is ever set.
@@ -58,6 +59,11 @@ inline constexpr int ACTIVE_IMAGE_LAYER_MASK = 2;
 inline constexpr int ALIGN_TO_LINKED_BOUNDS = 0; // the rectangle of the linked, unlocked layers
 inline constexpr int ALIGN_TO_SELECTION = 1;
 inline constexpr int ALIGN_TO_ACTIVE_LAYER = 2;
+
+// What the red-eye tool does to the masked pixels.
+inline constexpr int RED_EYE_REMOVE_RED = 0;
+inline constexpr int RED_EYE_FILL_FOREGROUND = 1;
+inline constexpr int RED_EYE_FILL_BACKGROUND = 2;
 
 // What FillSelection and FillImage fill with.
 inline constexpr int FILL_FOREGROUND = 0;
@@ -370,6 +376,26 @@ public:
     // without it for good (the channel is deleted). The next channel takes over editing when
     // this one was edited; returns that next channel (ImageDocChannels.cpp).
     CChannel* RemoveChannel(CChannel* channel, BOOL recordUndo);
+    // One place toward the head (tail), undoably; the channel it passed. At the end of the
+    // list the refusal is shown and the result is null.
+    CChannel* RaiseChannel(CChannel* channel);
+    CChannel* LowerChannel(CChannel* channel);
+    // Null edits the first alpha channel. Refused (null) while a layer floats.
+    CChannel* SetEditedChannel(CChannel* channel);
+    // Pixel work goes back to the layer; the channel that was edited, or null.
+    CChannel* EndChannelEditing();
+    // The position from the head; -1 when absent.
+    int GetAlphaChannelIndex(const CChannel* channel) const;
+    // The visibility flag of colour channel `kind` (0 red, 1 green, 2 to 4 blue); other kinds
+    // read 0 and are not set (ImageDocChannelFlags.cpp).
+    int GetChannelFlag(int kind) const;
+    void SetChannelFlag(int kind, int value);
+    void ToggleChannelFlag(int kind);
+    // The edit flag of the kind, mapped alike. Setting any colour kind ends channel editing.
+    int GetChannelActive(int kind) const;
+    void SetChannelActive(int kind, int value);
+    // Layers whose visibility flag is set.
+    int CountVisibleLayers() const;
     // The outline the marching ants show (ImageDocOutline.cpp): a floating layer's own
     // outline as the inner one, else the selection's, clipped to the active layer (the canvas
     // while an alpha channel is edited). Owned by the selection or the layer. FALSE and no
@@ -385,6 +411,9 @@ public:
     // alpha channel list without undo; null without a selection or when memory is short
     // (ImageDocSelectionChannel.cpp).
     CChannel* SaveSelectionAsChannel();
+    // Takes the last alpha channel back into the selection and deletes it: the undoing half
+    // of SaveSelectionAsChannel.
+    void PopChannelIntoSelection(BOOL recordUndo);
     BOOL IsSelectionSuppressed() const { return m_bSelectionSuppressed; }
     void SetSelectionSuppressed(BOOL suppressed) { m_bSelectionSuppressed = suppressed; }
     void SetCanvasSize(int width, int height);
@@ -429,6 +458,11 @@ public:
     // (blue); null for any other channel. Cached until stale or asked at another size.
     CDibImage* GetChannelComposite(int channel, int width, int height);
     BOOL IsChannelThumbnailValid(int channel) const;
+    // Draws the shown alpha channels, tail first, over the rectangle of the composite
+    // (ImageDocChannelOverlays.cpp).
+    void DrawChannelOverlays(int x, int y, int w, int h);
+    // The channel's colour veils the unselected part (show flag 1) or the selected part (0).
+    void CompositeChannelOverlay(CChannel* channel, PixelRegion* composite, PixelRegion* mask);
     // Flags every layer's image as changed.
     void NotifyLayerImagesChanged();
     BOOL IsFullRefreshPending() const { return m_bFullRefresh; }
@@ -611,6 +645,24 @@ public:
     // Stores the overlay options; while quick mask is off it also turns the flag on.
     void SetChannelOverlay(int opacityPercent, COLORREF color);
 
+    // --- Channel commands (ImageDocChannelCommands.cpp) -----------------------------------
+    // Every pixel of the active image's selected part grey by lightness, one "Desaturate"
+    // step; FALSE when the copy or snapshot cannot be made.
+    BOOL Desaturate();
+    // "Add Alpha Channel": the active layer's image becomes opaque with an alpha plane.
+    void AddAlphaChannel();
+    // The red-eye tool's work within the mask's bounds, through the mask (RED_EYE_*), as one
+    // "Red Eye" step.
+    void ApplyRedEyeMask(CChannel* mask, int mode);
+    // Makes `color` transparent in the active layer's image (through the selection when there
+    // is one), as one "Create Transparency By Color" step: with `colorToAlpha` the colour is
+    // taken out of every pixel, else pixels near it (within `tolerance`) lose their alpha and
+    // the colour becomes the save settings' transparent colour.
+    void CreateTransparencyByColor(COLORREF color, BOOL colorToAlpha, int tolerance,
+                                   BOOL antialias);
+    // The active layer's pixel value at (0, 0); FALSE without an active layer image.
+    BOOL GetCornerColor(int* out);
+
     // --- Guides (ImageDocGuides.cpp) -------------------------------------------------------
     // A new guide placed at `position`; with undo the "Add ... Guide" step.
     GuideRecord* AddHorizontalGuide(int position, BOOL recordUndo);
@@ -749,6 +801,7 @@ private:
     void RegisterGuideCommands();
     void RegisterTextLayerCommands();
     void RegisterDuplicateCommand();
+    void RegisterChannelCommands();
     void OnLayerNew();
     void OnLayerDelete();
     void OnLayerDuplicate();

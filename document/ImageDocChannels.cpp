@@ -1,4 +1,5 @@
-// The document's alpha channel list: adding and removing channels.
+// The document's alpha channel list: adding, removing and reordering channels, and the
+// channel that pixel work edits.
 
 #include <algorithm>
 
@@ -6,8 +7,15 @@
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
+#include "platform/message_box.h"
 
 namespace {
+void InvalidateWholeMask(CChannel* channel)
+{
+    if (CDibImage* mask = channel->GetImage())
+        mask->InvalidateRect(0, 0, mask->GetWidth(), mask->GetHeight());
+}
+
 // Redraws a shown channel's overlay; a hidden one only changes the channels palette.
 void ShowChannelChange(CChannel* channel)
 {
@@ -51,4 +59,63 @@ CChannel* CImageDoc::RemoveChannel(CChannel* channel, BOOL recordUndo)
         delete channel;
     }
     return next;
+}
+
+CChannel* CImageDoc::RaiseChannel(CChannel* channel)
+{
+    auto it = std::find(m_alphaChannels.begin(), m_alphaChannels.end(), channel);
+    if (it == m_alphaChannels.end() || it == m_alphaChannels.begin()) {
+        AfxMessageBox("Channel cannot be raised any further", MB_OK);
+        return nullptr;
+    }
+    CChannel* predecessor = *(it - 1);
+    RecordMoveChannel(channel);
+    std::iter_swap(it - 1, it);
+    InvalidateWholeMask(channel);
+    return predecessor;
+}
+
+CChannel* CImageDoc::LowerChannel(CChannel* channel)
+{
+    auto it = std::find(m_alphaChannels.begin(), m_alphaChannels.end(), channel);
+    if (it == m_alphaChannels.end() || it + 1 == m_alphaChannels.end()) {
+        AfxMessageBox("Channel cannot be lowered any further", MB_OK);
+        return nullptr;
+    }
+    CChannel* successor = *(it + 1);
+    RecordMoveChannel(channel);
+    std::iter_swap(it, it + 1);
+    InvalidateWholeMask(channel);
+    return successor;
+}
+
+CChannel* CImageDoc::SetEditedChannel(CChannel* channel)
+{
+    // Pixels go to the floating layer's target while it floats.
+    if (m_pFloatingLayer)
+        return nullptr;
+    if (!channel && !m_alphaChannels.empty())
+        channel = m_alphaChannels.front();
+    m_pEditedChannel = channel;
+    return channel;
+}
+
+CChannel* CImageDoc::EndChannelEditing()
+{
+    CChannel* former = m_pEditedChannel;
+    m_pEditedChannel = nullptr;
+    return former;
+}
+
+int CImageDoc::GetAlphaChannelIndex(const CChannel* channel) const
+{
+    auto it = std::find(m_alphaChannels.begin(), m_alphaChannels.end(), channel);
+    return it == m_alphaChannels.end() ? -1 : static_cast<int>(it - m_alphaChannels.begin());
+}
+
+void NotifyAlphaChannelImages(CImageDoc* doc)
+{
+    for (CChannel* channel : doc->GetAlphaChannels())
+        if (CDibImage* image = channel->GetImage())
+            image->NotifyChanged();
 }

@@ -73,6 +73,7 @@ void CImageDoc::CompositeRegion(int x, int y, int w, int h)
         m_pFloatingLayer->ApplyFloating(x, y, w, h, FALSE, 0);
     ClearUncoveredRegion(x, y, w, h);
     CompositeLayers(x, y, w, h);
+    DrawChannelOverlays(x, y, w, h);
 }
 
 void CImageDoc::ClearUncoveredRegion(int x, int y, int w, int h)
@@ -131,11 +132,11 @@ void CImageDoc::CompositeLayers(int x, int y, int w, int h)
             const BOOL alpha = layer->HasAlpha();
             if (m_bCompositing)
                 pixel_region_combine(&dst, &src, &dst, maskArg, nullptr, OpacityByte(layer),
-                                     layer->GetBlendMode(), m_channelActive,
+                                     layer->GetBlendMode(), m_channelVisible,
                                      alpha ? COMBINE_ALPHA_ALPHA : COMBINE_ALPHA_OPAQUE);
             else
                 pixel_region_composite_initial(&src, &dst, maskArg, nullptr, OpacityByte(layer),
-                                               layer->GetBlendMode(), m_channelActive,
+                                               layer->GetBlendMode(), m_channelVisible,
                                                alpha ? INITIAL_COLOR_ALPHA : INITIAL_COLOR);
         }
         m_bCompositing = TRUE;

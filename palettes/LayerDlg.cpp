@@ -40,31 +40,6 @@ constexpr int kLinkX = 32;
 constexpr int kThumbnailX = 64;
 constexpr int kMaskX = 96;
 
-// Counts a scope in which the palette changes its rows itself.
-class ListSyncScope {
-public:
-    ListSyncScope() { ++g_nPaletteListSync; }
-    ~ListSyncScope() { --g_nPaletteListSync; }
-};
-
-const QImage& SharedIcon(RowIcon icon)
-{
-    static const QImage eye = CreateIconBitmap(ROW_ICON_EYE, 32, 32, TRUE);
-    static const QImage link = CreateIconBitmap(ROW_ICON_LINK, 32, 32, TRUE);
-    static const QImage padlock = CreateIconBitmap(ROW_ICON_PADLOCK, 32, 32, TRUE);
-    static const QImage blank = CreateIconBitmap(ROW_ICON_FRAME, 32, 32, FALSE);
-    switch (icon) {
-    case ROW_ICON_EYE:
-        return eye;
-    case ROW_ICON_LINK:
-        return link;
-    case ROW_ICON_PADLOCK:
-        return padlock;
-    default:
-        return blank;
-    }
-}
-
 std::string RowName(const CSprite* layer)
 {
     std::string name = layer->GetName();
@@ -121,7 +96,7 @@ BOOL CLayerDlg::CreateControls()
         QString::fromStdString(LoadResString(IDC_LAYER_LOCK_TRANSPARENCY)));
     m_lockPosition = new QCheckBox(this);
     SetDlgCtrlID(m_lockPosition, IDC_LAYER_LOCK_POSITION);
-    m_lockPosition->setIcon(QIcon(QPixmap::fromImage(SharedIcon(ROW_ICON_PADLOCK).copy(8, 6, 17, 21))));
+    m_lockPosition->setIcon(QIcon(QPixmap::fromImage(SharedRowIcon(ROW_ICON_PADLOCK).copy(8, 6, 17, 21))));
     m_lockPosition->setToolTip(QString::fromStdString(LoadResString(IDC_LAYER_LOCK_POSITION)));
 
     m_list = new CImageListBox(CImageListBox::Kind::Layers, this);
@@ -306,7 +281,7 @@ void CLayerDlg::ComputePreviewExtents()
 void CLayerDlg::RebuildLayerList(CImageDoc* doc)
 {
     m_doc = doc;
-    ListSyncScope sync;
+    PaletteListSyncScope sync;
     EmptyList();
     ComputePreviewExtents();
     m_activeLayer = m_floatingLayer = nullptr;
@@ -454,7 +429,7 @@ void CLayerDlg::SyncLayerList()
 {
     if (!m_doc || !m_list)
         return;
-    ListSyncScope sync;
+    PaletteListSyncScope sync;
     if (m_doc->GetWidth() != m_canvasWidth || m_doc->GetHeight() != m_canvasHeight) {
         CImageDoc* doc = m_doc;
         m_doc = nullptr;
@@ -513,14 +488,14 @@ void CLayerDlg::ReplaceRow(LayerListItem& item)
 
 void CLayerDlg::DrawEyeCell(LayerListItem& item)
 {
-    CopyBitmapInto(item.row, SharedIcon(item.visible ? ROW_ICON_EYE : ROW_ICON_FRAME), kEyeX, 0,
+    CopyBitmapInto(item.row, SharedRowIcon(item.visible ? ROW_ICON_EYE : ROW_ICON_FRAME), kEyeX, 0,
                    32, 32);
     ReplaceRow(item);
 }
 
 void CLayerDlg::DrawLinkCell(LayerListItem& item)
 {
-    CopyBitmapInto(item.row, SharedIcon(item.layer->IsLinked() ? ROW_ICON_LINK : ROW_ICON_FRAME),
+    CopyBitmapInto(item.row, SharedRowIcon(item.layer->IsLinked() ? ROW_ICON_LINK : ROW_ICON_FRAME),
                    kLinkX, 0, 32, 32);
     ReplaceRow(item);
 }
@@ -590,7 +565,7 @@ void CLayerDlg::DrawLayerRowText(LayerListItem* item, COLORREF textColor)
     int x = item->hasMask ? kMaskX + 32 : kThumbnailX + 32;
     FillBitmapRect(item->row, kRowKeyColor, x, 0, kPaletteRowWidth - x, kPaletteRowHeight);
     if (item->layer->IsPositionLocked()) {
-        CopyBitmapInto(item->row, SharedIcon(ROW_ICON_PADLOCK), x, 0, 32, 32);
+        CopyBitmapInto(item->row, SharedRowIcon(ROW_ICON_PADLOCK), x, 0, 32, 32);
         x += 32;
     }
     QPainter painter(&item->row);

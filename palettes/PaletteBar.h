@@ -10,6 +10,15 @@
 // not taken for the user's choice of the active layer or channel.
 extern int g_nPaletteListSync;
 
+// Counts a scope in which a palette changes its rows itself.
+class PaletteListSyncScope {
+public:
+    PaletteListSyncScope() { ++g_nPaletteListSync; }
+    ~PaletteListSyncScope() { --g_nPaletteListSync; }
+    PaletteListSyncScope(const PaletteListSyncScope&) = delete;
+    PaletteListSyncScope& operator=(const PaletteListSyncScope&) = delete;
+};
+
 class CPaletteBar : public CInitDialogBarF, public MessageTarget {
 public:
     CPaletteBar(DocumentPalette which, QWidget* parent);

@@ -2,12 +2,14 @@
 
 #include <QResizeEvent>
 
+#include "palettes/ChannelDlg.h"
 #include "palettes/ImageInfo.h"
 #include "palettes/LayerDlg.h"
 #include "palettes/PathDlg.h"
 #include "palettes/UndoHistoryDlg.h"
 
 CLayerDlg* g_pLayerPalette = nullptr;
+CChannelDlg* g_pChannelPalette = nullptr;
 CUndoHistoryDlg* g_pHistoryPalette = nullptr;
 CImageInfo* g_pInfoPalette = nullptr;
 CPathDlg* g_pPathsPalette = nullptr;
@@ -58,6 +60,8 @@ QWidget* CreatePalette(int kind, QWidget* parent)
         return MakePalette(g_pLayerPalette, kind, parent);
     case PALETTE_PATHS:
         return MakePalette(g_pPathsPalette, kind, parent);
+    case PALETTE_CHANNELS:
+        return MakePalette(g_pChannelPalette, kind, parent);
     case PALETTE_HISTORY:
         return MakePalette(g_pHistoryPalette, kind, parent);
     default:
@@ -77,6 +81,9 @@ void DestroyPalette(int kind)
     case PALETTE_PATHS:
         Destroy(g_pPathsPalette);
         break;
+    case PALETTE_CHANNELS:
+        Destroy(g_pChannelPalette);
+        break;
     case PALETTE_HISTORY:
         Destroy(g_pHistoryPalette);
         break;
@@ -94,6 +101,8 @@ QWidget* FindPalette(int kind)
         return g_pLayerPalette;
     case PALETTE_PATHS:
         return g_pPathsPalette;
+    case PALETTE_CHANNELS:
+        return g_pChannelPalette;
     case PALETTE_HISTORY:
         return g_pHistoryPalette;
     default:

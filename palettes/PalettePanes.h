@@ -9,6 +9,7 @@
 
 #include "platform/win_types.h"
 
+class CChannelDlg;
 class CImageInfo;
 class CLayerDlg;
 class CPathDlg;
@@ -32,6 +33,7 @@ inline constexpr int kPaletteGroups = 4;
 
 // The single instances; null before creation and after destruction.
 extern CLayerDlg* g_pLayerPalette;
+extern CChannelDlg* g_pChannelPalette;
 extern CUndoHistoryDlg* g_pHistoryPalette;
 extern CImageInfo* g_pInfoPalette;
 extern CPathDlg* g_pPathsPalette;

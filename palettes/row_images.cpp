@@ -135,3 +135,21 @@ void DrawImageCentered(QImage& dest, const CDibImage* image, int width, int heig
     cairo_surface_destroy(surface);
     dest = rgb;
 }
+
+const QImage& SharedRowIcon(RowIcon icon)
+{
+    static const QImage eye = CreateIconBitmap(ROW_ICON_EYE, 32, 32, TRUE);
+    static const QImage link = CreateIconBitmap(ROW_ICON_LINK, 32, 32, TRUE);
+    static const QImage padlock = CreateIconBitmap(ROW_ICON_PADLOCK, 32, 32, TRUE);
+    static const QImage blank = CreateIconBitmap(ROW_ICON_FRAME, 32, 32, FALSE);
+    switch (icon) {
+    case ROW_ICON_EYE:
+        return eye;
+    case ROW_ICON_LINK:
+        return link;
+    case ROW_ICON_PADLOCK:
+        return padlock;
+    default:
+        return blank;
+    }
+}

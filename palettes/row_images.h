@@ -29,6 +29,9 @@ int AddRowImage(CImageList& list, const QImage& row);
 void ReplaceRowImage(CImageList& list, int index, const QImage& row);
 // A width x height image on the key colour, with the icon drawn at its top left when `draw`.
 QImage CreateIconBitmap(RowIcon icon, int width, int height, BOOL draw);
+// The 32 x 32 cells the list palettes share, made once: the eye, link and padlock drawn, and
+// for ROW_ICON_FRAME the blank cell (the key colour alone).
+const QImage& SharedRowIcon(RowIcon icon);
 // Copies the top-left width x height pixels of src to (x, y) of dest.
 void CopyBitmapInto(QImage& dest, const QImage& src, int x, int y, int width, int height);
 // Fills the width x height area black and draws the image into it: at its own size and

@@ -40,3 +40,10 @@ inline constexpr UINT IDS_UNDO_MOVE_GUIDE = 48175;            // "Move Guide"
 // Titles of the selection amount dialog for Grow and Border.
 inline constexpr UINT IDS_GROW_SELECTION_TITLE = 30247;   // "Grow Selection"
 inline constexpr UINT IDS_BORDER_SELECTION_TITLE = 30248; // "Border Selection"
+
+// The channel commands: Desaturate, red eye through a mask and the transparency commands.
+inline constexpr UINT IDS_DESATURATE_FAILED = 69;                // "Failed to desaturate"
+inline constexpr UINT IDS_UNDO_RED_EYE = 711;                    // "Red Eye"
+inline constexpr UINT IDS_UNDO_DESATURATE = 1079;                // "Desaturate"
+inline constexpr UINT IDS_UNDO_CREATE_TRANSPARENCY_ALPHA = 33021; // "Create Transparency (Alpha Channel)"
+inline constexpr UINT IDS_UNDO_CREATE_TRANSPARENCY_BY_COLOR = 33030; // "Create Transparency By Color"

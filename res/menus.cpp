@@ -545,6 +545,16 @@ std::map<UINT, std::vector<MenuItem>> BuildMenuResources()
                                                   Item(ID_PATH_TO_SELECTION, "Path to Selection..."),
                                                   StrokePathMenu(),
                                                   Item(ID_PATH_CHANGE_NAME, "&Change Name... ")})};
+    menus[IDR_CHANNEL_POPUP_MENU] = {
+        Popup("Channel",
+              {Item(ID_CHANNEL_NEW, "New..."), Item(ID_CHANNEL_DUPLICATE, "Du&plicate"),
+               Item(ID_CHANNEL_DELETE, "&Delete"), Separator(),
+               Item(ID_CHANNEL_MOVE_UP, "Move &Up"), Item(ID_CHANNEL_MOVE_DOWN, "&Move Down"),
+               Separator(), Item(ID_CHANNEL_REPLACE_SELECTION, "&Replace Selection"),
+               Item(ID_CHANNEL_ADD_TO_SELECTION, "&Add to Selection"),
+               Item(ID_CHANNEL_SUBTRACT_FROM_SELECTION, "&Subtract from Selection"),
+               Item(ID_CHANNEL_INTERSECT_WITH_SELECTION, "&Intersect with Selection"),
+               Separator(), Item(ID_CHANNEL_PROPERTIES, "&Properties...")})};
     menus[IDR_TAB_CONTEXT_MENU] = {Popup("Tab",
                                          {Item(ID_FILE_SAVE, "&Save\tCtrl+S"),
                                           Item(ID_FILE_CLOSE, "&Close"),

@@ -19,6 +19,14 @@ inline constexpr UINT IDC_LAYER_DUPLICATE = 38003;
 inline constexpr UINT IDC_LAYER_GLUE = 1556;
 inline constexpr UINT IDC_LAYER_DELETE = 37996;
 
+// Channels palette; the buttons' ids are also the commands they run.
+inline constexpr UINT IDC_CHANNEL_DELETE = 37996;
+inline constexpr UINT IDC_CHANNEL_UP = 37997;
+inline constexpr UINT IDC_CHANNEL_DOWN = 37998;
+inline constexpr UINT IDC_CHANNEL_NEW = 37999;
+inline constexpr UINT IDC_CHANNEL_EDIT = 38000;
+inline constexpr UINT IDC_CHANNEL_DUPLICATE = 38003;
+
 // History palette.
 inline constexpr UINT IDC_HISTORY_LABEL = 1334;
 inline constexpr UINT IDC_HISTORY_UNDO_TO = 1718;

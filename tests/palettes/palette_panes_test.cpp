@@ -4,6 +4,7 @@
 
 #include "app/qt_app_support.h"
 #include "document/DocumentPalettes.h"
+#include "palettes/ChannelDlg.h"
 #include "palettes/ImageInfo.h"
 #include "palettes/LayerDlg.h"
 #include "palettes/PathDlg.h"
@@ -55,6 +56,8 @@ TEST(PalettePanes, SeparatePanesFillThemselvesWithTheirPalette)
     pane.hide();
     EXPECT_FALSE(GetDocumentPalette(DocumentPalette::Layers).visible);
 
-    CSplitePane later(PALETTE_CHANNELS, false);
+    CSplitePane channels(PALETTE_CHANNELS, false);
+    EXPECT_EQ(channels.Palette(), g_pChannelPalette);
+    CSplitePane later(PALETTE_PATHS, false);
     EXPECT_EQ(later.Palette(), nullptr);
 }
