@@ -11,6 +11,7 @@
 #include "selection/transform_tool.h"
 #include "tools/blend_tool.h"
 #include "tools/measure_tool.h"
+#include "tools/move_tool.h"
 #include "tools/paintbrush.h"
 
 ToolRecord* current_tool = nullptr;
@@ -95,7 +96,7 @@ const ToolInfo tool_registry[] = {
     {TOOL_TYPE_CURVES, curves_tool_new, curves_tool_destroy, curves_tool_init},
     {TOOL_TYPE_LEVELS, levels_tool_new, levels_tool_destroy, levels_tool_init},
     {TOOL_TYPE_HISTOGRAM, histogram_tool_new, histogram_tool_destroy, histogram_tool_init},
-    plain_row<TOOL_TYPE_MOVE>(),
+    {TOOL_TYPE_MOVE, move_tool_new, move_tool_free, nullptr},
 };
 const std::size_t tool_registry_count = std::size(tool_registry);
 static_assert(std::size(tool_registry) == 32);
