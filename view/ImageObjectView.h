@@ -113,6 +113,8 @@ public:
     void ShowGrid(BOOL show);
     BOOL AreGuidesShown() const { return m_bGuides; }
     BOOL IsSnapToGuides() const { return m_bSnap; }
+    // The move tool leaves the guides where they are.
+    BOOL AreGuidesLocked() const { return m_bGuidesLocked; }
     // Draws the guide highlighted (a measure or move tool dragging it) or normally again.
     void DrawGuide(GuideRecord* guide, BOOL highlight);
     // Recomposites and repaints the guide's one-pixel strip in every view of the document.
@@ -219,6 +221,8 @@ public:
     BOOL IsOutlineHidden() const { return m_bAntsHidden; }
     // Sets the cursor for the current state; FALSE leaves the window's default.
     BOOL SetToolCursor();
+    // A cursor the current tool chose for the point under the pointer.
+    void SetCursorById(int id);
     // The cursor SetToolCursor set last (res/cursor_ids.h), 0 for the default.
     int GetToolCursorId() const { return m_nCursorId; }
     // The selection mode was switched by a key (the scissors' commit too): the next key
@@ -235,6 +239,9 @@ public:
     int ShowToolOptionsPage();
     // The move tool, as its command chooses it; a ruler's press skips starting it.
     void SelectMoveTool(BOOL start);
+    // A press on a ruler: the move tool pulls a new horizontal or vertical guide, which the
+    // view's own moves and release drag and drop. FALSE when nothing started.
+    BOOL PullGuideFromRuler(BOOL horizontal);
 
     // --- What the view-handled tools do -----------------------------------------------------
     // The pointer input above calls these; the selection, colour and shape code of the view
@@ -417,6 +424,7 @@ private:
     BOOL m_bGuides;
     BOOL m_bSnap;
     BOOL m_bGrid;
+    BOOL m_bGuidesLocked = FALSE;
     GuideRecord* m_pHighlightedGuide = nullptr;
 
     std::vector<std::weak_ptr<ViewOverlay>> m_overlays;
