@@ -134,7 +134,6 @@ std::vector<MenuItem> ViewMenu()
             Item(ID_VIEW_CROSSHAIR_GUIDES, "Cross&hair Guides"),
             Item(ID_VIEW_NEW_GUIDE, "&New Guide..."),
             Item(ID_VIEW_CLEAR_GUIDES, "&Clear Guides"),
-            Item(ID_VIEW_LOCK_GUIDES, "Loc&k Guides"),
             Separator(),
             Item(ID_VIEW_TOOL_OPTIONS, "Tool Optio&ns"),
             Item(ID_VIEW_PAINT, "&Paint\tCtrl+Q"),

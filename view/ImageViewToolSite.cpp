@@ -274,11 +274,6 @@ BOOL ImageViewToolSite::SnapRectToGuides(double x1, double y1, double x2, double
     return TRUE;
 }
 
-BOOL ImageViewToolSite::AreGuidesLocked() const
-{
-    return m_view->AreGuidesLocked();
-}
-
 void ImageViewToolSite::DrawGuide(GuideRecord* guide, BOOL highlight)
 {
     m_view->DrawGuide(guide, highlight);
