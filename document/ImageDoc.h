@@ -457,8 +457,6 @@ public:
     void RecordLayerAddUndo(CSprite* layer, CSprite* previousActive);
     // Null leaves no active layer. Pixel commands go to the layer again, not a channel.
     CSprite* SetActiveLayer(CSprite* layer);
-    // The top-most layer that CSprite::HitTest accepts at the canvas point, or null.
-    CSprite* LayerFromPoint(int x, int y) const;
     // Takes the layer out; it stays among the retired layers until the document is cleared
     // (emptied at once without undo). 0.
     int RemoveLayer(CSprite* layer, BOOL recordUndo);

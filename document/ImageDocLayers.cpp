@@ -146,12 +146,3 @@ BOOL CImageDoc::IsSelectionEmpty() const
         return TRUE;
     return m_pSelection && m_pSelection->IsEmpty();
 }
-
-CSprite* CImageDoc::LayerFromPoint(int x, int y) const
-{
-    const CSpriteList& layers = GetLayerList();
-    for (int i = 0; i < layers.GetCount(); ++i)
-        if (CSprite* layer = layers.GetAt(i); layer && layer->HitTest(x, y))
-            return layer;
-    return nullptr;
-}
