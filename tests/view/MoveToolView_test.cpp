@@ -119,9 +119,9 @@ TEST_F(MoveToolView, DraggingMovesTheLayerUnderThePointer)
     EXPECT_EQ(qGreen(shot.pixel(Client(34, 24))), 0);
 
     // Arrow keys nudge the active layer: 1 pixel, 25 with Shift.
-    QTest::keyClick(canvas, Qt::Key_Left);
+    QTest::keyClick(m_view, Qt::Key_Left);
     EXPECT_EQ(Position(m_top).x, 29);
-    QTest::keyClick(canvas, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(m_view, Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(Position(m_top).y, -5);
 }
 
