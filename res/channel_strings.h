@@ -36,6 +36,7 @@ inline constexpr UINT IDS_UNDO_ADD_VERTICAL_GUIDE = 48172;    // "Add Vertical G
 inline constexpr UINT IDS_UNDO_ADD_HORIZONTAL_GUIDE = 48173;  // "Add Horizontal Guide"
 inline constexpr UINT IDS_UNDO_REMOVE_GUIDE = 48174;          // "Remove Guide"
 inline constexpr UINT IDS_UNDO_MOVE_GUIDE = 48175;            // "Move Guide"
+inline constexpr UINT IDS_GUIDE_LOCKED = 48176; // "The guide is locked and can't be moved."
 
 // Titles of the selection amount dialog for Grow and Border.
 inline constexpr UINT IDS_GROW_SELECTION_TITLE = 30247;   // "Grow Selection"

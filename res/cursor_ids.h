@@ -32,6 +32,11 @@ inline constexpr int IDC_FUZZY_SELECT = 22906;
 inline constexpr int IDC_RED_EYE = 22913;
 inline constexpr int IDC_RED_EYE_REFUSED = 22921;
 inline constexpr int IDC_SCISSORS = 22916;
+// The move tool over nothing movable (shares the red-eye refusal's picture), over a layer
+// that anchors the floating one, and over another layer or a guide.
+inline constexpr int IDC_MOVE_NOTHING = IDC_RED_EYE_REFUSED;
+inline constexpr int IDC_MOVE_ANCHOR = 22922;
+inline constexpr int IDC_MOVE_OTHER = 22923;
 
 // Cursors without a resource id.
 inline constexpr int IDC_HAND1 = -1; // the named resource "Hand1"

@@ -26,6 +26,7 @@ inline constexpr UINT IDS_UNDO_ADD_LAYER_MASK = 47944;         // "Add Layer Mas
 inline constexpr UINT IDS_UNDO_LAYER_REPOSITION = 47951;       // "Layer Reposition"
 inline constexpr UINT IDS_UNDO_LAYER_RENAME = 47958;           // "Layer Rename"
 inline constexpr UINT IDS_UNDO_MOVE = 47960;                   // "Move"
+inline constexpr UINT IDS_LAYER_LOCKED = 47994; // "The layer is locked and can't be moved."
 inline constexpr UINT IDS_UNDO_LAYER_RESIZE_TO_IMAGE = 48072;  // "Layer Resize To Image"
 inline constexpr UINT IDS_UNDO_TEXT_TO_IMAGE_LAYER = 48090;    // "Text Layer to Image Layer"
 inline constexpr UINT IDS_UNDO_DELETE_TRANSPARENCY = 48147;    // "Delete Transparency"

@@ -10,6 +10,8 @@ class ToolView;
 struct ToolRecord;
 
 // Key flags of press, release and motion events (the mouse-key flags).
+// The middle button's mouse-key flag (MK_LBUTTON and MK_RBUTTON are the platform's).
+inline constexpr UINT MK_MBUTTON = 0x0010;
 inline constexpr int TOOL_STATE_SHIFT = 4;
 inline constexpr int TOOL_STATE_CONTROL = 8;
 // Key flags of cursor updates and arrow keys.

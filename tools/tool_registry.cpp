@@ -17,6 +17,7 @@
 #include "tools/eraser.h"
 #include "tools/heal.h"
 #include "tools/measure_tool.h"
+#include "tools/move_tool.h"
 #include "tools/paintbrush.h"
 #include "tools/pencil.h"
 
@@ -102,7 +103,7 @@ const ToolInfo tool_registry[] = {
     {TOOL_TYPE_CURVES, curves_tool_new, curves_tool_destroy, curves_tool_init},
     {TOOL_TYPE_LEVELS, levels_tool_new, levels_tool_destroy, levels_tool_init},
     {TOOL_TYPE_HISTOGRAM, histogram_tool_new, histogram_tool_destroy, histogram_tool_init},
-    plain_row<TOOL_TYPE_MOVE>(),
+    {TOOL_TYPE_MOVE, move_tool_new, move_tool_free, nullptr},
 };
 const std::size_t tool_registry_count = std::size(tool_registry);
 static_assert(std::size(tool_registry) == 32);

@@ -8,6 +8,7 @@
 
 class CDibImage;
 class CImageDoc;
+struct GuideRecord;
 class TransformPage;
 
 class ToolView {
@@ -57,6 +58,26 @@ public:
     virtual void ShowToolOptionsPane() {}
     // Runs one of the view's commands, as choosing a tool from the toolbox does.
     virtual void RunCommand(UINT) {}
+
+    // Guides and moves, for the move tool. The guide whose line lies within 5 client pixels
+    // of the point while guides are shown, else null.
+    virtual GuideRecord* FindGuideAt(double, double) { return nullptr; }
+    // While guides are shown, snapping is on and there are guides: snaps a dragged rectangle
+    // (client coordinates) and gives its new top-left, TRUE. Else FALSE.
+    virtual BOOL SnapRectToGuides(double, double, double, double, double*, double*)
+    {
+        return FALSE;
+    }
+    // The view's guides may not be moved.
+    virtual BOOL AreGuidesLocked() const { return FALSE; }
+    // Draws the guide highlighted (being moved) or normally again.
+    virtual void DrawGuide(GuideRecord*, BOOL /*highlight*/) {}
+    // Moves what the user edits by whole pixels, as the arrow keys do.
+    virtual void Nudge(int /*dx*/, int /*dy*/) {}
+    // The size of the client area.
+    virtual SIZE ClientSize() const { return SIZE{0, 0}; }
+    // Shows the cursor of the resource id (res/cursor_ids.h).
+    virtual void SetCursorId(int) {}
 
     // Client point to coordinates of `image` (canvas coordinates for null).
     void ClientToImageDouble(int x, int y, double* ix, double* iy, const CDibImage* image) const;

@@ -219,6 +219,8 @@ public:
     BOOL IsOutlineHidden() const { return m_bAntsHidden; }
     // Sets the cursor for the current state; FALSE leaves the window's default.
     BOOL SetToolCursor();
+    // A cursor the current tool chose for the point under the pointer.
+    void SetCursorById(int id);
     // The cursor SetToolCursor set last (res/cursor_ids.h), 0 for the default.
     int GetToolCursorId() const { return m_nCursorId; }
     // The selection mode was switched by a key (the scissors' commit too): the next key
@@ -235,6 +237,9 @@ public:
     int ShowToolOptionsPage();
     // The move tool, as its command chooses it; a ruler's press skips starting it.
     void SelectMoveTool(BOOL start);
+    // A press on a ruler: the move tool pulls a new horizontal or vertical guide, which the
+    // view's own moves and release drag and drop. FALSE when nothing started.
+    BOOL PullGuideFromRuler(BOOL horizontal);
 
     // --- What the view-handled tools do -----------------------------------------------------
     // The pointer input above calls these; the selection, colour and shape code of the view

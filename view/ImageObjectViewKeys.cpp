@@ -244,6 +244,12 @@ BOOL CImageObjectView::SetToolCursor()
     return TRUE;
 }
 
+void CImageObjectView::SetCursorById(int id)
+{
+    m_nCursorId = id;
+    m_canvas->setCursor(LoadViewCursor(id));
+}
+
 void CImageObjectView::OnContextMenu(POINT point)
 {
     const ViewMenuBuilder& builder = GetViewMenuBuilder();

@@ -1,8 +1,12 @@
 // The view's side of the rulers: what it tells them and the Rulers command.
 
+#include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "res/command_ids.h"
+#include "tools/move_tool.h"
+#include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
+#include "view/ImageViewToolSite.h"
 #include "view/RulerFrame.h"
 
 namespace {
@@ -52,4 +56,21 @@ void CImageObjectView::RegisterRulerCommands()
         const RulerFrame* frame = RulerFrameOf(this);
         ui->SetCheck(frame && frame->RulersShown() ? 1 : 0);
     });
+}
+
+BOOL CImageObjectView::PullGuideFromRuler(BOOL horizontal)
+{
+    if (IsCommandLocked() || !m_pDoc)
+        return FALSE;
+    SelectMoveTool(FALSE);
+    ToolRecord* tool = current_tool;
+    if (!tool || tool->type != TOOL_TYPE_MOVE)
+        return FALSE;
+    if (horizontal)
+        move_guide_start_horizontal(tool, GetToolView());
+    else
+        move_guide_start_vertical(tool, GetToolView());
+    m_toolSite->CaptureMouse();
+    m_bCoreToolDown = TRUE;
+    return TRUE;
 }

@@ -21,6 +21,8 @@ UINT KeyFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
         flags |= MK_LBUTTON;
     if (buttons & Qt::RightButton)
         flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
     if (modifiers & Qt::ShiftModifier)
         flags |= MK_SHIFT;
     if (modifiers & Qt::ControlModifier)
@@ -254,4 +256,40 @@ bool ImageViewToolSite::OnTablet(QTabletEvent* event)
     // Taken: no mouse event is made from it.
     event->accept();
     return true;
+}
+
+GuideRecord* ImageViewToolSite::FindGuideAt(double x, double y)
+{
+    return m_view->FindGuideAt(x, y);
+}
+
+BOOL ImageViewToolSite::SnapRectToGuides(double x1, double y1, double x2, double y2, double* x,
+                                         double* y)
+{
+    CImageDoc* doc = GetImageDoc();
+    const std::vector<GuideRecord*>* guides = doc ? doc->GetGuideList() : nullptr;
+    if (!m_view->AreGuidesShown() || !m_view->IsSnapToGuides() || !guides || guides->empty())
+        return FALSE;
+    m_view->SnapRectToGuides(x1, y1, x2, y2, x, y);
+    return TRUE;
+}
+
+void ImageViewToolSite::DrawGuide(GuideRecord* guide, BOOL highlight)
+{
+    m_view->DrawGuide(guide, highlight);
+}
+
+void ImageViewToolSite::Nudge(int dx, int dy)
+{
+    m_view->MoveSelectionBy(dx, dy);
+}
+
+SIZE ImageViewToolSite::ClientSize() const
+{
+    return SIZE{m_view->Canvas()->width(), m_view->Canvas()->height()};
+}
+
+void ImageViewToolSite::SetCursorId(int id)
+{
+    m_view->SetCursorById(id);
 }

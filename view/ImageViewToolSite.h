@@ -48,6 +48,13 @@ public:
     void EndPointPick() override;
     void SelectRectangleTool() override;
     void RunCommand(UINT id) override;
+    GuideRecord* FindGuideAt(double x, double y) override;
+    BOOL SnapRectToGuides(double x1, double y1, double x2, double y2, double* x,
+                          double* y) override;
+    void DrawGuide(GuideRecord* guide, BOOL highlight) override;
+    void Nudge(int dx, int dy) override;
+    SIZE ClientSize() const override;
+    void SetCursorId(int id) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

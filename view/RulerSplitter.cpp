@@ -1,9 +1,12 @@
 #include "view/RulerSplitter.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
+#include <QMouseEvent>
 
 #include "document/ImageDoc.h"
 #include "view/ImageObjectView.h"
+#include "view/ImageViewWidget.h"
 #include "view/RulerView.h"
 
 namespace {
@@ -28,6 +31,8 @@ CRulerSplitterWnd::CRulerSplitterWnd(CView* view, QWidget* parent)
     m_grid->setRowStretch(1, 1);
     m_grid->setColumnStretch(1, 1);
     ShowRulers(FALSE, FALSE);
+    m_top->SetPointerHandler([this](QMouseEvent* event) { OnRulerPointer(true, event); });
+    m_left->SetPointerHandler([this](QMouseEvent* event) { OnRulerPointer(false, event); });
 }
 
 void CRulerSplitterWnd::ShowRulers(BOOL show, BOOL remember)
@@ -62,4 +67,25 @@ double CRulerSplitterWnd::ImagePixelsPerInch(bool horizontal) const
     if (!doc)
         return 0.0;
     return horizontal ? doc->GetResolutionX() : doc->GetResolutionY();
+}
+
+void CRulerSplitterWnd::OnRulerPointer(bool horizontal, QMouseEvent* event)
+{
+    auto* imageView = dynamic_cast<CImageObjectView*>(m_view.data());
+    if (!imageView)
+        return;
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (event->button() == Qt::LeftButton)
+            m_pullingGuide = imageView->PullGuideFromRuler(horizontal ? TRUE : FALSE) != FALSE;
+        return;
+    }
+    if (!m_pullingGuide)
+        return;
+    if (event->type() == QEvent::MouseButtonRelease && event->button() == Qt::LeftButton)
+        m_pullingGuide = false;
+    QWidget* canvas = imageView->Canvas();
+    const QPointF global = event->globalPosition();
+    QMouseEvent forwarded(event->type(), canvas->mapFromGlobal(global), global, event->button(),
+                          event->buttons(), event->modifiers());
+    QCoreApplication::sendEvent(canvas, &forwarded);
 }

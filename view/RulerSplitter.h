@@ -10,6 +10,7 @@
 
 class CRulerView;
 class QGridLayout;
+class QMouseEvent;
 
 class CRulerSplitterWnd : public QWidget {
 public:
@@ -31,6 +32,9 @@ public:
 private:
     // The resolution of the image in the view, 0 without one.
     double ImagePixelsPerInch(bool horizontal) const;
+    // A left press on a ruler pulls a new guide out of it; the drag's moves and release go
+    // on to the image view as its own.
+    void OnRulerPointer(bool horizontal, QMouseEvent* event);
 
     QPointer<CView> m_view; // the window deletes the view before itself
     QGridLayout* m_grid;
@@ -38,4 +42,5 @@ private:
     CRulerView* m_top;
     CRulerView* m_left;
     BOOL m_rulersShown = FALSE;
+    bool m_pullingGuide = false;
 };

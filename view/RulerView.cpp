@@ -1,5 +1,6 @@
 #include "view/RulerView.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -127,4 +128,22 @@ void CRulerView::paintEvent(QPaintEvent* event)
     }
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
     painter.fillRect(PointerRect(m_pointer), Qt::black);
+}
+
+void CRulerView::mousePressEvent(QMouseEvent* event)
+{
+    if (m_pointerHandler)
+        m_pointerHandler(event);
+}
+
+void CRulerView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pointerHandler)
+        m_pointerHandler(event);
+}
+
+void CRulerView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_pointerHandler)
+        m_pointerHandler(event);
 }

@@ -23,6 +23,11 @@ public:
                 int canvasHeight, float zoom, int marginX, int marginY, BOOL force);
     // Rereads "ruler"/"unit"; the next drawing uses it.
     void RefreshUnits();
+    // Receives the presses, moves and releases of the pointer on the ruler.
+    void SetPointerHandler(std::function<void(QMouseEvent*)> handler)
+    {
+        m_pointerHandler = std::move(handler);
+    }
 
     // What the ruler draws now.
     RulerMarks Marks() const;
@@ -31,6 +36,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool Horizontal() const { return m_orientation == kHorizontal; }
@@ -47,4 +55,5 @@ private:
     int m_marginX = 0, m_marginY = 0;
     int m_pointer = 0;
     RulerUnits m_units;
+    std::function<void(QMouseEvent*)> m_pointerHandler;
 };

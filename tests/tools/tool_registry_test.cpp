@@ -56,7 +56,8 @@ TEST(ToolRegistryTable, EveryRowMakesAToolOfItsOwnTypeThatReplacesTheLast)
         EXPECT_GT(tool->serial, lastSerial);
         lastSerial = tool->serial;
         EXPECT_EQ(tool->state, TOOL_INACTIVE);
-        EXPECT_EQ(tool->snap_to_guides, 1);
+        // The move tool snaps its drags by itself.
+        EXPECT_EQ(tool->snap_to_guides, i == TOOL_TYPE_MOVE ? 0 : 1);
         // The histogram, levels, threshold, posterize, transform and path tools lower the keep
         // byte for themselves.
         const bool lowersKeep = i == TOOL_TYPE_HISTOGRAM || i == TOOL_TYPE_LEVELS ||
