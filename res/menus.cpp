@@ -526,6 +526,9 @@ std::map<UINT, std::vector<MenuItem>> BuildMenuResources()
                                         Item(ID_VIEW_ZOOM_1_2, "&50%"),
                                         Item(ID_VIEW_ZOOM_1_4, "25&%"),
                                         Item(ID_VIEW_ZOOM_1_8, "12&.5%")})};
+    menus[IDR_WARP_PATH_MENU] = {Popup("Path", {Item(ID_PATH_NEW, "New Path"),
+                                                Item(ID_PATH_LOAD_ACTIVE, "Load Active Path"),
+                                                Item(ID_PATH_SAVE_ACTIVE, "Save Path")})};
     menus[IDR_STROKE_MENU] = {Popup("Stroke",
                                     {Item(ID_STROKE_PATH_PENCIL, "Stroke with Pencil Tool"),
                                      Separator(),

@@ -57,6 +57,7 @@ inline constexpr int IDC_OPACITY_EDIT = 1426;
 inline constexpr UINT IDR_TOOL_PAGE_MENU = 10193;  // "&Reset", "Reset &All"
 inline constexpr UINT IDR_ZOOM_PAGE_MENU = 10195;  // the zoom presets of "More >"
 inline constexpr UINT IDR_STROKE_MENU = 441;       // the path page's "Stroke" menu
+inline constexpr UINT IDR_WARP_PATH_MENU = 463;    // the path page's "Path" menu while text warps
 
 // The prompt of a number field whose text is not an integer in its range.
 inline constexpr char kIntegerRangePrompt[] = "Enter an integer between %1 and %2.";

@@ -99,8 +99,10 @@ void BezierDlg::SyncWithPath(ToolView* view)
 
 void BezierDlg::OnStrokeMenu()
 {
+    // While text warps along the path the button offers the text path's own commands.
     if (ActiveImageView())
-        TrackMenu(IDR_STROKE_MENU, GetDlgItem(this, IDC_STROKE_MENU_BUTTON));
+        TrackMenu(g_warpTextActive ? IDR_WARP_PATH_MENU : IDR_STROKE_MENU,
+                  GetDlgItem(this, IDC_STROKE_MENU_BUTTON));
 }
 
 LRESULT BezierDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
