@@ -108,11 +108,7 @@ void airbrush_options_reset()
 
 void airbrush_options_free()
 {
-    if (!airbrush_options)
-        return;
-    paint_options_free(&airbrush_options->paint);
-    delete airbrush_options;
-    airbrush_options = nullptr;
+    free_paint_tool_options(airbrush_options);
 }
 
 ToolRecord* airbrush_new()

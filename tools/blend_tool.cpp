@@ -168,11 +168,7 @@ void blend_options_reset()
 
 void blend_options_free()
 {
-    if (!blend_options)
-        return;
-    paint_options_free(&blend_options->paint);
-    delete blend_options;
-    blend_options = nullptr;
+    free_paint_tool_options(blend_options);
 }
 
 ToolRecord* blend_tool_new()

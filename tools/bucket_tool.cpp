@@ -177,11 +177,7 @@ void bucket_options_reset()
 
 void bucket_options_free()
 {
-    if (!bucket_options)
-        return;
-    paint_options_free(&bucket_options->paint);
-    delete bucket_options;
-    bucket_options = nullptr;
+    free_paint_tool_options(bucket_options);
 }
 
 void bucket_fill_kind_of_choice(int choice, int* kind, COLORREF* color)

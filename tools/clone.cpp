@@ -65,11 +65,7 @@ void clone_options_reset()
 
 void clone_options_free()
 {
-    if (!clone_options)
-        return;
-    paint_options_free(&clone_options->paint);
-    delete clone_options;
-    clone_options = nullptr;
+    free_paint_tool_options(clone_options);
 }
 
 ToolRecord* clone_new()

@@ -146,11 +146,7 @@ void convolve_options_reset()
 
 void convolve_options_free()
 {
-    if (!convolve_options)
-        return;
-    paint_options_free(&convolve_options->paint);
-    delete convolve_options;
-    convolve_options = nullptr;
+    free_paint_tool_options(convolve_options);
 }
 
 ToolRecord* blur_new()

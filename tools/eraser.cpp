@@ -71,11 +71,7 @@ void eraser_options_reset()
 
 void eraser_options_free()
 {
-    if (!eraser_options)
-        return;
-    paint_options_free(&eraser_options->paint);
-    delete eraser_options;
-    eraser_options = nullptr;
+    free_paint_tool_options(eraser_options);
 }
 
 ToolRecord* eraser_new()

@@ -78,11 +78,7 @@ void heal_options_reset()
 
 void heal_options_free()
 {
-    if (!heal_options)
-        return;
-    paint_options_free(&heal_options->paint);
-    delete heal_options;
-    heal_options = nullptr;
+    free_paint_tool_options(heal_options);
 }
 
 ToolRecord* heal_new()

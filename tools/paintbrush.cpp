@@ -90,11 +90,7 @@ void paintbrush_options_reset()
 
 void paintbrush_options_free()
 {
-    if (!paintbrush_options)
-        return;
-    paint_options_free(&paintbrush_options->paint);
-    delete paintbrush_options;
-    paintbrush_options = nullptr;
+    free_paint_tool_options(paintbrush_options);
 }
 
 ToolRecord* paintbrush_new()

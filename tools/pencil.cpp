@@ -92,11 +92,7 @@ void pencil_options_reset()
 
 void pencil_options_free()
 {
-    if (!pencil_options)
-        return;
-    paint_options_free(&pencil_options->paint);
-    delete pencil_options;
-    pencil_options = nullptr;
+    free_paint_tool_options(pencil_options);
 }
 
 ToolRecord* pencil_new()

@@ -58,6 +58,17 @@ void paint_options_reset(PaintOptions* options);
 // Frees the pressure record; the caller frees the record that holds the head.
 void paint_options_free(PaintOptions* options);
 
+// Frees a paint tool's options record (one that holds its PaintOptions as `paint`) and
+// forgets it.
+template <class ToolOptions> void free_paint_tool_options(ToolOptions*& options)
+{
+    if (!options)
+        return;
+    paint_options_free(&options->paint);
+    delete options;
+    options = nullptr;
+}
+
 // Kind 0 is the path tool, any other the scissors.
 void select_options_init(SelectOptions* options, int kind, ToolOptionsReset reset);
 SelectOptions* select_options_new(int kind, ToolOptionsReset reset);
