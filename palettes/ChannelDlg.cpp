@@ -35,12 +35,12 @@ constexpr int kThumbnailX = 32;
 constexpr int kNameX = 66;
 constexpr UINT IDS_RED = 30249; // "Red", then "Green" and "Blue"
 
-struct ButtonSpec {
+struct PaletteButton {
     UINT id;
     UINT imageCommand; // the command whose picture the button shows
     const char* tooltip;
 };
-const ButtonSpec kButtons[] = {
+const PaletteButton kButtons[] = {
     {IDC_CHANNEL_EDIT, ID_CHANNEL_PROPERTIES, "Channel properties"},
     {IDC_CHANNEL_NEW, ID_CHANNEL_NEW, "Adds new channel"},
     {IDC_CHANNEL_UP, ID_CHANNEL_MOVE_UP, "Moves the selected channel up"},
@@ -98,15 +98,15 @@ BOOL CChannelDlg::CreateControls()
     m_list->SetRowRenderer(this);
 
     auto* buttonRow = new QHBoxLayout;
-    for (const ButtonSpec& spec : kButtons) {
+    for (const PaletteButton& entry : kButtons) {
         auto* button = new QToolButton(this);
-        SetDlgCtrlID(button, static_cast<int>(spec.id));
+        SetDlgCtrlID(button, static_cast<int>(entry.id));
         button->setAutoRaise(true);
-        button->setIcon(CommandImageFor(spec.imageCommand));
-        button->setToolTip(QString::fromUtf8(spec.tooltip));
-        connect(button, &QToolButton::clicked, this, [this, id = spec.id] { RunCommand(id); });
+        button->setIcon(CommandImageFor(entry.imageCommand));
+        button->setToolTip(QString::fromUtf8(entry.tooltip));
+        connect(button, &QToolButton::clicked, this, [this, id = entry.id] { RunCommand(id); });
         buttonRow->addWidget(button);
-        m_buttons.emplace_back(spec.id, button);
+        m_buttons.emplace_back(entry.id, button);
     }
     buttonRow->addStretch();
 

@@ -53,7 +53,7 @@ void ClearThumbnail(QImage& thumbnail)
     painter.drawRect(0, 0, kPaletteCellSize - 1, kPaletteCellSize - 1);
 }
 
-struct ButtonSpec {
+struct PaletteButton {
     UINT id;
     UINT tip;
     UINT imageCommand;
@@ -87,7 +87,7 @@ BOOL CPathDlg::CreateControls()
     m_list->SetImageList(&m_images);
     m_list->SetRowRenderer(this);
 
-    const ButtonSpec buttons[] = {
+    const PaletteButton buttons[] = {
         {IDC_PATH_NEW, IDS_PATH_NEW_TIP, ID_LAYER_NEW, "New"},
         {IDC_PATH_SELECTION_FROM_PATH, IDS_SELECTION_FROM_PATH_TIP, ID_PATH_TO_SELECTION,
          "Selection"},
@@ -96,16 +96,16 @@ BOOL CPathDlg::CreateControls()
         {IDC_PATH_DELETE, IDS_PATH_DELETE_TIP, ID_LAYER_DELETE, "Delete"},
     };
     auto* buttonRow = new QHBoxLayout;
-    for (const ButtonSpec& spec : buttons) {
+    for (const PaletteButton& entry : buttons) {
         auto* button = new QToolButton(this);
-        SetDlgCtrlID(button, static_cast<int>(spec.id));
+        SetDlgCtrlID(button, static_cast<int>(entry.id));
         button->setAutoRaise(true);
         // A button without a picture shows its text.
-        button->setText(QString::fromUtf8(spec.text));
-        button->setIcon(CommandImageFor(spec.imageCommand));
-        button->setToolTip(QString::fromStdString(LoadResString(spec.tip)));
+        button->setText(QString::fromUtf8(entry.text));
+        button->setIcon(CommandImageFor(entry.imageCommand));
+        button->setToolTip(QString::fromStdString(LoadResString(entry.tip)));
         buttonRow->addWidget(button);
-        m_buttons.emplace_back(spec.id, button);
+        m_buttons.emplace_back(entry.id, button);
     }
     buttonRow->addStretch();
     connect(Button(IDC_PATH_NEW), &QToolButton::clicked, this, [this] { NewPath(); });
