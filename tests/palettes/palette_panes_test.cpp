@@ -58,6 +58,8 @@ TEST(PalettePanes, SeparatePanesFillThemselvesWithTheirPalette)
 
     CSplitePane channels(PALETTE_CHANNELS, false);
     EXPECT_EQ(channels.Palette(), g_pChannelPalette);
-    CSplitePane later(PALETTE_PATHS, false);
+    CSplitePane paths(PALETTE_PATHS, false);
+    EXPECT_EQ(paths.Palette(), g_pPathsPalette);
+    CSplitePane later(PALETTE_NAVIGATOR, false);
     EXPECT_EQ(later.Palette(), nullptr);
 }
