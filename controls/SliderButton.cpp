@@ -8,6 +8,7 @@
 #include <qdrawutil.h>
 
 #include "controls/dialog_items.h"
+#include "platform/warning_beep.h"
 #include "platform/window_messages.h"
 
 wcSliderButton::wcSliderButton(QWidget* parent, bool buttonOnLeft)
@@ -117,7 +118,7 @@ void wcSliderButton::keyPressEvent(QKeyEvent* event)
 void wcSliderButton::OnTextUpdated(const QString& text)
 {
     if (!m_model.TakeText(text.toStdString()))
-        QApplication::beep();
+        WarningBeep();
 }
 
 void wcSliderButton::mousePressEvent(QMouseEvent* event)

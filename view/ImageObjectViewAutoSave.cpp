@@ -10,6 +10,7 @@
 #include "base/settings/app_settings.h"
 #include "document/ImageDoc.h"
 #include "platform/timers.h"
+#include "platform/warning_beep.h"
 #include "view/ImageObjectView.h"
 
 namespace {
@@ -46,7 +47,7 @@ BOOL CImageObjectView::OnAutoSaveTimer(UINT id)
 
 void CImageObjectView::DrawAttention()
 {
-    QApplication::beep();
+    WarningBeep();
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
             if (frame->mdiArea())
