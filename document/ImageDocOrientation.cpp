@@ -2,6 +2,7 @@
 // Selection mode) and of the whole canvas.
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "document/Channel.h"
@@ -96,19 +97,19 @@ BOOL CImageDoc::GetFlipArea(CDibImage* image, int* x, int* y, int* width, int* h
 
 namespace {
 
-// The source of a pixel worker: the selected part cut out of the image (it will float), or a
-// copy of the whole image. Null when there is nothing to transform.
+// The source of a pixel worker: the selected part cut out of the image (it will float; `cut`
+// owns it), or the image itself, which the workers only read. Null when there is nothing to
+// transform.
 CDibImage* TakeSource(CImageDoc& doc, CDibImage* image, int putBack, int* x, int* y,
-                      bool* floats, CDibImage& copy)
+                      bool* floats, std::unique_ptr<CDibImage>& cut)
 {
     *floats = doc.HasSelection() && putBack == kPutBackActiveImage;
-    if (*floats)
-        return doc.CopySelectionFromImage(image, TRUE, FALSE, x, y, TRUE);
-    if (!copy.CopyImageData(*image))
-        return nullptr;
+    if (*floats) {
+        cut.reset(doc.CopySelectionFromImage(image, TRUE, FALSE, x, y, TRUE));
+        return cut.get();
+    }
     image->GetOffset(*x, *y);
-    copy.SetOffset(*x, *y);
-    return &copy;
+    return image;
 }
 
 CDibImage* PutBack(CDibImage* image, CDibImage* result, int x, int y, bool floats, int putBack,
@@ -130,14 +131,12 @@ CDibImage* CImageDoc::FlipImagePixels(CDibImage* image, int mode, double axis, B
 {
     int x, y;
     bool floats;
-    CDibImage copy;
-    CDibImage* source = TakeSource(*this, image, putBack, &x, &y, &floats, copy);
+    std::unique_ptr<CDibImage> cut;
+    CDibImage* source = TakeSource(*this, image, putBack, &x, &y, &floats, cut);
     if (!source)
         return nullptr;
     int nx, ny;
     CDibImage* result = image_flip(image, source, x, y, mode, axis, clip, &nx, &ny);
-    if (source != &copy)
-        delete source;
     return result ? PutBack(image, result, nx, ny, floats, putBack, nameId) : nullptr;
 }
 
@@ -146,14 +145,12 @@ CDibImage* CImageDoc::RotateImagePixels(CDibImage* image, int mode, double cx, d
 {
     int x, y;
     bool floats;
-    CDibImage copy;
-    CDibImage* source = TakeSource(*this, image, putBack, &x, &y, &floats, copy);
+    std::unique_ptr<CDibImage> cut;
+    CDibImage* source = TakeSource(*this, image, putBack, &x, &y, &floats, cut);
     if (!source)
         return nullptr;
     int nx, ny;
     CDibImage* result = image_rotate_quarter(image, source, x, y, mode, cx, cy, clip, &nx, &ny);
-    if (source != &copy)
-        delete source;
     return result ? PutBack(image, result, nx, ny, floats, putBack, nameId) : nullptr;
 }
 

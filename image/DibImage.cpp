@@ -9,6 +9,7 @@
 #include "image/dib_bits_scope.h"
 #include "image/display_palette.h"
 #include "image/palette.h"
+#include "platform/large_blocks.h"
 #include "platform/message_box.h"
 #include "res/image_strings.h"
 #include "tools/clone_source.h"
@@ -87,7 +88,7 @@ BOOL CDibImage::CopyAlphaPlaneOf(const CDibImage& source)
     FreeAlpha();
     if (!source.m_pAlpha || source.m_nAlphaSize == 0)
         return TRUE;
-    m_pAlpha = static_cast<BYTE*>(std::malloc(source.m_nAlphaSize));
+    m_pAlpha = static_cast<BYTE*>(AllocateLarge(source.m_nAlphaSize));
     if (!m_pAlpha) {
         report_low_memory();
         return FALSE;

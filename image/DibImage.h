@@ -231,6 +231,9 @@ public:
     // placement). 0 without a document, or when the snapshot cannot be made: then nothing
     // is recorded and the operation must not start.
     BOOL SaveUndo(UINT nameId, BOOL copyPixels, RECT area);
+    // Takes over the replacement's pixels and alpha, handing the replaced ones to a whole-image
+    // undo snapshot instead of copying them first.
+    void SaveUndoAndTakeFrom(UINT nameId, CDibImage* replacement);
     // Takes back the step just recorded, for good, after the operation failed; 0.
     int UndoLastStep();
     // Tells the document and its views that the area (image pixels) changed.

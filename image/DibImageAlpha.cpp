@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "image/DibImage.h"
+#include "platform/large_blocks.h"
 #include "platform/message_box.h"
 #include "res/image_strings.h"
 
@@ -55,7 +56,7 @@ BYTE* CDibImage::CreateAlpha(BYTE value)
 {
     FreeAlpha();
     std::uint64_t size = std::uint64_t(std::max(m_nWidth, 0)) * std::max(m_nHeight, 0);
-    m_pAlpha = size <= UINT32_MAX ? static_cast<BYTE*>(std::malloc(size ? size : 1)) : nullptr;
+    m_pAlpha = size <= UINT32_MAX ? static_cast<BYTE*>(AllocateLarge(size)) : nullptr;
     if (!m_pAlpha) {
         AfxMessageBox(IDS_IMAGE_LOW_MEMORY, MB_OK);
         return nullptr;

@@ -10,6 +10,7 @@
 
 #include "image/DibImageCopy.h"
 #include "image/dib_bits_scope.h"
+#include "platform/large_blocks.h"
 #include "platform/message_box.h"
 #include "res/image_strings.h"
 
@@ -217,8 +218,8 @@ struct ShearPlane {
         height = h;
         bpp = bytes;
         const std::size_t count = std::size_t(w) * h;
-        pixels.reset(static_cast<BYTE*>(std::calloc(count * bytes, 1)));
-        alpha.reset(static_cast<BYTE*>(std::calloc(count, 1)));
+        pixels.reset(static_cast<BYTE*>(AllocateLargeZeroed(count * bytes)));
+        alpha.reset(static_cast<BYTE*>(AllocateLargeZeroed(count)));
         return pixels && alpha;
     }
     BYTE* pixel(int x, int y) const { return pixels.get() + (std::size_t(y) * width + x) * bpp; }

@@ -92,6 +92,22 @@ BOOL CDibImage::SaveUndo(UINT nameId, BOOL copyPixels, RECT area)
     return TRUE;
 }
 
+void CDibImage::SaveUndoAndTakeFrom(UINT nameId, CDibImage* replacement)
+{
+    if (!m_pDoc) {
+        TakeFrom(replacement);
+        return;
+    }
+    CDibImage replaced;
+    replaced.TakeFrom(this);
+    auto savedCopy = std::make_unique<CDibImage>(*this, FALSE); // placement, no pixels
+    savedCopy->TakeFrom(&replaced);
+    TakeFrom(replacement);
+    auto* snapshot = new DibUndoSnapshot{this, savedCopy.release(), RECT{}, TRUE};
+    m_pDoc->RecordUndo(nameId, snapshot, 0, UNDO_KIND_IMAGE_SNAPSHOT, 0, TRUE, &SwapDibUndoSnapshot,
+                       &FreeDibUndoSnapshot);
+}
+
 int SwapDibUndoSnapshot(CImageDoc*, int, int, void* data)
 {
     auto* snapshot = static_cast<DibUndoSnapshot*>(data);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/crt_random.h"
+#include "platform/large_blocks.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ BYTE* pixel_scratch_buffer(std::size_t size)
     ScratchBuffer& buffer = scratch();
     if (!buffer.block || size > buffer.size) {
         std::size_t newSize = std::max(size, buffer.size);
-        void* grown = std::realloc(buffer.block.get(), newSize ? newSize : 1);
+        void* grown = ReallocateLarge(buffer.block.get(), newSize);
         if (!grown)
             return nullptr;
         buffer.block.release();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/global_memory.h"
+#include "platform/large_blocks.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ bool layout_for(int width, int height, int bytes, bool interleave, BufferLayout*
 // malloc that never answers a valid zero-size request with null.
 BYTE* allocate(std::size_t size)
 {
-    return static_cast<BYTE*>(std::malloc(size ? size : 1));
+    return static_cast<BYTE*>(AllocateLarge(size));
 }
 
 void fill_buffer(TempBuffer* buffer, const BYTE* fill, int requestedBytes)

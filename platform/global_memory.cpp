@@ -6,6 +6,8 @@
 #include <new>
 #include <unordered_map>
 
+#include "platform/large_blocks.h"
+
 struct GlobalBlock {
     void* data = nullptr;
     std::size_t size = 0;
@@ -51,8 +53,7 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes)
     if (!block)
         return nullptr;
     // Allocate at least one byte so that an empty block still has an address.
-    block->data = (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1)
-                                          : std::malloc(bytes ? bytes : 1);
+    block->data = (flags & GMEM_ZEROINIT) ? AllocateLargeZeroed(bytes) : AllocateLarge(bytes);
     if (!block->data) {
         delete block;
         return nullptr;
@@ -66,7 +67,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL block, std::size_t bytes, UINT flags)
 {
     if (!block || block->locks > 0 || bytes > kGlobalAllocLimit)
         return nullptr;
-    void* data = std::realloc(block->data, bytes ? bytes : 1);
+    void* data = ReallocateLarge(block->data, bytes);
     if (!data)
         return nullptr;
     if ((flags & GMEM_ZEROINIT) && bytes > block->size)

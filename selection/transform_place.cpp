@@ -308,8 +308,9 @@ void image_replace_pixels(CDibImage* image, BOOL recordUndo, UINT undoNameId,
     if (moves)
         image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
     if (recordUndo && undoNameId)
-        image->SaveUndo(undoNameId, TRUE, RECT{0, 0, 0, 0});
-    image->TakeFrom(newImage);
+        image->SaveUndoAndTakeFrom(undoNameId, newImage);
+    else
+        image->TakeFrom(newImage);
     delete newImage;
     image->SetOffset(x, y);
     if (CChannel* channel = image->GetOwnerChannel())
