@@ -50,28 +50,41 @@ void source_position(int d, double scale, int* index, int* steps)
     *steps = static_cast<int>((s - *index) * kLanczosStepsPerUnit + 0.5);
 }
 
-// Seven source rows around the current one: window row k holds source row top - 3 + k, or
-// nothing when that row lies outside the source (its weight is 0 then).
+// The horizontal taps of every destination column, worked out once.
+struct ColumnTaps {
+    std::unique_ptr<double[]> weights; // kWindowRows per column
+    std::unique_ptr<int[]> index;      // the source column each window is centred on
+};
+
+// Seven source rows around the current one, each kept as its horizontal sums per destination
+// column (colour bytes, weighted by alpha when there is alpha, then alpha): a source row is
+// filtered once however many destination rows use it. Window row k holds source row
+// top - 3 + k, or nothing when that row lies outside the source (its weight is 0 then).
 class LanczosWindow {
 public:
-    LanczosWindow(const PixelRegion* src, int packed) : m_src(src), m_packed(packed) {}
+    LanczosWindow(const PixelRegion* src, int packed, int dw, const ColumnTaps& taps)
+        : m_src(src), m_packed(packed), m_dw(dw), m_taps(taps),
+          m_alpha(pixel_region_has_alpha(src))
+    {
+    }
 
     bool allocate()
     {
-        const std::size_t rowBytes = static_cast<std::size_t>(m_src->w) * m_packed;
-        m_store = resample_buffer<BYTE>(rowBytes * kWindowRows);
-        if (!m_store)
+        m_source = resample_buffer<BYTE>(static_cast<std::size_t>(m_src->w) * m_packed);
+        const std::size_t sumsPerRow = static_cast<std::size_t>(m_dw) * m_packed;
+        m_store = resample_buffer<double>(sumsPerRow * kWindowRows);
+        if (!m_source || !m_store)
             return false;
         for (int k = 0; k < kWindowRows; ++k)
-            m_rows[k] = m_store.get() + rowBytes * k;
+            m_rows[k] = m_store.get() + sumsPerRow * k;
         for (int k = kRadius; k < kWindowRows; ++k)
             read(k, k - kRadius);
         return true;
     }
 
-    const BYTE* row(int k) const { return m_rows[k]; }
+    const double* row(int k) const { return m_rows[k]; }
 
-    // Moves one row at a time, reading each source row as it enters.
+    // Moves one row at a time, filtering each source row as it enters.
     void move_to(int top)
     {
         for (; m_top < top; ++m_top) {
@@ -87,14 +100,44 @@ public:
 private:
     void read(int k, int sourceRow)
     {
-        if (sourceRow >= 0 && sourceRow < m_src->h)
-            pixel_region_read_row(m_src, m_src->x, m_src->y + sourceRow, m_src->w, m_rows[k], 1);
+        if (sourceRow < 0 || sourceRow >= m_src->h)
+            return;
+        pixel_region_read_row(m_src, m_src->x, m_src->y + sourceRow, m_src->w, m_source.get(), 1);
+        const int packed = m_packed, sw = m_src->w;
+        const int colours = m_alpha ? packed - 1 : packed;
+        double* sums = m_rows[k];
+        for (int x = 0; x < m_dw; ++x, sums += packed) {
+            const int ix = m_taps.index[x];
+            const double* wx = &m_taps.weights[static_cast<std::ptrdiff_t>(x) * kWindowRows];
+            // Only taps inside the source carry weight; the others are skipped.
+            const int first = std::max(-kRadius, -ix), last = std::min(kRadius, sw - 1 - ix);
+            double rowSums[4] = {0, 0, 0, 0};
+            const BYTE* p = m_source.get() + static_cast<std::ptrdiff_t>(ix + first) * packed;
+            for (int l = first; l <= last; ++l, p += packed) {
+                const double w = wx[l + kRadius];
+                if (m_alpha) {
+                    const double a = p[packed - 1];
+                    for (int i = 0; i < colours; ++i)
+                        rowSums[i] += w * p[i] * a;
+                    rowSums[colours] += w * a;
+                } else {
+                    for (int i = 0; i < colours; ++i)
+                        rowSums[i] += w * p[i];
+                }
+            }
+            for (int i = 0; i < packed; ++i)
+                sums[i] = rowSums[i];
+        }
     }
 
     const PixelRegion* m_src;
     int m_packed;
-    std::unique_ptr<BYTE[]> m_store;
-    BYTE* m_rows[kWindowRows] = {};
+    int m_dw;
+    const ColumnTaps& m_taps;
+    bool m_alpha;
+    std::unique_ptr<BYTE[]> m_source;
+    std::unique_ptr<double[]> m_store;
+    double* m_rows[kWindowRows] = {};
     int m_top = 0;
 };
 
@@ -135,17 +178,19 @@ bool pixel_region_scale_lanczos(const PixelRegion* src, const PixelRegion* dst)
     }
 
     auto table = lanczos_lookup_table();
-    LanczosWindow window(src, packed);
     // The horizontal taps are the same on every row: worked out once per column.
-    auto columnWeights = resample_buffer<double>(static_cast<std::size_t>(dw) * kWindowRows);
-    auto columnIndex = resample_buffer<int>(dw);
-    if (!table || !columnWeights || !columnIndex || !window.allocate())
+    ColumnTaps taps{resample_buffer<double>(static_cast<std::size_t>(dw) * kWindowRows),
+                    resample_buffer<int>(dw)};
+    if (!table || !taps.weights || !taps.index)
         return false;
     for (int x = 0; x < dw; ++x) {
         int fx;
-        source_position(x, scaleX, &columnIndex[x], &fx);
-        tap_weights(table.get(), columnIndex[x], fx, sw, &columnWeights[x * kWindowRows]);
+        source_position(x, scaleX, &taps.index[x], &fx);
+        tap_weights(table.get(), taps.index[x], fx, sw, &taps.weights[x * kWindowRows]);
     }
+    LanczosWindow window(src, packed, dw, taps);
+    if (!window.allocate())
+        return false;
     const bool alpha = pixel_region_has_alpha(src);
     const int colours = alpha ? packed - 1 : packed;
     double wy[kWindowRows];
@@ -156,28 +201,12 @@ bool pixel_region_scale_lanczos(const PixelRegion* src, const PixelRegion* dst)
         window.move_to(iy);
         BYTE* o = out.get();
         for (int x = 0; x < dw; ++x, o += packed) {
-            const int ix = columnIndex[x];
-            const double* wx = &columnWeights[static_cast<std::ptrdiff_t>(x) * kWindowRows];
-            // Only taps inside the source carry weight; the others are skipped.
-            const int first = std::max(-kRadius, -ix), last = std::min(kRadius, sw - 1 - ix);
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * packed;
             double sums[4] = {0, 0, 0, 0};
             for (int k = 0; k < kWindowRows; ++k) {
                 if (wy[k] == 0)
                     continue;
-                double rowSums[4] = {0, 0, 0, 0};
-                const BYTE* p = window.row(k) + static_cast<std::ptrdiff_t>(ix + first) * packed;
-                for (int l = first; l <= last; ++l, p += packed) {
-                    const double w = wx[l + kRadius];
-                    if (alpha) {
-                        const double a = p[packed - 1];
-                        for (int i = 0; i < colours; ++i)
-                            rowSums[i] += w * p[i] * a;
-                        rowSums[colours] += w * a;
-                    } else {
-                        for (int i = 0; i < colours; ++i)
-                            rowSums[i] += w * p[i];
-                    }
-                }
+                const double* rowSums = window.row(k) + at;
                 for (int i = 0; i < packed; ++i)
                     sums[i] += wy[k] * rowSums[i];
             }

@@ -206,3 +206,44 @@ TEST(PixelRegionScale, ImageSourcesScaleTopDown)
     EXPECT_EQ(target.GetPixelValue(0, 3), LONG(RGB(0, 0, 255)));
     EXPECT_EQ(target.GetPixelValue(3, 3), LONG(RGB(255, 255, 255)));
 }
+
+// The cubic and Lanczos loops were rewritten for speed; these digests of their results, taken
+// from the straightforward per-pixel loops, pin that every byte stays the same.
+TEST(PixelRegionScale, FilteredScalingKeepsItsExactResults)
+{
+    const struct {
+        int bytes;
+        bool alpha;
+    } layouts[] = {{1, false}, {3, false}, {3, true}};
+    const struct {
+        int dw, dh;
+    } sizes[] = {{74, 46}, {18, 11}, {50, 13}, {37, 60}};
+    std::vector<unsigned long long> digests;
+    for (int interpolation : {INTERPOLATION_CUBIC, INTERPOLATION_LANCZOS})
+        for (const auto& layout : layouts) {
+            Values source;
+            unsigned state = 12345;
+            for (int i = 0; i < 37 * 23 * (layout.bytes + (layout.alpha ? 1 : 0)); ++i) {
+                state = state * 1103515245u + 12345u;
+                source.push_back(static_cast<int>((state >> 16) & 255));
+            }
+            for (const auto& size : sizes) {
+                unsigned long long digest = 1469598103934665603ull;
+                for (int v : scaled(37, 23, layout.bytes, layout.alpha, source, size.dw, size.dh,
+                                    interpolation))
+                    digest = (digest ^ static_cast<unsigned>(v)) * 1099511628211ull;
+                digests.push_back(digest);
+            }
+        }
+    const std::vector<unsigned long long> expected = {
+        9352610988141209719ull, 414822616498970401ull, 16437882722481903446ull,
+        4020214808877261112ull, 12665989508911328711ull, 6008935273822722643ull,
+        11982667068736136402ull, 7576556813041358142ull, 7987488628847919789ull,
+        3033748110028048895ull, 17563452844650006674ull, 5254333814199888023ull,
+        13937231536876201928ull, 14027571741860478851ull, 10369535843746458291ull,
+        18177316914826963254ull, 9019459106865046604ull, 15515695330354522205ull,
+        3052524136366911499ull, 11846408328075879233ull, 16418347578788373884ull,
+        14365095618334302624ull, 756480164401047476ull, 7932957444508286215ull,
+    };
+    EXPECT_EQ(digests, expected);
+}
