@@ -1,6 +1,7 @@
 #include "image/ops/kernel_filters.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -99,25 +100,37 @@ COLORREF WeightedKernelFilter<N>::WeightedValue(const BYTE* topLeft, int rowStep
 }
 
 template <int N>
-template <int Channels>
-void WeightedKernelFilter<N>::FilterRow(const BYTE* const (&window)[N], int width, BYTE* out) const
+void WeightedKernelFilter<N>::FilterRow(const BYTE* const (&window)[N], int width, int channels,
+                                        BYTE* out, int* sums) const
 {
     constexpr int h = N / 2;
-    // Weights by row of the window, so the inner loop walks memory forward.
-    int weights[N][N];
+    // Each output byte weighs the bytes at the same place in the window's rows, `channels`
+    // apart. The sums are built one weight at a time along the whole row, which the compiler
+    // turns into vector code.
+    const int count = (width - 2 * h) * channels;
+    std::fill(sums, sums + count, 0);
     for (int dy = 0; dy < N; ++dy)
-        for (int dx = 0; dx < N; ++dx)
-            weights[dy][dx] = m_kernel[dx][dy];
-    for (int x = h; x < width - h; ++x) {
-        int sums[Channels] = {};
-        for (int dy = 0; dy < N; ++dy) {
-            const BYTE* p = window[dy] + (x - h) * Channels;
-            for (int dx = 0; dx < N; ++dx, p += Channels)
-                for (int i = 0; i < Channels; ++i)
-                    sums[i] += weights[dy][dx] * p[i];
+        for (int dx = 0; dx < N; ++dx) {
+            const int weight = m_kernel[dx][dy];
+            if (weight == 0)
+                continue;
+            const BYTE* p = window[dy] + dx * channels;
+            for (int j = 0; j < count; ++j)
+                sums[j] += weight * p[j];
         }
-        for (int i = 0; i < Channels; ++i)
-            out[x * Channels + i] = clamp_int(sums[i] / m_divisor + m_offset);
+    BYTE* o = out + h * channels;
+    if (m_divisor == 1) {
+        for (int j = 0; j < count; ++j)
+            o[j] = clamp_int(sums[j] + m_offset);
+    } else if (std::abs(m_divisor) < (1 << 20)) {
+        // A sum within int divided by so small a divisor in double truncates to exactly the
+        // integer quotient, and the division vectorises.
+        const double divisor = m_divisor;
+        for (int j = 0; j < count; ++j)
+            o[j] = clamp_int(static_cast<int>(sums[j] / divisor) + m_offset);
+    } else {
+        for (int j = 0; j < count; ++j)
+            o[j] = clamp_int(sums[j] / m_divisor + m_offset);
     }
 }
 
@@ -133,7 +146,8 @@ template <int N> bool WeightedKernelFilter<N>::FilterInPlace(const CDibImage& im
     const std::size_t rowBytes = std::size_t(width) * channels;
     // Slot r % N holds unfiltered row r from before row r - h is written until row r + h is.
     std::vector<BYTE> unfiltered;
-    if (!try_resize(unfiltered, rowBytes * N))
+    std::vector<int> sums;
+    if (!try_resize(unfiltered, rowBytes * N) || !try_resize(sums, rowBytes))
         return false;
     auto slot = [&](int r) { return unfiltered.data() + std::size_t(r % N) * rowBytes; };
     for (int r = 0; r < N - 1; ++r)
@@ -144,10 +158,7 @@ template <int N> bool WeightedKernelFilter<N>::FilterInPlace(const CDibImage& im
         for (int dy = 0; dy < N; ++dy)
             window[dy] = slot(y - h + dy);
         BYTE* out = image.GetPixelPtr(0, y, bits);
-        if (channels == 3)
-            FilterRow<3>(window, width, out);
-        else
-            FilterRow<1>(window, width, out);
+        FilterRow(window, width, channels, out, sums.data());
     }
     return true;
 }

@@ -50,9 +50,10 @@ public:
 private:
     // The clamped result for the window whose top-left pixel is at `topLeft`.
     template <int Channels> COLORREF WeightedValue(const BYTE* topLeft, int rowStep) const;
-    // The inside of one row from the N rows of its window, top first.
-    template <int Channels>
-    void FilterRow(const BYTE* const (&window)[N], int width, BYTE* out) const;
+    // The inside of one row from the N rows of its window, top first; `sums` has room for
+    // a row's bytes.
+    void FilterRow(const BYTE* const (&window)[N], int width, int channels, BYTE* out,
+                   int* sums) const;
 };
 
 using C3By3Filter = WeightedKernelFilter<3>;

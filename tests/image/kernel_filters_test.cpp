@@ -150,7 +150,7 @@ template <int N> CDibImage PixelByPixel(const CDibImage& source, WeightedKernelF
     return out;
 }
 
-template <int N> void ExpectWholeEqualsPixelByPixel(int bitCount)
+template <int N> void ExpectWholeEqualsPixelByPixel(int bitCount, int divisor)
 {
     CDibImage source;
     ASSERT_TRUE(source.CreateDIB(37, 23, static_cast<WORD>(bitCount)));
@@ -164,24 +164,26 @@ template <int N> void ExpectWholeEqualsPixelByPixel(int bitCount)
     for (int dx = 0; dx < N; ++dx)
         for (int dy = 0; dy < N; ++dy)
             filter.m_kernel[dx][dy] = (dx * 7 + dy * 3) % 9 - 4; // negative sums too
-    filter.m_divisor = 3;
+    filter.m_divisor = divisor;
     filter.m_offset = 20;
     const CDibImage expected = PixelByPixel(source, filter);
     ASSERT_TRUE(source.ApplyFilter(&filter));
     LockedBits a(source), b(expected);
     for (int y = 0; y < 23; ++y)
         for (int x = 0; x < 37 * source.GetBytesPerPixel(); ++x)
-            ASSERT_EQ(a.Row(y)[x], b.Row(y)[x]) << N << "x" << N << " at " << bitCount
-                                                << " bits, byte " << x << " of row " << y;
+            ASSERT_EQ(a.Row(y)[x], b.Row(y)[x])
+                << N << "x" << N << " at " << bitCount << " bits, divisor " << divisor
+                << ", byte " << x << " of row " << y;
 }
 
 } // namespace
 
 TEST(KernelFilters, WholeImagePathMatchesThePixelFormula)
 {
-    for (int bitCount : {8, 24}) {
-        ExpectWholeEqualsPixelByPixel<3>(bitCount);
-        ExpectWholeEqualsPixelByPixel<5>(bitCount);
-        ExpectWholeEqualsPixelByPixel<7>(bitCount);
-    }
+    for (int bitCount : {8, 24})
+        for (int divisor : {1, 3, -7, 1 << 21}) {
+            ExpectWholeEqualsPixelByPixel<3>(bitCount, divisor);
+            ExpectWholeEqualsPixelByPixel<5>(bitCount, divisor);
+            ExpectWholeEqualsPixelByPixel<7>(bitCount, divisor);
+        }
 }
