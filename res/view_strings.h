@@ -9,6 +9,7 @@ inline constexpr UINT IDS_STATUS_ORIGINAL_SIZE = 42906; // "Original Size: %s"
 
 // Pointer input of the view.
 inline constexpr UINT IDS_UNDO_LASSO_SELECT = 1067; // "Lasso Select"
+inline constexpr UINT IDS_UNDO_INTELLIGENT_LASSO_SELECT = 1093; // "Intelligent Lasso Select"
 inline constexpr UINT IDS_DRAWING_TO_EMPTY_AREA = 10758; // "Drawing to the empty area! ..."
 
 // Selections, nudges, the clipboard and shapes of the view.

@@ -7,7 +7,9 @@
 #include "adjust/levels_tool.h"
 #include "adjust/posterize.h"
 #include "adjust/threshold.h"
+#include "selection/crop_tool.h"
 #include "selection/path_tool.h"
+#include "selection/scissors_tool.h"
 #include "selection/transform_tool.h"
 #include "tools/airbrush.h"
 #include "tools/blend_tool.h"
@@ -73,8 +75,8 @@ void resume(ToolRecord* tool, ToolView* view)
 
 const ToolInfo tool_registry[] = {
     {TOOL_TYPE_PATH, path_tool_new, path_tool_free, path_tool_init},
-    plain_row<TOOL_TYPE_SCISSORS>(),
-    plain_row<TOOL_TYPE_CROP>(),
+    {TOOL_TYPE_SCISSORS, scissors_tool_new, scissors_tool_free, nullptr},
+    {TOOL_TYPE_CROP, crop_tool_new, crop_tool_free, nullptr},
     transform_row<TOOL_TYPE_STRAIGHTEN>(),
     transform_row<TOOL_TYPE_ROTATE>(),
     transform_row<TOOL_TYPE_SCALE>(),

@@ -76,6 +76,14 @@ public:
     virtual void Nudge(int /*dx*/, int /*dy*/) {}
     // The size of the client area.
     virtual SIZE ClientSize() const { return SIZE{0, 0}; }
+
+    // The selection tools' shared mode (a ChannelOp: 0 add, 1 subtract, 2 replace,
+    // 3 intersect).
+    virtual int SelectionMode() const { return 2; }
+    // A key chose the mode for one selection: the next key release goes back to replace.
+    virtual void SwitchSelectionMode(int /*op*/) {}
+    // Empties the document's selection (one "Deselect" step with `pushUndo`).
+    virtual void DeselectAll(BOOL /*pushUndo*/) {}
     // Shows the cursor of the resource id (res/cursor_ids.h).
     virtual void SetCursorId(int) {}
 
