@@ -165,6 +165,7 @@ inline constexpr UINT ID_ADJUST_REMOVE_RED_EYE = 9017;
 inline constexpr UINT ID_FILTER_SMART_SHARPEN = 9018;
 inline constexpr UINT ID_ADJUST_AUTO_LOCAL_CONTRAST = 9020;
 inline constexpr UINT ID_VIEW_CLEAR_GUIDES = 9028;
+inline constexpr UINT ID_VIEW_LOCK_GUIDES = 9029;
 inline constexpr UINT ID_FILTER_BEVEL_FRAME = 9031;
 inline constexpr UINT ID_TOOL_DRAW_ARROW = 9032;
 inline constexpr UINT ID_SELECT_QUICK_MASK_OPTIONS = 9038;

@@ -131,6 +131,7 @@ std::vector<MenuItem> ViewMenu()
             Item(ID_VIEW_GRID, "&Grid\tCtrl+Shift+P"),
             Item(ID_VIEW_GUIDES, "G&uides\tCtrl+Shift+D"),
             Item(ID_VIEW_SNAP_TO_GUIDES, "&Snap to Guides"),
+            Item(ID_VIEW_LOCK_GUIDES, "Loc&k Guides"),
             Item(ID_VIEW_CROSSHAIR_GUIDES, "Cross&hair Guides"),
             Item(ID_VIEW_NEW_GUIDE, "&New Guide..."),
             Item(ID_VIEW_CLEAR_GUIDES, "&Clear Guides"),

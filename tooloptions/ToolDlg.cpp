@@ -6,6 +6,7 @@
 #include "res/tool_pages.h"
 #include "tooloptions/BezierDlg.h"
 #include "tooloptions/BlendPage.h"
+#include "tooloptions/CropPage.h"
 #include "tooloptions/FillPage.h"
 #include "tooloptions/MeasurePage.h"
 #include "tooloptions/TextDlg.h"
@@ -88,6 +89,8 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new ZoomDlg;
     case IDD_HAND_PAGE:
         return new HandDlg;
+    case IDD_CROP_PAGE:
+        return new CCropDlg;
     case IDD_MEASURE_PAGE:
         return new CMeasureDlg;
     case IDD_MOVE_PAGE:

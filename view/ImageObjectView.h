@@ -113,6 +113,8 @@ public:
     void ShowGrid(BOOL show);
     BOOL AreGuidesShown() const { return m_bGuides; }
     BOOL IsSnapToGuides() const { return m_bSnap; }
+    // Lock Guides: the move tool leaves the guides where they are.
+    BOOL AreGuidesLocked() const { return m_bGuidesLocked; }
     // Draws the guide highlighted (a measure or move tool dragging it) or normally again.
     void DrawGuide(GuideRecord* guide, BOOL highlight);
     // Recomposites and repaints the guide's one-pixel strip in every view of the document.
@@ -433,6 +435,7 @@ private:
     BOOL m_bGuides;
     BOOL m_bSnap;
     BOOL m_bGrid;
+    BOOL m_bGuidesLocked = FALSE;
     GuideRecord* m_pHighlightedGuide = nullptr;
 
     std::vector<std::weak_ptr<ViewOverlay>> m_overlays;

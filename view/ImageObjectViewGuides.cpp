@@ -30,6 +30,9 @@ void CImageObjectView::RegisterGuideCommands()
     OnUpdateCommand(ID_VIEW_GUIDES, [this](CCmdUI* ui) { ui->SetCheck(m_bGuides ? 1 : 0); });
     OnCommand(ID_VIEW_SNAP_TO_GUIDES, [this] { m_bSnap = !m_bSnap; });
     OnUpdateCommand(ID_VIEW_SNAP_TO_GUIDES, [this](CCmdUI* ui) { ui->SetCheck(m_bSnap ? 1 : 0); });
+    OnCommand(ID_VIEW_LOCK_GUIDES, [this] { m_bGuidesLocked = !m_bGuidesLocked; });
+    OnUpdateCommand(ID_VIEW_LOCK_GUIDES,
+                    [this](CCmdUI* ui) { ui->SetCheck(m_bGuidesLocked ? 1 : 0); });
 }
 
 void CImageObjectView::ShowGrid(BOOL show)

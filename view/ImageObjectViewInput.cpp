@@ -15,6 +15,7 @@
 #include "platform/status.h"
 #include "res/command_ids.h"
 #include "res/view_strings.h"
+#include "selection/scissors_tool.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 #include "view/ImageViewToolSite.h"
@@ -606,9 +607,17 @@ void CImageObjectView::DrawLineShape(BOOL, POINT, POINT) {}
 void CImageObjectView::BeginCurve(POINT) {}
 void CImageObjectView::AddCurvePoint(POINT, BOOL) {}
 void CImageObjectView::TrackCurve(POINT) {}
-BOOL CImageObjectView::CommitScissors(UINT, POINT)
+BOOL CImageObjectView::CommitScissors(UINT flags, POINT client)
 {
-    return FALSE;
+    ToolRecord* tool = current_tool;
+    if (!tool || tool->type != TOOL_TYPE_SCISSORS || scissors_is_closed(tool) ||
+        !scissors_close_curve(tool))
+        return FALSE;
+    ToolMouseEvent event = FillToolEvent(flags, client.x, client.y);
+    event.pressure = 0.5;
+    scissors_commit_selection(tool, &event, GetToolView());
+    RefreshSelectionOutline();
+    return TRUE;
 }
 void CImageObjectView::RemoveRedEyeIn(const RECT&) {}
 void CImageObjectView::RemoveColorCast(COLORREF) {}

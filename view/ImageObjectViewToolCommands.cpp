@@ -9,6 +9,8 @@
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "res/command_ids.h"
+#include "res/tool_pages.h"
+#include "selection/crop_tool.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 #include "view/ToolOptionsPane.h"
@@ -223,6 +225,9 @@ int CImageObjectView::ShowToolOptionsPage()
                         reinterpret_cast<LPARAM>(GetToolView()));
         if (current_tool && tool == VIEW_TOOL_CROP)
             tools_init_on_view(current_tool->type, GetToolView(), nullptr);
+        if (tool == VIEW_TOOL_CROP)
+            if (auto* crop = dynamic_cast<CropToolPage*>(bar->PageWindow(IDD_CROP_PAGE)))
+                crop->UpdateCropFields(m_pDoc, FALSE);
         else if (current_tool && IsTransformTool(tool))
             tools_init_on_view(current_tool->type, GetToolView(), image);
     }

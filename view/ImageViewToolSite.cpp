@@ -10,6 +10,7 @@
 #include "view/ImageObjectView.h"
 #include "view/ToolOptionsPane.h"
 #include "view/ToolOptionsSite.h"
+#include "view/ToolPageValues.h"
 
 namespace {
 
@@ -274,6 +275,11 @@ BOOL ImageViewToolSite::SnapRectToGuides(double x1, double y1, double x2, double
     return TRUE;
 }
 
+BOOL ImageViewToolSite::AreGuidesLocked() const
+{
+    return m_view->AreGuidesLocked();
+}
+
 void ImageViewToolSite::DrawGuide(GuideRecord* guide, BOOL highlight)
 {
     m_view->DrawGuide(guide, highlight);
@@ -287,6 +293,22 @@ void ImageViewToolSite::Nudge(int dx, int dy)
 SIZE ImageViewToolSite::ClientSize() const
 {
     return SIZE{m_view->Canvas()->width(), m_view->Canvas()->height()};
+}
+
+int ImageViewToolSite::SelectionMode() const
+{
+    return m_view->GetSelectionMode();
+}
+
+void ImageViewToolSite::SwitchSelectionMode(int op)
+{
+    g_toolPageValues.selectionMode = static_cast<ChannelOp>(op);
+    m_view->SetSelectionModeSwitched();
+}
+
+void ImageViewToolSite::DeselectAll(BOOL pushUndo)
+{
+    m_view->DeselectAll(pushUndo);
 }
 
 void ImageViewToolSite::SetCursorId(int id)

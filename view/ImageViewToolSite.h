@@ -51,9 +51,13 @@ public:
     GuideRecord* FindGuideAt(double x, double y) override;
     BOOL SnapRectToGuides(double x1, double y1, double x2, double y2, double* x,
                           double* y) override;
+    BOOL AreGuidesLocked() const override;
     void DrawGuide(GuideRecord* guide, BOOL highlight) override;
     void Nudge(int dx, int dy) override;
     SIZE ClientSize() const override;
+    int SelectionMode() const override;
+    void SwitchSelectionMode(int op) override;
+    void DeselectAll(BOOL pushUndo) override;
     void SetCursorId(int id) override;
 
 protected:

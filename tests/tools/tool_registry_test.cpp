@@ -56,13 +56,13 @@ TEST(ToolRegistryTable, EveryRowMakesAToolOfItsOwnTypeThatReplacesTheLast)
         EXPECT_GT(tool->serial, lastSerial);
         lastSerial = tool->serial;
         EXPECT_EQ(tool->state, TOOL_INACTIVE);
-        // The move tool snaps its drags by itself.
-        EXPECT_EQ(tool->snap_to_guides, i == TOOL_TYPE_MOVE ? 0 : 1);
-        // The histogram, levels, threshold, posterize, transform and path tools lower the keep
-        // byte for themselves.
+        // The move tool snaps its drags by itself; the intelligent lasso snaps to edges.
+        EXPECT_EQ(tool->snap_to_guides, i == TOOL_TYPE_MOVE || i == TOOL_TYPE_SCISSORS ? 0 : 1);
+        // The histogram, levels, threshold, posterize, transform, path and crop tools lower the
+        // keep byte for themselves.
         const bool lowersKeep = i == TOOL_TYPE_HISTOGRAM || i == TOOL_TYPE_LEVELS ||
                                 i == TOOL_TYPE_THRESHOLD || i == TOOL_TYPE_POSTERIZE ||
-                                i == TOOL_TYPE_PATH || transform;
+                                i == TOOL_TYPE_PATH || i == TOOL_TYPE_CROP || transform;
         EXPECT_EQ(tool->keep, lowersKeep ? 0 : 1);
     }
     tools_destroy_current();

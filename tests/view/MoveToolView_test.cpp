@@ -15,6 +15,7 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
+#include "platform/message_box.h"
 #include "res/command_ids.h"
 #include "tests/app/qt_app_support.h"
 #include "tests/settings_test_support.h"
@@ -141,6 +142,38 @@ TEST_F(MoveToolView, AGuidePulledOutOfTheTopRulerIsAdded)
     EXPECT_EQ((*guides)[0]->position, 25);
     EXPECT_EQ(m_doc.GetUndoName(), "Add Horizontal Guide");
     EXPECT_EQ(Position(m_top).x, 10); // nothing else moved
+}
+
+TEST_F(MoveToolView, LockedGuidesStayWhereTheyAre)
+{
+    auto prompter = std::make_shared<RecordingPrompter>();
+    SetMessagePrompter(prompter);
+    m_doc.AddVerticalGuide(40, FALSE);
+    if (!m_view->AreGuidesShown())
+        m_view->ExecuteCommand(ID_VIEW_GUIDES);
+    CCmdUI lock(ID_VIEW_LOCK_GUIDES);
+    ASSERT_TRUE(m_view->UpdateCommand(&lock));
+    EXPECT_TRUE(lock.enabled);
+    EXPECT_EQ(lock.checked, 0);
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_VIEW_LOCK_GUIDES));
+    m_view->UpdateCommand(&lock);
+    EXPECT_EQ(lock.checked, 1);
+
+    QWidget* canvas = m_view->Canvas();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, Client(40, 30));
+    QTest::mouseMove(canvas, Client(50, 30));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, Client(50, 30));
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_EQ(prompter->prompts[0].text, "The guide is locked and can't be moved.");
+    EXPECT_EQ((*m_doc.GetGuideList())[0]->position, 40);
+
+    // Unlocked, the same drag moves it.
+    m_view->ExecuteCommand(ID_VIEW_LOCK_GUIDES);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, Client(40, 30));
+    QTest::mouseMove(canvas, Client(50, 30));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, Client(50, 30));
+    EXPECT_EQ((*m_doc.GetGuideList())[0]->position, 50);
+    SetMessagePrompter(nullptr);
 }
 
 } // namespace
