@@ -74,6 +74,9 @@ protected:
         QApplication::processEvents();
         // The view tool is program-wide: a test before may have left the crop tool chosen.
         SetViewToolId(VIEW_TOOL_NONE);
+        CCmdUI crop(ID_TOOL_CROP);
+        ASSERT_TRUE(view->UpdateCommand(&crop));
+        ASSERT_TRUE(crop.enabled);
         ASSERT_TRUE(view->ExecuteCommand(ID_TOOL_CROP));
         ASSERT_EQ(current_tool ? current_tool->type : -1, TOOL_TYPE_CROP);
     }

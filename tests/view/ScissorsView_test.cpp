@@ -51,6 +51,9 @@ protected:
         m_view->show();
         m_view->OnInitialUpdate();
         QApplication::processEvents();
+        CCmdUI lasso(ID_TOOL_INTELLIGENT_LASSO);
+        ASSERT_TRUE(m_view->UpdateCommand(&lasso));
+        ASSERT_TRUE(lasso.enabled);
         ASSERT_TRUE(m_view->ExecuteCommand(ID_TOOL_INTELLIGENT_LASSO));
         ASSERT_EQ(current_tool ? current_tool->type : -1, TOOL_TYPE_SCISSORS);
     }
