@@ -18,14 +18,64 @@ struct Plane {
     BYTE* row(int r) const { return first + r * step; }
 };
 
-BYTE finish(long sum, int divisor, int mode)
+// The quotient offset or folded by the mode, held to a byte.
+BYTE finish_quotient(long s, int mode)
 {
-    long s = sum / divisor;
     if (mode == kConvolveOffset128)
         s += 128;
     else if (mode == kConvolveAbsolute && s < 0)
         s = -s;
     return static_cast<BYTE>(s < 0 ? 0 : s > 255 ? 255 : s);
+}
+
+BYTE finish(long sum, int divisor, int mode)
+{
+    return finish_quotient(sum / divisor, mode);
+}
+
+// The exponent of a positive power-of-two divisor, else -1.
+int power_of_two_shift(int divisor)
+{
+    if (divisor <= 0 || (divisor & (divisor - 1)) != 0)
+        return -1;
+    int shift = 0;
+    while ((1 << shift) != divisor)
+        ++shift;
+    return shift;
+}
+
+// The interior of one row for a 3 x 3 kernel, as the general loop computes it: the nine
+// products of every byte summed in kernel order, then the quotient `divide` gives.
+template <typename Divide>
+void convolve_row_3x3(const BYTE* r0, const BYTE* r1, const BYTE* r2, BYTE* out, int width,
+                      int bytes, const int* k, int mode, Divide divide)
+{
+    const std::size_t first = std::size_t(bytes);
+    const std::size_t last = std::size_t(width - 1) * bytes;
+    for (std::size_t i = first; i < last; ++i) {
+        const long sum = long(r0[i - bytes]) * k[0] + long(r0[i]) * k[1] +
+                         long(r0[i + bytes]) * k[2] + long(r1[i - bytes]) * k[3] +
+                         long(r1[i]) * k[4] + long(r1[i + bytes]) * k[5] +
+                         long(r2[i - bytes]) * k[6] + long(r2[i]) * k[7] +
+                         long(r2[i + bytes]) * k[8];
+        out[i] = finish_quotient(divide(sum), mode);
+    }
+}
+
+void convolve_row_3x3(const BYTE* r0, const BYTE* r1, const BYTE* r2, BYTE* out, int width,
+                      int bytes, const int* k, int divisor, int mode)
+{
+    const int shift = power_of_two_shift(divisor);
+    if (shift < 0) {
+        convolve_row_3x3(r0, r1, r2, out, width, bytes, k, mode,
+                         [divisor](long sum) { return sum / divisor; });
+        return;
+    }
+    // Truncating toward zero like `/`: negative sums are raised by divisor - 1 first.
+    const long bias = divisor - 1;
+    convolve_row_3x3(r0, r1, r2, out, width, bytes, k, mode, [shift, bias](long sum) {
+        return (sum + (sum < 0 ? bias : 0)) >> shift;
+    });
 }
 
 // Convolves `height` rows of `width` pixels from src into dst; the margin rows and columns are
@@ -47,6 +97,11 @@ void convolve_plane(const Plane& src, const Plane& dst, int width, int height, c
         std::memcpy(out, in, std::size_t(margin) * bytes);
         const std::size_t tail = std::size_t(width - margin) * bytes;
         std::memcpy(out + tail, in + tail, std::size_t(margin) * bytes);
+        if (size == 3) {
+            convolve_row_3x3(src.row(y - 1), in, src.row(y + 1), out, width, bytes, kernel,
+                             divisor, mode);
+            continue;
+        }
         for (int k = 0; k < size; ++k)
             window[k] = src.row(y - margin + k);
         for (int x = margin; x < width - margin; ++x) {

@@ -228,6 +228,7 @@ TEST(RegionOps, ConvolutionSizesAndModes)
 {
     const int box[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
     const int zeroSum[9] = {0, -1, 0, -1, 4, -1, 0, -1, 0};
+    const int minusCentre[9] = {0, 0, 0, 0, -1, 0, 0, 0, 0};
     int big[25];
     std::fill(std::begin(big), std::end(big), 1);
 
@@ -259,6 +260,9 @@ TEST(RegionOps, ConvolutionSizesAndModes)
         {"offset of a flat region", zeroSum, 1, kConvolveOffset128, 128},
         {"box mean", box, 9, kConvolveNormal, 60},
         {"divisor 0 writes nothing", box, 0, kConvolveNormal, 0},
+        // -60 / 8 is -7, not the floor -8: 128 - 7.
+        {"a power-of-two divisor truncates toward zero", minusCentre, 8, kConvolveOffset128, 121},
+        {"another divisor truncates toward zero", minusCentre, 7, kConvolveOffset128, 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,94 @@
+// The intelligent lasso's edge map of the 6000 x 4000 photo and one 2000-pixel piece of its
+// live wire, and the crop tool cropping the photo document (undone outside the timing).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bench/bench_document.h"
+#include "bench/bench_images.h"
+#include "bench/copy_baseline.h"
+
+#include "selection/crop_tool.h"
+#include "selection/scissors_map.h"
+#include "tools/tool_record.h"
+#include "tools/tool_registry.h"
+#include "tools/tool_view.h"
+
+namespace {
+
+void BM_ScissorsGradientMap(benchmark::State& state)
+{
+    CDibImage& photo = BenchPhotoImage();
+    for (auto _ : state) {
+        ScissorsMap map;
+        scissors_gradient_map_new(&photo, &map);
+        benchmark::DoNotOptimize(map.cells.data());
+    }
+    ReportCopyRatio(state);
+}
+BENCHMARK(BM_ScissorsGradientMap)->Unit(benchmark::kMillisecond);
+
+void BM_ScissorsPiece2000(benchmark::State& state)
+{
+    ScissorsMap map;
+    scissors_gradient_map_new(&BenchPhotoImage(), &map);
+    std::vector<std::uint32_t> search;
+    for (auto _ : state) {
+        LassoCurve piece{1000, 1000, 2600, 2200, {}};
+        scissors_compute_piece(map, &piece, &search);
+        benchmark::DoNotOptimize(piece.points.data());
+    }
+    ReportCopyRatio(state);
+}
+BENCHMARK(BM_ScissorsPiece2000)->Unit(benchmark::kMillisecond);
+
+class BenchView : public ToolView {
+public:
+    explicit BenchView(CImageDoc* doc) : m_doc(doc) {}
+    CImageDoc* GetImageDoc() const override { return m_doc; }
+    CDibImage* GetActiveImage() override { return m_doc->GetActiveImage(); }
+    BOOL PrepareActiveLayerForTool() override { return TRUE; }
+    const ViewMapping& Mapping() const override { return m_mapping; }
+    void InvalidateView() override {}
+    void CaptureMouse() override {}
+    void ReleaseMouse() override {}
+    void PauseSelectionOutline() override {}
+    void ResumeSelectionOutline() override {}
+    void SetPickerCursor() override {}
+    void SetRefusalCursor() override {}
+    int SetToolCursor() override { return 0; }
+
+private:
+    CImageDoc* m_doc;
+    ViewMapping m_mapping;
+};
+
+void BM_CropToolCrop(benchmark::State& state)
+{
+    PhotoDocument photo;
+    BenchView view(&photo.doc);
+    ToolRecord* tool = tools_select(TOOL_TYPE_CROP);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ToolMouseEvent e;
+        e.x = 500;
+        e.y = 400;
+        tool->button_press(tool, &e, &view);
+        e.x = 5500;
+        e.y = 3600;
+        tool->motion(tool, &e, &view);
+        tool->button_release(tool, &e, &view);
+        state.ResumeTiming();
+        crop_tool_apply(tool);
+        state.PauseTiming();
+        photo.doc.UndoLast(TRUE, FALSE, nullptr);
+        state.ResumeTiming();
+    }
+    tools_destroy_current();
+    ReportCopyRatio(state);
+}
+BENCHMARK(BM_CropToolCrop)->Unit(benchmark::kMillisecond);
+
+} // namespace
