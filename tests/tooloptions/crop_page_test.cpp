@@ -208,4 +208,19 @@ TEST_F(CropPageTest, LayerOnlyIsStoredAndResetClearsIt)
     EXPECT_EQ(GetProfileInt("crop", "layer only", 1), 0);
 }
 
+TEST_F(CropPageTest, ClosingTheViewEndsAnOpenCrop)
+{
+    Drag(Client(10, 10), Client(40, 30));
+    ASSERT_TRUE(IsCommandLocked());
+    window->setCentralWidget(new QWidget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the view goes
+    view = nullptr;
+    EXPECT_FALSE(IsCommandLocked());
+    EXPECT_FALSE(Button(IDC_CROP_COMMIT)->isEnabled());
+    EXPECT_EQ(crop_page, nullptr);
+    // The page's buttons find no crop to act on.
+    QTest::mouseClick(Button(IDC_CROP_CLOSE), Qt::LeftButton);
+    EXPECT_EQ(doc.GetWidth(), 100);
+}
+
 } // namespace
