@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "pixel/pixel_region.h"
@@ -45,37 +46,48 @@ int power_of_two_shift(int divisor)
 }
 
 // The interior of one row for a 3 x 3 kernel, as the general loop computes it: the nine
-// products of every byte summed in kernel order, then the quotient `divide` gives.
-template <typename Divide>
+// products of every byte summed in kernel order, then the quotient `divide` gives. `Sum` is
+// int where no sum can overflow it, which lets the compiler use wide registers.
+template <typename Sum, typename Divide>
 void convolve_row_3x3(const BYTE* r0, const BYTE* r1, const BYTE* r2, BYTE* out, int width,
                       int bytes, const int* k, int mode, Divide divide)
 {
     const std::size_t first = std::size_t(bytes);
     const std::size_t last = std::size_t(width - 1) * bytes;
     for (std::size_t i = first; i < last; ++i) {
-        const long sum = long(r0[i - bytes]) * k[0] + long(r0[i]) * k[1] +
-                         long(r0[i + bytes]) * k[2] + long(r1[i - bytes]) * k[3] +
-                         long(r1[i]) * k[4] + long(r1[i + bytes]) * k[5] +
-                         long(r2[i - bytes]) * k[6] + long(r2[i]) * k[7] +
-                         long(r2[i + bytes]) * k[8];
+        const Sum sum = Sum(r0[i - bytes]) * k[0] + Sum(r0[i]) * k[1] +
+                        Sum(r0[i + bytes]) * k[2] + Sum(r1[i - bytes]) * k[3] +
+                        Sum(r1[i]) * k[4] + Sum(r1[i + bytes]) * k[5] +
+                        Sum(r2[i - bytes]) * k[6] + Sum(r2[i]) * k[7] +
+                        Sum(r2[i + bytes]) * k[8];
         out[i] = finish_quotient(divide(sum), mode);
     }
 }
 
+template <typename Sum>
 void convolve_row_3x3(const BYTE* r0, const BYTE* r1, const BYTE* r2, BYTE* out, int width,
                       int bytes, const int* k, int divisor, int mode)
 {
     const int shift = power_of_two_shift(divisor);
     if (shift < 0) {
-        convolve_row_3x3(r0, r1, r2, out, width, bytes, k, mode,
-                         [divisor](long sum) { return sum / divisor; });
+        convolve_row_3x3<Sum>(r0, r1, r2, out, width, bytes, k, mode,
+                              [divisor](Sum sum) { return long(sum / divisor); });
         return;
     }
     // Truncating toward zero like `/`: negative sums are raised by divisor - 1 first.
-    const long bias = divisor - 1;
-    convolve_row_3x3(r0, r1, r2, out, width, bytes, k, mode, [shift, bias](long sum) {
-        return (sum + (sum < 0 ? bias : 0)) >> shift;
+    const Sum bias = Sum(divisor - 1);
+    convolve_row_3x3<Sum>(r0, r1, r2, out, width, bytes, k, mode, [shift, bias](Sum sum) {
+        return long((sum + (sum < 0 ? bias : 0)) >> shift);
     });
+}
+
+// Whether every sum of the kernel over bytes fits an int.
+bool sums_fit_int(const int* kernel, int count)
+{
+    long long weight = 0;
+    for (int i = 0; i < count; ++i)
+        weight += kernel[i] < 0 ? -static_cast<long long>(kernel[i]) : kernel[i];
+    return weight * 255 <= std::numeric_limits<int>::max();
 }
 
 // Convolves `height` rows of `width` pixels from src into dst; the margin rows and columns are
@@ -87,6 +99,7 @@ void convolve_plane(const Plane& src, const Plane& dst, int width, int height, c
     const int bytes = src.bytes;
     const std::size_t rowBytes = std::size_t(width) * bytes;
     std::vector<const BYTE*> window(size);
+    const bool narrow = size == 3 && sums_fit_int(kernel, 9);
     for (int y = 0; y < height; ++y) {
         BYTE* out = dst.row(y);
         const BYTE* in = src.row(y);
@@ -98,8 +111,12 @@ void convolve_plane(const Plane& src, const Plane& dst, int width, int height, c
         const std::size_t tail = std::size_t(width - margin) * bytes;
         std::memcpy(out + tail, in + tail, std::size_t(margin) * bytes);
         if (size == 3) {
-            convolve_row_3x3(src.row(y - 1), in, src.row(y + 1), out, width, bytes, kernel,
-                             divisor, mode);
+            if (narrow)
+                convolve_row_3x3<int>(src.row(y - 1), in, src.row(y + 1), out, width, bytes,
+                                      kernel, divisor, mode);
+            else
+                convolve_row_3x3<long>(src.row(y - 1), in, src.row(y + 1), out, width, bytes,
+                                       kernel, divisor, mode);
             continue;
         }
         for (int k = 0; k < size; ++k)

@@ -92,10 +92,13 @@ BOOL scissors_gradient_map_new(CDibImage* image, ScissorsMap* map)
         return FALSE;
     const int bytes = bpp;
     const int regionBytes = image->HasAlpha() ? bytes + 1 : bytes;
-    const auto buffer = [&] {
-        return make_temp_buffer_ptr(temp_buffer_new(w, h, regionBytes, 0, 0, nullptr, false));
+    TempBufferPtr blurred =
+        make_temp_buffer_ptr(temp_buffer_new(w, h, regionBytes, 0, 0, nullptr, false));
+    // The derivatives are taken three rows at a time: only the middle row is kept.
+    const auto strip = [&] {
+        return make_temp_buffer_ptr(temp_buffer_new(w, 3, regionBytes, 0, 0, nullptr, false));
     };
-    TempBufferPtr blurred = buffer(), across = buffer(), down = buffer();
+    TempBufferPtr across = strip(), down = strip();
     if (!blurred || !across || !down)
         return FALSE;
     try {
@@ -110,20 +113,24 @@ BOOL scissors_gradient_map_new(CDibImage* image, ScissorsMap* map)
     pixel_region_attach_image(&source, image, 0, 0, w, h, false);
     pixel_region_attach_temp_buffer(&blur, blurred.get(), 0, 0, w, h);
     pixel_region_convolve(&source, &blur, kBlur, 3, 32, kConvolveNormal);
-    pixel_region_attach_temp_buffer(&horizontal, across.get(), 0, 0, w, h);
-    pixel_region_attach_temp_buffer(&vertical, down.get(), 0, 0, w, h);
-    pixel_region_convolve(&blur, &horizontal, kHorizontal, 3, 1, kConvolveOffset128);
-    pixel_region_convolve(&blur, &vertical, kVertical, 3, 1, kConvolveOffset128);
+    pixel_region_attach_temp_buffer(&horizontal, across.get(), 0, 0, w, 3);
+    pixel_region_attach_temp_buffer(&vertical, down.get(), 0, 0, w, 3);
 
     for (int y = 0; y < h; ++y) {
         BYTE* cell = &map->cells[static_cast<std::size_t>(y) * w * 2];
+        const bool borderRow = y == 0 || y == h - 1;
+        if (!borderRow) {
+            pixel_region_set_rect(&blur, 0, y - 1, w, 3);
+            pixel_region_convolve(&blur, &horizontal, kHorizontal, 3, 1, kConvolveOffset128);
+            pixel_region_convolve(&blur, &vertical, kVertical, 3, 1, kConvolveOffset128);
+        }
         for (int x = 0; x < w; ++x, cell += 2) {
-            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
+            if (borderRow || x == 0 || x == w - 1) {
                 cell[0] = 0;
                 cell[1] = kNoDirection;
                 continue;
             }
-            const std::size_t at = static_cast<std::size_t>(y) * w + x;
+            const std::size_t at = static_cast<std::size_t>(w) + x; // the strips' middle row
             const int hv = strongest(across->data + at * bytes, bytes,
                                      across->alpha ? across->alpha + at : nullptr);
             const int vv = strongest(down->data + at * bytes, bytes,
