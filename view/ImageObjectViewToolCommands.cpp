@@ -225,11 +225,13 @@ int CImageObjectView::ShowToolOptionsPage()
                         reinterpret_cast<LPARAM>(GetToolView()));
         if (current_tool && tool == VIEW_TOOL_CROP)
             tools_init_on_view(current_tool->type, GetToolView(), nullptr);
-        if (tool == VIEW_TOOL_CROP)
-            if (auto* crop = dynamic_cast<CropToolPage*>(bar->PageWindow(IDD_CROP_PAGE)))
-                crop->UpdateCropFields(m_pDoc, FALSE);
         else if (current_tool && IsTransformTool(tool))
             tools_init_on_view(current_tool->type, GetToolView(), image);
+        if (tool == VIEW_TOOL_CROP) {
+            // The page shows the whole canvas until a crop opens.
+            if (auto* crop = dynamic_cast<CropToolPage*>(bar->PageWindow(IDD_CROP_PAGE)))
+                crop->UpdateCropFields(m_pDoc, FALSE);
+        }
     }
     if (page->endsRubberBand)
         EndRubberBand();
