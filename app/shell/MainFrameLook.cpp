@@ -1,5 +1,6 @@
 // The frame's look, the document tabs and the palette mode: a new look or tab arrangement
 // takes effect at once; a new palette mode, or the built-in layout, restarts the program.
+// The Window menu's "Windows..." list of image windows opens from here too.
 
 #include <limits>
 
@@ -13,6 +14,7 @@
 
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
+#include "app/shell/WindowsDlg.h"
 #include "app/shell/ZentroApp.h"
 #include "app/shell/app_looks.h"
 #include "app/shell/restart.h"
@@ -182,6 +184,10 @@ void CMainFrame::RegisterLookCommands()
     });
     OnUpdateCommand(ID_WINDOW_TAB_VIEWS,
                     [this](CCmdUI* ui) { ui->SetCheck(TabSettings().showTabs != 0 ? 1 : 0); });
+    OnCommand(ID_WINDOW_MANAGER, [this] {
+        CWindowsDlg dlg(this);
+        dlg.DoModal();
+    });
     // The drop menu's Cancel only closes the menu.
     OnCommand(ID_WINDOW_CANCEL_TAB_GROUP, [] {});
 
