@@ -112,6 +112,16 @@ void CDataExchange::Number(int id, double& value)
     value = typed;
 }
 
+void CDataExchange::Text(int id, std::string& value)
+{
+    if (Skip())
+        return;
+    if (m_bSaveAndValidate)
+        value = m_controls.GetItemText(id);
+    else
+        m_controls.SetItemText(id, value);
+}
+
 void CDataExchange::Check(int id, int& value)
 {
     if (Skip())

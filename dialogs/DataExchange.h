@@ -39,6 +39,8 @@ public:
     void UInt(int id, int& value, int min, int max);
     // A real number.
     void Number(int id, double& value);
+    // Text as it stands.
+    void Text(int id, std::string& value);
     void Check(int id, int& value);
     void Radio(int firstId, int& index);
     void ListIndex(int id, int& index);
@@ -46,6 +48,8 @@ public:
     // FALSE once a control refused its text.
     BOOL Succeeded() const { return !m_failed; }
     BOOL SavingToMembers() const { return m_bSaveAndValidate; }
+    // For a control that the exchange has no call for.
+    DataExchangeControls& Controls() const { return m_controls; }
 
 private:
     bool Skip() const { return m_failed; }

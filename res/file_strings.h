@@ -5,7 +5,9 @@
 
 inline constexpr UINT IDS_SETTINGS_FILE_NAME = 30; // "image300.ini": names the side file
 inline constexpr UINT IDS_PRODUCT_NAME = 57344;
+inline constexpr UINT IDS_SHORTCUT_NAME = 4; // the product name that the program's shortcuts carry
 inline constexpr UINT IDS_PROGRAM_FILES_TYPE = 62838;
+inline constexpr UINT IDS_FILE_PATTERNS = 329; // the readable file patterns, work file first
 inline constexpr UINT IDS_UNKNOWN_FILE_TYPE = 64423;
 inline constexpr UINT IDS_LOW_MEMORY = 483;
 inline constexpr UINT IDS_DEVICE_NOT_READY = 686;

@@ -80,6 +80,9 @@ public:
     void SetZoom(float zoom);
     // Scroll sizes and bars, centring margins, the image rectangle and the zoom read-out.
     void setup_scale();
+    // Lays the view out again at its scroll position and repaints it and its rulers, after
+    // the settings it draws with changed.
+    void RefreshLayout();
     // Where the zoomed canvas lies, in view coordinates.
     const RECT& GetImageRect() const { return m_imageRect; }
     POINT GetScrollPosition() const { return POINT{m_mapping.scrollX, m_mapping.scrollY}; }

@@ -191,6 +191,15 @@ void CImageObjectView::setup_scale()
     UpdateZoomStatus(z * 100.0f);
 }
 
+void CImageObjectView::RefreshLayout()
+{
+    const POINT position = GetScrollPosition();
+    setup_scale();
+    ScrollToDevicePosition(position);
+    m_canvas->update();
+    RefreshRulers();
+}
+
 void CImageObjectView::UpdateZoomStatus(float percent)
 {
     StatusPanes* frame = nullptr;

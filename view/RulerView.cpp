@@ -4,7 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "base/settings/profile.h"
+#include "base/settings/app_settings.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void CRulerView::Update(int kind, int scrollX, int scrollY, int cursorX, int cur
 void CRulerView::RefreshUnits()
 {
     const double pixelsPerInch = m_pixelsPerInch ? m_pixelsPerInch() : 0.0;
-    m_units = RulerUnitsFor(GetProfileInt("ruler", "unit", kRulerUnitPixels), pixelsPerInch);
+    m_units = RulerUnitsFor(g_appSettings.rulerUnit, pixelsPerInch);
 }
 
 RulerMarks CRulerView::Marks() const

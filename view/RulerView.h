@@ -21,7 +21,8 @@ public:
     int Orientation() const { return m_orientation; }
     void Update(int kind, int scrollX, int scrollY, int cursorX, int cursorY, int canvasWidth,
                 int canvasHeight, float zoom, int marginX, int marginY, BOOL force);
-    // Rereads "ruler"/"unit"; the next drawing uses it.
+    // Takes the program's ruler unit ("ruler"/"unit", changed by the preferences); the next
+    // drawing uses it.
     void RefreshUnits();
     // Receives the presses, moves and releases of the pointer on the ruler.
     void SetPointerHandler(std::function<void(QMouseEvent*)> handler)

@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -107,8 +108,9 @@ CMainFrame::CMainFrame(CZentroApp* app, const CMultiDocTemplate* docTemplate)
 CMainFrame::~CMainFrame()
 {
     // The image windows go with the Qt base, after this object's members.
-    if (m_mdiArea)
-        disconnect(m_mdiArea, nullptr, this, nullptr);
+    for (QMdiArea* group : m_tabGroups)
+        disconnect(group, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
     if (g_hMainFrame == this) {
         g_hMainFrame = nullptr;
         SetViewMenuBuilder(nullptr);
@@ -149,15 +151,13 @@ int CMainFrame::OnCreate()
     OnApplicationLook(m_nAppLook);
     ReadFrameSettings();
 
-    m_mdiArea = new QMdiArea(this);
-    m_mdiArea->setBackground(palette().color(QPalette::Mid));
-    setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (auto* child = dynamic_cast<CDockChildWnd*>(window))
-            child->OnMDIActivate();
-        if (m_app)
-            m_app->RequestIdle();
-    });
+    m_groupSplitter = new QSplitter(this);
+    m_groupSplitter->setChildrenCollapsible(false);
+    setCentralWidget(m_groupSplitter);
+    m_mdiArea = CreateTabGroup();
+    m_groupSplitter->addWidget(m_mdiArea);
+    m_tabGroups = {m_mdiArea};
+    FollowFocusAcrossTabGroups();
 
     const std::vector<MenuItem>& menus = LoadMenuResource(IDR_IMAGE_TYPE);
     if (menus.empty())
@@ -183,6 +183,7 @@ int CMainFrame::OnCreate()
     RegisterTrayCommands();
     RegisterPaneCommands();
     RegisterLookCommands();
+    RegisterTabGroupCommands();
     RegisterFrameAppCommands();
     RegisterPaintColorCommands();
     return 0;
@@ -302,17 +303,17 @@ void CMainFrame::FlashUntilActive()
 std::vector<CDockChildWnd*> CMainFrame::ImageWindows() const
 {
     std::vector<CDockChildWnd*> windows;
-    if (!m_mdiArea)
-        return windows;
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
-        if (auto* child = dynamic_cast<CDockChildWnd*>(window))
-            windows.push_back(child);
+    for (const QMdiArea* group : m_tabGroups)
+        for (QMdiSubWindow* window : group->subWindowList())
+            if (auto* child = dynamic_cast<CDockChildWnd*>(window))
+                windows.push_back(child);
     return windows;
 }
 
 CDockChildWnd* CMainFrame::MDIGetActive() const
 {
-    return m_mdiArea ? dynamic_cast<CDockChildWnd*>(m_mdiArea->activeSubWindow()) : nullptr;
+    const QMdiArea* group = ActiveTabGroup();
+    return group ? dynamic_cast<CDockChildWnd*>(group->activeSubWindow()) : nullptr;
 }
 
 void CMainFrame::ShowStatusText(const std::string& text)
@@ -328,10 +329,11 @@ CDockChildWnd* CMainFrame::OpenDocumentWindow(std::unique_ptr<CDocument> documen
     CDocument* doc = document.get();
     CView* view = m_docTemplate->CreateView(doc);
     auto* child = new CDockChildWnd(std::move(document), view);
-    m_mdiArea->addSubWindow(child);
+    QMdiArea* group = ActiveTabGroup();
+    group->addSubWindow(child);
     // Until the frame shows document tabs, each window keeps its own close button and
     // system menu: without them an image could not be closed at all.
-    child->UseDocumentTabs(m_mdiArea->viewMode() == QMdiArea::TabbedView);
+    child->UseDocumentTabs(group->viewMode() == QMdiArea::TabbedView);
     child->ActivateFrame();
     view->OnInitialUpdate();
     if (m_app)

@@ -23,6 +23,7 @@ class CDockChildWnd;
 class CZentroApp;
 class QDockWidget;
 class QMdiArea;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 
@@ -131,6 +132,17 @@ public:
     std::string TabToolTip(int index) const;
     MdiTabSettings& TabSettings();
 
+    // --- Groups of document tabs (app/shell/MainFrameTabGroups.cpp) ---------------------------
+    // What the active document tab allows: 1 a new vertical group, 2 a new horizontal group,
+    // 4 a move to the previous group, 8 a move to the next one; 0 outside tab-group mode.
+    UINT ActiveTabAllowedItems();
+    // The active image window goes to a new group beside (vertical) or below its own.
+    void NewTabGroup(BOOL vertical);
+    // The active image window goes to the next or the previous group.
+    void MoveToTabGroup(BOOL next);
+    // The groups of image windows, first to last; one unless tab groups were split.
+    const std::vector<QMdiArea*>& TabGroups() const { return m_tabGroups; }
+
     // The command line handed over last by WM_COPYDATA.
     const std::string& LastHandedOverCommandLine() const { return m_lastCommandLine; }
 
@@ -175,7 +187,18 @@ private:
     void CancelPendingRestart();
     // The last step of a restart's close; FALSE (reported) when the program did not start.
     bool StartRestartedProgram();
-    void WatchDocumentTabBar();
+    void WatchDocumentTabBar(QMdiArea* group);
+    // The tab arrangement of the settings on one group.
+    void ApplyTabSettingsTo(QMdiArea* group);
+    QMdiArea* CreateTabGroup();
+    QMdiArea* ActiveTabGroup() const;
+    void FollowFocusAcrossTabGroups();
+    void MoveWindowToTabGroup(CDockChildWnd* window, QMdiArea* group);
+    // Groups without windows go (the first group stays when it is the only one).
+    void RemoveEmptyTabGroups();
+    // Every window back into the first group.
+    void JoinTabGroups();
+    void RegisterTabGroupCommands();
 
     struct CommandPane {
         QWidget* widget;
@@ -185,7 +208,10 @@ private:
     CZentroApp* m_app;
     const CMultiDocTemplate* m_docTemplate;
     CommandActions m_actions;
-    QMdiArea* m_mdiArea = nullptr;
+    QMdiArea* m_mdiArea = nullptr;   // the first group of image windows
+    QSplitter* m_groupSplitter = nullptr;
+    std::vector<QMdiArea*> m_tabGroups;
+    QMdiArea* m_activeGroup = nullptr; // the group whose window was activated last
     QToolBar* m_wndImageToolbar = nullptr;
     QToolBar* m_wndEditorToolbar = nullptr;
     QDockWidget* m_wndToolOptions = nullptr;

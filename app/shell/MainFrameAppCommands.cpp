@@ -1,5 +1,5 @@
-// The frame's commands for the program as a whole: help and the product's pages, saving
-// every document, full screen, the file associations, the image information and the colour
+// The frame's commands for the program as a whole: help and the product's pages, the
+// preferences, saving every document, full screen, the file associations, the image information and the colour
 // tolerance.
 
 #include <QCoreApplication>
@@ -8,15 +8,18 @@
 
 #include "app/commands/web_pages.h"
 #include "app/files/AssocDlgView.h"
+#include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
 #include "base/settings/app_settings.h"
 #include "dialogs/CommentDlg.h"
+#include "dialogs/PreferencesSheet.h"
 #include "dialogs/ToleranceDlg.h"
 #include "document/ImageDoc.h"
 #include "document/CommandLock.h"
 #include "res/app_command_strings.h"
 #include "res/command_ids.h"
+#include "view/ImageObjectView.h"
 
 void CMainFrame::RegisterFrameAppCommands()
 {
@@ -26,6 +29,15 @@ void CMainFrame::RegisterFrameAppCommands()
     });
     OnCommand(ID_HELP_HOME_PAGE, [] { OpenWebPage(WebPageAddress(WebPage::Home)); });
     OnCommand(ID_HELP_SECOND_PAGE, [] { OpenWebPage(WebPageAddress(WebPage::Second)); });
+
+    // The pages store their settings themselves.
+    OnCommand(ID_FILE_PREFERENCES, [this] {
+        CPreferencesSheet sheet(this, [this]() -> CImageObjectView* {
+            const CDockChildWnd* window = MDIGetActive();
+            return window ? dynamic_cast<CImageObjectView*>(window->GetActiveView()) : nullptr;
+        });
+        sheet.DoModal();
+    });
 
     OnCommand(ID_FILE_SAVE_ALL, [this] {
         if (m_app)

@@ -1,6 +1,8 @@
 // The frame's look, the document tabs and the palette mode: a new look or tab arrangement
 // takes effect at once; a new palette mode, or the built-in layout, restarts the program.
+// The Window menu's "Windows..." list of image windows opens from here too.
 
+#include <algorithm>
 #include <limits>
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
+#include "app/shell/WindowsDlg.h"
 #include "app/shell/ZentroApp.h"
 #include "app/shell/app_looks.h"
 #include "app/shell/restart.h"
@@ -27,13 +30,25 @@ namespace {
 
 constexpr int kNoValue = std::numeric_limits<int>::min();
 
-// A document tab's menu without the tab-group commands: the windows form one group.
-MenuItem TabContextMenu()
+// A document tab's menu with the tab-group commands that the tab allows (bits as
+// CMainFrame::ActiveTabAllowedItems); without any, their separator goes too.
+MenuItem TabContextMenu(UINT allowed)
 {
+    static constexpr struct {
+        UINT id;
+        UINT bit;
+    } kGroupCommands[] = {{ID_WINDOW_NEW_HORIZONTAL_TAB_GROUP, 2},
+                          {ID_WINDOW_NEW_VERTICAL_TAB_GROUP, 1},
+                          {ID_WINDOW_MOVE_TO_NEXT_TAB_GROUP, 8},
+                          {ID_WINDOW_MOVE_TO_PREVIOUS_TAB_GROUP, 4}};
     MenuItem popup = LoadMenuResource(IDR_TAB_CONTEXT_MENU).front();
-    std::erase_if(popup.items, [](const MenuItem& item) {
-        return item.IsSeparator() || (item.id >= ID_WINDOW_MOVE_TO_NEXT_TAB_GROUP &&
-                                      item.id <= ID_WINDOW_NEW_VERTICAL_TAB_GROUP);
+    std::erase_if(popup.items, [allowed](const MenuItem& item) {
+        if (item.IsSeparator())
+            return allowed == 0;
+        for (const auto& command : kGroupCommands)
+            if (item.id == command.id)
+                return (allowed & command.bit) == 0;
+        return false;
     });
     return popup;
 }
@@ -59,23 +74,14 @@ void CMainFrame::ApplyDocumentTabs(BOOL resetChildren)
     if (!m_mdiArea)
         return;
     const MdiTabSettings& tabs = TabSettings();
-    if (tabs.showTabs == 0 && m_mdiArea->viewMode() == QMdiArea::TabbedView) {
-        QMdiSubWindow* active = m_mdiArea->activeSubWindow();
-        m_mdiArea->setViewMode(QMdiArea::SubWindowView);
-        m_mdiArea->cascadeSubWindows();
-        if (active)
-            m_mdiArea->setActiveSubWindow(active);
-    } else if (tabs.showTabs == 1 || tabs.showTabs == 2) {
-        // Tab groups show as one row of document tabs, with the setting kept.
+    // Only tab-group mode keeps windows apart.
+    if (tabs.showTabs != 2)
+        JoinTabGroups();
+    if (tabs.showTabs == 1 || tabs.showTabs == 2)
         if (CDockChildWnd* active = MDIGetActive())
             active->showMaximized();
-        m_mdiArea->setViewMode(QMdiArea::TabbedView);
-        m_mdiArea->setTabPosition(tabs.tabsOnTop ? QTabWidget::North : QTabWidget::South);
-        m_mdiArea->setTabsClosable(tabs.showTabs == 2 || tabs.tabsStyle != 0);
-        m_mdiArea->setTabsMovable(tabs.dragTabs != 0);
-        m_mdiArea->setDocumentMode(tabs.flatFrame != 0);
-        WatchDocumentTabBar();
-    }
+    for (QMdiArea* group : m_tabGroups)
+        ApplyTabSettingsTo(group);
     // The windows' own close buttons and system menus come back with the tabs gone: without
     // them an image could not be closed.
     const bool tabbed = m_mdiArea->viewMode() == QMdiArea::TabbedView;
@@ -92,9 +98,28 @@ void CMainFrame::ApplyDocumentTabs(BOOL resetChildren)
     update();
 }
 
-void CMainFrame::WatchDocumentTabBar()
+void CMainFrame::ApplyTabSettingsTo(QMdiArea* group)
 {
-    if (auto* tabBar = m_mdiArea->findChild<QTabBar*>())
+    const MdiTabSettings& tabs = TabSettings();
+    if (tabs.showTabs == 0 && group->viewMode() == QMdiArea::TabbedView) {
+        QMdiSubWindow* active = group->activeSubWindow();
+        group->setViewMode(QMdiArea::SubWindowView);
+        group->cascadeSubWindows();
+        if (active)
+            group->setActiveSubWindow(active);
+    } else if (tabs.showTabs == 1 || tabs.showTabs == 2) {
+        group->setViewMode(QMdiArea::TabbedView);
+        group->setTabPosition(tabs.tabsOnTop ? QTabWidget::North : QTabWidget::South);
+        group->setTabsClosable(tabs.showTabs == 2 || tabs.tabsStyle != 0);
+        group->setTabsMovable(tabs.dragTabs != 0);
+        group->setDocumentMode(tabs.flatFrame != 0);
+        WatchDocumentTabBar(group);
+    }
+}
+
+void CMainFrame::WatchDocumentTabBar(QMdiArea* group)
+{
+    if (auto* tabBar = group->findChild<QTabBar*>())
         tabBar->installEventFilter(this);
 }
 
@@ -106,7 +131,7 @@ std::string CMainFrame::TabToolTip(int index) const
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     auto* tabBar = qobject_cast<QTabBar*>(watched);
-    if (!tabBar || tabBar->parent() != m_mdiArea)
+    if (!tabBar || std::find(m_tabGroups.begin(), m_tabGroups.end(), tabBar->parent()) == m_tabGroups.end())
         return QMainWindow::eventFilter(watched, event);
     const MdiTabSettings& tabs = TabSettings();
     if (event->type() == QEvent::ToolTip && tabs.customTooltips) {
@@ -123,7 +148,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         const int index = tabBar->tabAt(menuEvent->pos());
         if (index >= 0)
             tabBar->setCurrentIndex(index);
-        QMenu* menu = m_actions.BuildMenu(TabContextMenu(), this);
+        QMenu* menu = m_actions.BuildMenu(TabContextMenu(ActiveTabAllowedItems()), this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(menuEvent->globalPos());
         return true;
@@ -182,6 +207,10 @@ void CMainFrame::RegisterLookCommands()
     });
     OnUpdateCommand(ID_WINDOW_TAB_VIEWS,
                     [this](CCmdUI* ui) { ui->SetCheck(TabSettings().showTabs != 0 ? 1 : 0); });
+    OnCommand(ID_WINDOW_MANAGER, [this] {
+        CWindowsDlg dlg(this);
+        dlg.DoModal();
+    });
     // The drop menu's Cancel only closes the menu.
     OnCommand(ID_WINDOW_CANCEL_TAB_GROUP, [] {});
 

@@ -84,13 +84,6 @@ void AddUnique(std::vector<std::string>& list, const std::string& item)
         list.push_back(item);
 }
 
-std::string ExecutablePath()
-{
-    char buffer[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string("velmora");
-}
-
 std::string DesktopEntryPath()
 {
     return XdgDataHome() + "/applications/" + ProgramDesktopId();
@@ -109,7 +102,7 @@ void RegisterProgramType()
     }
     std::string dataHome = XdgDataHome();
     CreateFolderPath(dataHome + "/applications");
-    WriteFileContents(DesktopEntryPath(), DesktopEntryText(ExecutablePath(), mimeTypes), 0644);
+    WriteFileContents(DesktopEntryPath(), DesktopEntryText(ProgramExecutablePath(), mimeTypes), 0644);
     CreateFolderPath(dataHome + "/mime/packages");
     WriteFileContents(dataHome + "/mime/packages/velmora.xml", MimePackageText(extraGlobs), 0644);
     RunProgram({"update-mime-database", dataHome + "/mime"});

@@ -1,5 +1,7 @@
 #include "base/files/DesktopEntry.h"
 
+#include <unistd.h>
+
 #include <map>
 
 #include "platform/string_table.h"
@@ -61,6 +63,13 @@ std::string EntryValue(const std::string& text)
 std::string ProgramDesktopId()
 {
     return "velmora.desktop";
+}
+
+std::string ProgramExecutablePath()
+{
+    char buffer[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string("velmora");
 }
 
 std::string WorkFileMimeType()

@@ -7,6 +7,8 @@
 
 // The desktop file id of the program ("velmora.desktop").
 std::string ProgramDesktopId();
+// The running program's executable file.
+std::string ProgramExecutablePath();
 // The MIME type of the program's work file.
 std::string WorkFileMimeType();
 

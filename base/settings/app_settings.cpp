@@ -12,6 +12,7 @@
 #include "platform/global_blocks.h"
 #include "platform/registry_store.h"
 #include "platform/string_table.h"
+#include "res/file_strings.h"
 
 AppSettings g_appSettings;
 BOOL g_bMaximizeChildren = FALSE;
@@ -19,7 +20,6 @@ BOOL g_bShowToolOptions = FALSE;
 
 namespace {
 
-constexpr UINT IDS_FILE_PATTERNS = 329;
 constexpr UINT IDS_TEXT_FONT_FACE = 112;
 constexpr int kCustomPaletteSize = 256;
 

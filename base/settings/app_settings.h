@@ -23,6 +23,7 @@ struct AppSettings {
     int autoSave = 0;          // "Options"/"Auto Save 5"
     int autoSaveMinutes = 0;   // "Options"/"Auto Save Time"
     int oneInstance = 0;       // "Options"/"One Instance" (LoadOneInstanceSetting)
+    int singleExpand = 0;      // "Options"/"Single Expand": set by the preferences, never read
 
     int rawWhiteBalance = 0; // "Raw": camera-raw decoding
     int rawCameraMatrix = 0;

@@ -220,7 +220,9 @@ TEST_F(FrameCommands, DocumentTabsAskTheFrameForTooltipsAndMenusAsTheSettingsSay
     QStringList texts;
     for (QAction* action : menu->actions())
         texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"&Save\tCtrl+S", "&Close"}));
+    // Three tabs in one group (tab groups are on by default) may split into a new group.
+    EXPECT_EQ(texts, (QStringList{"&Save\tCtrl+S", "&Close", "", "New &Horizontal Tab Group",
+                                  "New &Vertical Tab Group"}));
     EXPECT_EQ(tabs->currentIndex(), 2);
     menu->close();
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The preferences sheet on screen: a thin Qt view over CPreferencesSheet, one tab per page.
+// A page's controls are filled when it is first shown; leaving a page, and OK, take its
+// values first and stay on it when a value is refused.
+
+#include <array>
+
+#include <QDialog>
+
+#include "dialogs/PreferencesSheet.h"
+
+class PreferencePageView;
+class QTabWidget;
+
+class PreferencesSheetView : public QDialog {
+public:
+    explicit PreferencesSheetView(CPreferencesSheet& sheet, QWidget* parent = nullptr);
+
+    QTabWidget* Tabs() const { return m_tabs; }
+    PreferencePageView* PageView(int index) const { return m_views[index]; }
+
+    void accept() override;
+
+private:
+    void BuildGeneralPage(PreferencePageView& view);
+    void BuildImageEditorPage(PreferencePageView& view);
+    void BuildGridPage(PreferencePageView& view);
+    void BuildCommentPage(PreferencePageView& view);
+    // A colour button that opens the colour chooser at `color` and keeps what OK gives.
+    void ConnectColorButton(PreferencePageView& view, int id, const char* label, COLORREF& color,
+                            int labelId = 0);
+    void OnCurrentChanged(int index);
+    void ShowPage(int index);
+
+    CPreferencesSheet& m_sheet;
+    QTabWidget* m_tabs = nullptr;
+    std::array<PreferencePageView*, 4> m_views{};
+    int m_current = 0;
+};
