@@ -47,8 +47,9 @@ struct TrimRequest {
 };
 
 struct DocumentDialogs {
-    // The "New Image" dialog for a layer, preset to the canvas size; FALSE when cancelled.
-    BOOL (*askNewLayer)(NewLayerRequest& request) = nullptr;
+    // The "New Image" dialog for a layer of `doc`, preset to the canvas size; FALSE when
+    // cancelled.
+    BOOL (*askNewLayer)(CImageDoc& doc, NewLayerRequest& request) = nullptr;
     // The name dialog titled "Get Layer Name", preset to `name`; FALSE when cancelled.
     BOOL (*askLayerName)(std::string& name) = nullptr;
     // Quick Mask Options, preset to the overlay opacity (percent) and colour.
