@@ -158,6 +158,19 @@ QComboBox* FormDlgView::AddList(int id, const char* label, const std::vector<std
     return combo;
 }
 
+void FormDlgView::AddControl(int id, const char* label, QWidget* control)
+{
+    control->setParent(this);
+    m_items[id] = control;
+    m_form->addRow(QString::fromUtf8(label), control);
+}
+
+QAbstractButton* FormDlgView::RadioButton(int firstId, int index) const
+{
+    const auto it = m_radioGroups.find(firstId);
+    return it == m_radioGroups.end() ? nullptr : it->second->button(index);
+}
+
 QWidget* FormDlgView::Item(int id) const
 {
     const auto it = m_items.find(id);

@@ -14,6 +14,7 @@
 #include "dialogs/DataExchange.h"
 
 class CMySliderControl;
+class QAbstractButton;
 class ColorSwatchButton;
 class QButtonGroup;
 class QComboBox;
@@ -37,6 +38,10 @@ public:
     QPushButton* AddButton(const char* text);
     ColorSwatchButton* AddSwatch(int id, const char* label, COLORREF color);
     QComboBox* AddList(int id, const char* label, const std::vector<std::string>& items);
+    // A control the caller made, as a row of its own known by `id`.
+    void AddControl(int id, const char* label, QWidget* control);
+    // Button `index` of the radio group known by `firstId`; null when there is none.
+    QAbstractButton* RadioButton(int firstId, int index) const;
     // The group "Operation" of the four selection operation toggles (replace, add, subtract,
     // intersect), the first pressed; a click stores the button's position in `operation`.
     void AddOperationButtons(int& operation);

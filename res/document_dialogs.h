@@ -15,3 +15,23 @@ inline constexpr int kNewGuideDefaultBound = 1000;
 inline constexpr int IDC_PHOTO_CD_SIZE = 1019;
 inline constexpr const char* kPhotoCdTitle = "Kodak Photo CD";
 inline constexpr const char* kPhotoCdPrompt = "Please select size:";
+
+// Layer Location (template 333).
+inline constexpr int IDC_LOCATION_X = 1389;
+inline constexpr int IDC_LOCATION_Y = 1308;
+inline constexpr int kLocationLimit = 32767; // either way
+inline constexpr const char* kLayerLocationTitle = "Layer Location";
+inline constexpr const char* kLayerSizeFormat = "Layer size: %u x %u";
+inline constexpr const char* kLockedLayerNotMoved = "Warning: %u layer is locked and is not moved.";
+inline constexpr const char* kLockedLayersNotMoved =
+    "Warning: %u layers are locked and are not moved.";
+
+// Fill (template 30254).
+inline constexpr int IDC_FILL_CONTENT = 980;
+inline constexpr int IDC_FILL_COLOR = 1403;
+inline constexpr int IDC_FILL_OPACITY = 1426;
+inline constexpr int IDC_FILL_OPACITY_SLIDER = 1460;
+inline constexpr int IDC_FILL_BLEND = 1019;
+inline constexpr const char* kFillTitle = "Fill";
+// The "Opened image" content: kept in the list, never shown.
+inline constexpr int kFillContentOpenedImage = 7;

@@ -15,7 +15,9 @@
 #include "dialogs/MyFileDialog.h"
 #include "dialogs/NewGuideDlg.h"
 #include "dialogs/NewImageDlg.h"
+#include "dialogs/ObjectOptionDlg.h"
 #include "dialogs/PCDDlg.h"
+#include "dialogs/ResetColorDlg.h"
 #include "dialogs/SelectionModifyDlgs.h"
 #include "dialogs/SelectionOperationDlgs.h"
 #include "dialogs/TextPathDlg.h"
@@ -64,6 +66,21 @@ BOOL AskNewGuide(int upperBound, int& orientation, int& position)
     orientation = dlg.m_nOrientation;
     position = dlg.m_nPosition;
     return TRUE;
+}
+
+BOOL AskFill(FillRequest& request)
+{
+    CResetColorDlg dlg;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    request = dlg.Request();
+    return TRUE;
+}
+
+void RunLayerLocation(CImageDoc& doc)
+{
+    CObjectOptionDlg dlg(nullptr, &doc, doc.GetActiveLayer());
+    dlg.DoModal();
 }
 
 int AskPhotoCdSize()
@@ -223,6 +240,8 @@ void InstallCommandDialogs()
     DocumentDialogs& document = TheDocumentDialogs();
     document.askNewLayer = AskNewLayer;
     document.askNewGuide = AskNewGuide;
+    document.askFill = AskFill;
+    document.runLayerLocation = RunLayerLocation;
     document.askLayerName = AskLayerName;
     document.askQuickMaskOptions = AskQuickMaskOptions;
     document.openDocumentWindow = OpenInNewWindow;
