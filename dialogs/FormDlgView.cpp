@@ -45,7 +45,8 @@ QLineEdit* FormDlgView::AddEdit(int id, const char* label)
     return edit;
 }
 
-QLineEdit* FormDlgView::AddSliderEdit(int id, int sliderId, const char* label, int min, int max)
+QLineEdit* FormDlgView::AddSliderEdit(int id, int sliderId, const char* label, int min, int max,
+                                      bool typingMovesSlider)
 {
     QLineEdit* edit = AddEdit(id, label);
     auto* slider = new CMySliderControl(Qt::Horizontal, this);
@@ -57,6 +58,8 @@ QLineEdit* FormDlgView::AddSliderEdit(int id, int sliderId, const char* label, i
         const QSignalBlocker block(edit);
         edit->setText(QString::number(slider->value()));
     });
+    if (!typingMovesSlider)
+        return edit;
     connect(edit, &QLineEdit::textChanged, this, [slider](const QString& text) {
         bool ok = false;
         const int value = text.toInt(&ok);

@@ -29,8 +29,9 @@ public:
 
     QLineEdit* AddEdit(int id, const char* label);
     // An edit with a slider of the range below it; releasing the slider writes its position
-    // into the edit, a typed number moves the slider.
-    QLineEdit* AddSliderEdit(int id, int sliderId, const char* label, int min, int max);
+    // into the edit, and unless `typingMovesSlider` is false a typed number moves the slider.
+    QLineEdit* AddSliderEdit(int id, int sliderId, const char* label, int min, int max,
+                             bool typingMovesSlider = true);
     void AddCheck(int id, const char* text);
     // A group of radio buttons under one label; the group is known by `firstId`.
     void AddRadios(int firstId, const char* label, const std::vector<std::string>& texts);

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "platform/command_router.h"
+#include "platform/help_topic.h"
 #include "res/command_ids.h"
 #include "res/document_dialogs.h"
 #include "running_app.h"
@@ -189,6 +191,12 @@ TEST_F(FillAndLocation, LocationAppliesMovesAndCancelTakesThemAllBack)
             sized |= label->text() == "Layer size: 20 x 12";
         EXPECT_TRUE(sized);
         EXPECT_FALSE(Enabled(ID_LAYER_LOCATION)) << "one dialog at a time";
+        std::vector<int> topics;
+        SetHelpHandler([&topics](int topic) { topics.push_back(topic); });
+        view->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+        SetHelpHandler(nullptr);
+        EXPECT_EQ(topics, std::vector<int>{120});
+        EXPECT_TRUE(view->isVisible());
     });
     RunLocationWindow({{"10", "20", LocationStep::Apply},
                        {"30", "40", LocationStep::Apply},
