@@ -10,10 +10,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/modal_script.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "res/app_dialogs.h"
+#include "res/help_topics.h"
 #include "res/canvas_strings.h"
 
 namespace {
@@ -71,11 +73,10 @@ CanvasDlgView::CanvasDlgView(CCanvasDlg& dlg, QWidget* parent) : QDialog(parent)
     layout->addWidget(contents);
     EnableContents();
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = DialogButtonsWithHelp(this, kHelpTopicCanvasSize);
     layout->addWidget(buttons);
     ShowTexts();
+    KeepSharedDialogPosition(this);
 
     // Only the user's own edits count; the texts the dialog puts in do not.
     connect(m_width, &QLineEdit::textEdited, this,

@@ -45,7 +45,8 @@ QLineEdit* FormDlgView::AddEdit(int id, const char* label)
     return edit;
 }
 
-QLineEdit* FormDlgView::AddSliderEdit(int id, int sliderId, const char* label, int min, int max)
+QLineEdit* FormDlgView::AddSliderEdit(int id, int sliderId, const char* label, int min, int max,
+                                      bool typingMovesSlider)
 {
     QLineEdit* edit = AddEdit(id, label);
     auto* slider = new CMySliderControl(Qt::Horizontal, this);
@@ -57,6 +58,8 @@ QLineEdit* FormDlgView::AddSliderEdit(int id, int sliderId, const char* label, i
         const QSignalBlocker block(edit);
         edit->setText(QString::number(slider->value()));
     });
+    if (!typingMovesSlider)
+        return edit;
     connect(edit, &QLineEdit::textChanged, this, [slider](const QString& text) {
         bool ok = false;
         const int value = text.toInt(&ok);
@@ -156,6 +159,19 @@ QComboBox* FormDlgView::AddList(int id, const char* label, const std::vector<std
     m_items[id] = combo;
     m_form->addRow(QString::fromUtf8(label), combo);
     return combo;
+}
+
+void FormDlgView::AddControl(int id, const char* label, QWidget* control)
+{
+    control->setParent(this);
+    m_items[id] = control;
+    m_form->addRow(QString::fromUtf8(label), control);
+}
+
+QAbstractButton* FormDlgView::RadioButton(int firstId, int index) const
+{
+    const auto it = m_radioGroups.find(firstId);
+    return it == m_radioGroups.end() ? nullptr : it->second->button(index);
 }
 
 QWidget* FormDlgView::Item(int id) const

@@ -14,6 +14,7 @@
 #include "dialogs/DataExchange.h"
 
 class CMySliderControl;
+class QAbstractButton;
 class ColorSwatchButton;
 class QButtonGroup;
 class QComboBox;
@@ -28,8 +29,9 @@ public:
 
     QLineEdit* AddEdit(int id, const char* label);
     // An edit with a slider of the range below it; releasing the slider writes its position
-    // into the edit, a typed number moves the slider.
-    QLineEdit* AddSliderEdit(int id, int sliderId, const char* label, int min, int max);
+    // into the edit, and unless `typingMovesSlider` is false a typed number moves the slider.
+    QLineEdit* AddSliderEdit(int id, int sliderId, const char* label, int min, int max,
+                             bool typingMovesSlider = true);
     void AddCheck(int id, const char* text);
     // A group of radio buttons under one label; the group is known by `firstId`.
     void AddRadios(int firstId, const char* label, const std::vector<std::string>& texts);
@@ -37,6 +39,10 @@ public:
     QPushButton* AddButton(const char* text);
     ColorSwatchButton* AddSwatch(int id, const char* label, COLORREF color);
     QComboBox* AddList(int id, const char* label, const std::vector<std::string>& items);
+    // A control the caller made, as a row of its own known by `id`.
+    void AddControl(int id, const char* label, QWidget* control);
+    // Button `index` of the radio group known by `firstId`; null when there is none.
+    QAbstractButton* RadioButton(int firstId, int index) const;
     // The group "Operation" of the four selection operation toggles (replace, add, subtract,
     // intersect), the first pressed; a click stores the button's position in `operation`.
     void AddOperationButtons(int& operation);

@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/modal_script.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "res/app_dialogs.h"
+#include "res/help_topics.h"
 #include "res/canvas_strings.h"
 
 namespace {
@@ -86,11 +88,10 @@ ImageSizeDlgView::ImageSizeDlgView(CImageSizeDlg& dlg, QWidget* parent)
     grid->addWidget(m_estimate, 5, 1, 1, 2);
     layout->addLayout(grid);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = DialogButtonsWithHelp(this, kHelpTopicResize);
     layout->addWidget(buttons);
     ShowTexts();
+    KeepSharedDialogPosition(this);
 
     // Only the user's own edits count; a refused one shows the previous text again.
     connect(m_width, &QLineEdit::textEdited, this, [this](const QString& text) {

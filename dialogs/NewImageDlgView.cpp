@@ -9,10 +9,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/modal_script.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "res/app_dialogs.h"
+#include "res/help_topics.h"
 
 namespace {
 
@@ -78,9 +80,8 @@ NewImageDlgView::NewImageDlgView(CNewImageDlg& dlg, QWidget* parent) : QDialog(p
         m_content[static_cast<size_t>(m_dlg.m_nContent)]->setChecked(true);
     layout->addWidget(contents);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = DialogButtonsWithHelp(
+        this, m_dlg.IsLayerMode() ? kHelpTopicNewLayer : kHelpTopicNewImage);
     layout->addWidget(buttons);
     ShowTexts();
 

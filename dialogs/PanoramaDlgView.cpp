@@ -12,7 +12,8 @@ int CPanoramaDlg::DoModal()
         return script(*this);
     FormDlgView view("Panorama", nullptr, QApplication::activeWindow());
     view.AddRadios(IDC_PANORAMA_ARRANGEMENT, "", {"Top Layer on &Left", "&Top Layer on Right"});
-    view.AddSliderEdit(IDC_PANORAMA_OVERLAP, IDC_PANORAMA_SLIDER, "&Overlap: (%)", 0, 100);
+    // Typing in the overlap leaves the slider where it is.
+    view.AddSliderEdit(IDC_PANORAMA_OVERLAP, IDC_PANORAMA_SLIDER, "&Overlap: (%)", 0, 100, false);
     OnInitDialog(view);
     view.SetOkCheck([this, &view] { return OnOK(view) != FALSE; });
     return view.Run();

@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/modal_script.h"
 #include "platform/message_box.h"
 
@@ -30,6 +31,7 @@ ToleranceDlgView::ToleranceDlgView(CToleranceDlg& dlg, QWidget* parent) : QDialo
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    KeepSharedDialogPosition(this);
 
     m_dlg.OnInitDialog(*this);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {

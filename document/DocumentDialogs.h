@@ -46,9 +46,27 @@ struct TrimRequest {
     int tolerance = 0; // 0-200
 };
 
+// What the "Fill" dialog chose.
+struct FillRequest {
+    int content = 0;    // FILL_CONTENT_*
+    COLORREF color = 0; // the chosen colour of FILL_CONTENT_CHOSEN
+    int opacity = 100;  // percent
+    int paintMode = 0;  // LayerMode
+};
+
+// Fill contents, in the dialog's order.
+inline constexpr int FILL_CONTENT_WHITE = 0;
+inline constexpr int FILL_CONTENT_BLACK = 1;
+inline constexpr int FILL_CONTENT_CHOSEN = 2;
+inline constexpr int FILL_CONTENT_FOREGROUND = 3;
+inline constexpr int FILL_CONTENT_BACKGROUND = 4;
+inline constexpr int FILL_CONTENT_PATTERN = 5;
+inline constexpr int FILL_CONTENT_TRANSPARENT = 6;
+
 struct DocumentDialogs {
-    // The "New Image" dialog for a layer, preset to the canvas size; FALSE when cancelled.
-    BOOL (*askNewLayer)(NewLayerRequest& request) = nullptr;
+    // The "New Image" dialog for a layer of `doc`, preset to the canvas size; FALSE when
+    // cancelled.
+    BOOL (*askNewLayer)(CImageDoc& doc, NewLayerRequest& request) = nullptr;
     // The name dialog titled "Get Layer Name", preset to `name`; FALSE when cancelled.
     BOOL (*askLayerName)(std::string& name) = nullptr;
     // Quick Mask Options, preset to the overlay opacity (percent) and colour.
@@ -69,6 +87,10 @@ struct DocumentDialogs {
     BOOL (*askPanorama)() = nullptr;
     // "Text on Path": how text follows a curve, preset from and stored to its settings.
     BOOL (*askTextPathOptions)(int& curveType, int& position, BOOL& outline) = nullptr;
+    // "Fill", preset from its settings; FALSE when cancelled.
+    BOOL (*askFill)(FillRequest& request) = nullptr;
+    // Runs the "Layer Location" dialog on the document's active layer until it closes.
+    void (*runLayerLocation)(CImageDoc& doc) = nullptr;
     // Opens the text dialog on the document's active text layer ("Edit Text").
     void (*editTextLayer)(CImageDoc* doc) = nullptr;
     // Shows a document made by a command (a duplicate) in a new window.

@@ -65,6 +65,8 @@ CImageDoc::CImageDoc()
     RegisterTextLayerCommands();
     RegisterDuplicateCommand();
     RegisterChannelCommands();
+    RegisterFillCommand();
+    RegisterLayerLocationCommand();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }

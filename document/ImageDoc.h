@@ -119,6 +119,12 @@ public:
     // counted in a warning.
     int AlignLinkedLayers(int edge, int reference);
 
+    // --- Layer location (ImageDocLayerLocation.cpp) -----------------------------------------
+    // Moves the active layer and the layers linked to it by (dx, dy) as one "Move" undo group,
+    // the floating layer's background restored before and saved after; position-locked
+    // layers stay. The number of locked layers left.
+    unsigned MoveActiveAndLinkedLayersBy(int dx, int dy);
+
     // --- Canvas size and crop (ImageDocCanvas.cpp) ------------------------------------------
     // The canvas becomes width x height with the content moved by the offset: channels and
     // the selection cut or padded, layers moved (and with `resizeLayerImages` cut or padded to
@@ -802,6 +808,10 @@ private:
     void RegisterTextLayerCommands();
     void RegisterDuplicateCommand();
     void RegisterChannelCommands();
+    // Edit > Fill and Layer > Location (ImageDocFill.cpp, ImageDocLayerLocation.cpp).
+    void RegisterFillCommand();
+    void RegisterLayerLocationCommand();
+    void OnFill();
     void OnLayerNew();
     void OnLayerDelete();
     void OnLayerDuplicate();

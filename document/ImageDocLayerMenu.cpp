@@ -223,7 +223,7 @@ void CImageDoc::OnLayerNew()
     NewLayerRequest request;
     request.width = m_nWidth;
     request.height = m_nHeight;
-    if (TheDocumentDialogs().askNewLayer && TheDocumentDialogs().askNewLayer(request))
+    if (TheDocumentDialogs().askNewLayer && TheDocumentDialogs().askNewLayer(*this, request))
         AddNewLayer(request);
 }
 

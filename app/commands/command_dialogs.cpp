@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/commands/help_file.h"
 #include "app/shell/ZentroApp.h"
 #include "dialogs/CanvasDlg.h"
 #include "dialogs/FitTrimDlgs.h"
@@ -12,12 +13,19 @@
 #include "dialogs/PanoramaDlg.h"
 #include "dialogs/MaskOptionDlgs.h"
 #include "dialogs/MyFileDialog.h"
+#include "dialogs/NewGuideDlg.h"
+#include "dialogs/NewImageDlg.h"
+#include "dialogs/ObjectOptionDlg.h"
+#include "dialogs/PCDDlg.h"
+#include "dialogs/ResetColorDlg.h"
 #include "dialogs/SelectionModifyDlgs.h"
 #include "dialogs/SelectionOperationDlgs.h"
 #include "dialogs/TextPathDlg.h"
 #include "document/DocumentDialogs.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "formats/photocd/PhotoCdFile.h"
+#include "platform/help_topic.h"
 #include "platform/message_box.h"
 #include "res/layer_strings.h"
 #include "tooloptions/TextDlg.h"
@@ -37,6 +45,48 @@ BOOL AskLayerName(std::string& name)
         return FALSE;
     name = dlg.m_strName;
     return TRUE;
+}
+
+BOOL AskNewLayer(CImageDoc& doc, NewLayerRequest& request)
+{
+    CNewImageDlg dlg(nullptr, TRUE, static_cast<unsigned>(request.width),
+                     static_cast<unsigned>(request.height), &doc);
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    request = {static_cast<int>(dlg.m_nWidth), static_cast<int>(dlg.m_nHeight), dlg.m_nContent,
+               dlg.m_strName};
+    return TRUE;
+}
+
+BOOL AskNewGuide(int upperBound, int& orientation, int& position)
+{
+    CNewGuideDlg dlg(upperBound);
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    orientation = dlg.m_nOrientation;
+    position = dlg.m_nPosition;
+    return TRUE;
+}
+
+BOOL AskFill(FillRequest& request)
+{
+    CResetColorDlg dlg;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    request = dlg.Request();
+    return TRUE;
+}
+
+void RunLayerLocation(CImageDoc& doc)
+{
+    CObjectOptionDlg dlg(nullptr, &doc, doc.GetActiveLayer());
+    dlg.DoModal();
+}
+
+int AskPhotoCdSize()
+{
+    CPCDDlg dlg;
+    return dlg.DoModal() == IDOK ? dlg.m_nSize : -1;
 }
 
 BOOL AskQuickMaskOptions(int& opacityPercent, COLORREF& color)
@@ -188,6 +238,10 @@ void EditTextLayer(CImageDoc* doc)
 void InstallCommandDialogs()
 {
     DocumentDialogs& document = TheDocumentDialogs();
+    document.askNewLayer = AskNewLayer;
+    document.askNewGuide = AskNewGuide;
+    document.askFill = AskFill;
+    document.runLayerLocation = RunLayerLocation;
     document.askLayerName = AskLayerName;
     document.askQuickMaskOptions = AskQuickMaskOptions;
     document.openDocumentWindow = OpenInNewWindow;
@@ -207,6 +261,8 @@ void InstallCommandDialogs()
     paths.askName = AskName;
     paths.askLoadSelectionOperation = AskLoadSelectionOperation;
     SetPathSelectionPrompt(AskPathSelection);
+    SetHelpHandler([](int topic) { OpenHelpFile(topic); });
+    SetPhotoCdResolutionChooser(AskPhotoCdSize);
 }
 
 void RemoveCommandDialogs()
@@ -216,4 +272,6 @@ void RemoveCommandDialogs()
     ThePathFileDialogs() = PathFileDialogs{};
     SetPathSelectionPrompt(nullptr);
     TheTextToolHooks() = TextToolHooks{};
+    SetHelpHandler(nullptr);
+    SetPhotoCdResolutionChooser(nullptr);
 }

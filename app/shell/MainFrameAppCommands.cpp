@@ -2,10 +2,7 @@
 // preferences, saving every document, full screen, the file associations, the image information and the colour
 // tolerance.
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QUrl>
-
+#include "app/commands/help_file.h"
 #include "app/commands/web_pages.h"
 #include "app/files/AssocDlgView.h"
 #include "app/shell/DockChildWnd.h"
@@ -17,16 +14,12 @@
 #include "dialogs/ToleranceDlg.h"
 #include "document/ImageDoc.h"
 #include "document/CommandLock.h"
-#include "res/app_command_strings.h"
 #include "res/command_ids.h"
 #include "view/ImageObjectView.h"
 
 void CMainFrame::RegisterFrameAppCommands()
 {
-    OnCommand(ID_HELP, [] {
-        const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFileName);
-        OpenWebPage(QUrl::fromLocalFile(file).toString().toStdString());
-    });
+    OnCommand(ID_HELP, [] { OpenHelpFile(); });
     OnCommand(ID_HELP_HOME_PAGE, [] { OpenWebPage(WebPageAddress(WebPage::Home)); });
     OnCommand(ID_HELP_SECOND_PAGE, [] { OpenWebPage(WebPageAddress(WebPage::Second)); });
 

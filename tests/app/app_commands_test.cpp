@@ -18,7 +18,11 @@
 #include "dialogs/modal_script.h"
 #include "document/Channel.h"
 #include "document/CommandLock.h"
+#include "dialogs/PCDDlg.h"
+#include "dialogs/modal_script.h"
+#include "document/DocumentDialogs.h"
 #include "document/ImageDoc.h"
+#include "formats/photocd/PhotoCdFile.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "formats/ImageFormatRegistry.h"
@@ -191,9 +195,12 @@ TEST_F(AppCommandsTest, CommandWhoseHandlerCannotActStaysDisabled)
 {
     PictureClipboard clipboard;
     clipboard.size = SIZE{16, 16};
+    // Without its dialog, Layer > New keeps its rule in the document but has no handler.
+    const auto askNewLayer = TheDocumentDialogs().askNewLayer;
+    TheDocumentDialogs().askNewLayer = nullptr;
     ASSERT_TRUE(Run(ID_FILE_CREATE_FROM_CLIPBOARD));
+    TheDocumentDialogs().askNewLayer = askNewLayer;
     ASSERT_NE(ActiveDocument(), nullptr);
-    // Layer > New has its rule in the document but nobody to run it yet.
     CCmdUI rule(ID_LAYER_NEW);
     ASSERT_TRUE(ActiveDocument()->UpdateCommand(&rule));
     EXPECT_TRUE(rule.enabled);
@@ -267,6 +274,24 @@ TEST_F(AppCommandsTest, AboutAndWebPagesRunAndTheLockDisablesTheDataCommands)
     EXPECT_TRUE(Enabled(ID_HELP_SAMPLES_PAGE));
     SetCommandLock(FALSE);
     EXPECT_TRUE(Enabled(ID_HELP_CHECK_UPDATE));
+}
+
+TEST_F(AppCommandsTest, PhotoCdFilesAskForTheirSize)
+{
+    // The running program installs the size dialog as the reader's chooser.
+    const PhotoCdResolutionChooser chooser = SetPhotoCdResolutionChooser(nullptr);
+    SetPhotoCdResolutionChooser(chooser);
+    ASSERT_NE(chooser, nullptr);
+    {
+        ModalScript<CPCDDlg> answer([](CPCDDlg& dlg) {
+            EXPECT_EQ(dlg.m_nSize, 3);
+            dlg.m_nSize = 2;
+            return IDOK;
+        });
+        EXPECT_EQ(chooser(), 2);
+    }
+    ModalScript<CPCDDlg> cancel([](CPCDDlg&) { return IDCANCEL; });
+    EXPECT_EQ(chooser(), -1); // the load fails
 }
 
 TEST_F(AppCommandsTest, CommandsWithoutTheirDialogsStayDisabled)

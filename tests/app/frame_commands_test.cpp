@@ -21,6 +21,7 @@
 #include "dialogs/modal_script.h"
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"
+#include "platform/help_topic.h"
 #include "res/command_ids.h"
 #include "running_app.h"
 
@@ -265,11 +266,13 @@ TEST_F(FrameCommands, HelpAndHomePageGoToTheDesktop)
     });
     TheCommandRouter().Execute(ID_HELP);
     TheCommandRouter().Execute(ID_HELP_HOME_PAGE);
+    ShowHelpTopic(117); // a dialog's Help button
     SetUrlOpener(nullptr);
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0].rfind("file://", 0), 0u);
     EXPECT_NE(opened[0].find("/vl-hlp-en.chm"), std::string::npos);
     EXPECT_EQ(opened[1], WebPageAddress(WebPage::Home));
+    EXPECT_EQ(opened[2], opened[0] + "#117");
 }
 
 } // namespace

@@ -17,9 +17,12 @@
 #include "app/shell/ZentroApp.h"
 #include "base/state/program_state.h"
 #include "dialogs/GetNameDlg.h"
+#include "dialogs/NewGuideDlg.h"
+#include "dialogs/NewImageDlg.h"
 #include "dialogs/SelectionModifyDlgs.h"
 #include "dialogs/modal_script.h"
 #include "document/Channel.h"
+#include "document/GuideRecord.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
@@ -99,7 +102,7 @@ protected:
 TEST_F(LayerCommands, LayerMenuChangesTheDocument)
 {
     ASSERT_NE(Doc(), nullptr);
-    EXPECT_FALSE(Action(ID_LAYER_NEW)->isEnabled()); // its dialog comes later
+    EXPECT_TRUE(Action(ID_LAYER_NEW)->isEnabled());
     EXPECT_FALSE(Action(ID_LAYER_MOVE_DOWN)->isEnabled());
 
     ASSERT_TRUE(Choose(ID_LAYER_DUPLICATE));
@@ -133,6 +136,63 @@ TEST_F(LayerCommands, LayerMenuChangesTheDocument)
     ASSERT_TRUE(Run(ID_EDIT_UNDO));
     EXPECT_EQ(LayerCount(), 2);
     EXPECT_TRUE(prompter->prompts.empty());
+}
+
+TEST_F(LayerCommands, NewLayerAsksTheNewImageDialogInItsLayerForm)
+{
+    {
+        ModalScript<CNewImageDlg> cancel([](CNewImageDlg&) { return IDCANCEL; });
+        ASSERT_TRUE(Choose(ID_LAYER_NEW));
+    }
+    EXPECT_EQ(LayerCount(), 1);
+    {
+        ModalScript<CNewImageDlg> answer([](CNewImageDlg& dlg) {
+            EXPECT_TRUE(dlg.IsLayerMode());
+            EXPECT_EQ(dlg.Caption(), "New Layer");
+            EXPECT_EQ(dlg.m_strName, "Layer#1");
+            EXPECT_EQ(dlg.m_nWidth, 20);
+            EXPECT_EQ(dlg.m_nHeight, 12);
+            EXPECT_EQ(dlg.m_nContent, CNewImageDlg::kTransparent);
+            dlg.m_strName = "Clouds";
+            dlg.m_nWidth = 8;
+            return IDOK;
+        });
+        ASSERT_TRUE(Choose(ID_LAYER_NEW));
+    }
+    ASSERT_EQ(LayerCount(), 2);
+    CSprite* layer = Doc()->GetLayerList().GetTop();
+    EXPECT_EQ(layer->GetName(), "Clouds");
+    EXPECT_EQ(layer->GetImage()->GetWidth(), 8);
+    ASSERT_TRUE(layer->GetImage()->HasAlpha());
+    EXPECT_EQ(layer->GetImage()->GetAlphaPlane()[0], 0);
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    EXPECT_EQ(LayerCount(), 1);
+}
+
+TEST_F(LayerCommands, NewGuideAddsTheTypedGuideWithItsUndoStep)
+{
+    ASSERT_TRUE(Action(ID_VIEW_NEW_GUIDE)->isEnabled());
+    {
+        ModalScript<CNewGuideDlg> answer([](CNewGuideDlg& dlg) {
+            EXPECT_EQ(dlg.UpperBound(), 20); // the canvas width
+            dlg.m_nOrientation = CNewGuideDlg::kVertical;
+            dlg.m_nPosition = 12;
+            return IDOK;
+        });
+        ASSERT_TRUE(Choose(ID_VIEW_NEW_GUIDE));
+    }
+    ASSERT_NE(Doc()->GetGuideList(), nullptr);
+    ASSERT_EQ(Doc()->GetGuideList()->size(), 1u);
+    EXPECT_EQ(Doc()->GetGuideList()->front()->orientation, CNewGuideDlg::kVertical);
+    EXPECT_EQ(Doc()->GetGuideList()->front()->position, 12);
+    EXPECT_EQ(Doc()->GetUndoName(), "Add Vertical Guide");
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    EXPECT_TRUE(Doc()->GetGuideList()->empty());
+    {
+        ModalScript<CNewGuideDlg> cancel([](CNewGuideDlg&) { return IDCANCEL; });
+        ASSERT_TRUE(Choose(ID_VIEW_NEW_GUIDE));
+    }
+    EXPECT_TRUE(Doc()->GetGuideList()->empty());
 }
 
 TEST_F(LayerCommands, QuickMaskByItsKeyAndOptionsOffMeanwhile)

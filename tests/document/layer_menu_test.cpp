@@ -275,7 +275,7 @@ TEST_F(LayerMenu, NewLayerAsksOnlyWithoutAFloatingLayer)
 
     static int asked;
     asked = 0;
-    TheDocumentDialogs().askNewLayer = [](NewLayerRequest& request) {
+    TheDocumentDialogs().askNewLayer = [](CImageDoc&, NewLayerRequest& request) {
         ++asked;
         EXPECT_EQ(request.width, 4);
         EXPECT_EQ(request.height, 3);

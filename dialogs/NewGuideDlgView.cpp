@@ -1,0 +1,22 @@
+// The window of CNewGuideDlg: the orientation radios and the position.
+
+#include <QApplication>
+
+#include "dialogs/FormDlgView.h"
+#include "dialogs/NewGuideDlg.h"
+#include "dialogs/modal_script.h"
+#include "res/document_dialogs.h"
+
+int CNewGuideDlg::DoModal()
+{
+    if (const auto& script = ModalScript<CNewGuideDlg>::Current())
+        return script(*this);
+    // The dialog keeps no place of its own.
+    FormDlgView view(kNewGuideTitle, nullptr, QApplication::activeWindow());
+    view.AddRadios(IDC_GUIDE_ORIENTATION, "", {"Horizontal", "Vertical"});
+    view.AddEdit(IDC_GUIDE_POSITION, "Position (px):");
+    CDataExchange load(view, FALSE);
+    DoDataExchange(load);
+    view.SetOkCheck([this, &view] { return OnOK(view) != FALSE; });
+    return view.Run();
+}

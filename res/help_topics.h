@@ -1,0 +1,8 @@
+#pragma once
+// The topic numbers the dialogs' Help buttons ask the program's help for.
+
+inline constexpr int kHelpTopicCanvasSize = 117;
+inline constexpr int kHelpTopicNewImage = 118;
+inline constexpr int kHelpTopicNewLayer = 119;
+inline constexpr int kHelpTopicLayerLocation = 120;
+inline constexpr int kHelpTopicResize = 210;

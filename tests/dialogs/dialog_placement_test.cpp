@@ -1,0 +1,114 @@
+// The saved place and the Help button of the size, tolerance and New Image dialogs.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+#include "app/qt_app_support.h"
+#include "base/settings/profile.h"
+#include "base/state/screen_metrics.h"
+#include "dialogs/CanvasDlgView.h"
+#include "dialogs/ImageSizeDlgView.h"
+#include "dialogs/NewImageDlgView.h"
+#include "dialogs/ToleranceDlgView.h"
+#include "platform/help_topic.h"
+#include "tests/settings_test_support.h"
+
+namespace {
+
+class DialogPlacementTest : public FreshProfileTest {
+protected:
+    void SetUp() override
+    {
+        FreshProfileTest::SetUp();
+        TestQtApp();
+        ScreenMetrics metrics;
+        metrics.primary = {1000, 800};
+        SetScreenMetrics(metrics);
+        SetHelpHandler([this](int topic) { topics.push_back(topic); });
+    }
+    void TearDown() override
+    {
+        SetHelpHandler(nullptr);
+        SetScreenMetrics(ScreenMetrics{});
+        FreshProfileTest::TearDown();
+    }
+
+    std::vector<int> topics;
+};
+
+struct DialogCase {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> open;
+    int helpTopic; // 0: no Help button
+    bool keepsPlace = true;
+};
+
+std::vector<DialogCase> Dialogs()
+{
+    // The logic objects live as long as the test's views.
+    static CImageSizeDlg resize(nullptr, 800, 600, 0, 72);
+    static CCanvasDlg canvas(nullptr, 800, 600, 72);
+    static CToleranceDlg tolerance;
+    static CNewImageDlg newImage(nullptr, FALSE, 0, 0, nullptr);
+    static CNewImageDlg newLayer(nullptr, TRUE, 40, 30, nullptr);
+    return {
+        {"Resize", [] { return std::make_unique<ImageSizeDlgView>(resize); }, 210},
+        {"Canvas Size", [] { return std::make_unique<CanvasDlgView>(canvas); }, 117},
+        {"Tolerance", [] { return std::make_unique<ToleranceDlgView>(tolerance); }, 0},
+        {"New Image", [] { return std::make_unique<NewImageDlgView>(newImage); }, 118, false},
+        {"New Layer", [] { return std::make_unique<NewImageDlgView>(newLayer); }, 119, false},
+    };
+}
+
+TEST_F(DialogPlacementTest, OpensAtTheSharedPlaceAndKeepsItsMoves)
+{
+    for (const DialogCase& c : Dialogs()) {
+        if (!c.keepsPlace)
+            continue;
+        SCOPED_TRACE(c.name);
+        WriteProfileInt("dialog", "x", 120);
+        WriteProfileInt("dialog", "y", 90);
+        std::unique_ptr<QDialog> view = c.open();
+        EXPECT_EQ(view->pos(), QPoint(120, 90));
+        view->show();
+        view->move(300, 200);
+        EXPECT_EQ(GetProfileInt("dialog", "x", -1), 300);
+        EXPECT_EQ(GetProfileInt("dialog", "y", -1), 200);
+        view->move(0, 50); // a zero coordinate is not kept
+        EXPECT_EQ(GetProfileInt("dialog", "x", -1), 300);
+        view->hide();
+
+        // A place off the screen is not taken.
+        WriteProfileInt("dialog", "x", 5000);
+        std::unique_ptr<QDialog> offScreen = c.open();
+        EXPECT_NE(offScreen->pos().x(), 5000);
+    }
+}
+
+TEST_F(DialogPlacementTest, HelpAsksForTheDialogsTopic)
+{
+    for (const DialogCase& c : Dialogs()) {
+        SCOPED_TRACE(c.name);
+        topics.clear();
+        std::unique_ptr<QDialog> view = c.open();
+        auto* buttons = view->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* help = buttons->button(QDialogButtonBox::Help);
+        if (c.helpTopic == 0) {
+            EXPECT_EQ(help, nullptr);
+            continue;
+        }
+        ASSERT_NE(help, nullptr);
+        help->click();
+        EXPECT_EQ(topics, std::vector<int>{c.helpTopic});
+        EXPECT_FALSE(view->isVisible());
+    }
+}
+
+} // namespace
