@@ -13,6 +13,7 @@
 #include "tooloptions/MovePage.h"
 #include "tooloptions/PageTemplate.h"
 #include "tooloptions/PaintingPages.h"
+#include "tooloptions/PickPage.h"
 #include "tooloptions/RetouchPages.h"
 #include "tooloptions/TransformPages.h"
 #include "tooloptions/ZoomPages.h"
@@ -115,6 +116,8 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new CBlendDlg;
     case IDD_TEXT_PAGE:
         return new TextDlg;
+    case IDD_PICK_PAGE:
+        return new PickDlg;
     default:
         // The other tools' pages have the framework alone until their controls are built.
         const ToolPageInfo* info = FindToolPage(pageId);
