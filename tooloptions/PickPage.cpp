@@ -21,7 +21,7 @@ PageTemplate PickTemplate()
              {IDC_PICK_SAMPLE, ControlKind::Edit, nullptr, 74, 4, 39, 12}}};
 }
 
-}  // namespace
+} // namespace
 
 PickDlg::PickDlg() : ToolOptionPage(*FindToolPage(IDD_PICK_PAGE)), m_template(PickTemplate())
 {
