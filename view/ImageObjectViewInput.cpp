@@ -15,6 +15,7 @@
 #include "platform/status.h"
 #include "res/command_ids.h"
 #include "res/view_strings.h"
+#include "selection/path_operations.h"
 #include "selection/scissors_tool.h"
 #include "selection/selection_tool_options.h"
 #include "tools/tool_registry.h"
@@ -163,7 +164,8 @@ void CImageObjectView::OnLButtonDown(UINT flags, POINT point)
         CoreToolTransformPress(flags, point.x, point.y);
         return;
     }
-    if (IsCommandLocked())
+    // The lock of a warp-text edit leaves the path tool drawing the text's path.
+    if (IsCommandLocked() && !(g_warpTextActive && tool == VIEW_TOOL_PATH))
         return;
     m_bLeftPress = TRUE;
 

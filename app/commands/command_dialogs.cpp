@@ -10,6 +10,7 @@
 #include "dialogs/GetNameDlg.h"
 #include "dialogs/ImageSizeDlg.h"
 #include "dialogs/PanoramaDlg.h"
+#include "dialogs/SelectColorDialog.h"
 #include "dialogs/MaskOptionDlgs.h"
 #include "dialogs/MyFileDialog.h"
 #include "dialogs/SelectionModifyDlgs.h"
@@ -199,6 +200,7 @@ void InstallCommandDialogs()
     document.askTextPathOptions = AskTextPathOptions;
     document.editTextLayer = EditTextLayer;
     TheTextToolHooks().openTextDialog = OpenTextDialogAt;
+    TextDlg::TextColorChooser() = SelectColorDialog;
     SelectionDialogs& selection = TheSelectionDialogs();
     selection.askSelectAmount = AskSelectAmount;
     selection.askFeatherRadius = AskFeatherRadius;
@@ -216,4 +218,5 @@ void RemoveCommandDialogs()
     ThePathFileDialogs() = PathFileDialogs{};
     SetPathSelectionPrompt(nullptr);
     TheTextToolHooks() = TextToolHooks{};
+    TextDlg::TextColorChooser() = nullptr;
 }
