@@ -141,3 +141,10 @@ int CSizeComboBox::GetPointSize() const
 {
     return ParsePointSize(GetCurrentName());
 }
+
+void CSizeComboBox::showPopup()
+{
+    if (m_onDropDown)
+        m_onDropDown();
+    QComboBox::showPopup();
+}

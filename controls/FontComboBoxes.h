@@ -63,8 +63,12 @@ public:
     int GetTwipSize() const;
     int GetPointSize() const;
     int LastTwipSize() const { return m_lastTwips; }
+    // Runs before the list drops down, so that its owner can refill it.
+    void SetDropDownHandler(std::function<void()> handler) { m_onDropDown = std::move(handler); }
+    void showPopup() override;
 
 private:
     void InsertSize(int twips);
     int m_lastTwips = 0;
+    std::function<void()> m_onDropDown;
 };

@@ -16,12 +16,12 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "controls/ColorSwatchButton.h"
 #include "controls/MySliderControl.h"
 #include "controls/SeparatorComboBox.h"
 #include "controls/StatusProgressControl.h"
 #include "controls/dialog_items.h"
 #include "controls/mode_combo.h"
-#include "dialogs/ColorSwatchButton.h"
 #include "dialogs/SelectColorDialog.h"
 #include "platform/message_box.h"
 #include "res/effect_dialogs.h"

@@ -16,9 +16,9 @@
 
 #include "base/helpers/screen_position.h"
 #include "base/settings/profile.h"
+#include "controls/ColorSwatchButton.h"
 #include "controls/FooButton.h"
 #include "controls/MySliderControl.h"
-#include "dialogs/ColorSwatchButton.h"
 #include "platform/message_box.h"
 #include "res/button_bitmaps.h"
 #include "res/mask_dialogs.h"

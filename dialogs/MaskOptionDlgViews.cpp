@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "dialogs/ColorSwatchButton.h"
+#include "controls/ColorSwatchButton.h"
 #include "dialogs/FormDlgView.h"
 #include "dialogs/MaskOptionDlgs.h"
 #include "dialogs/SelectColorDialog.h"

@@ -85,6 +85,12 @@ constexpr UINT WM_COLORSELECTOR_CHANGED = WM_USER + 270;
 // To the path tool's options page when the view shows it: follow the tool (lParam: the
 // view's ToolView*).
 constexpr UINT WM_PATH_PAGE_SYNC = WM_USER + 300;
+// To the draw page when the view chose a shape tool: show that tool's icon and the values of
+// shape wParam (0 line .. 5 arrow).
+constexpr UINT WM_DRAW_PAGE_SHAPE = WM_USER + 301;
+// To the lasso page when the view chose a lasso: show its icon; wParam is the string id of
+// the icon button's text for that lasso.
+constexpr UINT WM_LASSO_PAGE_KIND = WM_USER + 302;
 constexpr UINT WM_SLIDERBUTTON_CHANGING = 0x8B1;
 constexpr UINT WM_SLIDER_TRACK = 0x8B1;
 constexpr UINT WM_SLIDERBUTTON_CLOSED = 0x8B2;

@@ -53,6 +53,11 @@ inline constexpr int IDC_MODE_COMBO = 11018;
 inline constexpr int IDC_OPACITY_LABEL = 1439;
 inline constexpr int IDC_OPACITY_EDIT = 1426;
 
+// The lasso page's icon-button texts, one per lasso.
+inline constexpr UINT IDS_INTELLIGENT_LASSO_TIP = 37327;
+inline constexpr UINT IDS_POLYGON_LASSO_TIP = 37328;
+inline constexpr UINT IDS_FREEHAND_LASSO_TIP = 37329;
+
 // Menus of the pages.
 inline constexpr UINT IDR_TOOL_PAGE_MENU = 10193;  // "&Reset", "Reset &All"
 inline constexpr UINT IDR_ZOOM_PAGE_MENU = 10195;  // the zoom presets of "More >"

@@ -1,10 +1,9 @@
 #include "selection/select_shapes.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <memory>
 
-#include "base/settings/profile.h"
 #include "document/Channel.h"
 #include "document/FloatingLayers.h"
 #include "document/ImageDoc.h"
@@ -14,27 +13,32 @@
 #include "image/ops/op_frame.h"
 #include "pixel/region_ops_color_mask.h"
 #include "selection/scan_convert.h"
+#include "selection/selection_tool_options.h"
 
-MarqueeSettings ReadMarqueeSettings(const char* section)
+namespace {
+
+// The cap length for a side: side times ratio, held where an int and the sums made of it
+// stay valid (a typed ratio is not bounded by the page).
+int CapSize(int side, double ratio)
 {
-    MarqueeSettings settings;
-    settings.feather = GetProfileInt(section, "feather", 0);
-    settings.antialias = GetProfileInt(section, "antialias", 1) ? TRUE : FALSE;
-    settings.roundRatio = std::atof(GetProfileString(section, "round ratio", "1.0").c_str());
-    return settings;
+    constexpr double kLimit = 1 << 24;
+    const double size = side * ratio;
+    return static_cast<int>(std::isfinite(size) ? std::clamp(size, -kLimit, kLimit) : 0.0);
 }
+
+} // namespace
 
 RoundedRectParts GetRoundedRectParts(int x, int y, int w, int h, double ratio)
 {
     RoundedRectParts parts{};
     if (h < w) {
-        const int d = static_cast<int>(h * ratio);
+        const int d = CapSize(h, ratio);
         parts.caps[0] = RECT{x, y, d, h};
         parts.caps[1] = RECT{x + w - d, y, d, h};
         parts.hasMiddle = w - d > 0;
         parts.middle = RECT{x + d / 2, y, w - d, h};
     } else {
-        const int d = static_cast<int>(w * ratio);
+        const int d = CapSize(w, ratio);
         parts.caps[0] = RECT{x, y, w, d};
         parts.caps[1] = RECT{x, y + h - d, w, d};
         parts.hasMiddle = h - d > 0;
@@ -137,18 +141,18 @@ void SelectDocumentShape(CImageDoc* doc, int x, int y, int op, BOOL pushUndo, co
 
 void SelectRectangle(CImageDoc* doc, int x, int y, int w, int h, int op, BOOL pushUndo)
 {
-    const MarqueeSettings settings = ReadMarqueeSettings("rect");
     SelectDocumentShape(
-        doc, x, y, op, pushUndo, kRectangleSelectUndo, settings.feather,
+        doc, x, y, op, pushUndo, kRectangleSelectUndo, g_selectionOptions.rectFeather,
         [=](CChannel* target, ChannelOp shapeOp) { target->CombineRect(shapeOp, x, y, w, h); });
 }
 
 void SelectEllipse(CImageDoc* doc, int x, int y, int w, int h, int op, BOOL pushUndo)
 {
-    const MarqueeSettings settings = ReadMarqueeSettings("elliptic");
-    SelectDocumentShape(doc, x, y, op, pushUndo, kEllipseSelectUndo, settings.feather,
+    const BOOL antialias = g_selectionOptions.ellipseAntialias ? TRUE : FALSE;
+    SelectDocumentShape(doc, x, y, op, pushUndo, kEllipseSelectUndo,
+                        g_selectionOptions.ellipseFeather,
                         [=](CChannel* target, ChannelOp shapeOp) {
-                            target->CombineEllipse(shapeOp, x, y, w, h, settings.antialias);
+                            target->CombineEllipse(shapeOp, x, y, w, h, antialias);
                         });
 }
 

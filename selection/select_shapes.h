@@ -23,15 +23,6 @@ inline constexpr char kRoundedRectangleSelectUndo[] = "Rounded Rectangle Select"
 // Draws a shape into `target` with `op`.
 using ShapeBuilder = std::function<void(CChannel* target, ChannelOp op)>;
 
-// A marquee's settings from its profile section ("rect", "elliptic", "RRect", "poly",
-// "fuzz"): feather radius, antialias, and for "RRect" the round ratio.
-struct MarqueeSettings {
-    int feather = 0;
-    BOOL antialias = TRUE;
-    double roundRatio = 1.0;
-};
-MarqueeSettings ReadMarqueeSettings(const char* section);
-
 // The parts of a rounded rectangle with end caps of the short side times `ratio`: two
 // ellipses and, when the caps leave a gap, the rectangle between them.
 struct RoundedRectParts {
@@ -59,7 +50,8 @@ void CombineMaskIntoSelection(CImageDoc* doc, CChannel* mask, ChannelOp op, int 
 // active (unless it is already, or none is hit).
 void ActivateLayerUnderEmptySelection(CImageDoc* doc, int x, int y);
 
-// The document-level marquees: replace mode clears through the channel (with undo when
+// The document-level marquees, with the marquee pages' feather (and the ellipse's antialias):
+// replace mode clears through the channel (with undo when
 // `pushUndo`), other modes record "Rectangle Select" or "Ellipse Select" when `pushUndo`.
 void SelectRectangle(CImageDoc* doc, int x, int y, int w, int h, int op, BOOL pushUndo);
 void SelectEllipse(CImageDoc* doc, int x, int y, int w, int h, int op, BOOL pushUndo);

@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <algorithm>
 
+#include "controls/ColorSwatchButton.h"
 #include "controls/FontComboBoxes.h"
 #include "controls/NumSpinCtrl.h"
 #include "controls/SliderButton.h"
@@ -49,6 +51,12 @@ QWidget* CreateControl(QWidget* page, const TemplateControl& control)
         button->setIconSize(QSize(16, 16));
         return button;
     }
+    case ControlKind::ToolButton: {
+        auto* button = new QToolButton(page);
+        button->setIconSize(QSize(12, 12));
+        button->setCheckable(true);
+        return button;
+    }
     case ControlKind::ComboBox:
         return new QComboBox(page);
     case ControlKind::TextEdit:
@@ -63,6 +71,8 @@ QWidget* CreateControl(QWidget* page, const TemplateControl& control)
         return new CFontComboBox(page);
     case ControlKind::SizeList:
         return new CSizeComboBox(page);
+    case ControlKind::ColorButton:
+        return new ColorSwatchButton(page);
     }
     return nullptr;
 }

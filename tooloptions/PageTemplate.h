@@ -16,11 +16,13 @@ enum class ControlKind {
     Edit,         // a slider button: a number field with a drop-down slider
     PushButton,
     IconButton,   // a push button that shows only an icon
+    ToolButton,   // a small checkable button that shows only an icon and its pushed state
     ComboBox,
     TextEdit,     // a plain text field
     SpinButton,   // whole-number arrows for the text field before it, at that field's right edge
     FontList,     // a CFontComboBox
     SizeList,     // a CSizeComboBox
+    ColorButton,  // a button painted in its colour
 };
 
 struct TemplateControl {

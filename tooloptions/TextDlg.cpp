@@ -1,31 +1,41 @@
 #include "tooloptions/TextDlg.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "base/settings/font_settings.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "base/state/program_state.h"
 #include "canvas/TextFont.h"
+#include "controls/ColorSwatchButton.h"
 #include "controls/FontSizeRules.h"
 #include "controls/dialog_items.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/TextToolSettings.h"
 #include "platform/message_box.h"
+#include "platform/string_table.h"
 #include "res/command_ids.h"
+#include "res/cursor_ids.h"
 #include "selection/bezier_curve.h"
 #include "selection/path_operations.h"
 #include "selection/path_tool.h"
 #include "tooloptions/ActiveImageView.h"
 #include "tooloptions/BezierDlg.h"
 #include "tooloptions/ToolDlg.h"
+#include "tooloptions/tool_icons.h"
 #include "view/ImageObjectView.h"
+#include "view/ViewCursors.h"
 
 TextDlg* g_pTextDlg = nullptr;
 
@@ -38,22 +48,79 @@ constexpr BYTE kAntialiasedQuality = 4;
 
 PageTemplate TextTemplate()
 {
-    return {420, 25,
+    return {460,
+            25,
             {{IDC_TOOL_ICON_BUTTON, ControlKind::IconButton, "", 2, 2, 20, 20},
-             {IDC_TEXT_VERTICAL, ControlKind::PushButton, "T", 24, 5, 14, 14},
-             {IDC_TEXT_WARP, ControlKind::PushButton, "~", 40, 5, 14, 14},
-             {IDC_TEXT_REMOVE_PATH, ControlKind::PushButton, "x", 56, 5, 14, 14},
+             {IDC_TEXT_VERTICAL, ControlKind::IconButton, nullptr, 24, 5, 14, 14},
+             {IDC_TEXT_WARP, ControlKind::IconButton, nullptr, 40, 5, 14, 14},
+             {IDC_TEXT_REMOVE_PATH, ControlKind::IconButton, nullptr, 56, 5, 14, 14},
              {IDC_TEXT_FONT, ControlKind::FontList, "", 74, 5, 80, 120},
              {IDC_TEXT_STYLE, ControlKind::ComboBox, "", 156, 5, 50, 60},
              {IDC_TEXT_SIZE, ControlKind::SizeList, "", 208, 5, 30, 120},
-             {IDC_TEXT_SIZE_UP, ControlKind::PushButton, "+", 240, 5, 12, 14},
-             {IDC_TEXT_SIZE_DOWN, ControlKind::PushButton, "-", 254, 5, 12, 14},
+             {IDC_TEXT_SIZE_UP, ControlKind::IconButton, nullptr, 240, 5, 12, 14},
+             {IDC_TEXT_SIZE_DOWN, ControlKind::IconButton, nullptr, 254, 5, 12, 14},
              {IDC_TEXT_ANTIALIAS, ControlKind::CheckBox, "&Anti-aliased", 270, 7, 52, 10},
-             {IDC_TEXT_ALIGN_LEFT, ControlKind::RadioButton, "L", 324, 7, 18, 10},
-             {IDC_TEXT_ALIGN_CENTER, ControlKind::RadioButton, "C", 344, 7, 18, 10},
-             {IDC_TEXT_ALIGN_RIGHT, ControlKind::RadioButton, "R", 364, 7, 18, 10},
+             {IDC_TEXT_ALIGN_LEFT, ControlKind::RadioButton, nullptr, 324, 7, 18, 10},
+             {IDC_TEXT_ALIGN_CENTER, ControlKind::RadioButton, nullptr, 344, 7, 18, 10},
+             {IDC_TEXT_ALIGN_RIGHT, ControlKind::RadioButton, nullptr, 364, 7, 18, 10},
              {-1, ControlKind::Static, "Angle:", 384, 8, 20, 8},
-             {IDC_TEXT_ANGLE, ControlKind::TextEdit, "", 404, 5, 16, 13}}};
+             {IDC_TEXT_ANGLE, ControlKind::TextEdit, "", 404, 5, 16, 13},
+             {IDC_TEXT_PICK_COLOR, ControlKind::IconButton, nullptr, 424, 5, 14, 14},
+             {IDC_TEXT_COLOR, ControlKind::ColorButton, nullptr, 440, 5, 16, 14}}};
+}
+
+// The buttons' pictures, by index of the small picture list.
+struct ButtonIcon {
+    int id;
+    int icon;
+};
+constexpr ButtonIcon kButtonIcons[] = {
+    {IDC_TEXT_WARP, 18},        {IDC_TEXT_REMOVE_PATH, 19}, {IDC_TEXT_SIZE_UP, 21},
+    {IDC_TEXT_SIZE_DOWN, 22},   {IDC_TEXT_ALIGN_LEFT, 13},  {IDC_TEXT_ALIGN_CENTER, 15},
+    {IDC_TEXT_ALIGN_RIGHT, 14}, {IDC_TEXT_PICK_COLOR, 20},
+};
+constexpr int kHorizontalIcon = 16;
+constexpr int kVerticalIcon = 17;
+
+// The controls' tooltips, by string id.
+struct ControlTip {
+    int id;
+    UINT text;
+};
+constexpr ControlTip kControlTips[] = {
+    {IDC_TEXT_ANGLE, 48116},        {IDC_TEXT_FONT, 48117},       {IDC_TEXT_SIZE, 48119},
+    {IDC_TEXT_STYLE, 48118},        {IDC_TEXT_ALIGN_LEFT, 48121}, {IDC_TEXT_ALIGN_RIGHT, 48122},
+    {IDC_TEXT_ALIGN_CENTER, 48123}, {IDC_TEXT_WARP, 77},          {IDC_TEXT_REMOVE_PATH, 85},
+    {IDC_TEXT_COLOR, 48120},        {IDC_TEXT_PICK_COLOR, 87},    {IDC_TEXT_SIZE_UP, 11026},
+    {IDC_TEXT_SIZE_DOWN, 11027},
+};
+// The vertical switch's tooltip names what a click does from the state at start.
+constexpr UINT kMakeHorizontalTip = 530;
+constexpr UINT kMakeVerticalTip = 84;
+
+COLORREF ToColorRef(const QColor& colour)
+{
+    return RGB(colour.red(), colour.green(), colour.blue());
+}
+
+// The colour of the screen pixel at `global`; without a screen to read, the pixel of our
+// own window there. Nullopt when neither can be read.
+std::optional<COLORREF> ScreenColorAt(const QPoint& global)
+{
+    if (QScreen* screen = QGuiApplication::screenAt(global)) {
+        const QPoint local = global - screen->geometry().topLeft();
+        const QImage pixel = screen->grabWindow(0, local.x(), local.y(), 1, 1).toImage();
+        if (!pixel.isNull())
+            return ToColorRef(pixel.pixelColor(0, 0));
+    }
+    if (QWidget* widget = QApplication::widgetAt(global)) {
+        QWidget* window = widget->window();
+        const QImage pixel =
+            window->grab(QRect(window->mapFromGlobal(global), QSize(1, 1))).toImage();
+        if (!pixel.isNull())
+            return ToColorRef(pixel.pixelColor(0, 0));
+    }
+    return std::nullopt;
 }
 
 template <class Widget> Widget* Item(const QWidget* page, int id)
@@ -86,6 +153,12 @@ FontSource& TextDlg::Fonts()
     return source;
 }
 
+TextDlg::ColorChooser& TextDlg::TextColorChooser()
+{
+    static ColorChooser chooser = nullptr;
+    return chooser;
+}
+
 TextDlg::TextDlg() : ToolOptionPage(*FindToolPage(IDD_TEXT_PAGE)), m_template(TextTemplate()) {}
 
 TextDlg::~TextDlg()
@@ -105,6 +178,11 @@ void TextDlg::LoadSettings()
     WriteProfileInt(kTextSection, "color", static_cast<int>(m_color));
     m_align = GetProfileInt(kTextSection, "align", 0);
     m_angle = m_font.lfEscapement / 10;
+}
+
+ColorSwatchButton* TextDlg::ColorButton() const
+{
+    return dynamic_cast<ColorSwatchButton*>(GetDlgItem(this, IDC_TEXT_COLOR));
 }
 
 CFontComboBox* TextDlg::FontList() const
@@ -131,8 +209,11 @@ void TextDlg::OnControlsAttached()
         OnSizeDropDown();
     }
     UpdateAlignmentButtons();
+    SetIcons();
+    SetToolTips();
     ShowControls();
 
+    SizeList()->SetDropDownHandler([this] { OnSizeDropDown(); });
     connect(fonts, &QComboBox::activated, this, [this] { OnFontChange(); });
     connect(styles, &QComboBox::activated, this, [this] { OnStyleChange(); });
     connect(SizeList(), &QComboBox::activated, this, [this] { OnSizeChange(); });
@@ -155,6 +236,38 @@ void TextDlg::OnControlsAttached()
             [this] { OnRemovePath(); });
     connect(Item<QAbstractButton>(this, IDC_TEXT_WARP), &QAbstractButton::clicked, this,
             [this] { OnWarpText(); });
+    connect(Item<QAbstractButton>(this, IDC_TEXT_COLOR), &QAbstractButton::clicked, this,
+            [this] { OnTextColor(); });
+    connect(Item<QAbstractButton>(this, IDC_TEXT_PICK_COLOR), &QAbstractButton::clicked, this,
+            [this] { OnPickScreenColor(); });
+}
+
+void TextDlg::SetIcons()
+{
+    const std::vector<QIcon> icons = LoadSelectionModeIcons();
+    for (const ButtonIcon& button : kButtonIcons) {
+        auto* widget = Item<QAbstractButton>(this, button.id);
+        widget->setIcon(icons[static_cast<size_t>(button.icon)]);
+        widget->setIconSize(QSize(12, 12));
+    }
+    ShowVerticalIcon();
+}
+
+void TextDlg::ShowVerticalIcon()
+{
+    auto* button = Item<QAbstractButton>(this, IDC_TEXT_VERTICAL);
+    button->setIcon(LoadSelectionModeIcons()[m_bVertical ? kVerticalIcon : kHorizontalIcon]);
+    button->setIconSize(QSize(12, 12));
+}
+
+void TextDlg::SetToolTips()
+{
+    const auto tip = [this](int id, UINT text) {
+        GetDlgItem(this, id)->setToolTip(QString::fromStdString(LoadResString(text)));
+    };
+    for (const ControlTip& control : kControlTips)
+        tip(control.id, control.text);
+    tip(IDC_TEXT_VERTICAL, m_bVertical ? kMakeHorizontalTip : kMakeVerticalTip);
 }
 
 void TextDlg::ShowControls()
@@ -164,7 +277,8 @@ void TextDlg::ShowControls()
     for (int align = 0; align < 3; ++align)
         Item<QAbstractButton>(this, alignIds[align])->setChecked(align == m_align);
     Item<QLineEdit>(this, IDC_TEXT_ANGLE)->setText(QString::number(m_angle));
-    Item<QAbstractButton>(this, IDC_TEXT_VERTICAL)->setText(m_bVertical ? "V" : "T");
+    ShowVerticalIcon();
+    ColorButton()->SetColor(m_color);
     auto* styles = Item<QComboBox>(this, IDC_TEXT_STYLE);
     int style = StyleIndexOf(m_font);
     if (styles->currentIndex() != (style < 4 ? style : -1))
@@ -287,7 +401,7 @@ void TextDlg::OnAngleChange()
     if (m_angle != 270)
         m_bVertical = FALSE;
     WriteProfileInt(kTextSection, "vertical", m_bVertical);
-    Item<QAbstractButton>(this, IDC_TEXT_VERTICAL)->setText(m_bVertical ? "V" : "T");
+    ShowVerticalIcon();
     UpdateAlignmentButtons();
     ApplyToTextLayer();
 }
@@ -344,8 +458,44 @@ void TextDlg::SetTextColor(COLORREF color)
 {
     m_color = color;
     WriteProfileInt(kTextSection, "color", static_cast<int>(m_color));
-    update();
+    if (auto* swatch = ColorButton())
+        swatch->SetColor(m_color);
     ApplyToTextLayer();
+}
+
+void TextDlg::OnTextColor()
+{
+    COLORREF chosen = m_color;
+    if (ColorChooser chooser = TextColorChooser(); chooser && chooser(&chosen, this) == 1)
+        SetTextColor(chosen);
+}
+
+void TextDlg::OnPickScreenColor()
+{
+    QApplication::setOverrideCursor(LoadViewCursor(IDC_COLOR_PICKER));
+    grabMouse();
+    m_eyedropper = kEyedropperArmed;
+}
+
+void TextDlg::mousePressEvent(QMouseEvent* event)
+{
+    if (m_eyedropper == kEyedropperArmed && event->button() == Qt::LeftButton) {
+        releaseMouse();
+        QApplication::restoreOverrideCursor();
+        m_eyedropper = 0;
+        if (const std::optional<COLORREF> colour = ScreenColorAt(QCursor::pos()))
+            SetTextColor(*colour);
+    }
+    ToolOptionPage::mousePressEvent(event);
+}
+
+LRESULT TextDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SHOW_COLOR) {
+        SetTextColor(static_cast<COLORREF>(wParam));
+        return 1;
+    }
+    return ToolOptionPage::WindowProc(message, wParam, lParam);
 }
 
 void TextDlg::LoadTextLayer(const LOGFONT& font, int antialias, int align, COLORREF color)

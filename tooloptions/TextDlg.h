@@ -8,6 +8,9 @@
 #include "controls/FontComboBoxes.h"
 #include "tooloptions/ToolOptionPage.h"
 
+class ColorSwatchButton;
+class QMouseEvent;
+
 inline constexpr int IDC_TEXT_VERTICAL = 1745;
 inline constexpr int IDC_TEXT_WARP = 1746;
 inline constexpr int IDC_TEXT_REMOVE_PATH = 1747;
@@ -21,6 +24,8 @@ inline constexpr int IDC_TEXT_ALIGN_LEFT = 1369;
 inline constexpr int IDC_TEXT_ALIGN_CENTER = 1424;
 inline constexpr int IDC_TEXT_ALIGN_RIGHT = 1400;
 inline constexpr int IDC_TEXT_ANGLE = 118;
+inline constexpr int IDC_TEXT_PICK_COLOR = 1748;
+inline constexpr int IDC_TEXT_COLOR = 1403;
 
 // The style list's index of a font: 0 normal, 1 bold, 2 italic, 3 bold italic; 4 and 5 (thin,
 // thin italic) have no entry.
@@ -30,8 +35,13 @@ void ApplyStyleIndex(int index, LOGFONT& font);
 
 class TextDlg : public ToolOptionPage {
 public:
+    // Runs the colour chooser on `color`: 1 after OK with `color` set, else 0.
+    using ColorChooser = int (*)(COLORREF* color, QWidget* parent);
+
     TextDlg();
     ~TextDlg() override;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Takes a text layer's settings into the page and the store; the layer stays as it is.
     void LoadTextLayer(const LOGFONT& font, int antialias, int align, COLORREF color);
@@ -40,6 +50,8 @@ public:
 
     // Where the font list takes its fonts from (the screen's unless a test says otherwise).
     static FontSource& Fonts();
+    // The colour chooser of the colour button; the program installs its "Select Color" sheet.
+    static ColorChooser& TextColorChooser();
 
     const LOGFONT& Font() const { return m_font; }
     int Alignment() const { return m_align; }
@@ -61,18 +73,30 @@ public:
     void OnWarpText();
     // The text colour, stored; the active text layer takes it.
     void SetTextColor(COLORREF color);
+    // The colour button: the chooser on the text colour.
+    void OnTextColor();
+    // Arms the eyedropper: the next left press takes the screen's colour under the pointer.
+    void OnPickScreenColor();
+    bool IsEyedropperArmed() const { return m_eyedropper == kEyedropperArmed; }
 
 protected:
     const PageTemplate& Template() const override { return m_template; }
     void LoadSettings() override;
     void OnControlsAttached() override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    static constexpr int kEyedropperArmed = 5;
+
     void WriteFont() const;
+    void ShowVerticalIcon();
+    void SetIcons();
+    void SetToolTips();
     void ShowControls();
     void UpdateAlignmentButtons();
     // The size box's twips, or its last size for a text that is no usable size.
     int UsableTwipSize() const;
+    ColorSwatchButton* ColorButton() const;
     CFontComboBox* FontList() const;
     CSizeComboBox* SizeList() const;
 
@@ -83,6 +107,7 @@ private:
     COLORREF m_color = 0;
     int m_align = 0;
     double m_angle = 0;
+    int m_eyedropper = 0;
 };
 
 // The page once its window exists; null before.

@@ -7,13 +7,16 @@
 #include "tooloptions/BezierDlg.h"
 #include "tooloptions/BlendPage.h"
 #include "tooloptions/CropPage.h"
+#include "tooloptions/DrawPage.h"
 #include "tooloptions/FillPage.h"
 #include "tooloptions/MeasurePage.h"
 #include "tooloptions/TextDlg.h"
 #include "tooloptions/MovePage.h"
 #include "tooloptions/PageTemplate.h"
 #include "tooloptions/PaintingPages.h"
+#include "tooloptions/PickPage.h"
 #include "tooloptions/RetouchPages.h"
+#include "tooloptions/SelectionPages.h"
 #include "tooloptions/TransformPages.h"
 #include "tooloptions/ZoomPages.h"
 
@@ -115,6 +118,20 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new CBlendDlg;
     case IDD_TEXT_PAGE:
         return new TextDlg;
+    case IDD_PICK_PAGE:
+        return new PickDlg;
+    case IDD_DRAW_PAGE:
+        return new CDrawDlg;
+    case IDD_RECT_PAGE:
+        return new RectDlg;
+    case IDD_ELLIPTIC_PAGE:
+        return new EllipticDlg;
+    case IDD_RRECT_PAGE:
+        return new RRectDlg;
+    case IDD_POLY_PAGE:
+        return new PolyDlg;
+    case IDD_FUZZ_PAGE:
+        return new FuzzDlg;
     default:
         // The other tools' pages have the framework alone until their controls are built.
         const ToolPageInfo* info = FindToolPage(pageId);

@@ -42,7 +42,7 @@ public:
     // "Reset &All": the bar resets its pages.
     void OnResetAllPages();
     // The multi-line text of control `controlId`: the icon text for the icon button, else 0.
-    UINT OnToolTipText(int controlId) const;
+    virtual UINT OnToolTipText(int controlId) const;
 
 protected:
     // The page's template, the icon button first; the base has the icon button alone.

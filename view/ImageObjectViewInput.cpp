@@ -15,7 +15,9 @@
 #include "platform/status.h"
 #include "res/command_ids.h"
 #include "res/view_strings.h"
+#include "selection/path_operations.h"
 #include "selection/scissors_tool.h"
+#include "selection/selection_tool_options.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 #include "view/ImageViewToolSite.h"
@@ -162,7 +164,8 @@ void CImageObjectView::OnLButtonDown(UINT flags, POINT point)
         CoreToolTransformPress(flags, point.x, point.y);
         return;
     }
-    if (IsCommandLocked())
+    // The lock of a warp-text edit leaves the path tool drawing the text's path.
+    if (IsCommandLocked() && !(g_warpTextActive && tool == VIEW_TOOL_PATH))
         return;
     m_bLeftPress = TRUE;
 
@@ -214,7 +217,7 @@ void CImageObjectView::OnLButtonDown(UINT flags, POINT point)
         if (image)
             image->GetOffset(x, y);
         const POINT at = m_mapping.ClientToLayer(point.x, point.y, POINT{x, y});
-        MagicWandSelect(at.x, at.y, g_toolPageValues.selectionMode);
+        MagicWandSelect(at.x, at.y, g_selectionOptions.mode);
         return;
     }
     case VIEW_TOOL_LASSO:
@@ -272,7 +275,7 @@ int CImageObjectView::ClosePolygonLasso(int, int)
     if (m_lassoPoints.size() < 2)
         return 0;
     RedrawSelectionBounds();
-    SelectLasso(g_toolPageValues.selectionMode, IDS_UNDO_LASSO_SELECT);
+    SelectLasso(g_selectionOptions.mode, IDS_UNDO_LASSO_SELECT);
     return 1;
 }
 
@@ -396,7 +399,7 @@ void CImageObjectView::OnMarqueeRect(const RECT& client)
     BeginWaitCursor();
     RedrawSelectionBounds();
     const RECT r = IsEmptyRect(client) ? RECT{} : m_mapping.ClientRectToImage(client);
-    const int op = g_toolPageValues.selectionMode;
+    const int op = g_selectionOptions.mode;
     if (IsEmptyRect(r))
         DropSelection();
     else if (m_nTrackerTool == VIEW_TOOL_RECT_MARQUEE)
@@ -471,14 +474,14 @@ void CImageObjectView::ReleaseEllipticMarquee()
     EndRubberBand();
     RedrawSelectionBounds();
     RECT client = NormalizedRect(RECT{m_dragStart.x, m_dragStart.y, m_current.x, m_current.y});
-    if (g_toolPageValues.ellipticMarqueeConstrainAspect)
+    if (g_selectionOptions.ellipseEqual)
         SquareRect(&client);
     const RECT r = IsEmptyRect(client) ? RECT{} : m_mapping.ClientRectToImage(client);
     if (IsEmptyRect(r))
         DropSelection();
     else
         SelectEllipseArea(r.left, r.top, r.right - r.left, r.bottom - r.top,
-                          g_toolPageValues.selectionMode, TRUE);
+                          g_selectionOptions.mode, TRUE);
 }
 
 void CImageObjectView::ReleaseLasso(POINT point)
@@ -488,7 +491,7 @@ void CImageObjectView::ReleaseLasso(POINT point)
     if (!SamePoint(point, m_dragStart) && !m_lassoPoints.empty()) {
         AddLassoSegment(m_previous, m_dragStart);
         RedrawSelectionBounds();
-        SelectLasso(g_toolPageValues.selectionMode, IDS_UNDO_LASSO_SELECT);
+        SelectLasso(g_selectionOptions.mode, IDS_UNDO_LASSO_SELECT);
     }
     m_rubberBand->Clear();
 }

@@ -16,6 +16,7 @@
 #include "res/command_ids.h"
 #include "res/cursor_ids.h"
 #include "res/menus.h"
+#include "selection/selection_tool_options.h"
 #include "tools/clone_source.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
@@ -105,10 +106,10 @@ void CImageObjectView::OnKeyDown(UINT key, Qt::KeyboardModifiers modifiers)
         event.key = static_cast<int>(key);
         current_tool->arrow_key(current_tool, &event, GetToolView());
     } else if (IsSelectionTool(tool) && !alt && (ctrl || shift)) {
-        if (!m_bAntsHidden && g_toolPageValues.selectionMode == CHANNEL_OP_REPLACE &&
+        if (!m_bAntsHidden && g_selectionOptions.mode == CHANNEL_OP_REPLACE &&
             g_bShowToolOptions && GetToolOptionsSite()) {
             m_bSelectionModeSwitched = TRUE;
-            g_toolPageValues.selectionMode = ctrl && shift ? CHANNEL_OP_INTERSECT
+            g_selectionOptions.mode = ctrl && shift ? CHANNEL_OP_INTERSECT
                                              : ctrl        ? CHANNEL_OP_SUBTRACT
                                                            : CHANNEL_OP_ADD;
             NotifyOptionsPage();
@@ -157,7 +158,7 @@ void CImageObjectView::OnKeyUp(UINT key, Qt::KeyboardModifiers)
         m_canvas->setCursor(LoadViewCursor(m_nCursorId));
     }
     if (m_bSelectionModeSwitched) {
-        g_toolPageValues.selectionMode = CHANNEL_OP_REPLACE;
+        g_selectionOptions.mode = CHANNEL_OP_REPLACE;
         m_bSelectionModeSwitched = FALSE;
         NotifyOptionsPage();
     }

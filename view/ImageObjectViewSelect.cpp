@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "base/settings/profile.h"
 #include "document/Channel.h"
 #include "document/CommandLock.h"
 #include "document/FloatingLayers.h"
@@ -21,8 +20,8 @@
 #include "res/view_strings.h"
 #include "selection/fuzzy_select.h"
 #include "selection/select_shapes.h"
+#include "selection/selection_tool_options.h"
 #include "view/ImageObjectView.h"
-#include "view/ToolPageValues.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ CChannel* BuildColorMaskFromPixel(CDibImage* image, int x, int y, BOOL antialias
 
 ChannelOp CImageObjectView::GetSelectionMode() const
 {
-    return g_toolPageValues.selectionMode;
+    return static_cast<ChannelOp>(g_selectionOptions.mode);
 }
 
 void CImageObjectView::SelectViewShape(int x, int y, int op, const char* undoName, int feather,
@@ -72,28 +71,28 @@ void CImageObjectView::SelectViewShape(int x, int y, int op, const char* undoNam
 
 void CImageObjectView::SelectRectangleArea(int x, int y, int w, int h, int op, BOOL pushUndo)
 {
-    const MarqueeSettings settings = ReadMarqueeSettings("rect");
     SelectViewShape(
-        x, y, op, pushUndo ? kRectangleSelectUndo : nullptr, settings.feather,
+        x, y, op, pushUndo ? kRectangleSelectUndo : nullptr, g_selectionOptions.rectFeather,
         [=](CChannel* target, ChannelOp shapeOp) { target->CombineRect(shapeOp, x, y, w, h); });
 }
 
 void CImageObjectView::SelectEllipseArea(int x, int y, int w, int h, int op, BOOL pushUndo)
 {
-    const MarqueeSettings settings = ReadMarqueeSettings("elliptic");
-    SelectViewShape(x, y, op, pushUndo ? kEllipseSelectUndo : nullptr, settings.feather,
-                    [=](CChannel* target, ChannelOp shapeOp) {
-                        target->CombineEllipse(shapeOp, x, y, w, h, settings.antialias);
+    const BOOL antialias = g_selectionOptions.ellipseAntialias ? TRUE : FALSE;
+    SelectViewShape(x, y, op, pushUndo ? kEllipseSelectUndo : nullptr,
+                    g_selectionOptions.ellipseFeather, [=](CChannel* target, ChannelOp shapeOp) {
+                        target->CombineEllipse(shapeOp, x, y, w, h, antialias);
                     });
 }
 
 void CImageObjectView::SelectRoundedRectangle(int x, int y, int w, int h, int op)
 {
-    const MarqueeSettings settings = ReadMarqueeSettings("RRect");
-    const RoundedRectParts parts = GetRoundedRectParts(x, y, w, h, settings.roundRatio);
-    SelectViewShape(x, y, op, kRoundedRectangleSelectUndo, settings.feather,
+    const RoundedRectParts parts =
+        GetRoundedRectParts(x, y, w, h, g_selectionOptions.roundRectRatio);
+    const BOOL antialias = g_selectionOptions.roundRectAntialias ? TRUE : FALSE;
+    SelectViewShape(x, y, op, kRoundedRectangleSelectUndo, g_selectionOptions.roundRectFeather,
                     [=](CChannel* target, ChannelOp shapeOp) {
-                        CombineRoundedRect(target, shapeOp, parts, settings.antialias);
+                        CombineRoundedRect(target, shapeOp, parts, antialias);
                     });
 }
 
@@ -101,7 +100,6 @@ void CImageObjectView::SelectLasso(int op, UINT undoNameId)
 {
     if (!m_pDoc || !m_pDoc->GetSelection())
         return;
-    const MarqueeSettings settings = ReadMarqueeSettings("poly");
     std::vector<double> points;
     points.reserve(m_lassoPoints.size() * 2);
     for (const POINT& p : m_lassoPoints) {
@@ -111,7 +109,7 @@ void CImageObjectView::SelectLasso(int op, UINT undoNameId)
     if (op == CHANNEL_OP_REPLACE && undoNameId != 0)
         RemoveSelectionAnts();
     SelectPolygon(m_pDoc, static_cast<int>(m_lassoPoints.size()), points.data(), op,
-                  settings.antialias, settings.feather,
+                  g_selectionOptions.lassoAntialias ? TRUE : FALSE, g_selectionOptions.lassoFeather,
                   undoNameId ? LoadResString(undoNameId) : std::string(), TRUE);
     m_pDoc->InvalidateSelectionOutline();
     RefreshSelectionOutline();
@@ -146,9 +144,8 @@ void CImageObjectView::MagicWandSelect(int x, int y, int op)
         image->GetOffset(offsetX, offsetY);
     if (!ActivateLayerAt(x + offsetX, y + offsetY))
         return;
-    const MarqueeSettings settings = ReadMarqueeSettings("fuzz");
-    const int threshold = GetProfileInt("fuzz", "tolerance", 15);
-    const BOOL contiguous = GetProfileInt("fuzz", "contiguous", 1) ? TRUE : FALSE;
+    const BOOL antialias = g_selectionOptions.fuzzyAntialias ? TRUE : FALSE;
+    const int threshold = g_selectionOptions.fuzzyTolerance;
 
     CDibImage* image = m_pDoc->GetActiveImage();
     if (!image)
@@ -160,15 +157,15 @@ void CImageObjectView::MagicWandSelect(int x, int y, int op)
     // Anchoring may have replaced the active image.
     image = m_pDoc->GetActiveImage();
     std::unique_ptr<CChannel> mask;
-    if (contiguous) {
-        mask.reset(
-            fuzzy_select_create_mask(m_pDoc, image, settings.antialias, threshold, x, y, FALSE));
+    if (g_selectionOptions.fuzzyContiguous) {
+        mask.reset(fuzzy_select_create_mask(m_pDoc, image, antialias, threshold, x, y, FALSE));
     } else if (image && image->GetBitCount() >= 8) {
-        mask.reset(BuildColorMaskFromPixel(image, x, y, settings.antialias, threshold));
+        mask.reset(BuildColorMaskFromPixel(image, x, y, antialias, threshold));
     }
     if (mask && image) {
         image->GetOffset(offsetX, offsetY);
-        CombineMaskIntoSelection(m_pDoc, mask.get(), channelOp, settings.feather, offsetX, offsetY);
+        CombineMaskIntoSelection(m_pDoc, mask.get(), channelOp, g_selectionOptions.fuzzyFeather,
+                                 offsetX, offsetY);
     }
     m_pDoc->InvalidateSelectionOutline();
     RefreshSelectionOutline();

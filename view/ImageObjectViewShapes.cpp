@@ -2,9 +2,7 @@
 // machinery, or outlined by stroking a temporary selection with the current paint tool; into
 // the active layer or into a new layer of their own, trimmed to what was painted.
 
-#include <cstdlib>
 #include <memory>
-#include <string>
 
 #include "base/settings/profile.h"
 #include "document/Channel.h"
@@ -17,6 +15,7 @@
 #include "res/view_strings.h"
 #include "selection/bezier_stroke.h"
 #include "selection/select_shapes.h"
+#include "tools/pencil.h"
 #include "view/ImageObjectView.h"
 #include "view/SelectionStroke.h"
 #include "view/ToolPageValues.h"
@@ -45,15 +44,6 @@ const AreaShape* FindAreaShape(int tool)
     return nullptr;
 }
 
-// The draw page's settings of the shape number the tool draws.
-std::string DrawSection(int tool)
-{
-    const int shape = tool == VIEW_TOOL_DRAW_RECTANGLE           ? 1
-                      : tool == VIEW_TOOL_DRAW_ROUNDED_RECTANGLE ? 2
-                                                                 : 3;
-    return "draw" + std::to_string(shape);
-}
-
 // The mode the blur/sharpen/smudge and dodge/burn tools stroke with.
 int CurrentToolMode()
 {
@@ -69,8 +59,7 @@ int CurrentToolMode()
 
 ShapeBuilder AreaShapeBuilder(int tool, const RECT& r)
 {
-    const std::string section = DrawSection(tool);
-    const BOOL antialias = GetProfileInt(section.c_str(), "antialias", 1) ? TRUE : FALSE;
+    const BOOL antialias = draw_shape_antialias ? TRUE : FALSE;
     const int x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
     if (tool == VIEW_TOOL_DRAW_RECTANGLE)
         return [=](CChannel* target, ChannelOp op) { target->CombineRect(op, x, y, w, h); };
@@ -78,8 +67,8 @@ ShapeBuilder AreaShapeBuilder(int tool, const RECT& r)
         return [=](CChannel* target, ChannelOp op) {
             target->CombineEllipse(op, x, y, w, h, antialias);
         };
-    const double ratio = std::atof(GetProfileString(section.c_str(), "round ratio", "1.0").c_str());
-    const RoundedRectParts parts = GetRoundedRectParts(x, y, w, h, ratio);
+    const RoundedRectParts parts =
+        GetRoundedRectParts(x, y, w, h, g_toolPageValues.drawRoundRatio);
     return
         [=](CChannel* target, ChannelOp op) { CombineRoundedRect(target, op, parts, antialias); };
 }

@@ -60,6 +60,38 @@ constexpr ToolPage kToolPages[] = {
     {VIEW_TOOL_TEXT, 30292, false},          {VIEW_TOOL_HISTOGRAM, kNoPage, true},
 };
 
+// The draw page shows one shape at a time, by its number.
+struct DrawShapeTool {
+    int tool;
+    int shape;
+};
+constexpr DrawShapeTool kDrawShapeTools[] = {
+    {VIEW_TOOL_LINE, 0},         {VIEW_TOOL_DRAW_RECTANGLE, 1}, {VIEW_TOOL_DRAW_ROUNDED_RECTANGLE, 2},
+    {VIEW_TOOL_DRAW_ELLIPSE, 3}, {VIEW_TOOL_DRAW_CURVE, 4},     {VIEW_TOOL_DRAW_ARROW, 5},
+};
+
+// The lasso page names the lasso in its icon button's text.
+struct LassoTool {
+    int tool;
+    UINT tipText;
+};
+constexpr LassoTool kLassoPageTools[] = {
+    {VIEW_TOOL_LASSO, IDS_FREEHAND_LASSO_TIP},
+    {VIEW_TOOL_POLYGON_LASSO, IDS_POLYGON_LASSO_TIP},
+    {VIEW_TOOL_SCISSORS, IDS_INTELLIGENT_LASSO_TIP},
+};
+
+// Tells the draw page the shape, or the lasso page the lasso, of the tool it now serves.
+void SyncToolPage(HWND page, int tool)
+{
+    for (const DrawShapeTool& draw : kDrawShapeTools)
+        if (draw.tool == tool)
+            SendMessage(page, WM_DRAW_PAGE_SHAPE, static_cast<WPARAM>(draw.shape), 0);
+    for (const LassoTool& lasso : kLassoPageTools)
+        if (lasso.tool == tool)
+            SendMessage(page, WM_LASSO_PAGE_KIND, lasso.tipText, 0);
+}
+
 const ToolPage* FindToolPage(int tool)
 {
     for (const ToolPage& page : kToolPages)
@@ -223,6 +255,7 @@ int CImageObjectView::ShowToolOptionsPage()
         if (tool == VIEW_TOOL_PATH)
             SendMessage(bar->PageWindow(static_cast<UINT>(page->page)), WM_PATH_PAGE_SYNC, 0,
                         reinterpret_cast<LPARAM>(GetToolView()));
+        SyncToolPage(bar->PageWindow(static_cast<UINT>(page->page)), tool);
         if (current_tool && tool == VIEW_TOOL_CROP)
             tools_init_on_view(current_tool->type, GetToolView(), nullptr);
         else if (current_tool && IsTransformTool(tool))

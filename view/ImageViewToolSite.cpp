@@ -5,12 +5,12 @@
 
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
+#include "selection/selection_tool_options.h"
 #include "tools/tool_registry.h"
 #include "tools/transform_page.h"
 #include "view/ImageObjectView.h"
 #include "view/ToolOptionsPane.h"
 #include "view/ToolOptionsSite.h"
-#include "view/ToolPageValues.h"
 
 namespace {
 
@@ -302,7 +302,7 @@ int ImageViewToolSite::SelectionMode() const
 
 void ImageViewToolSite::SwitchSelectionMode(int op)
 {
-    g_toolPageValues.selectionMode = static_cast<ChannelOp>(op);
+    g_selectionOptions.mode = op;
     m_view->SetSelectionModeSwitched();
 }
 

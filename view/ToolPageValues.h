@@ -5,19 +5,14 @@
 #include "document/Channel.h"
 
 struct ToolPageValues {
-    // How a new selection shape combines with the selection; the selection pages and the
-    // modifier keys set it.
-    ChannelOp selectionMode = CHANNEL_OP_REPLACE;
     int bssMode = 0; // blur / sharpen / smudge: 0, 1, 2
     int dbMode = 0;  // dodge / burn: 0, 1
-    // The draw page.
+    // The draw page: the current shape's values (its soft edges are the pencil's
+    // draw_shape_antialias).
     bool drawNewLayer = false;
     bool drawFill = false;
     bool drawConstrainAspect = false;
-    // "Constraint Aspect Ratio" of the three marquee pages.
-    bool rectMarqueeConstrainAspect = false;
-    bool roundRectMarqueeConstrainAspect = false;
-    bool ellipticMarqueeConstrainAspect = false;
+    double drawRoundRatio = 1.0; // corner size of the rounded rectangle
 };
 
 extern ToolPageValues g_toolPageValues;

@@ -1,3 +1,4 @@
+#include "selection/selection_tool_options.h"
 #include "view/ViewTrackers.h"
 
 #include <algorithm>
@@ -22,9 +23,9 @@ bool ShouldSquareRect(bool shift)
     if ((drawRect || drawRoundRect) && (shift || g_toolPageValues.drawConstrainAspect))
         return true;
     if (tool == VIEW_TOOL_RECT_MARQUEE)
-        return g_toolPageValues.rectMarqueeConstrainAspect;
+        return g_selectionOptions.rectEqual;
     if (tool == VIEW_TOOL_ROUND_RECT_MARQUEE)
-        return g_toolPageValues.roundRectMarqueeConstrainAspect;
+        return g_selectionOptions.roundRectEqual;
     return false;
 }
 
@@ -33,7 +34,7 @@ bool ShouldRoundEllipse(bool shift)
     if (IsEllipseLike())
         return shift || g_toolPageValues.drawConstrainAspect;
     return GetViewToolId() == VIEW_TOOL_ELLIPTIC_MARQUEE &&
-           g_toolPageValues.ellipticMarqueeConstrainAspect;
+           g_selectionOptions.ellipseEqual;
 }
 
 POINT RubberLinePoint(POINT point, float zoom)

@@ -11,6 +11,7 @@
 #include "dialogs/GetNameDlg.h"
 #include "dialogs/ImageSizeDlg.h"
 #include "dialogs/PanoramaDlg.h"
+#include "dialogs/SelectColorDialog.h"
 #include "dialogs/MaskOptionDlgs.h"
 #include "dialogs/MyFileDialog.h"
 #include "dialogs/NewGuideDlg.h"
@@ -253,6 +254,7 @@ void InstallCommandDialogs()
     document.askTextPathOptions = AskTextPathOptions;
     document.editTextLayer = EditTextLayer;
     TheTextToolHooks().openTextDialog = OpenTextDialogAt;
+    TextDlg::TextColorChooser() = SelectColorDialog;
     SelectionDialogs& selection = TheSelectionDialogs();
     selection.askSelectAmount = AskSelectAmount;
     selection.askFeatherRadius = AskFeatherRadius;
@@ -274,4 +276,5 @@ void RemoveCommandDialogs()
     TheTextToolHooks() = TextToolHooks{};
     SetHelpHandler(nullptr);
     SetPhotoCdResolutionChooser(nullptr);
+    TextDlg::TextColorChooser() = nullptr;
 }

@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <cstdio>
 
 #include "base/settings/font_settings.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
+#include "controls/ColorSwatchButton.h"
 #include "controls/dialog_items.h"
+#include "document/CommandLock.h"
+#include "document/DocumentDialogs.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
@@ -19,8 +25,11 @@
 #include "document/TextLayers.h"
 #include "image/DibImage.h"
 #include "platform/command_router.h"
+#include "selection/path_operations.h"
 #include "tool_bar_fixture.h"
+#include "tooloptions/BezierDlg.h"
 #include "view/ImageObjectView.h"
+#include "view/ViewToolId.h"
 
 namespace {
 
@@ -73,7 +82,10 @@ protected:
         TextDlg::Fonts() = ScreenFonts;
         ToolBarFixture::TearDown();
     }
-    template <class Widget> Widget* Item(int id) { return qobject_cast<Widget*>(GetDlgItem(page, id)); }
+    template <class Widget> Widget* Item(int id)
+    {
+        return qobject_cast<Widget*>(GetDlgItem(page, id));
+    }
     void Pick(int id, int index)
     {
         auto* list = qobject_cast<QComboBox*>(GetDlgItem(page, id));
@@ -207,4 +219,143 @@ TEST_F(TextPageTest, ChangesRenderTheActiveTextLayerAndLeaveImageLayersAlone)
     Item<QAbstractButton>(IDC_TEXT_REMOVE_PATH)->click();
     ASSERT_EQ(prompter->prompts.size(), 1u);
     EXPECT_EQ(prompter->prompts[0].text, "Nothing to remove");
+}
+
+namespace {
+
+COLORREF g_chooserAnswer = 0;
+int g_chooserResult = 0;
+
+int ScriptedChooser(COLORREF* color, QWidget*)
+{
+    if (g_chooserResult == 1)
+        *color = g_chooserAnswer;
+    return g_chooserResult;
+}
+
+} // namespace
+
+TEST_F(TextPageTest, TheColourComesFromTheChooserThePaletteAndTheScreen)
+{
+    TextLayerSettings settings;
+    settings.font = StoredFont();
+    settings.color = RGB(10, 20, 30);
+    CSprite* layer = doc.CreateTextLayer(settings, "Hi", 20, 20, TRUE);
+    ASSERT_NE(layer, nullptr);
+    auto* swatch = dynamic_cast<ColorSwatchButton*>(GetDlgItem(page, IDC_TEXT_COLOR));
+    EXPECT_EQ(swatch->Color(), RGB(10, 20, 30));
+
+    TextDlg::TextColorChooser() = ScriptedChooser;
+    struct Case {
+        int result;
+        COLORREF answer;
+        COLORREF kept;
+    };
+    for (const Case& c :
+         {Case{0, RGB(1, 1, 1), RGB(10, 20, 30)}, Case{1, RGB(200, 0, 0), RGB(200, 0, 0)}}) {
+        g_chooserResult = c.result;
+        g_chooserAnswer = c.answer;
+        Item<QAbstractButton>(IDC_TEXT_COLOR)->click();
+        EXPECT_EQ(page->TextColor(), c.kept);
+        EXPECT_EQ(swatch->Color(), c.kept);
+        EXPECT_EQ(static_cast<COLORREF>(GetProfileInt("type", "color", 0)), c.kept);
+        EXPECT_EQ(layer->GetTextColor(), c.kept);
+    }
+    TextDlg::TextColorChooser() = nullptr;
+
+    // The quick paint palette's foreground colour.
+    EXPECT_EQ(SendMessage(page, WM_SHOW_COLOR, RGB(0, 90, 0), 0), 1);
+    EXPECT_EQ(layer->GetTextColor(), RGB(0, 90, 0));
+    EXPECT_EQ(swatch->Color(), RGB(0, 90, 0));
+
+    // The eyedropper takes the next left press's screen pixel.
+    QWidget patch;
+    patch.setAutoFillBackground(true);
+    patch.setPalette(QPalette(QColor(0, 0, 255)));
+    patch.setGeometry(300, 300, 40, 40);
+    patch.show();
+    QApplication::processEvents();
+    Item<QAbstractButton>(IDC_TEXT_PICK_COLOR)->click();
+    EXPECT_TRUE(page->IsEyedropperArmed());
+    QCursor::setPos(320, 320);
+    QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    EXPECT_FALSE(page->IsEyedropperArmed());
+    EXPECT_EQ(page->TextColor(), RGB(0, 0, 255));
+    EXPECT_EQ(layer->GetTextColor(), RGB(0, 0, 255));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TextPageTest, ButtonsShowPicturesAndTheirTips)
+{
+    for (int id : {IDC_TEXT_VERTICAL, IDC_TEXT_WARP, IDC_TEXT_REMOVE_PATH, IDC_TEXT_SIZE_UP,
+                   IDC_TEXT_ALIGN_CENTER, IDC_TEXT_PICK_COLOR})
+        EXPECT_FALSE(Item<QAbstractButton>(id)->icon().isNull()) << id;
+    EXPECT_EQ(GetDlgItem(page, IDC_TEXT_ANGLE)->toolTip(), "Enters the angle for text orientation");
+    EXPECT_EQ(GetDlgItem(page, IDC_TEXT_VERTICAL)->toolTip(), "Clicks to create vertical text.");
+    EXPECT_EQ(GetDlgItem(page, IDC_TEXT_ANTIALIAS)->toolTip(), "Checks off for smooth edges");
+
+    // Dropping the size list down refills it for the face and keeps the size.
+    auto* sizes = dynamic_cast<CSizeComboBox*>(GetDlgItem(page, IDC_TEXT_SIZE));
+    sizes->clear();
+    sizes->SelectName("30", true);
+    sizes->showPopup();
+    EXPECT_GT(sizes->count(), 0);
+    EXPECT_EQ(sizes->GetPointSize(), 30);
+    sizes->hidePopup();
+}
+
+TEST_F(TextPageTest, AWarpTextEditCommitsTheTextOnThePathOrIsTakenBack)
+{
+    TheDocumentDialogs().askTextPathOptions = [](int&, int&, BOOL&) { return TRUE; };
+    TextLayerSettings settings;
+    settings.font = StoredFont();
+    CSprite* layer = doc.CreateTextLayer(settings, "Wave", 20, 40, TRUE);
+    ASSERT_NE(layer, nullptr);
+    auto* pathPage = PageOf<BezierDlg>(IDD_BEZIER_PAGE);
+    window->resize(800, 400);
+    window->show();
+    QApplication::processEvents();
+    const auto client = [this](int x, int y) {
+        int cx = 0, cy = 0;
+        view->Mapping().ImageToClient(x, y, &cx, &cy);
+        return QPoint(cx, cy);
+    };
+    for (int button : {IDC_WARP_COMMIT_BUTTON, IDC_WARP_CANCEL_BUTTON}) {
+        SCOPED_TRACE(button);
+        const int steps = doc.GetUndoStepCount();
+        Item<QAbstractButton>(IDC_TEXT_WARP)->click();
+        EXPECT_TRUE(g_warpTextActive);
+        EXPECT_EQ(GetViewToolId(), VIEW_TOOL_PATH);
+        EXPECT_FALSE(GetDlgItem(pathPage, button)->isHidden());
+        // The path tool draws the text's path: two clicks across the image.
+        for (const QPoint& at : {client(10, 60), client(190, 60)})
+            for (QEvent::Type kind : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent event(kind, QPointF(at), view->Canvas()->mapToGlobal(QPointF(at)),
+                                  Qt::LeftButton,
+                                  kind == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(view->Canvas(), &event);
+            }
+        ASSERT_NE(g_warpTextPath, nullptr);
+        if (button == IDC_WARP_CANCEL_BUTTON) {
+            // "Curve Text" shows the text on the path; Cancel takes it back.
+            qobject_cast<QAbstractButton*>(GetDlgItem(pathPage, IDC_CURVE_TEXT_BUTTON))->click();
+            EXPECT_TRUE(layer->HasTextPath());
+        }
+
+        qobject_cast<QAbstractButton*>(GetDlgItem(pathPage, button))->click();
+        EXPECT_FALSE(g_warpTextActive);
+        EXPECT_FALSE(IsCommandLocked());
+        EXPECT_EQ(GetViewToolId(), VIEW_TOOL_TEXT);
+        if (button == IDC_WARP_COMMIT_BUTTON) {
+            EXPECT_TRUE(layer->HasTextPath());
+            EXPECT_EQ(doc.GetUndoStepCount(), steps + 1);
+            doc.OnEditUndo();
+            EXPECT_FALSE(layer->HasTextPath());
+        } else {
+            EXPECT_FALSE(layer->HasTextPath());
+            EXPECT_EQ(doc.GetUndoStepCount(), steps);
+        }
+    }
+    TheDocumentDialogs().askTextPathOptions = nullptr;
 }

@@ -3,6 +3,7 @@
 
 #include "document/Channel.h"
 #include "res/cursor_ids.h"
+#include "selection/selection_tool_options.h"
 #include "tests/view/pointer_view_fixture.h"
 #include "view/ViewCursors.h"
 #include "view/ViewMenuBuilder.h"
@@ -32,26 +33,26 @@ TEST_F(ViewKeysTest, ModifierKeysSwitchReplaceModeUntilReleased)
         SCOPED_TRACE(c.mode);
         m_bar.page.messages.clear();
         Key(QEvent::KeyPress, c.key, c.held);
-        EXPECT_EQ(g_toolPageValues.selectionMode, c.mode);
+        EXPECT_EQ(g_selectionOptions.mode, c.mode);
         EXPECT_TRUE(m_view->IsSelectionModeSwitched());
         Key(QEvent::KeyRelease, c.key, Qt::NoModifier);
-        EXPECT_EQ(g_toolPageValues.selectionMode, CHANNEL_OP_REPLACE);
+        EXPECT_EQ(g_selectionOptions.mode, CHANNEL_OP_REPLACE);
         // The page's mode buttons follow both changes.
         ASSERT_EQ(m_bar.page.messages.size(), 2u);
         EXPECT_EQ(m_bar.page.messages[0].message, WM_DOC_IMAGE_CHANGED);
     }
 
     // Only replace mode switches; Alt and other tools never do.
-    g_toolPageValues.selectionMode = CHANNEL_OP_ADD;
+    g_selectionOptions.mode = CHANNEL_OP_ADD;
     Key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
     Key(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
-    EXPECT_EQ(g_toolPageValues.selectionMode, CHANNEL_OP_ADD);
-    g_toolPageValues.selectionMode = CHANNEL_OP_REPLACE;
+    EXPECT_EQ(g_selectionOptions.mode, CHANNEL_OP_ADD);
+    g_selectionOptions.mode = CHANNEL_OP_REPLACE;
     Key(QEvent::KeyPress, Qt::Key_Shift, Qt::AltModifier);
-    EXPECT_EQ(g_toolPageValues.selectionMode, CHANNEL_OP_REPLACE);
+    EXPECT_EQ(g_selectionOptions.mode, CHANNEL_OP_REPLACE);
     SetViewToolId(VIEW_TOOL_BRUSH);
     Key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
-    EXPECT_EQ(g_toolPageValues.selectionMode, CHANNEL_OP_REPLACE);
+    EXPECT_EQ(g_selectionOptions.mode, CHANNEL_OP_REPLACE);
     EXPECT_FALSE(m_view->IsSelectionModeSwitched());
 }
 

@@ -18,6 +18,7 @@
 #include "platform/registry.h"
 #include "res/command_ids.h"
 #include "selection/select_shapes.h"
+#include "selection/selection_tool_options.h"
 #include "tests/app/qt_app_support.h"
 #include "view/ImageObjectView.h"
 #include "view/ToolPageValues.h"
@@ -34,6 +35,7 @@ protected:
         RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
         m_saved = g_appSettings;
         m_savedPages = g_toolPageValues;
+        m_savedSelectionOptions = g_selectionOptions;
         g_appSettings.fitOnOpen = 0;
         m_boxes = std::make_shared<RecordingPrompter>();
         SetMessagePrompter(m_boxes);
@@ -50,6 +52,7 @@ protected:
         SetViewToolId(VIEW_TOOL_NONE);
         SetMessagePrompter(nullptr);
         g_toolPageValues = m_savedPages;
+        g_selectionOptions = m_savedSelectionOptions;
         g_appSettings = m_saved;
         RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
     }
@@ -86,6 +89,7 @@ protected:
     std::shared_ptr<RecordingPrompter> m_boxes;
     AppSettings m_saved;
     ToolPageValues m_savedPages;
+    SelectionToolOptions m_savedSelectionOptions;
 };
 
 TEST_F(ViewSelectionTest, MarqueeStepsAreNamedByMode)
@@ -202,7 +206,9 @@ TEST_F(ViewSelectionTest, LassoEdgesAreSmoothOnlyWithAntialias)
 
 TEST_F(ViewSelectionTest, WandSelectsContiguousPixelsWithinTolerance)
 {
-    WriteProfileInt("fuzz", "antialias", 0);
+    g_selectionOptions.fuzzyAntialias = 0;
+    g_selectionOptions.fuzzyTolerance = 15;
+    g_selectionOptions.fuzzyContiguous = 1;
     CDibImage* image = m_bottom->GetImage();
     image->FillRect(0, 0, 20, 40, RGB(100, 100, 100));
     image->FillRect(20, 0, 20, 40, RGB(115, 100, 100)); // 15 off: joins
@@ -221,7 +227,7 @@ TEST_F(ViewSelectionTest, WandSelectsContiguousPixelsWithinTolerance)
 TEST_F(ViewSelectionTest, WandOnAnOffsetLayerSelectsAtItsCanvasPlace)
 {
     CSprite* top = AddLayer("top", 10, 10, RGB(0, 0, 255), 40, 20);
-    WriteProfileInt("fuzz", "antialias", 0);
+    g_selectionOptions.fuzzyAntialias = 0;
     m_view->MagicWandSelect(0, 0, CHANNEL_OP_REPLACE); // the top layer's own corner
     EXPECT_EQ(m_doc.GetActiveLayer(), top);
     EXPECT_EQ(Mask(40, 20), 255);

@@ -1,4 +1,5 @@
 #include "res/command_ids.h"
+#include "selection/selection_tool_options.h"
 #include "tests/view/pointer_view_fixture.h"
 #include "view/ViewTrackers.h"
 
@@ -76,7 +77,7 @@ class TrackerViewTest : public PointerViewTest {};
 
 TEST_F(TrackerViewTest, ASquareMarqueeDraggedUpLeftStaysSquare)
 {
-    g_toolPageValues.rectMarqueeConstrainAspect = true;
+    g_selectionOptions.rectEqual = true;
     SetViewToolId(VIEW_TOOL_RECT_MARQUEE);
     Drag({{40, 18}, {30, 14}, {20, 12}});
     // 20 left and 6 up: the side is 20, from the press point up and left.

@@ -22,6 +22,7 @@
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "platform/registry.h"
+#include "selection/selection_tool_options.h"
 #include "tests/app/qt_app_support.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
@@ -161,6 +162,7 @@ protected:
         RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
         m_saved = g_appSettings;
         m_savedPages = g_toolPageValues;
+        m_savedSelectionOptions = g_selectionOptions;
         m_savedShowOptions = g_bShowToolOptions;
         g_appSettings.fitOnOpen = 0;
         g_bShowToolOptions = TRUE;
@@ -187,6 +189,7 @@ protected:
         SetPreviousViewToolId(VIEW_TOOL_NONE);
         SetBrushStrokeType(0);
         g_toolPageValues = m_savedPages;
+        g_selectionOptions = m_savedSelectionOptions;
         g_bShowToolOptions = m_savedShowOptions;
         g_appSettings = m_saved;
         RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
@@ -251,6 +254,7 @@ protected:
 
     AppSettings m_saved;
     ToolPageValues m_savedPages;
+    SelectionToolOptions m_savedSelectionOptions;
     BOOL m_savedShowOptions = FALSE;
     CImageDoc m_doc;
     CSprite* m_layer = nullptr;

@@ -1,4 +1,4 @@
-#include "dialogs/ColorSwatchButton.h"
+#include "controls/ColorSwatchButton.h"
 
 #include <QPainter>
 #include <QStyleOptionFocusRect>

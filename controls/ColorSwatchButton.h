@@ -1,5 +1,6 @@
 #pragma once
-// The colour button of the effect dialogs: a push button painted all over in its colour.
+// A colour button: a push button painted all over in its colour (the effect dialogs, the
+// text page).
 
 #include <QPushButton>
 

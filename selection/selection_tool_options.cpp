@@ -1,0 +1,3 @@
+#include "selection/selection_tool_options.h"
+
+SelectionToolOptions g_selectionOptions;
