@@ -349,19 +349,32 @@ void lighting_render_image(CDibImage* image, CImageDoc* doc)
     const int w = s.x2 - s.x1, h = s.y2 - s.y1;
     if (w <= 0 || h <= 0)
         return;
-    // The whole result is kept until the end: written row by row, the lit rows would be read
-    // again by the interpolation of the rows below and lit twice.
-    lighting_alloc_buffers(w, h);
     // Each pixel is lighting_ray_color of its position, with what depends on its column or
     // its row alone worked out once.
     const std::vector<AxisSample> columns = column_samples(s), rows = row_samples(s);
+    // A rendered row goes back into the image only once no row below samples its source row
+    // any more (written at once, it would be lit twice); the sampled rows only move down, so
+    // the rows waiting fit in a small ring.
+    int ring = 1;
+    for (int i = 0; i < h; ++i)
+        ring = std::max(ring, s.y1 + i - std::max(s.y1, rows[i].nearest) + 1);
+    lighting_alloc_buffers(w, ring);
+    const std::size_t rowBytes = std::size_t(w) * s.bytes;
+    auto ring_row = [&](int y) {
+        return s.rows.data() + std::size_t((y - s.y1) % ring) * rowBytes;
+    };
+    PixelRegion dest;
+    pixel_region_attach_image(&dest, image, 0, 0, s.width, s.height, true);
+    int unwritten = s.y1;
+
     SourceRows source(s);
     const LightingSettings& settings = s.settings;
     const LightingVector& light = light_vector(settings);
-    BYTE* out = s.rows.data();
-    for (const AxisSample& row : rows) {
+    for (int i = 0; i < h; ++i) {
+        const AxisSample& row = rows[i];
         const BYTE* upper = row.inside ? source.Row(row.nearest) : nullptr;
         const BYTE* lower = row.inside && row.nextInside ? source.Row(row.nearest + 1) : nullptr;
+        BYTE* out = ring_row(s.y1 + i);
         for (const AxisSample& column : columns) {
             const LightingColor c =
                 shade(settings, LightingVector{column.position, row.position, 0.0},
@@ -375,10 +388,10 @@ void lighting_render_image(CDibImage* image, CImageDoc* doc)
                 out[3] = BYTE(c.a * 255);
             out += s.bytes;
         }
+        const int stillSampled = i + 1 < h ? rows[i + 1].nearest : s.y2;
+        for (; unwritten <= s.y1 + i && unwritten < stillSampled; ++unwritten)
+            pixel_region_write_row(&dest, s.x1, unwritten, w, ring_row(unwritten));
     }
-    PixelRegion dest;
-    pixel_region_attach_image(&dest, image, 0, 0, s.width, s.height, true);
-    pixel_region_write_rect(&dest, s.x1, s.y1, w, h, s.rows.data());
     image->InvalidateRect(s.x1, s.y1, w, h);
     lighting_free_buffers();
 }
