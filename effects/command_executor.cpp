@@ -36,11 +36,12 @@ template <UINT Type> int OneValueFloat(CImageDoc& doc, UINT, HWND status, CProgr
 }
 
 template <int (CImageDoc::*Apply)(HWND, CProgressCtrl*)>
-int Routine2(CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress)
+int WithStatus(CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress)
 {
     return (doc.*Apply)(status, progress);
 }
 
+// Routines that report nothing and need no progress control.
 template <auto Apply> int Plain(CImageDoc& doc, UINT, HWND, CProgressCtrl*)
 {
     return (doc.*Apply)();
@@ -53,7 +54,7 @@ template <int Mode> int InvertChannel(CImageDoc& doc, UINT, HWND, CProgressCtrl*
 
 // Sorted by id.
 constexpr ExecutorRow kRows[] = {
-    {ID_FILTER_BUMP_MAP, Routine2<&CImageDoc::ApplyBumpMap>},
+    {ID_FILTER_BUMP_MAP, WithStatus<&CImageDoc::ApplyBumpMap>},
     {ID_EFFECT_TILE, RunHandler},
     {ID_IMAGE_FLIP, RunHandler},
     {ID_IMAGE_MIRROR, RunHandler},
@@ -70,13 +71,13 @@ constexpr ExecutorRow kRows[] = {
     {ID_IMAGE_ROTATE_90_CCW, RunHandler},
     {ID_IMAGE_ROTATE_180, RunHandler},
     {ID_IMAGE_AUTO_CROP, RunHandler},
-    {ID_FILTER_BEVEL_FRAME, Routine2<&CImageDoc::ApplyBevelFrame>},
+    {ID_FILTER_BEVEL_FRAME, WithStatus<&CImageDoc::ApplyBevelFrame>},
     {ID_FILTER_WARP,
      [](CImageDoc&, UINT, HWND status, CProgressCtrl*) {
          effect_send_status(status, "No auto processing");
          return 1;
      }},
-    {ID_EFFECT_RAINBOW_MAPPING, Routine2<&CImageDoc::ApplyRainbowMapping>},
+    {ID_EFFECT_RAINBOW_MAPPING, WithStatus<&CImageDoc::ApplyRainbowMapping>},
     {ID_EFFECT_INVERT_COLOR_ONLY, InvertChannel<0>},
     {ID_EFFECT_INVERT_LUMINOSITY, InvertChannel<1>},
     {ID_FILTER_SELECTIVE_BLUR, OneValueFloat<8>},
@@ -94,22 +95,22 @@ constexpr ExecutorRow kRows[] = {
     {ID_FILTER_FIND_EDGES, RunHandler},
     {ID_FILTER_BLUR, RunHandler},
     {ID_ADJUST_EQUALIZE, Plain<&CImageDoc::ApplyEqualize>},
-    {ID_FILTER_ADD_NOISE, Routine2<&CImageDoc::ApplyAddNoise>},
+    {ID_FILTER_ADD_NOISE, WithStatus<&CImageDoc::ApplyAddNoise>},
     {ID_FILTER_UNSHARP_MASK, OneValueFloat<3>},
     {ID_FILTER_WAVE, OneValue<5>},
     {ID_FILTER_TWIRL, OneValue<2>},
     {ID_FILTER_SMOOTH, OneValue<3>},
     {ID_FILTER_MEDIAN, OneValue<0>},
     {ID_FILTER_OIL_PAINT, OneValue<4>},
-    {ID_FILTER_EMBOSS, Routine2<&CImageDoc::ApplyEmboss>},
+    {ID_FILTER_EMBOSS, WithStatus<&CImageDoc::ApplyEmboss>},
     {ID_FILTER_CHARCOAL, OneValueFloat<7>},
     {ID_FILTER_SOLARIZE, OneValueFloat<4>},
     {ID_FILTER_PINCH, OneValueFloat<5>},
     {ID_FILTER_SPREAD, OneValue<6>},
-    {ID_FILTER_FRAME_AND_BORDER, Routine2<&CImageDoc::ApplyFrame>},
+    {ID_FILTER_FRAME_AND_BORDER, WithStatus<&CImageDoc::ApplyFrame>},
     {ID_FILTER_DESPECKLE, RunHandler},
     {ID_FILTER_GAUSSIAN_BLUR, OneValueFloat<0>},
-    {ID_FILTER_MOTION_BLUR, Routine2<&CImageDoc::ApplyMotionBlur>},
+    {ID_FILTER_MOTION_BLUR, WithStatus<&CImageDoc::ApplyMotionBlur>},
 };
 
 static_assert(std::is_sorted(std::begin(kRows), std::end(kRows),

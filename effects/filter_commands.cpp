@@ -77,7 +77,7 @@ void CImageDoc::RegisterFilterCommands()
     });
     RegisterLastFilterDialogCommand(*this);
     RegisterApplyLastFilterCommand(*this);
-    for (const auto [id, mode] :
+    for (const auto& [id, mode] :
          {std::pair{ID_EFFECT_INVERT_COLOR_ONLY, 0}, std::pair{ID_EFFECT_INVERT_LUMINOSITY, 1}}) {
         // No guard: the routine does nothing without an active layer image.
         OnCommand(id, [this, id = id, mode = mode] {

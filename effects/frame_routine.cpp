@@ -2,6 +2,8 @@
 // own or merged into the active layer. The canvas grows by the frame, so one undo group
 // holds the layer, the canvas change and (when merging) the active image's snapshot.
 
+#include <memory>
+
 #include "base/settings/profile.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
@@ -44,28 +46,24 @@ FrameSettings ReadFrameSettings(const CImageDoc& doc)
 
 // The frame alone: the canvas size with a transparent centre, grown by the frame. Null
 // when the type is unknown or the frame does not fit its margins.
-CDibImage* DrawFrameImage(const CImageDoc& doc, const FrameSettings& s, HWND status,
-                          CProgressCtrl* progress)
+std::unique_ptr<CDibImage> DrawFrameImage(const CImageDoc& doc, const FrameSettings& s, HWND status,
+                                          CProgressCtrl* progress)
 {
     if (s.type != kFrameType && s.type != kBorderType)
         return nullptr;
-    auto* image = new CDibImage;
-    bool drawn = image->CreateDIB(doc.GetWidth(), doc.GetHeight(), 24) && image->CreateAlpha(0);
-    if (drawn) {
-        const bool frame = s.type == kFrameType;
-        const FrameGeometry geometry{s.width,
-                                     s.height,
-                                     doc.GetWidth() + 2 * s.width,
-                                     doc.GetHeight() + 2 * s.height,
-                                     frame ? s.inner : 0,
-                                     frame ? s.outer : 0};
-        effect_send_status(status, frame ? "Add frame" : "Add borders");
-        drawn = image->AddFrame(&geometry, s.colour, progress, nullptr);
-    }
-    if (!drawn) {
-        delete image;
+    auto image = std::make_unique<CDibImage>();
+    if (!image->CreateDIB(doc.GetWidth(), doc.GetHeight(), 24) || !image->CreateAlpha(0))
         return nullptr;
-    }
+    const bool frame = s.type == kFrameType;
+    const FrameGeometry geometry{s.width,
+                                 s.height,
+                                 doc.GetWidth() + 2 * s.width,
+                                 doc.GetHeight() + 2 * s.height,
+                                 frame ? s.inner : 0,
+                                 frame ? s.outer : 0};
+    effect_send_status(status, frame ? "Add frame" : "Add borders");
+    if (!image->AddFrame(&geometry, s.colour, progress, nullptr))
+        return nullptr;
     return image;
 }
 
@@ -93,10 +91,9 @@ int CImageDoc::ApplyFrame(HWND status, CProgressCtrl* progress)
     const UINT nameId = border ? IDS_BORDER : IDS_FRAME;
     CWaitCursor wait;
 
-    CDibImage* image = DrawFrameImage(*this, s, status, progress);
-    CSprite* base = image && s.merge ? recipe_stack_copy(*this, active) : nullptr;
-    if (!image || (s.merge && !base)) {
-        delete image;
+    std::unique_ptr<CDibImage> drawn = DrawFrameImage(*this, s, status, progress);
+    CSprite* base = drawn && s.merge ? recipe_stack_copy(*this, active) : nullptr;
+    if (!drawn || (s.merge && !base)) {
         AfxMessageBox(border ? IDS_FAILED_TO_ADD_BORDER : IDS_FAILED_TO_ADD_FRAME);
         return effect_finish(status, progress, 0);
     }
@@ -106,6 +103,7 @@ int CImageDoc::ApplyFrame(HWND status, CProgressCtrl* progress)
     BeginUndoGroup(nameId);
     if (s.merge)
         active->GetImage()->SaveUndo(nameId, TRUE, RECT{});
+    CDibImage* image = drawn.release(); // the layer owns it
     CSprite* frameLayer = CreateLayerFromImage(GetImageView(), image, border ? "Borders" : "Frame",
                                                100, 0, nullptr, this);
     image->SetOffset(-s.width, -s.height);
