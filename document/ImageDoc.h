@@ -112,6 +112,9 @@ public:
     BOOL ApplyAutoContrast();
     BOOL ApplyAutoStretchChannels();
     BOOL ApplyEqualize();
+    // Auto Gamma and Auto Color on the active layer's image; they show no message.
+    int ApplyAutoGamma();
+    int ApplyAutoColor();
 
     // --- Aligning linked layers (ImageDocAlign.cpp) -----------------------------------------
     // Moves the linked layers and the active one so that their `edge` (0 left, 1 top, 2 right,
@@ -788,6 +791,12 @@ public:
     int ApplyEmboss(HWND status, CProgressCtrl* progress);
     int ApplyBumpMap(HWND status, CProgressCtrl* progress);
     int ApplyBevelFrame(HWND status, CProgressCtrl* progress);
+    // "Frame & Border" (effects/frame_routine.cpp): the canvas grows by the "frame" margins
+    // and a frame or border layer fills them, or is merged into the active layer; one group.
+    int ApplyFrame(HWND status, CProgressCtrl* progress);
+    // The active layer takes the hue (mode 0) or the value (mode 1) of its own inverse
+    // (effects/invert_channel_routine.cpp); one group, 0 without an active layer image.
+    int ApplyInvertChannel(int mode);
     // The caches keep the kernel's intermediate images between previews; null for none.
     int ApplyShadowsHighlights(HWND status, CProgressCtrl* progress, CDibImage** shadowCache,
                                CDibImage** highlightCache);

@@ -100,13 +100,11 @@ void CImageDoc::RegisterCorrectionCommands()
             AfxMessageBox(kNoActiveLayer, MB_OK);
             return;
         }
-        run_or_report(RunSelectionFilter(IDS_AUTO_GAMMA, true, auto_gamma),
-                      "Failed auto gamma command.");
+        run_or_report(ApplyAutoGamma(), "Failed auto gamma command.");
     });
     OnCommand(ID_ADJUST_AUTO_COLOR, [this] {
         if (GetActiveLayerImage())
-            run_or_report(RunSelectionFilter(IDS_AUTO_COLOR, true, auto_color),
-                          "Failed to apply auto color balance");
+            run_or_report(ApplyAutoColor(), "Failed to apply auto color balance");
     });
     OnCommand(ID_ADJUST_AUTO_LEVELS, [this] {
         BeginImageCommand(3);
@@ -129,6 +127,16 @@ void CImageDoc::RegisterCorrectionCommands()
     OnUpdateCommand(ID_ADJUST_AUTO_STRETCH_CHANNELS, layerPixels);
     OnUpdateCommand(ID_FILTER_REDUCE_NOISE, layerPixels);
     OnUpdateCommand(ID_ADJUST_AUTO_LEVELS, layerPixels);
+}
+
+int CImageDoc::ApplyAutoGamma()
+{
+    return RunSelectionFilter(IDS_AUTO_GAMMA, true, auto_gamma);
+}
+
+int CImageDoc::ApplyAutoColor()
+{
+    return RunSelectionFilter(IDS_AUTO_COLOR, true, auto_color);
 }
 
 BOOL CImageDoc::ApplyBlackAndWhite()

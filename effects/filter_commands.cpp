@@ -1,6 +1,8 @@
 // The document's filter and effect commands: direct filters, dialog commands and the colour
 // presets, each with the update rule of its table row.
 
+#include <utility>
+
 #include "document/ImageDoc.h"
 #include "effects/color_presets.h"
 #include "effects/direct_filters.h"
@@ -74,6 +76,16 @@ void CImageDoc::RegisterFilterCommands()
         UpdateByRule(*this, FilterRule::L, ui);
     });
     RegisterLastFilterDialogCommand(*this);
+    RegisterApplyLastFilterCommand(*this);
+    for (const auto& [id, mode] :
+         {std::pair{ID_EFFECT_INVERT_COLOR_ONLY, 0}, std::pair{ID_EFFECT_INVERT_LUMINOSITY, 1}}) {
+        // No guard: the routine does nothing without an active layer image.
+        OnCommand(id, [this, id = id, mode = mode] {
+            g_nLastFilterCommand = id;
+            ApplyInvertChannel(mode);
+        });
+        OnUpdateCommand(id, [this](CCmdUI* ui) { UpdateByRule(*this, FilterRule::L, ui); });
+    }
     OnCommand(ID_EFFECT_TILE, [this] { OnMakeTile(); });
     OnUpdateCommand(ID_EFFECT_TILE, [this](CCmdUI* ui) { OnUpdateMakeTile(ui); });
     OnCommand(ID_ADJUST_AUTO_SHARPEN, [this] {

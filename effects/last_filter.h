@@ -9,5 +9,7 @@ extern UINT g_nLastFilterCommand;
 
 class CImageDoc;
 
-// "Last Filter/Effect..." of the document (effects/last_filter_command.cpp).
+// "Last Filter/Effect..." and "Apply Last Filter/Effect" of the document
+// (effects/last_filter_command.cpp).
 void RegisterLastFilterDialogCommand(CImageDoc& doc);
+void RegisterApplyLastFilterCommand(CImageDoc& doc);

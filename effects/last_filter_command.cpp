@@ -1,9 +1,12 @@
-// "Last Filter/Effect...": the stored command goes to the document's image view as a menu
-// command, so its dialog opens again with the settings it last wrote.
+// "Apply Last Filter/Effect" runs the stored command again without its dialog, with the
+// settings it last wrote; "Last Filter/Effect..." sends it to the document's image view as a
+// menu command, so its dialog opens again.
 
 #include <string>
 
+#include "document/CommandLock.h"
 #include "document/ImageDoc.h"
+#include "effects/command_executor.h"
 #include "effects/last_filter.h"
 #include "platform/command_router.h"
 #include "platform/string_table.h"
@@ -18,7 +21,29 @@ std::string tooltip_of(UINT id)
     const std::size_t feed = prompt.find('\n');
     return feed == std::string::npos ? prompt : prompt.substr(feed + 1);
 }
+
+void UpdateApplyLastFilter(CCmdUI* ui)
+{
+    const bool named =
+        g_nLastFilterCommand && LoadResString(g_nLastFilterCommand).find('\n') != std::string::npos;
+    if (!named || IsCommandLocked()) {
+        ui->SetText("Apply Last Filter\tCtrl+U");
+        ui->Enable(FALSE);
+        return;
+    }
+    ui->SetText("Apply " + tooltip_of(g_nLastFilterCommand));
+    ui->Enable(TRUE);
+}
 } // namespace
+
+void RegisterApplyLastFilterCommand(CImageDoc& doc)
+{
+    doc.OnCommand(ID_FILTER_APPLY_LAST, [&doc] {
+        if (g_nLastFilterCommand)
+            RunCommandOnDocument(doc, g_nLastFilterCommand, nullptr, nullptr);
+    });
+    doc.OnUpdateCommand(ID_FILTER_APPLY_LAST, UpdateApplyLastFilter);
+}
 
 void RegisterLastFilterDialogCommand(CImageDoc& doc)
 {

@@ -10,6 +10,10 @@
 
 #include "adjust/adjustment_dialog.h"
 
+class CDibImage;
+class CImageDoc;
+class ToolView;
+
 struct SliderRow {
     const char* label;
     int min;
@@ -46,6 +50,8 @@ public:
     void OnCheck(bool on);
     virtual void OnOK() = 0;
     virtual void OnCancel() = 0;
+    // Starts a new adjustment of `image` (null: the document's active image).
+    virtual void Start(ToolView* view, CImageDoc* doc, CDibImage* image) = 0;
 
     int Value(int row) const { return m_values[row]; }
     int ComboIndex() const { return m_comboIndex; }

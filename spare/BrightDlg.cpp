@@ -17,6 +17,11 @@ AdjustSliderLayout MakeLayout()
 CBrightDlg::CBrightDlg(ToolView* view, CImageDoc* doc, CDibImage* image)
     : CAdjustSliderDlg(MakeLayout()), m_pState(brightness_contrast_state_new(this))
 {
+    CBrightDlg::Start(view, doc, image);
+}
+
+void CBrightDlg::Start(ToolView* view, CImageDoc* doc, CDibImage* image)
+{
     brightness_contrast_start(m_pState, view, doc, image, IDS_UNDO_BRIGHTNESS_CONTRAST);
 }
 

@@ -20,6 +20,11 @@ AdjustSliderLayout MakeLayout()
 CColorBalanceDlg::CColorBalanceDlg(ToolView* view, CImageDoc* doc, CDibImage* image)
     : CAdjustSliderDlg(MakeLayout()), m_pState(color_balance_state_new(this))
 {
+    CColorBalanceDlg::Start(view, doc, image);
+}
+
+void CColorBalanceDlg::Start(ToolView* view, CImageDoc* doc, CDibImage* image)
+{
     if (color_balance_start(m_pState, view, doc, image ? image : doc->GetActiveImage()))
         color_balance_set_range(0, m_pState); // the combo starts at its first item
 }

@@ -18,6 +18,7 @@ public:
 
     void OnOK() override;
     void OnCancel() override;
+    void Start(ToolView* view, CImageDoc* doc, CDibImage* image) override;
     ColorBalanceState* State() const { return m_pState; }
 
 protected:

@@ -21,6 +21,11 @@ AdjustSliderLayout MakeLayout()
 CHueDlg::CHueDlg(ToolView* view, CImageDoc* doc, CDibImage* image)
     : CAdjustSliderDlg(MakeLayout()), m_pState(hue_saturation_state_new(this))
 {
+    CHueDlg::Start(view, doc, image);
+}
+
+void CHueDlg::Start(ToolView* view, CImageDoc* doc, CDibImage* image)
+{
     hue_saturation_start(m_pState, view, doc, image, IDS_UNDO_HUE_SATURATION);
 }
 

@@ -19,6 +19,7 @@ public:
 
     void OnOK() override;
     void OnCancel() override;
+    void Start(ToolView* view, CImageDoc* doc, CDibImage* image) override;
     HueSaturationState* State() const { return m_pState; }
 
 protected:

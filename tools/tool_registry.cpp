@@ -6,6 +6,7 @@
 #include "adjust/histogram_tool.h"
 #include "adjust/levels_tool.h"
 #include "adjust/posterize.h"
+#include "adjust/spare_adjust_tools.h"
 #include "adjust/threshold.h"
 #include "selection/crop_tool.h"
 #include "selection/path_tool.h"
@@ -97,9 +98,12 @@ const ToolInfo tool_registry[] = {
     plain_row<TOOL_TYPE_BURN>(),
     plain_row<TOOL_TYPE_SMUDGE>(),
     {TOOL_TYPE_MEASURE, measure_tool_new, measure_tool_free, nullptr},
-    plain_row<TOOL_TYPE_COLOR_BALANCE>(),
-    plain_row<TOOL_TYPE_BRIGHTNESS_CONTRAST>(),
-    plain_row<TOOL_TYPE_HUE_SATURATION>(),
+    {TOOL_TYPE_COLOR_BALANCE, color_balance_tool_new, color_balance_tool_destroy,
+     color_balance_tool_init},
+    {TOOL_TYPE_BRIGHTNESS_CONTRAST, brightness_contrast_tool_new, brightness_contrast_tool_destroy,
+     brightness_contrast_tool_init},
+    {TOOL_TYPE_HUE_SATURATION, hue_saturation_tool_new, hue_saturation_tool_destroy,
+     hue_saturation_tool_init},
     {TOOL_TYPE_POSTERIZE, posterize_tool_new, posterize_tool_destroy, posterize_tool_init},
     {TOOL_TYPE_THRESHOLD, threshold_tool_new, threshold_tool_destroy, threshold_tool_init},
     {TOOL_TYPE_CURVES, curves_tool_new, curves_tool_destroy, curves_tool_init},

@@ -1,5 +1,6 @@
-// Tile, the automatic corrections, Auto Sharpen and Lens Flare from the running program's
-// menus, down to the layer's pixels and what the window shows.
+// Tile, the automatic corrections, Auto Sharpen, the two inverts, Lens Flare and Apply Last
+// Filter/Effect from the running program's menus, down to the layer's pixels and what the
+// window shows.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
+#include "base/settings/profile.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "effects/last_filter.h"
@@ -84,6 +86,8 @@ TEST_F(EngineCommands, MenuCommandsChangeTheLayerAndTheWindowAsOneStep)
         {ID_ADJUST_AUTO_GAMMA, "Auto Gamma"},
         {ID_ADJUST_AUTO_COLOR, "Auto Color"},
         {ID_ADJUST_AUTO_SHARPEN, "Auto Sharpen"},
+        {ID_EFFECT_INVERT_COLOR_ONLY, "Invert Color Only"},
+        {ID_EFFECT_INVERT_LUMINOSITY, "Invert Luminosity"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.undoName);
@@ -137,6 +141,37 @@ TEST_F(EngineCommands, LensFlarePaintsWhereTheUserClicks)
     EXPECT_EQ(Shown(30, 20), AsQColor(lit));
     ASSERT_TRUE(TheCommandRouter().Execute(ID_EDIT_UNDO));
     EXPECT_EQ(LayerPixel(doc, 30, 20), before);
+}
+
+TEST_F(EngineCommands, ApplyLastFilterRepeatsTheLastFilterWithItsStoredSettings)
+{
+    CImageDoc* doc = OpenRamp();
+    ASSERT_NE(doc, nullptr);
+    g_nLastFilterCommand = 0;
+    EXPECT_FALSE(MenuEnabled(ID_FILTER_APPLY_LAST));
+    Trigger(ID_EFFECT_INVERT_COLOR_ONLY);
+    ASSERT_TRUE(MenuEnabled(ID_FILTER_APPLY_LAST));
+    EXPECT_TRUE(app->GetMainFrame()
+                    ->Actions()
+                    .ActionsFor(ID_FILTER_APPLY_LAST)
+                    .front()
+                    ->text()
+                    .startsWith("Apply Invert Color Only"));
+
+    // A frame whose settings its dialog left in the store grows the canvas.
+    WriteProfileInt("frame", "width", 10);
+    WriteProfileInt("frame", "height", 20);
+    g_nLastFilterCommand = ID_FILTER_FRAME_AND_BORDER;
+    Trigger(ID_FILTER_APPLY_LAST);
+    EXPECT_EQ(doc->GetWidth(), 140);
+    EXPECT_EQ(doc->GetHeight(), 120);
+    EXPECT_EQ(doc->GetActiveLayer()->GetName(), "Frame");
+    EXPECT_EQ(doc->GetUndoName(), "Frame");
+    EXPECT_EQ(Shown(0, 0), AsQColor(LayerPixel(doc, 0, 0)));
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_EDIT_UNDO));
+    EXPECT_EQ(doc->GetWidth(), 120);
+    EXPECT_EQ(doc->GetUndoName(), "Invert Color Only");
+    EXPECT_TRUE(prompter->prompts.empty());
 }
 
 } // namespace

@@ -48,6 +48,8 @@ std::vector<Command> AllCommands()
     for (const ColorPreset& p : ColorPresets())
         commands.push_back({p.commandId, FilterRule::L});
     commands.push_back({ID_ADJUST_AUTO_SHARPEN, FilterRule::A});
+    commands.push_back({ID_EFFECT_INVERT_COLOR_ONLY, FilterRule::L});
+    commands.push_back({ID_EFFECT_INVERT_LUMINOSITY, FilterRule::L});
     return commands;
 }
 

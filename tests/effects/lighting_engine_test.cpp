@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "effect_doc.h"
 
 namespace {
@@ -88,4 +90,84 @@ TEST_F(LightingEngine, PixelsOutsideTheSelectionBoundsKeepTheirValues)
             else
                 EXPECT_GE(d.At(x, y).a, 254); // the interpolation's weights may sum just below 1
         }
+}
+
+// The render's exact output, pinned: wide and tall images, with and without alpha and a
+// selection, point and directional light, lights behind the surface and tilted normals. Any
+// change of one byte changes a digest.
+TEST_F(LightingEngine, RenderKeepsItsExactValues)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        bool alpha;
+        RECT selection; // empty for none
+        void (*configure)(LightingSettings& s);
+        std::uint64_t expected;
+    };
+    const Case cases[] = {
+        {"point, wide", 37, 23, false, {}, [](LightingSettings&) {}, 15296872708323364838ull},
+        {"directional, tall, alpha",
+         23,
+         37,
+         true,
+         {},
+         [](LightingSettings& s) { s.lightType = 1; },
+         5885779260708337130ull},
+        {"tinted point in a selection",
+         31,
+         33,
+         true,
+         {5, 4, 20, 30},
+         [](LightingSettings& s) {
+             s.lightColor = {0.9, 0.6, 0.3, 1};
+             s.highlight = 5.5;
+             s.viewpoint = {0.3, 0.7, 0.6};
+             s.surfaceNormal = {0.2, -0.1, 0.9};
+             s.ambientIntensity = 0.15;
+         },
+         18372749370782439742ull},
+        {"light behind the surface",
+         29,
+         29,
+         false,
+         {},
+         [](LightingSettings& s) {
+             s.lightPosition = {0.2, 0.8, -0.3};
+         },
+         9274502863569963402ull},
+        {"directional from the side",
+         40,
+         17,
+         true,
+         {3, 2, 38, 16},
+         [](LightingSettings& s) {
+             s.lightType = 1;
+             s.lightDirection = {1, 0.2, 0.05};
+             s.diffuseIntensity = 1.7;
+         },
+         5390719056365934808ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lighting_settings() = LightingSettings{};
+        c.configure(lighting_settings());
+        AdjustDocument d{c.width, c.height,
+                         [&](int x, int y) {
+                             Rgba p = varied_pixel(x, y);
+                             p.a = 30 + (x * 37 + y * 11) % 226;
+                             return p;
+                         },
+                         c.alpha};
+        if (c.selection.right > 0)
+            d.Select(c.selection.left, c.selection.top, c.selection.right, c.selection.bottom, 255);
+        lighting_render_image(d.image, &d.doc);
+        std::uint64_t hash = 1469598103934665603ull;
+        for (const Rgba& p : Pixels(d))
+            for (const int v : {p.r, p.g, p.b, p.a}) {
+                hash ^= std::uint64_t(v);
+                hash *= 1099511628211ull;
+            }
+        EXPECT_EQ(hash, c.expected);
+    }
 }

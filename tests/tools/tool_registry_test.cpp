@@ -58,10 +58,11 @@ TEST(ToolRegistryTable, EveryRowMakesAToolOfItsOwnTypeThatReplacesTheLast)
         EXPECT_EQ(tool->state, TOOL_INACTIVE);
         // The move tool snaps its drags by itself; the intelligent lasso snaps to edges.
         EXPECT_EQ(tool->snap_to_guides, i == TOOL_TYPE_MOVE || i == TOOL_TYPE_SCISSORS ? 0 : 1);
-        // The histogram, levels, threshold, posterize, transform, path and crop tools lower the
-        // keep byte for themselves.
+        // The adjustment tools (rows 23 to 30 but curves), transform, path and crop tools lower
+        // the keep byte for themselves.
         const bool lowersKeep = i == TOOL_TYPE_HISTOGRAM || i == TOOL_TYPE_LEVELS ||
                                 i == TOOL_TYPE_THRESHOLD || i == TOOL_TYPE_POSTERIZE ||
+                                (i >= TOOL_TYPE_COLOR_BALANCE && i <= TOOL_TYPE_HUE_SATURATION) ||
                                 i == TOOL_TYPE_PATH || i == TOOL_TYPE_CROP || transform;
         EXPECT_EQ(tool->keep, lowersKeep ? 0 : 1);
     }

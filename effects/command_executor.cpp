@@ -1,0 +1,131 @@
+#include "effects/command_executor.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "adjust/levels.h"
+#include "document/ImageDoc.h"
+#include "effects/color_presets.h"
+#include "effects/effect_status.h"
+#include "res/command_ids.h"
+#include "tools/tool_view.h"
+
+namespace {
+using Routine = int (*)(CImageDoc& doc, UINT id, HWND status, CProgressCtrl* progress);
+
+struct ExecutorRow {
+    UINT id;
+    Routine run;
+};
+
+// The document's own menu handler: it reports its own failures, so the row succeeds.
+int RunHandler(CImageDoc& doc, UINT id, HWND, CProgressCtrl*)
+{
+    doc.ExecuteCommand(id);
+    return 1;
+}
+
+template <UINT Type> int OneValue(CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress)
+{
+    return doc.ApplyOneValueFilter(status, Type, progress);
+}
+
+template <UINT Type> int OneValueFloat(CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress)
+{
+    return doc.ApplyOneValueFloatFilter(status, Type, progress);
+}
+
+template <int (CImageDoc::*Apply)(HWND, CProgressCtrl*)>
+int WithStatus(CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress)
+{
+    return (doc.*Apply)(status, progress);
+}
+
+// Routines that report nothing and need no progress control.
+template <auto Apply> int Plain(CImageDoc& doc, UINT, HWND, CProgressCtrl*)
+{
+    return (doc.*Apply)();
+}
+
+template <int Mode> int InvertChannel(CImageDoc& doc, UINT, HWND, CProgressCtrl*)
+{
+    return doc.ApplyInvertChannel(Mode);
+}
+
+// Sorted by id.
+constexpr ExecutorRow kRows[] = {
+    {ID_FILTER_BUMP_MAP, WithStatus<&CImageDoc::ApplyBumpMap>},
+    {ID_EFFECT_TILE, RunHandler},
+    {ID_IMAGE_FLIP, RunHandler},
+    {ID_IMAGE_MIRROR, RunHandler},
+    {ID_IMAGE_ROTATE_90_CW, RunHandler},
+    {ID_ADJUST_DESATURATE, Plain<&CImageDoc::Desaturate>},
+    {ID_FILTER_SHARPEN, OneValueFloat<2>},
+    {ID_ADJUST_AUTO_LEVELS,
+     [](CImageDoc& doc, UINT, HWND, CProgressCtrl*) {
+         auto* view = dynamic_cast<ToolView*>(doc.GetImageView());
+         levels_auto_apply(view, &doc, nullptr, nullptr, doc.GetActiveImage(), TRUE);
+         return 1;
+     }},
+    {ID_ADJUST_AUTO_SHARPEN, OneValueFloat<1>},
+    {ID_IMAGE_ROTATE_90_CCW, RunHandler},
+    {ID_IMAGE_ROTATE_180, RunHandler},
+    {ID_IMAGE_AUTO_CROP, RunHandler},
+    {ID_FILTER_BEVEL_FRAME, WithStatus<&CImageDoc::ApplyBevelFrame>},
+    {ID_FILTER_WARP,
+     [](CImageDoc&, UINT, HWND status, CProgressCtrl*) {
+         effect_send_status(status, "No auto processing");
+         return 1;
+     }},
+    {ID_EFFECT_RAINBOW_MAPPING, WithStatus<&CImageDoc::ApplyRainbowMapping>},
+    {ID_EFFECT_INVERT_COLOR_ONLY, InvertChannel<0>},
+    {ID_EFFECT_INVERT_LUMINOSITY, InvertChannel<1>},
+    {ID_FILTER_SELECTIVE_BLUR, OneValueFloat<8>},
+    {ID_FILTER_SELECTIVE_SHARPENING, OneValue<8>},
+    {ID_ADJUST_AUTO_CONTRAST, Plain<&CImageDoc::ApplyAutoContrast>},
+    {ID_ADJUST_AUTO_STRETCH_CHANNELS, Plain<&CImageDoc::ApplyAutoStretchChannels>},
+    {ID_ADJUST_SHADOWS_HIGHLIGHTS,
+     [](CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress) {
+         return doc.ApplyShadowsHighlights(status, progress, nullptr, nullptr);
+     }},
+    {ID_ADJUST_AUTO_GAMMA, Plain<&CImageDoc::ApplyAutoGamma>},
+    {ID_ADJUST_AUTO_COLOR, Plain<&CImageDoc::ApplyAutoColor>},
+    {ID_ADJUST_INVERT, Plain<&CImageDoc::ApplyInvert>},
+    {ID_ADJUST_BLACK_AND_WHITE, Plain<&CImageDoc::ApplyBlackAndWhite>},
+    {ID_FILTER_FIND_EDGES, RunHandler},
+    {ID_FILTER_BLUR, RunHandler},
+    {ID_ADJUST_EQUALIZE, Plain<&CImageDoc::ApplyEqualize>},
+    {ID_FILTER_ADD_NOISE, WithStatus<&CImageDoc::ApplyAddNoise>},
+    {ID_FILTER_UNSHARP_MASK, OneValueFloat<3>},
+    {ID_FILTER_WAVE, OneValue<5>},
+    {ID_FILTER_TWIRL, OneValue<2>},
+    {ID_FILTER_SMOOTH, OneValue<3>},
+    {ID_FILTER_MEDIAN, OneValue<0>},
+    {ID_FILTER_OIL_PAINT, OneValue<4>},
+    {ID_FILTER_EMBOSS, WithStatus<&CImageDoc::ApplyEmboss>},
+    {ID_FILTER_CHARCOAL, OneValueFloat<7>},
+    {ID_FILTER_SOLARIZE, OneValueFloat<4>},
+    {ID_FILTER_PINCH, OneValueFloat<5>},
+    {ID_FILTER_SPREAD, OneValue<6>},
+    {ID_FILTER_FRAME_AND_BORDER, WithStatus<&CImageDoc::ApplyFrame>},
+    {ID_FILTER_DESPECKLE, RunHandler},
+    {ID_FILTER_GAUSSIAN_BLUR, OneValueFloat<0>},
+    {ID_FILTER_MOTION_BLUR, WithStatus<&CImageDoc::ApplyMotionBlur>},
+};
+
+static_assert(std::is_sorted(std::begin(kRows), std::end(kRows),
+                             [](const ExecutorRow& a, const ExecutorRow& b) {
+                                 return a.id < b.id;
+                             }));
+} // namespace
+
+int RunCommandOnDocument(CImageDoc& doc, UINT commandId, HWND status, CProgressCtrl* progress)
+{
+    if (const ColorPreset* preset = FindColorPreset(commandId))
+        return ApplyColorPreset(doc, *preset, status, progress);
+    const auto row = std::lower_bound(std::begin(kRows), std::end(kRows), commandId,
+                                      [](const ExecutorRow& r, UINT id) { return r.id < id; });
+    if (row == std::end(kRows) || row->id != commandId)
+        return 1;
+    return row->run(doc, commandId, status, progress);
+}
