@@ -38,12 +38,15 @@
 #include "tools/brush_table.h"
 #include "tools/bucket_tool.h"
 #include "tools/clone.h"
+#include "tools/convolve.h"
+#include "tools/dodgeburn.h"
 #include "tools/eraser.h"
 #include "tools/gradients.h"
 #include "tools/heal.h"
 #include "tools/paintbrush.h"
 #include "tools/patterns.h"
 #include "tools/pencil.h"
+#include "tools/smudge.h"
 #include "tools/tool_registry.h"
 
 namespace {
@@ -326,6 +329,9 @@ int CZentroApp::ExitInstance()
     airbrush_options_free();
     clone_options_free();
     heal_options_free();
+    convolve_options_free();
+    dodgeburn_options_free();
+    smudge_options_free();
     blend_options_free();
     paint_core_release_buffers();
     brush_masks_exit();
