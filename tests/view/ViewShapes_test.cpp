@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "base/settings/app_settings.h"
@@ -377,4 +379,37 @@ TEST_F(ViewShapesTest, LinesAndArrowsPaintBetweenTheDragsEnds)
         m_doc.OnEditUndo();
         EXPECT_EQ(m_doc.GetLayerList().GetCount(), layers) << "one step";
     }
+}
+
+TEST_F(ViewShapesTest, ClosingTheViewDropsTheCurveItShows)
+{
+    const auto click = [this](int x, int y, Qt::MouseButton button) {
+        QWidget* canvas = m_view->Canvas();
+        int cx = 0, cy = 0;
+        m_view->Mapping().ImageToClient(x, y, &cx, &cy);
+        const QPointF at(cx, cy);
+        for (const QEvent::Type type :
+             {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
+            QMouseEvent event(type, at, canvas->mapToGlobal(at), changed,
+                              type == QEvent::MouseButtonPress ? button : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(canvas, &event);
+        }
+    };
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_TOOL_DRAW_CURVE));
+    click(5, 5, Qt::LeftButton);
+    click(50, 5, Qt::LeftButton);
+    m_view.reset();
+
+    // A new view starts a curve of its own, painted through it.
+    m_view = std::make_unique<CImageObjectView>(&m_doc);
+    m_view->resize(200, 150);
+    m_view->OnInitialUpdate();
+    click(10, 30, Qt::LeftButton);
+    click(40, 30, Qt::LeftButton);
+    click(40, 30, Qt::RightButton);
+    EXPECT_EQ(m_doc.GetUndoName(), "Draw Curve");
+    EXPECT_EQ(Pixel(25, 30), RGB(255, 0, 0));
+    EXPECT_EQ(Pixel(25, 5), RGB(0, 0, 0)) << "nothing of the first view's curve";
 }
