@@ -70,9 +70,8 @@ BENCHMARK(BM_DodgeStroke1000Dabs)->Unit(benchmark::kMillisecond);
 
 void BM_SmudgeStroke1000Dabs(benchmark::State& state)
 {
-    RunStroke(state, [](CDibImage* image) {
-        return smudge_stroke_with(nullptr, image, 50, 2, kLine);
-    });
+    RunStroke(state,
+              [](CDibImage* image) { return smudge_stroke_with(nullptr, image, 50, 2, kLine); });
 }
 BENCHMARK(BM_SmudgeStroke1000Dabs)->Unit(benchmark::kMillisecond);
 

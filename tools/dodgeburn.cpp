@@ -31,8 +31,7 @@ DodgeBurnOptions* reload(int variant)
     if (dodgeburn_options)
         dodgeburn_options_load(dodgeburn_options, variant);
     else
-        dodgeburn_options =
-            variant ? dodgeburn_options_new_burn() : dodgeburn_options_new_dodge();
+        dodgeburn_options = variant ? dodgeburn_options_new_burn() : dodgeburn_options_new_dodge();
     return dodgeburn_options;
 }
 
@@ -246,8 +245,8 @@ void dodgeburn_motion(PaintCore* core, const PressureOptions* pressure, const Lu
     else
         pixel_region_copy_opaque(&through, &to);
 
-    const int opacity = pressure_brush_opacity(dodgeburn_opacity * 255 / 100, pressure,
-                                               core->current.pressure);
+    const int opacity =
+        pressure_brush_opacity(dodgeburn_opacity * 255 / 100, pressure, core->current.pressure);
     paint_core_replace_canvas(core, image, opacity, 255,
                               pressure->pressure ? BRUSH_PRESSURE : BRUSH_SOFT, scale,
                               PAINT_APPLY_CONSTANT);

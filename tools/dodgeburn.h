@@ -21,11 +21,11 @@ inline constexpr int DODGEBURN_MIDTONES = 1;
 inline constexpr int DODGEBURN_SHADOWS = 2;
 
 struct DodgeBurnOptions {
-    PaintOptions paint;                                            // "brushmask" switches
+    PaintOptions paint;                                               // "brushmask" switches
     int variant = DODGEBURN_DODGE, variant_default = DODGEBURN_DODGE; // of the load that ran last
     int tonal_range = DODGEBURN_HIGHLIGHTS, tonal_range_default = DODGEBURN_HIGHLIGHTS; // "mode"
     double exposure = 50.0, exposure_default = 50.0; // "db%u"/"exposure", 0..100
-    Lut* lut = nullptr; // the table of the stroke that runs, else null
+    Lut* lut = nullptr;                              // the table of the stroke that runs, else null
 };
 
 extern DodgeBurnOptions* dodgeburn_options;

@@ -57,8 +57,7 @@ void polyline_dab(PaintCore* core, CDibImage* image, int phase)
 
 bool same_rect(const TempBuffer* canvas, int x, int y, int width, int height)
 {
-    return canvas->x == x && canvas->y == y && canvas->width == width &&
-           canvas->height == height;
+    return canvas->x == x && canvas->y == y && canvas->width == width && canvas->height == height;
 }
 
 void copy_into(const PixelRegion* from, const PixelRegion* to, bool alpha)
@@ -162,8 +161,8 @@ BYTE smudge_start(PaintCore* core, CDibImage* image)
     PixelRegion from, to;
     pixel_region_attach_image(&from, image, canvas->x, canvas->y, canvas->width, canvas->height,
                               false);
-    pixel_region_attach_temp_buffer(&to, g_accumulation.buffer.get(), canvas->x - x,
-                                    canvas->y - y, canvas->width, canvas->height);
+    pixel_region_attach_temp_buffer(&to, g_accumulation.buffer.get(), canvas->x - x, canvas->y - y,
+                                    canvas->width, canvas->height);
     pixel_region_copy(&from, &to);
     return 1;
 }
@@ -181,8 +180,7 @@ int smudge_blend_weight(double rate, const PressureOptions* pressure, double pen
     return static_cast<int>(std::lround(r * 255));
 }
 
-void smudge_motion(PaintCore* core, const PressureOptions* pressure, double rate,
-                   CDibImage* image)
+void smudge_motion(PaintCore* core, const PressureOptions* pressure, double rate, CDibImage* image)
 {
     TempBuffer* accumulation = g_accumulation.buffer.get();
     if (!image || !accumulation)
@@ -199,10 +197,9 @@ void smudge_motion(PaintCore* core, const PressureOptions* pressure, double rate
     PixelRegion under, window, to;
     pixel_region_attach_image(&under, image, canvas->x, canvas->y, canvas->width, canvas->height,
                               false);
-    pixel_region_attach_temp_buffer(&window, accumulation, atX, atY, canvas->width,
-                                    canvas->height);
-    pixel_region_blend(&under, &window, &window, smudge_blend_weight(rate, pressure,
-                                                                     core->current.pressure));
+    pixel_region_attach_temp_buffer(&window, accumulation, atX, atY, canvas->width, canvas->height);
+    pixel_region_blend(&under, &window, &window,
+                       smudge_blend_weight(rate, pressure, core->current.pressure));
     pixel_region_attach_temp_buffer(&to, canvas, 0, 0, canvas->width, canvas->height);
     copy_into(&window, &to, image->HasAlpha());
 

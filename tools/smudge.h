@@ -43,8 +43,7 @@ void smudge_finish(PaintCore* core, CDibImage* image);
 // pressure when the pressure options' rate switch is on, at most all of it.
 int smudge_blend_weight(double rate, const PressureOptions* pressure, double penPressure);
 // One dab; nothing without an image, a picked-up buffer or a brush area.
-void smudge_motion(PaintCore* core, const PressureOptions* pressure, double rate,
-                   CDibImage* image);
+void smudge_motion(PaintCore* core, const PressureOptions* pressure, double rate, CDibImage* image);
 
 // Polylines: with the record's rate, or with the rate given; the caller records undo.
 BYTE smudge_stroke(ToolView* view, CDibImage* image, int count, const double* points);

@@ -35,8 +35,7 @@ void CImageObjectView::DrawLineShape(BOOL arrow, POINT start, POINT end)
     bool failed = false;
     if (image) {
         if (!layer)
-            m_pDoc->RecordRegionUndo(image, 0, 0, image->GetWidth(), image->GetHeight(),
-                                     undoName);
+            m_pDoc->RecordRegionUndo(image, 0, 0, image->GetWidth(), image->GetHeight(), undoName);
         ToolView* tool = GetToolView();
         double points[4];
         tool->ClientToImageDouble(start.x, start.y, &points[0], &points[1], image);

@@ -43,8 +43,7 @@ protected:
     {
         const QPointF at = Client(x, y);
         QMouseEvent event(type, at, canvas->mapToGlobal(at), button,
-                          type == QEvent::MouseButtonPress ? button : Qt::NoButton,
-                          Qt::NoModifier);
+                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(canvas, &event);
     }
     // Image pixels whose shown colour differs from their own (the overlay inverts them).

@@ -59,10 +59,10 @@ TEST_F(RetouchToolsTest, ModeCommandsChooseToolModeAndPage)
                                VIEW_TOOL_BLUR_SHARPEN_SMUDGE, "bss", 2, TOOL_TYPE_SMUDGE, 30262},
                           Case{ID_TOOL_BLUR, ID_TOOL_BLUR_SHARPEN_SMUDGE_GROUP,
                                VIEW_TOOL_BLUR_SHARPEN_SMUDGE, "bss", 0, TOOL_TYPE_BLUR, 30262},
-                          Case{ID_TOOL_BURN, ID_TOOL_DODGE_BURN_GROUP, VIEW_TOOL_DODGE_BURN,
-                               "db", 1, TOOL_TYPE_DODGE, 30264},
-                          Case{ID_TOOL_DODGE, ID_TOOL_DODGE_BURN_GROUP, VIEW_TOOL_DODGE_BURN,
-                               "db", 0, TOOL_TYPE_DODGE, 30264}}) {
+                          Case{ID_TOOL_BURN, ID_TOOL_DODGE_BURN_GROUP, VIEW_TOOL_DODGE_BURN, "db",
+                               1, TOOL_TYPE_DODGE, 30264},
+                          Case{ID_TOOL_DODGE, ID_TOOL_DODGE_BURN_GROUP, VIEW_TOOL_DODGE_BURN, "db",
+                               0, TOOL_TYPE_DODGE, 30264}}) {
         SCOPED_TRACE(c.command);
         Run(c.command);
         EXPECT_EQ(GetViewToolId(), c.viewTool);
@@ -90,16 +90,18 @@ TEST_F(RetouchToolsTest, DragsRetouchTheImageInOneNamedStep)
     // Vertical stripes for the blur and smudge; a mid grey for the dodge and burn.
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)
-            image->SetPixelRGB(x, y, x < 30 ? ((x / 2) % 2 ? RGB(200, 200, 200) : RGB(40, 40, 40))
-                                            : RGB(120, 120, 120));
+            image->SetPixelRGB(x, y,
+                               x < 30 ? ((x / 2) % 2 ? RGB(200, 200, 200) : RGB(40, 40, 40))
+                                      : RGB(120, 120, 120));
     struct Case {
         UINT command;
         const char* undoName;
         int x1, x2;
     };
-    for (const Case& c : {Case{ID_TOOL_BLUR, "Blur", 5, 20}, Case{ID_TOOL_SHARPEN, "Sharpen", 5, 20},
-                          Case{ID_TOOL_SMUDGE, "Smudge", 5, 20}, Case{ID_TOOL_DODGE, "Dodge", 35, 50},
-                          Case{ID_TOOL_BURN, "Burn", 35, 50}}) {
+    for (const Case& c :
+         {Case{ID_TOOL_BLUR, "Blur", 5, 20}, Case{ID_TOOL_SHARPEN, "Sharpen", 5, 20},
+          Case{ID_TOOL_SMUDGE, "Smudge", 5, 20}, Case{ID_TOOL_DODGE, "Dodge", 35, 50},
+          Case{ID_TOOL_BURN, "Burn", 35, 50}}) {
         SCOPED_TRACE(c.undoName);
         Run(c.command);
         const int mid = (c.x1 + c.x2) / 2 + 1;

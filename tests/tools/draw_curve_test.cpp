@@ -53,14 +53,13 @@ protected:
 TEST(BezierSubdivide, OneSplitGivesTheTwoHalvesControlPolygons)
 {
     EXPECT_EQ(Subdivided({0, 0, 0, 100, 100, 100, 100, 0}, 1),
-              (std::vector<double>{0, 0, 0, 50, 0, 50, 25, 75, 25, 75, 50, 75,   // left half
+              (std::vector<double>{0,  0,  0,  50, 0,  50, 25,  75, 25,  75, 50,  75, // left half
                                    50, 75, 75, 75, 75, 75, 100, 50, 100, 50, 100, 0}));
 }
 
 TEST(BezierSubdivide, TruncatedRepeatsAddNoSegment)
 {
-    EXPECT_EQ(Subdivided({0, 0, 0.5, 0.7, 3, 4, 3.9, 4.2}, 0),
-              (std::vector<double>{0, 0, 3, 4}));
+    EXPECT_EQ(Subdivided({0, 0, 0.5, 0.7, 3, 4, 3.9, 4.2}, 0), (std::vector<double>{0, 0, 3, 4}));
     EXPECT_TRUE(Subdivided({5, 5, 5, 5}, 5).empty()) << "a curve of one spot paints nothing";
     EXPECT_EQ(Subdivided({0, 0, 8, 0}, 3).size(), 8u * 4) << "a line splits into 8 pieces";
 }
@@ -71,9 +70,9 @@ TEST_F(DrawCurve, FlattenedCurveRunsFromTheFirstToTheLastPoint)
         std::vector<POINT> points;
         bool straight;
     };
-    for (const Case& c : {Case{{{10, 10}, {90, 50}}, true},
-                          Case{{{10, 10}, {50, 150}, {90, 10}}, false},
-                          Case{{{10, 10}, {50, 150}, {50, 150}, {90, 10}}, false}}) {
+    for (const Case& c :
+         {Case{{{10, 10}, {90, 50}}, true}, Case{{{10, 10}, {50, 150}, {90, 10}}, false},
+          Case{{{10, 10}, {50, 150}, {50, 150}, {90, 10}}, false}}) {
         SCOPED_TRACE(c.points.size());
         draw_curve_free(m_curve);
         Curve(c.points);
@@ -87,8 +86,9 @@ TEST_F(DrawCurve, FlattenedCurveRunsFromTheFirstToTheLastPoint)
         double deepest = 0;
         for (int i = 0; i < count; ++i) {
             deepest = std::max(deepest, polyline[2 * i + 1]);
-            if (c.straight) // on the line y = 10 + (x - 10) / 2, within truncation
+            if (c.straight) { // on the line y = 10 + (x - 10) / 2, within truncation
                 EXPECT_NEAR(polyline[2 * i + 1], 10 + (polyline[2 * i] - 10) / 2, 1);
+            }
         }
         if (!c.straight) {
             // Towards the middle points, never through them; doubled points pull harder.

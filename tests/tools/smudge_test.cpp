@@ -74,10 +74,10 @@ TEST_F(Smudge, BlendWeightFollowsRateAndPressure)
         double pen;
         int weight;
     };
-    for (const Case& c : {Case{50, &rateFlag, 1.0, 255}, Case{50, &rateFlag, 0.25, 64},
-                          Case{100, &rateFlag, 0.75, 255}, Case{50, pressure_options_none(), 0.25, 128},
-                          Case{100, pressure_options_none(), 1.0, 255},
-                          Case{0, pressure_options_none(), 1.0, 0}})
+    for (const Case& c :
+         {Case{50, &rateFlag, 1.0, 255}, Case{50, &rateFlag, 0.25, 64},
+          Case{100, &rateFlag, 0.75, 255}, Case{50, pressure_options_none(), 0.25, 128},
+          Case{100, pressure_options_none(), 1.0, 255}, Case{0, pressure_options_none(), 1.0, 0}})
         EXPECT_EQ(smudge_blend_weight(c.rate, c.pressure, c.pen), c.weight)
             << c.rate << " " << c.pen;
 }
