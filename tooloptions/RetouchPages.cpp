@@ -3,6 +3,7 @@
 #include "base/settings/profile.h"
 #include "controls/dialog_items.h"
 #include "tooloptions/tool_icons.h"
+#include "view/ToolOptionsSite.h"
 
 namespace {
 
@@ -68,6 +69,16 @@ void RetouchModePage::SetMode(int mode)
 {
     TakeMode(mode);
     ShowSettings();
+}
+
+LRESULT RetouchModePage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_RETOUCH_PAGE_MODE) {
+        SetMode(static_cast<int>(wParam));
+        UpdateToolIcon();
+        return 1;
+    }
+    return SettingsToolPage::WindowProc(message, wParam, lParam);
 }
 
 void RetouchModePage::UpdateToolIcon()

@@ -33,6 +33,8 @@ protected:
 
     bool LoadsToolIconAtInit() const override { return false; }
     void LoadSettings() override;
+    // WM_RETOUCH_PAGE_MODE: SetMode, then UpdateToolIcon.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     const char* Prefix() const { return m_prefix; }
 
 private:

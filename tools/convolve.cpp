@@ -12,6 +12,7 @@
 #include "pixel/region_ops.h"
 #include "pixel/temp_buffer.h"
 #include "tools/brush_record.h"
+#include "tools/edge_padding.h"
 #include "tools/paint_core_events.h"
 #include "tools/polyline_stroke.h"
 #include "tools/tool_record.h"
@@ -258,19 +259,7 @@ void convolve_motion(PaintCore* core, CDibImage* image, const PressureOptions* p
         pixel_region_convolve(&from, &canvasRegion, g_kernel.entries, g_kernel.size,
                               g_kernel.divisor, kConvolveNormal);
     } else {
-        // The padding takes the colour under the pointer, or of the nearest image pixel
-        // when the pointer is off the image.
-        const int px = std::clamp(x, 0, image->GetWidth() - 1);
-        const int py = std::clamp(y, 0, image->GetHeight() - 1);
-        const LONG value = image->GetPixelValue(px, py);
-        if (bytes == 3) {
-            fill[0] = static_cast<BYTE>((value >> 16) & 255);
-            fill[1] = static_cast<BYTE>((value >> 8) & 255);
-            fill[2] = static_cast<BYTE>(value & 255);
-        } else {
-            fill[0] = static_cast<BYTE>(value & 255);
-        }
-        fill[bytes] = image->HasAlpha() ? image->GetAlpha(px, py) : 255;
+        edge_padding_colour(image, x, y, fill);
         const int marginX = mx < 0 ? -mx : 0, marginY = my < 0 ? -my : 0;
         const int width = canvas->width + marginX, height = canvas->height + marginY;
         const int atX = cutX == Cut::Near ? marginX : 0, atY = cutY == Cut::Near ? marginY : 0;

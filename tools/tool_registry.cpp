@@ -17,12 +17,14 @@
 #include "tools/bucket_tool.h"
 #include "tools/clone.h"
 #include "tools/convolve.h"
+#include "tools/dodgeburn.h"
 #include "tools/eraser.h"
 #include "tools/heal.h"
 #include "tools/measure_tool.h"
 #include "tools/move_tool.h"
 #include "tools/paintbrush.h"
 #include "tools/pencil.h"
+#include "tools/smudge.h"
 
 ToolRecord* current_tool = nullptr;
 
@@ -94,9 +96,9 @@ const ToolInfo tool_registry[] = {
     {TOOL_TYPE_HEAL, heal_new, heal_free, heal_init},
     {TOOL_TYPE_BLUR, blur_new, convolve_free, blur_init},
     {TOOL_TYPE_SHARPEN, sharpen_new, convolve_free, sharpen_init},
-    plain_row<TOOL_TYPE_DODGE>(),
-    plain_row<TOOL_TYPE_BURN>(),
-    plain_row<TOOL_TYPE_SMUDGE>(),
+    {TOOL_TYPE_DODGE, dodge_new, dodgeburn_free, dodge_init},
+    {TOOL_TYPE_BURN, burn_new, dodgeburn_free, burn_init},
+    {TOOL_TYPE_SMUDGE, smudge_new, smudge_free, smudge_init},
     {TOOL_TYPE_MEASURE, measure_tool_new, measure_tool_free, nullptr},
     {TOOL_TYPE_COLOR_BALANCE, color_balance_tool_new, color_balance_tool_destroy,
      color_balance_tool_init},

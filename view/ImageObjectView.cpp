@@ -1,5 +1,7 @@
 #include "view/ImageObjectView.h"
 
+#include "view/DrawCurveInput.h"
+
 #include <algorithm>
 
 #include <QCursor>
@@ -61,6 +63,7 @@ CImageObjectView::CImageObjectView(CImageDoc* document)
 
 CImageObjectView::~CImageObjectView()
 {
+    draw_curve_forget_view(this);
     const bool toolBoundHere = current_tool && current_tool->view == m_toolSite.get();
     // Halts a stroke still running and destroys the tool bound to this view.
     m_toolSite.reset();

@@ -282,6 +282,9 @@ public:
     virtual void BeginCurve(POINT client);
     virtual void AddCurvePoint(POINT client, BOOL finish);
     virtual void TrackCurve(POINT client);
+    // Paints the curve's polyline (image points of the active image) with the draw tool's
+    // pencil as a "Draw Curve" snapshot (view/DrawCurveInput.cpp).
+    void StrokeCurve(const double* points, int count);
     // Commits the intelligent scissors' curve as a selection; FALSE when it cannot close.
     virtual BOOL CommitScissors(UINT flags, POINT client);
     // The text tool's click (edits the text layer under it or starts a new text).

@@ -606,10 +606,6 @@ void CImageObjectView::RequestColorCastPick()
 }
 
 // The work of the view-handled tools is done by the selection, colour and shape code.
-void CImageObjectView::DrawLineShape(BOOL, POINT, POINT) {}
-void CImageObjectView::BeginCurve(POINT) {}
-void CImageObjectView::AddCurvePoint(POINT, BOOL) {}
-void CImageObjectView::TrackCurve(POINT) {}
 BOOL CImageObjectView::CommitScissors(UINT flags, POINT client)
 {
     ToolRecord* tool = current_tool;

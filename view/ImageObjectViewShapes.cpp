@@ -8,7 +8,6 @@
 #include "document/Channel.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
-#include "document/LayersFromImages.h"
 #include "document/Sprite.h"
 #include "image/DibImage.h"
 #include "res/command_ids.h"
@@ -18,6 +17,7 @@
 #include "tools/pencil.h"
 #include "view/ImageObjectView.h"
 #include "view/SelectionStroke.h"
+#include "view/ShapeLayer.h"
 #include "view/ToolPageValues.h"
 #include "view/ViewToolId.h"
 
@@ -81,12 +81,7 @@ CSprite* BeginShapeTarget(CImageDoc* doc, const char* layerName)
         doc->PrepareDrawingLayer(TRUE);
         return nullptr;
     }
-    auto image = std::make_unique<CDibImage>();
-    if (!image->CreateDIB(doc->GetWidth(), doc->GetHeight(), 24) || !image->CreateAlpha(0))
-        return nullptr;
-    CSprite* layer =
-        CreateLayerFromImage(nullptr, image.release(), layerName, 100, 0, nullptr, doc);
-    return layer ? doc->AddLayer(layer, -1, TRUE, TRUE) : nullptr;
+    return AddShapeLayer(doc, layerName);
 }
 
 void FillAreaShape(CImageObjectView& view, const AreaShape& shape, const ShapeBuilder& build)
@@ -175,6 +170,9 @@ void CImageObjectView::RegisterStrokeCommands()
         {ID_STROKE_SELECTION_ERASE, ID_STROKE_PATH_ERASE, VIEW_TOOL_ERASER, 0},
         {ID_STROKE_SELECTION_BLUR, ID_STROKE_PATH_BLUR, VIEW_TOOL_BLUR_SHARPEN_SMUDGE, 0},
         {ID_STROKE_SELECTION_SHARPEN, ID_STROKE_PATH_SHARPEN, VIEW_TOOL_BLUR_SHARPEN_SMUDGE, 1},
+        {ID_STROKE_SELECTION_SMUDGE, ID_STROKE_PATH_SMUDGE, VIEW_TOOL_BLUR_SHARPEN_SMUDGE, 2},
+        {ID_STROKE_SELECTION_DODGE, ID_STROKE_PATH_DODGE, VIEW_TOOL_DODGE_BURN, 0},
+        {ID_STROKE_SELECTION_BURN, ID_STROKE_PATH_BURN, VIEW_TOOL_DODGE_BURN, 1},
     };
     for (const StrokeCommand& command : kStrokeCommands) {
         OnCommand(command.selectionId, [this, &command] {
@@ -191,6 +189,9 @@ void CImageObjectView::RegisterStrokeCommands()
         OnUpdateCommand(command.pathId,
                         [this](CCmdUI* ui) { ui->Enable(HasActivePathWithPoints()); });
     }
+    // "Path Stroke" has no work of its own; it is enabled like the Stroke Path entries.
+    OnCommand(ID_STROKE_PATH, [] {});
+    OnUpdateCommand(ID_STROKE_PATH, [this](CCmdUI* ui) { ui->Enable(HasActivePathWithPoints()); });
 }
 
 void CImageObjectView::StrokeActivePath(int tool, int mode)

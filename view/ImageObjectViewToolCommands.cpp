@@ -3,6 +3,7 @@
 // the tool options bar to the front.
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
@@ -15,6 +16,7 @@
 #include "view/ImageObjectView.h"
 #include "view/ToolOptionsPane.h"
 #include "view/ToolOptionsSite.h"
+#include "view/ToolPageValues.h"
 #include "view/ViewToolId.h"
 
 namespace {
@@ -191,6 +193,27 @@ constexpr ToolGroup kToolGroups[] = {
      {ID_TOOL_DRAW_LINE, ID_TOOL_DRAW_RECTANGLE, ID_TOOL_DRAW_ROUNDED_RECTANGLE,
       ID_TOOL_DRAW_ELLIPSE, ID_TOOL_DRAW_CURVE, ID_TOOL_DRAW_ARROW}},
 };
+
+// The retouch tools with modes: the group command runs the tool in the program-wide mode
+// that its sub-mode commands set, and remembers the mode in "<section>"/"type".
+struct RetouchGroup {
+    UINT id;
+    int tool;
+    const char* section;
+    int ToolPageValues::*mode;
+    int modeCount;
+    UINT modeCommands[3];
+    int coreTypes[3];
+};
+constexpr RetouchGroup kRetouchGroups[] = {
+    {ID_TOOL_BLUR_SHARPEN_SMUDGE_GROUP, VIEW_TOOL_BLUR_SHARPEN_SMUDGE, "bss",
+     &ToolPageValues::bssMode, 3, {ID_TOOL_BLUR, ID_TOOL_SHARPEN, ID_TOOL_SMUDGE},
+     {TOOL_TYPE_BLUR, TOOL_TYPE_SHARPEN, TOOL_TYPE_SMUDGE}},
+    {ID_TOOL_DODGE_BURN_GROUP, VIEW_TOOL_DODGE_BURN, "db", &ToolPageValues::dbMode, 2,
+     {ID_TOOL_DODGE, ID_TOOL_BURN}, {TOOL_TYPE_DODGE, TOOL_TYPE_BURN}},
+};
+// The mode each group last applied to its tool, program-wide; -1 before the first.
+int g_appliedRetouchMode[std::size(kRetouchGroups)] = {-1, -1};
 
 const ToolCommand* FindToolCommand(UINT id)
 {
@@ -424,5 +447,35 @@ void CImageObjectView::RegisterToolCommands()
             ui->SetCheck(GetViewToolId() == GroupTool(group) ? 1 : 0);
             activeLayer(ui);
         });
+    }
+    for (std::size_t i = 0; i < std::size(kRetouchGroups); ++i) {
+        const RetouchGroup& group = kRetouchGroups[i];
+        OnCommand(group.id, [this, &group, i] {
+            const int mode = g_toolPageValues.*group.mode;
+            if (GetViewToolId() == group.tool && g_appliedRetouchMode[i] == mode)
+                return;
+            WriteProfileInt(group.section, "type", mode);
+            g_appliedRetouchMode[i] = mode;
+            const int coreType = group.coreTypes[mode > 0 && mode < group.modeCount ? mode : 0];
+            ChooseTool(group.tool, GetBrushStrokeType() == 0 ? coreType : -1);
+            if (ToolOptionsSite* bar = GetToolOptionsSite())
+                SendMessage(bar->PageWindow(static_cast<UINT>(FindToolPage(group.tool)->page)),
+                            WM_RETOUCH_PAGE_MODE, static_cast<WPARAM>(mode), 0);
+            EndRubberBand();
+        });
+        OnUpdateCommand(group.id, [&group, activeLayer](CCmdUI* ui) {
+            ui->SetCheck(GetViewToolId() == group.tool ? 1 : 0);
+            activeLayer(ui);
+        });
+        for (int mode = 0; mode < group.modeCount; ++mode) {
+            OnCommand(group.modeCommands[mode], [this, &group, mode] {
+                g_toolPageValues.*group.mode = mode;
+                ExecuteCommand(group.id);
+            });
+            OnUpdateCommand(group.modeCommands[mode], [&group, mode, activeLayer](CCmdUI* ui) {
+                ui->SetCheck(g_toolPageValues.*group.mode == mode ? 1 : 0);
+                activeLayer(ui);
+            });
+        }
     }
 }

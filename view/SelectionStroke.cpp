@@ -13,10 +13,12 @@
 #include "tools/arrow.h"
 #include "tools/clone.h"
 #include "tools/convolve.h"
+#include "tools/dodgeburn.h"
 #include "tools/eraser.h"
 #include "tools/heal.h"
 #include "tools/paintbrush.h"
 #include "tools/pencil.h"
+#include "tools/smudge.h"
 #include "view/ImageObjectView.h"
 #include "view/ViewToolId.h"
 
@@ -75,9 +77,9 @@ int StrokePolylineWithTool(CDibImage* image, CImageObjectView* view, int toolId,
     case VIEW_TOOL_BLUR_SHARPEN_SMUDGE:
         if (mode < 2)
             return convolve_stroke(tool, image, count, points, mode);
-        return 0; // the smudge's stroke comes with that tool
+        return smudge_stroke(tool, image, count, points);
     case VIEW_TOOL_DODGE_BURN:
-        return 0; // its stroke routine comes with that tool
+        return dodgeburn_stroke(tool, image, count, points, mode);
     default:
         return paintbrush_stroke(tool, image, count, points);
     }

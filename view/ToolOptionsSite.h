@@ -6,6 +6,10 @@
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
 
+// To the blur/sharpen/smudge or dodge/burn page when the view chooses its tool: show the
+// settings and icon of mode wParam.
+constexpr UINT WM_RETOUCH_PAGE_MODE = WM_USER + 301;
+
 class ToolOptionsSite : public MessageTarget {
 public:
     // Hides the visible page, also when it is the requested one, then shows page `pageId`

@@ -31,6 +31,7 @@
 #include "tooloptions/MyToolDockBar.h"
 #include "tools/tool_options.h"
 #include "view/ToolOptionsPane.h"
+#include "view/ToolPageValues.h"
 #include "view/ViewMenuBuilder.h"
 
 namespace {
@@ -103,6 +104,9 @@ CMainFrame::CMainFrame(CZentroApp* app, const CMultiDocTemplate* docTemplate)
       m_trayIcon(QtNotifyArea(this))
 {
     setObjectName(ResText(IDS_APP_TITLE));
+    // The retouch tools start in the modes chosen last.
+    g_toolPageValues.bssMode = GetProfileInt("bss", "type", 0);
+    g_toolPageValues.dbMode = GetProfileInt("db", "type", 0);
 }
 
 CMainFrame::~CMainFrame()

@@ -33,17 +33,11 @@
 #include "pixel/paint_core.h"
 #include "platform/crt_random.h"
 #include "platform/string_table.h"
-#include "tools/airbrush.h"
-#include "tools/blend_tool.h"
 #include "tools/brush_table.h"
-#include "tools/bucket_tool.h"
-#include "tools/clone.h"
-#include "tools/eraser.h"
+#include "tools/draw_curve.h"
 #include "tools/gradients.h"
-#include "tools/heal.h"
-#include "tools/paintbrush.h"
 #include "tools/patterns.h"
-#include "tools/pencil.h"
+#include "tools/tool_option_records.h"
 #include "tools/tool_registry.h"
 
 namespace {
@@ -318,15 +312,9 @@ int CZentroApp::ExitInstance()
     brushes_free_builtin();
     gradients_free_all();
     patterns_free_all();
-    bucket_options_free();
     FreePreviewChecks();
-    paintbrush_options_free();
-    pencil_options_free();
-    eraser_options_free();
-    airbrush_options_free();
-    clone_options_free();
-    heal_options_free();
-    blend_options_free();
+    FreeToolOptionRecords();
+    curve_segments_free();
     paint_core_release_buffers();
     brush_masks_exit();
     DestroyProgramState();

@@ -48,9 +48,10 @@ TEST(ToolRegistryTable, EveryRowMakesAToolOfItsOwnTypeThatReplacesTheLast)
         EXPECT_EQ(current_tool, tool);
         // The transform rows make the mode the settings name: rotate by default.
         const bool transform = i >= TOOL_TYPE_STRAIGHTEN && i <= TOOL_TYPE_PERSPECTIVE;
-        // Blur and sharpen share one record type.
+        // Blur and sharpen share one record type, dodge and burn another.
         const int made = transform                ? TOOL_TYPE_ROTATE
                          : i == TOOL_TYPE_SHARPEN ? TOOL_TYPE_BLUR
+                         : i == TOOL_TYPE_BURN    ? TOOL_TYPE_DODGE
                                                   : static_cast<int>(i);
         EXPECT_EQ(tool->type, made);
         EXPECT_GT(tool->serial, lastSerial);

@@ -101,10 +101,11 @@ TEST_F(PointerDispatchTest, APaintToolPressMakesTheCoreToolOfItsModeCurrent)
         const char* undo;
     };
     const ModeCase cases[] = {
-        // The sharpen variant lives in the blur record's options, of type 17.
+        // The sharpen variant lives in the blur record's options, of type 17, and the burn
+        // variant in the dodge record's, of type 19.
         {VIEW_TOOL_BLUR_SHARPEN_SMUDGE, 1, 0, TOOL_TYPE_BLUR, "Sharpen"},
         {VIEW_TOOL_BLUR_SHARPEN_SMUDGE, 2, 0, TOOL_TYPE_SMUDGE, "Smudge"},
-        {VIEW_TOOL_DODGE_BURN, 0, 1, TOOL_TYPE_BURN, "Burn"},
+        {VIEW_TOOL_DODGE_BURN, 0, 1, TOOL_TYPE_DODGE, "Burn"},
         {VIEW_TOOL_BRUSH, 0, 0, TOOL_TYPE_PAINTBRUSH, "Paint Brush"},
     };
     for (const ModeCase& c : cases) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "base/settings/app_settings.h"
@@ -26,6 +28,8 @@
 #include "document/PathRecord.h"
 #include "tools/airbrush.h"
 #include "tools/convolve.h"
+#include "tools/dodgeburn.h"
+#include "tools/smudge.h"
 #include "tools/eraser.h"
 #include "tools/paintbrush.h"
 #include "tools/pencil.h"
@@ -81,6 +85,8 @@ protected:
         eraser_options_free();
         airbrush_options_free();
         convolve_options_free();
+        dodgeburn_options_free();
+        smudge_options_free();
         SetCurrentBrush(nullptr);
         brush_masks_exit();
         g_foregroundColor = m_savedForeground;
@@ -105,6 +111,28 @@ protected:
     static bool SameRect(const RECT& a, const RECT& b)
     {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    }
+
+    // A 5 x 5 brush (the blur and sharpen refuse brushes smaller than their kernel), a
+    // straight open path along row 20 and a selection whose left edge is column 5.
+    void UseStrokeFixture()
+    {
+        TempBuffer* mask = mask_buffer_new(5, 5);
+        std::fill(mask->data, mask->data + 25, BYTE(255));
+        SetCurrentBrush(nullptr);
+        m_brush = std::make_unique<CGBrush>(mask, 25);
+        SetCurrentBrush(m_brush.get());
+        auto* path = new PathRecord;
+        path->points = new PathPointList;
+        for (const PathPoint& p : {PathPoint{PATH_POINT_ANCHOR, 10, 20},
+                                   PathPoint{PATH_POINT_CONTROL, 20, 20},
+                                   PathPoint{PATH_POINT_CONTROL, 30, 20},
+                                   PathPoint{PATH_POINT_ANCHOR, 40, 20},
+                                   PathPoint{PATH_POINT_CONTROL, 40, 20}})
+            path->points->AddTail(path_point_new(p.kind, p.x, p.y));
+        m_doc.GetPathList().push_back(path);
+        m_doc.SetActivePathIndex(0);
+        m_doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 5, 5, 40, 30);
     }
 
     CImageDoc m_doc;
@@ -233,24 +261,7 @@ TEST_F(ViewShapesTest, AnEllipseDragShowsTheFilledEllipse)
 
 TEST_F(ViewShapesTest, StrokeSelectionAndPathWithEachTool)
 {
-    // A 5 x 5 brush: the blur and sharpen refuse brushes smaller than their kernel.
-    TempBuffer* mask = mask_buffer_new(5, 5);
-    std::fill(mask->data, mask->data + 25, BYTE(255));
-    SetCurrentBrush(nullptr);
-    m_brush = std::make_unique<CGBrush>(mask, 25);
-    SetCurrentBrush(m_brush.get());
-    // A straight open path along row 20 and a selection whose left edge is column 5.
-    auto* path = new PathRecord;
-    path->points = new PathPointList;
-    for (const PathPoint& p : {PathPoint{PATH_POINT_ANCHOR, 10, 20},
-                               PathPoint{PATH_POINT_CONTROL, 20, 20},
-                               PathPoint{PATH_POINT_CONTROL, 30, 20},
-                               PathPoint{PATH_POINT_ANCHOR, 40, 20},
-                               PathPoint{PATH_POINT_CONTROL, 40, 20}})
-        path->points->AddTail(path_point_new(p.kind, p.x, p.y));
-    m_doc.GetPathList().push_back(path);
-    m_doc.SetActivePathIndex(0);
-    m_doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 5, 5, 40, 30);
+    UseStrokeFixture();
 
     struct Case {
         UINT selectionCommand;
@@ -286,4 +297,119 @@ TEST_F(ViewShapesTest, StrokeSelectionAndPathWithEachTool)
         m_doc.OnEditUndo();
         EXPECT_EQ(Pixel(25, 20), before20);
     }
+}
+
+TEST_F(ViewShapesTest, StrokeSelectionAndPathWithTheRetouchTools)
+{
+    UseStrokeFixture();
+    // Shades that change along both the path and the selection's edges, for the smudge to
+    // drag and the dodge and burn to lighten and darken.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const int v = 20 + x * 2 + y * 3;
+            m_layer->GetImage()->SetPixelRGB(x, y, RGB(v, v, v));
+        }
+    const COLORREF before15 = Pixel(5, 15), before20 = Pixel(25, 20);
+    const COLORREF inside = Pixel(20, 25), offPath = Pixel(25, 30);
+    struct Case {
+        UINT selectionCommand;
+        UINT pathCommand;
+        int lighter; // 1 lightens, -1 darkens, 0 either
+    };
+    for (const Case& c : {Case{ID_STROKE_SELECTION_SMUDGE, ID_STROKE_PATH_SMUDGE, 0},
+                          Case{ID_STROKE_SELECTION_DODGE, ID_STROKE_PATH_DODGE, 1},
+                          Case{ID_STROKE_SELECTION_BURN, ID_STROKE_PATH_BURN, -1}}) {
+        SCOPED_TRACE(c.selectionCommand);
+        ASSERT_TRUE(m_view->ExecuteCommand(c.selectionCommand));
+        EXPECT_EQ(m_doc.GetUndoName(), "Stroke");
+        EXPECT_NE(Pixel(5, 15), before15);
+        EXPECT_EQ(Pixel(20, 25), inside);
+        m_doc.OnEditUndo();
+        EXPECT_EQ(Pixel(5, 15), before15);
+
+        ASSERT_TRUE(m_view->ExecuteCommand(c.pathCommand));
+        EXPECT_EQ(m_doc.GetUndoName(), "Stroke");
+        const int change = GetRValue(Pixel(25, 20)) - GetRValue(before20);
+        EXPECT_NE(change, 0);
+        EXPECT_GE(change * c.lighter, 0);
+        EXPECT_EQ(Pixel(25, 30), offPath);
+        m_doc.OnEditUndo();
+        EXPECT_EQ(Pixel(25, 20), before20);
+    }
+}
+
+TEST_F(ViewShapesTest, LinesAndArrowsPaintBetweenTheDragsEnds)
+{
+    QWidget* canvas = m_view->Canvas();
+    const auto client = [this](int x, int y) {
+        int cx = 0, cy = 0;
+        m_view->Mapping().ImageToClient(x, y, &cx, &cy);
+        return QPoint(cx, cy);
+    };
+    const auto drag = [&] {
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, client(10, 20));
+        QTest::mouseMove(canvas, client(50, 20));
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, client(50, 20));
+    };
+    struct Case {
+        UINT command;
+        const char* undoName;
+        const char* layerName;
+    };
+    for (const Case& c : {Case{ID_TOOL_DRAW_LINE, "Line", "Line"},
+                          Case{ID_TOOL_DRAW_ARROW, "Draw Arrow", "Arrow"}}) {
+        SCOPED_TRACE(c.undoName);
+        g_toolPageValues.drawNewLayer = false;
+        ASSERT_TRUE(m_view->ExecuteCommand(c.command));
+        drag();
+        EXPECT_EQ(m_doc.GetUndoName(), c.undoName);
+        EXPECT_EQ(Pixel(30, 20), RGB(255, 0, 0));
+        EXPECT_EQ(Pixel(30, 35), RGB(0, 0, 0));
+        m_doc.OnEditUndo();
+        EXPECT_EQ(Pixel(30, 20), RGB(0, 0, 0));
+
+        g_toolPageValues.drawNewLayer = true;
+        const int layers = m_doc.GetLayerList().GetCount();
+        drag();
+        ASSERT_EQ(m_doc.GetLayerList().GetCount(), layers + 1);
+        CSprite* layer = m_doc.GetActiveLayer();
+        EXPECT_EQ(layer->GetName(), c.layerName);
+        EXPECT_LT(layer->GetImage()->GetHeight(), 40) << "trimmed to the line";
+        EXPECT_EQ(Pixel(30, 20), RGB(0, 0, 0)) << "the old layer is untouched";
+        m_doc.OnEditUndo();
+        EXPECT_EQ(m_doc.GetLayerList().GetCount(), layers) << "one step";
+    }
+}
+
+TEST_F(ViewShapesTest, ClosingTheViewDropsTheCurveItShows)
+{
+    const auto click = [this](int x, int y, Qt::MouseButton button) {
+        QWidget* canvas = m_view->Canvas();
+        int cx = 0, cy = 0;
+        m_view->Mapping().ImageToClient(x, y, &cx, &cy);
+        const QPointF at(cx, cy);
+        for (const QEvent::Type type :
+             {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
+            QMouseEvent event(type, at, canvas->mapToGlobal(at), changed,
+                              type == QEvent::MouseButtonPress ? button : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(canvas, &event);
+        }
+    };
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_TOOL_DRAW_CURVE));
+    click(5, 5, Qt::LeftButton);
+    click(50, 5, Qt::LeftButton);
+    m_view.reset();
+
+    // A new view starts a curve of its own, painted through it.
+    m_view = std::make_unique<CImageObjectView>(&m_doc);
+    m_view->resize(200, 150);
+    m_view->OnInitialUpdate();
+    click(10, 30, Qt::LeftButton);
+    click(40, 30, Qt::LeftButton);
+    click(40, 30, Qt::RightButton);
+    EXPECT_EQ(m_doc.GetUndoName(), "Draw Curve");
+    EXPECT_EQ(Pixel(25, 30), RGB(255, 0, 0));
+    EXPECT_EQ(Pixel(25, 5), RGB(0, 0, 0)) << "nothing of the first view's curve";
 }
