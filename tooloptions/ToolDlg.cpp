@@ -7,6 +7,7 @@
 #include "tooloptions/BezierDlg.h"
 #include "tooloptions/BlendPage.h"
 #include "tooloptions/CropPage.h"
+#include "tooloptions/EyeOptionPage.h"
 #include "tooloptions/FillPage.h"
 #include "tooloptions/MeasurePage.h"
 #include "tooloptions/TextDlg.h"
@@ -93,6 +94,8 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new CCropDlg;
     case IDD_MEASURE_PAGE:
         return new CMeasureDlg;
+    case IDD_RED_EYE_PAGE:
+        return new EyeOptionDlg;
     case IDD_MOVE_PAGE:
         return new MoveDlg;
     case IDD_ROTATE_PAGE:

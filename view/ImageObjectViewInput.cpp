@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/settings/profile.h"
 #include "document/Channel.h"
 #include "document/CommandLock.h"
 #include "document/FloatingLayers.h"
@@ -16,6 +17,7 @@
 #include "res/command_ids.h"
 #include "res/view_strings.h"
 #include "selection/scissors_tool.h"
+#include "selection/select_shapes.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 #include "view/ImageViewToolSite.h"
@@ -209,12 +211,16 @@ void CImageObjectView::OnLButtonDown(UINT flags, POINT point)
             return;
         RedrawSelectionBounds();
         m_dragStart = point;
-        CDibImage* image = m_pDoc->GetActiveImage();
-        int x = 0, y = 0;
-        if (image)
-            image->GetOffset(x, y);
-        const POINT at = m_mapping.ClientToLayer(point.x, point.y, POINT{x, y});
-        MagicWandSelect(at.x, at.y, g_toolPageValues.selectionMode);
+        const POINT at = ClientToLayer(point.x, point.y, m_pDoc->GetActiveImage());
+        const MarqueeSettings settings = ReadMarqueeSettings("fuzz");
+        MagicWandSelect(at.x, at.y, g_toolPageValues.selectionMode,
+                        GetProfileInt("fuzz", "contiguous", 1) != 0, settings.antialias,
+                        GetProfileInt("fuzz", "tolerance", 15), settings.feather);
+        return;
+    }
+    case VIEW_TOOL_RED_EYE: {
+        const POINT at = ClientToLayer(point.x, point.y, m_pDoc ? m_pDoc->GetActiveImage() : nullptr);
+        SelectRedEyeArea(at.x, at.y);
         return;
     }
     case VIEW_TOOL_LASSO:
