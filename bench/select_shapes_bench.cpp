@@ -1,6 +1,7 @@
 // The view's selection and shape work on a 6000 x 4000 image: the colour mask of every pixel
-// that the global magic wand builds, and a filled shape applied through an elliptical
-// selection at half opacity.
+// that the global magic wand builds, the same mask feathered into the selection as selecting
+// by colour range does, and a filled shape applied through an elliptical selection at half
+// opacity.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,20 @@ void BM_ColorMaskWholeImage(benchmark::State& state)
     ReportCopyRatio(state);
 }
 
+void BM_SelectByColorFeathered(benchmark::State& state)
+{
+    CImageDoc doc;
+    doc.SetCanvasSize(6000, 4000);
+    doc.SetSelection(CChannel::NewSelection(6000, 4000, &doc));
+    doc.DisableUndo();
+    const BYTE colour[4] = {120, 130, 140, 255};
+    for (auto _ : state) {
+        std::unique_ptr<CChannel> mask(BuildColorMask(&BenchPhotoImage(), colour, TRUE, 30, &doc));
+        CombineMaskIntoSelection(&doc, mask.get(), CHANNEL_OP_REPLACE, 5.0, 0, 0);
+    }
+    ReportCopyRatio(state);
+}
+
 void BM_FillShapeThroughEllipseHalfOpacity(benchmark::State& state)
 {
     CImageDoc doc;
@@ -46,4 +61,5 @@ void BM_FillShapeThroughEllipseHalfOpacity(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ColorMaskWholeImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectByColorFeathered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillShapeThroughEllipseHalfOpacity)->Unit(benchmark::kMillisecond);

@@ -34,12 +34,14 @@ void CAdjustToolDlg::OnDestroy()
     FreeState();
 }
 
-LRESULT CAdjustToolDlg::WindowProc(UINT message, WPARAM wParam, LPARAM)
+LRESULT CAdjustToolDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COLOR_PICKED:
         if (Live())
-            OnColorPicked(static_cast<COLORREF>(wParam));
+            OnColorPicked(static_cast<COLORREF>(wParam),
+                          POINT{static_cast<LONG>(lParam & 0xFFFF),
+                                static_cast<LONG>((lParam >> 16) & 0xFFFF)});
         return 0;
     case WM_CLOSE:
         OnCancel();

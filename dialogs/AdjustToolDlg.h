@@ -82,7 +82,8 @@ protected:
     virtual void Revert() = 0;
     // Frees the tool's state; the state is gone afterwards.
     virtual void FreeState() = 0;
-    virtual void OnColorPicked(COLORREF /*colour*/) {}
+    // A colour picked in the image at `client`, a point of the view's client area.
+    virtual void OnColorPicked(COLORREF /*colour*/, POINT /*client*/) {}
     // Before the window closes after OK or Cancel.
     virtual void OnClosing() {}
 

@@ -129,7 +129,7 @@ void CLevelDlg::OnEyedropper(int mode)
     m_nEyedropper = mode;
 }
 
-void CLevelDlg::OnColorPicked(COLORREF colour)
+void CLevelDlg::OnColorPicked(COLORREF colour, POINT)
 {
     if (m_nEyedropper < 0)
         return;

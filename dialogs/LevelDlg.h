@@ -65,7 +65,7 @@ protected:
     void Commit() override { levels_commit(m_state, FALSE); }
     void Revert() override { levels_cancel(m_state); }
     void FreeState() override;
-    void OnColorPicked(COLORREF colour) override;
+    void OnColorPicked(COLORREF colour, POINT client) override;
     void OnClosing() override { m_nEyedropper = -1; }
 
 private:

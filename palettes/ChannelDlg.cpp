@@ -607,8 +607,14 @@ void CChannelDlg::RegisterPaletteCommands()
                     ID_CHANNEL_DUPLICATE})
         OnUpdateCommand(id, hasChannel);
 
-    OnCommand(IDC_CHANNEL_NEW, [this] { AddNewChannel(); });
-    OnUpdateCommand(IDC_CHANNEL_NEW, [this](CCmdUI* ui) { ui->Enable(m_doc != nullptr); });
+    // The context menu's "New..." is the add button's dialog.
+    for (UINT id : {IDC_CHANNEL_NEW, ID_CHANNEL_NEW}) {
+        OnCommand(id, [this] {
+            m_contextRow = -1;
+            AddNewChannel();
+        });
+        OnUpdateCommand(id, [this](CCmdUI* ui) { ui->Enable(m_doc != nullptr); });
+    }
 
     OnCommand(ID_CHANNEL_REPLACE_SELECTION, [this] {
         CChannel* channel = TakeContextChannel();

@@ -93,8 +93,8 @@ void CombineShapeIntoSelection(CImageDoc* doc, ChannelOp op, int feather, const 
     selection->InvalidateBoundary();
 }
 
-void CombineMaskIntoSelection(CImageDoc* doc, CChannel* mask, ChannelOp op, int feather, int x,
-                              int y)
+void CombineMaskIntoSelection(CImageDoc* doc, CChannel* mask, ChannelOp op, double feather,
+                              int x, int y)
 {
     CChannel* selection = doc->GetSelection();
     if (!selection || !mask)

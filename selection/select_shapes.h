@@ -44,8 +44,8 @@ void BeginSelectionChange(CImageDoc* doc, ChannelOp op, BOOL clearWithUndo,
 void CombineShapeIntoSelection(CImageDoc* doc, ChannelOp op, int feather,
                                const ShapeBuilder& build);
 // A mask placed at (x, y) of the canvas, feathered into the selection or combined with `op`.
-void CombineMaskIntoSelection(CImageDoc* doc, CChannel* mask, ChannelOp op, int feather, int x,
-                              int y);
+void CombineMaskIntoSelection(CImageDoc* doc, CChannel* mask, ChannelOp op, double feather,
+                              int x, int y);
 // When the selection has no outline, the top-most layer hit at the canvas point becomes
 // active (unless it is already, or none is hit).
 void ActivateLayerUnderEmptySelection(CImageDoc* doc, int x, int y);

@@ -8,6 +8,7 @@
 #include "tooloptions/BlendPage.h"
 #include "tooloptions/CropPage.h"
 #include "tooloptions/DrawPage.h"
+#include "tooloptions/EyeOptionPage.h"
 #include "tooloptions/FillPage.h"
 #include "tooloptions/MeasurePage.h"
 #include "tooloptions/TextDlg.h"
@@ -96,6 +97,8 @@ TStackedPage* CToolDlg::CreatePage(UINT pageId)
         return new CCropDlg;
     case IDD_MEASURE_PAGE:
         return new CMeasureDlg;
+    case IDD_RED_EYE_PAGE:
+        return new EyeOptionDlg;
     case IDD_MOVE_PAGE:
         return new MoveDlg;
     case IDD_ROTATE_PAGE:

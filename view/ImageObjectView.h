@@ -254,8 +254,19 @@ public:
     virtual void SelectEllipseArea(int x, int y, int w, int h, int op, BOOL pushUndo);
     // The closed polygon of LassoPoints().
     virtual void SelectLasso(int op, UINT undoNameId);
-    // Colour region seeded at (x, y) of the active image, with the "fuzz" settings.
-    virtual void MagicWandSelect(int x, int y, int op);
+    // Colour region seeded at (x, y) of the active image: the connected similar pixels, or
+    // with `contiguous` off every pixel of the image like the seed; undo "Fuzzy Select".
+    virtual void MagicWandSelect(int x, int y, int op, BOOL contiguous, BOOL antialias,
+                                 int threshold, int feather);
+    // Every pixel of the active image within `threshold` of `color` (its colour bytes in the
+    // image's order, then alpha); undo "Select By Color". The caller redraws the view.
+    void SelectByColor(const BYTE* color, int threshold, int op, BOOL antialias, BOOL featherOn,
+                       double featherRadius);
+    // The red-eye tool at (x, y) of the active image (ImageObjectViewRedEye.cpp): the area
+    // around the point of a hue like the point's, within the tool's square, is corrected.
+    void SelectRedEyeArea(int x, int y);
+    // A client point in the pixels of `layer` (scroll position and layer offset included).
+    POINT ClientToLayer(int x, int y, CDibImage* layer) const;
     // The selection mode the selection tools share.
     ChannelOp GetSelectionMode() const;
     // Cuts the selected part of the active image into a new floating layer; TRUE.

@@ -5,12 +5,42 @@
 #include "res/command_ids.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
+#include "view/ColorDialogMakers.h"
 #include "view/ImageObjectView.h"
 #include "view/ImageViewToolSite.h"
 #include "view/ViewToolId.h"
 
+ColorDialogMaker g_colorAlphaDialogMaker = nullptr;
+ColorDialogMaker g_byColorDialogMaker = nullptr;
+
 void CImageObjectView::RegisterAdjustCommands()
 {
+    // "By Color Range..." and "Create By Color...": their dialogs take the colours clicked in
+    // the image while they are open.
+    const struct {
+        UINT id;
+        ColorDialogMaker* maker;
+        void (*rule)(CImageDoc& doc, CCmdUI* ui);
+    } colorDialogs[] = {
+        {ID_SELECT_BY_COLOR_RANGE, &g_byColorDialogMaker,
+         [](CImageDoc& doc, CCmdUI* ui) { doc.UpdateActiveLayerCommand(ui); }},
+        {ID_SELECT_CREATE_BY_COLOR, &g_colorAlphaDialogMaker,
+         [](CImageDoc& doc, CCmdUI* ui) { doc.UpdateLayerCommand(ui); }},
+    };
+    for (const auto& dialog : colorDialogs) {
+        OnCommand(dialog.id, [this, maker = dialog.maker] {
+            if (!m_pDoc || !*maker)
+                return;
+            if (HWND receiver = (*maker)(this))
+                BeginPointPick(receiver, 1);
+        });
+        OnUpdateCommand(dialog.id, [this, rule = dialog.rule](CCmdUI* ui) {
+            if (m_pDoc)
+                rule(*m_pDoc, ui);
+            else
+                ui->Enable(FALSE);
+        });
+    }
     OnCommand(ID_ADJUST_HISTOGRAM, [this] {
         if (!m_pDoc || !m_pDoc->PrepareActiveLayer())
             return;

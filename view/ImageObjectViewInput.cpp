@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/settings/profile.h"
 #include "document/Channel.h"
 #include "document/CommandLock.h"
 #include "document/FloatingLayers.h"
@@ -18,6 +19,7 @@
 #include "selection/path_operations.h"
 #include "selection/scissors_tool.h"
 #include "selection/selection_tool_options.h"
+#include "selection/select_shapes.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 #include "view/ImageViewToolSite.h"
@@ -212,12 +214,15 @@ void CImageObjectView::OnLButtonDown(UINT flags, POINT point)
             return;
         RedrawSelectionBounds();
         m_dragStart = point;
-        CDibImage* image = m_pDoc->GetActiveImage();
-        int x = 0, y = 0;
-        if (image)
-            image->GetOffset(x, y);
-        const POINT at = m_mapping.ClientToLayer(point.x, point.y, POINT{x, y});
-        MagicWandSelect(at.x, at.y, g_selectionOptions.mode);
+        const POINT at = ClientToLayer(point.x, point.y, m_pDoc->GetActiveImage());
+        MagicWandSelect(at.x, at.y, g_selectionOptions.mode, g_selectionOptions.fuzzyContiguous != 0,
+                        g_selectionOptions.fuzzyAntialias != 0, g_selectionOptions.fuzzyTolerance,
+                        g_selectionOptions.fuzzyFeather);
+        return;
+    }
+    case VIEW_TOOL_RED_EYE: {
+        const POINT at = ClientToLayer(point.x, point.y, m_pDoc ? m_pDoc->GetActiveImage() : nullptr);
+        SelectRedEyeArea(at.x, at.y);
         return;
     }
     case VIEW_TOOL_LASSO:

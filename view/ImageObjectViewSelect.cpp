@@ -134,7 +134,8 @@ BOOL CImageObjectView::ActivateLayerAt(int x, int y)
     return TRUE;
 }
 
-void CImageObjectView::MagicWandSelect(int x, int y, int op)
+void CImageObjectView::MagicWandSelect(int x, int y, int op, BOOL contiguous, BOOL antialias,
+                                       int threshold, int feather)
 {
     if (!m_pDoc || !m_pDoc->GetSelection())
         return;
@@ -142,33 +143,62 @@ void CImageObjectView::MagicWandSelect(int x, int y, int op)
     int offsetX = 0, offsetY = 0;
     if (CDibImage* image = m_pDoc->GetActiveImage())
         image->GetOffset(offsetX, offsetY);
-    if (!ActivateLayerAt(x + offsetX, y + offsetY))
+    const POINT canvas{x + offsetX, y + offsetY};
+    if (!ActivateLayerAt(canvas.x, canvas.y))
         return;
-    const BOOL antialias = g_selectionOptions.fuzzyAntialias ? TRUE : FALSE;
-    const int threshold = g_selectionOptions.fuzzyTolerance;
-
-    CDibImage* image = m_pDoc->GetActiveImage();
-    if (!image)
+    if (!m_pDoc->GetActiveImage())
         return;
     const auto channelOp = static_cast<ChannelOp>(op);
     BeginSelectionChange(m_pDoc, channelOp, TRUE, LoadResString(IDS_UNDO_FUZZY_SELECT));
     if (channelOp == CHANNEL_OP_REPLACE)
         RemoveSelectionAnts();
-    // Anchoring may have replaced the active image.
-    image = m_pDoc->GetActiveImage();
+    // Anchoring may have replaced the active image, and the layer under the point may have
+    // become the active one: the seed is the same canvas pixel in its image.
+    CDibImage* image = m_pDoc->GetActiveImage();
+    if (image) {
+        image->GetOffset(offsetX, offsetY);
+        x = canvas.x - offsetX;
+        y = canvas.y - offsetY;
+    }
     std::unique_ptr<CChannel> mask;
-    if (g_selectionOptions.fuzzyContiguous) {
+    if (contiguous) {
         mask.reset(fuzzy_select_create_mask(m_pDoc, image, antialias, threshold, x, y, FALSE));
     } else if (image && image->GetBitCount() >= 8) {
         mask.reset(BuildColorMaskFromPixel(image, x, y, antialias, threshold));
     }
-    if (mask && image) {
+    if (mask && image)
+        CombineMaskIntoSelection(m_pDoc, mask.get(), channelOp, feather, offsetX, offsetY);
+    m_pDoc->InvalidateSelectionOutline();
+    RefreshSelectionOutline();
+}
+
+void CImageObjectView::SelectByColor(const BYTE* color, int threshold, int op, BOOL antialias,
+                                     BOOL featherOn, double featherRadius)
+{
+    if (!m_pDoc || !m_pDoc->GetSelection() || !m_pDoc->GetActiveImage())
+        return;
+    const auto channelOp = static_cast<ChannelOp>(op);
+    BeginSelectionChange(m_pDoc, channelOp, TRUE, LoadResString(IDS_UNDO_SELECT_BY_COLOR));
+    if (channelOp == CHANNEL_OP_REPLACE)
+        RemoveSelectionAnts();
+    CDibImage* image = m_pDoc->GetActiveImage();
+    const std::unique_ptr<CChannel> mask(
+        BuildColorMask(image, color, antialias, threshold, m_pDoc));
+    if (mask) {
+        int offsetX = 0, offsetY = 0;
         image->GetOffset(offsetX, offsetY);
-        CombineMaskIntoSelection(m_pDoc, mask.get(), channelOp, g_selectionOptions.fuzzyFeather,
+        CombineMaskIntoSelection(m_pDoc, mask.get(), channelOp, featherOn ? featherRadius : 0.0,
                                  offsetX, offsetY);
     }
     m_pDoc->InvalidateSelectionOutline();
-    RefreshSelectionOutline();
+}
+
+POINT CImageObjectView::ClientToLayer(int x, int y, CDibImage* layer) const
+{
+    int offsetX = 0, offsetY = 0;
+    if (layer)
+        layer->GetOffset(offsetX, offsetY);
+    return m_mapping.ClientToLayer(x, y, POINT{offsetX, offsetY});
 }
 
 BOOL CImageObjectView::FloatActiveImage()

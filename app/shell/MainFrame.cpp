@@ -20,6 +20,9 @@
 #include "dialogs/HistogramDlgView.h"
 #include "dialogs/LevelDlgView.h"
 #include "dialogs/PosterizeDlgView.h"
+#include "dialogs/ByColorDlgView.h"
+#include "dialogs/ColorAlphaDlgView.h"
+#include "view/ColorDialogMakers.h"
 #include "dialogs/ThresholdDlgView.h"
 #include "document/DocumentPalettes.h"
 #include "palettes/PalettePanes.h"
@@ -62,6 +65,16 @@ ThresholdToolDialog* MakeThresholdDialog(ThresholdState* state)
 PosterizeToolDialog* MakePosterizeDialog(PosterizeState* state)
 {
     return CreatePosterizeDlg(state, dynamic_cast<QWidget*>(g_hMainFrame));
+}
+
+HWND MakeColorAlphaDialog(CImageObjectView* view)
+{
+    return CreateColorAlphaDlg(view, dynamic_cast<QWidget*>(g_hMainFrame));
+}
+
+HWND MakeByColorDialog(CImageObjectView* view)
+{
+    return CreateByColorDlg(view, dynamic_cast<QWidget*>(g_hMainFrame));
 }
 
 struct PalettePaneLayout {
@@ -128,6 +141,8 @@ CMainFrame::~CMainFrame()
     g_curvesDialogMaker = nullptr;
     g_thresholdDialogMaker = nullptr;
     g_posterizeDialogMaker = nullptr;
+    g_colorAlphaDialogMaker = nullptr;
+    g_byColorDialogMaker = nullptr;
 }
 
 void CMainFrame::ReadFrameSettings()
@@ -151,6 +166,8 @@ int CMainFrame::OnCreate()
     g_curvesDialogMaker = MakeCurvesDialog;
     g_thresholdDialogMaker = MakeThresholdDialog;
     g_posterizeDialogMaker = MakePosterizeDialog;
+    g_colorAlphaDialogMaker = MakeColorAlphaDialog;
+    g_byColorDialogMaker = MakeByColorDialog;
     quick_paint_options = 1;
     OnApplicationLook(m_nAppLook);
     ReadFrameSettings();

@@ -78,6 +78,14 @@ protected:
         ASSERT_NE(m_view, nullptr);
     }
 
+    // A closed dialog leaves no window active offscreen, where the window system would
+    // activate the main window again; the commands reach the image window only then.
+    void ReactivateMainWindow()
+    {
+        app->GetMainFrame()->activateWindow();
+        QCoreApplication::processEvents();
+    }
+
     // The opened image's document and view (the dialogs take the activation from its
     // window).
     CImageDoc* Doc() const { return m_doc; }

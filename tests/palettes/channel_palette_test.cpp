@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -255,6 +257,26 @@ TEST_F(ChannelPaletteTest, AddAndPropertiesGoThroughTheChannelDialog)
     EXPECT_EQ(added->GetName(), "Renamed");
     EXPECT_EQ(added->GetOpacity(), 255);
     EXPECT_EQ(RowNames().back(), "Renamed");
+}
+
+TEST_F(ChannelPaletteTest, ContextMenuNewAddsAChannelThroughTheSameDialog)
+{
+    AddChannel("A");
+    SendMessage(&m_palette, WM_PALETTE_REBUILD);
+    Idle();
+    ModalScript<CChannelOption> cancel([](CChannelOption&) { return IDCANCEL; });
+    ChooseFromContextMenu(3, "New...");
+    EXPECT_EQ(m_doc.doc.GetAlphaChannels().size(), 1u);
+
+    ModalScript<CChannelOption> script([](CChannelOption& dlg) {
+        dlg.m_strName = "Mask";
+        return IDOK;
+    });
+    ChooseFromContextMenu(3, "New...");
+    Idle();
+    ASSERT_EQ(m_doc.doc.GetAlphaChannels().size(), 2u);
+    const std::vector<std::string> rows = RowNames();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Mask"), rows.end());
 }
 
 TEST_F(ChannelPaletteTest, ContextMenuCombinesTheChannelWithTheSelection)

@@ -258,7 +258,7 @@ TEST_F(PointerDispatchTest, ViewHandledToolsReachTheirWork)
         {VIEW_TOOL_RECT_MARQUEE, {{10, 5}, {30, 15}}, "rect 10 5 20 10 2"},
         {VIEW_TOOL_ROUND_RECT_MARQUEE, {{10, 5}, {30, 15}}, "round rect 10 5 20 10 2"},
         {VIEW_TOOL_ELLIPTIC_MARQUEE, {{10, 5}, {30, 15}}, "ellipse 10 5 20 10 2"},
-        {VIEW_TOOL_FUZZY_SELECT, {{10, 5}}, "wand 10 5 2 0 0"},
+        {VIEW_TOOL_FUZZY_SELECT, {{10, 5}}, "wand 10 5 2 1 15"},
         {VIEW_TOOL_LASSO, {{10, 5}, {30, 5}, {30, 15}}, "lasso 51 2 0 0 0"},
         {VIEW_TOOL_LINE, {{10, 5}, {30, 15}}, line},
         {VIEW_TOOL_DRAW_ARROW, {{10, 5}, {30, 15}}, arrow},

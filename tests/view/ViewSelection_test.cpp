@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 
 #include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
@@ -21,6 +22,7 @@
 #include "selection/selection_tool_options.h"
 #include "tests/app/qt_app_support.h"
 #include "view/ImageObjectView.h"
+#include "view/RedEyeToolValues.h"
 #include "view/ToolPageValues.h"
 #include "view/ViewToolId.h"
 
@@ -214,25 +216,89 @@ TEST_F(ViewSelectionTest, WandSelectsContiguousPixelsWithinTolerance)
     image->FillRect(20, 0, 20, 40, RGB(115, 100, 100)); // 15 off: joins
     image->FillRect(40, 0, 20, 40, RGB(131, 100, 100)); // 16 off the next, 31 off the seed
     image->FillRect(0, 30, 10, 10, RGB(100, 116, 100)); // 16 off: stays out
-    m_view->MagicWandSelect(5, 5, CHANNEL_OP_REPLACE);
+    m_view->MagicWandSelect(5, 5, CHANNEL_OP_REPLACE, TRUE, FALSE, 15, 0);
     EXPECT_EQ(Mask(5, 5), 255);
     EXPECT_EQ(Mask(39, 39), 255);
     EXPECT_EQ(Mask(40, 0), 0);
     EXPECT_EQ(Mask(5, 35), 0);
     m_doc.OnEditUndo();
-    m_view->MagicWandSelect(5, 5, CHANNEL_OP_ADD);
+    m_view->MagicWandSelect(5, 5, CHANNEL_OP_ADD, TRUE, FALSE, 15, 0);
     EXPECT_EQ(m_doc.GetUndoName(), "Fuzzy Select");
+}
+
+TEST_F(ViewSelectionTest, WandWithoutContiguousTakesEveryMatchingPixel)
+{
+    CDibImage* image = m_bottom->GetImage();
+    image->FillRect(0, 0, 10, 10, RGB(20, 20, 20));
+    image->FillRect(50, 30, 10, 10, RGB(25, 20, 20)); // apart, within 15 of the seed
+    m_view->MagicWandSelect(5, 5, CHANNEL_OP_REPLACE, TRUE, FALSE, 15, 0);
+    EXPECT_EQ(Mask(55, 35), 0);
+    m_view->MagicWandSelect(5, 5, CHANNEL_OP_REPLACE, FALSE, FALSE, 15, 0);
+    EXPECT_EQ(Mask(5, 5), 255);
+    EXPECT_EQ(Mask(55, 35), 255);
+    EXPECT_EQ(Mask(30, 20), 0);
+}
+
+TEST_F(ViewSelectionTest, SelectByColorCombinesEveryMatchingPixelByMode)
+{
+    CDibImage* image = m_bottom->GetImage();
+    image->FillRect(0, 0, 10, 10, RGB(200, 0, 0));
+    image->FillRect(50, 30, 10, 10, RGB(190, 0, 0));
+    const BYTE red[4] = {0, 0, 200, 255}; // blue, green, red, alpha
+    Selection()->CombineRect(CHANNEL_OP_ADD, 20, 0, 10, 10);
+    Selection()->InvalidateBounds();
+
+    m_view->SelectByColor(red, 5, CHANNEL_OP_ADD, FALSE, FALSE, 0.0);
+    EXPECT_EQ(m_doc.GetUndoName(), "Select By Color");
+    EXPECT_EQ(Mask(5, 5), 255);
+    EXPECT_EQ(Mask(25, 5), 255); // the earlier rectangle stays
+    EXPECT_EQ(Mask(55, 35), 0);  // 10 off: outside the tolerance
+
+    m_view->SelectByColor(red, 10, CHANNEL_OP_REPLACE, FALSE, FALSE, 0.0);
+    EXPECT_EQ(m_doc.GetUndoName(), "Select");
+    EXPECT_EQ(Mask(25, 5), 0);
+    EXPECT_EQ(Mask(55, 35), 255);
+
+    m_view->SelectByColor(red, 10, CHANNEL_OP_SUBTRACT, FALSE, FALSE, 0.0);
+    EXPECT_EQ(Mask(5, 5), 0);
+    m_doc.OnEditUndo();
+    EXPECT_EQ(Mask(5, 5), 255);
+}
+
+TEST_F(ViewSelectionTest, SelectByColorFeathersOnlyWhenAsked)
+{
+    m_bottom->GetImage()->FillRect(20, 10, 20, 20, RGB(0, 0, 255));
+    const BYTE blue[4] = {255, 0, 0, 255};
+    m_view->SelectByColor(blue, 0, CHANNEL_OP_REPLACE, FALSE, FALSE, 4.0);
+    EXPECT_EQ(Mask(19, 20), 0);
+    EXPECT_EQ(Mask(20, 20), 255);
+    m_view->SelectByColor(blue, 0, CHANNEL_OP_REPLACE, FALSE, TRUE, 4.0);
+    EXPECT_GT(Mask(19, 20), 0);
+    EXPECT_LT(Mask(20, 20), 255);
+    EXPECT_EQ(Mask(30, 20), 255);
 }
 
 TEST_F(ViewSelectionTest, WandOnAnOffsetLayerSelectsAtItsCanvasPlace)
 {
     CSprite* top = AddLayer("top", 10, 10, RGB(0, 0, 255), 40, 20);
     g_selectionOptions.fuzzyAntialias = 0;
-    m_view->MagicWandSelect(0, 0, CHANNEL_OP_REPLACE); // the top layer's own corner
+    m_view->MagicWandSelect(0, 0, CHANNEL_OP_REPLACE, TRUE, FALSE, 15, 0); // the top layer's corner
     EXPECT_EQ(m_doc.GetActiveLayer(), top);
     EXPECT_EQ(Mask(40, 20), 255);
     EXPECT_EQ(Mask(49, 29), 255);
     EXPECT_EQ(Mask(0, 0), 0);
+}
+
+TEST_F(ViewSelectionTest, WandOffTheActiveLayerSeedsAtTheSameCanvasPixelOfTheLayerHit)
+{
+    m_bottom->GetImage()->FillRect(50, 30, 10, 10, RGB(200, 0, 0));
+    AddLayer("top", 40, 20, RGB(0, 0, 255), 10, 10);
+    // (45, 25) of the top layer is canvas (55, 35): off the top layer, on the bottom's red.
+    m_view->MagicWandSelect(45, 25, CHANNEL_OP_REPLACE, TRUE, FALSE, 15, 0);
+    EXPECT_EQ(m_doc.GetActiveLayer(), m_bottom);
+    EXPECT_EQ(Mask(55, 35), 255);
+    EXPECT_EQ(Mask(50, 30), 255);
+    EXPECT_EQ(Mask(5, 5), 0);
 }
 
 TEST_F(ViewSelectionTest, SharpenThresholdsAtHalf)
@@ -420,3 +486,83 @@ TEST_F(ViewSelectionTest, TheWandAndEllipseCommandsChooseTheirTools)
 }
 
 } // namespace
+
+// --- Red eye ---------------------------------------------------------------------------------
+
+class ViewRedEyeTest : public ViewSelectionTest {
+protected:
+    void SetUp() override
+    {
+        ViewSelectionTest::SetUp();
+        m_savedColours = {g_foregroundColor, g_backgroundColor};
+        g_foregroundColor = RGB(1, 2, 3);
+        g_backgroundColor = RGB(250, 251, 252);
+        // An eye at (20, 10)-(29, 19) and a red patch beyond the tool's square.
+        CDibImage* image = m_bottom->GetImage();
+        image->FillRect(20, 10, 10, 10, RGB(200, 30, 40));
+        image->FillRect(56, 36, 4, 4, RGB(200, 30, 40));
+        SetViewToolId(VIEW_TOOL_RED_EYE);
+    }
+    void TearDown() override
+    {
+        g_nRedEyeColorSource = RED_EYE_REMOVE_RED;
+        g_nRedEyeRadius = 25;
+        g_foregroundColor = m_savedColours.first;
+        g_backgroundColor = m_savedColours.second;
+        ViewSelectionTest::TearDown();
+    }
+    // A press of the tool on image pixel (x, y).
+    void Click(int x, int y)
+    {
+        const POINT at = m_view->ImageToClientPoint(POINT{x, y});
+        const QPointF point(at.x, at.y);
+        QMouseEvent press(QEvent::MouseButtonPress, point, m_view->Canvas()->mapToGlobal(point),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view->Canvas(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, m_view->Canvas()->mapToGlobal(point),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view->Canvas(), &release);
+    }
+    COLORREF Pixel(int x, int y)
+    {
+        const BYTE* p = m_bottom->GetImage()->GetPixelPtr(x, y);
+        return RGB(p[2], p[1], p[0]);
+    }
+
+    std::pair<COLORREF, COLORREF> m_savedColours;
+};
+
+TEST_F(ViewRedEyeTest, AClickCorrectsTheRedAroundItOnly)
+{
+    struct Case {
+        int source;
+        COLORREF eye;
+    };
+    const Case cases[] = {
+        {RED_EYE_REMOVE_RED, RGB(35, 30, 40)}, // red becomes (green + blue) / 2
+        {RED_EYE_FILL_FOREGROUND, RGB(1, 2, 3)},
+        {RED_EYE_FILL_BACKGROUND, RGB(250, 251, 252)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        g_nRedEyeColorSource = c.source;
+        Click(24, 14);
+        EXPECT_EQ(Pixel(24, 14), c.eye);
+        EXPECT_EQ(Pixel(20, 19), c.eye);
+        EXPECT_EQ(Pixel(57, 37), RGB(200, 30, 40));   // outside the square
+        EXPECT_EQ(Pixel(10, 10), RGB(128, 128, 128)); // grey is no red
+        EXPECT_EQ(m_doc.GetUndoName(), "Red Eye");
+        m_doc.OnEditUndo();
+        EXPECT_EQ(Pixel(24, 14), RGB(200, 30, 40));
+    }
+}
+
+TEST_F(ViewRedEyeTest, TheSquareFollowsTheRadius)
+{
+    g_nRedEyeRadius = 2;
+    Click(24, 14);
+    EXPECT_EQ(Pixel(24, 14), RGB(35, 30, 40));
+    EXPECT_EQ(Pixel(26, 16), RGB(35, 30, 40));
+    EXPECT_EQ(Pixel(27, 17), RGB(200, 30, 40));
+    EXPECT_EQ(Pixel(21, 11), RGB(200, 30, 40));
+}

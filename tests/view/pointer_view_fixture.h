@@ -87,7 +87,11 @@ public:
     {
         Record("lasso", static_cast<int>(LassoPoints().size()), op, 0, 0, 0);
     }
-    void MagicWandSelect(int x, int y, int op) override { Record("wand", x, y, op, 0, 0); }
+    void MagicWandSelect(int x, int y, int op, BOOL contiguous, BOOL, int threshold,
+                         int) override
+    {
+        Record("wand", x, y, op, contiguous, threshold);
+    }
     void DrawLineShape(BOOL arrow, POINT a, POINT b) override
     {
         Record(arrow ? "arrow" : "line", a.x, a.y, b.x, b.y, 0);

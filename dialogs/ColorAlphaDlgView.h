@@ -1,0 +1,60 @@
+#pragma once
+// The "Create Transparency" dialog on screen: a thin Qt view over CColorAlphaDlg.
+
+#include <memory>
+
+#include "dialogs/AdjustDlgView.h"
+#include "dialogs/ColorAlphaDlg.h"
+
+class CMySliderControl;
+class ColorSwatchButton;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+class ColorAlphaDlgView : public AdjustDlgView, public ColorAlphaDlgWindow {
+public:
+    ColorAlphaDlgView(std::unique_ptr<CColorAlphaDlg> dlg, QWidget* parent);
+
+    void ShowValues() override;
+    void EnableToleranceControls(bool enable) override;
+    void EnableContiguous(bool enable) override;
+    void MoveTo(int x, int y) override { move(x, y); }
+    void EnableControls(bool enable) override;
+    bool ChooseFile(bool, const std::string&, const char*, std::string&) override { return false; }
+    void DestroyWindow() override { DestroyDialogWindow(); }
+    bool FocusInNumberEdit() const override;
+
+    CColorAlphaDlg& Dlg() const { return *m_dlg; }
+    QComboBox* SourceList() const { return m_source; }
+    ColorSwatchButton* ColorButton() const { return m_color; }
+    QCheckBox* ContiguousCheck() const { return m_contiguous; }
+    QSpinBox* ToleranceEdit() const { return m_tolerance; }
+    CMySliderControl* Slider() const { return m_slider; }
+    QRadioButton* AlphaOnlyRadio() const { return m_alphaOnly; }
+    QRadioButton* AdjustColorsRadio() const { return m_adjustColors; }
+    QCheckBox* PartialCheck() const { return m_partial; }
+    QCheckBox* PreviewCheck() const { return m_preview; }
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+private:
+    std::unique_ptr<CColorAlphaDlg> m_dlg;
+    QComboBox* m_source = nullptr;
+    ColorSwatchButton* m_color = nullptr;
+    QCheckBox* m_contiguous = nullptr;
+    QSpinBox* m_tolerance = nullptr;
+    CMySliderControl* m_slider = nullptr;
+    QRadioButton* m_alphaOnly = nullptr;
+    QRadioButton* m_adjustColors = nullptr;
+    QCheckBox* m_partial = nullptr;
+    QCheckBox* m_preview = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+// The dialog for the view's document, shown as a child window of `parent`; the receiver of
+// the view's picked colours.
+HWND CreateColorAlphaDlg(CImageObjectView* view, QWidget* parent);
