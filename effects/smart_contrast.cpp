@@ -141,8 +141,6 @@ public:
 
 private:
     bool Merged() const { return m_settings.merge; }
-    // The document that holds the working result.
-    CImageDoc& ResultDoc() { return Merged() ? m_doc : *m_scratch; }
 
     bool StartWorkingResult()
     {
@@ -187,10 +185,7 @@ private:
         CSprite* shadow = m_doc.GetActiveLayer()->DuplicateLayer(TRUE);
         if (!shadow)
             return;
-        if (Merged())
-            put_above(m_doc, shadow, m_result, FALSE);
-        else
-            put_above(m_doc, shadow, m_doc.GetActiveLayer(), TRUE);
+        AddStepLayer(shadow);
         effect_send_status(m_status, "Create Shadow recovery");
         desaturate_lightness(shadow->GetImage());
         image_invert_selection_area(shadow->GetImage(), &m_doc, 0);
