@@ -249,10 +249,9 @@ void CollageDlgView::FocusItem(int id)
 
 void CollageDlgView::SetSpinRange(int editId, int min, int max)
 {
-    if (auto* spin = dynamic_cast<CNumSpinCtrl*>(Item(editId + kSpinOffset))) {
+    // The arrows step from the edit's text, so a typed value outside the range stays shown.
+    if (auto* spin = dynamic_cast<CNumSpinCtrl*>(Item(editId + kSpinOffset)))
         spin->SetRangeAndDelta(min, max, 1);
-        spin->SetPos(spin->GetPos());
-    }
 }
 
 void CollageDlgView::SetProgressStyle(int style)
