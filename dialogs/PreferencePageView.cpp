@@ -13,7 +13,7 @@
 #include <QSignalBlocker>
 
 #include "controls/NumSpinCtrl.h"
-#include "dialogs/ColorSwatchButton.h"
+#include "controls/ColorSwatchButton.h"
 
 PreferencePageView::PreferencePageView(QWidget* parent) : QWidget(parent)
 {

@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "dialogs/ColorSwatchButton.h"
+#include "controls/ColorSwatchButton.h"
 #include "dialogs/PreferencePageView.h"
 #include "dialogs/SelectColorDialog.h"
 #include "dialogs/modal_script.h"

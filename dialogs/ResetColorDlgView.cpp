@@ -9,7 +9,7 @@
 #include "controls/ButtonCombo.h"
 #include "controls/SeparatorComboBox.h"
 #include "controls/mode_combo.h"
-#include "dialogs/ColorSwatchButton.h"
+#include "controls/ColorSwatchButton.h"
 #include "dialogs/FormDlgView.h"
 #include "dialogs/ResetColorDlg.h"
 #include "dialogs/SelectColorDialog.h"

@@ -95,6 +95,9 @@ struct DocumentDialogs {
     void (*editTextLayer)(CImageDoc* doc) = nullptr;
     // Shows a document made by a command (a duplicate) in a new window.
     BOOL (*openDocumentWindow)(std::unique_ptr<CImageDoc> doc) = nullptr;
+    // Creates the modeless "Collage" dialog on the document and shows it; the dialog lives
+    // on by itself.
+    void (*openCollage)(CImageDoc* doc) = nullptr;
 };
 
 // The program's one set; change it in place.

@@ -59,6 +59,7 @@ CImageDoc::CImageDoc()
     RegisterOrientationCommands();
     RegisterScaleCommands();
     RegisterPanoramaCommand();
+    RegisterCollageCommand();
     RegisterLayerMenuCommands();
     RegisterQuickMaskCommands();
     RegisterGuideCommands();

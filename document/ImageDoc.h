@@ -801,6 +801,16 @@ public:
     int ApplyShadowsHighlights(HWND status, CProgressCtrl* progress, CDibImage** shadowCache,
                                CDibImage** highlightCache);
     int ApplyRainbowMapping(HWND status, CProgressCtrl* progress);
+    // Smart sharpen and local contrast (effects/smart_contrast.cpp), the "smart contrast"
+    // settings or, with `automatic` 1, local contrast alone, as one undo group; 1 when run,
+    // 0 after "No active layer!".
+    int ApplySmartContrast(HWND status, CProgressCtrl* progress, int automatic);
+    // "Auto Local Contrast": the automatic run on the active layer.
+    void OnAutoLocalContrast();
+    // The layers as photos of a collage by the "collage" settings (effects/collage.cpp): a new
+    // 24-bit image the caller owns; the progress control, when given, steps once per photo.
+    // Null after "Failed to make collage". The document is left as it is.
+    CDibImage* MakeCollage(HWND dialog, CProgressCtrl* progress);
     // "Tile": the active image made seamlessly tileable.
     void OnMakeTile();
     void OnUpdateMakeTile(CCmdUI* ui);
@@ -847,6 +857,7 @@ private:
     void RegisterOrientationCommands();
     void RegisterScaleCommands();
     void RegisterPanoramaCommand();
+    void RegisterCollageCommand();
     // Runs `filter` on the active image (`layerPixels`: the layer's own pixels) through the
     // effects' in-place road: the selection's bounds written back through the mask, one undo
     // step named `undoNameId`. FALSE, the image as it was, when the filter or the copy fails.

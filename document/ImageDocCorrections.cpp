@@ -1,11 +1,12 @@
 // The one-click corrections of the active image: black and white, invert, auto contrast, auto
-// stretch channels, equalize, reduce noise and auto levels. All but the last run through one
-// frame that filters the whole image, or a copy of the selection's bounds written back
-// through the selection, as one undo step.
+// stretch channels, equalize, reduce noise, auto local contrast and auto levels. All but the
+// last two run through one frame that filters the whole image, or a copy of the selection's
+// bounds written back through the selection, as one undo step.
 
 #include "adjust/levels.h"
 #include "document/ImageDoc.h"
 #include "effects/effect_roads.h"
+#include "effects/last_filter.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
@@ -106,6 +107,7 @@ void CImageDoc::RegisterCorrectionCommands()
         if (GetActiveLayerImage())
             run_or_report(ApplyAutoColor(), "Failed to apply auto color balance");
     });
+    OnCommand(ID_ADJUST_AUTO_LOCAL_CONTRAST, [this] { OnAutoLocalContrast(); });
     OnCommand(ID_ADJUST_AUTO_LEVELS, [this] {
         BeginImageCommand(3);
         if (!PrepareActiveLayer(1))
@@ -127,6 +129,7 @@ void CImageDoc::RegisterCorrectionCommands()
     OnUpdateCommand(ID_ADJUST_AUTO_STRETCH_CHANNELS, layerPixels);
     OnUpdateCommand(ID_FILTER_REDUCE_NOISE, layerPixels);
     OnUpdateCommand(ID_ADJUST_AUTO_LEVELS, layerPixels);
+    OnUpdateCommand(ID_ADJUST_AUTO_LOCAL_CONTRAST, layerPixels);
 }
 
 int CImageDoc::ApplyAutoGamma()
@@ -176,4 +179,17 @@ BOOL CImageDoc::RunSelectionFilter(UINT undoNameId, bool layerPixels,
         *this, image, steps,
         [filter](CDibImage& work, CProgressCtrl*) { return filter(work) ? TRUE : FALSE; },
         nullptr, nullptr);
+}
+
+void CImageDoc::OnAutoLocalContrast()
+{
+    if (!GetActiveLayerImage()) {
+        AfxMessageBox(kNoActiveLayer, MB_OK);
+        return;
+    }
+    if (!PrepareActiveLayer(1))
+        return;
+    g_nLastFilterCommand = ID_ADJUST_AUTO_LOCAL_CONTRAST;
+    CWaitCursor wait;
+    ApplySmartContrast(nullptr, nullptr, 1);
 }

@@ -376,6 +376,9 @@ public:
     BOOL Desaturate(CProgressCtrl* progress = nullptr);
     // A new 8-bit grey image of the same size (caller owns it); null on failure.
     CDibImage* CreateGrayCopy(CProgressCtrl* progress = nullptr) const;
+    // A copy (alpha included, caller owns it) whose red, green and blue each hold the
+    // pixel's largest colour value; null for an image that is not 24-bit or on failure.
+    CDibImage* CreateValueImage() const;
     BOOL Invert(CProgressCtrl* progress = nullptr, BOOL greyOnly = FALSE);
     BOOL Solarize(double percent, CProgressCtrl* progress = nullptr);
     BOOL BevelFrame(int bevelWidth, int bevelHeight, BOOL raised,

@@ -22,3 +22,12 @@ inline constexpr int IDC_INNER_SHADOW_OPACITY = 1411;
 inline constexpr int IDC_INNER_SHADOW_OPACITY_SLIDER = 1412;
 inline constexpr int IDC_INNER_SHADOW_NOISE = 1413;
 inline constexpr int IDC_INNER_SHADOW_NOISE_SLIDER = 1414;
+
+// "Collage"
+inline constexpr int IDC_COLLAGE_COLUMNS = 1420;
+inline constexpr int IDC_COLLAGE_ROWS = 1421;
+inline constexpr int IDC_COLLAGE_CELL_SIZE = 1422;
+inline constexpr int IDC_COLLAGE_FEATURED = 1423;
+inline constexpr int IDC_COLLAGE_ALIGN = 1424; // "Center" and "Right/Bottom" are the next two
+inline constexpr int IDC_COLLAGE_COLOR = 1427;
+inline constexpr int IDC_COLLAGE_FRAME = 1428;

@@ -91,3 +91,7 @@ inline constexpr UINT IDS_FAILED_SELECTIVE_SHARPENING = 59443;  // "Failed to se
 inline constexpr UINT IDS_FAILED_SELECTIVE_BLUR = 59444;        // "Failed to selective blur the image"
 inline constexpr UINT IDS_FAILED_TO_ADD_FRAME = 59445;          // "Failed to add frame the image"
 inline constexpr UINT IDS_FAILED_TO_ADD_BORDER = 59446;         // "Failed to add border to the image"
+
+// Smart sharpen and local contrast: undo names numbered here.
+inline constexpr UINT IDS_SMART_CONTRAST_AND_SHARPEN = 59490; // "Smart Contrast and Sharpen"
+inline constexpr UINT IDS_AUTO_LOCAL_CONTRAST = 59491;        // "Auto Local Contrast"

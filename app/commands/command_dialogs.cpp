@@ -4,7 +4,10 @@
 #include <string>
 
 #include "app/commands/help_file.h"
+#include "app/commands/new_image_request.h"
+#include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
+#include "dialogs/CollageDlgView.h"
 #include "dialogs/CanvasDlg.h"
 #include "dialogs/FitTrimDlgs.h"
 #include "dialogs/FontDlgView.h"
@@ -151,6 +154,32 @@ BOOL OpenInNewWindow(std::unique_ptr<CImageDoc> doc)
     return app && app->OpenDocumentWindow(std::move(doc));
 }
 
+// The collage becomes the single layer of a new untitled image.
+void OpenCollageDocument(HGLOBAL dib, int width, int height)
+{
+    CZentroApp* app = AfxGetApp();
+    if (!app) {
+        GlobalFree(dib);
+        return;
+    }
+    FillClipboardImageRequest(*g_pProgramState, SIZE{width, height},
+                              UntitledTitle(app->TakeUntitledNumber()));
+    g_pProgramState->imageParams.newImageSource = dib;
+    app->NewImageDocument();
+    // A document that failed before taking the block leaves it here.
+    if (HGLOBAL left = g_pProgramState->imageParams.newImageSource) {
+        g_pProgramState->imageParams.newImageSource = nullptr;
+        GlobalFree(left);
+    }
+}
+
+void OpenCollage(CImageDoc* doc)
+{
+    CZentroApp* app = AfxGetApp();
+    CollageDlgView::Open(std::make_unique<CCollageDlg>(nullptr, doc, OpenCollageDocument),
+                         app ? app->GetMainFrame() : nullptr);
+}
+
 BOOL AskSelectAmount(const std::string& title, int& amount, int* edgeOption)
 {
     CSelectShrinkDlg dlg;
@@ -251,6 +280,7 @@ void InstallCommandDialogs()
     document.askFitImage = AskFitImage;
     document.askTrim = AskTrim;
     document.askPanorama = AskPanorama;
+    document.openCollage = OpenCollage;
     document.askTextPathOptions = AskTextPathOptions;
     document.editTextLayer = EditTextLayer;
     TheTextToolHooks().openTextDialog = OpenTextDialogAt;

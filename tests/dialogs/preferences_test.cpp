@@ -21,7 +21,7 @@
 #include "platform/global_blocks.h"
 #include "dialogs/ColorGridPageView.h"
 #include "dialogs/ColorPickerDlgView.h"
-#include "dialogs/ColorSwatchButton.h"
+#include "controls/ColorSwatchButton.h"
 #include "dialogs/PreferencePageView.h"
 #include "dialogs/SelectColorDialog.h"
 #include "dialogs/modal_script.h"

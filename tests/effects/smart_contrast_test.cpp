@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/settings/profile.h"
+#include "document/SpriteList.h"
+#include "effect_doc.h"
+#include "effects/last_filter.h"
+#include "image/ops/edge_detect.h"
+#include "image/ops/unsharp_mask.h"
+#include "pixel/layer_modes.h"
+#include "res/command_ids.h"
+#include "settings_test_support.h"
+
+namespace {
+
+// Soft waves with a few sharp steps: sharpening changes them without clipping.
+Rgba soft_pixel(int x, int y)
+{
+    const int base = 90 + (x / 10 % 2) * 40 + (y / 16 % 2) * 20;
+    return {base + x % 7, base + y % 5, base, 255};
+}
+
+std::vector<std::string> LayerNames(CImageDoc& doc)
+{
+    std::vector<std::string> names;
+    for (int i = doc.GetLayerList().GetCount() - 1; i >= 0; --i)
+        names.push_back(doc.GetLayerList().GetAt(i)->GetName());
+    return names;
+}
+
+class SmartContrast : public FreshProfileTest {
+protected:
+    void SetUp() override
+    {
+        FreshProfileTest::SetUp();
+        g_edgeDetectSettings = EdgeDetectSettings{};
+    }
+    ScopedPrompter prompter;
+};
+
+TEST_F(SmartContrast, AutomaticRunIsTheLocalContrastSharpeningAloneAndUndoesAtOnce)
+{
+    AdjustDocument d{100, 80, soft_pixel, false};
+    AdjustDocument expected{100, 80, soft_pixel, false};
+    UnsharpMask(nullptr, expected.image, 60.0, 0.4, 0, 0, nullptr);
+    const auto before = Pixels(d);
+    d.Select(10, 10, 40, 40, 255);
+    // Stored settings are not read by the automatic run.
+    WriteProfileInt("smart contrast", "shadow opacity", 90);
+
+    ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, 1), 1);
+
+    // Grain extract against the unsharpened copy, then grain merge over it, gives the
+    // sharpened picture back; only the selection's bounds were sharpened.
+    AdjustDocument selected{100, 80, soft_pixel, false};
+    selected.Select(10, 10, 40, 40, 255);
+    UnsharpMask(&selected.doc, selected.image, 60.0, 0.4, 0, 0, nullptr);
+    EXPECT_NE(Pixels(expected), before);
+    EXPECT_EQ(Pixels(d), Pixels(selected));
+    EXPECT_EQ(LayerNames(d.doc), std::vector<std::string>{d.layer->GetName()});
+    EXPECT_EQ(d.doc.GetActiveLayer(), d.layer);
+    EXPECT_TRUE(d.doc.HasSelection());
+    EXPECT_EQ(UndoNames(d.doc).back(), "Auto Local Contrast");
+    d.doc.OnEditUndo();
+    EXPECT_EQ(Pixels(d), before);
+    EXPECT_TRUE(prompter.Texts().empty());
+}
+
+TEST_F(SmartContrast, AutomaticRunOnTheWholeLayerMatchesTheUnsharpMask)
+{
+    AdjustDocument d{100, 80, soft_pixel, false};
+    AdjustDocument expected{100, 80, soft_pixel, false};
+    UnsharpMask(nullptr, expected.image, 60.0, 0.4, 0, 0, nullptr);
+    ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, 1), 1);
+    EXPECT_EQ(Pixels(d), Pixels(expected));
+}
+
+TEST_F(SmartContrast, LayersOfSixtyPixelsOrLessStayAsTheyAre)
+{
+    for (const auto& [w, h] : {std::pair{60, 90}, std::pair{90, 60}, std::pair{12, 12}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        AdjustDocument d{w, h, varied_pixel, true};
+        const auto before = Pixels(d);
+        ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, 1), 1);
+        EXPECT_EQ(Pixels(d), before);
+        EXPECT_EQ(d.doc.GetLayerList().GetCount(), 1);
+    }
+}
+
+TEST_F(SmartContrast, MergedDefaultsChangeOnlyThePixelsAndSayEachStep)
+{
+    AdjustDocument d{90, 70, varied_pixel, false};
+    const auto before = Pixels(d);
+    d.Select(5, 5, 50, 40, 255);
+    const std::unique_ptr<CChannel> selection(d.doc.GetSelection()->Duplicate());
+    StatusWindow status;
+
+    ASSERT_EQ(d.doc.ApplySmartContrast(&status, nullptr, 0), 1);
+
+    EXPECT_NE(Pixels(d), before);
+    EXPECT_EQ(d.doc.GetLayerList().GetCount(), 1);
+    EXPECT_EQ(d.doc.GetActiveLayer(), d.layer);
+    int x1, y1, x2, y2;
+    d.doc.GetSelection()->GetBounds(&x1, &y1, &x2, &y2);
+    EXPECT_EQ((std::vector{x1, y1, x2, y2}), (std::vector{5, 5, 50, 40}));
+    EXPECT_EQ(status.texts,
+              (std::vector<std::string>{"Create Shadow recovery", "Enhance sharpness", "Edge",
+                                        "Level", "Gaussian Blur", "Sharpen",
+                                        "Increase local contrast", "Done"}));
+    // The edge settings stay as the sharpening left them.
+    EXPECT_EQ(g_edgeDetectSettings.amount, 6.0);
+    EXPECT_EQ(g_edgeDetectSettings.op, kEdgeSobel);
+    EXPECT_EQ(UndoNames(d.doc).back(), "Smart Contrast and Sharpen");
+    d.doc.OnEditUndo();
+    EXPECT_EQ(Pixels(d), before);
+}
+
+TEST_F(SmartContrast, BrighteningRunsOnlyWhenTheStoreAsksForIt)
+{
+    WriteProfileInt("smart contrast", "shadow opacity", 0);
+    WriteProfileInt("smart contrast", "sharpness", 0);
+    WriteProfileInt("smart contrast", "local contrast", 0);
+    AdjustDocument d{20, 20, soft_pixel, false};
+    const auto before = Pixels(d);
+    StatusWindow quiet;
+    ASSERT_EQ(d.doc.ApplySmartContrast(&quiet, nullptr, 0), 1);
+    EXPECT_EQ(quiet.texts, std::vector<std::string>{"Done"});
+    EXPECT_EQ(Pixels(d), before);
+
+    WriteProfileInt("smart contrast", "brighten", 1);
+    StatusWindow status;
+    ASSERT_EQ(d.doc.ApplySmartContrast(&status, nullptr, 0), 1);
+    EXPECT_EQ(status.texts,
+              (std::vector<std::string>{"Increase brightness and contrast", "Done"}));
+    EXPECT_NE(Pixels(d), before);
+    EXPECT_EQ(d.doc.GetLayerList().GetCount(), 1);
+}
+
+TEST_F(SmartContrast, UnmergedDefaultsLeaveTheEffectLayersAboveTheUntouchedLayer)
+{
+    WriteProfileInt("smart contrast", "merge", 0);
+    AdjustDocument d{90, 70, varied_pixel, false};
+    const auto before = Pixels(d);
+    const std::string base = d.layer->GetName();
+
+    ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, 0), 1);
+
+    EXPECT_EQ(Pixels(d), before);
+    ASSERT_EQ(LayerNames(d.doc), (std::vector<std::string>{base, "Shadow Recovery",
+                                                           "Smart Sharpen", "Contrast"}));
+    struct Expect {
+        int mode, opacity;
+        bool mask, maskEdited;
+    };
+    const Expect expect[] = {{LAYER_MODE_OVERLAY, 60, true, true},
+                             {LAYER_MODE_VALUE, 80, true, false},
+                             {LAYER_MODE_GRAIN_MERGE, 100, false, false}};
+    for (int i = 0; i < 3; ++i) {
+        const CSprite* layer = d.doc.GetLayerList().GetAt(2 - i);
+        SCOPED_TRACE(layer->GetName());
+        EXPECT_EQ(layer->GetBlendMode(), expect[i].mode);
+        EXPECT_EQ(layer->GetOpacity(), expect[i].opacity);
+        EXPECT_EQ(layer->GetLayerMask() != nullptr, expect[i].mask);
+        EXPECT_EQ(layer->IsMaskEdited() != FALSE, expect[i].maskEdited);
+    }
+    d.doc.OnEditUndo();
+    EXPECT_EQ(LayerNames(d.doc), std::vector<std::string>{base});
+    EXPECT_EQ(Pixels(d), before);
+}
+
+TEST_F(SmartContrast, UnmergedLocalContrastAloneStartsFromTheLayer)
+{
+    WriteProfileInt("smart contrast", "merge", 0);
+    WriteProfileInt("smart contrast", "shadow opacity", 0);
+    WriteProfileInt("smart contrast", "sharpness", 0);
+    AdjustDocument d{100, 80, soft_pixel, false};
+    AdjustDocument sharpened{100, 80, soft_pixel, false};
+    UnsharpMask(nullptr, sharpened.image, 60.0, 0.4, 0, 0, nullptr);
+
+    ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, 0), 1);
+
+    ASSERT_EQ(d.doc.GetLayerList().GetCount(), 2);
+    const CDibImage* contrast = d.doc.GetLayerList().GetTop()->GetImage();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{35, 20}, std::pair{99, 79}}) {
+        COLORREF detail = 0;
+        contrast->GetPixelRGB(x, y, &detail);
+        EXPECT_EQ(GetBValue(detail), sharpened.At(x, y).b - d.At(x, y).b + 128) << x << "," << y;
+    }
+}
+
+TEST_F(SmartContrast, WithoutAnActiveLayerNothingHappens)
+{
+    CImageDoc doc;
+    doc.SetCanvasSize(10, 10);
+    EXPECT_EQ(doc.ApplySmartContrast(nullptr, nullptr, 1), 0);
+    EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"No active layer!"});
+    EXPECT_TRUE(UndoNames(doc).empty());
+}
+
+TEST_F(SmartContrast, AutoLocalContrastCommandBecomesTheLastFilter)
+{
+    AdjustDocument d{100, 80, soft_pixel, false};
+    AdjustDocument expected{100, 80, soft_pixel, false};
+    UnsharpMask(nullptr, expected.image, 60.0, 0.4, 0, 0, nullptr);
+    g_nLastFilterCommand = 0;
+    CCmdUI ui(ID_ADJUST_AUTO_LOCAL_CONTRAST);
+    ASSERT_TRUE(d.doc.UpdateCommand(&ui));
+    EXPECT_TRUE(ui.enabled);
+    d.doc.ExecuteCommand(ID_ADJUST_AUTO_LOCAL_CONTRAST);
+    EXPECT_EQ(g_nLastFilterCommand, ID_ADJUST_AUTO_LOCAL_CONTRAST);
+    EXPECT_EQ(Pixels(d), Pixels(expected));
+}
+
+} // namespace
