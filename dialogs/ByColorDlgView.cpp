@@ -13,7 +13,7 @@
 
 #include "controls/FooButton.h"
 #include "controls/MySliderControl.h"
-#include "dialogs/ColorSwatchButton.h"
+#include "controls/ColorSwatchButton.h"
 #include "dialogs/SelectColorDialog.h"
 #include "res/button_bitmaps.h"
 #include "res/trackbar_codes.h"

@@ -23,7 +23,7 @@
 #include "controls/NumSpinCtrl.h"
 #include "controls/StatusProgressControl.h"
 #include "controls/dialog_items.h"
-#include "dialogs/ColorSwatchButton.h"
+#include "controls/ColorSwatchButton.h"
 #include "dialogs/SelectColorDialog.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"

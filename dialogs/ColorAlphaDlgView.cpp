@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "controls/MySliderControl.h"
-#include "dialogs/ColorSwatchButton.h"
+#include "controls/ColorSwatchButton.h"
 #include "dialogs/SelectColorDialog.h"
 #include "res/trackbar_codes.h"
 

@@ -239,6 +239,9 @@ TEST_F(PointerDispatchTest, APointPickSendsTheColourAndTheClickThenRestoresTheTo
 
 TEST_F(PointerDispatchTest, ViewHandledToolsReachTheirWork)
 {
+    // The magic wand's page values reach the wand.
+    g_selectionOptions.fuzzyContiguous = 1;
+    g_selectionOptions.fuzzyTolerance = 15;
     struct Case {
         int tool;
         std::vector<QPoint> drag;
