@@ -4,65 +4,28 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_images.h"
-#include "bench/copy_baseline.h"
-
-#include <memory>
-
-#include "document/ImageDoc.h"
+#include "bench/brush_stroke.h"
 #include "image/DibImage.h"
-#include "pixel/brush_mask.h"
-#include "pixel/paint_core.h"
-#include "pixel/pixel_funcs.h"
-#include "tools/brush_generated.h"
-#include "tools/brush_table.h"
 #include "tools/clone.h"
 #include "tools/heal.h"
 
 namespace {
 
-constexpr float kRadius = 25;      // a 51-pixel mask
-constexpr int kSpacingPercent = 5; // 2.5 pixels per dab: 2500 pixels make 1000 dabs
-const double kLine[] = {1000.3, 2000.3, 3500.3, 2000.3};
 constexpr double kSourceX = 1000.3, kSourceY = 1700.3;
-
-using SourceStroke = BYTE (*)(CDibImage* image);
-
-void RunStroke(benchmark::State& state, SourceStroke stroke)
-{
-    pixel_funcs_init();
-    brush_masks_init();
-    CImageDoc doc;
-    CDibImage image(BenchPhotoImage(), TRUE);
-    image.SetDocument(&doc);
-    std::unique_ptr<CGBrushGenerated> brush(brush_generated_new(kRadius, 0.5f, 0, 1));
-    brush->GetBrush()->SetSpacing(kSpacingPercent);
-    current_generated_brush = brush.get();
-    generated_brush_active = 1;
-
-    for (auto _ : state)
-        benchmark::DoNotOptimize(stroke(&image));
-    ReportCopyRatio(state);
-    const PaintCore* core = paint_core_headless();
-    state.counters["dabs"] = static_cast<int>(core->distance / core->spacing + 0.5);
-
-    generated_brush_active = 0;
-    current_generated_brush = nullptr;
-    brush_masks_exit();
-}
 
 void BM_CloneStroke1000Dabs(benchmark::State& state)
 {
-    RunStroke(state, [](CDibImage* image) {
-        return clone_stroke_with(nullptr, image, image, 0, kSourceX, kSourceY, 2, kLine);
+    RunBrushStroke(state, [](CDibImage* image) {
+        return clone_stroke_with(nullptr, image, image, 0, kSourceX, kSourceY, 2,
+                                 kBrushStrokeLine);
     });
 }
 BENCHMARK(BM_CloneStroke1000Dabs)->Unit(benchmark::kMillisecond);
 
 void BM_HealStroke1000Dabs(benchmark::State& state)
 {
-    RunStroke(state, [](CDibImage* image) {
-        return heal_stroke_with(nullptr, image, image, kSourceX, kSourceY, 2, kLine);
+    RunBrushStroke(state, [](CDibImage* image) {
+        return heal_stroke_with(nullptr, image, image, kSourceX, kSourceY, 2, kBrushStrokeLine);
     });
 }
 BENCHMARK(BM_HealStroke1000Dabs)->Unit(benchmark::kMillisecond)->Iterations(1);
