@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/parallel_for.h"
 
 double CopyBaselineSeconds()
 {
@@ -34,6 +37,14 @@ void ReportCopyRatio(benchmark::State& state)
 }
 
 namespace {
+
+// VELMORA_BENCH_THREADS=1 times the operations that share lines out over the cores on one
+// core, for comparison with single-threaded libraries.
+const bool kThreadsCapped = [] {
+    if (const char* threads = std::getenv("VELMORA_BENCH_THREADS"))
+        SetParallelWorkerCount(std::atoi(threads));
+    return true;
+}();
 
 void BM_CopyBaseline(benchmark::State& state)
 {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
@@ -47,7 +50,7 @@ const ByteTable& unpremultiplied()
     return table;
 }
 
-// Percent progress of the passes: work done over work total, reported every `step` lines.
+// Percent progress of the passes: work done over work total.
 class BlurProgress {
 public:
     BlurProgress(CProgressCtrl* control, double total) : m_control(control), m_total(total)
@@ -55,11 +58,16 @@ public:
         if (m_control)
             m_control->SetRange(0, 100);
     }
-    void LineDone(int index, int step, double work)
+    // A pass whose lines each cost `work` has finished `lines` lines.
+    std::function<void(int)> Pass(double work)
     {
-        m_done += work;
-        if (m_control && index % step == 0)
+        if (!m_control)
+            return {};
+        const double before = m_done;
+        return [this, before, work](int lines) {
+            m_done = before + lines * work;
             m_control->SetPos(static_cast<int>(100 * m_done / m_total));
+        };
     }
 
 private:
@@ -95,7 +103,8 @@ void blur_unpremultiply_alpha(BYTE* line, int n, int bytes)
 }
 
 BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
-                         double verticalRadius, const RECT& rect, BlurLineFilter& filter)
+                         double verticalRadius, const RECT& rect,
+                         const std::function<std::unique_ptr<BlurLineFilter>()>& makeFilter)
 {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
@@ -109,9 +118,14 @@ BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horiz
     const double h = std::fabs(horizontalRadius) + 1;
 
     LinePasses passes;
-    if (!passes.Allocate(bytes, std::max(width, height)) ||
-        !filter.Prepare(bytes, std::max(width, height), vertical ? v : 0, horizontal ? h : 0))
+    if (!passes.Allocate(bytes, std::max(width, height)))
         return FALSE;
+    std::vector<std::unique_ptr<BlurLineFilter>> filters(passes.Slots());
+    for (auto& filter : filters) {
+        filter = makeFilter();
+        if (!filter->Prepare(bytes, std::max(width, height), vertical ? v : 0, horizontal ? h : 0))
+            return FALSE;
+    }
     LockedBits bits(*image);
     if (!bits)
         return FALSE;
@@ -120,28 +134,26 @@ BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horiz
     const double area = double(width) * height;
     BlurProgress report(progress, (horizontal ? area * horizontalRadius : 0) +
                                       (vertical ? area * verticalRadius : 0));
-    auto blurLine = [&](BYTE* in, BYTE* out, int n) {
+    auto blurLine = [&](BYTE* in, BYTE* out, int n, int slot) {
         if (alpha)
             blur_premultiply_alpha(in, n, bytes);
-        filter.Filter(in, out, n);
+        filters[slot]->Filter(in, out, n);
         if (alpha)
             blur_unpremultiply_alpha(out, n, bytes);
     };
     if (vertical) {
-        filter.SelectPass(true);
-        const int step = std::max(width / 16, 5);
-        passes.Columns(access, rect, [&](BYTE* in, BYTE* out, int c) {
-            blurLine(in, out, height);
-            report.LineDone(c, step, height * v);
-        });
+        for (auto& filter : filters)
+            filter->SelectPass(true);
+        passes.Columns(
+            access, rect, [&](BYTE* in, BYTE* out, int, int slot) { blurLine(in, out, height, slot); },
+            report.Pass(height * v));
     }
     if (horizontal) {
-        filter.SelectPass(false);
-        const int step = std::max(height / 16, 5);
-        passes.Rows(access, rect, [&](BYTE* in, BYTE* out, int j) {
-            blurLine(in, out, width);
-            report.LineDone(j, step, width * h);
-        });
+        for (auto& filter : filters)
+            filter->SelectPass(false);
+        passes.Rows(
+            access, rect, [&](BYTE* in, BYTE* out, int, int slot) { blurLine(in, out, width, slot); },
+            report.Pass(width * h));
     }
     return TRUE;
 }

@@ -3,6 +3,9 @@
 // written, a vertical then a horizontal pass over the rectangle, alpha premultiplied around
 // each line, and percent progress by work done.
 
+#include <functional>
+#include <memory>
+
 #include "platform/win_types.h"
 
 class CDibImage;
@@ -22,5 +25,7 @@ public:
     virtual void Filter(const BYTE* src, BYTE* dst, int n) = 0;
 };
 
+// Lines are blurred on every core, each thread with a filter of its own from `makeFilter`.
 BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
-                         double verticalRadius, const RECT& rect, BlurLineFilter& filter);
+                         double verticalRadius, const RECT& rect,
+                         const std::function<std::unique_ptr<BlurLineFilter>()>& makeFilter);

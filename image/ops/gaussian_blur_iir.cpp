@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -173,7 +174,7 @@ private:
 BOOL gaussian_blur_iir(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
                        double verticalRadius, int x, int y, int width, int height)
 {
-    IirLineFilter filter;
     return blur_rect_separably(image, progress, horizontalRadius, verticalRadius,
-                               RECT{x, y, x + width, y + height}, filter);
+                               RECT{x, y, x + width, y + height},
+                               [] { return std::make_unique<IirLineFilter>(); });
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "image/ops/gaussian_blur.h"
@@ -154,7 +155,7 @@ private:
 BOOL gaussian_blur_rle(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
                        double verticalRadius, int x, int y, int width, int height)
 {
-    RleLineFilter filter;
     return blur_rect_separably(image, progress, horizontalRadius, verticalRadius,
-                               RECT{x, y, x + width, y + height}, filter);
+                               RECT{x, y, x + width, y + height},
+                               [] { return std::make_unique<RleLineFilter>(); });
 }

@@ -85,6 +85,11 @@ bool LinePasses::Allocate(int pixelBytes, int longestLine)
 {
     m_pixelBytes = pixelBytes;
     const std::size_t lineBytes = std::size_t(std::max(longestLine, 1)) * pixelBytes;
-    return try_resize(m_in, lineBytes) && try_resize(m_out, lineBytes) &&
-           try_resize(m_block, lineBytes * kColumnBlock);
+    if (!try_resize(m_slots, std::size_t(ParallelWorkerCount())))
+        return false;
+    for (Buffers& b : m_slots)
+        if (!try_resize(b.in, lineBytes) || !try_resize(b.out, lineBytes) ||
+            !try_resize(b.block, lineBytes * kColumnBlock))
+            return false;
+    return true;
 }

@@ -7,10 +7,12 @@
 // memory row by row instead of striding down one column per line.
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
+#include "platform/parallel_for.h"
 
 // Colour bytes per pixel, plus one with an alpha plane.
 int line_pixel_bytes(const CDibImage& image);
@@ -39,8 +41,11 @@ private:
     int m_pixelBytes;
 };
 
-// Line buffers for passes over a rectangle, allocated once so that a pass never fails after
-// it has begun writing.
+// Line buffers for passes over a rectangle, one set per thread, allocated once so that a
+// pass never fails after it has begun writing. Rows, or blocks of columns, are shared out
+// over the cores: `filter(in, out, index, slot)` may write only `in`, `out` and scratch it
+// keeps for `slot` (0 .. Slots() - 1). `linesDone(count)` runs on the calling thread with
+// the number of lines finished so far.
 class LinePasses {
 public:
     // Columns gathered per block in a vertical pass.
@@ -48,41 +53,69 @@ public:
 
     // False when memory is short.
     bool Allocate(int pixelBytes, int longestLine);
+    int Slots() const { return int(m_slots.size()); }
 
-    // Calls filter(in, out, index) for every row of the rectangle from the top; `out` is then
-    // written to the same row of the target. `in` is the filter's to scribble on.
+    // Calls filter for every row of the rectangle; `out` is then written to the same row of
+    // the target.
     template <class Filter>
-    void Rows(const ImageLineAccess& access, const RECT& rect, Filter&& filter)
+    void Rows(const ImageLineAccess& access, const RECT& rect, Filter&& filter,
+              const std::function<void(int)>& linesDone = {})
     {
         const int width = rect.right - rect.left;
-        for (int j = 0; rect.top + j < rect.bottom; ++j) {
-            access.ReadRow(rect.left, rect.top + j, width, m_in.data());
-            filter(m_in.data(), m_out.data(), j);
-            access.WriteRow(rect.left, rect.top + j, width, m_out.data());
-        }
+        ParallelFor(
+            rect.bottom - rect.top, kRowGrain,
+            [&](int begin, int end, int slot) {
+                Buffers& b = m_slots[slot];
+                for (int j = begin; j < end; ++j) {
+                    access.ReadRow(rect.left, rect.top + j, width, b.in.data());
+                    filter(b.in.data(), b.out.data(), j, slot);
+                    access.WriteRow(rect.left, rect.top + j, width, b.out.data());
+                }
+            },
+            linesDone);
     }
 
-    // Calls filter(in, out, index) for every column of the rectangle from the left.
+    // Calls filter for every column of the rectangle.
     template <class Filter>
-    void Columns(const ImageLineAccess& access, const RECT& rect, Filter&& filter)
+    void Columns(const ImageLineAccess& access, const RECT& rect, Filter&& filter,
+                 const std::function<void(int)>& linesDone = {})
     {
+        const int width = rect.right - rect.left;
         const int height = rect.bottom - rect.top;
         const std::size_t lineBytes = std::size_t(height) * m_pixelBytes;
-        for (int c0 = rect.left; c0 < rect.right; c0 += kColumnBlock) {
-            const int columns = std::min(kColumnBlock, int(rect.right - c0));
-            access.ReadColumns(c0, rect.top, columns, height, m_block.data());
-            for (int k = 0; k < columns; ++k) {
-                BYTE* line = m_block.data() + k * lineBytes;
-                filter(line, m_out.data(), c0 - rect.left + k);
-                std::copy(m_out.data(), m_out.data() + lineBytes, line);
-            }
-            access.WriteColumns(c0, rect.top, columns, height, m_block.data());
-        }
+        const int blocks = (width + kColumnBlock - 1) / kColumnBlock;
+        const std::function<void(int)> columnsDone = [&](int doneBlocks) {
+            if (linesDone)
+                linesDone(std::min(doneBlocks * kColumnBlock, width));
+        };
+        ParallelFor(
+            blocks, 1,
+            [&](int begin, int end, int slot) {
+                Buffers& b = m_slots[slot];
+                for (int block = begin; block < end; ++block) {
+                    const int c0 = rect.left + block * kColumnBlock;
+                    const int columns = std::min(kColumnBlock, int(rect.right - c0));
+                    access.ReadColumns(c0, rect.top, columns, height, b.block.data());
+                    for (int k = 0; k < columns; ++k) {
+                        BYTE* line = b.block.data() + k * lineBytes;
+                        filter(line, b.out.data(), c0 - rect.left + k, slot);
+                        std::copy(b.out.data(), b.out.data() + lineBytes, line);
+                    }
+                    access.WriteColumns(c0, rect.top, columns, height, b.block.data());
+                }
+            },
+            columnsDone);
     }
 
 private:
+    // Rows per piece: enough to keep the hand-out cheap, few enough to balance the cores.
+    static constexpr int kRowGrain = 8;
+
+    struct Buffers {
+        std::vector<BYTE> in;
+        std::vector<BYTE> out;
+        std::vector<BYTE> block;
+    };
     int m_pixelBytes = 0;
-    std::vector<BYTE> m_in;
-    std::vector<BYTE> m_out;
-    std::vector<BYTE> m_block;
+    std::vector<Buffers> m_slots;
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
 
 #include "image/DibImage.h"
@@ -191,10 +192,12 @@ void fill_merge_table(MergeTable& merged, double amount, int threshold)
             merged[a][c] = unsharp_merge_value(a, c, amount, threshold);
 }
 
-void report(CProgressCtrl* progress, int index, double fraction)
+// Progress of one of the three passes (`first` of three thirds) over `lines` lines.
+std::function<void(int)> third(CProgressCtrl* progress, double first, int lines)
 {
-    if (progress && index % 64 == 0)
-        progress->SetPos(static_cast<int>(fraction * 100));
+    if (!progress)
+        return {};
+    return [=](int done) { progress->SetPos(static_cast<int>((first + done / (3.0 * lines)) * 100)); };
 }
 
 } // namespace
@@ -211,14 +214,16 @@ bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radiu
     if (width <= radius || height <= radius)
         return true;
     const int bytes = line_pixel_bytes(source);
-    UnsharpLineBlur blur;
     LinePasses passes;
-    std::vector<BYTE> blurred;
-    auto merged = std::make_unique<MergeTable>();
-    if (!blur.Prepare(radius, bytes, std::max(width, height)) ||
-        !passes.Allocate(bytes, std::max(width, height)) ||
-        !try_resize(blurred, std::size_t(width) * bytes))
+    if (!passes.Allocate(bytes, std::max(width, height)))
         return false;
+    std::vector<UnsharpLineBlur> blurs(passes.Slots());
+    std::vector<std::vector<BYTE>> blurred(passes.Slots());
+    for (int slot = 0; slot < passes.Slots(); ++slot)
+        if (!blurs[slot].Prepare(radius, bytes, std::max(width, height)) ||
+            !try_resize(blurred[slot], std::size_t(width) * bytes))
+            return false;
+    auto merged = std::make_unique<MergeTable>();
     LockedBits sourceBits(source);
     LockedBits targetBits(destination);
     if (!sourceBits || !targetBits)
@@ -226,22 +231,25 @@ bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radiu
     const RECT rect{left, top, right, bottom};
 
     const ImageLineAccess across(source, sourceBits, destination, targetBits);
-    passes.Rows(across, rect, [&](BYTE* in, BYTE* out, int r) {
-        blur.Blur(in, out, width);
-        report(progress, r, r / (3.0 * height));
-    });
+    passes.Rows(
+        across, rect,
+        [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, width); },
+        third(progress, 0, height));
     const ImageLineAccess down(destination, targetBits, destination, targetBits);
-    passes.Columns(down, rect, [&](BYTE* in, BYTE* out, int c) {
-        blur.Blur(in, out, height);
-        report(progress, c, c / (3.0 * width) + 0.33);
-    });
+    passes.Columns(
+        down, rect,
+        [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, height); },
+        third(progress, 0.33, width));
     fill_merge_table(*merged, amount, threshold);
-    passes.Rows(across, rect, [&](BYTE* in, BYTE* out, int r) {
-        down.ReadRow(left, top + r, width, blurred.data());
-        for (std::size_t i = 0; i < std::size_t(width) * bytes; ++i)
-            out[i] = (*merged)[in[i]][blurred[i]];
-        report(progress, r, r / (3.0 * height) + 0.67);
-    });
+    passes.Rows(
+        across, rect,
+        [&](BYTE* in, BYTE* out, int r, int slot) {
+            BYTE* b = blurred[slot].data();
+            down.ReadRow(left, top + r, width, b);
+            for (std::size_t i = 0; i < std::size_t(width) * bytes; ++i)
+                out[i] = (*merged)[in[i]][b[i]];
+        },
+        third(progress, 0.67, height));
     if (progress)
         progress->SetPos(100);
     return true;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -73,6 +74,32 @@ inline std::vector<BYTE> bytes_of(const CDibImage& image)
     if (const BYTE* alpha = image.GetAlphaPlane())
         bytes.insert(bytes.end(), alpha, alpha + image.GetAlphaSize());
     return bytes;
+}
+
+// FNV-1a over every stored byte, to pin an operation's exact output in one number.
+inline std::uint64_t digest_of(const CDibImage& image)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (BYTE b : bytes_of(image)) {
+        hash ^= b;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// Unrelated values in every byte (and a varied alpha plane when `alpha`), the same each run.
+inline ImagePtr make_noise_rgb(int width, int height, bool alpha)
+{
+    auto image = make_rgb(width, height, [](int x, int y) {
+        return COLORREF((unsigned(x * 7919 + y * 104729) * 2654435761u) >> 8);
+    });
+    if (alpha) {
+        image->CreateAlpha(255);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image->SetAlpha(x, y, (x + y) % 7 == 0 ? 0 : BYTE(x * 13 + y * 5));
+    }
+    return image;
 }
 
 // Records what an operation reports.

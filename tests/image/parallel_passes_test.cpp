@@ -1,0 +1,76 @@
+// Operations that share their lines out over the cores give the same bytes whatever the
+// number of threads, and the bytes they always gave (pinned from the one-thread code).
+
+#include <cstdint>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "image/DibImage.h"
+#include "image/ops/unsharp_mask.h"
+#include "platform/parallel_for.h"
+#include "tests/image/ops_test_images.h"
+
+using namespace ops_test;
+
+namespace {
+
+struct Case {
+    const char* name;
+    bool alpha;
+    std::function<BOOL(CDibImage&)> run;
+    std::uint64_t expected;
+};
+
+// Big enough for many row pieces and column blocks.
+constexpr int kWidth = 160, kHeight = 97;
+
+std::vector<BYTE> run_with_workers(const Case& c, int workers)
+{
+    SetParallelWorkerCount(workers);
+    auto image = make_noise_rgb(kWidth, kHeight, c.alpha);
+    EXPECT_TRUE(c.run(*image));
+    SetParallelWorkerCount(0);
+    return bytes_of(*image);
+}
+
+void check_cases(const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetParallelWorkerCount(1);
+        auto image = make_noise_rgb(kWidth, kHeight, c.alpha);
+        ASSERT_TRUE(c.run(*image));
+        SetParallelWorkerCount(0);
+        EXPECT_EQ(digest_of(*image), c.expected);
+        const std::vector<BYTE> single = bytes_of(*image);
+        EXPECT_EQ(run_with_workers(c, 3), single);
+        EXPECT_EQ(run_with_workers(c, 0), single);
+    }
+}
+
+BOOL gaussian(CDibImage& i, double h, double v, int method)
+{
+    return i.GaussianBlur(nullptr, nullptr, h, v, method);
+}
+
+BOOL unsharp(CDibImage& i, double radius)
+{
+    return UnsharpMask(nullptr, &i, radius, 1.5, 4, 0, nullptr);
+}
+
+} // namespace
+
+TEST(ParallelPasses, SeparableBlursKeepTheirBytes)
+{
+    check_cases({
+        {"recursive Gaussian", false, [](CDibImage& i) { return gaussian(i, 3.5, 2.5, 0); }, 12818711238168767266ull},
+        {"recursive Gaussian, alpha", true, [](CDibImage& i) { return gaussian(i, 6, 6, 0); }, 16886887712831175713ull},
+        {"run-length Gaussian", false, [](CDibImage& i) { return gaussian(i, 3.5, 2.5, 1); }, 4193002578977132071ull},
+        {"run-length Gaussian, whole radius", false,
+         [](CDibImage& i) { return gaussian(i, 10, 10, 1); }, 11445136219628563820ull},
+        {"run-length Gaussian, alpha", true, [](CDibImage& i) { return gaussian(i, 4, 0, 1); }, 15343860773908673748ull},
+        {"unsharp mask, kernel", false, [](CDibImage& i) { return unsharp(i, 5); }, 10747286872182102884ull},
+        {"unsharp mask, boxes, alpha", true, [](CDibImage& i) { return unsharp(i, 12); }, 228497274912707717ull},
+    });
+}
