@@ -140,7 +140,7 @@ BENCHMARK(BM_GaussianBlurRecursive10)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_GaussianBlurRunLength10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GaussianBlurSigma2)->ArgName("method")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Blur7x7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RotateSmooth10Degrees)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotateSmooth10Degrees)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnsharpMask5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Median1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReduceNoise)->Unit(benchmark::kMillisecond);

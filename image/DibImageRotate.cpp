@@ -10,6 +10,7 @@
 
 #include "image/DibImageCopy.h"
 #include "image/dib_bits_scope.h"
+#include "image/dib_shear.h"
 #include "platform/large_blocks.h"
 #include "platform/message_box.h"
 #include "res/image_strings.h"
@@ -199,205 +200,6 @@ BOOL turn_quarter(CDibImage& image, QuarterTurn turn)
     return TRUE;
 }
 
-// A top-down working copy for the shears: one value per pixel of `bpp` bytes and an alpha
-// plane; black and transparent when made.
-struct ShearPlane {
-    int width = 0;
-    int height = 0;
-    int bpp = 0;
-    // Zeroed by calloc, which leaves fresh pages to the system's zero pages until written.
-    struct Free {
-        void operator()(BYTE* p) const { std::free(p); }
-    };
-    std::unique_ptr<BYTE[], Free> pixels;
-    std::unique_ptr<BYTE[], Free> alpha;
-
-    bool make(int w, int h, int bytes)
-    {
-        width = w;
-        height = h;
-        bpp = bytes;
-        const std::size_t count = std::size_t(w) * h;
-        pixels.reset(static_cast<BYTE*>(AllocateLargeZeroed(count * bytes)));
-        alpha.reset(static_cast<BYTE*>(AllocateLargeZeroed(count)));
-        return pixels && alpha;
-    }
-    BYTE* pixel(int x, int y) const { return pixels.get() + (std::size_t(y) * width + x) * bpp; }
-    // Turns the plane by 180 degrees: the pixel order reversed.
-    void turn_half()
-    {
-        const std::size_t count = std::size_t(width) * height;
-        for (std::size_t i = 0, j = count ? count - 1 : 0; i < j; ++i, --j) {
-            std::swap_ranges(pixels.get() + i * bpp, pixels.get() + (i + 1) * bpp,
-                             pixels.get() + j * bpp);
-            std::swap(alpha[i], alpha[j]);
-        }
-    }
-    BYTE* alphaAt(int x, int y) const { return alpha.get() + std::size_t(y) * width + x; }
-};
-
-// One line of pixels (a row or a column) of a shear plane: its start and steps.
-struct Line {
-    BYTE* pixel;
-    BYTE* alpha;
-    std::ptrdiff_t pixelStep;
-    std::ptrdiff_t alphaStep;
-    int length;
-};
-
-Line row_of(const ShearPlane& plane, int y)
-{
-    return {plane.pixel(0, y), plane.alphaAt(0, y), plane.bpp, 1, plane.width};
-}
-
-Line column_of(const ShearPlane& plane, int x)
-{
-    return {plane.pixel(x, 0), plane.alphaAt(x, 0), std::ptrdiff_t(plane.width) * plane.bpp,
-            plane.width, plane.height};
-}
-
-// Target pixel of source position k (0 .. length) in a smooth shear: pixel k mixed with
-// pixel k - 1 by the fraction f; a missing or transparent neighbour counts as black.
-void mix_into(const Line& src, int k, double f, BYTE* pixel, BYTE* alpha, int bpp)
-{
-    const bool own = k < src.length;
-    const bool previous = k > 0 && src.alpha[(k - 1) * src.alphaStep] != 0;
-    const BYTE* p = own ? src.pixel + k * src.pixelStep : nullptr;
-    const BYTE* q = previous ? src.pixel + (k - 1) * src.pixelStep : nullptr;
-    auto mix = [&](int a, int b) {
-        const double v = a * (1 - f) + b * f + 0.5;
-        return static_cast<BYTE>(std::min(v, 255.0));
-    };
-    for (int i = 0; i < bpp; ++i)
-        pixel[i] = mix(p ? p[i] : 0, q ? q[i] : 0);
-    *alpha = mix(own ? src.alpha[k * src.alphaStep] : 0,
-                 previous ? src.alpha[(k - 1) * src.alphaStep] : 0);
-}
-
-// Where a shear by `offset` puts a line: target = start + source position, and the fraction
-// mixed in (mixes is false for a plain copy).
-struct ShearShift {
-    int start = 0;
-    double f = 0;
-    bool mixes = false;
-};
-
-ShearShift shear_shift(double offset, bool smooth)
-{
-    ShearShift shift{static_cast<int>(offset), 0, false};
-    shift.f = offset - shift.start;
-    shift.mixes = smooth && shift.f != 0;
-    if (shift.mixes && shift.f < 0) {
-        shift.start -= 1;
-        shift.f += 1;
-    }
-    return shift;
-}
-
-// Writes target position t of a line shifted by `shift` from `src`, when a source pixel
-// lands there.
-inline void shear_into(const Line& src, const ShearShift& shift, int t, BYTE* pixel, BYTE* alpha,
-                       int bpp)
-{
-    const int k = t - shift.start;
-    if (!shift.mixes) {
-        if (k < 0 || k >= src.length)
-            return;
-        std::memcpy(pixel, src.pixel + k * src.pixelStep, bpp);
-        *alpha = src.alpha[k * src.alphaStep];
-    } else if (k >= 0 && k <= src.length) {
-        mix_into(src, k, shift.f, pixel, alpha, bpp);
-    }
-}
-
-// Copies `src` into `dst` moved by `offset`: from its integer part (truncated towards zero);
-// with `smooth` the fraction mixes each pixel with the one before it (a transparent one is not
-// mixed in), the ends fading against black.
-void shear_line(const Line& src, const Line& dst, double offset, bool smooth, int bpp)
-{
-    const ShearShift shift = shear_shift(offset, smooth);
-    for (int t = 0; t < dst.length; ++t)
-        shear_into(src, shift, t, dst.pixel + t * dst.pixelStep, dst.alpha + t * dst.alphaStep,
-                   bpp);
-}
-
-// shear_line down every column of `src` into `dst`, column j by offsetOf(j), but row by row:
-// a column at a time would stride through memory a row apart.
-template <class OffsetOf>
-void shear_columns(const ShearPlane& src, const ShearPlane& dst, OffsetOf offsetOf, bool smooth)
-{
-    std::vector<ShearShift> shifts(src.width);
-    std::vector<Line> columns(src.width);
-    for (int j = 0; j < src.width; ++j) {
-        shifts[j] = shear_shift(offsetOf(j), smooth);
-        columns[j] = column_of(src, j);
-    }
-    for (int t = 0; t < dst.height; ++t) {
-        BYTE* pixel = dst.pixel(0, t);
-        BYTE* alpha = dst.alphaAt(0, t);
-        for (int j = 0; j < src.width; ++j, pixel += dst.bpp, ++alpha)
-            shear_into(columns[j], shifts[j], t, pixel, alpha, dst.bpp);
-    }
-}
-
-bool load_plane(const CDibImage& image, BYTE* bits, ShearPlane& plane)
-{
-    const int w = image.GetWidth(), h = image.GetHeight();
-    const int bpp = std::max(1, image.GetBytesPerPixel());
-    if (!plane.make(w, h, bpp))
-        return false;
-    for (int y = 0; y < h; ++y) {
-        if (image.GetBitCount() >= 8) {
-            std::memcpy(plane.pixel(0, y), image.GetPixelPtr(0, y, bits), std::size_t(w) * bpp);
-        } else {
-            for (int x = 0; x < w; ++x) {
-                DWORD value = 0;
-                image.GetPixel(x, y, &value, bits);
-                *plane.pixel(x, y) = static_cast<BYTE>(value);
-            }
-        }
-        for (int x = 0; x < w; ++x)
-            *plane.alphaAt(x, y) = image.GetAlpha(x, y);
-    }
-    return true;
-}
-
-// The last shear, row i of `src` moved by offsetOf(i), into a new image like `like` of
-// `width` columns whose pixels `like` then takes. Depths of whole bytes take the rows
-// directly; smaller ones go through a plane.
-template <class OffsetOf>
-bool shear_rows_into_image(CDibImage& like, const ShearPlane& src, int width, OffsetOf offsetOf,
-                           bool smooth)
-{
-    CDibImage result;
-    if (!create_image_like(like, result, width, src.height) || !result.CreateAlpha(0))
-        return false;
-    {
-        DibBitsScope bits(result);
-        if (!bits.get())
-            return false;
-        if (result.GetBitCount() >= 8) {
-            for (int i = 0; i < src.height; ++i) {
-                const Line row{result.GetPixelPtr(0, i, bits.get()),
-                               result.GetAlphaPlane() + std::size_t(i) * width, src.bpp, 1, width};
-                shear_line(row_of(src, i), row, offsetOf(i), smooth, src.bpp);
-            }
-        } else {
-            ShearPlane plane;
-            if (!plane.make(width, src.height, src.bpp))
-                return false;
-            for (int i = 0; i < src.height; ++i)
-                shear_line(row_of(src, i), row_of(plane, i), offsetOf(i), smooth, src.bpp);
-            for (int y = 0; y < plane.height; ++y)
-                for (int x = 0; x < plane.width; ++x)
-                    result.SetPixel(x, y, *plane.pixel(x, y), bits.get());
-            std::memcpy(result.GetAlphaPlane(), plane.alpha.get(), result.GetAlphaSize());
-        }
-    }
-    like.TakeFrom(&result);
-    return true;
-}
-
 } // namespace
 
 BOOL CDibImage::FlipVertical(const RECT* rect)
@@ -477,20 +279,23 @@ BOOL CDibImage::RotateByAngle(double angle, BOOL smooth)
         AfxMessageBox(IDS_IMAGE_LOW_MEMORY, MB_OK);
         return FALSE;
     }
+    std::vector<double> offsets(h);
     for (int i = 0; i < h; ++i)
-        shear_line(row_of(source, i), row_of(first, i), negative ? i * t - (h - 1) * t : i * t, mix,
-                   bpp);
+        offsets[i] = negative ? i * t - (h - 1) * t : i * t;
+    shear_rows(source, first, offsets, mix);
     source = ShearPlane{};
-    shear_columns(
-        first, second, [&](int j) { return negative ? -s * (j - a) : b - j * s; }, mix);
+    offsets.resize(w1);
+    for (int j = 0; j < w1; ++j)
+        offsets[j] = negative ? -s * (j - a) : b - j * s;
+    shear_columns(first, second, offsets, mix);
     first = ShearPlane{};
     // For a clockwise turn the last shear starts each row at t x i + (h - 1)(t - s), which
     // puts the picture's left corner at column 0; t x (i - h2) - b x t would push the picture
     // up to two columns past the right edge and lose them.
-    const auto lastOffset = [&](int i) {
-        return negative ? t * i + (h - 1) * (t - s) : (i - b) * t;
-    };
-    if (!shear_rows_into_image(*this, second, w3, lastOffset, mix)) {
+    offsets.resize(h2);
+    for (int i = 0; i < h2; ++i)
+        offsets[i] = negative ? t * i + (h - 1) * (t - s) : (i - b) * t;
+    if (!shear_rows_into_image(*this, second, w3, offsets, mix)) {
         AfxMessageBox(IDS_IMAGE_LOW_MEMORY, MB_OK);
         return FALSE;
     }

@@ -1,6 +1,7 @@
 // Operations that share their lines out over the cores give the same bytes whatever the
 // number of threads, and the bytes they always gave (pinned from the one-thread code).
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -72,5 +73,17 @@ TEST(ParallelPasses, SeparableBlursKeepTheirBytes)
         {"run-length Gaussian, alpha", true, [](CDibImage& i) { return gaussian(i, 4, 0, 1); }, 15343860773908673748ull},
         {"unsharp mask, kernel", false, [](CDibImage& i) { return unsharp(i, 5); }, 10747286872182102884ull},
         {"unsharp mask, boxes, alpha", true, [](CDibImage& i) { return unsharp(i, 12); }, 228497274912707717ull},
+    });
+}
+
+TEST(ParallelPasses, RotationKeepsItsBytes)
+{
+    const auto rotate = [](double degrees, BOOL smooth) {
+        return [=](CDibImage& i) { return i.RotateByAngle(degrees * M_PI / 180, smooth); };
+    };
+    check_cases({
+        {"smooth, 10 degrees", false, rotate(10, TRUE), 13850404615544758585ull},
+        {"smooth, -33 degrees, alpha", true, rotate(-33, TRUE), 3650526225593145523ull},
+        {"plain, 125 degrees, alpha", true, rotate(125, FALSE), 14428865119862040086ull},
     });
 }
