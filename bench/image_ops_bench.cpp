@@ -134,12 +134,12 @@ void BM_QuarterTurn(benchmark::State& state)
 BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarterTurn)->ArgName("degrees")->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Desaturate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindVerticalEdges3x3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindVerticalEdges3x3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Emboss)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GaussianBlurRecursive10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GaussianBlurRunLength10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GaussianBlurSigma2)->ArgName("method")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Blur7x7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blur7x7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RotateSmooth10Degrees)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnsharpMask5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Median1)->Unit(benchmark::kMillisecond);

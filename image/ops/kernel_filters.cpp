@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/ops/op_frame.h"
+#include "platform/parallel_for.h"
 
 namespace {
 
@@ -134,9 +135,13 @@ void WeightedKernelFilter<N>::FilterRow(const BYTE* const (&window)[N], int widt
     }
 }
 
+// The inside rows go out in bands, one thread each. A band keeps the last N unfiltered rows
+// of its own in a ring; the rows round each band boundary, which the bands on both sides
+// read and one of them writes, are copied aside before any row is written.
 template <int N> bool WeightedKernelFilter<N>::FilterInPlace(const CDibImage& image, BYTE* bits)
 {
     constexpr int h = N / 2;
+    constexpr int kBandRows = 64;
     const int channels = image.GetBytesPerPixel();
     if (channels != 1 && channels != 3)
         return false;
@@ -144,22 +149,55 @@ template <int N> bool WeightedKernelFilter<N>::FilterInPlace(const CDibImage& im
     if (width <= 2 * h || height <= 2 * h)
         return true; // all border
     const std::size_t rowBytes = std::size_t(width) * channels;
-    // Slot r % N holds unfiltered row r from before row r - h is written until row r + h is.
-    std::vector<BYTE> unfiltered;
-    std::vector<int> sums;
-    if (!try_resize(unfiltered, rowBytes * N) || !try_resize(sums, rowBytes))
+    const int inside = height - 2 * h;
+    const int bands = (inside + kBandRows - 1) / kBandRows;
+    // Boundary b (1 .. bands - 1) is at row h + b * kBandRows; its copy holds rows from h
+    // above it to h - 1 below it.
+    std::vector<BYTE> boundaries;
+    struct Scratch {
+        std::vector<BYTE> ring;
+        std::vector<int> sums;
+    };
+    std::vector<Scratch> scratch;
+    if (!try_resize(boundaries, std::size_t(bands) * 2 * h * rowBytes) ||
+        !try_resize(scratch, std::size_t(ParallelWorkerCount())))
         return false;
-    auto slot = [&](int r) { return unfiltered.data() + std::size_t(r % N) * rowBytes; };
-    for (int r = 0; r < N - 1; ++r)
-        std::memcpy(slot(r), image.GetPixelPtr(0, r, bits), rowBytes);
-    for (int y = h; y < height - h; ++y) {
-        std::memcpy(slot(y + h), image.GetPixelPtr(0, y + h, bits), rowBytes);
-        const BYTE* window[N];
-        for (int dy = 0; dy < N; ++dy)
-            window[dy] = slot(y - h + dy);
-        BYTE* out = image.GetPixelPtr(0, y, bits);
-        FilterRow(window, width, channels, out, sums.data());
-    }
+    for (Scratch& s : scratch)
+        if (!try_resize(s.ring, rowBytes * N) || !try_resize(s.sums, rowBytes))
+            return false;
+    auto boundaryRow = [&](int b, int r) {
+        return boundaries.data() + (std::size_t(b) * 2 * h + (r - (h + b * kBandRows) + h)) * rowBytes;
+    };
+    for (int b = 1; b < bands; ++b)
+        for (int r = h + b * kBandRows - h; r < h + b * kBandRows + h; ++r)
+            std::memcpy(boundaryRow(b, r), image.GetPixelPtr(0, r, bits), rowBytes);
+
+    ParallelFor(bands, 1, [&](int begin, int end, int slotIndex) {
+        Scratch& s = scratch[slotIndex];
+        for (int b = begin; b < end; ++b) {
+            const int y0 = h + b * kBandRows, y1 = std::min(y0 + kBandRows, height - h);
+            // Unfiltered row r, wherever it is kept now.
+            auto unfilteredRow = [&](int r) -> const BYTE* {
+                if (b > 0 && r < y0 + h)
+                    return boundaryRow(b, r);
+                if (b + 1 < bands && r >= y1 - h)
+                    return boundaryRow(b + 1, r);
+                return image.GetPixelPtr(0, r, bits);
+            };
+            // Slot r % N holds unfiltered row r from before row r - h is written until row
+            // r + h is.
+            auto slot = [&](int r) { return s.ring.data() + std::size_t(r % N) * rowBytes; };
+            for (int r = y0 - h; r < y0 + h; ++r)
+                std::memcpy(slot(r), unfilteredRow(r), rowBytes);
+            for (int y = y0; y < y1; ++y) {
+                std::memcpy(slot(y + h), unfilteredRow(y + h), rowBytes);
+                const BYTE* window[N];
+                for (int dy = 0; dy < N; ++dy)
+                    window[dy] = slot(y - h + dy);
+                FilterRow(window, width, channels, image.GetPixelPtr(0, y, bits), s.sums.data());
+            }
+        }
+    });
     return true;
 }
 

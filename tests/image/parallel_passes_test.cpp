@@ -87,3 +87,11 @@ TEST(ParallelPasses, RotationKeepsItsBytes)
         {"plain, 125 degrees, alpha", true, rotate(125, FALSE), 14428865119862040086ull},
     });
 }
+
+TEST(ParallelPasses, KernelFiltersKeepTheirBytes)
+{
+    check_cases({
+        {"vertical edges", false, [](CDibImage& i) { return i.FindVerticalEdges(); }, 17333459522804397750ull},
+        {"7 x 7 blur", false, [](CDibImage& i) { return i.Blur(); }, 17481751682470249854ull},
+    });
+}
