@@ -27,6 +27,6 @@ void BM_DibResizeLanczosTwoThirds(benchmark::State& state)
 }
 
 BENCHMARK(BM_DibResizeNearestHalf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DibResizeLanczosTwoThirds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DibResizeLanczosTwoThirds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

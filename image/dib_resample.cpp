@@ -14,6 +14,7 @@
 #include "image/image_limits.h"
 #include "image/palette.h"
 #include "platform/gdi_palette.h"
+#include "platform/parallel_for.h"
 #include "platform/status.h"
 
 namespace {
@@ -206,22 +207,28 @@ int LongestList(const ContributionLists& lists)
 }
 
 // Pass two: every destination row a weighted sum of whole intermediate rows. Each pixel adds
-// its list's entries in list order, as a per-pixel loop would.
-void ResampleRows(IntermediateRows& across, const ContributionLists& lists, BYTE* destBits,
-                  LONG stride, int width, int destRows, const RowCodec& codec)
+// its list's entries in list order, as a per-pixel loop would. Bands of rows go to the cores,
+// each thread with rows of pass one of its own (a row two bands need is made twice, the
+// same both times).
+void ResampleRows(std::vector<IntermediateRows>& across, const ContributionLists& lists,
+                  BYTE* destBits, LONG stride, int width, int destRows, const RowCodec& codec)
 {
+    constexpr int kBandRows = 128;
     const std::size_t count = std::size_t(width) * 3;
-    std::vector<double> sums(count);
-    for (int row = 0; row < destRows; ++row) {
-        std::fill(sums.begin(), sums.end(), 0.0);
-        for (int k = lists.first[row]; k < lists.first[row + 1]; ++k) {
-            const Contribution& c = lists.entries[k];
-            const double* values = across.Row(c.index);
-            for (std::size_t i = 0; i < count; ++i)
-                sums[i] += c.weight * values[i];
+    std::vector<std::vector<double>> sums(across.size(), std::vector<double>(count));
+    ParallelFor(destRows, kBandRows, [&](int begin, int end, int slot) {
+        std::vector<double>& sum = sums[slot];
+        for (int row = begin; row < end; ++row) {
+            std::fill(sum.begin(), sum.end(), 0.0);
+            for (int k = lists.first[row]; k < lists.first[row + 1]; ++k) {
+                const Contribution& c = lists.entries[k];
+                const double* values = across[slot].Row(c.index);
+                for (std::size_t i = 0; i < count; ++i)
+                    sum[i] += c.weight * values[i];
+            }
+            codec.Write(sum.data(), width, destBits + std::size_t(stride) * row);
         }
-        codec.Write(sums.data(), width, destBits + std::size_t(stride) * row);
-    }
+    });
 }
 
 } // namespace
@@ -252,7 +259,10 @@ HGLOBAL dib_resample(HGLOBAL dib, ResizeKernel kernel, double support, int width
     try {
         const ContributionLists columns = BuildLists(sourceWidth, width, kernel, support);
         const ContributionLists rows = BuildLists(sourceHeight, height, kernel, support);
-        IntermediateRows across(codec, dib_info_bits(src), dib_stride(sourceWidth, bitCount),
+        std::vector<IntermediateRows> across;
+        across.reserve(std::size_t(ParallelWorkerCount()));
+        for (int slot = 0; slot < ParallelWorkerCount(); ++slot)
+            across.emplace_back(codec, dib_info_bits(src), dib_stride(sourceWidth, bitCount),
                                 sourceWidth, columns, width, bitCount, LongestList(rows));
         result = dib_create_plain(width, height, bitCount);
         GlobalLockGuard dest(result);

@@ -170,7 +170,8 @@ TEST(DibResize, ScaleSize)
 
 // The filtered resampler's exact output, pinned: noisy images shrunk, enlarged and squeezed
 // past the kernel's reach, at 24, 32, 8 and 4 bits, by both kernels. Values as the pass over
-// a whole intermediate image gave them; any change of one byte changes a digest.
+// a whole intermediate image gave them, on one thread or several; any change of one byte
+// changes a digest.
 TEST(DibResize, FilteredKeepsItsExactValues)
 {
     struct Case {
@@ -187,6 +188,9 @@ TEST(DibResize, FilteredKeepsItsExactValues)
         {32, 23, 17, 15, 11, false, 8525868967404057265ull},
         {8, 23, 17, 15, 31, false, 11459891142671275743ull},
         {4, 23, 17, 11, 8, true, 2786248199988798894ull},
+        // Tall enough that several bands of rows are resampled side by side.
+        {24, 40, 420, 27, 280, false, 11315985152926429623ull},
+        {8, 30, 300, 45, 450, false, 2094735089178027509ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bitCount << " bits to " << c.toWidth << " x "
