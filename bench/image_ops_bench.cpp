@@ -132,7 +132,7 @@ void BM_QuarterTurn(benchmark::State& state)
 }
 
 BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuarterTurn)->ArgName("degrees")->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuarterTurn)->ArgName("degrees")->Arg(90)->Arg(180)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Desaturate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindVerticalEdges3x3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Emboss)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "image/dib_shear.h"
 #include "platform/large_blocks.h"
 #include "platform/message_box.h"
+#include "platform/parallel_for.h"
 #include "res/image_strings.h"
 
 namespace {
@@ -82,20 +83,23 @@ void turn_plane(const PlaneRows& src, const PlaneRows& dst, int w, int h, Quarte
     turned_position(turn, w, h, 0, 0, &tx0, &ty0);
     turned_position(turn, w, h, 1, 0, &tx1, &ty1);
     const std::ptrdiff_t along = (tx1 - tx0) * Bpp + (ty1 - ty0) * dst.step;
-    for (int by = 0; by < h; by += kTurnBlock) {
-        const int yEnd = std::min(h, by + kTurnBlock);
-        for (int bx = 0; bx < w; bx += kTurnBlock) {
-            const int xEnd = std::min(w, bx + kTurnBlock);
-            for (int y = by; y < yEnd; ++y) {
-                int tx, ty;
-                turned_position(turn, w, h, bx, y, &tx, &ty);
-                const BYTE* from = src.row(y) + std::ptrdiff_t(bx) * Bpp;
-                BYTE* to = dst.row(ty) + std::ptrdiff_t(tx) * Bpp;
-                for (int x = bx; x < xEnd; ++x, from += Bpp, to += along)
-                    std::memcpy(to, from, Bpp);
+    // Bands of block rows go to the cores; each writes its own part of the target.
+    ParallelFor((h + kTurnBlock - 1) / kTurnBlock, 1, [&](int begin, int end, int) {
+        for (int by = begin * kTurnBlock; by < std::min(h, end * kTurnBlock); by += kTurnBlock) {
+            const int yEnd = std::min(h, by + kTurnBlock);
+            for (int bx = 0; bx < w; bx += kTurnBlock) {
+                const int xEnd = std::min(w, bx + kTurnBlock);
+                for (int y = by; y < yEnd; ++y) {
+                    int tx, ty;
+                    turned_position(turn, w, h, bx, y, &tx, &ty);
+                    const BYTE* from = src.row(y) + std::ptrdiff_t(bx) * Bpp;
+                    BYTE* to = dst.row(ty) + std::ptrdiff_t(tx) * Bpp;
+                    for (int x = bx; x < xEnd; ++x, from += Bpp, to += along)
+                        std::memcpy(to, from, Bpp);
+                }
             }
         }
-    }
+    });
 }
 
 void turn_plane(int bpp, const PlaneRows& src, const PlaneRows& dst, int w, int h,

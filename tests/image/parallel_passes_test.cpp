@@ -85,6 +85,8 @@ TEST(ParallelPasses, RotationKeepsItsBytes)
         {"smooth, 10 degrees", false, rotate(10, TRUE), 13850404615544758585ull},
         {"smooth, -33 degrees, alpha", true, rotate(-33, TRUE), 3650526225593145523ull},
         {"plain, 125 degrees, alpha", true, rotate(125, FALSE), 14428865119862040086ull},
+        {"quarter turn", false, [](CDibImage& i) { return i.Rotate90(); }, 18303813215959807503ull},
+        {"quarter turn back, alpha", true, [](CDibImage& i) { return i.Rotate270(); }, 2278081516392826992ull},
     });
 }
 
