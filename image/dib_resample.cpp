@@ -16,6 +16,7 @@
 #include "platform/gdi_palette.h"
 #include "platform/parallel_for.h"
 #include "platform/status.h"
+#include "platform/vector_clones.h"
 
 namespace {
 
@@ -198,6 +199,14 @@ private:
     std::vector<int> m_index;
 };
 
+// sums[i] += weight x values[i] along a row.
+VELMORA_VECTOR_CLONES void add_weighted(double* sums, const double* values, double weight,
+                                        std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        sums[i] += weight * values[i];
+}
+
 int LongestList(const ContributionLists& lists)
 {
     int longest = 1;
@@ -222,9 +231,7 @@ void ResampleRows(std::vector<IntermediateRows>& across, const ContributionLists
             std::fill(sum.begin(), sum.end(), 0.0);
             for (int k = lists.first[row]; k < lists.first[row + 1]; ++k) {
                 const Contribution& c = lists.entries[k];
-                const double* values = across[slot].Row(c.index);
-                for (std::size_t i = 0; i < count; ++i)
-                    sum[i] += c.weight * values[i];
+                add_weighted(sum.data(), across[slot].Row(c.index), c.weight, count);
             }
             codec.Write(sum.data(), width, destBits + std::size_t(stride) * row);
         }

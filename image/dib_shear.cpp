@@ -8,6 +8,7 @@
 #include "image/dib_bits_scope.h"
 #include "platform/large_blocks.h"
 #include "platform/parallel_for.h"
+#include "platform/vector_clones.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ inline BYTE mix(const ShearShift& s, int a, int b)
 }
 
 // `count` bytes each mixed with the byte `back` before it, which must exist.
-void mix_with_previous(const BYTE* from, std::ptrdiff_t back, BYTE* to, std::size_t count,
+VELMORA_VECTOR_CLONES void mix_with_previous(const BYTE* from, std::ptrdiff_t back, BYTE* to, std::size_t count,
                        const ShearShift& s)
 {
     const double g = s.g, f = s.f;

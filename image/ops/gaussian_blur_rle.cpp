@@ -9,6 +9,7 @@
 #include "image/ops/gaussian_blur.h"
 #include "image/ops/gaussian_blur_frame.h"
 #include "image/ops/op_frame.h"
+#include "platform/vector_clones.h"
 
 bool rle_make_kernel(double sigma, RleKernel* kernel)
 {
@@ -88,7 +89,7 @@ void rle_convolve_runs(const RleKernel& kernel, const int* values, const int* co
     }
 }
 
-void rle_convolve_full(const RleKernel& kernel, const int* values, int n, BYTE* dst, int bytes,
+VELMORA_VECTOR_CLONES void rle_convolve_full(const RleKernel& kernel, const int* values, int n, BYTE* dst, int bytes,
                        int* sums)
 {
     const int half = kernel.half;

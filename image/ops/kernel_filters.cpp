@@ -7,6 +7,7 @@
 
 #include "image/ops/op_frame.h"
 #include "platform/parallel_for.h"
+#include "platform/vector_clones.h"
 
 namespace {
 
@@ -67,6 +68,13 @@ int visit_neighbours(const CDibImage& image, BYTE* bits, int x, int y, int half,
     return count;
 }
 
+// sums[j] += weight x bytes[j] along a row.
+VELMORA_VECTOR_CLONES void add_weighted_bytes(int* sums, const BYTE* bytes, int weight, int count)
+{
+    for (int j = 0; j < count; ++j)
+        sums[j] += weight * bytes[j];
+}
+
 } // namespace
 
 template <int N> COLORREF WeightedKernelFilter<N>::Apply(CDibImage* image, BYTE* bits, int x, int y)
@@ -115,9 +123,7 @@ void WeightedKernelFilter<N>::FilterRow(const BYTE* const (&window)[N], int widt
             const int weight = m_kernel[dx][dy];
             if (weight == 0)
                 continue;
-            const BYTE* p = window[dy] + dx * channels;
-            for (int j = 0; j < count; ++j)
-                sums[j] += weight * p[j];
+            add_weighted_bytes(sums, window[dy] + dx * channels, weight, count);
         }
     BYTE* o = out + h * channels;
     if (m_divisor == 1) {

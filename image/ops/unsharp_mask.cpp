@@ -11,6 +11,7 @@
 #include "image/ops/image_lines.h"
 #include "image/ops/op_frame.h"
 #include "platform/progress.h"
+#include "platform/vector_clones.h"
 
 int round_half_away(double x)
 {
@@ -82,7 +83,7 @@ void blur_renormalised(const double* kernel, int m, const BYTE* in, BYTE* out, i
 
 } // namespace
 
-void GaussBlurLine(const double* kernel, int n, const BYTE* in, BYTE* out, int len, int bytes,
+VELMORA_VECTOR_CLONES void GaussBlurLine(const double* kernel, int n, const BYTE* in, BYTE* out, int len, int bytes,
                    double* scratch)
 {
     const int m = n / 2;
