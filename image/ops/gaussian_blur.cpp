@@ -11,6 +11,7 @@
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
 #include "image/ops/gaussian_blur_frame.h"
+#include "image/ops/image_lanes.h"
 #include "image/ops/image_lines.h"
 #include "image/ops/op_frame.h"
 #include "platform/progress.h"
@@ -117,15 +118,18 @@ BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horiz
     const double v = std::fabs(verticalRadius) + 1;
     const double h = std::fabs(horizontalRadius) + 1;
 
-    LinePasses passes;
-    if (!passes.Allocate(bytes, std::max(width, height)))
-        return FALSE;
-    std::vector<std::unique_ptr<BlurLineFilter>> filters(passes.Slots());
+    const int longest = std::max(width, height);
+    std::vector<std::unique_ptr<BlurLineFilter>> filters(ParallelWorkerCount());
     for (auto& filter : filters) {
         filter = makeFilter();
-        if (!filter->Prepare(bytes, std::max(width, height), vertical ? v : 0, horizontal ? h : 0))
+        if (!filter->Prepare(bytes, longest, vertical ? v : 0, horizontal ? h : 0))
             return FALSE;
     }
+    const bool lanes = filters.front()->TakesLanes();
+    LinePasses linePasses;
+    LanePasses lanePasses;
+    if (lanes ? !lanePasses.Allocate(bytes, longest) : !linePasses.Allocate(bytes, longest))
+        return FALSE;
     LockedBits bits(*image);
     if (!bits)
         return FALSE;
@@ -134,6 +138,7 @@ BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horiz
     const double area = double(width) * height;
     BlurProgress report(progress, (horizontal ? area * horizontalRadius : 0) +
                                       (vertical ? area * verticalRadius : 0));
+    // Alpha premultiplied around each line; pixels keep their bytes together either way.
     auto blurLine = [&](BYTE* in, BYTE* out, int n, int slot) {
         if (alpha)
             blur_premultiply_alpha(in, n, bytes);
@@ -141,20 +146,35 @@ BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horiz
         if (alpha)
             blur_unpremultiply_alpha(out, n, bytes);
     };
-    if (vertical) {
+    auto blurLanes = [&](BYTE* in, BYTE* out, int steps, int laneCount, int slot) {
+        const int pixels = steps * (laneCount / bytes);
+        if (alpha)
+            blur_premultiply_alpha(in, pixels, bytes);
+        filters[slot]->FilterLanes(in, out, steps, laneCount);
+        if (alpha)
+            blur_unpremultiply_alpha(out, pixels, bytes);
+    };
+    auto pass = [&](bool isVertical, int length, double work) {
         for (auto& filter : filters)
-            filter->SelectPass(true);
-        passes.Columns(
-            access, rect, [&](BYTE* in, BYTE* out, int, int slot) { blurLine(in, out, height, slot); },
-            report.Pass(height * v));
-    }
-    if (horizontal) {
-        for (auto& filter : filters)
-            filter->SelectPass(false);
-        passes.Rows(
-            access, rect, [&](BYTE* in, BYTE* out, int, int slot) { blurLine(in, out, width, slot); },
-            report.Pass(width * h));
-    }
+            filter->SelectPass(isVertical);
+        auto done = report.Pass(work);
+        if (lanes && isVertical)
+            lanePasses.Columns(access, rect, blurLanes, done);
+        else if (lanes)
+            lanePasses.Rows(access, rect, blurLanes, done);
+        else if (isVertical)
+            linePasses.Columns(
+                access, rect,
+                [&](BYTE* in, BYTE* out, int, int slot) { blurLine(in, out, length, slot); }, done);
+        else
+            linePasses.Rows(
+                access, rect,
+                [&](BYTE* in, BYTE* out, int, int slot) { blurLine(in, out, length, slot); }, done);
+    };
+    if (vertical)
+        pass(true, height, height * v);
+    if (horizontal)
+        pass(false, width, width * h);
     return TRUE;
 }
 

@@ -29,10 +29,11 @@ struct IirCoefficients {
 };
 IirCoefficients iir_coefficients(double sigma);
 
-// Blurs the n pixels of `src` (bytes bytes each) into `dst`. `causal` and `anticausal` are
-// scratch sums of n * bytes doubles.
-void iir_filter_line(const IirCoefficients& c, const BYTE* src, BYTE* dst, int n, int bytes,
-                     double* causal, double* anticausal);
+// Blurs `lanes` lines laid across (value l of step s at s * lanes + l), each lane a chain of
+// its own: a line of n pixels of `bytes` bytes is n steps of `bytes` lanes. `samples`,
+// `causal` and `anticausal` are scratch of steps * lanes doubles.
+void iir_filter_lanes(const IirCoefficients& c, const BYTE* src, BYTE* dst, int steps, int lanes,
+                      double* samples, double* causal, double* anticausal);
 
 // The integer curve of the RLE blur, indexed -half..half, and its running sums: sums[j] is
 // the sum of curve[-half .. j - 1]. The divisor leaves curve[half] out.

@@ -23,6 +23,10 @@ public:
                          double horizontalLength) = 0;
     virtual void SelectPass(bool vertical) = 0;
     virtual void Filter(const BYTE* src, BYTE* dst, int n) = 0;
+    // A filter that can also step along many lines at once, laid across as LanePasses holds
+    // them, says so here and gets its lines that way; `longest` in Prepare then counts steps.
+    virtual bool TakesLanes() const { return false; }
+    virtual void FilterLanes(const BYTE* src, BYTE* dst, int steps, int lanes) {}
 };
 
 // Lines are blurred on every core, each thread with a filter of its own from `makeFilter`.

@@ -10,7 +10,9 @@
 
 #include "image/ops/gaussian_blur.h"
 #include "image/ops/gaussian_blur_frame.h"
+#include "image/ops/image_lanes.h"
 #include "image/ops/op_frame.h"
+#include "platform/vector_clones.h"
 
 IirCoefficients iir_coefficients(double sigma)
 {
@@ -55,85 +57,64 @@ IirCoefficients iir_coefficients(double sigma)
 
 namespace {
 
-// The first (up to) four sums of one recursive run over a channel: out[i] from the samples
-// s[i], s[i - 1], ... and the sums before it, `step` apart (negative for the backward run).
-// The terms that would reach before the first sample take the edge value instead.
-void iir_lead(const std::array<double, 5>& n, const std::array<double, 5>& d,
-              const std::array<double, 5>& b, const BYTE* s, double* out, int count,
-              std::ptrdiff_t step)
+// One step of a run in full swing over every lane: each sum adds its five terms in the
+// order the recursion states them.
+VELMORA_VECTOR_CLONES void iir_lanes_step(const std::array<double, 5>& n,
+                                          const std::array<double, 5>& d, const double* x,
+                                          double* y, std::ptrdiff_t back, int lanes)
 {
-    const double edge = s[0];
-    for (int i = 0; i < std::min(count, 4); ++i) {
-        const std::ptrdiff_t at = i * step;
-        double y = 0;
-        y += n[0] * s[at] - d[0] * y;
-        for (int t = 1; t <= i; ++t)
-            y += n[t] * s[at - t * step] - d[t] * out[at - t * step];
-        for (int t = i + 1; t <= 4; ++t)
-            y += (n[t] - b[t]) * edge;
-        out[at] = y;
+    const double n0 = n[0], n1 = n[1], n2 = n[2], n3 = n[3], n4 = n[4];
+    const double d0 = d[0], d1 = d[1], d2 = d[2], d3 = d[3], d4 = d[4];
+    const double *x1 = x + back, *x2 = x + 2 * back, *x3 = x + 3 * back, *x4 = x + 4 * back;
+    const double *y1 = y + back, *y2 = y + 2 * back, *y3 = y + 3 * back, *y4 = y + 4 * back;
+    for (int l = 0; l < lanes; ++l) {
+        double sum = 0;
+        sum += n0 * x[l] - d0 * sum;
+        sum += n1 * x1[l] - d1 * y1[l];
+        sum += n2 * x2[l] - d2 * y2[l];
+        sum += n3 * x3[l] - d3 * y3[l];
+        sum += n4 * x4[l] - d4 * y4[l];
+        y[l] = sum;
     }
 }
 
-// One step of a run in full swing: all five terms from the line.
-inline double iir_step(const std::array<double, 5>& n, const std::array<double, 5>& d,
-                       const BYTE* p, const double* y, std::ptrdiff_t step)
+// One run over every lane, forwards or backwards. The terms of the first four steps that
+// would reach before the first sample take the edge value instead.
+template <bool Forward>
+void iir_lanes_run(const std::array<double, 5>& n, const std::array<double, 5>& d,
+                   const std::array<double, 5>& b, const double* x, double* y, int steps, int lanes)
 {
-    double sum = 0;
-    sum += n[0] * p[0] - d[0] * sum;
-    sum += n[1] * p[-step] - d[1] * y[-step];
-    sum += n[2] * p[-2 * step] - d[2] * y[-2 * step];
-    sum += n[3] * p[-3 * step] - d[3] * y[-3 * step];
-    sum += n[4] * p[-4 * step] - d[4] * y[-4 * step];
-    return sum;
-}
-
-// The rest of both runs over every channel at once: the chains are independent, so the
-// processor overlaps them, and each sum still adds its terms in the order the recursion
-// states them (the same to the bit as one channel and one run at a time).
-template <int Channels>
-void iir_runs(const IirCoefficients& c, const BYTE* src, double* causal, double* anticausal,
-              int count)
-{
-    constexpr std::ptrdiff_t step = Channels;
-    const std::ptrdiff_t last = std::ptrdiff_t(count - 1) * Channels;
-    for (int i = 4; i < count; ++i) {
-        const std::ptrdiff_t at = i * step;
-        const std::ptrdiff_t back = last - at;
-        for (int k = 0; k < Channels; ++k) {
-            causal[at + k] = iir_step(c.n_causal, c.d_causal, src + at + k, causal + at + k, step);
-            anticausal[back + k] = iir_step(c.n_anticausal, c.d_anticausal, src + back + k,
-                                            anticausal + back + k, -step);
+    const auto at = [&](int r) { return std::ptrdiff_t(Forward ? r : steps - 1 - r) * lanes; };
+    const std::ptrdiff_t back = Forward ? -lanes : lanes;
+    const double* edge = x + at(0);
+    for (int r = 0; r < std::min(steps, 4); ++r) {
+        const double* xs = x + at(r);
+        double* ys = y + at(r);
+        for (int l = 0; l < lanes; ++l) {
+            double v = 0;
+            v += n[0] * xs[l] - d[0] * v;
+            for (int t = 1; t <= r; ++t)
+                v += n[t] * xs[l + t * back] - d[t] * ys[l + t * back];
+            for (int t = r + 1; t <= 4; ++t)
+                v += (n[t] - b[t]) * edge[l];
+            ys[l] = v;
         }
     }
+    for (int r = 4; r < steps; ++r)
+        iir_lanes_step(n, d, x + at(r), y + at(r), back, lanes);
 }
 
 } // namespace
 
-void iir_filter_line(const IirCoefficients& c, const BYTE* src, BYTE* dst, int n, int bytes,
-                     double* causal, double* anticausal)
+void iir_filter_lanes(const IirCoefficients& c, const BYTE* src, BYTE* dst, int steps, int lanes,
+                      double* samples, double* causal, double* anticausal)
 {
-    const std::ptrdiff_t last = std::ptrdiff_t(n - 1) * bytes;
-    for (int k = 0; k < bytes; ++k) {
-        iir_lead(c.n_causal, c.d_causal, c.b_causal, src + k, causal + k, n, bytes);
-        iir_lead(c.n_anticausal, c.d_anticausal, c.b_anticausal, src + last + k,
-                 anticausal + last + k, n, -bytes);
-    }
-    switch (bytes) {
-    case 1:
-        iir_runs<1>(c, src, causal, anticausal, n);
-        break;
-    case 2:
-        iir_runs<2>(c, src, causal, anticausal, n);
-        break;
-    case 3:
-        iir_runs<3>(c, src, causal, anticausal, n);
-        break;
-    default:
-        iir_runs<4>(c, src, causal, anticausal, n);
-        break;
-    }
-    const std::size_t count = std::size_t(n) * bytes;
+    const std::size_t count = std::size_t(steps) * lanes;
+    for (std::size_t j = 0; j < count; ++j)
+        samples[j] = src[j];
+    iir_lanes_run<true>(c.n_causal, c.d_causal, c.b_causal, samples, causal, steps, lanes);
+    iir_lanes_run<false>(c.n_anticausal, c.d_anticausal, c.b_anticausal, samples, anticausal,
+                         steps, lanes);
     for (std::size_t j = 0; j < count; ++j) {
         const double v = causal[j] + anticausal[j];
         dst[j] = v <= 0 ? 0 : (v >= 255 ? 255 : static_cast<BYTE>(v));
@@ -151,13 +132,21 @@ public:
             m_vertical = iir_coefficients(blur_sigma(verticalLength));
         if (horizontalLength > 0)
             m_horizontal = iir_coefficients(blur_sigma(horizontalLength));
-        const std::size_t count = std::size_t(longest) * bytes;
-        return try_resize(m_causal, count) && try_resize(m_anticausal, count);
+        // A line on its own is one block of `bytes` lanes.
+        const std::size_t count = std::size_t(longest) * bytes * LanePasses::kLines;
+        return try_resize(m_samples, count) && try_resize(m_causal, count) &&
+               try_resize(m_anticausal, count);
     }
     void SelectPass(bool vertical) override { m_current = vertical ? &m_vertical : &m_horizontal; }
     void Filter(const BYTE* src, BYTE* dst, int n) override
     {
-        iir_filter_line(*m_current, src, dst, n, m_bytes, m_causal.data(), m_anticausal.data());
+        FilterLanes(src, dst, n, m_bytes);
+    }
+    bool TakesLanes() const override { return true; }
+    void FilterLanes(const BYTE* src, BYTE* dst, int steps, int lanes) override
+    {
+        iir_filter_lanes(*m_current, src, dst, steps, lanes, m_samples.data(), m_causal.data(),
+                         m_anticausal.data());
     }
 
 private:
@@ -165,6 +154,7 @@ private:
     IirCoefficients m_vertical;
     IirCoefficients m_horizontal;
     const IirCoefficients* m_current = &m_vertical;
+    std::vector<double> m_samples;
     std::vector<double> m_causal;
     std::vector<double> m_anticausal;
 };

@@ -75,19 +75,36 @@ ImagePtr noisy_image_with_alpha(int width, int height)
 
 } // namespace
 
-TEST(GaussianBlur, RecursiveLineMatchesTheRecursionAsStated)
+// Three lines laid across one another each come out as the recursion gives them alone.
+TEST(GaussianBlur, RecursiveLanesMatchTheRecursionAsStated)
 {
+    constexpr int kLines = 3;
     for (double radius : {1.5, 4.0, 30.0})
         for (int n : {1, 2, 3, 5, 9, 61})
             for (int bytes : {1, 4}) {
                 SCOPED_TRACE(testing::Message() << radius << " " << n << " " << bytes);
                 const IirCoefficients c = iir_coefficients(blur_sigma(radius + 1));
-                const auto src = noisy_line(n, bytes, n);
-                std::vector<BYTE> dst(src.size());
-                std::vector<double> causal(src.size()), anticausal(src.size());
-                iir_filter_line(c, src.data(), dst.data(), n, bytes, causal.data(),
-                                anticausal.data());
-                EXPECT_EQ(dst, iir_reference(c, src, n, bytes));
+                const int lanes = kLines * bytes;
+                std::vector<std::vector<BYTE>> lines;
+                std::vector<BYTE> across(std::size_t(n) * lanes);
+                for (int i = 0; i < kLines; ++i) {
+                    lines.push_back(noisy_line(n, bytes, n + 7 * i));
+                    for (int s = 0; s < n; ++s)
+                        std::copy_n(&lines[i][std::size_t(s) * bytes], bytes,
+                                    &across[std::size_t(s) * lanes + i * bytes]);
+                }
+                std::vector<BYTE> dst(across.size());
+                std::vector<double> samples(across.size()), causal(across.size()),
+                    anticausal(across.size());
+                iir_filter_lanes(c, across.data(), dst.data(), n, lanes, samples.data(),
+                                 causal.data(), anticausal.data());
+                for (int i = 0; i < kLines; ++i) {
+                    std::vector<BYTE> line(std::size_t(n) * bytes);
+                    for (int s = 0; s < n; ++s)
+                        std::copy_n(&dst[std::size_t(s) * lanes + i * bytes], bytes,
+                                    &line[std::size_t(s) * bytes]);
+                    EXPECT_EQ(line, iir_reference(c, lines[i], n, bytes)) << "line " << i;
+                }
             }
 }
 
