@@ -106,8 +106,9 @@ void iir_lanes_run(const std::array<double, 5>& n, const std::array<double, 5>& 
 
 } // namespace
 
-void iir_filter_lanes(const IirCoefficients& c, const BYTE* src, BYTE* dst, int steps, int lanes,
-                      double* samples, double* causal, double* anticausal)
+VELMORA_VECTOR_CLONES void iir_filter_lanes(const IirCoefficients& c, const BYTE* src,
+                                            BYTE* dst, int steps, int lanes, double* samples,
+                                            double* causal, double* anticausal)
 {
     const std::size_t count = std::size_t(steps) * lanes;
     for (std::size_t j = 0; j < count; ++j)
