@@ -110,7 +110,7 @@ void CDibImage::Free()
 
 CDibImage* CDibImage::FreeAlpha()
 {
-    std::free(m_pAlpha);
+    ReleaseLarge(m_pAlpha);
     m_pAlpha = nullptr;
     m_nAlphaSize = 0;
     return this;

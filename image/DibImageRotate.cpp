@@ -11,7 +11,6 @@
 #include "image/DibImageCopy.h"
 #include "image/dib_bits_scope.h"
 #include "image/dib_shear.h"
-#include "platform/large_blocks.h"
 #include "platform/message_box.h"
 #include "platform/parallel_for.h"
 #include "res/image_strings.h"

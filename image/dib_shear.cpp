@@ -177,6 +177,11 @@ Line row_of(const ShearPlane& plane, int y)
 
 } // namespace
 
+void ShearPlane::Release::operator()(BYTE* p) const
+{
+    ReleaseLarge(p);
+}
+
 bool ShearPlane::make(int w, int h, int bytes)
 {
     width = w;

@@ -4,7 +4,6 @@
 // by its fraction too, each pixel then mixed with the one before it (a transparent one is not
 // mixed in) and the ends fading against black. Lines are sheared on every core.
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -18,11 +17,11 @@ struct ShearPlane {
     int width = 0;
     int height = 0;
     int bpp = 0;
-    struct Free {
-        void operator()(BYTE* p) const { std::free(p); }
+    struct Release {
+        void operator()(BYTE* p) const;
     };
-    std::unique_ptr<BYTE[], Free> pixels;
-    std::unique_ptr<BYTE[], Free> alpha;
+    std::unique_ptr<BYTE[], Release> pixels;
+    std::unique_ptr<BYTE[], Release> alpha;
 
     // False when memory is short.
     bool make(int w, int h, int bytes);

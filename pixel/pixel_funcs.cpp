@@ -28,7 +28,10 @@ std::array<int, kDissolveSeedCount> make_dissolve_seeds()
 }
 
 struct ScratchBuffer {
-    std::unique_ptr<BYTE, decltype(&std::free)> block{nullptr, &std::free};
+    struct Release {
+        void operator()(BYTE* p) const { ReleaseLarge(p); }
+    };
+    std::unique_ptr<BYTE, Release> block;
     std::size_t size = 0;
 };
 

@@ -26,7 +26,7 @@ bool layout_for(int width, int height, int bytes, bool interleave, BufferLayout*
     return layout->pixels * bytes <= kGlobalAllocLimit;
 }
 
-// malloc that never answers a valid zero-size request with null.
+// A block that never answers a valid zero-size request with null.
 BYTE* allocate(std::size_t size)
 {
     return static_cast<BYTE*>(AllocateLarge(size));
@@ -105,15 +105,15 @@ TempBuffer* temp_buffer_resize(TempBuffer* buffer, int bytes, int x, int y, int 
             buffer->alpha && layout.pixels == oldPixels ? buffer->alpha : allocate(layout.pixels);
     if (!data || (layout.splitAlpha && !alpha)) {
         if (data != buffer->data)
-            std::free(data);
+            ReleaseLarge(data);
         if (alpha != buffer->alpha)
-            std::free(alpha);
+            ReleaseLarge(alpha);
         return nullptr;
     }
     if (data != buffer->data)
-        std::free(buffer->data);
+        ReleaseLarge(buffer->data);
     if (alpha != buffer->alpha)
-        std::free(buffer->alpha);
+        ReleaseLarge(buffer->alpha);
     buffer->data = data;
     buffer->alpha = alpha;
     // Only now is the shape consistent with both blocks.
@@ -129,8 +129,8 @@ void temp_buffer_free(TempBuffer* buffer)
 {
     if (!buffer)
         return;
-    std::free(buffer->data);
-    std::free(buffer->alpha);
+    ReleaseLarge(buffer->data);
+    ReleaseLarge(buffer->alpha);
     std::free(buffer);
 }
 

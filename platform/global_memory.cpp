@@ -103,7 +103,7 @@ HGLOBAL GlobalFree(HGLOBAL block)
 {
     if (block) {
         block_index().set(block->data, nullptr);
-        std::free(block->data);
+        ReleaseLarge(block->data);
         delete block;
     }
     return nullptr;
