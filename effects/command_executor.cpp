@@ -7,6 +7,7 @@
 #include "document/ImageDoc.h"
 #include "effects/color_presets.h"
 #include "effects/effect_status.h"
+#include "effects/lighting_routine.h"
 #include "res/command_ids.h"
 #include "tools/tool_view.h"
 
@@ -68,6 +69,10 @@ constexpr ExecutorRow kRows[] = {
          return 1;
      }},
     {ID_ADJUST_AUTO_SHARPEN, OneValueFloat<1>},
+    {ID_EFFECT_LIGHTING,
+     [](CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress) {
+         return ApplyLighting(status, progress, &doc);
+     }},
     {ID_IMAGE_ROTATE_90_CCW, RunHandler},
     {ID_IMAGE_ROTATE_180, RunHandler},
     {ID_IMAGE_AUTO_CROP, RunHandler},

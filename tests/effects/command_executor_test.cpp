@@ -59,6 +59,7 @@ TEST_F(CommandExecutor, RowsRunTheirRoutineAsOneStep)
         {ID_EFFECT_INVERT_COLOR_ONLY, "Invert Color Only"},
         {ID_EFFECT_INVERT_LUMINOSITY, "Invert Luminosity"},
         {ID_EFFECT_TILE, "Tile"},
+        {ID_EFFECT_LIGHTING, "Lighting"},
         {ID_PRESET_NATURE, "Nature"},
         {ID_ADJUST_AUTO_GAMMA, "Auto Gamma"},
         {ID_ADJUST_INVERT, "Invert"},
