@@ -85,6 +85,16 @@ TEST_F(WorkFileDiskTest, MissingFileIsReportedAndLeavesTheDocumentEmpty)
     EXPECT_EQ(prompter->prompts[0].text, "Failed to open document.");
 }
 
+TEST_F(WorkFileDiskTest, AFolderCannotBeOpenedAsADocument)
+{
+    CImageDoc doc;
+    FillTwoLayers(doc);
+    EXPECT_FALSE(LoadWorkFile(doc, folder.string()));
+    EXPECT_EQ(doc.GetLayerList().GetCount(), 0);
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_EQ(prompter->prompts[0].text, "Failed to open document.");
+}
+
 TEST_F(WorkFileDiskTest, FailedSaveKeepsTheOldFileAndReportsNothing)
 {
     CImageDoc doc;
