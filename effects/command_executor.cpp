@@ -48,6 +48,11 @@ template <auto Apply> int Plain(CImageDoc& doc, UINT, HWND, CProgressCtrl*)
     return (doc.*Apply)();
 }
 
+template <int Automatic> int SmartContrast(CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress)
+{
+    return doc.ApplySmartContrast(status, progress, Automatic);
+}
+
 template <int Mode> int InvertChannel(CImageDoc& doc, UINT, HWND, CProgressCtrl*)
 {
     return doc.ApplyInvertChannel(Mode);
@@ -76,6 +81,8 @@ constexpr ExecutorRow kRows[] = {
     {ID_IMAGE_ROTATE_90_CCW, RunHandler},
     {ID_IMAGE_ROTATE_180, RunHandler},
     {ID_IMAGE_AUTO_CROP, RunHandler},
+    {ID_FILTER_SMART_SHARPEN, SmartContrast<0>},
+    {ID_ADJUST_AUTO_LOCAL_CONTRAST, SmartContrast<1>},
     {ID_FILTER_BEVEL_FRAME, WithStatus<&CImageDoc::ApplyBevelFrame>},
     {ID_FILTER_WARP,
      [](CImageDoc&, UINT, HWND status, CProgressCtrl*) {

@@ -60,6 +60,8 @@ TEST_F(CommandExecutor, RowsRunTheirRoutineAsOneStep)
         {ID_EFFECT_INVERT_LUMINOSITY, "Invert Luminosity"},
         {ID_EFFECT_TILE, "Tile"},
         {ID_EFFECT_LIGHTING, "Lighting"},
+        {ID_FILTER_SMART_SHARPEN, "Smart Contrast and Sharpen"},
+        {ID_ADJUST_AUTO_LOCAL_CONTRAST, "Auto Local Contrast"},
         {ID_PRESET_NATURE, "Nature"},
         {ID_ADJUST_AUTO_GAMMA, "Auto Gamma"},
         {ID_ADJUST_INVERT, "Invert"},
