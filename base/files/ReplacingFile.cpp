@@ -11,7 +11,10 @@ ReplacingFile::ReplacingFile(const std::string& path, unsigned mode) : m_path(pa
 {
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    m_temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    m_temporary = (folder / name).string();
     m_fd = ::mkstemp(m_temporary.data());
 }
 
