@@ -7,6 +7,7 @@
 #include "document/ImageDoc.h"
 #include "effects/color_presets.h"
 #include "effects/effect_status.h"
+#include "effects/lighting_routine.h"
 #include "res/command_ids.h"
 #include "tools/tool_view.h"
 
@@ -47,6 +48,11 @@ template <auto Apply> int Plain(CImageDoc& doc, UINT, HWND, CProgressCtrl*)
     return (doc.*Apply)();
 }
 
+template <int Automatic> int SmartContrast(CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress)
+{
+    return doc.ApplySmartContrast(status, progress, Automatic);
+}
+
 template <int Mode> int InvertChannel(CImageDoc& doc, UINT, HWND, CProgressCtrl*)
 {
     return doc.ApplyInvertChannel(Mode);
@@ -68,9 +74,15 @@ constexpr ExecutorRow kRows[] = {
          return 1;
      }},
     {ID_ADJUST_AUTO_SHARPEN, OneValueFloat<1>},
+    {ID_EFFECT_LIGHTING,
+     [](CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress) {
+         return ApplyLighting(status, progress, &doc);
+     }},
     {ID_IMAGE_ROTATE_90_CCW, RunHandler},
     {ID_IMAGE_ROTATE_180, RunHandler},
     {ID_IMAGE_AUTO_CROP, RunHandler},
+    {ID_FILTER_SMART_SHARPEN, SmartContrast<0>},
+    {ID_ADJUST_AUTO_LOCAL_CONTRAST, SmartContrast<1>},
     {ID_FILTER_BEVEL_FRAME, WithStatus<&CImageDoc::ApplyBevelFrame>},
     {ID_FILTER_WARP,
      [](CImageDoc&, UINT, HWND status, CProgressCtrl*) {

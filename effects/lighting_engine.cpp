@@ -340,7 +340,7 @@ LightingColor sample_colour(const AxisSample& column, const AxisSample& row, con
 }
 } // namespace
 
-void lighting_render_image(CDibImage* image, CImageDoc* doc)
+void lighting_render_image(CDibImage* image, CImageDoc* doc, CProgressCtrl* progress)
 {
     if (!image || image->GetBytesPerPixel() != 3)
         return;
@@ -359,6 +359,10 @@ void lighting_render_image(CDibImage* image, CImageDoc* doc)
     for (int i = 0; i < h; ++i)
         ring = std::max(ring, s.y1 + i - std::max(s.y1, rows[i].nearest) + 1);
     lighting_alloc_buffers(w, ring);
+    if (progress) {
+        progress->SetRange(0, h);
+        progress->SetPos(0);
+    }
     const std::size_t rowBytes = std::size_t(w) * s.bytes;
     auto ring_row = [&](int y) {
         return s.rows.data() + std::size_t((y - s.y1) % ring) * rowBytes;
@@ -391,6 +395,8 @@ void lighting_render_image(CDibImage* image, CImageDoc* doc)
         const int stillSampled = i + 1 < h ? rows[i + 1].nearest : s.y2;
         for (; unwritten <= s.y1 + i && unwritten < stillSampled; ++unwritten)
             pixel_region_write_row(&dest, s.x1, unwritten, w, ring_row(unwritten));
+        if (progress)
+            progress->SetPos(i + 1);
     }
     image->InvalidateRect(s.x1, s.y1, w, h);
     lighting_free_buffers();

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/progress.h"
 #include "platform/win_types.h"
 
 class CDibImage;
@@ -73,4 +74,5 @@ LightingColor lighting_ray_color_nearest(const LightingVector& position);
 
 // The full render of `image` with the current settings. Pixels outside the selection's
 // bounds keep their values: the render there would be bare specular light with alpha 0.
-void lighting_render_image(CDibImage* image, CImageDoc* doc);
+// The progress control, when given, counts the rendered rows.
+void lighting_render_image(CDibImage* image, CImageDoc* doc, CProgressCtrl* progress = nullptr);

@@ -1,4 +1,5 @@
-// The work file read into a fresh document; a document that reads is written and read again.
+// The work file read into a fresh document, from memory and from a file (through the
+// archive's buffer), which must agree; a document that reads is written and read again.
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "document/ImageDoc.h"
 #include "document/WorkFile.h"
+#include "fuzz/fuzz_input_file.h"
 #include "platform/message_box.h"
 #include "platform/registry_store.h"
 
@@ -33,8 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)prompterSet;
 
     CImageDoc doc;
-    if (ReadWorkFileBytes(doc, data, size)) {
+    const BOOL read = ReadWorkFileBytes(doc, data, size);
+    const FuzzInputFile file(data, size, ".zjw");
+    CImageDoc fromFile;
+    if (LoadWorkFile(fromFile, file.String()) != read)
+        std::abort();
+    if (read) {
         const std::vector<BYTE> written = WriteWorkFileBytes(doc);
+        if (WriteWorkFileBytes(fromFile) != written)
+            std::abort();
         // What was read and written again must read again.
         CImageDoc again;
         if (!ReadWorkFileBytes(again, written.data(), written.size()))

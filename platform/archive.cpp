@@ -16,6 +16,9 @@ constexpr WORD kBigObjectTag = 0x7FFF;
 constexpr DWORD kBigClassTag = 0x80000000;
 // The longest class name a record may carry; ours are far shorter.
 constexpr WORD kMaxClassName = 64;
+// How many bytes an archive with a sink or a source holds at most; a raw block at least this
+// long goes straight between the record and the sink or source.
+constexpr std::size_t kStreamBlock = std::size_t(1) << 20;
 
 // Characters 0x80-0x9F of Windows-1252; the five unassigned ones keep their C1 code point.
 constexpr char32_t kWindows1252High[32] = {
@@ -113,12 +116,24 @@ CArchive::CArchive(const BYTE* data, std::size_t size) : m_mode(load), m_data(da
 {
     if (!data)
         m_size = 0;
+    m_dataEnd = m_size;
 }
 
 CArchive::CArchive(std::vector<BYTE> bytes) : m_mode(load), m_owned(std::move(bytes))
 {
     m_data = m_owned.data();
-    m_size = m_owned.size();
+    m_size = m_dataEnd = m_owned.size();
+}
+
+CArchive::CArchive(ArchiveSink& sink) : m_mode(store), m_sink(&sink)
+{
+    m_stored.reserve(kStreamBlock);
+}
+
+CArchive::CArchive(ArchiveSource& source, std::size_t size)
+    : m_mode(load), m_owned(std::min(size, kStreamBlock)), m_source(&source), m_size(size)
+{
+    m_data = m_owned.data();
 }
 
 void CArchive::Fail(ArchiveError error)
@@ -134,7 +149,41 @@ std::size_t CArchive::BytesLeft() const
 
 std::size_t CArchive::GetPosition() const
 {
-    return m_mode == load ? m_pos : m_stored.size();
+    return m_mode == load ? m_pos : m_put + m_stored.size();
+}
+
+bool CArchive::Flush()
+{
+    return m_sink && canStore() && putStored();
+}
+
+bool CArchive::putStored()
+{
+    put(m_stored.data(), m_stored.size());
+    m_stored.clear();
+    return IsOk();
+}
+
+void CArchive::put(const BYTE* data, std::size_t size)
+{
+    if (size == 0 || !IsOk())
+        return;
+    if (!m_sink->Put(data, size))
+        Fail(ArchiveError::WriteFailed);
+    m_put += size;
+}
+
+bool CArchive::fillBuffer(std::size_t size)
+{
+    // Keep the unread bytes, moved to the front, and add what fits after them.
+    const std::size_t kept = m_dataEnd - m_pos;
+    if (kept > 0)
+        std::memmove(m_owned.data(), unread(), kept);
+    const std::size_t want = std::min(m_owned.size() - kept, m_size - m_dataEnd);
+    const std::size_t got = m_source->Get(m_owned.data() + kept, want);
+    m_dataStart = m_pos;
+    m_dataEnd += got;
+    return got == want && kept + got >= size;
 }
 
 // --- Numbers ---------------------------------------------------------------------------
@@ -150,11 +199,12 @@ template <class T> CArchive& CArchive::readValue(T& value)
     value = T{};
     if (m_mode != load || !IsOk())
         return *this;
-    if (BytesLeft() < sizeof value) {
+    if (BytesLeft() < sizeof value ||
+        (m_dataEnd - m_pos < sizeof value && !fillBuffer(sizeof value))) {
         Fail(ArchiveError::EndOfFile);
         return *this;
     }
-    std::memcpy(&value, m_data + m_pos, sizeof value);
+    std::memcpy(&value, unread(), sizeof value);
     m_pos += sizeof value;
     return *this;
 }
@@ -315,6 +365,14 @@ void CArchive::Write(const void* data, std::size_t size)
     if (!canStore() || size == 0)
         return;
     const auto* bytes = static_cast<const BYTE*>(data);
+    if (m_sink && m_stored.size() + size > kStreamBlock) {
+        if (!putStored())
+            return;
+        if (size >= kStreamBlock) {
+            put(bytes, size);
+            return;
+        }
+    }
     m_stored.insert(m_stored.end(), bytes, bytes + size);
 }
 
@@ -323,9 +381,26 @@ std::size_t CArchive::Read(void* data, std::size_t size)
     std::size_t count = 0;
     if (m_mode == load && IsOk())
         count = std::min(size, BytesLeft());
-    if (count > 0) {
-        std::memcpy(data, m_data + m_pos, count);
-        m_pos += count;
+    auto* bytes = static_cast<BYTE*>(data);
+    // What the buffer holds, then the rest straight from the source when it is large, else
+    // through the buffer.
+    const std::size_t held = std::min(count, m_dataEnd - m_pos);
+    if (held > 0)
+        std::memcpy(bytes, unread(), held);
+    m_pos += held;
+    std::size_t arrived = held;
+    if (held < count) {
+        const std::size_t rest = count - held;
+        if (rest >= m_owned.size()) {
+            arrived += m_source->Get(bytes + held, rest);
+            m_pos = m_dataStart = m_dataEnd = m_pos + (arrived - held);
+        } else if (fillBuffer(rest)) {
+            std::memcpy(bytes + held, unread(), rest);
+            m_pos += rest;
+            arrived = count;
+        }
+        // A source that ran short leaves the archive failed below.
+        count = arrived;
     }
     if (count < size) {
         std::memset(static_cast<BYTE*>(data) + count, 0, size - count);

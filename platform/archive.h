@@ -5,12 +5,14 @@
 // WORD name length, name) and refer to it later by 0x8000 | index. Classes and objects are
 // numbered together from 1; a null object is the WORD 0.
 //
-// A storing archive collects its bytes in memory; a loading archive reads from a byte block
-// and never reads past its end. Files are read and replaced whole by the caller
-// (app/files/FileContents.h), so a failed save never harms the old file. Errors do not throw: the
-// first error is kept, every later read gives 0 (or nothing) and every later write is dropped, so a
-// record's Serialize can read on and check IsOk() where it matters; the caller of the outermost
-// Serialize checks it once at the end.
+// A storing archive collects its bytes in memory or hands them on to a sink in blocks; a
+// loading archive reads from a byte block, or from a source of known size through a buffer,
+// and never reads past its end. With a sink or a source, a large raw block goes straight
+// between the record's memory and the sink or source, never through the archive's own.
+//
+// Errors do not throw: the first error is kept, every later read gives 0 (or nothing) and
+// every later write is dropped, so a record's Serialize can read on and check IsOk() where it
+// matters; the caller of the outermost Serialize checks it once at the end.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +31,24 @@ enum class ArchiveError {
     BadClass,   // an unknown class name, or not the class the reader expected
     BadSchema,  // a known class stored with another schema
     Corrupt,    // a record's own checks failed (sizes, counts, markers)
-    OutOfMemory // a block that a record announced could not be allocated
+    OutOfMemory, // a block that a record announced could not be allocated
+    WriteFailed  // the sink could not take the bytes
+};
+
+// Takes a storing archive's bytes in order.
+class ArchiveSink {
+public:
+    virtual ~ArchiveSink() = default;
+    // False when the bytes could not be taken: the archive fails.
+    virtual bool Put(const BYTE* data, std::size_t size) = 0;
+};
+
+// Gives a loading archive its bytes in order.
+class ArchiveSource {
+public:
+    virtual ~ArchiveSource() = default;
+    // Fills `data` with the next `size` bytes; how many arrived (fewer only at the end).
+    virtual std::size_t Get(BYTE* data, std::size_t size) = 0;
 };
 
 class CArchive {
@@ -43,6 +62,12 @@ public:
     CArchive(const BYTE* data, std::size_t size);
     // A loading archive that owns its bytes.
     explicit CArchive(std::vector<BYTE> bytes);
+    // A storing archive that hands its bytes to `sink` as they pile up; Flush() hands over
+    // the rest. The sink must outlive the archive.
+    explicit CArchive(ArchiveSink& sink);
+    // A loading archive over the `size` bytes that `source` gives; a source that gives fewer
+    // fails the archive with EndOfFile where they run out. The source must outlive the archive.
+    CArchive(ArchiveSource& source, std::size_t size);
 
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
@@ -118,8 +143,11 @@ public:
     void SkipObject(const CRuntimeClass* requested);
 
     // --- Output of a storing archive -------------------------------------------------
+    // Without a sink: every byte written.
     const std::vector<BYTE>& GetStoredBytes() const { return m_stored; }
     std::vector<BYTE> TakeStoredBytes() { return std::move(m_stored); }
+    // With a sink: hands it the bytes still held. False when the archive has failed.
+    bool Flush();
 
 private:
     // One entry of a loading archive's table: a class read, or an object read (null when
@@ -132,6 +160,14 @@ private:
     template <class T> CArchive& writeValue(T value);
     template <class T> CArchive& readValue(T& value);
     bool canStore() const { return m_mode == store && IsOk(); }
+
+    // With a sink: hands it the bytes held; false (and the archive failed) when it refuses.
+    bool putStored();
+    void put(const BYTE* data, std::size_t size);
+    // With a source: makes the buffer hold at least `size` unread bytes (at most the buffer's
+    // size); false when the source ran out first.
+    bool fillBuffer(std::size_t size);
+    const BYTE* unread() const { return m_data + (m_pos - m_dataStart); }
 
     void writeStringLength(std::uint64_t length);
     std::uint64_t readStringLength(bool& wide);
@@ -148,8 +184,16 @@ private:
     ArchiveError m_error = ArchiveError::None;
 
     std::vector<BYTE> m_stored;
+    ArchiveSink* m_sink = nullptr;
+    std::size_t m_put = 0; // bytes handed to the sink
+
+    // Loading: the bytes from archive position m_dataStart to m_dataEnd are at m_data (all of
+    // them without a source; a buffer's worth in m_owned with one).
     std::vector<BYTE> m_owned;
+    ArchiveSource* m_source = nullptr;
     const BYTE* m_data = nullptr;
+    std::size_t m_dataStart = 0;
+    std::size_t m_dataEnd = 0;
     std::size_t m_size = 0;
     std::size_t m_pos = 0;
 

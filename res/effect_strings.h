@@ -46,6 +46,7 @@ inline constexpr const char* kEffectError = "Error";
 inline constexpr UINT IDS_TILE = 8639;            // "Tile"
 inline constexpr UINT IDS_RAINBOW_MAPPING = 8920; // "Rainbow Mapping"
 inline constexpr UINT IDS_FLARE = 48063;          // "Flare"
+inline constexpr UINT IDS_LIGHTING = 48064;       // "Lighting"
 
 // The parameterised filter routines.
 inline constexpr UINT IDS_ADD_NOISE = 1017;                     // "Add Noise"

@@ -3,16 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDockWidget>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogs/WaveletDlg.h"
 #include "dialogs/modal_script.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "effects/filter_command_table.h"
 #include "effects/last_filter.h"
 #include "image/DibImage.h"
 #include "res/command_ids.h"
@@ -85,6 +88,56 @@ TEST_F(FilterCommands, DialogCommandsWithoutTheirDialogStayOff)
     ASSERT_NE(OpenImage(), nullptr);
     EXPECT_FALSE(Enabled(ID_FILTER_GAUSSIAN_BLUR));
     EXPECT_FALSE(Run(ID_FILTER_GAUSSIAN_BLUR));
+}
+
+TEST_F(FilterCommands, OnAnOpenImageExactlyTheCommandsThatCanRunAreOn)
+{
+    struct Row {
+        UINT id;
+        bool runs;
+        bool onMenu;
+    };
+    std::vector<Row> rows = {
+        {ID_FILTER_FIND_EDGES, true, true},
+        {ID_FILTER_BLUR, true, true},
+        {ID_FILTER_DESPECKLE, true, true},
+        {ID_FILTER_HORIZONTAL_EDGES, true, false},
+        {ID_FILTER_VERTICAL_EDGES, true, false},
+        {ID_FILTER_MEAN, true, false},
+        {ID_ADJUST_AUTO_SHARPEN, true, true},
+        {ID_ADJUST_AUTO_GAMMA, true, true},
+        {ID_ADJUST_AUTO_COLOR, true, true},
+        {ID_EFFECT_WAVELET_DECOMPOSE, true, true},
+        // Their routines or dialogs are not part of the program yet.
+        {ID_FILTER_HSV_NOISE, false, true},
+        {ID_EFFECT_OLD_PHOTO, false, true},
+        {ID_EFFECT_VINTAGE_PHOTO, false, true},
+        {ID_EFFECT_BLEACH_BYPASS, false, true},
+        {ID_FILTER_WARP, false, true},
+    };
+    // No effect dialog is registered yet.
+    for (const DialogCommand& c : DialogCommands())
+        rows.push_back({c.id, false, false});
+
+    for (const Row& row : rows)
+        EXPECT_FALSE(Enabled(row.id)) << row.id << " without an image";
+    CImageDoc* doc = OpenImage();
+    ASSERT_NE(doc, nullptr);
+    app->GetMainFrame()->UpdateCommandStates();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(Enabled(row.id), row.runs);
+        if (!row.onMenu)
+            continue;
+        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(row.id);
+        ASSERT_FALSE(actions.empty());
+        EXPECT_EQ(actions.front()->isEnabled(), row.runs);
+    }
+    // The three edge and mean filters have no menu item; the router reaches them.
+    for (const UINT id : {ID_FILTER_HORIZONTAL_EDGES, ID_FILTER_VERTICAL_EDGES, ID_FILTER_MEAN}) {
+        ASSERT_TRUE(Run(id));
+        EXPECT_EQ(doc->GetUndoName(), "Filter") << id;
+    }
 }
 
 TEST_F(FilterCommands, WaveletDecomposeAsksAndAddsLayers)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,4 +273,149 @@ TEST(Archive, ReferenceBackToASkippedObjectFails)
         EXPECT_EQ(in.GetError(), ArchiveError::BadIndex);
     }
     root.child = nullptr;
+}
+
+namespace {
+
+// Keeps what it is handed, piece by piece; refuses everything after `limit` bytes.
+class RecordingSink : public ArchiveSink {
+public:
+    bool Put(const BYTE* data, std::size_t size) override
+    {
+        if (bytes.size() + size > limit)
+            return false;
+        bytes.insert(bytes.end(), data, data + size);
+        pieces.push_back(size);
+        return true;
+    }
+    std::vector<BYTE> bytes;
+    std::vector<std::size_t> pieces;
+    std::size_t limit = SIZE_MAX;
+};
+
+// Gives the bytes of a block, of which only the first `available` exist.
+class BlockSource : public ArchiveSource {
+public:
+    explicit BlockSource(const std::vector<BYTE>& bytes) : bytes(bytes), available(bytes.size()) {}
+    std::size_t Get(BYTE* data, std::size_t size) override
+    {
+        const std::size_t n = std::min(size, available - next);
+        std::copy_n(bytes.begin() + std::ptrdiff_t(next), n, data);
+        next += n;
+        return n;
+    }
+    const std::vector<BYTE>& bytes;
+    std::size_t available;
+    std::size_t next = 0;
+};
+
+// Small values around raw blocks of every size that matters to a buffer of 1 MiB: empty,
+// small, just under, at and well over it, so the blocks start at every kind of place.
+const std::vector<std::size_t> kBlockSizes = {0, 5, (1u << 20) - 3, 1u << 20, 3u << 20, 17};
+
+std::vector<BYTE> block_of(std::size_t size, int seed)
+{
+    std::vector<BYTE> block(size);
+    for (std::size_t i = 0; i < size; ++i)
+        block[i] = BYTE(i * 31 + std::size_t(seed) * 7 + (i >> 9));
+    return block;
+}
+
+void write_blocks(CArchive& ar)
+{
+    for (std::size_t i = 0; i < kBlockSizes.size(); ++i) {
+        ar << std::int32_t(i) << std::string("block");
+        const std::vector<BYTE> block = block_of(kBlockSizes[i], int(i));
+        ar.Write(block.data(), block.size());
+    }
+    ar << 2.5;
+}
+
+void expect_blocks(CArchive& ar)
+{
+    for (std::size_t i = 0; i < kBlockSizes.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::int32_t index = -1;
+        std::string name;
+        ar >> index >> name;
+        EXPECT_EQ(index, std::int32_t(i));
+        EXPECT_EQ(name, "block");
+        std::vector<BYTE> block(kBlockSizes[i]);
+        EXPECT_EQ(ar.Read(block.data(), block.size()), block.size());
+        EXPECT_TRUE(block == block_of(kBlockSizes[i], int(i)));
+    }
+    double last = 0;
+    ar >> last;
+    EXPECT_EQ(last, 2.5);
+    EXPECT_TRUE(ar.IsOk());
+    EXPECT_EQ(ar.BytesLeft(), 0u);
+}
+
+} // namespace
+
+TEST(Archive, ASinkGetsExactlyTheBytesOfAnArchiveInMemory)
+{
+    CArchive memory;
+    write_blocks(memory);
+    RecordingSink sink;
+    CArchive streamed(sink);
+    write_blocks(streamed);
+    EXPECT_EQ(streamed.GetPosition(), memory.GetPosition());
+    ASSERT_TRUE(streamed.Flush());
+    EXPECT_TRUE(sink.bytes == memory.GetStoredBytes());
+    // Nothing is handed on in pieces larger than the buffer except the large blocks themselves.
+    for (std::size_t piece : sink.pieces)
+        EXPECT_TRUE(piece <= (1u << 20) || piece == (3u << 20)) << piece;
+}
+
+TEST(Archive, ASinkThatRefusesFailsTheArchive)
+{
+    RecordingSink sink;
+    sink.limit = 100;
+    CArchive out(sink);
+    write_blocks(out);
+    EXPECT_EQ(out.GetError(), ArchiveError::WriteFailed);
+    EXPECT_FALSE(out.Flush());
+    EXPECT_LE(sink.bytes.size(), 100u);
+}
+
+TEST(Archive, ASourceReadsLikeTheBlockItGives)
+{
+    CArchive out;
+    write_blocks(out);
+    const std::vector<BYTE> bytes = out.TakeStoredBytes();
+    BlockSource source(bytes);
+    CArchive in(source, bytes.size());
+    expect_blocks(in);
+}
+
+TEST(Archive, ASourceThatRunsShortFailsWhereItEnds)
+{
+    CArchive out;
+    write_blocks(out);
+    const std::vector<BYTE> bytes = out.TakeStoredBytes();
+    // Short inside a small value, inside a buffered block and inside a large block.
+    for (const std::size_t available : {std::size_t(2), std::size_t(40), bytes.size() / 2}) {
+        SCOPED_TRACE(available);
+        BlockSource source(bytes);
+        source.available = available;
+        CArchive in(source, bytes.size());
+        std::vector<BYTE> everything(bytes.size(), 0xEE);
+        EXPECT_EQ(in.Read(everything.data(), everything.size()), available);
+        EXPECT_EQ(in.GetError(), ArchiveError::EndOfFile);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + std::ptrdiff_t(available),
+                               everything.begin()));
+        EXPECT_EQ(everything.back(), 0); // the rest is zeroed
+    }
+    BlockSource source(bytes);
+    source.available = 40;
+    CArchive in(source, bytes.size());
+    std::int32_t index = -1;
+    std::string name;
+    std::vector<BYTE> block(5);
+    in >> index >> name >> index >> name;
+    in.Read(block.data(), block.size());
+    in >> index;
+    EXPECT_EQ(in.GetError(), ArchiveError::EndOfFile);
+    EXPECT_EQ(index, 0);
 }

@@ -1,0 +1,34 @@
+#pragma once
+// A file written in pieces that replaces the file at its path only once it is complete: the
+// pieces go to a temporary file in the same folder, which Commit() flushes to disk and renames
+// over the target. Dropped without Commit(), it removes the temporary file and the old file
+// stays as it was.
+
+#include <cstddef>
+#include <string>
+
+class ReplacingFile {
+public:
+    // The new file gets `mode` (before the umask) when it is committed.
+    explicit ReplacingFile(const std::string& path, unsigned mode = 0666);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // False when the temporary file could not be made.
+    bool IsOpen() const { return m_fd >= 0; }
+    // False when the bytes could not all be written; every later call fails too.
+    bool Write(const void* data, std::size_t size);
+    // Puts the complete file in place of the old one; false when any step fails, and then
+    // nothing is left of the new file.
+    bool Commit();
+
+private:
+    void Discard();
+
+    std::string m_path;
+    std::string m_temporary;
+    unsigned m_mode;
+    int m_fd = -1;
+    bool m_ok = true;
+};
