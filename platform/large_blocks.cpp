@@ -8,14 +8,25 @@
 #include <vector>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Requests from this size on are mapped and kept; smaller ones go to malloc.
 constexpr std::size_t kMapFrom = 2 * kHugePage;
-// Mapped memory kept for reuse at most: a few full-size images.
-constexpr std::size_t kKeepAtMost = std::size_t{512} << 20;
+// Mapped memory kept for reuse at most: what a rotation or resize of a large image goes
+// through in one go, but never more than an eighth of the machine's memory.
+std::size_t keep_at_most()
+{
+    static const std::size_t bytes = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+        const std::size_t eighth =
+            pages > 0 && pageSize > 0 ? std::size_t(pages) * std::size_t(pageSize) / 8 : 0;
+        return std::min(std::size_t{1} << 30, eighth);
+    }();
+    return bytes;
+}
 
 // Each block starts with this header; the caller's bytes keep malloc's alignment.
 struct alignas(16) Header {
@@ -67,7 +78,7 @@ public:
             std::lock_guard lock(m_mutex);
             m_blocks.push_back(h);
             m_bytes += h->mapped;
-            while (m_bytes > kKeepAtMost) {
+            while (m_bytes > keep_at_most()) {
                 unmap.push_back(m_blocks.front());
                 m_bytes -= m_blocks.front()->mapped;
                 m_blocks.erase(m_blocks.begin());

@@ -48,9 +48,9 @@ TEST(LargeBlocks, ReallocatingKeepsTheContents)
 
 TEST(LargeBlocks, KeptMemoryIsBoundedAndCanBeFreed)
 {
-    for (int i = 0; i < 80; ++i)
+    for (int i = 0; i < 120; ++i)
         ReleaseLarge(AllocateLarge(kBig + std::size_t(i) * (kBig / 4)));
-    EXPECT_LE(KeptLargeBytes(), std::size_t{512} << 20);
+    EXPECT_LE(KeptLargeBytes(), std::size_t{1} << 30);
     ReleaseKeptLargeBlocks();
     EXPECT_EQ(KeptLargeBytes(), 0u);
 }
