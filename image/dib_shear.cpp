@@ -108,19 +108,19 @@ template <int Bpp> void shear_row(const Line& src, const Line& dst, double offse
     const BYTE* a = src.alpha;
     if (end <= k0 + 1)
         return;
-    mix_with_previous(a + k0 + 1, 1, dst.alpha + k0 + 1 + s.start, std::size_t(end - k0 - 1), s);
-    if (!std::memchr(a + k0, 0, std::size_t(end - k0 - 1))) {
-        mix_with_previous(src.pixel + std::size_t(k0 + 1) * Bpp, Bpp,
-                          dst.pixel + std::size_t(k0 + 1 + s.start) * Bpp,
-                          std::size_t(end - k0 - 1) * Bpp, s);
-        return;
-    }
-    for (int k = k0 + 1; k < end; ++k) {
+    const std::size_t count = std::size_t(end - k0 - 1);
+    mix_with_previous(a + k0 + 1, 1, dst.alpha + k0 + 1 + s.start, count, s);
+    mix_with_previous(src.pixel + std::size_t(k0 + 1) * Bpp, Bpp,
+                      dst.pixel + std::size_t(k0 + 1 + s.start) * Bpp, count * Bpp, s);
+    // Then the pixels after a transparent one again, mixed with black.
+    const BYTE* last = a + end - 1;
+    for (const BYTE* z = a + k0; (z = static_cast<const BYTE*>(std::memchr(z, 0, last - z)));
+         ++z) {
+        const int k = int(z - a) + 1;
         const BYTE* p = src.pixel + std::size_t(k) * Bpp;
         BYTE* o = dst.pixel + std::size_t(k + s.start) * Bpp;
-        const int keep = a[k - 1] != 0 ? 0xFF : 0;
         for (int i = 0; i < Bpp; ++i)
-            o[i] = mix(s, p[i], p[i - Bpp] & keep);
+            o[i] = mix(s, p[i], 0);
     }
 }
 
