@@ -4,12 +4,14 @@
 
 #include "dialogs/PreferencePage.h"
 #include "platform/win_types.h"
+#include "res/help_topics.h"
 
 class CImageOptionPage : public CPreferencePage {
 public:
     CImageOptionPage();
 
     const char* Title() const override { return "Image Editor"; }
+    int HelpTopic() const override { return kHelpTopicImageEditorPages; }
     // OK: the undo limit, colours, display mode and interpolation become the program's;
     // the colours, display mode and interpolation are written to the settings at once.
     void OnOK() override;

@@ -7,6 +7,7 @@
 
 #include "dialogs/PreferencePage.h"
 #include "platform/win_types.h"
+#include "res/help_topics.h"
 
 class CImageObjectView;
 
@@ -16,6 +17,7 @@ public:
     explicit CImageOptionPage2(std::function<CImageObjectView*()> activeView = {});
 
     const char* Title() const override { return "Grid/Rulers/Guides"; }
+    int HelpTopic() const override { return kHelpTopicImageEditorPages; }
     // OK: the grid's size, style, colour and unit only while "Show Grid" is checked; the
     // rest always. The active view lays itself out again with them.
     void OnOK() override;

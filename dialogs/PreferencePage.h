@@ -14,6 +14,8 @@ public:
 
     // The page's title on its tab.
     virtual const char* Title() const = 0;
+    // The help topic F1 asks for on this page; 0 for none.
+    virtual int HelpTopic() const { return 0; }
 
     // The first show: the members into the controls.
     virtual void OnInitDialog(DataExchangeControls& controls);

@@ -1,6 +1,7 @@
 #include "dialogs/PreferencesSheetView.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "dialogs/PreferencePageView.h"
 #include "dialogs/SelectColorDialog.h"
 #include "dialogs/modal_script.h"
+#include "platform/help_topic.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "res/canvas_strings.h"
@@ -174,4 +176,14 @@ int CPreferencesSheet::DoModal()
         return script(*this);
     PreferencesSheetView view(*this, dynamic_cast<QWidget*>(GetParent()));
     return view.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void PreferencesSheetView::keyPressEvent(QKeyEvent* event)
+{
+    const int topic = m_sheet.Pages()[static_cast<size_t>(m_tabs->currentIndex())]->HelpTopic();
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && topic != 0) {
+        ShowHelpTopic(topic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -21,6 +21,10 @@ public:
 
     void accept() override;
 
+protected:
+    // F1 asks the help for the current page's topic.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void BuildGeneralPage(PreferencePageView& view);
     void BuildImageEditorPage(PreferencePageView& view);

@@ -7,6 +7,11 @@ inline constexpr UINT IDS_UNTITLED_PREFIX = 47946; // "Untitled-", followed by t
 inline constexpr UINT IDS_PASTE_FAILED = 48110;    // "Fails to paste in image."
 inline constexpr UINT IDS_OPEN_FILTER = 30211;     // the Open dialog's filter list
 inline constexpr UINT IDS_GET_FILE_NAME = 559;     // the Open dialog's title
+inline constexpr UINT IDS_MAIN_WINDOW_TITLE = 10781; // "Velmora"
+// The Save item's text as the active window's edit mode has it.
+inline constexpr UINT IDS_SAVE_CANVAS = 65077;
+inline constexpr UINT IDS_SAVE_IMAGE = 65080;
+inline constexpr UINT IDS_SAVE = 65084;
 
 inline constexpr const char* kCreateFromClipboardFailed = "Failed to create image from clipboard!";
 inline constexpr const char* kPasteLayerName = "Paste As";

@@ -6,3 +6,4 @@ inline constexpr int kHelpTopicNewImage = 118;
 inline constexpr int kHelpTopicNewLayer = 119;
 inline constexpr int kHelpTopicLayerLocation = 120;
 inline constexpr int kHelpTopicResize = 210;
+inline constexpr int kHelpTopicImageEditorPages = 92; // the Image Editor and Grid/Rulers/Guides pages

@@ -567,6 +567,13 @@ std::map<UINT, std::vector<MenuItem>> BuildMenuResources()
                                           Item(ID_WINDOW_NEW_VERTICAL_TAB_GROUP, "New &Vertical Tab Group"),
                                           Item(ID_WINDOW_MOVE_TO_NEXT_TAB_GROUP, "Move to Ne&xt Tab Group"),
                                           Item(ID_WINDOW_MOVE_TO_PREVIOUS_TAB_GROUP, "Move to P&revious Tab Group")})};
+    menus[IDR_TAB_DROP_MENU] = {Popup("Drop",
+                                      {Item(ID_WINDOW_NEW_HORIZONTAL_TAB_GROUP, "New &Horizontal Tab Group"),
+                                       Item(ID_WINDOW_NEW_VERTICAL_TAB_GROUP, "New &Vertical Tab Group"),
+                                       Item(ID_WINDOW_MOVE_TO_NEXT_TAB_GROUP, "Move to Ne&xt Tab Group"),
+                                       Item(ID_WINDOW_MOVE_TO_PREVIOUS_TAB_GROUP, "Move to P&revious Tab Group"),
+                                       Separator(),
+                                       Item(ID_WINDOW_CANCEL_TAB_GROUP, "Cancel")})};
     menus[IDR_TRAY_MENU] = {Popup("Tray",
                                   {Item(ID_TRAY_RESTORE, "Velmora"),
                                    Item(ID_TRAY_MAXIMIZE, "&Maximize"),

@@ -19,6 +19,7 @@ inline constexpr UINT IDR_DODGE_BURN_MENU = 10196;
 inline constexpr UINT IDR_LAYER_POPUP_MENU = 432;  // the layers palette's context menu
 inline constexpr UINT IDR_PATH_POPUP_MENU = 453;   // the paths palette's context menu
 inline constexpr UINT IDR_TAB_CONTEXT_MENU = 132;  // a document tab's context menu
+inline constexpr UINT IDR_TAB_DROP_MENU = 10197;   // a document tab dropped outside its tabs
 inline constexpr UINT IDR_PATTERN_MENU = 436;      // the pattern picker's context menu
 inline constexpr UINT IDR_CHANNEL_POPUP_MENU = 394; // the channels palette's context menu
 

@@ -161,6 +161,7 @@ void CMainFrame::ReadFrameSettings()
 int CMainFrame::OnCreate()
 {
     g_hMainFrame = this;
+    g_bClosing = FALSE;
     g_histogramDialogMaker = MakeHistogramDialog;
     g_levelsDialogMaker = MakeLevelsDialog;
     g_curvesDialogMaker = MakeCurvesDialog;
@@ -398,6 +399,8 @@ void CMainFrame::OnCopyData(const COPYDATASTRUCT* data)
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == ResetMemberMessage())
+        return OnResetMember(static_cast<UINT>(wParam));
     switch (message) {
     case WM_COPYDATA:
         OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));

@@ -23,9 +23,14 @@ class CDockChildWnd;
 class CZentroApp;
 class QDockWidget;
 class QMdiArea;
+class QMouseEvent;
+class QTabBar;
 class QSplitter;
 class QToolBar;
 class QToolButton;
+
+// The registered message "WM_RESETMEMBER": wParam the control id of a palette pane to forget.
+UINT ResetMemberMessage();
 
 // The ten palettes, in the order of the separate panes.
 enum class Palette { QuickPaint, BrushMask, Swatches, Navigator, Info, Layers, Channels, Paths, History, Tray };
@@ -92,6 +97,21 @@ public:
     BOOL OnQueryEndSession();
     // The desktop session ends: the documents are still asked, but nothing stops the close.
     void OnEndSession(BOOL ending);
+    // The printer set-up the user chose goes with the frame.
+    void FreePrinterSetupHandles();
+
+    // --- The active document's window (app/shell/MainFrameActiveDocument.cpp) ----------------
+    // The main window's title: the program's name and `text`.
+    void SetTitleText(const std::string& text);
+    // With the keyboard in the active view, saves its modified document; else a beep.
+    void SaveActiveIfModified();
+    // With the keyboard in the active view, mails its document; a beep in every case.
+    void MailActiveDocument();
+    // A Save item named after what the active view's document saves.
+    void OnUpdateSaveText(CCmdUI* ui);
+    // Closes the image window titled as the first one listed, searching from the active
+    // window down; its document is asked first, and a refusal keeps the window.
+    void CloseFirstListedWindow();
 
     // --- Showing, hiding and placement (app/shell/MainFramePlacement.cpp) ------------------
     // The first show at start-up: the stored placement (else maximised) and, unless the
@@ -116,6 +136,27 @@ public:
     void ShowPathsPalette();
     void ShowHistoryPalette();
     void ShowTrayPalette();
+    // In separate mode each hides its palette's pane; a grouped pane holds other palettes
+    // too and stays.
+    void HideQuickPaintPalette();
+    void HideBrushMaskPalette();
+    void HideSwatchesPalette();
+    void HideNavigatorPalette();
+    void HideInfoPalette();
+    void HideLayersPalette();
+    void HideChannelsPalette();
+    void HidePathsPalette();
+    void HideHistoryPalette();
+    void HideTrayPalette();
+    // A pane's close button: a palette pane goes for the rest of the run (1); 0 leaves the
+    // pane to its own close, which only hides it (the tool options pane).
+    LRESULT OnPressCloseButton(QDockWidget* pane);
+    // "WM_RESETMEMBER": forgets the palette pane with this control id; 1 when it was one.
+    LRESULT OnResetMember(UINT controlId);
+    // The frame's own status texts (element 10945 when `second`, else 10944). The image
+    // windows carry the status bars the user sees; nothing shows these.
+    void SetStatusText(BOOL second, const std::string& text);
+    std::string GetStatusText(BOOL second) const;
     BOOL IsToolOptionsVisible() const;
     void ShowToolOptions();
     void HideToolOptions();
@@ -123,11 +164,37 @@ public:
     // The pane that holds palette `palette` (slot in separate mode), its row in group mode.
     QDockWidget* PaneOfPalette(Palette palette, int* row) const;
 
+    // --- Sizes of docked panes (app/shell/MainFramePaneSizes.cpp) ------------------------------
+    // The divider between a docked pane and the panes docked with it in its area.
+    struct PaneDivider {
+        Qt::Orientation sizes;   // Qt::Vertical: the panes stand one above the other
+        BOOL paneBefore;         // the pane is left of or above the divider
+        int containerExtent;     // the pane and its neighbours along `sizes`
+        BOOL alone;              // the pane has no neighbour in its area
+        QList<QDockWidget*> line;  // the pane and its neighbours, in no order
+        QDockWidget* across;     // the neighbour on the divider's other side
+    };
+    // FALSE for a floating or hidden pane and for one alone in its area.
+    BOOL FindPaneDivider(QDockWidget* pane, PaneDivider* divider) const;
+    // The pane gets `percent` of the extent it shares with its neighbours.
+    BOOL SetPaneSizePercent(int percent, QDockWidget* pane);
+    // Beside a divider between panes one above the other (SetPaneHeight) or side by side
+    // (SetPaneWidth): the pane gets the size and the result is it; when the panes together are
+    // not 4 pixels more, nothing changes and the result is their extent less 4. 0 elsewhere.
+    int SetPaneHeight(int height, QDockWidget* pane);
+    int SetPaneWidth(int width, QDockWidget* pane);
+    // The pane's extent away from its dock side (a width at the left or right, else a height).
+    BOOL SetPaneExtent(int extent, QDockWidget* pane);
+
     // --- Look, document tabs and palette mode (app/shell/MainFrameLook.cpp) --------------------
     void OnApplicationLook(UINT id);
     UINT AppLook() const { return m_nAppLook; }
     // Applies the document-tab settings to the image windows.
     void ApplyDocumentTabs(BOOL resetChildren);
+    // A document tab's menu at `globalPos` (the drop menu when the tab was let go of outside
+    // the tabs) offering the tab-group commands of `allowedItems`; FALSE when the settings
+    // want no menu.
+    BOOL OnShowMDITabContextMenu(QPoint globalPos, UINT allowedItems, BOOL tabDropped);
     // The tooltip of document tab `index` (0 first) when the tabs ask the frame for it.
     std::string TabToolTip(int index) const;
     MdiTabSettings& TabSettings();
@@ -179,6 +246,8 @@ private:
     void SaveDockLayout();
     void DestroyPalettePanes();
     void ShowPalette(Palette palette);
+    void HidePalette(Palette palette);
+    void MovePaneDivider(QDockWidget* pane, const PaneDivider& divider, int size);
     // Lets the documents bring their palettes into view.
     void InstallDocumentPaletteShower();
     // The Group Mode and Default Layout commands: after Yes, `key` of "Default" becomes
@@ -188,6 +257,7 @@ private:
     // The last step of a restart's close; FALSE (reported) when the program did not start.
     bool StartRestartedProgram();
     void WatchDocumentTabBar(QMdiArea* group);
+    void FollowTabDrag(QTabBar* tabBar, const QMouseEvent* event);
     // The tab arrangement of the settings on one group.
     void ApplyTabSettingsTo(QMdiArea* group);
     QMdiArea* CreateTabGroup();
@@ -218,6 +288,12 @@ private:
     std::array<QDockWidget*, kPaletteSlots> m_pPalettePanes{};
     std::map<int, QToolButton*> m_toolGroupButtons;
     std::vector<CommandPane> m_lstCommandPanes;
+    std::array<std::string, 2> m_statusTexts;
+    struct TabDrag {
+        QTabBar* tabBar = nullptr;
+        int index = -1;
+        QPoint start;
+    } m_tabDrag;  // the tab pressed last
     BOOL m_bImageToolbar = TRUE;
     BOOL m_bEditorToolbar = FALSE;
     BOOL m_bTrayIcon = FALSE;

@@ -16,7 +16,10 @@
 #include "base/state/program_state.h"
 #include "dialogs/HistogramDlg.h"
 #include "document/CommandLock.h"
+#include "document/LocalClipboard.h"
+#include "platform/global_blocks.h"
 #include "res/command_ids.h"
+#include "selection/path_operations.h"
 #include "tools/tool_registry.h"
 #include "view/ViewToolId.h"
 
@@ -81,6 +84,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     m_bDestroying = TRUE;
+    FreePrinterSetupHandles();
     event->accept();
     QCoreApplication::quit();
 }
@@ -96,6 +100,7 @@ BOOL CMainFrame::OnClose()
     if (g_openEffectDialog)
         SendMessage(g_openEffectDialog, WM_CLOSE);
     tools_destroy_current();
+    ReplaceTextPath(nullptr);
     SetViewToolId(VIEW_TOOL_NONE);
     // The frame shows no document of its own (each lives in an image window), so every
     // modified document is asked. At the end of the session a refusal cannot stop it.
@@ -122,18 +127,29 @@ BOOL CMainFrame::OnClose()
                                                      g_backgroundColor});
     delete g_pHistogramDlg;
     DestroyPalettePanes();
+    SetLocalClipboardImage(nullptr);
     // A minimised frame keeps the placement of the run before.
     if (!isMinimized() && !m_bMinimizedToTray) {
         WINDOWPLACEMENT placement = GetWindowPlacement();
         placement.flags = 0;
         WriteWindowPlacement(placement, "Frame", "Window Placement");
     }
+    g_bClosing = TRUE;
     for (int group = 0; group < kFileTypeGroupCount; ++group)
         FreeFileTypeGroup(static_cast<WORD>(group));
     FreeFileTypePatterns();
     if (m_app)
         m_app->OnMainFrameClose();
     return TRUE;
+}
+
+void CMainFrame::FreePrinterSetupHandles()
+{
+    // At the end of the desktop session the system takes the memory back anyway.
+    if (g_bSystemShutdown || !g_pProgramState)
+        return;
+    g_pProgramState->printDevNames = FreeGlobalHandle(g_pProgramState->printDevNames);
+    g_pProgramState->printDevMode = FreeGlobalHandle(g_pProgramState->printDevMode);
 }
 
 void CMainFrame::OnCloseDocument()

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolTip>
 
 #include "app/shell/DockChildWnd.h"
@@ -30,9 +33,9 @@ namespace {
 
 constexpr int kNoValue = std::numeric_limits<int>::min();
 
-// A document tab's menu with the tab-group commands that the tab allows (bits as
+// A document tab's menu (`menuId`) with the tab-group commands that the tab allows (bits as
 // CMainFrame::ActiveTabAllowedItems); without any, their separator goes too.
-MenuItem TabContextMenu(UINT allowed)
+MenuItem TabMenu(UINT menuId, UINT allowed)
 {
     static constexpr struct {
         UINT id;
@@ -41,7 +44,7 @@ MenuItem TabContextMenu(UINT allowed)
                           {ID_WINDOW_NEW_VERTICAL_TAB_GROUP, 1},
                           {ID_WINDOW_MOVE_TO_NEXT_TAB_GROUP, 8},
                           {ID_WINDOW_MOVE_TO_PREVIOUS_TAB_GROUP, 4}};
-    MenuItem popup = LoadMenuResource(IDR_TAB_CONTEXT_MENU).front();
+    MenuItem popup = LoadMenuResource(menuId).front();
     std::erase_if(popup.items, [allowed](const MenuItem& item) {
         if (item.IsSeparator())
             return allowed == 0;
@@ -142,18 +145,50 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (event->type() == QEvent::ContextMenu) {
-        if (!tabs.tabContextMenu)
-            return true;
         auto* menuEvent = static_cast<QContextMenuEvent*>(event);
         const int index = tabBar->tabAt(menuEvent->pos());
         if (index >= 0)
             tabBar->setCurrentIndex(index);
-        QMenu* menu = m_actions.BuildMenu(TabContextMenu(ActiveTabAllowedItems()), this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(menuEvent->globalPos());
+        OnShowMDITabContextMenu(menuEvent->globalPos(), ActiveTabAllowedItems(), FALSE);
         return true;
     }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        FollowTabDrag(tabBar, static_cast<QMouseEvent*>(event));
     return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::FollowTabDrag(QTabBar* tabBar, const QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_tabDrag = {tabBar, tabBar->tabAt(at), at};
+        return;
+    }
+    const TabDrag drag = std::exchange(m_tabDrag, {});
+    // A tab let go of outside the tabs asks where its window should go.
+    if (drag.tabBar != tabBar || drag.index < 0 || !TabSettings().dragTabs ||
+        tabBar->rect().contains(at) ||
+        (at - drag.start).manhattanLength() < QApplication::startDragDistance())
+        return;
+    tabBar->setCurrentIndex(drag.index);
+    const QPoint globalPos = tabBar->mapToGlobal(at);
+    // After the tab bar has finished with the release.
+    QTimer::singleShot(0, this, [this, globalPos] {
+        OnShowMDITabContextMenu(globalPos, ActiveTabAllowedItems(), TRUE);
+    });
+}
+
+BOOL CMainFrame::OnShowMDITabContextMenu(QPoint globalPos, UINT allowedItems, BOOL tabDropped)
+{
+    if (!TabSettings().tabContextMenu)
+        return FALSE;
+    const UINT menuId = tabDropped ? IDR_TAB_DROP_MENU : IDR_TAB_CONTEXT_MENU;
+    QMenu* menu = m_actions.BuildMenu(TabMenu(menuId, allowedItems), this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+    return TRUE;
 }
 
 void CMainFrame::RestartWithSetting(const char* key, int value)

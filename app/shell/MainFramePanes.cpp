@@ -1,6 +1,7 @@
 // Showing the palettes, the tool options pane and the toolbars, and the frame's commands
 // that do it. Other parts never touch a pane: they call these.
 
+#include <algorithm>
 #include <optional>
 
 #include <QDockWidget>
@@ -14,7 +15,9 @@
 #include "base/state/frame_globals.h"
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"
+#include "palettes/PalettePanes.h"
 #include "res/command_ids.h"
+#include "res/toolbars.h"
 
 namespace {
 
@@ -59,6 +62,12 @@ void EnableUnlessLocked(CCmdUI* ui)
 
 } // namespace
 
+UINT ResetMemberMessage()
+{
+    static const UINT message = RegisterWindowMessage("WM_RESETMEMBER");
+    return message;
+}
+
 QDockWidget* CMainFrame::PaneOfPalette(Palette palette, int* row) const
 {
     const PalettePlace place = PlaceOf(palette);
@@ -99,6 +108,62 @@ void CMainFrame::InstallDocumentPaletteShower()
         case DocumentPalette::QuickPaint: return ShowPalette(Palette::QuickPaint);
         }
     });
+}
+
+void CMainFrame::HidePalette(Palette palette)
+{
+    if (g_bGroupMode)
+        return;
+    if (QDockWidget* pane = PaneOfPalette(palette, nullptr))
+        pane->hide();
+}
+
+void CMainFrame::HideQuickPaintPalette() { HidePalette(Palette::QuickPaint); }
+void CMainFrame::HideBrushMaskPalette() { HidePalette(Palette::BrushMask); }
+void CMainFrame::HideSwatchesPalette() { HidePalette(Palette::Swatches); }
+void CMainFrame::HideNavigatorPalette() { HidePalette(Palette::Navigator); }
+void CMainFrame::HideInfoPalette() { HidePalette(Palette::Info); }
+void CMainFrame::HideLayersPalette() { HidePalette(Palette::Layers); }
+void CMainFrame::HideChannelsPalette() { HidePalette(Palette::Channels); }
+void CMainFrame::HidePathsPalette() { HidePalette(Palette::Paths); }
+void CMainFrame::HideHistoryPalette() { HidePalette(Palette::History); }
+void CMainFrame::HideTrayPalette() { HidePalette(Palette::Tray); }
+
+LRESULT CMainFrame::OnPressCloseButton(QDockWidget* pane)
+{
+    if (!pane || pane == m_wndToolOptions ||
+        std::find(m_pPalettePanes.begin(), m_pPalettePanes.end(), pane) == m_pPalettePanes.end())
+        return 0;
+    const UINT controlId = pane->objectName().toUInt();
+    if (pane->isVisible())
+        pane->hide();
+    std::erase_if(m_lstCommandPanes, [pane](const CommandPane& p) { return p.widget == pane; });
+    // The pane's contents take their palettes with them.
+    delete pane->widget();
+    SendMessage(this, ResetMemberMessage(), controlId);
+    return 1;
+}
+
+LRESULT CMainFrame::OnResetMember(UINT controlId)
+{
+    const UINT first = g_bGroupMode ? IDW_FIRST_GROUP_PANE : IDW_FIRST_SEPARATE_PANE;
+    const UINT count = g_bGroupMode ? kPaletteGroups : kPaletteSlots;
+    if (controlId < first || controlId >= first + count)
+        return 0;
+    QDockWidget*& pane = m_pPalettePanes[controlId - first];
+    delete pane;
+    pane = nullptr;
+    return 1;
+}
+
+void CMainFrame::SetStatusText(BOOL second, const std::string& text)
+{
+    m_statusTexts[second ? 1 : 0] = text;
+}
+
+std::string CMainFrame::GetStatusText(BOOL second) const
+{
+    return m_statusTexts[second ? 1 : 0];
 }
 
 void CMainFrame::ShowQuickPaintPalette() { ShowPalette(Palette::QuickPaint); }

@@ -33,6 +33,7 @@
 #include "pixel/paint_core.h"
 #include "platform/crt_random.h"
 #include "platform/string_table.h"
+#include "res/app_command_strings.h"
 #include "tools/brush_table.h"
 #include "tools/draw_curve.h"
 #include "tools/gradients.h"
@@ -41,8 +42,6 @@
 #include "tools/tool_registry.h"
 
 namespace {
-
-constexpr UINT IDS_MAIN_WINDOW_TITLE = 10781;
 
 CZentroApp* g_theApp = nullptr;
 

@@ -8,6 +8,7 @@ COLORREF g_backgroundColor = 0xFFFFFF;
 int g_bStartInTray = 0;
 int g_bTabletPresent = 0;
 BOOL g_bSystemShutdown = FALSE;
+BOOL g_bClosing = FALSE;
 HWND g_openEffectDialog = nullptr;
 
 namespace {

@@ -15,8 +15,12 @@
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "document/CommandLock.h"
+#include "document/LocalClipboard.h"
+#include "document/PathRecord.h"
+#include "platform/global_blocks.h"
 #include "res/command_ids.h"
 #include "running_app.h"
+#include "selection/path_operations.h"
 
 namespace {
 
@@ -115,6 +119,55 @@ TEST_F(FrameLifecycle, CloseRevertsThePreviewAsksWritesThenDestroysThePanesAndTh
                                                        "layout written", "settings written",
                                                        "palettes destroyed", "frame destroyed"}));
         }
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+    }
+}
+
+TEST_F(FrameLifecycle, RealCloseLetsGoOfTheTextPathTheClipboardImageAndThePrinterSetup)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        bool endOfSession;
+        bool closes;
+        bool printerSetupFreed;  // the system takes it back at the end of the session
+    };
+    const Case cases[] = {
+        {"Cancel", IDCANCEL, false, false, false},
+        {"No", IDNO, false, true, true},
+        {"Cancel at the end of the session", IDCANCEL, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame* frame = Start();
+        CImageDoc* doc = Open(Bmp("photo.bmp"));
+        ASSERT_NE(doc, nullptr);
+        doc->SetModifiedFlag(TRUE);
+        prompts->answers = {c.answer};
+        ReplaceTextPath(path_new(nullptr, 1, nullptr, 0, 0, 0, "Text Path"));
+        auto* copied = new CDibImage;
+        ASSERT_TRUE(copied->CreateDIB(2, 2, 24));
+        SetLocalClipboardImage(copied);
+        g_pProgramState->printDevMode = GlobalAlloc(GHND, 64);
+        g_pProgramState->printDevNames = GlobalAlloc(GHND, 32);
+
+        if (c.endOfSession)
+            frame->OnEndSession(TRUE);
+        else
+            TheCommandRouter().Execute(ID_APP_FILE_EXIT);
+        Settle();
+        EXPECT_EQ(frame->isVisible(), !c.closes);
+        // The tool and its path go before the documents are asked.
+        EXPECT_EQ(g_warpTextPath, nullptr);
+        EXPECT_EQ(GetLocalClipboardImage() == nullptr, c.closes);
+        EXPECT_EQ(g_bClosing, c.closes);
+        EXPECT_EQ(g_pProgramState->printDevMode == nullptr, c.printerSetupFreed);
+        EXPECT_EQ(g_pProgramState->printDevNames == nullptr, c.printerSetupFreed);
+        g_pProgramState->printDevMode = FreeGlobalHandle(g_pProgramState->printDevMode);
+        g_pProgramState->printDevNames = FreeGlobalHandle(g_pProgramState->printDevNames);
+        app.reset();
+        g_bSystemShutdown = FALSE;
+        SetLocalClipboardImage(nullptr);
         RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
     }
 }

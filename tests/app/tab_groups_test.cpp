@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QTabBar>
 
@@ -143,4 +144,43 @@ TEST_F(TabGroups, TheTabMenuOffersWhatTheTabAllows)
     ASSERT_TRUE(TheCommandRouter().Execute(ID_WINDOW_NEW_VERTICAL_TAB_GROUP));
     EXPECT_EQ(menuTexts(frame->TabGroups()[1]),
               (QStringList{"&Save\tCtrl+S", "&Close", "-", "Move to P&revious Tab Group"}));
+}
+
+TEST_F(TabGroups, ATabLetGoOfOutsideTheTabsAsksWhereItsWindowGoes)
+{
+    CMainFrame* frame = StartWith({"a.bmp", "b.bmp"});
+    QTabBar* tabs = frame->MdiArea()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    CDockChildWnd* first = frame->ImageWindows().front();
+    // Presses the first tab and lets go at `to`, in the tab bar's coordinates.
+    const auto drag = [&tabs](QPoint to) {
+        const QPoint from = tabs->tabRect(0).center();
+        QMouseEvent press(QEvent::MouseButtonPress, from, tabs->mapToGlobal(from), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tabs, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, tabs->mapToGlobal(to), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tabs, &release);
+        QCoreApplication::processEvents();
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    const QPoint below(tabs->tabRect(0).center().x(), tabs->height() + 60);
+
+    EXPECT_EQ(drag(tabs->tabRect(1).center()), nullptr) << "moved along the tabs: no question";
+    QMenu* menu = drag(below);
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(texts, (QStringList{"New &Horizontal Tab Group", "New &Vertical Tab Group", "-", "Cancel"}));
+    EXPECT_EQ(frame->MDIGetActive(), first) << "the dragged tab's window is the one to move";
+    menu->actions().at(1)->trigger();
+    menu->close();
+    Settle();
+    EXPECT_EQ(GroupSizes(*frame), (std::vector<size_t>{1, 1}));
+    EXPECT_EQ(frame->TabGroups()[1]->subWindowList().front(), first);
+
+    frame->TabSettings().tabContextMenu = 0;
+    tabs = frame->MdiArea()->findChild<QTabBar*>();
+    EXPECT_EQ(drag(below), nullptr) << "the settings want no tab menus";
 }

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "dialogs/PreferencePageView.h"
 #include "dialogs/SelectColorDialog.h"
 #include "dialogs/modal_script.h"
+#include "platform/help_topic.h"
 #include "platform/message_box.h"
 #include "res/preference_pages.h"
 #include "tests/settings_test_support.h"
@@ -313,4 +315,24 @@ TEST_F(Preferences, TheCommentPageStoresTheCommentForNewImages)
     Item<QPlainTextEdit>(Comment, IDC_DEFAULT_COMMENT)->setPlainText("Shot on the coast\nby me");
     view->accept();
     EXPECT_EQ(Stored("comment", "string"), "Shot on the coast\nby me");
+}
+
+TEST_F(Preferences, F1AsksForTheImageEditorTopicOnItsTwoPages)
+{
+    std::vector<int> topics;
+    SetHelpHandler([&topics](int topic) { topics.push_back(topic); });
+    Open();
+    const struct {
+        int page;
+        std::vector<int> asked;
+    } cases[] = {{General, {}}, {ImageEditor, {92}}, {Grid, {92}}, {Comment, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        topics.clear();
+        view->Tabs()->setCurrentIndex(c.page);
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &f1);
+        EXPECT_EQ(topics, c.asked);
+    }
+    SetHelpHandler(nullptr);
 }
