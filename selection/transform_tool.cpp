@@ -45,6 +45,11 @@ constexpr int kSupersampleDepth = 3;
 constexpr int kModeTypes[] = {TOOL_TYPE_ROTATE,   TOOL_TYPE_SCALE,         TOOL_TYPE_SKEW,
                               TOOL_TYPE_STRAIGHTEN, TOOL_TYPE_CONTENT_SCALE, TOOL_TYPE_PERSPECTIVE};
 
+bool is_transform_type(int type)
+{
+    return type >= TOOL_TYPE_STRAIGHTEN && type <= TOOL_TYPE_PERSPECTIVE;
+}
+
 const char* section_of(int type)
 {
     switch (type) {
@@ -583,7 +588,7 @@ ToolRecord* transform_tool_create()
 
 void transform_tool_destroy(ToolRecord* tool)
 {
-    if (tool->type >= TOOL_TYPE_STRAIGHTEN && tool->type <= TOOL_TYPE_PERSPECTIVE)
+    if (is_transform_type(tool->type))
         transform_tool_free(tool);
 }
 
@@ -636,6 +641,14 @@ void transform_tool_free(ToolRecord* tool)
 TransformToolState* transform_tool_state(ToolRecord* tool)
 {
     return static_cast<TransformToolState*>(tool->private_data);
+}
+
+void transform_tool_start(ToolRecord* tool, ToolView* view)
+{
+    // A masked layer is left to the first press, which refuses it.
+    if (tool && view && is_transform_type(tool->type) && transform_tool_state(tool) &&
+        !layer_has_mask(view->GetActiveImage()))
+        transform_tool_bind(tool, view);
 }
 
 void transform_tool_bind(ToolRecord* tool, ToolView* view)

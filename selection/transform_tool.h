@@ -113,6 +113,9 @@ void transform_tool_free(ToolRecord* tool);
 TransformToolState* transform_tool_state(ToolRecord* tool);
 
 void transform_tool_bind(ToolRecord* tool, ToolView* view);
+// A transform tool just chosen: bound to the view and its active image, active, its box
+// computed and shown. Nothing for a tool of another type or over a layer with a mask.
+void transform_tool_start(ToolRecord* tool, ToolView* view);
 void transform_tool_bounds(ToolRecord* tool);
 void transform_tool_recalc(ToolRecord* tool, ToolView* view);
 // Maps the corners, the centre (types 3 and 4) and the grid through the matrix.

@@ -153,6 +153,11 @@ LRESULT CImageObjectView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (!OnAutoSaveTimer(static_cast<UINT>(wParam)))
             OnAntsTimer(static_cast<UINT>(wParam));
         return 0;
+    case WM_PALETTE_REBUILD:
+        return RedrawMoveTool();
+    case WT_INFOCHANGE:
+        m_tablet.RereadTabletRanges();
+        return 0;
     case WM_VIEW_DRAW_ATTENTION:
         DrawAttention();
         return 0;

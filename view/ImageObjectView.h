@@ -166,6 +166,8 @@ public:
     // Alt held during the pointer event being handled (it is not among the MK_* flags).
     void SetAltHeld(BOOL alt) { m_bAltHeld = alt; }
     void SetPenPacket(const TabletPacket* packet) { m_pPenPacket = packet; }
+    // What the tablet says of the pen in use; WT_INFOCHANGE tells the view it changed.
+    NormalizedPenInfo& PenInfo() { return m_penInfo; }
     // Closes the polygon lasso at the click; 1 when it became a selection, else 0.
     int ClosePolygonLasso(int x, int y);
     // The lasso's points in canvas coordinates.
@@ -242,6 +244,9 @@ public:
     int ShowToolOptionsPage();
     // The move tool, as its command chooses it; a ruler's press skips starting it.
     void SelectMoveTool(BOOL start);
+    // The layers' links changed: the move tool frames what it would move now. 1 when the
+    // move tool is current, else 0.
+    LRESULT RedrawMoveTool();
     // A press on a ruler: the move tool pulls a new horizontal or vertical guide, which the
     // view's own moves and release drag and drop. FALSE when nothing started.
     BOOL PullGuideFromRuler(BOOL horizontal);

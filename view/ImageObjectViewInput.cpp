@@ -166,8 +166,12 @@ void CImageObjectView::OnLButtonDown(UINT flags, POINT point)
         CoreToolTransformPress(flags, point.x, point.y);
         return;
     }
-    // The lock of a warp-text edit leaves the path tool drawing the text's path.
-    if (IsCommandLocked() && !(g_warpTextActive && tool == VIEW_TOOL_PATH))
+    // A warp-text edit holds the command lock while the path tool draws the text's path.
+    if (tool == VIEW_TOOL_PATH && g_warpTextActive) {
+        CoreToolButtonPress(flags, point.x, point.y);
+        return;
+    }
+    if (IsCommandLocked())
         return;
     m_bLeftPress = TRUE;
 

@@ -7,11 +7,14 @@
 
 #include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
+#include "base/state/frame_globals.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "res/command_ids.h"
 #include "res/tool_pages.h"
 #include "selection/crop_tool.h"
+#include "selection/transform_tool.h"
+#include "tools/move_tool.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 #include "view/ToolOptionsPane.h"
@@ -279,10 +282,12 @@ int CImageObjectView::ShowToolOptionsPage()
             SendMessage(bar->PageWindow(static_cast<UINT>(page->page)), WM_PATH_PAGE_SYNC, 0,
                         reinterpret_cast<LPARAM>(GetToolView()));
         SyncToolPage(bar->PageWindow(static_cast<UINT>(page->page)), tool);
-        if (current_tool && tool == VIEW_TOOL_CROP)
+        if (current_tool && tool == VIEW_TOOL_CROP) {
             tools_init_on_view(current_tool->type, GetToolView(), nullptr);
-        else if (current_tool && IsTransformTool(tool))
+        } else if (current_tool && IsTransformTool(tool)) {
             tools_init_on_view(current_tool->type, GetToolView(), image);
+            transform_tool_start(current_tool, GetToolView());
+        }
         if (tool == VIEW_TOOL_CROP) {
             // The page shows the whole canvas until a crop opens.
             if (auto* crop = dynamic_cast<CropToolPage*>(bar->PageWindow(IDD_CROP_PAGE)))
@@ -310,10 +315,13 @@ void CImageObjectView::SelectRectangleTool()
     ChooseTool(VIEW_TOOL_RECT_MARQUEE, -1);
 }
 
-void CImageObjectView::SelectMoveTool(BOOL)
+void CImageObjectView::SelectMoveTool(BOOL start)
 {
     if (GetViewToolId() == VIEW_TOOL_MOVE)
         return;
+    // An effect's preview would be moved with the layer: its dialog reverts it first.
+    if (g_openEffectDialog)
+        SendMessage(g_openEffectDialog, WM_CLOSE);
     SetViewToolId(VIEW_TOOL_MOVE);
     tools_select(TOOL_TYPE_MOVE);
     if (current_tool)
@@ -322,6 +330,18 @@ void CImageObjectView::SelectMoveTool(BOOL)
     ShowToolOptionsPage();
     EndRubberBand();
     SetToolCursor();
+    // Framing what a drag would move; a ruler's press drags a new guide instead.
+    if (start && current_tool && m_pDoc)
+        move_tool_show_bounds(current_tool, GetToolView());
+}
+
+LRESULT CImageObjectView::RedrawMoveTool()
+{
+    if (GetViewToolId() != VIEW_TOOL_MOVE)
+        return 0;
+    tools_control(TOOL_ACTION_PAUSE, GetToolView());
+    tools_control(TOOL_ACTION_RESUME, GetToolView());
+    return 1;
 }
 
 void CImageObjectView::RunLassoGroup()

@@ -1,10 +1,16 @@
 #include "view/ImageViewToolSite.h"
 
+#include <functional>
+#include <utility>
+
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QTabletEvent>
 
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
+#include "platform/window_messages.h"
 #include "selection/selection_tool_options.h"
 #include "tools/tool_registry.h"
 #include "tools/transform_page.h"
@@ -43,13 +49,36 @@ UINT PenCursor(const QTabletEvent* event)
     return static_cast<UINT>(event->pointerType());
 }
 
+class PenProximityWatch : public QObject {
+public:
+    explicit PenProximityWatch(std::function<void(const QPointingDevice*)> onPen)
+        : m_onPen(std::move(onPen))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::TabletEnterProximity)
+            m_onPen(static_cast<QTabletEvent*>(event)->pointingDevice());
+        return false;
+    }
+
+private:
+    std::function<void(const QPointingDevice*)> m_onPen;
+};
+
 } // namespace
 
-ImageViewToolSite::ImageViewToolSite(CImageObjectView* view) : m_view(view)
+ImageViewToolSite::ImageViewToolSite(CImageObjectView* view)
+    : m_view(view),
+      m_proximityWatch(std::make_unique<PenProximityWatch>(
+          [this](const QPointingDevice* device) { NotePen(device); }))
 {
     // Moves without a button pressed update the tool's cursor.
     m_view->Canvas()->setMouseTracking(true);
     m_view->Canvas()->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(m_proximityWatch.get());
 }
 
 ImageViewToolSite::~ImageViewToolSite()
@@ -225,6 +254,17 @@ bool ImageViewToolSite::OnMouse(QMouseEvent* event)
         m_view->OnMouseMove(flags, point);
         return false; // the read-outs of the view follow the mouse as well
     }
+}
+
+void ImageViewToolSite::NotePen(const QPointingDevice* device)
+{
+    const bool pressure =
+        device && device->capabilities().testFlag(QInputDevice::Capability::Pressure);
+    if (pressure == m_penPressure)
+        return;
+    m_penPressure = pressure;
+    m_view->PenInfo().SetPressureAxis(pressure);
+    SendMessage(m_view, WT_INFOCHANGE);
 }
 
 bool ImageViewToolSite::OnTablet(QTabletEvent* event)

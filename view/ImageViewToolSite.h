@@ -6,12 +6,15 @@
 // The mouse is not grabbed: while a button is down the window system already sends every
 // event of the drag to the canvas, so capturing only records that a tool holds the view.
 
+#include <memory>
+
 #include <QObject>
 
 #include "tools/tool_view.h"
 
 class CImageObjectView;
 class QMouseEvent;
+class QPointingDevice;
 class QTabletEvent;
 
 class ImageViewToolSite : public QObject, public ToolView {
@@ -66,7 +69,13 @@ protected:
 private:
     bool OnMouse(QMouseEvent* event);
     bool OnTablet(QTabletEvent* event);
+    // A pen came near the tablet; when it differs from the last one in having a pressure
+    // axis, the view is told (WT_INFOCHANGE) and reads the pen's ranges again.
+    void NotePen(const QPointingDevice* device);
 
     CImageObjectView* m_view;
     BOOL m_captured = FALSE;
+    bool m_penPressure = true;
+    // Pens coming near the tablet, which the application hears of rather than a window.
+    std::unique_ptr<QObject> m_proximityWatch;
 };

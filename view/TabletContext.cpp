@@ -42,7 +42,7 @@ void TabletContext::RereadTabletRanges()
 TabletPressureRanges NormalizedPenInfo::ReadRanges(UINT)
 {
     TabletPressureRanges ranges;
-    ranges.axisSpan = kAxisMaximum;
+    ranges.axisSpan = m_pressureAxis ? kAxisMaximum : 0;
     return ranges;
 }
 

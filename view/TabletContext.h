@@ -59,10 +59,16 @@ private:
 };
 
 // Pressure of a pen whose driver already gives it as 0..1: the raw axis of a packet made by
-// PenPacket.
+// PenPacket. A pen without a pressure axis (a puck, a plain stylus) reports none, so its
+// axis has no span and it paints at 0.5 instead of dropping every move as pressure 0.
 class NormalizedPenInfo : public TabletInfo {
 public:
     static constexpr UINT kAxisMaximum = 65535;
     TabletPressureRanges ReadRanges(UINT cursor) override;
+    // Whether the pen in use has a pressure axis; the context's next read takes it.
+    void SetPressureAxis(bool present) { m_pressureAxis = present; }
+
+private:
+    bool m_pressureAxis = true;
 };
 TabletPacket PenPacket(UINT cursor, UINT buttons, int x, int y, double pressure);

@@ -22,6 +22,7 @@
 #include "pixel/brush_mask.h"
 #include "pixel/paint_core.h"
 #include "tests/app/qt_app_support.h"
+#include "tests/view/test_pens.h"
 #include "tests/pixel/solid_dab.h"
 #include "tools/brush_record.h"
 #include "tools/brush_table.h"
@@ -104,12 +105,13 @@ protected:
                           Qt::NoModifier);
         QApplication::sendEvent(m_view->Canvas(), &event);
     }
-    void Pen(QEvent::Type type, int x, int y, double pressure)
+    void Pen(QEvent::Type type, int x, int y, double pressure,
+             const QPointingDevice* pen = TestStylus())
     {
         const QPointF at = Client(x, y);
         const Qt::MouseButton button = type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton;
         const Qt::MouseButtons held = type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton;
-        QTabletEvent event(type, QPointingDevice::primaryPointingDevice(), at,
+        QTabletEvent event(type, pen, at,
                            m_view->Canvas()->mapToGlobal(at), pressure, 0, 0, 0, 0, 0,
                            Qt::NoModifier, button, held);
         QApplication::sendEvent(m_view->Canvas(), &event);

@@ -9,6 +9,7 @@
 
 #include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
+#include "document/Channel.h"
 #include "document/GuideRecord.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
@@ -52,6 +53,8 @@ protected:
         m_saved = g_appSettings;
         g_appSettings.fitOnOpen = 0;
         m_doc.SetCanvasSize(60, 40);
+        // An empty selection, as every opened or new document has.
+        m_doc.SetSelection(CChannel::NewSelection(60, 40, &m_doc));
         m_bottom = AddLayer(m_doc, 60, 40, 255, 0, 0);
         m_top = AddLayer(m_doc, 10, 10, 0, 10, 10);
         m_doc.SetActiveLayerMember(m_bottom);
@@ -124,6 +127,15 @@ TEST_F(MoveToolView, DraggingMovesTheLayerUnderThePointer)
     EXPECT_EQ(Position(m_top).x, 29);
     QTest::keyClick(m_view, Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(Position(m_top).y, -5);
+}
+
+TEST_F(MoveToolView, ChoosingTheToolFramesWhatADragWouldMove)
+{
+    // The white layer's frame runs along the canvas's top row in inverting ink.
+    QApplication::processEvents();
+    const QImage shot = Shot();
+    EXPECT_LT(qRed(shot.pixel(Client(30, 0))), 128);
+    EXPECT_EQ(qRed(shot.pixel(Client(30, 1))), 255);
 }
 
 TEST_F(MoveToolView, AGuidePulledOutOfTheTopRulerIsAdded)

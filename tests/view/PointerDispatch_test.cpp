@@ -1,7 +1,9 @@
 #include <QCursor>
 
 #include "base/state/frame_globals.h"
+#include "document/CommandLock.h"
 #include "platform/message_box.h"
+#include "selection/path_operations.h"
 #include "tests/view/pointer_view_fixture.h"
 
 namespace {
@@ -144,6 +146,32 @@ TEST_F(PointerDispatchTest, PenPressureReachesTheToolAndZeroDropsOnlyMotion)
     Pen(QEvent::TabletRelease, 30, 10, 0.0);
     EXPECT_EQ(g_coreToolLog,
               ClientLog({"press 10,10 p1.00", "motion 30,10 p0.25", "release 30,10 p0.00"}));
+}
+
+TEST_F(PointerDispatchTest, APenComingNearTheTabletBringsItsOwnPressureAxis)
+{
+    const auto comesNear = [](const QPointingDevice* pen) {
+        // News to the application, not to a window.
+        QTabletEvent near(QEvent::TabletEnterProximity, pen, QPointF(), QPointF(), 0, 0, 0, 0,
+                          0, 0, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+        QApplication::sendEvent(QCoreApplication::instance(), &near);
+    };
+    SetViewToolId(VIEW_TOOL_BRUSH);
+    UseRecordingTool(TOOL_TYPE_PAINTBRUSH);
+    Pen(QEvent::TabletPress, 10, 10, 0.25);
+    Pen(QEvent::TabletRelease, 10, 10, 0.25);
+    // The same cursor number, but a pen without pressure: its moves are not dropped as 0.
+    comesNear(TestPlainStylus());
+    Pen(QEvent::TabletPress, 10, 10, 0.0, TestPlainStylus());
+    Pen(QEvent::TabletMove, 20, 10, 0.0, TestPlainStylus());
+    Pen(QEvent::TabletRelease, 20, 10, 0.0, TestPlainStylus());
+    comesNear(TestStylus());
+    Pen(QEvent::TabletPress, 10, 10, 0.75);
+    Pen(QEvent::TabletRelease, 10, 10, 0.75);
+    EXPECT_EQ(g_coreToolLog,
+              ClientLog({"press 10,10 p0.25", "release 10,10 p0.25", "press 10,10 p0.50",
+                         "motion 20,10 p0.50", "release 20,10 p0.50", "press 10,10 p0.75",
+                         "release 10,10 p0.75"}));
 }
 
 TEST_F(PointerDispatchTest, CtrlSpaceAndAltSpaceZoomUnderAnyToolWithoutReachingIt)
@@ -303,6 +331,34 @@ TEST_F(PointerDispatchTest, ShapesOffTheActiveLayerAreRefused)
     Drag({{70, 5}, {80, 15}});
     EXPECT_EQ(m_view->calls.size(), 1u);
     SetMessagePrompter(nullptr);
+}
+
+TEST_F(PointerDispatchTest, UnderTheCommandLockOnlyTheWarpTextPathTakesPresses)
+{
+    SetCommandLock(TRUE);
+    const struct {
+        int tool;
+        int coreType;
+        bool warpText;
+        bool reaches;
+    } cases[] = {
+        {VIEW_TOOL_BRUSH, TOOL_TYPE_PAINTBRUSH, true, false},
+        {VIEW_TOOL_PATH, TOOL_TYPE_PATH, false, false},
+        {VIEW_TOOL_PATH, TOOL_TYPE_PATH, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        g_coreToolLog.clear();
+        g_warpTextActive = c.warpText;
+        SetViewToolId(c.tool);
+        UseRecordingTool(c.coreType);
+        Drag({{10, 10}, {20, 10}});
+        EXPECT_EQ(g_coreToolLog, c.reaches ? ClientLog(kStroke) : Log{});
+        // Only shapes care for the left-press flag; this press never sets it.
+        EXPECT_FALSE(m_view->IsLeftPress());
+    }
+    g_warpTextActive = false;
+    SetCommandLock(FALSE);
 }
 
 } // namespace

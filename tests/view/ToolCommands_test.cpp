@@ -1,6 +1,10 @@
 #include "base/settings/profile.h"
+#include "base/state/frame_globals.h"
+#include "document/Channel.h"
 #include "res/command_ids.h"
+#include "selection/transform_tool.h"
 #include "tests/view/pointer_view_fixture.h"
+#include "tools/move_tool.h"
 
 namespace {
 
@@ -172,6 +176,63 @@ TEST_F(ToolCommandsTest, ClosingTheViewOfTheToolLeavesNoTool)
     EXPECT_EQ(current_tool, nullptr);
     EXPECT_EQ(GetViewToolId(), VIEW_TOOL_NONE);
     EXPECT_EQ(m_bar.panes.back(), FALSE);
+}
+
+TEST_F(ToolCommandsTest, ChosenTransformToolsShowTheirBoxAtOnce)
+{
+    for (UINT id : {ID_TOOL_ROTATE, ID_TOOL_SCALE, ID_TOOL_SKEW, ID_TOOL_STRAIGHTEN,
+                    ID_TOOL_CONTENT_AWARE_SCALE, ID_TOOL_PERSPECTIVE_CORRECTION}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(m_view->ExecuteCommand(id));
+        ASSERT_NE(current_tool, nullptr);
+        EXPECT_EQ(current_tool->state, TOOL_ACTIVE);
+        EXPECT_EQ(current_tool->view, m_view->GetToolView());
+        EXPECT_EQ(current_tool->image, m_layer->GetImage());
+        const TransformToolState* box = transform_tool_state(current_tool);
+        EXPECT_EQ(box->x1, 0);
+        EXPECT_EQ(box->y1, 0);
+        EXPECT_EQ(box->x2, 60);
+        EXPECT_EQ(box->y2, 20);
+    }
+
+    // Over a masked layer the tool waits for the press that refuses it.
+    m_view->ExecuteCommand(ID_TOOL_ZOOM);
+    m_layer->SetLayerMask(CChannel::NewSelection(60, 20, &m_doc));
+    m_view->ExecuteCommand(ID_TOOL_ROTATE);
+    ASSERT_NE(current_tool, nullptr);
+    EXPECT_NE(current_tool->state, TOOL_ACTIVE);
+}
+
+TEST_F(ToolCommandsTest, TheMoveToolClosesTheEffectDialogAndFramesTheLayer)
+{
+    MessageLog effectDialog;
+    g_openEffectDialog = &effectDialog;
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_TOOL_SELECT_AND_MOVE));
+    g_openEffectDialog = nullptr;
+    ASSERT_EQ(effectDialog.messages.size(), 1u);
+    EXPECT_EQ(effectDialog.messages[0].message, static_cast<UINT>(WM_CLOSE));
+
+    ASSERT_NE(current_tool, nullptr);
+    EXPECT_EQ(current_tool->state, TOOL_ACTIVE);
+    const auto* frame = static_cast<const MoveToolData*>(current_tool->private_data);
+    EXPECT_EQ(frame->x2, 60);
+    EXPECT_EQ(frame->y2, 20);
+
+    // A layer linked meanwhile widens the frame once the layers palette says so.
+    auto* image = new CDibImage;
+    image->CreateDIB(10, 10, 24);
+    CSprite* other = CreateLayerFromImage(nullptr, image, "other", 100, 0, nullptr, &m_doc);
+    other->SetImageOffset(70, 30);
+    m_doc.GetLayerList().AddTop(other);
+    m_doc.SetActiveLayerMember(m_layer);
+    m_layer->SetLinked(TRUE);
+    other->SetLinked(TRUE);
+    EXPECT_EQ(SendMessage(m_view.get(), WM_PALETTE_REBUILD), 1);
+    EXPECT_EQ(frame->x2, 80);
+    EXPECT_EQ(frame->y2, 40);
+
+    m_view->ExecuteCommand(ID_TOOL_ZOOM);
+    EXPECT_EQ(SendMessage(m_view.get(), WM_PALETTE_REBUILD), 0);
 }
 
 } // namespace

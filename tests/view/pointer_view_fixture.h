@@ -24,6 +24,7 @@
 #include "platform/registry.h"
 #include "selection/selection_tool_options.h"
 #include "tests/app/qt_app_support.h"
+#include "tests/view/test_pens.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
 #include "canvas/ViewOverlay.h"
@@ -233,12 +234,13 @@ protected:
         const QPoint last = *(points.end() - 1);
         Mouse(QEvent::MouseButtonRelease, last.x(), last.y(), Qt::LeftButton, modifiers);
     }
-    void Pen(QEvent::Type type, int x, int y, double pressure)
+    void Pen(QEvent::Type type, int x, int y, double pressure,
+             const QPointingDevice* pen = TestStylus())
     {
         const QPointF at = Client(x, y);
         const Qt::MouseButton button = type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton;
         const Qt::MouseButtons held = type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton;
-        QTabletEvent event(type, QPointingDevice::primaryPointingDevice(), at,
+        QTabletEvent event(type, pen, at,
                            m_view->Canvas()->mapToGlobal(at), pressure, 0, 0, 0, 0, 0,
                            Qt::NoModifier, button, held);
         QApplication::sendEvent(m_view->Canvas(), &event);
