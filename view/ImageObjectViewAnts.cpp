@@ -5,6 +5,7 @@
 #include "document/Channel.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
+#include "document/Sprite.h"
 #include "platform/timers.h"
 #include "res/command_ids.h"
 #include "view/ImageObjectView.h"
@@ -73,15 +74,22 @@ BOOL CImageObjectView::OnAntsTimer(UINT id)
 
 void CImageObjectView::RegisterSelectionCommands()
 {
-    OnCommand(ID_SELECT_DESELECT, [this] {
+    const auto deselect = [this] {
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         CChannel* selection = m_pDoc ? m_pDoc->GetSelection() : nullptr;
         const BOOL selected = selection && selection->GetBounds(&x1, &y1, &x2, &y2);
         DeselectAll(TRUE);
         if (selected)
             m_pDoc->RedrawImageAreas(RECT{x1, y1, x2, y2});
-    });
+    };
+    OnCommand(ID_SELECT_DESELECT, deselect);
     OnUpdateCommand(ID_SELECT_DESELECT, [this](CCmdUI* ui) {
         ui->Enable(!IsCommandLocked() && m_pDoc && m_pDoc->HasSelection());
+    });
+    // New text starts from a clear selection while a text layer still floats.
+    OnCommand(ID_TEXT_NEW, deselect);
+    OnUpdateCommand(ID_TEXT_NEW, [this](CCmdUI* ui) {
+        const CSprite* floating = m_pDoc ? m_pDoc->GetFloatingLayer() : nullptr;
+        ui->Enable(!IsCommandLocked() && floating && floating->IsTextLayer());
     });
 }

@@ -126,6 +126,26 @@ TEST_F(ViewAntsTest, DeselectIsEnabledOnlyWithASelection)
     EXPECT_FALSE(after.enabled);
 }
 
+TEST_F(ViewAntsTest, NewTextDeselectsAndIsEnabledOnlyOverAFloatingTextLayer)
+{
+    const auto enabled = [this] {
+        CCmdUI ui(ID_TEXT_NEW);
+        m_view->UpdateCommand(&ui);
+        return ui.enabled;
+    };
+    CSprite* layer = m_doc.GetActiveLayer();
+    EXPECT_FALSE(enabled());
+    m_doc.SetFloatingLayer(layer);
+    EXPECT_FALSE(enabled()); // an image layer floats
+    layer->SetKind(LAYER_KIND_TEXT);
+    EXPECT_TRUE(enabled());
+
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_TEXT_NEW));
+    EXPECT_FALSE(m_doc.HasSelection());
+    EXPECT_EQ(m_doc.GetUndoName(), "Select");
+    m_doc.SetFloatingLayer(nullptr);
+}
+
 TEST_F(ViewAntsTest, ZoomingRebuildsTheAntsAtTheNewScale)
 {
     Shot();
