@@ -402,6 +402,9 @@ private:
     void RedrawSelectionBounds();
     // The active image's rectangle on the canvas; empty without one.
     RECT ActiveImageCanvasRect() const;
+    // The red-eye pointer works at the client point: on the active layer, inside the
+    // selection when there is one.
+    bool CanTakeRedEye(POINT point) const;
     // Checks the canvas rectangle against the active image unless a new layer is drawn on;
     // FALSE after the refusal's message.
     BOOL CheckDrawingArea(const RECT& canvasRect);

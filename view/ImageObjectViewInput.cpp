@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/status.h"
 #include "res/command_ids.h"
+#include "res/cursor_ids.h"
 #include "res/view_strings.h"
 #include "selection/path_operations.h"
 #include "selection/scissors_tool.h"
@@ -323,6 +324,11 @@ void CImageObjectView::OnMouseMove(UINT flags, POINT point)
         CoreToolMotion(flags, point.x, point.y);
         return;
     }
+    if (tool == VIEW_TOOL_RED_EYE) {
+        if (!CanTakeRedEye(point))
+            SetCursorById(IDC_RED_EYE_REFUSED);
+        return;
+    }
     if (SamePoint(point, g_lastMovePoint))
         return;
     if (m_bCoreToolDown && tool == VIEW_TOOL_LASSO)
@@ -589,6 +595,17 @@ RECT CImageObjectView::ActiveImageCanvasRect() const
     int x = 0, y = 0;
     image->GetOffset(x, y);
     return RECT{x, y, x + image->GetWidth(), y + image->GetHeight()};
+}
+
+bool CImageObjectView::CanTakeRedEye(POINT point) const
+{
+    const POINT canvas = m_mapping.ClientToImage(point, true);
+    const RECT layer = ActiveImageCanvasRect();
+    if (canvas.x < layer.left || canvas.y < layer.top || canvas.x >= layer.right ||
+        canvas.y >= layer.bottom)
+        return false;
+    const CChannel* selection = m_pDoc->GetSelection();
+    return !m_pDoc->HasSelection() || selection->GetValueAt(canvas.x, canvas.y) != 0;
 }
 
 BOOL CImageObjectView::CheckDrawingArea(const RECT& canvasRect)

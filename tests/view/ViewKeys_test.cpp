@@ -147,6 +147,29 @@ TEST_F(ViewKeysTest, TheCursorFollowsTheTool)
     EXPECT_EQ(m_view->GetToolCursorId(), IDC_COLOR_PICKER);
 }
 
+TEST_F(ViewKeysTest, TheRedEyePointerShowsOnlyWhereItCanWork)
+{
+    SetViewToolId(VIEW_TOOL_RED_EYE);
+    m_doc.SetSelection(CChannel::NewSelection(60, 20, &m_doc));
+    const struct {
+        int x, y;
+        bool selected; // a selection (10, 5)-(30, 15) is set
+        int cursor;
+    } cases[] = {
+        {20, 10, false, IDC_RED_EYE},
+        {70, 10, false, IDC_RED_EYE_REFUSED}, // off the layer
+        {20, 10, true, IDC_RED_EYE},
+        {40, 10, true, IDC_RED_EYE_REFUSED}, // outside the selection
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        if (c.selected)
+            m_doc.GetSelection()->CombineRect(CHANNEL_OP_REPLACE, 10, 5, 20, 10);
+        Mouse(QEvent::MouseMove, c.x, c.y, Qt::NoButton);
+        EXPECT_EQ(m_view->GetToolCursorId(), c.cursor);
+    }
+}
+
 TEST(ViewCursors, PaintToolsShowTheirOwnCursorOnlyForFreeStrokes)
 {
     struct Case {
