@@ -28,28 +28,30 @@ int GetItalicOverhang(const LOGFONT& font, const std::string& character)
     return italic > plain ? italic - plain : 0;
 }
 
+SIZE GetMultiLineTextSize(const LOGFONT& font, const std::string& text)
+{
+    const int gap = MeasureFontMetrics(font).externalLeading;
+    SIZE size{0, 0};
+    for (const TextLine& line : SplitTextLines(text)) {
+        TextLineMeasure measure = MeasureTextLine(font, line.text);
+        size.cy += measure.height + (line.endedByCr ? gap : 0);
+        size.cx = std::max<LONG>(size.cx, measure.width);
+    }
+    return size;
+}
+
 RECT MeasureMultiLineText(const LOGFONT& font, const std::string& text, int x, int y,
                           int alignment)
 {
-    TextFontMetrics metrics = MeasureFontMetrics(font);
-    int top = 0;
-    int height = 0;
-    int width = 0;
-    bool first = true;
-    for (const TextLine& line : SplitTextLines(text)) {
-        TextLineMeasure measure = MeasureTextLine(font, line.text);
-        if (first)
-            top = y - metrics.ascent;
-        first = false;
-        height += measure.height + (line.endedByCr ? metrics.externalLeading : 0);
-        width = std::max(width, measure.width);
-    }
+    SIZE size = GetMultiLineTextSize(font, text);
+    int top = SplitTextLines(text).empty() ? 0 : GetTextTop(font, y);
+    int width = size.cx;
     int left = x;
     if (alignment == TEXT_ALIGN_CENTER)
         left = x - width / 2;
     else if (alignment == TEXT_ALIGN_RIGHT)
         left = x - width;
-    return RECT{left, top, left + width, top + height};
+    return RECT{left, top, left + width, top + size.cy};
 }
 
 RECT GetTextBounds(const LOGFONT& font, const std::string& text, int x, int y, int alignment)
@@ -89,4 +91,50 @@ int GetTextDrawOriginX(const LOGFONT& font, int x, const RECT& bounds, int align
     if (alignment == TEXT_ALIGN_RIGHT)
         return x - width;
     return x;
+}
+
+int GetTextTop(const LOGFONT& font, int y)
+{
+    return y - MeasureFontMetrics(font).ascent;
+}
+
+bool GetGlyphExtents(const LOGFONT& font, const std::string& line, int y, GlyphExtents& out)
+{
+    if (line.empty() || !g_utf8_validate(line.c_str(), static_cast<gssize>(line.size()), nullptr))
+        return false;
+    TextLineLayout layout(font, line);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout.Layout(), &ink, nullptr);
+    const int baseline = pango_layout_get_baseline(layout.Layout());
+    // Whole pixels that hold every bit of ink: up from the baseline and down from it.
+    const int above = (baseline - ink.y + PANGO_SCALE - 1) / PANGO_SCALE;
+    const int below = (ink.y + ink.height - baseline + PANGO_SCALE - 1) / PANGO_SCALE;
+    out.top = y - std::max(0, above);
+    out.bottom = y + std::max(0, below);
+    return true;
+}
+
+int GetTextInkHeight(const LOGFONT& font, const std::string& line)
+{
+    GlyphExtents extents;
+    if (GetGlyphExtents(font, line, 0, extents))
+        return extents.bottom - extents.top;
+    return MeasureFontMetrics(font).height;
+}
+
+int GetTextWidthNoOverhang(const LOGFONT& font, const std::string& line)
+{
+    if (line.empty())
+        return 0;
+    TextLineLayout layout(font, line);
+    int width = layout.AdvanceWidth();
+    if (font.lfItalic || font.lfWeight == 700)
+        width = std::max(0, width - layout.RightOverhang());
+    return width & 0xFFFF;
+}
+
+DWORD GetTextExtentNoOverhang(const LOGFONT& font, const std::string& line)
+{
+    const auto height = static_cast<DWORD>(MeasureFontMetrics(font).height & 0xFFFF);
+    return static_cast<DWORD>(GetTextWidthNoOverhang(font, line)) | (height << 16);
 }

@@ -93,3 +93,58 @@ TEST(TextMeasure, DrawOriginMovesOnlyForRotatedText)
     EXPECT_EQ(GetTextDrawOriginX(turned, 30, bounds, TEXT_ALIGN_CENTER), 10);
     EXPECT_EQ(GetTextDrawOriginX(turned, 30, bounds, TEXT_ALIGN_RIGHT), -10);
 }
+
+TEST(TextMeasure, SizeOfLinesIsTheWidestLineAndTheStackedHeights)
+{
+    LOGFONT font = TestFont();
+    TextFontMetrics metrics = MeasureFontMetrics(font);
+    SIZE size = GetMultiLineTextSize(font, "ab\r\nc\r\n");
+    EXPECT_EQ(size.cx, MeasureTextLine(font, "ab").width);
+    // Both lines end with a CR, so both add the gap.
+    EXPECT_EQ(size.cy, 2 * metrics.LineStep());
+    SIZE none = GetMultiLineTextSize(font, "");
+    EXPECT_EQ(none.cx, 0);
+    EXPECT_EQ(none.cy, 0);
+    EXPECT_EQ(GetTextTop(font, 50), 50 - metrics.ascent);
+}
+
+TEST(TextMeasure, GlyphExtentsFollowTheInkAroundTheBaseline)
+{
+    LOGFONT font = TestFont(40);
+    GlyphExtents capital;
+    GlyphExtents small;
+    GlyphExtents descender;
+    ASSERT_TRUE(GetGlyphExtents(font, "H", 100, capital));
+    ASSERT_TRUE(GetGlyphExtents(font, "x", 100, small));
+    ASSERT_TRUE(GetGlyphExtents(font, "xg", 100, descender));
+    // A capital sits on the baseline and is taller than a small letter; a descender reaches
+    // below the baseline, and a line takes the largest reach of its letters.
+    EXPECT_NEAR(capital.bottom, 100, 1);
+    EXPECT_LT(capital.top, small.top);
+    EXPECT_GT(capital.top, GetTextTop(font, 100) - 1);
+    EXPECT_NEAR(descender.top, small.top, 1);
+    EXPECT_GT(descender.bottom, 100 + 4);
+
+    EXPECT_EQ(GetTextInkHeight(font, "H"), capital.bottom - capital.top);
+    EXPECT_LT(GetTextInkHeight(font, "H"), MeasureFontMetrics(font).height);
+    // Nothing to measure: the font's height stands in.
+    GlyphExtents unused;
+    EXPECT_FALSE(GetGlyphExtents(font, "", 0, unused));
+    EXPECT_FALSE(GetGlyphExtents(font, "\xFF", 0, unused));
+    EXPECT_EQ(GetTextInkHeight(font, ""), MeasureFontMetrics(font).height);
+}
+
+TEST(TextMeasure, WidthWithoutOverhangDropsTheSlantPastTheEnd)
+{
+    LOGFONT upright = TestFont(40);
+    LOGFONT italic = TestFont(40, true);
+    EXPECT_EQ(GetTextWidthNoOverhang(upright, "If"), TextLineLayout(upright, "If").AdvanceWidth());
+    TextLineLayout slanted(italic, "If");
+    ASSERT_GT(slanted.RightOverhang(), 0);
+    EXPECT_EQ(GetTextWidthNoOverhang(italic, "If"),
+              slanted.AdvanceWidth() - slanted.RightOverhang());
+    DWORD extent = GetTextExtentNoOverhang(italic, "If");
+    EXPECT_EQ(extent & 0xFFFF, static_cast<DWORD>(GetTextWidthNoOverhang(italic, "If")));
+    EXPECT_EQ(extent >> 16, static_cast<DWORD>(MeasureFontMetrics(italic).height));
+    EXPECT_EQ(GetTextWidthNoOverhang(upright, ""), 0);
+}
