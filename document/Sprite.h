@@ -136,6 +136,7 @@ public:
     BOOL GetTextRenderValue() const { return m_bTextOutline; }
     void SetTextOutline(BOOL outline) { m_bTextOutline = outline; }
     int GetTextExtraValue() const { return m_nTextExtraA; }
+    int GetTextExtraB() const { return m_nTextExtraB; }
     void SetTextExtra(int a, int b)
     {
         m_nTextExtraA = a;

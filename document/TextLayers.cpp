@@ -76,6 +76,7 @@ TextLayerSettings GetTextLayerSettings(const CSprite& layer)
     settings.color = layer.GetTextColor();
     settings.antialias = layer.IsTextAntialiased();
     settings.extraA = layer.GetTextExtraValue();
+    settings.extraB = layer.GetTextExtraB();
     return settings;
 }
 
@@ -133,12 +134,13 @@ CSprite* CImageDoc::CreateTextLayer(const TextLayerSettings& settings, const std
         BeginUndoGroup(group);
     if (m_pFloatingLayer)
         AnchorFloatingLayer(m_pFloatingLayer, TRUE);
-    if (HWND view = GetImageView())
+    // The view's deselect command always records its step, so a layer made without undo
+    // clears the selection itself.
+    HWND view = GetImageView();
+    if (view && recordUndo)
         SendMessage(view, WM_COMMAND, ID_SELECT_DESELECT);
-    else if (m_pSelection && !IsSelectionEmpty())
-        m_pSelection->Clear(recordUndo);
     if (m_pSelection && !IsSelectionEmpty())
-        m_pSelection->Clear(TRUE);
+        m_pSelection->Clear(recordUndo);
     CSprite* added = AddLayer(layer.release(), -1, recordUndo, TRUE);
     if (recordUndo)
         EndUndoGroup(group);

@@ -254,3 +254,51 @@ TEST_F(TextLayerTest, EditTextIsEnabledOnATextLayerOnly)
     doc.ExecuteCommand(ID_LAYER_EDIT_TEXT);
     EXPECT_TRUE(opened);
 }
+
+TEST_F(TextLayerTest, ALayerMadeWithoutUndoClearsTheSelectionWithoutSteps)
+{
+    // Stands in for the image view, whose deselect command records a step of its own.
+    struct View : MessageTarget {
+        std::vector<WPARAM> commands;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override
+        {
+            if (message == WM_COMMAND)
+                commands.push_back(wParam);
+            return 0;
+        }
+    } view;
+    doc.AddView(&view);
+    for (BOOL recordUndo : {TRUE, FALSE}) {
+        view.commands.clear();
+        doc.SetSelection(CChannel::NewSelection(300, 200, &doc));
+        doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 10, 10, 50, 50);
+        const int steps = doc.GetUndoStepCount();
+        ASSERT_NE(doc.CreateTextLayer(Settings(), "Hello", 20, 50, recordUndo), nullptr);
+        EXPECT_FALSE(doc.HasSelection()) << recordUndo;
+        if (recordUndo) {
+            EXPECT_EQ(view.commands, std::vector<WPARAM>{ID_SELECT_DESELECT});
+            EXPECT_EQ(doc.GetUndoStepCount(), steps + 1);
+        } else {
+            EXPECT_TRUE(view.commands.empty());
+            EXPECT_EQ(doc.GetUndoStepCount(), steps);
+        }
+    }
+}
+
+TEST_F(TextLayerTest, SettingsReadBackAreThoseTheLayerWasMadeWith)
+{
+    TextLayerSettings made = Settings(TEXT_ALIGN_CENTER, RGB(1, 2, 3));
+    made.antialias = FALSE;
+    made.extraA = 3;
+    made.extraB = 4;
+    CSprite* layer = doc.CreateTextLayer(made, "Hello", 120, 50, TRUE);
+    ASSERT_NE(layer, nullptr);
+    TextLayerSettings read = GetTextLayerSettings(*layer);
+    EXPECT_EQ(std::string(read.font.lfFaceName), "DejaVu Sans");
+    EXPECT_EQ(read.font.lfHeight, -20);
+    EXPECT_EQ(read.alignment, TEXT_ALIGN_CENTER);
+    EXPECT_EQ(read.color, RGB(1, 2, 3));
+    EXPECT_EQ(read.antialias, FALSE);
+    EXPECT_EQ(read.extraA, 3);
+    EXPECT_EQ(read.extraB, 4);
+}
