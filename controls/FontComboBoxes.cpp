@@ -1,11 +1,13 @@
 #include "controls/FontComboBoxes.h"
 
-#include <QFont>
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QStyle>
 
 #include <map>
 
 #include "canvas/TextFont.h"
+#include "controls/FontListItems.h"
 #include "controls/FontSizeRules.h"
 
 std::vector<FontDesc> ScreenFonts()
@@ -41,15 +43,50 @@ void CLocalComboBox::SelectName(const std::string& name, bool exact)
         setPlaceholderText(wanted);
 }
 
-CFontComboBox::CFontComboBox(QWidget* parent) : CLocalComboBox(parent) {}
+CFontComboBox::CFontComboBox(QWidget* parent) : CLocalComboBox(parent)
+{
+    setItemDelegate(new FontItemDelegate(*this));
+}
+
+void CFontComboBox::AddPreviewFont(const std::string& face)
+{
+    std::string key = face;
+    for (int repeat = 2; m_previewFonts.count(key); ++repeat)
+        key = face + " [" + std::to_string(repeat) + "]";
+    QFont font(QString::fromStdString(face));
+    font.setPixelSize(kFontPreviewHeight);
+    font.setWeight(QFont::Normal);
+    m_previewFonts.emplace(key, font);
+}
+
+QFont CFontComboBox::PreviewFont(const QString& entryText) const
+{
+    const auto it = m_previewFonts.find(entryText.toStdString());
+    return it == m_previewFonts.end() ? font() : it->second;
+}
+
+const FontDesc* CFontComboBox::EntryAt(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_fonts.size())
+        return nullptr;
+    return &m_fonts[static_cast<std::size_t>(index)];
+}
+
+void CFontComboBox::showPopup()
+{
+    view()->setMinimumWidth(style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 15);
+    QComboBox::showPopup();
+}
 
 void CFontComboBox::EnumerateFonts(const FontSource& source)
 {
     const std::string remembered = GetCurrentName();
     std::vector<FontDesc> fonts = source();
     std::map<std::string, int> faces;
-    for (const FontDesc& font : fonts)
+    for (const FontDesc& font : fonts) {
         ++faces[font.face];
+        AddPreviewFont(font.face);
+    }
     std::vector<std::pair<QString, FontDesc>> entries;
     for (FontDesc& font : fonts) {
         std::string text = font.face;
@@ -64,8 +101,6 @@ void CFontComboBox::EnumerateFonts(const FontSource& source)
     m_fonts.clear();
     for (auto& [text, font] : entries) {
         addItem(text);
-        // Each family shows in its own face.
-        setItemData(count() - 1, QFont(QString::fromStdString(font.face)), Qt::FontRole);
         m_fonts.push_back(std::move(font));
     }
     SelectName(remembered, false);

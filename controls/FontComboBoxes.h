@@ -5,8 +5,10 @@
 // and the sizes a raster face has. Sizes are kept in twips (1/20 point).
 
 #include <QComboBox>
+#include <QFont>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,9 +51,22 @@ public:
     void SelectFont(const std::string& face, BYTE charset);
     // The record of the entry whose text is `name`; null when none has it.
     const FontDesc* FindEntry(const std::string& name) const;
+    // The record of entry `index`; null outside the list.
+    const FontDesc* EntryAt(int index) const;
+    // The face an entry's name is drawn in: its preview font, the list's own font for the
+    // entries of repeated faces.
+    QFont PreviewFont(const QString& entryText) const;
+    // The preview fonts by key: the face name, "Face [2]", "Face [3]" ... for repeats. Kept
+    // across enumerations.
+    const std::map<std::string, QFont>& PreviewFonts() const { return m_previewFonts; }
+    // The drop-down is at least a scroll bar and 15 pixels wide.
+    void showPopup() override;
 
 private:
+    void AddPreviewFont(const std::string& face);
+
     std::vector<FontDesc> m_fonts; // by entry index
+    std::map<std::string, QFont> m_previewFonts;
 };
 
 class CSizeComboBox : public CLocalComboBox {

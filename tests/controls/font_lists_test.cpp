@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+
 #include "app/qt_app_support.h"
+#include "controls/FontListItems.h"
 #include "controls/FontSizeRules.h"
 
 namespace {
@@ -127,4 +133,78 @@ TEST(FontLists, TheScreenListsTheTestFontOnce)
     for (const std::string& entry : Entries(fonts))
         count += entry == "DejaVu Sans";
     EXPECT_EQ(count, 1);
+}
+
+namespace {
+
+// Entry `row` drawn on white, unselected; the picture of the glyph's place and of the rest.
+QImage DrawnEntry(CFontComboBox& fonts, int row)
+{
+    QImage image(200, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 200, 20);
+    option.palette.setColor(QPalette::Base, Qt::white);
+    option.palette.setColor(QPalette::Text, Qt::black);
+    option.state = QStyle::State_Enabled;
+    fonts.itemDelegate()->paint(&painter, option, fonts.model()->index(row, 0));
+    return image;
+}
+
+int DarkPixels(const QImage& image, QRect area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+} // namespace
+
+TEST(FontLists, EntriesShowTheirKindAndTheirOwnFace)
+{
+    TestQtApp();
+    CFontComboBox fonts;
+    fonts.EnumerateFonts([] {
+        std::vector<FontDesc> list = FakeFonts();
+        list.push_back({"Printer", "", 0, 0, 0x100, {}});
+        return list;
+    });
+    std::vector<std::string> keys;
+    for (const auto& [key, font] : fonts.PreviewFonts()) {
+        keys.push_back(key);
+        EXPECT_EQ(font.pixelSize(), kFontPreviewHeight) << key;
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"Arial", "Arial [2]", "Courier", "Printer", "Tahoma"}));
+    EXPECT_EQ(fonts.PreviewFont("Tahoma").family(), "Tahoma");
+    // The entries of a repeated face carry their script and use the list's own font.
+    EXPECT_EQ(fonts.PreviewFont("Arial (Greek)"), fonts.font());
+    EXPECT_EQ(fonts.itemDelegate()->sizeHint(QStyleOptionViewItem(), fonts.model()->index(0, 0)).height(),
+              20);
+
+    const QRect glyph(5, 4, kFontGlyphWidth, kFontGlyphHeight);
+    QImage outline = DrawnEntry(fonts, fonts.findText("Tahoma"));
+    QImage other = DrawnEntry(fonts, fonts.findText("Courier"));
+    QImage device = DrawnEntry(fonts, fonts.findText("Printer"));
+    EXPECT_GT(DarkPixels(outline, glyph), 0);
+    EXPECT_GT(DarkPixels(other, glyph), 0);
+    EXPECT_NE(outline.copy(glyph), other.copy(glyph));
+    EXPECT_EQ(DarkPixels(device, glyph), 0);
+    // The name starts 25 pixels in.
+    EXPECT_EQ(DarkPixels(device, QRect(0, 0, 25, 20)), 0);
+    EXPECT_GT(DarkPixels(device, QRect(25, 0, 175, 20)), 0);
+}
+
+TEST(FontLists, TheDropDownIsAtLeastAScrollBarWide)
+{
+    TestQtApp();
+    CFontComboBox fonts;
+    fonts.EnumerateFonts(FakeFonts);
+    fonts.show();
+    fonts.showPopup();
+    EXPECT_EQ(fonts.view()->minimumWidth(),
+              fonts.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 15);
+    fonts.hidePopup();
 }
