@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +74,8 @@ QWidget* CreateControl(QWidget* page, const TemplateControl& control)
         return new CSizeComboBox(page);
     case ControlKind::ColorButton:
         return new ColorSwatchButton(page);
+    case ControlKind::GroupBox:
+        return new QGroupBox(text, page);
     }
     return nullptr;
 }

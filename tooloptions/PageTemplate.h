@@ -23,6 +23,7 @@ enum class ControlKind {
     FontList,     // a CFontComboBox
     SizeList,     // a CSizeComboBox
     ColorButton,  // a button painted in its colour
+    GroupBox,     // a frame around the controls that follow it in its place
 };
 
 struct TemplateControl {

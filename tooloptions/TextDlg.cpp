@@ -60,6 +60,7 @@ PageTemplate TextTemplate()
              {IDC_TEXT_SIZE_UP, ControlKind::IconButton, nullptr, 240, 5, 12, 14},
              {IDC_TEXT_SIZE_DOWN, ControlKind::IconButton, nullptr, 254, 5, 12, 14},
              {IDC_TEXT_ANTIALIAS, ControlKind::CheckBox, "&Anti-aliased", 270, 7, 52, 10},
+             {-1, ControlKind::GroupBox, "", 321, 1, 63, 21},
              {IDC_TEXT_ALIGN_LEFT, ControlKind::RadioButton, nullptr, 324, 7, 18, 10},
              {IDC_TEXT_ALIGN_CENTER, ControlKind::RadioButton, nullptr, 344, 7, 18, 10},
              {IDC_TEXT_ALIGN_RIGHT, ControlKind::RadioButton, nullptr, 364, 7, 18, 10},

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -302,6 +303,17 @@ TEST_F(TextPageTest, ButtonsShowPicturesAndTheirTips)
     EXPECT_GT(sizes->count(), 0);
     EXPECT_EQ(sizes->GetPointSize(), 30);
     sizes->hidePopup();
+}
+
+TEST_F(TextPageTest, TheAlignmentButtonsSitInOneFrame)
+{
+    const QList<QGroupBox*> frames = page->findChildren<QGroupBox*>();
+    ASSERT_EQ(frames.size(), 1);
+    for (int id : {IDC_TEXT_ALIGN_LEFT, IDC_TEXT_ALIGN_CENTER, IDC_TEXT_ALIGN_RIGHT})
+        EXPECT_TRUE(frames[0]->geometry().contains(GetDlgItem(page, id)->geometry())) << id;
+    // The frame stays behind them: a click reaches the button.
+    QWidget* centre = GetDlgItem(page, IDC_TEXT_ALIGN_CENTER);
+    EXPECT_EQ(page->childAt(centre->geometry().center()), centre);
 }
 
 TEST_F(TextPageTest, AWarpTextEditCommitsTheTextOnThePathOrIsTakenBack)
