@@ -1,5 +1,6 @@
 #include "dialogs/FontDlg.h"
 
+#include "base/state/frame_globals.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
@@ -15,7 +16,31 @@ CFontDlg::CFontDlg(CImageDoc* doc, int x, int y) : m_pDoc(doc), m_x(x), m_y(y)
 
 CFontDlg::~CFontDlg()
 {
+    OnDestroy();
+}
+
+void CFontDlg::OnDestroy()
+{
+    if (m_bDestroyed)
+        return;
+    m_bDestroyed = TRUE;
+    m_close = nullptr;
     SetCommandLock(FALSE);
+    if (g_openEffectDialog == this)
+        g_openEffectDialog = nullptr;
+}
+
+void CFontDlg::OnOpened(std::function<void()> close)
+{
+    m_close = std::move(close);
+    g_openEffectDialog = this;
+}
+
+LRESULT CFontDlg::WindowProc(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (message == WM_CLOSE && m_close)
+        m_close();
+    return 0;
 }
 
 void CFontDlg::EditLayer(CSprite* layer)

@@ -4,21 +4,31 @@
 // later ones render it again without steps of their own, so that whatever else the user does
 // meanwhile keeps its own steps. The window is FontDlgView.
 
+#include <functional>
 #include <string>
 
 #include "platform/win_types.h"
+#include "platform/window_messages.h"
 
 class CImageDoc;
 class CSprite;
 
-class CFontDlg {
+class CFontDlg : public MessageTarget {
 public:
     // A new text at (x, y) of the document's image; locks the document commands while the
     // dialog lives.
     CFontDlg(CImageDoc* doc, int x, int y);
-    ~CFontDlg();
+    ~CFontDlg() override;
     CFontDlg(const CFontDlg&) = delete;
     CFontDlg& operator=(const CFontDlg&) = delete;
+
+    // The window is shown: the dialog becomes the program's one open modeless dialog, which
+    // a WM_CLOSE from outside closes through `close`, as the Close button does.
+    void OnOpened(std::function<void()> close);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The window is closing: the command lock and the open-dialog slot are released. Also
+    // run by the destructor; once is enough.
+    void OnDestroy();
 
     // Opened on an existing text layer: its text is edited.
     void EditLayer(CSprite* layer);
@@ -44,4 +54,6 @@ private:
     BOOL m_bLayerMade = FALSE;
     CSprite* m_pLayer = nullptr;
     BOOL m_bFirstChange = TRUE;
+    std::function<void()> m_close;
+    BOOL m_bDestroyed = FALSE;
 };

@@ -6,8 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogPlacement.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "platform/help_topic.h"
+#include "res/help_topics.h"
 #include "view/ImageObjectView.h"
 
 namespace {
@@ -32,10 +35,15 @@ FontDlgView::FontDlgView(std::unique_ptr<CFontDlg> dlg, CImageObjectView* view)
     m_edit->setPlainText(QString::fromStdString(m_dlg->m_strText).replace(
         QStringLiteral("\r\n"), QStringLiteral("\n")));
     layout->addWidget(m_edit, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Close, this);
+    auto* buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Close | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this,
+            [] { ShowHelpTopic(kHelpTopicText); });
     layout->addWidget(buttons);
+    KeepSharedDialogPosition(this);
+    connect(this, &QDialog::finished, this, [this] { m_dlg->OnDestroy(); });
     connect(m_edit, &QPlainTextEdit::textChanged, this,
             [this] { m_dlg->OnTextChanged(TextOf(m_edit)); });
     if (view) {
@@ -53,11 +61,17 @@ void FontDlgView::accept()
         QDialog::accept();
 }
 
+void FontDlgView::Open()
+{
+    show();
+    m_edit->setFocus();
+    m_dlg->OnOpened([this] { close(); });
+}
+
 FontDlgView* OpenTextDialog(CImageObjectView* view, int x, int y)
 {
     auto* window = new FontDlgView(std::make_unique<CFontDlg>(view->GetImageDoc(), x, y), view);
-    window->show();
-    window->TextEdit()->setFocus();
+    window->Open();
     return window;
 }
 
@@ -70,7 +84,6 @@ FontDlgView* OpenTextDialogOnLayer(CImageObjectView* view)
     auto dlg = std::make_unique<CFontDlg>(doc, 0, 0);
     dlg->EditLayer(layer);
     auto* window = new FontDlgView(std::move(dlg), view);
-    window->show();
-    window->TextEdit()->setFocus();
+    window->Open();
     return window;
 }

@@ -18,6 +18,8 @@ public:
     CFontDlg& Dialog() { return *m_dlg; }
     QPlainTextEdit* TextEdit() const { return m_edit; }
 
+    // Shows the window at the shared dialog place with the text edit focused.
+    void Open();
     void accept() override;
 
 private:

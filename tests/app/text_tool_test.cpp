@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -11,7 +12,9 @@
 #include "base/state/frame_globals.h"
 #include "controls/dialog_items.h"
 #include "dialogs/FontDlgView.h"
+#include "document/CommandLock.h"
 #include "document/Sprite.h"
+#include "platform/help_topic.h"
 #include "res/command_ids.h"
 #include "running_app.h"
 #include "tooloptions/TextDlg.h"
@@ -149,4 +152,31 @@ TEST_F(TextToolAppTest, AFontChangeOnThePageRendersTheTextAgain)
     QApplication::processEvents();
     EXPECT_NE(WhitePixels(), whiteBefore);
     EXPECT_NE(view->Canvas()->grab().toImage(), before);
+}
+
+TEST_F(TextToolAppTest, TheTextDialogIsTheOpenDialogAtTheSharedPlace)
+{
+    std::vector<int> topics;
+    SetHelpHandler([&topics](int topic) { topics.push_back(topic); });
+    WriteProfileInt("dialog", "x", 140);
+    WriteProfileInt("dialog", "y", 90);
+    view->ExecuteCommand(ID_TOOL_TEXT);
+    Click(10, 40);
+    FontDlgView* dialog = OpenDialogs().at(0);
+    EXPECT_EQ(dialog->pos(), QPoint(140, 90));
+    EXPECT_EQ(g_openEffectDialog, &dialog->Dialog());
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+    EXPECT_EQ(topics, std::vector<int>{126});
+    SetHelpHandler(nullptr);
+
+    // Closing from outside acts as Close: what was typed stays, the lock goes.
+    QTest::keyClicks(dialog->TextEdit(), "Hi");
+    CSprite* layer = doc->GetActiveLayer();
+    SendMessage(g_openEffectDialog, WM_CLOSE);
+    QApplication::processEvents();
+    EXPECT_TRUE(OpenDialogs().empty());
+    EXPECT_EQ(g_openEffectDialog, nullptr);
+    EXPECT_FALSE(IsCommandLocked());
+    EXPECT_EQ(doc->GetActiveLayer(), layer);
+    EXPECT_EQ(layer->GetText(), "Hi");
 }
