@@ -91,3 +91,12 @@ void CNumSpinCtrl::OnDeltaPos(int delta)
         position = m_wrap ? range : 0;
     m_position = position;
 }
+
+CNumSpinCtrl* NewWholeNumberSpin(QLineEdit* buddy, int min, int max, QWidget* parent)
+{
+    auto* spin = new CNumSpinCtrl(parent);
+    spin->SetDecimalPlaces(0);
+    spin->SetRangeAndDelta(min, max, 1);
+    spin->SetBuddy(buddy);
+    return spin;
+}

@@ -59,3 +59,7 @@ private:
     bool m_arrowKeys = false;
     int m_position = 0;
 };
+
+// Arrows for a whole number in `buddy`, stepping by 1 within min..max; a typed number is
+// taken as it is.
+CNumSpinCtrl* NewWholeNumberSpin(QLineEdit* buddy, int min, int max, QWidget* parent);

@@ -19,6 +19,7 @@
 #include "controls/ColorSwatchButton.h"
 #include "controls/FooButton.h"
 #include "controls/MySliderControl.h"
+#include "controls/NumSpinCtrl.h"
 #include "platform/message_box.h"
 #include "res/button_bitmaps.h"
 #include "res/mask_dialogs.h"
@@ -46,18 +47,25 @@ QLineEdit* FormDlgView::AddEdit(int id, const char* label)
 }
 
 QLineEdit* FormDlgView::AddSliderEdit(int id, int sliderId, const char* label, int min, int max,
-                                      bool typingMovesSlider)
+                                      bool typingMovesSlider, int spinId)
 {
-    QLineEdit* edit = AddEdit(id, label);
+    QLineEdit* edit = spinId ? AddSpinEdit(id, spinId, label, min, max) : AddEdit(id, label);
     auto* slider = new CMySliderControl(Qt::Horizontal, this);
     slider->setRange(min, max);
     m_items[sliderId] = slider;
     m_sliderOfEdit[id] = slider;
     m_form->addRow(QString(), slider);
-    connect(slider, &QSlider::sliderReleased, this, [edit, slider] {
+    auto show = [edit](int value) {
         const QSignalBlocker block(edit);
-        edit->setText(QString::number(slider->value()));
+        edit->setText(QString::number(value));
+    };
+    // Page clicks and drags show the new place at once; arrow keys leave the edit alone.
+    connect(slider, &QAbstractSlider::actionTriggered, this, [slider, show](int action) {
+        if (action == QAbstractSlider::SliderPageStepAdd ||
+            action == QAbstractSlider::SliderPageStepSub || action == QAbstractSlider::SliderMove)
+            show(slider->sliderPosition());
     });
+    connect(slider, &QSlider::sliderReleased, this, [slider, show] { show(slider->value()); });
     if (!typingMovesSlider)
         return edit;
     connect(edit, &QLineEdit::textChanged, this, [slider](const QString& text) {
@@ -68,6 +76,19 @@ QLineEdit* FormDlgView::AddSliderEdit(int id, int sliderId, const char* label, i
             slider->setValue(value);
         }
     });
+    return edit;
+}
+
+QLineEdit* FormDlgView::AddSpinEdit(int id, int spinId, const char* label, int min, int max)
+{
+    auto* row = new QHBoxLayout;
+    auto* edit = new QLineEdit(this);
+    CNumSpinCtrl* spin = NewWholeNumberSpin(edit, min, max, this);
+    row->addWidget(edit, 1);
+    row->addWidget(spin);
+    m_items[id] = edit;
+    m_items[spinId] = spin;
+    m_form->addRow(QString::fromUtf8(label), row);
     return edit;
 }
 
@@ -82,10 +103,17 @@ void FormDlgView::AddRadios(int firstId, const char* label, const std::vector<st
 {
     auto* group = new QButtonGroup(this);
     auto* column = new QVBoxLayout;
+    std::vector<QHBoxLayout*>& rows = m_radioRows[firstId];
     for (size_t i = 0; i < texts.size(); ++i) {
         auto* button = new QRadioButton(QString::fromStdString(texts[i]), this);
         group->addButton(button, static_cast<int>(i));
-        column->addWidget(button);
+        // Each button has a row of its own, where a control may stand beside it.
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(button);
+        row->addStretch();
+        column->addLayout(row);
+        rows.push_back(row);
     }
     m_radioGroups[firstId] = group;
     m_form->addRow(QString::fromUtf8(label), column);
@@ -166,6 +194,18 @@ void FormDlgView::AddControl(int id, const char* label, QWidget* control)
     control->setParent(this);
     m_items[id] = control;
     m_form->addRow(QString::fromUtf8(label), control);
+}
+
+void FormDlgView::AddBesideRadio(int firstId, int index, int id, QWidget* control)
+{
+    const auto it = m_radioRows.find(firstId);
+    if (it == m_radioRows.end() || index < 0 || static_cast<size_t>(index) >= it->second.size())
+        return;
+    control->setParent(this);
+    m_items[id] = control;
+    QHBoxLayout* row = it->second[static_cast<size_t>(index)];
+    row->insertSpacing(1, 5);
+    row->insertWidget(2, control, 0, Qt::AlignTop);
 }
 
 QAbstractButton* FormDlgView::RadioButton(int firstId, int index) const

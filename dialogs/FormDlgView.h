@@ -19,6 +19,7 @@ class ColorSwatchButton;
 class QButtonGroup;
 class QComboBox;
 class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -28,10 +29,14 @@ public:
     FormDlgView(const std::string& title, const char* positionSection, QWidget* parent);
 
     QLineEdit* AddEdit(int id, const char* label);
-    // An edit with a slider of the range below it; releasing the slider writes its position
-    // into the edit, and unless `typingMovesSlider` is false a typed number moves the slider.
+    // An edit with a slider of the range below it; dragging the slider, clicking beside its
+    // thumb and releasing it write its position into the edit (arrow keys do not), and unless `typingMovesSlider` is false a typed number moves the slider.
+    // With a `spinId` the edit has up-down arrows of the same range.
     QLineEdit* AddSliderEdit(int id, int sliderId, const char* label, int min, int max,
-                             bool typingMovesSlider = true);
+                             bool typingMovesSlider = true, int spinId = 0);
+    // An edit with up-down arrows at its right stepping a whole number by 1 within the range;
+    // a typed number is taken as it is.
+    QLineEdit* AddSpinEdit(int id, int spinId, const char* label, int min, int max);
     void AddCheck(int id, const char* text);
     // A group of radio buttons under one label; the group is known by `firstId`.
     void AddRadios(int firstId, const char* label, const std::vector<std::string>& texts);
@@ -41,6 +46,9 @@ public:
     QComboBox* AddList(int id, const char* label, const std::vector<std::string>& items);
     // A control the caller made, as a row of its own known by `id`.
     void AddControl(int id, const char* label, QWidget* control);
+    // A control the caller made, known by `id`, 5 pixels right of radio button `index` of
+    // the group known by `firstId`, on its row.
+    void AddBesideRadio(int firstId, int index, int id, QWidget* control);
     // Button `index` of the radio group known by `firstId`; null when there is none.
     QAbstractButton* RadioButton(int firstId, int index) const;
     // The group "Operation" of the four selection operation toggles (replace, add, subtract,
@@ -75,6 +83,7 @@ private:
     std::map<int, QWidget*> m_items;
     std::map<int, CMySliderControl*> m_sliderOfEdit;
     std::map<int, QButtonGroup*> m_radioGroups;
+    std::map<int, std::vector<QHBoxLayout*>> m_radioRows;
     QPushButton* m_ok;
     std::function<bool()> m_okCheck;
     const char* m_positionSection;

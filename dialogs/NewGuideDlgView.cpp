@@ -14,7 +14,8 @@ int CNewGuideDlg::DoModal()
     // The dialog keeps no place of its own.
     FormDlgView view(kNewGuideTitle, nullptr, QApplication::activeWindow());
     view.AddRadios(IDC_GUIDE_ORIENTATION, "", {"Horizontal", "Vertical"});
-    view.AddEdit(IDC_GUIDE_POSITION, "Position (px):");
+    view.AddSpinEdit(IDC_GUIDE_POSITION, IDC_GUIDE_POSITION_SPIN, "Position (px):", 0,
+                     m_nUpperBound);
     CDataExchange load(view, FALSE);
     DoDataExchange(load);
     view.SetOkCheck([this, &view] { return OnOK(view) != FALSE; });

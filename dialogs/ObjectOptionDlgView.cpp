@@ -3,11 +3,15 @@
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
+#include "controls/NumSpinCtrl.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/modal_script.h"
 #include "platform/help_topic.h"
@@ -23,8 +27,14 @@ ObjectOptionDlgView::ObjectOptionDlgView(CObjectOptionDlg& dlg, QWidget* parent)
     auto* form = new QFormLayout;
     m_x = new QLineEdit(this);
     m_y = new QLineEdit(this);
-    form->addRow(QStringLiteral("X:"), m_x);
-    form->addRow(QStringLiteral("Y:"), m_y);
+    m_xSpin = NewWholeNumberSpin(m_x, -kLocationLimit, kLocationLimit, this);
+    m_ySpin = NewWholeNumberSpin(m_y, -kLocationLimit, kLocationLimit, this);
+    for (auto [label, edit, spin] : {std::tuple{"X:", m_x, m_xSpin}, std::tuple{"Y:", m_y, m_ySpin}}) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(edit, 1);
+        row->addWidget(spin);
+        form->addRow(QString::fromUtf8(label), row);
+    }
     layout->addLayout(form);
     layout->addWidget(new QLabel(QString::fromStdString(m_dlg.SizeText()), this));
 

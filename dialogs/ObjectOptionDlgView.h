@@ -7,6 +7,7 @@
 #include "dialogs/DataExchange.h"
 #include "dialogs/ObjectOptionDlg.h"
 
+class CNumSpinCtrl;
 class QLineEdit;
 class QPushButton;
 
@@ -16,6 +17,8 @@ public:
 
     QLineEdit* XEdit() const { return m_x; }
     QLineEdit* YEdit() const { return m_y; }
+    CNumSpinCtrl* XSpin() const { return m_xSpin; }
+    CNumSpinCtrl* YSpin() const { return m_ySpin; }
     QPushButton* ApplyButton() const { return m_apply; }
     QPushButton* CloseButton() const { return m_close; }
 
@@ -44,6 +47,8 @@ private:
     CObjectOptionDlg& m_dlg;
     QLineEdit* m_x = nullptr;
     QLineEdit* m_y = nullptr;
+    CNumSpinCtrl* m_xSpin = nullptr;
+    CNumSpinCtrl* m_ySpin = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_close = nullptr;
 };

@@ -4,9 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSlider>
 #include <QVBoxLayout>
 
+#include "controls/MySliderControl.h"
+#include "controls/NumSpinCtrl.h"
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/modal_script.h"
 #include "platform/message_box.h"
@@ -20,10 +21,13 @@ ToleranceDlgView::ToleranceDlgView(CToleranceDlg& dlg, QWidget* parent) : QDialo
     m_edit = new QLineEdit(this);
     m_edit->setMaximumWidth(fontMetrics().averageCharWidth() * 8);
     label->setBuddy(m_edit);
+    m_spin = NewWholeNumberSpin(m_edit, 0, CToleranceDlg::kMaxTolerance, this);
     row->addWidget(label);
     row->addWidget(m_edit);
+    row->addWidget(m_spin);
+    row->addStretch();
     layout->addLayout(row);
-    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider = new CMySliderControl(Qt::Horizontal, this);
     m_slider->setRange(0, CToleranceDlg::kMaxTolerance);
     m_slider->setValue(m_dlg.m_nValue);
     layout->addWidget(m_slider);
@@ -34,12 +38,19 @@ ToleranceDlgView::ToleranceDlgView(CToleranceDlg& dlg, QWidget* parent) : QDialo
     KeepSharedDialogPosition(this);
 
     m_dlg.OnInitDialog(*this);
-    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (const std::optional<int> pos = m_dlg.SliderPosForText(text.toStdString()))
+    auto follow = [this] {
+        if (const std::optional<int> pos = m_dlg.SliderPosForText(m_edit->text().toStdString()))
             m_slider->setValue(*pos);
-    });
+    };
+    connect(m_edit, &QLineEdit::textEdited, this, follow);
+    connect(m_spin, &CNumSpinCtrl::deltaPos, this, follow);
     connect(m_slider, &QSlider::sliderReleased, this,
             [this] { m_dlg.OnSliderReleased(*this, m_slider->value()); });
+}
+
+QSlider* ToleranceDlgView::Slider() const
+{
+    return m_slider;
 }
 
 void ToleranceDlgView::accept()

@@ -5,6 +5,8 @@
 
 #include "dialogs/ToleranceDlg.h"
 
+class CMySliderControl;
+class CNumSpinCtrl;
 class QLineEdit;
 class QSlider;
 
@@ -13,7 +15,8 @@ public:
     explicit ToleranceDlgView(CToleranceDlg& dlg, QWidget* parent = nullptr);
 
     QLineEdit* ValueEdit() const { return m_edit; }
-    QSlider* Slider() const { return m_slider; }
+    QSlider* Slider() const;
+    CNumSpinCtrl* Spin() const { return m_spin; }
 
     // OK: closes only when the dialog's logic takes the value.
     void accept() override;
@@ -32,5 +35,6 @@ public:
 private:
     CToleranceDlg& m_dlg;
     QLineEdit* m_edit = nullptr;
-    QSlider* m_slider = nullptr;
+    CMySliderControl* m_slider = nullptr;
+    CNumSpinCtrl* m_spin = nullptr;
 };

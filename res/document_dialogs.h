@@ -7,6 +7,7 @@
 // New Guide (template 445).
 inline constexpr int IDC_GUIDE_ORIENTATION = 980;
 inline constexpr int IDC_GUIDE_POSITION = 101;
+inline constexpr int IDC_GUIDE_POSITION_SPIN = 1260;
 inline constexpr const char* kNewGuideTitle = "New Guide";
 // The position's range when the caller gives no upper bound.
 inline constexpr int kNewGuideDefaultBound = 1000;
@@ -31,6 +32,7 @@ inline constexpr int IDC_FILL_CONTENT = 980;
 inline constexpr int IDC_FILL_COLOR = 1403;
 inline constexpr int IDC_FILL_OPACITY = 1426;
 inline constexpr int IDC_FILL_OPACITY_SLIDER = 1460;
+inline constexpr int IDC_FILL_OPACITY_SPIN = 1264;
 inline constexpr int IDC_FILL_BLEND = 1019;
 inline constexpr const char* kFillTitle = "Fill";
 // The "Opened image" content: kept in the list, never shown.

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/qt_app_support.h"
+#include "controls/NumSpinCtrl.h"
 #include "dialogs/FormDlgView.h"
 #include "dialogs/NewGuideDlg.h"
 #include "dialogs/PCDDlg.h"
@@ -60,6 +61,29 @@ TEST_F(GuidePhotoCdDialogs, NewGuideTakesAnOrientationAndAPositionRefusingOthers
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_nOrientation, CNewGuideDlg::kVertical);
     EXPECT_EQ(dlg.m_nPosition, 120);
+}
+
+TEST_F(GuidePhotoCdDialogs, NewGuideArrowsStepThePositionWithinTheBound)
+{
+    CNewGuideDlg dlg(3);
+    QTimer::singleShot(0, [] {
+        FormDlgView* view = OpenView();
+        ASSERT_NE(view, nullptr);
+        auto* spin = dynamic_cast<CNumSpinCtrl*>(view->Item(IDC_GUIDE_POSITION_SPIN));
+        ASSERT_NE(spin, nullptr);
+        auto* position = qobject_cast<QLineEdit*>(view->Item(IDC_GUIDE_POSITION));
+        EXPECT_EQ(spin->GetBuddy(), position);
+        spin->OnDeltaPos(-1);
+        EXPECT_EQ(position->text(), "0");
+        for (const char* shown : {"1", "2", "3", "3"}) {
+            spin->OnDeltaPos(1);
+            EXPECT_EQ(position->text(), shown);
+        }
+        spin->OnDeltaPos(-1);
+        view->accept();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nPosition, 2);
 }
 
 TEST_F(GuidePhotoCdDialogs, NewGuideBoundDefaultsTo1000)

@@ -56,6 +56,11 @@ TEST_F(PanoramaDlgTest, TypingLeavesTheSliderTheSliderWritesTheEditOkChecksTheRa
         slider->setValue(25);
         emit slider->sliderReleased();
         EXPECT_EQ(overlap->text(), "25");
+        // A page click shows the new overlap; an arrow key changes nothing.
+        slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_EQ(overlap->text(), QString::number(25 + slider->pageStep()));
+        slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(overlap->text(), QString::number(25 + slider->pageStep()));
 
         overlap->setText("101");
         view->accept();

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "base/settings/app_settings.h"
+#include "controls/NumSpinCtrl.h"
 #include "platform/message_box.h"
 #include "app/qt_app_support.h"
 
@@ -76,6 +77,14 @@ TEST_F(ToleranceDlgTest, EditAndSliderFollowEachOtherAndCancelKeepsTheTolerance)
     view.Slider()->setValue(77);
     emit view.Slider()->sliderReleased();
     EXPECT_EQ(view.ValueEdit()->text(), "77");
+
+    // The arrows step the edit within 0..256, and the slider follows.
+    view.Spin()->OnDeltaPos(1);
+    EXPECT_EQ(view.ValueEdit()->text(), "78");
+    EXPECT_EQ(view.Slider()->value(), 78);
+    view.ValueEdit()->setText("256");
+    view.Spin()->OnDeltaPos(1);
+    EXPECT_EQ(view.ValueEdit()->text(), "256");
 
     QTimer::singleShot(0, &view, &QDialog::reject);
     EXPECT_EQ(view.exec(), QDialog::Rejected);
