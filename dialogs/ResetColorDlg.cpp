@@ -10,12 +10,12 @@ constexpr char kSection[] = "fill";
 
 } // namespace
 
-CResetColorDlg::CResetColorDlg()
+CResetColorDlg::CResetColorDlg(BOOL otherImageOpen)
     : m_nContent(GetProfileInt(kSection, "content", FILL_CONTENT_WHITE)),
       m_crColor(static_cast<COLORREF>(GetProfileInt(kSection, "color", 0xFFFFFF))),
       m_nOpacity(GetProfileInt(kSection, "opacity", 100)),
       m_nBlend(GetProfileInt(kSection, "blend", 0)),
-      m_bTrans(GetProfileInt(kSection, "trans", 1))
+      m_bTrans(GetProfileInt(kSection, "trans", 1)), m_bOtherImageOpen(otherImageOpen)
 {
 }
 

@@ -12,8 +12,9 @@ class DataExchangeControls;
 
 class CResetColorDlg {
 public:
-    // Reads the settings.
-    CResetColorDlg();
+    // Reads the settings. "Opened image" is offered only when another open document
+    // (`otherImageOpen`) could be its source.
+    explicit CResetColorDlg(BOOL otherImageOpen = FALSE);
 
     // Shows the dialog and waits; IDOK or IDCANCEL. A ModalScript answers in tests.
     int DoModal();
@@ -32,4 +33,5 @@ public:
     int m_nOpacity;
     int m_nBlend; // LayerMode
     int m_bTrans; // kept for the settings only
+    BOOL m_bOtherImageOpen;
 };

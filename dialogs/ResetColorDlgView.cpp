@@ -50,10 +50,13 @@ int CResetColorDlg::DoModal()
     view.AddRadios(IDC_FILL_CONTENT, "",
                    {"White", "Black", "&Select color:", "Foreground color", "Background color",
                     "Pattern:", "Transparent", "Opened image"});
-    // "Opened image" is part of the list but never offered.
+    // "Opened image" is part of the list but not shown.
     view.RadioButton(IDC_FILL_CONTENT, kFillContentOpenedImage)->hide();
-    view.RadioButton(IDC_FILL_CONTENT, kFillContentOpenedImage)->setEnabled(false);
-    ColorSwatchButton* swatch = view.AddSwatch(IDC_FILL_COLOR, "", m_crColor);
+    view.RadioButton(IDC_FILL_CONTENT, kFillContentOpenedImage)
+        ->setEnabled(m_bOtherImageOpen != FALSE);
+    auto* swatch = new ColorSwatchButton;
+    swatch->SetColor(m_crColor);
+    view.AddBesideRadio(IDC_FILL_CONTENT, FILL_CONTENT_CHOSEN, IDC_FILL_COLOR, swatch);
     QObject::connect(swatch, &QAbstractButton::clicked, &view, [this, swatch, &view] {
         COLORREF color = m_crColor;
         if (SelectColorDialog(&color, &view) == 1) {
@@ -62,8 +65,9 @@ int CResetColorDlg::DoModal()
         }
     });
     if (QWidget* picker = PatternPicker(&view))
-        view.AddControl(IDC_PATTERN_PICKER, "Pattern:", picker);
-    view.AddSliderEdit(IDC_FILL_OPACITY, IDC_FILL_OPACITY_SLIDER, "&Opacity:", 0, 100);
+        view.AddBesideRadio(IDC_FILL_CONTENT, FILL_CONTENT_PATTERN, IDC_PATTERN_PICKER, picker);
+    view.AddSliderEdit(IDC_FILL_OPACITY, IDC_FILL_OPACITY_SLIDER, "&Opacity:", 0, 100, true,
+                       IDC_FILL_OPACITY_SPIN);
     auto* blend = new CSeparatorComboBox;
     mode_combo_fill_paint_modes(*blend);
     mode_combo_select_paint_mode(*blend, m_nBlend);

@@ -87,8 +87,8 @@ struct DocumentDialogs {
     BOOL (*askPanorama)() = nullptr;
     // "Text on Path": how text follows a curve, preset from and stored to its settings.
     BOOL (*askTextPathOptions)(int& curveType, int& position, BOOL& outline) = nullptr;
-    // "Fill", preset from its settings; FALSE when cancelled.
-    BOOL (*askFill)(FillRequest& request) = nullptr;
+    // "Fill" for the document, preset from its settings; FALSE when cancelled.
+    BOOL (*askFill)(const CImageDoc& doc, FillRequest& request) = nullptr;
     // Runs the "Layer Location" dialog on the document's active layer until it closes.
     void (*runLayerLocation)(CImageDoc& doc) = nullptr;
     // Opens the text dialog on the document's active text layer ("Edit Text").

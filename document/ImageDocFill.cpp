@@ -52,7 +52,7 @@ void CImageDoc::OnFill()
     if (!PrepareActiveLayer())
         return;
     FillRequest request;
-    if (!TheDocumentDialogs().askFill || !TheDocumentDialogs().askFill(request))
+    if (!TheDocumentDialogs().askFill || !TheDocumentDialogs().askFill(*this, request))
         return;
     CDibImage* image = GetActiveImage();
     if (!image)

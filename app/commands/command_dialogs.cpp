@@ -72,9 +72,17 @@ BOOL AskNewGuide(int upperBound, int& orientation, int& position)
     return TRUE;
 }
 
-BOOL AskFill(FillRequest& request)
+BOOL AskFill(const CImageDoc& doc, FillRequest& request)
 {
-    CResetColorDlg dlg;
+    // Another open image could be the fill's source.
+    BOOL otherImageOpen = FALSE;
+    if (const CZentroApp* app = AfxGetApp()) {
+        for (CDocument* open : app->GetOpenDocuments()) {
+            const auto* image = dynamic_cast<const CImageDoc*>(open);
+            otherImageOpen |= image && image != &doc && image->IsImageMode();
+        }
+    }
+    CResetColorDlg dlg(otherImageOpen);
     if (dlg.DoModal() != IDOK)
         return FALSE;
     request = dlg.Request();

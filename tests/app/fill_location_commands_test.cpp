@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 
 #include "base/settings/profile.h"
 #include "controls/MySliderControl.h"
+#include "controls/NumSpinCtrl.h"
 #include "dialogs/FormDlgView.h"
 #include "dialogs/ObjectOptionDlgView.h"
 #include "dialogs/ResetColorDlg.h"
@@ -117,6 +119,54 @@ TEST_F(FillAndLocation, FillWithoutAPatternSaysSoAndFillsNothing)
     EXPECT_FALSE(doc->CanUndo());
 }
 
+TEST_F(FillAndLocation, FillWindowShowsThePickersBesideTheirChoices)
+{
+    QTimer::singleShot(0, [] {
+        auto* view = dynamic_cast<FormDlgView*>(QApplication::activeModalWidget());
+        ASSERT_NE(view, nullptr);
+        struct {
+            int content;
+            int control;
+        } rows[] = {{FILL_CONTENT_CHOSEN, IDC_FILL_COLOR}, {FILL_CONTENT_PATTERN, IDC_PATTERN_PICKER}};
+        for (const auto& row : rows) {
+            const QRect choice = view->RadioButton(IDC_FILL_CONTENT, row.content)->geometry();
+            QWidget* control = view->Item(row.control);
+            ASSERT_NE(control, nullptr) << row.control;
+            EXPECT_EQ(control->x(), choice.right() + 1 + 5) << row.control;
+            EXPECT_EQ(control->y(), choice.top()) << row.control;
+        }
+        EXPECT_EQ(view->Item(IDC_PATTERN_PICKER)->height(), 32);
+        EXPECT_EQ(view->Item(IDC_PATTERN_PICKER)->width(), 40);
+
+        // The opacity's arrows step it within 0-100 and the slider follows.
+        auto* spin = dynamic_cast<CNumSpinCtrl*>(view->Item(IDC_FILL_OPACITY_SPIN));
+        ASSERT_NE(spin, nullptr);
+        spin->OnDeltaPos(1);
+        EXPECT_EQ(view->GetItemText(IDC_FILL_OPACITY), "100");
+        spin->OnDeltaPos(-1);
+        EXPECT_EQ(view->GetItemText(IDC_FILL_OPACITY), "99");
+        EXPECT_EQ(dynamic_cast<QSlider*>(view->Item(IDC_FILL_OPACITY_SLIDER))->value(), 99);
+        view->reject();
+    });
+    ASSERT_TRUE(Run(ID_EDIT_FILL));
+}
+
+TEST_F(FillAndLocation, OpenedImageIsOfferedWhenAnotherImageIsOpen)
+{
+    CImageDoc* other = Open(Bmp("other.bmp", 8, 8));
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, doc);
+    QTimer::singleShot(0, [] {
+        auto* view = dynamic_cast<FormDlgView*>(QApplication::activeModalWidget());
+        ASSERT_NE(view, nullptr);
+        QAbstractButton* opened = view->RadioButton(IDC_FILL_CONTENT, kFillContentOpenedImage);
+        EXPECT_TRUE(opened->isEnabled());
+        EXPECT_TRUE(opened->isHidden());
+        view->reject();
+    });
+    ASSERT_TRUE(Run(ID_EDIT_FILL));
+}
+
 TEST_F(FillAndLocation, FillWindowTakesTheSliderRefusesABadOpacityAndKeepsItsChoices)
 {
     QTimer::singleShot(0, [this] {
@@ -138,6 +188,11 @@ TEST_F(FillAndLocation, FillWindowTakesTheSliderRefusesABadOpacityAndKeepsItsCho
 
         auto* slider = dynamic_cast<CMySliderControl*>(view->Item(IDC_FILL_OPACITY_SLIDER));
         ASSERT_NE(slider, nullptr);
+        // A click beside the thumb moves it a page and the edit follows.
+        slider->triggerAction(QAbstractSlider::SliderPageStepSub);
+        EXPECT_EQ(opacity->text(), QString::number(100 - slider->pageStep()));
+        slider->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        EXPECT_EQ(opacity->text(), QString::number(100 - slider->pageStep())) << "arrow keys";
         slider->setValue(30);
         emit slider->sliderReleased();
         EXPECT_EQ(opacity->text(), "30");
@@ -174,6 +229,29 @@ void RunLocationWindow(std::vector<LocationStep> steps)
                 view->reject();
         }
     });
+}
+
+TEST_F(FillAndLocation, LocationArrowsStepThePlace)
+{
+    ASSERT_TRUE(Run(ID_LAYER_DUPLICATE));
+    CSprite* layer = doc->GetActiveLayer();
+    QTimer::singleShot(0, [] {
+        auto* view = dynamic_cast<ObjectOptionDlgView*>(QApplication::activeModalWidget());
+        ASSERT_NE(view, nullptr);
+        view->XSpin()->OnDeltaPos(1);
+        view->XSpin()->OnDeltaPos(1);
+        view->YSpin()->OnDeltaPos(-1);
+        EXPECT_EQ(view->XEdit()->text(), "2");
+        EXPECT_EQ(view->YEdit()->text(), "-1");
+        view->YEdit()->setText("-32767");
+        view->YSpin()->OnDeltaPos(-1);
+        EXPECT_EQ(view->YEdit()->text(), "-32767");
+        view->ApplyButton()->click();
+        view->CloseButton()->click();
+    });
+    ASSERT_TRUE(Run(ID_LAYER_LOCATION));
+    EXPECT_EQ(X(layer), 2);
+    EXPECT_EQ(Y(layer), -32767);
 }
 
 TEST_F(FillAndLocation, LocationAppliesMovesAndCancelTakesThemAllBack)
