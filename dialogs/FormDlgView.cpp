@@ -110,7 +110,7 @@ void FormDlgView::AddRadios(int firstId, const char* label, const std::vector<st
         // Each button has a row of its own, where a control may stand beside it.
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
-        row->addWidget(button);
+        row->addWidget(button, 0, Qt::AlignTop);
         row->addStretch();
         column->addLayout(row);
         rows.push_back(row);

@@ -27,6 +27,7 @@
 #include "platform/help_topic.h"
 #include "res/command_ids.h"
 #include "res/document_dialogs.h"
+#include "res/picker_controls.h"
 #include "running_app.h"
 #include "tools/patterns.h"
 

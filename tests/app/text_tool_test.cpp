@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
