@@ -38,8 +38,11 @@ void CFontDlg::OnOpened(std::function<void()> close)
 
 LRESULT CFontDlg::WindowProc(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    if (message == WM_CLOSE && m_close)
-        m_close();
+    // A copy: closing the window releases the dialog's own.
+    if (message == WM_CLOSE && m_close) {
+        const std::function<void()> close = m_close;
+        close();
+    }
     return 0;
 }
 
