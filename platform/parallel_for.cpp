@@ -36,6 +36,16 @@ struct Job {
     int grain;
     std::atomic<int> next{0};
     std::atomic<int> done{0};
+    int reported = 0;
+
+    // On the calling thread only.
+    void Report(int finished)
+    {
+        if (progress && *progress && finished > reported) {
+            reported = finished;
+            (*progress)(finished);
+        }
+    }
 
     void Work(int slot)
     {
@@ -46,8 +56,8 @@ struct Job {
             const int end = std::min(begin + grain, count);
             body(begin, end, slot);
             const int finished = done.fetch_add(end - begin) + (end - begin);
-            if (slot == 0 && progress && *progress)
-                (*progress)(finished);
+            if (slot == 0)
+                Report(finished);
         }
     }
 };
@@ -160,4 +170,6 @@ void ParallelFor(int count, int grain, const std::function<void(int, int, int)>&
         job.Work(0);
     else
         WorkerPool::Get().Run(job, helpers);
+    // The other threads may have finished the last pieces.
+    job.Report(count);
 }

@@ -15,7 +15,8 @@ void SetParallelWorkerCount(int count);
 // Calls body(begin, end, slot) over [0, count) in pieces of at most `grain` indices. `slot`
 // (0 .. ParallelWorkerCount() - 1) is unique among pieces running at the same time, so a
 // body can keep scratch memory per slot. `progress(done)`, when given, runs on the calling
-// thread only, after each piece it finished, with the number of indices finished so far.
+// thread only, with the number of indices finished so far: after each piece it finished
+// itself, and with `count` at the end.
 // A call made from inside a body runs on its thread alone.
 void ParallelFor(int count, int grain, const std::function<void(int begin, int end, int slot)>& body,
                  const std::function<void(int done)>& progress = {});

@@ -45,7 +45,7 @@ TEST_F(ParallelForTest, SlotsAreNeverSharedByPiecesRunningTogether)
     EXPECT_FALSE(clash);
 }
 
-TEST_F(ParallelForTest, ProgressRunsOnTheCallingThreadAndOnlyGrows)
+TEST_F(ParallelForTest, ProgressRunsOnTheCallingThreadAndEndsAtTheCount)
 {
     const std::thread::id caller = std::this_thread::get_id();
     std::vector<int> reports;
@@ -58,7 +58,7 @@ TEST_F(ParallelForTest, ProgressRunsOnTheCallingThreadAndOnlyGrows)
     ASSERT_FALSE(reports.empty());
     for (std::size_t i = 1; i < reports.size(); ++i)
         EXPECT_LT(reports[i - 1], reports[i]);
-    EXPECT_LE(reports.back(), 100);
+    EXPECT_EQ(reports.back(), 100);
 }
 
 TEST_F(ParallelForTest, ANestedCallRunsOnItsOwnThread)
