@@ -429,6 +429,7 @@ void FooButton::PaintDefaultFrame(QPainter& painter, bool pressed)
     const int w = width();
     const int h = height();
     const QPalette& pal = palette();
+    painter.setBrush(Qt::NoBrush);
     painter.setPen(pal.color(QPalette::Shadow));
     painter.drawRect(0, 0, w - 1, h - 1);
     if (pressed) {
