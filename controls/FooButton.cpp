@@ -15,6 +15,7 @@
 #include <QTextOption>
 
 #include "controls/button_bitmaps.h"
+#include "controls/gradient_fill.h"
 
 namespace {
 constexpr int kSplitHitWidth = 18;  // the press area of a split button's arrow
@@ -22,6 +23,9 @@ constexpr int kSplitPartWidth = 14; // the arrow part drawn pushed
 constexpr int kCheckSide = 13;      // the check box or radio square
 constexpr int kIndent = 5;
 constexpr COLORREF kHyperlinkColor = 0xE00000;
+constexpr COLORREF kGradientTop = 0xFFFFFF;
+constexpr COLORREF kGradientBottom = 0xD8C8C8;
+constexpr COLORREF kGradientBottomHot = 0xDCDCDC;
 
 using GroupMembers = std::vector<QPointer<FooButton>>;
 
@@ -108,6 +112,18 @@ void FooButton::SetTextStyle(UINT style)
     m_bShowText = style != 0;
     m_bCenterText = style == 2;
     m_bMultiLine = style == 3;
+    update();
+}
+
+void FooButton::SetGradient(BOOL on)
+{
+    m_bGradient = on != FALSE;
+    update();
+}
+
+void FooButton::SetDefault(BOOL isDefault)
+{
+    m_bDefault = isDefault != FALSE;
     update();
 }
 
@@ -246,7 +262,7 @@ void FooButton::PaintFace(QPainter& painter, bool pressed)
 {
     if (IsCheckLook() || m_bNoFace || m_bHyperlink)
         return;
-    if (m_bFlat && !m_bChecked) {
+    if (m_bFlat && !m_bChecked && !m_bGradient) {
         if (!m_bTracking)
             return; // the erased background shows
         const QPalette& pal = palette();
@@ -272,6 +288,9 @@ void FooButton::PaintFace(QPainter& painter, bool pressed)
         else
             face.state |= QStyle::State_Raised;
         style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &face, &painter, this);
+        if (m_bGradient)
+            FillGradient(painter, QRect(1, 1, width() - 3, height() - 3), kGradientTop,
+                         m_bTracking ? kGradientBottomHot : kGradientBottom, true);
     }
     if (m_bSplit && m_bSplitPressed) {
         QStyleOptionButton part;
@@ -387,11 +406,44 @@ void FooButton::paintEvent(QPaintEvent*)
     if (m_bDropArrow || m_bSplit)
         PaintArrow(painter, pressed);
     PaintCaption(painter, x, pressed && offset);
-    if (m_nFocusStyle >= 1 && hasFocus() && !m_bNoFace && !m_bFlat) {
-        const int limit = m_bShowText ? width() - (m_bDropArrow ? 6 : m_bSplit ? 12 : 0) : 0;
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = QRect(QPoint(x + 4, 4), QPoint(limit - 4, height() - 5));
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    if (m_nFocusStyle >= 1 && hasFocus() && !m_bNoFace && !m_bFlat)
+        PaintFocus(painter, x);
+    const bool framedLook = m_nType == Standard || m_nType == DropDown || m_nType == Split;
+    if (framedLook && m_nFocusStyle == 2 && hasFocus() && m_bDefault)
+        PaintDefaultFrame(painter, pressed);
+}
+
+void FooButton::PaintFocus(QPainter& painter, int x)
+{
+    const int limit = m_bShowText ? width() - (m_bDropArrow ? 6 : m_bSplit ? 12 : 0) : 0;
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    // Shown whenever the button has focus, not only after keyboard navigation.
+    focus.state |= QStyle::State_KeyboardFocusChange;
+    focus.rect = QRect(QPoint(x + 4, 4), QPoint(limit - 4, height() - 5));
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
+
+void FooButton::PaintDefaultFrame(QPainter& painter, bool pressed)
+{
+    const int w = width();
+    const int h = height();
+    const QPalette& pal = palette();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(pal.color(QPalette::Shadow));
+    painter.drawRect(0, 0, w - 1, h - 1);
+    if (pressed) {
+        // The same frame a pixel up and left: only its right and bottom edges show.
+        painter.drawRect(-1, -1, w - 1, h - 1);
+        return;
     }
+    // The raised inner edge.
+    painter.drawLine(w - 2, 1, w - 2, h - 3);
+    painter.drawLine(w - 2, h - 2, 1, h - 2);
+    painter.setPen(pal.color(QPalette::Light));
+    painter.drawLine(w - 3, 1, 2, 1);
+    painter.drawLine(1, 1, 1, h - 3);
+    painter.setPen(pal.color(QPalette::Dark));
+    painter.drawLine(w - 3, 2, w - 3, h - 4);
+    painter.drawLine(w - 3, h - 3, 2, h - 3);
 }

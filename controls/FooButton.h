@@ -43,6 +43,11 @@ public:
     // 0 none, 1 a focus rectangle, 2 also the default-button frame.
     void SetFocusStyle(int style) { m_nFocusStyle = style; }
     void SetTextColor(COLORREF color) { m_crText = color; }
+    // A face filled with a light vertical gradient; the program's buttons keep it off.
+    void SetGradient(BOOL on);
+    // The button stands for its dialog's default action: with focus style 2 and focus, the
+    // standard, drop-down and split looks get the default-button frame.
+    void SetDefault(BOOL isDefault);
     void SetBitmap(UINT bitmapId, COLORREF keyColor);
     // Types 7 to 10 take the state; a checked grouped button unchecks the rest of its group.
     void SetCheck(BOOL checked);
@@ -83,6 +88,8 @@ private:
     int PaintCheckMark(QPainter& painter, int x, bool pressed);
     void PaintArrow(QPainter& painter, bool pressed);
     void PaintCaption(QPainter& painter, int x, bool offset);
+    void PaintFocus(QPainter& painter, int x);
+    void PaintDefaultFrame(QPainter& painter, bool pressed);
 
     int m_nType = Standard;
     int m_nTextStyle = 2;
@@ -100,6 +107,8 @@ private:
     bool m_bNoFace = false;
     bool m_bFlat = false;
     bool m_bHyperlink = false;
+    bool m_bGradient = false;
     COLORREF m_crMask = 0xFF00FF;
+    bool m_bDefault = false;
     QString m_strGroup;
 };

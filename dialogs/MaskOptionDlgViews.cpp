@@ -47,7 +47,8 @@ int CChannelOption::DoModal()
     FormDlgView view(kChannelPropertiesTitle, nullptr, QApplication::activeWindow());
     view.AddEdit(IDC_CHANNEL_NAME, "Name:");
     view.SetItemText(IDC_CHANNEL_NAME, m_strName);
-    view.AddSliderEdit(IDC_MASK_OPACITY, IDC_MASK_OPACITY_SLIDER, "&Opacity:", 0, 100);
+    view.AddSliderEdit(IDC_MASK_OPACITY, IDC_MASK_OPACITY_SLIDER, "&Opacity:", 0, 100, true,
+                       IDC_CHANNEL_OPACITY_SPIN);
     ColorSwatchButton* swatch = view.AddSwatch(IDC_MASK_COLOR, "Color:", m_crColor);
     QComboBox* source = view.AddList(IDC_CHANNEL_COLOR_SOURCE, "",
                                      {LoadResString(IDS_COLOR_SOURCE_FOREGROUND),

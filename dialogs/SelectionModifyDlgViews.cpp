@@ -35,7 +35,8 @@ int CFeatherDlg::DoModal()
     if (const auto& script = ModalScript<CFeatherDlg>::Current())
         return script(*this);
     FormDlgView view(kFeatherTitle, kPositionSection, ActiveParent());
-    view.AddSliderEdit(IDC_SELECT_AMOUNT, IDC_SELECT_AMOUNT_SLIDER, "Radius:", 0, 100);
+    view.AddSliderEdit(IDC_SELECT_AMOUNT, IDC_SELECT_AMOUNT_SLIDER, "Radius:", 0, 100, true,
+                       IDC_FEATHER_SPIN);
     CDataExchange load(view, FALSE);
     DoDataExchange(load);
     view.SetOkCheck([this, &view] { return OnOK(view) != FALSE; });

@@ -33,3 +33,10 @@ void ShowDocumentPalette(DocumentPalette which)
     if (g_paletteShower)
         g_paletteShower(which);
 }
+
+void NotifyPalettesIdle()
+{
+    for (DocumentPalette which : {DocumentPalette::Layers, DocumentPalette::Channels})
+        if (HWND palette = FindDocumentPalette(which, false))
+            SendMessage(palette, WM_IDLE_UPDATE, 0, 0);
+}

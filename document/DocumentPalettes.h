@@ -31,3 +31,6 @@ HWND FindDocumentPalette(DocumentPalette which, bool mustBeVisible);
 // Brings a palette into view: the main frame installs how; without one nothing shows.
 void SetDocumentPaletteShower(std::function<void(DocumentPalette which)> shower);
 void ShowDocumentPalette(DocumentPalette which);
+
+// Sends WM_IDLE_UPDATE to the layers and channels palettes that exist, shown or not.
+void NotifyPalettesIdle();

@@ -193,6 +193,22 @@ BOOL CImageDoc::IsLayerInStack(const CSprite* layer) const
     return m_pLayers->Contains(layer);
 }
 
+CSprite* CImageDoc::LayerFromPoint(int x, int y) const
+{
+    for (int i = 0; i < m_pLayers->GetCount(); ++i)
+        if (CSprite* layer = m_pLayers->GetAt(i); layer->HitTest(x, y))
+            return layer;
+    return nullptr;
+}
+
+CSprite* CImageDoc::TextLayerFromPoint(int x, int y) const
+{
+    for (int i = 0; i < m_pLayers->GetCount(); ++i)
+        if (CSprite* layer = m_pLayers->GetAt(i); layer->HitTestText(x, y))
+            return layer;
+    return nullptr;
+}
+
 void CImageDoc::SetSelection(CChannel* selection)
 {
     if (selection == m_pSelection)

@@ -264,6 +264,10 @@ public:
     // outside the layered-image mode.
     BOOL OwnsImage(const CDibImage* image) const;
     BOOL IsLayerInStack(const CSprite* layer) const;
+    // The first layer from the top whose pixels the canvas point hits, or null.
+    CSprite* LayerFromPoint(int x, int y) const;
+    // The same for the text of the text layers.
+    CSprite* TextLayerFromPoint(int x, int y) const;
     // Increments the path id counter and returns it (the first id is 1).
     int NextPathId() { return ++m_nPathIdCounter; }
 
@@ -690,6 +694,8 @@ public:
     GuideRecord* NewGuide(int orientation);
     // Repaints the guide's strip on the views.
     void InvalidateGuide(const GuideRecord* guide);
+    // Takes the guide out of the list; frees it unless an undo step still refers to it.
+    void ReleaseGuide(GuideRecord* guide);
 
     // --- Selection files (ImageDocSelectionFile.cpp) ---------------------------------------
     // Writes the object as the first of an archive into the file, replacing it only when the

@@ -160,6 +160,22 @@ void CImageDoc::InvalidateGuide(const GuideRecord* guide)
     InvalidateImageAreas(strip);
 }
 
+void CImageDoc::ReleaseGuide(GuideRecord* guide)
+{
+    // A guide an undo step holds stays with the document, out of the list, for that step.
+    if (guide->refCount > 0) {
+        RemoveGuide(guide, FALSE);
+        return;
+    }
+    InvalidateGuide(guide);
+    if (m_pGuides)
+        m_pGuides->erase(std::remove(m_pGuides->begin(), m_pGuides->end(), guide),
+                         m_pGuides->end());
+    m_removedGuides.erase(std::remove(m_removedGuides.begin(), m_removedGuides.end(), guide),
+                          m_removedGuides.end());
+    delete guide;
+}
+
 void CImageDoc::ClearGuides()
 {
     if (!m_pGuides)

@@ -8,6 +8,7 @@
 inline constexpr int IDC_SELECT_AMOUNT = 101;
 inline constexpr int IDC_SELECT_AMOUNT_SLIDER = 1460;
 inline constexpr int IDC_SHRINK_FROM_EDGE = 1339;
+inline constexpr int IDC_FEATHER_SPIN = 1260;
 inline constexpr const char* kShrinkSelectionTitle = "Shrink Selection";
 inline constexpr const char* kFeatherTitle = "Feather";
 
@@ -16,6 +17,7 @@ inline constexpr int IDC_MASK_OPACITY = 1426;
 inline constexpr int IDC_MASK_OPACITY_SLIDER = 1460;
 inline constexpr int IDC_MASK_COLOR = 1403;
 inline constexpr int IDC_CHANNEL_NAME = 1306;
+inline constexpr int IDC_CHANNEL_OPACITY_SPIN = 1264;
 inline constexpr int IDC_CHANNEL_COLOR_SOURCE = 1019;
 inline constexpr const char* kQuickMaskOptionsTitle = "Quick Mask Options";
 inline constexpr const char* kChannelPropertiesTitle = "Channel Properties";

@@ -36,16 +36,6 @@ MoveToolData* data_of(ToolRecord* tool)
 
 void nothing_to_draw(ToolRecord*) {}
 
-// The top-most layer hit at the canvas point, or null.
-CSprite* LayerFromPoint(const CImageDoc* doc, int x, int y)
-{
-    const CSpriteList& layers = doc->GetLayerList();
-    for (int i = 0; i < layers.GetCount(); ++i)
-        if (CSprite* layer = layers.GetAt(i); layer && layer->HitTest(x, y))
-            return layer;
-    return nullptr;
-}
-
 // --- The dragged guide's line ------------------------------------------------------------
 
 DrawCore* move_guide_dc_get(ToolRecord* tool, ToolView* view)
@@ -224,7 +214,7 @@ bool ChooseMove(ToolRecord* tool, ToolMouseEvent* event, ToolView* view)
     const bool selection = !doc->IsSelectionEmpty();
     if (move_options->autoselect) {
         if (floating || !selection || !InsideBounds(d, x, y)) {
-            CSprite* hit = LayerFromPoint(doc, x, y);
+            CSprite* hit = doc->LayerFromPoint(x, y);
             if (!hit)
                 return false;
             if (floating && hit != floating) {
@@ -369,7 +359,7 @@ void move_tool_cursor_update(ToolRecord* tool, ToolMouseEvent* event, ToolView* 
         view->SetCursorId(IDC_MOVE_OTHER);
         return;
     }
-    CSprite* layer = LayerFromPoint(doc, x, y);
+    CSprite* layer = doc->LayerFromPoint(x, y);
     if (!layer)
         view->SetCursorId(IDC_MOVE_NOTHING);
     else if (doc->HasFloatingLayer() && !layer->IsFloating())

@@ -10,7 +10,6 @@
 #include "document/FloatingLayers.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
-#include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "platform/message_box.h"
@@ -117,20 +116,14 @@ void CImageObjectView::SelectLasso(int op, UINT undoNameId)
 
 BOOL CImageObjectView::ActivateLayerAt(int x, int y)
 {
-    const CSpriteList& layers = m_pDoc->GetLayerList();
-    for (int i = 0; i < layers.GetCount(); ++i) {
-        CSprite* layer = layers.GetAt(i);
-        if (!layer->HitTest(x, y))
-            continue;
-        if (layer == m_pDoc->GetActiveLayer())
-            return TRUE;
-        if (m_pDoc->HasFloatingLayer()) {
-            AfxMessageBox(IDS_EMPTY_SELECTION_LAYER, MB_OK);
-            return FALSE;
-        }
-        m_pDoc->SetActiveLayer(layer);
+    CSprite* layer = m_pDoc->LayerFromPoint(x, y);
+    if (!layer || layer == m_pDoc->GetActiveLayer())
         return TRUE;
+    if (m_pDoc->HasFloatingLayer()) {
+        AfxMessageBox(IDS_EMPTY_SELECTION_LAYER, MB_OK);
+        return FALSE;
     }
+    m_pDoc->SetActiveLayer(layer);
     return TRUE;
 }
 

@@ -2,7 +2,6 @@
 
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
-#include "document/SpriteList.h"
 #include "res/command_ids.h"
 #include "view/ImageObjectView.h"
 #include "view/TextToolHooks.h"
@@ -21,11 +20,7 @@ void CImageObjectView::TextToolPress(UINT flags, POINT client)
     if (!(flags & MK_SHIFT)) {
         CSprite* hit = m_pDoc->GetActiveLayer();
         if (!hit || !hit->HitTestText(at.x, at.y)) {
-            hit = nullptr;
-            const CSpriteList& layers = m_pDoc->GetLayerList();
-            for (int i = 0; i < layers.GetCount() && !hit; ++i)
-                if (layers.GetAt(i)->HitTestText(at.x, at.y))
-                    hit = layers.GetAt(i);
+            hit = m_pDoc->TextLayerFromPoint(at.x, at.y);
             if (hit)
                 m_pDoc->SetActiveLayer(hit);
         }

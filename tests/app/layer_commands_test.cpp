@@ -201,13 +201,28 @@ TEST_F(LayerCommands, QuickMaskByItsKeyAndOptionsOffMeanwhile)
     ASSERT_NE(quickMask, nullptr);
     EXPECT_EQ(quickMask->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Q")));
     EXPECT_TRUE(Action(ID_SELECT_QUICK_MASK_OPTIONS)->isEnabled());
+    // The image's own colour on the view; the overlay veils all of it while nothing is
+    // selected.
+    const auto imagePixels = [this] {
+        const QImage shot = View()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += QColor(shot.pixel(x, y)) == QColor(200, 40, 40) ? 1 : 0;
+        return count;
+    };
+    ASSERT_NE(View(), nullptr);
+    View()->resize(200, 150);
+    EXPECT_GT(imagePixels(), 0);
     ASSERT_TRUE(Choose(ID_SELECT_QUICK_MASK_MODE));
     EXPECT_TRUE(Doc()->IsQuickMaskOn());
     EXPECT_NE(Doc()->FindChannel("Qmask"), nullptr);
+    EXPECT_EQ(imagePixels(), 0);
     EXPECT_TRUE(Action(ID_SELECT_QUICK_MASK_MODE)->isChecked());
     EXPECT_FALSE(Action(ID_SELECT_QUICK_MASK_OPTIONS)->isEnabled());
     ASSERT_TRUE(Choose(ID_SELECT_QUICK_MASK_MODE));
     EXPECT_EQ(Doc()->FindChannel("Qmask"), nullptr);
+    EXPECT_GT(imagePixels(), 0);
 }
 
 TEST_F(LayerCommands, GuideCommandsShowOnTheView)

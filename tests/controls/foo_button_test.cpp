@@ -164,6 +164,98 @@ TEST_F(FooButtonTest, SplitArrowPressAndFlatHotFace)
     EXPECT_EQ(Shot(flat), cold);
 }
 
+TEST_F(FooButtonTest, FocusCueAndDefaultFrameFollowTypeStyleAndFocus)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    struct {
+        UINT type;
+        int focusStyle;
+        BOOL isDefault;
+        bool cue;    // focus changes the look
+        bool framed; // the default-button frame
+    } cases[] = {
+        {FooButton::Standard, 0, TRUE, false, false},
+        {FooButton::Standard, 1, TRUE, true, false},
+        {FooButton::Standard, 2, TRUE, true, true},
+        {FooButton::Standard, 2, FALSE, true, false},
+        {FooButton::DropDown, 2, TRUE, true, true},
+        {FooButton::Split, 2, TRUE, true, true},
+        {FooButton::Toggle, 2, TRUE, true, false},
+        {FooButton::Flat, 2, TRUE, false, false},
+        {FooButton::NoFace, 2, TRUE, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " style " << c.focusStyle);
+        FooButton* button = Make(c.type);
+        button->SetFocusStyle(c.focusStyle);
+        button->SetDefault(c.isDefault);
+        button->clearFocus();
+        ASSERT_FALSE(button->hasFocus());
+        const QImage unfocused = Shot(button);
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        const QImage focused = Shot(button);
+        EXPECT_EQ(focused != unfocused, c.cue);
+        const QRgb dark = button->palette().color(QPalette::Shadow).rgb();
+        const QRgb light = button->palette().color(QPalette::Light).rgb();
+        const int mid = button->height() / 2;
+        EXPECT_EQ(focused.pixel(0, mid) == dark &&
+                      focused.pixel(button->width() - 1, mid) == dark &&
+                      focused.pixel(1, mid) == light,
+                  c.framed);
+    }
+}
+
+TEST_F(FooButtonTest, PressedDefaultFrameDoublesItsRightAndBottomEdges)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    FooButton* button = Make(FooButton::Standard);
+    button->SetFocusStyle(2);
+    button->SetDefault(TRUE);
+    button->setFocus();
+    const QRgb dark = button->palette().color(QPalette::Shadow).rgb();
+    const QRgb light = button->palette().color(QPalette::Light).rgb();
+    const int w = button->width();
+    const int h = button->height();
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(20, 12));
+    const QImage pressed = Shot(button);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(20, 12));
+    for (const QPoint& p : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w - 2, h / 2),
+                            QPoint(w / 2, h - 2), QPoint(w / 2, 0)})
+        EXPECT_EQ(pressed.pixel(p), dark) << p.x() << "," << p.y();
+    EXPECT_NE(pressed.pixel(1, h / 2), light); // no raised inner edge
+}
+
+TEST_F(FooButtonTest, GradientFaceRunsFromWhiteDownAndShowsOnFlatButtonsAtRest)
+{
+    const auto top = [](const QImage& shot) { return QColor(shot.pixel(30, 1)); };
+    const auto bottom = [](const QImage& shot) { return QColor(shot.pixel(30, 20)); };
+    FooButton* button = Make(FooButton::Standard);
+    button->setText(QString());
+    button->SetGradient(TRUE);
+    const QImage shot = Shot(button);
+    EXPECT_EQ(top(shot), QColor(255, 255, 255));
+    // Towards 0xD8C8C8: blue stays above red and green.
+    EXPECT_LT(bottom(shot).red(), 240);
+    EXPECT_EQ(bottom(shot).red(), bottom(shot).green());
+    EXPECT_GT(bottom(shot).blue(), bottom(shot).red());
+
+    // A flat button at rest shows no face, unless it has the gradient; hot, it ends grey.
+    FooButton* flat = Make(FooButton::Flat);
+    flat->setText(QString());
+    const QImage bare = Shot(flat);
+    flat->SetGradient(TRUE);
+    EXPECT_EQ(Shot(flat).copy(1, 1, 57, 21), shot.copy(1, 1, 57, 21));
+    EXPECT_NE(Shot(flat), bare);
+    QEnterEvent enterEvent(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(flat, &enterEvent);
+    const QColor hot = bottom(Shot(flat));
+    EXPECT_EQ(hot.red(), hot.blue());
+    EXPECT_LT(hot.red(), 240);
+}
+
 TEST_F(FooButtonTest, BitmapKeyColourAndDisabledLooks)
 {
     FooButton* button = Make(FooButton::Toggle);

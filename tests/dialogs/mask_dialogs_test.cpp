@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "controls/FooButton.h"
+#include "controls/NumSpinCtrl.h"
 #include "dialogs/DataExchange.h"
 #include "dialogs/FormDlgView.h"
 #include "dialogs/MaskOptionDlgs.h"
@@ -206,6 +208,64 @@ TEST_F(MaskDialogs, WindowsFillFromMembersAndCheckOnOk)
     });
     EXPECT_EQ(channel.DoModal(), IDCANCEL);
     EXPECT_EQ(GetProfileInt("channel", "opacity", -1), -1);
+}
+
+// The spins beside the Feather radius and the channel opacity step their edits within the
+// range; the quick mask slider is followed while dragged and on page steps only.
+TEST_F(MaskDialogs, SpinsStepTheirEditsAndTheQuickMaskSliderIsFollowedLive)
+{
+    const auto view = [] { return dynamic_cast<FormDlgView*>(QApplication::activeModalWidget()); };
+    const auto text = [&view](int id) { return qobject_cast<QLineEdit*>(view()->Item(id))->text(); };
+
+    CFeatherDlg feather;
+    feather.m_nRadius = 100;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(view(), nullptr);
+        auto* spin = dynamic_cast<CNumSpinCtrl*>(view()->Item(IDC_FEATHER_SPIN));
+        ASSERT_NE(spin, nullptr);
+        spin->OnDeltaPos(1);
+        EXPECT_EQ(text(IDC_SELECT_AMOUNT), "100");
+        spin->OnDeltaPos(-1);
+        EXPECT_EQ(text(IDC_SELECT_AMOUNT), "99");
+        EXPECT_EQ(static_cast<QAbstractSlider*>(view()->Item(IDC_SELECT_AMOUNT_SLIDER))->value(),
+                  99);
+        view()->accept();
+    });
+    EXPECT_EQ(feather.DoModal(), IDOK);
+    EXPECT_EQ(feather.m_nRadius, 99);
+
+    CChannelOption channel;
+    channel.m_nOpacity = 0;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(view(), nullptr);
+        auto* spin = dynamic_cast<CNumSpinCtrl*>(view()->Item(IDC_CHANNEL_OPACITY_SPIN));
+        ASSERT_NE(spin, nullptr);
+        spin->OnDeltaPos(-1);
+        EXPECT_EQ(text(IDC_MASK_OPACITY), "0");
+        spin->OnDeltaPos(1);
+        EXPECT_EQ(text(IDC_MASK_OPACITY), "1");
+        view()->reject();
+    });
+    EXPECT_EQ(channel.DoModal(), IDCANCEL);
+
+    CQMaskDlg qmask;
+    qmask.m_nOpacity = 50;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(view(), nullptr);
+        auto* slider = static_cast<QAbstractSlider*>(view()->Item(IDC_MASK_OPACITY_SLIDER));
+        slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_EQ(text(IDC_MASK_OPACITY), QString::number(slider->value()));
+        EXPECT_NE(text(IDC_MASK_OPACITY), "50");
+        slider->setSliderDown(true);
+        slider->setSliderPosition(70);
+        EXPECT_EQ(text(IDC_MASK_OPACITY), "70");
+        slider->setSliderDown(false);
+        slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(text(IDC_MASK_OPACITY), "70");
+        view()->accept();
+    });
+    EXPECT_EQ(qmask.DoModal(), IDOK);
+    EXPECT_EQ(qmask.m_nOpacity, 70);
 }
 
 // A left click as the mouse makes it: the toggle changes on the release.

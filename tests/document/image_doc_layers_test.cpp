@@ -120,6 +120,28 @@ TEST_F(LayerStack, SelectionEmptiness)
     EXPECT_TRUE(doc.IsSelectionEmpty());
 }
 
+TEST_F(LayerStack, LayerFromPointTakesTheTopmostHitLayer)
+{
+    CSprite* bottom = doc.AddLayer(NewImageLayer("Bottom", 10, 10), -1, FALSE, FALSE);
+    CSprite* clear = doc.AddLayer(NewImageLayer("Clear", 10, 10), -1, FALSE, FALSE);
+    clear->GetImage()->CreateAlpha(0);
+    clear->GetImage()->SetAlpha(1, 1, 255);
+    CSprite* small = doc.AddLayer(NewImageLayer("Small", 2, 2, 0, 5, 5), -1, FALSE, FALSE);
+    struct {
+        int x, y;
+        CSprite* hit;
+    } cases[] = {{5, 5, small}, {6, 6, small}, {7, 7, bottom}, {1, 1, clear},
+                 {0, 0, bottom}, {10, 10, nullptr}, {-1, 3, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(doc.LayerFromPoint(c.x, c.y), c.hit);
+    }
+    small->GetImage()->SetVisible(FALSE);
+    EXPECT_EQ(doc.LayerFromPoint(5, 5), bottom);
+    // Only text layers answer the text lookup.
+    EXPECT_EQ(doc.TextLayerFromPoint(0, 0), nullptr);
+}
+
 // Each stack change, undone and redone, leaves stack, active layer and activation order as
 // they were after the change.
 class LayerStackUndo : public LayerStack {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
 #include "document/ViewMessages.h"
 #include "test_support.h"
@@ -51,6 +52,13 @@ TEST_F(DocumentNotices, HiddenPalettesAreSkippedExceptWhenTheDocumentCloses)
                                      "history:closing", "info:closing"}));
     for (const ReceivedMessage& m : MessageLog())
         EXPECT_EQ(m.wParam, reinterpret_cast<WPARAM>(&doc));
+}
+
+TEST_F(DocumentNotices, IdleNoticeReachesLayersAndChannelsShownOrNot)
+{
+    palettes.SetVisible(DocumentPalette::Channels, false);
+    NotifyPalettesIdle();
+    EXPECT_EQ(LogSummary(), (Strings{"layers:idle", "channels:idle"}));
 }
 
 TEST_F(DocumentNotices, ClosingTellsVisibleTrayAndNavigatorLast)

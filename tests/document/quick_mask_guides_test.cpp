@@ -12,6 +12,7 @@
 #include "document/GuideRecord.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "platform/command_router.h"
 #include "res/command_ids.h"
@@ -88,6 +89,27 @@ TEST_F(QuickMask, SelectionMovesThereAndBackAndOneUndoRestoresAll)
     doc.OnQuickMask();
     EXPECT_EQ(Qmask(), nullptr);
     EXPECT_EQ(Values(doc.GetSelection()), selected);
+}
+
+TEST_F(QuickMask, OverlayTintsWhatIsNotSelected)
+{
+    doc.GetLayerList().GetAt(0)->GetImage()->FillRGB(200, 200, 200);
+    doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 2, 1, 3, 2);
+    const auto composite = [this](int x, int y) {
+        doc.CompositeRegion(0, 0, 8, 6);
+        COLORREF value = 0;
+        doc.GetCompositeImage()->GetPixelRGB(x, y, &value);
+        return value;
+    };
+    doc.OnQuickMask();
+    EXPECT_EQ(composite(3, 2), RGB(200, 200, 200));
+    const COLORREF tinted = composite(0, 0);
+    EXPECT_GT(GetRValue(tinted), 200);
+    EXPECT_LT(GetGValue(tinted), 120);
+    EXPECT_EQ(GetGValue(tinted), GetBValue(tinted));
+
+    doc.OnQuickMask();
+    EXPECT_EQ(composite(0, 0), RGB(200, 200, 200));
 }
 
 TEST_F(QuickMask, AnExistingQmaskOrNoneChangesOnlyTheFlag)
@@ -189,6 +211,22 @@ TEST_F(Guides, MoveStaysOnTheCanvas)
     doc.UndoLast(TRUE, TRUE, nullptr);
     doc.UndoLast(TRUE, TRUE, nullptr);
     EXPECT_EQ(Placed(), (std::vector<std::pair<int, int>>{{0, 3}, {1, 10}}));
+}
+
+TEST_F(Guides, ReleaseFreesAGuideNoStepHolds)
+{
+    doc.AddHorizontalGuide(4, FALSE);
+    GuideRecord* loose = doc.AddHorizontalGuide(5, FALSE);
+    doc.ReleaseGuide(loose); // freed: the sanitizer sees any later use
+    EXPECT_EQ(Placed(), (std::vector<std::pair<int, int>>{{0, 4}}));
+
+    GuideRecord* held = doc.AddVerticalGuide(7, FALSE);
+    doc.MoveGuide(held, 9, TRUE);
+    doc.ReleaseGuide(held);
+    EXPECT_EQ(held->position, -1);
+    EXPECT_EQ(Placed(), (std::vector<std::pair<int, int>>{{0, 4}}));
+    doc.UndoLast(TRUE, TRUE, nullptr); // the move step still reaches it
+    EXPECT_EQ(Placed(), (std::vector<std::pair<int, int>>{{1, 7}, {0, 4}}));
 }
 
 TEST_F(Guides, CrosshairAndClear)

@@ -41,6 +41,8 @@ std::string MessageName(const ReceivedMessage& m)
         return "rebuild";
     case WM_DOC_IMAGE_CHANGED:
         return "image";
+    case WM_IDLE_UPDATE:
+        return "idle";
     case WM_VIEW_UPDATE:
         return "hint" + std::to_string(m.hint);
     case WM_VIEW_SET_REFRESH_PENDING:

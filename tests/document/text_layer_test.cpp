@@ -124,6 +124,8 @@ TEST_F(TextLayerTest, LeftAlignedImageIsTenPixelsWiderOnTheRightAndHoldsTheColou
     EXPECT_EQ(static_cast<COLORREF>(image->GetPixelValue(2, 2)), RGB(200, 10, 20));
     EXPECT_TRUE(layer->HitTestText(box.left + 1, box.top + 1));
     EXPECT_FALSE(layer->HitTestText(box.left - 1, box.top + 1));
+    EXPECT_EQ(doc.TextLayerFromPoint(box.left + 1, box.top + 1), layer);
+    EXPECT_EQ(doc.TextLayerFromPoint(box.left - 1, box.top + 1), nullptr);
 }
 
 TEST_F(TextLayerTest, RightAlignedTextEndsAtTheAnchor)
