@@ -1,5 +1,6 @@
 // The channel commands on a 24-megapixel canvas (6000 x 4000): a shown channel veiling the
-// composite, Desaturate, and transparency by colour through an elliptical selection.
+// composite, Desaturate, transparency by colour through an elliptical selection, and red eye
+// taken out of the whole image.
 
 #include <benchmark/benchmark.h>
 
@@ -61,4 +62,14 @@ void BM_TransparencyByColorSelected(benchmark::State& state)
     ReportCopyRatio(state);
 }
 BENCHMARK(BM_TransparencyByColorSelected)->Unit(benchmark::kMillisecond);
+void BM_RemoveRedEyeWholeImage(benchmark::State& state)
+{
+    PhotoDocument photo;
+    CDibImage& image = *photo.image;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            image.RemoveRedEye(50, 0, 0, image.GetWidth(), image.GetHeight(), 0));
+    ReportCopyRatio(state);
+}
+BENCHMARK(BM_RemoveRedEyeWholeImage)->Unit(benchmark::kMillisecond);
 } // namespace

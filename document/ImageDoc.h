@@ -667,6 +667,10 @@ public:
     // The red-eye tool's work within the mask's bounds, through the mask (RED_EYE_*), as one
     // "Red Eye" step.
     void ApplyRedEyeMask(CChannel* mask, int mode);
+    // Red eye taken out of the rectangle between two corners (the active layer image's pixels),
+    // clipped to that image, as one "Red Eye" step; FALSE when nothing of it lies on the image
+    // or the image could not be changed.
+    BOOL RemoveRedEye(int tolerance, POINT first, POINT second);
     // Makes `color` transparent in the active layer's image (through the selection when there
     // is one), as one "Create Transparency By Color" step: with `colorToAlpha` the colour is
     // taken out of every pixel, else pixels near it (within `tolerance`) lose their alpha and

@@ -2,6 +2,7 @@
 // palette commands' rules, Desaturate, Add Alpha Channel, and the pixel work of the red-eye
 // tool and the transparency-by-colour dialog.
 
+#include <algorithm>
 #include <memory>
 
 #include "adjust/curves.h"
@@ -110,6 +111,21 @@ void CImageDoc::ApplyRedEyeMask(CChannel* mask, int mode)
         red_eye_fill_region(&pixels, &values, colour);
     }
     target->InvalidateRect(area.left - ox, area.top - oy, width, height);
+}
+
+BOOL CImageDoc::RemoveRedEye(int tolerance, POINT first, POINT second)
+{
+    CDibImage* image = GetActiveLayerImage();
+    if (!image)
+        return FALSE;
+    const int left = std::max<int>(std::min(first.x, second.x), 0);
+    const int top = std::max<int>(std::min(first.y, second.y), 0);
+    const int right = std::min<int>(std::max(first.x, second.x), image->GetWidth());
+    const int bottom = std::min<int>(std::max(first.y, second.y), image->GetHeight());
+    if (left >= right || top >= bottom)
+        return FALSE;
+    return image->RemoveRedEye(tolerance, left, top, right - left, bottom - top,
+                               IDS_UNDO_RED_EYE);
 }
 
 void CImageDoc::CreateTransparencyByColor(COLORREF color, BOOL colorToAlpha, int tolerance,

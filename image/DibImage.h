@@ -224,6 +224,11 @@ public:
     CDibImage* CreateFlattenedCopy() const;
     // Each non-zero alpha times `factor`, truncated (and kept within 0..255).
     void ScaleAlpha(float factor);
+    // Lowers the red of the reddish pixels of the rectangle (image pixels, clipped to the
+    // image); a higher tolerance takes more pixels as red. With `undoNameId` the image is
+    // recorded first under that name. FALSE when the image is not 24-bit, the rectangle misses
+    // it or the snapshot cannot be made: then nothing changes (DibImageRedEye.cpp).
+    BOOL RemoveRedEye(int tolerance, int x, int y, int width, int height, UINT undoNameId);
 
     // --- Undo snapshots and change notification (DibImageUndo.cpp) -----------------------
     // Records an undo step (kind 40, named by string `nameId`) that can restore `area`

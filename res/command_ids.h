@@ -399,6 +399,7 @@ inline constexpr UINT ID_FILTER_FRAME_AND_BORDER = 43725;
 inline constexpr UINT ID_IMAGE_TRIM = 43727;
 inline constexpr UINT ID_IMAGE_DUPLICATE = 43731;
 inline constexpr UINT ID_LAYER_NEW = 43734;
+inline constexpr UINT ID_VIEW_IMAGE_TOOLBAR = 43737;
 inline constexpr UINT ID_VIEW_EDITOR_TOOLBAR = 43738;
 inline constexpr UINT ID_SELECT_DESELECT = 43740;
 inline constexpr UINT ID_LAYER_MERGE_ALL = 43744;

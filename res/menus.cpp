@@ -148,6 +148,7 @@ std::vector<MenuItem> ViewMenu()
             Item(ID_VIEW_HISTORY, "&History"),
             Item(ID_VIEW_SELECTION_TRAY, "&Selection Tray\tF9"),
             Separator(),
+            Item(ID_VIEW_IMAGE_TOOLBAR, "Image &Tools"),
             Item(ID_VIEW_EDITOR_TOOLBAR, "&Edit Tools"),
             Item(ID_VIEW_EDITOR_STATUS, "Editor Status &Bar"),
             Item(ID_VIEW_FULL_SCREEN, "F&ull Screen\tF11")};

@@ -186,6 +186,9 @@ void SelectionPage::ShowMode()
 
 LRESULT SelectionPage::OnToolPageActivated()
 {
+    // The feather and antialias options can be set without the page, through the settings.
+    m_values.Load();
+    ShowValues();
     ShowMode();
     return 0;
 }

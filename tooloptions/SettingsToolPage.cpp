@@ -84,6 +84,13 @@ void SettingsToolPage::OnControlsAttached()
     ShowSettings();
 }
 
+LRESULT SettingsToolPage::OnToolPageActivated()
+{
+    m_settings.Load();
+    ShowSettings();
+    return 0;
+}
+
 void SettingsToolPage::ShowSettings()
 {
     UpdateData(FALSE);

@@ -34,6 +34,8 @@ protected:
     void OnControlsAttached() override;
     LRESULT OnToolPageReset(WPARAM fromResetAll) override;
     LRESULT OnSliderDone(int value, int controlId) override;
+    // The settings may have changed while the page was hidden (the options dialogs).
+    LRESULT OnToolPageActivated() override;
 
     // The values to the controls and the slider buttons.
     void ShowSettings();

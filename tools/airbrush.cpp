@@ -37,15 +37,6 @@ Repeat g_repeat;
 
 double g_polylineStrength = 10.0;
 
-AirbrushOptions* load_or_create_options()
-{
-    if (airbrush_options)
-        airbrush_options_load(airbrush_options);
-    else
-        airbrush_options = airbrush_options_new();
-    return airbrush_options;
-}
-
 HWND window_of(const ToolView* view)
 {
     return view ? const_cast<ToolView*>(view)->OverlayWindow() : nullptr;
@@ -100,6 +91,15 @@ AirbrushOptions* airbrush_options_new()
     return options;
 }
 
+AirbrushOptions* airbrush_options_refresh()
+{
+    if (airbrush_options)
+        airbrush_options_load(airbrush_options);
+    else
+        airbrush_options = airbrush_options_new();
+    return airbrush_options;
+}
+
 void airbrush_options_reset()
 {
     if (airbrush_options)
@@ -113,7 +113,7 @@ void airbrush_options_free()
 
 ToolRecord* airbrush_new()
 {
-    load_or_create_options();
+    airbrush_options_refresh();
     ToolRecord* tool = paint_core_new(TOOL_TYPE_AIRBRUSH);
     auto* core = static_cast<PaintCore*>(tool->private_data);
     core->paint = airbrush_paint;
@@ -131,7 +131,7 @@ void airbrush_free(ToolRecord* tool)
 
 void airbrush_init(ToolView*)
 {
-    load_or_create_options();
+    airbrush_options_refresh();
 }
 
 UINT airbrush_interval(double rate, int followsPressure, double penPressure)
@@ -202,7 +202,7 @@ void airbrush_motion(PaintCore* core, CDibImage* image, const PressureOptions* p
 
 BYTE airbrush_stroke(ToolView* view, CDibImage* image, int count, const double* points)
 {
-    const AirbrushOptions& options = *load_or_create_options();
+    const AirbrushOptions& options = *airbrush_options_refresh();
     return airbrush_stroke_with(view, image, options.pressure, count, points);
 }
 

@@ -27,6 +27,8 @@ extern int airbrush_paint_mode;
 
 void airbrush_options_load(AirbrushOptions* options);
 AirbrushOptions* airbrush_options_new();
+// The record read again from the settings, made on first use.
+AirbrushOptions* airbrush_options_refresh();
 void airbrush_options_reset();
 void airbrush_options_free();
 

@@ -25,15 +25,6 @@ struct PolylineStroke {
 };
 PolylineStroke g_polyline;
 
-EraserOptions* load_or_create_options()
-{
-    if (eraser_options)
-        eraser_options_load(eraser_options);
-    else
-        eraser_options = eraser_options_new();
-    return eraser_options;
-}
-
 void polyline_dab(PaintCore* core, CDibImage* image, int phase)
 {
     if (phase == PAINT_PHASE_DAB)
@@ -63,6 +54,15 @@ EraserOptions* eraser_options_new()
     return options;
 }
 
+EraserOptions* eraser_options_refresh()
+{
+    if (eraser_options)
+        eraser_options_load(eraser_options);
+    else
+        eraser_options = eraser_options_new();
+    return eraser_options;
+}
+
 void eraser_options_reset()
 {
     if (eraser_options)
@@ -76,7 +76,7 @@ void eraser_options_free()
 
 ToolRecord* eraser_new()
 {
-    load_or_create_options();
+    eraser_options_refresh();
     ToolRecord* tool = paint_core_new(TOOL_TYPE_ERASER);
     auto* core = static_cast<PaintCore*>(tool->private_data);
     core->paint = eraser_paint;
@@ -92,7 +92,7 @@ void eraser_free(ToolRecord* tool)
 
 void eraser_init(ToolView*)
 {
-    load_or_create_options();
+    eraser_options_refresh();
 }
 
 void eraser_paint(PaintCore* core, CDibImage* image, int phase)
@@ -131,7 +131,7 @@ void eraser_motion(PaintCore* core, CDibImage* image, const PressureOptions* pre
 
 BYTE eraser_stroke(ToolView* view, CDibImage* image, int count, const double* points)
 {
-    const EraserOptions& options = *load_or_create_options();
+    const EraserOptions& options = *eraser_options_refresh();
     return eraser_stroke_with(view, image, count, points, options.hard_edge,
                               options.paint.incremental, options.anti_erase);
 }

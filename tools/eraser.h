@@ -23,6 +23,8 @@ extern int eraser_opacity;
 
 void eraser_options_load(EraserOptions* options);
 EraserOptions* eraser_options_new();
+// The record read again from the settings, made on first use.
+EraserOptions* eraser_options_refresh();
 void eraser_options_reset();
 void eraser_options_free();
 

@@ -31,15 +31,6 @@ struct PolylineStroke {
 };
 PolylineStroke g_polyline;
 
-PaintbrushOptions* load_or_create_options()
-{
-    if (paintbrush_options)
-        paintbrush_options_load(paintbrush_options);
-    else
-        paintbrush_options = paintbrush_options_new();
-    return paintbrush_options;
-}
-
 double fade_distance(const PaintbrushOptions& options, const CDibImage* image)
 {
     if (!options.fade)
@@ -82,6 +73,15 @@ PaintbrushOptions* paintbrush_options_new()
     return options;
 }
 
+PaintbrushOptions* paintbrush_options_refresh()
+{
+    if (paintbrush_options)
+        paintbrush_options_load(paintbrush_options);
+    else
+        paintbrush_options = paintbrush_options_new();
+    return paintbrush_options;
+}
+
 void paintbrush_options_reset()
 {
     if (paintbrush_options)
@@ -95,7 +95,7 @@ void paintbrush_options_free()
 
 ToolRecord* paintbrush_new()
 {
-    load_or_create_options();
+    paintbrush_options_refresh();
     ToolRecord* tool = paint_core_new(TOOL_TYPE_PAINTBRUSH);
     auto* core = static_cast<PaintCore*>(tool->private_data);
     core->paint = paintbrush_paint;
@@ -111,7 +111,7 @@ void paintbrush_free(ToolRecord* tool)
 
 void paintbrush_init(ToolView*)
 {
-    load_or_create_options();
+    paintbrush_options_refresh();
 }
 
 void paintbrush_paint(PaintCore* core, CDibImage* image, int phase)
@@ -159,7 +159,7 @@ BYTE paintbrush_stroke(ToolView* view, CDibImage* image, int count, const double
 {
     if (!image || count < 1 || !points)
         return 0;
-    const PaintbrushOptions& options = *load_or_create_options();
+    const PaintbrushOptions& options = *paintbrush_options_refresh();
     g_polyline.fade_distance = fade_distance(options, image);
     g_polyline.incremental = options.paint.incremental;
 

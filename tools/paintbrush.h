@@ -30,6 +30,8 @@ extern int paintbrush_paint_mode;
 
 void paintbrush_options_load(PaintbrushOptions* options);
 PaintbrushOptions* paintbrush_options_new();
+// The record read again from the settings, made on first use.
+PaintbrushOptions* paintbrush_options_refresh();
 void paintbrush_options_reset();
 // Frees the options record (exit).
 void paintbrush_options_free();

@@ -251,6 +251,21 @@ public:
     // view's own moves and release drag and drop. FALSE when nothing started.
     BOOL PullGuideFromRuler(BOOL horizontal);
 
+    // --- Tool options as dialogs (ImageObjectViewOptionDialogs.cpp) -------------------------
+    // The options page of the airbrush, paint brush or eraser (VIEW_TOOL_AIRBRUSH, _BRUSH,
+    // _ERASER) as a modal dialog; on OK the tool's stroke options are read again from the
+    // settings. FALSE when cancelled or without the dialog.
+    BOOL EditPaintToolOptions(int viewTool);
+    // The feather radius of the rectangle or elliptic marquee or of the lasso
+    // (VIEW_TOOL_RECT_MARQUEE, _ELLIPTIC_MARQUEE, _LASSO) asked in the Feather dialog; on OK
+    // it is kept and written, and the tool becomes current. FALSE when cancelled.
+    BOOL EditMarqueeFeather(int viewTool);
+    // Turns the elliptic marquee's or the lasso's antialiasing over, writes it and makes the
+    // tool current.
+    void ToggleMarqueeAntialias(int viewTool);
+    // Checks `ui` while that antialiasing is on.
+    void UpdateMarqueeAntialias(int viewTool, CCmdUI* ui) const;
+
     // --- What the view-handled tools do -----------------------------------------------------
     // The pointer input above calls these; the selection, colour and shape code of the view
     // gives them their work. Coordinates: canvas pixels unless said otherwise.
@@ -328,7 +343,8 @@ private:
     // Feather, Shrink, Grow and Border (ImageObjectViewSelectionModify.cpp).
     void RegisterSelectionModifyCommands();
     void RegisterAdjustCommands();
-    // Levels and curves: a new tool of `toolType` starts on the active image.
+    // Levels, curves, threshold and posterize: the active layer prepared, a new tool of
+    // `toolType` starts on the active image.
     void StartColorTool(int viewTool, int toolType);
     void UpdateColorToolCommand(CCmdUI* ui);
     // --- Paths (ImageObjectViewPaths.cpp) ---------------------------------------------------
@@ -355,6 +371,8 @@ private:
     void ShowRulersOfFrame();
     // "Lens Flare": the next click picks the flare's centre (ImageObjectViewLensFlare.cpp).
     void RegisterLensFlareCommand();
+    // 8663 and 8664: the airbrush and paint brush options as dialogs.
+    void RegisterOptionDialogCommands();
     // Copy, Cut, Paste and their kin (ImageObjectViewClipboard.cpp).
     void RegisterClipboardCommands();
     // Puts the copy (owned; null: the copy failed, with its message) on the clipboard.

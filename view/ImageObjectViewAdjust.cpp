@@ -54,15 +54,11 @@ void CImageObjectView::RegisterAdjustCommands()
     OnUpdateCommand(ID_ADJUST_LEVELS, [this](CCmdUI* ui) { UpdateColorToolCommand(ui); });
     OnCommand(ID_ADJUST_CURVES, [this] { StartColorTool(VIEW_TOOL_CURVES, TOOL_TYPE_CURVES); });
     OnUpdateCommand(ID_ADJUST_CURVES, [this](CCmdUI* ui) { UpdateColorToolCommand(ui); });
-    OnCommand(ID_ADJUST_THRESHOLD, [this] {
-        if (m_pDoc && m_pDoc->PrepareActiveLayer())
-            StartColorTool(VIEW_TOOL_THRESHOLD, TOOL_TYPE_THRESHOLD);
-    });
+    OnCommand(ID_ADJUST_THRESHOLD,
+              [this] { StartColorTool(VIEW_TOOL_THRESHOLD, TOOL_TYPE_THRESHOLD); });
     OnUpdateCommand(ID_ADJUST_THRESHOLD, [this](CCmdUI* ui) { UpdateColorToolCommand(ui); });
-    OnCommand(ID_ADJUST_POSTERIZE, [this] {
-        if (m_pDoc && m_pDoc->PrepareActiveLayer())
-            StartColorTool(VIEW_TOOL_POSTERIZE, TOOL_TYPE_POSTERIZE);
-    });
+    OnCommand(ID_ADJUST_POSTERIZE,
+              [this] { StartColorTool(VIEW_TOOL_POSTERIZE, TOOL_TYPE_POSTERIZE); });
     OnUpdateCommand(ID_ADJUST_POSTERIZE, [this](CCmdUI* ui) { UpdateColorToolCommand(ui); });
     OnUpdateCommand(ID_ADJUST_HISTOGRAM,
                     [this](CCmdUI* ui) { ui->Enable(m_pDoc && m_pDoc->GetActiveLayer()); });
@@ -70,7 +66,8 @@ void CImageObjectView::RegisterAdjustCommands()
 
 void CImageObjectView::StartColorTool(int viewTool, int toolType)
 {
-    if (!m_pDoc || !m_pDoc->GetActiveImage())
+    // A text layer becomes an image layer first.
+    if (!m_pDoc || !m_pDoc->PrepareActiveLayer() || !m_pDoc->GetActiveImage())
         return;
     tools_destroy_current();
     SetViewToolId(viewTool);

@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kRedEyeTracker = -1;
-const char kRedEyeFirst[] = "Please select red eye area first";
 
 // The point of the last move or press any view handled: a repeated move changes nothing.
 POINT g_lastMovePoint{-1, -1};
@@ -392,10 +391,7 @@ void CImageObjectView::FinishTracker(BOOL ok)
     switch (m_nTrackerTool) {
     case kRedEyeTracker:
         SetToolCursor();
-        if (IsEmptyRect(client))
-            AfxMessageBox(kRedEyeFirst);
-        else
-            RemoveRedEyeIn(client);
+        RemoveRedEyeIn(client);
         return;
     case VIEW_TOOL_HAND:
         return;
@@ -644,5 +640,4 @@ BOOL CImageObjectView::CommitScissors(UINT flags, POINT client)
     RefreshSelectionOutline();
     return TRUE;
 }
-void CImageObjectView::RemoveRedEyeIn(const RECT&) {}
 void CImageObjectView::RemoveColorCast(COLORREF) {}

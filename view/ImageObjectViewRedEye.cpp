@@ -1,11 +1,14 @@
 // The red-eye tool: a click on an eye finds the red area around it by hue and corrects it.
+// A rectangle drawn round the eye after a red-eye area request is corrected as a whole.
 
 #include <algorithm>
 #include <memory>
 
+#include "base/settings/profile.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
+#include "platform/message_box.h"
 #include "selection/fuzzy_select.h"
 #include "view/ImageObjectView.h"
 #include "view/RedEyeToolValues.h"
@@ -13,6 +16,11 @@
 int g_nRedEyeTolerance = 30;
 int g_nRedEyeRadius = 25;
 int g_nRedEyeColorSource = RED_EYE_REMOVE_RED;
+RECT g_lastRedEyeRect{};
+
+namespace {
+const char kRedEyeFirst[] = "Please select red eye area first";
+} // namespace
 
 void CImageObjectView::SelectRedEyeArea(int x, int y)
 {
@@ -49,4 +57,21 @@ void CImageObjectView::SelectRedEyeArea(int x, int y)
     eye->CombineInto(canvasMask.get(), CHANNEL_OP_ADD, offsetX, offsetY);
     canvasMask->InvalidateBounds();
     m_pDoc->ApplyRedEyeMask(canvasMask.get(), g_nRedEyeColorSource);
+}
+
+void CImageObjectView::RemoveRedEyeIn(const RECT& clientRect)
+{
+    CDibImage* image = m_pDoc ? m_pDoc->GetActiveLayerImage() : nullptr;
+    if (!image || IsRectEmpty(clientRect)) {
+        AfxMessageBox(kRedEyeFirst);
+        return;
+    }
+    const int tolerance = GetProfileInt("red eye", "threshold", 50);
+    const POINT first = ClientToLayer(clientRect.left, clientRect.top, image);
+    const POINT second = ClientToLayer(clientRect.right, clientRect.bottom, image);
+    if (!m_pDoc->RemoveRedEye(tolerance, first, second)) {
+        AfxMessageBox(kRedEyeFirst);
+        return;
+    }
+    g_lastRedEyeRect = clientRect;
 }

@@ -22,7 +22,9 @@
 #include "dialogs/PosterizeDlgView.h"
 #include "dialogs/ByColorDlgView.h"
 #include "dialogs/ColorAlphaDlgView.h"
+#include "dialogs/PaintOptionsDlg.h"
 #include "view/ColorDialogMakers.h"
+#include "view/PaintOptionsDialog.h"
 #include "dialogs/ThresholdDlgView.h"
 #include "document/DocumentPalettes.h"
 #include "palettes/PalettePanes.h"
@@ -143,6 +145,7 @@ CMainFrame::~CMainFrame()
     g_posterizeDialogMaker = nullptr;
     g_colorAlphaDialogMaker = nullptr;
     g_byColorDialogMaker = nullptr;
+    g_paintOptionsDialog = nullptr;
 }
 
 void CMainFrame::ReadFrameSettings()
@@ -169,6 +172,7 @@ int CMainFrame::OnCreate()
     g_posterizeDialogMaker = MakePosterizeDialog;
     g_colorAlphaDialogMaker = MakeColorAlphaDialog;
     g_byColorDialogMaker = MakeByColorDialog;
+    g_paintOptionsDialog = RunPaintOptionsDialog;
     quick_paint_options = 1;
     OnApplicationLook(m_nAppLook);
     ReadFrameSettings();

@@ -247,6 +247,14 @@ void CMainFrame::RegisterPaneCommands()
     OnUpdateCommand(ID_VIEW_EDITOR_TOOLBAR,
                     [this](CCmdUI* ui) { ui->SetCheck(m_wndEditorToolbar->isVisible() ? 1 : 0); });
 
+    // Shown or hidden at once; the value decides whether the next image window shows it.
+    OnCommand(ID_VIEW_IMAGE_TOOLBAR, [this] {
+        m_bImageToolbar = !m_wndImageToolbar->isVisible();
+        m_wndImageToolbar->setVisible(m_bImageToolbar);
+    });
+    OnUpdateCommand(ID_VIEW_IMAGE_TOOLBAR,
+                    [this](CCmdUI* ui) { ui->SetCheck(m_wndImageToolbar->isVisible() ? 1 : 0); });
+
     // The image windows carry the editor status bar; the setting is kept at once.
     OnCommand(ID_VIEW_EDITOR_STATUS, [this] {
         g_bEditorStatus = !g_bEditorStatus;

@@ -135,6 +135,25 @@ TEST_F(FrameCommands, EditorToolbarAndStatusBarCommandsToggleAndKeepTheirSetting
     EXPECT_EQ(GetProfileInt("Default", "shortcuts", -1), 1);
 }
 
+TEST_F(FrameCommands, ImageToolsShowsAndHidesTheImageToolbarAndKeepsTheChoiceForExit)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(Open(Bmp("tools.bmp")), nullptr);
+    QToolBar* toolbar = frame->ImageToolbar();
+    toolbar->hide();
+    EXPECT_EQ(TheCommandRouter().Update(ID_VIEW_IMAGE_TOOLBAR).checked, 0);
+    EXPECT_TRUE(TheCommandRouter().Execute(ID_VIEW_IMAGE_TOOLBAR));
+    EXPECT_TRUE(toolbar->isVisible());
+    EXPECT_EQ(TheCommandRouter().Update(ID_VIEW_IMAGE_TOOLBAR).checked, 1);
+    EXPECT_TRUE(TheCommandRouter().Execute(ID_VIEW_IMAGE_TOOLBAR));
+    EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_TRUE(TheCommandRouter().Update(ID_VIEW_IMAGE_TOOLBAR).enabled);
+
+    TheCommandRouter().Execute(ID_APP_FILE_EXIT);
+    Settle();
+    EXPECT_EQ(GetProfileInt("Default", "image buttons", -1), 0);
+}
+
 TEST_F(FrameCommands, LookCommandsMoveTheRadioAndAquaAndSilverSwapTheirColours)
 {
     CMainFrame* frame = Start();

@@ -371,6 +371,28 @@ TEST_F(ChannelCommandsTest, RedEyeThroughAMaskInItsThreeModes)
     }
 }
 
+TEST_F(ChannelCommandsTest, RedEyeInARectangleIsClippedAndOneStep)
+{
+    const COLORREF eye = RGB(200, 30, 40);
+    const COLORREF corrected = RGB(36, 30, 40);
+    CDibImage* image = AddLayer({eye, eye, eye, eye});
+    const size_t steps = doc.GetUndoArray().size();
+    // Corners in either order; nothing of the image outside x 4: refused, no step.
+    EXPECT_FALSE(doc.RemoveRedEye(50, POINT{4, 0}, POINT{9, 1}));
+    EXPECT_FALSE(doc.RemoveRedEye(50, POINT{0, 1}, POINT{4, 5}));
+    EXPECT_EQ(doc.GetUndoArray().size(), steps);
+    ASSERT_TRUE(doc.RemoveRedEye(50, POINT{3, 7}, POINT{1, -2}));
+    EXPECT_EQ(At(image, 0), eye);
+    EXPECT_EQ(At(image, 1), corrected);
+    EXPECT_EQ(At(image, 2), corrected);
+    EXPECT_EQ(At(image, 3), eye);
+    EXPECT_EQ(doc.GetUndoName(), "Red Eye");
+    EXPECT_EQ(doc.GetUndoArray().size(), steps + 1);
+    doc.UndoLast(TRUE, TRUE, nullptr);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(At(image, x), eye);
+}
+
 TEST_F(ChannelCommandsTest, CornerColourIsTheActiveLayersTopLeftPixel)
 {
     int colour = -1;

@@ -68,6 +68,16 @@ struct ShownValue {
 
 }  // namespace
 
+TEST_F(PaintingPagesTest, AShownPageTakesValuesWrittenWhileItWasHidden)
+{
+    // The options dialogs run their own page on the same settings.
+    WriteProfileInt("air brush", "pressure value", 35);
+    WriteProfileInt("air brush", "build up", 0);
+    Show(30259);
+    EXPECT_EQ(Text(30259, 1586), "35");
+    EXPECT_FALSE(Checked(30259, 1688));
+}
+
 TEST_F(PaintingPagesTest, AnEmptyStoreShowsTheDefaults)
 {
     const ShownValue values[] = {

@@ -119,6 +119,21 @@ TEST_F(SelectionPagesTest, ChangesReachTheRecordAndTheSettingsAtOnce)
     EXPECT_EQ(g_selectionOptions.rectFeather, 10); // the other pages' parts stay
 }
 
+TEST_F(SelectionPagesTest, AShownPageTakesValuesSetElsewhereFromTheSettings)
+{
+    // The view's marquee routines write the feather and antialias without the page.
+    WriteProfileInt("elliptic", "feather", 12);
+    WriteProfileInt("elliptic", "antialias", 0);
+    g_pToolDlg->SetActivePage(IDD_ELLIPTIC_PAGE);
+    SelectionPage* ellipse = Page(IDD_ELLIPTIC_PAGE);
+    EXPECT_EQ(Slider(ellipse, IDC_SELECT_FEATHER)->GetPos(), 12);
+    EXPECT_FALSE(Button(ellipse, IDC_SELECT_ANTIALIAS)->isChecked());
+    // A later change on the page keeps them.
+    QTest::mouseClick(Button(ellipse, IDC_SELECT_EQUAL), Qt::LeftButton);
+    EXPECT_EQ(GetProfileInt("elliptic", "feather", -1), 12);
+    EXPECT_EQ(g_selectionOptions.ellipseFeather, 12);
+}
+
 TEST_F(SelectionPagesTest, TheWandTellsItsSlidersApartByTheControlId)
 {
     SelectionPage* fuzz = Page(IDD_FUZZ_PAGE);

@@ -1,10 +1,19 @@
+#include <functional>
+
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "document/Channel.h"
+#include "document/Sprite.h"
+#include "platform/message_box.h"
 #include "res/command_ids.h"
 #include "selection/transform_tool.h"
 #include "tests/view/pointer_view_fixture.h"
+#include "tools/airbrush.h"
+#include "tools/eraser.h"
 #include "tools/move_tool.h"
+#include "tools/paintbrush.h"
+#include "view/PaintOptionsDialog.h"
+#include "view/SelectionDialogs.h"
 
 namespace {
 
@@ -233,6 +242,218 @@ TEST_F(ToolCommandsTest, TheMoveToolClosesTheEffectDialogAndFramesTheLayer)
 
     m_view->ExecuteCommand(ID_TOOL_ZOOM);
     EXPECT_EQ(SendMessage(m_view.get(), WM_PALETTE_REBUILD), 0);
+}
+
+TEST_F(ToolCommandsTest, ColourToolsWorkOnAnImageCopyOfATextLayer)
+{
+    auto* text = new CDibImage;
+    text->CreateDIB(60, 20, 24);
+    text->FillRGB(255, 255, 255);
+    text->SetDocument(&m_doc);
+    m_layer->SetTextImage(text);
+    m_layer->SetKind(LAYER_KIND_TEXT);
+    for (UINT id : {ID_ADJUST_LEVELS, ID_ADJUST_CURVES, ID_ADJUST_THRESHOLD, ID_ADJUST_POSTERIZE}) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(m_doc.GetActiveLayer(), m_layer);
+        ASSERT_TRUE(m_view->ExecuteCommand(id));
+        ASSERT_NE(m_doc.GetActiveLayer(), m_layer);
+        EXPECT_EQ(m_doc.GetActiveLayer()->GetName(), "Image from layer Copy");
+        ASSERT_FALSE(m_doc.GetUndoArray().empty());
+        EXPECT_EQ(m_doc.GetUndoArray().back()->m_strName, "Add Text Image");
+        ASSERT_NE(current_tool, nullptr);
+        tools_destroy_current();
+        // Without the dialog that ends it, the tool's preview leaves recording off.
+        m_doc.EnableUndo();
+        m_doc.UndoLast(FALSE, TRUE, nullptr);
+    }
+}
+
+// The options dialogs answer from a script: the tool asked for is recorded, and before
+// answering the dialog "writes" a setting the way its page would.
+struct OptionDialogScript {
+    static inline std::vector<int> tools;
+    static inline int answer = IDCANCEL;
+    static inline const char* section = nullptr;
+    static inline const char* key = nullptr;
+    static inline int value = 0;
+    static int Run(int viewTool)
+    {
+        tools.push_back(viewTool);
+        WriteProfileInt(section, key, value);
+        return answer;
+    }
+};
+
+class OptionDialogsTest : public ToolCommandsTest {
+protected:
+    void SetUp() override
+    {
+        ToolCommandsTest::SetUp();
+        OptionDialogScript::tools.clear();
+        m_savedDialogs = TheSelectionDialogs();
+        // Records other tests left behind.
+        FreeRecords();
+    }
+    void TearDown() override
+    {
+        g_paintOptionsDialog = nullptr;
+        TheSelectionDialogs() = m_savedDialogs;
+        FreeRecords();
+        ToolCommandsTest::TearDown();
+    }
+    static void FreeRecords()
+    {
+        airbrush_options_free();
+        paintbrush_options_free();
+        eraser_options_free();
+    }
+    bool Enabled(UINT id)
+    {
+        CCmdUI ui(id);
+        m_view->UpdateCommand(&ui);
+        return ui.enabled;
+    }
+
+    SelectionDialogs m_savedDialogs;
+};
+
+TEST_F(OptionDialogsTest, OkReadsTheToolsStrokeOptionsAgainCancelDoesNot)
+{
+    struct Case {
+        UINT command; // 0: no command reaches the tool's dialog
+        int tool;
+        const char* section;
+        const char* key;
+        std::function<double()> recorded; // -1 without a record
+    };
+    const Case cases[] = {
+        {ID_STROKE_BLUR_SHARPEN_SMUDGE, VIEW_TOOL_AIRBRUSH, "air brush", "pressure value",
+         [] { return airbrush_options ? airbrush_options->pressure : -1; }},
+        {ID_STROKE_DODGE_BURN, VIEW_TOOL_BRUSH, "brush", "rate value",
+         [] { return paintbrush_options ? paintbrush_options->fade_length : -1; }},
+        {0, VIEW_TOOL_ERASER, "eraser", "hard edge",
+         [] { return eraser_options ? eraser_options->hard_edge : -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        if (c.command) {
+            EXPECT_FALSE(Enabled(c.command)); // no dialog installed
+        }
+        g_paintOptionsDialog = OptionDialogScript::Run;
+        OptionDialogScript::section = c.section;
+        OptionDialogScript::key = c.key;
+        const auto run = [&](int answer, int value) {
+            OptionDialogScript::answer = answer;
+            OptionDialogScript::value = value;
+            if (c.command) {
+                ASSERT_TRUE(Enabled(c.command));
+                ASSERT_TRUE(m_view->ExecuteCommand(c.command));
+            } else {
+                EXPECT_EQ(m_view->EditPaintToolOptions(c.tool) != FALSE, answer == IDOK);
+            }
+        };
+        // Cancel makes no record; OK makes it from the settings, and later reads them again.
+        run(IDCANCEL, 1);
+        EXPECT_EQ(c.recorded(), -1);
+        run(IDOK, 1);
+        EXPECT_EQ(c.recorded(), 1);
+        run(IDCANCEL, 0);
+        EXPECT_EQ(c.recorded(), 1);
+        run(IDOK, 0);
+        EXPECT_EQ(c.recorded(), 0);
+        EXPECT_EQ(OptionDialogScript::tools, std::vector<int>(4, c.tool));
+        OptionDialogScript::tools.clear();
+        g_paintOptionsDialog = nullptr;
+    }
+}
+
+TEST_F(OptionDialogsTest, MarqueeFeatherIsAskedKeptWrittenAndItsToolChosen)
+{
+    static int asked = -1;
+    static BOOL confirm = TRUE;
+    TheSelectionDialogs().askFeatherRadius = [](int& radius) {
+        asked = radius;
+        radius = 7;
+        return confirm;
+    };
+    struct Case {
+        int tool;
+        int lassoKind; // "Default"/"freehand"
+        const char* section;
+        int SelectionToolOptions::*feather;
+        int chosen;
+    };
+    const Case cases[] = {
+        {VIEW_TOOL_RECT_MARQUEE, 1, "rect", &SelectionToolOptions::rectFeather,
+         VIEW_TOOL_RECT_MARQUEE},
+        {VIEW_TOOL_ELLIPTIC_MARQUEE, 1, "elliptic", &SelectionToolOptions::ellipseFeather,
+         VIEW_TOOL_ELLIPTIC_MARQUEE},
+        {VIEW_TOOL_LASSO, 1, "poly", &SelectionToolOptions::lassoFeather, VIEW_TOOL_LASSO},
+        {VIEW_TOOL_LASSO, 2, "poly", &SelectionToolOptions::lassoFeather, VIEW_TOOL_LASSO},
+        {VIEW_TOOL_LASSO, 0, "poly", &SelectionToolOptions::lassoFeather,
+         VIEW_TOOL_POLYGON_LASSO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.section << " " << c.lassoKind);
+        WriteProfileInt("Default", "freehand", c.lassoKind);
+        m_view->ExecuteCommand(ID_TOOL_ZOOM);
+        g_selectionOptions.*c.feather = 3;
+        confirm = FALSE;
+        EXPECT_FALSE(m_view->EditMarqueeFeather(c.tool));
+        EXPECT_EQ(asked, 3);
+        EXPECT_EQ(g_selectionOptions.*c.feather, 3);
+        EXPECT_EQ(GetProfileInt(c.section, "feather", -1), -1);
+        EXPECT_EQ(GetViewToolId(), VIEW_TOOL_ZOOM);
+
+        confirm = TRUE;
+        EXPECT_TRUE(m_view->EditMarqueeFeather(c.tool));
+        EXPECT_EQ(g_selectionOptions.*c.feather, 7);
+        EXPECT_EQ(GetProfileInt(c.section, "feather", -1), 7);
+        EXPECT_EQ(GetViewToolId(), c.chosen);
+        EXPECT_EQ(current_tool, nullptr);
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+    }
+    // Tools without a feather of their own are not asked.
+    asked = -1;
+    EXPECT_FALSE(m_view->EditMarqueeFeather(VIEW_TOOL_ROUND_RECT_MARQUEE));
+    EXPECT_EQ(asked, -1);
+}
+
+TEST_F(OptionDialogsTest, AntialiasTogglesAreWrittenCheckedAndChooseTheirTool)
+{
+    struct Case {
+        int tool;
+        const char* section;
+        int SelectionToolOptions::*antialias;
+    };
+    for (const Case& c : {Case{VIEW_TOOL_ELLIPTIC_MARQUEE, "elliptic",
+                               &SelectionToolOptions::ellipseAntialias},
+                          Case{VIEW_TOOL_LASSO, "poly", &SelectionToolOptions::lassoAntialias}}) {
+        SCOPED_TRACE(c.section);
+        g_selectionOptions.*c.antialias = 1;
+        m_view->ExecuteCommand(ID_TOOL_ZOOM);
+        CCmdUI on(1);
+        m_view->UpdateMarqueeAntialias(c.tool, &on);
+        EXPECT_EQ(on.checked, 1);
+
+        m_view->ToggleMarqueeAntialias(c.tool);
+        EXPECT_EQ(g_selectionOptions.*c.antialias, 0);
+        EXPECT_EQ(GetProfileInt(c.section, "antialias", -1), 0);
+        EXPECT_EQ(GetViewToolId(), c.tool);
+        CCmdUI off(1);
+        m_view->UpdateMarqueeAntialias(c.tool, &off);
+        EXPECT_EQ(off.checked, 0);
+
+        m_view->ToggleMarqueeAntialias(c.tool);
+        EXPECT_EQ(GetProfileInt(c.section, "antialias", -1), 1);
+    }
+    // The rectangle has no antialiasing to turn over.
+    m_view->ExecuteCommand(ID_TOOL_ZOOM);
+    m_view->ToggleMarqueeAntialias(VIEW_TOOL_RECT_MARQUEE);
+    EXPECT_EQ(GetViewToolId(), VIEW_TOOL_ZOOM);
+    CCmdUI rect(1);
+    m_view->UpdateMarqueeAntialias(VIEW_TOOL_RECT_MARQUEE, &rect);
+    EXPECT_EQ(rect.checked, 0);
 }
 
 } // namespace

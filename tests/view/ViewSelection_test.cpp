@@ -566,3 +566,82 @@ TEST_F(ViewRedEyeTest, TheSquareFollowsTheRadius)
     EXPECT_EQ(Pixel(27, 17), RGB(200, 30, 40));
     EXPECT_EQ(Pixel(21, 11), RGB(200, 30, 40));
 }
+
+// A red-eye area request: the next drag outlines the eye, corrected as a whole.
+class ViewRedEyeAreaTest : public ViewRedEyeTest {
+protected:
+    void SetUp() override
+    {
+        ViewRedEyeTest::SetUp();
+        SetViewToolId(VIEW_TOOL_RECT_MARQUEE);
+    }
+    // A left drag from image pixel `from` to `to`; the client rectangle it spans.
+    RECT DragOverImage(POINT from, POINT to)
+    {
+        const POINT a = m_view->ImageToClientPoint(from);
+        const POINT b = m_view->ImageToClientPoint(to);
+        Send(QEvent::MouseButtonPress, a, Qt::LeftButton);
+        Send(QEvent::MouseMove, b, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, b, Qt::NoButton);
+        return RECT{a.x, a.y, b.x, b.y};
+    }
+    void Send(QEvent::Type type, POINT at, Qt::MouseButtons held)
+    {
+        const QPointF point(at.x, at.y);
+        QMouseEvent event(type, point, m_view->Canvas()->mapToGlobal(point),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(m_view->Canvas(), &event);
+    }
+};
+
+TEST_F(ViewRedEyeAreaTest, TheDraggedRectangleIsCorrectedAsOneStep)
+{
+    const COLORREF eye = RGB(200, 30, 40);
+    const COLORREF corrected = RGB(36, 30, 40);
+    m_view->RequestRedEyeArea();
+    const RECT client = DragOverImage(POINT{18, 8}, POINT{26, 16});
+    EXPECT_EQ(Pixel(20, 10), corrected);
+    EXPECT_EQ(Pixel(25, 15), corrected);
+    EXPECT_EQ(Pixel(26, 16), eye); // the far corner is outside
+    EXPECT_EQ(Pixel(28, 18), eye);
+    EXPECT_EQ(Pixel(18, 8), RGB(128, 128, 128)); // grey is no red
+    EXPECT_EQ(m_doc.GetUndoName(), "Red Eye");
+    EXPECT_TRUE(m_boxes->prompts.empty());
+    EXPECT_EQ(g_lastRedEyeRect.left, client.left);
+    EXPECT_EQ(g_lastRedEyeRect.bottom, client.bottom);
+    m_doc.OnEditUndo();
+    EXPECT_EQ(Pixel(20, 10), eye);
+
+    // The request was for one drag: the next one is the marquee's again.
+    DragOverImage(POINT{18, 8}, POINT{26, 16});
+    EXPECT_EQ(Pixel(20, 10), eye);
+    EXPECT_EQ(Mask(20, 10), 255);
+}
+
+TEST_F(ViewRedEyeAreaTest, TheStoredThresholdDecidesWhatIsRed)
+{
+    // Tolerance 0 wants the scaled red 100 above the green: (200, 30, 40) stays.
+    WriteProfileInt("red eye", "threshold", 0);
+    m_view->RequestRedEyeArea();
+    DragOverImage(POINT{18, 8}, POINT{26, 16});
+    EXPECT_EQ(Pixel(20, 10), RGB(200, 30, 40));
+}
+
+TEST_F(ViewRedEyeAreaTest, AClickOrAnAreaOffTheLayerAsksForAnArea)
+{
+    // The layer moves right by 70: the drag lies on the canvas but off the layer.
+    const RECT lastBefore = g_lastRedEyeRect;
+    m_bottom->MoveTo(70, 0);
+    const size_t steps = m_doc.GetUndoArray().size();
+    for (bool click : {true, false}) {
+        SCOPED_TRACE(click);
+        m_boxes->prompts.clear();
+        m_view->RequestRedEyeArea();
+        DragOverImage(POINT{18, 8}, click ? POINT{18, 8} : POINT{26, 16});
+        ASSERT_EQ(m_boxes->prompts.size(), 1u);
+        EXPECT_EQ(m_boxes->prompts[0].text, "Please select red eye area first");
+        EXPECT_EQ(m_doc.GetUndoArray().size(), steps);
+        EXPECT_EQ(g_lastRedEyeRect.left, lastBefore.left);
+    }
+}
