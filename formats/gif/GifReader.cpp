@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -185,6 +186,25 @@ public:
         return true;
     }
 
+    // Pixels of a whole string go straight into an 8-bit row when they fit in what is left
+    // of it: RunRoom() of them (0 for other depths) from RunStart(), then PutRun.
+    int RunRoom() const { return m_bitCount == 8 && m_row ? m_width - m_x : 0; }
+    BYTE* RunStart() const { return m_row + m_x; }
+    // Takes `length` pixels written at RunStart(), the largest index among them `largest`;
+    // false as Put.
+    bool PutRun(int length, BYTE largest)
+    {
+        if (largest >= m_colours)
+            return false;
+        m_x += length;
+        if (m_x < m_width)
+            return true;
+        m_x = 0;
+        m_rows.Next();
+        FindRow();
+        return !Cancelled();
+    }
+
 private:
     void FindRow() { m_row = Full() ? nullptr : dib_pixel_ptr(m_dib, 0, m_rows.Row()); }
 
@@ -204,6 +224,7 @@ bool decode_lzw(const std::vector<BYTE>& data, int minCodeSize, PixelSink& sink)
 {
     std::vector<WORD> prefix(kGifMaxCodes);
     std::vector<BYTE> suffix(kGifMaxCodes);
+    std::vector<WORD> lengths(kGifMaxCodes, 1); // of each code's string
     std::vector<BYTE> stack;
     stack.reserve(kGifMaxCodes);
     const int clear = 1 << minCodeSize;
@@ -237,22 +258,43 @@ bool decode_lzw(const std::vector<BYTE>& data, int minCodeSize, PixelSink& sink)
         // The string of `code`, or for the code about to be made that of the previous one
         // and its first character again.
         int walk = code == next ? previous : code;
-        stack.clear();
-        while (walk > clear - 1) {
-            stack.push_back(suffix[std::size_t(walk)]);
-            walk = prefix[std::size_t(walk)];
-        }
-        const BYTE first = BYTE(walk);
-        stack.push_back(first);
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-            if (!sink.Put(*it))
+        const int length = lengths[std::size_t(walk)] + (code == next ? 1 : 0);
+        BYTE first;
+        if (length <= sink.RunRoom()) {
+            // Straight into the row, from its end, as the chain gives the characters.
+            BYTE* out = sink.RunStart();
+            BYTE* p = out + lengths[std::size_t(walk)];
+            BYTE largest = 0;
+            while (walk > clear - 1) {
+                *--p = suffix[std::size_t(walk)];
+                largest = std::max(largest, *p);
+                walk = prefix[std::size_t(walk)];
+            }
+            first = BYTE(walk);
+            *--p = first;
+            if (code == next)
+                out[length - 1] = first;
+            if (!sink.PutRun(length, std::max(largest, first)))
+                return false;
+        } else {
+            stack.clear();
+            while (walk > clear - 1) {
+                stack.push_back(suffix[std::size_t(walk)]);
+                walk = prefix[std::size_t(walk)];
+            }
+            first = BYTE(walk);
+            stack.push_back(first);
+            for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+                if (!sink.Put(*it))
+                    return false;
+            }
+            if (code == next && !sink.Put(first))
                 return false;
         }
-        if (code == next && !sink.Put(first))
-            return false;
         if (next < kGifMaxCodes) {
             prefix[std::size_t(next)] = WORD(previous);
             suffix[std::size_t(next)] = first;
+            lengths[std::size_t(next)] = WORD(lengths[std::size_t(previous)] + 1);
             ++next;
             if (next == 1 << width && width < kGifMaxCodeWidth)
                 ++width;
