@@ -31,10 +31,7 @@ protected:
 
 TEST_F(ChooseToolTest, TheToolboxBrushPaintsTheImageWithTheForegroundColour)
 {
-    // The program as it starts, with its own image windows.
-    app = std::make_unique<CZentroApp>();
-    ASSERT_TRUE(app->InitInstance({"velmora"}));
-    SetMessagePrompter(prompts);
+    StartProgram();
     CMainFrame* frame = app->GetMainFrame();
     CImageDoc* doc = Open(Bmp("canvas.bmp", 60, 40));
     ASSERT_NE(doc, nullptr);
@@ -99,9 +96,7 @@ TEST_F(ChooseToolTest, TheToolboxBrushPaintsTheImageWithTheForegroundColour)
 
 TEST_F(ChooseToolTest, TheWindowKeysChooseToolsAndPaintColours)
 {
-    app = std::make_unique<CZentroApp>();
-    ASSERT_TRUE(app->InitInstance({"velmora"}));
-    SetMessagePrompter(prompts);
+    StartProgram();
     CMainFrame* frame = app->GetMainFrame();
     ASSERT_NE(Open(Bmp("keys.bmp", 60, 40)), nullptr);
     auto* view = dynamic_cast<CImageObjectView*>(frame->MDIGetActive()->GetActiveView());

@@ -32,9 +32,7 @@ protected:
 
 TEST_F(FillToolTest, PageSettingsReachTheNextFill)
 {
-    app = std::make_unique<CZentroApp>();
-    ASSERT_TRUE(app->InitInstance({"velmora"}));
-    SetMessagePrompter(prompts);
+    StartProgram();
     CMainFrame* frame = app->GetMainFrame();
     CImageDoc* doc = Open(Bmp("canvas.bmp", 60, 40));
     ASSERT_NE(doc, nullptr);

@@ -25,9 +25,7 @@ protected:
     void SetUp() override
     {
         RunningAppTest::SetUp();
-        app = std::make_unique<CZentroApp>();
-        ASSERT_TRUE(app->InitInstance({"velmora"}));
-        SetMessagePrompter(prompts);
+        StartProgram();
         ASSERT_NE(Open(Bmp("canvas.bmp", 20, 10)), nullptr);
         airbrush_options_free();
         paintbrush_options_free();

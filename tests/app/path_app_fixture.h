@@ -18,9 +18,7 @@ protected:
     void SetUp() override
     {
         RunningAppTest::SetUp();
-        app = std::make_unique<CZentroApp>();
-        ASSERT_TRUE(app->InitInstance({"velmora"}));
-        SetMessagePrompter(prompts);
+        StartProgram();
         frame = app->GetMainFrame();
         doc = Open(Bmp("canvas.bmp", 80, 60));
         ASSERT_NE(doc, nullptr);

@@ -56,6 +56,15 @@ protected:
         return app->GetMainFrame();
     }
 
+    // The program as a user starts it, with its own image windows.
+    CMainFrame* StartProgram()
+    {
+        app = std::make_unique<CZentroApp>();
+        EXPECT_TRUE(app->InitInstance({"velmora"}));
+        SetMessagePrompter(prompts);
+        return app->GetMainFrame();
+    }
+
     std::string Bmp(const std::string& name, int width = 6, int height = 4)
     {
         CDibImage image;

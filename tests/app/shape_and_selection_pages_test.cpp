@@ -30,9 +30,7 @@ protected:
         savedSelection = g_selectionOptions;
         savedDraw = g_toolPageValues;
         savedAntialias = draw_shape_antialias;
-        app = std::make_unique<CZentroApp>();
-        ASSERT_TRUE(app->InitInstance({"velmora"}));
-        SetMessagePrompter(prompts);
+        StartProgram();
         doc = Open(Bmp("canvas.bmp", 60, 40));
         ASSERT_NE(doc, nullptr);
         view =

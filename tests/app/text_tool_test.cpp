@@ -29,9 +29,7 @@ protected:
     void SetUp() override
     {
         RunningAppTest::SetUp();
-        app = std::make_unique<CZentroApp>();
-        ASSERT_TRUE(app->InitInstance({"velmora"}));
-        SetMessagePrompter(prompts);
+        StartProgram();
         doc = Open(Bmp("canvas.bmp", 120, 60));
         ASSERT_NE(doc, nullptr);
         view = dynamic_cast<CImageObjectView*>(
