@@ -248,6 +248,8 @@ private:
     void ShowPalette(Palette palette);
     void HidePalette(Palette palette);
     void MovePaneDivider(QDockWidget* pane, const PaneDivider& divider, int size);
+    // SetPaneHeight (sizes Qt::Vertical) and SetPaneWidth (Qt::Horizontal).
+    int SetPaneSizeAcross(Qt::Orientation sizes, int size, QDockWidget* pane);
     // Lets the documents bring their palettes into view.
     void InstallDocumentPaletteShower();
     // The Group Mode and Default Layout commands: after Yes, `key` of "Default" becomes

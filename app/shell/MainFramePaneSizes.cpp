@@ -105,25 +105,25 @@ BOOL CMainFrame::SetPaneSizePercent(int percent, QDockWidget* pane)
 
 int CMainFrame::SetPaneHeight(int height, QDockWidget* pane)
 {
-    PaneDivider divider{};
-    if (!FindPaneDivider(pane, &divider) || divider.sizes != Qt::Vertical)
-        return 0;
-    if (divider.containerExtent < height + 4)
-        return divider.containerExtent - 4;
-    MovePaneDivider(pane, divider, height);
-    return height;
+    return SetPaneSizeAcross(Qt::Vertical, height, pane);
 }
 
 int CMainFrame::SetPaneWidth(int width, QDockWidget* pane)
 {
-    PaneDivider divider{};
-    if (!FindPaneDivider(pane, &divider) || divider.sizes != Qt::Horizontal)
-        return 0;
-    if (divider.containerExtent < width + 4)
-        return divider.containerExtent - 4;
-    MovePaneDivider(pane, divider, width);
-    return width;
+    return SetPaneSizeAcross(Qt::Horizontal, width, pane);
 }
+
+int CMainFrame::SetPaneSizeAcross(Qt::Orientation sizes, int size, QDockWidget* pane)
+{
+    PaneDivider divider{};
+    if (!FindPaneDivider(pane, &divider) || divider.sizes != sizes)
+        return 0;
+    if (divider.containerExtent < size + 4)
+        return divider.containerExtent - 4;
+    MovePaneDivider(pane, divider, size);
+    return size;
+}
+
 BOOL CMainFrame::SetPaneExtent(int extent, QDockWidget* pane)
 {
     if (!pane || pane->isFloating())
