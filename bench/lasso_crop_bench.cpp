@@ -8,6 +8,7 @@
 
 #include "bench/bench_document.h"
 #include "bench/bench_images.h"
+#include "bench/bench_tool_view.h"
 #include "bench/copy_baseline.h"
 
 #include "selection/crop_tool.h"
@@ -44,31 +45,10 @@ void BM_ScissorsPiece2000(benchmark::State& state)
 }
 BENCHMARK(BM_ScissorsPiece2000)->Unit(benchmark::kMillisecond);
 
-class BenchView : public ToolView {
-public:
-    explicit BenchView(CImageDoc* doc) : m_doc(doc) {}
-    CImageDoc* GetImageDoc() const override { return m_doc; }
-    CDibImage* GetActiveImage() override { return m_doc->GetActiveImage(); }
-    BOOL PrepareActiveLayerForTool() override { return TRUE; }
-    const ViewMapping& Mapping() const override { return m_mapping; }
-    void InvalidateView() override {}
-    void CaptureMouse() override {}
-    void ReleaseMouse() override {}
-    void PauseSelectionOutline() override {}
-    void ResumeSelectionOutline() override {}
-    void SetPickerCursor() override {}
-    void SetRefusalCursor() override {}
-    int SetToolCursor() override { return 0; }
-
-private:
-    CImageDoc* m_doc;
-    ViewMapping m_mapping;
-};
-
 void BM_CropToolCrop(benchmark::State& state)
 {
     PhotoDocument photo;
-    BenchView view(&photo.doc);
+    BenchToolView view(&photo.doc);
     ToolRecord* tool = tools_select(TOOL_TYPE_CROP);
     for (auto _ : state) {
         state.PauseTiming();

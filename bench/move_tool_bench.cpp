@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_document.h"
+#include "bench/bench_tool_view.h"
 #include "bench/copy_baseline.h"
 
 #include "document/Channel.h"
@@ -13,27 +14,6 @@
 #include "tools/tool_view.h"
 
 namespace {
-
-class BenchView : public ToolView {
-public:
-    explicit BenchView(CImageDoc* doc) : m_doc(doc) {}
-    CImageDoc* GetImageDoc() const override { return m_doc; }
-    CDibImage* GetActiveImage() override { return m_doc->GetActiveImage(); }
-    BOOL PrepareActiveLayerForTool() override { return TRUE; }
-    const ViewMapping& Mapping() const override { return m_mapping; }
-    void InvalidateView() override {}
-    void CaptureMouse() override {}
-    void ReleaseMouse() override {}
-    void PauseSelectionOutline() override {}
-    void ResumeSelectionOutline() override {}
-    void SetPickerCursor() override {}
-    void SetRefusalCursor() override {}
-    int SetToolCursor() override { return 0; }
-
-private:
-    CImageDoc* m_doc;
-    ViewMapping m_mapping;
-};
 
 void Drag(ToolRecord* tool, ToolView* view, int x1, int y1, int x2, int y2)
 {
@@ -59,7 +39,7 @@ void RunDrags(benchmark::State& state, bool selectQuarter)
                 mask->SetPixel(x, y, 255);
         doc.GetSelection()->InvalidateBounds();
     }
-    BenchView view(&doc);
+    BenchToolView view(&doc);
     move_options_reload();
     ToolRecord* tool = tools_select(TOOL_TYPE_MOVE);
     for (auto _ : state) {

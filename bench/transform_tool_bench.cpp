@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/bench_images.h"
+#include "bench/bench_tool_view.h"
 #include "bench/copy_baseline.h"
 
 #include "base/settings/app_settings.h"
@@ -25,29 +26,15 @@
 namespace {
 
 // The document and what the tool asks of its view, at a given zoom.
-class BenchView : public ToolView {
+// The transform tools work on the active layer's own image.
+class BenchView : public BenchToolView {
 public:
-    BenchView(CImageDoc* doc, float zoom) : m_doc(doc) { m_mapping.zoom = zoom; }
-    CImageDoc* GetImageDoc() const override { return m_doc; }
+    using BenchToolView::BenchToolView;
     CDibImage* GetActiveImage() override
     {
         CSprite* layer = m_doc->GetActiveLayer();
         return layer ? layer->GetImage() : nullptr;
     }
-    BOOL PrepareActiveLayerForTool() override { return TRUE; }
-    const ViewMapping& Mapping() const override { return m_mapping; }
-    void InvalidateView() override {}
-    void CaptureMouse() override {}
-    void ReleaseMouse() override {}
-    void PauseSelectionOutline() override {}
-    void ResumeSelectionOutline() override {}
-    void SetPickerCursor() override {}
-    void SetRefusalCursor() override {}
-    int SetToolCursor() override { return 0; }
-
-private:
-    CImageDoc* m_doc;
-    ViewMapping m_mapping;
 };
 
 // A document holding a copy of the shared photograph, with alpha, as its one layer.
