@@ -10,6 +10,7 @@
 
 #include "image/dib.h"
 #include "image/dib_palette.h"
+#include "image/dib_resample_lists.h"
 #include "image/dib_resize.h"
 #include "image/image_limits.h"
 #include "image/palette.h"
@@ -20,16 +21,8 @@
 
 namespace {
 
-struct Contribution {
-    int index;
-    double weight;
-};
-
-// Contribution lists of one pass: list i is entries[first[i] .. first[i + 1]).
-struct ContributionLists {
-    std::vector<int> first;
-    std::vector<Contribution> entries;
-};
+using Contribution = ResampleContribution;
+using ContributionLists = ResampleLists;
 
 // Index j mirrored into 0 .. size - 1. A support wider than the image mirrors past the far
 // edge; clamping keeps such indices inside.
@@ -40,27 +33,6 @@ int Mirror(int j, int size)
     else if (j >= size)
         j = 2 * size - 1 - j;
     return std::clamp(j, 0, size - 1);
-}
-
-ContributionLists BuildLists(int sourceSize, int destSize, ResizeKernel kernel, double support)
-{
-    const double scale = static_cast<double>(destSize) / sourceSize;
-    const double width = scale < 1.0 ? support / scale : support;
-    ContributionLists lists;
-    lists.first.reserve(destSize + 1);
-    for (int i = 0; i < destSize; ++i) {
-        lists.first.push_back(static_cast<int>(lists.entries.size()));
-        const double centre = i / scale;
-        const int left = static_cast<int>(std::ceil(centre - width));
-        const int right = static_cast<int>(std::floor(centre + width));
-        for (int j = left; j <= right; ++j) {
-            const double weight =
-                scale < 1.0 ? kernel((centre - j) * scale) * scale : kernel(centre - j);
-            lists.entries.push_back({Mirror(j, sourceSize), weight});
-        }
-    }
-    lists.first.push_back(static_cast<int>(lists.entries.size()));
-    return lists;
 }
 
 BYTE ClampTruncate(double sum)
@@ -240,6 +212,27 @@ void ResampleRows(std::vector<IntermediateRows>& across, const ContributionLists
 
 } // namespace
 
+ResampleLists BuildResampleLists(int sourceSize, int destSize, ResizeKernel kernel, double support)
+{
+    const double scale = static_cast<double>(destSize) / sourceSize;
+    const double width = scale < 1.0 ? support / scale : support;
+    ResampleLists lists;
+    lists.first.reserve(destSize + 1);
+    for (int i = 0; i < destSize; ++i) {
+        lists.first.push_back(static_cast<int>(lists.entries.size()));
+        const double centre = i / scale;
+        const int left = static_cast<int>(std::ceil(centre - width));
+        const int right = static_cast<int>(std::floor(centre + width));
+        for (int j = left; j <= right; ++j) {
+            const double weight =
+                scale < 1.0 ? kernel((centre - j) * scale) * scale : kernel(centre - j);
+            lists.entries.push_back({Mirror(j, sourceSize), weight});
+        }
+    }
+    lists.first.push_back(static_cast<int>(lists.entries.size()));
+    return lists;
+}
+
 HGLOBAL dib_resample(HGLOBAL dib, ResizeKernel kernel, double support, int width, int height)
 {
     if (!ImageAreaWithinLimit(width, height))
@@ -264,19 +257,25 @@ HGLOBAL dib_resample(HGLOBAL dib, ResizeKernel kernel, double support, int width
 
     HGLOBAL result = nullptr;
     try {
-        const ContributionLists columns = BuildLists(sourceWidth, width, kernel, support);
-        const ContributionLists rows = BuildLists(sourceHeight, height, kernel, support);
-        std::vector<IntermediateRows> across;
-        across.reserve(std::size_t(ParallelWorkerCount()));
-        for (int slot = 0; slot < ParallelWorkerCount(); ++slot)
-            across.emplace_back(codec, dib_info_bits(src), dib_stride(sourceWidth, bitCount),
-                                sourceWidth, columns, width, bitCount, LongestList(rows));
+        const ContributionLists columns = BuildResampleLists(sourceWidth, width, kernel, support);
+        const ContributionLists rows = BuildResampleLists(sourceHeight, height, kernel, support);
         result = dib_create_plain(width, height, bitCount);
         GlobalLockGuard dest(result);
         if (dest) {
             dib_copy_color_table(src, dest.get());
-            ResampleRows(across, rows, dib_bits(dest.get()), dib_stride(width, bitCount), width,
-                         height, codec);
+            const LONG sourceStride = dib_stride(sourceWidth, bitCount);
+            const LONG destStride = dib_stride(width, bitCount);
+            if (!ResampleColourPasses(dib_info_bits(src), sourceStride, sourceWidth,
+                                      sourceHeight, bitCount, columns, rows,
+                                      dib_bits(dest.get()), destStride, width, height)) {
+                std::vector<IntermediateRows> across;
+                across.reserve(std::size_t(ParallelWorkerCount()));
+                for (int slot = 0; slot < ParallelWorkerCount(); ++slot)
+                    across.emplace_back(codec, dib_info_bits(src), sourceStride, sourceWidth,
+                                        columns, width, bitCount, LongestList(rows));
+                ResampleRows(across, rows, dib_bits(dest.get()), destStride, width, height,
+                             codec);
+            }
         }
     } catch (const std::bad_alloc&) {
         if (result)

@@ -7,6 +7,7 @@
 
 #include "image/dib.h"
 #include "image/dib_resize.h"
+#include "platform/parallel_for.h"
 
 namespace {
 
@@ -226,4 +227,150 @@ TEST(DibResize, FilteredKeepsItsExactValues)
         }
         EXPECT_EQ(hash, c.expected);
     }
+}
+
+namespace {
+
+// The filtered resampler's formula, plainly: per destination pixel the weighted sum of its
+// list's source values in list order, in double, clamped to 0..255 and truncated, the
+// columns' pass first and its bytes then summed down the rows.
+std::vector<std::pair<int, double>> ReferenceList(int sourceSize, int destSize, int i,
+                                                  ResizeKernel kernel, double support)
+{
+    const double scale = static_cast<double>(destSize) / sourceSize;
+    const double width = scale < 1.0 ? support / scale : support;
+    const double centre = i / scale;
+    std::vector<std::pair<int, double>> list;
+    for (int j = static_cast<int>(std::ceil(centre - width));
+         j <= static_cast<int>(std::floor(centre + width)); ++j) {
+        int mirrored = j < 0 ? -j : j >= sourceSize ? 2 * sourceSize - 1 - j : j;
+        mirrored = std::clamp(mirrored, 0, sourceSize - 1);
+        list.push_back({mirrored, scale < 1.0 ? kernel((centre - j) * scale) * scale
+                                              : kernel(centre - j)});
+    }
+    return list;
+}
+
+BYTE ReferenceByte(double sum)
+{
+    return static_cast<BYTE>(std::clamp(sum, 0.0, 255.0));
+}
+
+// Rows of width x 3 bytes (blue, green, red) resized by the formula above.
+std::vector<BYTE> ReferenceResample(const std::vector<BYTE>& source, int width, int height,
+                                    int toWidth, int toHeight, ResizeKernel kernel,
+                                    double support)
+{
+    std::vector<BYTE> across(std::size_t(toWidth) * 3 * height);
+    for (int x = 0; x < toWidth; ++x) {
+        const auto list = ReferenceList(width, toWidth, x, kernel, support);
+        for (int y = 0; y < height; ++y)
+            for (int c = 0; c < 3; ++c) {
+                double sum = 0;
+                for (const auto& [j, w] : list)
+                    sum += w * source[(std::size_t(y) * width + j) * 3 + c];
+                across[(std::size_t(y) * toWidth + x) * 3 + c] = ReferenceByte(sum);
+            }
+    }
+    std::vector<BYTE> out(std::size_t(toWidth) * 3 * toHeight);
+    for (int y = 0; y < toHeight; ++y) {
+        const auto list = ReferenceList(height, toHeight, y, kernel, support);
+        for (int i = 0; i < toWidth * 3; ++i) {
+            double sum = 0;
+            for (const auto& [j, w] : list)
+                sum += w * across[std::size_t(j) * toWidth * 3 + i];
+            out[std::size_t(y) * toWidth * 3 + i] = ReferenceByte(sum);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The colour depths' fast sums against the plain formula: random images, some in flat
+// blocks (whose sums sit at a fixed distance from whole numbers), shrunk and enlarged by
+// several kernels on one, three and all threads. Every byte must match.
+TEST(DibResize, FilteredColourMatchesThePlainFormula)
+{
+    struct Kernel {
+        ResizeKernel kernel;
+        double support;
+    };
+    const Kernel kernels[] = {{filter_lanczos3, 3.0}, {filter_triangle, 1.0},
+                              {filter_mitchell, 2.0}, {filter_bspline, 2.0},
+                              {filter_hermite, 1.0},  {filter_bell, 1.5}};
+    struct Size {
+        int width, height, toWidth, toHeight;
+    };
+    const Size sizes[] = {{150, 100, 100, 67}, {61, 47, 140, 90},   {300, 37, 157, 300},
+                          {7, 5, 3, 11},       {1, 9, 4, 2},        {3, 300, 2, 200},
+                          {260, 140, 255, 131}, {40, 30, 39, 31}};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    long long compared = 0;
+    int sizeIndex = 0;
+    for (const Size& size : sizes) {
+        for (int bitCount : {24, 32}) {
+            for (bool blocks : {false, true}) {
+                std::vector<BYTE> pixels(std::size_t(size.width) * size.height * 3);
+                for (int y = 0; y < size.height; ++y)
+                    for (int x = 0; x < size.width; ++x)
+                        for (int c = 0; c < 3; ++c)
+                            pixels[(std::size_t(y) * size.width + x) * 3 + c] =
+                                blocks ? BYTE((x / 9 * 37 + y / 7 * 91 + c * 50) % 256)
+                                       : BYTE(next());
+                DibHolder source{dib_create_plain(size.width, size.height, bitCount)};
+                {
+                    GlobalLockGuard lock(source.dib);
+                    const int step = bitCount / 8;
+                    for (int y = 0; y < size.height; ++y) {
+                        BYTE* row = dib_bits(lock.get()) +
+                                    std::size_t(dib_stride(size.width, bitCount)) * y;
+                        for (int x = 0; x < size.width; ++x) {
+                            std::copy_n(&pixels[(std::size_t(y) * size.width + x) * 3], 3,
+                                        row + step * x);
+                            if (step == 4)
+                                row[step * x + 3] = BYTE(next()); // never read
+                        }
+                    }
+                }
+                const Kernel& k = kernels[(sizeIndex + bitCount / 8 + blocks) % 6];
+                SCOPED_TRACE(testing::Message()
+                             << size.width << "x" << size.height << " to " << size.toWidth
+                             << "x" << size.toHeight << " at " << bitCount << " bits, kernel "
+                             << (&k - kernels) << (blocks ? " blocks" : " noise"));
+                const std::vector<BYTE> expected =
+                    ReferenceResample(pixels, size.width, size.height, size.toWidth,
+                                      size.toHeight, k.kernel, k.support);
+                for (int workers : {1, 3, 0}) {
+                    SetParallelWorkerCount(workers);
+                    DibHolder resized{dib_resample(source.dib, k.kernel, k.support,
+                                                   size.toWidth, size.toHeight)};
+                    SetParallelWorkerCount(0);
+                    ASSERT_NE(resized.dib, nullptr);
+                    GlobalLockGuard lock(resized.dib);
+                    const BYTE* bits = dib_bits(lock.get());
+                    const LONG stride = dib_stride(size.toWidth, bitCount);
+                    int differing = 0;
+                    for (int y = 0; y < size.toHeight; ++y)
+                        for (int x = 0; x < size.toWidth; ++x) {
+                            const BYTE* got = bits + std::size_t(stride) * y + x * bitCount / 8;
+                            const BYTE* want =
+                                &expected[(std::size_t(y) * size.toWidth + x) * 3];
+                            for (int c = 0; c < 3; ++c)
+                                differing += got[c] != want[c];
+                            if (bitCount == 32)
+                                differing += got[3] != 0;
+                        }
+                    EXPECT_EQ(differing, 0) << workers << " workers";
+                    compared += 3LL * size.toWidth * size.toHeight;
+                }
+            }
+        }
+        ++sizeIndex;
+    }
+    EXPECT_GT(compared, 1000000);
 }

@@ -1,0 +1,490 @@
+// dib_resample's two passes for 24- and 32-bit pixels, in float with a check.
+//
+// Pass one makes eight source rows at once: a strip of them is laid out with the eight rows'
+// values of one column and channel side by side, so each weight multiplies eight values in
+// one step, and the sums are laid back into eight rows of the intermediate image. Pass two
+// sums whole intermediate rows, eight values a step, several steps per weight.
+//
+// Each sum is made in float, and a float sum may differ from the double sum of the general
+// path by at most a bound known from the weights (a few ten-thousandths of a level). A byte
+// comes straight from the float sum when the whole interval around it truncates to the same
+// value; where the interval holds a whole number (about one sum in a thousand), that one sum
+// is made again in double, exactly as the general path makes it. So the bytes are the
+// general path's, on every processor and for both builds of the vector loops.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "image/dib_resample_lists.h"
+#include "platform/parallel_for.h"
+#include "platform/vector_clones.h"
+
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+constexpr int kLanes = 8;          // source rows pass one makes together; floats per vector
+constexpr int kStripColumns = 128; // destination columns pass one sums per strip
+constexpr int kBandRows = 128;     // destination rows per piece of work
+
+typedef float Lanes __attribute__((vector_size(32)));
+typedef int IntLanes __attribute__((vector_size(32)));
+typedef unsigned char ByteLanes __attribute__((vector_size(8)));
+
+[[gnu::always_inline]] inline Lanes Load(const float* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline void Store(float* p, Lanes v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+[[gnu::always_inline]] inline Lanes Splat(float value)
+{
+    return Lanes{} + value;
+}
+
+[[gnu::always_inline]] inline Lanes LoadBytes(const BYTE* p)
+{
+    ByteLanes b;
+    std::memcpy(&b, p, sizeof b);
+    return __builtin_convertvector(__builtin_convertvector(b, IntLanes), Lanes);
+}
+
+// Eight vectors of eight, transposed in place: v[i][j] becomes v[j][i].
+[[gnu::always_inline]] inline void Transpose(Lanes v[8])
+{
+    Lanes t[8];
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = __builtin_shuffle(v[i], v[i + 1], IntLanes{0, 8, 1, 9, 4, 12, 5, 13});
+        t[i + 1] = __builtin_shuffle(v[i], v[i + 1], IntLanes{2, 10, 3, 11, 6, 14, 7, 15});
+    }
+    Lanes s[8];
+    for (int i = 0; i < 8; i += 4) {
+        s[i] = __builtin_shuffle(t[i], t[i + 2], IntLanes{0, 1, 8, 9, 4, 5, 12, 13});
+        s[i + 1] = __builtin_shuffle(t[i], t[i + 2], IntLanes{2, 3, 10, 11, 6, 7, 14, 15});
+        s[i + 2] = __builtin_shuffle(t[i + 1], t[i + 3], IntLanes{0, 1, 8, 9, 4, 5, 12, 13});
+        s[i + 3] = __builtin_shuffle(t[i + 1], t[i + 3], IntLanes{2, 3, 10, 11, 6, 7, 14, 15});
+    }
+    for (int i = 0; i < 4; ++i) {
+        v[i] = __builtin_shuffle(s[i], s[i + 4], IntLanes{0, 1, 2, 3, 8, 9, 10, 11});
+        v[i + 4] = __builtin_shuffle(s[i], s[i + 4], IntLanes{4, 5, 6, 7, 12, 13, 14, 15});
+    }
+}
+
+// The byte each float sum stands for (truncated after clamping to 0..255), or -1 where the
+// sums within `margin` of it do not all give the same byte; those lanes are set in `unsure`.
+[[gnu::always_inline]] inline Lanes Settle(Lanes sum, Lanes margin, IntLanes& unsure)
+{
+    const Lanes zero = {};
+    const Lanes top = Splat(255.0f);
+    Lanes low = sum - margin;
+    low = low > zero ? low : zero;
+    low = low < top ? low : top;
+    const Lanes byte = __builtin_convertvector(__builtin_convertvector(low, IntLanes), Lanes);
+    Lanes high = sum + margin;
+    high = high < top ? high : top;
+    const IntLanes open = high >= byte + 1.0f;
+    unsure |= open;
+    return open ? Splat(-1.0f) : byte;
+}
+
+[[gnu::always_inline]] inline bool Any(IntLanes mask)
+{
+    std::uint64_t q[4];
+    std::memcpy(q, &mask, sizeof q);
+    return (q[0] | q[1] | q[2] | q[3]) != 0;
+}
+
+BYTE ClampTruncate(double sum)
+{
+    return static_cast<BYTE>(std::clamp(sum, 0.0, 255.0));
+}
+
+// How far a float sum of a list's entries over values 0..255 can be from the double sum:
+// each weight rounded to float, each product and partial sum rounded (n + 2 roundings of
+// at most 2^-24 of 255 x the absolute weights), the double sum's own error, and slack for
+// the rounding of sum +- margin. Negative when the weights are not finite or so large that
+// the check would leave too little decided.
+float SumMargin(const ResampleLists& lists)
+{
+    double worst = 0;
+    for (std::size_t i = 0; i + 1 < lists.first.size(); ++i) {
+        double absolute = 0;
+        for (int k = lists.first[i]; k < lists.first[i + 1]; ++k)
+            absolute += std::fabs(lists.entries[k].weight);
+        const int n = lists.first[i + 1] - lists.first[i];
+        const double bound = 255.0 * absolute * ((n + 2) * 0x1p-24 * 1.001 + (n + 2) * 0x1p-50);
+        if (!(bound <= 1.0 / 32))
+            return -1;
+        worst = std::max(worst, bound);
+    }
+    return static_cast<float>((worst + 0x1p-12) * 1.01);
+}
+
+// Pass one's lists arranged for the float sums: destination columns in strips, each entry's
+// source column as an offset into its strip's transposed source values.
+struct AcrossPlan {
+    struct Strip {
+        int first, last;                // destination columns
+        int sourceFirst, sourceCount;   // source columns the strip's lists reach
+    };
+    std::vector<Strip> strips;
+    std::vector<int> offset;   // per entry: floats from the strip's first transposed value
+    std::vector<float> weight; // per entry
+    int widestSource = 1;
+};
+
+AcrossPlan PlanAcross(const ResampleLists& columns, int width)
+{
+    AcrossPlan plan;
+    plan.offset.resize(columns.entries.size());
+    plan.weight.resize(columns.entries.size());
+    for (int first = 0; first < width; first += kStripColumns) {
+        const int last = std::min(width, first + kStripColumns);
+        int low = columns.entries[columns.first[first]].index;
+        int high = low;
+        for (int k = columns.first[first]; k < columns.first[last]; ++k) {
+            low = std::min(low, columns.entries[k].index);
+            high = std::max(high, columns.entries[k].index);
+        }
+        for (int k = columns.first[first]; k < columns.first[last]; ++k) {
+            plan.offset[k] = (columns.entries[k].index - low) * 3 * kLanes;
+            plan.weight[k] = static_cast<float>(columns.entries[k].weight);
+        }
+        plan.strips.push_back({first, last, low, high - low + 1});
+        plan.widestSource = std::max(plan.widestSource, high - low + 1);
+    }
+    return plan;
+}
+
+// Source values of eight rows from column `first` on, `count` columns of three channels,
+// as floats with the rows side by side: out[(3 * column + channel) * 8 + row].
+VELMORA_VECTOR_CLONES void TransposeSource(const BYTE* const rows[kLanes], int step, int first,
+                                           int count, int rowBytes, float* out)
+{
+    const int values = 3 * count;
+    int m = 0;
+    if (step == 3) {
+        const int start = 3 * first;
+        for (; m + 8 <= values && start + m + 8 <= rowBytes; m += 8) {
+            Lanes v[8];
+            for (int l = 0; l < kLanes; ++l)
+                v[l] = LoadBytes(rows[l] + start + m);
+            Transpose(v);
+            for (int j = 0; j < 8; ++j)
+                Store(out + (m + j) * kLanes, v[j]);
+        }
+    }
+    for (; m < values; ++m) {
+        const int column = first + m / 3;
+        const int at = column * step + m % 3;
+        for (int l = 0; l < kLanes; ++l)
+            out[m * kLanes + l] = rows[l][at];
+    }
+}
+
+// Pass one's float sums for `count` destination columns of a strip: sums[24 x + 8 c + row],
+// settled to bytes or -1. Columns with an unsure lane are listed in `unsure`; returns how
+// many.
+VELMORA_VECTOR_CLONES int SumAcross(const float* source, const int* first, const int* offset,
+                                    const float* weight, int count, float margin, float* sums,
+                                    int* unsure)
+{
+    const Lanes spread = Splat(margin);
+    int listed = 0;
+    for (int x = 0; x < count; ++x) {
+        Lanes b = {}, g = {}, r = {};
+        for (int k = first[x]; k < first[x + 1]; ++k) {
+            const float* p = source + offset[k];
+            const Lanes w = Splat(weight[k]);
+            b += w * Load(p);
+            g += w * Load(p + kLanes);
+            r += w * Load(p + 2 * kLanes);
+        }
+        IntLanes open = {};
+        Store(sums + 24 * x, Settle(b, spread, open));
+        Store(sums + 24 * x + 8, Settle(g, spread, open));
+        Store(sums + 24 * x + 16, Settle(r, spread, open));
+        if (Any(open))
+            unsure[listed++] = x;
+    }
+    return listed;
+}
+
+// Settled sums laid back as rows: rows[row][m] = sums[m * 8 + row] for m < count (a
+// multiple of 8).
+VELMORA_VECTOR_CLONES void TransposeSums(const float* sums, int count, float* const rows[kLanes])
+{
+    for (int m = 0; m < count; m += 8) {
+        Lanes v[8];
+        for (int j = 0; j < 8; ++j)
+            v[j] = Load(sums + (m + j) * kLanes);
+        Transpose(v);
+        for (int l = 0; l < kLanes; ++l)
+            Store(rows[l] + m, v[l]);
+    }
+}
+
+// Pass two's float sums for `count` values (a multiple of 8) of one destination row, settled
+// to bytes or -1. Groups of 32 values with an unsure lane are listed by their first value in
+// `unsure`; returns how many.
+VELMORA_VECTOR_CLONES int SumDown(const float* const* rows, const float* weights, int taps,
+                                  int count, float margin, float* out, int* unsure)
+{
+    const Lanes spread = Splat(margin);
+    int listed = 0;
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        Lanes s0 = {}, s1 = {}, s2 = {}, s3 = {};
+        for (int k = 0; k < taps; ++k) {
+            const float* p = rows[k] + i;
+            const Lanes w = Splat(weights[k]);
+            s0 += w * Load(p);
+            s1 += w * Load(p + 8);
+            s2 += w * Load(p + 16);
+            s3 += w * Load(p + 24);
+        }
+        IntLanes open = {};
+        Store(out + i, Settle(s0, spread, open));
+        Store(out + i + 8, Settle(s1, spread, open));
+        Store(out + i + 16, Settle(s2, spread, open));
+        Store(out + i + 24, Settle(s3, spread, open));
+        if (Any(open))
+            unsure[listed++] = i;
+    }
+    for (; i < count; i += 8) {
+        Lanes s = {};
+        for (int k = 0; k < taps; ++k)
+            s += Splat(weights[k]) * Load(rows[k] + i);
+        IntLanes open = {};
+        Store(out + i, Settle(s, spread, open));
+        if (Any(open))
+            unsure[listed++] = i;
+    }
+    return listed;
+}
+
+// Settled values (whole numbers 0..255) as bytes.
+VELMORA_VECTOR_CLONES void PackBytes(const float* values, int count, BYTE* out)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const ByteLanes b =
+            __builtin_convertvector(__builtin_convertvector(Load(values + i), IntLanes), ByteLanes);
+        std::memcpy(out + i, &b, sizeof b);
+    }
+    for (; i < count; ++i)
+        out[i] = static_cast<BYTE>(values[i]);
+}
+
+std::size_t RoundUp8(std::size_t n)
+{
+    return (n + 7) / 8 * 8;
+}
+
+// A thread's rows of pass one, made eight at a time into a ring of slots: block b (rows
+// 8b .. 8b + 7) goes to group b % groups. The rows one destination row sums span at most
+// `span` rows, so lie in at most span / 8 + 2 blocks, which the ring holds side by side.
+class AcrossRows {
+public:
+    AcrossRows(const BYTE* bits, LONG stride, int sourceWidth, int sourceHeight, int step,
+               const ResampleLists& columns, const AcrossPlan& plan, float margin, int width,
+               int span)
+        : m_bits(bits), m_stride(stride), m_sourceHeight(sourceHeight), m_step(step),
+          m_rowBytes(sourceWidth * step), m_columns(columns), m_plan(plan), m_margin(margin),
+          m_rowFloats(RoundUp8(std::size_t(width) * 3) + kLanes),
+          m_groups((span + kLanes - 1) / kLanes + 1),
+          m_source(RoundUp8(std::size_t(plan.widestSource) * 3) * kLanes),
+          m_sums(RoundUp8(std::size_t(kStripColumns) * 3) * kLanes),
+          m_unsure(kStripColumns), m_rows(std::size_t(m_groups) * kLanes * m_rowFloats),
+          m_blockOf(std::size_t(m_groups), -1)
+    {
+    }
+
+    // Intermediate row `index` as floats (whole numbers), valid until a later call makes a
+    // block that shares its group.
+    const float* Row(int index)
+    {
+        const int block = index / kLanes;
+        const int group = block % m_groups;
+        if (m_blockOf[group] != block) {
+            Make(block, group);
+            m_blockOf[group] = block;
+        }
+        return Slot(group, index % kLanes);
+    }
+
+private:
+    float* Slot(int group, int lane)
+    {
+        return m_rows.data() + (std::size_t(group) * kLanes + lane) * m_rowFloats;
+    }
+
+    void Make(int block, int group)
+    {
+        const BYTE* rows[kLanes];
+        float* out[kLanes];
+        for (int l = 0; l < kLanes; ++l) {
+            const int row = std::min(block * kLanes + l, m_sourceHeight - 1);
+            rows[l] = m_bits + std::size_t(m_stride) * row;
+            out[l] = Slot(group, l);
+        }
+        for (const AcrossPlan::Strip& strip : m_plan.strips) {
+            TransposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount, m_rowBytes,
+                            m_source.data());
+            const int count = strip.last - strip.first;
+            const int listed = SumAcross(m_source.data(), m_columns.first.data() + strip.first,
+                                         m_plan.offset.data(), m_plan.weight.data(), count,
+                                         m_margin, m_sums.data(), m_unsure.data());
+            for (int u = 0; u < listed; ++u)
+                Recheck(rows, strip.first + m_unsure[u], m_sums.data() + 24 * m_unsure[u]);
+            float* at[kLanes];
+            for (int l = 0; l < kLanes; ++l)
+                at[l] = out[l] + std::size_t(strip.first) * 3;
+            TransposeSums(m_sums.data(), int(RoundUp8(std::size_t(count) * 3)), at);
+        }
+    }
+
+    // The unsure lanes of destination column x, summed in double as the general path sums.
+    void Recheck(const BYTE* const rows[kLanes], int x, float* sums) const
+    {
+        for (int c = 0; c < 3; ++c)
+            for (int l = 0; l < kLanes; ++l) {
+                if (sums[c * kLanes + l] >= 0)
+                    continue;
+                double sum = 0;
+                for (int k = m_columns.first[x]; k < m_columns.first[x + 1]; ++k) {
+                    const ResampleContribution& e = m_columns.entries[k];
+                    sum += e.weight * double(rows[l][std::size_t(e.index) * m_step + c]);
+                }
+                sums[c * kLanes + l] = ClampTruncate(sum);
+            }
+    }
+
+    const BYTE* m_bits;
+    LONG m_stride;
+    int m_sourceHeight;
+    int m_step;
+    int m_rowBytes;
+    const ResampleLists& m_columns;
+    const AcrossPlan& m_plan;
+    float m_margin;
+    std::size_t m_rowFloats;
+    int m_groups;
+    std::vector<float> m_source;
+    std::vector<float> m_sums;
+    std::vector<int> m_unsure;
+    std::vector<float> m_rows;
+    std::vector<int> m_blockOf;
+};
+
+int WidestSpan(const ResampleLists& lists)
+{
+    int widest = 1;
+    for (std::size_t i = 0; i + 1 < lists.first.size(); ++i) {
+        if (lists.first[i] == lists.first[i + 1])
+            continue;
+        int low = lists.entries[lists.first[i]].index;
+        int high = low;
+        for (int k = lists.first[i]; k < lists.first[i + 1]; ++k) {
+            low = std::min(low, lists.entries[k].index);
+            high = std::max(high, lists.entries[k].index);
+        }
+        widest = std::max(widest, high - low + 1);
+    }
+    return widest;
+}
+
+// A thread's scratch for pass two.
+struct DownScratch {
+    std::vector<const float*> rows;
+    std::vector<float> weights;
+    std::vector<float> sums;
+    std::vector<int> unsure;
+    std::vector<BYTE> bytes;
+};
+
+} // namespace
+
+bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceWidth,
+                          int sourceHeight, int bitCount, const ResampleLists& columns,
+                          const ResampleLists& rows, BYTE* destBits, LONG destStride,
+                          int width, int height)
+{
+    if (bitCount != 24 && bitCount != 32)
+        return false;
+    const float acrossMargin = SumMargin(columns);
+    const float downMargin = SumMargin(rows);
+    if (acrossMargin < 0 || downMargin < 0)
+        return false;
+    for (std::size_t i = 0; i + 1 < columns.first.size(); ++i)
+        if (columns.first[i] == columns.first[i + 1])
+            return false;
+    const int step = bitCount / 8;
+    const AcrossPlan plan = PlanAcross(columns, width);
+    const int span = WidestSpan(rows);
+    int longest = 1;
+    for (int y = 0; y < height; ++y)
+        longest = std::max(longest, rows.first[y + 1] - rows.first[y]);
+
+    const int workers = ParallelWorkerCount();
+    std::vector<AcrossRows> across;
+    std::vector<DownScratch> scratch;
+    scratch.resize(std::size_t(workers));
+    across.reserve(std::size_t(workers));
+    const std::size_t values = std::size_t(width) * 3;
+    for (int slot = 0; slot < workers; ++slot) {
+        across.emplace_back(sourceBits, sourceStride, sourceWidth, sourceHeight, step, columns,
+                            plan, acrossMargin, width, span);
+        DownScratch& s = scratch[std::size_t(slot)];
+        s.rows.resize(std::size_t(longest));
+        s.weights.resize(std::size_t(longest));
+        s.sums.resize(RoundUp8(values));
+        s.unsure.resize(RoundUp8(values) / 8);
+        s.bytes.resize(values);
+    }
+
+    ParallelFor(height, kBandRows, [&](int begin, int end, int slot) {
+        AcrossRows& made = across[std::size_t(slot)];
+        DownScratch& s = scratch[std::size_t(slot)];
+        const int count = int(RoundUp8(values));
+        for (int y = begin; y < end; ++y) {
+            const int first = rows.first[y];
+            const int taps = rows.first[y + 1] - first;
+            for (int k = 0; k < taps; ++k) {
+                s.rows[k] = made.Row(rows.entries[first + k].index);
+                s.weights[k] = static_cast<float>(rows.entries[first + k].weight);
+            }
+            const int listed = SumDown(s.rows.data(), s.weights.data(), taps, count, downMargin,
+                                       s.sums.data(), s.unsure.data());
+            for (int u = 0; u < listed; ++u) {
+                const int at = s.unsure[u];
+                for (int i = at; i < std::min(at + 32, count); ++i) {
+                    if (s.sums[i] >= 0)
+                        continue;
+                    double sum = 0;
+                    for (int k = 0; k < taps; ++k)
+                        sum += rows.entries[first + k].weight * double(s.rows[k][i]);
+                    s.sums[i] = ClampTruncate(sum);
+                }
+            }
+            BYTE* dest = destBits + std::size_t(destStride) * y;
+            if (step == 3) {
+                PackBytes(s.sums.data(), int(values), dest);
+            } else {
+                PackBytes(s.sums.data(), int(values), s.bytes.data());
+                for (int x = 0; x < width; ++x)
+                    std::memcpy(dest + 4 * x, &s.bytes[3 * std::size_t(x)], 3);
+            }
+        }
+    });
+    return true;
+}
