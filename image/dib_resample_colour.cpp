@@ -32,7 +32,6 @@ constexpr int kBandRows = 128;     // destination rows per piece of work
 
 typedef float Lanes __attribute__((vector_size(32)));
 typedef int IntLanes __attribute__((vector_size(32)));
-typedef unsigned char ByteLanes __attribute__((vector_size(8)));
 
 [[gnu::always_inline]] inline Lanes Load(const float* p)
 {
@@ -48,14 +47,7 @@ typedef unsigned char ByteLanes __attribute__((vector_size(8)));
 
 [[gnu::always_inline]] inline Lanes Splat(float value)
 {
-    return Lanes{} + value;
-}
-
-[[gnu::always_inline]] inline Lanes LoadBytes(const BYTE* p)
-{
-    ByteLanes b;
-    std::memcpy(&b, p, sizeof b);
-    return __builtin_convertvector(__builtin_convertvector(b, IntLanes), Lanes);
+    return __builtin_shuffle(Lanes{value}, IntLanes{});
 }
 
 // Eight vectors of eight, transposed in place: v[i][j] becomes v[j][i].
@@ -81,17 +73,17 @@ typedef unsigned char ByteLanes __attribute__((vector_size(8)));
 
 // The byte each float sum stands for (truncated after clamping to 0..255), or -1 where the
 // sums within `margin` of it do not all give the same byte; those lanes are set in `unsure`.
+// The byte of sum - margin counts the whole numbers 1..255 at or below it; the interval is
+// undecided when the next one up is at or below sum + margin.
 [[gnu::always_inline]] inline Lanes Settle(Lanes sum, Lanes margin, IntLanes& unsure)
 {
-    const Lanes zero = {};
-    const Lanes top = Splat(255.0f);
-    Lanes low = sum - margin;
+    const IntLanes zero = {};
+    const IntLanes top = zero + 255;
+    IntLanes low = __builtin_convertvector(sum - margin, IntLanes);
     low = low > zero ? low : zero;
     low = low < top ? low : top;
-    const Lanes byte = __builtin_convertvector(__builtin_convertvector(low, IntLanes), Lanes);
-    Lanes high = sum + margin;
-    high = high < top ? high : top;
-    const IntLanes open = high >= byte + 1.0f;
+    const Lanes byte = __builtin_convertvector(low, Lanes);
+    const IntLanes open = (byte + 1.0f <= sum + margin) & (low < top);
     unsure |= open;
     return open ? Splat(-1.0f) : byte;
 }
@@ -166,28 +158,35 @@ AcrossPlan PlanAcross(const ResampleLists& columns, int width)
 }
 
 // Source values of eight rows from column `first` on, `count` columns of three channels,
-// as floats with the rows side by side: out[(3 * column + channel) * 8 + row].
+// as floats with the rows side by side: out[(3 * column + channel) * 8 + row]. The rows are
+// first converted one by one into `rows8` (8 x the values, rounded up to 8).
 VELMORA_VECTOR_CLONES void TransposeSource(const BYTE* const rows[kLanes], int step, int first,
-                                           int count, int rowBytes, float* out)
+                                           int count, float* rows8, float* out)
 {
     const int values = 3 * count;
-    int m = 0;
-    if (step == 3) {
-        const int start = 3 * first;
-        for (; m + 8 <= values && start + m + 8 <= rowBytes; m += 8) {
-            Lanes v[8];
-            for (int l = 0; l < kLanes; ++l)
-                v[l] = LoadBytes(rows[l] + start + m);
-            Transpose(v);
-            for (int j = 0; j < 8; ++j)
-                Store(out + (m + j) * kLanes, v[j]);
+    const int stride = (values + 7) / 8 * 8;
+    for (int l = 0; l < kLanes; ++l) {
+        float* to = rows8 + l * stride;
+        if (step == 3) {
+            const BYTE* from = rows[l] + 3 * first;
+            for (int i = 0; i < values; ++i)
+                to[i] = from[i];
+        } else {
+            const BYTE* from = rows[l] + 4 * first;
+            for (int j = 0; j < count; ++j) {
+                to[3 * j] = from[4 * j];
+                to[3 * j + 1] = from[4 * j + 1];
+                to[3 * j + 2] = from[4 * j + 2];
+            }
         }
     }
-    for (; m < values; ++m) {
-        const int column = first + m / 3;
-        const int at = column * step + m % 3;
+    for (int m = 0; m < values; m += 8) {
+        Lanes v[8];
         for (int l = 0; l < kLanes; ++l)
-            out[m * kLanes + l] = rows[l][at];
+            v[l] = Load(rows8 + l * stride + m);
+        Transpose(v);
+        for (int j = 0; j < 8; ++j)
+            Store(out + (m + j) * kLanes, v[j]);
     }
 }
 
@@ -201,14 +200,32 @@ VELMORA_VECTOR_CLONES int SumAcross(const float* source, const int* first, const
     const Lanes spread = Splat(margin);
     int listed = 0;
     for (int x = 0; x < count; ++x) {
-        Lanes b = {}, g = {}, r = {};
-        for (int k = first[x]; k < first[x + 1]; ++k) {
+        // Even and odd entries in separate sums, so that consecutive additions do not wait
+        // for each other.
+        Lanes b = {}, g = {}, r = {}, b2 = {}, g2 = {}, r2 = {};
+        int k = first[x];
+        for (; k + 1 < first[x + 1]; k += 2) {
+            const float* p = source + offset[k];
+            const float* q = source + offset[k + 1];
+            const Lanes w = Splat(weight[k]);
+            const Lanes v = Splat(weight[k + 1]);
+            b += w * Load(p);
+            g += w * Load(p + kLanes);
+            r += w * Load(p + 2 * kLanes);
+            b2 += v * Load(q);
+            g2 += v * Load(q + kLanes);
+            r2 += v * Load(q + 2 * kLanes);
+        }
+        if (k < first[x + 1]) {
             const float* p = source + offset[k];
             const Lanes w = Splat(weight[k]);
             b += w * Load(p);
             g += w * Load(p + kLanes);
             r += w * Load(p + 2 * kLanes);
         }
+        b += b2;
+        g += g2;
+        r += r2;
         IntLanes open = {};
         Store(sums + 24 * x, Settle(b, spread, open));
         Store(sums + 24 * x + 8, Settle(g, spread, open));
@@ -234,29 +251,25 @@ VELMORA_VECTOR_CLONES void TransposeSums(const float* sums, int count, float* co
 }
 
 // Pass two's float sums for `count` values (a multiple of 8) of one destination row, settled
-// to bytes or -1. Groups of 32 values with an unsure lane are listed by their first value in
-// `unsure`; returns how many.
+// to bytes or -1. Groups of 64 values (8 at the end) with an unsure lane are listed by their
+// first value in `unsure`; returns how many.
 VELMORA_VECTOR_CLONES int SumDown(const float* const* rows, const float* weights, int taps,
                                   int count, float margin, float* out, int* unsure)
 {
     const Lanes spread = Splat(margin);
     int listed = 0;
     int i = 0;
-    for (; i + 32 <= count; i += 32) {
-        Lanes s0 = {}, s1 = {}, s2 = {}, s3 = {};
+    for (; i + 64 <= count; i += 64) {
+        Lanes sum[8] = {};
         for (int k = 0; k < taps; ++k) {
             const float* p = rows[k] + i;
             const Lanes w = Splat(weights[k]);
-            s0 += w * Load(p);
-            s1 += w * Load(p + 8);
-            s2 += w * Load(p + 16);
-            s3 += w * Load(p + 24);
+            for (int j = 0; j < 8; ++j)
+                sum[j] += w * Load(p + 8 * j);
         }
         IntLanes open = {};
-        Store(out + i, Settle(s0, spread, open));
-        Store(out + i + 8, Settle(s1, spread, open));
-        Store(out + i + 16, Settle(s2, spread, open));
-        Store(out + i + 24, Settle(s3, spread, open));
+        for (int j = 0; j < 8; ++j)
+            Store(out + i + 8 * j, Settle(sum[j], spread, open));
         if (Any(open))
             unsure[listed++] = i;
     }
@@ -275,14 +288,8 @@ VELMORA_VECTOR_CLONES int SumDown(const float* const* rows, const float* weights
 // Settled values (whole numbers 0..255) as bytes.
 VELMORA_VECTOR_CLONES void PackBytes(const float* values, int count, BYTE* out)
 {
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const ByteLanes b =
-            __builtin_convertvector(__builtin_convertvector(Load(values + i), IntLanes), ByteLanes);
-        std::memcpy(out + i, &b, sizeof b);
-    }
-    for (; i < count; ++i)
-        out[i] = static_cast<BYTE>(values[i]);
+    for (int i = 0; i < count; ++i)
+        out[i] = static_cast<BYTE>(static_cast<int>(values[i]));
 }
 
 std::size_t RoundUp8(std::size_t n)
@@ -295,14 +302,15 @@ std::size_t RoundUp8(std::size_t n)
 // `span` rows, so lie in at most span / 8 + 2 blocks, which the ring holds side by side.
 class AcrossRows {
 public:
-    AcrossRows(const BYTE* bits, LONG stride, int sourceWidth, int sourceHeight, int step,
+    AcrossRows(const BYTE* bits, LONG stride, int sourceHeight, int step,
                const ResampleLists& columns, const AcrossPlan& plan, float margin, int width,
                int span)
         : m_bits(bits), m_stride(stride), m_sourceHeight(sourceHeight), m_step(step),
-          m_rowBytes(sourceWidth * step), m_columns(columns), m_plan(plan), m_margin(margin),
+          m_columns(columns), m_plan(plan), m_margin(margin),
           m_rowFloats(RoundUp8(std::size_t(width) * 3) + kLanes),
           m_groups((span + kLanes - 1) / kLanes + 1),
-          m_source(RoundUp8(std::size_t(plan.widestSource) * 3) * kLanes),
+          m_sourceRows(RoundUp8(std::size_t(plan.widestSource) * 3) * kLanes),
+          m_source(m_sourceRows.size()),
           m_sums(RoundUp8(std::size_t(kStripColumns) * 3) * kLanes),
           m_unsure(kStripColumns), m_rows(std::size_t(m_groups) * kLanes * m_rowFloats),
           m_blockOf(std::size_t(m_groups), -1)
@@ -338,8 +346,8 @@ private:
             out[l] = Slot(group, l);
         }
         for (const AcrossPlan::Strip& strip : m_plan.strips) {
-            TransposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount, m_rowBytes,
-                            m_source.data());
+            TransposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount,
+                            m_sourceRows.data(), m_source.data());
             const int count = strip.last - strip.first;
             const int listed = SumAcross(m_source.data(), m_columns.first.data() + strip.first,
                                          m_plan.offset.data(), m_plan.weight.data(), count,
@@ -373,12 +381,12 @@ private:
     LONG m_stride;
     int m_sourceHeight;
     int m_step;
-    int m_rowBytes;
     const ResampleLists& m_columns;
     const AcrossPlan& m_plan;
     float m_margin;
     std::size_t m_rowFloats;
     int m_groups;
+    std::vector<float> m_sourceRows;
     std::vector<float> m_source;
     std::vector<float> m_sums;
     std::vector<int> m_unsure;
@@ -442,7 +450,7 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceW
     across.reserve(std::size_t(workers));
     const std::size_t values = std::size_t(width) * 3;
     for (int slot = 0; slot < workers; ++slot) {
-        across.emplace_back(sourceBits, sourceStride, sourceWidth, sourceHeight, step, columns,
+        across.emplace_back(sourceBits, sourceStride, sourceHeight, step, columns,
                             plan, acrossMargin, width, span);
         DownScratch& s = scratch[std::size_t(slot)];
         s.rows.resize(std::size_t(longest));
@@ -467,7 +475,7 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceW
                                        s.sums.data(), s.unsure.data());
             for (int u = 0; u < listed; ++u) {
                 const int at = s.unsure[u];
-                for (int i = at; i < std::min(at + 32, count); ++i) {
+                for (int i = at; i < std::min(at + 64, count); ++i) {
                     if (s.sums[i] >= 0)
                         continue;
                     double sum = 0;
