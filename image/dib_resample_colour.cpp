@@ -28,6 +28,9 @@ namespace {
 
 constexpr int kLanes = 8;          // source rows pass one makes together; floats per vector
 constexpr int kStripColumns = 128; // destination columns pass one sums per strip
+// Destination columns both passes work through before moving on, so that the rows of pass
+// one that pass two reads stay in the core's cache: a multiple of kStripColumns.
+constexpr int kPanelColumns = 1024;
 constexpr int kBandRows = 128;     // destination rows per piece of work
 
 typedef float Lanes __attribute__((vector_size(32)));
@@ -297,9 +300,10 @@ std::size_t RoundUp8(std::size_t n)
     return (n + 7) / 8 * 8;
 }
 
-// A thread's rows of pass one, made eight at a time into a ring of slots: block b (rows
-// 8b .. 8b + 7) goes to group b % groups. The rows one destination row sums span at most
-// `span` rows, so lie in at most span / 8 + 2 blocks, which the ring holds side by side.
+// A thread's rows of pass one, made eight at a time into a ring of slots, each panel of
+// columns in a ring of its own: block b (rows 8b .. 8b + 7) goes to group b % groups. The
+// rows one destination row sums span at most `span` rows, so lie in at most span / 8 + 2
+// blocks, which the ring holds side by side.
 class AcrossRows {
 public:
     AcrossRows(const BYTE* bits, LONG stride, int sourceHeight, int step,
@@ -307,25 +311,25 @@ public:
                int span)
         : m_bits(bits), m_stride(stride), m_sourceHeight(sourceHeight), m_step(step),
           m_columns(columns), m_plan(plan), m_margin(margin),
-          m_rowFloats(RoundUp8(std::size_t(width) * 3) + kLanes),
+          m_panelFloats(RoundUp8(std::size_t(std::min(width, kPanelColumns)) * 3) + kLanes),
           m_groups((span + kLanes - 1) / kLanes + 1),
           m_sourceRows(RoundUp8(std::size_t(plan.widestSource) * 3) * kLanes),
           m_source(m_sourceRows.size()),
-          m_sums(RoundUp8(std::size_t(kStripColumns) * 3) * kLanes),
-          m_unsure(kStripColumns), m_rows(std::size_t(m_groups) * kLanes * m_rowFloats),
-          m_blockOf(std::size_t(m_groups), -1)
+          m_sums(RoundUp8(std::size_t(kStripColumns) * 3) * kLanes), m_unsure(kStripColumns),
+          m_blockOf(std::size_t((width + kPanelColumns - 1) / kPanelColumns) * m_groups, -1),
+          m_rows(m_blockOf.size() * kLanes * m_panelFloats)
     {
     }
 
-    // Intermediate row `index` as floats (whole numbers), valid until a later call makes a
-    // block that shares its group.
-    const float* Row(int index)
+    // Row `index` of pass one over the columns of `panel`, as floats (whole numbers), valid
+    // until a later call makes a block that shares its group.
+    const float* Row(int index, int panel)
     {
         const int block = index / kLanes;
-        const int group = block % m_groups;
-        if (m_blockOf[group] != block) {
-            Make(block, group);
-            m_blockOf[group] = block;
+        const int group = panel * m_groups + block % m_groups;
+        if (m_blockOf[std::size_t(group)] != block) {
+            Make(block, group, panel);
+            m_blockOf[std::size_t(group)] = block;
         }
         return Slot(group, index % kLanes);
     }
@@ -333,10 +337,10 @@ public:
 private:
     float* Slot(int group, int lane)
     {
-        return m_rows.data() + (std::size_t(group) * kLanes + lane) * m_rowFloats;
+        return m_rows.data() + (std::size_t(group) * kLanes + lane) * m_panelFloats;
     }
 
-    void Make(int block, int group)
+    void Make(int block, int group, int panel)
     {
         const BYTE* rows[kLanes];
         float* out[kLanes];
@@ -345,7 +349,11 @@ private:
             rows[l] = m_bits + std::size_t(m_stride) * row;
             out[l] = Slot(group, l);
         }
-        for (const AcrossPlan::Strip& strip : m_plan.strips) {
+        constexpr int kStripsPerPanel = kPanelColumns / kStripColumns;
+        const std::size_t firstStrip = std::size_t(panel) * kStripsPerPanel;
+        const std::size_t lastStrip = std::min(m_plan.strips.size(), firstStrip + kStripsPerPanel);
+        for (std::size_t i = firstStrip; i < lastStrip; ++i) {
+            const AcrossPlan::Strip& strip = m_plan.strips[i];
             TransposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount,
                             m_sourceRows.data(), m_source.data());
             const int count = strip.last - strip.first;
@@ -356,7 +364,7 @@ private:
                 Recheck(rows, strip.first + m_unsure[u], m_sums.data() + 24 * m_unsure[u]);
             float* at[kLanes];
             for (int l = 0; l < kLanes; ++l)
-                at[l] = out[l] + std::size_t(strip.first) * 3;
+                at[l] = out[l] + std::size_t(strip.first - panel * kPanelColumns) * 3;
             TransposeSums(m_sums.data(), int(RoundUp8(std::size_t(count) * 3)), at);
         }
     }
@@ -384,14 +392,14 @@ private:
     const ResampleLists& m_columns;
     const AcrossPlan& m_plan;
     float m_margin;
-    std::size_t m_rowFloats;
+    std::size_t m_panelFloats;
     int m_groups;
     std::vector<float> m_sourceRows;
     std::vector<float> m_source;
     std::vector<float> m_sums;
     std::vector<int> m_unsure;
-    std::vector<float> m_rows;
     std::vector<int> m_blockOf;
+    std::vector<float> m_rows;
 };
 
 int WidestSpan(const ResampleLists& lists)
@@ -448,49 +456,55 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceW
     std::vector<DownScratch> scratch;
     scratch.resize(std::size_t(workers));
     across.reserve(std::size_t(workers));
-    const std::size_t values = std::size_t(width) * 3;
+    const std::size_t panelValues = std::size_t(std::min(width, kPanelColumns)) * 3;
     for (int slot = 0; slot < workers; ++slot) {
-        across.emplace_back(sourceBits, sourceStride, sourceHeight, step, columns,
-                            plan, acrossMargin, width, span);
+        across.emplace_back(sourceBits, sourceStride, sourceHeight, step, columns, plan,
+                            acrossMargin, width, span);
         DownScratch& s = scratch[std::size_t(slot)];
         s.rows.resize(std::size_t(longest));
         s.weights.resize(std::size_t(longest));
-        s.sums.resize(RoundUp8(values));
-        s.unsure.resize(RoundUp8(values) / 8);
-        s.bytes.resize(values);
+        s.sums.resize(RoundUp8(panelValues));
+        s.unsure.resize(RoundUp8(panelValues) / 8);
+        s.bytes.resize(panelValues);
     }
 
     ParallelFor(height, kBandRows, [&](int begin, int end, int slot) {
         AcrossRows& made = across[std::size_t(slot)];
         DownScratch& s = scratch[std::size_t(slot)];
-        const int count = int(RoundUp8(values));
-        for (int y = begin; y < end; ++y) {
-            const int first = rows.first[y];
-            const int taps = rows.first[y + 1] - first;
-            for (int k = 0; k < taps; ++k) {
-                s.rows[k] = made.Row(rows.entries[first + k].index);
-                s.weights[k] = static_cast<float>(rows.entries[first + k].weight);
-            }
-            const int listed = SumDown(s.rows.data(), s.weights.data(), taps, count, downMargin,
-                                       s.sums.data(), s.unsure.data());
-            for (int u = 0; u < listed; ++u) {
-                const int at = s.unsure[u];
-                for (int i = at; i < std::min(at + 64, count); ++i) {
-                    if (s.sums[i] >= 0)
-                        continue;
-                    double sum = 0;
-                    for (int k = 0; k < taps; ++k)
-                        sum += rows.entries[first + k].weight * double(s.rows[k][i]);
-                    s.sums[i] = ClampTruncate(sum);
+        for (int panel = 0; panel * kPanelColumns < width; ++panel) {
+            const int firstColumn = panel * kPanelColumns;
+            const int columnCount = std::min(width - firstColumn, kPanelColumns);
+            const int values = 3 * columnCount;
+            const int count = int(RoundUp8(std::size_t(values)));
+            for (int y = begin; y < end; ++y) {
+                const int first = rows.first[y];
+                const int taps = rows.first[y + 1] - first;
+                for (int k = 0; k < taps; ++k) {
+                    s.rows[k] = made.Row(rows.entries[first + k].index, panel);
+                    s.weights[k] = static_cast<float>(rows.entries[first + k].weight);
                 }
-            }
-            BYTE* dest = destBits + std::size_t(destStride) * y;
-            if (step == 3) {
-                PackBytes(s.sums.data(), int(values), dest);
-            } else {
-                PackBytes(s.sums.data(), int(values), s.bytes.data());
-                for (int x = 0; x < width; ++x)
-                    std::memcpy(dest + 4 * x, &s.bytes[3 * std::size_t(x)], 3);
+                const int listed = SumDown(s.rows.data(), s.weights.data(), taps, count,
+                                           downMargin, s.sums.data(), s.unsure.data());
+                for (int u = 0; u < listed; ++u) {
+                    const int at = s.unsure[u];
+                    for (int i = at; i < std::min(at + 64, count); ++i) {
+                        if (s.sums[i] >= 0)
+                            continue;
+                        double sum = 0;
+                        for (int k = 0; k < taps; ++k)
+                            sum += rows.entries[first + k].weight * double(s.rows[k][i]);
+                        s.sums[i] = ClampTruncate(sum);
+                    }
+                }
+                BYTE* dest = destBits + std::size_t(destStride) * y +
+                             std::size_t(firstColumn) * step;
+                if (step == 3) {
+                    PackBytes(s.sums.data(), values, dest);
+                } else {
+                    PackBytes(s.sums.data(), values, s.bytes.data());
+                    for (int x = 0; x < columnCount; ++x)
+                        std::memcpy(dest + 4 * x, &s.bytes[3 * std::size_t(x)], 3);
+                }
             }
         }
     });
