@@ -218,6 +218,7 @@ ResampleLists BuildResampleLists(int sourceSize, int destSize, ResizeKernel kern
     const double width = scale < 1.0 ? support / scale : support;
     ResampleLists lists;
     lists.first.reserve(destSize + 1);
+    lists.entries.reserve(std::size_t(destSize) * std::size_t(2 * std::ceil(width) + 1));
     for (int i = 0; i < destSize; ++i) {
         lists.first.push_back(static_cast<int>(lists.entries.size()));
         const double centre = i / scale;

@@ -76,19 +76,19 @@ typedef int IntLanes __attribute__((vector_size(32)));
 
 // The byte each float sum stands for (truncated after clamping to 0..255), or -1 where the
 // sums within `margin` of it do not all give the same byte; those lanes are set in `unsure`.
-// The byte of sum - margin counts the whole numbers 1..255 at or below it; the interval is
-// undecided when the next one up is at or below sum + margin.
+// When sum - margin and sum + margin truncate alike, no whole number lies between them, so
+// every sum in between clamps and truncates to the same byte (the check is stricter than it
+// must be below 0 and above 255, which costs only a few double sums).
 [[gnu::always_inline]] inline Lanes Settle(Lanes sum, Lanes margin, IntLanes& unsure)
 {
     const IntLanes zero = {};
     const IntLanes top = zero + 255;
     IntLanes low = __builtin_convertvector(sum - margin, IntLanes);
+    const IntLanes open = low != __builtin_convertvector(sum + margin, IntLanes);
+    unsure |= open;
     low = low > zero ? low : zero;
     low = low < top ? low : top;
-    const Lanes byte = __builtin_convertvector(low, Lanes);
-    const IntLanes open = (byte + 1.0f <= sum + margin) & (low < top);
-    unsure |= open;
-    return open ? Splat(-1.0f) : byte;
+    return open ? Splat(-1.0f) : __builtin_convertvector(low, Lanes);
 }
 
 [[gnu::always_inline]] inline bool Any(IntLanes mask)
@@ -103,20 +103,32 @@ BYTE ClampTruncate(double sum)
     return static_cast<BYTE>(std::clamp(sum, 0.0, 255.0));
 }
 
-// How far a float sum of a list's entries over values 0..255 can be from the double sum:
-// each weight rounded to float, each product and partial sum rounded (n + 2 roundings of
-// at most 2^-24 of 255 x the absolute weights), the double sum's own error, and slack for
-// the rounding of sum +- margin. Negative when the weights are not finite or so large that
-// the check would leave too little decided.
+// Entries this light are left out of the float sums (Lanczos weights at whole multiples of
+// the kernel's pi are a few ten-millionths, not zero); what they could add joins the margin.
+constexpr double kNegligibleWeight = 0x1p-22;
+
+bool Summed(const ResampleContribution& entry)
+{
+    return std::fabs(entry.weight) > kNegligibleWeight;
+}
+
+// How far a float sum of a list's summed entries over values 0..255 can be from the double
+// sum of all its entries: each weight rounded to float, each product and partial sum rounded
+// (n + 2 roundings of at most 2^-24 of 255 x the absolute weights), the entries left out,
+// the double sum's own error, and slack for the rounding of sum +- margin. Negative when the
+// weights are not finite or so large that the check would leave too little decided.
 float SumMargin(const ResampleLists& lists)
 {
     double worst = 0;
     for (std::size_t i = 0; i + 1 < lists.first.size(); ++i) {
-        double absolute = 0;
-        for (int k = lists.first[i]; k < lists.first[i + 1]; ++k)
-            absolute += std::fabs(lists.entries[k].weight);
+        double summed = 0, left = 0;
+        for (int k = lists.first[i]; k < lists.first[i + 1]; ++k) {
+            const double weight = std::fabs(lists.entries[k].weight);
+            (Summed(lists.entries[k]) ? summed : left) += weight;
+        }
         const int n = lists.first[i + 1] - lists.first[i];
-        const double bound = 255.0 * absolute * ((n + 2) * 0x1p-24 * 1.001 + (n + 2) * 0x1p-50);
+        const double bound = 255.0 * (summed * (n + 2) * 0x1p-24 * 1.001 + left * 1.001 +
+                                      (summed + left) * (n + 2) * 0x1p-50);
         if (!(bound <= 1.0 / 32))
             return -1;
         worst = std::max(worst, bound);
@@ -124,24 +136,48 @@ float SumMargin(const ResampleLists& lists)
     return static_cast<float>((worst + 0x1p-12) * 1.01);
 }
 
-// Pass one's lists arranged for the float sums: destination columns in strips, each entry's
-// source column as an offset into its strip's transposed source values.
+// The summed entries of each list: list i is entries[first[i] .. first[i + 1]) as indices
+// into the full lists.
+struct SummedLists {
+    std::vector<int> first;
+    std::vector<int> entries;
+};
+
+SummedLists SummedEntries(const ResampleLists& lists)
+{
+    SummedLists summed;
+    summed.first.reserve(lists.first.size());
+    for (std::size_t i = 0; i + 1 < lists.first.size(); ++i) {
+        summed.first.push_back(int(summed.entries.size()));
+        for (int k = lists.first[i]; k < lists.first[i + 1]; ++k)
+            if (Summed(lists.entries[k]))
+                summed.entries.push_back(k);
+    }
+    summed.first.push_back(int(summed.entries.size()));
+    return summed;
+}
+
+// Pass one's lists arranged for the float sums: destination columns in strips, each summed
+// entry's source column as an offset into its strip's transposed source values.
 struct AcrossPlan {
     struct Strip {
-        int first, last;                // destination columns
-        int sourceFirst, sourceCount;   // source columns the strip's lists reach
+        int first, last;              // destination columns
+        int sourceFirst, sourceCount; // source columns the strip's lists reach
     };
     std::vector<Strip> strips;
-    std::vector<int> offset;   // per entry: floats from the strip's first transposed value
-    std::vector<float> weight; // per entry
+    std::vector<int> first;    // per destination column, its first summed entry
+    std::vector<int> offset;   // per summed entry: floats from the strip's first value
+    std::vector<float> weight; // per summed entry
     int widestSource = 1;
 };
 
 AcrossPlan PlanAcross(const ResampleLists& columns, int width)
 {
+    const SummedLists summed = SummedEntries(columns);
     AcrossPlan plan;
-    plan.offset.resize(columns.entries.size());
-    plan.weight.resize(columns.entries.size());
+    plan.first = summed.first;
+    plan.offset.resize(summed.entries.size());
+    plan.weight.resize(summed.entries.size());
     for (int first = 0; first < width; first += kStripColumns) {
         const int last = std::min(width, first + kStripColumns);
         int low = columns.entries[columns.first[first]].index;
@@ -150,9 +186,10 @@ AcrossPlan PlanAcross(const ResampleLists& columns, int width)
             low = std::min(low, columns.entries[k].index);
             high = std::max(high, columns.entries[k].index);
         }
-        for (int k = columns.first[first]; k < columns.first[last]; ++k) {
-            plan.offset[k] = (columns.entries[k].index - low) * 3 * kLanes;
-            plan.weight[k] = static_cast<float>(columns.entries[k].weight);
+        for (int k = summed.first[first]; k < summed.first[last]; ++k) {
+            const ResampleContribution& entry = columns.entries[summed.entries[k]];
+            plan.offset[k] = (entry.index - low) * 3 * kLanes;
+            plan.weight[k] = static_cast<float>(entry.weight);
         }
         plan.strips.push_back({first, last, low, high - low + 1});
         plan.widestSource = std::max(plan.widestSource, high - low + 1);
@@ -352,12 +389,23 @@ private:
         constexpr int kStripsPerPanel = kPanelColumns / kStripColumns;
         const std::size_t firstStrip = std::size_t(panel) * kStripsPerPanel;
         const std::size_t lastStrip = std::min(m_plan.strips.size(), firstStrip + kStripsPerPanel);
+        const bool nextBlock = (block + 1) * kLanes < m_sourceHeight;
         for (std::size_t i = firstStrip; i < lastStrip; ++i) {
             const AcrossPlan::Strip& strip = m_plan.strips[i];
+            // The same columns of the next eight rows, which pass two asks for next while it
+            // walks down: fetched now, they arrive while this block is summed.
+            if (nextBlock)
+                for (int l = 0; l < kLanes; ++l) {
+                    const int row = std::min((block + 1) * kLanes + l, m_sourceHeight - 1);
+                    const BYTE* from = m_bits + std::size_t(m_stride) * row;
+                    for (int at = strip.sourceFirst * m_step;
+                         at < (strip.sourceFirst + strip.sourceCount) * m_step; at += 64)
+                        __builtin_prefetch(from + at);
+                }
             TransposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount,
                             m_sourceRows.data(), m_source.data());
             const int count = strip.last - strip.first;
-            const int listed = SumAcross(m_source.data(), m_columns.first.data() + strip.first,
+            const int listed = SumAcross(m_source.data(), m_plan.first.data() + strip.first,
                                          m_plan.offset.data(), m_plan.weight.data(), count,
                                          m_margin, m_sums.data(), m_unsure.data());
             for (int u = 0; u < listed; ++u)
@@ -421,7 +469,8 @@ int WidestSpan(const ResampleLists& lists)
 
 // A thread's scratch for pass two.
 struct DownScratch {
-    std::vector<const float*> rows;
+    std::vector<const float*> rows;   // every entry's row, for the double sums
+    std::vector<const float*> summed; // the summed entries' rows
     std::vector<float> weights;
     std::vector<float> sums;
     std::vector<int> unsure;
@@ -446,6 +495,7 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceW
             return false;
     const int step = bitCount / 8;
     const AcrossPlan plan = PlanAcross(columns, width);
+    const SummedLists down = SummedEntries(rows);
     const int span = WidestSpan(rows);
     int longest = 1;
     for (int y = 0; y < height; ++y)
@@ -462,6 +512,7 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceW
                             acrossMargin, width, span);
         DownScratch& s = scratch[std::size_t(slot)];
         s.rows.resize(std::size_t(longest));
+        s.summed.resize(std::size_t(longest));
         s.weights.resize(std::size_t(longest));
         s.sums.resize(RoundUp8(panelValues));
         s.unsure.resize(RoundUp8(panelValues) / 8);
@@ -479,11 +530,15 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceW
             for (int y = begin; y < end; ++y) {
                 const int first = rows.first[y];
                 const int taps = rows.first[y + 1] - first;
-                for (int k = 0; k < taps; ++k) {
+                for (int k = 0; k < taps; ++k)
                     s.rows[k] = made.Row(rows.entries[first + k].index, panel);
-                    s.weights[k] = static_cast<float>(rows.entries[first + k].weight);
+                const int summed = down.first[y + 1] - down.first[y];
+                for (int k = 0; k < summed; ++k) {
+                    const int entry = down.entries[down.first[y] + k];
+                    s.summed[k] = s.rows[entry - first];
+                    s.weights[k] = static_cast<float>(rows.entries[entry].weight);
                 }
-                const int listed = SumDown(s.rows.data(), s.weights.data(), taps, count,
+                const int listed = SumDown(s.summed.data(), s.weights.data(), summed, count,
                                            downMargin, s.sums.data(), s.unsure.data());
                 for (int u = 0; u < listed; ++u) {
                     const int at = s.unsure[u];
