@@ -212,11 +212,13 @@ void ResampleRows(std::vector<IntermediateRows>& across, const ContributionLists
 
 } // namespace
 
-ResampleLists BuildResampleLists(int sourceSize, int destSize, ResizeKernel kernel, double support)
+void BuildResampleLists(int sourceSize, int destSize, ResizeKernel kernel, double support,
+                        ResampleLists& lists)
 {
     const double scale = static_cast<double>(destSize) / sourceSize;
     const double width = scale < 1.0 ? support / scale : support;
-    ResampleLists lists;
+    lists.first.clear();
+    lists.entries.clear();
     lists.first.reserve(destSize + 1);
     lists.entries.reserve(std::size_t(destSize) * std::size_t(2 * std::ceil(width) + 1));
     for (int i = 0; i < destSize; ++i) {
@@ -231,7 +233,6 @@ ResampleLists BuildResampleLists(int sourceSize, int destSize, ResizeKernel kern
         }
     }
     lists.first.push_back(static_cast<int>(lists.entries.size()));
-    return lists;
 }
 
 HGLOBAL dib_resample(HGLOBAL dib, ResizeKernel kernel, double support, int width, int height)
@@ -258,8 +259,11 @@ HGLOBAL dib_resample(HGLOBAL dib, ResizeKernel kernel, double support, int width
 
     HGLOBAL result = nullptr;
     try {
-        const ContributionLists columns = BuildResampleLists(sourceWidth, width, kernel, support);
-        const ContributionLists rows = BuildResampleLists(sourceHeight, height, kernel, support);
+        // Kept by the thread between calls, like the colour passes' scratch: fresh memory
+        // costs a page fault every few thousand entries.
+        thread_local ContributionLists columns, rows;
+        BuildResampleLists(sourceWidth, width, kernel, support, columns);
+        BuildResampleLists(sourceHeight, height, kernel, support, rows);
         result = dib_create_plain(width, height, bitCount);
         GlobalLockGuard dest(result);
         if (dest) {

@@ -143,9 +143,10 @@ struct SummedLists {
     std::vector<int> entries;
 };
 
-SummedLists SummedEntries(const ResampleLists& lists)
+void FindSummedEntries(const ResampleLists& lists, SummedLists& summed)
 {
-    SummedLists summed;
+    summed.first.clear();
+    summed.entries.clear();
     summed.first.reserve(lists.first.size());
     for (std::size_t i = 0; i + 1 < lists.first.size(); ++i) {
         summed.first.push_back(int(summed.entries.size()));
@@ -154,7 +155,6 @@ SummedLists SummedEntries(const ResampleLists& lists)
                 summed.entries.push_back(k);
     }
     summed.first.push_back(int(summed.entries.size()));
-    return summed;
 }
 
 // Pass one's lists arranged for the float sums: destination columns in strips, each summed
@@ -171,10 +171,11 @@ struct AcrossPlan {
     int widestSource = 1;
 };
 
-AcrossPlan PlanAcross(const ResampleLists& columns, int width)
+void PlanAcross(const ResampleLists& columns, int width, SummedLists& summed, AcrossPlan& plan)
 {
-    const SummedLists summed = SummedEntries(columns);
-    AcrossPlan plan;
+    FindSummedEntries(columns, summed);
+    plan.strips.clear();
+    plan.widestSource = 1;
     plan.first = summed.first;
     plan.offset.resize(summed.entries.size());
     plan.weight.resize(summed.entries.size());
@@ -194,7 +195,6 @@ AcrossPlan PlanAcross(const ResampleLists& columns, int width)
         plan.strips.push_back({first, last, low, high - low + 1});
         plan.widestSource = std::max(plan.widestSource, high - low + 1);
     }
-    return plan;
 }
 
 // Source values of eight rows from column `first` on, `count` columns of three channels,
@@ -337,6 +337,17 @@ std::size_t RoundUp8(std::size_t n)
     return (n + 7) / 8 * 8;
 }
 
+// At least `count` floats that the calling thread keeps between calls, for its rows of pass
+// one: fresh memory would cost a page fault every few thousand floats on each resize, which
+// adds up to several milliseconds for a large image.
+float* ThreadRows(std::size_t count)
+{
+    thread_local std::vector<float> rows;
+    if (rows.size() < count)
+        rows.resize(count);
+    return rows.data();
+}
+
 // A thread's rows of pass one, made eight at a time into a ring of slots, each panel of
 // columns in a ring of its own: block b (rows 8b .. 8b + 7) goes to group b % groups. The
 // rows one destination row sums span at most `span` rows, so lie in at most span / 8 + 2
@@ -353,8 +364,7 @@ public:
           m_sourceRows(RoundUp8(std::size_t(plan.widestSource) * 3) * kLanes),
           m_source(m_sourceRows.size()),
           m_sums(RoundUp8(std::size_t(kStripColumns) * 3) * kLanes), m_unsure(kStripColumns),
-          m_blockOf(std::size_t((width + kPanelColumns - 1) / kPanelColumns) * m_groups, -1),
-          m_rows(m_blockOf.size() * kLanes * m_panelFloats)
+          m_blockOf(std::size_t((width + kPanelColumns - 1) / kPanelColumns) * m_groups, -1)
     {
     }
 
@@ -374,7 +384,9 @@ public:
 private:
     float* Slot(int group, int lane)
     {
-        return m_rows.data() + (std::size_t(group) * kLanes + lane) * m_panelFloats;
+        if (!m_rows)
+            m_rows = ThreadRows(m_blockOf.size() * kLanes * m_panelFloats);
+        return m_rows + (std::size_t(group) * kLanes + lane) * m_panelFloats;
     }
 
     void Make(int block, int group, int panel)
@@ -447,7 +459,7 @@ private:
     std::vector<float> m_sums;
     std::vector<int> m_unsure;
     std::vector<int> m_blockOf;
-    std::vector<float> m_rows;
+    float* m_rows = nullptr; // taken on the thread that makes the rows
 };
 
 int WidestSpan(const ResampleLists& lists)
@@ -494,8 +506,15 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceW
         if (columns.first[i] == columns.first[i + 1])
             return false;
     const int step = bitCount / 8;
-    const AcrossPlan plan = PlanAcross(columns, width);
-    const SummedLists down = SummedEntries(rows);
+    // Kept by the calling thread between calls, as the rows of pass one are; the workers
+    // reach them through these references (in a lambda, a thread-local name would be the
+    // worker's own).
+    thread_local SummedLists keptColumns, keptRows;
+    thread_local AcrossPlan keptPlan;
+    const AcrossPlan& plan = keptPlan;
+    const SummedLists& down = keptRows;
+    PlanAcross(columns, width, keptColumns, keptPlan);
+    FindSummedEntries(rows, keptRows);
     const int span = WidestSpan(rows);
     int longest = 1;
     for (int y = 0; y < height; ++y)

@@ -20,8 +20,9 @@ struct ResampleLists {
 
 // One list per destination index: the source indices within the kernel's support (widened
 // by the shrink factor) around its centre, mirrored at the borders, with their weights.
-ResampleLists BuildResampleLists(int sourceSize, int destSize, ResizeKernel kernel,
-                                 double support);
+// Replaces what `lists` held, reusing its memory.
+void BuildResampleLists(int sourceSize, int destSize, ResizeKernel kernel, double support,
+                        ResampleLists& lists);
 
 // Both passes for 24- and 32-bit pixels: the same bytes as the double sums of dib_resample
 // (each pixel its list's entries added in list order, clamped and truncated, the first pass
