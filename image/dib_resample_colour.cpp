@@ -401,19 +401,8 @@ private:
         constexpr int kStripsPerPanel = kPanelColumns / kStripColumns;
         const std::size_t firstStrip = std::size_t(panel) * kStripsPerPanel;
         const std::size_t lastStrip = std::min(m_plan.strips.size(), firstStrip + kStripsPerPanel);
-        const bool nextBlock = (block + 1) * kLanes < m_sourceHeight;
         for (std::size_t i = firstStrip; i < lastStrip; ++i) {
             const AcrossPlan::Strip& strip = m_plan.strips[i];
-            // The same columns of the next eight rows, which pass two asks for next while it
-            // walks down: fetched now, they arrive while this block is summed.
-            if (nextBlock)
-                for (int l = 0; l < kLanes; ++l) {
-                    const int row = std::min((block + 1) * kLanes + l, m_sourceHeight - 1);
-                    const BYTE* from = m_bits + std::size_t(m_stride) * row;
-                    for (int at = strip.sourceFirst * m_step;
-                         at < (strip.sourceFirst + strip.sourceCount) * m_step; at += 64)
-                        __builtin_prefetch(from + at);
-                }
             TransposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount,
                             m_sourceRows.data(), m_source.data());
             const int count = strip.last - strip.first;
