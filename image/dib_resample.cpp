@@ -270,16 +270,15 @@ HGLOBAL dib_resample(HGLOBAL dib, ResizeKernel kernel, double support, int width
             dib_copy_color_table(src, dest.get());
             const LONG sourceStride = dib_stride(sourceWidth, bitCount);
             const LONG destStride = dib_stride(width, bitCount);
-            if (!ResampleColourPasses(dib_info_bits(src), sourceStride, sourceWidth,
-                                      sourceHeight, bitCount, columns, rows,
-                                      dib_bits(dest.get()), destStride, width, height)) {
+            if (!ResampleColourPasses(dib_info_bits(src), sourceStride, sourceHeight, bitCount,
+                                      columns, rows, dib_bits(dest.get()), destStride, width,
+                                      height)) {
                 std::vector<IntermediateRows> across;
                 across.reserve(std::size_t(ParallelWorkerCount()));
                 for (int slot = 0; slot < ParallelWorkerCount(); ++slot)
                     across.emplace_back(codec, dib_info_bits(src), sourceStride, sourceWidth,
                                         columns, width, bitCount, LongestList(rows));
-                ResampleRows(across, rows, dib_bits(dest.get()), destStride, width, height,
-                             codec);
+                ResampleRows(across, rows, dib_bits(dest.get()), destStride, width, height, codec);
             }
         }
     } catch (const std::bad_alloc&) {

@@ -31,7 +31,7 @@ constexpr int kStripColumns = 128; // destination columns pass one sums per stri
 // Destination columns both passes work through before moving on, so that the rows of pass
 // one that pass two reads stay in the core's cache: a multiple of kStripColumns.
 constexpr int kPanelColumns = 1024;
-constexpr int kBandRows = 128;     // destination rows per piece of work
+constexpr int kBandRows = 128; // destination rows per piece of work
 
 typedef float Lanes __attribute__((vector_size(32)));
 typedef int IntLanes __attribute__((vector_size(32)));
@@ -50,7 +50,8 @@ typedef int IntLanes __attribute__((vector_size(32)));
 
 [[gnu::always_inline]] inline Lanes Splat(float value)
 {
-    return __builtin_shuffle(Lanes{value}, IntLanes{});
+    const Lanes v = {value};
+    return __builtin_shufflevector(v, v, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 // Eight vectors of eight, transposed in place: v[i][j] becomes v[j][i].
@@ -58,19 +59,19 @@ typedef int IntLanes __attribute__((vector_size(32)));
 {
     Lanes t[8];
     for (int i = 0; i < 8; i += 2) {
-        t[i] = __builtin_shuffle(v[i], v[i + 1], IntLanes{0, 8, 1, 9, 4, 12, 5, 13});
-        t[i + 1] = __builtin_shuffle(v[i], v[i + 1], IntLanes{2, 10, 3, 11, 6, 14, 7, 15});
+        t[i] = __builtin_shufflevector(v[i], v[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        t[i + 1] = __builtin_shufflevector(v[i], v[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
     }
     Lanes s[8];
     for (int i = 0; i < 8; i += 4) {
-        s[i] = __builtin_shuffle(t[i], t[i + 2], IntLanes{0, 1, 8, 9, 4, 5, 12, 13});
-        s[i + 1] = __builtin_shuffle(t[i], t[i + 2], IntLanes{2, 3, 10, 11, 6, 7, 14, 15});
-        s[i + 2] = __builtin_shuffle(t[i + 1], t[i + 3], IntLanes{0, 1, 8, 9, 4, 5, 12, 13});
-        s[i + 3] = __builtin_shuffle(t[i + 1], t[i + 3], IntLanes{2, 3, 10, 11, 6, 7, 14, 15});
+        s[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+        s[i + 1] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        s[i + 2] = __builtin_shufflevector(t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+        s[i + 3] = __builtin_shufflevector(t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
     }
     for (int i = 0; i < 4; ++i) {
-        v[i] = __builtin_shuffle(s[i], s[i + 4], IntLanes{0, 1, 2, 3, 8, 9, 10, 11});
-        v[i + 4] = __builtin_shuffle(s[i], s[i + 4], IntLanes{4, 5, 6, 7, 12, 13, 14, 15});
+        v[i] = __builtin_shufflevector(s[i], s[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        v[i + 4] = __builtin_shufflevector(s[i], s[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
     }
 }
 
@@ -362,8 +363,8 @@ public:
           m_panelFloats(RoundUp8(std::size_t(std::min(width, kPanelColumns)) * 3) + kLanes),
           m_groups((span + kLanes - 1) / kLanes + 1),
           m_sourceRows(RoundUp8(std::size_t(plan.widestSource) * 3) * kLanes),
-          m_source(m_sourceRows.size()),
-          m_sums(RoundUp8(std::size_t(kStripColumns) * 3) * kLanes), m_unsure(kStripColumns),
+          m_source(m_sourceRows.size()), m_sums(RoundUp8(std::size_t(kStripColumns) * 3) * kLanes),
+          m_unsure(kStripColumns),
           m_blockOf(std::size_t((width + kPanelColumns - 1) / kPanelColumns) * m_groups, -1)
     {
     }
@@ -403,12 +404,12 @@ private:
         const std::size_t lastStrip = std::min(m_plan.strips.size(), firstStrip + kStripsPerPanel);
         for (std::size_t i = firstStrip; i < lastStrip; ++i) {
             const AcrossPlan::Strip& strip = m_plan.strips[i];
-            TransposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount,
-                            m_sourceRows.data(), m_source.data());
+            TransposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount, m_sourceRows.data(),
+                            m_source.data());
             const int count = strip.last - strip.first;
-            const int listed = SumAcross(m_source.data(), m_plan.first.data() + strip.first,
-                                         m_plan.offset.data(), m_plan.weight.data(), count,
-                                         m_margin, m_sums.data(), m_unsure.data());
+            const int listed =
+                SumAcross(m_source.data(), m_plan.first.data() + strip.first, m_plan.offset.data(),
+                          m_plan.weight.data(), count, m_margin, m_sums.data(), m_unsure.data());
             for (int u = 0; u < listed; ++u)
                 Recheck(rows, strip.first + m_unsure[u], m_sums.data() + 24 * m_unsure[u]);
             float* at[kLanes];
@@ -480,10 +481,9 @@ struct DownScratch {
 
 } // namespace
 
-bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceWidth,
-                          int sourceHeight, int bitCount, const ResampleLists& columns,
-                          const ResampleLists& rows, BYTE* destBits, LONG destStride,
-                          int width, int height)
+bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceHeight, int bitCount,
+                          const ResampleLists& columns, const ResampleLists& rows, BYTE* destBits,
+                          LONG destStride, int width, int height)
 {
     if (bitCount != 24 && bitCount != 32)
         return false;
@@ -559,8 +559,8 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceW
                         s.sums[i] = ClampTruncate(sum);
                     }
                 }
-                BYTE* dest = destBits + std::size_t(destStride) * y +
-                             std::size_t(firstColumn) * step;
+                BYTE* dest =
+                    destBits + std::size_t(destStride) * y + std::size_t(firstColumn) * step;
                 if (step == 3) {
                     PackBytes(s.sums.data(), values, dest);
                 } else {

@@ -30,7 +30,6 @@ void BuildResampleLists(int sourceSize, int destSize, ResizeKernel kernel, doubl
 // sums wherever a float sum lies too near a whole number to decide the byte. False, with
 // nothing written, when the weights are too large or not finite for the float sums to be
 // trusted; the caller then takes the general path.
-bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceWidth,
-                          int sourceHeight, int bitCount, const ResampleLists& columns,
-                          const ResampleLists& rows, BYTE* destBits, LONG destStride,
-                          int width, int height);
+bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceHeight, int bitCount,
+                          const ResampleLists& columns, const ResampleLists& rows, BYTE* destBits,
+                          LONG destStride, int width, int height);

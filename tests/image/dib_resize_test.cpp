@@ -245,8 +245,8 @@ std::vector<std::pair<int, double>> ReferenceList(int sourceSize, int destSize, 
          j <= static_cast<int>(std::floor(centre + width)); ++j) {
         int mirrored = j < 0 ? -j : j >= sourceSize ? 2 * sourceSize - 1 - j : j;
         mirrored = std::clamp(mirrored, 0, sourceSize - 1);
-        list.push_back({mirrored, scale < 1.0 ? kernel((centre - j) * scale) * scale
-                                              : kernel(centre - j)});
+        list.push_back(
+            {mirrored, scale < 1.0 ? kernel((centre - j) * scale) * scale : kernel(centre - j)});
     }
     return list;
 }
@@ -258,8 +258,7 @@ BYTE ReferenceByte(double sum)
 
 // Rows of width x 3 bytes (blue, green, red) resized by the formula above.
 std::vector<BYTE> ReferenceResample(const std::vector<BYTE>& source, int width, int height,
-                                    int toWidth, int toHeight, ResizeKernel kernel,
-                                    double support)
+                                    int toWidth, int toHeight, ResizeKernel kernel, double support)
 {
     std::vector<BYTE> across(std::size_t(toWidth) * 3 * height);
     for (int x = 0; x < toWidth; ++x) {
@@ -302,9 +301,9 @@ TEST(DibResize, FilteredColourMatchesThePlainFormula)
     struct Size {
         int width, height, toWidth, toHeight;
     };
-    const Size sizes[] = {{150, 100, 100, 67}, {61, 47, 140, 90},   {300, 37, 157, 300},
-                          {7, 5, 3, 11},       {1, 9, 4, 2},        {3, 300, 2, 200},
-                          {260, 140, 255, 131}, {40, 30, 39, 31}, {1500, 24, 1100, 19},
+    const Size sizes[] = {{150, 100, 100, 67},  {61, 47, 140, 90}, {300, 37, 157, 300},
+                          {7, 5, 3, 11},        {1, 9, 4, 2},      {3, 300, 2, 200},
+                          {260, 140, 255, 131}, {40, 30, 39, 31},  {1500, 24, 1100, 19},
                           {700, 16, 2300, 21}};
     std::uint32_t seed = 12345;
     auto next = [&seed] {
@@ -340,16 +339,16 @@ TEST(DibResize, FilteredColourMatchesThePlainFormula)
                 }
                 const Kernel& k = kernels[(sizeIndex + bitCount / 8 + blocks) % 6];
                 SCOPED_TRACE(testing::Message()
-                             << size.width << "x" << size.height << " to " << size.toWidth
-                             << "x" << size.toHeight << " at " << bitCount << " bits, kernel "
+                             << size.width << "x" << size.height << " to " << size.toWidth << "x"
+                             << size.toHeight << " at " << bitCount << " bits, kernel "
                              << (&k - kernels) << (blocks ? " blocks" : " noise"));
                 const std::vector<BYTE> expected =
-                    ReferenceResample(pixels, size.width, size.height, size.toWidth,
-                                      size.toHeight, k.kernel, k.support);
+                    ReferenceResample(pixels, size.width, size.height, size.toWidth, size.toHeight,
+                                      k.kernel, k.support);
                 for (int workers : {1, 3, 0}) {
                     SetParallelWorkerCount(workers);
-                    DibHolder resized{dib_resample(source.dib, k.kernel, k.support,
-                                                   size.toWidth, size.toHeight)};
+                    DibHolder resized{
+                        dib_resample(source.dib, k.kernel, k.support, size.toWidth, size.toHeight)};
                     SetParallelWorkerCount(0);
                     ASSERT_NE(resized.dib, nullptr);
                     GlobalLockGuard lock(resized.dib);
@@ -359,8 +358,7 @@ TEST(DibResize, FilteredColourMatchesThePlainFormula)
                     for (int y = 0; y < size.toHeight; ++y)
                         for (int x = 0; x < size.toWidth; ++x) {
                             const BYTE* got = bits + std::size_t(stride) * y + x * bitCount / 8;
-                            const BYTE* want =
-                                &expected[(std::size_t(y) * size.toWidth + x) * 3];
+                            const BYTE* want = &expected[(std::size_t(y) * size.toWidth + x) * 3];
                             for (int c = 0; c < 3; ++c)
                                 differing += got[c] != want[c];
                             if (bitCount == 32)
