@@ -338,10 +338,14 @@ std::size_t RoundUp8(std::size_t n)
     return (n + 7) / 8 * 8;
 }
 
-// At least `count` floats that the calling thread keeps between calls, for its rows of pass
-// one: fresh memory would cost a page fault every few thousand floats on each resize, which
-// adds up to several milliseconds for a large image.
-float* ThreadRows(std::size_t count)
+// Floats that a thread keeps between calls for its rows of pass one: fresh memory would
+// cost a page fault every few thousand floats on each resize, several milliseconds for a
+// large image. Rings larger than this (destinations tens of thousands of pixels wide) are
+// allocated per call instead, so that no thread holds on to more.
+constexpr std::size_t kKeptRowFloats = std::size_t(2) << 20;
+
+// At least `count` (at most kKeptRowFloats) floats kept by the calling thread.
+float* KeptRows(std::size_t count)
 {
     thread_local std::vector<float> rows;
     if (rows.size() < count)
@@ -385,8 +389,15 @@ public:
 private:
     float* Slot(int group, int lane)
     {
-        if (!m_rows)
-            m_rows = ThreadRows(m_blockOf.size() * kLanes * m_panelFloats);
+        if (!m_rows) {
+            const std::size_t count = m_blockOf.size() * kLanes * m_panelFloats;
+            if (count <= kKeptRowFloats) {
+                m_rows = KeptRows(count);
+            } else {
+                m_ownRows.resize(count);
+                m_rows = m_ownRows.data();
+            }
+        }
         return m_rows + (std::size_t(group) * kLanes + lane) * m_panelFloats;
     }
 
@@ -450,6 +461,7 @@ private:
     std::vector<int> m_unsure;
     std::vector<int> m_blockOf;
     float* m_rows = nullptr; // taken on the thread that makes the rows
+    std::vector<float> m_ownRows;
 };
 
 int WidestSpan(const ResampleLists& lists)

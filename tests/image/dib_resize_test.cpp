@@ -301,10 +301,12 @@ TEST(DibResize, FilteredColourMatchesThePlainFormula)
     struct Size {
         int width, height, toWidth, toHeight;
     };
-    const Size sizes[] = {{150, 100, 100, 67},  {61, 47, 140, 90}, {300, 37, 157, 300},
-                          {7, 5, 3, 11},        {1, 9, 4, 2},      {3, 300, 2, 200},
-                          {260, 140, 255, 131}, {40, 30, 39, 31},  {1500, 24, 1100, 19},
-                          {700, 16, 2300, 21}};
+    // The last three are wide enough to be worked through in several pieces of columns, the
+    // widest so wide that its scratch rows are not kept between calls.
+    const Size sizes[] = {{150, 100, 100, 67},  {61, 47, 140, 90},   {300, 37, 157, 300},
+                          {7, 5, 3, 11},        {1, 9, 4, 2},        {3, 300, 2, 200},
+                          {260, 140, 255, 131}, {40, 30, 39, 31},    {1500, 24, 1100, 19},
+                          {700, 16, 2300, 21},  {20000, 3, 44000, 2}};
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
