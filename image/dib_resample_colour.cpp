@@ -291,46 +291,65 @@ VELMORA_VECTOR_CLONES void TransposeSums(const float* sums, int count, float* co
     }
 }
 
-// Pass two's float sums for `count` values (a multiple of 8) of one destination row, settled
-// to bytes or -1. Groups of 64 values (8 at the end) with an unsure lane are listed by their
-// first value in `unsure`; returns how many.
-VELMORA_VECTOR_CLONES int SumDown(const float* const* rows, const float* weights, int taps,
-                                  int count, float margin, float* out, int* unsure)
+// One destination row of pass two: the summed entries' rows and weights for the float
+// sums, and every entry with its row for the sums made again in double.
+struct DownRow {
+    const float* const* summed;
+    const float* weights;
+    int summedCount;
+    const ResampleContribution* entries;
+    const float* const* rows;
+    int taps;
+};
+
+// The unsure values (-1) among values[0 .. count), which stand for the row's values from
+// `at` on, summed in double as the general path sums them.
+void RecheckDown(const DownRow& row, int at, int count, float* values)
+{
+    for (int i = 0; i < count; ++i) {
+        if (values[i] >= 0)
+            continue;
+        double sum = 0;
+        for (int k = 0; k < row.taps; ++k)
+            sum += row.entries[k].weight * double(row.rows[k][at + i]);
+        values[i] = ClampTruncate(sum);
+    }
+}
+
+// Pass two for `values` values of one destination row, as bytes into `out`: float sums 64
+// values a step (8 at the end), settled, the unsure ones made again in double.
+VELMORA_VECTOR_CLONES void SumDown(const DownRow& row, int values, float margin, BYTE* out)
 {
     const Lanes spread = Splat(margin);
-    int listed = 0;
+    float settled[64];
     int i = 0;
-    for (; i + 64 <= count; i += 64) {
+    for (; i + 64 <= values; i += 64) {
         Lanes sum[8] = {};
-        for (int k = 0; k < taps; ++k) {
-            const float* p = rows[k] + i;
-            const Lanes w = Splat(weights[k]);
+        for (int k = 0; k < row.summedCount; ++k) {
+            const float* p = row.summed[k] + i;
+            const Lanes w = Splat(row.weights[k]);
             for (int j = 0; j < 8; ++j)
                 sum[j] += w * Load(p + 8 * j);
         }
         IntLanes open = {};
         for (int j = 0; j < 8; ++j)
-            Store(out + i + 8 * j, Settle(sum[j], spread, open));
+            Store(settled + 8 * j, Settle(sum[j], spread, open));
         if (Any(open))
-            unsure[listed++] = i;
+            RecheckDown(row, i, 64, settled);
+        for (int j = 0; j < 64; ++j)
+            out[i + j] = static_cast<BYTE>(static_cast<int>(settled[j]));
     }
-    for (; i < count; i += 8) {
-        Lanes s = {};
-        for (int k = 0; k < taps; ++k)
-            s += Splat(weights[k]) * Load(rows[k] + i);
+    for (; i < values; i += 8) {
+        Lanes sum = {};
+        for (int k = 0; k < row.summedCount; ++k)
+            sum += Splat(row.weights[k]) * Load(row.summed[k] + i);
         IntLanes open = {};
-        Store(out + i, Settle(s, spread, open));
+        Store(settled, Settle(sum, spread, open));
         if (Any(open))
-            unsure[listed++] = i;
+            RecheckDown(row, i, 8, settled);
+        for (int j = 0; j < std::min(8, values - i); ++j)
+            out[i + j] = static_cast<BYTE>(static_cast<int>(settled[j]));
     }
-    return listed;
-}
-
-// Settled values (whole numbers 0..255) as bytes.
-VELMORA_VECTOR_CLONES void PackBytes(const float* values, int count, BYTE* out)
-{
-    for (int i = 0; i < count; ++i)
-        out[i] = static_cast<BYTE>(static_cast<int>(values[i]));
 }
 
 std::size_t RoundUp8(std::size_t n)
@@ -486,8 +505,6 @@ struct DownScratch {
     std::vector<const float*> rows;   // every entry's row, for the double sums
     std::vector<const float*> summed; // the summed entries' rows
     std::vector<float> weights;
-    std::vector<float> sums;
-    std::vector<int> unsure;
     std::vector<BYTE> bytes;
 };
 
@@ -534,8 +551,6 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceH
         s.rows.resize(std::size_t(longest));
         s.summed.resize(std::size_t(longest));
         s.weights.resize(std::size_t(longest));
-        s.sums.resize(RoundUp8(panelValues));
-        s.unsure.resize(RoundUp8(panelValues) / 8);
         s.bytes.resize(panelValues);
     }
 
@@ -546,7 +561,6 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceH
             const int firstColumn = panel * kPanelColumns;
             const int columnCount = std::min(width - firstColumn, kPanelColumns);
             const int values = 3 * columnCount;
-            const int count = int(RoundUp8(std::size_t(values)));
             for (int y = begin; y < end; ++y) {
                 const int first = rows.first[y];
                 const int taps = rows.first[y + 1] - first;
@@ -558,25 +572,15 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceH
                     s.summed[k] = s.rows[entry - first];
                     s.weights[k] = static_cast<float>(rows.entries[entry].weight);
                 }
-                const int listed = SumDown(s.summed.data(), s.weights.data(), summed, count,
-                                           downMargin, s.sums.data(), s.unsure.data());
-                for (int u = 0; u < listed; ++u) {
-                    const int at = s.unsure[u];
-                    for (int i = at; i < std::min(at + 64, count); ++i) {
-                        if (s.sums[i] >= 0)
-                            continue;
-                        double sum = 0;
-                        for (int k = 0; k < taps; ++k)
-                            sum += rows.entries[first + k].weight * double(s.rows[k][i]);
-                        s.sums[i] = ClampTruncate(sum);
-                    }
-                }
+                const DownRow row{s.summed.data(), s.weights.data(),
+                                  summed,          rows.entries.data() + first,
+                                  s.rows.data(),   taps};
                 BYTE* dest =
                     destBits + std::size_t(destStride) * y + std::size_t(firstColumn) * step;
                 if (step == 3) {
-                    PackBytes(s.sums.data(), values, dest);
+                    SumDown(row, values, downMargin, dest);
                 } else {
-                    PackBytes(s.sums.data(), values, s.bytes.data());
+                    SumDown(row, values, downMargin, s.bytes.data());
                     for (int x = 0; x < columnCount; ++x)
                         std::memcpy(dest + 4 * x, &s.bytes[3 * std::size_t(x)], 3);
                 }
