@@ -5,13 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <new>
 #include <numbers>
 
 #include "image/DibImage.h"
 #include "image/ops/image_lines.h"
 #include "image/ops/op_frame.h"
+#include "image/ops/symmetric_taps.h"
 #include "platform/progress.h"
-#include "platform/vector_clones.h"
 
 int round_half_away(double x)
 {
@@ -83,9 +85,13 @@ void blur_renormalised(const double* kernel, int m, const BYTE* in, BYTE* out, i
 
 } // namespace
 
-VELMORA_VECTOR_CLONES void GaussBlurLine(const double* kernel, int n, const BYTE* in, BYTE* out, int len, int bytes,
-                   double* scratch)
+namespace {
+
+// The line blur with its kernel already laid out as taps.
+void blur_line(const SymmetricTaps& taps, const double* kernel, const BYTE* in, BYTE* out,
+               int len, int bytes)
 {
+    const int n = taps.Length();
     const int m = n / 2;
     if (n > len) {
         for (int p = 0; p < len; ++p)
@@ -97,25 +103,15 @@ VELMORA_VECTOR_CLONES void GaussBlurLine(const double* kernel, int n, const BYTE
         blur_renormalised(kernel, m, in, out, p, 0, p + m, bytes);
     for (int p = len - m; p < len; ++p)
         blur_renormalised(kernel, m, in, out, p, p - m, len - 1, bytes);
+    taps.SumAlong(in, bytes, out + std::size_t(m) * bytes, std::size_t(len - 2 * m) * bytes);
+}
 
-    // The middle, every byte of it at once, tap after tap: each sum still adds its terms
-    // in kernel order, so it is the same to the bit as summing one output at a time.
-    const std::size_t count = std::size_t(len) * bytes;
-    double* samples = scratch;
-    double* sums = scratch + count;
-    for (std::size_t q = 0; q < count; ++q)
-        samples[q] = in[q];
-    const std::size_t begin = std::size_t(m) * bytes;
-    const std::size_t end = std::size_t(len - m) * bytes;
-    std::fill(sums + begin, sums + end, 0.0);
-    for (int t = 0; t < n; ++t) {
-        const double k = kernel[t];
-        const double* s = samples + std::size_t(t) * bytes - begin;
-        for (std::size_t q = begin; q < end; ++q)
-            sums[q] += k * s[q];
-    }
-    for (std::size_t q = begin; q < end; ++q)
-        out[q] = static_cast<BYTE>(round_half_away(sums[q]));
+} // namespace
+
+void GaussBlurLine(const double* kernel, int n, const BYTE* in, BYTE* out, int len, int bytes,
+                   double*)
+{
+    blur_line(SymmetricTaps(kernel, n), kernel, in, out, len, bytes);
 }
 
 void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, int bytes)
@@ -146,26 +142,159 @@ void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int le
 
 namespace {
 
-// The blur of one line: the exact kernel below radius 10, three boxes from 10 on.
-class UnsharpLineBlur {
+using MergeTable = std::array<std::array<BYTE, 256>, 256>;
+
+void fill_merge_table(MergeTable& merged, double amount, int threshold)
+{
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c)
+            merged[a][c] = unsharp_merge_value(a, c, amount, threshold);
+}
+
+// out[i] = merged[source[i]][blurred[i]].
+void merge_line(const MergeTable& merged, const BYTE* source, const BYTE* blurred, BYTE* out,
+                std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = merged[source[i]][blurred[i]];
+}
+
+// Progress of one of the three passes (`first` of three thirds) over `lines` lines.
+std::function<void(int)> third(CProgressCtrl* progress, double first, int lines)
+{
+    if (!progress)
+        return {};
+    return [=](int done) { progress->SetPos(static_cast<int>((first + done / (3.0 * lines)) * 100)); };
+}
+
+// The exact kernel, a band of rows at a time. Each source row the band needs is blurred
+// across once into a ring of the kernel's length in rows; each output row is then blurred
+// down from the ring (the same sums as blurring its columns, taken across whole rows) and
+// merged with its source row. No image-sized buffer is needed.
+class KernelBands {
 public:
-    bool Prepare(double radius, int bytes, int longest)
+    KernelBands(double radius, const MergeTable& merged)
+        : m_kernel(MakeGaussKernel(radius)), m_taps(m_kernel.data(), int(m_kernel.size())),
+          m_merged(merged)
     {
-        m_bytes = bytes;
-        m_box = unsharp_box_width(radius);
-        if (m_box == 0)
-            m_kernel = MakeGaussKernel(radius);
-        return try_resize(m_scratch, 2 * std::size_t(longest) * bytes) &&
-               try_resize(m_between, std::size_t(longest) * bytes);
     }
+
+    bool Allocate(int width, int bytes)
+    {
+        m_width = width;
+        m_bytes = bytes;
+        const std::size_t rowBytes = std::size_t(width) * bytes;
+        if (!try_resize(m_slots, std::size_t(ParallelWorkerCount())))
+            return false;
+        for (Scratch& s : m_slots)
+            if (!try_resize(s.ring, rowBytes * m_kernel.size()) || !try_resize(s.line, rowBytes) ||
+                !try_resize(s.blurred, rowBytes) || !try_resize(s.sums, rowBytes) ||
+                !try_resize(s.rows, m_kernel.size()))
+                return false;
+        return true;
+    }
+
+    // Output rows [first, last) of the rectangle, which is `height` rows high.
+    void Band(const ImageLineAccess& access, const RECT& rect, int first, int last, int slot)
+    {
+        Scratch& s = m_slots[slot];
+        const int height = rect.bottom - rect.top;
+        const int n = m_taps.Length(), m = n / 2;
+        const std::size_t rowBytes = std::size_t(m_width) * m_bytes;
+        const auto ringRow = [&](int r) { return s.ring.data() + std::size_t(r % n) * rowBytes; };
+        int next = std::max(first - m, 0);
+        for (int y = first; y < last; ++y) {
+            // Row y + m takes the slot of row y - m - 1, which no output row needs any more.
+            for (; next <= std::min(y + m, height - 1); ++next) {
+                access.ReadRow(rect.left, rect.top + next, m_width, s.line.data());
+                blur_line(m_taps, m_kernel.data(), s.line.data(), ringRow(next), m_width, m_bytes);
+            }
+            if (n <= height && y >= m && y < height - m) {
+                for (int t = 0; t < n; ++t)
+                    s.rows[t] = ringRow(y - m + t);
+                m_taps.Sum(s.rows.data(), s.blurred.data(), rowBytes);
+            } else {
+                BlurNearEdge(s, y, height, ringRow);
+            }
+            access.ReadRow(rect.left, rect.top + y, m_width, s.line.data());
+            merge_line(m_merged, s.line.data(), s.blurred.data(), s.line.data(), rowBytes);
+            access.WriteRow(rect.left, rect.top + y, m_width, s.line.data());
+        }
+    }
+
+private:
+    struct Scratch {
+        std::vector<BYTE> ring;
+        std::vector<BYTE> line;
+        std::vector<BYTE> blurred;
+        std::vector<double> sums;
+        std::vector<const BYTE*> rows;
+    };
+
+    // Row y within the kernel's reach of the top or bottom: the weights that fall inside,
+    // renormalised, summed in the order the line blur sums them.
+    template <class RingRow>
+    void BlurNearEdge(Scratch& s, int y, int height, const RingRow& ringRow) const
+    {
+        const int m = m_taps.Length() / 2;
+        const int from = std::max(y - m, 0), to = std::min(y + m, height - 1);
+        const std::size_t count = std::size_t(m_width) * m_bytes;
+        std::fill(s.sums.begin(), s.sums.begin() + count, 0.0);
+        double weights = 0;
+        for (int j = from; j <= to; ++j) {
+            const double w = m_kernel[j + m - y];
+            const BYTE* row = ringRow(j);
+            for (std::size_t q = 0; q < count; ++q)
+                s.sums[q] += w * row[q];
+            weights += w;
+        }
+        for (std::size_t q = 0; q < count; ++q)
+            s.blurred[q] = static_cast<BYTE>(round_half_away(s.sums[q] / weights));
+    }
+
+    std::vector<double> m_kernel;
+    SymmetricTaps m_taps;
+    const MergeTable& m_merged;
+    int m_width = 0;
+    int m_bytes = 0;
+    std::vector<Scratch> m_slots;
+};
+
+bool kernel_region(const ImageLineAccess& access, const RECT& rect, double radius,
+                   const MergeTable& merged, CProgressCtrl* progress)
+{
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    KernelBands bands(radius, merged);
+    if (!bands.Allocate(width, access.PixelBytes()))
+        return false;
+    // Each band blurs the kernel's reach of rows above and below it again; a few bands per
+    // core keep that small and the cores evenly loaded.
+    const int bandRows = std::max(128, (height + 4 * ParallelWorkerCount() - 1) / (4 * ParallelWorkerCount()));
+    const int count = (height + bandRows - 1) / bandRows;
+    std::function<void(int)> done;
+    if (progress)
+        done = [=](int finished) { progress->SetPos(finished * 100 / count); };
+    ParallelFor(
+        count, 1,
+        [&](int begin, int end, int slot) {
+            for (int b = begin; b < end; ++b)
+                bands.Band(access, rect, b * bandRows, std::min((b + 1) * bandRows, height), slot);
+        },
+        done);
+    return true;
+}
+
+// Three running-sum boxes along a line, from radius 10 on.
+class BoxLineBlur {
+public:
+    BoxLineBlur(int box, int bytes) : m_box(box), m_bytes(bytes) {}
+
+    bool Allocate(int longest) { return try_resize(m_between, std::size_t(longest) * m_bytes); }
 
     // Reads `in`, leaves the result in `out`.
     void Blur(const BYTE* in, BYTE* out, int len)
     {
-        if (m_box == 0) {
-            GaussBlurLine(m_kernel.data(), int(m_kernel.size()), in, out, len, m_bytes,
-                          m_scratch.data());
-        } else if (m_box % 2) {
+        if (m_box % 2) {
             BoxBlurLine(m_box, 0, in, out, len, m_bytes);
             BoxBlurLine(m_box, 0, out, m_between.data(), len, m_bytes);
             BoxBlurLine(m_box, 0, m_between.data(), out, len, m_bytes);
@@ -177,28 +306,44 @@ public:
     }
 
 private:
-    int m_bytes = 0;
-    int m_box = 0;
-    std::vector<double> m_kernel;
-    std::vector<double> m_scratch;
+    int m_box;
+    int m_bytes;
     std::vector<BYTE> m_between;
 };
 
-using MergeTable = std::array<std::array<BYTE, 256>, 256>;
-
-void fill_merge_table(MergeTable& merged, double amount, int threshold)
+// The boxes: rows blurred from the source into the destination, the destination's columns
+// blurred in place, then source and blur merged.
+bool box_region(const ImageLineAccess& across, const ImageLineAccess& down, const RECT& rect,
+                int box, const MergeTable& merged, CProgressCtrl* progress)
 {
-    for (int a = 0; a < 256; ++a)
-        for (int c = 0; c < 256; ++c)
-            merged[a][c] = unsharp_merge_value(a, c, amount, threshold);
-}
-
-// Progress of one of the three passes (`first` of three thirds) over `lines` lines.
-std::function<void(int)> third(CProgressCtrl* progress, double first, int lines)
-{
-    if (!progress)
-        return {};
-    return [=](int done) { progress->SetPos(static_cast<int>((first + done / (3.0 * lines)) * 100)); };
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    const int bytes = across.PixelBytes();
+    LinePasses passes;
+    if (!passes.Allocate(bytes, std::max(width, height)))
+        return false;
+    std::vector<BoxLineBlur> blurs(passes.Slots(), BoxLineBlur(box, bytes));
+    std::vector<std::vector<BYTE>> blurred(passes.Slots());
+    for (int slot = 0; slot < passes.Slots(); ++slot)
+        if (!blurs[slot].Allocate(std::max(width, height)) ||
+            !try_resize(blurred[slot], std::size_t(width) * bytes))
+            return false;
+    passes.Rows(
+        across, rect,
+        [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, width); },
+        third(progress, 0, height));
+    passes.Columns(
+        down, rect,
+        [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, height); },
+        third(progress, 0.33, width));
+    passes.Rows(
+        across, rect,
+        [&](BYTE* in, BYTE* out, int r, int slot) {
+            BYTE* b = blurred[slot].data();
+            down.ReadRow(rect.left, rect.top + r, width, b);
+            merge_line(merged, in, b, out, std::size_t(width) * bytes);
+        },
+        third(progress, 0.67, height));
+    return true;
 }
 
 } // namespace
@@ -214,43 +359,19 @@ bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radiu
     }
     if (width <= radius || height <= radius)
         return true;
-    const int bytes = line_pixel_bytes(source);
-    LinePasses passes;
-    if (!passes.Allocate(bytes, std::max(width, height)))
-        return false;
-    std::vector<UnsharpLineBlur> blurs(passes.Slots());
-    std::vector<std::vector<BYTE>> blurred(passes.Slots());
-    for (int slot = 0; slot < passes.Slots(); ++slot)
-        if (!blurs[slot].Prepare(radius, bytes, std::max(width, height)) ||
-            !try_resize(blurred[slot], std::size_t(width) * bytes))
-            return false;
-    auto merged = std::make_unique<MergeTable>();
+    auto merged = std::unique_ptr<MergeTable>(new (std::nothrow) MergeTable);
     LockedBits sourceBits(source);
     LockedBits targetBits(destination);
-    if (!sourceBits || !targetBits)
+    if (!merged || !sourceBits || !targetBits)
         return false;
-    const RECT rect{left, top, right, bottom};
-
-    const ImageLineAccess across(source, sourceBits, destination, targetBits);
-    passes.Rows(
-        across, rect,
-        [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, width); },
-        third(progress, 0, height));
-    const ImageLineAccess down(destination, targetBits, destination, targetBits);
-    passes.Columns(
-        down, rect,
-        [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, height); },
-        third(progress, 0.33, width));
     fill_merge_table(*merged, amount, threshold);
-    passes.Rows(
-        across, rect,
-        [&](BYTE* in, BYTE* out, int r, int slot) {
-            BYTE* b = blurred[slot].data();
-            down.ReadRow(left, top + r, width, b);
-            for (std::size_t i = 0; i < std::size_t(width) * bytes; ++i)
-                out[i] = (*merged)[in[i]][b[i]];
-        },
-        third(progress, 0.67, height));
+    const RECT rect{left, top, right, bottom};
+    const ImageLineAccess across(source, sourceBits, destination, targetBits);
+    const int box = unsharp_box_width(radius);
+    if (box == 0 ? !kernel_region(across, rect, radius, *merged, progress)
+                 : !box_region(across, ImageLineAccess(destination, targetBits, destination, targetBits),
+                               rect, box, *merged, progress))
+        return false;
     if (progress)
         progress->SetPos(100);
     return true;

@@ -100,6 +100,69 @@ TEST(UnsharpMask, GaussLineMatchesThePerPixelSums)
             }
 }
 
+TEST(UnsharpMask, KernelRegionBlursRowsThenColumnsThenMerges)
+{
+    // Rectangles lower and narrower than the kernel (25 taps at radius 5), as long as it and
+    // longer, at an offset in the image; the expected bytes come from whole-line blurs.
+    struct Case {
+        int width, height;
+        RECT rect;
+        double radius;
+        bool alpha;
+    };
+    const Case cases[] = {
+        {40, 30, {3, 4, 37, 24}, 5, false},  {60, 70, {0, 0, 60, 70}, 5, true},
+        {50, 40, {10, 2, 35, 27}, 5, false}, {30, 80, {6, 1, 26, 79}, 2.5, true},
+        {45, 45, {0, 9, 45, 35}, 9.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rect.right - c.rect.left << " x "
+                                        << c.rect.bottom - c.rect.top << ", radius " << c.radius);
+        const auto source = make_rgb(c.width, c.height, noisy);
+        if (c.alpha) {
+            source->CreateAlpha(255);
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    source->SetAlpha(x, y, BYTE(x * 29 + y * 53));
+        }
+        CDibImage result(*source, TRUE);
+        ASSERT_TRUE(UnsharpRegion(*source, result, c.radius, 1.5, 4, c.rect.left, c.rect.right,
+                                  c.rect.top, c.rect.bottom, nullptr));
+        const int w = c.rect.right - c.rect.left, h = c.rect.bottom - c.rect.top;
+        const auto kernel = MakeGaussKernel(c.radius);
+        const int n = int(kernel.size());
+        const auto channel = [&](const CDibImage& image, int x, int y, int k) {
+            return k == 3 ? image.GetAlpha(x, y) : BYTE(pixel(image, x, y) >> (8 * k));
+        };
+        for (int k = 0; k < (c.alpha ? 4 : 3); ++k) {
+            std::vector<BYTE> plane(w * h), line(std::max(w, h)), blurred(std::max(w, h));
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x)
+                    line[x] = channel(*source, c.rect.left + x, c.rect.top + y, k);
+                GaussBlurLine(kernel.data(), n, line.data(), blurred.data(), w, 1, nullptr);
+                std::copy_n(blurred.begin(), w, plane.begin() + y * w);
+            }
+            for (int x = 0; x < w; ++x) {
+                for (int y = 0; y < h; ++y)
+                    line[y] = plane[y * w + x];
+                GaussBlurLine(kernel.data(), n, line.data(), blurred.data(), h, 1, nullptr);
+                for (int y = 0; y < h; ++y)
+                    plane[y * w + x] = blurred[y];
+            }
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const BYTE before = channel(*source, x, y, k);
+                    const BYTE expected =
+                        inside(c.rect, x, y)
+                            ? unsharp_merge_value(
+                                  before, plane[(y - c.rect.top) * w + x - c.rect.left], 1.5, 4)
+                            : before;
+                    ASSERT_EQ(channel(result, x, y, k), expected) << x << "," << y << " " << k;
+                }
+        }
+    }
+}
+
 TEST(UnsharpMask, BoxLineAveragesWhatItCovers)
 {
     // Odd box 3 centred; its coverage shrinks at the ends.
