@@ -1,6 +1,7 @@
 #include "image/ops/symmetric_taps.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "image/ops/unsharp_mask.h"
 
@@ -30,6 +31,25 @@ SymmetricTaps::SymmetricTaps(const double* kernel, int n) : m_kernel(kernel, ker
     m_margin = float(2 * bound + std::ldexp(1.0, -30));
 }
 
+namespace {
+
+// block(q) for q = 0, blockSize, ...; the last part block ends at count, recomputing a few
+// samples of the block before, and a line shorter than a block is summed one sample at a time.
+template <class Block, class One>
+void run_blocks(std::size_t count, std::size_t blockSize, const Block& block, const One& one)
+{
+    std::size_t q = 0;
+    for (; q + blockSize <= count; q += blockSize)
+        block(q);
+    if (q < count && count >= blockSize)
+        block(count - blockSize);
+    else
+        for (; q < count; ++q)
+            one(q);
+}
+
+} // namespace
+
 BYTE SymmetricTaps::Exact(const BYTE* const* in, std::size_t q) const
 {
     double sum = 0;
@@ -44,8 +64,7 @@ void SymmetricTaps::SumPortable(const BYTE* const* in, BYTE* out, std::size_t co
     const int m = int(m_pairs.size()) - 1;
     const float* w = m_pairs.data();
     const float low = m_margin, high = 1 - m_margin;
-    std::size_t q = 0;
-    for (; q + kBlock <= count; q += kBlock) {
+    const auto block = [&](std::size_t q) {
         float acc[kBlock];
         const BYTE* centre = in[m] + q;
         for (int j = 0; j < kBlock; ++j)
@@ -66,9 +85,8 @@ void SymmetricTaps::SumPortable(const BYTE* const* in, BYTE* out, std::size_t co
         }
         for (int j = 0; j < kBlock; ++j)
             out[q + j] = doubtful[j] ? Exact(in, q + j) : BYTE(whole[j]);
-    }
-    for (; q < count; ++q)
-        out[q] = Exact(in, q);
+    };
+    run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
 }
 
 #ifdef VELMORA_WIDE_TAPS
@@ -85,7 +103,7 @@ inline __m256i widen8(const BYTE* p)
 
 } // namespace
 
-void SymmetricTaps::SumWide(const BYTE* const* in, BYTE* out, std::size_t count) const
+void SymmetricTaps::Sum256(const BYTE* const* in, BYTE* out, std::size_t count) const
 {
     constexpr int kVectors = 4;
     constexpr std::size_t kBlock = 8 * kVectors;
@@ -96,8 +114,7 @@ void SymmetricTaps::SumWide(const BYTE* const* in, BYTE* out, std::size_t count)
     const __m256 high = _mm256_set1_ps(1 - m_margin);
     // Undoes the lane order of the two packing steps.
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    std::size_t q = 0;
-    for (; q + kBlock <= count; q += kBlock) {
+    const auto block = [&](std::size_t q) {
         __m256 acc[kVectors];
         const __m256 centreWeight = _mm256_set1_ps(w[0]);
         for (int j = 0; j < kVectors; ++j)
@@ -129,39 +146,115 @@ void SymmetricTaps::SumWide(const BYTE* const* in, BYTE* out, std::size_t count)
             const std::size_t lane = q + unsigned(__builtin_ctz(doubtful));
             out[lane] = Exact(in, lane);
         }
-    }
-    for (; q < count; ++q)
-        out[q] = Exact(in, q);
+    };
+    run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
 }
 
 #pragma GCC pop_options
 
-bool SymmetricTaps::HasWideVectors()
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw")
+
+namespace {
+
+inline __m512i widen16(const BYTE* p)
 {
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return has;
+    return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+} // namespace
+
+void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) const
+{
+    constexpr int kVectors = 4;
+    constexpr std::size_t kBlock = 16 * kVectors;
+    const int m = int(m_pairs.size()) - 1;
+    const float* w = m_pairs.data();
+    const __m512 half = _mm512_set1_ps(0.5f);
+    const __m512 low = _mm512_set1_ps(m_margin);
+    const __m512 high = _mm512_set1_ps(1 - m_margin);
+    const auto block = [&](std::size_t q) {
+        __m512 acc[kVectors];
+        const __m512 centreWeight = _mm512_set1_ps(w[0]);
+        for (int j = 0; j < kVectors; ++j)
+            acc[j] = _mm512_mul_ps(centreWeight, _mm512_cvtepi32_ps(widen16(in[m] + q + 16 * j)));
+        for (int k = 1; k <= m; ++k) {
+            const __m512 weight = _mm512_set1_ps(w[k]);
+            const BYTE* a = in[m - k] + q;
+            const BYTE* b = in[m + k] + q;
+            for (int j = 0; j < kVectors; ++j) {
+                const __m512i pair = _mm512_add_epi32(widen16(a + 16 * j), widen16(b + 16 * j));
+                acc[j] = _mm512_fmadd_ps(weight, _mm512_cvtepi32_ps(pair), acc[j]);
+            }
+        }
+        std::uint64_t doubtful = 0;
+        for (int j = 0; j < kVectors; ++j) {
+            const __m512 rounded = _mm512_add_ps(acc[j], half);
+            const __m512i whole = _mm512_cvttps_epi32(rounded);
+            const __m512 fraction = _mm512_sub_ps(rounded, _mm512_cvtepi32_ps(whole));
+            const __mmask16 bad = _mm512_cmp_ps_mask(fraction, low, _CMP_LE_OQ) |
+                                  _mm512_cmp_ps_mask(fraction, high, _CMP_GE_OQ);
+            doubtful |= std::uint64_t(bad) << (16 * j);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + q + 16 * j),
+                             _mm512_cvtusepi32_epi8(whole));
+        }
+        for (; doubtful; doubtful &= doubtful - 1) {
+            const std::size_t lane = q + unsigned(__builtin_ctzll(doubtful));
+            out[lane] = Exact(in, lane);
+        }
+    };
+    run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
+}
+
+#pragma GCC pop_options
+
+bool SymmetricTaps::Supports(Vectors vectors)
+{
+    static const bool has256 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    static const bool has512 =
+        has256 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return vectors == Vectors::Portable || (vectors == Vectors::Bits256 ? has256 : has512);
 }
 
 #else
 
-void SymmetricTaps::SumWide(const BYTE* const* in, BYTE* out, std::size_t count) const
+void SymmetricTaps::Sum256(const BYTE* const* in, BYTE* out, std::size_t count) const
 {
     SumPortable(in, out, count);
 }
 
-bool SymmetricTaps::HasWideVectors()
+void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) const
 {
-    return false;
+    SumPortable(in, out, count);
+}
+
+bool SymmetricTaps::Supports(Vectors vectors)
+{
+    return vectors == Vectors::Portable;
 }
 
 #endif
 
+void SymmetricTaps::SumWith(Vectors vectors, const BYTE* const* in, BYTE* out,
+                            std::size_t count) const
+{
+    switch (vectors) {
+    case Vectors::Bits512:
+        return Sum512(in, out, count);
+    case Vectors::Bits256:
+        return Sum256(in, out, count);
+    case Vectors::Portable:
+        break;
+    }
+    SumPortable(in, out, count);
+}
+
 void SymmetricTaps::Sum(const BYTE* const* in, BYTE* out, std::size_t count) const
 {
-    if (HasWideVectors())
-        SumWide(in, out, count);
-    else
-        SumPortable(in, out, count);
+    static const Vectors widest = Supports(Vectors::Bits512)   ? Vectors::Bits512
+                                  : Supports(Vectors::Bits256) ? Vectors::Bits256
+                                                               : Vectors::Portable;
+    SumWith(widest, in, out, count);
 }
 
 void SymmetricTaps::SumAlong(const BYTE* line, int step, BYTE* out, std::size_t count) const

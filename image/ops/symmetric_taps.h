@@ -25,16 +25,20 @@ public:
     // Tap t of out[q] read from line[q + t * step].
     void SumAlong(const BYTE* line, int step, BYTE* out, std::size_t count) const;
 
-    // The two ways Sum can go, for tests: the portable loop, and the 256-bit one where the
-    // processor has it (HasWideVectors).
-    static bool HasWideVectors();
-    void SumPortable(const BYTE* const* in, BYTE* out, std::size_t count) const;
-    void SumWide(const BYTE* const* in, BYTE* out, std::size_t count) const;
+    // The ways Sum can go, for tests: the portable loop, and 256-bit or 512-bit vectors where
+    // the processor has them. Sum takes the widest there is.
+    enum class Vectors { Portable, Bits256, Bits512 };
+    static bool Supports(Vectors vectors);
+    void SumWith(Vectors vectors, const BYTE* const* in, BYTE* out, std::size_t count) const;
 
     // The double sum of sample q, as the fast paths must reproduce it.
     BYTE Exact(const BYTE* const* in, std::size_t q) const;
 
 private:
+    void SumPortable(const BYTE* const* in, BYTE* out, std::size_t count) const;
+    void Sum256(const BYTE* const* in, BYTE* out, std::size_t count) const;
+    void Sum512(const BYTE* const* in, BYTE* out, std::size_t count) const;
+
     std::vector<double> m_kernel;
     // m_pairs[k] weighs in[m - k] + in[m + k]; m_pairs[0] weighs the centre alone.
     std::vector<float> m_pairs;

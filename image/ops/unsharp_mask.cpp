@@ -14,18 +14,30 @@
 #include "image/ops/op_frame.h"
 #include "image/ops/symmetric_taps.h"
 #include "platform/progress.h"
+#include "platform/vector_clones.h"
 
 int round_half_away(double x)
 {
     return x > 0 ? static_cast<int>(x + 0.5) : -static_cast<int>(0.5 - x);
 }
 
+namespace {
+
+// unsharp_merge_value, inlined into the vector loop of the merge.
+[[gnu::always_inline]] inline BYTE merge_value(int source, int blurred, double amount,
+                                               int threshold)
+{
+    const int diff = source - blurred;
+    // A product, not a branch, so that the loop vectorises.
+    const int counted = diff * (std::abs(2 * diff) >= threshold);
+    return static_cast<BYTE>(std::clamp(static_cast<int>(source + amount * counted), 0, 255));
+}
+
+} // namespace
+
 BYTE unsharp_merge_value(int source, int blurred, double amount, int threshold)
 {
-    int diff = source - blurred;
-    if (std::abs(2 * diff) < threshold)
-        diff = 0;
-    return static_cast<BYTE>(std::clamp(static_cast<int>(source + amount * diff), 0, 255));
+    return merge_value(source, blurred, amount, threshold);
 }
 
 int unsharp_box_width(double radius)
@@ -142,22 +154,21 @@ void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int le
 
 namespace {
 
-using MergeTable = std::array<std::array<BYTE, 256>, 256>;
+// A source byte and its blurred value merged, for a line: the same arithmetic as
+// unsharp_merge_value, in vectors.
+struct Merge {
+    double amount;
+    int threshold;
 
-void fill_merge_table(MergeTable& merged, double amount, int threshold)
-{
-    for (int a = 0; a < 256; ++a)
-        for (int c = 0; c < 256; ++c)
-            merged[a][c] = unsharp_merge_value(a, c, amount, threshold);
-}
-
-// out[i] = merged[source[i]][blurred[i]].
-void merge_line(const MergeTable& merged, const BYTE* source, const BYTE* blurred, BYTE* out,
-                std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        out[i] = merged[source[i]][blurred[i]];
-}
+    VELMORA_VECTOR_CLONES void Line(const BYTE* source, const BYTE* blurred, BYTE* out,
+                                    std::size_t count) const
+    {
+        const double a = amount;
+        const int t = threshold;
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = merge_value(source[i], blurred[i], a, t);
+    }
+};
 
 // Progress of one of the three passes (`first` of three thirds) over `lines` lines.
 std::function<void(int)> third(CProgressCtrl* progress, double first, int lines)
@@ -173,7 +184,7 @@ std::function<void(int)> third(CProgressCtrl* progress, double first, int lines)
 // merged with its source row. No image-sized buffer is needed.
 class KernelBands {
 public:
-    KernelBands(double radius, const MergeTable& merged)
+    KernelBands(double radius, const Merge& merged)
         : m_kernel(MakeGaussKernel(radius)), m_taps(m_kernel.data(), int(m_kernel.size())),
           m_merged(merged)
     {
@@ -217,7 +228,7 @@ public:
                 BlurNearEdge(s, y, height, ringRow);
             }
             access.ReadRow(rect.left, rect.top + y, m_width, s.line.data());
-            merge_line(m_merged, s.line.data(), s.blurred.data(), s.line.data(), rowBytes);
+            m_merged.Line(s.line.data(), s.blurred.data(), s.line.data(), rowBytes);
             access.WriteRow(rect.left, rect.top + y, m_width, s.line.data());
         }
     }
@@ -254,14 +265,14 @@ private:
 
     std::vector<double> m_kernel;
     SymmetricTaps m_taps;
-    const MergeTable& m_merged;
+    const Merge& m_merged;
     int m_width = 0;
     int m_bytes = 0;
     std::vector<Scratch> m_slots;
 };
 
 bool kernel_region(const ImageLineAccess& access, const RECT& rect, double radius,
-                   const MergeTable& merged, CProgressCtrl* progress)
+                   const Merge& merged, CProgressCtrl* progress)
 {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     KernelBands bands(radius, merged);
@@ -314,7 +325,7 @@ private:
 // The boxes: rows blurred from the source into the destination, the destination's columns
 // blurred in place, then source and blur merged.
 bool box_region(const ImageLineAccess& across, const ImageLineAccess& down, const RECT& rect,
-                int box, const MergeTable& merged, CProgressCtrl* progress)
+                int box, const Merge& merged, CProgressCtrl* progress)
 {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     const int bytes = across.PixelBytes();
@@ -340,7 +351,7 @@ bool box_region(const ImageLineAccess& across, const ImageLineAccess& down, cons
         [&](BYTE* in, BYTE* out, int r, int slot) {
             BYTE* b = blurred[slot].data();
             down.ReadRow(rect.left, rect.top + r, width, b);
-            merge_line(merged, in, b, out, std::size_t(width) * bytes);
+            merged.Line(in, b, out, std::size_t(width) * bytes);
         },
         third(progress, 0.67, height));
     return true;
@@ -359,18 +370,17 @@ bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radiu
     }
     if (width <= radius || height <= radius)
         return true;
-    auto merged = std::unique_ptr<MergeTable>(new (std::nothrow) MergeTable);
+    const Merge merged{amount, threshold};
     LockedBits sourceBits(source);
     LockedBits targetBits(destination);
-    if (!merged || !sourceBits || !targetBits)
+    if (!sourceBits || !targetBits)
         return false;
-    fill_merge_table(*merged, amount, threshold);
     const RECT rect{left, top, right, bottom};
     const ImageLineAccess across(source, sourceBits, destination, targetBits);
     const int box = unsharp_box_width(radius);
-    if (box == 0 ? !kernel_region(across, rect, radius, *merged, progress)
+    if (box == 0 ? !kernel_region(across, rect, radius, merged, progress)
                  : !box_region(across, ImageLineAccess(destination, targetBits, destination, targetBits),
-                               rect, box, *merged, progress))
+                               rect, box, merged, progress))
         return false;
     if (progress)
         progress->SetPos(100);

@@ -37,16 +37,15 @@ void expect_reference_bytes(const std::vector<double>& kernel, const Columns& c)
 {
     const std::size_t count = c.taps[0].size();
     const SymmetricTaps taps(kernel.data(), int(kernel.size()));
-    std::vector<BYTE> portable(count), wide(count);
-    taps.SumPortable(c.pointers.data(), portable.data(), count);
-    if (SymmetricTaps::HasWideVectors())
-        taps.SumWide(c.pointers.data(), wide.data(), count);
-    else
-        wide = portable;
-    for (std::size_t q = 0; q < count; ++q) {
-        const BYTE expected = reference(kernel, c, q);
-        ASSERT_EQ(portable[q], expected) << q;
-        ASSERT_EQ(wide[q], expected) << q;
+    using Vectors = SymmetricTaps::Vectors;
+    for (Vectors vectors : {Vectors::Portable, Vectors::Bits256, Vectors::Bits512}) {
+        if (!SymmetricTaps::Supports(vectors))
+            continue;
+        SCOPED_TRACE(int(vectors));
+        std::vector<BYTE> out(count);
+        taps.SumWith(vectors, c.pointers.data(), out.data(), count);
+        for (std::size_t q = 0; q < count; ++q)
+            ASSERT_EQ(out[q], reference(kernel, c, q)) << q;
     }
 }
 
