@@ -157,51 +157,70 @@ void SymmetricTaps::Sum256(const BYTE* const* in, BYTE* out, std::size_t count) 
 
 namespace {
 
-inline __m512i widen16(const BYTE* p)
+// A block of 64 samples is four planes of 16: lane i of plane k is sample 4i + k. Bytes are
+// taken apart and put together again with masks and shifts, which keeps the work off the
+// shuffle units. `even` holds samples 4i and 4i + 2 in 16-bit halves, `odd` 4i + 1 and 4i + 3.
+inline void split_planes(__m512i even, __m512i odd, __m512 planes[4])
 {
-    return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    const __m512i low = _mm512_set1_epi32(0xFFFF);
+    planes[0] = _mm512_cvtepi32_ps(_mm512_and_si512(even, low));
+    planes[1] = _mm512_cvtepi32_ps(_mm512_and_si512(odd, low));
+    planes[2] = _mm512_cvtepi32_ps(_mm512_srli_epi32(even, 16));
+    planes[3] = _mm512_cvtepi32_ps(_mm512_srli_epi32(odd, 16));
+}
+
+inline __m512i load64(const BYTE* p)
+{
+    return _mm512_loadu_si512(p);
 }
 
 } // namespace
 
 void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) const
 {
-    constexpr int kVectors = 4;
-    constexpr std::size_t kBlock = 16 * kVectors;
+    constexpr std::size_t kBlock = 64;
     const int m = int(m_pairs.size()) - 1;
     const float* w = m_pairs.data();
     const __m512 half = _mm512_set1_ps(0.5f);
     const __m512 low = _mm512_set1_ps(m_margin);
     const __m512 high = _mm512_set1_ps(1 - m_margin);
+    const __m512i evenBytes = _mm512_set1_epi32(0x00FF00FF);
     const auto block = [&](std::size_t q) {
-        __m512 acc[kVectors];
+        __m512 acc[4];
+        const __m512i centre = load64(in[m] + q);
+        split_planes(_mm512_and_si512(centre, evenBytes), _mm512_srli_epi16(centre, 8), acc);
         const __m512 centreWeight = _mm512_set1_ps(w[0]);
-        for (int j = 0; j < kVectors; ++j)
-            acc[j] = _mm512_mul_ps(centreWeight, _mm512_cvtepi32_ps(widen16(in[m] + q + 16 * j)));
+        for (int j = 0; j < 4; ++j)
+            acc[j] = _mm512_mul_ps(centreWeight, acc[j]);
         for (int k = 1; k <= m; ++k) {
+            const __m512i a = load64(in[m - k] + q);
+            const __m512i b = load64(in[m + k] + q);
+            // Mirrored taps add in 16 bits (at most 510) before they become floats.
+            __m512 pairs[4];
+            split_planes(_mm512_add_epi16(_mm512_and_si512(a, evenBytes),
+                                          _mm512_and_si512(b, evenBytes)),
+                         _mm512_add_epi16(_mm512_srli_epi16(a, 8), _mm512_srli_epi16(b, 8)),
+                         pairs);
             const __m512 weight = _mm512_set1_ps(w[k]);
-            const BYTE* a = in[m - k] + q;
-            const BYTE* b = in[m + k] + q;
-            for (int j = 0; j < kVectors; ++j) {
-                const __m512i pair = _mm512_add_epi32(widen16(a + 16 * j), widen16(b + 16 * j));
-                acc[j] = _mm512_fmadd_ps(weight, _mm512_cvtepi32_ps(pair), acc[j]);
-            }
+            for (int j = 0; j < 4; ++j)
+                acc[j] = _mm512_fmadd_ps(weight, pairs[j], acc[j]);
         }
-        std::uint64_t doubtful = 0;
-        for (int j = 0; j < kVectors; ++j) {
+        __m512i bytes = _mm512_setzero_si512();
+        __mmask16 doubtful[4];
+        for (int j = 0; j < 4; ++j) {
             const __m512 rounded = _mm512_add_ps(acc[j], half);
             const __m512i whole = _mm512_cvttps_epi32(rounded);
             const __m512 fraction = _mm512_sub_ps(rounded, _mm512_cvtepi32_ps(whole));
-            const __mmask16 bad = _mm512_cmp_ps_mask(fraction, low, _CMP_LE_OQ) |
-                                  _mm512_cmp_ps_mask(fraction, high, _CMP_GE_OQ);
-            doubtful |= std::uint64_t(bad) << (16 * j);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + q + 16 * j),
-                             _mm512_cvtusepi32_epi8(whole));
+            doubtful[j] = _mm512_cmp_ps_mask(fraction, low, _CMP_LE_OQ) |
+                          _mm512_cmp_ps_mask(fraction, high, _CMP_GE_OQ);
+            bytes = _mm512_or_si512(bytes, _mm512_slli_epi32(whole, 8 * j));
         }
-        for (; doubtful; doubtful &= doubtful - 1) {
-            const std::size_t lane = q + unsigned(__builtin_ctzll(doubtful));
-            out[lane] = Exact(in, lane);
-        }
+        _mm512_storeu_si512(out + q, bytes);
+        for (int j = 0; j < 4; ++j)
+            for (unsigned lanes = doubtful[j]; lanes; lanes &= lanes - 1) {
+                const std::size_t sample = q + 4 * unsigned(__builtin_ctz(lanes)) + j;
+                out[sample] = Exact(in, sample);
+            }
     };
     run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
 }

@@ -154,20 +154,68 @@ void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int le
 
 namespace {
 
-// A source byte and its blurred value merged, for a line: the same arithmetic as
-// unsharp_merge_value, in vectors.
-struct Merge {
-    double amount;
-    int threshold;
+// s + (scale x difference) / 2^16 rounded down, clamped, with differences below the threshold
+// taken as 0: the merge in whole numbers. The 128 added covers how far the scale's rounding
+// can move a product that is meant to be a whole number.
+[[gnu::always_inline]] inline BYTE merge_scaled(int source, int blurred, int scale,
+                                                int threshold)
+{
+    const int diff = source - blurred;
+    const int counted = diff * (std::abs(2 * diff) >= threshold);
+    return static_cast<BYTE>(std::clamp(source + ((scale * counted + 128) >> 16), 0, 255));
+}
 
-    VELMORA_VECTOR_CLONES void Line(const BYTE* source, const BYTE* blurred, BYTE* out,
-                                    std::size_t count) const
+VELMORA_VECTOR_CLONES void merge_line_scaled(const BYTE* source, const BYTE* blurred, BYTE* out,
+                                             std::size_t count, int scale, int threshold)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = merge_scaled(source[i], blurred[i], scale, threshold);
+}
+
+VELMORA_VECTOR_CLONES void merge_line_exactly(const BYTE* source, const BYTE* blurred, BYTE* out,
+                                              std::size_t count, double amount, int threshold)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = merge_value(source[i], blurred[i], amount, threshold);
+}
+
+// Source bytes and their blurred values merged as unsharp_merge_value merges them: in whole
+// numbers when amount x 2^16 as a scale gives its byte for every pair of bytes (checked here;
+// true of most amounts), else in its own double arithmetic.
+class Merge {
+public:
+    Merge(double amount, int threshold) : m_amount(amount), m_threshold(threshold)
     {
-        const double a = amount;
-        const int t = threshold;
-        for (std::size_t i = 0; i < count; ++i)
-            out[i] = merge_value(source[i], blurred[i], a, t);
+        if (!(std::fabs(amount) < 64))
+            return;
+        const int scale = int(std::lround(amount * 65536));
+        m_scaled = GivesEveryByte(scale);
+        m_scale = scale;
     }
+
+    void Line(const BYTE* source, const BYTE* blurred, BYTE* out, std::size_t count) const
+    {
+        if (m_scaled)
+            merge_line_scaled(source, blurred, out, count, m_scale, m_threshold);
+        else
+            merge_line_exactly(source, blurred, out, count, m_amount, m_threshold);
+    }
+
+private:
+    bool GivesEveryByte(int scale) const
+    {
+        for (int s = 0; s < 256; ++s)
+            for (int b = 0; b < 256; ++b)
+                if (merge_scaled(s, b, scale, m_threshold) !=
+                    merge_value(s, b, m_amount, m_threshold))
+                    return false;
+        return true;
+    }
+
+    double m_amount;
+    int m_threshold;
+    int m_scale = 0;
+    bool m_scaled = false;
 };
 
 // Progress of one of the three passes (`first` of three thirds) over `lines` lines.
@@ -370,7 +418,7 @@ bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radiu
     }
     if (width <= radius || height <= radius)
         return true;
-    const Merge merged{amount, threshold};
+    const Merge merged(amount, threshold);
     LockedBits sourceBits(source);
     LockedBits targetBits(destination);
     if (!sourceBits || !targetBits)

@@ -103,17 +103,19 @@ TEST(UnsharpMask, GaussLineMatchesThePerPixelSums)
 TEST(UnsharpMask, KernelRegionBlursRowsThenColumnsThenMerges)
 {
     // Rectangles lower and narrower than the kernel (25 taps at radius 5), as long as it and
-    // longer, at an offset in the image; the expected bytes come from whole-line blurs.
+    // longer, at an offset in the image; the expected bytes come from whole-line blurs and the
+    // per-byte merge. Amount 0.07 is one that whole-number arithmetic cannot merge exactly.
     struct Case {
         int width, height;
         RECT rect;
-        double radius;
+        double radius, amount;
+        int threshold;
         bool alpha;
     };
     const Case cases[] = {
-        {40, 30, {3, 4, 37, 24}, 5, false},  {60, 70, {0, 0, 60, 70}, 5, true},
-        {50, 40, {10, 2, 35, 27}, 5, false}, {30, 80, {6, 1, 26, 79}, 2.5, true},
-        {45, 45, {0, 9, 45, 35}, 9.5, false},
+        {40, 30, {3, 4, 37, 24}, 5, 1.5, 4, false},  {60, 70, {0, 0, 60, 70}, 5, 0.07, 0, true},
+        {50, 40, {10, 2, 35, 27}, 5, 0.8, 9, false}, {30, 80, {6, 1, 26, 79}, 2.5, 1.5, 4, true},
+        {45, 45, {0, 9, 45, 35}, 9.5, 2.2, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rect.right - c.rect.left << " x "
@@ -126,8 +128,8 @@ TEST(UnsharpMask, KernelRegionBlursRowsThenColumnsThenMerges)
                     source->SetAlpha(x, y, BYTE(x * 29 + y * 53));
         }
         CDibImage result(*source, TRUE);
-        ASSERT_TRUE(UnsharpRegion(*source, result, c.radius, 1.5, 4, c.rect.left, c.rect.right,
-                                  c.rect.top, c.rect.bottom, nullptr));
+        ASSERT_TRUE(UnsharpRegion(*source, result, c.radius, c.amount, c.threshold, c.rect.left,
+                                  c.rect.right, c.rect.top, c.rect.bottom, nullptr));
         const int w = c.rect.right - c.rect.left, h = c.rect.bottom - c.rect.top;
         const auto kernel = MakeGaussKernel(c.radius);
         const int n = int(kernel.size());
@@ -154,8 +156,9 @@ TEST(UnsharpMask, KernelRegionBlursRowsThenColumnsThenMerges)
                     const BYTE before = channel(*source, x, y, k);
                     const BYTE expected =
                         inside(c.rect, x, y)
-                            ? unsharp_merge_value(
-                                  before, plane[(y - c.rect.top) * w + x - c.rect.left], 1.5, 4)
+                            ? unsharp_merge_value(before,
+                                                  plane[(y - c.rect.top) * w + x - c.rect.left],
+                                                  c.amount, c.threshold)
                             : before;
                     ASSERT_EQ(channel(result, x, y, k), expected) << x << "," << y << " " << k;
                 }
