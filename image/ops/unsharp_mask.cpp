@@ -261,13 +261,19 @@ public:
         const int n = m_taps.Length(), m = n / 2;
         const std::size_t rowBytes = std::size_t(m_width) * m_bytes;
         const auto ringRow = [&](int r) { return s.ring.data() + std::size_t(r % n) * rowBytes; };
+        // The source row as the image holds it, or packed into the line buffer.
+        const auto sourceRow = [&](int y) {
+            if (const BYTE* row = access.SourceLine(rect.left, rect.top + y))
+                return row;
+            access.ReadRow(rect.left, rect.top + y, m_width, s.line.data());
+            return static_cast<const BYTE*>(s.line.data());
+        };
         int next = std::max(first - m, 0);
         for (int y = first; y < last; ++y) {
             // Row y + m takes the slot of row y - m - 1, which no output row needs any more.
-            for (; next <= std::min(y + m, height - 1); ++next) {
-                access.ReadRow(rect.left, rect.top + next, m_width, s.line.data());
-                blur_line(m_taps, m_kernel.data(), s.line.data(), ringRow(next), m_width, m_bytes);
-            }
+            for (; next <= std::min(y + m, height - 1); ++next)
+                blur_line(m_taps, m_kernel.data(), sourceRow(next), ringRow(next), m_width,
+                          m_bytes);
             if (n <= height && y >= m && y < height - m) {
                 for (int t = 0; t < n; ++t)
                     s.rows[t] = ringRow(y - m + t);
@@ -275,9 +281,11 @@ public:
             } else {
                 BlurNearEdge(s, y, height, ringRow);
             }
-            access.ReadRow(rect.left, rect.top + y, m_width, s.line.data());
-            m_merged.Line(s.line.data(), s.blurred.data(), s.line.data(), rowBytes);
-            access.WriteRow(rect.left, rect.top + y, m_width, s.line.data());
+            BYTE* target = access.TargetLine(rect.left, rect.top + y);
+            m_merged.Line(sourceRow(y), s.blurred.data(), target ? target : s.line.data(),
+                          rowBytes);
+            if (!target)
+                access.WriteRow(rect.left, rect.top + y, m_width, s.line.data());
         }
     }
 
