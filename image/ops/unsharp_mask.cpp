@@ -229,7 +229,9 @@ std::function<void(int)> third(CProgressCtrl* progress, double first, int lines)
 // The exact kernel, a band of rows at a time. Each source row the band needs is blurred
 // across once into a ring of the kernel's length in rows; each output row is then blurred
 // down from the ring (the same sums as blurring its columns, taken across whole rows) and
-// merged with its source row. No image-sized buffer is needed.
+// merged with its source row. No image-sized buffer is needed, and the target may be the
+// source itself: a band reads each of its own rows before it writes it, and the rows its
+// neighbours write are copied beforehand.
 class KernelBands {
 public:
     KernelBands(double radius, const Merge& merged)
@@ -238,55 +240,53 @@ public:
     {
     }
 
-    bool Allocate(int width, int bytes)
+    // Everything a run over `rect` needs, taken before any pixel changes; with `inPlace`
+    // (source and target one image) the rows either side of each band boundary are copied.
+    // False when memory is short.
+    bool Prepare(const ImageLineAccess& access, const RECT& rect, bool inPlace)
     {
-        m_width = width;
-        m_bytes = bytes;
-        const std::size_t rowBytes = std::size_t(width) * bytes;
+        m_width = rect.right - rect.left;
+        m_height = rect.bottom - rect.top;
+        m_bytes = access.PixelBytes();
+        // Each band blurs the kernel's reach of rows above and below it again; a few bands
+        // per core keep that small and the cores evenly loaded.
+        const int pieces = 4 * ParallelWorkerCount();
+        m_bandRows = std::max(128, (m_height + pieces - 1) / pieces);
+        m_bands = (m_height + m_bandRows - 1) / m_bandRows;
+        const std::size_t rowBytes = RowBytes();
+        const std::size_t n = m_kernel.size();
         if (!try_resize(m_slots, std::size_t(ParallelWorkerCount())))
             return false;
         for (Scratch& s : m_slots)
-            if (!try_resize(s.ring, rowBytes * m_kernel.size()) || !try_resize(s.line, rowBytes) ||
+            if (!try_resize(s.ring, rowBytes * n) || !try_resize(s.line, rowBytes) ||
                 !try_resize(s.blurred, rowBytes) || !try_resize(s.sums, rowBytes) ||
-                !try_resize(s.rows, m_kernel.size()))
+                !try_resize(s.rows, n))
                 return false;
+        m_inPlace = inPlace;
+        if (!inPlace)
+            return true;
+        const int m = int(n) / 2;
+        if (!try_resize(m_boundaries, std::size_t(m_bands) * 2 * m * rowBytes))
+            return false;
+        for (int b = 1; b < m_bands; ++b)
+            for (int r = std::max(b * m_bandRows - m, 0);
+                 r < std::min(b * m_bandRows + m, m_height); ++r)
+                access.ReadRow(rect.left, rect.top + r, m_width, BoundaryRow(b, r));
         return true;
     }
 
-    // Output rows [first, last) of the rectangle, which is `height` rows high.
-    void Band(const ImageLineAccess& access, const RECT& rect, int first, int last, int slot)
+    void Run(const ImageLineAccess& access, const RECT& rect, CProgressCtrl* progress)
     {
-        Scratch& s = m_slots[slot];
-        const int height = rect.bottom - rect.top;
-        const int n = m_taps.Length(), m = n / 2;
-        const std::size_t rowBytes = std::size_t(m_width) * m_bytes;
-        const auto ringRow = [&](int r) { return s.ring.data() + std::size_t(r % n) * rowBytes; };
-        // The source row as the image holds it, or packed into the line buffer.
-        const auto sourceRow = [&](int y) {
-            if (const BYTE* row = access.SourceLine(rect.left, rect.top + y))
-                return row;
-            access.ReadRow(rect.left, rect.top + y, m_width, s.line.data());
-            return static_cast<const BYTE*>(s.line.data());
-        };
-        int next = std::max(first - m, 0);
-        for (int y = first; y < last; ++y) {
-            // Row y + m takes the slot of row y - m - 1, which no output row needs any more.
-            for (; next <= std::min(y + m, height - 1); ++next)
-                blur_line(m_taps, m_kernel.data(), sourceRow(next), ringRow(next), m_width,
-                          m_bytes);
-            if (n <= height && y >= m && y < height - m) {
-                for (int t = 0; t < n; ++t)
-                    s.rows[t] = ringRow(y - m + t);
-                m_taps.Sum(s.rows.data(), s.blurred.data(), rowBytes);
-            } else {
-                BlurNearEdge(s, y, height, ringRow);
-            }
-            BYTE* target = access.TargetLine(rect.left, rect.top + y);
-            m_merged.Line(sourceRow(y), s.blurred.data(), target ? target : s.line.data(),
-                          rowBytes);
-            if (!target)
-                access.WriteRow(rect.left, rect.top + y, m_width, s.line.data());
-        }
+        std::function<void(int)> done;
+        if (progress)
+            done = [=, this](int finished) { progress->SetPos(finished * 100 / m_bands); };
+        ParallelFor(
+            m_bands, 1,
+            [&](int begin, int end, int slot) {
+                for (int b = begin; b < end; ++b)
+                    Band(access, rect, b, slot);
+            },
+            done);
     }
 
 private:
@@ -298,14 +298,61 @@ private:
         std::vector<const BYTE*> rows;
     };
 
+    std::size_t RowBytes() const { return std::size_t(m_width) * m_bytes; }
+
+    // The copy of row r kept for boundary b, between bands b - 1 and b; it holds the
+    // kernel's reach of rows either side.
+    BYTE* BoundaryRow(int b, int r)
+    {
+        const int m = int(m_kernel.size()) / 2;
+        return m_boundaries.data() + (std::size_t(b) * 2 * m + (r - b * m_bandRows + m)) * RowBytes();
+    }
+
+    void Band(const ImageLineAccess& access, const RECT& rect, int band, int slot)
+    {
+        Scratch& s = m_slots[slot];
+        const int first = band * m_bandRows, last = std::min(first + m_bandRows, m_height);
+        const int n = m_taps.Length(), m = n / 2;
+        const std::size_t rowBytes = RowBytes();
+        const auto ringRow = [&](int r) { return s.ring.data() + std::size_t(r % n) * rowBytes; };
+        // The unchanged source row: a neighbour's from its copy, else as the image holds it,
+        // or packed into the line buffer.
+        const auto sourceRow = [&](int y) -> const BYTE* {
+            if (m_inPlace && (y < first || y >= last))
+                return BoundaryRow(y < first ? band : band + 1, y);
+            if (const BYTE* row = access.SourceLine(rect.left, rect.top + y))
+                return row;
+            access.ReadRow(rect.left, rect.top + y, m_width, s.line.data());
+            return s.line.data();
+        };
+        int next = std::max(first - m, 0);
+        for (int y = first; y < last; ++y) {
+            // Row y + m takes the slot of row y - m - 1, which no output row needs any more.
+            for (; next <= std::min(y + m, m_height - 1); ++next)
+                blur_line(m_taps, m_kernel.data(), sourceRow(next), ringRow(next), m_width,
+                          m_bytes);
+            if (n <= m_height && y >= m && y < m_height - m) {
+                for (int t = 0; t < n; ++t)
+                    s.rows[t] = ringRow(y - m + t);
+                m_taps.Sum(s.rows.data(), s.blurred.data(), rowBytes);
+            } else {
+                BlurNearEdge(s, y, ringRow);
+            }
+            BYTE* target = access.TargetLine(rect.left, rect.top + y);
+            m_merged.Line(sourceRow(y), s.blurred.data(), target ? target : s.line.data(),
+                          rowBytes);
+            if (!target)
+                access.WriteRow(rect.left, rect.top + y, m_width, s.line.data());
+        }
+    }
+
     // Row y within the kernel's reach of the top or bottom: the weights that fall inside,
     // renormalised, summed in the order the line blur sums them.
-    template <class RingRow>
-    void BlurNearEdge(Scratch& s, int y, int height, const RingRow& ringRow) const
+    template <class RingRow> void BlurNearEdge(Scratch& s, int y, const RingRow& ringRow) const
     {
         const int m = m_taps.Length() / 2;
-        const int from = std::max(y - m, 0), to = std::min(y + m, height - 1);
-        const std::size_t count = std::size_t(m_width) * m_bytes;
+        const int from = std::max(y - m, 0), to = std::min(y + m, m_height - 1);
+        const std::size_t count = RowBytes();
         std::fill(s.sums.begin(), s.sums.begin() + count, 0.0);
         double weights = 0;
         for (int j = from; j <= to; ++j) {
@@ -323,33 +370,14 @@ private:
     SymmetricTaps m_taps;
     const Merge& m_merged;
     int m_width = 0;
+    int m_height = 0;
     int m_bytes = 0;
+    int m_bandRows = 0;
+    int m_bands = 0;
+    bool m_inPlace = false;
     std::vector<Scratch> m_slots;
+    std::vector<BYTE> m_boundaries;
 };
-
-bool kernel_region(const ImageLineAccess& access, const RECT& rect, double radius,
-                   const Merge& merged, CProgressCtrl* progress)
-{
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    KernelBands bands(radius, merged);
-    if (!bands.Allocate(width, access.PixelBytes()))
-        return false;
-    // Each band blurs the kernel's reach of rows above and below it again; a few bands per
-    // core keep that small and the cores evenly loaded.
-    const int bandRows = std::max(128, (height + 4 * ParallelWorkerCount() - 1) / (4 * ParallelWorkerCount()));
-    const int count = (height + bandRows - 1) / bandRows;
-    std::function<void(int)> done;
-    if (progress)
-        done = [=](int finished) { progress->SetPos(finished * 100 / count); };
-    ParallelFor(
-        count, 1,
-        [&](int begin, int end, int slot) {
-            for (int b = begin; b < end; ++b)
-                bands.Band(access, rect, b * bandRows, std::min((b + 1) * bandRows, height), slot);
-        },
-        done);
-    return true;
-}
 
 // Three running-sum boxes along a line, from radius 10 on.
 class BoxLineBlur {
@@ -434,20 +462,63 @@ bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radiu
     const RECT rect{left, top, right, bottom};
     const ImageLineAccess across(source, sourceBits, destination, targetBits);
     const int box = unsharp_box_width(radius);
-    if (box == 0 ? !kernel_region(across, rect, radius, merged, progress)
-                 : !box_region(across, ImageLineAccess(destination, targetBits, destination, targetBits),
-                               rect, box, merged, progress))
+    if (box == 0) {
+        KernelBands bands(radius, merged);
+        if (!bands.Prepare(across, rect, false))
+            return false;
+        bands.Run(across, rect, progress);
+    } else if (!box_region(across, ImageLineAccess(destination, targetBits, destination, targetBits),
+                           rect, box, merged, progress)) {
         return false;
+    }
     if (progress)
         progress->SetPos(100);
     return true;
 }
+
+namespace {
+
+// The exact kernel's unsharp mask done on the image itself, after the undo step.
+BOOL unsharp_in_place(CImageDoc* doc, CDibImage& image, double radius, double amount,
+                      int threshold, int undoNameId, CProgressCtrl* progress)
+{
+    int left, top, right, bottom;
+    image.GetSelectionBounds(doc, &left, &top, &right, &bottom);
+    if (progress) {
+        progress->SetRange(0, 100);
+        progress->SetPos(0);
+    }
+    const RECT rect{left, top, right, bottom};
+    const Merge merged(amount, threshold);
+    KernelBands bands(radius, merged);
+    {
+        LockedBits bits(image);
+        if (!bits)
+            return FALSE;
+        const ImageLineAccess access(image, bits, image, bits);
+        const bool changes = right - left > radius && bottom - top > radius;
+        if (changes && !bands.Prepare(access, rect, true))
+            return FALSE;
+        if (undoNameId != 0 && image.GetDocument() && !image.SaveUndo(undoNameId, TRUE, RECT{}))
+            return FALSE;
+        if (changes)
+            bands.Run(access, rect, progress);
+    }
+    if (progress)
+        progress->SetPos(100);
+    image.InvalidateRect(left, top, right - left, bottom - top);
+    return TRUE;
+}
+
+} // namespace
 
 BOOL UnsharpMask(CImageDoc* doc, CDibImage* image, double radius, double amount, int threshold,
                  int undoNameId, CProgressCtrl* progress)
 {
     if (!image || !image->GetHandle() || image->GetBytesPerPixel() < 1)
         return FALSE;
+    if (unsharp_box_width(radius) == 0)
+        return unsharp_in_place(doc, *image, radius, amount, threshold, undoNameId, progress);
     auto copy = make_work_copy(*image);
     if (!copy)
         return FALSE;

@@ -9,6 +9,7 @@
 #include "document/ImageDoc.h"
 #include "document_ops_fixture.h"
 #include "image/DibImage.h"
+#include "platform/parallel_for.h"
 
 using namespace ops_test;
 
@@ -164,6 +165,32 @@ TEST(UnsharpMask, KernelRegionBlursRowsThenColumnsThenMerges)
                 }
         }
     }
+}
+
+TEST(UnsharpMask, InPlaceBandsGiveTheBytesOfTheRegionIntoACopy)
+{
+    // Tall enough for several bands, whose rows either side of each boundary are read by
+    // the neighbouring band after it may have written them.
+    for (bool alpha : {false, true})
+        for (int workers : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", workers " << workers);
+            SetParallelWorkerCount(workers);
+            const RECT bounds{2, 5, 38, 420};
+            CImageDoc doc;
+            select_rect(doc, 40, 430, bounds);
+            auto image = make_rgb(40, 430, noisy);
+            if (alpha)
+                image->CreateAlpha(180);
+            const CDibImage source(*image, TRUE);
+            CDibImage expected(*image, TRUE);
+            ASSERT_TRUE(UnsharpRegion(source, expected, 4, 1.3, 2, bounds.left, bounds.right,
+                                      bounds.top, bounds.bottom, nullptr));
+            image->SetDocument(&doc);
+            ASSERT_TRUE(UnsharpMask(&doc, image.get(), 4, 1.3, 2, 0, nullptr));
+            image->SetDocument(nullptr);
+            SetParallelWorkerCount(0);
+            EXPECT_EQ(bytes_of(*image), bytes_of(expected));
+        }
 }
 
 TEST(UnsharpMask, BoxLineAveragesWhatItCovers)
