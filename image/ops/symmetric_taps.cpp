@@ -197,10 +197,9 @@ void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) 
             const __m512i b = load64(in[m + k] + q);
             // Mirrored taps add in 16 bits (at most 510) before they become floats.
             __m512 pairs[4];
-            split_planes(_mm512_add_epi16(_mm512_and_si512(a, evenBytes),
-                                          _mm512_and_si512(b, evenBytes)),
-                         _mm512_add_epi16(_mm512_srli_epi16(a, 8), _mm512_srli_epi16(b, 8)),
-                         pairs);
+            split_planes(
+                _mm512_add_epi16(_mm512_and_si512(a, evenBytes), _mm512_and_si512(b, evenBytes)),
+                _mm512_add_epi16(_mm512_srli_epi16(a, 8), _mm512_srli_epi16(b, 8)), pairs);
             const __m512 weight = _mm512_set1_ps(w[k]);
             for (int j = 0; j < 4; ++j)
                 acc[j] = _mm512_fmadd_ps(weight, pairs[j], acc[j]);

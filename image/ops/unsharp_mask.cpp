@@ -100,8 +100,8 @@ void blur_renormalised(const double* kernel, int m, const BYTE* in, BYTE* out, i
 namespace {
 
 // The line blur with its kernel already laid out as taps.
-void blur_line(const SymmetricTaps& taps, const double* kernel, const BYTE* in, BYTE* out,
-               int len, int bytes)
+void blur_line(const SymmetricTaps& taps, const double* kernel, const BYTE* in, BYTE* out, int len,
+               int bytes)
 {
     const int n = taps.Length();
     const int m = n / 2;
@@ -157,16 +157,17 @@ namespace {
 // s + (scale x difference) / 2^16 rounded down, clamped, with differences below the threshold
 // taken as 0: the merge in whole numbers. The 128 added covers how far the scale's rounding
 // can move a product that is meant to be a whole number.
-[[gnu::always_inline]] inline BYTE merge_scaled(int source, int blurred, int scale,
-                                                int threshold)
+[[gnu::always_inline]] inline BYTE merge_scaled(int source, int blurred, int scale, int threshold)
 {
     const int diff = source - blurred;
     const int counted = diff * (std::abs(2 * diff) >= threshold);
     return static_cast<BYTE>(std::clamp(source + ((scale * counted + 128) >> 16), 0, 255));
 }
 
-VELMORA_VECTOR_CLONES void merge_line_scaled(const BYTE* source, const BYTE* blurred, BYTE* out,
-                                             std::size_t count, int scale, int threshold)
+// Whole numbers only, so every build of it gives the same bytes; 512-bit vectors as well.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
+merge_line_scaled(const BYTE* source, const BYTE* blurred, BYTE* out, std::size_t count, int scale,
+                  int threshold)
 {
     for (std::size_t i = 0; i < count; ++i)
         out[i] = merge_scaled(source[i], blurred[i], scale, threshold);
@@ -223,7 +224,8 @@ std::function<void(int)> third(CProgressCtrl* progress, double first, int lines)
 {
     if (!progress)
         return {};
-    return [=](int done) { progress->SetPos(static_cast<int>((first + done / (3.0 * lines)) * 100)); };
+    return
+        [=](int done) { progress->SetPos(static_cast<int>((first + done / (3.0 * lines)) * 100)); };
 }
 
 // The exact kernel, a band of rows at a time. Each source row the band needs is blurred
@@ -305,7 +307,8 @@ private:
     BYTE* BoundaryRow(int b, int r)
     {
         const int m = int(m_kernel.size()) / 2;
-        return m_boundaries.data() + (std::size_t(b) * 2 * m + (r - b * m_bandRows + m)) * RowBytes();
+        return m_boundaries.data() +
+               (std::size_t(b) * 2 * m + (r - b * m_bandRows + m)) * RowBytes();
     }
 
     void Band(const ImageLineAccess& access, const RECT& rect, int band, int slot)
@@ -423,12 +426,10 @@ bool box_region(const ImageLineAccess& across, const ImageLineAccess& down, cons
             !try_resize(blurred[slot], std::size_t(width) * bytes))
             return false;
     passes.Rows(
-        across, rect,
-        [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, width); },
+        across, rect, [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, width); },
         third(progress, 0, height));
     passes.Columns(
-        down, rect,
-        [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, height); },
+        down, rect, [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, height); },
         third(progress, 0.33, width));
     passes.Rows(
         across, rect,
@@ -467,8 +468,9 @@ bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radiu
         if (!bands.Prepare(across, rect, false))
             return false;
         bands.Run(across, rect, progress);
-    } else if (!box_region(across, ImageLineAccess(destination, targetBits, destination, targetBits),
-                           rect, box, merged, progress)) {
+    } else if (!box_region(across,
+                           ImageLineAccess(destination, targetBits, destination, targetBits), rect,
+                           box, merged, progress)) {
         return false;
     }
     if (progress)
@@ -479,8 +481,8 @@ bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radiu
 namespace {
 
 // The exact kernel's unsharp mask done on the image itself, after the undo step.
-BOOL unsharp_in_place(CImageDoc* doc, CDibImage& image, double radius, double amount,
-                      int threshold, int undoNameId, CProgressCtrl* progress)
+BOOL unsharp_in_place(CImageDoc* doc, CDibImage& image, double radius, double amount, int threshold,
+                      int undoNameId, CProgressCtrl* progress)
 {
     int left, top, right, bottom;
     image.GetSelectionBounds(doc, &left, &top, &right, &bottom);

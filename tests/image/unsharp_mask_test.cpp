@@ -114,8 +114,8 @@ TEST(UnsharpMask, KernelRegionBlursRowsThenColumnsThenMerges)
         bool alpha;
     };
     const Case cases[] = {
-        {40, 30, {3, 4, 37, 24}, 5, 1.5, 4, false},  {60, 70, {0, 0, 60, 70}, 5, 0.07, 0, true},
-        {50, 40, {10, 2, 35, 27}, 5, 0.8, 9, false}, {30, 80, {6, 1, 26, 79}, 2.5, 1.5, 4, true},
+        {40, 30, {3, 4, 37, 24}, 5, 1.5, 4, false},   {60, 70, {0, 0, 60, 70}, 5, 0.07, 0, true},
+        {50, 40, {10, 2, 35, 27}, 5, 0.8, 9, false},  {30, 80, {6, 1, 26, 79}, 2.5, 1.5, 4, true},
         {45, 45, {0, 9, 45, 35}, 9.5, 2.2, 0, false},
     };
     for (const Case& c : cases) {
