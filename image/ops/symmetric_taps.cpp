@@ -20,15 +20,18 @@ SymmetricTaps::SymmetricTaps(const double* kernel, int n) : m_kernel(kernel, ker
     // m + 1 products adding up to at most `top`, m partial sums and the final sum plus a
     // half, each at most `top`; the weights stand apart from the kernel's by `weights` x 255.
     double total = 0, weights = 0;
+    bool negative = false;
     for (int t = 0; t < n; ++t) {
         const float pair = m_pairs[std::abs(t - m)];
         total += pair;
         weights += std::fabs(kernel[t] - pair);
+        negative = negative || kernel[t] < 0;
     }
     const double top = 255 * total + 1;
     const double bound = (m + 2) * top * std::ldexp(1.0, -24) + 255 * weights;
-    // Twice the bound, and room for the double sums' own rounding.
-    m_margin = float(2 * bound + std::ldexp(1.0, -30));
+    // Twice the bound, and room for the double sums' own rounding. A negative weight breaks
+    // the bound (and the rounding assumes sums of at least 0): every sample is doubtful then.
+    m_margin = negative ? 1.0f : float(2 * bound + std::ldexp(1.0, -30));
 }
 
 namespace {

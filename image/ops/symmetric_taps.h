@@ -13,9 +13,9 @@
 
 class SymmetricTaps {
 public:
-    // `kernel` holds n (odd) weights, all at least 0. A kernel that is not mirrored is still
-    // summed exactly: the bound grows with the difference and more samples take the double
-    // path.
+    // `kernel` holds n (odd) weights. Any kernel is summed exactly: one that is not mirrored
+    // widens the bound with the difference, so more samples take the double path, and one
+    // with a negative weight takes it for every sample.
     SymmetricTaps(const double* kernel, int n);
 
     int Length() const { return int(m_kernel.size()); }

@@ -100,13 +100,15 @@ TEST(SymmetricTaps, SumsNearAHalfAreDecidedLikeTheDoubleSums)
     }
 }
 
-TEST(SymmetricTaps, UnevenKernelsAreStillSummedExactly)
+TEST(SymmetricTaps, UnevenAndNegativeKernelsAreStillSummedExactly)
 {
-    const std::vector<double> kernel{0.1, 0.25, 0.3, 0.2, 0.15};
-    std::mt19937 random(3);
-    Columns c(5, 4000);
-    for (auto& t : c.taps)
-        for (BYTE& b : t)
-            b = BYTE(random());
-    expect_reference_bytes(kernel, c);
+    for (const std::vector<double>& kernel : {std::vector<double>{0.1, 0.25, 0.3, 0.2, 0.15},
+                                              std::vector<double>{-0.2, 0.6, 1.2, 0.6, -0.2}}) {
+        std::mt19937 random(3);
+        Columns c(5, 4000);
+        for (auto& t : c.taps)
+            for (BYTE& b : t)
+                b = BYTE(random());
+        expect_reference_bytes(kernel, c);
+    }
 }
