@@ -181,7 +181,9 @@ inline __m512i load64(const BYTE* p)
 
 void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) const
 {
-    constexpr std::size_t kBlock = 64;
+    // Two blocks of planes at a time keep eight sums in flight.
+    constexpr int kHalves = 2;
+    constexpr std::size_t kBlock = 64 * kHalves;
     const int m = int(m_pairs.size()) - 1;
     const float* w = m_pairs.data();
     const __m512 half = _mm512_set1_ps(0.5f);
@@ -189,40 +191,48 @@ void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) 
     const __m512 high = _mm512_set1_ps(1 - m_margin);
     const __m512i evenBytes = _mm512_set1_epi32(0x00FF00FF);
     const auto block = [&](std::size_t q) {
-        __m512 acc[4];
-        const __m512i centre = load64(in[m] + q);
-        split_planes(_mm512_and_si512(centre, evenBytes), _mm512_srli_epi16(centre, 8), acc);
+        __m512 acc[4 * kHalves];
         const __m512 centreWeight = _mm512_set1_ps(w[0]);
-        for (int j = 0; j < 4; ++j)
+        for (int h = 0; h < kHalves; ++h) {
+            const __m512i centre = load64(in[m] + q + 64 * h);
+            split_planes(_mm512_and_si512(centre, evenBytes), _mm512_srli_epi16(centre, 8),
+                         acc + 4 * h);
+        }
+        for (int j = 0; j < 4 * kHalves; ++j)
             acc[j] = _mm512_mul_ps(centreWeight, acc[j]);
         for (int k = 1; k <= m; ++k) {
-            const __m512i a = load64(in[m - k] + q);
-            const __m512i b = load64(in[m + k] + q);
-            // Mirrored taps add in 16 bits (at most 510) before they become floats.
-            __m512 pairs[4];
-            split_planes(
-                _mm512_add_epi16(_mm512_and_si512(a, evenBytes), _mm512_and_si512(b, evenBytes)),
-                _mm512_add_epi16(_mm512_srli_epi16(a, 8), _mm512_srli_epi16(b, 8)), pairs);
             const __m512 weight = _mm512_set1_ps(w[k]);
-            for (int j = 0; j < 4; ++j)
-                acc[j] = _mm512_fmadd_ps(weight, pairs[j], acc[j]);
-        }
-        __m512i bytes = _mm512_setzero_si512();
-        __mmask16 doubtful[4];
-        for (int j = 0; j < 4; ++j) {
-            const __m512 rounded = _mm512_add_ps(acc[j], half);
-            const __m512i whole = _mm512_cvttps_epi32(rounded);
-            const __m512 fraction = _mm512_sub_ps(rounded, _mm512_cvtepi32_ps(whole));
-            doubtful[j] = _mm512_cmp_ps_mask(fraction, low, _CMP_LE_OQ) |
-                          _mm512_cmp_ps_mask(fraction, high, _CMP_GE_OQ);
-            bytes = _mm512_or_si512(bytes, _mm512_slli_epi32(whole, 8 * j));
-        }
-        _mm512_storeu_si512(out + q, bytes);
-        for (int j = 0; j < 4; ++j)
-            for (unsigned lanes = doubtful[j]; lanes; lanes &= lanes - 1) {
-                const std::size_t sample = q + 4 * unsigned(__builtin_ctz(lanes)) + j;
-                out[sample] = Exact(in, sample);
+            for (int h = 0; h < kHalves; ++h) {
+                const __m512i a = load64(in[m - k] + q + 64 * h);
+                const __m512i b = load64(in[m + k] + q + 64 * h);
+                // Mirrored taps add in 16 bits (at most 510) before they become floats.
+                __m512 pairs[4];
+                split_planes(_mm512_add_epi16(_mm512_and_si512(a, evenBytes),
+                                              _mm512_and_si512(b, evenBytes)),
+                             _mm512_add_epi16(_mm512_srli_epi16(a, 8), _mm512_srli_epi16(b, 8)),
+                             pairs);
+                for (int j = 0; j < 4; ++j)
+                    acc[4 * h + j] = _mm512_fmadd_ps(weight, pairs[j], acc[4 * h + j]);
             }
+        }
+        for (int h = 0; h < kHalves; ++h) {
+            __m512i bytes = _mm512_setzero_si512();
+            __mmask16 doubtful[4];
+            for (int j = 0; j < 4; ++j) {
+                const __m512 rounded = _mm512_add_ps(acc[4 * h + j], half);
+                const __m512i whole = _mm512_cvttps_epi32(rounded);
+                const __m512 fraction = _mm512_sub_ps(rounded, _mm512_cvtepi32_ps(whole));
+                doubtful[j] = _mm512_cmp_ps_mask(fraction, low, _CMP_LE_OQ) |
+                              _mm512_cmp_ps_mask(fraction, high, _CMP_GE_OQ);
+                bytes = _mm512_or_si512(bytes, _mm512_slli_epi32(whole, 8 * j));
+            }
+            _mm512_storeu_si512(out + q + 64 * h, bytes);
+            for (int j = 0; j < 4; ++j)
+                for (unsigned lanes = doubtful[j]; lanes; lanes &= lanes - 1) {
+                    const std::size_t sample = q + 64 * h + 4 * unsigned(__builtin_ctz(lanes)) + j;
+                    out[sample] = Exact(in, sample);
+                }
+        }
     };
     run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
 }
