@@ -80,18 +80,37 @@ std::vector<double> MakeGaussKernel(double radius)
 namespace {
 
 // Output p of a line from the input pixels [first, last] with the kernel entries from
-// kernel[first + m - p] on, divided by the sum of those entries.
+// kernel[first + m - p] on, divided by the sum of those entries. The pixel's bytes are
+// summed side by side, each still in kernel order.
+template <int Bytes>
+void blur_renormalised_bytes(const double* kernel, int m, const BYTE* in, BYTE* out, int p,
+                             int first, int last, int bytes)
+{
+    std::array<double, Bytes> sums{};
+    double weights = 0;
+    for (int j = first; j <= last; ++j) {
+        const double w = kernel[j + m - p];
+        const BYTE* pixel = in + std::size_t(j) * bytes;
+        for (int b = 0; b < Bytes; ++b)
+            sums[b] += w * pixel[b];
+        weights += w;
+    }
+    for (int b = 0; b < Bytes; ++b)
+        out[std::size_t(p) * bytes + b] = static_cast<BYTE>(round_half_away(sums[b] / weights));
+}
+
 void blur_renormalised(const double* kernel, int m, const BYTE* in, BYTE* out, int p, int first,
                        int last, int bytes)
 {
-    for (int b = 0; b < bytes; ++b) {
-        double sum = 0, weights = 0;
-        for (int j = first; j <= last; ++j) {
-            const double w = kernel[j + m - p];
-            sum += w * in[j * bytes + b];
-            weights += w;
-        }
-        out[p * bytes + b] = static_cast<BYTE>(round_half_away(sum / weights));
+    switch (bytes) {
+    case 3:
+        return blur_renormalised_bytes<3>(kernel, m, in, out, p, first, last, bytes);
+    case 4:
+        return blur_renormalised_bytes<4>(kernel, m, in, out, p, first, last, bytes);
+    default:
+        // One byte at a time, in place in the line.
+        for (int b = 0; b < bytes; ++b)
+            blur_renormalised_bytes<1>(kernel, m, in + b, out + b, p, first, last, bytes);
     }
 }
 
