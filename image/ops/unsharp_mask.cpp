@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <memory>
-#include <new>
 #include <numbers>
 
 #include "image/DibImage.h"
@@ -113,10 +111,6 @@ void blur_renormalised(const double* kernel, int m, const BYTE* in, BYTE* out, i
             blur_renormalised_bytes<1>(kernel, m, in + b, out + b, p, first, last, bytes);
     }
 }
-
-} // namespace
-
-namespace {
 
 // The line blur with its kernel already laid out as taps.
 void blur_line(const SymmetricTaps& taps, const double* kernel, const BYTE* in, BYTE* out, int len,
