@@ -63,31 +63,39 @@ BYTE SymmetricTaps::Exact(const BYTE* const* in, std::size_t q) const
 
 void SymmetricTaps::SumPortable(const BYTE* const* in, BYTE* out, std::size_t count) const
 {
-    constexpr int kBlock = 16;
+    constexpr int kBlock = 64;
     const int m = int(m_pairs.size()) - 1;
     const float* w = m_pairs.data();
     const float low = m_margin, high = 1 - m_margin;
     const auto block = [&](std::size_t q) {
         float acc[kBlock];
         const BYTE* centre = in[m] + q;
+        const float centreWeight = w[0];
         for (int j = 0; j < kBlock; ++j)
-            acc[j] = w[0] * float(centre[j]);
+            acc[j] = centreWeight * float(centre[j]);
         for (int k = 1; k <= m; ++k) {
             const BYTE* a = in[m - k] + q;
             const BYTE* b = in[m + k] + q;
+            const float weight = w[k];
             for (int j = 0; j < kBlock; ++j)
-                acc[j] += w[k] * float(int(a[j]) + int(b[j]));
+                acc[j] += weight * float(int(a[j]) + int(b[j]));
         }
-        int whole[kBlock];
-        bool doubtful[kBlock];
+        // Rounded in one vector loop; the rare doubtful block is then gone over again.
+        int doubtful = 0;
         for (int j = 0; j < kBlock; ++j) {
             const float rounded = acc[j] + 0.5f;
-            whole[j] = int(rounded);
-            const float fraction = rounded - float(whole[j]);
-            doubtful[j] = fraction <= low || fraction >= high;
+            const int whole = int(rounded);
+            const float fraction = rounded - float(whole);
+            out[q + j] = BYTE(whole);
+            doubtful |= int(fraction <= low) | int(fraction >= high);
         }
-        for (int j = 0; j < kBlock; ++j)
-            out[q + j] = doubtful[j] ? Exact(in, q + j) : BYTE(whole[j]);
+        if (doubtful)
+            for (int j = 0; j < kBlock; ++j) {
+                const float rounded = acc[j] + 0.5f;
+                const float fraction = rounded - float(int(rounded));
+                if (fraction <= low || fraction >= high)
+                    out[q + j] = Exact(in, q + j);
+            }
     };
     run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
 }
