@@ -107,56 +107,68 @@ void SymmetricTaps::SumPortable(const BYTE* const* in, BYTE* out, std::size_t co
 
 namespace {
 
-inline __m256i widen8(const BYTE* p)
+// As split_planes below, in 256-bit vectors: a block of 32 samples in four planes of 8.
+inline void split_planes256(__m256i even, __m256i odd, __m256 planes[4])
 {
-    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    planes[0] = _mm256_cvtepi32_ps(_mm256_and_si256(even, low));
+    planes[1] = _mm256_cvtepi32_ps(_mm256_and_si256(odd, low));
+    planes[2] = _mm256_cvtepi32_ps(_mm256_srli_epi32(even, 16));
+    planes[3] = _mm256_cvtepi32_ps(_mm256_srli_epi32(odd, 16));
+}
+
+inline __m256i load32(const BYTE* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
 } // namespace
 
 void SymmetricTaps::Sum256(const BYTE* const* in, BYTE* out, std::size_t count) const
 {
-    constexpr int kVectors = 4;
-    constexpr std::size_t kBlock = 8 * kVectors;
+    constexpr std::size_t kBlock = 32;
     const int m = int(m_pairs.size()) - 1;
     const float* w = m_pairs.data();
     const __m256 half = _mm256_set1_ps(0.5f);
     const __m256 low = _mm256_set1_ps(m_margin);
     const __m256 high = _mm256_set1_ps(1 - m_margin);
-    // Undoes the lane order of the two packing steps.
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i evenBytes = _mm256_set1_epi32(0x00FF00FF);
     const auto block = [&](std::size_t q) {
-        __m256 acc[kVectors];
+        __m256 acc[4];
+        const __m256i centre = load32(in[m] + q);
+        split_planes256(_mm256_and_si256(centre, evenBytes), _mm256_srli_epi16(centre, 8), acc);
         const __m256 centreWeight = _mm256_set1_ps(w[0]);
-        for (int j = 0; j < kVectors; ++j)
-            acc[j] = _mm256_mul_ps(centreWeight, _mm256_cvtepi32_ps(widen8(in[m] + q + 8 * j)));
+        for (int j = 0; j < 4; ++j)
+            acc[j] = _mm256_mul_ps(centreWeight, acc[j]);
         for (int k = 1; k <= m; ++k) {
+            const __m256i a = load32(in[m - k] + q);
+            const __m256i b = load32(in[m + k] + q);
+            // Mirrored taps add in 16 bits (at most 510) before they become floats.
+            __m256 pairs[4];
+            split_planes256(
+                _mm256_add_epi16(_mm256_and_si256(a, evenBytes), _mm256_and_si256(b, evenBytes)),
+                _mm256_add_epi16(_mm256_srli_epi16(a, 8), _mm256_srli_epi16(b, 8)), pairs);
             const __m256 weight = _mm256_set1_ps(w[k]);
-            const BYTE* a = in[m - k] + q;
-            const BYTE* b = in[m + k] + q;
-            for (int j = 0; j < kVectors; ++j) {
-                const __m256i pair = _mm256_add_epi32(widen8(a + 8 * j), widen8(b + 8 * j));
-                acc[j] = _mm256_fmadd_ps(weight, _mm256_cvtepi32_ps(pair), acc[j]);
-            }
+            for (int j = 0; j < 4; ++j)
+                acc[j] = _mm256_fmadd_ps(weight, pairs[j], acc[j]);
         }
-        __m256i whole[kVectors];
-        unsigned doubtful = 0;
-        for (int j = 0; j < kVectors; ++j) {
+        __m256i bytes = _mm256_setzero_si256();
+        unsigned doubtful[4];
+        for (int j = 0; j < 4; ++j) {
             const __m256 rounded = _mm256_add_ps(acc[j], half);
-            whole[j] = _mm256_cvttps_epi32(rounded);
-            const __m256 fraction = _mm256_sub_ps(rounded, _mm256_cvtepi32_ps(whole[j]));
-            const __m256 bad = _mm256_or_ps(_mm256_cmp_ps(fraction, low, _CMP_LE_OQ),
-                                            _mm256_cmp_ps(fraction, high, _CMP_GE_OQ));
-            doubtful |= unsigned(_mm256_movemask_ps(bad)) << (8 * j);
+            const __m256i whole = _mm256_cvttps_epi32(rounded);
+            const __m256 fraction = _mm256_sub_ps(rounded, _mm256_cvtepi32_ps(whole));
+            doubtful[j] = unsigned(
+                _mm256_movemask_ps(_mm256_or_ps(_mm256_cmp_ps(fraction, low, _CMP_LE_OQ),
+                                                _mm256_cmp_ps(fraction, high, _CMP_GE_OQ))));
+            bytes = _mm256_or_si256(bytes, _mm256_slli_epi32(whole, 8 * j));
         }
-        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(whole[0], whole[1]),
-                                                  _mm256_packs_epi32(whole[2], whole[3]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + q),
-                            _mm256_permutevar8x32_epi32(bytes, order));
-        for (; doubtful; doubtful &= doubtful - 1) {
-            const std::size_t lane = q + unsigned(__builtin_ctz(doubtful));
-            out[lane] = Exact(in, lane);
-        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + q), bytes);
+        for (int j = 0; j < 4; ++j)
+            for (unsigned lanes = doubtful[j]; lanes; lanes &= lanes - 1) {
+                const std::size_t sample = q + 4 * unsigned(__builtin_ctz(lanes)) + j;
+                out[sample] = Exact(in, sample);
+            }
     };
     run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
 }
