@@ -81,6 +81,16 @@ void ImageLineAccess::WriteColumns(int x, int y, int columns, int count, const B
                m_target.GetAlphaPtr(x, y + j));
 }
 
+const BYTE* ImageLineAccess::SourceLine(int x, int y) const
+{
+    return m_source.GetAlphaPtr(x, y) ? nullptr : m_source.GetPixelPtr(x, y, m_sourceBits.get());
+}
+
+BYTE* ImageLineAccess::TargetLine(int x, int y) const
+{
+    return m_target.GetAlphaPtr(x, y) ? nullptr : m_target.GetPixelPtr(x, y, m_targetBits.get());
+}
+
 bool LinePasses::Allocate(int pixelBytes, int longestLine)
 {
     m_pixelBytes = pixelBytes;

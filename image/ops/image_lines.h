@@ -32,6 +32,10 @@ public:
     // lines + k * count * PixelBytes().
     void ReadColumns(int x, int y, int columns, int count, BYTE* lines) const;
     void WriteColumns(int x, int y, int columns, int count, const BYTE* lines) const;
+    // Row y from column x as the image itself holds it, where that already is a line (no
+    // alpha plane to pack in), so a pass can read or write it without copying; else null.
+    const BYTE* SourceLine(int x, int y) const;
+    BYTE* TargetLine(int x, int y) const;
 
 private:
     const CDibImage& m_source;

@@ -10,6 +10,7 @@
 #include "image/DibImage.h"
 #include "image/ops/image_lines.h"
 #include "image/ops/op_frame.h"
+#include "image/ops/symmetric_taps.h"
 #include "platform/progress.h"
 #include "platform/vector_clones.h"
 
@@ -18,12 +19,23 @@ int round_half_away(double x)
     return x > 0 ? static_cast<int>(x + 0.5) : -static_cast<int>(0.5 - x);
 }
 
+namespace {
+
+// unsharp_merge_value, inlined into the vector loop of the merge.
+[[gnu::always_inline]] inline BYTE merge_value(int source, int blurred, double amount,
+                                               int threshold)
+{
+    const int diff = source - blurred;
+    // A product, not a branch, so that the loop vectorises.
+    const int counted = diff * (std::abs(2 * diff) >= threshold);
+    return static_cast<BYTE>(std::clamp(static_cast<int>(source + amount * counted), 0, 255));
+}
+
+} // namespace
+
 BYTE unsharp_merge_value(int source, int blurred, double amount, int threshold)
 {
-    int diff = source - blurred;
-    if (std::abs(2 * diff) < threshold)
-        diff = 0;
-    return static_cast<BYTE>(std::clamp(static_cast<int>(source + amount * diff), 0, 255));
+    return merge_value(source, blurred, amount, threshold);
 }
 
 int unsharp_box_width(double radius)
@@ -66,26 +78,45 @@ std::vector<double> MakeGaussKernel(double radius)
 namespace {
 
 // Output p of a line from the input pixels [first, last] with the kernel entries from
-// kernel[first + m - p] on, divided by the sum of those entries.
+// kernel[first + m - p] on, divided by the sum of those entries. The pixel's bytes are
+// summed side by side, each still in kernel order.
+template <int Bytes>
+void blur_renormalised_bytes(const double* kernel, int m, const BYTE* in, BYTE* out, int p,
+                             int first, int last, int bytes)
+{
+    std::array<double, Bytes> sums{};
+    double weights = 0;
+    for (int j = first; j <= last; ++j) {
+        const double w = kernel[j + m - p];
+        const BYTE* pixel = in + std::size_t(j) * bytes;
+        for (int b = 0; b < Bytes; ++b)
+            sums[b] += w * pixel[b];
+        weights += w;
+    }
+    for (int b = 0; b < Bytes; ++b)
+        out[std::size_t(p) * bytes + b] = static_cast<BYTE>(round_half_away(sums[b] / weights));
+}
+
 void blur_renormalised(const double* kernel, int m, const BYTE* in, BYTE* out, int p, int first,
                        int last, int bytes)
 {
-    for (int b = 0; b < bytes; ++b) {
-        double sum = 0, weights = 0;
-        for (int j = first; j <= last; ++j) {
-            const double w = kernel[j + m - p];
-            sum += w * in[j * bytes + b];
-            weights += w;
-        }
-        out[p * bytes + b] = static_cast<BYTE>(round_half_away(sum / weights));
+    switch (bytes) {
+    case 3:
+        return blur_renormalised_bytes<3>(kernel, m, in, out, p, first, last, bytes);
+    case 4:
+        return blur_renormalised_bytes<4>(kernel, m, in, out, p, first, last, bytes);
+    default:
+        // One byte at a time, in place in the line.
+        for (int b = 0; b < bytes; ++b)
+            blur_renormalised_bytes<1>(kernel, m, in + b, out + b, p, first, last, bytes);
     }
 }
 
-} // namespace
-
-VELMORA_VECTOR_CLONES void GaussBlurLine(const double* kernel, int n, const BYTE* in, BYTE* out, int len, int bytes,
-                   double* scratch)
+// The line blur with its kernel already laid out as taps.
+void blur_line(const SymmetricTaps& taps, const double* kernel, const BYTE* in, BYTE* out, int len,
+               int bytes)
 {
+    const int n = taps.Length();
     const int m = n / 2;
     if (n > len) {
         for (int p = 0; p < len; ++p)
@@ -97,25 +128,15 @@ VELMORA_VECTOR_CLONES void GaussBlurLine(const double* kernel, int n, const BYTE
         blur_renormalised(kernel, m, in, out, p, 0, p + m, bytes);
     for (int p = len - m; p < len; ++p)
         blur_renormalised(kernel, m, in, out, p, p - m, len - 1, bytes);
+    taps.SumAlong(in, bytes, out + std::size_t(m) * bytes, std::size_t(len - 2 * m) * bytes);
+}
 
-    // The middle, every byte of it at once, tap after tap: each sum still adds its terms
-    // in kernel order, so it is the same to the bit as summing one output at a time.
-    const std::size_t count = std::size_t(len) * bytes;
-    double* samples = scratch;
-    double* sums = scratch + count;
-    for (std::size_t q = 0; q < count; ++q)
-        samples[q] = in[q];
-    const std::size_t begin = std::size_t(m) * bytes;
-    const std::size_t end = std::size_t(len - m) * bytes;
-    std::fill(sums + begin, sums + end, 0.0);
-    for (int t = 0; t < n; ++t) {
-        const double k = kernel[t];
-        const double* s = samples + std::size_t(t) * bytes - begin;
-        for (std::size_t q = begin; q < end; ++q)
-            sums[q] += k * s[q];
-    }
-    for (std::size_t q = begin; q < end; ++q)
-        out[q] = static_cast<BYTE>(round_half_away(sums[q]));
+} // namespace
+
+void GaussBlurLine(const double* kernel, int n, const BYTE* in, BYTE* out, int len, int bytes,
+                   double*)
+{
+    blur_line(SymmetricTaps(kernel, n), kernel, in, out, len, bytes);
 }
 
 void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, int bytes)
@@ -146,26 +167,245 @@ void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int le
 
 namespace {
 
-// The blur of one line: the exact kernel below radius 10, three boxes from 10 on.
-class UnsharpLineBlur {
+// s + (scale x difference) / 2^16 rounded down, clamped, with differences below the threshold
+// taken as 0: the merge in whole numbers. The 128 added covers how far the scale's rounding
+// can move a product that is meant to be a whole number.
+[[gnu::always_inline]] inline BYTE merge_scaled(int source, int blurred, int scale, int threshold)
+{
+    const int diff = source - blurred;
+    const int counted = diff * (std::abs(2 * diff) >= threshold);
+    return static_cast<BYTE>(std::clamp(source + ((scale * counted + 128) >> 16), 0, 255));
+}
+
+// Whole numbers only, so every build of it gives the same bytes; 512-bit vectors as well.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
+merge_line_scaled(const BYTE* source, const BYTE* blurred, BYTE* out, std::size_t count, int scale,
+                  int threshold)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = merge_scaled(source[i], blurred[i], scale, threshold);
+}
+
+VELMORA_VECTOR_CLONES void merge_line_exactly(const BYTE* source, const BYTE* blurred, BYTE* out,
+                                              std::size_t count, double amount, int threshold)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = merge_value(source[i], blurred[i], amount, threshold);
+}
+
+// Source bytes and their blurred values merged as unsharp_merge_value merges them: in whole
+// numbers when amount x 2^16 as a scale gives its byte for every pair of bytes (checked here;
+// true of most amounts), else in its own double arithmetic.
+class Merge {
 public:
-    bool Prepare(double radius, int bytes, int longest)
+    Merge(double amount, int threshold) : m_amount(amount), m_threshold(threshold)
     {
-        m_bytes = bytes;
-        m_box = unsharp_box_width(radius);
-        if (m_box == 0)
-            m_kernel = MakeGaussKernel(radius);
-        return try_resize(m_scratch, 2 * std::size_t(longest) * bytes) &&
-               try_resize(m_between, std::size_t(longest) * bytes);
+        if (!(std::fabs(amount) < 64))
+            return;
+        const int scale = int(std::lround(amount * 65536));
+        m_scaled = GivesEveryByte(scale);
+        m_scale = scale;
     }
+
+    void Line(const BYTE* source, const BYTE* blurred, BYTE* out, std::size_t count) const
+    {
+        if (m_scaled)
+            merge_line_scaled(source, blurred, out, count, m_scale, m_threshold);
+        else
+            merge_line_exactly(source, blurred, out, count, m_amount, m_threshold);
+    }
+
+private:
+    bool GivesEveryByte(int scale) const
+    {
+        for (int s = 0; s < 256; ++s)
+            for (int b = 0; b < 256; ++b)
+                if (merge_scaled(s, b, scale, m_threshold) !=
+                    merge_value(s, b, m_amount, m_threshold))
+                    return false;
+        return true;
+    }
+
+    double m_amount;
+    int m_threshold;
+    int m_scale = 0;
+    bool m_scaled = false;
+};
+
+// Progress of one of the three passes (`first` of three thirds) over `lines` lines.
+std::function<void(int)> third(CProgressCtrl* progress, double first, int lines)
+{
+    if (!progress)
+        return {};
+    return
+        [=](int done) { progress->SetPos(static_cast<int>((first + done / (3.0 * lines)) * 100)); };
+}
+
+// The exact kernel, a band of rows at a time. Each source row the band needs is blurred
+// across once into a ring of the kernel's length in rows; each output row is then blurred
+// down from the ring (the same sums as blurring its columns, taken across whole rows) and
+// merged with its source row. No image-sized buffer is needed, and the target may be the
+// source itself: a band reads each of its own rows before it writes it, and the rows its
+// neighbours write are copied beforehand.
+class KernelBands {
+public:
+    KernelBands(double radius, const Merge& merged)
+        : m_kernel(MakeGaussKernel(radius)), m_taps(m_kernel.data(), int(m_kernel.size())),
+          m_merged(merged)
+    {
+    }
+
+    // Everything a run over `rect` needs, taken before any pixel changes; with `inPlace`
+    // (source and target one image) the rows either side of each band boundary are copied.
+    // False when memory is short.
+    bool Prepare(const ImageLineAccess& access, const RECT& rect, bool inPlace)
+    {
+        m_width = rect.right - rect.left;
+        m_height = rect.bottom - rect.top;
+        m_bytes = access.PixelBytes();
+        // Each band blurs the kernel's reach of rows above and below it again; a few bands
+        // per core keep that small and the cores evenly loaded.
+        const int pieces = 4 * ParallelWorkerCount();
+        m_bandRows = std::max(128, (m_height + pieces - 1) / pieces);
+        m_bands = (m_height + m_bandRows - 1) / m_bandRows;
+        const std::size_t rowBytes = RowBytes();
+        const std::size_t n = m_kernel.size();
+        if (!try_resize(m_slots, std::size_t(ParallelWorkerCount())))
+            return false;
+        for (Scratch& s : m_slots)
+            if (!try_resize(s.ring, rowBytes * n) || !try_resize(s.line, rowBytes) ||
+                !try_resize(s.blurred, rowBytes) || !try_resize(s.sums, rowBytes) ||
+                !try_resize(s.rows, n))
+                return false;
+        m_inPlace = inPlace;
+        if (!inPlace)
+            return true;
+        const int m = int(n) / 2;
+        if (!try_resize(m_boundaries, std::size_t(m_bands) * 2 * m * rowBytes))
+            return false;
+        for (int b = 1; b < m_bands; ++b)
+            for (int r = std::max(b * m_bandRows - m, 0);
+                 r < std::min(b * m_bandRows + m, m_height); ++r)
+                access.ReadRow(rect.left, rect.top + r, m_width, BoundaryRow(b, r));
+        return true;
+    }
+
+    void Run(const ImageLineAccess& access, const RECT& rect, CProgressCtrl* progress)
+    {
+        std::function<void(int)> done;
+        if (progress)
+            done = [=, this](int finished) { progress->SetPos(finished * 100 / m_bands); };
+        ParallelFor(
+            m_bands, 1,
+            [&](int begin, int end, int slot) {
+                for (int b = begin; b < end; ++b)
+                    Band(access, rect, b, slot);
+            },
+            done);
+    }
+
+private:
+    struct Scratch {
+        std::vector<BYTE> ring;
+        std::vector<BYTE> line;
+        std::vector<BYTE> blurred;
+        std::vector<double> sums;
+        std::vector<const BYTE*> rows;
+    };
+
+    std::size_t RowBytes() const { return std::size_t(m_width) * m_bytes; }
+
+    // The copy of row r kept for boundary b, between bands b - 1 and b; it holds the
+    // kernel's reach of rows either side.
+    BYTE* BoundaryRow(int b, int r)
+    {
+        const int m = int(m_kernel.size()) / 2;
+        return m_boundaries.data() +
+               (std::size_t(b) * 2 * m + (r - b * m_bandRows + m)) * RowBytes();
+    }
+
+    void Band(const ImageLineAccess& access, const RECT& rect, int band, int slot)
+    {
+        Scratch& s = m_slots[slot];
+        const int first = band * m_bandRows, last = std::min(first + m_bandRows, m_height);
+        const int n = m_taps.Length(), m = n / 2;
+        const std::size_t rowBytes = RowBytes();
+        const auto ringRow = [&](int r) { return s.ring.data() + std::size_t(r % n) * rowBytes; };
+        // The unchanged source row: a neighbour's from its copy, else as the image holds it,
+        // or packed into the line buffer.
+        const auto sourceRow = [&](int y) -> const BYTE* {
+            if (m_inPlace && (y < first || y >= last))
+                return BoundaryRow(y < first ? band : band + 1, y);
+            if (const BYTE* row = access.SourceLine(rect.left, rect.top + y))
+                return row;
+            access.ReadRow(rect.left, rect.top + y, m_width, s.line.data());
+            return s.line.data();
+        };
+        int next = std::max(first - m, 0);
+        for (int y = first; y < last; ++y) {
+            // Row y + m takes the slot of row y - m - 1, which no output row needs any more.
+            for (; next <= std::min(y + m, m_height - 1); ++next)
+                blur_line(m_taps, m_kernel.data(), sourceRow(next), ringRow(next), m_width,
+                          m_bytes);
+            if (n <= m_height && y >= m && y < m_height - m) {
+                for (int t = 0; t < n; ++t)
+                    s.rows[t] = ringRow(y - m + t);
+                m_taps.Sum(s.rows.data(), s.blurred.data(), rowBytes);
+            } else {
+                BlurNearEdge(s, y, ringRow);
+            }
+            BYTE* target = access.TargetLine(rect.left, rect.top + y);
+            m_merged.Line(sourceRow(y), s.blurred.data(), target ? target : s.line.data(),
+                          rowBytes);
+            if (!target)
+                access.WriteRow(rect.left, rect.top + y, m_width, s.line.data());
+        }
+    }
+
+    // Row y within the kernel's reach of the top or bottom: the weights that fall inside,
+    // renormalised, summed in the order the line blur sums them.
+    template <class RingRow> void BlurNearEdge(Scratch& s, int y, const RingRow& ringRow) const
+    {
+        const int m = m_taps.Length() / 2;
+        const int from = std::max(y - m, 0), to = std::min(y + m, m_height - 1);
+        const std::size_t count = RowBytes();
+        std::fill(s.sums.begin(), s.sums.begin() + count, 0.0);
+        double weights = 0;
+        for (int j = from; j <= to; ++j) {
+            const double w = m_kernel[j + m - y];
+            const BYTE* row = ringRow(j);
+            for (std::size_t q = 0; q < count; ++q)
+                s.sums[q] += w * row[q];
+            weights += w;
+        }
+        for (std::size_t q = 0; q < count; ++q)
+            s.blurred[q] = static_cast<BYTE>(round_half_away(s.sums[q] / weights));
+    }
+
+    std::vector<double> m_kernel;
+    SymmetricTaps m_taps;
+    const Merge& m_merged;
+    int m_width = 0;
+    int m_height = 0;
+    int m_bytes = 0;
+    int m_bandRows = 0;
+    int m_bands = 0;
+    bool m_inPlace = false;
+    std::vector<Scratch> m_slots;
+    std::vector<BYTE> m_boundaries;
+};
+
+// Three running-sum boxes along a line, from radius 10 on.
+class BoxLineBlur {
+public:
+    BoxLineBlur(int box, int bytes) : m_box(box), m_bytes(bytes) {}
+
+    bool Allocate(int longest) { return try_resize(m_between, std::size_t(longest) * m_bytes); }
 
     // Reads `in`, leaves the result in `out`.
     void Blur(const BYTE* in, BYTE* out, int len)
     {
-        if (m_box == 0) {
-            GaussBlurLine(m_kernel.data(), int(m_kernel.size()), in, out, len, m_bytes,
-                          m_scratch.data());
-        } else if (m_box % 2) {
+        if (m_box % 2) {
             BoxBlurLine(m_box, 0, in, out, len, m_bytes);
             BoxBlurLine(m_box, 0, out, m_between.data(), len, m_bytes);
             BoxBlurLine(m_box, 0, m_between.data(), out, len, m_bytes);
@@ -177,28 +417,42 @@ public:
     }
 
 private:
-    int m_bytes = 0;
-    int m_box = 0;
-    std::vector<double> m_kernel;
-    std::vector<double> m_scratch;
+    int m_box;
+    int m_bytes;
     std::vector<BYTE> m_between;
 };
 
-using MergeTable = std::array<std::array<BYTE, 256>, 256>;
-
-void fill_merge_table(MergeTable& merged, double amount, int threshold)
+// The boxes: rows blurred from the source into the destination, the destination's columns
+// blurred in place, then source and blur merged.
+bool box_region(const ImageLineAccess& across, const ImageLineAccess& down, const RECT& rect,
+                int box, const Merge& merged, CProgressCtrl* progress)
 {
-    for (int a = 0; a < 256; ++a)
-        for (int c = 0; c < 256; ++c)
-            merged[a][c] = unsharp_merge_value(a, c, amount, threshold);
-}
-
-// Progress of one of the three passes (`first` of three thirds) over `lines` lines.
-std::function<void(int)> third(CProgressCtrl* progress, double first, int lines)
-{
-    if (!progress)
-        return {};
-    return [=](int done) { progress->SetPos(static_cast<int>((first + done / (3.0 * lines)) * 100)); };
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    const int bytes = across.PixelBytes();
+    LinePasses passes;
+    if (!passes.Allocate(bytes, std::max(width, height)))
+        return false;
+    std::vector<BoxLineBlur> blurs(passes.Slots(), BoxLineBlur(box, bytes));
+    std::vector<std::vector<BYTE>> blurred(passes.Slots());
+    for (int slot = 0; slot < passes.Slots(); ++slot)
+        if (!blurs[slot].Allocate(std::max(width, height)) ||
+            !try_resize(blurred[slot], std::size_t(width) * bytes))
+            return false;
+    passes.Rows(
+        across, rect, [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, width); },
+        third(progress, 0, height));
+    passes.Columns(
+        down, rect, [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, height); },
+        third(progress, 0.33, width));
+    passes.Rows(
+        across, rect,
+        [&](BYTE* in, BYTE* out, int r, int slot) {
+            BYTE* b = blurred[slot].data();
+            down.ReadRow(rect.left, rect.top + r, width, b);
+            merged.Line(in, b, out, std::size_t(width) * bytes);
+        },
+        third(progress, 0.67, height));
+    return true;
 }
 
 } // namespace
@@ -214,53 +468,72 @@ bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radiu
     }
     if (width <= radius || height <= radius)
         return true;
-    const int bytes = line_pixel_bytes(source);
-    LinePasses passes;
-    if (!passes.Allocate(bytes, std::max(width, height)))
-        return false;
-    std::vector<UnsharpLineBlur> blurs(passes.Slots());
-    std::vector<std::vector<BYTE>> blurred(passes.Slots());
-    for (int slot = 0; slot < passes.Slots(); ++slot)
-        if (!blurs[slot].Prepare(radius, bytes, std::max(width, height)) ||
-            !try_resize(blurred[slot], std::size_t(width) * bytes))
-            return false;
-    auto merged = std::make_unique<MergeTable>();
+    const Merge merged(amount, threshold);
     LockedBits sourceBits(source);
     LockedBits targetBits(destination);
     if (!sourceBits || !targetBits)
         return false;
     const RECT rect{left, top, right, bottom};
-
     const ImageLineAccess across(source, sourceBits, destination, targetBits);
-    passes.Rows(
-        across, rect,
-        [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, width); },
-        third(progress, 0, height));
-    const ImageLineAccess down(destination, targetBits, destination, targetBits);
-    passes.Columns(
-        down, rect,
-        [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, height); },
-        third(progress, 0.33, width));
-    fill_merge_table(*merged, amount, threshold);
-    passes.Rows(
-        across, rect,
-        [&](BYTE* in, BYTE* out, int r, int slot) {
-            BYTE* b = blurred[slot].data();
-            down.ReadRow(left, top + r, width, b);
-            for (std::size_t i = 0; i < std::size_t(width) * bytes; ++i)
-                out[i] = (*merged)[in[i]][b[i]];
-        },
-        third(progress, 0.67, height));
+    const int box = unsharp_box_width(radius);
+    if (box == 0) {
+        KernelBands bands(radius, merged);
+        if (!bands.Prepare(across, rect, false))
+            return false;
+        bands.Run(across, rect, progress);
+    } else if (!box_region(across,
+                           ImageLineAccess(destination, targetBits, destination, targetBits), rect,
+                           box, merged, progress)) {
+        return false;
+    }
     if (progress)
         progress->SetPos(100);
     return true;
 }
+
+namespace {
+
+// The exact kernel's unsharp mask done on the image itself, after the undo step.
+BOOL unsharp_in_place(CImageDoc* doc, CDibImage& image, double radius, double amount, int threshold,
+                      int undoNameId, CProgressCtrl* progress)
+{
+    int left, top, right, bottom;
+    image.GetSelectionBounds(doc, &left, &top, &right, &bottom);
+    if (progress) {
+        progress->SetRange(0, 100);
+        progress->SetPos(0);
+    }
+    const RECT rect{left, top, right, bottom};
+    const Merge merged(amount, threshold);
+    KernelBands bands(radius, merged);
+    {
+        LockedBits bits(image);
+        if (!bits)
+            return FALSE;
+        const ImageLineAccess access(image, bits, image, bits);
+        const bool changes = right - left > radius && bottom - top > radius;
+        if (changes && !bands.Prepare(access, rect, true))
+            return FALSE;
+        if (undoNameId != 0 && image.GetDocument() && !image.SaveUndo(undoNameId, TRUE, RECT{}))
+            return FALSE;
+        if (changes)
+            bands.Run(access, rect, progress);
+    }
+    if (progress)
+        progress->SetPos(100);
+    image.InvalidateRect(left, top, right - left, bottom - top);
+    return TRUE;
+}
+
+} // namespace
 
 BOOL UnsharpMask(CImageDoc* doc, CDibImage* image, double radius, double amount, int threshold,
                  int undoNameId, CProgressCtrl* progress)
 {
     if (!image || !image->GetHandle() || image->GetBytesPerPixel() < 1)
         return FALSE;
+    if (unsharp_box_width(radius) == 0)
+        return unsharp_in_place(doc, *image, radius, amount, threshold, undoNameId, progress);
     auto copy = make_work_copy(*image);
     if (!copy)
         return FALSE;

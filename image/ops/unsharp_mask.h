@@ -19,11 +19,10 @@ class CProgressCtrl;
 BOOL UnsharpMask(CImageDoc* doc, CDibImage* image, double radius, double amount, int threshold,
                  int undoNameId, CProgressCtrl* progress);
 
-// The three passes over [left, right) x [top, bottom): rows blurred from source into
-// destination, columns of the destination blurred in place, then source and blur merged into
-// the destination. The two images have one size and alpha alike. Nothing is written when the
-// rectangle is not wider and higher than the radius. False when its buffers cannot be had or
-// an image cannot be locked.
+// The mask over [left, right) x [top, bottom) of source, written to destination: the blur
+// across rows, then down columns, then source and blur merged. The two images have one size
+// and alpha alike. Nothing is written when the rectangle is not wider and higher than the
+// radius. False when its buffers cannot be had or an image cannot be locked.
 bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radius, double amount,
                    int threshold, int left, int right, int top, int bottom,
                    CProgressCtrl* progress);
@@ -41,7 +40,7 @@ int unsharp_box_width(double radius);
 // The normalised kernel of radius `radius`: odd length, centre at length / 2.
 std::vector<double> MakeGaussKernel(double radius);
 // One line of `len` pixels of `bytes` bytes through the kernel; the ends renormalise by the
-// weights that fall inside the line. `scratch` holds 2 x len x bytes doubles.
+// weights that fall inside the line. It needs no scratch space: `scratch` may be null.
 void GaussBlurLine(const double* kernel, int n, const BYTE* in, BYTE* out, int len, int bytes,
                    double* scratch);
 // A running-sum box of width `boxWidth`; an even box is shifted by `evenOffset` (-1 or 1).

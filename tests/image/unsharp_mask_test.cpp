@@ -9,6 +9,7 @@
 #include "document/ImageDoc.h"
 #include "document_ops_fixture.h"
 #include "image/DibImage.h"
+#include "platform/parallel_for.h"
 
 using namespace ops_test;
 
@@ -98,6 +99,98 @@ TEST(UnsharpMask, GaussLineMatchesThePerPixelSums)
                         ASSERT_EQ(out[p * bytes + b], blur_reference(kernel, in, len, bytes, p, b))
                             << p << "," << b;
             }
+}
+
+TEST(UnsharpMask, KernelRegionBlursRowsThenColumnsThenMerges)
+{
+    // Rectangles lower and narrower than the kernel (25 taps at radius 5), as long as it and
+    // longer, at an offset in the image; the expected bytes come from whole-line blurs and the
+    // per-byte merge. Amount 0.07 is one that whole-number arithmetic cannot merge exactly.
+    struct Case {
+        int width, height;
+        RECT rect;
+        double radius, amount;
+        int threshold;
+        bool alpha;
+    };
+    const Case cases[] = {
+        {40, 30, {3, 4, 37, 24}, 5, 1.5, 4, false},   {60, 70, {0, 0, 60, 70}, 5, 0.07, 0, true},
+        {50, 40, {10, 2, 35, 27}, 5, 0.8, 9, false},  {30, 80, {6, 1, 26, 79}, 2.5, 1.5, 4, true},
+        {45, 45, {0, 9, 45, 35}, 9.5, 2.2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rect.right - c.rect.left << " x "
+                                        << c.rect.bottom - c.rect.top << ", radius " << c.radius);
+        const auto source = make_rgb(c.width, c.height, noisy);
+        if (c.alpha) {
+            source->CreateAlpha(255);
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    source->SetAlpha(x, y, BYTE(x * 29 + y * 53));
+        }
+        CDibImage result(*source, TRUE);
+        ASSERT_TRUE(UnsharpRegion(*source, result, c.radius, c.amount, c.threshold, c.rect.left,
+                                  c.rect.right, c.rect.top, c.rect.bottom, nullptr));
+        const int w = c.rect.right - c.rect.left, h = c.rect.bottom - c.rect.top;
+        const auto kernel = MakeGaussKernel(c.radius);
+        const int n = int(kernel.size());
+        const auto channel = [&](const CDibImage& image, int x, int y, int k) {
+            return k == 3 ? image.GetAlpha(x, y) : BYTE(pixel(image, x, y) >> (8 * k));
+        };
+        for (int k = 0; k < (c.alpha ? 4 : 3); ++k) {
+            std::vector<BYTE> plane(w * h), line(std::max(w, h)), blurred(std::max(w, h));
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x)
+                    line[x] = channel(*source, c.rect.left + x, c.rect.top + y, k);
+                GaussBlurLine(kernel.data(), n, line.data(), blurred.data(), w, 1, nullptr);
+                std::copy_n(blurred.begin(), w, plane.begin() + y * w);
+            }
+            for (int x = 0; x < w; ++x) {
+                for (int y = 0; y < h; ++y)
+                    line[y] = plane[y * w + x];
+                GaussBlurLine(kernel.data(), n, line.data(), blurred.data(), h, 1, nullptr);
+                for (int y = 0; y < h; ++y)
+                    plane[y * w + x] = blurred[y];
+            }
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const BYTE before = channel(*source, x, y, k);
+                    const BYTE expected =
+                        inside(c.rect, x, y)
+                            ? unsharp_merge_value(before,
+                                                  plane[(y - c.rect.top) * w + x - c.rect.left],
+                                                  c.amount, c.threshold)
+                            : before;
+                    ASSERT_EQ(channel(result, x, y, k), expected) << x << "," << y << " " << k;
+                }
+        }
+    }
+}
+
+TEST(UnsharpMask, InPlaceBandsGiveTheBytesOfTheRegionIntoACopy)
+{
+    // Tall enough for several bands, whose rows either side of each boundary are read by
+    // the neighbouring band after it may have written them.
+    for (bool alpha : {false, true})
+        for (int workers : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", workers " << workers);
+            SetParallelWorkerCount(workers);
+            const RECT bounds{2, 5, 38, 420};
+            CImageDoc doc;
+            select_rect(doc, 40, 430, bounds);
+            auto image = make_rgb(40, 430, noisy);
+            if (alpha)
+                image->CreateAlpha(180);
+            const CDibImage source(*image, TRUE);
+            CDibImage expected(*image, TRUE);
+            ASSERT_TRUE(UnsharpRegion(source, expected, 4, 1.3, 2, bounds.left, bounds.right,
+                                      bounds.top, bounds.bottom, nullptr));
+            image->SetDocument(&doc);
+            ASSERT_TRUE(UnsharpMask(&doc, image.get(), 4, 1.3, 2, 0, nullptr));
+            image->SetDocument(nullptr);
+            SetParallelWorkerCount(0);
+            EXPECT_EQ(bytes_of(*image), bytes_of(expected));
+        }
 }
 
 TEST(UnsharpMask, BoxLineAveragesWhatItCovers)

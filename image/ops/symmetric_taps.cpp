@@ -1,0 +1,317 @@
+#include "image/ops/symmetric_taps.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "image/ops/unsharp_mask.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VELMORA_WIDE_TAPS 1
+#endif
+
+SymmetricTaps::SymmetricTaps(const double* kernel, int n) : m_kernel(kernel, kernel + n)
+{
+    const int m = n / 2;
+    m_pairs.resize(m + 1);
+    for (int k = 0; k <= m; ++k)
+        m_pairs[k] = float(kernel[m + k]);
+    // Every float operation rounds by at most 2^-24 of its result. Per output the results are
+    // m + 1 products adding up to at most `top`, m partial sums and the final sum plus a
+    // half, each at most `top`; the weights stand apart from the kernel's by `weights` x 255.
+    double total = 0, weights = 0;
+    bool negative = false;
+    for (int t = 0; t < n; ++t) {
+        const float pair = m_pairs[std::abs(t - m)];
+        total += pair;
+        weights += std::fabs(kernel[t] - pair);
+        negative = negative || kernel[t] < 0;
+    }
+    const double top = 255 * total + 1;
+    const double bound = (m + 2) * top * std::ldexp(1.0, -24) + 255 * weights;
+    // Twice the bound, and room for the double sums' own rounding. A negative weight breaks
+    // the bound (and the rounding assumes sums of at least 0): every sample is doubtful then.
+    m_margin = negative ? 1.0f : float(2 * bound + std::ldexp(1.0, -30));
+}
+
+namespace {
+
+// block(q) for q = 0, blockSize, ...; the last part block ends at count, recomputing a few
+// samples of the block before, and a line shorter than a block is summed one sample at a time.
+template <class Block, class One>
+void run_blocks(std::size_t count, std::size_t blockSize, const Block& block, const One& one)
+{
+    std::size_t q = 0;
+    for (; q + blockSize <= count; q += blockSize)
+        block(q);
+    if (q < count && count >= blockSize)
+        block(count - blockSize);
+    else
+        for (; q < count; ++q)
+            one(q);
+}
+
+} // namespace
+
+BYTE SymmetricTaps::Exact(const BYTE* const* in, std::size_t q) const
+{
+    double sum = 0;
+    for (std::size_t t = 0; t < m_kernel.size(); ++t)
+        sum += m_kernel[t] * in[t][q];
+    return static_cast<BYTE>(round_half_away(sum));
+}
+
+void SymmetricTaps::SumPortable(const BYTE* const* in, BYTE* out, std::size_t count) const
+{
+    constexpr int kBlock = 64;
+    const int m = int(m_pairs.size()) - 1;
+    const float* w = m_pairs.data();
+    const float low = m_margin, high = 1 - m_margin;
+    const auto block = [&](std::size_t q) {
+        float acc[kBlock];
+        const BYTE* centre = in[m] + q;
+        const float centreWeight = w[0];
+        for (int j = 0; j < kBlock; ++j)
+            acc[j] = centreWeight * float(centre[j]);
+        for (int k = 1; k <= m; ++k) {
+            const BYTE* a = in[m - k] + q;
+            const BYTE* b = in[m + k] + q;
+            const float weight = w[k];
+            for (int j = 0; j < kBlock; ++j)
+                acc[j] += weight * float(int(a[j]) + int(b[j]));
+        }
+        // Rounded in one vector loop; the rare doubtful block is then gone over again.
+        int doubtful = 0;
+        for (int j = 0; j < kBlock; ++j) {
+            const float rounded = acc[j] + 0.5f;
+            const int whole = int(rounded);
+            const float fraction = rounded - float(whole);
+            out[q + j] = BYTE(whole);
+            doubtful |= int(fraction <= low) | int(fraction >= high);
+        }
+        if (doubtful)
+            for (int j = 0; j < kBlock; ++j) {
+                const float rounded = acc[j] + 0.5f;
+                const float fraction = rounded - float(int(rounded));
+                if (fraction <= low || fraction >= high)
+                    out[q + j] = Exact(in, q + j);
+            }
+    };
+    run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
+}
+
+#ifdef VELMORA_WIDE_TAPS
+
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+
+namespace {
+
+// As split_planes below, in 256-bit vectors: a block of 32 samples in four planes of 8.
+inline void split_planes256(__m256i even, __m256i odd, __m256 planes[4])
+{
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    planes[0] = _mm256_cvtepi32_ps(_mm256_and_si256(even, low));
+    planes[1] = _mm256_cvtepi32_ps(_mm256_and_si256(odd, low));
+    planes[2] = _mm256_cvtepi32_ps(_mm256_srli_epi32(even, 16));
+    planes[3] = _mm256_cvtepi32_ps(_mm256_srli_epi32(odd, 16));
+}
+
+inline __m256i load32(const BYTE* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+} // namespace
+
+void SymmetricTaps::Sum256(const BYTE* const* in, BYTE* out, std::size_t count) const
+{
+    constexpr std::size_t kBlock = 32;
+    const int m = int(m_pairs.size()) - 1;
+    const float* w = m_pairs.data();
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 low = _mm256_set1_ps(m_margin);
+    const __m256 high = _mm256_set1_ps(1 - m_margin);
+    const __m256i evenBytes = _mm256_set1_epi32(0x00FF00FF);
+    const auto block = [&](std::size_t q) {
+        __m256 acc[4];
+        const __m256i centre = load32(in[m] + q);
+        split_planes256(_mm256_and_si256(centre, evenBytes), _mm256_srli_epi16(centre, 8), acc);
+        const __m256 centreWeight = _mm256_set1_ps(w[0]);
+        for (int j = 0; j < 4; ++j)
+            acc[j] = _mm256_mul_ps(centreWeight, acc[j]);
+        for (int k = 1; k <= m; ++k) {
+            const __m256i a = load32(in[m - k] + q);
+            const __m256i b = load32(in[m + k] + q);
+            // Mirrored taps add in 16 bits (at most 510) before they become floats.
+            __m256 pairs[4];
+            split_planes256(
+                _mm256_add_epi16(_mm256_and_si256(a, evenBytes), _mm256_and_si256(b, evenBytes)),
+                _mm256_add_epi16(_mm256_srli_epi16(a, 8), _mm256_srli_epi16(b, 8)), pairs);
+            const __m256 weight = _mm256_set1_ps(w[k]);
+            for (int j = 0; j < 4; ++j)
+                acc[j] = _mm256_fmadd_ps(weight, pairs[j], acc[j]);
+        }
+        __m256i bytes = _mm256_setzero_si256();
+        unsigned doubtful[4];
+        for (int j = 0; j < 4; ++j) {
+            const __m256 rounded = _mm256_add_ps(acc[j], half);
+            const __m256i whole = _mm256_cvttps_epi32(rounded);
+            const __m256 fraction = _mm256_sub_ps(rounded, _mm256_cvtepi32_ps(whole));
+            doubtful[j] = unsigned(
+                _mm256_movemask_ps(_mm256_or_ps(_mm256_cmp_ps(fraction, low, _CMP_LE_OQ),
+                                                _mm256_cmp_ps(fraction, high, _CMP_GE_OQ))));
+            bytes = _mm256_or_si256(bytes, _mm256_slli_epi32(whole, 8 * j));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + q), bytes);
+        for (int j = 0; j < 4; ++j)
+            for (unsigned lanes = doubtful[j]; lanes; lanes &= lanes - 1) {
+                const std::size_t sample = q + 4 * unsigned(__builtin_ctz(lanes)) + j;
+                out[sample] = Exact(in, sample);
+            }
+    };
+    run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
+}
+
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw")
+
+namespace {
+
+// A block of 64 samples is four planes of 16: lane i of plane k is sample 4i + k. Bytes are
+// taken apart and put together again with masks and shifts, which keeps the work off the
+// shuffle units. `even` holds samples 4i and 4i + 2 in 16-bit halves, `odd` 4i + 1 and 4i + 3.
+inline void split_planes(__m512i even, __m512i odd, __m512 planes[4])
+{
+    const __m512i low = _mm512_set1_epi32(0xFFFF);
+    planes[0] = _mm512_cvtepi32_ps(_mm512_and_si512(even, low));
+    planes[1] = _mm512_cvtepi32_ps(_mm512_and_si512(odd, low));
+    planes[2] = _mm512_cvtepi32_ps(_mm512_srli_epi32(even, 16));
+    planes[3] = _mm512_cvtepi32_ps(_mm512_srli_epi32(odd, 16));
+}
+
+inline __m512i load64(const BYTE* p)
+{
+    return _mm512_loadu_si512(p);
+}
+
+} // namespace
+
+void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) const
+{
+    // Two blocks of planes at a time keep eight sums in flight.
+    constexpr int kHalves = 2;
+    constexpr std::size_t kBlock = 64 * kHalves;
+    const int m = int(m_pairs.size()) - 1;
+    const float* w = m_pairs.data();
+    const __m512 half = _mm512_set1_ps(0.5f);
+    const __m512 low = _mm512_set1_ps(m_margin);
+    const __m512 high = _mm512_set1_ps(1 - m_margin);
+    const __m512i evenBytes = _mm512_set1_epi32(0x00FF00FF);
+    const auto block = [&](std::size_t q) {
+        __m512 acc[4 * kHalves];
+        const __m512 centreWeight = _mm512_set1_ps(w[0]);
+        for (int h = 0; h < kHalves; ++h) {
+            const __m512i centre = load64(in[m] + q + 64 * h);
+            split_planes(_mm512_and_si512(centre, evenBytes), _mm512_srli_epi16(centre, 8),
+                         acc + 4 * h);
+        }
+        for (int j = 0; j < 4 * kHalves; ++j)
+            acc[j] = _mm512_mul_ps(centreWeight, acc[j]);
+        for (int k = 1; k <= m; ++k) {
+            const __m512 weight = _mm512_set1_ps(w[k]);
+            for (int h = 0; h < kHalves; ++h) {
+                const __m512i a = load64(in[m - k] + q + 64 * h);
+                const __m512i b = load64(in[m + k] + q + 64 * h);
+                // Mirrored taps add in 16 bits (at most 510) before they become floats.
+                __m512 pairs[4];
+                split_planes(_mm512_add_epi16(_mm512_and_si512(a, evenBytes),
+                                              _mm512_and_si512(b, evenBytes)),
+                             _mm512_add_epi16(_mm512_srli_epi16(a, 8), _mm512_srli_epi16(b, 8)),
+                             pairs);
+                for (int j = 0; j < 4; ++j)
+                    acc[4 * h + j] = _mm512_fmadd_ps(weight, pairs[j], acc[4 * h + j]);
+            }
+        }
+        for (int h = 0; h < kHalves; ++h) {
+            __m512i bytes = _mm512_setzero_si512();
+            __mmask16 doubtful[4];
+            for (int j = 0; j < 4; ++j) {
+                const __m512 rounded = _mm512_add_ps(acc[4 * h + j], half);
+                const __m512i whole = _mm512_cvttps_epi32(rounded);
+                const __m512 fraction = _mm512_sub_ps(rounded, _mm512_cvtepi32_ps(whole));
+                doubtful[j] = _mm512_cmp_ps_mask(fraction, low, _CMP_LE_OQ) |
+                              _mm512_cmp_ps_mask(fraction, high, _CMP_GE_OQ);
+                bytes = _mm512_or_si512(bytes, _mm512_slli_epi32(whole, 8 * j));
+            }
+            _mm512_storeu_si512(out + q + 64 * h, bytes);
+            for (int j = 0; j < 4; ++j)
+                for (unsigned lanes = doubtful[j]; lanes; lanes &= lanes - 1) {
+                    const std::size_t sample = q + 64 * h + 4 * unsigned(__builtin_ctz(lanes)) + j;
+                    out[sample] = Exact(in, sample);
+                }
+        }
+    };
+    run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
+}
+
+#pragma GCC pop_options
+
+bool SymmetricTaps::Supports(Vectors vectors)
+{
+    static const bool has256 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    static const bool has512 =
+        has256 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return vectors == Vectors::Portable || (vectors == Vectors::Bits256 ? has256 : has512);
+}
+
+#else
+
+void SymmetricTaps::Sum256(const BYTE* const* in, BYTE* out, std::size_t count) const
+{
+    SumPortable(in, out, count);
+}
+
+void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) const
+{
+    SumPortable(in, out, count);
+}
+
+bool SymmetricTaps::Supports(Vectors vectors)
+{
+    return vectors == Vectors::Portable;
+}
+
+#endif
+
+void SymmetricTaps::SumWith(Vectors vectors, const BYTE* const* in, BYTE* out,
+                            std::size_t count) const
+{
+    switch (vectors) {
+    case Vectors::Bits512:
+        return Sum512(in, out, count);
+    case Vectors::Bits256:
+        return Sum256(in, out, count);
+    case Vectors::Portable:
+        break;
+    }
+    SumPortable(in, out, count);
+}
+
+void SymmetricTaps::Sum(const BYTE* const* in, BYTE* out, std::size_t count) const
+{
+    static const Vectors widest = Supports(Vectors::Bits512)   ? Vectors::Bits512
+                                  : Supports(Vectors::Bits256) ? Vectors::Bits256
+                                                               : Vectors::Portable;
+    SumWith(widest, in, out, count);
+}
+
+void SymmetricTaps::SumAlong(const BYTE* line, int step, BYTE* out, std::size_t count) const
+{
+    std::vector<const BYTE*> in(m_kernel.size());
+    for (std::size_t t = 0; t < in.size(); ++t)
+        in[t] = line + t * step;
+    Sum(in.data(), out, count);
+}

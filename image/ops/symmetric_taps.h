@@ -1,0 +1,48 @@
+#pragma once
+// A kernel of odd length summed over byte samples: out[q] is the kernel's sum over tap
+// inputs in[0][q] .. in[n - 1][q], added in double in tap order and rounded halves away from
+// zero. The sums are taken in float with mirrored taps added first; a float sum lies within
+// a known bound of the double one, so it gives the same byte unless it falls within that
+// bound of a half, and those few samples (about 1 in 1000) are summed again in double. The
+// bytes are therefore always those of the double sums.
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/win_types.h"
+
+class SymmetricTaps {
+public:
+    // `kernel` holds n (odd) weights. Any kernel is summed exactly: one that is not mirrored
+    // widens the bound with the difference, so more samples take the double path, and one
+    // with a negative weight takes it for every sample.
+    SymmetricTaps(const double* kernel, int n);
+
+    int Length() const { return int(m_kernel.size()); }
+
+    // out[q] for q in [0, count); in[t] is tap t's input.
+    void Sum(const BYTE* const* in, BYTE* out, std::size_t count) const;
+    // Tap t of out[q] read from line[q + t * step].
+    void SumAlong(const BYTE* line, int step, BYTE* out, std::size_t count) const;
+
+    // The ways Sum can go, for tests: the portable loop, and 256-bit or 512-bit vectors where
+    // the processor has them. Sum takes the widest there is.
+    enum class Vectors { Portable, Bits256, Bits512 };
+    static bool Supports(Vectors vectors);
+    void SumWith(Vectors vectors, const BYTE* const* in, BYTE* out, std::size_t count) const;
+
+    // The double sum of sample q, as the fast paths must reproduce it.
+    BYTE Exact(const BYTE* const* in, std::size_t q) const;
+
+private:
+    void SumPortable(const BYTE* const* in, BYTE* out, std::size_t count) const;
+    void Sum256(const BYTE* const* in, BYTE* out, std::size_t count) const;
+    void Sum512(const BYTE* const* in, BYTE* out, std::size_t count) const;
+
+    std::vector<double> m_kernel;
+    // m_pairs[k] weighs in[m - k] + in[m + k]; m_pairs[0] weighs the centre alone.
+    std::vector<float> m_pairs;
+    // A float sum plus a half within this of a whole number cannot be trusted to truncate
+    // like the double one.
+    float m_margin = 0;
+};

@@ -1,0 +1,114 @@
+#include "image/ops/symmetric_taps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "image/ops/unsharp_mask.h"
+
+namespace {
+
+// Tap inputs as columns: sample q of tap t at columns[t][q].
+struct Columns {
+    std::vector<std::vector<BYTE>> taps;
+    std::vector<const BYTE*> pointers;
+
+    Columns(int n, std::size_t count) : taps(n, std::vector<BYTE>(count))
+    {
+        for (const auto& t : taps)
+            pointers.push_back(t.data());
+    }
+};
+
+// The double sum in tap order, rounded halves away, as the line blur has always taken it.
+BYTE reference(const std::vector<double>& kernel, const Columns& c, std::size_t q)
+{
+    double sum = 0;
+    for (std::size_t t = 0; t < kernel.size(); ++t)
+        sum += kernel[t] * c.taps[t][q];
+    return BYTE(round_half_away(sum));
+}
+
+// Every way the taps can run gives the reference bytes.
+void expect_reference_bytes(const std::vector<double>& kernel, const Columns& c)
+{
+    const std::size_t count = c.taps[0].size();
+    const SymmetricTaps taps(kernel.data(), int(kernel.size()));
+    using Vectors = SymmetricTaps::Vectors;
+    for (Vectors vectors : {Vectors::Portable, Vectors::Bits256, Vectors::Bits512}) {
+        if (!SymmetricTaps::Supports(vectors))
+            continue;
+        SCOPED_TRACE(int(vectors));
+        std::vector<BYTE> out(count);
+        taps.SumWith(vectors, c.pointers.data(), out.data(), count);
+        for (std::size_t q = 0; q < count; ++q)
+            ASSERT_EQ(out[q], reference(kernel, c, q)) << q;
+    }
+}
+
+} // namespace
+
+TEST(SymmetricTaps, RandomSamplesGiveTheDoubleSumsBytes)
+{
+    std::mt19937 random(7);
+    for (double radius : {0.0, 1.5, 5.0, 9.9}) {
+        SCOPED_TRACE(radius);
+        const auto kernel = MakeGaussKernel(radius);
+        // A count that leaves a tail after the vector blocks.
+        Columns c(int(kernel.size()), 20011);
+        for (auto& t : c.taps)
+            for (BYTE& b : t)
+                b = BYTE(random());
+        expect_reference_bytes(kernel, c);
+    }
+}
+
+TEST(SymmetricTaps, SumsNearAHalfAreDecidedLikeTheDoubleSums)
+{
+    // Keep only inputs whose double sum lies within 2^-10 of a half, where float alone
+    // sometimes rounds the other way, plus smooth ramps and flat runs.
+    std::mt19937 random(11);
+    for (double radius : {1.0, 5.0}) {
+        SCOPED_TRACE(radius);
+        const auto kernel = MakeGaussKernel(radius);
+        const int n = int(kernel.size());
+        std::vector<std::vector<BYTE>> kept;
+        std::vector<BYTE> sample(n);
+        while (kept.size() < 2048) {
+            const int base = int(random() % 256), spread = 1 + int(random() % 40);
+            double sum = 0;
+            for (int t = 0; t < n; ++t) {
+                sample[t] = BYTE(std::clamp(base + int(random() % spread) - spread / 2, 0, 255));
+                sum += kernel[t] * sample[t];
+            }
+            if (std::fabs(sum - std::floor(sum) - 0.5) < 1.0 / 1024)
+                kept.push_back(sample);
+        }
+        Columns c(n, kept.size() + 2 * 256);
+        for (std::size_t q = 0; q < kept.size(); ++q)
+            for (int t = 0; t < n; ++t)
+                c.taps[t][q] = kept[q][t];
+        for (int v = 0; v < 256; ++v)
+            for (int t = 0; t < n; ++t) {
+                c.taps[t][kept.size() + v] = BYTE(v);
+                c.taps[t][kept.size() + 256 + v] = BYTE(std::min(255, v + t));
+            }
+        expect_reference_bytes(kernel, c);
+    }
+}
+
+TEST(SymmetricTaps, UnevenAndNegativeKernelsAreStillSummedExactly)
+{
+    for (const std::vector<double>& kernel : {std::vector<double>{0.1, 0.25, 0.3, 0.2, 0.15},
+                                              std::vector<double>{-0.2, 0.6, 1.2, 0.6, -0.2}}) {
+        std::mt19937 random(3);
+        Columns c(5, 4000);
+        for (auto& t : c.taps)
+            for (BYTE& b : t)
+                b = BYTE(random());
+        expect_reference_bytes(kernel, c);
+    }
+}
