@@ -259,46 +259,26 @@ BOOL CDibImage::RotateByAngle(double angle, BOOL smooth)
     const double theta = -angle;
     const double t = std::tan(theta / 2), s = std::sin(theta), c = std::cos(theta);
     const int w = m_nWidth, h = m_nHeight;
-    const int w1 = static_cast<int>(std::fabs(t) * h + w + 1);
-    const int h2 = static_cast<int>(std::fabs(c) * h + std::fabs(s) * w + 1);
-    const int w3 = static_cast<int>(std::fabs(c) * w + std::fabs(s) * h + 1);
+    ShearOffsets offsets;
+    offsets.width1 = static_cast<int>(std::fabs(t) * h + w + 1);
+    offsets.height2 = static_cast<int>(std::fabs(c) * h + std::fabs(s) * w + 1);
+    offsets.width3 = static_cast<int>(std::fabs(c) * w + std::fabs(s) * h + 1);
     const double a = -(h - 1) * t;
     const double b = (w - 1) * s;
     const bool negative = theta < 0;
-    // Mixing neighbours is meaningful for colours only, not for palette indices.
-    const bool mix = smooth && Is24Bit();
-
-    ShearPlane source, first, second;
-    bool ok;
-    {
-        DibBitsScope bits(*this);
-        ok = bits.get() && load_plane(*this, bits.get(), source);
-    }
-    if (ok && halfTurn)
-        source.turn_half();
-    const int bpp = source.bpp;
-    ok = ok && first.make(w1, h, bpp) && second.make(w1, h2, bpp);
-    if (!ok) {
-        AfxMessageBox(IDS_IMAGE_LOW_MEMORY, MB_OK);
-        return FALSE;
-    }
-    std::vector<double> offsets(h);
+    offsets.rows.resize(h);
     for (int i = 0; i < h; ++i)
-        offsets[i] = negative ? i * t - (h - 1) * t : i * t;
-    shear_rows(source, first, offsets, mix);
-    source = ShearPlane{};
-    offsets.resize(w1);
-    for (int j = 0; j < w1; ++j)
-        offsets[j] = negative ? -s * (j - a) : b - j * s;
-    shear_columns(first, second, offsets, mix);
-    first = ShearPlane{};
+        offsets.rows[i] = negative ? i * t - (h - 1) * t : i * t;
+    offsets.columns.resize(offsets.width1);
+    for (int j = 0; j < offsets.width1; ++j)
+        offsets.columns[j] = negative ? -s * (j - a) : b - j * s;
     // For a clockwise turn the last shear starts each row at t x i + (h - 1)(t - s), which
     // puts the picture's left corner at column 0; t x (i - h2) - b x t would push the picture
     // up to two columns past the right edge and lose them.
-    offsets.resize(h2);
-    for (int i = 0; i < h2; ++i)
-        offsets[i] = negative ? t * i + (h - 1) * (t - s) : (i - b) * t;
-    if (!shear_rows_into_image(*this, second, w3, offsets, mix)) {
+    offsets.lastRows.resize(offsets.height2);
+    for (int i = 0; i < offsets.height2; ++i)
+        offsets.lastRows[i] = negative ? t * i + (h - 1) * (t - s) : (i - b) * t;
+    if (!shear_three_times(*this, offsets, halfTurn, smooth)) {
         AfxMessageBox(IDS_IMAGE_LOW_MEMORY, MB_OK);
         return FALSE;
     }

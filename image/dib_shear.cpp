@@ -1,292 +1,320 @@
 #include "image/dib_shear.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "image/DibImage.h"
 #include "image/DibImageCopy.h"
+#include "image/dib.h"
 #include "image/dib_bits_scope.h"
+#include "image/shear_mix.h"
 #include "platform/large_blocks.h"
 #include "platform/parallel_for.h"
 #include "platform/vector_clones.h"
 
+// The shears work on cells: a pixel's colour bytes (or its index) followed by its alpha
+// value, so a line's colours and alpha move in one pass. The first shear's result is kept
+// whole; each row of the second is made where the third needs it and sheared at once.
 namespace {
 
 // Lines handed to a thread at a time.
 constexpr int kLineGrain = 16;
 
-// Where a shear by `offset` puts a line: target = start + source position, and the fraction
-// mixed in (mixes is false for a plain copy).
+// Where a shear by `offset` puts a line: target = start + source position, and the weight of
+// the pixel before (none for a plain copy).
 struct ShearShift {
     int start = 0;
-    double f = 0;
-    double g = 1; // 1 - f
-    bool mixes = false;
+    MixWeight weight;
 };
 
 ShearShift shear_shift(double offset, bool smooth)
 {
-    ShearShift shift{static_cast<int>(offset), 0, 1, false};
-    shift.f = offset - shift.start;
-    shift.mixes = smooth && shift.f != 0;
-    if (shift.mixes && shift.f < 0) {
-        shift.start -= 1;
-        shift.f += 1;
+    int start = static_cast<int>(offset);
+    double f = offset - start;
+    if (!smooth || f == 0)
+        return {start, {}};
+    if (f < 0) {
+        start -= 1;
+        f += 1;
     }
-    shift.g = 1 - shift.f;
-    return shift;
+    return {start, mix_weight(f)};
 }
 
-// A value of the pixel at k mixed with the one before it: a (1 - f) + b f, rounded, capped.
-inline BYTE mix(const ShearShift& s, int a, int b)
-{
-    const double v = a * s.g + b * s.f + 0.5;
-    return static_cast<BYTE>(std::min(v, 255.0));
-}
-
-// `count` bytes each mixed with the byte `back` before it, which must exist.
-VELMORA_VECTOR_CLONES void mix_with_previous(const BYTE* from, std::ptrdiff_t back, BYTE* to, std::size_t count,
-                       const ShearShift& s)
-{
-    const double g = s.g, f = s.f;
-    for (std::size_t m = 0; m < count; ++m) {
-        const double v = from[m] * g + from[std::ptrdiff_t(m) - back] * f + 0.5;
-        to[m] = static_cast<BYTE>(std::min(v, 255.0));
+// A line of cells with a black transparent cell before and after it, and room for a vector
+// loop to run past its end.
+class CellLine {
+public:
+    CellLine(int length, int cell)
+        : m_bytes(std::size_t(length + 2) * cell + kMixBlock), m_cell(cell), m_length(length)
+    {
     }
-}
+    BYTE* cells() { return m_bytes.data() + m_cell; }
+    // Makes the cell after the line black and transparent again.
+    void clear_end() { std::memset(cells() + std::size_t(m_length) * m_cell, 0, m_cell); }
 
-// One line: pixels `pixelStep` bytes apart, alpha values `alphaStep` apart.
-struct Line {
-    BYTE* pixel;
-    BYTE* alpha;
-    std::ptrdiff_t pixelStep;
-    std::ptrdiff_t alphaStep;
-    int length;
+private:
+    std::vector<BYTE> m_bytes;
+    int m_cell;
+    int m_length;
 };
 
-// Target pixel of source position k (0 .. length) of a mixing shear, with its own pixel and
-// the previous one where they exist.
-template <int Bpp>
-inline void mix_at(const Line& src, int k, const ShearShift& s, BYTE* pixel, BYTE* alpha)
-{
-    const bool own = k < src.length;
-    const bool previous = k > 0 && src.alpha[(k - 1) * src.alphaStep] != 0;
-    const BYTE* p = src.pixel + k * src.pixelStep;
-    const BYTE* q = p - src.pixelStep;
-    for (int i = 0; i < Bpp; ++i)
-        pixel[i] = mix(s, own ? p[i] : 0, previous ? q[i] : 0);
-    *alpha = mix(s, own ? src.alpha[k * src.alphaStep] : 0,
-                 previous ? src.alpha[(k - 1) * src.alphaStep] : 0);
-}
+struct ReleaseLargeBlock {
+    void operator()(BYTE* p) const { ReleaseLarge(p); }
+};
 
-// A row into a row (both packed): a copy of the part that lands, or the mix; positions no
-// source pixel reaches stay as they were.
-template <int Bpp> void shear_row(const Line& src, const Line& dst, double offset, bool smooth)
-{
-    const ShearShift s = shear_shift(offset, smooth);
-    const int len = src.length;
-    if (!s.mixes) {
-        const int t0 = std::max(s.start, 0), t1 = std::min(s.start + len, dst.length);
-        if (t1 > t0) {
-            std::memcpy(dst.pixel + std::size_t(t0) * Bpp,
-                        src.pixel + std::size_t(t0 - s.start) * Bpp, std::size_t(t1 - t0) * Bpp);
-            std::memcpy(dst.alpha + t0, src.alpha + (t0 - s.start), std::size_t(t1 - t0));
-        }
-        return;
+// Rows of cells, with room for a vector loop to read past the last one.
+struct CellPlane {
+    int width = 0;
+    int height = 0;
+    int cell = 0;
+    std::unique_ptr<BYTE[], ReleaseLargeBlock> bytes;
+
+    bool make(int w, int h, int c)
+    {
+        width = w;
+        height = h;
+        cell = c;
+        bytes.reset(static_cast<BYTE*>(AllocateLarge(std::size_t(w) * h * c + kMixBlock)));
+        return bytes != nullptr;
     }
-    const int k0 = std::max(0, -s.start), k1 = std::min(len, dst.length - 1 - s.start);
-    if (k1 < k0)
-        return;
-    // The ends, where one of the two pixels is missing.
-    mix_at<Bpp>(src, k0, s, dst.pixel + std::size_t(k0 + s.start) * Bpp, dst.alpha + k0 + s.start);
-    if (k1 > k0 && k1 == len)
-        mix_at<Bpp>(src, k1, s, dst.pixel + std::size_t(k1 + s.start) * Bpp,
-                    dst.alpha + k1 + s.start);
-    // Between them both pixels exist; a transparent previous one counts as black, and its
-    // alpha is 0 either way.
-    const int end = k1 == len ? k1 : k1 + 1;
-    const BYTE* a = src.alpha;
-    if (end <= k0 + 1)
-        return;
-    const std::size_t count = std::size_t(end - k0 - 1);
-    mix_with_previous(a + k0 + 1, 1, dst.alpha + k0 + 1 + s.start, count, s);
-    mix_with_previous(src.pixel + std::size_t(k0 + 1) * Bpp, Bpp,
-                      dst.pixel + std::size_t(k0 + 1 + s.start) * Bpp, count * Bpp, s);
-    // Then the pixels after a transparent one again, mixed with black.
-    const BYTE* last = a + end - 1;
-    for (const BYTE* z = a + k0; (z = static_cast<const BYTE*>(std::memchr(z, 0, last - z)));
-         ++z) {
-        const int k = int(z - a) + 1;
-        const BYTE* p = src.pixel + std::size_t(k) * Bpp;
-        BYTE* o = dst.pixel + std::size_t(k + s.start) * Bpp;
-        for (int i = 0; i < Bpp; ++i)
-            o[i] = mix(s, p[i], 0);
+    BYTE* row(int y) const { return bytes.get() + std::size_t(y) * width * cell; }
+};
+
+VELMORA_VECTOR_CLONES void interleave_colours(const BYTE* __restrict pixels,
+                                              const BYTE* __restrict alpha,
+                                              BYTE* __restrict cells, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        cells[4 * x] = pixels[3 * x];
+        cells[4 * x + 1] = pixels[3 * x + 1];
+        cells[4 * x + 2] = pixels[3 * x + 2];
+        cells[4 * x + 3] = alpha[x];
     }
 }
 
-template <int Bpp>
-void shear_columns_rows(const ShearPlane& src, const ShearPlane& dst,
-                        const std::vector<ShearShift>& shifts, int begin, int end)
+VELMORA_VECTOR_CLONES void split_colours(const BYTE* __restrict cells, BYTE* __restrict pixels,
+                                         BYTE* __restrict alpha, int count)
 {
-    const int len = src.height;
-    const std::ptrdiff_t rowBytes = std::ptrdiff_t(src.width) * Bpp;
-    for (int t = begin; t < end; ++t) {
-        BYTE* pixel = dst.pixel(0, t);
-        BYTE* alpha = dst.alphaAt(0, t);
-        for (int j = 0; j < src.width; ++j, pixel += Bpp, ++alpha) {
-            const ShearShift& s = shifts[j];
-            const int k = t - s.start;
-            if (k < 0 || k > len || (k == len && !s.mixes))
-                continue;
-            const BYTE* p = src.pixels.get() + k * rowBytes + std::ptrdiff_t(j) * Bpp;
-            const BYTE* pa = src.alpha.get() + std::ptrdiff_t(k) * src.width + j;
-            if (!s.mixes) {
-                std::memcpy(pixel, p, Bpp);
-                *alpha = *pa;
-            } else if (k > 0 && k < len) {
-                const int keep = pa[-src.width] != 0 ? 0xFF : 0;
-                for (int i = 0; i < Bpp; ++i)
-                    pixel[i] = mix(s, p[i], p[i - rowBytes] & keep);
-                *alpha = mix(s, *pa, pa[-src.width]);
+    for (int x = 0; x < count; ++x) {
+        pixels[3 * x] = cells[4 * x];
+        pixels[3 * x + 1] = cells[4 * x + 1];
+        pixels[3 * x + 2] = cells[4 * x + 2];
+        alpha[x] = cells[4 * x + 3];
+    }
+}
+
+// The image's rows as cells and back; below 8 bits a cell holds the index.
+class CellRows {
+public:
+    CellRows(const CDibImage& image, BYTE* bits)
+        : m_image(image), m_bits(bits), m_bpp(image.GetBitCount() >= 8 ? image.GetBytesPerPixel() : 1),
+          m_opaque(image.HasAlpha() ? 0 : image.GetWidth(), 255)
+    {
+    }
+    int cell() const { return m_bpp + 1; }
+
+    void read(int y, BYTE* cells) const
+    {
+        const int w = m_image.GetWidth(), bits = m_image.GetBitCount();
+        const BYTE* row = row_bytes(y);
+        const BYTE* alpha = m_image.HasAlpha() ? m_image.GetAlphaPtr(0, y) : m_opaque.data();
+        if (bits == 24)
+            return interleave_colours(row, alpha, cells, w);
+        for (int x = 0; x < w; ++x, cells += cell()) {
+            if (bits >= 8) {
+                std::memcpy(cells, row + std::size_t(x) * m_bpp, m_bpp);
             } else {
-                const Line column{src.pixel(j, 0), src.alphaAt(j, 0), rowBytes, src.width, len};
-                mix_at<Bpp>(column, k, s, pixel, alpha);
+                DWORD index = 0;
+                dib_row_get_pixel(x, &index, row, bits);
+                cells[0] = static_cast<BYTE>(index);
             }
+            cells[m_bpp] = alpha[x];
         }
     }
-}
 
-template <class Body> void for_each_depth(int bpp, Body&& body)
-{
-    switch (bpp) {
-    case 1:
-        return body.template operator()<1>();
-    case 2:
-        return body.template operator()<2>();
-    case 3:
-        return body.template operator()<3>();
-    default:
-        return body.template operator()<4>();
+    void write(int y, const BYTE* cells) const
+    {
+        const int w = m_image.GetWidth(), bits = m_image.GetBitCount();
+        BYTE* row = row_bytes(y);
+        BYTE* alpha = m_image.GetAlphaPtr(0, y);
+        if (bits == 24)
+            return split_colours(cells, row, alpha, w);
+        for (int x = 0; x < w; ++x, cells += cell()) {
+            if (bits >= 8)
+                std::memcpy(row + std::size_t(x) * m_bpp, cells, m_bpp);
+            else
+                dib_row_set_pixel(x, cells[0], row, bits);
+            alpha[x] = cells[m_bpp];
+        }
     }
+
+private:
+    BYTE* row_bytes(int y) const
+    {
+        return m_bits + std::size_t(m_image.GetHeight() - 1 - y) * m_image.GetStride();
+    }
+
+    const CDibImage& m_image;
+    BYTE* m_bits;
+    int m_bpp;
+    std::vector<BYTE> m_opaque;
+};
+
+void reverse_cells(BYTE* cells, int count, int cell)
+{
+    for (BYTE *a = cells, *b = cells + std::size_t(count - 1) * cell; a < b; a += cell, b -= cell)
+        std::swap_ranges(a, a + cell, b);
 }
 
-Line row_of(const ShearPlane& plane, int y)
+// Cells whose cell before is transparent mix their colours with black instead.
+void mix_after_transparent(const BYTE* own, const BYTE* before, BYTE* out, int count, int cell,
+                           MixWeight weight)
 {
-    return {plane.pixel(0, y), plane.alphaAt(0, y), plane.bpp, 1, plane.width};
+    const int bpp = cell - 1;
+    for (int k = 0; k < count; ++k, own += cell, before += cell, out += cell)
+        if (before[bpp] == 0)
+            for (int i = 0; i < bpp; ++i)
+                out[i] = mix_byte(own[i], 0, weight);
 }
+
+// A line of `length` cells, with a black transparent cell before and after it, sheared into
+// `width` cells; every target cell is written.
+void shear_line(const BYTE* src, int length, const ShearShift& s, BYTE* dst, int width, int cell,
+                bool seeThrough)
+{
+    const int x0 = std::max(s.start, 0), x1 = std::min(s.start + length, width - 1);
+    if (x1 < x0) {
+        std::memset(dst, 0, std::size_t(width) * cell);
+        return;
+    }
+    const BYTE* from = src + std::size_t(x0 - s.start) * cell;
+    BYTE* to = dst + std::size_t(x0) * cell;
+    const int count = x1 - x0 + 1;
+    std::memset(dst, 0, std::size_t(x0) * cell);
+    mix_bytes(from, from - cell, to, std::size_t(count) * cell, s.weight);
+    std::memset(dst + std::size_t(x1 + 1) * cell, 0, std::size_t(width - 1 - x1) * cell);
+    if (seeThrough && s.weight.w != 0)
+        mix_after_transparent(from, from - cell, to, count, cell, s.weight);
+}
+
+// Columns that move by the same whole number of rows.
+struct ColumnRun {
+    int begin;
+    int end;
+    int start;
+};
+
+// The second shear, one target row at a time: each column's weight repeated over its cell's
+// bytes, so runs of columns mix in one pass.
+class ColumnShear {
+public:
+    ColumnShear(const CellPlane& src, const std::vector<double>& offsets, bool smooth)
+        : m_src(src), m_shifts(src.width),
+          m_w(std::size_t(src.width) * src.cell + kMixBlock),
+          m_c(m_w.size()), m_zeros(m_w.size())
+    {
+        ParallelFor(src.width, 256, [&](int begin, int end, int) {
+            for (int j = begin; j < end; ++j) {
+                m_shifts[j] = shear_shift(offsets[j], smooth);
+                std::fill_n(&m_w[std::size_t(j) * src.cell], src.cell, m_shifts[j].weight.w);
+                std::fill_n(&m_c[std::size_t(j) * src.cell], src.cell, m_shifts[j].weight.c);
+            }
+        });
+        for (int j = 0; j < src.width; ++j) {
+            if (m_runs.empty() || m_runs.back().start != m_shifts[j].start)
+                m_runs.push_back({j, j + 1, m_shifts[j].start});
+            else
+                m_runs.back().end = j + 1;
+        }
+    }
+
+    // Row t of the sheared columns into `cells`, which has room for a vector loop past its
+    // end.
+    void row(int t, BYTE* cells, bool seeThrough) const
+    {
+        const int cell = m_src.cell;
+        for (const ColumnRun& run : m_runs) {
+            const int k = t - run.start;
+            const BYTE* own = k >= 0 && k < m_src.height ? m_src.row(k) : m_zeros.data();
+            const BYTE* before = k >= 1 && k <= m_src.height ? m_src.row(k - 1) : m_zeros.data();
+            const std::size_t at = std::size_t(run.begin) * cell;
+            const std::size_t bytes = std::size_t(run.end - run.begin) * cell;
+            if (own == before) {
+                std::memset(cells + at, 0, bytes);
+                continue;
+            }
+            mix_blocks(own + at, before + at, cells + at, bytes, &m_w[at], &m_c[at]);
+            if (seeThrough)
+                for (int j = run.begin; j < run.end; ++j) {
+                    const std::size_t p = std::size_t(j) * cell;
+                    mix_after_transparent(own + p, before + p, cells + p, 1, cell,
+                                          m_shifts[j].weight);
+                }
+        }
+    }
+
+private:
+    const CellPlane& m_src;
+    std::vector<ShearShift> m_shifts;
+    std::vector<std::int32_t> m_w, m_c;
+    std::vector<BYTE> m_zeros;
+    std::vector<ColumnRun> m_runs;
+};
 
 } // namespace
 
-void ShearPlane::Release::operator()(BYTE* p) const
-{
-    ReleaseLarge(p);
-}
-
-bool ShearPlane::make(int w, int h, int bytes)
-{
-    width = w;
-    height = h;
-    bpp = bytes;
-    const std::size_t count = std::size_t(w) * h;
-    pixels.reset(static_cast<BYTE*>(AllocateLargeZeroed(count * bytes)));
-    alpha.reset(static_cast<BYTE*>(AllocateLargeZeroed(count)));
-    return pixels && alpha;
-}
-
-void ShearPlane::turn_half()
-{
-    const std::size_t count = std::size_t(width) * height;
-    for (std::size_t i = 0, j = count ? count - 1 : 0; i < j; ++i, --j) {
-        std::swap_ranges(pixels.get() + i * bpp, pixels.get() + (i + 1) * bpp,
-                         pixels.get() + j * bpp);
-        std::swap(alpha[i], alpha[j]);
-    }
-}
-
-bool load_plane(const CDibImage& image, BYTE* bits, ShearPlane& plane)
+bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfTurn,
+                       bool smooth)
 {
     const int w = image.GetWidth(), h = image.GetHeight();
-    const int bpp = std::max(1, image.GetBytesPerPixel());
-    if (!plane.make(w, h, bpp))
-        return false;
-    ParallelFor(h, kLineGrain, [&](int begin, int end, int) {
-        for (int y = begin; y < end; ++y) {
-            if (image.GetBitCount() >= 8) {
-                std::memcpy(plane.pixel(0, y), image.GetPixelPtr(0, y, bits), std::size_t(w) * bpp);
-            } else {
-                for (int x = 0; x < w; ++x) {
-                    DWORD value = 0;
-                    image.GetPixel(x, y, &value, bits);
-                    *plane.pixel(x, y) = static_cast<BYTE>(value);
-                }
+    // Mixing neighbours is meaningful for colours only, not for palette indices.
+    const bool mix = smooth && image.Is24Bit();
+    const bool seeThrough = mix && image.HasAlpha();
+    CellPlane first;
+    {
+        DibBitsScope bits(image);
+        if (!bits.get())
+            return false;
+        const CellRows rows(image, bits.get());
+        if (!first.make(offsets.width1, h, rows.cell()))
+            return false;
+        const int cell = rows.cell();
+        ParallelFor(h, kLineGrain, [&](int begin, int end, int) {
+            CellLine line(w, cell);
+            for (int y = begin; y < end; ++y) {
+                rows.read(halfTurn ? h - 1 - y : y, line.cells());
+                if (halfTurn)
+                    reverse_cells(line.cells(), w, cell);
+                shear_line(line.cells(), w, shear_shift(offsets.rows[y], mix), first.row(y),
+                           first.width, cell, seeThrough);
             }
-            if (image.HasAlpha())
-                std::memcpy(plane.alphaAt(0, y), image.GetAlphaPtr(0, y), std::size_t(w));
-            else
-                std::memset(plane.alphaAt(0, y), 255, std::size_t(w));
-        }
-    });
-    return true;
-}
-
-void shear_rows(const ShearPlane& src, const ShearPlane& dst, const std::vector<double>& offsets,
-                bool smooth)
-{
-    for_each_depth(src.bpp, [&]<int Bpp>() {
-        ParallelFor(src.height, kLineGrain, [&](int begin, int end, int) {
-            for (int i = begin; i < end; ++i)
-                shear_row<Bpp>(row_of(src, i), row_of(dst, i), offsets[i], smooth);
         });
-    });
-}
-
-// Row by row of the target: a column at a time would stride through memory a row apart.
-void shear_columns(const ShearPlane& src, const ShearPlane& dst,
-                   const std::vector<double>& offsets, bool smooth)
-{
-    std::vector<ShearShift> shifts(src.width);
-    for (int j = 0; j < src.width; ++j)
-        shifts[j] = shear_shift(offsets[j], smooth);
-    for_each_depth(src.bpp, [&]<int Bpp>() {
-        ParallelFor(dst.height, kLineGrain, [&](int begin, int end, int) {
-            shear_columns_rows<Bpp>(src, dst, shifts, begin, end);
-        });
-    });
-}
-
-// Depths of whole bytes take the rows directly; smaller ones go through a plane.
-bool shear_rows_into_image(CDibImage& like, const ShearPlane& src, int width,
-                           const std::vector<double>& offsets, bool smooth)
-{
+    }
     CDibImage result;
-    if (!create_image_like(like, result, width, src.height) || !result.CreateAlpha(0))
+    if (!create_image_like(image, result, offsets.width3, offsets.height2) ||
+        !result.CreateAlpha(0))
         return false;
     {
         DibBitsScope bits(result);
         if (!bits.get())
             return false;
-        if (result.GetBitCount() >= 8) {
-            for_each_depth(src.bpp, [&]<int Bpp>() {
-                ParallelFor(src.height, kLineGrain, [&](int begin, int end, int) {
-                    for (int i = begin; i < end; ++i) {
-                        const Line row{result.GetPixelPtr(0, i, bits.get()),
-                                       result.GetAlphaPlane() + std::size_t(i) * width, Bpp, 1,
-                                       width};
-                        shear_row<Bpp>(row_of(src, i), row, offsets[i], smooth);
-                    }
-                });
-            });
-        } else {
-            ShearPlane plane;
-            if (!plane.make(width, src.height, src.bpp))
-                return false;
-            shear_rows(src, plane, offsets, smooth);
-            for (int y = 0; y < plane.height; ++y)
-                for (int x = 0; x < plane.width; ++x)
-                    result.SetPixel(x, y, *plane.pixel(x, y), bits.get());
-            std::memcpy(result.GetAlphaPlane(), plane.alpha.get(), result.GetAlphaSize());
-        }
+        const CellRows rows(result, bits.get());
+        const ColumnShear columns(first, offsets.columns, mix);
+        const int cell = first.cell, w1 = first.width, w3 = offsets.width3;
+        ParallelFor(offsets.height2, kLineGrain, [&](int begin, int end, int) {
+            CellLine line(w1, cell);
+            std::vector<BYTE> out(std::size_t(w3) * cell);
+            for (int t = begin; t < end; ++t) {
+                columns.row(t, line.cells(), seeThrough);
+                line.clear_end();
+                shear_line(line.cells(), w1, shear_shift(offsets.lastRows[t], mix), out.data(),
+                           w3, cell, seeThrough);
+                rows.write(t, out.data());
+            }
+        });
     }
-    like.TakeFrom(&result);
+    image.TakeFrom(&result);
     return true;
 }

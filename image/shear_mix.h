@@ -1,0 +1,37 @@
+#pragma once
+// Mixing each byte with the one a step before it by a fraction f, a (1 - f) + b f rounded
+// half up, in integers: a + floor(((b - a) w + c) / 2^kMixShift). A line's weight is chosen
+// so that every difference b - a rounds as that formula does in doubles, so the integer mix
+// gives the double formula's bytes.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/win_types.h"
+
+inline constexpr int kMixShift = 22;
+
+struct MixWeight {
+    std::int32_t w = 0; // 0 with c below 2^kMixShift: the byte itself
+    std::int32_t c = 0;
+};
+
+// The weight of the fraction 0 <= f < 1 of the byte before.
+MixWeight mix_weight(double f);
+
+inline BYTE mix_byte(int a, int b, MixWeight m)
+{
+    return static_cast<BYTE>(a + (((b - a) * m.w + m.c) >> kMixShift));
+}
+
+// out[i] = mix_byte(a[i], b[i], m) for i < count.
+void mix_bytes(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, MixWeight m);
+
+// Bytes mix_blocks may read and write past the count it is given.
+inline constexpr std::size_t kMixBlock = 32;
+
+// out[i] = mix_byte(a[i], b[i], {w[i], c[i]}), in whole blocks of kMixBlock bytes: up to
+// kMixBlock - 1 bytes past `count` are read from every array and written to `out`. For short
+// runs, where a loop's tail would cost more than the run.
+void mix_blocks(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count,
+                const std::int32_t* w, const std::int32_t* c);
