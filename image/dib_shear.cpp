@@ -245,6 +245,10 @@ public:
                 std::memset(cells + at, 0, bytes);
                 continue;
             }
+            // The row after next meets this run two target rows on: asked for now, it is in
+            // the cache by then.
+            if (k + 2 < m_src.height && k + 2 >= 0)
+                __builtin_prefetch(m_src.row(k + 2) + at);
             mix_blocks(own + at, before + at, cells + at, bytes, &m_w[at], &m_c[at]);
             if (seeThrough)
                 for (int j = run.begin; j < run.end; ++j) {
@@ -272,15 +276,22 @@ bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfT
     // Mixing neighbours is meaningful for colours only, not for palette indices.
     const bool mix = smooth && image.Is24Bit();
     const bool seeThrough = mix && image.HasAlpha();
-    CellPlane first;
+    // The result comes first and the working plane goes before the image's own pixels: big
+    // blocks given back are reused newest first, so a repeated rotation finds a block of
+    // each size ready.
+    CDibImage result;
+    if (!create_image_like(image, result, offsets.width3, offsets.height2) ||
+        !result.CreateAlpha(0))
+        return false;
     {
+        CellPlane first;
         DibBitsScope bits(image);
         if (!bits.get())
             return false;
         const CellRows rows(image, bits.get());
-        if (!first.make(offsets.width1, h, rows.cell()))
-            return false;
         const int cell = rows.cell();
+        if (!first.make(offsets.width1, h, cell))
+            return false;
         ParallelFor(h, kLineGrain, [&](int begin, int end, int) {
             CellLine line(w, cell);
             for (int y = begin; y < end; ++y) {
@@ -291,18 +302,12 @@ bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfT
                            first.width, cell, seeThrough);
             }
         });
-    }
-    CDibImage result;
-    if (!create_image_like(image, result, offsets.width3, offsets.height2) ||
-        !result.CreateAlpha(0))
-        return false;
-    {
-        DibBitsScope bits(result);
-        if (!bits.get())
+        DibBitsScope resultBits(result);
+        if (!resultBits.get())
             return false;
-        const CellRows rows(result, bits.get());
+        const CellRows resultRows(result, resultBits.get());
         const ColumnShear columns(first, offsets.columns, mix);
-        const int cell = first.cell, w1 = first.width, w3 = offsets.width3;
+        const int w1 = first.width, w3 = offsets.width3;
         ParallelFor(offsets.height2, kLineGrain, [&](int begin, int end, int) {
             CellLine line(w1, cell);
             std::vector<BYTE> out(std::size_t(w3) * cell);
@@ -311,7 +316,7 @@ bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfT
                 line.clear_end();
                 shear_line(line.cells(), w1, shear_shift(offsets.lastRows[t], mix), out.data(),
                            w3, cell, seeThrough);
-                rows.write(t, out.data());
+                resultRows.write(t, out.data());
             }
         });
     }

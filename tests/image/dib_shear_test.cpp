@@ -1,0 +1,203 @@
+#include "image/DibImage.h"
+#include "image/shear_mix.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The mix every shear is held to: a (1 - f) + b f + 0.5 in doubles, truncated.
+int double_mix(double f, int a, int b)
+{
+    const double v = a * (1 - f) + b * f + 0.5;
+    return static_cast<int>(std::min(v, 255.0));
+}
+
+// --- A plain three-shear rotation in doubles, pixel by pixel, kept as the reference. ---
+
+using Pixel = std::array<int, 4>; // blue, green, red, alpha
+
+struct Plane {
+    int width;
+    int height;
+    std::vector<Pixel> pixels;
+    Plane(int w, int h) : width(w), height(h), pixels(std::size_t(w) * h, Pixel{}) {}
+    Pixel& at(int x, int y) { return pixels[std::size_t(y) * width + x]; }
+};
+
+// A line of `length` pixels moved by `offset` into a line of `width`; get(k) and put(x, p)
+// address them. The pixel before a target counts as black when transparent.
+template <class Get, class Put>
+void reference_shear(int length, int width, double offset, Get get, Put put)
+{
+    int start = static_cast<int>(offset);
+    double f = offset - start;
+    if (f == 0) {
+        for (int k = 0; k < length; ++k)
+            if (start + k >= 0 && start + k < width)
+                put(start + k, get(k));
+        return;
+    }
+    if (f < 0) {
+        start -= 1;
+        f += 1;
+    }
+    for (int k = 0; k <= length; ++k) {
+        const int x = start + k;
+        if (x < 0 || x >= width)
+            continue;
+        const Pixel own = k < length ? get(k) : Pixel{};
+        const Pixel before = k > 0 ? get(k - 1) : Pixel{};
+        const bool seen = before[3] != 0;
+        Pixel out;
+        for (int i = 0; i < 3; ++i)
+            out[i] = double_mix(f, own[i], seen ? before[i] : 0);
+        out[3] = double_mix(f, own[3], before[3]);
+        put(x, out);
+    }
+}
+
+// RotateByAngle's shears, worked out as it does, on a 24-bit image.
+Plane reference_rotation(const CDibImage& image, double angle)
+{
+    const int w = image.GetWidth(), h = image.GetHeight();
+    Plane source(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            DWORD value = 0;
+            image.GetPixel(x, y, &value);
+            source.at(x, y) = {int(value >> 16 & 0xFF), int(value >> 8 & 0xFF), int(value & 0xFF),
+                               image.GetAlpha(x, y)};
+        }
+    angle = std::remainder(angle, 2 * M_PI);
+    if (std::fabs(angle) > M_PI / 2) {
+        angle -= std::copysign(M_PI, angle);
+        std::reverse(source.pixels.begin(), source.pixels.end());
+    }
+    const double theta = -angle;
+    const double t = std::tan(theta / 2), s = std::sin(theta), c = std::cos(theta);
+    const int w1 = static_cast<int>(std::fabs(t) * h + w + 1);
+    const int h2 = static_cast<int>(std::fabs(c) * h + std::fabs(s) * w + 1);
+    const int w3 = static_cast<int>(std::fabs(c) * w + std::fabs(s) * h + 1);
+    const double a = -(h - 1) * t, b = (w - 1) * s;
+    const bool negative = theta < 0;
+    Plane first(w1, h), second(w1, h2), third(w3, h2);
+    for (int i = 0; i < h; ++i)
+        reference_shear(
+            w, w1, negative ? i * t - (h - 1) * t : i * t,
+            [&](int k) { return source.at(k, i); }, [&](int x, Pixel p) { first.at(x, i) = p; });
+    for (int j = 0; j < w1; ++j)
+        reference_shear(
+            h, h2, negative ? -s * (j - a) : b - j * s, [&](int k) { return first.at(j, k); },
+            [&](int y, Pixel p) { second.at(j, y) = p; });
+    for (int i = 0; i < h2; ++i)
+        reference_shear(
+            w1, w3, negative ? t * i + (h - 1) * (t - s) : (i - b) * t,
+            [&](int k) { return second.at(k, i); }, [&](int x, Pixel p) { third.at(x, i) = p; });
+    return third;
+}
+
+} // namespace
+
+// Integer mixing gives the double formula's bytes for fractions of any kind: small ones, ones
+// near 1, halves, and the fractions shears of many angles meet.
+TEST(ShearMix, IntegerMixMatchesTheDoubleFormula)
+{
+    std::vector<double> fractions = {0.5, 0.25, 0.75, 1.0 / 3, 1e-9, 0.001, 0.003, 0.999,
+                                     1 - 1e-12};
+    std::mt19937_64 random(26);
+    std::uniform_real_distribution<double> any(0, 1);
+    for (int n = 0; n < 300; ++n)
+        fractions.push_back(any(random));
+    for (int i = 1; i < 300; ++i) {
+        const double offset = i * std::tan(5 * M_PI / 180) - 7;
+        fractions.push_back(offset - std::floor(offset));
+    }
+    long differing = 0;
+    for (const double f : fractions) {
+        const MixWeight weight = mix_weight(f);
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+                differing += mix_byte(a, b, weight) != double_mix(f, a, b);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// Both mixing loops (long lines and blocks) give mix_byte's bytes, whichever vector width
+// the processor picked.
+TEST(ShearMix, MixLoopsMatchOneByteMixes)
+{
+    constexpr std::size_t kCount = 1000;
+    std::vector<BYTE> a(kCount + kMixBlock), b(kCount + kMixBlock);
+    std::vector<BYTE> line(kCount), blocks(kCount + kMixBlock);
+    std::vector<std::int32_t> w(kCount + kMixBlock), c(kCount + kMixBlock);
+    std::mt19937 random(7);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        a[i] = BYTE(random());
+        b[i] = BYTE(random());
+    }
+    const MixWeight one = mix_weight(0.3719);
+    std::fill_n(w.begin(), kCount, one.w);
+    std::fill_n(c.begin(), kCount, one.c);
+    mix_bytes(a.data(), b.data(), line.data(), kCount, one);
+    mix_blocks(a.data(), b.data(), blocks.data(), kCount, w.data(), c.data());
+    for (std::size_t i = 0; i < kCount; ++i) {
+        ASSERT_EQ(line[i], mix_byte(a[i], b[i], one)) << i;
+        ASSERT_EQ(blocks[i], line[i]) << i;
+    }
+}
+
+// Smooth rotations of random images against the reference, opaque and with transparent
+// pixels, by angles on both sides of a quarter turn: every sample within 1, and differing
+// samples rarer than 1 in 1000 (in practice none).
+TEST(ShearRotation, SmoothRotationMatchesTheDoubleReference)
+{
+    std::mt19937 random(2026);
+    std::uniform_real_distribution<double> degrees(-180, 180);
+    long samples = 0, differing = 0;
+    int largest = 0;
+    for (int round = 0; round < 24; ++round) {
+        const bool withAlpha = round % 2 == 1;
+        const int w = 20 + int(random() % 40), h = 15 + int(random() % 30);
+        const double angle = degrees(random) * M_PI / 180;
+        SCOPED_TRACE(testing::Message() << w << " x " << h << ", " << angle * 180 / M_PI
+                                        << " degrees" << (withAlpha ? ", alpha" : ""));
+        CDibImage image;
+        ASSERT_TRUE(image.CreateDIB(w, h, 24));
+        if (withAlpha) {
+            ASSERT_TRUE(image.CreateAlpha(255));
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                image.SetPixel(x, y, random() & 0xFFFFFF);
+                if (withAlpha)
+                    image.SetAlpha(x, y, random() % 4 == 0 ? 0 : BYTE(random()));
+            }
+        Plane expected = reference_rotation(image, angle);
+        ASSERT_TRUE(image.RotateByAngle(angle, TRUE));
+        ASSERT_EQ(image.GetWidth(), expected.width);
+        ASSERT_EQ(image.GetHeight(), expected.height);
+        for (int y = 0; y < expected.height; ++y)
+            for (int x = 0; x < expected.width; ++x) {
+                DWORD value = 0;
+                image.GetPixel(x, y, &value);
+                const Pixel got = {int(value >> 16 & 0xFF), int(value >> 8 & 0xFF),
+                                   int(value & 0xFF), image.GetAlpha(x, y)};
+                for (int i = 0; i < 4; ++i) {
+                    const int off = std::abs(got[i] - expected.at(x, y)[i]);
+                    largest = std::max(largest, off);
+                    differing += off != 0;
+                    ++samples;
+                }
+            }
+    }
+    EXPECT_LE(largest, 1);
+    EXPECT_LT(differing * 1000, samples);
+    EXPECT_EQ(differing, 0);
+}
