@@ -208,64 +208,64 @@ struct ColumnRun {
 
 // The second shear, one target row at a time: each column's weight repeated over its cell's
 // bytes, so runs of columns mix in one pass.
-class ColumnShear {
-public:
-    ColumnShear(const CellPlane& src, const std::vector<double>& offsets, bool smooth)
-        : m_src(src), m_shifts(src.width),
-          m_w(std::size_t(src.width) * src.cell + kMixBlock),
-          m_c(m_w.size()), m_zeros(m_w.size())
+struct ColumnShear {
+    ColumnShear(const CellPlane& plane, const std::vector<double>& offsets, bool smooth)
+        : src(plane), shifts(plane.width), w(std::size_t(plane.width) * plane.cell + kMixBlock),
+          c(w.size()), zeros(w.size())
     {
         ParallelFor(src.width, 256, [&](int begin, int end, int) {
             for (int j = begin; j < end; ++j) {
-                m_shifts[j] = shear_shift(offsets[j], smooth);
-                std::fill_n(&m_w[std::size_t(j) * src.cell], src.cell, m_shifts[j].weight.w);
-                std::fill_n(&m_c[std::size_t(j) * src.cell], src.cell, m_shifts[j].weight.c);
+                shifts[j] = shear_shift(offsets[j], smooth);
+                std::fill_n(&w[std::size_t(j) * src.cell], src.cell, shifts[j].weight.w);
+                std::fill_n(&c[std::size_t(j) * src.cell], src.cell, shifts[j].weight.c);
             }
         });
         for (int j = 0; j < src.width; ++j) {
-            if (m_runs.empty() || m_runs.back().start != m_shifts[j].start)
-                m_runs.push_back({j, j + 1, m_shifts[j].start});
+            if (runs.empty() || runs.back().start != shifts[j].start)
+                runs.push_back({j, j + 1, shifts[j].start});
             else
-                m_runs.back().end = j + 1;
+                runs.back().end = j + 1;
         }
     }
 
-    // Row t of the sheared columns into `cells`, which has room for a vector loop past its
-    // end.
-    void row(int t, BYTE* cells, bool seeThrough) const
-    {
-        const int cell = m_src.cell;
-        for (const ColumnRun& run : m_runs) {
-            const int k = t - run.start;
-            const BYTE* own = k >= 0 && k < m_src.height ? m_src.row(k) : m_zeros.data();
-            const BYTE* before = k >= 1 && k <= m_src.height ? m_src.row(k - 1) : m_zeros.data();
-            const std::size_t at = std::size_t(run.begin) * cell;
-            const std::size_t bytes = std::size_t(run.end - run.begin) * cell;
-            if (own == before) {
-                std::memset(cells + at, 0, bytes);
-                continue;
-            }
-            // The row after next meets this run two target rows on: asked for now, it is in
-            // the cache by then.
-            if (k + 2 < m_src.height && k + 2 >= 0)
-                __builtin_prefetch(m_src.row(k + 2) + at);
-            mix_blocks(own + at, before + at, cells + at, bytes, &m_w[at], &m_c[at]);
-            if (seeThrough)
-                for (int j = run.begin; j < run.end; ++j) {
-                    const std::size_t p = std::size_t(j) * cell;
-                    mix_after_transparent(own + p, before + p, cells + p, 1, cell,
-                                          m_shifts[j].weight);
-                }
-        }
-    }
-
-private:
-    const CellPlane& m_src;
-    std::vector<ShearShift> m_shifts;
-    std::vector<std::int32_t> m_w, m_c;
-    std::vector<BYTE> m_zeros;
-    std::vector<ColumnRun> m_runs;
+    const CellPlane& src;
+    std::vector<ShearShift> shifts;
+    std::vector<std::int32_t> w, c;
+    std::vector<BYTE> zeros;
+    std::vector<ColumnRun> runs;
 };
+
+// Row t of the sheared columns into `cells`, which has room for a vector loop past its end.
+VELMORA_VECTOR_CLONES void shear_column_row(const ColumnShear& shear, int t, BYTE* cells,
+                                            bool seeThrough)
+{
+    const CellPlane& src = shear.src;
+    const int cell = src.cell;
+    for (const ColumnRun& run : shear.runs) {
+        const int k = t - run.start;
+        const BYTE* own = k >= 0 && k < src.height ? src.row(k) : shear.zeros.data();
+        const BYTE* before = k >= 1 && k <= src.height ? src.row(k - 1) : shear.zeros.data();
+        const std::size_t at = std::size_t(run.begin) * cell;
+        const std::size_t bytes = std::size_t(run.end - run.begin) * cell;
+        if (own == before) {
+            std::memset(cells + at, 0, bytes);
+            continue;
+        }
+        // The row after next meets this run two target rows on: asked for now, it is in the
+        // cache by then.
+        if (k + 2 < src.height && k + 2 >= 0) {
+            __builtin_prefetch(src.row(k + 2) + at);
+            __builtin_prefetch(src.row(k + 2) + at + bytes - 1);
+        }
+        mix_blocks(own + at, before + at, cells + at, bytes, &shear.w[at], &shear.c[at]);
+        if (seeThrough)
+            for (int j = run.begin; j < run.end; ++j) {
+                const std::size_t p = std::size_t(j) * cell;
+                mix_after_transparent(own + p, before + p, cells + p, 1, cell,
+                                      shear.shifts[j].weight);
+            }
+    }
+}
 
 } // namespace
 
@@ -312,7 +312,7 @@ bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfT
             CellLine line(w1, cell);
             std::vector<BYTE> out(std::size_t(w3) * cell);
             for (int t = begin; t < end; ++t) {
-                columns.row(t, line.cells(), seeThrough);
+                shear_column_row(columns, t, line.cells(), seeThrough);
                 line.clear_end();
                 shear_line(line.cells(), w1, shear_shift(offsets.lastRows[t], mix), out.data(),
                            w3, cell, seeThrough);

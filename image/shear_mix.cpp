@@ -68,13 +68,3 @@ VELMORA_VECTOR_CLONES void mix_bytes(const BYTE* __restrict a, const BYTE* __res
     for (std::size_t i = 0; i < count; ++i)
         out[i] = static_cast<BYTE>(a[i] + (((b[i] - a[i]) * w + c) >> kMixShift));
 }
-
-VELMORA_VECTOR_CLONES void mix_blocks(const BYTE* __restrict a, const BYTE* __restrict b,
-                                      BYTE* __restrict out, std::size_t count,
-                                      const std::int32_t* __restrict w,
-                                      const std::int32_t* __restrict c)
-{
-    for (std::size_t block = 0; block < count; block += kMixBlock)
-        for (std::size_t i = block; i < block + kMixBlock; ++i)
-            out[i] = static_cast<BYTE>(a[i] + (((b[i] - a[i]) * w[i] + c[i]) >> kMixShift));
-}
