@@ -236,8 +236,7 @@ struct ColumnShear {
 };
 
 // Row t of the sheared columns into `cells`, which has room for a vector loop past its end.
-VELMORA_VECTOR_CLONES void shear_column_row(const ColumnShear& shear, int t, BYTE* cells,
-                                            bool seeThrough)
+void shear_column_row(const ColumnShear& shear, int t, BYTE* cells, bool seeThrough)
 {
     const CellPlane& src = shear.src;
     const int cell = src.cell;

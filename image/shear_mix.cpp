@@ -5,6 +5,10 @@
 
 #include "platform/vector_clones.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 // A weight w gives every difference d in -255 .. 255 its exact t(d) = floor(d f + 1/2) when c
 // lies in [max e(d), min e(d) + 2^kMixShift) for e(d) = t(d) 2^kMixShift - d w. t(d) is
 // worked out in integers from f's binary digits, f = m / 2^k: a double formula rounds where
@@ -61,10 +65,134 @@ MixWeight mix_weight(double f)
     return {nearest, kOne / 2};
 }
 
-VELMORA_VECTOR_CLONES void mix_bytes(const BYTE* __restrict a, const BYTE* __restrict b,
-                                     BYTE* __restrict out, std::size_t count, MixWeight m)
+namespace {
+
+VELMORA_VECTOR_CLONES void mix_bytes_plain(const BYTE* __restrict a, const BYTE* __restrict b,
+                                           BYTE* __restrict out, std::size_t count,
+                                           std::int32_t w, std::int32_t c)
 {
-    const std::int32_t w = m.w, c = m.c;
     for (std::size_t i = 0; i < count; ++i)
         out[i] = static_cast<BYTE>(a[i] + (((b[i] - a[i]) * w + c) >> kMixShift));
+}
+
+VELMORA_VECTOR_CLONES void mix_blocks_plain(const BYTE* __restrict a, const BYTE* __restrict b,
+                                            BYTE* __restrict out, std::size_t count,
+                                            const std::int32_t* __restrict w,
+                                            const std::int32_t* __restrict c)
+{
+    for (std::size_t block = 0; block < count; block += kMixBlock)
+        for (std::size_t i = block; i < block + kMixBlock; ++i)
+            out[i] = static_cast<BYTE>(a[i] + (((b[i] - a[i]) * w[i] + c[i]) >> kMixShift));
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// Eight bytes mixed in 32-bit lanes.
+__attribute__((target("avx2"))) inline __m256i mix_eight(const BYTE* a, const BYTE* b, __m256i w,
+                                                         __m256i c)
+{
+    const __m256i own = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)));
+    const __m256i before =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+    const __m256i moved = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(before, own), w), c);
+    return _mm256_add_epi32(own, _mm256_srai_epi32(moved, kMixShift));
+}
+
+// Four lots of eight values 0 .. 255 as 32 bytes in order: the packs interleave the halves.
+__attribute__((target("avx2"))) inline void store_thirty_two(BYTE* out, __m256i r0, __m256i r1,
+                                                             __m256i r2, __m256i r3)
+{
+    const __m256i packed =
+        _mm256_packus_epi16(_mm256_packus_epi32(r0, r1), _mm256_packus_epi32(r2, r3));
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permutevar8x32_epi32(packed, order));
+}
+
+__attribute__((target("avx2"))) inline __m256i load_eight(const std::int32_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+__attribute__((target("avx2"))) void mix_bytes_avx2(const BYTE* a, const BYTE* b, BYTE* out,
+                                                    std::size_t count, std::int32_t w,
+                                                    std::int32_t c)
+{
+    const __m256i wide = _mm256_set1_epi32(w), round = _mm256_set1_epi32(c);
+    std::size_t i = 0;
+    for (; i + kMixBlock <= count; i += kMixBlock)
+        store_thirty_two(out + i, mix_eight(a + i, b + i, wide, round),
+                         mix_eight(a + i + 8, b + i + 8, wide, round),
+                         mix_eight(a + i + 16, b + i + 16, wide, round),
+                         mix_eight(a + i + 24, b + i + 24, wide, round));
+    mix_bytes_plain(a + i, b + i, out + i, count - i, w, c);
+}
+
+__attribute__((target("avx2"))) void mix_blocks_avx2(const BYTE* a, const BYTE* b, BYTE* out,
+                                                     std::size_t count, const std::int32_t* w,
+                                                     const std::int32_t* c)
+{
+    for (std::size_t i = 0; i < count; i += kMixBlock)
+        store_thirty_two(out + i, mix_eight(a + i, b + i, load_eight(w + i), load_eight(c + i)),
+                         mix_eight(a + i + 8, b + i + 8, load_eight(w + i + 8), load_eight(c + i + 8)),
+                         mix_eight(a + i + 16, b + i + 16, load_eight(w + i + 16),
+                                   load_eight(c + i + 16)),
+                         mix_eight(a + i + 24, b + i + 24, load_eight(w + i + 24),
+                                   load_eight(c + i + 24)));
+}
+
+bool processor_has_vectors()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+#else
+
+void mix_bytes_avx2(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, std::int32_t w,
+                    std::int32_t c)
+{
+    mix_bytes_plain(a, b, out, count, w, c);
+}
+
+void mix_blocks_avx2(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count,
+                     const std::int32_t* w, const std::int32_t* c)
+{
+    mix_blocks_plain(a, b, out, count, w, c);
+}
+
+bool processor_has_vectors()
+{
+    return false;
+}
+
+#endif
+
+bool g_useVectors = processor_has_vectors();
+
+} // namespace
+
+void mix_bytes(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, MixWeight m)
+{
+    if (g_useVectors)
+        return mix_bytes_avx2(a, b, out, count, m.w, m.c);
+    mix_bytes_plain(a, b, out, count, m.w, m.c);
+}
+
+void mix_blocks(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, const std::int32_t* w,
+                const std::int32_t* c)
+{
+    if (g_useVectors)
+        return mix_blocks_avx2(a, b, out, count, w, c);
+    mix_blocks_plain(a, b, out, count, w, c);
+}
+
+bool mix_vectors_available()
+{
+    return processor_has_vectors();
+}
+
+void use_mix_vectors(bool use)
+{
+    g_useVectors = use && mix_vectors_available();
 }

@@ -32,13 +32,12 @@ inline constexpr std::size_t kMixBlock = 32;
 
 // out[i] = mix_byte(a[i], b[i], {w[i], c[i]}), in whole blocks of kMixBlock bytes: up to
 // kMixBlock - 1 bytes past `count` are read from every array and written to `out`. For short
-// runs, where a loop's tail would cost more than the run; inline, so that a caller built for
-// several processors (VELMORA_VECTOR_CLONES) gets it built for each.
-inline void mix_blocks(const BYTE* __restrict a, const BYTE* __restrict b, BYTE* __restrict out,
-                       std::size_t count, const std::int32_t* __restrict w,
-                       const std::int32_t* __restrict c)
-{
-    for (std::size_t block = 0; block < count; block += kMixBlock)
-        for (std::size_t i = block; i < block + kMixBlock; ++i)
-            out[i] = static_cast<BYTE>(a[i] + (((b[i] - a[i]) * w[i] + c[i]) >> kMixShift));
-}
+// runs, where a loop's tail would cost more than the run.
+void mix_blocks(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, const std::int32_t* w,
+                const std::int32_t* c);
+
+// Both loops are written out for 256-bit vectors too, used where the processor has them;
+// the plain loops give the same bytes. Tests switch between the two; false when the
+// processor lacks the vectors.
+bool mix_vectors_available();
+void use_mix_vectors(bool use);

@@ -103,60 +103,9 @@ Plane reference_rotation(const CDibImage& image, double angle)
     return third;
 }
 
-} // namespace
-
-// Integer mixing gives the double formula's bytes for fractions of any kind: small ones, ones
-// near 1, halves, and the fractions shears of many angles meet.
-TEST(ShearMix, IntegerMixMatchesTheDoubleFormula)
-{
-    std::vector<double> fractions = {0.5, 0.25, 0.75, 1.0 / 3, 1e-9, 0.001, 0.003, 0.999,
-                                     1 - 1e-12};
-    std::mt19937_64 random(26);
-    std::uniform_real_distribution<double> any(0, 1);
-    for (int n = 0; n < 300; ++n)
-        fractions.push_back(any(random));
-    for (int i = 1; i < 300; ++i) {
-        const double offset = i * std::tan(5 * M_PI / 180) - 7;
-        fractions.push_back(offset - std::floor(offset));
-    }
-    long differing = 0;
-    for (const double f : fractions) {
-        const MixWeight weight = mix_weight(f);
-        for (int a = 0; a < 256; ++a)
-            for (int b = 0; b < 256; ++b)
-                differing += mix_byte(a, b, weight) != double_mix(f, a, b);
-    }
-    EXPECT_EQ(differing, 0);
-}
-
-// Both mixing loops (long lines and blocks) give mix_byte's bytes, whichever vector width
-// the processor picked.
-TEST(ShearMix, MixLoopsMatchOneByteMixes)
-{
-    constexpr std::size_t kCount = 1000;
-    std::vector<BYTE> a(kCount + kMixBlock), b(kCount + kMixBlock);
-    std::vector<BYTE> line(kCount), blocks(kCount + kMixBlock);
-    std::vector<std::int32_t> w(kCount + kMixBlock), c(kCount + kMixBlock);
-    std::mt19937 random(7);
-    for (std::size_t i = 0; i < kCount; ++i) {
-        a[i] = BYTE(random());
-        b[i] = BYTE(random());
-    }
-    const MixWeight one = mix_weight(0.3719);
-    std::fill_n(w.begin(), kCount, one.w);
-    std::fill_n(c.begin(), kCount, one.c);
-    mix_bytes(a.data(), b.data(), line.data(), kCount, one);
-    mix_blocks(a.data(), b.data(), blocks.data(), kCount, w.data(), c.data());
-    for (std::size_t i = 0; i < kCount; ++i) {
-        ASSERT_EQ(line[i], mix_byte(a[i], b[i], one)) << i;
-        ASSERT_EQ(blocks[i], line[i]) << i;
-    }
-}
-
-// Smooth rotations of random images against the reference, opaque and with transparent
-// pixels, by angles on both sides of a quarter turn: every sample within 1, and differing
-// samples rarer than 1 in 1000 (in practice none).
-TEST(ShearRotation, SmoothRotationMatchesTheDoubleReference)
+// RotateByAngle on random images, opaque and with transparent pixels, by angles on both
+// sides of a quarter turn, against the reference.
+void check_against_reference()
 {
     std::mt19937 random(2026);
     std::uniform_real_distribution<double> degrees(-180, 180);
@@ -201,3 +150,77 @@ TEST(ShearRotation, SmoothRotationMatchesTheDoubleReference)
     EXPECT_LT(differing * 1000, samples);
     EXPECT_EQ(differing, 0);
 }
+
+} // namespace
+
+// Integer mixing gives the double formula's bytes for fractions of any kind: small ones, ones
+// near 1, halves, and the fractions shears of many angles meet.
+TEST(ShearMix, IntegerMixMatchesTheDoubleFormula)
+{
+    std::vector<double> fractions = {0.5, 0.25, 0.75, 1.0 / 3, 1e-9, 0.001, 0.003, 0.999,
+                                     1 - 1e-12};
+    std::mt19937_64 random(26);
+    std::uniform_real_distribution<double> any(0, 1);
+    for (int n = 0; n < 300; ++n)
+        fractions.push_back(any(random));
+    for (int i = 1; i < 300; ++i) {
+        const double offset = i * std::tan(5 * M_PI / 180) - 7;
+        fractions.push_back(offset - std::floor(offset));
+    }
+    long differing = 0;
+    for (const double f : fractions) {
+        const MixWeight weight = mix_weight(f);
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+                differing += mix_byte(a, b, weight) != double_mix(f, a, b);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// Both mixing loops (long lines and blocks) give mix_byte's bytes, in their plain form and
+// written out for vectors, over whole blocks and a tail.
+TEST(ShearMix, MixLoopsMatchOneByteMixes)
+{
+    constexpr std::size_t kCount = 1000;
+    std::vector<BYTE> a(kCount + kMixBlock), b(kCount + kMixBlock);
+    std::vector<std::int32_t> w(kCount + kMixBlock), c(kCount + kMixBlock);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> fraction(0, 1);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        a[i] = BYTE(random());
+        b[i] = BYTE(random());
+        const MixWeight m = mix_weight(fraction(random));
+        w[i] = m.w;
+        c[i] = m.c;
+    }
+    const MixWeight one = mix_weight(0.3719);
+    for (const bool vectors : {false, true}) {
+        if (vectors && !mix_vectors_available())
+            continue;
+        SCOPED_TRACE(vectors ? "vectors" : "plain");
+        use_mix_vectors(vectors);
+        std::vector<BYTE> line(kCount), blocks(kCount + kMixBlock);
+        mix_bytes(a.data(), b.data(), line.data(), kCount, one);
+        mix_blocks(a.data(), b.data(), blocks.data(), kCount, w.data(), c.data());
+        for (std::size_t i = 0; i < kCount; ++i) {
+            ASSERT_EQ(line[i], mix_byte(a[i], b[i], one)) << i;
+            ASSERT_EQ(blocks[i], mix_byte(a[i], b[i], {w[i], c[i]})) << i;
+        }
+    }
+    use_mix_vectors(true);
+}
+
+// Smooth rotations against the reference, with either mixing loop: every sample within 1,
+// and differing samples rarer than 1 in 1000 (in practice none).
+TEST(ShearRotation, SmoothRotationMatchesTheDoubleReference)
+{
+    for (const bool vectors : {false, true}) {
+        if (vectors && !mix_vectors_available())
+            continue;
+        SCOPED_TRACE(vectors ? "vectors" : "plain");
+        use_mix_vectors(vectors);
+        check_against_reference();
+    }
+    use_mix_vectors(true);
+}
+
