@@ -235,33 +235,41 @@ struct ColumnShear {
     std::vector<ColumnRun> runs;
 };
 
-// Row t of the sheared columns into `cells`, which has room for a vector loop past its end.
-void shear_column_row(const ColumnShear& shear, int t, BYTE* cells, bool seeThrough)
+// Rows t and t + 1 of the sheared columns into `cells` and `nextCells`, which have room for a
+// vector loop past their ends. Run by run the second row mixes the first one's own row with
+// the row after it.
+void shear_column_rows(const ColumnShear& shear, int t, BYTE* cells, BYTE* nextCells,
+                       bool seeThrough)
 {
     const CellPlane& src = shear.src;
     const int cell = src.cell;
+    const auto line = [&](int k) {
+        return k >= 0 && k < src.height ? src.row(k) : shear.zeros.data();
+    };
     for (const ColumnRun& run : shear.runs) {
         const int k = t - run.start;
-        const BYTE* own = k >= 0 && k < src.height ? src.row(k) : shear.zeros.data();
-        const BYTE* before = k >= 1 && k <= src.height ? src.row(k - 1) : shear.zeros.data();
+        const BYTE *before = line(k - 1), *own = line(k), *next = line(k + 1);
         const std::size_t at = std::size_t(run.begin) * cell;
         const std::size_t bytes = std::size_t(run.end - run.begin) * cell;
-        if (own == before) {
+        if (before == own && own == next) { // all three outside the plane
             std::memset(cells + at, 0, bytes);
+            std::memset(nextCells + at, 0, bytes);
             continue;
         }
-        // The row after next meets this run two target rows on: asked for now, it is in the
+        // The run meets the row after those two target rows on: asked for now, it is in the
         // cache by then.
-        if (k + 2 < src.height && k + 2 >= 0) {
-            __builtin_prefetch(src.row(k + 2) + at);
-            __builtin_prefetch(src.row(k + 2) + at + bytes - 1);
+        if (k + 3 < src.height && k + 3 >= 0) {
+            __builtin_prefetch(src.row(k + 3) + at);
+            __builtin_prefetch(src.row(k + 3) + at + bytes - 1);
         }
-        mix_blocks(own + at, before + at, cells + at, bytes, &shear.w[at], &shear.c[at]);
+        mix_blocks_twice(before + at, own + at, next + at, cells + at, nextCells + at, bytes,
+                         &shear.w[at], &shear.c[at]);
         if (seeThrough)
             for (int j = run.begin; j < run.end; ++j) {
                 const std::size_t p = std::size_t(j) * cell;
-                mix_after_transparent(own + p, before + p, cells + p, 1, cell,
-                                      shear.shifts[j].weight);
+                const MixWeight weight = shear.shifts[j].weight;
+                mix_after_transparent(own + p, before + p, cells + p, 1, cell, weight);
+                mix_after_transparent(next + p, own + p, nextCells + p, 1, cell, weight);
             }
     }
 }
@@ -307,15 +315,20 @@ bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfT
         const CellRows resultRows(result, resultBits.get());
         const ColumnShear columns(first, offsets.columns, mix);
         const int w1 = first.width, w3 = offsets.width3;
-        ParallelFor(offsets.height2, kLineGrain, [&](int begin, int end, int) {
-            CellLine line(w1, cell);
+        // Target rows go in pairs.
+        const int h2 = offsets.height2;
+        ParallelFor((h2 + 1) / 2, kLineGrain / 2, [&](int begin, int end, int) {
+            CellLine lines[2] = {CellLine(w1, cell), CellLine(w1, cell)};
             std::vector<BYTE> out(std::size_t(w3) * cell);
-            for (int t = begin; t < end; ++t) {
-                shear_column_row(columns, t, line.cells(), seeThrough);
-                line.clear_end();
-                shear_line(line.cells(), w1, shear_shift(offsets.lastRows[t], mix), out.data(),
-                           w3, cell, seeThrough);
-                resultRows.write(t, out.data());
+            for (int pair = begin; pair < end; ++pair) {
+                const int t = 2 * pair;
+                shear_column_rows(columns, t, lines[0].cells(), lines[1].cells(), seeThrough);
+                for (int n = 0; n < 2 && t + n < h2; ++n) {
+                    lines[n].clear_end();
+                    shear_line(lines[n].cells(), w1, shear_shift(offsets.lastRows[t + n], mix),
+                               out.data(), w3, cell, seeThrough);
+                    resultRows.write(t + n, out.data());
+                }
             }
         });
     }

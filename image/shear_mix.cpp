@@ -85,17 +85,33 @@ VELMORA_VECTOR_CLONES void mix_blocks_plain(const BYTE* __restrict a, const BYTE
             out[i] = static_cast<BYTE>(a[i] + (((b[i] - a[i]) * w[i] + c[i]) >> kMixShift));
 }
 
+void mix_blocks_twice_plain(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
+                            BYTE* nextOut, std::size_t count, const std::int32_t* w,
+                            const std::int32_t* c)
+{
+    mix_blocks_plain(own, before, out, count, w, c);
+    mix_blocks_plain(next, own, nextOut, count, w, c);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 
-// Eight bytes mixed in 32-bit lanes.
+// Eight bytes in 32-bit lanes.
+__attribute__((target("avx2"))) inline __m256i widen_eight(const BYTE* p)
+{
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+__attribute__((target("avx2"))) inline __m256i mix_lanes(__m256i own, __m256i before, __m256i w,
+                                                         __m256i c)
+{
+    const __m256i moved = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(before, own), w), c);
+    return _mm256_add_epi32(own, _mm256_srai_epi32(moved, kMixShift));
+}
+
 __attribute__((target("avx2"))) inline __m256i mix_eight(const BYTE* a, const BYTE* b, __m256i w,
                                                          __m256i c)
 {
-    const __m256i own = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)));
-    const __m256i before =
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
-    const __m256i moved = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(before, own), w), c);
-    return _mm256_add_epi32(own, _mm256_srai_epi32(moved, kMixShift));
+    return mix_lanes(widen_eight(a), widen_eight(b), w, c);
 }
 
 // Four lots of eight values 0 .. 255 as 32 bytes in order: the packs interleave the halves.
@@ -128,17 +144,24 @@ __attribute__((target("avx2"))) void mix_bytes_avx2(const BYTE* a, const BYTE* b
     mix_bytes_plain(a + i, b + i, out + i, count - i, w, c);
 }
 
-__attribute__((target("avx2"))) void mix_blocks_avx2(const BYTE* a, const BYTE* b, BYTE* out,
-                                                     std::size_t count, const std::int32_t* w,
-                                                     const std::int32_t* c)
+__attribute__((target("avx2"))) void mix_blocks_twice_avx2(const BYTE* before, const BYTE* own,
+                                                           const BYTE* next, BYTE* out,
+                                                           BYTE* nextOut, std::size_t count,
+                                                           const std::int32_t* w,
+                                                           const std::int32_t* c)
 {
-    for (std::size_t i = 0; i < count; i += kMixBlock)
-        store_thirty_two(out + i, mix_eight(a + i, b + i, load_eight(w + i), load_eight(c + i)),
-                         mix_eight(a + i + 8, b + i + 8, load_eight(w + i + 8), load_eight(c + i + 8)),
-                         mix_eight(a + i + 16, b + i + 16, load_eight(w + i + 16),
-                                   load_eight(c + i + 16)),
-                         mix_eight(a + i + 24, b + i + 24, load_eight(w + i + 24),
-                                   load_eight(c + i + 24)));
+    for (std::size_t i = 0; i < count; i += kMixBlock) {
+        __m256i first[4], second[4];
+        for (int q = 0; q < 4; ++q) {
+            const std::size_t at = i + 8 * std::size_t(q);
+            const __m256i weight = load_eight(w + at), round = load_eight(c + at);
+            const __m256i middle = widen_eight(own + at);
+            first[q] = mix_lanes(middle, widen_eight(before + at), weight, round);
+            second[q] = mix_lanes(widen_eight(next + at), middle, weight, round);
+        }
+        store_thirty_two(out + i, first[0], first[1], first[2], first[3]);
+        store_thirty_two(nextOut + i, second[0], second[1], second[2], second[3]);
+    }
 }
 
 bool processor_has_vectors()
@@ -155,10 +178,11 @@ void mix_bytes_avx2(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, 
     mix_bytes_plain(a, b, out, count, w, c);
 }
 
-void mix_blocks_avx2(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count,
-                     const std::int32_t* w, const std::int32_t* c)
+void mix_blocks_twice_avx2(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
+                           BYTE* nextOut, std::size_t count, const std::int32_t* w,
+                           const std::int32_t* c)
 {
-    mix_blocks_plain(a, b, out, count, w, c);
+    mix_blocks_twice_plain(before, own, next, out, nextOut, count, w, c);
 }
 
 bool processor_has_vectors()
@@ -179,12 +203,13 @@ void mix_bytes(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, MixWe
     mix_bytes_plain(a, b, out, count, m.w, m.c);
 }
 
-void mix_blocks(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, const std::int32_t* w,
-                const std::int32_t* c)
+void mix_blocks_twice(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
+                      BYTE* nextOut, std::size_t count, const std::int32_t* w,
+                      const std::int32_t* c)
 {
     if (g_useVectors)
-        return mix_blocks_avx2(a, b, out, count, w, c);
-    mix_blocks_plain(a, b, out, count, w, c);
+        return mix_blocks_twice_avx2(before, own, next, out, nextOut, count, w, c);
+    mix_blocks_twice_plain(before, own, next, out, nextOut, count, w, c);
 }
 
 bool mix_vectors_available()

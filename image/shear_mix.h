@@ -27,16 +27,18 @@ inline BYTE mix_byte(int a, int b, MixWeight m)
 // out[i] = mix_byte(a[i], b[i], m) for i < count.
 void mix_bytes(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, MixWeight m);
 
-// Bytes mix_blocks may read and write past the count it is given.
+// Bytes mix_blocks_twice may read and write past the count it is given.
 inline constexpr std::size_t kMixBlock = 32;
 
-// out[i] = mix_byte(a[i], b[i], {w[i], c[i]}), in whole blocks of kMixBlock bytes: up to
-// kMixBlock - 1 bytes past `count` are read from every array and written to `out`. For short
-// runs, where a loop's tail would cost more than the run.
-void mix_blocks(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, const std::int32_t* w,
-                const std::int32_t* c);
+// For three lines in a row, out[i] = mix_byte(own[i], before[i], {w[i], c[i]}) and
+// nextOut[i] = mix_byte(next[i], own[i], {w[i], c[i]}), in whole blocks of kMixBlock bytes: up
+// to kMixBlock - 1 bytes past `count` are read from every array and written to both outputs.
+// For short runs, where a loop's tail would cost more than the run.
+void mix_blocks_twice(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
+                      BYTE* nextOut, std::size_t count, const std::int32_t* w,
+                      const std::int32_t* c);
 
-// Both loops are written out for 256-bit vectors too, used where the processor has them;
+// The loops are written out for 256-bit vectors too, used where the processor has them;
 // the plain loops give the same bytes. Tests switch between the two; false when the
 // processor lacks the vectors.
 bool mix_vectors_available();

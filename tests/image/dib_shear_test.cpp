@@ -111,9 +111,12 @@ void check_against_reference()
     std::uniform_real_distribution<double> degrees(-180, 180);
     long samples = 0, differing = 0;
     int largest = 0;
-    for (int round = 0; round < 24; ++round) {
+    // Lines of one pixel first, then larger sizes.
+    const SIZE thin[] = {{1, 1}, {1, 6}, {7, 1}, {2, 2}};
+    for (int round = 0; round < 28; ++round) {
         const bool withAlpha = round % 2 == 1;
-        const int w = 20 + int(random() % 40), h = 15 + int(random() % 30);
+        const int w = round < 4 ? thin[round].cx : 20 + int(random() % 40);
+        const int h = round < 4 ? thin[round].cy : 15 + int(random() % 30);
         const double angle = degrees(random) * M_PI / 180;
         SCOPED_TRACE(testing::Message() << w << " x " << h << ", " << angle * 180 / M_PI
                                         << " degrees" << (withAlpha ? ", alpha" : ""));
@@ -177,18 +180,19 @@ TEST(ShearMix, IntegerMixMatchesTheDoubleFormula)
     EXPECT_EQ(differing, 0);
 }
 
-// Both mixing loops (long lines and blocks) give mix_byte's bytes, in their plain form and
-// written out for vectors, over whole blocks and a tail.
+// The mixing loops (long lines, blocks of two lines) give mix_byte's bytes, in their
+// plain form and written out for vectors, over whole blocks and a tail.
 TEST(ShearMix, MixLoopsMatchOneByteMixes)
 {
     constexpr std::size_t kCount = 1000;
-    std::vector<BYTE> a(kCount + kMixBlock), b(kCount + kMixBlock);
+    std::vector<BYTE> a(kCount + kMixBlock), b(kCount + kMixBlock), n(kCount + kMixBlock);
     std::vector<std::int32_t> w(kCount + kMixBlock), c(kCount + kMixBlock);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> fraction(0, 1);
     for (std::size_t i = 0; i < kCount; ++i) {
         a[i] = BYTE(random());
         b[i] = BYTE(random());
+        n[i] = BYTE(random());
         const MixWeight m = mix_weight(fraction(random));
         w[i] = m.w;
         c[i] = m.c;
@@ -199,12 +203,16 @@ TEST(ShearMix, MixLoopsMatchOneByteMixes)
             continue;
         SCOPED_TRACE(vectors ? "vectors" : "plain");
         use_mix_vectors(vectors);
-        std::vector<BYTE> line(kCount), blocks(kCount + kMixBlock);
+        std::vector<BYTE> line(kCount);
+        std::vector<BYTE> first(kCount + kMixBlock), second(kCount + kMixBlock);
         mix_bytes(a.data(), b.data(), line.data(), kCount, one);
-        mix_blocks(a.data(), b.data(), blocks.data(), kCount, w.data(), c.data());
+        mix_blocks_twice(b.data(), a.data(), n.data(), first.data(), second.data(), kCount,
+                         w.data(), c.data());
         for (std::size_t i = 0; i < kCount; ++i) {
+            const MixWeight own = {w[i], c[i]};
             ASSERT_EQ(line[i], mix_byte(a[i], b[i], one)) << i;
-            ASSERT_EQ(blocks[i], mix_byte(a[i], b[i], {w[i], c[i]})) << i;
+            ASSERT_EQ(first[i], mix_byte(a[i], b[i], own)) << i;
+            ASSERT_EQ(second[i], mix_byte(n[i], a[i], own)) << i;
         }
     }
     use_mix_vectors(true);
