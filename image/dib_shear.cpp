@@ -134,6 +134,22 @@ public:
         }
     }
 
+    // Asks for row y ahead of its use: rows lie apart, so the processor cannot guess them.
+    void fetch(int y, bool forWriting) const
+    {
+        if (y < 0 || y >= m_image.GetHeight())
+            return;
+        const BYTE* row = row_bytes(y);
+        const std::size_t bytes = std::size_t(m_image.GetWidth()) * m_bpp;
+        for (std::size_t at = 0; at < bytes; at += 64)
+            forWriting ? __builtin_prefetch(row + at, 1) : __builtin_prefetch(row + at, 0);
+        if (m_image.HasAlpha()) {
+            const BYTE* alpha = m_image.GetAlphaPtr(0, y);
+            for (int at = 0; at < m_image.GetWidth(); at += 64)
+                forWriting ? __builtin_prefetch(alpha + at, 1) : __builtin_prefetch(alpha + at, 0);
+        }
+    }
+
     void write(int y, const BYTE* cells) const
     {
         const int w = m_image.GetWidth(), bits = m_image.GetBitCount();
@@ -302,6 +318,8 @@ bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfT
         ParallelFor(h, kLineGrain, [&](int begin, int end, int) {
             CellLine line(w, cell);
             for (int y = begin; y < end; ++y) {
+                if (y + 1 < end)
+                    rows.fetch(halfTurn ? h - 2 - y : y + 1, false);
                 rows.read(halfTurn ? h - 1 - y : y, line.cells());
                 if (halfTurn)
                     reverse_cells(line.cells(), w, cell);
@@ -322,6 +340,10 @@ bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfT
             std::vector<BYTE> out(std::size_t(w3) * cell);
             for (int pair = begin; pair < end; ++pair) {
                 const int t = 2 * pair;
+                if (pair + 1 < end) {
+                    resultRows.fetch(t + 2, true);
+                    resultRows.fetch(t + 3, true);
+                }
                 shear_column_rows(columns, t, lines[0].cells(), lines[1].cells(), seeThrough);
                 for (int n = 0; n < 2 && t + n < h2; ++n) {
                     lines[n].clear_end();
