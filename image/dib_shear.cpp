@@ -83,8 +83,8 @@ struct CellPlane {
 };
 
 VELMORA_VECTOR_CLONES void interleave_colours(const BYTE* __restrict pixels,
-                                              const BYTE* __restrict alpha,
-                                              BYTE* __restrict cells, int count)
+                                              const BYTE* __restrict alpha, BYTE* __restrict cells,
+                                              int count)
 {
     for (int x = 0; x < count; ++x) {
         cells[4 * x] = pixels[3 * x];
@@ -109,7 +109,8 @@ VELMORA_VECTOR_CLONES void split_colours(const BYTE* __restrict cells, BYTE* __r
 class CellRows {
 public:
     CellRows(const CDibImage& image, BYTE* bits)
-        : m_image(image), m_bits(bits), m_bpp(image.GetBitCount() >= 8 ? image.GetBytesPerPixel() : 1),
+        : m_image(image), m_bits(bits),
+          m_bpp(image.GetBitCount() >= 8 ? image.GetBytesPerPixel() : 1),
           m_opaque(image.HasAlpha() ? 0 : image.GetWidth(), 255)
     {
     }
@@ -292,8 +293,7 @@ void shear_column_rows(const ColumnShear& shear, int t, BYTE* cells, BYTE* nextC
 
 } // namespace
 
-bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfTurn,
-                       bool smooth)
+bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfTurn, bool smooth)
 {
     const int w = image.GetWidth(), h = image.GetHeight();
     // Mixing neighbours is meaningful for colours only, not for palette indices.

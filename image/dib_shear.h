@@ -23,5 +23,4 @@ struct ShearOffsets {
 // Replaces the image by its pixels sheared three times, first turned by half when `halfTurn`,
 // with an alpha plane. Only 24-bit colours mix when `smooth`; indices and other depths move
 // whole. False, with the image untouched, when memory is short.
-bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfTurn,
-                       bool smooth);
+bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfTurn, bool smooth);

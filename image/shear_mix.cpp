@@ -9,12 +9,13 @@
 #include <immintrin.h>
 #endif
 
-// A weight w gives every difference d in -255 .. 255 its exact t(d) = floor(d f + 1/2) when c
-// lies in [max e(d), min e(d) + 2^kMixShift) for e(d) = t(d) 2^kMixShift - d w. t(d) is
-// worked out in integers from f's binary digits, f = m / 2^k: a double formula rounds where
-// d f + 1/2 is a whole number or nearly, differently for different a and b, while the exact
-// value is what a (1 - f) + b f + 0.5 in doubles gives for any a and b away from such
-// rounding. The nearest w nearly always has room for c; its neighbours are tried next.
+// A weight mixes exactly when, for every difference d = b - a in -255 .. 255,
+// floor((d w + c) / 2^kMixShift) = t(d) = floor(d f + 1/2); c must then lie in
+// [max e(d), min e(d) + 2^kMixShift) with e(d) = t(d) 2^kMixShift - d w. t(d) is worked out in
+// integers from f's binary digits (f = m / 2^k). It is the double formula's value too, except
+// where d f + 1/2 lies within rounding of a whole number (fractions such as 0.1), where the
+// doubles' own rounding depends on a and b. The nearest w nearly always leaves room for c; its
+// neighbours are tried next.
 namespace {
 
 constexpr std::int32_t kOne = std::int32_t{1} << kMixShift;
@@ -68,8 +69,8 @@ MixWeight mix_weight(double f)
 namespace {
 
 VELMORA_VECTOR_CLONES void mix_bytes_plain(const BYTE* __restrict a, const BYTE* __restrict b,
-                                           BYTE* __restrict out, std::size_t count,
-                                           std::int32_t w, std::int32_t c)
+                                           BYTE* __restrict out, std::size_t count, std::int32_t w,
+                                           std::int32_t c)
 {
     for (std::size_t i = 0; i < count; ++i)
         out[i] = static_cast<BYTE>(a[i] + (((b[i] - a[i]) * w + c) >> kMixShift));

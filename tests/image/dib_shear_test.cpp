@@ -90,8 +90,8 @@ Plane reference_rotation(const CDibImage& image, double angle)
     Plane first(w1, h), second(w1, h2), third(w3, h2);
     for (int i = 0; i < h; ++i)
         reference_shear(
-            w, w1, negative ? i * t - (h - 1) * t : i * t,
-            [&](int k) { return source.at(k, i); }, [&](int x, Pixel p) { first.at(x, i) = p; });
+            w, w1, negative ? i * t - (h - 1) * t : i * t, [&](int k) { return source.at(k, i); },
+            [&](int x, Pixel p) { first.at(x, i) = p; });
     for (int j = 0; j < w1; ++j)
         reference_shear(
             h, h2, negative ? -s * (j - a) : b - j * s, [&](int k) { return first.at(j, k); },
@@ -160,8 +160,8 @@ void check_against_reference()
 // near 1, halves, and the fractions shears of many angles meet.
 TEST(ShearMix, IntegerMixMatchesTheDoubleFormula)
 {
-    std::vector<double> fractions = {0.5, 0.25, 0.75, 1.0 / 3, 1e-9, 0.001, 0.003, 0.999,
-                                     1 - 1e-12};
+    std::vector<double> fractions = {0.5,   0.25,  0.75,  1.0 / 3,  1e-9,
+                                     0.001, 0.003, 0.999, 1 - 1e-12};
     std::mt19937_64 random(26);
     std::uniform_real_distribution<double> any(0, 1);
     for (int n = 0; n < 300; ++n)
@@ -231,4 +231,3 @@ TEST(ShearRotation, SmoothRotationMatchesTheDoubleReference)
     }
     use_mix_vectors(true);
 }
-
