@@ -4,8 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/export/ErrorDiffusion.h"
 #include "formats/export/ExactPalette.h"
 #include "formats/export/HistogramQuantize.h"
+#include "formats/export/InverseColourMap.h"
 #include "formats/export/MedianCutQuantize.h"
 #include "formats/export/QuantizerPalettes.h"
 #include "image/dib.h"
@@ -178,32 +180,66 @@ HGLOBAL map_to_palette(const BYTE* source, HPALETTE palette, WORD bits, ColourOf
     return result;
 }
 
-void diffuse(BYTE* pixel, const int* error, int weight)
+// Writes `width` palette indices into a row of `bits` per pixel.
+void store_indices(const BYTE* indices, LONG width, BYTE* row, WORD bits)
 {
-    for (int c = 0; c < 3; ++c)
-        pixel[c] = BYTE(std::clamp(pixel[c] + error[c] * weight / 16, 0, 255));
+    if (bits == 8) {
+        std::memcpy(row, indices, std::size_t(width));
+        return;
+    }
+    for (LONG x = 0; x < width; ++x)
+        dib_row_set_pixel(x, indices[x], row, bits);
 }
 
-// Maps pixel x of a row to its nearest entry and passes the error on to the neighbours not
-// yet done: the next pixel of the row and three of the row below.
-void DiffusePixelError(BYTE* row, BYTE* below, LONG x, LONG width, NearestPaletteIndex& nearest,
-                       const LOGPALETTE* entries)
+// Error diffusion of a 24-bit image straight to the indices of a DIB of `bits`: the same
+// indices as diffusing into a 24-bit copy and mapping that to the palette, without the copy.
+// `block` holds the colours whose errors are passed on; the palette's own entries are the
+// ones searched. The lowest row only receives errors.
+HGLOBAL dither_to_indices(HGLOBAL rgb, HPALETTE palette, const LOGPALETTE* block, WORD bits)
 {
-    BYTE* pixel = row + 3 * x;
-    BYTE* under = below + 3 * x;
-    const COLORREF old = RGB(pixel[2], pixel[1], pixel[0]);
-    const PALETTEENTRY& e = entries->palPalEntry[nearest(old)];
-    const int error[3] = {pixel[0] - e.peBlue, pixel[1] - e.peGreen, pixel[2] - e.peRed};
-    pixel[0] = e.peBlue;
-    pixel[1] = e.peGreen;
-    pixel[2] = e.peRed;
-    if (x < width - 1) {
-        diffuse(pixel + 3, error, 7);
-        diffuse(under + 3, error, 1);
+    PALETTEENTRY entries[256];
+    const UINT count = GetPaletteEntries(palette, 0, 256, entries);
+    InverseColourMap nearest(entries, count);
+    if (!nearest.ok())
+        return nullptr;
+    GlobalLockGuard lock(rgb);
+    if (!lock || dib_info_bit_count(lock.get()) != 24)
+        return nullptr;
+    const LONG width = dib_width(lock.get());
+    const LONG height = dib_height(lock.get());
+    HGLOBAL result = NewIndexedDib(width, height, bits, entries, count);
+    if (!result)
+        return nullptr;
+    // The entry that mapping a diffused pixel, now the colour of its chosen entry, gives.
+    BYTE mapped[256];
+    for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY& e = block->palPalEntry[i];
+        mapped[i] = nearest(e.peRed, e.peGreen, e.peBlue);
     }
-    diffuse(under, error, 5);
-    if (x > 0)
-        diffuse(under - 3, error, 3);
+    GlobalLockGuard out(result);
+    const std::size_t rowBytes = 3 * std::size_t(width);
+    std::vector<BYTE> levels(2 * rowBytes);
+    std::vector<BYTE> indices(static_cast<std::size_t>(width));
+    BYTE* row = levels.data();
+    BYTE* below = row + rowBytes;
+    std::memcpy(row, dib_pixel_ptr(lock.get(), 0, 0), rowBytes);
+    for (LONG y = 0; y < height; ++y) {
+        if (y + 1 < height) {
+            std::memcpy(below, dib_pixel_ptr(lock.get(), 0, y + 1), rowBytes);
+            DiffuseRowError(row, below, width, block->palPalEntry, nearest, indices.data());
+            for (BYTE& index : indices)
+                index = mapped[index];
+        } else {
+            const BYTE* pixel = row;
+            for (BYTE& index : indices) {
+                index = nearest(pixel[2], pixel[1], pixel[0]);
+                pixel += 3;
+            }
+        }
+        store_indices(indices.data(), width, dib_pixel_ptr(out.get(), 0, y), bits);
+        std::swap(row, below);
+    }
+    return result;
 }
 
 } // namespace
@@ -281,16 +317,20 @@ HGLOBAL DitherToPalette(HGLOBAL dib, HPALETTE palette, const LOGPALETTE* entries
         GlobalFree(work);
         return nullptr;
     }
+    PALETTEENTRY colours[256];
+    const UINT count = GetPaletteEntries(palette, 0, 256, colours);
+    InverseColourMap nearest(colours, count);
+    if (!nearest.ok()) {
+        GlobalFree(work);
+        return nullptr;
+    }
     const LONG width = dib_width(lock.get());
     const LONG height = dib_height(lock.get());
-    NearestPaletteIndex nearest(palette);
+    std::vector<BYTE> indices(static_cast<std::size_t>(width));
     // The lowest row only receives errors.
-    for (LONG y = 0; y < height - 1; ++y) {
-        BYTE* row = dib_pixel_ptr(lock.get(), 0, y);
-        BYTE* below = dib_pixel_ptr(lock.get(), 0, y + 1);
-        for (LONG x = 0; x < width; ++x)
-            DiffusePixelError(row, below, x, width, nearest, entries);
-    }
+    for (LONG y = 0; y < height - 1; ++y)
+        DiffuseRowError(dib_pixel_ptr(lock.get(), 0, y), dib_pixel_ptr(lock.get(), 0, y + 1),
+                        width, entries->palPalEntry, nearest, indices.data());
     return work;
 }
 
@@ -363,9 +403,14 @@ HGLOBAL ConvertDibDepth(HGLOBAL dib, DWORD compression, WORD bits, BOOL dither, 
             dither_palette(dib, sourceBits, bits, kind, option, palette, block.get())};
         if (!target.handle)
             return nullptr;
-        WorkingDib dithered{DitherToPalette(dib, target.handle, block.get())};
-        return dithered.handle ? MapRgb24ToPalette(dithered.handle, target.handle, bits)
-                               : nullptr;
+        WorkingDib expanded;
+        if (sourceBits < 24) {
+            expanded.handle = ExpandToRgb24(dib);
+            if (!expanded.handle)
+                return nullptr;
+        }
+        return dither_to_indices(expanded.handle ? expanded.handle : dib, target.handle,
+                                 block.get(), bits);
     }
     if (sourceBits == 24)
         return ReduceRgb24(dib, bits, kind, option, palette);
