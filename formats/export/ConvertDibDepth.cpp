@@ -59,7 +59,8 @@ struct WorkingDib {
 HPALETTE fixed_target_palette(WORD bits, PaletteKind kind, LOGPALETTE* block)
 {
     switch (bits) {
-    case 1: return palette_create_mono(block);
+    case 1:
+        return palette_create_mono(block);
     case 4:
         return kind == kPaletteWebSafe ? palette_create_system16_websafe(block)
                                        : palette_create_system16(block);
@@ -70,7 +71,8 @@ HPALETTE fixed_target_palette(WORD bits, PaletteKind kind, LOGPALETTE* block)
             return nullptr;
         palette_fill_halftone(block);
         return CreatePalette(block);
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -180,6 +182,9 @@ HGLOBAL map_to_palette(const BYTE* source, HPALETTE palette, WORD bits, ColourOf
     return result;
 }
 
+// Rows diffused in one call.
+constexpr int kDitherBatch = 8;
+
 // Writes `width` palette indices into a row of `bits` per pixel.
 void store_indices(const BYTE* indices, LONG width, BYTE* row, WORD bits)
 {
@@ -191,10 +196,40 @@ void store_indices(const BYTE* indices, LONG width, BYTE* row, WORD bits)
         dib_row_set_pixel(x, indices[x], row, bits);
 }
 
+// Diffuses the error of the 24-bit image at `dib` down its rows in batches and hands each
+// row to `done(y, levels, indices)` once it is finished: the levels of the entries chosen
+// and their indices, or for the lowest row, which only receives errors, its levels and null.
+template <typename RowDone> void diffuse_image(BYTE* dib, ErrorDiffusion& diffusion, RowDone done)
+{
+    const LONG width = dib_width(dib);
+    const LONG height = dib_height(dib);
+    const std::size_t w = std::size_t(width);
+    std::vector<DiffusionLevels> levels((kDitherBatch + 1) * w);
+    std::vector<BYTE> indices(kDitherBatch * w);
+    DiffusionLevels* rows[kDitherBatch + 1];
+    BYTE* indexRows[kDitherBatch];
+    for (int r = 0; r <= kDitherBatch; ++r)
+        rows[r] = levels.data() + r * w;
+    for (int r = 0; r < kDitherBatch; ++r)
+        indexRows[r] = indices.data() + r * w;
+    // The first row of a batch holds the errors the batch before passed down.
+    LoadDiffusionLevels(dib_pixel_ptr(dib, 0, 0), width, rows[0]);
+    for (LONG y = 0; y + 1 < height;) {
+        const int batch = int(std::min<LONG>(kDitherBatch, height - 1 - y));
+        for (int r = 1; r <= batch; ++r)
+            LoadDiffusionLevels(dib_pixel_ptr(dib, 0, y + r), width, rows[r]);
+        diffusion.DiffuseRows(rows, batch, width, indexRows);
+        for (int r = 0; r < batch; ++r, ++y)
+            done(y, rows[r], indexRows[r]);
+        std::copy(rows[batch], rows[batch] + w, rows[0]);
+    }
+    done(height - 1, rows[0], nullptr);
+}
+
 // Error diffusion of a 24-bit image straight to the indices of a DIB of `bits`: the same
 // indices as diffusing into a 24-bit copy and mapping that to the palette, without the copy.
 // `block` holds the colours whose errors are passed on; the palette's own entries are the
-// ones searched. The lowest row only receives errors.
+// ones searched.
 HGLOBAL dither_to_indices(HGLOBAL rgb, HPALETTE palette, const LOGPALETTE* block, WORD bits)
 {
     PALETTEENTRY entries[256];
@@ -206,8 +241,7 @@ HGLOBAL dither_to_indices(HGLOBAL rgb, HPALETTE palette, const LOGPALETTE* block
     if (!lock || dib_info_bit_count(lock.get()) != 24)
         return nullptr;
     const LONG width = dib_width(lock.get());
-    const LONG height = dib_height(lock.get());
-    HGLOBAL result = NewIndexedDib(width, height, bits, entries, count);
+    HGLOBAL result = NewIndexedDib(width, dib_height(lock.get()), bits, entries, count);
     if (!result)
         return nullptr;
     // The entry that mapping a diffused pixel, now the colour of its chosen entry, gives.
@@ -217,35 +251,25 @@ HGLOBAL dither_to_indices(HGLOBAL rgb, HPALETTE palette, const LOGPALETTE* block
         mapped[i] = nearest(e.peRed, e.peGreen, e.peBlue);
     }
     GlobalLockGuard out(result);
-    const std::size_t rowBytes = 3 * std::size_t(width);
-    std::vector<BYTE> levels(2 * rowBytes);
-    std::vector<BYTE> indices(static_cast<std::size_t>(width));
-    BYTE* row = levels.data();
-    BYTE* below = row + rowBytes;
-    std::memcpy(row, dib_pixel_ptr(lock.get(), 0, 0), rowBytes);
-    for (LONG y = 0; y < height; ++y) {
-        if (y + 1 < height) {
-            std::memcpy(below, dib_pixel_ptr(lock.get(), 0, y + 1), rowBytes);
-            DiffuseRowError(row, below, width, block->palPalEntry, nearest, indices.data());
-            for (BYTE& index : indices)
-                index = mapped[index];
+    std::vector<BYTE> lowest(static_cast<std::size_t>(width));
+    ErrorDiffusion diffusion(block->palPalEntry, nearest);
+    diffuse_image(lock.get(), diffusion, [&](LONG y, const DiffusionLevels* levels, BYTE* indices) {
+        if (indices) {
+            for (LONG x = 0; x < width; ++x)
+                indices[x] = mapped[indices[x]];
         } else {
-            const BYTE* pixel = row;
-            for (BYTE& index : indices) {
-                index = nearest(pixel[2], pixel[1], pixel[0]);
-                pixel += 3;
-            }
+            indices = lowest.data();
+            for (LONG x = 0; x < width; ++x)
+                indices[x] = nearest(levels[x][2], levels[x][1], levels[x][0]);
         }
-        store_indices(indices.data(), width, dib_pixel_ptr(out.get(), 0, y), bits);
-        std::swap(row, below);
-    }
+        store_indices(indices, width, dib_pixel_ptr(out.get(), 0, y), bits);
+    });
     return result;
 }
 
 } // namespace
 
-HGLOBAL NewIndexedDib(LONG width, LONG height, WORD bits, const PALETTEENTRY* entries,
-                      UINT count)
+HGLOBAL NewIndexedDib(LONG width, LONG height, WORD bits, const PALETTEENTRY* entries, UINT count)
 {
     const std::size_t stride = std::size_t(dib_stride(width, bits));
     HGLOBAL block = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + count * sizeof(RGBQUAD) +
@@ -324,18 +348,15 @@ HGLOBAL DitherToPalette(HGLOBAL dib, HPALETTE palette, const LOGPALETTE* entries
         GlobalFree(work);
         return nullptr;
     }
+    ErrorDiffusion diffusion(entries->palPalEntry, nearest);
     const LONG width = dib_width(lock.get());
-    const LONG height = dib_height(lock.get());
-    std::vector<BYTE> indices(static_cast<std::size_t>(width));
-    // The lowest row only receives errors.
-    for (LONG y = 0; y < height - 1; ++y)
-        DiffuseRowError(dib_pixel_ptr(lock.get(), 0, y), dib_pixel_ptr(lock.get(), 0, y + 1),
-                        width, entries->palPalEntry, nearest, indices.data());
+    diffuse_image(lock.get(), diffusion, [&](LONG y, const DiffusionLevels* levels, BYTE*) {
+        StoreDiffusionLevels(levels, width, dib_pixel_ptr(lock.get(), 0, y));
+    });
     return work;
 }
 
-HGLOBAL ReduceRgb24(HGLOBAL dib, WORD bits, PaletteKind kind, int option,
-                    const LOGPALETTE* palette)
+HGLOBAL ReduceRgb24(HGLOBAL dib, WORD bits, PaletteKind kind, int option, const LOGPALETTE* palette)
 {
     if (!dib_handle_validate(dib) || dib_handle_bit_count(dib) != 24 || !is_plain_depth(bits) ||
         bits == 24)
@@ -348,10 +369,10 @@ HGLOBAL ReduceRgb24(HGLOBAL dib, WORD bits, PaletteKind kind, int option,
     if (kind == kPaletteHistogram && bits == 8)
         return histogram_to_8_bits(dib, option);
     PaletteBlock block;
-    PaletteHandle target{kind == kPaletteCaller && palette
-                             ? CreatePalette(palette)
-                             : MakeDibPalette(dib, block.get(), kind, colours_for_depth(bits),
-                                              option)};
+    PaletteHandle target{
+        kind == kPaletteCaller && palette
+            ? CreatePalette(palette)
+            : MakeDibPalette(dib, block.get(), kind, colours_for_depth(bits), option)};
     return target.handle ? MapRgb24ToPalette(dib, target.handle, bits) : nullptr;
 }
 
@@ -367,9 +388,8 @@ HGLOBAL ConvertPaletteDepth(HGLOBAL dib, WORD bits, PaletteKind kind, int option
     PaletteBlock sourceBlock;
     PaletteHandle source{MakeDibPalette(dib, sourceBlock.get(), kPaletteHalftone, 256, option)};
     PaletteBlock targetBlock;
-    PaletteHandle target{kind == kPaletteCaller
-                             ? nullptr
-                             : fixed_target_palette(bits, kind, targetBlock.get())};
+    PaletteHandle target{
+        kind == kPaletteCaller ? nullptr : fixed_target_palette(bits, kind, targetBlock.get())};
     if (!source.handle || !target.handle)
         return nullptr;
     const LOGPALETTE* table = sourceBlock.get();

@@ -2,49 +2,125 @@
 
 namespace {
 
-// A share of an error added to a colour level, the sum clamped to a byte.
-template <int Weight>
-inline int add_share(int level, int error)
+using Levels = DiffusionLevels;
+
+Levels clamp_to_byte(Levels v)
 {
-    const int value = level + error * Weight / 16;
-    return value < 0 ? 0 : value > 255 ? 255 : value;
+    const Levels zero = {};
+    const Levels top = zero + 255;
+    v = v < zero ? zero : v;
+    return v > top ? top : v;
 }
+
+// Weight / 16 of an error, cut towards zero as integer division does.
+template <int Weight> Levels share(Levels error)
+{
+    const Levels weighted = error * std::int16_t(Weight);
+    return (weighted + ((weighted >> 15) & 15)) >> 4;
+}
+
+// One row on its way: the levels it is changing travel in registers (the pixel being mapped,
+// its 7/16 share already in, and the two pixels below it still taking shares), and each
+// level is stored once it is final.
+struct RowInFlight {
+    Levels* row;
+    Levels* below;
+    BYTE* indices;
+    Levels current;
+    Levels under;
+    Levels underLeft;
+
+    inline void map_pixel(LONG x, LONG last, const Levels* colours, InverseColourMap& nearest)
+    {
+        if (x == 0) {
+            current = row[0];
+            under = below[0];
+        }
+        const BYTE index = nearest(current[2], current[1], current[0]);
+        indices[x] = index;
+        const Levels error = current - colours[index];
+        row[x] = colours[index];
+        if (x > 0)
+            below[x - 1] = clamp_to_byte(underLeft + share<3>(error));
+        under = clamp_to_byte(under + share<5>(error));
+        if (x == last) {
+            below[x] = under;
+            return;
+        }
+        current = clamp_to_byte(row[x + 1] + share<7>(error));
+        underLeft = under;
+        under = clamp_to_byte(below[x + 1] + share<1>(error));
+    }
+};
+
+constexpr int kRowsTogether = 4;
 
 } // namespace
 
-// The levels travel in registers: the pixel being mapped (its 7/16 share already in), and the
-// two pixels below it still taking shares; each byte is stored once it is final.
-void DiffuseRowError(BYTE* row, BYTE* below, LONG width, const PALETTEENTRY* colours,
-                     InverseColourMap& nearest, BYTE* indices)
+void LoadDiffusionLevels(const BYTE* pixels, LONG width, DiffusionLevels* levels)
+{
+    for (LONG x = 0; x < width; ++x, pixels += 3)
+        levels[x] = Levels{pixels[0], pixels[1], pixels[2], 0};
+}
+
+void StoreDiffusionLevels(const DiffusionLevels* levels, LONG width, BYTE* pixels)
+{
+    for (LONG x = 0; x < width; ++x, pixels += 3)
+        for (int c = 0; c < 3; ++c)
+            pixels[c] = BYTE(levels[x][c]);
+}
+
+ErrorDiffusion::ErrorDiffusion(const PALETTEENTRY* colours, InverseColourMap& nearest)
+    : m_nearest(nearest)
+{
+    for (int i = 0; i < 256; ++i)
+        m_colours[i] = Levels{colours[i].peBlue, colours[i].peGreen, colours[i].peRed, 0};
+}
+
+// The rows go down together, each two pixels behind the one above: pixel x of a row is done
+// once the row above has passed its error on from pixel x + 1, so every level still receives
+// its shares in the order of one row after the other, while the rows' searches and sums
+// overlap in the processor.
+template <int Rows>
+void ErrorDiffusion::DiffuseTogether(DiffusionLevels* const* rows, LONG width, BYTE* const* indices)
+{
+    RowInFlight flight[Rows] = {};
+    for (int r = 0; r < Rows; ++r) {
+        flight[r].row = rows[r];
+        flight[r].below = rows[r + 1];
+        flight[r].indices = indices[r];
+    }
+    const LONG last = width - 1;
+    constexpr LONG lag = 2;
+    for (LONG step = 0; step <= last + lag * (Rows - 1); ++step)
+        for (int r = 0; r < Rows; ++r) {
+            const LONG x = step - lag * r;
+            if (x >= 0 && x <= last)
+                flight[r].map_pixel(x, last, m_colours, m_nearest);
+        }
+}
+
+void ErrorDiffusion::DiffuseRows(DiffusionLevels* const* rows, int count, LONG width,
+                                 BYTE* const* indices)
 {
     if (width <= 0)
         return;
-    int current[3] = {row[0], row[1], row[2]};
-    int under[3] = {below[0], below[1], below[2]};
-    int underLeft[3] = {0, 0, 0};
-    const LONG last = width - 1;
-    for (LONG x = 0;; ++x, row += 3, below += 3) {
-        const BYTE index = nearest(current[2], current[1], current[0]);
-        indices[x] = index;
-        const PALETTEENTRY& e = colours[index];
-        const int error[3] = {current[0] - e.peBlue, current[1] - e.peGreen,
-                              current[2] - e.peRed};
-        row[0] = e.peBlue;
-        row[1] = e.peGreen;
-        row[2] = e.peRed;
-        for (int c = 0; c < 3; ++c) {
-            if (x > 0)
-                below[c - 3] = BYTE(add_share<3>(underLeft[c], error[c]));
-            under[c] = add_share<5>(under[c], error[c]);
-        }
-        if (x == last)
-            break;
-        for (int c = 0; c < 3; ++c) {
-            current[c] = add_share<7>(row[3 + c], error[c]);
-            underLeft[c] = under[c];
-            under[c] = add_share<1>(below[3 + c], error[c]);
-        }
+    for (; count >= kRowsTogether; count -= kRowsTogether) {
+        DiffuseTogether<kRowsTogether>(rows, width, indices);
+        rows += kRowsTogether;
+        indices += kRowsTogether;
     }
-    for (int c = 0; c < 3; ++c)
-        below[c] = BYTE(under[c]);
+    switch (count) {
+    case 3:
+        DiffuseTogether<3>(rows, width, indices);
+        break;
+    case 2:
+        DiffuseTogether<2>(rows, width, indices);
+        break;
+    case 1:
+        DiffuseTogether<1>(rows, width, indices);
+        break;
+    default:
+        break;
+    }
 }

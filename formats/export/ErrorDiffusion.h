@@ -1,14 +1,37 @@
 #pragma once
-// One row of Floyd-Steinberg error diffusion over 3-byte pixels (blue, green, red).
+// Floyd-Steinberg error diffusion to a palette, over rows of levels.
+
+#include <cstdint>
 
 #include "formats/export/InverseColourMap.h"
 #include "platform/gdi_palette.h"
 #include "platform/win_types.h"
 
-// Maps each of the `width` pixels of `row` to its nearest entry, writes the entry's index to
-// `indices` and its colour (from `colours`) over the pixel, and passes the error on to the
-// pixels not yet done: 7/16 to the next pixel of the row, 3/16, 5/16 and 1/16 to the pixels
-// of `below` left of, under and right of it. Each share is cut towards zero and the pixel it
-// lands on clamped to a byte at once.
-void DiffuseRowError(BYTE* row, BYTE* below, LONG width, const PALETTEENTRY* colours,
-                     InverseColourMap& nearest, BYTE* indices);
+// A pixel's levels on their way through the diffusion: blue, green, red and a spare lane,
+// so that the three move together in one register.
+using DiffusionLevels = std::int16_t __attribute__((vector_size(8)));
+
+// `width` 3-byte pixels (blue, green, red) to levels and back.
+void LoadDiffusionLevels(const BYTE* pixels, LONG width, DiffusionLevels* levels);
+void StoreDiffusionLevels(const DiffusionLevels* levels, LONG width, BYTE* pixels);
+
+class ErrorDiffusion {
+public:
+    // `colours`: the 256 colours the indices stand for; `nearest` finds a level's index.
+    ErrorDiffusion(const PALETTEENTRY* colours, InverseColourMap& nearest);
+
+    // Diffuses rows[0] to rows[count - 1] in turn, each `width` pixels long; rows[count] only
+    // receives errors. Each pixel is mapped to its nearest entry, whose index goes to
+    // indices[r][x] and whose colour replaces the pixel, and its error is passed on to the
+    // pixels not yet done: 7/16 to the next pixel of the row, 3/16, 5/16 and 1/16 to the
+    // pixels of the row below left of, under and right of it. Each share is cut towards zero
+    // and the level it lands on clamped to a byte at once.
+    void DiffuseRows(DiffusionLevels* const* rows, int count, LONG width, BYTE* const* indices);
+
+private:
+    template <int Rows>
+    void DiffuseTogether(DiffusionLevels* const* rows, LONG width, BYTE* const* indices);
+
+    DiffusionLevels m_colours[256];
+    InverseColourMap& m_nearest;
+};

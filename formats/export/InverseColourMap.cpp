@@ -59,9 +59,9 @@ void InverseColourMap::FillCell(int cell)
     // the first of equally near entries still wins.
     int bound = std::numeric_limits<int>::max();
     for (int i = 0; i < m_count; ++i)
-        bound = std::min(bound, farthest_squared(m_red[i], red) +
-                                    farthest_squared(m_green[i], green) +
-                                    farthest_squared(m_blue[i], blue));
+        bound =
+            std::min(bound, farthest_squared(m_red[i], red) + farthest_squared(m_green[i], green) +
+                                farthest_squared(m_blue[i], blue));
     BYTE candidates[kMaxEntries];
     int candidateCount = 0;
     for (int i = 0; i < m_count; ++i)

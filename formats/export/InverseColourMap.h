@@ -31,8 +31,8 @@ public:
         if (!m_filled[cell])
             FillCell(cell);
         constexpr int m = (1 << kCellBits) - 1;
-        return m_answers[std::size_t(cell) << (3 * kCellBits) |
-                         (red & m) << (2 * kCellBits) | (green & m) << kCellBits | (blue & m)];
+        return m_answers[std::size_t(cell) << (3 * kCellBits) | (red & m) << (2 * kCellBits) |
+                         (green & m) << kCellBits | (blue & m)];
     }
 
 private:

@@ -23,8 +23,7 @@ std::vector<std::vector<PALETTEENTRY>> awkward_palettes()
     for (int i = 0; i < 256; ++i)
         palettes[0].push_back({level(256), level(256), level(256), 0});
     for (int i = 0; i < 40; ++i)
-        palettes[1].push_back(
-            {BYTE(level(4) * 85), BYTE(level(4) * 85), BYTE(level(4) * 85), 0});
+        palettes[1].push_back({BYTE(level(4) * 85), BYTE(level(4) * 85), BYTE(level(4) * 85), 0});
     for (int r = 0; r < 256; r += 64)
         for (int g = 0; g < 256; g += 64)
             for (int b = 0; b < 256; b += 64)
@@ -88,8 +87,9 @@ std::vector<DWORD> reference_indices(HGLOBAL dib, const Palette& palette,
         for (int x = 0; x < width; ++x) {
             BYTE* p = &levels[3 * (std::size_t(y) * width + x)];
             BYTE* under = p + 3 * width;
-            const PALETTEENTRY& e = palette.block.get()->palPalEntry[GetNearestPaletteIndex(
-                palette.handle, RGB(p[2], p[1], p[0]))];
+            const PALETTEENTRY& e =
+                palette.block.get()
+                    ->palPalEntry[GetNearestPaletteIndex(palette.handle, RGB(p[2], p[1], p[0]))];
             const BYTE colour[3] = {e.peBlue, e.peGreen, e.peRed};
             for (int c = 0; c < 3; ++c) {
                 const int error = p[c] - colour[c];
@@ -148,15 +148,15 @@ TEST(InverseColourMap, AnswersAsTheFullSearch)
     EXPECT_EQ(none(1, 2, 3), 0);
 }
 
-// Dithered indices against the plain form on random images, odd sizes included (one column,
-// one row, two rows), at each depth a palette of its size fits.
+// Dithered indices against the plain form on random images, odd sizes included (one or two
+// columns, one, two or three rows), at each depth a palette of its size fits.
 TEST(ErrorDiffusion, GivesThePlainDiffusionsIndices)
 {
     std::mt19937 random(2026);
     struct Size {
         int width, height;
     };
-    const Size sizes[] = {{37, 29}, {1, 17}, {23, 1}, {16, 2}, {64, 40}};
+    const Size sizes[] = {{37, 29}, {1, 17}, {2, 12}, {23, 1}, {16, 2}, {19, 3}, {5, 11}, {64, 40}};
     for (const auto& entries : awkward_palettes()) {
         Palette palette(entries);
         for (const WORD bits : {WORD(8), WORD(4), WORD(1)}) {
@@ -164,8 +164,7 @@ TEST(ErrorDiffusion, GivesThePlainDiffusionsIndices)
                 continue;
             for (const Size& size : sizes) {
                 SCOPED_TRACE(testing::Message() << entries.size() << " entries, " << bits
-                                                << " bits, " << size.width << " x "
-                                                << size.height);
+                                                << " bits, " << size.width << " x " << size.height);
                 HGLOBAL image = noisy_image(size.width, size.height, random);
                 const std::vector<DWORD> expected = reference_indices(image, palette);
                 HGLOBAL out =
