@@ -183,7 +183,7 @@ HGLOBAL map_to_palette(const BYTE* source, HPALETTE palette, WORD bits, ColourOf
 }
 
 // Rows diffused in one call.
-constexpr int kDitherBatch = 8;
+constexpr int kDitherBatch = 16;
 
 // Writes `width` palette indices into a row of `bits` per pixel.
 void store_indices(const BYTE* indices, LONG width, BYTE* row, WORD bits)

@@ -53,7 +53,7 @@ struct RowInFlight {
     }
 };
 
-constexpr int kRowsTogether = 4;
+constexpr int kRowsTogether = 8;
 
 } // namespace
 
@@ -100,6 +100,16 @@ void ErrorDiffusion::DiffuseTogether(DiffusionLevels* const* rows, LONG width, B
         }
 }
 
+template <int Rows>
+void ErrorDiffusion::DiffuseFewer(DiffusionLevels* const* rows, int count, LONG width,
+                                  BYTE* const* indices)
+{
+    if constexpr (Rows > 1)
+        if (count < Rows)
+            return DiffuseFewer<Rows - 1>(rows, count, width, indices);
+    DiffuseTogether<Rows>(rows, width, indices);
+}
+
 void ErrorDiffusion::DiffuseRows(DiffusionLevels* const* rows, int count, LONG width,
                                  BYTE* const* indices)
 {
@@ -110,17 +120,6 @@ void ErrorDiffusion::DiffuseRows(DiffusionLevels* const* rows, int count, LONG w
         rows += kRowsTogether;
         indices += kRowsTogether;
     }
-    switch (count) {
-    case 3:
-        DiffuseTogether<3>(rows, width, indices);
-        break;
-    case 2:
-        DiffuseTogether<2>(rows, width, indices);
-        break;
-    case 1:
-        DiffuseTogether<1>(rows, width, indices);
-        break;
-    default:
-        break;
-    }
+    if (count > 0)
+        DiffuseFewer<kRowsTogether - 1>(rows, count, width, indices);
 }

@@ -29,6 +29,9 @@ public:
     void DiffuseRows(DiffusionLevels* const* rows, int count, LONG width, BYTE* const* indices);
 
 private:
+    // Fewer rows than are diffused together, Rows at most.
+    template <int Rows>
+    void DiffuseFewer(DiffusionLevels* const* rows, int count, LONG width, BYTE* const* indices);
     template <int Rows>
     void DiffuseTogether(DiffusionLevels* const* rows, LONG width, BYTE* const* indices);
 
