@@ -59,8 +59,7 @@ struct WorkingDib {
 HPALETTE fixed_target_palette(WORD bits, PaletteKind kind, LOGPALETTE* block)
 {
     switch (bits) {
-    case 1:
-        return palette_create_mono(block);
+    case 1: return palette_create_mono(block);
     case 4:
         return kind == kPaletteWebSafe ? palette_create_system16_websafe(block)
                                        : palette_create_system16(block);
@@ -71,8 +70,7 @@ HPALETTE fixed_target_palette(WORD bits, PaletteKind kind, LOGPALETTE* block)
             return nullptr;
         palette_fill_halftone(block);
         return CreatePalette(block);
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -199,7 +197,8 @@ void store_indices(const BYTE* indices, LONG width, BYTE* row, WORD bits)
 // Diffuses the error of the 24-bit image at `dib` down its rows in batches and hands each
 // row to `done(y, levels, indices)` once it is finished: the levels of the entries chosen
 // and their indices, or for the lowest row, which only receives errors, its levels and null.
-template <typename RowDone> void diffuse_image(BYTE* dib, ErrorDiffusion& diffusion, RowDone done)
+template <typename RowDone>
+void diffuse_image(BYTE* dib, ErrorDiffusion& diffusion, RowDone done)
 {
     const LONG width = dib_width(dib);
     const LONG height = dib_height(dib);
@@ -269,7 +268,8 @@ HGLOBAL dither_to_indices(HGLOBAL rgb, HPALETTE palette, const LOGPALETTE* block
 
 } // namespace
 
-HGLOBAL NewIndexedDib(LONG width, LONG height, WORD bits, const PALETTEENTRY* entries, UINT count)
+HGLOBAL NewIndexedDib(LONG width, LONG height, WORD bits, const PALETTEENTRY* entries,
+                      UINT count)
 {
     const std::size_t stride = std::size_t(dib_stride(width, bits));
     HGLOBAL block = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + count * sizeof(RGBQUAD) +
@@ -356,7 +356,8 @@ HGLOBAL DitherToPalette(HGLOBAL dib, HPALETTE palette, const LOGPALETTE* entries
     return work;
 }
 
-HGLOBAL ReduceRgb24(HGLOBAL dib, WORD bits, PaletteKind kind, int option, const LOGPALETTE* palette)
+HGLOBAL ReduceRgb24(HGLOBAL dib, WORD bits, PaletteKind kind, int option,
+                    const LOGPALETTE* palette)
 {
     if (!dib_handle_validate(dib) || dib_handle_bit_count(dib) != 24 || !is_plain_depth(bits) ||
         bits == 24)
@@ -369,10 +370,10 @@ HGLOBAL ReduceRgb24(HGLOBAL dib, WORD bits, PaletteKind kind, int option, const 
     if (kind == kPaletteHistogram && bits == 8)
         return histogram_to_8_bits(dib, option);
     PaletteBlock block;
-    PaletteHandle target{
-        kind == kPaletteCaller && palette
-            ? CreatePalette(palette)
-            : MakeDibPalette(dib, block.get(), kind, colours_for_depth(bits), option)};
+    PaletteHandle target{kind == kPaletteCaller && palette
+                             ? CreatePalette(palette)
+                             : MakeDibPalette(dib, block.get(), kind, colours_for_depth(bits),
+                                              option)};
     return target.handle ? MapRgb24ToPalette(dib, target.handle, bits) : nullptr;
 }
 
@@ -388,8 +389,9 @@ HGLOBAL ConvertPaletteDepth(HGLOBAL dib, WORD bits, PaletteKind kind, int option
     PaletteBlock sourceBlock;
     PaletteHandle source{MakeDibPalette(dib, sourceBlock.get(), kPaletteHalftone, 256, option)};
     PaletteBlock targetBlock;
-    PaletteHandle target{
-        kind == kPaletteCaller ? nullptr : fixed_target_palette(bits, kind, targetBlock.get())};
+    PaletteHandle target{kind == kPaletteCaller
+                             ? nullptr
+                             : fixed_target_palette(bits, kind, targetBlock.get())};
     if (!source.handle || !target.handle)
         return nullptr;
     const LOGPALETTE* table = sourceBlock.get();

@@ -13,7 +13,8 @@ Levels clamp_to_byte(Levels v)
 }
 
 // Weight / 16 of an error, cut towards zero as integer division does.
-template <int Weight> Levels share(Levels error)
+template <int Weight>
+Levels share(Levels error)
 {
     const Levels weighted = error * std::int16_t(Weight);
     return (weighted + ((weighted >> 15) & 15)) >> 4;
