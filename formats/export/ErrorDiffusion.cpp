@@ -3,20 +3,36 @@
 namespace {
 
 using Levels = DiffusionLevels;
+// Two pixels' levels side by side, so that one instruction serves both.
+using Pair = std::int16_t __attribute__((vector_size(16)));
 
-Levels clamp_to_byte(Levels v)
+Pair pair(Levels first, Levels second)
 {
-    const Levels zero = {};
-    const Levels top = zero + 255;
+    return __builtin_shufflevector(first, second, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+Levels first(Pair p)
+{
+    return __builtin_shufflevector(p, p, 0, 1, 2, 3);
+}
+
+Levels second(Pair p)
+{
+    return __builtin_shufflevector(p, p, 4, 5, 6, 7);
+}
+
+Pair clamp_to_byte(Pair v)
+{
+    const Pair zero = {};
+    const Pair top = zero + 255;
     v = v < zero ? zero : v;
     return v > top ? top : v;
 }
 
-// Weight / 16 of an error, cut towards zero as integer division does.
-template <int Weight>
-Levels share(Levels error)
+// Shares of an error, weight / 16 cut towards zero as integer division does.
+Pair shares(Pair error, Pair weights)
 {
-    const Levels weighted = error * std::int16_t(Weight);
+    const Pair weighted = error * weights;
     return (weighted + ((weighted >> 15) & 15)) >> 4;
 }
 
@@ -28,29 +44,31 @@ struct RowInFlight {
     Levels* below;
     BYTE* indices;
     Levels current;
-    Levels under;
-    Levels underLeft;
+    Pair underAndLeft; // the levels under the pixel and under its left neighbour
 
     inline void map_pixel(LONG x, LONG last, const Levels* colours, InverseColourMap& nearest)
     {
         if (x == 0) {
             current = row[0];
-            under = below[0];
+            underAndLeft = pair(below[0], Levels{});
         }
         const BYTE index = nearest(current[2], current[1], current[0]);
         indices[x] = index;
         const Levels error = current - colours[index];
         row[x] = colours[index];
+        const Pair twice = pair(error, error);
+        const Pair settled =
+            clamp_to_byte(underAndLeft + shares(twice, Pair{5, 5, 5, 5, 3, 3, 3, 3}));
         if (x > 0)
-            below[x - 1] = clamp_to_byte(underLeft + share<3>(error));
-        under = clamp_to_byte(under + share<5>(error));
+            below[x - 1] = second(settled);
         if (x == last) {
-            below[x] = under;
+            below[x] = first(settled);
             return;
         }
-        current = clamp_to_byte(row[x + 1] + share<7>(error));
-        underLeft = under;
-        under = clamp_to_byte(below[x + 1] + share<1>(error));
+        const Pair next = clamp_to_byte(pair(row[x + 1], below[x + 1]) +
+                                        shares(twice, Pair{7, 7, 7, 7, 1, 1, 1, 1}));
+        current = first(next);
+        underAndLeft = pair(second(next), first(settled));
     }
 };
 
