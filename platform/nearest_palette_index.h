@@ -17,11 +17,13 @@ public:
 
     UINT operator()(COLORREF color);
 
-private:
     static constexpr int kCellBits = 3; // cells of 8 levels a side
-    static constexpr int kCellsPerSide = 256 >> kCellBits;
-
+    // The entries, in entry order, that can be nearest to some colour of the cell holding
+    // (red, green, blue); empty for a palette without entries.
     const std::vector<std::uint16_t>& Candidates(int red, int green, int blue);
+
+private:
+    static constexpr int kCellsPerSide = 256 >> kCellBits;
 
     std::vector<PALETTEENTRY> m_entries;
     std::vector<std::vector<std::uint16_t>> m_cells;

@@ -233,7 +233,7 @@ HGLOBAL dither_to_indices(HGLOBAL rgb, HPALETTE palette, const LOGPALETTE* block
 {
     PALETTEENTRY entries[256];
     const UINT count = GetPaletteEntries(palette, 0, 256, entries);
-    InverseColourMap nearest(entries, count);
+    InverseColourMap nearest(palette);
     if (!nearest.ok())
         return nullptr;
     GlobalLockGuard lock(rgb);
@@ -341,9 +341,7 @@ HGLOBAL DitherToPalette(HGLOBAL dib, HPALETTE palette, const LOGPALETTE* entries
         GlobalFree(work);
         return nullptr;
     }
-    PALETTEENTRY colours[256];
-    const UINT count = GetPaletteEntries(palette, 0, 256, colours);
-    InverseColourMap nearest(colours, count);
+    InverseColourMap nearest(palette);
     if (!nearest.ok()) {
         GlobalFree(work);
         return nullptr;

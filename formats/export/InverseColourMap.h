@@ -1,22 +1,21 @@
 #pragma once
 // The nearest palette entry of every colour, for error diffusion, where each pixel's colour
 // is new and a search of the whole palette per pixel costs most of the time. The colour cube
-// is cut into cells of 8 x 8 x 8 colours; the first colour asked for in a cell fills the
+// is cut into the cells of NearestPaletteIndex; the first colour asked for in a cell fills the
 // answers of the whole cell from the entries that can be nearest to some colour in it. The
 // answers are GetNearestPaletteIndex's: the least squared distance, ties to the lower index.
 
-#include <cstdint>
-#include <memory>
+#include <cstddef>
+#include <vector>
 
 #include "platform/gdi_palette.h"
+#include "platform/nearest_palette_index.h"
 #include "platform/win_types.h"
 
 class InverseColourMap {
 public:
-    static constexpr UINT kMaxEntries = 256;
-
-    // At most kMaxEntries entries, copied; no entries answer 0.
-    InverseColourMap(const PALETTEENTRY* entries, UINT count);
+    // Copies the palette's entries; a null palette answers 0.
+    explicit InverseColourMap(HPALETTE palette);
     ~InverseColourMap();
     InverseColourMap(const InverseColourMap&) = delete;
     InverseColourMap& operator=(const InverseColourMap&) = delete;
@@ -36,17 +35,15 @@ public:
     }
 
 private:
-    static constexpr int kCellBits = 3; // 8 levels a side
+    static constexpr int kCellBits = NearestPaletteIndex::kCellBits;
     static constexpr int kCellSideBits = 8 - kCellBits;
     static constexpr int kCells = 1 << (3 * kCellSideBits);
     static constexpr int kCellColours = 1 << (3 * kCellBits);
 
     void FillCell(int cell);
 
-    int m_red[kMaxEntries] = {};
-    int m_green[kMaxEntries] = {};
-    int m_blue[kMaxEntries] = {};
-    int m_count = 0;
+    NearestPaletteIndex m_search; // lists each cell's candidates
+    std::vector<PALETTEENTRY> m_entries;
     bool m_filled[kCells] = {};
     // Cell by cell, kCellColours answers each; a cell's memory is first touched when filled.
     BYTE* m_answers = nullptr;

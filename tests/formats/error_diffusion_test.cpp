@@ -122,7 +122,7 @@ TEST(InverseColourMap, AnswersAsTheFullSearch)
     auto level = [&] { return int(random() % 256); };
     for (const auto& entries : awkward_palettes()) {
         Palette palette(entries);
-        InverseColourMap nearest(entries.data(), UINT(entries.size()));
+        InverseColourMap nearest(palette.handle);
         ASSERT_TRUE(nearest.ok());
         int wrong = 0;
         auto check = [&](int r, int g, int b) {
@@ -144,7 +144,7 @@ TEST(InverseColourMap, AnswersAsTheFullSearch)
             check(level(), level(), level());
         EXPECT_EQ(wrong, 0);
     }
-    InverseColourMap none(nullptr, 0);
+    InverseColourMap none(nullptr);
     EXPECT_EQ(none(1, 2, 3), 0);
 }
 
