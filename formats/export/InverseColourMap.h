@@ -6,6 +6,7 @@
 // answers are GetNearestPaletteIndex's: the least squared distance, ties to the lower index.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/gdi_palette.h"
@@ -25,13 +26,11 @@ public:
 
     BYTE operator()(int red, int green, int blue)
     {
-        const int cell = (red >> kCellBits) << (2 * kCellSideBits) |
-                         (green >> kCellBits) << kCellSideBits | (blue >> kCellBits);
+        const std::uint32_t at = m_redPlace[red] + m_greenPlace[green] + m_bluePlace[blue];
+        const std::uint32_t cell = at >> (3 * kCellBits);
         if (!m_filled[cell])
-            FillCell(cell);
-        constexpr int m = (1 << kCellBits) - 1;
-        return m_answers[std::size_t(cell) << (3 * kCellBits) | (red & m) << (2 * kCellBits) |
-                         (green & m) << kCellBits | (blue & m)];
+            FillCell(int(cell));
+        return m_answers[at];
     }
 
 private:
@@ -44,6 +43,12 @@ private:
 
     NearestPaletteIndex m_search; // lists each cell's candidates
     std::vector<PALETTEENTRY> m_entries;
+    // Where a level's bits go in the place of a colour's answer: the cell above, and within
+    // the cell, cubes of 4 x 4 x 4 colours, one cache line each, so that near colours share
+    // lines.
+    std::uint32_t m_redPlace[256];
+    std::uint32_t m_greenPlace[256];
+    std::uint32_t m_bluePlace[256];
     bool m_filled[kCells] = {};
     // Cell by cell, kCellColours answers each; a cell's memory is first touched when filled.
     BYTE* m_answers = nullptr;
