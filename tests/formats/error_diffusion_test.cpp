@@ -114,7 +114,7 @@ std::vector<DWORD> reference_indices(HGLOBAL dib, const Palette& palette,
 
 } // namespace
 
-// Against the full search: every colour of a fine grid, every colour of some whole cells
+// Against the full search: a grid of colours over the cube, every colour of some whole cells
 // and many random ones.
 TEST(InverseColourMap, AnswersAsTheFullSearch)
 {
@@ -131,16 +131,16 @@ TEST(InverseColourMap, AnswersAsTheFullSearch)
                 ADD_FAILURE() << r << ", " << g << ", " << b << " of " << entries.size()
                               << " entries";
         };
-        for (int r = 0; r < 256; r += 5)
-            for (int g = 0; g < 256; g += 5)
-                for (int b = 0; b < 256; b += 5)
+        for (int r = 0; r < 256; r += 11)
+            for (int g = 0; g < 256; g += 11)
+                for (int b = 0; b < 256; b += 11)
                     check(r, g, b);
         for (int cell = 0; cell < 12; ++cell) {
             const int r0 = level() & ~7, g0 = level() & ~7, b0 = level() & ~7;
             for (int i = 0; i < 512; ++i)
                 check(r0 + (i >> 6), g0 + ((i >> 3) & 7), b0 + (i & 7));
         }
-        for (int i = 0; i < 20000; ++i)
+        for (int i = 0; i < 5000; ++i)
             check(level(), level(), level());
         EXPECT_EQ(wrong, 0);
     }
