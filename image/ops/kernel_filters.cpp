@@ -1,12 +1,12 @@
 #include "image/ops/kernel_filters.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 #include "image/ops/op_frame.h"
-#include "platform/parallel_for.h"
+#include "image/ops/row_window.h"
+#include "image/ops/short_weights.h"
 #include "platform/vector_clones.h"
 
 namespace {
@@ -68,11 +68,12 @@ int visit_neighbours(const CDibImage& image, BYTE* bits, int x, int y, int half,
     return count;
 }
 
-// sums[j] += weight x bytes[j] along a row.
-VELMORA_VECTOR_CLONES void add_weighted_bytes(int* sums, const BYTE* bytes, int weight, int count)
+// sums[j] += weight x values[j] along a piece of a row.
+VELMORA_VECTOR_CLONES void add_weighted_values(int* sums, const std::int16_t* values, int weight,
+                                               int count)
 {
     for (int j = 0; j < count; ++j)
-        sums[j] += weight * bytes[j];
+        sums[j] += weight * values[j];
 }
 
 } // namespace
@@ -108,103 +109,125 @@ COLORREF WeightedKernelFilter<N>::WeightedValue(const BYTE* topLeft, int rowStep
     return value;
 }
 
+namespace {
+
+// A weighted kernel whose every sum, and the sum plus the offset, fits in 16 bits, and whose
+// divisor is a power of two: each output byte is exact in 16-bit vector lanes.
+struct ShortKernel {
+    ShortWeights weights; // the weights' signs turned with the divisor's
+    int row[kMaxShortTerms] = {};    // window row of each weight
+    int column[kMaxShortTerms] = {}; // its byte offset from the output byte's column
+};
+
+// The 16-bit form of a kernel (m[dx][dy] weighs column dx, row dy of the window) for pixels
+// of `channels` bytes; false when some sum could leave 16 bits or the divisor is no power
+// of two.
 template <int N>
-void WeightedKernelFilter<N>::FilterRow(const BYTE* const (&window)[N], int width, int channels,
-                                        BYTE* out, int* sums) const
+bool short_kernel(const int (&m)[N][N], int divisor, int offset, int channels, ShortKernel& kernel)
 {
     constexpr int h = N / 2;
-    // Each output byte weighs the bytes at the same place in the window's rows, `channels`
-    // apart. The sums are built one weight at a time along the whole row, which the compiler
-    // turns into vector code.
-    const int count = (width - 2 * h) * channels;
-    std::fill(sums, sums + count, 0);
+    constexpr int kLimit = 0x7FFF;
+    if (divisor == 0 || divisor < -(1 << 14) || divisor > (1 << 14) || offset < -kLimit ||
+        offset > kLimit)
+        return false;
+    const int magnitude = std::abs(divisor);
+    if ((magnitude & (magnitude - 1)) != 0)
+        return false;
+    const int sign = divisor < 0 ? -1 : 1; // s / -d truncates as -s / d
+    int reach = std::abs(offset);
+    kernel = {};
+    ShortWeights& k = kernel.weights;
     for (int dy = 0; dy < N; ++dy)
         for (int dx = 0; dx < N; ++dx) {
-            const int weight = m_kernel[dx][dy];
+            const int weight = m[dx][dy];
             if (weight == 0)
                 continue;
-            add_weighted_bytes(sums, window[dy] + dx * channels, weight, count);
+            if (k.terms == kMaxShortTerms || weight < -kLimit / 255 || weight > kLimit / 255)
+                return false;
+            reach += std::abs(weight) * 255;
+            if (reach > kLimit)
+                return false;
+            kernel.row[k.terms] = dy;
+            kernel.column[k.terms] = (dx - h) * channels;
+            k.weight[k.terms] = std::int16_t(sign * weight);
+            ++k.terms;
         }
+    while ((1 << k.shift) < magnitude)
+        ++k.shift;
+    k.offset = offset;
+    return true;
+}
+
+} // namespace
+
+template <int N>
+void WeightedKernelFilter<N>::FilterRow(const std::int16_t* const* window, int width,
+                                        int channels, BYTE* out) const
+{
+    constexpr int h = N / 2;
+    constexpr int kPiece = 512;
+    // Each output byte weighs the values at the same place in the window's rows, `channels`
+    // apart. The sums are built one weight at a time along a piece of the row, which the
+    // compiler turns into vector code.
+    const int count = (width - 2 * h) * channels;
     BYTE* o = out + h * channels;
-    if (m_divisor == 1) {
-        for (int j = 0; j < count; ++j)
-            o[j] = clamp_int(sums[j] + m_offset);
-    } else if (std::abs(m_divisor) < (1 << 20)) {
-        // A sum within int divided by so small a divisor in double truncates to exactly the
-        // integer quotient, and the division vectorises.
-        const double divisor = m_divisor;
-        for (int j = 0; j < count; ++j)
-            o[j] = clamp_int(static_cast<int>(sums[j] / divisor) + m_offset);
-    } else {
-        for (int j = 0; j < count; ++j)
-            o[j] = clamp_int(sums[j] / m_divisor + m_offset);
+    for (int start = 0; start < count; start += kPiece) {
+        const int length = std::min(kPiece, count - start);
+        int sums[kPiece] = {};
+        for (int dy = 0; dy < N; ++dy)
+            for (int dx = 0; dx < N; ++dx) {
+                const int weight = m_kernel[dx][dy];
+                if (weight != 0)
+                    add_weighted_values(sums, window[dy] + start + dx * channels, weight, length);
+            }
+        BYTE* p = o + start;
+        if (m_divisor == 1) {
+            for (int j = 0; j < length; ++j)
+                p[j] = clamp_int(sums[j] + m_offset);
+        } else if (std::abs(m_divisor) < (1 << 20)) {
+            // A sum within int divided by so small a divisor in double truncates to exactly
+            // the integer quotient, and the division vectorises.
+            const double divisor = m_divisor;
+            for (int j = 0; j < length; ++j)
+                p[j] = clamp_int(static_cast<int>(sums[j] / divisor) + m_offset);
+        } else {
+            for (int j = 0; j < length; ++j)
+                p[j] = clamp_int(sums[j] / m_divisor + m_offset);
+        }
     }
 }
 
-// The inside rows go out in bands, one thread each. A band keeps the last N unfiltered rows
-// of its own in a ring; the rows round each band boundary, which the bands on both sides
-// read and one of them writes, are copied aside before any row is written.
 template <int N> bool WeightedKernelFilter<N>::FilterInPlace(const CDibImage& image, BYTE* bits)
 {
     constexpr int h = N / 2;
-    constexpr int kBandRows = 64;
     const int channels = image.GetBytesPerPixel();
     if (channels != 1 && channels != 3)
         return false;
-    const int width = image.GetWidth(), height = image.GetHeight();
-    if (width <= 2 * h || height <= 2 * h)
+    const int width = image.GetWidth();
+    if (width <= 2 * h || image.GetHeight() <= 2 * h)
         return true; // all border
-    const std::size_t rowBytes = std::size_t(width) * channels;
-    const int inside = height - 2 * h;
-    const int bands = (inside + kBandRows - 1) / kBandRows;
-    // Boundary b (1 .. bands - 1) is at row h + b * kBandRows; its copy holds rows from h
-    // above it to h - 1 below it.
-    std::vector<BYTE> boundaries;
-    struct Scratch {
-        std::vector<BYTE> ring;
-        std::vector<int> sums;
-    };
-    std::vector<Scratch> scratch;
-    if (!try_resize(boundaries, std::size_t(bands) * 2 * h * rowBytes) ||
-        !try_resize(scratch, std::size_t(ParallelWorkerCount())))
-        return false;
-    for (Scratch& s : scratch)
-        if (!try_resize(s.ring, rowBytes * N) || !try_resize(s.sums, rowBytes))
-            return false;
-    auto boundaryRow = [&](int b, int r) {
-        return boundaries.data() + (std::size_t(b) * 2 * h + (r - (h + b * kBandRows) + h)) * rowBytes;
-    };
-    for (int b = 1; b < bands; ++b)
-        for (int r = h + b * kBandRows - h; r < h + b * kBandRows + h; ++r)
-            std::memcpy(boundaryRow(b, r), image.GetPixelPtr(0, r, bits), rowBytes);
-
-    ParallelFor(bands, 1, [&](int begin, int end, int slotIndex) {
-        Scratch& s = scratch[slotIndex];
-        for (int b = begin; b < end; ++b) {
-            const int y0 = h + b * kBandRows, y1 = std::min(y0 + kBandRows, height - h);
-            // Unfiltered row r, wherever it is kept now.
-            auto unfilteredRow = [&](int r) -> const BYTE* {
-                if (b > 0 && r < y0 + h)
-                    return boundaryRow(b, r);
-                if (b + 1 < bands && r >= y1 - h)
-                    return boundaryRow(b + 1, r);
-                return image.GetPixelPtr(0, r, bits);
-            };
-            // Slot r % N holds unfiltered row r from before row r - h is written until row
-            // r + h is.
-            auto slot = [&](int r) { return s.ring.data() + std::size_t(r % N) * rowBytes; };
-            for (int r = y0 - h; r < y0 + h; ++r)
-                std::memcpy(slot(r), unfilteredRow(r), rowBytes);
-            for (int y = y0; y < y1; ++y) {
-                std::memcpy(slot(y + h), unfilteredRow(y + h), rowBytes);
-                const BYTE* window[N];
-                for (int dy = 0; dy < N; ++dy)
-                    window[dy] = slot(y - h + dy);
-                FilterRow(window, width, channels, image.GetPixelPtr(0, y, bits), s.sums.data());
+    ShortKernel k;
+    if (!short_kernel(m_kernel, m_divisor, m_offset, channels, k))
+        return filter_rows_in_place<std::int16_t>(
+            image, bits, h, WindowEdge::Inside,
+            [&](const std::int16_t* const* window, BYTE* out, int, std::int16_t*) {
+                FilterRow(window, width, channels, out);
+            });
+    const int count = (width - 2 * h) * channels;
+    const ShortWeights& w = k.weights;
+    return filter_rows_in_place<std::int16_t>(
+        image, bits, h, WindowEdge::Inside,
+        [&](const std::int16_t* const* window, BYTE* out, int, std::int16_t*) {
+            BYTE* o = out + h * channels;
+            if (w.terms == 0) {
+                std::fill_n(o, count, clamp_int(w.offset));
+                return;
             }
-        }
-    });
-    return true;
+            const std::int16_t* values[kMaxShortTerms];
+            for (int t = 0; t < w.terms; ++t)
+                values[t] = window[k.row[t]] + h * channels + k.column[t];
+            weigh_short_row(w, values, count, o);
+        });
 }
 
 template <int N> void WeightedKernelFilter<N>::SetCoreRows(const int (&rows)[3][3])

@@ -7,6 +7,8 @@
 // Values are those of CDibImage::GetPixelRGB: 0x00BBGGRR for a 24-bit pixel, the index in
 // bits 16-23 for an 8-bit one (a filter treats it as the single channel).
 
+#include <cstdint>
+
 #include "image/DibImage.h"
 #include "platform/win_types.h"
 
@@ -50,10 +52,8 @@ public:
 private:
     // The clamped result for the window whose top-left pixel is at `topLeft`.
     template <int Channels> COLORREF WeightedValue(const BYTE* topLeft, int rowStep) const;
-    // The inside of one row from the N rows of its window, top first; `sums` has room for
-    // a row's bytes.
-    void FilterRow(const BYTE* const (&window)[N], int width, int channels, BYTE* out,
-                   int* sums) const;
+    // The inside of one row from the N rows of its window, top first, one value per byte.
+    void FilterRow(const std::int16_t* const* window, int width, int channels, BYTE* out) const;
 };
 
 using C3By3Filter = WeightedKernelFilter<3>;

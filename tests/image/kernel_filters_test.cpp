@@ -181,7 +181,7 @@ template <int N> void ExpectWholeEqualsPixelByPixel(int bitCount, int divisor)
 TEST(KernelFilters, WholeImagePathMatchesThePixelFormula)
 {
     for (int bitCount : {8, 24})
-        for (int divisor : {1, 3, -7, 1 << 21}) {
+        for (int divisor : {1, 3, -7, 16, -4, 1 << 21}) {
             ExpectWholeEqualsPixelByPixel<3>(bitCount, divisor);
             ExpectWholeEqualsPixelByPixel<5>(bitCount, divisor);
             ExpectWholeEqualsPixelByPixel<7>(bitCount, divisor);

@@ -95,5 +95,12 @@ TEST(ParallelPasses, KernelFiltersKeepTheirBytes)
     check_cases({
         {"vertical edges", false, [](CDibImage& i) { return i.FindVerticalEdges(); }, 17333459522804397750ull},
         {"7 x 7 blur", false, [](CDibImage& i) { return i.Blur(); }, 17481751682470249854ull},
+        {"3 x 3 mean", false, [](CDibImage& i) { return i.MeanFilter(); }, 13059122684072877267ull},
+        {"inverted Sobel edges", false, [](CDibImage& i) { return i.InvertedSobelEdges(); }, 18398188386241471792ull},
+        {"sharpen 3 x 3", false, [](CDibImage& i) { return i.Sharpen(1, nullptr); }, 4050992640364548730ull},
+        {"sharpen 5 x 5", false, [](CDibImage& i) { return i.Sharpen(2, nullptr); }, 10134770050776374075ull},
+        {"detect edges 3 x 3", false, [](CDibImage& i) { return i.DetectEdges(1, nullptr); }, 3579143728029439892ull},
+        {"emboss edges 7 x 7", false, [](CDibImage& i) { return i.EmbossEdges(4, nullptr); }, 46121437751641001ull},
+        {"weighted blur 3 x 3", false, [](CDibImage& i) { return i.WeightedBlur(1, nullptr, 0); }, 16787497645320009037ull},
     });
 }

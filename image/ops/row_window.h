@@ -1,0 +1,38 @@
+#pragma once
+// Runs a neighbourhood filter over an image in place, row by row, handing it the unfiltered
+// rows its window reaches. Only those rows are kept aside, widened (to 16-bit integers or to
+// doubles) so that the filter sums them in vector code without converting each byte again
+// for every weight.
+//
+// Rows go out in bands, one thread each. A band keeps the last rows it read in a ring; the
+// rows round each band boundary, read by the bands on both sides and written by one of them,
+// are copied aside before any row is written, as are the rows a wrapped window reaches
+// across the image.
+
+#include <cstdint>
+#include <functional>
+
+#include "image/DibImage.h"
+
+// What a window finds above the first row and below the last.
+enum class WindowEdge {
+    Inside, // only rows whose whole window lies inside the image are filtered
+    Missing, // every row is filtered; rows outside the image are null
+    Wrap,    // every row is filtered; rows outside come from the opposite side
+};
+
+// filterRow(window, out, y, scratch) writes row y to `out` (its bytes in the image) from
+// window[0 .. 2 half], the unfiltered rows y - half .. y + half as one Value per byte.
+// `scratch` has room for one row of Values and belongs to the call's thread. False when
+// memory is short, before any row is written.
+template <class Value>
+using WindowRowFilter =
+    std::function<void(const Value* const* window, BYTE* out, int y, Value* scratch)>;
+template <class Value>
+bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEdge edge,
+                          const WindowRowFilter<Value>& filterRow);
+
+extern template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
+                                          const WindowRowFilter<std::int16_t>&);
+extern template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
+                                          const WindowRowFilter<double>&);
