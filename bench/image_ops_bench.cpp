@@ -93,6 +93,17 @@ void BM_Blur7x7(benchmark::State& state)
     on_copy(state, [](CDibImage& i) { return i.Blur(); });
 }
 
+void BM_Mean3x3(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& i) { return i.MeanFilter(); });
+}
+
+// Sharpen of radius 1 convolves with a 3 x 3 kernel of doubles.
+void BM_Sharpen3x3(benchmark::State& state)
+{
+    on_copy(state, [](CDibImage& i) { return i.Sharpen(1, nullptr); });
+}
+
 void BM_RotateSmooth10Degrees(benchmark::State& state)
 {
     on_copy(state, [](CDibImage& i) { return i.RotateByAngle(10 * std::numbers::pi / 180, TRUE); });
@@ -140,6 +151,8 @@ BENCHMARK(BM_GaussianBlurRecursive10)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_GaussianBlurRunLength10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GaussianBlurSigma2)->ArgName("method")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Blur7x7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Mean3x3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sharpen3x3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RotateSmooth10Degrees)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnsharpMask5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Median1)->Unit(benchmark::kMillisecond);
