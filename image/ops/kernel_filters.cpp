@@ -256,6 +256,69 @@ COLORREF C3By3MeanFilter::Apply(CDibImage* image, BYTE* bits, int x, int y)
     return value;
 }
 
+namespace {
+
+// out[j] = (sums[j - step] + sums[j] + sums[j + step]) / Count for j < count; `sums` are
+// column sums of at most three rows, so every total fits in 16 bits.
+template <int Count>
+VELMORA_VECTOR_CLONES void mean_of_three_columns(const std::int16_t* sums, int step, int count,
+                                                 BYTE* out)
+{
+    for (int j = 0; j < count; ++j) {
+        const auto total = std::uint16_t(sums[j - step] + sums[j] + sums[j + step]);
+        out[j] = BYTE(total / Count);
+    }
+}
+
+VELMORA_VECTOR_CLONES void add_values(std::int16_t* sums, const std::int16_t* values, int count)
+{
+    for (int j = 0; j < count; ++j)
+        sums[j] = std::int16_t(sums[j] + values[j]);
+}
+
+} // namespace
+
+bool C3By3MeanFilter::FilterInPlace(const CDibImage& image, BYTE* bits)
+{
+    const int channels = image.GetBytesPerPixel();
+    if (channels != 1 && channels != 3)
+        return false;
+    const int width = image.GetWidth();
+    const int rowBytes = width * channels;
+    return filter_rows_in_place<std::int16_t>(
+        image, bits, 1, WindowEdge::Missing,
+        [&](const std::int16_t* const* window, BYTE* out, int, std::int16_t* sums) {
+            std::copy_n(window[1], rowBytes, sums);
+            int rows = 1;
+            for (int r : {0, 2})
+                if (window[r]) {
+                    add_values(sums, window[r], rowBytes);
+                    ++rows;
+                }
+            // The edge columns have fewer neighbours; a single column has none beside it.
+            for (int x : {0, width - 1}) {
+                const int left = std::max(x - 1, 0), right = std::min(x + 1, width - 1);
+                for (int i = 0; i < channels; ++i) {
+                    int total = 0;
+                    for (int c = left; c <= right; ++c)
+                        total += sums[c * channels + i];
+                    out[x * channels + i] = BYTE(total / (rows * (right - left + 1)));
+                }
+            }
+            if (width < 3)
+                return;
+            const int inside = (width - 2) * channels;
+            const std::int16_t* centre = sums + channels;
+            BYTE* o = out + channels;
+            if (rows == 3)
+                mean_of_three_columns<9>(centre, channels, inside, o);
+            else if (rows == 2)
+                mean_of_three_columns<6>(centre, channels, inside, o);
+            else
+                mean_of_three_columns<3>(centre, channels, inside, o);
+        });
+}
+
 COLORREF C3By3MedianFilter::Apply(CDibImage* image, BYTE* bits, int x, int y)
 {
     const int channels = image->GetBytesPerPixel();

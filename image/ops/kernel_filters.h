@@ -64,6 +64,8 @@ using C7By7Filter = WeightedKernelFilter<7>;
 class C3By3MeanFilter : public CUserDefinedFilter {
 public:
     COLORREF Apply(CDibImage* image, BYTE* bits, int x, int y) override;
+    // Column sums of the rows inside, then sums of three columns over the count.
+    bool FilterInPlace(const CDibImage& image, BYTE* bits) override;
 };
 
 // The median of the neighbours inside the image, ordered by R + G + B (an 8-bit image by

@@ -89,6 +89,12 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
         auto slot = [&](int r) {
             return s.ring.data() + std::size_t((r % n + n) % n) * rowBytes;
         };
+        // Rows lie far apart, so the processor does not fetch the next one ahead by itself.
+        auto prefetch = [&](const BYTE* row) {
+            if (row)
+                for (std::size_t i = 0; i < rowBytes; i += 64)
+                    __builtin_prefetch(row + i, 0, 2);
+        };
         auto load = [&](int r) {
             const BYTE* row = unfilteredRow(r);
             if (row)
@@ -100,6 +106,7 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
                 load(r);
             for (int y = y0; y < y1; ++y) {
                 load(y + half);
+                prefetch(unfilteredRow(y + half + 1));
                 for (int dy = 0; dy < n; ++dy) {
                     const int r = y - half + dy;
                     window[dy] = edge == WindowEdge::Missing && (r < 0 || r >= height)

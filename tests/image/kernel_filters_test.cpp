@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "image/DibImage.h"
@@ -133,7 +135,7 @@ namespace {
 
 // Runs the filter pixel by pixel through Apply, as ApplyFilter does without a whole-image
 // path.
-template <int N> CDibImage PixelByPixel(const CDibImage& source, WeightedKernelFilter<N>& filter)
+CDibImage PixelByPixel(const CDibImage& source, CUserDefinedFilter& filter)
 {
     CDibImage copy(source, TRUE);
     CDibImage out(source, TRUE);
@@ -150,16 +152,20 @@ template <int N> CDibImage PixelByPixel(const CDibImage& source, WeightedKernelF
     return out;
 }
 
-template <int N> void ExpectWholeEqualsPixelByPixel(int bitCount, int divisor)
+CDibImage PatternImage(int width, int height, int bitCount)
 {
     CDibImage source;
-    ASSERT_TRUE(source.CreateDIB(37, 23, static_cast<WORD>(bitCount)));
-    {
-        LockedBits bits(source);
-        for (int y = 0; y < 23; ++y)
-            for (int x = 0; x < 37 * source.GetBytesPerPixel(); ++x)
-                bits.Row(y)[x] = static_cast<BYTE>((x * 89 + y * 37) ^ (x * y));
-    }
+    EXPECT_TRUE(source.CreateDIB(width, height, static_cast<WORD>(bitCount)));
+    LockedBits bits(source);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * source.GetBytesPerPixel(); ++x)
+            bits.Row(y)[x] = static_cast<BYTE>((x * 89 + y * 37) ^ (x * y));
+    return source;
+}
+
+template <int N> void ExpectWholeEqualsPixelByPixel(int bitCount, int divisor)
+{
+    CDibImage source = PatternImage(37, 23, bitCount);
     WeightedKernelFilter<N> filter;
     for (int dx = 0; dx < N; ++dx)
         for (int dy = 0; dy < N; ++dy)
@@ -185,5 +191,20 @@ TEST(KernelFilters, WholeImagePathMatchesThePixelFormula)
             ExpectWholeEqualsPixelByPixel<3>(bitCount, divisor);
             ExpectWholeEqualsPixelByPixel<5>(bitCount, divisor);
             ExpectWholeEqualsPixelByPixel<7>(bitCount, divisor);
+        }
+}
+
+TEST(KernelFilters, WholeImageMeanMatchesThePixelFormula)
+{
+    // Single rows and columns, two of each, and a larger image.
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 5}, {5, 1}, {2, 3}, {3, 2}, {2, 2}, {37, 23}};
+    for (int bitCount : {8, 24})
+        for (const auto& [width, height] : sizes) {
+            CDibImage source = PatternImage(width, height, bitCount);
+            C3By3MeanFilter mean;
+            const CDibImage expected = PixelByPixel(source, mean);
+            ASSERT_TRUE(source.ApplyFilter(&mean));
+            EXPECT_EQ(bytes_of(source), bytes_of(expected))
+                << width << " x " << height << " at " << bitCount << " bits";
         }
 }
