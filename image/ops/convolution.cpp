@@ -9,17 +9,20 @@
 
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
+#include "image/ops/row_window.h"
+#include "platform/vector_clones.h"
 
 namespace {
 
 // A convolution result to a byte. NaN (from an overflowing kernel) counts as below 0.
+// Written as selections the compiler can turn into vector code: below 0, v + 0.5 stays
+// below 0.5.
 BYTE round_to_byte(double v)
 {
-    if (!(v >= 0.0))
-        return 0;
-    if (v > 255.0)
-        return 255;
-    return static_cast<BYTE>(v + 0.5);
+    double rounded = v + 0.5;
+    rounded = rounded >= 0.5 ? rounded : 0.0;
+    rounded = rounded > 255.0 ? 255.0 : rounded;
+    return static_cast<BYTE>(static_cast<int>(rounded));
 }
 
 // Builds an n x n kernel from coefficient(dx, dy); `centre` replaces the value at (0, 0).
@@ -123,6 +126,74 @@ std::vector<double> gaussian_kernel(int n, double sigma)
     return kernel;
 }
 
+namespace {
+
+// Each output value of a convolution is its products summed in kernel order, row by row,
+// from 0.0, then divided: the vector forms below keep that order in every lane, so they give
+// the same doubles as one pixel at a time.
+
+// Where each weight of a kernel reads: a row of the window and a byte offset along it.
+struct KernelTaps {
+    std::vector<int> row, column;
+};
+
+// out[j] for j < count from Terms weights; a known count of terms keeps the sums in
+// registers.
+template <int Terms>
+VELMORA_VECTOR_CLONES void convolve_values(const double* const* values, const double* weights,
+                                           double divisor, int count, BYTE* __restrict out)
+{
+    const double* v[Terms];
+    double w[Terms];
+    for (int t = 0; t < Terms; ++t) {
+        v[t] = values[t];
+        w[t] = weights[t];
+    }
+    for (int j = 0; j < count; ++j) {
+        double sum = 0.0;
+        for (int t = 0; t < Terms; ++t)
+            sum += w[t] * v[t][j];
+        out[j] = round_to_byte(sum / divisor);
+    }
+}
+
+VELMORA_VECTOR_CLONES void add_products(double* sums, const double* values, double weight,
+                                        int count)
+{
+    for (int j = 0; j < count; ++j)
+        sums[j] += weight * values[j];
+}
+
+VELMORA_VECTOR_CLONES void finish_sums(const double* sums, double divisor, int count, BYTE* out)
+{
+    for (int j = 0; j < count; ++j)
+        out[j] = round_to_byte(sums[j] / divisor);
+}
+
+// out[j] for j < count, the window's values read from byte j on through the taps.
+void convolve_row(const double* const* window, const KernelTaps& taps, const double* weights,
+                  double divisor, int count, BYTE* out)
+{
+    const int terms = int(taps.row.size());
+    if (terms == 9) {
+        const double* values[9];
+        for (int t = 0; t < 9; ++t)
+            values[t] = window[taps.row[t]] + taps.column[t];
+        convolve_values<9>(values, weights, divisor, count, out);
+        return;
+    }
+    constexpr int kPiece = 256;
+    for (int start = 0; start < count; start += kPiece) {
+        const int length = std::min(kPiece, count - start);
+        double sums[kPiece] = {};
+        for (int t = 0; t < terms; ++t)
+            add_products(sums, window[taps.row[t]] + taps.column[t] + start, weights[t], length);
+        finish_sums(sums, divisor, length, out + start);
+    }
+}
+
+} // namespace
+
 BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* progress)
 {
     const int channels = op_channels(*this);
@@ -132,47 +203,54 @@ BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* pro
         return FALSE;
     const int n = static_cast<int>(size);
     const int h = n / 2;
-    auto copy = make_work_copy(*this);
-    if (!copy)
-        return FALSE;
+    const int terms = n * n;
+    double weightSum = 0.0;
+    for (int i = 0; i < terms; ++i)
+        weightSum += kernel[i];
+    // Dividing by 1 changes no value.
+    const double divisor = weightSum != 0.0 ? weightSum : 1.0;
     // Byte offset of every column a kernel may reach, wrapped once into the image: borders
     // see the opposite side, interior pixels read their neighbours directly.
     std::vector<int> columnOffset;
-    std::vector<const BYTE*> rows;
-    if (!try_resize(columnOffset, std::size_t(m_nWidth) + 2 * h) || !try_resize(rows, n))
+    if (!try_resize(columnOffset, std::size_t(m_nWidth) + 2 * h))
         return FALSE;
     for (int x = -h; x < m_nWidth + h; ++x)
         columnOffset[x + h] = wrap_once(x, m_nWidth) * channels;
-    double weightSum = 0.0;
-    for (int i = 0; i < n * n; ++i)
-        weightSum += kernel[i];
+    KernelTaps taps;
+    if (!try_resize(taps.row, std::size_t(terms)) || !try_resize(taps.column, std::size_t(terms)))
+        return FALSE;
+    for (int t = 0; t < terms; ++t) {
+        taps.row[t] = t / n;
+        taps.column[t] = (t % n) * channels;
+    }
+    const int width = m_nWidth;
+    const int inside = (width - 2 * h) * channels;
 
-    LockedBits source(*copy);
     LockedBits target(*this);
-    if (!source || !target)
+    if (!target)
         return FALSE;
     RowProgress progressRows(progress, m_nHeight);
-    for (int y = 0; y < m_nHeight; ++y) {
-        for (int dy = -h; dy <= h; ++dy)
-            rows[dy + h] = source.Row(wrap_once(y + dy, m_nHeight));
-        BYTE* out = target.Row(y);
-        for (int x = 0; x < m_nWidth; ++x, out += channels) {
-            double sums[3] = {};
-            const double* w = kernel;
-            for (int r = 0; r < n; ++r) {
-                const int* column = &columnOffset[x];
-                for (int c = 0; c < n; ++c, ++w) {
-                    const BYTE* p = rows[r] + column[c];
-                    for (int i = 0; i < channels; ++i)
-                        sums[i] += *w * p[i];
+    return filter_rows_in_place<double>(
+        *this, target.get(), h, WindowEdge::Wrap,
+        [&](const double* const* window, BYTE* out, int, double*) {
+            // The columns whose window wraps, one byte at a time.
+            auto wrapped = [&](int x) {
+                for (int i = 0; i < channels; ++i) {
+                    double sum = 0.0;
+                    const double* w = kernel;
+                    for (int r = 0; r < n; ++r)
+                        for (int c = 0; c < n; ++c, ++w)
+                            sum += *w * window[r][columnOffset[x + c] + i];
+                    out[x * channels + i] = round_to_byte(sum / divisor);
                 }
+            };
+            for (int x = 0; x < h; ++x) {
+                wrapped(x);
+                wrapped(width - 1 - x);
             }
-            for (int i = 0; i < channels; ++i)
-                out[i] = round_to_byte(weightSum != 0.0 ? sums[i] / weightSum : sums[i]);
-        }
-        progressRows.RowsDone(y + 1);
-    }
-    return TRUE;
+            convolve_row(window, taps, kernel, divisor, inside, out + h * channels);
+        },
+        [&](int rows) { progressRows.RowsDone(rows); }) ? TRUE : FALSE;
 }
 
 namespace {

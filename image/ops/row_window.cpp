@@ -1,6 +1,7 @@
 #include "image/ops/row_window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -22,7 +23,8 @@ template <class Value> VELMORA_VECTOR_CLONES void widen(const BYTE* bytes, Value
 
 template <class Value>
 bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEdge edge,
-                          const WindowRowFilter<Value>& filterRow)
+                          const WindowRowFilter<Value>& filterRow,
+                          const std::function<void(int rows)>& rowsDone)
 {
     const int width = image.GetWidth(), height = image.GetHeight();
     const int n = 2 * half + 1;
@@ -31,7 +33,9 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
     if (last <= first)
         return true;
     const std::size_t rowBytes = std::size_t(width) * image.GetBytesPerPixel();
-    const int bands = (last - first + kBandRows - 1) / kBandRows;
+    // One thread takes the rows in one band, which needs no boundary rows kept aside.
+    const int bandRows = ParallelWorkerCount() > 1 ? kBandRows : last - first;
+    const int bands = (last - first + bandRows - 1) / bandRows;
 
     // Rows that another band may write before this one reads them, or that a wrapped window
     // reads after their own band has written them.
@@ -46,7 +50,7 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
                 asideIndex[r] = asideRows++;
     };
     for (int b = 1; b < bands; ++b) {
-        const int boundary = first + b * kBandRows;
+        const int boundary = first + b * bandRows;
         keepAside(boundary - half, boundary + half);
     }
     if (edge == WindowEdge::Wrap) {
@@ -81,6 +85,8 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
             return aside.data() + std::size_t(asideIndex[r]) * rowBytes;
         return image.GetPixelPtr(0, r, bits);
     };
+    std::atomic<int> rowsFiltered{0};
+    int rowsReported = 0;
     ParallelFor(bands, 1, [&](int begin, int end, int slotIndex) {
         Scratch& s = scratch[slotIndex];
         // Slot r mod n holds unfiltered row r from before row r - half is written until
@@ -101,7 +107,7 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
                 widen(row, slot(r), int(rowBytes));
         };
         for (int b = begin; b < end; ++b) {
-            const int y0 = first + b * kBandRows, y1 = std::min(y0 + kBandRows, last);
+            const int y0 = first + b * bandRows, y1 = std::min(y0 + bandRows, last);
             for (int r = y0 - half; r < y0 + half; ++r)
                 load(r);
             for (int y = y0; y < y1; ++y) {
@@ -114,13 +120,20 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
                                      : slot(r);
                 }
                 filterRow(window.data(), image.GetPixelPtr(0, y, bits), y, s.row.data());
+                const int done = rowsFiltered.fetch_add(1) + 1;
+                // Slot 0 is the calling thread.
+                if (rowsDone && slotIndex == 0 && done > rowsReported)
+                    rowsDone(rowsReported = done);
             }
         }
     });
+    if (rowsDone && rowsReported < last - first)
+        rowsDone(last - first);
     return true;
 }
 
 template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
-                                   const WindowRowFilter<std::int16_t>&);
+                                   const WindowRowFilter<std::int16_t>&,
+                                   const std::function<void(int)>&);
 template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
-                                   const WindowRowFilter<double>&);
+                                   const WindowRowFilter<double>&, const std::function<void(int)>&);

@@ -23,16 +23,21 @@ enum class WindowEdge {
 
 // filterRow(window, out, y, scratch) writes row y to `out` (its bytes in the image) from
 // window[0 .. 2 half], the unfiltered rows y - half .. y + half as one Value per byte.
-// `scratch` has room for one row of Values and belongs to the call's thread. False when
-// memory is short, before any row is written.
+// `scratch` has room for one row of Values and belongs to the call's thread.
+// rowsDone(rows), when given, runs on the calling thread with the number of rows filtered so
+// far, after each row it filters itself and at the end. False when memory is short, before
+// any row is written.
 template <class Value>
 using WindowRowFilter =
     std::function<void(const Value* const* window, BYTE* out, int y, Value* scratch)>;
 template <class Value>
 bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEdge edge,
-                          const WindowRowFilter<Value>& filterRow);
+                          const WindowRowFilter<Value>& filterRow,
+                          const std::function<void(int rows)>& rowsDone = {});
 
 extern template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
-                                          const WindowRowFilter<std::int16_t>&);
+                                          const WindowRowFilter<std::int16_t>&,
+                                          const std::function<void(int)>&);
 extern template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
-                                          const WindowRowFilter<double>&);
+                                          const WindowRowFilter<double>&,
+                                          const std::function<void(int)>&);
