@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
@@ -192,6 +193,101 @@ void convolve_row(const double* const* window, const KernelTaps& taps, const dou
     }
 }
 
+// A 3 x 3 kernel summed in single precision, eight bytes to a vector, with a bound on how far
+// each result can lie from the double one: a result that close to a step of the rounding is
+// summed again in double, so every byte is the double formula's.
+struct CheckedKernel {
+    static constexpr int kTerms = 9;
+    float weight[kTerms] = {};
+    float reciprocal = 0;
+    float doubt = 0; // the bound, on the rounded value v + 0.5
+};
+
+// Whether the single-precision form pays and its bound holds: sums of moderate size, and few
+// results near a step.
+bool checked_kernel(const double* kernel, double divisor, CheckedKernel& k)
+{
+    constexpr double kUnit = 1.0 / (1 << 24); // single precision's relative rounding
+    double reach = 0.0; // the largest sum of magnitudes
+    for (int t = 0; t < CheckedKernel::kTerms; ++t) {
+        if (!std::isfinite(kernel[t]))
+            return false;
+        reach += std::abs(kernel[t]) * 255;
+        k.weight[t] = static_cast<float>(kernel[t]);
+    }
+    // Sums stay far inside single precision's range; tiny weights lose at most a negligible
+    // absolute amount below its normal range.
+    const double scale = reach / std::abs(divisor);
+    if (!(reach < 1e30) || !(scale < 1e6))
+        return false;
+    // Rounding of the weights, the products, the nine additions, the reciprocal, the product
+    // with it and the added half, each at most one unit of the largest value, and the double
+    // formula's own rounding; twice that for safety.
+    k.doubt = static_cast<float>(2 * ((CheckedKernel::kTerms + 6) * kUnit * scale + 512 * kUnit));
+    k.reciprocal = static_cast<float>(1.0 / divisor);
+    return k.doubt < 0.01f;
+}
+
+// The byte of a rounded value v + 0.5 in single precision, clamped as round_to_byte does.
+int byte_of_rounded(float rounded)
+{
+    rounded = rounded >= 0.0f ? rounded : 0.0f;
+    rounded = rounded <= 255.5f ? rounded : 255.5f;
+    return static_cast<int>(rounded);
+}
+
+// out[j] from single-precision sums; unsure[j] is 1 where a step of the rounding lies within
+// the bound of the result (the values the bound allows give different bytes), else 0.
+VELMORA_VECTOR_CLONES void convolve_checked(const float* const* values, const CheckedKernel& k,
+                                            int count, BYTE* __restrict out,
+                                            BYTE* __restrict unsure)
+{
+    constexpr int kTerms = CheckedKernel::kTerms;
+    const float* v[kTerms];
+    float w[kTerms];
+    for (int t = 0; t < kTerms; ++t) {
+        v[t] = values[t];
+        w[t] = k.weight[t];
+    }
+    const float reciprocal = k.reciprocal, doubt = k.doubt;
+    for (int j = 0; j < count; ++j) {
+        float sum = 0.0f;
+        for (int t = 0; t < kTerms; ++t)
+            sum += w[t] * v[t][j];
+        const float rounded = sum * reciprocal + 0.5f;
+        const int low = byte_of_rounded(rounded - doubt);
+        const int high = byte_of_rounded(rounded + doubt);
+        out[j] = static_cast<BYTE>(low);
+        unsure[j] = static_cast<BYTE>(high - low);
+    }
+}
+
+void convolve_row(const float* const* window, const KernelTaps& taps, const double* weights,
+                  double divisor, const CheckedKernel& k, int count, BYTE* out)
+{
+    const float* values[CheckedKernel::kTerms];
+    for (int t = 0; t < CheckedKernel::kTerms; ++t)
+        values[t] = window[taps.row[t]] + taps.column[t];
+    constexpr int kPiece = 512;
+    BYTE unsure[kPiece];
+    for (int start = 0; start < count; start += kPiece) {
+        const int length = std::min(kPiece, count - start);
+        const float* piece[CheckedKernel::kTerms];
+        for (int t = 0; t < CheckedKernel::kTerms; ++t)
+            piece[t] = values[t] + start;
+        convolve_checked(piece, k, length, out + start, unsure);
+        for (const BYTE* u = unsure; (u = static_cast<const BYTE*>(
+                                          std::memchr(u, 1, std::size_t(unsure + length - u))));
+             ++u) {
+            const int j = start + int(u - unsure);
+            double sum = 0.0;
+            for (int t = 0; t < CheckedKernel::kTerms; ++t)
+                sum += weights[t] * double(values[t][j]);
+            out[j] = round_to_byte(sum / divisor);
+        }
+    }
+}
+
 } // namespace
 
 BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* progress)
@@ -230,27 +326,45 @@ BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* pro
     if (!target)
         return FALSE;
     RowProgress progressRows(progress, m_nHeight);
+    const auto rowsDone = [&](int rows) { progressRows.RowsDone(rows); };
+    // The columns whose window wraps, one byte at a time.
+    const auto wrapped = [&](const auto* const* window, BYTE* out, int x) {
+        for (int i = 0; i < channels; ++i) {
+            double sum = 0.0;
+            const double* w = kernel;
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < n; ++c, ++w)
+                    sum += *w * double(window[r][columnOffset[x + c] + i]);
+            out[x * channels + i] = round_to_byte(sum / divisor);
+        }
+    };
+    const auto borders = [&](const auto* const* window, BYTE* out) {
+        for (int x = 0; x < h; ++x) {
+            wrapped(window, out, x);
+            wrapped(window, out, width - 1 - x);
+        }
+    };
+    CheckedKernel checked;
+    if (terms == CheckedKernel::kTerms && checked_kernel(kernel, divisor, checked))
+        return filter_rows_in_place<float>(
+                   *this, target.get(), h, WindowEdge::Wrap,
+                   [&](const float* const* window, BYTE* out, int, float*) {
+                       borders(window, out);
+                       convolve_row(window, taps, kernel, divisor, checked, inside,
+                                    out + h * channels);
+                   },
+                   rowsDone)
+                   ? TRUE
+                   : FALSE;
     return filter_rows_in_place<double>(
-        *this, target.get(), h, WindowEdge::Wrap,
-        [&](const double* const* window, BYTE* out, int, double*) {
-            // The columns whose window wraps, one byte at a time.
-            auto wrapped = [&](int x) {
-                for (int i = 0; i < channels; ++i) {
-                    double sum = 0.0;
-                    const double* w = kernel;
-                    for (int r = 0; r < n; ++r)
-                        for (int c = 0; c < n; ++c, ++w)
-                            sum += *w * window[r][columnOffset[x + c] + i];
-                    out[x * channels + i] = round_to_byte(sum / divisor);
-                }
-            };
-            for (int x = 0; x < h; ++x) {
-                wrapped(x);
-                wrapped(width - 1 - x);
-            }
-            convolve_row(window, taps, kernel, divisor, inside, out + h * channels);
-        },
-        [&](int rows) { progressRows.RowsDone(rows); }) ? TRUE : FALSE;
+               *this, target.get(), h, WindowEdge::Wrap,
+               [&](const double* const* window, BYTE* out, int, double*) {
+                   borders(window, out);
+                   convolve_row(window, taps, kernel, divisor, inside, out + h * channels);
+               },
+               rowsDone)
+               ? TRUE
+               : FALSE;
 }
 
 namespace {

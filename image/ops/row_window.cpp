@@ -137,3 +137,5 @@ template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
                                    const std::function<void(int)>&);
 template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
                                    const WindowRowFilter<double>&, const std::function<void(int)>&);
+template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
+                                   const WindowRowFilter<float>&, const std::function<void(int)>&);

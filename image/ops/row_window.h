@@ -41,3 +41,6 @@ extern template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEd
 extern template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
                                           const WindowRowFilter<double>&,
                                           const std::function<void(int)>&);
+extern template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
+                                          const WindowRowFilter<float>&,
+                                          const std::function<void(int)>&);

@@ -2,10 +2,13 @@
 
 #include <climits>
 #include <cmath>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include "image/DibImage.h"
 #include "image/ops/convolution.h"
+#include "image/ops/op_frame.h"
 #include "ops_test_images.h"
 
 using namespace ops_test;
@@ -240,4 +243,102 @@ TEST(Convolution, CombineWithImage)
     ASSERT_TRUE(flat->UnsharpMaskByKernel(1.2, 1, 0.5, 0.05));
     EXPECT_EQ(bytes_of(*flat), before);
     EXPECT_FALSE(flat->UnsharpMaskByKernel(1.2, 0, 0.5, 0.05));
+}
+
+namespace {
+
+// The formula one pixel at a time: products summed in kernel order from 0.0, divided by the
+// kernel's sum unless that is 0, neighbours wrapped to the opposite side.
+std::vector<BYTE> convolved_by_formula(const CDibImage& image, int n, const double* kernel)
+{
+    const int width = image.GetWidth(), height = image.GetHeight();
+    const int channels = image.GetBytesPerPixel(), h = n / 2;
+    double weightSum = 0.0;
+    for (int i = 0; i < n * n; ++i)
+        weightSum += kernel[i];
+    const auto wrap = [](int v, int size) { return (v + size) % size; };
+    CDibImage result(image, TRUE);
+    LockedBits from(image), to(result);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int i = 0; i < channels; ++i) {
+                double sum = 0.0;
+                for (int r = 0; r < n; ++r)
+                    for (int c = 0; c < n; ++c)
+                        sum += kernel[r * n + c] *
+                               from.Row(wrap(y + r - h, height))[wrap(x + c - h, width) * channels + i];
+                const double v = weightSum != 0.0 ? sum / weightSum : sum;
+                to.Row(y)[x * channels + i] =
+                    !(v >= 0.0) ? 0 : (v > 255.0 ? 255 : static_cast<BYTE>(v + 0.5));
+            }
+    return bytes_of(result);
+}
+
+} // namespace
+
+// Every kernel gives exactly the formula's bytes, among them kernels whose results often
+// fall on or next to a rounding step (halves, sums near 0) and kernels larger than 3 x 3.
+TEST(Convolution, MatchesThePixelFormulaExactly)
+{
+    std::mt19937 random(26);
+    std::uniform_real_distribution<double> weight(-3.0, 3.0);
+    std::vector<double> randomKernel(9), nearZeroSum(9);
+    for (double& w : randomKernel)
+        w = weight(random);
+    for (double& w : nearZeroSum)
+        w = weight(random);
+    nearZeroSum[4] -= std::accumulate(nearZeroSum.begin(), nearZeroSum.end(), 0.0) - 1e-3;
+    const std::vector<double> halves = {0, 0, 0, 0, 1, 1, 0, 0, 0};
+    // Halves again, now through inexact weights: single and double precision round them
+    // differently on either side of the step.
+    const std::vector<double> tenths = {0, 0, 0, 0, 0.1, 0.1, 0, 0, 0};
+    const std::vector<double> thirds = {0, 1, 0, 1, 0, 0, 0, 1, 0};
+    const std::vector<double> huge = {1e300, 1e300, 0, 0, 1, 0, 0, 0, -1e300};
+    struct Case {
+        const char* name;
+        int n;
+        std::vector<double> kernel;
+    };
+    const Case cases[] = {
+        {"sharpen", 3, sharpen_kernel(3)},           {"weighted blur", 3, weighted_blur_kernel(3)},
+        {"detect edges", 3, detect_edges_kernel(3)}, {"emboss edges", 3, emboss_edges_kernel(3)},
+        {"halves", 3, halves},                       {"tenths", 3, tenths},
+        {"thirds", 3, thirds},
+        {"random", 3, randomKernel},                 {"sum near zero", 3, nearZeroSum},
+        {"overflowing", 3, huge},                    {"sharpen 5 x 5", 5, sharpen_kernel(5)},
+        {"gaussian 7 x 7", 7, gaussian_kernel(7, 1.5)},
+    };
+    for (int bitCount : {8, 24})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << bitCount << " bits");
+            auto image = bitCount == 8 ? make_grey(53, 29, [](int x, int y) {
+                return int((unsigned(x * 7919 + y * 104729) * 2654435761u) >> 24);
+            })
+                                       : make_noise_rgb(53, 29, false);
+            const std::vector<BYTE> expected = convolved_by_formula(*image, c.n, c.kernel.data());
+            ASSERT_TRUE(image->Convolve(unsigned(c.n), c.kernel.data()));
+            const std::vector<BYTE> actual = bytes_of(*image);
+            ASSERT_EQ(actual.size(), expected.size());
+            int differing = 0;
+            for (std::size_t i = 0; i < actual.size(); ++i)
+                differing += actual[i] != expected[i];
+            EXPECT_EQ(differing, 0);
+        }
+}
+
+// Random kernels over many samples, some of which land next to a rounding step.
+TEST(Convolution, RandomKernelsOverManySamplesMatchTheFormula)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> weight(-2.0, 4.0);
+    auto image = make_noise_rgb(331, 207, false);
+    for (int k = 0; k < 3; ++k) {
+        std::vector<double> kernel(9);
+        for (double& w : kernel)
+            w = weight(random);
+        auto copy = std::make_unique<CDibImage>(*image, TRUE);
+        const std::vector<BYTE> expected = convolved_by_formula(*copy, 3, kernel.data());
+        ASSERT_TRUE(copy->Convolve(3, kernel.data()));
+        EXPECT_TRUE(bytes_of(*copy) == expected) << "kernel " << k;
+    }
 }
