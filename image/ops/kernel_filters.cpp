@@ -158,6 +158,21 @@ bool short_kernel(const int (&m)[N][N], int divisor, int offset, int channels, S
     return true;
 }
 
+// `count` bytes from byte `start` of a row, through the 16-bit form.
+void weigh_window(const ShortKernel& k, const std::int16_t* const* window, int start, int count,
+                  BYTE* out)
+{
+    const ShortWeights& w = k.weights;
+    if (w.terms == 0) {
+        std::fill_n(out, count, clamp_int(w.offset));
+        return;
+    }
+    const std::int16_t* values[kMaxShortTerms];
+    for (int t = 0; t < w.terms; ++t)
+        values[t] = window[k.row[t]] + start + k.column[t];
+    weigh_short_row(w, values, count, out);
+}
+
 } // namespace
 
 template <int N>
@@ -214,19 +229,10 @@ template <int N> bool WeightedKernelFilter<N>::FilterInPlace(const CDibImage& im
                 FilterRow(window, width, channels, out);
             });
     const int count = (width - 2 * h) * channels;
-    const ShortWeights& w = k.weights;
     return filter_rows_in_place<std::int16_t>(
         image, bits, h, WindowEdge::Inside,
         [&](const std::int16_t* const* window, BYTE* out, int, std::int16_t*) {
-            BYTE* o = out + h * channels;
-            if (w.terms == 0) {
-                std::fill_n(o, count, clamp_int(w.offset));
-                return;
-            }
-            const std::int16_t* values[kMaxShortTerms];
-            for (int t = 0; t < w.terms; ++t)
-                values[t] = window[k.row[t]] + h * channels + k.column[t];
-            weigh_short_row(w, values, count, o);
+            weigh_window(k, window, h * channels, count, out + h * channels);
         });
 }
 
@@ -412,6 +418,18 @@ BOOL CDibImage::MedianFilter3x3()
 
 namespace {
 
+void invert_values(const std::int16_t* values, int count, BYTE* out)
+{
+    for (int j = 0; j < count; ++j)
+        out[j] = BYTE(255 - values[j]);
+}
+
+VELMORA_VECTOR_CLONES void invert_stronger(const BYTE* a, const BYTE* b, int count, BYTE* out)
+{
+    for (int j = 0; j < count; ++j)
+        out[j] = BYTE(255 - std::max(a[j], b[j]));
+}
+
 // 255 minus the stronger of two edge responses, channel by channel: dark edges on white.
 class InvertedSobelFilter : public CUserDefinedFilter {
 public:
@@ -425,6 +443,38 @@ public:
             value |= channel_bits(i, 255 - strongest);
         }
         return value;
+    }
+
+    // Both responses of a row side by side, then the stronger inverted; the border, where
+    // both filters keep the pixel, is inverted as it is.
+    bool FilterInPlace(const CDibImage& image, BYTE* bits) override
+    {
+        const int channels = image.GetBytesPerPixel();
+        ShortKernel vertical, horizontal;
+        if ((channels != 1 && channels != 3) ||
+            !short_kernel(m_vertical.m_kernel, 1, 0, channels, vertical) ||
+            !short_kernel(m_horizontal.m_kernel, 1, 0, channels, horizontal))
+            return false;
+        const int width = image.GetWidth();
+        const int rowBytes = width * channels;
+        return filter_rows_in_place<std::int16_t>(
+            image, bits, 1, WindowEdge::Missing,
+            [&](const std::int16_t* const* window, BYTE* out, int, std::int16_t* scratch) {
+                const std::int16_t* centre = window[1];
+                if (!window[0] || !window[2] || width < 3) {
+                    invert_values(centre, rowBytes, out);
+                    return;
+                }
+                invert_values(centre, channels, out);
+                invert_values(centre + rowBytes - channels, channels, out + rowBytes - channels);
+                // The scratch row holds twice the bytes of the inside.
+                const int count = rowBytes - 2 * channels;
+                BYTE* verticalBytes = reinterpret_cast<BYTE*>(scratch);
+                BYTE* horizontalBytes = verticalBytes + count;
+                weigh_window(vertical, window, channels, count, verticalBytes);
+                weigh_window(horizontal, window, channels, count, horizontalBytes);
+                invert_stronger(verticalBytes, horizontalBytes, count, out + channels);
+            });
     }
 
 private:

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -194,17 +195,29 @@ TEST(KernelFilters, WholeImagePathMatchesThePixelFormula)
         }
 }
 
-TEST(KernelFilters, WholeImageMeanMatchesThePixelFormula)
+TEST(KernelFilters, WholeImageMeanAndInvertedSobelMatchTheirFormulas)
 {
     // Single rows and columns, two of each, and a larger image.
-    const std::pair<int, int> sizes[] = {{1, 1}, {1, 5}, {5, 1}, {2, 3}, {3, 2}, {2, 2}, {37, 23}};
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 5}, {5, 1}, {2, 3}, {3, 2}, {2, 2}, {3, 3}, {37, 23}};
     for (int bitCount : {8, 24})
         for (const auto& [width, height] : sizes) {
+            SCOPED_TRACE(testing::Message() << width << " x " << height << " at " << bitCount << " bits");
             CDibImage source = PatternImage(width, height, bitCount);
             C3By3MeanFilter mean;
-            const CDibImage expected = PixelByPixel(source, mean);
-            ASSERT_TRUE(source.ApplyFilter(&mean));
-            EXPECT_EQ(bytes_of(source), bytes_of(expected))
-                << width << " x " << height << " at " << bitCount << " bits";
+            const CDibImage expectedMean = PixelByPixel(source, mean);
+            CDibImage averaged(source, TRUE);
+            ASSERT_TRUE(averaged.ApplyFilter(&mean));
+            EXPECT_EQ(bytes_of(averaged), bytes_of(expectedMean));
+
+            // The stronger of the two edge responses, inverted.
+            CDibImage vertical(source, TRUE), horizontal(source, TRUE), sobel(source, TRUE);
+            ASSERT_TRUE(vertical.FindVerticalEdges());
+            ASSERT_TRUE(horizontal.FindHorizontalEdges());
+            ASSERT_TRUE(sobel.InvertedSobelEdges());
+            LockedBits v(vertical), h(horizontal), out(sobel);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width * source.GetBytesPerPixel(); ++x)
+                    ASSERT_EQ(out.Row(y)[x], 255 - std::max(v.Row(y)[x], h.Row(y)[x]))
+                        << "byte " << x << " of row " << y;
         }
 }
