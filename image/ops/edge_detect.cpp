@@ -10,12 +10,15 @@
 #include <new>
 #include <vector>
 
+
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
+#include "image/ops/truncated_roots.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_sampler.h"
 #include "platform/progress.h"
+#include "platform/vector_clones.h"
 #include "res/image_strings.h"
 
 EdgeDetectSettings g_edgeDetectSettings;
@@ -52,6 +55,16 @@ int edge_none(const BYTE*)
     return -1;
 }
 
+// The pairs of kernels whose gradient magnitude an operator takes.
+constexpr Kernel kSobelV = {-1, 0, 1, -2, 0, 2, -1, 0, 1};
+constexpr Kernel kSobelH = {-1, -2, -1, 0, 0, 0, 1, 2, 1};
+constexpr Kernel kGradientV = {0, 0, 0, 0, 4, -4, 0, 0, 0};
+constexpr Kernel kGradientH = {0, 0, 0, 0, -4, 0, 0, 4, 0};
+constexpr Kernel kRobertsV = {0, 0, 0, 0, 4, 0, 0, 0, -4};
+constexpr Kernel kRobertsH = {0, 0, 0, 0, 0, 4, 0, -4, 0};
+constexpr Kernel kDifferentialV = {0, 0, 0, 0, 2, -2, 0, 2, -2};
+constexpr Kernel kDifferentialH = {0, 0, 0, 0, -2, -2, 0, 2, 2};
+
 int clamp_response(int value)
 {
     return std::clamp(value, 0, 255);
@@ -61,30 +74,22 @@ int clamp_response(int value)
 
 int EdgeSobel(const BYTE d[9])
 {
-    static constexpr Kernel kv = {-1, 0, 1, -2, 0, 2, -1, 0, 1};
-    static constexpr Kernel kh = {-1, -2, -1, 0, 0, 0, 1, 2, 1};
-    return gradient_magnitude(d, kv, kh);
+    return gradient_magnitude(d, kSobelV, kSobelH);
 }
 
 int EdgeGradient(const BYTE d[9])
 {
-    static constexpr Kernel kv = {0, 0, 0, 0, 4, -4, 0, 0, 0};
-    static constexpr Kernel kh = {0, 0, 0, 0, -4, 0, 0, 4, 0};
-    return gradient_magnitude(d, kv, kh);
+    return gradient_magnitude(d, kGradientV, kGradientH);
 }
 
 int EdgeRoberts(const BYTE d[9])
 {
-    static constexpr Kernel kv = {0, 0, 0, 0, 4, 0, 0, 0, -4};
-    static constexpr Kernel kh = {0, 0, 0, 0, 0, 4, 0, -4, 0};
-    return gradient_magnitude(d, kv, kh);
+    return gradient_magnitude(d, kRobertsV, kRobertsH);
 }
 
 int EdgeDifferential(const BYTE d[9])
 {
-    static constexpr Kernel kv = {0, 0, 0, 0, 2, -2, 0, 2, -2};
-    static constexpr Kernel kh = {0, 0, 0, 0, -2, -2, 0, 2, 2};
-    return gradient_magnitude(d, kv, kh);
+    return gradient_magnitude(d, kDifferentialV, kDifferentialH);
 }
 
 int EdgePrewitt(const BYTE d[9])
@@ -156,6 +161,44 @@ void neighbours_from_rows(Neighbours& n, BYTE* const rows[3], int x, int bytes)
             n[3 * i + j] = rows[j] + (x + i - 1) * bytes;
 }
 
+// The gradient magnitude of a run of bytes, as gradient_magnitude gives it byte by byte:
+// the squares summed for a piece in vector code, then their truncated roots.
+constexpr int kRunPiece = 256;
+
+template <const Kernel& KV, const Kernel& KH>
+VELMORA_VECTOR_CLONES void squared_magnitudes(const BYTE* const* d, double amount, int count,
+                                              double* __restrict squares)
+{
+    const BYTE* n[9];
+    for (int k = 0; k < 9; ++k)
+        n[k] = d[k];
+    for (int j = 0; j < count; ++j) {
+        int v = 0;
+        int h = 0;
+        for (int k = 0; k < 9; ++k) {
+            v += KV[k] * n[k][j];
+            h += KH[k] * n[k][j];
+        }
+        squares[j] = double(v) * v * amount + double(h) * h * amount;
+    }
+}
+
+using EdgeRun = void (*)(const BYTE* const* d, int count, BYTE* out);
+
+template <const Kernel& KV, const Kernel& KH> void gradient_run(const BYTE* const* d, int count, BYTE* out)
+{
+    const double amount = g_edgeDetectSettings.amount;
+    double squares[kRunPiece];
+    for (int start = 0; start < count; start += kRunPiece) {
+        const int length = std::min(kRunPiece, count - start);
+        const BYTE* piece[9];
+        for (int k = 0; k < 9; ++k)
+            piece[k] = d[k] + start;
+        squared_magnitudes<KV, KH>(piece, amount, length, squares);
+        truncated_roots(squares, length, out + start);
+    }
+}
+
 struct FindEdgesJob {
     const LockedBits& src;
     const LockedBits& dst;
@@ -165,8 +208,9 @@ struct FindEdgesJob {
     CProgressCtrl* progress;
 };
 
-// One template instance per operator, so the inner loop calls it directly.
-template <EdgeOperator Op> void find_edges_rows(const FindEdgesJob& job)
+// One template instance per operator, so the inner loop calls it directly. `Run`, when
+// given, does the inside of each row at once.
+template <EdgeOperator Op, EdgeRun Run = nullptr> void find_edges_rows(const FindEdgesJob& job)
 {
     const Bounds& b = job.bounds;
     const int w = b.right - b.left;
@@ -184,6 +228,14 @@ template <EdgeOperator Op> void find_edges_rows(const FindEdgesJob& job)
             FetchedPixels fetched = {};
             if (rowInterior && b.left < x && x < b.right - 2) {
                 neighbours_from_rows(n, rows, x, job.bytes);
+                if constexpr (Run != nullptr) {
+                    // Columns x .. right - 3 together.
+                    const int count = (b.right - 2 - x) * job.bytes;
+                    Run(n, count, out);
+                    out += count - job.bytes;
+                    x = b.right - 3;
+                    continue;
+                }
             } else {
                 for (int k = 0; k < 9; ++k) {
                     pixel_sampler_get(job.sampler, x + k / 3 - 1, y + k % 3 - 1, fetched[k]);
@@ -207,15 +259,15 @@ void find_edges_with_chosen_operator(const FindEdgesJob& job)
 {
     switch (g_edgeDetectSettings.op) {
     case kEdgeSobel:
-        return find_edges_rows<EdgeSobel>(job);
+        return find_edges_rows<EdgeSobel, gradient_run<kSobelV, kSobelH>>(job);
     case kEdgePrewitt:
         return find_edges_rows<EdgePrewitt>(job);
     case kEdgeGradient:
-        return find_edges_rows<EdgeGradient>(job);
+        return find_edges_rows<EdgeGradient, gradient_run<kGradientV, kGradientH>>(job);
     case kEdgeRoberts:
-        return find_edges_rows<EdgeRoberts>(job);
+        return find_edges_rows<EdgeRoberts, gradient_run<kRobertsV, kRobertsH>>(job);
     case kEdgeDifferential:
-        return find_edges_rows<EdgeDifferential>(job);
+        return find_edges_rows<EdgeDifferential, gradient_run<kDifferentialV, kDifferentialH>>(job);
     case kEdgeLaplace:
         return find_edges_rows<EdgeLaplace>(job);
     default:

@@ -8,6 +8,7 @@
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
+#include "image/ops/op_frame.h"
 #include "ops_test_images.h"
 
 using namespace ops_test;
@@ -240,3 +241,35 @@ TEST(Laplace, ProgressCountsImageRowsSoALowSelectionPassesOneHundred)
 }
 
 } // namespace
+
+// Every pixel whose neighbours all lie inside the image gets the operator's response to them,
+// whether it is worked out alone or along a row with its neighbours.
+TEST_F(EdgeDetectTest, FindEdgesGivesEachInsidePixelItsOperatorResponse)
+{
+    const int ops[] = {kEdgeSobel, kEdgePrewitt, kEdgeGradient, kEdgeRoberts, kEdgeDifferential,
+                       kEdgeLaplace};
+    for (int bitCount : {8, 24})
+        for (int op : ops)
+            for (double amount : {1.0, 2.7}) {
+                SCOPED_TRACE(testing::Message() << "operator " << op << ", amount " << amount
+                                                << ", " << bitCount << " bits");
+                use(op, amount);
+                auto source = bitCount == 8 ? make_grey(67, 9, [](int x, int y) {
+                    return int((unsigned(x * 7919 + y * 104729) * 2654435761u) >> 24);
+                })
+                                            : make_noise_rgb(67, 9, false);
+                CDibImage edges(*source, TRUE);
+                edges.FindEdges(nullptr, 0);
+                const int channels = source->GetBytesPerPixel();
+                LockedBits in(*source), out(edges);
+                for (int y = 1; y + 1 < 9; ++y)
+                    for (int x = 1; x + 1 < 67; ++x)
+                        for (int c = 0; c < channels; ++c) {
+                            BYTE d[9];
+                            for (int k = 0; k < 9; ++k)
+                                d[k] = in.Row(y + k % 3 - 1)[(x + k / 3 - 1) * channels + c];
+                            ASSERT_EQ(out.Row(y)[x * channels + c], EdgeDetect(d))
+                                << "byte " << c << " of pixel " << x << "," << y;
+                        }
+            }
+}

@@ -1,0 +1,59 @@
+#include "image/ops/truncated_roots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VELMORA_TRUNCATED_ROOTS_AVX2 1
+#endif
+
+namespace {
+
+BYTE truncated_root(double square)
+{
+    return static_cast<BYTE>(std::min(std::sqrt(square), 255.0));
+}
+
+#ifdef VELMORA_TRUNCATED_ROOTS_AVX2
+
+// The compiler keeps the plain loop scalar for the error it may report for a negative value.
+__attribute__((target("avx2"))) void truncated_roots_avx2(const double* squares, int count,
+                                                          BYTE* out)
+{
+    const __m256d most = _mm256_set1_pd(255.0);
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const __m256d root = _mm256_min_pd(_mm256_sqrt_pd(_mm256_loadu_pd(squares + j)), most);
+        const __m128i whole = _mm256_cvttpd_epi32(root);
+        const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(whole, whole), whole);
+        const int four = _mm_cvtsi128_si32(bytes);
+        std::memcpy(out + j, &four, 4);
+    }
+    for (; j < count; ++j)
+        out[j] = truncated_root(squares[j]);
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+#endif
+
+} // namespace
+
+void truncated_roots_plain(const double* squares, int count, BYTE* out)
+{
+    for (int j = 0; j < count; ++j)
+        out[j] = truncated_root(squares[j]);
+}
+
+void truncated_roots(const double* squares, int count, BYTE* out)
+{
+#ifdef VELMORA_TRUNCATED_ROOTS_AVX2
+    if (kHasAvx2) {
+        truncated_roots_avx2(squares, count, out);
+        return;
+    }
+#endif
+    truncated_roots_plain(squares, count, out);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Square roots of a run of doubles truncated to bytes: the last step of the gradient
+// magnitude edge operators. IEEE square roots are exact to the last bit, so the 256-bit
+// vector path and the plain one give the same bytes.
+
+#include "platform/win_types.h"
+
+// out[j] = min(trunc(sqrt(squares[j])), 255) for j < count; squares are not negative.
+void truncated_roots(const double* squares, int count, BYTE* out);
+// The same without vector instructions, which tests compare with the fast path.
+void truncated_roots_plain(const double* squares, int count, BYTE* out);

@@ -1,0 +1,30 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "image/ops/truncated_roots.h"
+
+// Both paths truncate the root, including squares just either side of a whole root, and stop
+// at 255; runs of every length leave a tail after the vector steps.
+TEST(TruncatedRoots, BothPathsTruncateAndStopAt255)
+{
+    std::vector<double> squares;
+    for (int root = 0; root <= 300; ++root) {
+        const double square = double(root) * root;
+        squares.push_back(square);
+        squares.push_back(std::nextafter(square, 0.0));
+        squares.push_back(square + 0.5);
+    }
+    squares.push_back(1e300);
+    for (int count : {0, 1, 3, 4, 7, int(squares.size())}) {
+        std::vector<BYTE> fast(count), plain(count);
+        truncated_roots(squares.data(), count, fast.data());
+        truncated_roots_plain(squares.data(), count, plain.data());
+        for (int j = 0; j < count; ++j) {
+            const double root = std::floor(std::sqrt(squares[j]));
+            ASSERT_EQ(fast[j], root > 255 ? 255 : int(root)) << squares[j];
+            ASSERT_EQ(plain[j], fast[j]) << squares[j];
+        }
+    }
+}
