@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <numeric>
 #include <random>
@@ -340,5 +341,30 @@ TEST(Convolution, RandomKernelsOverManySamplesMatchTheFormula)
         const std::vector<BYTE> expected = convolved_by_formula(*copy, 3, kernel.data());
         ASSERT_TRUE(copy->Convolve(3, kernel.data()));
         EXPECT_TRUE(bytes_of(*copy) == expected) << "kernel " << k;
+    }
+}
+
+// The exact bytes of the relief, pinned from the per-pixel code: colour and grey, a light
+// from each quarter, one below the horizon, shallow and deep, with an alpha plane.
+TEST(Convolution, EmbossKeepsItsBytes)
+{
+    struct Case {
+        BOOL colour;
+        double azimuth, elevation, depth;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {
+        {TRUE, 30, 45, 20, 10493708510088809506ull},
+        {FALSE, 30, 45, 20, 18272035406493351767ull},
+        {TRUE, 135, 60, 2, 9240016396240552220ull},
+        {FALSE, 250, 10, 50, 5337066359252727329ull},
+        {TRUE, 315, -20, 5, 10395227233113836466ull},
+        {FALSE, 0, 90, 0, 9580574919405753439ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.azimuth << ", " << c.elevation << ", " << c.depth);
+        auto image = make_noise_rgb(83, 41, true);
+        ASSERT_TRUE(image->Emboss(c.colour, c.azimuth, c.elevation, c.depth));
+        EXPECT_EQ(digest_of(*image), c.expected);
     }
 }
