@@ -11,6 +11,7 @@
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "image/ops/row_window.h"
+#include "image/ops/truncated_roots.h"
 #include "platform/vector_clones.h"
 
 namespace {
@@ -457,6 +458,50 @@ double emboss_shade(double nx, double ny, const EmbossLight& light)
     return s > 0.0 ? std::min(s, 255.0) : 0.0;
 }
 
+// The parts of emboss_shade for the inside columns 1 .. count of a row (top, mid and bottom
+// are whole luminance rows): the dot product of the unnormalised normal (nx, ny, normalZ)
+// with the light, its squared length, and 1 where the gradient is flat.
+VELMORA_VECTOR_CLONES void emboss_normals(const double* top, const double* mid,
+                                          const double* bottom, const EmbossLight& light,
+                                          int count, double* __restrict dot,
+                                          double* __restrict length, double* __restrict flat)
+{
+    const double lx = light.x, ly = light.y, lz = light.z, nz = light.normalZ;
+    for (int j = 0; j < count; ++j) {
+        const int left = j, x = j + 1, right = j + 2;
+        const double nx =
+            top[left] + mid[left] + bottom[left] - top[right] - mid[right] - bottom[right];
+        const double ny =
+            bottom[left] + bottom[x] + bottom[right] - top[left] - top[x] - top[right];
+        dot[j] = nx * lx + ny * ly + nz * lz;
+        length[j] = nx * nx + ny * ny + nz * nz;
+        flat[j] = nx == 0.0 && ny == 0.0 ? 1.0 : 0.0;
+    }
+}
+
+// emboss_shade from those parts and the square roots of the lengths.
+VELMORA_VECTOR_CLONES void emboss_shades(const double* dot, const double* length,
+                                         const double* root, const double* flat,
+                                         const EmbossLight& light, int count,
+                                         double* __restrict shade)
+{
+    const double lz = light.z;
+    for (int j = 0; j < count; ++j) {
+        const double lit = dot[j] > 0.0 && length[j] > 0.0000001 ? dot[j] / root[j] : 0.0;
+        const double s = flat[j] != 0.0 ? lz : lit;
+        shade[j] = s > 0.0 ? (s > 255.0 ? 255.0 : s) : 0.0;
+    }
+}
+
+// A row of the relief from its unfiltered centre row and each pixel's shade.
+VELMORA_VECTOR_CLONES void emboss_row(const BYTE* centre, const double* shade, int width,
+                                      bool colour, BYTE* __restrict out)
+{
+    for (int x = 0; x < width; ++x)
+        for (int i = 0; i < 3; ++i)
+            out[3 * x + i] = static_cast<BYTE>(colour ? centre[3 * x + i] * shade[x] / 256 : shade[x]);
+}
+
 void luminance_row(const BYTE* row, int width, double* out)
 {
     for (int x = 0; x < width; ++x, row += 3)
@@ -474,19 +519,21 @@ BOOL CDibImage::Emboss(BOOL colour, double azimuth, double elevation, double dep
     // The 3x3 window needs three rows and a mirror column.
     if (m_nHeight < 3 || m_nWidth < 2)
         return TRUE;
-    auto copy = make_work_copy(*this);
+    const int width = m_nWidth;
+    const std::size_t rowBytes = std::size_t(width) * 3;
+    // Filtered in place: the luminance of a row is taken before the row is written.
     std::vector<double> lum[3];
-    if (!copy)
-        return FALSE;
-    for (auto& row : lum)
-        if (!try_resize(row, m_nWidth))
+    std::vector<double> dot, length, root, flat, shade;
+    std::vector<BYTE> centreCopy;
+    for (auto* row : {&lum[0], &lum[1], &lum[2], &dot, &length, &root, &flat, &shade})
+        if (!try_resize(*row, width))
             return FALSE;
-    LockedBits source(*copy);
+    if (!try_resize(centreCopy, rowBytes))
+        return FALSE;
     LockedBits target(*this);
-    if (!source || !target)
+    if (!target)
         return FALSE;
     const EmbossLight light = emboss_light(azimuth, elevation, depth);
-    const int width = m_nWidth;
     RowProgress progressRows(progress, m_nHeight);
     int windowTop = -1; // the first row whose luminance lum[0] holds
     for (int y = 0; y < m_nHeight; ++y) {
@@ -495,30 +542,43 @@ BOOL CDibImage::Emboss(BOOL colour, double azimuth, double elevation, double dep
         if (r0 == windowTop + 1 && windowTop >= 0) {
             std::swap(lum[0], lum[1]);
             std::swap(lum[1], lum[2]);
-            luminance_row(source.Row(r0 + 2), width, lum[2].data());
+            luminance_row(target.Row(r0 + 2), width, lum[2].data());
         } else if (r0 != windowTop) {
             for (int r = 0; r < 3; ++r)
-                luminance_row(source.Row(r0 + r), width, lum[r].data());
+                luminance_row(target.Row(r0 + r), width, lum[r].data());
         }
         windowTop = r0;
         const double* top = lum[0].data();
         const double* mid = lum[1].data();
         const double* bottom = lum[2].data();
-        const BYTE* centre = source.Row(r0 + 1);
         BYTE* out = target.Row(y);
-        for (int x = 0; x < width; ++x, out += 3) {
+        // Row y is its own centre, copied aside before it is written, except for the first
+        // row (row 1, not yet written) and the last (the row before it, still aside).
+        if (r0 + 1 == y)
+            std::memcpy(centreCopy.data(), out, rowBytes);
+        const BYTE* centre = r0 + 1 > y ? target.Row(r0 + 1) : centreCopy.data();
+        // The inside columns in three passes that run in vector code, the edge columns (whose
+        // window mirrors) one by one.
+        const int inside = width - 2;
+        if (inside > 0) {
+            emboss_normals(top, mid, bottom, light, inside, dot.data(), length.data(),
+                           flat.data());
+            square_roots(length.data(), inside, root.data());
+            emboss_shades(dot.data(), length.data(), root.data(), flat.data(), light, inside,
+                          shade.data() + 1);
+        }
+        for (int x : {0, width - 1}) {
             const int left = x == 0 ? 1 : x - 1;
             const int right = x == width - 1 ? width - 2 : x + 1;
             const double nx =
                 top[left] + mid[left] + bottom[left] - top[right] - mid[right] - bottom[right];
             const double ny =
                 bottom[left] + bottom[x] + bottom[right] - top[left] - top[x] - top[right];
-            const double s = emboss_shade(nx, ny, light);
-            for (int i = 0; i < 3; ++i)
-                out[i] = static_cast<BYTE>(colour ? centre[3 * x + i] * s / 256 : s);
+            shade[x] = emboss_shade(nx, ny, light);
         }
+        emboss_row(centre, shade.data(), width, colour != FALSE, target.Row(y));
         if (BYTE* alpha = GetAlphaPtr(0, y))
-            std::copy_n(copy->GetAlphaPtr(0, r0 + 1), width, alpha);
+            std::memmove(alpha, GetAlphaPtr(0, r0 + 1), width);
         progressRows.RowsDone(y + 1);
     }
     return TRUE;

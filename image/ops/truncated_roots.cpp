@@ -18,7 +18,6 @@ BYTE truncated_root(double square)
 
 #ifdef VELMORA_TRUNCATED_ROOTS_AVX2
 
-// The compiler keeps the plain loop scalar for the error it may report for a negative value.
 __attribute__((target("avx2"))) void truncated_roots_avx2(const double* squares, int count,
                                                           BYTE* out)
 {
@@ -33,6 +32,16 @@ __attribute__((target("avx2"))) void truncated_roots_avx2(const double* squares,
     }
     for (; j < count; ++j)
         out[j] = truncated_root(squares[j]);
+}
+
+__attribute__((target("avx2"))) void square_roots_avx2(const double* squares, int count,
+                                                       double* roots)
+{
+    int j = 0;
+    for (; j + 4 <= count; j += 4)
+        _mm256_storeu_pd(roots + j, _mm256_sqrt_pd(_mm256_loadu_pd(squares + j)));
+    for (; j < count; ++j)
+        roots[j] = std::sqrt(squares[j]);
 }
 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
@@ -56,4 +65,21 @@ void truncated_roots(const double* squares, int count, BYTE* out)
     }
 #endif
     truncated_roots_plain(squares, count, out);
+}
+
+void square_roots_plain(const double* squares, int count, double* roots)
+{
+    for (int j = 0; j < count; ++j)
+        roots[j] = std::sqrt(squares[j]);
+}
+
+void square_roots(const double* squares, int count, double* roots)
+{
+#ifdef VELMORA_TRUNCATED_ROOTS_AVX2
+    if (kHasAvx2) {
+        square_roots_avx2(squares, count, roots);
+        return;
+    }
+#endif
+    square_roots_plain(squares, count, roots);
 }

@@ -28,3 +28,22 @@ TEST(TruncatedRoots, BothPathsTruncateAndStopAt255)
         }
     }
 }
+
+TEST(TruncatedRoots, BothPathsGiveTheSameSquareRoots)
+{
+    const std::vector<double> squares = {0.0, 1e-300, 0.5, 2.0, 3.0, 65025.0, 1e7 + 0.1, 1e300,
+                                         -1.0, std::nan("")};
+    for (int count : {3, 4, int(squares.size())}) {
+        std::vector<double> fast(count), plain(count);
+        square_roots(squares.data(), count, fast.data());
+        square_roots_plain(squares.data(), count, plain.data());
+        for (int j = 0; j < count; ++j) {
+            if (std::isnan(squares[j]) || squares[j] < 0) {
+                EXPECT_TRUE(std::isnan(fast[j]) && std::isnan(plain[j])) << squares[j];
+                continue;
+            }
+            EXPECT_EQ(fast[j], std::sqrt(squares[j])) << squares[j];
+            EXPECT_EQ(plain[j], fast[j]) << squares[j];
+        }
+    }
+}
