@@ -502,7 +502,7 @@ VELMORA_VECTOR_CLONES void emboss_row(const BYTE* centre, const double* shade, i
             out[3 * x + i] = static_cast<BYTE>(colour ? centre[3 * x + i] * shade[x] / 256 : shade[x]);
 }
 
-void luminance_row(const BYTE* row, int width, double* out)
+VELMORA_VECTOR_CLONES void luminance_row(const BYTE* row, int width, double* __restrict out)
 {
     for (int x = 0; x < width; ++x, row += 3)
         out[x] = luminance_weighted(row[2], row[1], row[0]);
