@@ -209,7 +209,7 @@ struct CheckedKernel {
 bool checked_kernel(const double* kernel, double divisor, CheckedKernel& k)
 {
     constexpr double kUnit = 1.0 / (1 << 24); // single precision's relative rounding
-    double reach = 0.0; // the largest sum of magnitudes
+    double reach = 0.0;                       // the largest sum of magnitudes
     for (int t = 0; t < CheckedKernel::kTerms; ++t) {
         if (!std::isfinite(kernel[t]))
             return false;
@@ -277,8 +277,8 @@ void convolve_row(const float* const* window, const KernelTaps& taps, const doub
         for (int t = 0; t < CheckedKernel::kTerms; ++t)
             piece[t] = values[t] + start;
         convolve_checked(piece, k, length, out + start, unsure);
-        for (const BYTE* u = unsure; (u = static_cast<const BYTE*>(
-                                          std::memchr(u, 1, std::size_t(unsure + length - u))));
+        for (const BYTE* u = unsure;
+             (u = static_cast<const BYTE*>(std::memchr(u, 1, std::size_t(unsure + length - u))));
              ++u) {
             const int j = start + int(u - unsure);
             double sum = 0.0;
@@ -462,9 +462,9 @@ double emboss_shade(double nx, double ny, const EmbossLight& light)
 // are whole luminance rows): the dot product of the unnormalised normal (nx, ny, normalZ)
 // with the light, its squared length, and 1 where the gradient is flat.
 VELMORA_VECTOR_CLONES void emboss_normals(const double* top, const double* mid,
-                                          const double* bottom, const EmbossLight& light,
-                                          int count, double* __restrict dot,
-                                          double* __restrict length, double* __restrict flat)
+                                          const double* bottom, const EmbossLight& light, int count,
+                                          double* __restrict dot, double* __restrict length,
+                                          double* __restrict flat)
 {
     const double lx = light.x, ly = light.y, lz = light.z, nz = light.normalZ;
     for (int j = 0; j < count; ++j) {
@@ -499,7 +499,8 @@ VELMORA_VECTOR_CLONES void emboss_row(const BYTE* centre, const double* shade, i
 {
     for (int x = 0; x < width; ++x)
         for (int i = 0; i < 3; ++i)
-            out[3 * x + i] = static_cast<BYTE>(colour ? centre[3 * x + i] * shade[x] / 256 : shade[x]);
+            out[3 * x + i] =
+                static_cast<BYTE>(colour ? centre[3 * x + i] * shade[x] / 256 : shade[x]);
 }
 
 VELMORA_VECTOR_CLONES void luminance_row(const BYTE* row, int width, double* __restrict out)
@@ -561,8 +562,7 @@ BOOL CDibImage::Emboss(BOOL colour, double azimuth, double elevation, double dep
         // window mirrors) one by one.
         const int inside = width - 2;
         if (inside > 0) {
-            emboss_normals(top, mid, bottom, light, inside, dot.data(), length.data(),
-                           flat.data());
+            emboss_normals(top, mid, bottom, light, inside, dot.data(), length.data(), flat.data());
             square_roots(length.data(), inside, root.data());
             emboss_shades(dot.data(), length.data(), root.data(), flat.data(), light, inside,
                           shade.data() + 1);

@@ -10,7 +10,6 @@
 #include <new>
 #include <vector>
 
-
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
@@ -185,7 +184,8 @@ VELMORA_VECTOR_CLONES void squared_magnitudes(const BYTE* const* d, double amoun
 
 using EdgeRun = void (*)(const BYTE* const* d, int count, BYTE* out);
 
-template <const Kernel& KV, const Kernel& KH> void gradient_run(const BYTE* const* d, int count, BYTE* out)
+template <const Kernel& KV, const Kernel& KH>
+void gradient_run(const BYTE* const* d, int count, BYTE* out)
 {
     const double amount = g_edgeDetectSettings.amount;
     double squares[kRunPiece];

@@ -114,7 +114,7 @@ namespace {
 // A weighted kernel whose every sum, and the sum plus the offset, fits in 16 bits, and whose
 // divisor is a power of two: each output byte is exact in 16-bit vector lanes.
 struct ShortKernel {
-    ShortWeights weights; // the weights' signs turned with the divisor's
+    ShortWeights weights;            // the weights' signs turned with the divisor's
     int row[kMaxShortTerms] = {};    // window row of each weight
     int column[kMaxShortTerms] = {}; // its byte offset from the output byte's column
 };
@@ -176,8 +176,8 @@ void weigh_window(const ShortKernel& k, const std::int16_t* const* window, int s
 } // namespace
 
 template <int N>
-void WeightedKernelFilter<N>::FilterRow(const std::int16_t* const* window, int width,
-                                        int channels, BYTE* out) const
+void WeightedKernelFilter<N>::FilterRow(const std::int16_t* const* window, int width, int channels,
+                                        BYTE* out) const
 {
     constexpr int h = N / 2;
     constexpr int kPiece = 512;

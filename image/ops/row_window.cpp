@@ -92,9 +92,7 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
         // Slot r mod n holds unfiltered row r from before row r - half is written until
         // row r + half is.
         std::vector<const Value*> window(n);
-        auto slot = [&](int r) {
-            return s.ring.data() + std::size_t((r % n + n) % n) * rowBytes;
-        };
+        auto slot = [&](int r) { return s.ring.data() + std::size_t((r % n + n) % n) * rowBytes; };
         // Rows lie far apart, so the processor does not fetch the next one ahead by itself.
         auto prefetch = [&](const BYTE* row) {
             if (row)
@@ -115,9 +113,8 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
                 prefetch(unfilteredRow(y + half + 1));
                 for (int dy = 0; dy < n; ++dy) {
                     const int r = y - half + dy;
-                    window[dy] = edge == WindowEdge::Missing && (r < 0 || r >= height)
-                                     ? nullptr
-                                     : slot(r);
+                    window[dy] =
+                        edge == WindowEdge::Missing && (r < 0 || r >= height) ? nullptr : slot(r);
                 }
                 filterRow(window.data(), image.GetPixelPtr(0, y, bits), y, s.row.data());
                 const int done = rowsFiltered.fetch_add(1) + 1;

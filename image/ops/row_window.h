@@ -16,7 +16,7 @@
 
 // What a window finds above the first row and below the last.
 enum class WindowEdge {
-    Inside, // only rows whose whole window lies inside the image are filtered
+    Inside,  // only rows whose whole window lies inside the image are filtered
     Missing, // every row is filtered; rows outside the image are null
     Wrap,    // every row is filtered; rows outside come from the opposite side
 };

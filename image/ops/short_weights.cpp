@@ -48,25 +48,23 @@ constexpr auto kWeighPlain = weighers<Plain>(std::make_index_sequence<kMaxShortT
 
 // Sixteen sums at j, finished: divided, offset, still 16-bit.
 template <int Terms>
-__attribute__((target("avx2"))) inline __m256i sixteen(const __m256i (&weight)[Terms],
-                                                       const std::int16_t* const (&v)[Terms],
-                                                       int j, __m256i roundUp, __m128i shift,
-                                                       __m256i offset)
+__attribute__((target("avx2"))) inline __m256i
+sixteen(const __m256i (&weight)[Terms], const std::int16_t* const (&v)[Terms], int j,
+        __m256i roundUp, __m128i shift, __m256i offset)
 {
     __m256i sum = _mm256_mullo_epi16(
         weight[0], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v[0] + j)));
     for (int t = 1; t < Terms; ++t)
         sum = _mm256_add_epi16(
-            sum, _mm256_mullo_epi16(weight[t], _mm256_loadu_si256(
-                                                   reinterpret_cast<const __m256i*>(v[t] + j))));
+            sum, _mm256_mullo_epi16(
+                     weight[t], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v[t] + j))));
     sum = _mm256_add_epi16(sum, _mm256_and_si256(_mm256_srai_epi16(sum, 15), roundUp));
     return _mm256_add_epi16(_mm256_sra_epi16(sum, shift), offset);
 }
 
 template <int Terms>
-__attribute__((target("avx2"))) void weigh_avx2(const ShortWeights& w,
-                                                const std::int16_t* const* values, int count,
-                                                BYTE* out)
+__attribute__((target("avx2"))) void
+weigh_avx2(const ShortWeights& w, const std::int16_t* const* values, int count, BYTE* out)
 {
     __m256i weight[Terms];
     const std::int16_t* v[Terms];
@@ -107,8 +105,7 @@ void weigh_short_row_plain(const ShortWeights& w, const std::int16_t* const* val
     kWeighPlain[w.terms - 1](w, values, count, out);
 }
 
-void weigh_short_row(const ShortWeights& w, const std::int16_t* const* values, int count,
-                     BYTE* out)
+void weigh_short_row(const ShortWeights& w, const std::int16_t* const* values, int count, BYTE* out)
 {
 #ifdef VELMORA_SHORT_WEIGHTS_AVX2
     if (kHasAvx2) {

@@ -28,8 +28,8 @@ TEST(ShortWeights, BothPathsGiveTheFormulasBytes)
     struct Case {
         int terms, shift, offset, count;
     };
-    const Case cases[] = {{1, 0, 0, 1},    {2, 0, 0, 31},     {3, 1, 128, 32},  {4, 4, -40, 33},
-                          {5, 2, 255, 95}, {6, 0, 0, 1000},   {7, 14, 3, 64},   {8, 3, -300, 47},
+    const Case cases[] = {{1, 0, 0, 1},    {2, 0, 0, 31},    {3, 1, 128, 32},  {4, 4, -40, 33},
+                          {5, 2, 255, 95}, {6, 0, 0, 1000},  {7, 14, 3, 64},   {8, 3, -300, 47},
                           {9, 4, 0, 200},  {9, 7, 500, 129}, {6, 0, -255, 17}, {1, 14, 0, 63}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.terms << " terms, shift " << c.shift << ", offset "

@@ -31,8 +31,8 @@ TEST(TruncatedRoots, BothPathsTruncateAndStopAt255)
 
 TEST(TruncatedRoots, BothPathsGiveTheSameSquareRoots)
 {
-    const std::vector<double> squares = {0.0, 1e-300, 0.5, 2.0, 3.0, 65025.0, 1e7 + 0.1, 1e300,
-                                         -1.0, std::nan("")};
+    const std::vector<double> squares = {0.0,     1e-300,    0.5,   2.0,  3.0,
+                                         65025.0, 1e7 + 0.1, 1e300, -1.0, std::nan("")};
     for (int count : {3, 4, int(squares.size())}) {
         std::vector<double> fast(count), plain(count);
         square_roots(squares.data(), count, fast.data());
