@@ -2,7 +2,8 @@
 // Neighbourhood filters that compute one output pixel from a square neighbourhood:
 // weighted integer kernels of 3x3, 5x5 and 7x7, a 3x3 mean and a 3x3 median.
 // CDibImage::ApplyFilter runs any of them over a whole image, reading unfiltered values: the
-// weighted kernels keep the few rows their windows reach, the others read a whole copy.
+// weighted kernels and the mean keep the few rows their windows reach, the median reads a
+// whole copy.
 //
 // Values are those of CDibImage::GetPixelRGB: 0x00BBGGRR for a 24-bit pixel, the index in
 // bits 16-23 for an 8-bit one (a filter treats it as the single channel).
