@@ -13,10 +13,24 @@ namespace {
 
 constexpr int kBandRows = 64;
 
+constexpr int kLine = 64;
+
 template <class Value> VELMORA_VECTOR_CLONES void widen(const BYTE* bytes, Value* out, int count)
 {
     for (int j = 0; j < count; ++j)
         out[j] = Value(bytes[j]);
+}
+
+// Widens a row while asking for the same part of the next one (null for none): rows lie far
+// apart, so the processor does not fetch the next one ahead by itself.
+template <class Value>
+void widen_fetching(const BYTE* bytes, Value* out, int count, const BYTE* next)
+{
+    for (int start = 0; start < count; start += kLine) {
+        if (next)
+            __builtin_prefetch(next + start, 0, 2);
+        widen(bytes + start, out + start, std::min(kLine, count - start));
+    }
 }
 
 } // namespace
@@ -93,16 +107,9 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
         // row r + half is.
         std::vector<const Value*> window(n);
         auto slot = [&](int r) { return s.ring.data() + std::size_t((r % n + n) % n) * rowBytes; };
-        // Rows lie far apart, so the processor does not fetch the next one ahead by itself.
-        auto prefetch = [&](const BYTE* row) {
-            if (row)
-                for (std::size_t i = 0; i < rowBytes; i += 64)
-                    __builtin_prefetch(row + i, 0, 2);
-        };
         auto load = [&](int r) {
-            const BYTE* row = unfilteredRow(r);
-            if (row)
-                widen(row, slot(r), int(rowBytes));
+            if (const BYTE* row = unfilteredRow(r))
+                widen_fetching(row, slot(r), int(rowBytes), unfilteredRow(r + 1));
         };
         for (int b = begin; b < end; ++b) {
             const int y0 = first + b * bandRows, y1 = std::min(y0 + bandRows, last);
@@ -110,7 +117,6 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
                 load(r);
             for (int y = y0; y < y1; ++y) {
                 load(y + half);
-                prefetch(unfilteredRow(y + half + 1));
                 for (int dy = 0; dy < n; ++dy) {
                     const int r = y - half + dy;
                     window[dy] =
