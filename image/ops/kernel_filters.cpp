@@ -276,10 +276,17 @@ VELMORA_VECTOR_CLONES void mean_of_three_columns(const std::int16_t* sums, int s
     }
 }
 
-VELMORA_VECTOR_CLONES void add_values(std::int16_t* sums, const std::int16_t* values, int count)
+VELMORA_VECTOR_CLONES void add_rows(const std::int16_t* a, const std::int16_t* b,
+                                    const std::int16_t* c, int count, std::int16_t* __restrict sums)
 {
     for (int j = 0; j < count; ++j)
-        sums[j] = std::int16_t(sums[j] + values[j]);
+        sums[j] = std::int16_t(a[j] + b[j] + c[j]);
+}
+
+VELMORA_VECTOR_CLONES void take_values(std::int16_t* sums, const std::int16_t* values, int count)
+{
+    for (int j = 0; j < count; ++j)
+        sums[j] = std::int16_t(sums[j] - values[j]);
 }
 
 } // namespace
@@ -294,13 +301,14 @@ bool C3By3MeanFilter::FilterInPlace(const CDibImage& image, BYTE* bits)
     return filter_rows_in_place<std::int16_t>(
         image, bits, 1, WindowEdge::Missing,
         [&](const std::int16_t* const* window, BYTE* out, int, std::int16_t* sums) {
-            std::copy_n(window[1], rowBytes, sums);
-            int rows = 1;
+            // Rows outside the image count as the centre row, taken away again.
+            const std::int16_t* above = window[0] ? window[0] : window[1];
+            const std::int16_t* below = window[2] ? window[2] : window[1];
+            add_rows(above, window[1], below, rowBytes, sums);
+            const int rows = 1 + (window[0] != nullptr) + (window[2] != nullptr);
             for (int r : {0, 2})
-                if (window[r]) {
-                    add_values(sums, window[r], rowBytes);
-                    ++rows;
-                }
+                if (!window[r])
+                    take_values(sums, window[1], rowBytes);
             // The edge columns have fewer neighbours; a single column has none beside it.
             for (int x : {0, width - 1}) {
                 const int left = std::max(x - 1, 0), right = std::min(x + 1, width - 1);
