@@ -93,7 +93,11 @@ template <int Terms> struct Avx2 {
 
 constexpr auto kWeighAvx2 = weighers<Avx2>(std::make_index_sequence<kMaxShortTerms>());
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+// Set while static objects are built, so the processor's features are read first.
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 
 #endif
 

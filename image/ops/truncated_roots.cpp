@@ -44,7 +44,11 @@ __attribute__((target("avx2"))) void square_roots_avx2(const double* squares, in
         roots[j] = std::sqrt(squares[j]);
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+// Set while static objects are built, so the processor's features are read first.
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 
 #endif
 
