@@ -211,13 +211,14 @@ bool checked_kernel(const double* kernel, double divisor, CheckedKernel& k)
     constexpr double kUnit = 1.0 / (1 << 24); // single precision's relative rounding
     double reach = 0.0;                       // the largest sum of magnitudes
     for (int t = 0; t < CheckedKernel::kTerms; ++t) {
-        if (!std::isfinite(kernel[t]))
+        // Weights below single precision's normal range would lose far more than the bound,
+        // once divided by a divisor as small.
+        if (!std::isfinite(kernel[t]) || (kernel[t] != 0.0 && std::abs(kernel[t]) < 1e-30))
             return false;
         reach += std::abs(kernel[t]) * 255;
         k.weight[t] = static_cast<float>(kernel[t]);
     }
-    // Sums stay far inside single precision's range; tiny weights lose at most a negligible
-    // absolute amount below its normal range.
+    // Sums stay far inside single precision's range.
     const double scale = reach / std::abs(divisor);
     if (!(reach < 1e30) || !(scale < 1e6))
         return false;

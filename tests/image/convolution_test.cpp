@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -267,7 +267,8 @@ std::vector<BYTE> convolved_by_formula(const CDibImage& image, int n, const doub
                 for (int r = 0; r < n; ++r)
                     for (int c = 0; c < n; ++c)
                         sum += kernel[r * n + c] *
-                               from.Row(wrap(y + r - h, height))[wrap(x + c - h, width) * channels + i];
+                               from.Row(
+                                   wrap(y + r - h, height))[wrap(x + c - h, width) * channels + i];
                 const double v = weightSum != 0.0 ? sum / weightSum : sum;
                 to.Row(y)[x * channels + i] =
                     !(v >= 0.0) ? 0 : (v > 255.0 ? 255 : static_cast<BYTE>(v + 0.5));
@@ -295,27 +296,38 @@ TEST(Convolution, MatchesThePixelFormulaExactly)
     const std::vector<double> tenths = {0, 0, 0, 0, 0.1, 0.1, 0, 0, 0};
     const std::vector<double> thirds = {0, 1, 0, 1, 0, 0, 0, 1, 0};
     const std::vector<double> huge = {1e300, 1e300, 0, 0, 1, 0, 0, 0, -1e300};
+    const std::vector<double> tiny(9, 1e-40); // below single precision's normal range
     struct Case {
         const char* name;
         int n;
         std::vector<double> kernel;
     };
     const Case cases[] = {
-        {"sharpen", 3, sharpen_kernel(3)},           {"weighted blur", 3, weighted_blur_kernel(3)},
-        {"detect edges", 3, detect_edges_kernel(3)}, {"emboss edges", 3, emboss_edges_kernel(3)},
-        {"halves", 3, halves},                       {"tenths", 3, tenths},
+        {"sharpen", 3, sharpen_kernel(3)},
+        {"weighted blur", 3, weighted_blur_kernel(3)},
+        {"detect edges", 3, detect_edges_kernel(3)},
+        {"emboss edges", 3, emboss_edges_kernel(3)},
+        {"halves", 3, halves},
+        {"tenths", 3, tenths},
         {"thirds", 3, thirds},
-        {"random", 3, randomKernel},                 {"sum near zero", 3, nearZeroSum},
-        {"overflowing", 3, huge},                    {"sharpen 5 x 5", 5, sharpen_kernel(5)},
+        {"random", 3, randomKernel},
+        {"sum near zero", 3, nearZeroSum},
+        {"overflowing", 3, huge},
+        {"tiny", 3, tiny},
+        {"sharpen 5 x 5", 5, sharpen_kernel(5)},
         {"gaussian 7 x 7", 7, gaussian_kernel(7, 1.5)},
     };
     for (int bitCount : {8, 24})
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << " at " << bitCount << " bits");
-            auto image = bitCount == 8 ? make_grey(53, 29, [](int x, int y) {
-                return int((unsigned(x * 7919 + y * 104729) * 2654435761u) >> 24);
-            })
-                                       : make_noise_rgb(53, 29, false);
+            auto image =
+                bitCount == 8
+                    ? make_grey(53, 29,
+                                [](int x, int y) {
+                                    return int((unsigned(x * 7919 + y * 104729) * 2654435761u) >>
+                                               24);
+                                })
+                    : make_noise_rgb(53, 29, false);
             const std::vector<BYTE> expected = convolved_by_formula(*image, c.n, c.kernel.data());
             ASSERT_TRUE(image->Convolve(unsigned(c.n), c.kernel.data()));
             const std::vector<BYTE> actual = bytes_of(*image);
@@ -354,12 +366,9 @@ TEST(Convolution, EmbossKeepsItsBytes)
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {TRUE, 30, 45, 20, 10493708510088809506ull},
-        {FALSE, 30, 45, 20, 18272035406493351767ull},
-        {TRUE, 135, 60, 2, 9240016396240552220ull},
-        {FALSE, 250, 10, 50, 5337066359252727329ull},
-        {TRUE, 315, -20, 5, 10395227233113836466ull},
-        {FALSE, 0, 90, 0, 9580574919405753439ull},
+        {TRUE, 30, 45, 20, 10493708510088809506ull},  {FALSE, 30, 45, 20, 18272035406493351767ull},
+        {TRUE, 135, 60, 2, 9240016396240552220ull},   {FALSE, 250, 10, 50, 5337066359252727329ull},
+        {TRUE, 315, -20, 5, 10395227233113836466ull}, {FALSE, 0, 90, 0, 9580574919405753439ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.azimuth << ", " << c.elevation << ", " << c.depth);
