@@ -1,6 +1,5 @@
 #include "image/ops/truncated_roots.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,9 +10,11 @@
 
 namespace {
 
+// A NaN counts as past 255, as the vector minimum takes it.
 BYTE truncated_root(double square)
 {
-    return static_cast<BYTE>(std::min(std::sqrt(square), 255.0));
+    const double root = std::sqrt(square);
+    return root < 255.0 ? static_cast<BYTE>(root) : 255;
 }
 
 #ifdef VELMORA_TRUNCATED_ROOTS_AVX2

@@ -6,7 +6,7 @@
 
 #include "platform/win_types.h"
 
-// out[j] = min(trunc(sqrt(squares[j])), 255) for j < count; squares are not negative.
+// out[j] = min(trunc(sqrt(squares[j])), 255) for j < count; 255 for a NaN.
 void truncated_roots(const double* squares, int count, BYTE* out);
 // The same without vector instructions, which tests compare with the fast path.
 void truncated_roots_plain(const double* squares, int count, BYTE* out);

@@ -6,7 +6,7 @@
 #include "image/ops/truncated_roots.h"
 
 // Both paths truncate the root, including squares just either side of a whole root, and stop
-// at 255; runs of every length leave a tail after the vector steps.
+// at 255 (a NaN too); runs of every length leave a tail after the vector steps.
 TEST(TruncatedRoots, BothPathsTruncateAndStopAt255)
 {
     std::vector<double> squares;
@@ -17,13 +17,14 @@ TEST(TruncatedRoots, BothPathsTruncateAndStopAt255)
         squares.push_back(square + 0.5);
     }
     squares.push_back(1e300);
+    squares.insert(squares.begin() + 1, std::nan("")); // inside the first vector step
     for (int count : {0, 1, 3, 4, 7, int(squares.size())}) {
         std::vector<BYTE> fast(count), plain(count);
         truncated_roots(squares.data(), count, fast.data());
         truncated_roots_plain(squares.data(), count, plain.data());
         for (int j = 0; j < count; ++j) {
             const double root = std::floor(std::sqrt(squares[j]));
-            ASSERT_EQ(fast[j], root > 255 ? 255 : int(root)) << squares[j];
+            ASSERT_EQ(fast[j], root < 255 ? int(root) : 255) << squares[j];
             ASSERT_EQ(plain[j], fast[j]) << squares[j];
         }
     }
