@@ -51,33 +51,25 @@ const ByteTable& unpremultiplied()
     return table;
 }
 
-// Percent progress of the passes: work done over work total.
-class BlurProgress {
-public:
-    BlurProgress(CProgressCtrl* control, double total) : m_control(control), m_total(total)
-    {
-        if (m_control)
-            m_control->SetRange(0, 100);
-    }
-    // A pass whose lines each cost `work` has finished `lines` lines.
-    std::function<void(int)> Pass(double work)
-    {
-        if (!m_control)
-            return {};
-        const double before = m_done;
-        return [this, before, work](int lines) {
-            m_done = before + lines * work;
-            m_control->SetPos(static_cast<int>(100 * m_done / m_total));
-        };
-    }
-
-private:
-    CProgressCtrl* m_control;
-    double m_total;
-    double m_done = 0;
-};
-
 } // namespace
+
+BlurProgress::BlurProgress(CProgressCtrl* control, double total)
+    : m_control(control), m_total(total)
+{
+    if (m_control)
+        m_control->SetRange(0, 100);
+}
+
+std::function<void(int)> BlurProgress::Pass(double work)
+{
+    if (!m_control)
+        return {};
+    const double before = m_done;
+    return [this, before, work](int lines) {
+        m_done = before + lines * work;
+        m_control->SetPos(static_cast<int>(100 * m_done / m_total));
+    };
+}
 
 void blur_premultiply_alpha(BYTE* line, int n, int bytes)
 {

@@ -3,8 +3,10 @@
 // written, a vertical then a horizontal pass over the rectangle, alpha premultiplied around
 // each line, and percent progress by work done.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "platform/win_types.h"
 
@@ -27,6 +29,26 @@ public:
     // them, says so here and gets its lines that way; `longest` in Prepare then counts steps.
     virtual bool TakesLanes() const { return false; }
     virtual void FilterLanes(const BYTE* src, BYTE* dst, int steps, int lanes) {}
+};
+
+// Scratch that the blur writes before it reads; null when memory is short.
+template <class T> bool blur_allocate(std::unique_ptr<T[]>& buffer, std::size_t count)
+{
+    buffer.reset(new (std::nothrow) T[std::max<std::size_t>(count, 1)]);
+    return buffer != nullptr;
+}
+
+// Percent progress of the passes: work done over work total.
+class BlurProgress {
+public:
+    BlurProgress(CProgressCtrl* control, double total);
+    // A pass whose lines each cost `work` has finished `lines` lines.
+    std::function<void(int)> Pass(double work);
+
+private:
+    CProgressCtrl* m_control;
+    double m_total;
+    double m_done = 0;
 };
 
 // Lines are blurred on every core, each thread with a filter of its own from `makeFilter`.

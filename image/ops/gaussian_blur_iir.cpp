@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <numbers>
 #include <vector>
 
 #include "image/ops/gaussian_blur.h"
 #include "image/ops/gaussian_blur_frame.h"
+#include "image/ops/gaussian_blur_vectors.h"
 #include "image/ops/image_lanes.h"
+#include "image/ops/image_lines.h"
 #include "image/ops/op_frame.h"
+#include "platform/parallel_for.h"
+#include "platform/progress.h"
 #include "platform/vector_clones.h"
 
 IirCoefficients iir_coefficients(double sigma)
@@ -106,16 +111,16 @@ void iir_lanes_run(const std::array<double, 5>& n, const std::array<double, 5>& 
 
 } // namespace
 
-VELMORA_VECTOR_CLONES void iir_filter_lanes(const IirCoefficients& c, const BYTE* src,
-                                            BYTE* dst, int steps, int lanes, double* samples,
-                                            double* causal, double* anticausal)
+VELMORA_VECTOR_CLONES void iir_filter_lanes(const IirCoefficients& c, const BYTE* src, BYTE* dst,
+                                            int steps, int lanes, double* samples, double* causal,
+                                            double* anticausal)
 {
     const std::size_t count = std::size_t(steps) * lanes;
     for (std::size_t j = 0; j < count; ++j)
         samples[j] = src[j];
     iir_lanes_run<true>(c.n_causal, c.d_causal, c.b_causal, samples, causal, steps, lanes);
-    iir_lanes_run<false>(c.n_anticausal, c.d_anticausal, c.b_anticausal, samples, anticausal,
-                         steps, lanes);
+    iir_lanes_run<false>(c.n_anticausal, c.d_anticausal, c.b_anticausal, samples, anticausal, steps,
+                         lanes);
     for (std::size_t j = 0; j < count; ++j) {
         const double v = causal[j] + anticausal[j];
         dst[j] = v <= 0 ? 0 : (v >= 255 ? 255 : static_cast<BYTE>(v));
@@ -139,10 +144,7 @@ public:
                try_resize(m_anticausal, count);
     }
     void SelectPass(bool vertical) override { m_current = vertical ? &m_vertical : &m_horizontal; }
-    void Filter(const BYTE* src, BYTE* dst, int n) override
-    {
-        FilterLanes(src, dst, n, m_bytes);
-    }
+    void Filter(const BYTE* src, BYTE* dst, int n) override { FilterLanes(src, dst, n, m_bytes); }
     bool TakesLanes() const override { return true; }
     void FilterLanes(const BYTE* src, BYTE* dst, int steps, int lanes) override
     {
@@ -162,10 +164,140 @@ private:
 
 } // namespace
 
+namespace {
+
+// The recursion in single precision, straight on the rows of an image without alpha: a
+// vertical pass down strips of byte lanes, then a horizontal pass along blocks of eight rows.
+class SingleRecursion {
+public:
+    static constexpr int kStripLanes = 64;
+    static constexpr int kBlockRows = 8;
+
+    SingleRecursion(CDibImage& image, const RECT& rect)
+        : m_image(image), m_rect(rect), m_width(rect.right - rect.left),
+          m_height(rect.bottom - rect.top), m_bytes(image.GetBytesPerPixel())
+    {
+    }
+
+    bool Allocate(bool vertical, bool horizontal)
+    {
+        std::size_t scratch = 0;
+        if (vertical)
+            scratch = std::size_t(m_height) * 16;
+        if (horizontal)
+            scratch = std::max(scratch, std::size_t(m_width) * m_bytes * kBlockRows);
+        if (!try_resize(m_rows, std::size_t(m_height)) ||
+            !try_resize(m_scratch, std::size_t(ParallelWorkerCount())))
+            return false;
+        for (auto& buffer : m_scratch)
+            if (!blur_allocate(buffer, scratch))
+                return false;
+        return true;
+    }
+
+    void Vertical(const LockedBits& bits, const IirSingle& c,
+                  const std::function<void(int)>& linesDone)
+    {
+        FindRows(bits);
+        const int lanes = m_width * m_bytes;
+        const int strips = (lanes + kStripLanes - 1) / kStripLanes;
+        ParallelFor(
+            strips, 1,
+            [&](int begin, int end, int slot) {
+                for (int k = begin; k < end; ++k) {
+                    const int first = k * kStripLanes;
+                    iir_single_columns(c, m_rows.data(), m_height, first,
+                                       std::min(kStripLanes, lanes - first), m_scratch[slot].get());
+                }
+            },
+            Scaled(linesDone, kStripLanes / double(m_bytes), m_width));
+    }
+
+    void Horizontal(const LockedBits& bits, const IirSingle& c,
+                    const std::function<void(int)>& linesDone)
+    {
+        FindRows(bits);
+        const int blocks = (m_height + kBlockRows - 1) / kBlockRows;
+        ParallelFor(
+            blocks, 1,
+            [&](int begin, int end, int slot) {
+                for (int k = begin; k < end; ++k) {
+                    const int first = k * kBlockRows;
+                    iir_single_rows(c, m_rows.data() + first,
+                                    std::min(kBlockRows, m_height - first), m_width, m_bytes,
+                                    m_scratch[slot].get());
+                }
+            },
+            Scaled(linesDone, kBlockRows, m_height));
+    }
+
+private:
+    void FindRows(const LockedBits& bits)
+    {
+        for (int s = 0; s < m_height; ++s)
+            m_rows[s] = m_image.GetPixelPtr(m_rect.left, m_rect.top + s, bits.get());
+    }
+
+    // Pieces done as lines done.
+    static std::function<void(int)> Scaled(const std::function<void(int)>& linesDone,
+                                           double linesPerPiece, int lines)
+    {
+        if (!linesDone)
+            return {};
+        return [=](int pieces) { linesDone(std::min(int(pieces * linesPerPiece), lines)); };
+    }
+
+    CDibImage& m_image;
+    RECT m_rect;
+    int m_width;
+    int m_height;
+    int m_bytes;
+    std::vector<BYTE*> m_rows;
+    std::vector<std::unique_ptr<float[]>> m_scratch;
+};
+
+BOOL gaussian_blur_single(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
+                          double verticalRadius, const RECT& rect)
+{
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return TRUE;
+    const bool vertical = verticalRadius > 0;
+    const bool horizontal = horizontalRadius > 0;
+    const double v = std::fabs(verticalRadius) + 1;
+    const double h = std::fabs(horizontalRadius) + 1;
+    SingleRecursion recursion(*image, rect);
+    if (!recursion.Allocate(vertical, horizontal))
+        return FALSE;
+    LockedBits bits(*image);
+    if (!bits)
+        return FALSE;
+    const double area = double(width) * height;
+    BlurProgress report(progress, (horizontal ? area * horizontalRadius : 0) +
+                                      (vertical ? area * verticalRadius : 0));
+    if (vertical)
+        recursion.Vertical(bits, iir_single_coefficients(iir_coefficients(blur_sigma(v))),
+                           report.Pass(height * v));
+    if (horizontal)
+        recursion.Horizontal(bits, iir_single_coefficients(iir_coefficients(blur_sigma(h))),
+                             report.Pass(width * h));
+    return TRUE;
+}
+
+} // namespace
+
 BOOL gaussian_blur_iir(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
                        double verticalRadius, int x, int y, int width, int height)
 {
-    return blur_rect_separably(image, progress, horizontalRadius, verticalRadius,
-                               RECT{x, y, x + width, y + height},
+    const RECT rect{x, y, x + width, y + height};
+    // With alpha, unpremultiplying would magnify a rounding step of the single precision.
+    const bool verticalSingle =
+        verticalRadius <= 0 || iir_single_suits(blur_sigma(std::fabs(verticalRadius) + 1));
+    const bool horizontalSingle =
+        horizontalRadius <= 0 || iir_single_suits(blur_sigma(std::fabs(horizontalRadius) + 1));
+    if (verticalSingle && horizontalSingle && !image->HasAlpha())
+        return gaussian_blur_single(image, progress, horizontalRadius, verticalRadius, rect);
+    return blur_rect_separably(image, progress, horizontalRadius, verticalRadius, rect,
                                [] { return std::make_unique<IirLineFilter>(); });
 }

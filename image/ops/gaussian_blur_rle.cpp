@@ -3,12 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "image/ops/gaussian_blur.h"
 #include "image/ops/gaussian_blur_frame.h"
+#include "image/ops/gaussian_blur_vectors.h"
+#include "image/ops/image_lines.h"
 #include "image/ops/op_frame.h"
+#include "platform/parallel_for.h"
+#include "platform/progress.h"
 #include "platform/vector_clones.h"
 
 bool rle_make_kernel(double sigma, RleKernel* kernel)
@@ -89,8 +95,8 @@ void rle_convolve_runs(const RleKernel& kernel, const int* values, const int* co
     }
 }
 
-VELMORA_VECTOR_CLONES void rle_convolve_full(const RleKernel& kernel, const int* values, int n, BYTE* dst, int bytes,
-                       int* sums)
+VELMORA_VECTOR_CLONES void rle_convolve_full(const RleKernel& kernel, const int* values, int n,
+                                             BYTE* dst, int bytes, int* sums)
 {
     const int half = kernel.half;
     const int* curve = kernel.curveStore.data() + half;
@@ -153,10 +159,280 @@ private:
 
 } // namespace
 
+namespace {
+
+// Curves wider than this keep the line filter, whose runs skip along flat lines.
+constexpr int kWidestBandHalf = 48;
+
+// Both passes in one sweep down bands of rows. A row of the vertical pass needs the
+// original rows within the vertical half of it, which a ring keeps; the row it gives is
+// blurred along at once and written back. Each band leaves the rows that a neighbouring band
+// reads unwritten until every band is done.
+class RunLengthBands {
+public:
+    RunLengthBands(const ImageLineAccess& access, const RECT& rect, const RleTaps* vertical,
+                   const RleTaps* horizontal)
+        : m_access(access), m_rect(rect), m_width(rect.right - rect.left),
+          m_height(rect.bottom - rect.top), m_bytes(access.PixelBytes()),
+          m_rowBytes(std::size_t(m_width) * m_bytes), m_vertical(vertical),
+          m_horizontal(horizontal), m_verticalHalf(vertical ? vertical->half : 0),
+          m_horizontalHalf(horizontal ? horizontal->half : 0), m_ringRows(2 * m_verticalHalf + 1)
+    {
+    }
+
+    bool Allocate(bool alpha, int bands)
+    {
+        m_alpha = alpha;
+        m_bands = std::max(1, std::min(bands, m_height));
+        const std::size_t padded = std::size_t(m_width + 2 * m_horizontalHalf) * m_bytes;
+        if (!try_resize(m_slots, std::size_t(ParallelWorkerCount())))
+            return false;
+        for (Slot& slot : m_slots) {
+            if (!blur_allocate(slot.ring, m_vertical ? m_ringRows * m_rowBytes : 0) ||
+                !blur_allocate(slot.padded, padded) || !blur_allocate(slot.out, m_rowBytes) ||
+                !try_resize(slot.lines,
+                            std::size_t(2 * std::max(m_verticalHalf, m_horizontalHalf) + 1)))
+                return false;
+            if (HorizontalLastTap() && !blur_allocate(slot.full, m_rowBytes))
+                return false;
+            if (VerticalLastTap() &&
+                (!try_resize(slot.same, m_rowBytes) || !blur_allocate(slot.pair, 2 * m_rowBytes)))
+                return false;
+        }
+        if (VerticalLastTap() && !blur_allocate(m_fullColumns, m_rowBytes))
+            return false;
+        const std::size_t held = m_bands > 1 ? 2 * std::size_t(m_verticalHalf) : 0;
+        return blur_allocate(m_held, held * m_rowBytes * m_bands);
+    }
+
+    void Run(const std::function<void(int)>& rowsDone)
+    {
+        if (VerticalLastTap())
+            ChooseColumnForms();
+        ParallelFor(
+            m_bands, 1,
+            [&](int begin, int end, int slot) {
+                for (int band = begin; band < end; ++band)
+                    Band(band, m_slots[slot]);
+            },
+            rowsDone ? [&](int bands) { rowsDone(BandTop(bands)); } : std::function<void(int)>());
+        for (int band = 0; band < m_bands; ++band)
+            for (int y = BandTop(band); y < BandTop(band + 1); ++y)
+                if (BYTE* held = Held(band, y))
+                    m_access.WriteRow(m_rect.left, m_rect.top + y, m_width, held);
+    }
+
+private:
+    struct Slot {
+        std::unique_ptr<BYTE[]> ring;
+        std::unique_ptr<BYTE[]> padded;
+        std::unique_ptr<BYTE[]> out;
+        std::unique_ptr<BYTE[]> full;
+        std::vector<const BYTE*> lines;
+        std::vector<std::uint32_t> same;
+        std::unique_ptr<BYTE[]> pair;
+        int fullChannels = -1; // the channel mask `full` holds
+    };
+
+    // Whether a pass's curve has a last tap that the runs formula leaves out.
+    bool VerticalLastTap() const { return m_vertical && m_vertical->curve[m_verticalHalf] != 0; }
+    bool HorizontalLastTap() const
+    {
+        return m_horizontal && m_horizontal->curve[m_horizontalHalf] != 0;
+    }
+
+    int BandTop(int band) const { return int(std::int64_t(m_height) * band / m_bands); }
+
+    // Where a band keeps a row another band reads, or null for a row it writes at once.
+    BYTE* Held(int band, int y) const
+    {
+        if (m_bands == 1 || m_verticalHalf == 0)
+            return nullptr;
+        const int top = BandTop(band), bottom = BandTop(band + 1);
+        std::size_t index;
+        if (band > 0 && y < top + m_verticalHalf)
+            index = y - top;
+        else if (band < m_bands - 1 && y >= bottom - m_verticalHalf)
+            index = m_verticalHalf + (y - (bottom - m_verticalHalf));
+        else
+            return nullptr;
+        return m_held.get() + (std::size_t(band) * 2 * m_verticalHalf + index) * m_rowBytes;
+    }
+
+    void Original(int y, BYTE* line) const
+    {
+        m_access.ReadRow(m_rect.left, m_rect.top + y, m_width, line);
+        if (m_alpha)
+            blur_premultiply_alpha(line, m_width, m_bytes);
+    }
+
+    // The line filter takes the runs formula for a line of which more than three quarters
+    // repeat their neighbour (the end pixel repeating its border), else the full one.
+    bool TakesFullForm(std::uint32_t same, int length) const
+    {
+        return !(int(same) > 3 * length / 4);
+    }
+
+    // Counts the repeats down every column, on the original rows, before anything is written.
+    void ChooseColumnForms()
+    {
+        for (Slot& slot : m_slots)
+            std::fill(slot.same.begin(), slot.same.end(), 0);
+        ParallelFor(m_bands, 1, [&](int begin, int end, int index) {
+            Slot& slot = m_slots[index];
+            for (int band = begin; band < end; ++band) {
+                const int top = BandTop(band);
+                const int bottom = std::min(BandTop(band + 1), m_height - 1);
+                if (top >= bottom)
+                    continue;
+                BYTE* rows[2] = {slot.pair.get(), slot.pair.get() + m_rowBytes};
+                Original(top, rows[0]);
+                for (int y = top; y < bottom; ++y) {
+                    const BYTE* above = rows[(y - top) & 1];
+                    BYTE* below = rows[(y - top + 1) & 1];
+                    Original(y + 1, below);
+                    count_equal(above, below, m_rowBytes, slot.same.data());
+                }
+            }
+        });
+        for (std::size_t lane = 0; lane < m_rowBytes; ++lane) {
+            std::uint32_t same = 1;
+            for (const Slot& slot : m_slots)
+                same += slot.same[lane];
+            m_fullColumns[lane] = TakesFullForm(same, m_height) ? 0xFF : 0;
+        }
+    }
+
+    VELMORA_VECTOR_CLONES static void count_equal(const BYTE* a, const BYTE* b, std::size_t n,
+                                                  std::uint32_t* same)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            same[i] += a[i] == b[i];
+    }
+
+    // The last-tap mask of a row for the horizontal pass, or null when no channel takes it.
+    const BYTE* RowForms(const BYTE* line, Slot& slot) const
+    {
+        int channels = 0;
+        for (int k = 0; k < m_bytes; ++k) {
+            std::uint32_t same = 1;
+            for (int p = 0; p + 1 < m_width; ++p)
+                same += line[p * m_bytes + k] == line[(p + 1) * m_bytes + k];
+            if (TakesFullForm(same, m_width))
+                channels |= 1 << k;
+        }
+        if (!channels)
+            return nullptr;
+        if (slot.fullChannels != channels) {
+            for (std::size_t j = 0; j < m_rowBytes; ++j)
+                slot.full[j] = channels >> (j % m_bytes) & 1 ? 0xFF : 0;
+            slot.fullChannels = channels;
+        }
+        return slot.full.get();
+    }
+
+    void Band(int band, Slot& slot) const
+    {
+        const int top = BandTop(band), bottom = BandTop(band + 1);
+        const int hv = m_verticalHalf, hh = m_horizontalHalf;
+        BYTE* padded = slot.padded.get();
+        BYTE* middle = padded + std::size_t(hh) * m_bytes;
+        BYTE* ring = slot.ring.get();
+        const auto ringRow = [&](int y) { return ring + std::size_t(y % m_ringRows) * m_rowBytes; };
+        int next = std::max(0, top - hv);
+        for (int y = top; y < bottom; ++y) {
+            if (m_vertical) {
+                for (const int need = std::min(m_height - 1, y + hv); next <= need; ++next)
+                    Original(next, ringRow(next));
+                for (int i = 0; i <= 2 * hv; ++i)
+                    slot.lines[i] = ringRow(std::clamp(y - hv + i, 0, m_height - 1));
+                rle_convolve_taps(*m_vertical, slot.lines.data(),
+                                  VerticalLastTap() ? m_fullColumns.get() : nullptr, middle,
+                                  int(m_rowBytes));
+                if (m_alpha) {
+                    blur_unpremultiply_alpha(middle, m_width, m_bytes);
+                    if (m_horizontal)
+                        blur_premultiply_alpha(middle, m_width, m_bytes);
+                }
+            } else {
+                Original(y, middle);
+            }
+            const BYTE* result = middle;
+            if (m_horizontal) {
+                for (int p = 0; p < hh; ++p) {
+                    std::memcpy(padded + std::size_t(p) * m_bytes, middle, m_bytes);
+                    std::memcpy(middle + m_rowBytes + std::size_t(p) * m_bytes,
+                                middle + m_rowBytes - m_bytes, m_bytes);
+                }
+                for (int i = 0; i <= 2 * hh; ++i)
+                    slot.lines[i] = padded + std::size_t(i) * m_bytes;
+                rle_convolve_taps(*m_horizontal, slot.lines.data(),
+                                  HorizontalLastTap() ? RowForms(middle, slot) : nullptr,
+                                  slot.out.get(), int(m_rowBytes));
+                if (m_alpha)
+                    blur_unpremultiply_alpha(slot.out.get(), m_width, m_bytes);
+                result = slot.out.get();
+            }
+            if (BYTE* held = Held(band, y))
+                std::memcpy(held, result, m_rowBytes);
+            else
+                m_access.WriteRow(m_rect.left, m_rect.top + y, m_width, result);
+        }
+    }
+
+    const ImageLineAccess& m_access;
+    RECT m_rect;
+    int m_width;
+    int m_height;
+    int m_bytes;
+    std::size_t m_rowBytes;
+    const RleTaps* m_vertical;
+    const RleTaps* m_horizontal;
+    int m_verticalHalf;
+    int m_horizontalHalf;
+    int m_ringRows;
+    bool m_alpha = false;
+    int m_bands = 1;
+    std::vector<Slot> m_slots;
+    std::unique_ptr<BYTE[]> m_fullColumns;
+    std::unique_ptr<BYTE[]> m_held;
+};
+
+// False when the curve is too wide for the bands (the line filter then runs).
+bool band_taps(double radius, RleTaps* taps)
+{
+    RleKernel kernel;
+    return rle_make_kernel(blur_sigma(std::fabs(radius) + 1), &kernel) &&
+           kernel.half <= kWidestBandHalf && rle_prepare_taps(kernel, taps);
+}
+
+} // namespace
+
 BOOL gaussian_blur_rle(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
                        double verticalRadius, int x, int y, int width, int height)
 {
-    return blur_rect_separably(image, progress, horizontalRadius, verticalRadius,
-                               RECT{x, y, x + width, y + height},
-                               [] { return std::make_unique<RleLineFilter>(); });
+    const RECT rect{x, y, x + width, y + height};
+    const bool vertical = verticalRadius > 0;
+    const bool horizontal = horizontalRadius > 0;
+    RleTaps verticalTaps, horizontalTaps;
+    if (width <= 0 || height <= 0 || (vertical && !band_taps(verticalRadius, &verticalTaps)) ||
+        (horizontal && !band_taps(horizontalRadius, &horizontalTaps)))
+        return blur_rect_separably(image, progress, horizontalRadius, verticalRadius, rect,
+                                   [] { return std::make_unique<RleLineFilter>(); });
+    const int workers = ParallelWorkerCount();
+    LockedBits bits(*image);
+    if (!bits)
+        return FALSE;
+    const ImageLineAccess access(*image, bits, *image, bits);
+    RunLengthBands bands(access, rect, vertical ? &verticalTaps : nullptr,
+                         horizontal ? &horizontalTaps : nullptr);
+    if (!bands.Allocate(image->HasAlpha(), workers == 1 ? 1 : 2 * workers))
+        return FALSE;
+    const double area = double(width) * height;
+    BlurProgress report(progress, (horizontal ? area * horizontalRadius : 0) +
+                                      (vertical ? area * verticalRadius : 0));
+    const double rowWork = (vertical ? width * (std::fabs(verticalRadius) + 1) : 0) +
+                           (horizontal ? width * (std::fabs(horizontalRadius) + 1) : 0);
+    bands.Run(report.Pass(rowWork));
+    return TRUE;
 }

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "document/ImageDoc.h"
 #include "document_ops_fixture.h"
 #include "image/DibImage.h"
+#include "image/ops/gaussian_blur_vectors.h"
+#include "image/ops/image_lines.h"
+#include "image/ops/op_frame.h"
+#include "platform/parallel_for.h"
 
 using namespace ops_test;
 
@@ -329,4 +335,284 @@ TEST(GaussianBlur, UndoRestoresTheExactBytes)
     doc.UndoLast(TRUE, TRUE, nullptr);
     EXPECT_EQ(bytes_of(*image), before);
     image->SetDocument(nullptr);
+}
+
+namespace {
+
+// The image's pixels as packed lines (colour bytes, then alpha), top row first.
+struct Plane {
+    int width = 0, height = 0, bytes = 0;
+    std::vector<BYTE> data;
+
+    BYTE* Row(int y) { return data.data() + std::size_t(y) * width * bytes; }
+};
+
+Plane plane_of(CDibImage& image)
+{
+    Plane p{image.GetWidth(), image.GetHeight(), line_pixel_bytes(image), {}};
+    p.data.resize(std::size_t(p.width) * p.height * p.bytes);
+    LockedBits bits(image);
+    const ImageLineAccess access(image, bits, image, bits);
+    for (int y = 0; y < p.height; ++y)
+        access.ReadRow(0, y, p.width, p.Row(y));
+    return p;
+}
+
+// The separable blur as the line filters always ran it: every column, then every row, each
+// line premultiplied by alpha around the filter.
+void blur_plane(
+    Plane& p, bool alpha, double horizontal, double vertical,
+    const std::function<std::vector<BYTE>(const std::vector<BYTE>&, int n, double length)>& line)
+{
+    const int bytes = p.bytes;
+    auto run = [&](std::vector<BYTE>& pixels, int n, double length) {
+        if (alpha)
+            blur_premultiply_alpha(pixels.data(), n, bytes);
+        pixels = line(pixels, n, length);
+        if (alpha)
+            blur_unpremultiply_alpha(pixels.data(), n, bytes);
+    };
+    if (vertical > 0)
+        for (int x = 0; x < p.width; ++x) {
+            std::vector<BYTE> column(std::size_t(p.height) * bytes);
+            for (int y = 0; y < p.height; ++y)
+                std::copy_n(p.Row(y) + x * bytes, bytes, &column[std::size_t(y) * bytes]);
+            run(column, p.height, vertical + 1);
+            for (int y = 0; y < p.height; ++y)
+                std::copy_n(&column[std::size_t(y) * bytes], bytes, p.Row(y) + x * bytes);
+        }
+    if (horizontal > 0)
+        for (int y = 0; y < p.height; ++y) {
+            std::vector<BYTE> row(p.Row(y), p.Row(y) + std::size_t(p.width) * bytes);
+            run(row, p.width, horizontal + 1);
+            std::copy(row.begin(), row.end(), p.Row(y));
+        }
+}
+
+// The run-length line filter: per channel, the runs formula where more than three quarters
+// of the line repeats, else every tap.
+std::vector<BYTE> rle_line_reference(const std::vector<BYTE>& src, int n, int bytes, double length)
+{
+    RleKernel kernel;
+    EXPECT_TRUE(rle_make_kernel(blur_sigma(length), &kernel));
+    const int half = kernel.half;
+    std::vector<int> values(n + 2 * half), counts(n + 2 * half), sums(n);
+    std::vector<BYTE> dst(src.size());
+    for (int k = 0; k < bytes; ++k) {
+        const int same =
+            rle_encode_line(src.data() + k, n, bytes, half, values.data(), counts.data());
+        if (same > 3 * n / 4)
+            rle_convolve_runs(kernel, values.data(), counts.data(), n, dst.data() + k, bytes);
+        else
+            rle_convolve_full(kernel, values.data(), n, dst.data() + k, bytes, sums.data());
+    }
+    return dst;
+}
+
+// Noise in scattered columns and rows over flat ground, so that lines of both forms occur.
+ImagePtr sparse_image(int width, int height, bool alpha)
+{
+    auto image = make_rgb(width, height, [](int x, int y) {
+        return x % 5 == 0 && y % 3 == 0 ? noisy(x, y) : RGB(90, 140, 200);
+    });
+    if (alpha) {
+        image->CreateAlpha(255);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image->SetAlpha(x, y, x % 4 == 0 ? BYTE(40 + y) : 255);
+    }
+    return image;
+}
+
+ImagePtr random_image(int width, int height, bool alpha, unsigned seed)
+{
+    std::mt19937 random(seed);
+    auto image = make_rgb(width, height, [&](int, int) { return COLORREF(random() & 0xFFFFFF); });
+    if (alpha) {
+        image->CreateAlpha(255);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image->SetAlpha(x, y, BYTE(random()));
+    }
+    return image;
+}
+
+} // namespace
+
+// The run-length blur goes down bands of rows in one sweep; it gives the bytes of the line
+// filter it replaced, on any number of threads.
+TEST(GaussianBlur, RunLengthBandsGiveTheLineFilterBytes)
+{
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{37, 29}, {4, 3}, {70, 52}, {1, 9}};
+    const std::pair<double, double> radii[] = {{1, 1},   {1.5, 1.5}, {2, 3},   {5.66, 5.66},
+                                               {10, 10}, {3.5, 0},   {0, 2.5}, {20, 6}};
+    for (const Size size : sizes)
+        for (bool alpha : {false, true})
+            for (int kind = 0; kind < 2; ++kind)
+                for (const auto& [horizontal, vertical] : radii)
+                    for (int workers : {1, 3}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << size.width << "x" << size.height << " alpha " << alpha
+                                     << " kind " << kind << " radii " << horizontal << ","
+                                     << vertical << " workers " << workers);
+                        auto image = kind == 0 ? make_noise_rgb(size.width, size.height, alpha)
+                                               : sparse_image(size.width, size.height, alpha);
+                        Plane expected = plane_of(*image);
+                        blur_plane(expected, alpha, horizontal, vertical,
+                                   [&](const std::vector<BYTE>& line, int n, double length) {
+                                       return rle_line_reference(line, n, expected.bytes, length);
+                                   });
+                        SetParallelWorkerCount(workers);
+                        ASSERT_TRUE(image->GaussianBlur(nullptr, nullptr, horizontal, vertical, 1));
+                        SetParallelWorkerCount(0);
+                        ASSERT_EQ(plane_of(*image).data, expected.data);
+                    }
+}
+
+// The recursive blur runs in single precision for small deviations on images without alpha
+// (unpremultiplying would magnify a rounding step): on random images no sample is more than
+// 1 from the double recursion as stated, and fewer than 1 in 1000 differ.
+TEST(GaussianBlur, SinglePrecisionRecursionStaysWithinOneOfTheDoubleRecursion)
+{
+    const std::pair<double, double> radii[] = {{1.5, 1.5}, {2.5, 2.5}, {4, 3}, {5.66, 5.66},
+                                               {7, 1.2},   {1.1, 7.5}, {8, 8}};
+    const bool alpha = false;
+    for (unsigned seed : {1u, 2u})
+        for (const auto& [horizontal, vertical] : radii) {
+            SCOPED_TRACE(testing::Message() << "radii " << horizontal << "," << vertical);
+            ASSERT_TRUE(iir_single_suits(blur_sigma(horizontal + 1)));
+            ASSERT_TRUE(iir_single_suits(blur_sigma(vertical + 1)));
+            auto image = random_image(301, 203, alpha, seed * 100 + unsigned(horizontal * 10));
+            Plane expected = plane_of(*image);
+            blur_plane(expected, alpha, horizontal, vertical,
+                       [&](const std::vector<BYTE>& line, int n, double length) {
+                           return iir_reference(iir_coefficients(blur_sigma(length)), line, n,
+                                                expected.bytes);
+                       });
+            ASSERT_TRUE(image->GaussianBlur(nullptr, nullptr, horizontal, vertical, 0));
+            const Plane got = plane_of(*image);
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < got.data.size(); ++i) {
+                const int difference = std::abs(int(got.data[i]) - int(expected.data[i]));
+                ASSERT_LE(difference, 1) << "sample " << i;
+                differing += difference != 0;
+            }
+            EXPECT_LT(differing * 1000, got.data.size()) << differing << " differ";
+        }
+}
+
+// Flat images of every level come out as the double recursion gives them (their own level
+// for a gain just above 1, one less where it falls short of 1).
+TEST(GaussianBlur, SinglePrecisionRecursionOfFlatImages)
+{
+    for (double radius : {1.5, 3.0, 5.66, 8.0})
+        for (int v = 0; v < 256; ++v) {
+            SCOPED_TRACE(testing::Message() << radius << " " << v);
+            auto image = make_flat_rgb(11, 7, RGB(v, 255 - v, v / 2));
+            Plane expected = plane_of(*image);
+            blur_plane(expected, false, radius, radius,
+                       [&](const std::vector<BYTE>& line, int n, double length) {
+                           return iir_reference(iir_coefficients(blur_sigma(length)), line, n,
+                                                expected.bytes);
+                       });
+            ASSERT_TRUE(image->GaussianBlur(nullptr, nullptr, radius, radius, 0));
+            ASSERT_EQ(plane_of(*image).data, expected.data);
+        }
+}
+
+// The single-precision recursion gives each lane the same bytes down columns as along rows,
+// whichever way the lanes lie: one byte a pixel or three.
+TEST(GaussianBlur, SinglePrecisionColumnsBlurAsRowsDo)
+{
+    const IirSingle c = iir_single_coefficients(iir_coefficients(blur_sigma(4.5)));
+    for (bool vectors : {true, false})
+        for (int steps : {1, 3, 9, 40})
+            for (int lanes : {3, 24, 51}) {
+                SCOPED_TRACE(testing::Message() << vectors << " " << steps << " " << lanes);
+                set_blur_vectors_enabled(vectors);
+                std::mt19937 random(steps * 100 + lanes);
+                std::vector<BYTE> down(std::size_t(steps) * lanes);
+                for (BYTE& b : down)
+                    b = BYTE(random());
+                // Lane l along its own row, and lanes 3i .. 3i + 2 as the channels of row i.
+                std::vector<BYTE> along(down.size()), channels(down.size());
+                for (int s = 0; s < steps; ++s)
+                    for (int l = 0; l < lanes; ++l) {
+                        along[std::size_t(l) * steps + s] = down[std::size_t(s) * lanes + l];
+                        channels[std::size_t(l / 3) * steps * 3 + s * 3 + l % 3] =
+                            down[std::size_t(s) * lanes + l];
+                    }
+                std::vector<BYTE*> rows(steps), alongRows(lanes), channelRows(lanes / 3);
+                for (int s = 0; s < steps; ++s)
+                    rows[s] = down.data() + std::size_t(s) * lanes;
+                for (int l = 0; l < lanes; ++l)
+                    alongRows[l] = along.data() + std::size_t(l) * steps;
+                for (int i = 0; i < lanes / 3; ++i)
+                    channelRows[i] = channels.data() + std::size_t(i) * steps * 3;
+                std::vector<float> scratch(std::size_t(steps) * lanes * 8 + 16 * steps);
+                iir_single_columns(c, rows.data(), steps, 0, lanes, scratch.data());
+                iir_single_rows(c, alongRows.data(), lanes, steps, 1, scratch.data());
+                iir_single_rows(c, channelRows.data(), lanes / 3, steps, 3, scratch.data());
+                set_blur_vectors_enabled(true);
+                for (int s = 0; s < steps; ++s)
+                    for (int l = 0; l < lanes; ++l) {
+                        const BYTE expected = down[std::size_t(s) * lanes + l];
+                        ASSERT_EQ(along[std::size_t(l) * steps + s], expected) << s << " " << l;
+                        ASSERT_EQ(channels[std::size_t(l / 3) * steps * 3 + s * 3 + l % 3],
+                                  expected)
+                            << s << " " << l;
+                    }
+            }
+}
+
+// The AVX2 forms and the plain ones give the same bytes (where the processor has AVX2).
+TEST(GaussianBlur, VectorAndPlainFormsGiveTheSameBytes)
+{
+    if (!blur_vectors_available())
+        GTEST_SKIP() << "no AVX2";
+    struct Case {
+        int width, height;
+        int depth;
+        bool alpha;
+    };
+    const Case cases[] = {{67, 45, 24, false}, {67, 45, 24, true}, {40, 17, 8, false},
+                          {33, 21, 8, true},   {3, 70, 24, false}, {130, 9, 24, false}};
+    for (const Case& c : cases)
+        for (int method : {0, 1})
+            for (double radius : {2.0, 5.66, 10.0}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.width << "x" << c.height << " depth " << c.depth << " alpha "
+                             << c.alpha << " method " << method << " radius " << radius);
+                auto make = [&] {
+                    auto image = std::make_unique<CDibImage>();
+                    EXPECT_TRUE(image->CreateDIB(c.width, c.height, WORD(c.depth)));
+                    {
+                        LockedBits bits(*image);
+                        std::mt19937 random(c.width * 31 + c.depth);
+                        for (int y = 0; y < c.height; ++y) {
+                            BYTE* row = image->GetPixelPtr(0, y, bits.get());
+                            for (int i = 0; i < c.width * c.depth / 8; ++i)
+                                row[i] = BYTE(random());
+                        }
+                    }
+                    if (c.alpha) {
+                        image->CreateAlpha(255);
+                        for (int y = 0; y < c.height; ++y)
+                            for (int x = 0; x < c.width; ++x)
+                                image->SetAlpha(x, y, BYTE(x * 37 + y * 11));
+                    }
+                    return image;
+                };
+                auto vectors = make();
+                auto plain = make();
+                ASSERT_TRUE(vectors->GaussianBlur(nullptr, nullptr, radius, radius, method));
+                set_blur_vectors_enabled(false);
+                const BOOL done = plain->GaussianBlur(nullptr, nullptr, radius, radius, method);
+                set_blur_vectors_enabled(true);
+                ASSERT_TRUE(done);
+                EXPECT_EQ(bytes_of(*vectors), bytes_of(*plain));
+            }
 }

@@ -1,0 +1,587 @@
+#include "image/ops/gaussian_blur_vectors.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VELMORA_BLUR_AVX2 1
+#define AVX2 __attribute__((target("avx2")))
+#else
+#define VELMORA_BLUR_AVX2 0
+#endif
+
+namespace {
+
+std::atomic<bool> g_vectorsEnabled{true};
+
+} // namespace
+
+bool blur_vectors_available()
+{
+#if VELMORA_BLUR_AVX2
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+bool blur_vectors_enabled()
+{
+    return g_vectorsEnabled.load(std::memory_order_relaxed) && blur_vectors_available();
+}
+
+void set_blur_vectors_enabled(bool on)
+{
+    g_vectorsEnabled.store(on, std::memory_order_relaxed);
+}
+
+// ---------------------------------------------------------------------------------------
+// Run-length method
+
+bool rle_prepare_taps(const RleKernel& kernel, RleTaps* taps)
+{
+    const int half = kernel.half;
+    taps->half = half;
+    taps->curve.assign(std::size_t(half) + 1, 0);
+    for (int i = 0; i <= half; ++i)
+        taps->curve[i] = std::int16_t(kernel.curve(i));
+    const long long divisor = kernel.divisor;
+    taps->divisor = int(divisor);
+    // The largest sum: every tap (the last one included) on 255, plus the rounding half.
+    const long long most = divisor / 2 + 255 * (divisor + kernel.curve(half));
+    if (divisor <= 0 || most + divisor >= (1LL << 24) || kernel.curve(0) > 0x7fff)
+        return false;
+    // The float product is monotonic in the sum, so it gives every quotient right when it
+    // gives the first and the last sum of each quotient right.
+    taps->reciprocal = 1.0f / float(divisor);
+    taps->bias = 0.5f / float(divisor);
+    const auto quotient = [&](long long sum) {
+        return int(float(sum) * taps->reciprocal + taps->bias);
+    };
+    bool exact = true;
+    for (long long q = 0; q * divisor <= most && exact; ++q) {
+        const long long first = q * divisor;
+        const long long last = std::min(first + divisor - 1, most);
+        exact = quotient(first) == q && quotient(last) == q;
+    }
+    taps->byReciprocal = exact;
+    return true;
+}
+
+namespace {
+
+void rle_convolve_plain(const RleTaps& taps, const BYTE* const* lines, const BYTE* full, BYTE* out,
+                        int begin, int count)
+{
+    const int half = taps.half;
+    const std::int16_t* curve = taps.curve.data();
+    const BYTE* const* at = lines + half;
+    const int divisor = taps.divisor;
+    for (int j = begin; j < count; ++j) {
+        int sum = divisor / 2 + curve[0] * at[0][j];
+        for (int k = 1; k < half; ++k)
+            sum += curve[k] * (at[k][j] + at[-k][j]);
+        int outer = at[-half][j];
+        if (full && full[j])
+            outer += at[half][j];
+        sum += curve[half] * outer;
+        out[j] = BYTE(std::min(sum / divisor, 255));
+    }
+}
+
+#if VELMORA_BLUR_AVX2
+
+AVX2 inline __m256i widen16(const BYTE* p)
+{
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Sums of taps at distance k on both sides of outputs j .. j + 15 (the middle tap for k = 0;
+// the outer pair takes its right-hand tap where `full` says so).
+AVX2 inline __m256i rle_sum_at(const BYTE* const* at, int half, const BYTE* full, int k, int j)
+{
+    if (k == 0)
+        return widen16(at[0] + j);
+    if (k < half)
+        return _mm256_add_epi16(widen16(at[k] + j), widen16(at[-k] + j));
+    __m256i outer = widen16(at[-half] + j);
+    if (full)
+        outer = _mm256_add_epi16(outer, _mm256_and_si256(widen16(at[half] + j), widen16(full + j)));
+    return outer;
+}
+
+AVX2 inline __m256i rle_quotient(__m256i sum, __m256 reciprocal, __m256 bias)
+{
+    return _mm256_cvttps_epi32(
+        _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), reciprocal), bias));
+}
+
+AVX2 inline __m256i rle_divide(__m256i sum, __m256 divisor)
+{
+    return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(sum), divisor));
+}
+
+// 16 outputs at a time: the taps at equal distances on both sides are added first (the
+// curve is symmetric), then pairs of those sums are multiplied by pairs of weights and
+// added into 32-bit sums.
+AVX2 void rle_convolve_avx2(const RleTaps& taps, const BYTE* const* lines, const BYTE* full,
+                            BYTE* out, int count)
+{
+    const int half = taps.half;
+    const std::int16_t* curve = taps.curve.data();
+    const BYTE* const* at = lines + half;
+    // Sums u_0 .. u_top: u_0 the middle tap, u_k the pair at distance k, u_half the outer pair
+    // (its right-hand tap only where `full` says so). A zero outer weight drops u_half.
+    const int top = curve[half] ? half : half - 1;
+    const int pairs = top / 2 + 1;
+    std::int32_t weightStore[64];
+    std::vector<std::int32_t> weightHeap;
+    std::int32_t* weights = weightStore;
+    if (pairs > 64) {
+        weightHeap.resize(pairs);
+        weights = weightHeap.data();
+    }
+    for (int m = 0; m < pairs; ++m) {
+        const int low = curve[2 * m];
+        const int high = 2 * m + 1 <= top ? curve[2 * m + 1] : 0;
+        weights[m] = std::int32_t(std::uint32_t(low) | (std::uint32_t(high) << 16));
+    }
+    const __m256i rounding = _mm256_set1_epi32(taps.divisor / 2);
+    const __m256 reciprocal = _mm256_set1_ps(taps.reciprocal);
+    const __m256 bias = _mm256_set1_ps(taps.bias);
+    const __m256 divisor = _mm256_set1_ps(float(taps.divisor));
+    int j = 0;
+    for (; j + 16 <= count; j += 16) {
+        __m256i low = rounding, high = rounding;
+        for (int m = 0; m < pairs; ++m) {
+            const __m256i a = rle_sum_at(at, half, full, 2 * m, j);
+            const __m256i b = 2 * m + 1 <= top ? rle_sum_at(at, half, full, 2 * m + 1, j)
+                                               : _mm256_setzero_si256();
+            const __m256i w = _mm256_set1_epi32(weights[m]);
+            low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
+            high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+        }
+        // The unpacks split each 128-bit half; packing the halves back restores the order.
+        const __m256i words =
+            taps.byReciprocal
+                ? _mm256_packs_epi32(rle_quotient(low, reciprocal, bias),
+                                     rle_quotient(high, reciprocal, bias))
+                : _mm256_packs_epi32(rle_divide(low, divisor), rle_divide(high, divisor));
+        const __m128i bytes =
+            _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), bytes);
+    }
+    rle_convolve_plain(taps, lines, full, out, j, count);
+}
+
+#endif
+
+} // namespace
+
+void rle_convolve_taps(const RleTaps& taps, const BYTE* const* lines, const BYTE* full, BYTE* out,
+                       int count)
+{
+#if VELMORA_BLUR_AVX2
+    if (blur_vectors_enabled()) {
+        rle_convolve_avx2(taps, lines, full, out, count);
+        return;
+    }
+#endif
+    rle_convolve_plain(taps, lines, full, out, 0, count);
+}
+
+// ---------------------------------------------------------------------------------------
+// Recursive method
+
+IirSingle iir_single_coefficients(const IirCoefficients& c)
+{
+    IirSingle s{};
+    for (int i = 0; i < 4; ++i)
+        s.n[i] = float(c.n_causal[i]);
+    for (int i = 1; i <= 4; ++i) {
+        s.d[i] = float(c.d_causal[i]);
+        s.a[i] = float(c.n_anticausal[i]);
+    }
+    double sumN = 0, sumNa = 0, sumD = 0;
+    for (int i = 0; i <= 4; ++i) {
+        sumN += c.n_causal[i];
+        sumNa += c.n_anticausal[i];
+        sumD += c.d_causal[i];
+    }
+    s.causalGain = float(sumN / (1 + sumD));
+    s.anticausalGain = float(sumNa / (1 + sumD));
+    return s;
+}
+
+bool iir_single_suits(double sigma)
+{
+    return sigma > 0 && sigma <= 2.75;
+}
+
+namespace {
+
+// The sums of one step, term by term; the vector forms add in the same order.
+inline float causal_step(const IirSingle& c, float x0, float x1, float x2, float x3, float y1,
+                         float y2, float y3, float y4)
+{
+    float y = c.n[0] * x0;
+    y += c.n[1] * x1;
+    y += c.n[2] * x2;
+    y += c.n[3] * x3;
+    y -= c.d[4] * y4;
+    y -= c.d[3] * y3;
+    y -= c.d[2] * y2;
+    y -= c.d[1] * y1;
+    return y;
+}
+
+inline float anticausal_step(const IirSingle& c, float x1, float x2, float x3, float x4, float y1,
+                             float y2, float y3, float y4)
+{
+    float y = c.a[1] * x1;
+    y += c.a[2] * x2;
+    y += c.a[3] * x3;
+    y += c.a[4] * x4;
+    y -= c.d[4] * y4;
+    y -= c.d[3] * y3;
+    y -= c.d[2] * y2;
+    y -= c.d[1] * y1;
+    return y;
+}
+
+inline BYTE to_byte(float v)
+{
+    return v <= 0 ? 0 : (v >= 255 ? 255 : BYTE(v));
+}
+
+// One line in place; at(s) is the byte of step s. `causal` holds `steps` floats.
+template <class At> void iir_line_plain(const IirSingle& c, At&& at, int steps, float* causal)
+{
+    const float first = at(0);
+    float x1 = first, x2 = first, x3 = first;
+    float y1 = first * c.causalGain, y2 = y1, y3 = y1, y4 = y1;
+    for (int s = 0; s < steps; ++s) {
+        const float x0 = at(s);
+        const float y = causal_step(c, x0, x1, x2, x3, y1, y2, y3, y4);
+        causal[s] = y;
+        x3 = x2, x2 = x1, x1 = x0;
+        y4 = y3, y3 = y2, y2 = y1, y1 = y;
+    }
+    const float last = at(steps - 1);
+    x1 = x2 = x3 = last;
+    float x4 = last;
+    y1 = last * c.anticausalGain, y2 = y1, y3 = y1, y4 = y1;
+    for (int s = steps - 1; s >= 0; --s) {
+        const float y = anticausal_step(c, x1, x2, x3, x4, y1, y2, y3, y4);
+        const float x0 = at(s);
+        at(s) = to_byte(causal[s] + y);
+        x4 = x3, x3 = x2, x2 = x1, x1 = x0;
+        y4 = y3, y3 = y2, y2 = y1, y1 = y;
+    }
+}
+
+void iir_columns_plain(const IirSingle& c, BYTE* const* rows, int steps, int first, int count,
+                       float* scratch)
+{
+    for (int lane = first; lane < first + count; ++lane)
+        iir_line_plain(
+            c, [&](int s) -> BYTE& { return rows[s][lane]; }, steps, scratch);
+}
+
+void iir_rows_plain(const IirSingle& c, BYTE* const* rows, int count, int n, int bytes,
+                    float* scratch)
+{
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < bytes; ++k) {
+            BYTE* line = rows[i] + k;
+            iir_line_plain(
+                c, [&](int s) -> BYTE& { return line[std::size_t(s) * bytes]; }, n, scratch);
+        }
+}
+
+#if VELMORA_BLUR_AVX2
+
+struct IirVectors {
+    __m256 n0, n1, n2, n3, d1, d2, d3, d4, a1, a2, a3, a4, causalGain, anticausalGain;
+};
+
+AVX2 inline IirVectors iir_vectors(const IirSingle& c)
+{
+    return {_mm256_set1_ps(c.n[0]),       _mm256_set1_ps(c.n[1]),          _mm256_set1_ps(c.n[2]),
+            _mm256_set1_ps(c.n[3]),       _mm256_set1_ps(c.d[1]),          _mm256_set1_ps(c.d[2]),
+            _mm256_set1_ps(c.d[3]),       _mm256_set1_ps(c.d[4]),          _mm256_set1_ps(c.a[1]),
+            _mm256_set1_ps(c.a[2]),       _mm256_set1_ps(c.a[3]),          _mm256_set1_ps(c.a[4]),
+            _mm256_set1_ps(c.causalGain), _mm256_set1_ps(c.anticausalGain)};
+}
+
+AVX2 inline __m256 causal_step8(const IirVectors& v, __m256 x0, __m256 x1, __m256 x2, __m256 x3,
+                                __m256 y1, __m256 y2, __m256 y3, __m256 y4)
+{
+    __m256 y = _mm256_mul_ps(v.n0, x0);
+    y = _mm256_add_ps(y, _mm256_mul_ps(v.n1, x1));
+    y = _mm256_add_ps(y, _mm256_mul_ps(v.n2, x2));
+    y = _mm256_add_ps(y, _mm256_mul_ps(v.n3, x3));
+    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d4, y4));
+    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d3, y3));
+    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d2, y2));
+    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d1, y1));
+    return y;
+}
+
+AVX2 inline __m256 anticausal_step8(const IirVectors& v, __m256 x1, __m256 x2, __m256 x3, __m256 x4,
+                                    __m256 y1, __m256 y2, __m256 y3, __m256 y4)
+{
+    __m256 y = _mm256_mul_ps(v.a1, x1);
+    y = _mm256_add_ps(y, _mm256_mul_ps(v.a2, x2));
+    y = _mm256_add_ps(y, _mm256_mul_ps(v.a3, x3));
+    y = _mm256_add_ps(y, _mm256_mul_ps(v.a4, x4));
+    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d4, y4));
+    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d3, y3));
+    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d2, y2));
+    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d1, y1));
+    return y;
+}
+
+// to_byte on eight lanes, as 32-bit integers.
+AVX2 inline __m256i to_ints8(__m256 v)
+{
+    const __m256 clamped =
+        _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+    return _mm256_cvttps_epi32(clamped);
+}
+
+AVX2 inline __m256 widen8(__m128i bytes)
+{
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
+}
+
+AVX2 inline void load16(const BYTE* p, __m256& low, __m256& high)
+{
+    const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    low = widen8(raw);
+    high = widen8(_mm_srli_si128(raw, 8));
+}
+
+// Sixteen lanes at a time, as two chains of eight so that one hides the other's latency.
+AVX2 void iir_columns_avx2(const IirSingle& c, BYTE* const* rows, int steps, int first, int groups,
+                           float* scratch)
+{
+    const IirVectors v = iir_vectors(c);
+    for (int g = 0; g < groups; ++g) {
+        const int lane = first + 16 * g;
+        __m256 ea, eb;
+        load16(rows[0] + lane, ea, eb);
+        __m256 x1a = ea, x2a = ea, x3a = ea, x1b = eb, x2b = eb, x3b = eb;
+        __m256 y1a = _mm256_mul_ps(ea, v.causalGain), y2a = y1a, y3a = y1a, y4a = y1a;
+        __m256 y1b = _mm256_mul_ps(eb, v.causalGain), y2b = y1b, y3b = y1b, y4b = y1b;
+        for (int s = 0; s < steps; ++s) {
+            __m256 x0a, x0b;
+            load16(rows[s] + lane, x0a, x0b);
+            const __m256 ya = causal_step8(v, x0a, x1a, x2a, x3a, y1a, y2a, y3a, y4a);
+            const __m256 yb = causal_step8(v, x0b, x1b, x2b, x3b, y1b, y2b, y3b, y4b);
+            _mm256_storeu_ps(scratch + 16 * std::size_t(s), ya);
+            _mm256_storeu_ps(scratch + 16 * std::size_t(s) + 8, yb);
+            x3a = x2a, x2a = x1a, x1a = x0a, x3b = x2b, x2b = x1b, x1b = x0b;
+            y4a = y3a, y3a = y2a, y2a = y1a, y1a = ya, y4b = y3b, y3b = y2b, y2b = y1b, y1b = yb;
+        }
+        load16(rows[steps - 1] + lane, ea, eb);
+        x1a = x2a = x3a = ea, x1b = x2b = x3b = eb;
+        __m256 x4a = ea, x4b = eb;
+        y1a = _mm256_mul_ps(ea, v.anticausalGain), y2a = y3a = y4a = y1a;
+        y1b = _mm256_mul_ps(eb, v.anticausalGain), y2b = y3b = y4b = y1b;
+        for (int s = steps - 1; s >= 0; --s) {
+            const __m256 ya = anticausal_step8(v, x1a, x2a, x3a, x4a, y1a, y2a, y3a, y4a);
+            const __m256 yb = anticausal_step8(v, x1b, x2b, x3b, x4b, y1b, y2b, y3b, y4b);
+            __m256 x0a, x0b;
+            load16(rows[s] + lane, x0a, x0b);
+            const __m256i ia =
+                to_ints8(_mm256_add_ps(_mm256_loadu_ps(scratch + 16 * std::size_t(s)), ya));
+            const __m256i ib =
+                to_ints8(_mm256_add_ps(_mm256_loadu_ps(scratch + 16 * std::size_t(s) + 8), yb));
+            const __m128i wa =
+                _mm_packs_epi32(_mm256_castsi256_si128(ia), _mm256_extracti128_si256(ia, 1));
+            const __m128i wb =
+                _mm_packs_epi32(_mm256_castsi256_si128(ib), _mm256_extracti128_si256(ib, 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[s] + lane), _mm_packus_epi16(wa, wb));
+            x4a = x3a, x3a = x2a, x2a = x1a, x1a = x0a, x4b = x3b, x3b = x2b, x2b = x1b, x1b = x0b;
+            y4a = y3a, y3a = y2a, y2a = y1a, y1a = ya, y4b = y3b, y3b = y2b, y2b = y1b, y1b = yb;
+        }
+    }
+}
+
+// Eight bytes from each of eight rows, turned so that vector k holds byte k of every row.
+AVX2 inline void load_turned(const BYTE* const* rows, std::size_t at, __m256 x[8])
+{
+    __m128i a[8];
+    for (int i = 0; i < 8; ++i)
+        a[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[i] + at));
+    const __m128i t0 = _mm_unpacklo_epi8(a[0], a[1]), t1 = _mm_unpacklo_epi8(a[2], a[3]);
+    const __m128i t2 = _mm_unpacklo_epi8(a[4], a[5]), t3 = _mm_unpacklo_epi8(a[6], a[7]);
+    const __m128i u0 = _mm_unpacklo_epi16(t0, t1), u1 = _mm_unpackhi_epi16(t0, t1);
+    const __m128i u2 = _mm_unpacklo_epi16(t2, t3), u3 = _mm_unpackhi_epi16(t2, t3);
+    const __m128i v[4] = {_mm_unpacklo_epi32(u0, u2), _mm_unpackhi_epi32(u0, u2),
+                          _mm_unpacklo_epi32(u1, u3), _mm_unpackhi_epi32(u1, u3)};
+    for (int k = 0; k < 4; ++k) {
+        x[2 * k] = widen8(v[k]);
+        x[2 * k + 1] = widen8(_mm_srli_si128(v[k], 8));
+    }
+}
+
+// The way back: vector k's lanes, as bytes, to byte k of each of the eight rows.
+AVX2 inline void store_turned(BYTE* const* rows, std::size_t at, const __m256 y[8])
+{
+    __m256i i[8];
+    for (int k = 0; k < 8; ++k)
+        i[k] = to_ints8(y[k]);
+    // Lane half 0 holds rows 0-3, half 1 rows 4-7; dword k of a half is byte k's four rows.
+    const __m256i b0 =
+        _mm256_packus_epi16(_mm256_packs_epi32(i[0], i[1]), _mm256_packs_epi32(i[2], i[3]));
+    const __m256i b1 =
+        _mm256_packus_epi16(_mm256_packs_epi32(i[4], i[5]), _mm256_packs_epi32(i[6], i[7]));
+    const __m256i turn = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0,
+                                          4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    const __m256i c0 = _mm256_shuffle_epi8(b0, turn);   // dword r: row r's bytes 0-3
+    const __m256i c1 = _mm256_shuffle_epi8(b1, turn);   // dword r: row r's bytes 4-7
+    const __m256i low = _mm256_unpacklo_epi32(c0, c1);  // rows 0, 1 | 4, 5
+    const __m256i high = _mm256_unpackhi_epi32(c0, c1); // rows 2, 3 | 6, 7
+    const __m128i parts[4] = {_mm256_castsi256_si128(low), _mm256_castsi256_si128(high),
+                              _mm256_extracti128_si256(low, 1), _mm256_extracti128_si256(high, 1)};
+    for (int p = 0; p < 4; ++p) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows[2 * p] + at), parts[p]);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rows[2 * p + 1] + at),
+                         _mm_unpackhi_epi64(parts[p], parts[p]));
+    }
+}
+
+// Byte `at` of each of the eight rows.
+AVX2 inline __m256 turned_at(const BYTE* const* rows, int at)
+{
+    return _mm256_setr_ps(rows[0][at], rows[1][at], rows[2][at], rows[3][at], rows[4][at],
+                          rows[5][at], rows[6][at], rows[7][at]);
+}
+
+// Eight rows along, the lanes across them: step j is byte j of every row, and a channel's
+// earlier steps lie `bytes` apart. Recent steps of x and y live in rings of 32.
+AVX2 void iir_rows8_avx2(const IirSingle& c, BYTE* const* rows, int n, int bytes, float* scratch)
+{
+    const IirVectors v = iir_vectors(c);
+    const int length = n * bytes;
+    alignas(32) float xs[32 * 8];
+    alignas(32) float ys[32 * 8];
+    const auto slot = [](float* ring, int j) { return ring + 8 * (j & 31); };
+    // Blocks of eight steps; a short last block goes through a small copy.
+    alignas(16) BYTE tail[8][8];
+    BYTE* tailRows[8];
+    for (int i = 0; i < 8; ++i)
+        tailRows[i] = tail[i];
+    const int tailStart = length / 8 * 8;
+    for (int k = 0; k < bytes; ++k) {
+        const __m256 e = turned_at(rows, k);
+        const __m256 y = _mm256_mul_ps(e, v.causalGain);
+        for (int t = 1; t <= 4; ++t) {
+            _mm256_store_ps(slot(xs, k - t * bytes), e);
+            _mm256_store_ps(slot(ys, k - t * bytes), y);
+        }
+    }
+    __m256 x[8];
+    for (int j0 = 0; j0 < length; j0 += 8) {
+        if (j0 < tailStart) {
+            load_turned(rows, j0, x);
+        } else {
+            std::memset(tail, 0, sizeof tail);
+            for (int i = 0; i < 8; ++i)
+                std::memcpy(tail[i], rows[i] + j0, length - j0);
+            load_turned(tailRows, 0, x);
+        }
+        const int end = std::min(8, length - j0);
+        for (int k = 0; k < end; ++k) {
+            const int j = j0 + k;
+            const __m256 y = causal_step8(
+                v, x[k], _mm256_load_ps(slot(xs, j - bytes)),
+                _mm256_load_ps(slot(xs, j - 2 * bytes)), _mm256_load_ps(slot(xs, j - 3 * bytes)),
+                _mm256_load_ps(slot(ys, j - bytes)), _mm256_load_ps(slot(ys, j - 2 * bytes)),
+                _mm256_load_ps(slot(ys, j - 3 * bytes)), _mm256_load_ps(slot(ys, j - 4 * bytes)));
+            _mm256_store_ps(slot(xs, j), x[k]);
+            _mm256_store_ps(slot(ys, j), y);
+            _mm256_storeu_ps(scratch + 8 * std::size_t(j), y);
+        }
+    }
+
+    for (int k = 0; k < bytes; ++k) {
+        const int last = length - bytes + k;
+        const __m256 e = turned_at(rows, last);
+        const __m256 y = _mm256_mul_ps(e, v.anticausalGain);
+        for (int t = 1; t <= 4; ++t) {
+            _mm256_store_ps(slot(xs, last + t * bytes), e);
+            _mm256_store_ps(slot(ys, last + t * bytes), y);
+        }
+    }
+    __m256 out[8];
+    for (int j0 = (length - 1) / 8 * 8; j0 >= 0; j0 -= 8) {
+        if (j0 < tailStart) {
+            load_turned(rows, j0, x);
+        } else {
+            std::memset(tail, 0, sizeof tail);
+            for (int i = 0; i < 8; ++i)
+                std::memcpy(tail[i], rows[i] + j0, length - j0);
+            load_turned(tailRows, 0, x);
+        }
+        const int end = std::min(8, length - j0);
+        for (int k = 0; k < 8; ++k)
+            out[k] = _mm256_setzero_ps();
+        for (int k = end - 1; k >= 0; --k) {
+            const int j = j0 + k;
+            const __m256 y = anticausal_step8(
+                v, _mm256_load_ps(slot(xs, j + bytes)), _mm256_load_ps(slot(xs, j + 2 * bytes)),
+                _mm256_load_ps(slot(xs, j + 3 * bytes)), _mm256_load_ps(slot(xs, j + 4 * bytes)),
+                _mm256_load_ps(slot(ys, j + bytes)), _mm256_load_ps(slot(ys, j + 2 * bytes)),
+                _mm256_load_ps(slot(ys, j + 3 * bytes)), _mm256_load_ps(slot(ys, j + 4 * bytes)));
+            out[k] = _mm256_add_ps(_mm256_loadu_ps(scratch + 8 * std::size_t(j)), y);
+            _mm256_store_ps(slot(xs, j), x[k]);
+            _mm256_store_ps(slot(ys, j), y);
+        }
+        if (j0 < tailStart) {
+            store_turned(rows, j0, out);
+        } else {
+            store_turned(tailRows, 0, out);
+            for (int i = 0; i < 8; ++i)
+                std::memcpy(rows[i] + j0, tail[i], length - j0);
+        }
+    }
+}
+
+#endif
+
+} // namespace
+
+void iir_single_columns(const IirSingle& c, BYTE* const* rows, int steps, int first, int count,
+                        float* scratch)
+{
+    if (steps <= 0 || count <= 0)
+        return;
+    int done = 0;
+#if VELMORA_BLUR_AVX2
+    if (blur_vectors_enabled()) {
+        done = count / 16 * 16;
+        iir_columns_avx2(c, rows, steps, first, count / 16, scratch);
+    }
+#endif
+    iir_columns_plain(c, rows, steps, first + done, count - done, scratch);
+}
+
+void iir_single_rows(const IirSingle& c, BYTE* const* rows, int count, int n, int bytes,
+                     float* scratch)
+{
+    if (n <= 0 || count <= 0)
+        return;
+    int done = 0;
+#if VELMORA_BLUR_AVX2
+    if (blur_vectors_enabled())
+        for (; done + 8 <= count; done += 8)
+            iir_rows8_avx2(c, rows + done, n, bytes, scratch);
+#endif
+    iir_rows_plain(c, rows + done, count - done, n, bytes, scratch);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The inner loops of the Gaussian blur, each in two forms that give the same bytes: plain
+// C++, and AVX2 vectors where the processor has them (picked at run time; tests run both).
+//
+// Run-length method: the integer convolution of its formula, every tap taken; the sums are
+// exact, so the bytes are those of rle_convolve_runs and rle_convolve_full.
+// Recursive method: the recursion in single precision with the boundary terms as a history
+// of edge values, the same sums in the same order in both forms. It differs from the double
+// recursion by rounding only, where the deviation is small enough (iir_single_suits).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "image/ops/gaussian_blur.h"
+#include "platform/win_types.h"
+
+// True when the processor has AVX2.
+bool blur_vectors_available();
+// Whether the AVX2 forms run (by default whenever available). Tests switch them off to
+// compare the plain forms.
+bool blur_vectors_enabled();
+void set_blur_vectors_enabled(bool on);
+
+// The run-length curve prepared for convolution over whole lines.
+struct RleTaps {
+    int half = 0;
+    std::vector<std::int16_t> curve; // curve[0 .. half]
+    int divisor = 1;
+    // The quotient by the divisor as a float product: trunc(float(sum) * reciprocal + bias)
+    // when that was checked to give sum / divisor for every possible sum.
+    bool byReciprocal = false;
+    float reciprocal = 0;
+    float bias = 0;
+};
+// False when the sums would not stay exact in a float (a very wide curve).
+bool rle_prepare_taps(const RleKernel& kernel, RleTaps* taps);
+
+// out[j] for j in [0, count) is
+//   min((divisor / 2 + sum over i = -half .. half - 1 of curve(i) * lines[i + half][j]
+//        + (full && full[j] ? curve(half) * lines[2 half][j] : 0)) / divisor, 255):
+// the runs formula leaves the last tap out, the full one (full[j] = 0xFF) takes it.
+void rle_convolve_taps(const RleTaps& taps, const BYTE* const* lines, const BYTE* full, BYTE* out,
+                       int count);
+
+// The recursion's coefficients in single precision: causal x terms n0..n3 and y terms
+// d1..d4, anti-causal x terms a1..a4 and the same y terms; the gains give the history of
+// edge values (y before the edge = edge x gain).
+struct IirSingle {
+    float n[4];
+    float d[5]; // d[1] .. d[4]
+    float a[5]; // a[1] .. a[4]
+    float causalGain;
+    float anticausalGain;
+};
+IirSingle iir_single_coefficients(const IirCoefficients& c);
+// Whether single precision stays within the rounding bound for this deviation.
+bool iir_single_suits(double sigma);
+
+// In place, down `steps` rows: lanes [first, first + count) of each row (one byte a lane).
+// `scratch` holds steps x 16 floats.
+void iir_single_columns(const IirSingle& c, BYTE* const* rows, int steps, int first, int count,
+                        float* scratch);
+// In place, along `count` rows of n pixels of `bytes` bytes (at most 7). `scratch` holds
+// n x bytes x 8 floats.
+void iir_single_rows(const IirSingle& c, BYTE* const* rows, int count, int n, int bytes,
+                     float* scratch);
