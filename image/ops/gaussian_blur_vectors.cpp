@@ -124,9 +124,84 @@ AVX2 inline __m256i rle_divide(__m256i sum, __m256 divisor)
     return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(sum), divisor));
 }
 
-// 16 outputs at a time: the taps at equal distances on both sides are added first (the
-// curve is symmetric), then pairs of those sums are multiplied by pairs of weights and
-// added into 32-bit sums.
+struct RleQuotient {
+    __m256i rounding;
+    __m256 reciprocal;
+    __m256 bias;
+    __m256 divisor;
+    bool byReciprocal;
+};
+
+// 16 quotients from their 32-bit sums, in order and as bytes. The unpacks that paired the
+// sums split each 128-bit half; packing the halves back restores the order.
+AVX2 inline void rle_store16(const RleQuotient& q, __m256i low, __m256i high, BYTE* out)
+{
+    const __m256i words =
+        q.byReciprocal
+            ? _mm256_packs_epi32(rle_quotient(low, q.reciprocal, q.bias),
+                                 rle_quotient(high, q.reciprocal, q.bias))
+            : _mm256_packs_epi32(rle_divide(low, q.divisor), rle_divide(high, q.divisor));
+    const __m128i bytes =
+        _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+}
+
+// 16 outputs at a time, for a curve whose sums run to u_Top (Outer: u_Top is the outer pair).
+// Returns how many outputs it made.
+template <int Top, bool Outer>
+AVX2 int rle_chunks(const BYTE* const* at, const BYTE* full, const std::int32_t* weights,
+                    const RleQuotient& q, BYTE* out, int count)
+{
+    int j = 0;
+    for (; j + 16 <= count; j += 16) {
+        __m256i u[Top + 2];
+        u[0] = widen16(at[0] + j);
+#pragma GCC unroll 64
+        for (int k = 1; k <= Top; ++k)
+            u[k] = _mm256_add_epi16(widen16(at[k] + j), widen16(at[-k] + j));
+        if (Outer) {
+            u[Top] = widen16(at[-Top] + j);
+            if (full)
+                u[Top] = _mm256_add_epi16(
+                    u[Top], _mm256_and_si256(widen16(at[Top] + j), widen16(full + j)));
+        }
+        u[Top + 1] = _mm256_setzero_si256();
+        __m256i low = q.rounding, high = q.rounding;
+#pragma GCC unroll 64
+        for (int m = 0; 2 * m <= Top; ++m) {
+            const __m256i w = _mm256_set1_epi32(weights[m]);
+            low = _mm256_add_epi32(
+                low, _mm256_madd_epi16(_mm256_unpacklo_epi16(u[2 * m], u[2 * m + 1]), w));
+            high = _mm256_add_epi32(
+                high, _mm256_madd_epi16(_mm256_unpackhi_epi16(u[2 * m], u[2 * m + 1]), w));
+        }
+        rle_store16(q, low, high, out + j);
+    }
+    return j;
+}
+
+// Curves of any width, the sums made one pair at a time.
+AVX2 int rle_chunks_any(const BYTE* const* at, int half, int top, const BYTE* full,
+                        const std::int32_t* weights, const RleQuotient& q, BYTE* out, int count)
+{
+    int j = 0;
+    for (; j + 16 <= count; j += 16) {
+        __m256i low = q.rounding, high = q.rounding;
+        for (int m = 0; 2 * m <= top; ++m) {
+            const __m256i a = rle_sum_at(at, half, full, 2 * m, j);
+            const __m256i b = 2 * m + 1 <= top ? rle_sum_at(at, half, full, 2 * m + 1, j)
+                                               : _mm256_setzero_si256();
+            const __m256i w = _mm256_set1_epi32(weights[m]);
+            low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
+            high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+        }
+        rle_store16(q, low, high, out + j);
+    }
+    return j;
+}
+
+// The taps at equal distances on both sides are added first (the curve is symmetric), then
+// pairs of those sums are multiplied by pairs of weights and added into 32-bit sums.
 AVX2 void rle_convolve_avx2(const RleTaps& taps, const BYTE* const* lines, const BYTE* full,
                             BYTE* out, int count)
 {
@@ -137,44 +212,46 @@ AVX2 void rle_convolve_avx2(const RleTaps& taps, const BYTE* const* lines, const
     // (its right-hand tap only where `full` says so). A zero outer weight drops u_half.
     const int top = curve[half] ? half : half - 1;
     const int pairs = top / 2 + 1;
-    std::int32_t weightStore[64];
-    std::vector<std::int32_t> weightHeap;
-    std::int32_t* weights = weightStore;
-    if (pairs > 64) {
-        weightHeap.resize(pairs);
-        weights = weightHeap.data();
-    }
+    std::vector<std::int32_t> weights(pairs);
     for (int m = 0; m < pairs; ++m) {
         const int low = curve[2 * m];
         const int high = 2 * m + 1 <= top ? curve[2 * m + 1] : 0;
         weights[m] = std::int32_t(std::uint32_t(low) | (std::uint32_t(high) << 16));
     }
-    const __m256i rounding = _mm256_set1_epi32(taps.divisor / 2);
-    const __m256 reciprocal = _mm256_set1_ps(taps.reciprocal);
-    const __m256 bias = _mm256_set1_ps(taps.bias);
-    const __m256 divisor = _mm256_set1_ps(float(taps.divisor));
-    int j = 0;
-    for (; j + 16 <= count; j += 16) {
-        __m256i low = rounding, high = rounding;
-        for (int m = 0; m < pairs; ++m) {
-            const __m256i a = rle_sum_at(at, half, full, 2 * m, j);
-            const __m256i b = 2 * m + 1 <= top ? rle_sum_at(at, half, full, 2 * m + 1, j)
-                                               : _mm256_setzero_si256();
-            const __m256i w = _mm256_set1_epi32(weights[m]);
-            low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
-            high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
-        }
-        // The unpacks split each 128-bit half; packing the halves back restores the order.
-        const __m256i words =
-            taps.byReciprocal
-                ? _mm256_packs_epi32(rle_quotient(low, reciprocal, bias),
-                                     rle_quotient(high, reciprocal, bias))
-                : _mm256_packs_epi32(rle_divide(low, divisor), rle_divide(high, divisor));
-        const __m128i bytes =
-            _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), bytes);
+    const RleQuotient q{_mm256_set1_epi32(taps.divisor / 2), _mm256_set1_ps(taps.reciprocal),
+                        _mm256_set1_ps(taps.bias), _mm256_set1_ps(float(taps.divisor)),
+                        taps.byReciprocal};
+    const bool outer = top == half;
+    int done;
+    switch (top * 2 + outer) {
+#define VELMORA_RLE_TOP(n)                                                                         \
+    case 2 * n:                                                                                    \
+        done = rle_chunks<n, false>(at, full, weights.data(), q, out, count);                      \
+        break;                                                                                     \
+    case 2 * n + 1:                                                                                \
+        done = rle_chunks<n, true>(at, full, weights.data(), q, out, count);                       \
+        break;
+        VELMORA_RLE_TOP(1)
+        VELMORA_RLE_TOP(2)
+        VELMORA_RLE_TOP(3)
+        VELMORA_RLE_TOP(4)
+        VELMORA_RLE_TOP(5)
+        VELMORA_RLE_TOP(6)
+        VELMORA_RLE_TOP(7)
+        VELMORA_RLE_TOP(8)
+        VELMORA_RLE_TOP(9)
+        VELMORA_RLE_TOP(10)
+        VELMORA_RLE_TOP(11)
+        VELMORA_RLE_TOP(12)
+        VELMORA_RLE_TOP(13)
+        VELMORA_RLE_TOP(14)
+        VELMORA_RLE_TOP(15)
+        VELMORA_RLE_TOP(16)
+#undef VELMORA_RLE_TOP
+    default:
+        done = rle_chunks_any(at, half, top, full, weights.data(), q, out, count);
     }
-    rle_convolve_plain(taps, lines, full, out, j, count);
+    rle_convolve_plain(taps, lines, full, out, done, count);
 }
 
 #endif
@@ -365,6 +442,8 @@ AVX2 inline void load16(const BYTE* p, __m256& low, __m256& high)
     high = widen8(_mm_srli_si128(raw, 8));
 }
 
+constexpr int kFetchAhead = 40;
+
 // Sixteen lanes at a time, as two chains of eight so that one hides the other's latency.
 AVX2 void iir_columns_avx2(const IirSingle& c, BYTE* const* rows, int steps, int first, int groups,
                            float* scratch)
@@ -378,6 +457,13 @@ AVX2 void iir_columns_avx2(const IirSingle& c, BYTE* const* rows, int steps, int
         __m256 y1a = _mm256_mul_ps(ea, v.causalGain), y2a = y1a, y3a = y1a, y4a = y1a;
         __m256 y1b = _mm256_mul_ps(eb, v.causalGain), y2b = y1b, y3b = y1b, y4b = y1b;
         for (int s = 0; s < steps; ++s) {
+            // Rows lie pages apart, where the processor does not fetch ahead by itself.
+            if (s + kFetchAhead < steps) {
+                _mm_prefetch(reinterpret_cast<const char*>(rows[s + kFetchAhead] + lane),
+                             _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(rows[s + kFetchAhead] + lane + 15),
+                             _MM_HINT_T0);
+            }
             __m256 x0a, x0b;
             load16(rows[s] + lane, x0a, x0b);
             const __m256 ya = causal_step8(v, x0a, x1a, x2a, x3a, y1a, y2a, y3a, y4a);
