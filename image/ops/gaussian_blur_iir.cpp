@@ -183,9 +183,9 @@ public:
     {
         std::size_t scratch = 0;
         if (vertical)
-            scratch = std::size_t(m_height) * 16;
+            scratch = iir_single_columns_scratch(m_height);
         if (horizontal)
-            scratch = std::max(scratch, std::size_t(m_width) * m_bytes * kBlockRows);
+            scratch = std::max(scratch, iir_single_rows_scratch(m_width, m_bytes));
         if (!try_resize(m_rows, std::size_t(m_height)) ||
             !try_resize(m_scratch, std::size_t(ParallelWorkerCount())))
             return false;

@@ -550,26 +550,29 @@ AVX2 inline __m256 turned_at(const BYTE* const* rows, int at)
 }
 
 // Eight rows along, the lanes across them: step j is byte j of every row, and a channel's
-// earlier steps lie `bytes` apart. Recent steps of x and y live in rings of 32.
+// earlier steps lie `bytes` apart. x and y of every step are kept as floats, with four steps
+// of edge history before the first pixel and after the last; the anti-causal run reads x back
+// from there and puts its y in place of the causal one it has used.
 AVX2 void iir_rows8_avx2(const IirSingle& c, BYTE* const* rows, int n, int bytes, float* scratch)
 {
     const IirVectors v = iir_vectors(c);
     const int length = n * bytes;
-    alignas(32) float xs[32 * 8];
-    alignas(32) float ys[32 * 8];
-    const auto slot = [](float* ring, int j) { return ring + 8 * (j & 31); };
+    const std::ptrdiff_t back = 8 * std::ptrdiff_t(bytes);
+    float* xs = scratch + 4 * back;
+    float* ys = xs + std::size_t(length + 8 * bytes) * 8;
     // Blocks of eight steps; a short last block goes through a small copy.
     alignas(16) BYTE tail[8][8];
     BYTE* tailRows[8];
     for (int i = 0; i < 8; ++i)
         tailRows[i] = tail[i];
     const int tailStart = length / 8 * 8;
+
     for (int k = 0; k < bytes; ++k) {
         const __m256 e = turned_at(rows, k);
         const __m256 y = _mm256_mul_ps(e, v.causalGain);
         for (int t = 1; t <= 4; ++t) {
-            _mm256_store_ps(slot(xs, k - t * bytes), e);
-            _mm256_store_ps(slot(ys, k - t * bytes), y);
+            _mm256_storeu_ps(xs + 8 * k - t * back, e);
+            _mm256_storeu_ps(ys + 8 * k - t * back, y);
         }
     }
     __m256 x[8];
@@ -584,15 +587,15 @@ AVX2 void iir_rows8_avx2(const IirSingle& c, BYTE* const* rows, int n, int bytes
         }
         const int end = std::min(8, length - j0);
         for (int k = 0; k < end; ++k) {
-            const int j = j0 + k;
-            const __m256 y = causal_step8(
-                v, x[k], _mm256_load_ps(slot(xs, j - bytes)),
-                _mm256_load_ps(slot(xs, j - 2 * bytes)), _mm256_load_ps(slot(xs, j - 3 * bytes)),
-                _mm256_load_ps(slot(ys, j - bytes)), _mm256_load_ps(slot(ys, j - 2 * bytes)),
-                _mm256_load_ps(slot(ys, j - 3 * bytes)), _mm256_load_ps(slot(ys, j - 4 * bytes)));
-            _mm256_store_ps(slot(xs, j), x[k]);
-            _mm256_store_ps(slot(ys, j), y);
-            _mm256_storeu_ps(scratch + 8 * std::size_t(j), y);
+            float* xp = xs + 8 * std::size_t(j0 + k);
+            float* yp = ys + 8 * std::size_t(j0 + k);
+            const __m256 y =
+                causal_step8(v, x[k], _mm256_loadu_ps(xp - back), _mm256_loadu_ps(xp - 2 * back),
+                             _mm256_loadu_ps(xp - 3 * back), _mm256_loadu_ps(yp - back),
+                             _mm256_loadu_ps(yp - 2 * back), _mm256_loadu_ps(yp - 3 * back),
+                             _mm256_loadu_ps(yp - 4 * back));
+            _mm256_storeu_ps(xp, x[k]);
+            _mm256_storeu_ps(yp, y);
         }
     }
 
@@ -601,33 +604,25 @@ AVX2 void iir_rows8_avx2(const IirSingle& c, BYTE* const* rows, int n, int bytes
         const __m256 e = turned_at(rows, last);
         const __m256 y = _mm256_mul_ps(e, v.anticausalGain);
         for (int t = 1; t <= 4; ++t) {
-            _mm256_store_ps(slot(xs, last + t * bytes), e);
-            _mm256_store_ps(slot(ys, last + t * bytes), y);
+            _mm256_storeu_ps(xs + 8 * std::size_t(last) + t * back, e);
+            _mm256_storeu_ps(ys + 8 * std::size_t(last) + t * back, y);
         }
     }
     __m256 out[8];
     for (int j0 = (length - 1) / 8 * 8; j0 >= 0; j0 -= 8) {
-        if (j0 < tailStart) {
-            load_turned(rows, j0, x);
-        } else {
-            std::memset(tail, 0, sizeof tail);
-            for (int i = 0; i < 8; ++i)
-                std::memcpy(tail[i], rows[i] + j0, length - j0);
-            load_turned(tailRows, 0, x);
-        }
         const int end = std::min(8, length - j0);
         for (int k = 0; k < 8; ++k)
             out[k] = _mm256_setzero_ps();
         for (int k = end - 1; k >= 0; --k) {
-            const int j = j0 + k;
-            const __m256 y = anticausal_step8(
-                v, _mm256_load_ps(slot(xs, j + bytes)), _mm256_load_ps(slot(xs, j + 2 * bytes)),
-                _mm256_load_ps(slot(xs, j + 3 * bytes)), _mm256_load_ps(slot(xs, j + 4 * bytes)),
-                _mm256_load_ps(slot(ys, j + bytes)), _mm256_load_ps(slot(ys, j + 2 * bytes)),
-                _mm256_load_ps(slot(ys, j + 3 * bytes)), _mm256_load_ps(slot(ys, j + 4 * bytes)));
-            out[k] = _mm256_add_ps(_mm256_loadu_ps(scratch + 8 * std::size_t(j)), y);
-            _mm256_store_ps(slot(xs, j), x[k]);
-            _mm256_store_ps(slot(ys, j), y);
+            const float* xp = xs + 8 * std::size_t(j0 + k);
+            float* yp = ys + 8 * std::size_t(j0 + k);
+            const __m256 y =
+                anticausal_step8(v, _mm256_loadu_ps(xp + back), _mm256_loadu_ps(xp + 2 * back),
+                                 _mm256_loadu_ps(xp + 3 * back), _mm256_loadu_ps(xp + 4 * back),
+                                 _mm256_loadu_ps(yp + back), _mm256_loadu_ps(yp + 2 * back),
+                                 _mm256_loadu_ps(yp + 3 * back), _mm256_loadu_ps(yp + 4 * back));
+            out[k] = _mm256_add_ps(_mm256_loadu_ps(yp), y);
+            _mm256_storeu_ps(yp, y);
         }
         if (j0 < tailStart) {
             store_turned(rows, j0, out);
@@ -642,6 +637,16 @@ AVX2 void iir_rows8_avx2(const IirSingle& c, BYTE* const* rows, int n, int bytes
 #endif
 
 } // namespace
+
+std::size_t iir_single_columns_scratch(int steps)
+{
+    return std::size_t(std::max(steps, 0)) * 16;
+}
+
+std::size_t iir_single_rows_scratch(int n, int bytes)
+{
+    return 2 * std::size_t(std::max(n, 0) + 8) * bytes * 8;
+}
 
 void iir_single_columns(const IirSingle& c, BYTE* const* rows, int steps, int first, int count,
                         float* scratch)

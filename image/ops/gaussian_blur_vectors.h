@@ -58,10 +58,12 @@ IirSingle iir_single_coefficients(const IirCoefficients& c);
 bool iir_single_suits(double sigma);
 
 // In place, down `steps` rows: lanes [first, first + count) of each row (one byte a lane).
-// `scratch` holds steps x 16 floats.
+// `scratch` holds iir_single_columns_scratch(steps) floats.
+std::size_t iir_single_columns_scratch(int steps);
 void iir_single_columns(const IirSingle& c, BYTE* const* rows, int steps, int first, int count,
                         float* scratch);
-// In place, along `count` rows of n pixels of `bytes` bytes (at most 7). `scratch` holds
-// n x bytes x 8 floats.
+// In place, along `count` rows of n pixels of `bytes` bytes. `scratch` holds
+// iir_single_rows_scratch(n, bytes) floats.
+std::size_t iir_single_rows_scratch(int n, int bytes);
 void iir_single_rows(const IirSingle& c, BYTE* const* rows, int count, int n, int bytes,
                      float* scratch);

@@ -552,7 +552,8 @@ TEST(GaussianBlur, SinglePrecisionColumnsBlurAsRowsDo)
                     alongRows[l] = along.data() + std::size_t(l) * steps;
                 for (int i = 0; i < lanes / 3; ++i)
                     channelRows[i] = channels.data() + std::size_t(i) * steps * 3;
-                std::vector<float> scratch(std::size_t(steps) * lanes * 8 + 16 * steps);
+                std::vector<float> scratch(std::max(
+                    iir_single_columns_scratch(steps), iir_single_rows_scratch(steps, 3)));
                 iir_single_columns(c, rows.data(), steps, 0, lanes, scratch.data());
                 iir_single_rows(c, alongRows.data(), lanes, steps, 1, scratch.data());
                 iir_single_rows(c, channelRows.data(), lanes / 3, steps, 3, scratch.data());
