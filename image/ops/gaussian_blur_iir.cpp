@@ -167,11 +167,11 @@ private:
 namespace {
 
 // The recursion in single precision, straight on the rows of an image without alpha: a
-// vertical pass down strips of byte lanes, then a horizontal pass along blocks of eight rows.
+// vertical pass down strips of byte lanes, then a horizontal pass along blocks of rows.
 class SingleRecursion {
 public:
     static constexpr int kStripLanes = 64;
-    static constexpr int kBlockRows = 8;
+    static constexpr int kBlockRows = 16;
 
     SingleRecursion(CDibImage& image, const RECT& rect)
         : m_image(image), m_rect(rect), m_width(rect.right - rect.left),

@@ -300,6 +300,9 @@ bool iir_single_suits(double sigma)
 
 namespace {
 
+// Rows of a row pass go eight to a vector, kRowSets vectors side by side.
+constexpr int kRowSets = 2;
+
 // The sums of one step, term by term; the vector forms add in the same order.
 inline float causal_step(const IirSingle& c, float x0, float x1, float x2, float x3, float y1,
                          float y2, float y3, float y4)
@@ -549,86 +552,102 @@ AVX2 inline __m256 turned_at(const BYTE* const* rows, int at)
                           rows[5][at], rows[6][at], rows[7][at]);
 }
 
-// Eight rows along, the lanes across them: step j is byte j of every row, and a channel's
-// earlier steps lie `bytes` apart. x and y of every step are kept as floats, with four steps
-// of edge history before the first pixel and after the last; the anti-causal run reads x back
-// from there and puts its y in place of the causal one it has used.
-AVX2 void iir_rows8_avx2(const IirSingle& c, BYTE* const* rows, int n, int bytes, float* scratch)
+// S x 8 rows along, the lanes across them: step j is byte j of every row, and a
+// channel's earlier steps lie `bytes` apart. x and y of every step are kept as floats, with
+// four steps of edge history before the first pixel and after the last; the anti-causal run
+// reads x back from there and puts its y in place of the causal one it has used. Sets of
+// eight rows run side by side so that one hides the others' latency.
+template <int S>
+AVX2 void iir_rows_avx2(const IirSingle& c, BYTE* const* rows, int n, int bytes, float* scratch)
 {
+    constexpr int kStep = 8 * S; // floats a step
     const IirVectors v = iir_vectors(c);
     const int length = n * bytes;
-    const std::ptrdiff_t back = 8 * std::ptrdiff_t(bytes);
+    const std::ptrdiff_t back = kStep * std::ptrdiff_t(bytes);
     float* xs = scratch + 4 * back;
-    float* ys = xs + std::size_t(length + 8 * bytes) * 8;
+    float* ys = xs + std::size_t(length + 8 * bytes) * kStep;
     // Blocks of eight steps; a short last block goes through a small copy.
-    alignas(16) BYTE tail[8][8];
-    BYTE* tailRows[8];
-    for (int i = 0; i < 8; ++i)
+    alignas(16) BYTE tail[8 * S][8];
+    BYTE* tailRows[8 * S];
+    for (int i = 0; i < 8 * S; ++i)
         tailRows[i] = tail[i];
     const int tailStart = length / 8 * 8;
 
-    for (int k = 0; k < bytes; ++k) {
-        const __m256 e = turned_at(rows, k);
-        const __m256 y = _mm256_mul_ps(e, v.causalGain);
-        for (int t = 1; t <= 4; ++t) {
-            _mm256_storeu_ps(xs + 8 * k - t * back, e);
-            _mm256_storeu_ps(ys + 8 * k - t * back, y);
+    for (int set = 0; set < S; ++set)
+        for (int k = 0; k < bytes; ++k) {
+            const __m256 e = turned_at(rows + 8 * set, k);
+            const __m256 y = _mm256_mul_ps(e, v.causalGain);
+            for (int t = 1; t <= 4; ++t) {
+                _mm256_storeu_ps(xs + kStep * k + 8 * set - t * back, e);
+                _mm256_storeu_ps(ys + kStep * k + 8 * set - t * back, y);
+            }
         }
-    }
-    __m256 x[8];
+    __m256 x[S][8];
     for (int j0 = 0; j0 < length; j0 += 8) {
         if (j0 < tailStart) {
-            load_turned(rows, j0, x);
+            for (int set = 0; set < S; ++set)
+                load_turned(rows + 8 * set, j0, x[set]);
         } else {
             std::memset(tail, 0, sizeof tail);
-            for (int i = 0; i < 8; ++i)
+            for (int i = 0; i < 8 * S; ++i)
                 std::memcpy(tail[i], rows[i] + j0, length - j0);
-            load_turned(tailRows, 0, x);
+            for (int set = 0; set < S; ++set)
+                load_turned(tailRows + 8 * set, 0, x[set]);
         }
         const int end = std::min(8, length - j0);
         for (int k = 0; k < end; ++k) {
-            float* xp = xs + 8 * std::size_t(j0 + k);
-            float* yp = ys + 8 * std::size_t(j0 + k);
-            const __m256 y =
-                causal_step8(v, x[k], _mm256_loadu_ps(xp - back), _mm256_loadu_ps(xp - 2 * back),
-                             _mm256_loadu_ps(xp - 3 * back), _mm256_loadu_ps(yp - back),
-                             _mm256_loadu_ps(yp - 2 * back), _mm256_loadu_ps(yp - 3 * back),
-                             _mm256_loadu_ps(yp - 4 * back));
-            _mm256_storeu_ps(xp, x[k]);
-            _mm256_storeu_ps(yp, y);
+#pragma GCC unroll 4
+            for (int set = 0; set < S; ++set) {
+                float* xp = xs + kStep * std::size_t(j0 + k) + 8 * set;
+                float* yp = ys + kStep * std::size_t(j0 + k) + 8 * set;
+                const __m256 y =
+                    causal_step8(v, x[set][k], _mm256_loadu_ps(xp - back),
+                                 _mm256_loadu_ps(xp - 2 * back), _mm256_loadu_ps(xp - 3 * back),
+                                 _mm256_loadu_ps(yp - back), _mm256_loadu_ps(yp - 2 * back),
+                                 _mm256_loadu_ps(yp - 3 * back), _mm256_loadu_ps(yp - 4 * back));
+                _mm256_storeu_ps(xp, x[set][k]);
+                _mm256_storeu_ps(yp, y);
+            }
         }
     }
 
-    for (int k = 0; k < bytes; ++k) {
-        const int last = length - bytes + k;
-        const __m256 e = turned_at(rows, last);
-        const __m256 y = _mm256_mul_ps(e, v.anticausalGain);
-        for (int t = 1; t <= 4; ++t) {
-            _mm256_storeu_ps(xs + 8 * std::size_t(last) + t * back, e);
-            _mm256_storeu_ps(ys + 8 * std::size_t(last) + t * back, y);
+    for (int set = 0; set < S; ++set)
+        for (int k = 0; k < bytes; ++k) {
+            const int last = length - bytes + k;
+            const __m256 e = turned_at(rows + 8 * set, last);
+            const __m256 y = _mm256_mul_ps(e, v.anticausalGain);
+            for (int t = 1; t <= 4; ++t) {
+                _mm256_storeu_ps(xs + kStep * std::size_t(last) + 8 * set + t * back, e);
+                _mm256_storeu_ps(ys + kStep * std::size_t(last) + 8 * set + t * back, y);
+            }
         }
-    }
-    __m256 out[8];
+    __m256 out[S][8];
     for (int j0 = (length - 1) / 8 * 8; j0 >= 0; j0 -= 8) {
         const int end = std::min(8, length - j0);
-        for (int k = 0; k < 8; ++k)
-            out[k] = _mm256_setzero_ps();
+        for (int set = 0; set < S; ++set)
+            for (int k = 0; k < 8; ++k)
+                out[set][k] = _mm256_setzero_ps();
         for (int k = end - 1; k >= 0; --k) {
-            const float* xp = xs + 8 * std::size_t(j0 + k);
-            float* yp = ys + 8 * std::size_t(j0 + k);
-            const __m256 y =
-                anticausal_step8(v, _mm256_loadu_ps(xp + back), _mm256_loadu_ps(xp + 2 * back),
-                                 _mm256_loadu_ps(xp + 3 * back), _mm256_loadu_ps(xp + 4 * back),
-                                 _mm256_loadu_ps(yp + back), _mm256_loadu_ps(yp + 2 * back),
-                                 _mm256_loadu_ps(yp + 3 * back), _mm256_loadu_ps(yp + 4 * back));
-            out[k] = _mm256_add_ps(_mm256_loadu_ps(yp), y);
-            _mm256_storeu_ps(yp, y);
+#pragma GCC unroll 4
+            for (int set = 0; set < S; ++set) {
+                const float* xp = xs + kStep * std::size_t(j0 + k) + 8 * set;
+                float* yp = ys + kStep * std::size_t(j0 + k) + 8 * set;
+                const __m256 y = anticausal_step8(
+                    v, _mm256_loadu_ps(xp + back), _mm256_loadu_ps(xp + 2 * back),
+                    _mm256_loadu_ps(xp + 3 * back), _mm256_loadu_ps(xp + 4 * back),
+                    _mm256_loadu_ps(yp + back), _mm256_loadu_ps(yp + 2 * back),
+                    _mm256_loadu_ps(yp + 3 * back), _mm256_loadu_ps(yp + 4 * back));
+                out[set][k] = _mm256_add_ps(_mm256_loadu_ps(yp), y);
+                _mm256_storeu_ps(yp, y);
+            }
         }
         if (j0 < tailStart) {
-            store_turned(rows, j0, out);
+            for (int set = 0; set < S; ++set)
+                store_turned(rows + 8 * set, j0, out[set]);
         } else {
-            store_turned(tailRows, 0, out);
-            for (int i = 0; i < 8; ++i)
+            for (int set = 0; set < S; ++set)
+                store_turned(tailRows + 8 * set, 0, out[set]);
+            for (int i = 0; i < 8 * S; ++i)
                 std::memcpy(rows[i] + j0, tail[i], length - j0);
         }
     }
@@ -645,7 +664,7 @@ std::size_t iir_single_columns_scratch(int steps)
 
 std::size_t iir_single_rows_scratch(int n, int bytes)
 {
-    return 2 * std::size_t(std::max(n, 0) + 8) * bytes * 8;
+    return 2 * std::size_t(std::max(n, 0) + 8) * bytes * 8 * kRowSets;
 }
 
 void iir_single_columns(const IirSingle& c, BYTE* const* rows, int steps, int first, int count,
@@ -671,8 +690,10 @@ void iir_single_rows(const IirSingle& c, BYTE* const* rows, int count, int n, in
     int done = 0;
 #if VELMORA_BLUR_AVX2
     if (blur_vectors_enabled())
-        for (; done + 8 <= count; done += 8)
-            iir_rows8_avx2(c, rows + done, n, bytes, scratch);
+        for (; done + 8 * kRowSets <= count; done += 8 * kRowSets)
+            iir_rows_avx2<kRowSets>(c, rows + done, n, bytes, scratch);
+    for (; done + 8 <= count; done += 8)
+        iir_rows_avx2<1>(c, rows + done, n, bytes, scratch);
 #endif
     iir_rows_plain(c, rows + done, count - done, n, bytes, scratch);
 }
