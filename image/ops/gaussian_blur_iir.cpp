@@ -15,6 +15,7 @@
 #include "image/ops/image_lanes.h"
 #include "image/ops/image_lines.h"
 #include "image/ops/op_frame.h"
+#include "platform/large_blocks.h"
 #include "platform/parallel_for.h"
 #include "platform/progress.h"
 #include "platform/vector_clones.h"
@@ -170,7 +171,7 @@ namespace {
 // vertical pass down strips of byte lanes, then a horizontal pass along blocks of rows.
 class SingleRecursion {
 public:
-    static constexpr int kStripLanes = 64;
+    static constexpr int kStripLanes = 512;
     static constexpr int kBlockRows = 16;
 
     SingleRecursion(CDibImage& image, const RECT& rect)
@@ -186,13 +187,13 @@ public:
             scratch = iir_single_columns_scratch(m_height);
         if (horizontal)
             scratch = std::max(scratch, iir_single_rows_scratch(m_width, m_bytes));
-        if (!try_resize(m_rows, std::size_t(m_height)) ||
-            !try_resize(m_scratch, std::size_t(ParallelWorkerCount())))
+        // Slots lie a cache line apart, each at a whole number of floats.
+        m_slotFloats = (scratch + 15) / 16 * 16;
+        if (!try_resize(m_rows, std::size_t(m_height)))
             return false;
-        for (auto& buffer : m_scratch)
-            if (!blur_allocate(buffer, scratch))
-                return false;
-        return true;
+        m_scratch.reset(static_cast<float*>(
+            AllocateLarge(std::max(m_slotFloats * ParallelWorkerCount() * sizeof(float), kKept))));
+        return m_scratch != nullptr;
     }
 
     void Vertical(const LockedBits& bits, const IirSingle& c,
@@ -207,7 +208,8 @@ public:
                 for (int k = begin; k < end; ++k) {
                     const int first = k * kStripLanes;
                     iir_single_columns(c, m_rows.data(), m_height, first,
-                                       std::min(kStripLanes, lanes - first), m_scratch[slot].get());
+                                       std::min(kStripLanes, lanes - first),
+                                       m_scratch.get() + slot * m_slotFloats);
                 }
             },
             Scaled(linesDone, kStripLanes / double(m_bytes), m_width));
@@ -225,7 +227,7 @@ public:
                     const int first = k * kBlockRows;
                     iir_single_rows(c, m_rows.data() + first,
                                     std::min(kBlockRows, m_height - first), m_width, m_bytes,
-                                    m_scratch[slot].get());
+                                    m_scratch.get() + slot * m_slotFloats);
                 }
             },
             Scaled(linesDone, kBlockRows, m_height));
@@ -253,7 +255,14 @@ private:
     int m_height;
     int m_bytes;
     std::vector<BYTE*> m_rows;
-    std::vector<std::unique_ptr<float[]>> m_scratch;
+    // Scratch of every thread in one block, big enough to be kept for reuse when given back,
+    // so that the next blur finds its pages mapped.
+    static constexpr std::size_t kKept = std::size_t{4} << 20;
+    struct Release {
+        void operator()(float* block) const { ReleaseLarge(block); }
+    };
+    std::size_t m_slotFloats = 0;
+    std::unique_ptr<float[], Release> m_scratch;
 };
 
 BOOL gaussian_blur_single(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
