@@ -13,7 +13,6 @@
 #include "image/ops/gaussian_blur_frame.h"
 #include "image/ops/gaussian_blur_vectors.h"
 #include "image/ops/image_lanes.h"
-#include "image/ops/image_lines.h"
 #include "image/ops/op_frame.h"
 #include "platform/large_blocks.h"
 #include "platform/parallel_for.h"

@@ -50,6 +50,13 @@ bool rle_prepare_taps(const RleKernel& kernel, RleTaps* taps)
         taps->curve[i] = std::int16_t(kernel.curve(i));
     const long long divisor = kernel.divisor;
     taps->divisor = int(divisor);
+    taps->top = kernel.curve(half) ? half : half - 1;
+    taps->pairWeights.assign(std::size_t(taps->top) / 2 + 1, 0);
+    for (int m = 0; 2 * m <= taps->top; ++m) {
+        const int low = kernel.curve(2 * m);
+        const int high = 2 * m + 1 <= taps->top ? kernel.curve(2 * m + 1) : 0;
+        taps->pairWeights[m] = std::int32_t(std::uint32_t(low) | (std::uint32_t(high) << 16));
+    }
     // The largest sum: every tap (the last one included) on 255, plus the rounding half.
     const long long most = divisor / 2 + 255 * (divisor + kernel.curve(half));
     if (divisor <= 0 || most + divisor >= (1LL << 24) || kernel.curve(0) > 0x7fff)
@@ -206,18 +213,9 @@ AVX2 void rle_convolve_avx2(const RleTaps& taps, const BYTE* const* lines, const
                             BYTE* out, int count)
 {
     const int half = taps.half;
-    const std::int16_t* curve = taps.curve.data();
     const BYTE* const* at = lines + half;
-    // Sums u_0 .. u_top: u_0 the middle tap, u_k the pair at distance k, u_half the outer pair
-    // (its right-hand tap only where `full` says so). A zero outer weight drops u_half.
-    const int top = curve[half] ? half : half - 1;
-    const int pairs = top / 2 + 1;
-    std::vector<std::int32_t> weights(pairs);
-    for (int m = 0; m < pairs; ++m) {
-        const int low = curve[2 * m];
-        const int high = 2 * m + 1 <= top ? curve[2 * m + 1] : 0;
-        weights[m] = std::int32_t(std::uint32_t(low) | (std::uint32_t(high) << 16));
-    }
+    const int top = taps.top;
+    const std::int32_t* weights = taps.pairWeights.data();
     const RleQuotient q{_mm256_set1_epi32(taps.divisor / 2), _mm256_set1_ps(taps.reciprocal),
                         _mm256_set1_ps(taps.bias), _mm256_set1_ps(float(taps.divisor)),
                         taps.byReciprocal};
@@ -226,10 +224,10 @@ AVX2 void rle_convolve_avx2(const RleTaps& taps, const BYTE* const* lines, const
     switch (top * 2 + outer) {
 #define VELMORA_RLE_TOP(n)                                                                         \
     case 2 * n:                                                                                    \
-        done = rle_chunks<n, false>(at, full, weights.data(), q, out, count);                      \
+        done = rle_chunks<n, false>(at, full, weights, q, out, count);                             \
         break;                                                                                     \
     case 2 * n + 1:                                                                                \
-        done = rle_chunks<n, true>(at, full, weights.data(), q, out, count);                       \
+        done = rle_chunks<n, true>(at, full, weights, q, out, count);                              \
         break;
         VELMORA_RLE_TOP(1)
         VELMORA_RLE_TOP(2)
@@ -249,7 +247,7 @@ AVX2 void rle_convolve_avx2(const RleTaps& taps, const BYTE* const* lines, const
         VELMORA_RLE_TOP(16)
 #undef VELMORA_RLE_TOP
     default:
-        done = rle_chunks_any(at, half, top, full, weights.data(), q, out, count);
+        done = rle_chunks_any(at, half, top, full, weights, q, out, count);
     }
     rle_convolve_plain(taps, lines, full, out, done, count);
 }

@@ -27,6 +27,11 @@ struct RleTaps {
     int half = 0;
     std::vector<std::int16_t> curve; // curve[0 .. half]
     int divisor = 1;
+    // The sums of taps at equal distances on both sides (the curve is symmetric) go in pairs
+    // u_2m, u_2m+1 up to u_top (the outer pair dropped when its weight is 0); pairWeights[m]
+    // holds their two weights as 16-bit halves.
+    int top = 0;
+    std::vector<std::int32_t> pairWeights;
     // The quotient by the divisor as a float product: trunc(float(sum) * reciprocal + bias)
     // when that was checked to give sum / divisor for every possible sum.
     bool byReciprocal = false;
