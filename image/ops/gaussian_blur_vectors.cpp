@@ -21,7 +21,10 @@ std::atomic<bool> g_vectorsEnabled{true};
 bool blur_vectors_available()
 {
 #if VELMORA_BLUR_AVX2
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return has;
 #else
     return false;
