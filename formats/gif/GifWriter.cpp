@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "base/files/FileContents.h"
+#include "base/files/ReplacingFile.h"
 #include "formats/gif/GifFile.h"
 #include "formats/gif/gif_layout.h"
 #include "image/dib.h"
@@ -19,101 +22,269 @@ void put_word(std::string& out, int value)
     out.push_back(char((value >> 8) & 0xFF));
 }
 
-// Packs codes least significant bit first.
-class CodeWriter {
-public:
-    void Put(int code, int width)
+// Codes packed least significant bit first through a 64-bit buffer into a byte buffer; kept
+// in locals while a row is encoded.
+struct CodePacker {
+    std::uint64_t bits = 0;
+    int bitCount = 0;
+    BYTE* out = nullptr;  // the next byte of the buffer
+    BYTE* full = nullptr; // where the buffer is to be sent on
+
+    void Put(unsigned code, int width)
     {
-        m_bits |= std::uint32_t(code) << m_bitCount;
-        m_bitCount += width;
-        while (m_bitCount >= 8) {
-            m_bytes.push_back(BYTE(m_bits));
-            m_bits >>= 8;
-            m_bitCount -= 8;
+        bits |= std::uint64_t(code) << bitCount;
+        bitCount += width;
+        if (bitCount >= 32) {
+            const auto low = std::uint32_t(bits);
+            std::memcpy(out, &low, 4);
+            out += 4;
+            bits >>= 32;
+            bitCount -= 32;
         }
     }
+};
 
-    // The remaining bits, then everything as sub-blocks and the zero length.
-    void Finish(std::string& out)
+// Sends packed code bytes to the file as sub-blocks of 255, a large piece at a time.
+class CodeWriter {
+public:
+    // Room for the codes of a row of `width` pixels past a full buffer: at most two codes of
+    // 12 bits for each pixel.
+    CodeWriter(ReplacingFile& file, int width)
+        : m_file(file), m_raw(kRawBytes + 3 * std::size_t(width) + 16), m_framed(kFramedBytes)
     {
-        if (m_bitCount > 0)
-            m_bytes.push_back(BYTE(m_bits));
-        for (std::size_t start = 0; start < m_bytes.size(); start += kSubBlockSize) {
-            const std::size_t length = std::min(kSubBlockSize, m_bytes.size() - start);
-            out.push_back(char(length));
-            out.append(reinterpret_cast<const char*>(m_bytes.data() + start), length);
-        }
-        out.push_back(0);
+        m_packer.out = m_raw.data();
+        m_packer.full = m_raw.data() + kRawBytes;
+    }
+
+    CodePacker& Packer() { return m_packer; }
+
+    // Sends the whole sub-blocks of a full buffer, keeping the bytes after them; called before
+    // each row, so that the row's codes fit.
+    void SendFull(CodePacker& packer)
+    {
+        if (packer.out < packer.full)
+            return;
+        const std::size_t size = std::size_t(packer.out - m_raw.data());
+        const std::size_t whole = size - size % kSubBlockSize;
+        Send(whole);
+        std::memmove(m_raw.data(), m_raw.data() + whole, size - whole);
+        packer.out = m_raw.data() + (size - whole);
+    }
+
+    // The remaining bits, every sub-block and the zero length.
+    void Finish()
+    {
+        CodePacker& packer = m_packer;
+        SendFull(packer);
+        for (; packer.bitCount > 0; packer.bitCount -= 8, packer.bits >>= 8)
+            *packer.out++ = BYTE(packer.bits);
+        Send(std::size_t(packer.out - m_raw.data()));
+        const BYTE terminator = 0;
+        m_file.Write(&terminator, 1);
     }
 
 private:
-    std::vector<BYTE> m_bytes;
-    std::uint32_t m_bits = 0;
-    int m_bitCount = 0;
+    static constexpr std::size_t kBlocksPerWrite = 256;
+    static constexpr std::size_t kRawBytes = kSubBlockSize * kBlocksPerWrite;
+    static constexpr std::size_t kFramedBytes = (kSubBlockSize + 1) * kBlocksPerWrite;
+
+    // Frames the first `count` raw bytes and writes them, kBlocksPerWrite sub-blocks at a time.
+    void Send(std::size_t count)
+    {
+        std::size_t framed = 0;
+        for (std::size_t start = 0; start < count; start += kSubBlockSize) {
+            const std::size_t length = std::min(kSubBlockSize, count - start);
+            m_framed[framed++] = BYTE(length);
+            std::memcpy(m_framed.data() + framed, m_raw.data() + start, length);
+            framed += length;
+            if (framed == kFramedBytes) {
+                m_file.Write(m_framed.data(), framed);
+                framed = 0;
+            }
+        }
+        m_file.Write(m_framed.data(), framed);
+    }
+
+    ReplacingFile& m_file;
+    std::vector<BYTE> m_raw; // packed bytes not yet sent, with room for a row past kRawBytes
+    std::vector<BYTE> m_framed;
+    CodePacker m_packer;
 };
 
-// LZW over the pixels in file order; when the table is full a clear code starts it again.
-// The table is flat, one slot per prefix code and next byte; a clear empties only the slots
-// that were filled.
-void encode_lzw(const std::vector<BYTE>& pixels, int minCodeSize, std::string& out)
-{
-    const int clear = 1 << minCodeSize;
-    const int end = clear + 1;
-    std::vector<std::uint16_t> table(std::size_t(kGifMaxCodes) * 256); // 0: no code yet
-    std::vector<std::uint32_t> slotOfCode(kGifMaxCodes);
-    int width = minCodeSize + 1;
-    int next = clear + 2;
-    CodeWriter writer;
-    writer.Put(clear, width);
-    int prefix = pixels.empty() ? 0 : pixels[0];
-    for (std::size_t i = 1; i < pixels.size(); ++i) {
-        const BYTE c = pixels[i];
-        const std::uint32_t slot = std::uint32_t(prefix) << 8 | c;
-        if (const int code = table[slot]) {
-            prefix = code;
-            continue;
+// LZW over the pixels in file order, fed a row at a time; when the table is full a clear
+// code starts it again. The table is flat, one slot per prefix code and next byte; a clear
+// empties only the slots that were filled. Runs of one index take a shortcut: the codes of
+// each index repeated 1, 2, 3 ... times are listed, so the walk through a run jumps to the
+// longest listed one the run covers instead of looking up every byte, and a run longer than
+// every listed one needs no look-up at all. The codes written are those of the plain walk.
+class LzwEncoder {
+public:
+    LzwEncoder(int minCodeSize, CodeWriter& writer)
+        : m_writer(writer), m_minCodeSize(minCodeSize), m_clear(1u << minCodeSize),
+          m_table(std::size_t(kGifMaxCodes) << minCodeSize), m_slotOfCode(kGifMaxCodes),
+          m_runs(m_clear)
+    {
+        for (unsigned c = 0; c < m_clear; ++c) {
+            m_runs[c].assign(1, std::uint16_t(c));
+            m_longestRun[c] = std::uint16_t(c);
         }
-        writer.Put(prefix, width);
-        if (next < kGifMaxCodes) {
-            table[slot] = std::uint16_t(next);
-            slotOfCode[std::size_t(next)] = slot;
-            ++next;
-            if (next > 1 << width && width < kGifMaxCodeWidth)
-                ++width;
-        } else {
-            writer.Put(clear, width);
-            for (int code = clear + 2; code < next; ++code)
-                table[slotOfCode[std::size_t(code)]] = 0;
-            width = minCodeSize + 1;
-            next = clear + 2;
-        }
-        prefix = c;
+        m_writer.Packer().Put(m_clear, m_minCodeSize + 1);
+        m_state = State{m_minCodeSize + 1, 1u << (m_minCodeSize + 1), m_clear + 2};
     }
-    writer.Put(prefix, width);
-    writer.Put(end, width);
-    writer.Finish(out);
-}
 
-// The DIB's indices, rows in file order.
-std::vector<BYTE> pixels_in_file_order(BYTE* dib, bool interlaced)
+    // The next pixels of the stream: at most a row, as the writer keeps room for a row.
+    void Feed(const BYTE* p, const BYTE* end)
+    {
+        if (p == end)
+            return;
+        unsigned prefix = m_started ? m_prefix : *p++;
+        m_started = true;
+        std::uint16_t* const table = m_table.data();
+        unsigned* const slotOfCode = m_slotOfCode.data();
+        const int shift = m_minCodeSize;
+        State state = m_state;
+        CodePacker packer = m_writer.Packer();
+        m_writer.SendFull(packer);
+        while (p < end) {
+            const unsigned c = *p++;
+            unsigned slot = prefix << shift | c;
+            if (const unsigned code = table[slot]) {
+                prefix = code;
+                continue;
+            }
+            // No code for prefix + c: the prefix is written and the string added; a new
+            // string starts with c.
+            for (;;) {
+                packer.Put(prefix, state.width);
+                if (state.next < unsigned(kGifMaxCodes)) {
+                    table[slot] = std::uint16_t(state.next);
+                    slotOfCode[state.next] = slot;
+                    if (prefix == m_longestRun[c]) {
+                        m_longestRun[c] = std::uint16_t(state.next);
+                        m_runs[c].push_back(std::uint16_t(state.next));
+                    }
+                    if (++state.next > state.limit && state.width < kGifMaxCodeWidth) {
+                        ++state.width;
+                        state.limit <<= 1;
+                    }
+                } else {
+                    packer.Put(m_clear, state.width);
+                    state = Clear(state);
+                }
+                prefix = c;
+                // Through a run of c (four more at least) the walk goes straight to the run
+                // code the run covers; where the run goes on past the longest one, that one
+                // is followed by c, for which it has no code yet.
+                if (end - p < 4 || load_quad(p) != c * 0x01010101u)
+                    break;
+                const std::vector<std::uint16_t>& runs = m_runs[c];
+                const std::size_t known = runs.size();
+                const std::size_t covered = run_length(p, end, BYTE(c), known);
+                if (covered < known) {
+                    prefix = runs[covered];
+                    p += covered;
+                    break;
+                }
+                p += known;
+                prefix = runs.back();
+                slot = prefix << shift | c;
+            }
+        }
+        m_writer.Packer() = packer;
+        m_state = state;
+        m_prefix = prefix;
+    }
+
+    void Finish()
+    {
+        CodePacker& packer = m_writer.Packer();
+        packer.Put(m_started ? m_prefix : 0, m_state.width);
+        packer.Put(m_clear + 1, m_state.width);
+        m_writer.Finish();
+    }
+
+private:
+    struct State {
+        int width;      // of the next code written
+        unsigned limit; // the code count at which the width grows
+        unsigned next;  // the code the next string gets
+    };
+
+    static unsigned load_quad(const BYTE* p)
+    {
+        std::uint32_t quad;
+        std::memcpy(&quad, p, 4);
+        return quad;
+    }
+
+    // How many bytes from `p` equal `c`, at most `limit` and never past `end`.
+    static std::size_t run_length(const BYTE* p, const BYTE* end, BYTE c, std::size_t limit)
+    {
+        limit = std::min(limit, std::size_t(end - p));
+        const std::uint64_t pattern = 0x0101010101010101ull * c;
+        std::size_t n = 0;
+        while (n + 8 <= limit) {
+            std::uint64_t word;
+            std::memcpy(&word, p + n, 8);
+            if (const std::uint64_t diff = word ^ pattern)
+                return n + std::size_t(std::countr_zero(diff) / 8);
+            n += 8;
+        }
+        while (n < limit && p[n] == c)
+            ++n;
+        return n;
+    }
+
+    // Empties the table after the clear code; the state the codes start again from.
+    State Clear(const State& state)
+    {
+        for (unsigned code = m_clear + 2; code < state.next; ++code)
+            m_table[m_slotOfCode[code]] = 0;
+        for (unsigned c = 0; c < m_clear; ++c) {
+            m_runs[c].resize(1);
+            m_longestRun[c] = std::uint16_t(c);
+        }
+        return State{m_minCodeSize + 1, 1u << (m_minCodeSize + 1), m_clear + 2};
+    }
+
+    CodeWriter& m_writer;
+    int m_minCodeSize;
+    unsigned m_clear;
+    std::vector<std::uint16_t> m_table; // code of prefix + byte at prefix << minCodeSize | byte; 0: none
+    std::vector<unsigned> m_slotOfCode;
+    // For each index, the codes of the index repeated 1, 2, 3 ... times that exist.
+    std::vector<std::vector<std::uint16_t>> m_runs;
+    std::array<std::uint16_t, 256> m_longestRun{}; // the last code of each list
+    State m_state{};
+    bool m_started = false;
+    unsigned m_prefix = 0;
+};
+
+// Feeds the DIB's indices to the encoder, rows in file order; 1- and 4-bit rows are spread
+// to a byte per pixel first.
+void encode_pixels(BYTE* dib, bool interlaced, LzwEncoder& encoder)
 {
     const int width = int(dib_width(dib));
     const int bitCount = dib_info_bit_count(dib);
-    std::vector<BYTE> pixels;
-    pixels.reserve(std::size_t(width) * std::size_t(dib_height(dib)));
+    std::vector<BYTE> spread(bitCount == 8 ? 0 : std::size_t(width));
     for (GifRowOrder rows(int(dib_height(dib)), interlaced); !rows.Done(); rows.Next()) {
         const BYTE* row = dib_pixel_ptr(dib, 0, rows.Row());
         if (bitCount == 8) {
-            pixels.insert(pixels.end(), row, row + width);
+            encoder.Feed(row, row + width);
             continue;
         }
         for (int x = 0; x < width; ++x) {
-            DWORD index = 0;
-            dib_row_get_pixel(x, &index, row, bitCount);
-            pixels.push_back(BYTE(index));
+            spread[std::size_t(x)] = bitCount == 4 ? BYTE(row[x >> 1] >> (x & 1 ? 0 : 4) & 0x0F)
+                                                   : BYTE(row[x >> 3] >> (7 - (x & 7)) & 1);
         }
+        encoder.Feed(spread.data(), spread.data() + width);
     }
-    return pixels;
+}
+
+int min_code_size(BYTE* dib)
+{
+    const int bits = dib_info_bit_count(dib);
+    return bits == 1 ? 2 : bits;
 }
 
 // Logical screen and the global colour table of 2^bits entries; the index of the first
@@ -141,8 +312,10 @@ int put_screen(std::string& out, BYTE* dib, BOOL keepAlpha, COLORREF transparent
     return transparentIndex;
 }
 
-std::string encode_gif(BYTE* dib, BOOL interlaced, BOOL keepAlpha, COLORREF transparent,
-                       const char* comment)
+// Everything before the image data: header, screen, colour table, extensions, image
+// descriptor and the minimum code size.
+std::string gif_head(BYTE* dib, BOOL interlaced, BOOL keepAlpha, COLORREF transparent,
+                     const char* comment)
 {
     std::string out = keepAlpha || comment ? "GIF89a" : "GIF87a";
     const int transparentIndex = put_screen(out, dib, keepAlpha, transparent);
@@ -165,13 +338,10 @@ std::string encode_gif(BYTE* dib, BOOL interlaced, BOOL keepAlpha, COLORREF tran
     put_word(out, int(dib_width(dib)));
     put_word(out, int(dib_height(dib)));
     out.push_back(char(interlaced ? 0x40 : 0));
-    const int bits = dib_info_bit_count(dib);
-    const int minCodeSize = bits == 1 ? 2 : bits;
-    out.push_back(char(minCodeSize));
-    encode_lzw(pixels_in_file_order(dib, interlaced), minCodeSize, out);
-    out.push_back(char(kGifTrailer));
+    out.push_back(char(min_code_size(dib)));
     return out;
 }
+
 
 } // namespace
 
@@ -186,6 +356,15 @@ int WriteGifFile(const char* path, HGLOBAL dib, BOOL interlaced, BOOL keepAlpha,
     if (reinterpret_cast<const BITMAPINFOHEADER*>(bits)->biCompression != 0
         || !(bitCount == 1 || bitCount == 4 || bitCount == 8))
         return 0;
-    const std::string file = encode_gif(bits, interlaced, keepAlpha, transparentColour, comment);
-    return WriteFileContents(path, file) ? 1 : 0;
+    // Written as it is encoded into a temporary file that replaces the target when complete.
+    ReplacingFile file(path);
+    const std::string head = gif_head(bits, interlaced, keepAlpha, transparentColour, comment);
+    if (!file.Write(head.data(), head.size()))
+        return 0;
+    CodeWriter writer(file, int(dib_width(bits)));
+    LzwEncoder encoder(min_code_size(bits), writer);
+    encode_pixels(bits, interlaced, encoder);
+    encoder.Finish();
+    const BYTE trailer = kGifTrailer;
+    return file.Write(&trailer, 1) && file.Commit() ? 1 : 0;
 }

@@ -233,6 +233,79 @@ TEST_F(GifFileTest, OwnFilesKeepTheirExactBytes)
     }
 }
 
+// Runs of one index, short and long, across row ends, whole rows and a flat block long
+// enough to fill the code table with the strings of one index: the encoder's shortcut through
+// runs must give the codes of the plain walk. Digests taken from the encoder before the
+// shortcut; each image also reads back exactly.
+TEST_F(GifFileTest, OwnFilesWithRunsKeepTheirExactBytes)
+{
+    struct Case {
+        int bits;
+        bool interlaced;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {
+        {8, false, 56588679178284270ull},
+        {8, true, 14171828575992483127ull},
+        {4, false, 17608390325466640133ull},
+        {1, true, 13785501783010619716ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.bits << " bits" << (c.interlaced ? " interlaced" : ""));
+        const int width = 640, height = 480;
+        const unsigned colours = 1u << c.bits;
+        HGLOBAL dib = dib_create(width, height, c.bits);
+        std::vector<BYTE> expected(std::size_t(width) * height);
+        {
+            GlobalLockGuard lock(dib);
+            std::uint32_t random = 12345;
+            auto next = [&random] {
+                random = random * 1664525u + 1013904223u;
+                return random >> 8;
+            };
+            unsigned value = 0;
+            int left = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    if (y >= 200 && y < 330) {
+                        value = 3 % colours; // the flat block
+                    } else if (y % 17 == 5) {
+                        value = unsigned(y) % colours; // a whole row
+                    } else if (left-- <= 0) {
+                        const unsigned kind = next() % 8;
+                        left = int(kind < 3 ? next() % 4 : kind < 6 ? next() % 40 : next() % 900);
+                        value = next() % std::min(colours, 12u);
+                    }
+                    expected[std::size_t(y) * width + x] = BYTE(value);
+                    dib_set_pixel(x, y, value, lock.get());
+                }
+        }
+        const std::string path = m_folder.Path("runs.gif");
+        ASSERT_EQ(WriteGifFile(path.c_str(), dib, c.interlaced, FALSE, 0, nullptr), 1);
+        GlobalFree(dib);
+        std::uint64_t hash = 1469598103934665603ull;
+        for (BYTE b : FormatTestFolder::Read(path)) {
+            hash ^= b;
+            hash *= 1099511628211ull;
+        }
+        EXPECT_EQ(hash, c.expected);
+        HGLOBAL read = ReadGifFile(path.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr);
+        ASSERT_NE(read, nullptr);
+        {
+            GlobalLockGuard lock(read);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    DWORD value = 0;
+                    dib_get_pixel(x, y, &value, lock.get());
+                    ASSERT_EQ(value, expected[std::size_t(y) * width + x]) << x << "," << y;
+                }
+        }
+        GlobalFree(read);
+    }
+}
+
 TEST_F(GifFileTest, DamagedFilesFailCleanly)
 {
     const std::vector<BYTE> good =
