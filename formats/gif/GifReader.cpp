@@ -31,6 +31,8 @@ public:
         return true;
     }
 
+    const BYTE* Here() const { return m_data + m_position; }
+
     bool Byte(BYTE* out)
     {
         const BYTE* at = nullptr;
@@ -40,8 +42,8 @@ public:
         return true;
     }
 
-    // Sub-blocks up to the zero length; their data appended to `out` when it is given.
-    bool SubBlocks(std::vector<BYTE>* out)
+    // Skips sub-blocks up to the zero length; false when the chain is cut short.
+    bool SubBlocks()
     {
         for (;;) {
             BYTE length = 0;
@@ -50,8 +52,6 @@ public:
                 return false;
             if (length == 0)
                 return true;
-            if (out)
-                out->insert(out->end(), data, data + length);
         }
     }
 
@@ -124,20 +124,28 @@ bool read_extension(ByteCursor& cursor, Extensions* found)
     } else if (label == kGifApplication && length == 11) {
         found->application = true;
     }
-    return length == 0 || cursor.SubBlocks(nullptr);
+    return length == 0 || cursor.SubBlocks();
 }
 
-// Reads least significant bit first from the joined image data.
+// Reads least significant bit first from the image data where it lies in the file, sub-block
+// after sub-block; the chain of sub-blocks is known to be whole up to its zero length.
 class CodeReader {
 public:
-    explicit CodeReader(const std::vector<BYTE>& data) : m_data(data) {}
+    explicit CodeReader(const BYTE* blocks) : m_next(blocks) {}
 
     bool Read(int width, int* code)
     {
         while (m_bitCount < width) {
-            if (m_position >= m_data.size())
-                return false;
-            m_bits |= std::uint32_t(m_data[m_position++]) << m_bitCount;
+            if (m_left == 0) {
+                const BYTE length = *m_next;
+                if (length == 0)
+                    return false;
+                m_data = m_next + 1;
+                m_left = length;
+                m_next += length + 1;
+            }
+            m_bits |= std::uint32_t(*m_data++) << m_bitCount;
+            --m_left;
             m_bitCount += 8;
         }
         *code = int(m_bits & ((1u << width) - 1));
@@ -147,8 +155,9 @@ public:
     }
 
 private:
-    const std::vector<BYTE>& m_data;
-    std::size_t m_position = 0;
+    const BYTE* m_next;           // the length byte of the next sub-block
+    const BYTE* m_data = nullptr; // the next byte of the current sub-block
+    int m_left = 0;               // bytes left in it
     std::uint32_t m_bits = 0;
     int m_bitCount = 0;
 };
@@ -220,7 +229,7 @@ private:
 
 // Decodes the LZW stream until the end code or a full image; false for corrupt codes,
 // data that ends early or bad indices.
-bool decode_lzw(const std::vector<BYTE>& data, int minCodeSize, PixelSink& sink)
+bool decode_lzw(const BYTE* blocks, int minCodeSize, PixelSink& sink)
 {
     std::vector<WORD> prefix(kGifMaxCodes);
     std::vector<BYTE> suffix(kGifMaxCodes);
@@ -232,7 +241,7 @@ bool decode_lzw(const std::vector<BYTE>& data, int minCodeSize, PixelSink& sink)
     int width = minCodeSize + 1;
     int next = clear + 2;
     int previous = -1;
-    CodeReader reader(data);
+    CodeReader reader(blocks);
     while (!sink.Full()) {
         int code = 0;
         if (!reader.Read(width, &code))
@@ -352,8 +361,8 @@ bool read_image(ByteCursor& cursor, const ColourTable& global, const BOOL* cance
     if (!ImageAreaWithinLimit(width, height)
         || !cursor.Byte(&minCodeSize) || minCodeSize < 2 || minCodeSize > 9)
         return false;
-    std::vector<BYTE> data;
-    if (!cursor.SubBlocks(&data))
+    const BYTE* blocks = cursor.Here();
+    if (!cursor.SubBlocks())
         return false;
     image->dib = dib_create(width, height, dib_depth_for(image->table));
     if (!image->dib)
@@ -362,7 +371,7 @@ bool read_image(ByteCursor& cursor, const ColourTable& global, const BOOL* cance
     GlobalLockGuard lock(image->dib);
     const int colours = image->table.sizeField < 0 ? 256 : image->table.count;
     PixelSink sink(lock.get(), colours, image->interlaced, cancel);
-    return decode_lzw(data, minCodeSize, sink) && !sink.Cancelled();
+    return decode_lzw(blocks, minCodeSize, sink) && !sink.Cancelled();
 }
 
 // Blocks up to and with the first image; `image` null stops at the first descriptor.
