@@ -13,6 +13,8 @@
 namespace {
 
 constexpr std::size_t kMaxGifFileBytes = std::size_t(1) << 28;
+// Strings up to this long are quicker to follow through the code chain than to copy.
+constexpr int kShortString = 8;
 
 // Reads forward through the file's bytes; every read is checked against the end.
 class ByteCursor {
@@ -234,6 +236,10 @@ bool decode_lzw(const BYTE* blocks, int minCodeSize, PixelSink& sink)
     std::vector<WORD> prefix(kGifMaxCodes);
     std::vector<BYTE> suffix(kGifMaxCodes);
     std::vector<WORD> lengths(kGifMaxCodes, 1); // of each code's string
+    // Where each code's string lies in one piece in a row already written, so that it can be
+    // copied from there; null when it does not.
+    std::vector<const BYTE*> written(kGifMaxCodes, nullptr);
+    const BYTE* previousAt = nullptr; // where the previous code's string was written
     std::vector<BYTE> stack;
     stack.reserve(kGifMaxCodes);
     const int clear = 1 << minCodeSize;
@@ -257,6 +263,7 @@ bool decode_lzw(const BYTE* blocks, int minCodeSize, PixelSink& sink)
         if (previous < 0) {
             if (code >= next)
                 code = 0;
+            previousAt = sink.RunRoom() > 0 ? sink.RunStart() : nullptr;
             if (!sink.Put(BYTE(code)))
                 return false;
             previous = code;
@@ -269,22 +276,32 @@ bool decode_lzw(const BYTE* blocks, int minCodeSize, PixelSink& sink)
         int walk = code == next ? previous : code;
         const int length = lengths[std::size_t(walk)] + (code == next ? 1 : 0);
         BYTE first;
+        const BYTE* at = nullptr;
         if (length <= sink.RunRoom()) {
-            // Straight into the row, from its end, as the chain gives the characters.
+            // Straight into the row: a long string copied from where it lies already (its
+            // indices were checked there), else from its end as the chain gives them.
             BYTE* out = sink.RunStart();
-            BYTE* p = out + lengths[std::size_t(walk)];
             BYTE largest = 0;
-            while (walk > clear - 1) {
-                *--p = suffix[std::size_t(walk)];
-                largest = std::max(largest, *p);
-                walk = prefix[std::size_t(walk)];
+            const BYTE* from = written[std::size_t(walk)];
+            if (from && lengths[std::size_t(walk)] > kShortString) {
+                std::memcpy(out, from, lengths[std::size_t(walk)]);
+                first = out[0];
+            } else {
+                BYTE* p = out + lengths[std::size_t(walk)];
+                while (walk > clear - 1) {
+                    *--p = suffix[std::size_t(walk)];
+                    largest = std::max(largest, *p);
+                    walk = prefix[std::size_t(walk)];
+                }
+                first = BYTE(walk);
+                *--p = first;
+                largest = std::max(largest, first);
             }
-            first = BYTE(walk);
-            *--p = first;
             if (code == next)
                 out[length - 1] = first;
-            if (!sink.PutRun(length, std::max(largest, first)))
+            if (!sink.PutRun(length, largest))
                 return false;
+            at = out;
         } else {
             stack.clear();
             while (walk > clear - 1) {
@@ -304,11 +321,16 @@ bool decode_lzw(const BYTE* blocks, int minCodeSize, PixelSink& sink)
             prefix[std::size_t(next)] = WORD(previous);
             suffix[std::size_t(next)] = first;
             lengths[std::size_t(next)] = WORD(lengths[std::size_t(previous)] + 1);
+            // The new string is the previous one and this one's first index: in one piece
+            // where this one was written right after the previous one.
+            const bool joined = previousAt && at == previousAt + lengths[std::size_t(previous)];
+            written[std::size_t(next)] = joined ? previousAt : nullptr;
             ++next;
             if (next == 1 << width && width < kGifMaxCodeWidth)
                 ++width;
         }
         previous = code;
+        previousAt = at;
     }
     return true;
 }
