@@ -144,10 +144,10 @@ void CDibImage::FreePreviewCache()
 
 // --- Creating storage --------------------------------------------------------------------
 
-// Frees the image and allocates a zeroed DIB with a 40-byte header and the first entries of
+// Frees the image and allocates a DIB with a 40-byte header and the first entries of
 // `colors` as its colour table.
 BOOL CDibImage::AllocateDIB(int width, int height, int bitCount, const PALETTEENTRY* colors,
-                            int colorCount)
+                            int colorCount, NewPixels pixels)
 {
     int tableSize = ColorCountForBits(bitCount);
     BITMAPINFOHEADER h{};
@@ -163,16 +163,26 @@ BOOL CDibImage::AllocateDIB(int width, int height, int bitCount, const PALETTEEN
     m_nHeight = height;
     m_nBitCount = bitCount;
     m_nStride = dib_stride(width, bitCount);
-    std::int64_t pixels = std::int64_t(dib_stride(width, bitCount)) * height;
-    if (width < 0 || height < 0 || pixels > UINT32_MAX)
+    const std::int64_t pixelBytes = std::int64_t(dib_stride(width, bitCount)) * height;
+    if (width < 0 || height < 0 || pixelBytes > UINT32_MAX)
         return FALSE;
-    m_hDIB = GlobalAlloc(GHND, pixels + sizeof h + tableSize * sizeof(RGBQUAD));
+    const std::size_t headerBytes = sizeof h + tableSize * sizeof(RGBQUAD);
+    const bool zeroed = pixels == NewPixels::Zeroed;
+    m_hDIB = GlobalAlloc(zeroed ? GHND : GMEM_MOVEABLE, pixelBytes + headerBytes);
     if (!m_hDIB)
         return FALSE;
     GlobalLockGuard lock(m_hDIB);
     if (!lock) {
         report_low_memory();
         return FALSE;
+    }
+    if (!zeroed) {
+        std::memset(lock.get(), 0, headerBytes);
+        // Bytes past the last whole pixel of a row are never set by pixel writes.
+        const std::size_t used = std::size_t(width) * bitCount / 8;
+        for (int y = 0; y < height; ++y)
+            std::memset(lock.get() + headerBytes + std::size_t(y) * m_nStride + used, 0,
+                        m_nStride - used);
     }
     std::memcpy(lock.get(), &h, sizeof h);
     auto* table = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof h);
@@ -181,7 +191,7 @@ BOOL CDibImage::AllocateDIB(int width, int height, int bitCount, const PALETTEEN
     return TRUE;
 }
 
-BOOL CDibImage::CreateDIB(int width, int height, WORD bitCount, HPALETTE palette)
+BOOL CDibImage::CreateDIB(int width, int height, WORD bitCount, HPALETTE palette, NewPixels pixels)
 {
     Free();
     if (bitCount == 0)
@@ -199,7 +209,7 @@ BOOL CDibImage::CreateDIB(int width, int height, WORD bitCount, HPALETTE palette
         m_hPalette = CreateHalftonePalette();
         count = static_cast<int>(GetPaletteEntries(m_hPalette, 0, 256, entries));
     }
-    return AllocateDIB(width, height, bitCount, entries, count);
+    return AllocateDIB(width, height, bitCount, entries, count, pixels);
 }
 
 BOOL CDibImage::CreateGrayDIB(int width, int height)

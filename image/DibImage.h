@@ -67,10 +67,14 @@ public:
     void FreeDIB();
     void FreePalette();
 
+    // Whether a new DIB's pixels start zeroed, or unset for a caller that sets every one (the
+    // header, colour table and row padding are zeroed either way).
+    enum class NewPixels { Zeroed, Unset };
     // A zeroed DIB of the given depth (1, 4, 8 or 24). The colour table comes from a copy of
     // `palette` (which stays the caller's), or from the halftone palette for 8 bits or fewer.
     // 0 when the bit count is 0 or memory is short (message 165 when locking fails).
-    BOOL CreateDIB(int width, int height, WORD bitCount, HPALETTE palette = nullptr);
+    BOOL CreateDIB(int width, int height, WORD bitCount, HPALETTE palette = nullptr,
+                   NewPixels pixels = NewPixels::Zeroed);
     // An 8-bit DIB with the grey ramp as colour table; no palette is made.
     BOOL CreateGrayDIB(int width, int height);
     // CreateGrayDIB filled from `bytes`: width x height bytes, top row first.
@@ -594,7 +598,7 @@ private:
     void CopyFieldsFrom(const CDibImage& source);
     BOOL CopyAlphaPlaneOf(const CDibImage& source);
     BOOL AllocateDIB(int width, int height, int bitCount, const PALETTEENTRY* colors,
-                     int colorCount);
+                     int colorCount, NewPixels pixels = NewPixels::Zeroed);
 };
 
 // SetPixelInRow for a row of the given depth: 8-bit pixels take bits 16-23 of the value.

@@ -74,9 +74,11 @@ void flatten_row_over_white(BYTE* row, const BYTE* alpha, int width)
 
 } // namespace
 
-BOOL create_image_like(const CDibImage& src, CDibImage& dst, int width, int height)
+BOOL create_image_like(const CDibImage& src, CDibImage& dst, int width, int height,
+                       CDibImage::NewPixels pixels)
 {
-    if (!dst.CreateDIB(width, height, static_cast<WORD>(src.GetBitCount()), src.GetPalette()))
+    if (!dst.CreateDIB(width, height, static_cast<WORD>(src.GetBitCount()), src.GetPalette(),
+                       pixels))
         return FALSE;
     if (!src.IsIndexed())
         return TRUE;

@@ -4,9 +4,10 @@
 
 #include "image/DibImage.h"
 
-// Makes `dst` a zeroed width x height image of `src`'s depth with its own copy of `src`'s
-// palette and colour table. FALSE when it cannot be made.
-BOOL create_image_like(const CDibImage& src, CDibImage& dst, int width, int height);
+// Makes `dst` a width x height image of `src`'s depth with its own copy of `src`'s palette
+// and colour table, its pixels zeroed or left unset. FALSE when it cannot be made.
+BOOL create_image_like(const CDibImage& src, CDibImage& dst, int width, int height,
+                       CDibImage::NewPixels pixels = CDibImage::NewPixels::Zeroed);
 
 // Copies the width x height block at (sx, sy) of `src` to (dx, dy) of `dst`, clipped to both
 // images; alpha values come along where both have planes. Both images' bits are locked by

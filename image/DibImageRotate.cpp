@@ -10,9 +10,9 @@
 
 #include "image/DibImageCopy.h"
 #include "image/dib_bits_scope.h"
+#include "image/dib_quarter_turn.h"
 #include "image/dib_shear.h"
 #include "platform/message_box.h"
-#include "platform/parallel_for.h"
 #include "res/image_strings.h"
 
 namespace {
@@ -41,19 +41,6 @@ void swap_pixels(CDibImage& image, BYTE* bits, int x1, int y1, int x2, int y2)
         std::swap(*image.GetAlphaPtr(x1, y1), *image.GetAlphaPtr(x2, y2));
 }
 
-enum class QuarterTurn { Clockwise, Half, CounterClockwise };
-
-// Side of the square blocks a turn walks, so the rows it writes across stay in the cache.
-constexpr int kTurnBlock = 64;
-
-// A plane of pixels addressed from its top row: each further row is `step` bytes on (negative
-// for the bottom-up rows of a DIB).
-struct PlaneRows {
-    BYTE* top;
-    std::ptrdiff_t step;
-    BYTE* row(int y) const { return top + step * y; }
-};
-
 // Where the turn puts source pixel (x, y) of a w x h plane.
 inline void turned_position(QuarterTurn turn, int w, int h, int x, int y, int* tx, int* ty)
 {
@@ -73,49 +60,6 @@ inline void turned_position(QuarterTurn turn, int w, int h, int x, int y, int* t
     }
 }
 
-// Moves every pixel of `Bpp` bytes to its turned place, block by block. Along a source row
-// the destination moves by a fixed number of bytes, so the inner loop only adds.
-template <int Bpp>
-void turn_plane(const PlaneRows& src, const PlaneRows& dst, int w, int h, QuarterTurn turn)
-{
-    int tx0, ty0, tx1, ty1;
-    turned_position(turn, w, h, 0, 0, &tx0, &ty0);
-    turned_position(turn, w, h, 1, 0, &tx1, &ty1);
-    const std::ptrdiff_t along = (tx1 - tx0) * Bpp + (ty1 - ty0) * dst.step;
-    // Bands of block rows go to the cores; each writes its own part of the target.
-    ParallelFor((h + kTurnBlock - 1) / kTurnBlock, 1, [&](int begin, int end, int) {
-        for (int by = begin * kTurnBlock; by < std::min(h, end * kTurnBlock); by += kTurnBlock) {
-            const int yEnd = std::min(h, by + kTurnBlock);
-            for (int bx = 0; bx < w; bx += kTurnBlock) {
-                const int xEnd = std::min(w, bx + kTurnBlock);
-                for (int y = by; y < yEnd; ++y) {
-                    int tx, ty;
-                    turned_position(turn, w, h, bx, y, &tx, &ty);
-                    const BYTE* from = src.row(y) + std::ptrdiff_t(bx) * Bpp;
-                    BYTE* to = dst.row(ty) + std::ptrdiff_t(tx) * Bpp;
-                    for (int x = bx; x < xEnd; ++x, from += Bpp, to += along)
-                        std::memcpy(to, from, Bpp);
-                }
-            }
-        }
-    });
-}
-
-void turn_plane(int bpp, const PlaneRows& src, const PlaneRows& dst, int w, int h,
-                QuarterTurn turn)
-{
-    switch (bpp) {
-    case 1:
-        return turn_plane<1>(src, dst, w, h, turn);
-    case 2:
-        return turn_plane<2>(src, dst, w, h, turn);
-    case 3:
-        return turn_plane<3>(src, dst, w, h, turn);
-    default:
-        return turn_plane<4>(src, dst, w, h, turn);
-    }
-}
-
 // The colour rows of a DIB from the top.
 PlaneRows dib_rows(const CDibImage& image, BYTE* bits)
 {
@@ -125,33 +69,6 @@ PlaneRows dib_rows(const CDibImage& image, BYTE* bits)
 PlaneRows alpha_rows(const CDibImage& image)
 {
     return {image.GetAlphaPtr(0, 0), std::ptrdiff_t(image.GetWidth())};
-}
-
-// A half turn of a plane in place: rows y and h - 1 - y exchange, each read backwards.
-template <int Bpp> void turn_half_in_place(const PlaneRows& rows, int w, int h)
-{
-    for (int y = 0; y < (h + 1) / 2; ++y) {
-        BYTE* a = rows.row(y);
-        BYTE* b = rows.row(h - 1 - y) + std::ptrdiff_t(w - 1) * Bpp;
-        // The middle row of an odd height meets itself halfway along.
-        const int count = a == rows.row(h - 1 - y) ? w / 2 : w;
-        for (int x = 0; x < count; ++x, a += Bpp, b -= Bpp)
-            std::swap_ranges(a, a + Bpp, b);
-    }
-}
-
-void turn_half_in_place(int bpp, const PlaneRows& rows, int w, int h)
-{
-    switch (bpp) {
-    case 1:
-        return turn_half_in_place<1>(rows, w, h);
-    case 2:
-        return turn_half_in_place<2>(rows, w, h);
-    case 3:
-        return turn_half_in_place<3>(rows, w, h);
-    default:
-        return turn_half_in_place<4>(rows, w, h);
-    }
 }
 
 // Turns the image into a new one of its own depth and colours, then takes over its pixels;
@@ -174,7 +91,10 @@ BOOL turn_quarter(CDibImage& image, QuarterTurn turn)
     const bool half = turn == QuarterTurn::Half;
     const int newW = half ? w : h, newH = half ? h : w;
     CDibImage turned;
-    if (!create_image_like(image, turned, newW, newH))
+    // Whole-byte pixels are all written by the turn.
+    const bool wholeBytes = image.GetBitCount() >= 8;
+    if (!create_image_like(image, turned, newW, newH,
+                           wholeBytes ? CDibImage::NewPixels::Unset : CDibImage::NewPixels::Zeroed))
         return FALSE;
     if (image.HasAlpha() && !turned.CreateAlpha(0))
         return FALSE;
@@ -183,7 +103,7 @@ BOOL turn_quarter(CDibImage& image, QuarterTurn turn)
         DibBitsScope dstBits(turned);
         if (!srcBits.get() || !dstBits.get())
             return FALSE;
-        if (image.GetBitCount() >= 8) {
+        if (wholeBytes) {
             turn_plane(image.GetBytesPerPixel(), dib_rows(image, srcBits.get()),
                        dib_rows(turned, dstBits.get()), w, h, turn);
         } else {

@@ -13,6 +13,7 @@
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
 #include "image/DibImage.h"
+#include "image/dib_quarter_turn.h"
 #include "image/pixel_colors.h"
 #include "pixel/pixel_region.h"
 #include "res/transform_strings.h"
@@ -66,6 +67,8 @@ public:
         return m_alpha ? m_alpha + std::ptrdiff_t(y) * m_width + x : nullptr;
     }
     int bytes() const { return m_bytes; }
+    PlaneRows colour_rows(int x, int y) const { return {colour(x, y), m_step}; }
+    PlaneRows alpha_rows(int x, int y) const { return {alpha(x, y), m_width}; }
 
 private:
     PixelRegion m_region;
@@ -75,19 +78,6 @@ private:
     BYTE* m_alpha = nullptr;
     int m_width = 0, m_bytes = 0;
 };
-
-// Copies one pixel with its alpha (kept where only one side has a plane).
-inline void copy_pixel(const LockedPixels& src, int sx, int sy, const LockedPixels& dst, int dx,
-                       int dy)
-{
-    const BYTE* s = src.colour(sx, sy);
-    BYTE* d = dst.colour(dx, dy);
-    for (int k = 0; k < src.bytes(); ++k)
-        d[k] = s[k];
-    if (BYTE* a = dst.alpha(dx, dy))
-        if (const BYTE* b = src.alpha(sx, sy))
-            *a = *b;
-}
 
 // Copies a width x height block between images of one format, rows at a time.
 void copy_block(const LockedPixels& src, int sx, int sy, const LockedPixels& dst, int dx, int dy,
@@ -135,21 +125,23 @@ ImagePtr new_image(const CDibImage* source, int width, int height)
     return ImagePtr(transform_new_image(source, width, height));
 }
 
-// Copies the source part mirrored into the result part starting at (dx, dy).
+// Copies the source part mirrored into the result part starting at (dx, dy): left to right
+// (kind 0) or top to bottom (1). Both images have one format (see transform_new_image).
 void mirror_part(const CDibImage* source, CDibImage* result, const Rect& part, int dx, int dy,
                  int kind)
 {
     LockedPixels src(source), dst(result);
     if (!src.ok() || !dst.ok())
         return;
-    for (int j = 0; j < part.h; ++j) {
-        if (kind == 1) {
+    if (kind == 1) {
+        for (int j = 0; j < part.h; ++j)
             copy_block(src, part.x, part.y + j, dst, dx, dy + part.h - 1 - j, part.w, 1);
-            continue;
-        }
-        for (int i = 0; i < part.w; ++i)
-            copy_pixel(src, part.x + i, part.y + j, dst, dx + part.w - 1 - i, dy + j);
+        return;
     }
+    mirror_plane(src.bytes(), src.colour_rows(part.x, part.y), dst.colour_rows(dx, dy), part.w,
+                 part.h);
+    if (src.alpha(0, 0) && dst.alpha(0, 0))
+        mirror_plane(1, src.alpha_rows(part.x, part.y), dst.alpha_rows(dx, dy), part.w, part.h);
 }
 
 // Turns the source part into the result part starting at (dx, dy): a quarter clockwise (kind
@@ -160,22 +152,13 @@ void turn_part(const CDibImage* source, CDibImage* result, const Rect& part, int
     LockedPixels src(source), dst(result);
     if (!src.ok() || !dst.ok())
         return;
-    const int right = part.x + part.w - 1, bottom = part.y + part.h - 1;
-    for (int j = 0; j < part.h; ++j)
-        for (int i = 0; i < part.w; ++i) {
-            const int sx = part.x + i, sy = part.y + j;
-            switch (kind) {
-            case 0:
-                copy_pixel(src, sx, sy, dst, dx + bottom - sy, dy + i);
-                break;
-            case 1:
-                copy_pixel(src, sx, sy, dst, dx + right - sx, dy + bottom - sy);
-                break;
-            default:
-                copy_pixel(src, sx, sy, dst, dx + j, dy + right - sx);
-                break;
-            }
-        }
+    static const QuarterTurn kTurns[] = {QuarterTurn::Clockwise, QuarterTurn::Half,
+                                         QuarterTurn::CounterClockwise};
+    turn_plane(src.bytes(), src.colour_rows(part.x, part.y), dst.colour_rows(dx, dy), part.w,
+               part.h, kTurns[kind]);
+    if (src.alpha(0, 0) && dst.alpha(0, 0))
+        turn_plane(1, src.alpha_rows(part.x, part.y), dst.alpha_rows(dx, dy), part.w, part.h,
+                   kTurns[kind]);
 }
 
 } // namespace

@@ -1,0 +1,232 @@
+// A quarter turn reads source columns and writes destination rows, in tiles small enough for
+// the source rows a tile crosses to stay in the first-level cache; a half turn reverses rows.
+
+#include "image/dib_quarter_turn.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/parallel_for.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// Source rows and destination rows of a quarter-turn tile; rows of a half turn given to a
+// core at once.
+constexpr int kTile = 64;
+
+std::uint32_t load32(const BYTE* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void store32(BYTE* p, std::uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
+
+// Copies `count` pixels to consecutive places at `to`, `from` moving `step` bytes between
+// them. Three-byte pixels move as four bytes (when the fourth can be read: `spare`), each
+// spare byte overwritten by the next pixel, the last one moving alone.
+template <int Bpp>
+void gather_row(BYTE* to, const BYTE* from, std::ptrdiff_t step, int count, bool spare)
+{
+    if (Bpp == 3 && spare) {
+        for (int n = 1; n < count; ++n, to += 3, from += step)
+            store32(to, load32(from));
+        std::memcpy(to, from, 3);
+        return;
+    }
+    for (int n = 0; n < count; ++n, to += Bpp, from += step)
+        std::memcpy(to, from, Bpp);
+}
+
+// Destination rows [rowBegin, rowEnd) of a quarter turn of the w x h plane, written to `out`
+// from its row 0: destination row ty is source column ty read upwards (clockwise), or column
+// w - 1 - ty read downwards. Each tile starts the reads of the next one early, as no
+// prefetcher follows a walk down a column.
+template <int Bpp>
+void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h, bool clockwise,
+                       int rowBegin, int rowEnd)
+{
+    const std::ptrdiff_t step = clockwise ? -src.step : src.step;
+    const std::ptrdiff_t firstColumn = std::ptrdiff_t(clockwise ? rowBegin : w - rowEnd) * Bpp;
+    const int spanBytes = (rowEnd - rowBegin) * Bpp;
+    for (int tx = 0; tx < h; tx += kTile) {
+        const int count = std::min(kTile, h - tx);
+        const BYTE* column = src.row(clockwise ? h - 1 - tx : tx);
+        if (tx + count < h) {
+            const BYTE* next = column + step * count + firstColumn;
+            for (int n = 0; n < std::min(kTile, h - tx - count); ++n, next += step)
+                for (int b = 0; b < spanBytes + 63; b += 64)
+                    __builtin_prefetch(next + b);
+        }
+        for (int ty = rowBegin; ty < rowEnd; ++ty) {
+            const int x = clockwise ? ty : w - 1 - ty;
+            gather_row<Bpp>(out.row(ty - rowBegin) + std::ptrdiff_t(tx) * Bpp,
+                            column + std::ptrdiff_t(x) * Bpp, step, count, x + 1 < w);
+        }
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+bool g_vectors = __builtin_cpu_supports("avx2");
+
+// The byte shuffle that reverses the whole pixels of 16 bytes, the pixels sitting at the end
+// (a three-byte group has one spare byte in front).
+template <int Bpp> __m128i reversing_shuffle()
+{
+    constexpr int group = 16 / Bpp, spare = 16 - group * Bpp;
+    alignas(16) char order[16] = {};
+    for (int j = 0; j < group; ++j)
+        for (int c = 0; c < Bpp; ++c)
+            order[Bpp * j + c] = char(spare + Bpp * (group - 1 - j) + c);
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(order));
+}
+
+// reverse_row 16 bytes at a time; returns the pixels of `to` done. Each store's spare byte
+// is overwritten by the next one.
+template <int Bpp>
+__attribute__((target("avx2"))) int reverse_row_vector(BYTE* to, const BYTE* from, int w)
+{
+    constexpr int group = 16 / Bpp, spare = 16 - group * Bpp;
+    const __m128i order = reversing_shuffle<Bpp>();
+    int i = 0;
+    for (; i + group + (spare ? 1 : 0) <= w; i += group) {
+        const __m128i v = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(from + std::ptrdiff_t(w - group - i) * Bpp - spare));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + std::ptrdiff_t(i) * Bpp),
+                         _mm_shuffle_epi8(v, order));
+    }
+    return i;
+}
+#else
+constexpr bool g_vectors = false;
+template <int Bpp> int reverse_row_vector(BYTE*, const BYTE*, int)
+{
+    return 0;
+}
+#endif
+
+// to[i] = from[w - 1 - i] for pixels of `Bpp` bytes. Three-byte pixels are read as the four
+// bytes ending with them (every pixel but the first of `from` has one before it) and written
+// as four, the spare byte overwritten by the next pixel.
+template <int Bpp> void reverse_row(BYTE* to, const BYTE* from, int w)
+{
+    if (g_vectors) {
+        const int done = reverse_row_vector<Bpp>(to, from, w);
+        to += std::ptrdiff_t(done) * Bpp;
+        w -= done;
+    }
+    if (Bpp == 3) {
+        const BYTE* p = from + std::ptrdiff_t(w - 1) * 3;
+        for (int i = 1; i < w; ++i, to += 3, p -= 3)
+            store32(to, load32(p - 1) >> 8);
+        std::memcpy(to, from, 3);
+        return;
+    }
+    const BYTE* p = from + std::ptrdiff_t(w - 1) * Bpp;
+    for (int i = 0; i < w; ++i, to += Bpp, p -= Bpp)
+        std::memcpy(to, p, Bpp);
+}
+
+template <int Bpp> void mirror_plane(const PlaneRows& src, const PlaneRows& dst, int w, int h)
+{
+    ParallelFor(h, kTile, [&](int begin, int end, int) {
+        for (int y = begin; y < end; ++y)
+            reverse_row<Bpp>(dst.row(y), src.row(y), w);
+    });
+}
+
+template <int Bpp>
+void turn_plane(const PlaneRows& src, const PlaneRows& dst, int w, int h, QuarterTurn turn)
+{
+    if (turn == QuarterTurn::Half)
+        return mirror_plane<Bpp>(src, {dst.row(h - 1), -dst.step}, w, h);
+    const bool clockwise = turn == QuarterTurn::Clockwise;
+    // Bands of destination rows go to the cores; each writes its own rows.
+    ParallelFor((w + kTile - 1) / kTile, 1, [&](int begin, int end, int) {
+        const int rowBegin = begin * kTile, rowEnd = std::min(w, end * kTile);
+        turn_quarter_rows<Bpp>(src, {dst.row(rowBegin), dst.step}, w, h, clockwise, rowBegin,
+                               rowEnd);
+    });
+}
+
+// Rows y and h - 1 - y exchange, each reversed, through a scratch copy of one of them.
+template <int Bpp> void turn_half_in_place(const PlaneRows& rows, int w, int h)
+{
+    const std::size_t bytes = std::size_t(w) * Bpp;
+    std::vector<std::vector<BYTE>> scratch(ParallelWorkerCount());
+    ParallelFor((h + 1) / 2, kTile, [&](int begin, int end, int slot) {
+        std::vector<BYTE>& copy = scratch[slot];
+        copy.resize(bytes);
+        for (int y = begin; y < end; ++y) {
+            BYTE* a = rows.row(y);
+            BYTE* b = rows.row(h - 1 - y);
+            std::memcpy(copy.data(), a, bytes);
+            if (a != b)
+                reverse_row<Bpp>(a, b, w);
+            reverse_row<Bpp>(b, copy.data(), w);
+        }
+    });
+}
+
+} // namespace
+
+void turn_plane(int bpp, const PlaneRows& src, const PlaneRows& dst, int w, int h, QuarterTurn turn)
+{
+    switch (bpp) {
+    case 1:
+        return turn_plane<1>(src, dst, w, h, turn);
+    case 2:
+        return turn_plane<2>(src, dst, w, h, turn);
+    case 3:
+        return turn_plane<3>(src, dst, w, h, turn);
+    default:
+        return turn_plane<4>(src, dst, w, h, turn);
+    }
+}
+
+void mirror_plane(int bpp, const PlaneRows& src, const PlaneRows& dst, int w, int h)
+{
+    switch (bpp) {
+    case 1:
+        return mirror_plane<1>(src, dst, w, h);
+    case 2:
+        return mirror_plane<2>(src, dst, w, h);
+    case 3:
+        return mirror_plane<3>(src, dst, w, h);
+    default:
+        return mirror_plane<4>(src, dst, w, h);
+    }
+}
+
+void turn_half_in_place(int bpp, const PlaneRows& rows, int w, int h)
+{
+    switch (bpp) {
+    case 1:
+        return turn_half_in_place<1>(rows, w, h);
+    case 2:
+        return turn_half_in_place<2>(rows, w, h);
+    case 3:
+        return turn_half_in_place<3>(rows, w, h);
+    default:
+        return turn_half_in_place<4>(rows, w, h);
+    }
+}
+
+void set_quarter_turn_vectors(bool use)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    g_vectors = use && __builtin_cpu_supports("avx2");
+#else
+    (void)use;
+#endif
+}
