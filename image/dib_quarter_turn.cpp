@@ -48,34 +48,6 @@ void gather_row(BYTE* to, const BYTE* from, std::ptrdiff_t step, int count, bool
         std::memcpy(to, from, Bpp);
 }
 
-// Destination rows [rowBegin, rowEnd) of a quarter turn of the w x h plane, written to `out`
-// from its row 0: destination row ty is source column ty read upwards (clockwise), or column
-// w - 1 - ty read downwards. Each tile starts the reads of the next one early, as no
-// prefetcher follows a walk down a column.
-template <int Bpp>
-void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h, bool clockwise,
-                       int rowBegin, int rowEnd)
-{
-    const std::ptrdiff_t step = clockwise ? -src.step : src.step;
-    const std::ptrdiff_t firstColumn = std::ptrdiff_t(clockwise ? rowBegin : w - rowEnd) * Bpp;
-    const int spanBytes = (rowEnd - rowBegin) * Bpp;
-    for (int tx = 0; tx < h; tx += kTile) {
-        const int count = std::min(kTile, h - tx);
-        const BYTE* column = src.row(clockwise ? h - 1 - tx : tx);
-        if (tx + count < h) {
-            const BYTE* next = column + step * count + firstColumn;
-            for (int n = 0; n < std::min(kTile, h - tx - count); ++n, next += step)
-                for (int b = 0; b < spanBytes + 63; b += 64)
-                    __builtin_prefetch(next + b);
-        }
-        for (int ty = rowBegin; ty < rowEnd; ++ty) {
-            const int x = clockwise ? ty : w - 1 - ty;
-            gather_row<Bpp>(out.row(ty - rowBegin) + std::ptrdiff_t(tx) * Bpp,
-                            column + std::ptrdiff_t(x) * Bpp, step, count, x + 1 < w);
-        }
-    }
-}
-
 #if defined(__x86_64__) && defined(__GNUC__)
 bool g_vectors = __builtin_cpu_supports("avx2");
 
@@ -107,13 +79,85 @@ __attribute__((target("avx2"))) int reverse_row_vector(BYTE* to, const BYTE* fro
     }
     return i;
 }
+
+// Four destination rows of a quarter-turn tile of three-byte pixels: `from` is the tile's
+// first source row at the lowest of four source columns, and `to[j]` receives source column
+// j from the tile's first pixel on. Blocks of 4 x 4 pixels are widened to four bytes each,
+// transposed and narrowed again.
+__attribute__((target("avx2"))) void gather_four_rows(BYTE* const to[4], const BYTE* from,
+                                                      std::ptrdiff_t step, int count)
+{
+    const __m128i widen = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i narrow = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int n = 0;
+    for (; n + 4 <= count; n += 4, from += 4 * step) {
+        __m128i r[4];
+        for (int k = 0; k < 4; ++k)
+            r[k] = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k * step)), widen);
+        const __m128i t0 = _mm_unpacklo_epi32(r[0], r[1]), t1 = _mm_unpackhi_epi32(r[0], r[1]);
+        const __m128i t2 = _mm_unpacklo_epi32(r[2], r[3]), t3 = _mm_unpackhi_epi32(r[2], r[3]);
+        const __m128i c[4] = {_mm_unpacklo_epi64(t0, t2), _mm_unpackhi_epi64(t0, t2),
+                              _mm_unpacklo_epi64(t1, t3), _mm_unpackhi_epi64(t1, t3)};
+        for (int j = 0; j < 4; ++j) {
+            const __m128i v = _mm_shuffle_epi8(c[j], narrow);
+            BYTE* p = to[j] + std::ptrdiff_t(n) * 3;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+            store32(p + 8, std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(v, 8))));
+        }
+    }
+    for (; n < count; ++n, from += step)
+        for (int j = 0; j < 4; ++j)
+            std::memcpy(to[j] + std::ptrdiff_t(n) * 3, from + j * 3, 3);
+}
 #else
 constexpr bool g_vectors = false;
+void gather_four_rows(BYTE* const*, const BYTE*, std::ptrdiff_t, int) {}
 template <int Bpp> int reverse_row_vector(BYTE*, const BYTE*, int)
 {
     return 0;
 }
 #endif
+
+// Destination rows [rowBegin, rowEnd) of a quarter turn of the w x h plane, written to `out`
+// from its row 0: destination row ty is source column ty read upwards (clockwise), or column
+// w - 1 - ty read downwards. Each tile starts the reads of the next one early, as no
+// prefetcher follows a walk down a column.
+template <int Bpp>
+void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h, bool clockwise,
+                       int rowBegin, int rowEnd)
+{
+    const std::ptrdiff_t step = clockwise ? -src.step : src.step;
+    const std::ptrdiff_t firstColumn = std::ptrdiff_t(clockwise ? rowBegin : w - rowEnd) * Bpp;
+    const int spanBytes = (rowEnd - rowBegin) * Bpp;
+    for (int tx = 0; tx < h; tx += kTile) {
+        const int count = std::min(kTile, h - tx);
+        const BYTE* column = src.row(clockwise ? h - 1 - tx : tx);
+        if (tx + count < h) {
+            const BYTE* next = column + step * count + firstColumn;
+            for (int n = 0; n < std::min(kTile, h - tx - count); ++n, next += step)
+                for (int b = 0; b < spanBytes + 63; b += 64)
+                    __builtin_prefetch(next + b);
+        }
+        for (int ty = rowBegin; ty < rowEnd;) {
+            // Four rows at once where the four source columns can be read as 16 bytes.
+            const int lowest = clockwise ? ty : w - 4 - ty;
+            if (Bpp == 3 && g_vectors && ty + 4 <= rowEnd && lowest >= 0 && lowest + 6 <= w) {
+                BYTE* to[4];
+                for (int j = 0; j < 4; ++j)
+                    to[j] = out.row((clockwise ? ty + j : ty + 3 - j) - rowBegin) +
+                            std::ptrdiff_t(tx) * Bpp;
+                gather_four_rows(to, column + std::ptrdiff_t(lowest) * Bpp, step, count);
+                ty += 4;
+                continue;
+            }
+            const int x = clockwise ? ty : w - 1 - ty;
+            gather_row<Bpp>(out.row(ty - rowBegin) + std::ptrdiff_t(tx) * Bpp,
+                            column + std::ptrdiff_t(x) * Bpp, step, count, x + 1 < w);
+            ++ty;
+        }
+    }
+}
 
 // to[i] = from[w - 1 - i] for pixels of `Bpp` bytes. Three-byte pixels are read as the four
 // bytes ending with them (every pixel but the first of `from` has one before it) and written
