@@ -121,8 +121,8 @@ template <int Bpp> int reverse_row_vector(BYTE*, const BYTE*, int)
 
 // Destination rows [rowBegin, rowEnd) of a quarter turn of the w x h plane, written to `out`
 // from its row 0: destination row ty is source column ty read upwards (clockwise), or column
-// w - 1 - ty read downwards. Each tile starts the reads of the next one early, as no
-// prefetcher follows a walk down a column.
+// w - 1 - ty read downwards. Each tile asks early for the memory of the next one (its source
+// rows and the destination lines it writes), as no prefetcher follows a walk down a column.
 template <int Bpp>
 void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h, bool clockwise,
                        int rowBegin, int rowEnd)
@@ -134,10 +134,16 @@ void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h,
         const int count = std::min(kTile, h - tx);
         const BYTE* column = src.row(clockwise ? h - 1 - tx : tx);
         if (tx + count < h) {
+            const int nextCount = std::min(kTile, h - tx - count);
             const BYTE* next = column + step * count + firstColumn;
-            for (int n = 0; n < std::min(kTile, h - tx - count); ++n, next += step)
+            for (int n = 0; n < nextCount; ++n, next += step)
                 for (int b = 0; b < spanBytes + 63; b += 64)
                     __builtin_prefetch(next + b);
+            for (int ty = rowBegin; ty < rowEnd; ++ty) {
+                const BYTE* p = out.row(ty - rowBegin) + std::ptrdiff_t(tx + count) * Bpp;
+                for (int b = 0; b < nextCount * Bpp + 63; b += 64)
+                    __builtin_prefetch(p + b, 1);
+            }
         }
         for (int ty = rowBegin; ty < rowEnd;) {
             // Four rows at once where the four source columns can be read as 16 bytes.
