@@ -110,9 +110,38 @@ __attribute__((target("avx2"))) void gather_four_rows(BYTE* const to[4], const B
         for (int j = 0; j < 4; ++j)
             std::memcpy(to[j] + std::ptrdiff_t(n) * 3, from + j * 3, 3);
 }
+
+// As gather_four_rows for eight destination rows of one-byte pixels: blocks of 8 x 8 bytes
+// are transposed by interleaving bytes, then pairs, then quadruples.
+__attribute__((target("avx2"))) void gather_eight_rows(BYTE* const to[8], const BYTE* from,
+                                                       std::ptrdiff_t step, int count)
+{
+    int n = 0;
+    for (; n + 8 <= count; n += 8, from += 8 * step) {
+        __m128i r[8];
+        for (int k = 0; k < 8; ++k)
+            r[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + k * step));
+        const __m128i a0 = _mm_unpacklo_epi8(r[0], r[1]), a1 = _mm_unpacklo_epi8(r[2], r[3]);
+        const __m128i a2 = _mm_unpacklo_epi8(r[4], r[5]), a3 = _mm_unpacklo_epi8(r[6], r[7]);
+        const __m128i b0 = _mm_unpacklo_epi16(a0, a1), b1 = _mm_unpackhi_epi16(a0, a1);
+        const __m128i b2 = _mm_unpacklo_epi16(a2, a3), b3 = _mm_unpackhi_epi16(a2, a3);
+        // Each holds two destination rows' eight bytes.
+        const __m128i c[4] = {_mm_unpacklo_epi32(b0, b2), _mm_unpackhi_epi32(b0, b2),
+                              _mm_unpacklo_epi32(b1, b3), _mm_unpackhi_epi32(b1, b3)};
+        for (int j = 0; j < 4; ++j) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to[2 * j] + n), c[j]);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to[2 * j + 1] + n),
+                             _mm_srli_si128(c[j], 8));
+        }
+    }
+    for (; n < count; ++n, from += step)
+        for (int j = 0; j < 8; ++j)
+            to[j][n] = from[j];
+}
 #else
 constexpr bool g_vectors = false;
 void gather_four_rows(BYTE* const*, const BYTE*, std::ptrdiff_t, int) {}
+void gather_eight_rows(BYTE* const*, const BYTE*, std::ptrdiff_t, int) {}
 template <int Bpp> int reverse_row_vector(BYTE*, const BYTE*, int)
 {
     return 0;
@@ -146,15 +175,22 @@ void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h,
             }
         }
         for (int ty = rowBegin; ty < rowEnd;) {
-            // Four rows at once where the four source columns can be read as 16 bytes.
-            const int lowest = clockwise ? ty : w - 4 - ty;
-            if (Bpp == 3 && g_vectors && ty + 4 <= rowEnd && lowest >= 0 && lowest + 6 <= w) {
-                BYTE* to[4];
-                for (int j = 0; j < 4; ++j)
-                    to[j] = out.row((clockwise ? ty + j : ty + 3 - j) - rowBegin) +
+            // Several rows at once where as many source columns can be read as a vector: 16
+            // bytes for three-byte pixels (four of them and a bit), 8 for one-byte ones.
+            constexpr int group = Bpp == 3 ? 4 : Bpp == 1 ? 8 : 0;
+            constexpr int reach = Bpp == 3 ? 6 : 8;
+            const int lowest = clockwise ? ty : w - group - ty;
+            if (group && g_vectors && ty + group <= rowEnd && lowest >= 0 && lowest + reach <= w) {
+                BYTE* to[group ? group : 1];
+                for (int j = 0; j < group; ++j)
+                    to[j] = out.row((clockwise ? ty + j : ty + group - 1 - j) - rowBegin) +
                             std::ptrdiff_t(tx) * Bpp;
-                gather_four_rows(to, column + std::ptrdiff_t(lowest) * Bpp, step, count);
-                ty += 4;
+                const BYTE* from = column + std::ptrdiff_t(lowest) * Bpp;
+                if (Bpp == 3)
+                    gather_four_rows(to, from, step, count);
+                else
+                    gather_eight_rows(to, from, step, count);
+                ty += group;
                 continue;
             }
             const int x = clockwise ? ty : w - 1 - ty;
