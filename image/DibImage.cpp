@@ -212,13 +212,13 @@ BOOL CDibImage::CreateDIB(int width, int height, WORD bitCount, HPALETTE palette
     return AllocateDIB(width, height, bitCount, entries, count, pixels);
 }
 
-BOOL CDibImage::CreateGrayDIB(int width, int height)
+BOOL CDibImage::CreateGrayDIB(int width, int height, NewPixels pixels)
 {
     Free();
     PALETTEENTRY ramp[256];
     for (int i = 0; i < 256; ++i)
         ramp[i] = PALETTEENTRY{BYTE(i), BYTE(i), BYTE(i), 0};
-    return AllocateDIB(width, height, 8, ramp, 256);
+    return AllocateDIB(width, height, 8, ramp, 256, pixels);
 }
 
 BOOL CDibImage::CreateGrayDIBFromBytes(int width, int height, const BYTE* bytes)

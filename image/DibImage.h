@@ -76,7 +76,7 @@ public:
     BOOL CreateDIB(int width, int height, WORD bitCount, HPALETTE palette = nullptr,
                    NewPixels pixels = NewPixels::Zeroed);
     // An 8-bit DIB with the grey ramp as colour table; no palette is made.
-    BOOL CreateGrayDIB(int width, int height);
+    BOOL CreateGrayDIB(int width, int height, NewPixels pixels = NewPixels::Zeroed);
     // CreateGrayDIB filled from `bytes`: width x height bytes, top row first.
     BOOL CreateGrayDIBFromBytes(int width, int height, const BYTE* bytes);
     // Takes ownership of a DIB block (and palette). The block is checked first: a null or
@@ -207,6 +207,8 @@ public:
     // A new plane of width x height bytes set to `value`; null and message 165 when memory
     // is short (the image then has no plane).
     BYTE* CreateAlpha(BYTE value);
+    // CreateAlpha for a caller that sets every value itself: the plane starts unset.
+    BYTE* CreateAlphaUnset();
     // Frees this plane and takes over the other's; the other must then ReleaseAlpha.
     void TakeAlpha(CDibImage* other);
     // Forgets the plane without freeing it.

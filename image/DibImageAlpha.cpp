@@ -54,6 +54,14 @@ BYTE* CDibImage::GetAlphaPtr(int x, int y) const
 
 BYTE* CDibImage::CreateAlpha(BYTE value)
 {
+    if (!CreateAlphaUnset())
+        return nullptr;
+    std::memset(m_pAlpha, value, m_nAlphaSize);
+    return m_pAlpha;
+}
+
+BYTE* CDibImage::CreateAlphaUnset()
+{
     FreeAlpha();
     std::uint64_t size = std::uint64_t(std::max(m_nWidth, 0)) * std::max(m_nHeight, 0);
     m_pAlpha = size <= UINT32_MAX ? static_cast<BYTE*>(AllocateLarge(size)) : nullptr;
@@ -62,7 +70,6 @@ BYTE* CDibImage::CreateAlpha(BYTE value)
         return nullptr;
     }
     m_nAlphaSize = static_cast<UINT>(size);
-    std::memset(m_pAlpha, value, m_nAlphaSize);
     return m_pAlpha;
 }
 

@@ -120,9 +120,11 @@ void clip_fill_sample(const CDibImage* target, const CDibImage* result, BYTE* sa
     sample[3] = 255;
 }
 
+// Every result here has all its pixels set (copied, or filled where a clipped result is not
+// covered), so none is cleared first.
 ImagePtr new_image(const CDibImage* source, int width, int height)
 {
-    return ImagePtr(transform_new_image(source, width, height));
+    return ImagePtr(transform_new_image(source, width, height, CDibImage::NewPixels::Unset));
 }
 
 // Copies the source part mirrored into the result part starting at (dx, dy): left to right

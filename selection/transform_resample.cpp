@@ -301,14 +301,17 @@ CDibImage* transform_image(CDibImage* target, CDibImage* source, int sourceX, in
     return result.release();
 }
 
-CDibImage* transform_new_image(const CDibImage* source, int width, int height)
+CDibImage* transform_new_image(const CDibImage* source, int width, int height,
+                               CDibImage::NewPixels pixels)
 {
     auto image = std::make_unique<CDibImage>();
+    const bool unset = pixels == CDibImage::NewPixels::Unset;
     if (source->GetBytesPerPixel() == 1) {
-        if (!image->CreateGrayDIB(width, height))
+        if (!image->CreateGrayDIB(width, height, pixels))
             return nullptr;
-    } else if (!image->CreateDIB(width, height, 24) ||
-               (source->HasAlpha() && !image->CreateAlpha(255))) {
+    } else if (!image->CreateDIB(width, height, 24, nullptr, pixels) ||
+               (source->HasAlpha() &&
+                !(unset ? image->CreateAlphaUnset() : image->CreateAlpha(255)))) {
         return nullptr;
     }
     return image.release();

@@ -5,9 +5,9 @@
 // source pixels averages up to 4^depth fixed-point samples. Pixels outside the source take
 // the background: the background colour with alpha 0 on colour images, 0 on channels.
 
+#include "image/DibImage.h"
 #include "platform/win_types.h"
 
-class CDibImage;
 struct Matrix3;
 struct PixelRegion;
 
@@ -41,8 +41,10 @@ BOOL transform_region(CDibImage* target, CDibImage* source, int sourceX, int sou
                       const Matrix3* forward, int interpolation, int depth);
 
 // A blank image (caller owns it) of the source's format: 8-bit grey for channels, else 24-bit
-// with an opaque alpha plane when the source has one. Null when memory is short.
-CDibImage* transform_new_image(const CDibImage* source, int width, int height);
+// with an opaque alpha plane when the source has one; with `pixels` Unset, for a caller that
+// sets every pixel, neither colour nor alpha is set first. Null when memory is short.
+CDibImage* transform_new_image(const CDibImage* source, int width, int height,
+                               CDibImage::NewPixels pixels = CDibImage::NewPixels::Zeroed);
 
 // The colour bytes of pixel (x, y) to `colour`; its alpha to `alpha`, or after the colour
 // bytes when `alpha` is null, when the image has a plane. Nothing outside the image.
