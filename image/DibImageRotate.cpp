@@ -96,7 +96,7 @@ BOOL turn_quarter(CDibImage& image, QuarterTurn turn)
     if (!create_image_like(image, turned, newW, newH,
                            wholeBytes ? CDibImage::NewPixels::Unset : CDibImage::NewPixels::Zeroed))
         return FALSE;
-    if (image.HasAlpha() && !turned.CreateAlpha(0))
+    if (image.HasAlpha() && !turned.CreateAlphaUnset())
         return FALSE;
     {
         DibBitsScope srcBits(image);
