@@ -22,21 +22,14 @@ RECT clip_to_image(const CDibImage& image, const RECT* rect)
     return rect ? IntersectRects(*rect, image.GetRect()) : image.GetRect();
 }
 
-// Exchanges two pixels of an image (and their alpha values).
+// Exchanges two pixels of an image of fewer than 8 bits (and their alpha values).
 void swap_pixels(CDibImage& image, BYTE* bits, int x1, int y1, int x2, int y2)
 {
-    if (image.GetBitCount() >= 8) {
-        const int bpp = image.GetBytesPerPixel();
-        BYTE* a = image.GetPixelPtr(x1, y1, bits);
-        BYTE* b = image.GetPixelPtr(x2, y2, bits);
-        std::swap_ranges(a, a + bpp, b);
-    } else {
-        DWORD a = 0, b = 0;
-        image.GetPixel(x1, y1, &a, bits);
-        image.GetPixel(x2, y2, &b, bits);
-        image.SetPixel(x1, y1, b, bits);
-        image.SetPixel(x2, y2, a, bits);
-    }
+    DWORD a = 0, b = 0;
+    image.GetPixel(x1, y1, &a, bits);
+    image.GetPixel(x2, y2, &b, bits);
+    image.SetPixel(x1, y1, b, bits);
+    image.SetPixel(x2, y2, a, bits);
     if (image.HasAlpha())
         std::swap(*image.GetAlphaPtr(x1, y1), *image.GetAlphaPtr(x2, y2));
 }
@@ -131,7 +124,19 @@ BOOL CDibImage::FlipVertical(const RECT* rect)
     DibBitsScope bits(*this);
     if (!bits.get())
         return FALSE;
-    const int height = RectHeight(r);
+    const int width = RectWidth(r), height = RectHeight(r);
+    if (GetBitCount() >= 8) {
+        const std::size_t bytes = std::size_t(width) * GetBytesPerPixel();
+        for (int k = 0; width > 0 && k < height / 2; ++k) {
+            BYTE* a = GetPixelPtr(r.left, r.top + k, bits.get());
+            std::swap_ranges(a, a + bytes, GetPixelPtr(r.left, r.bottom - 1 - k, bits.get()));
+            if (HasAlpha()) {
+                BYTE* alpha = GetAlphaPtr(r.left, r.top + k);
+                std::swap_ranges(alpha, alpha + width, GetAlphaPtr(r.left, r.bottom - 1 - k));
+            }
+        }
+        return TRUE;
+    }
     for (int k = 0; k < height / 2; ++k)
         for (int x = r.left; x < r.right; ++x)
             swap_pixels(*this, bits.get(), x, r.top + k, x, r.bottom - 1 - k);
@@ -144,7 +149,18 @@ BOOL CDibImage::FlipHorizontal(const RECT* rect)
     DibBitsScope bits(*this);
     if (!bits.get())
         return FALSE;
-    const int width = RectWidth(r);
+    const int width = RectWidth(r), height = RectHeight(r);
+    if (GetBitCount() >= 8) {
+        if (width > 0 && height > 0) {
+            mirror_plane_in_place(
+                GetBytesPerPixel(),
+                {GetPixelPtr(r.left, r.top, bits.get()), -std::ptrdiff_t(m_nStride)}, width,
+                height);
+            if (HasAlpha())
+                mirror_plane_in_place(1, {GetAlphaPtr(r.left, r.top), m_nWidth}, width, height);
+        }
+        return TRUE;
+    }
     for (int y = r.top; y < r.bottom; ++y)
         for (int k = 0; k < width / 2; ++k)
             swap_pixels(*this, bits.get(), r.left + k, y, r.right - 1 - k, y);

@@ -245,6 +245,20 @@ void turn_plane(const PlaneRows& src, const PlaneRows& dst, int w, int h, Quarte
     });
 }
 
+template <int Bpp> void mirror_plane_in_place(const PlaneRows& rows, int w, int h)
+{
+    const std::size_t bytes = std::size_t(w) * Bpp;
+    std::vector<std::vector<BYTE>> scratch(ParallelWorkerCount());
+    ParallelFor(h, kTile, [&](int begin, int end, int slot) {
+        std::vector<BYTE>& copy = scratch[slot];
+        copy.resize(bytes);
+        for (int y = begin; y < end; ++y) {
+            std::memcpy(copy.data(), rows.row(y), bytes);
+            reverse_row<Bpp>(rows.row(y), copy.data(), w);
+        }
+    });
+}
+
 // Rows y and h - 1 - y exchange, each reversed, through a scratch copy of one of them.
 template <int Bpp> void turn_half_in_place(const PlaneRows& rows, int w, int h)
 {
@@ -291,6 +305,20 @@ void mirror_plane(int bpp, const PlaneRows& src, const PlaneRows& dst, int w, in
         return mirror_plane<3>(src, dst, w, h);
     default:
         return mirror_plane<4>(src, dst, w, h);
+    }
+}
+
+void mirror_plane_in_place(int bpp, const PlaneRows& rows, int w, int h)
+{
+    switch (bpp) {
+    case 1:
+        return mirror_plane_in_place<1>(rows, w, h);
+    case 2:
+        return mirror_plane_in_place<2>(rows, w, h);
+    case 3:
+        return mirror_plane_in_place<3>(rows, w, h);
+    default:
+        return mirror_plane_in_place<4>(rows, w, h);
     }
 }
 

@@ -26,6 +26,9 @@ void turn_plane(int bpp, const PlaneRows& src, const PlaneRows& dst, int w, int 
 // not overlap): a mirror image about a vertical line.
 void mirror_plane(int bpp, const PlaneRows& src, const PlaneRows& dst, int w, int h);
 
+// Reverses each row of a w x h plane where it lies.
+void mirror_plane_in_place(int bpp, const PlaneRows& rows, int w, int h);
+
 // A half turn of a w x h plane where it lies.
 void turn_half_in_place(int bpp, const PlaneRows& rows, int w, int h);
 

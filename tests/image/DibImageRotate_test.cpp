@@ -158,22 +158,28 @@ TEST(DibImageRotate, TurnsUndoEachOther)
 
 TEST(DibImageRotate, FlipsExchangeRowsAndColumns)
 {
-    for (int bitCount : {8, 24}) {
-        for (int height : {4, 5}) {
-            SCOPED_TRACE(testing::Message() << bitCount << " bits, height " << height);
-            const auto original = make_asymmetric(3, height, bitCount);
+    // The wide image has rows long enough to be reversed in vector registers.
+    for (int bitCount : {1, 8, 24}) {
+        for (const SIZE size : {SIZE{3, 4}, SIZE{3, 5}, SIZE{37, 5}}) {
+            const int width = size.cx, height = size.cy;
+            SCOPED_TRACE(testing::Message() << bitCount << " bits, " << width << " x " << height);
+            const auto original = make_asymmetric(width, height, bitCount);
             CDibImage image(*original);
             ASSERT_TRUE(image.FlipVertical());
             for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < 3; ++x) {
+                for (int x = 0; x < width; ++x) {
                     EXPECT_EQ(value_at(image, x, y), value_at(*original, x, height - 1 - y));
                     EXPECT_EQ(image.GetAlpha(x, y), original->GetAlpha(x, height - 1 - y));
                 }
             }
             ASSERT_TRUE(image.FlipHorizontal());
             for (int y = 0; y < height; ++y)
-                for (int x = 0; x < 3; ++x)
-                    EXPECT_EQ(value_at(image, x, y), value_at(*original, 2 - x, height - 1 - y));
+                for (int x = 0; x < width; ++x) {
+                    EXPECT_EQ(value_at(image, x, y),
+                              value_at(*original, width - 1 - x, height - 1 - y));
+                    EXPECT_EQ(image.GetAlpha(x, y),
+                              original->GetAlpha(width - 1 - x, height - 1 - y));
+                }
         }
     }
 
