@@ -98,10 +98,16 @@ void fill_image(CDibImage* image, const BYTE* sample)
     if (!pixels.ok())
         return;
     const int bytes = pixels.bytes();
+    const std::size_t rowBytes = std::size_t(image->GetWidth()) * bytes;
+    // The first row is filled pixel by pixel, the others copied from it.
     for (int y = 0; y < image->GetHeight(); ++y) {
         BYTE* row = pixels.colour(0, y);
-        for (int x = 0; x < image->GetWidth(); ++x, row += bytes)
-            std::copy_n(sample, bytes, row);
+        if (y > 0) {
+            std::copy_n(pixels.colour(0, 0), rowBytes, row);
+        } else {
+            for (int x = 0; x < image->GetWidth(); ++x, row += bytes)
+                std::copy_n(sample, bytes, row);
+        }
         if (BYTE* alpha = pixels.alpha(0, y))
             std::fill_n(alpha, image->GetWidth(), sample[bytes]);
     }
