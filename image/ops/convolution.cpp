@@ -11,6 +11,7 @@
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "image/ops/row_window.h"
+#include "image/ops/separable_kernel.h"
 #include "image/ops/truncated_roots.h"
 #include "platform/vector_clones.h"
 
@@ -329,16 +330,19 @@ BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* pro
         return FALSE;
     RowProgress progressRows(progress, m_nHeight);
     const auto rowsDone = [&](int rows) { progressRows.RowsDone(rows); };
+    // Byte i of pixel x by the formula, wrapping.
+    const auto formula = [&](const auto* const* window, int x, int i) {
+        double sum = 0.0;
+        const double* w = kernel;
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c, ++w)
+                sum += *w * double(window[r][columnOffset[x + c] + i]);
+        return round_to_byte(sum / divisor);
+    };
     // The columns whose window wraps, one byte at a time.
     const auto wrapped = [&](const auto* const* window, BYTE* out, int x) {
-        for (int i = 0; i < channels; ++i) {
-            double sum = 0.0;
-            const double* w = kernel;
-            for (int r = 0; r < n; ++r)
-                for (int c = 0; c < n; ++c, ++w)
-                    sum += *w * double(window[r][columnOffset[x + c] + i]);
-            out[x * channels + i] = round_to_byte(sum / divisor);
-        }
+        for (int i = 0; i < channels; ++i)
+            out[x * channels + i] = formula(window, x, i);
     };
     const auto borders = [&](const auto* const* window, BYTE* out) {
         for (int x = 0; x < h; ++x) {
@@ -346,6 +350,35 @@ BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* pro
             wrapped(window, out, width - 1 - x);
         }
     };
+    // Ring rows of the separable form: the row's values, then its sums across.
+    const std::size_t rowBytes = std::size_t(width) * channels;
+    SeparableKernel separable;
+    if (terms == 9 && separable_kernel(kernel, divisor, separable))
+        return filter_rows_in_place<float>(
+                   *this, target.get(), h, WindowEdge::Wrap, 2 * rowBytes,
+                   [&](const BYTE* row, const BYTE* next, float* ringRow) {
+                       sum_row_across(separable, row, next, width, channels, ringRow,
+                                      ringRow + rowBytes);
+                   },
+                   [&](const float* const* window, BYTE* out, int, float*) {
+                       const float* sums[3];
+                       constexpr int kPiece = 1024;
+                       int unsure[kPiece];
+                       for (int start = 0; start < int(rowBytes); start += kPiece) {
+                           for (int r = 0; r < 3; ++r)
+                               sums[r] = window[r] + rowBytes + start;
+                           const int doubtful = sum_rows_down(
+                               separable, sums, window[1] + start,
+                               std::min(kPiece, int(rowBytes) - start), out + start, unsure);
+                           for (int d = 0; d < doubtful; ++d) {
+                               const int j = start + unsure[d];
+                               out[j] = formula(window, j / channels, j % channels);
+                           }
+                       }
+                   },
+                   rowsDone)
+                   ? TRUE
+                   : FALSE;
     CheckedKernel checked;
     if (terms == CheckedKernel::kTerms && checked_kernel(kernel, divisor, checked))
         return filter_rows_in_place<float>(

@@ -33,12 +33,11 @@ void widen_fetching(const BYTE* bytes, Value* out, int count, const BYTE* next)
     }
 }
 
-} // namespace
-
-template <class Value>
-bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEdge edge,
-                          const WindowRowFilter<Value>& filterRow,
-                          const std::function<void(int rows)>& rowsDone)
+template <class Value, class Transform>
+bool rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEdge edge,
+                   std::size_t ringRow, Transform&& transformRow,
+                   const WindowRowFilter<Value>& filterRow,
+                   const std::function<void(int rows)>& rowsDone)
 {
     const int width = image.GetWidth(), height = image.GetHeight();
     const int n = 2 * half + 1;
@@ -81,7 +80,7 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
         !try_resize(scratch, std::size_t(ParallelWorkerCount())))
         return false;
     for (Scratch& s : scratch)
-        if (!try_resize(s.ring, rowBytes * n) || !try_resize(s.row, rowBytes))
+        if (!try_resize(s.ring, ringRow * n) || !try_resize(s.row, ringRow))
             return false;
     for (int r = 0; r < height; ++r)
         if (asideIndex[r] >= 0)
@@ -106,10 +105,10 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
         // Slot r mod n holds unfiltered row r from before row r - half is written until
         // row r + half is.
         std::vector<const Value*> window(n);
-        auto slot = [&](int r) { return s.ring.data() + std::size_t((r % n + n) % n) * rowBytes; };
+        auto slot = [&](int r) { return s.ring.data() + std::size_t((r % n + n) % n) * ringRow; };
         auto load = [&](int r) {
             if (const BYTE* row = unfilteredRow(r))
-                widen_fetching(row, slot(r), int(rowBytes), unfilteredRow(r + 1));
+                transformRow(row, unfilteredRow(r + 1), slot(r));
         };
         for (int b = begin; b < end; ++b) {
             const int y0 = first + b * bandRows, y1 = std::min(y0 + bandRows, last);
@@ -135,6 +134,32 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
     return true;
 }
 
+} // namespace
+
+template <class Value>
+bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEdge edge,
+                          const WindowRowFilter<Value>& filterRow,
+                          const std::function<void(int rows)>& rowsDone)
+{
+    const std::size_t rowBytes = std::size_t(image.GetWidth()) * image.GetBytesPerPixel();
+    return rows_in_place<Value>(
+        image, bits, half, edge, rowBytes,
+        [rowBytes](const BYTE* row, const BYTE* next, Value* out) {
+            widen_fetching(row, out, int(rowBytes), next);
+        },
+        filterRow, rowsDone);
+}
+
+template <class Value>
+bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEdge edge,
+                          std::size_t ringRow, const WindowRowTransform<Value>& transformRow,
+                          const WindowRowFilter<Value>& filterRow,
+                          const std::function<void(int rows)>& rowsDone)
+{
+    return rows_in_place<Value>(image, bits, half, edge, ringRow, transformRow, filterRow,
+                                rowsDone);
+}
+
 template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
                                    const WindowRowFilter<std::int16_t>&,
                                    const std::function<void(int)>&);
@@ -142,3 +167,6 @@ template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
                                    const WindowRowFilter<double>&, const std::function<void(int)>&);
 template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
                                    const WindowRowFilter<float>&, const std::function<void(int)>&);
+template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge, std::size_t,
+                                   const WindowRowTransform<float>&, const WindowRowFilter<float>&,
+                                   const std::function<void(int)>&);

@@ -9,6 +9,7 @@
 // are copied aside before any row is written, as are the rows a wrapped window reaches
 // across the image.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -35,6 +36,22 @@ bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEd
                           const WindowRowFilter<Value>& filterRow,
                           const std::function<void(int rows)>& rowsDone = {});
 
+// The same with rows kept in the filter's own form: transformRow(row, next, out) makes a ring
+// row of `ringRow` Values from an unfiltered row of bytes (`next`, the row read after it or
+// null, may be asked for ahead). The window then points at ring rows, and scratch has room
+// for one of them.
+template <class Value>
+using WindowRowTransform = std::function<void(const BYTE* row, const BYTE* next, Value* out)>;
+template <class Value>
+bool filter_rows_in_place(const CDibImage& image, BYTE* bits, int half, WindowEdge edge,
+                          std::size_t ringRow, const WindowRowTransform<Value>& transformRow,
+                          const WindowRowFilter<Value>& filterRow,
+                          const std::function<void(int rows)>& rowsDone = {});
+
+extern template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge, std::size_t,
+                                          const WindowRowTransform<float>&,
+                                          const WindowRowFilter<float>&,
+                                          const std::function<void(int)>&);
 extern template bool filter_rows_in_place(const CDibImage&, BYTE*, int, WindowEdge,
                                           const WindowRowFilter<std::int16_t>&,
                                           const std::function<void(int)>&);

@@ -356,6 +356,51 @@ TEST(Convolution, RandomKernelsOverManySamplesMatchTheFormula)
     }
 }
 
+// Kernels whose weights off the centre are an outer product, and some that are nearly so,
+// over random images whose widths leave a tail: every byte is the formula's.
+TEST(Convolution, OuterProductKernelsMatchTheFormula)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> factor(-2.0, 2.0);
+    const auto outer = [&](double centre, double nudge) {
+        std::vector<double> a(3), b(3), kernel(9);
+        for (int t = 0; t < 3; ++t) {
+            a[t] = factor(random);
+            b[t] = factor(random);
+        }
+        for (int t = 0; t < 9; ++t)
+            kernel[t] = a[t / 3] * b[t % 3];
+        kernel[4] = centre;
+        kernel[8] += nudge;
+        return kernel;
+    };
+    struct Case {
+        const char* name;
+        std::vector<double> kernel;
+    };
+    const Case cases[] = {
+        {"outer product", outer(3.0, 0.0)},
+        {"outer product, small centre", outer(0.25, 0.0)},
+        {"outer product, negative centre", outer(-4.0, 0.0)},
+        {"one weight off by 1e-12", outer(5.0, 1e-12)},
+        {"one weight off by 1e-5", outer(5.0, 1e-5)},
+        {"not an outer product", outer(2.0, 0.5)},
+        {"a zero column", {1, 0, 2, 3, 7, 6, -1, 0, -2}},
+    };
+    for (int bitCount : {8, 24})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << bitCount << " bits");
+            auto image = bitCount == 8 ? make_grey(203, 77,
+                                                   [&](int, int) {
+                                                       return int(random() % 256);
+                                                   })
+                                       : make_noise_rgb(187, 61, false);
+            const std::vector<BYTE> expected = convolved_by_formula(*image, 3, c.kernel.data());
+            ASSERT_TRUE(image->Convolve(3, c.kernel.data()));
+            EXPECT_TRUE(bytes_of(*image) == expected);
+        }
+}
+
 // The exact bytes of the relief, pinned from the per-pixel code: colour and grey, a light
 // from each quarter, one below the horizon, shallow and deep, with an alpha plane.
 TEST(Convolution, EmbossKeepsItsBytes)

@@ -1,0 +1,35 @@
+#pragma once
+// A 3 x 3 convolution kernel whose weights off the centre are an outer product a[i] x b[j],
+// the centre being that product plus a term of its own: summed in single precision as a pass
+// along each row (by b) and a pass down the columns (by a, plus the centre term), three
+// products each instead of nine. A bound on how far a result can lie from the double
+// formula's tells which bytes are sure; the others are left to the caller to sum in double.
+
+#include "platform/win_types.h"
+
+struct SeparableKernel {
+    float across[3] = {};  // b, by column
+    float down[3] = {};    // a, by row, divided by the divisor
+    float centre = 0;      // the centre's own term, divided by the divisor
+    float lowRounding = 0; // 0.5 less the bound, added before the rounding to a byte
+    float highRounding = 0; // 0.5 plus the bound
+};
+
+// Whether the n x n kernel (row by row, n = 3) splits that way with a bound small enough to
+// pay, results being sums divided by `divisor`: fills k.
+bool separable_kernel(const double* kernel, double divisor, SeparableKernel& k);
+
+// Widens a row of `width` pixels of `channels` bytes to `values`, and sums each value's
+// neighbours along the row by k.across into `sums`, wrapping at the ends. `next` (or null) is
+// the row to be read after this one, asked for ahead meanwhile.
+void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next, int width,
+                    int channels, float* values, float* sums);
+
+// out[j] for j < count from the row sums of the rows above, at and below (`sums`) and the
+// centre row's values. A byte the bound leaves in doubt gets its index written to `unsure`
+// (room for count); returns how many.
+int sum_rows_down(const SeparableKernel& k, const float* const* sums, const float* centre,
+                  int count, BYTE* out, int* unsure);
+// The same without vector instructions, which tests compare with the fast path.
+int sum_rows_down_plain(const SeparableKernel& k, const float* const* sums, const float* centre,
+                        int count, BYTE* out, int* unsure);
