@@ -196,12 +196,12 @@ bool separable_kernel(const double* kernel, double divisor, SeparableKernel& k)
     if (!usable_weight(centre / divisor))
         return false;
     k.centre = static_cast<float>(centre / divisor);
-    // The largest magnitude a partial sum can reach, then the bound: the roundings of the
-    // weights to single precision, of the three products and two sums across, of the four
-    // products and three sums down and of the added half, each at most one unit of that
-    // magnitude; the outer product's mismatch; the double formula's own rounding. Twice that
-    // for safety.
-    const double magnitude = 255 * (weights * factors + std::abs(k.centre)) + 256;
+    // The largest magnitude a partial sum can reach, the added half included, then the bound:
+    // the roundings of the weights to single precision, of the three products and two sums
+    // across, of the four products and three sums down and of the added half, each at most
+    // one unit of that magnitude (eleven, sixteen counted); the outer product's mismatch; the
+    // double formula's own rounding. Twice that for safety.
+    const double magnitude = 255 * (weights * factors + std::abs(k.centre)) + 1;
     const double scale = reach / std::abs(divisor) + 256;
     if (!(magnitude < 1e6) || !(scale < 1e6))
         return false;
