@@ -77,6 +77,7 @@ float sum_down(const SeparableKernel& k, const float* const* sums, const float* 
 }
 
 constexpr int kLine = 64;
+constexpr int kPiece = 2048; // bytes of a row widened and summed at a time
 
 VELMORA_VECTOR_CLONES void widen(const BYTE* bytes, int count, float* __restrict values)
 {
@@ -218,10 +219,19 @@ void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next,
                     int channels, float* values, float* sums)
 {
     const int count = width * channels;
-    for (int start = 0; start < count; start += kLine) {
+    // A piece at a time while it is in the nearest cache: widened, then summed across as far
+    // as its values reach.
+    for (int start = 0; start < count; start += kPiece) {
+        const int end = std::min(start + kPiece, count);
         if (next)
-            __builtin_prefetch(next + start, 0, 2);
-        widen(row + start, std::min(kLine, count - start), values + start);
+            for (int line = start; line < end; line += kLine)
+                __builtin_prefetch(next + line, 0, 2);
+        widen(row + start, end - start, values + start);
+        const int from = std::max(start - channels, channels);
+        const int to = end == count ? count - channels : end - channels;
+        if (to > from)
+            sum_across(k, values + from - channels, values + from, values + from + channels,
+                       to - from, sums + from);
     }
     // The first and last pixels wrap to the opposite end.
     const int last = count - channels;
@@ -231,8 +241,6 @@ void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next,
         sums[last + i] = k.across[0] * values[last - channels + i] +
                          k.across[1] * values[last + i] + k.across[2] * values[i];
     }
-    sum_across(k, values, values + channels, values + 2 * channels, count - 2 * channels,
-               sums + channels);
 }
 
 int sum_rows_down_plain(const SeparableKernel& k, const float* const* sums, const float* centre,
