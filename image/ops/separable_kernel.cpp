@@ -64,9 +64,7 @@ struct ByteRange {
 
 ByteRange byte_range(const SeparableKernel& k, float s)
 {
-    const auto byte = [](float rounded) {
-        return std::clamp(static_cast<int>(rounded), 0, 255);
-    };
+    const auto byte = [](float rounded) { return std::clamp(static_cast<int>(rounded), 0, 255); };
     return {byte(s + k.lowRounding), byte(s + k.highRounding)};
 }
 
@@ -85,9 +83,8 @@ VELMORA_VECTOR_CLONES void widen(const BYTE* bytes, int count, float* __restrict
         values[j] = float(bytes[j]);
 }
 
-VELMORA_VECTOR_CLONES void sum_across(const SeparableKernel& k, const float* left,
-                                      const float* mid, const float* right, int count,
-                                      float* __restrict sums)
+VELMORA_VECTOR_CLONES void sum_across(const SeparableKernel& k, const float* left, const float* mid,
+                                      const float* right, int count, float* __restrict sums)
 {
     const float b0 = k.across[0], b1 = k.across[1], b2 = k.across[2];
     for (int j = 0; j < count; ++j)
@@ -118,9 +115,9 @@ __attribute__((target("avx2"))) inline __m256i bytes_of(const __m256i (&v)[4])
 }
 
 __attribute__((target("avx2"))) int sum_rows_down_avx2(const SeparableKernel& k,
-                                                      const float* const* sums,
-                                                      const float* centre, int count, BYTE* out,
-                                                      int* unsure)
+                                                       const float* const* sums,
+                                                       const float* centre, int count, BYTE* out,
+                                                       int* unsure)
 {
     const __m256 down[3] = {_mm256_set1_ps(k.down[0]), _mm256_set1_ps(k.down[1]),
                             _mm256_set1_ps(k.down[2])};
@@ -206,8 +203,7 @@ bool separable_kernel(const double* kernel, double divisor, SeparableKernel& k)
     const double scale = reach / std::abs(divisor) + 256;
     if (!(magnitude < 1e6) || !(scale < 1e6))
         return false;
-    const double bound =
-        2 * (16 * kSingleUnit * magnitude + mismatch + 32 * kDoubleUnit * scale);
+    const double bound = 2 * (16 * kSingleUnit * magnitude + mismatch + 32 * kDoubleUnit * scale);
     if (!(bound < 0.01))
         return false;
     k.lowRounding = static_cast<float>(0.5 - bound);

@@ -8,10 +8,10 @@
 #include "platform/win_types.h"
 
 struct SeparableKernel {
-    float across[3] = {};  // b, by column
-    float down[3] = {};    // a, by row, divided by the divisor
-    float centre = 0;      // the centre's own term, divided by the divisor
-    float lowRounding = 0; // 0.5 less the bound, added before the rounding to a byte
+    float across[3] = {};   // b, by column
+    float down[3] = {};     // a, by row, divided by the divisor
+    float centre = 0;       // the centre's own term, divided by the divisor
+    float lowRounding = 0;  // 0.5 less the bound, added before the rounding to a byte
     float highRounding = 0; // 0.5 plus the bound
 };
 

@@ -390,11 +390,9 @@ TEST(Convolution, OuterProductKernelsMatchTheFormula)
     for (int bitCount : {8, 24})
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << " at " << bitCount << " bits");
-            auto image = bitCount == 8 ? make_grey(203, 77,
-                                                   [&](int, int) {
-                                                       return int(random() % 256);
-                                                   })
-                                       : make_noise_rgb(187, 61, false);
+            auto image = bitCount == 8
+                             ? make_grey(203, 77, [&](int, int) { return int(random() % 256); })
+                             : make_noise_rgb(187, 61, false);
             const std::vector<BYTE> expected = convolved_by_formula(*image, 3, c.kernel.data());
             ASSERT_TRUE(image->Convolve(3, c.kernel.data()));
             EXPECT_TRUE(bytes_of(*image) == expected);

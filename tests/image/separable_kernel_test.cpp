@@ -98,8 +98,8 @@ TEST(SeparableKernel, BothPathsAgree)
             const float* sumRows[3] = {sums[0].data(), sums[1].data(), sums[2].data()};
             std::vector<BYTE> fast(count), plain(count);
             std::vector<int> fastUnsure(count), plainUnsure(count);
-            const int fastDoubtful = sum_rows_down(k, sumRows, rows[1].data(), count, fast.data(),
-                                                   fastUnsure.data());
+            const int fastDoubtful =
+                sum_rows_down(k, sumRows, rows[1].data(), count, fast.data(), fastUnsure.data());
             const int plainDoubtful = sum_rows_down_plain(k, sumRows, rows[1].data(), count,
                                                           plain.data(), plainUnsure.data());
             EXPECT_EQ(fast, plain);
