@@ -343,7 +343,8 @@ HGLOBAL dib_duplicate(HGLOBAL dib)
     if (!dib)
         return nullptr;
     std::size_t size = GlobalSize(dib);
-    HGLOBAL copy = GlobalAlloc(GHND, size);
+    // Not zeroed: every byte is copied over at once.
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
     if (!copy)
         return nullptr;
     GlobalLockGuard from(dib), to(copy);
