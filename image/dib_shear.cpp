@@ -223,18 +223,18 @@ struct ColumnRun {
     int start;
 };
 
-// The second shear, one target row at a time: each column's weight repeated over its cell's
-// bytes, so runs of columns mix in one pass.
+// The second shear, one target row at a time. Columns that mix (24-bit cells) keep one weight
+// each, small enough to stay in the cache beside the rows; the others move whole.
 struct ColumnShear {
     ColumnShear(const CellPlane& plane, const std::vector<double>& offsets, bool smooth)
-        : src(plane), shifts(plane.width), w(std::size_t(plane.width) * plane.cell + kMixBlock),
-          c(w.size()), zeros(w.size())
+        : src(plane), mixes(smooth && std::size_t(plane.cell) == kMixCell), shifts(plane.width),
+          weights(plane.width + kMixBlock / kMixCell),
+          zeros(std::size_t(plane.width) * plane.cell + kMixBlock)
     {
         ParallelFor(src.width, 256, [&](int begin, int end, int) {
             for (int j = begin; j < end; ++j) {
                 shifts[j] = shear_shift(offsets[j], smooth);
-                std::fill_n(&w[std::size_t(j) * src.cell], src.cell, shifts[j].weight.w);
-                std::fill_n(&c[std::size_t(j) * src.cell], src.cell, shifts[j].weight.c);
+                weights[j] = shifts[j].weight;
             }
         });
         for (int j = 0; j < src.width; ++j) {
@@ -246,8 +246,9 @@ struct ColumnShear {
     }
 
     const CellPlane& src;
+    bool mixes;
     std::vector<ShearShift> shifts;
-    std::vector<std::int32_t> w, c;
+    std::vector<MixWeight> weights;
     std::vector<BYTE> zeros;
     std::vector<ColumnRun> runs;
 };
@@ -279,8 +280,13 @@ void shear_column_rows(const ColumnShear& shear, int t, BYTE* cells, BYTE* nextC
             __builtin_prefetch(src.row(k + 3) + at);
             __builtin_prefetch(src.row(k + 3) + at + bytes - 1);
         }
+        if (!shear.mixes) {
+            std::memcpy(cells + at, own + at, bytes);
+            std::memcpy(nextCells + at, next + at, bytes);
+            continue;
+        }
         mix_blocks_twice(before + at, own + at, next + at, cells + at, nextCells + at, bytes,
-                         &shear.w[at], &shear.c[at]);
+                         &shear.weights[run.begin]);
         if (seeThrough)
             for (int j = run.begin; j < run.end; ++j) {
                 const std::size_t p = std::size_t(j) * cell;

@@ -78,20 +78,20 @@ VELMORA_VECTOR_CLONES void mix_bytes_plain(const BYTE* __restrict a, const BYTE*
 
 VELMORA_VECTOR_CLONES void mix_blocks_plain(const BYTE* __restrict a, const BYTE* __restrict b,
                                             BYTE* __restrict out, std::size_t count,
-                                            const std::int32_t* __restrict w,
-                                            const std::int32_t* __restrict c)
+                                            const MixWeight* __restrict weights)
 {
     for (std::size_t block = 0; block < count; block += kMixBlock)
-        for (std::size_t i = block; i < block + kMixBlock; ++i)
-            out[i] = static_cast<BYTE>(a[i] + (((b[i] - a[i]) * w[i] + c[i]) >> kMixShift));
+        for (std::size_t i = block; i < block + kMixBlock; ++i) {
+            const MixWeight m = weights[i / kMixCell];
+            out[i] = static_cast<BYTE>(a[i] + (((b[i] - a[i]) * m.w + m.c) >> kMixShift));
+        }
 }
 
 void mix_blocks_twice_plain(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
-                            BYTE* nextOut, std::size_t count, const std::int32_t* w,
-                            const std::int32_t* c)
+                            BYTE* nextOut, std::size_t count, const MixWeight* weights)
 {
-    mix_blocks_plain(own, before, out, count, w, c);
-    mix_blocks_plain(next, own, nextOut, count, w, c);
+    mix_blocks_plain(own, before, out, count, weights);
+    mix_blocks_plain(next, own, nextOut, count, weights);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -126,11 +126,6 @@ __attribute__((target("avx2"))) inline void store_thirty_two(BYTE* out, __m256i 
                         _mm256_permutevar8x32_epi32(packed, order));
 }
 
-__attribute__((target("avx2"))) inline __m256i load_eight(const std::int32_t* p)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
 __attribute__((target("avx2"))) void mix_bytes_avx2(const BYTE* a, const BYTE* b, BYTE* out,
                                                     std::size_t count, std::int32_t w,
                                                     std::int32_t c)
@@ -148,14 +143,20 @@ __attribute__((target("avx2"))) void mix_bytes_avx2(const BYTE* a, const BYTE* b
 __attribute__((target("avx2"))) void mix_blocks_twice_avx2(const BYTE* before, const BYTE* own,
                                                            const BYTE* next, BYTE* out,
                                                            BYTE* nextOut, std::size_t count,
-                                                           const std::int32_t* w,
-                                                           const std::int32_t* c)
+                                                           const MixWeight* weights)
 {
+    static_assert(sizeof(MixWeight) == 8 && kMixCell == 4);
+    // Eight lanes hold two cells: each cell's w and c spread over its four lanes.
+    const __m256i pickW = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
+    const __m256i pickC = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
     for (std::size_t i = 0; i < count; i += kMixBlock) {
         __m256i first[4], second[4];
         for (int q = 0; q < 4; ++q) {
             const std::size_t at = i + 8 * std::size_t(q);
-            const __m256i weight = load_eight(w + at), round = load_eight(c + at);
+            const __m256i two = _mm256_castsi128_si256(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + at / kMixCell)));
+            const __m256i weight = _mm256_permutevar8x32_epi32(two, pickW);
+            const __m256i round = _mm256_permutevar8x32_epi32(two, pickC);
             const __m256i middle = widen_eight(own + at);
             first[q] = mix_lanes(middle, widen_eight(before + at), weight, round);
             second[q] = mix_lanes(widen_eight(next + at), middle, weight, round);
@@ -180,10 +181,9 @@ void mix_bytes_avx2(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, 
 }
 
 void mix_blocks_twice_avx2(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
-                           BYTE* nextOut, std::size_t count, const std::int32_t* w,
-                           const std::int32_t* c)
+                           BYTE* nextOut, std::size_t count, const MixWeight* weights)
 {
-    mix_blocks_twice_plain(before, own, next, out, nextOut, count, w, c);
+    mix_blocks_twice_plain(before, own, next, out, nextOut, count, weights);
 }
 
 bool processor_has_vectors()
@@ -205,12 +205,11 @@ void mix_bytes(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, MixWe
 }
 
 void mix_blocks_twice(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
-                      BYTE* nextOut, std::size_t count, const std::int32_t* w,
-                      const std::int32_t* c)
+                      BYTE* nextOut, std::size_t count, const MixWeight* weights)
 {
     if (g_useVectors)
-        return mix_blocks_twice_avx2(before, own, next, out, nextOut, count, w, c);
-    mix_blocks_twice_plain(before, own, next, out, nextOut, count, w, c);
+        return mix_blocks_twice_avx2(before, own, next, out, nextOut, count, weights);
+    mix_blocks_twice_plain(before, own, next, out, nextOut, count, weights);
 }
 
 bool mix_vectors_available()

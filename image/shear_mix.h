@@ -30,13 +30,16 @@ void mix_bytes(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, MixWe
 // Bytes mix_blocks_twice may read and write past the count it is given.
 inline constexpr std::size_t kMixBlock = 32;
 
-// For three lines in a row, out[i] = mix_byte(own[i], before[i], {w[i], c[i]}) and
-// nextOut[i] = mix_byte(next[i], own[i], {w[i], c[i]}), in whole blocks of kMixBlock bytes: up
-// to kMixBlock - 1 bytes past `count` are read from every array and written to both outputs.
-// For short runs, where a loop's tail would cost more than the run.
+// Bytes of a cell that mix_blocks_twice mixes by one weight: three colours and an alpha.
+inline constexpr std::size_t kMixCell = 4;
+
+// For three lines of cells in a row, out[i] = mix_byte(own[i], before[i], weights[i / kMixCell])
+// and nextOut[i] = mix_byte(next[i], own[i], weights[i / kMixCell]), in whole blocks of
+// kMixBlock bytes: up to kMixBlock - 1 bytes past `count` are read from every line and
+// written to both outputs, and the weights of the cells there are read. For short runs, where
+// a loop's tail would cost more than the run.
 void mix_blocks_twice(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
-                      BYTE* nextOut, std::size_t count, const std::int32_t* w,
-                      const std::int32_t* c);
+                      BYTE* nextOut, std::size_t count, const MixWeight* weights);
 
 // The loops are written out for 256-bit vectors too, used where the processor has them;
 // the plain loops give the same bytes. Tests switch between the two; false when the

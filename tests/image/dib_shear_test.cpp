@@ -180,23 +180,22 @@ TEST(ShearMix, IntegerMixMatchesTheDoubleFormula)
     EXPECT_EQ(differing, 0);
 }
 
-// The mixing loops (long lines, blocks of two lines) give mix_byte's bytes, in their
-// plain form and written out for vectors, over whole blocks and a tail.
+// The mixing loops (long lines; blocks of two lines, one weight a cell) give mix_byte's bytes,
+// in their plain form and written out for vectors, over whole blocks and a tail.
 TEST(ShearMix, MixLoopsMatchOneByteMixes)
 {
     constexpr std::size_t kCount = 1000;
     std::vector<BYTE> a(kCount + kMixBlock), b(kCount + kMixBlock), n(kCount + kMixBlock);
-    std::vector<std::int32_t> w(kCount + kMixBlock), c(kCount + kMixBlock);
+    std::vector<MixWeight> weights((kCount + kMixBlock) / kMixCell);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> fraction(0, 1);
     for (std::size_t i = 0; i < kCount; ++i) {
         a[i] = BYTE(random());
         b[i] = BYTE(random());
         n[i] = BYTE(random());
-        const MixWeight m = mix_weight(fraction(random));
-        w[i] = m.w;
-        c[i] = m.c;
     }
+    for (MixWeight& weight : weights)
+        weight = mix_weight(fraction(random));
     const MixWeight one = mix_weight(0.3719);
     for (const bool vectors : {false, true}) {
         if (vectors && !mix_vectors_available())
@@ -207,9 +206,9 @@ TEST(ShearMix, MixLoopsMatchOneByteMixes)
         std::vector<BYTE> first(kCount + kMixBlock), second(kCount + kMixBlock);
         mix_bytes(a.data(), b.data(), line.data(), kCount, one);
         mix_blocks_twice(b.data(), a.data(), n.data(), first.data(), second.data(), kCount,
-                         w.data(), c.data());
+                         weights.data());
         for (std::size_t i = 0; i < kCount; ++i) {
-            const MixWeight own = {w[i], c[i]};
+            const MixWeight own = weights[i / kMixCell];
             ASSERT_EQ(line[i], mix_byte(a[i], b[i], one)) << i;
             ASSERT_EQ(first[i], mix_byte(a[i], b[i], own)) << i;
             ASSERT_EQ(second[i], mix_byte(n[i], a[i], own)) << i;
