@@ -307,10 +307,13 @@ bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfT
     const bool seeThrough = mix && image.HasAlpha();
     // The result comes first and the working plane goes before the image's own pixels: big
     // blocks given back are reused newest first, so a repeated rotation finds a block of
-    // each size ready.
+    // each size ready. Every cell of the result is written, so whole-byte pixels and the alpha
+    // plane start unset.
     CDibImage result;
-    if (!create_image_like(image, result, offsets.width3, offsets.height2) ||
-        !result.CreateAlpha(0))
+    const CDibImage::NewPixels pixels =
+        image.GetBitCount() >= 8 ? CDibImage::NewPixels::Unset : CDibImage::NewPixels::Zeroed;
+    if (!create_image_like(image, result, offsets.width3, offsets.height2, pixels) ||
+        !result.CreateAlphaUnset())
         return false;
     {
         CellPlane first;
