@@ -129,6 +129,17 @@ protected:
         FormatTestFolder::Write(path, bytes);
         return path;
     }
+
+    // A 64-bit FNV-1a digest of the file's bytes.
+    static std::uint64_t FileDigest(const std::string& path)
+    {
+        std::uint64_t hash = 1469598103934665603ull;
+        for (BYTE b : FormatTestFolder::Read(path)) {
+            hash ^= b;
+            hash *= 1099511628211ull;
+        }
+        return hash;
+    }
 };
 
 TEST_F(GifFileTest, ForeignFilesLoadTheirFirstImage)
@@ -224,12 +235,7 @@ TEST_F(GifFileTest, OwnFilesKeepTheirExactBytes)
         const std::string path = m_folder.Path("exact.gif");
         ASSERT_EQ(WriteGifFile(path.c_str(), dib, c.interlaced, FALSE, 0, nullptr), 1);
         GlobalFree(dib);
-        std::uint64_t hash = 1469598103934665603ull;
-        for (BYTE b : FormatTestFolder::Read(path)) {
-            hash ^= b;
-            hash *= 1099511628211ull;
-        }
-        EXPECT_EQ(hash, c.expected);
+        EXPECT_EQ(FileDigest(path), c.expected);
     }
 }
 
@@ -284,12 +290,7 @@ TEST_F(GifFileTest, OwnFilesWithRunsKeepTheirExactBytes)
         const std::string path = m_folder.Path("runs.gif");
         ASSERT_EQ(WriteGifFile(path.c_str(), dib, c.interlaced, FALSE, 0, nullptr), 1);
         GlobalFree(dib);
-        std::uint64_t hash = 1469598103934665603ull;
-        for (BYTE b : FormatTestFolder::Read(path)) {
-            hash ^= b;
-            hash *= 1099511628211ull;
-        }
-        EXPECT_EQ(hash, c.expected);
+        EXPECT_EQ(FileDigest(path), c.expected);
         HGLOBAL read = ReadGifFile(path.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                    nullptr);
         ASSERT_NE(read, nullptr);
