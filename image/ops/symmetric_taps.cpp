@@ -51,6 +51,37 @@ void run_blocks(std::size_t count, std::size_t blockSize, const Block& block, co
             one(q);
 }
 
+// Blocks whose samples need the double sum, noted while the vector loop runs and mended
+// after it: a branch per block on so rare a condition is mispredicted often enough to cost
+// more than the noting. A block is noted by its first sample and a bit per doubtful lane.
+class Doubtful {
+public:
+    explicit Doubtful(std::size_t blocks) { m_blocks.resize(blocks); }
+
+    // No branch: an entry without lanes is overwritten by the next.
+    void Note(std::size_t first, std::uint64_t lanes)
+    {
+        m_blocks[m_count] = {first, lanes};
+        m_count += lanes != 0;
+    }
+
+    // mend(first, lane) for each noted lane.
+    template <class Lane> void Mend(const Lane& mend) const
+    {
+        for (std::size_t i = 0; i < m_count; ++i)
+            for (std::uint64_t lanes = m_blocks[i].lanes; lanes; lanes &= lanes - 1)
+                mend(m_blocks[i].first, unsigned(__builtin_ctzll(lanes)));
+    }
+
+private:
+    struct Block {
+        std::size_t first;
+        std::uint64_t lanes;
+    };
+    std::vector<Block> m_blocks;
+    std::size_t m_count = 0;
+};
+
 } // namespace
 
 BYTE SymmetricTaps::Exact(const BYTE* const* in, std::size_t q) const
@@ -133,6 +164,7 @@ void SymmetricTaps::Sum256(const BYTE* const* in, BYTE* out, std::size_t count) 
     const __m256 low = _mm256_set1_ps(m_margin);
     const __m256 high = _mm256_set1_ps(1 - m_margin);
     const __m256i evenBytes = _mm256_set1_epi32(0x00FF00FF);
+    Doubtful doubtful(count / kBlock + 2);
     const auto block = [&](std::size_t q) {
         __m256 acc[4];
         const __m256i centre = load32(in[m] + q);
@@ -153,24 +185,26 @@ void SymmetricTaps::Sum256(const BYTE* const* in, BYTE* out, std::size_t count) 
                 acc[j] = _mm256_fmadd_ps(weight, pairs[j], acc[j]);
         }
         __m256i bytes = _mm256_setzero_si256();
-        unsigned doubtful[4];
+        // Lane 8j + i is sample 4i + j.
+        std::uint64_t lanes = 0;
         for (int j = 0; j < 4; ++j) {
             const __m256 rounded = _mm256_add_ps(acc[j], half);
             const __m256i whole = _mm256_cvttps_epi32(rounded);
             const __m256 fraction = _mm256_sub_ps(rounded, _mm256_cvtepi32_ps(whole));
-            doubtful[j] = unsigned(
-                _mm256_movemask_ps(_mm256_or_ps(_mm256_cmp_ps(fraction, low, _CMP_LE_OQ),
-                                                _mm256_cmp_ps(fraction, high, _CMP_GE_OQ))));
+            lanes |= std::uint64_t(unsigned(_mm256_movemask_ps(
+                         _mm256_or_ps(_mm256_cmp_ps(fraction, low, _CMP_LE_OQ),
+                                      _mm256_cmp_ps(fraction, high, _CMP_GE_OQ)))))
+                     << (8 * j);
             bytes = _mm256_or_si256(bytes, _mm256_slli_epi32(whole, 8 * j));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + q), bytes);
-        for (int j = 0; j < 4; ++j)
-            for (unsigned lanes = doubtful[j]; lanes; lanes &= lanes - 1) {
-                const std::size_t sample = q + 4 * unsigned(__builtin_ctz(lanes)) + j;
-                out[sample] = Exact(in, sample);
-            }
+        doubtful.Note(q, lanes);
     };
     run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
+    doubtful.Mend([&](std::size_t first, unsigned lane) {
+        const std::size_t sample = first + 4 * (lane % 8) + lane / 8;
+        out[sample] = Exact(in, sample);
+    });
 }
 
 #pragma GCC pop_options
@@ -210,6 +244,7 @@ void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) 
     const __m512 low = _mm512_set1_ps(m_margin);
     const __m512 high = _mm512_set1_ps(1 - m_margin);
     const __m512i evenBytes = _mm512_set1_epi32(0x00FF00FF);
+    Doubtful doubtful(kHalves * (count / kBlock + 2));
     const auto block = [&](std::size_t q) {
         __m512 acc[4 * kHalves];
         const __m512 centreWeight = _mm512_set1_ps(w[0]);
@@ -237,24 +272,26 @@ void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) 
         }
         for (int h = 0; h < kHalves; ++h) {
             __m512i bytes = _mm512_setzero_si512();
-            __mmask16 doubtful[4];
+            // Lane 16j + i is sample 4i + j.
+            std::uint64_t lanes = 0;
             for (int j = 0; j < 4; ++j) {
                 const __m512 rounded = _mm512_add_ps(acc[4 * h + j], half);
                 const __m512i whole = _mm512_cvttps_epi32(rounded);
                 const __m512 fraction = _mm512_sub_ps(rounded, _mm512_cvtepi32_ps(whole));
-                doubtful[j] = _mm512_cmp_ps_mask(fraction, low, _CMP_LE_OQ) |
-                              _mm512_cmp_ps_mask(fraction, high, _CMP_GE_OQ);
+                lanes |= std::uint64_t(_mm512_cmp_ps_mask(fraction, low, _CMP_LE_OQ) |
+                                       _mm512_cmp_ps_mask(fraction, high, _CMP_GE_OQ))
+                         << (16 * j);
                 bytes = _mm512_or_si512(bytes, _mm512_slli_epi32(whole, 8 * j));
             }
             _mm512_storeu_si512(out + q + 64 * h, bytes);
-            for (int j = 0; j < 4; ++j)
-                for (unsigned lanes = doubtful[j]; lanes; lanes &= lanes - 1) {
-                    const std::size_t sample = q + 64 * h + 4 * unsigned(__builtin_ctz(lanes)) + j;
-                    out[sample] = Exact(in, sample);
-                }
+            doubtful.Note(q + 64 * h, lanes);
         }
     };
     run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
+    doubtful.Mend([&](std::size_t first, unsigned lane) {
+        const std::size_t sample = first + 4 * (lane % 16) + lane / 16;
+        out[sample] = Exact(in, sample);
+    });
 }
 
 #pragma GCC pop_options
