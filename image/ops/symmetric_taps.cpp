@@ -58,12 +58,9 @@ class Doubtful {
 public:
     explicit Doubtful(std::size_t blocks) { m_blocks.resize(blocks); }
 
-    // No branch: an entry without lanes is overwritten by the next.
-    void Note(std::size_t first, std::uint64_t lanes)
-    {
-        m_blocks[m_count] = {first, lanes};
-        m_count += lanes != 0;
-    }
+    // Every block takes the next entry, lanes or not: where the entry lies then does not
+    // wait on the sums, and the loads of the next block need not wait on the entry.
+    void Note(std::size_t first, std::uint64_t lanes) { m_blocks[m_count++] = {first, lanes}; }
 
     // mend(first, lane) for each noted lane.
     template <class Lane> void Mend(const Lane& mend) const
