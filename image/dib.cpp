@@ -274,6 +274,24 @@ HGLOBAL dib_create_plain(int width, int height, int bitCount)
     return alloc_with_header(h, dib_palette_size(reinterpret_cast<const BYTE*>(&h)), GHND);
 }
 
+HGLOBAL dib_create_unset(int width, int height, int bitCount)
+{
+    BITMAPINFOHEADER h = make_info_header(width, height, supported_depth(bitCount));
+    const std::int64_t tableBytes = dib_palette_size(reinterpret_cast<const BYTE*>(&h));
+    HGLOBAL block = alloc_with_header(h, tableBytes, GMEM_MOVEABLE);
+    if (block) {
+        BYTE* p = static_cast<BYTE*>(GlobalLock(block));
+        std::memset(p + kInfoHeaderSize, 0, tableBytes);
+        // A part-filled last byte counts as padding: writers of packed pixels may OR into it.
+        const LONG stride = dib_stride(h.biWidth, h.biBitCount);
+        const LONG whole = LONG(std::int64_t(h.biWidth) * h.biBitCount / 8);
+        for (LONG y = 0; y < h.biHeight; ++y)
+            std::memset(dib_bits(p) + std::int64_t(y) * stride + whole, 0, stride - whole);
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
 HGLOBAL dib_create_white(int width, int height, int bitCount)
 {
     BITMAPINFOHEADER h = make_info_header(width, height, supported_depth(bitCount));

@@ -59,6 +59,9 @@ BOOL dib_get_info_header(HGLOBAL dib, BITMAPINFOHEADER* out);
 HGLOBAL dib_create(int width, int height, int bitCount);
 // The same block, its colour table sized by dib_palette_size (the two agree here).
 HGLOBAL dib_create_plain(int width, int height, int bitCount);
+// Like dib_create_plain with the whole pixel bytes left unset, for a caller that writes
+// every one; the header, colour table and each row's padding are zeroed.
+HGLOBAL dib_create_unset(int width, int height, int bitCount);
 // Like dib_create_plain with every pixel byte 0xFF; the colour table is not initialised.
 HGLOBAL dib_create_white(int width, int height, int bitCount);
 // A zeroed DIB whose 256-entry table repeats the 16 VGA colours; `colors` goes to biClrUsed,

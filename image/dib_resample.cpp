@@ -264,7 +264,9 @@ HGLOBAL dib_resample(HGLOBAL dib, ResizeKernel kernel, double support, int width
         thread_local ContributionLists columns, rows;
         BuildResampleLists(sourceWidth, width, kernel, support, columns);
         BuildResampleLists(sourceHeight, height, kernel, support, rows);
-        result = dib_create_plain(width, height, bitCount);
+        // Both passes set every byte of a 24-bit pixel; other depths may rely on zeroes.
+        result = bitCount == 24 ? dib_create_unset(width, height, bitCount)
+                                : dib_create_plain(width, height, bitCount);
         GlobalLockGuard dest(result);
         if (dest) {
             dib_copy_color_table(src, dest.get());

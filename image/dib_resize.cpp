@@ -66,7 +66,10 @@ HGLOBAL dib_scale_nearest(HGLOBAL dib, int width, int height)
     const int sourceWidth = dib_width(src);
     const int sourceHeight = dib_height(src);
 
-    HGLOBAL result = dib_create_plain(width, height, bitCount);
+    // Whole-byte rows are copied over entirely, so their pixels need no clearing first.
+    const bool wholeBytes = bitCount == 8 || bitCount == 24;
+    HGLOBAL result = wholeBytes ? dib_create_unset(width, height, bitCount)
+                                : dib_create_plain(width, height, bitCount);
     GlobalLockGuard dest(result);
     if (!dest)
         return result;

@@ -238,6 +238,29 @@ TEST(Dib, WhiteDibHasEveryPixelByteSet)
         EXPECT_EQ(bits[i], 0xFF);
 }
 
+// Only whole pixel bytes are left unset: the table and every row's padding, including a
+// part-filled last byte of packed pixels, start at zero.
+TEST(Dib, UnsetDibClearsItsTableAndRowPadding)
+{
+    struct Case {
+        int width, bits;
+    };
+    for (const Case c : {Case{5, 24}, Case{3, 8}, Case{11, 4}, Case{13, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.bits << " bits");
+        Block dib(dib_create_unset(c.width, 3, c.bits));
+        BYTE* p = dib.lock();
+        const BITMAPINFOHEADER* h = dib.header();
+        EXPECT_EQ(h->biWidth, c.width);
+        EXPECT_EQ(h->biBitCount, c.bits);
+        for (DWORD i = 0; i < dib_palette_size(p); ++i)
+            EXPECT_EQ(p[sizeof(BITMAPINFOHEADER) + i], 0) << "table byte " << i;
+        const LONG stride = dib_stride(c.width, c.bits);
+        for (int y = 0; y < 3; ++y)
+            for (LONG x = c.width * c.bits / 8; x < stride; ++x)
+                EXPECT_EQ(dib_bits(p)[y * stride + x], 0) << "row " << y << " byte " << x;
+    }
+}
+
 TEST(Dib, DuplicateAndCopyAreByteIdenticalAndUnlocked)
 {
     Block dib(dib_create(3, 3, 24));
