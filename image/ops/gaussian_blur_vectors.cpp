@@ -156,36 +156,87 @@ AVX2 inline void rle_store16(const RleQuotient& q, __m256i low, __m256i high, BY
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
 }
 
-// 16 outputs at a time, for a curve whose sums run to u_Top (Outer: u_Top is the outer pair).
-// Returns how many outputs it made.
+AVX2 inline __m256i rle_quotient_of(const RleQuotient& q, __m256i sum)
+{
+    return q.byReciprocal ? rle_quotient(sum, q.reciprocal, q.bias) : rle_divide(sum, q.divisor);
+}
+
+// The sums at one distance for 32 outputs, split into even and odd bytes in 16-bit lanes
+// (a mask and a shift, which leave the shuffle unit free for the pairing below).
+struct RleEvenOdd {
+    __m256i even;
+    __m256i odd;
+};
+
+AVX2 inline __m256i load32(const BYTE* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+AVX2 inline RleEvenOdd rle_split_sum(__m256i a, __m256i b)
+{
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    return {_mm256_add_epi16(_mm256_and_si256(a, low), _mm256_and_si256(b, low)),
+            _mm256_add_epi16(_mm256_srli_epi16(a, 8), _mm256_srli_epi16(b, 8))};
+}
+
+// The sums at distance k for outputs j .. j + 31 of a curve whose sums run to u_Top.
+template <int Top, bool Outer>
+AVX2 inline RleEvenOdd rle_sum32(const BYTE* const* at, const BYTE* full, int k, int j)
+{
+    if (k == 0) {
+        const __m256i middle = load32(at[0] + j);
+        return {_mm256_and_si256(middle, _mm256_set1_epi16(0x00FF)), _mm256_srli_epi16(middle, 8)};
+    }
+    if (k > Top)
+        return {_mm256_setzero_si256(), _mm256_setzero_si256()};
+    if (Outer && k == Top)
+        return rle_split_sum(load32(at[-Top] + j),
+                             full ? _mm256_and_si256(load32(at[Top] + j), load32(full + j))
+                                  : _mm256_setzero_si256());
+    return rle_split_sum(load32(at[k] + j), load32(at[-k] + j));
+}
+
+template <bool Clamp> AVX2 inline __m256i rle_byte_quotient(const RleQuotient& q, __m256i sum)
+{
+    const __m256i value = rle_quotient_of(q, sum);
+    return Clamp ? _mm256_min_epi32(value, _mm256_set1_epi32(255)) : value;
+}
+
+// 32 outputs at a time, for a curve whose sums run to u_Top (Outer: u_Top is the outer pair).
+// Returns how many outputs it made. Pairing the sums of even bytes, and of odd ones, puts
+// bytes 0, 2, 4, 6 | 16 .. 22 (and 8 .. 14 | 24 .. 30) in the 32-bit sums; the odd bytes'
+// quotients shifted into the second byte and packed to words restore the order.
 template <int Top, bool Outer>
 AVX2 int rle_chunks(const BYTE* const* at, const BYTE* full, const std::int32_t* weights,
                     const RleQuotient& q, BYTE* out, int count)
 {
     int j = 0;
-    for (; j + 16 <= count; j += 16) {
-        __m256i u[Top + 2];
-        u[0] = widen16(at[0] + j);
-#pragma GCC unroll 64
-        for (int k = 1; k <= Top; ++k)
-            u[k] = _mm256_add_epi16(widen16(at[k] + j), widen16(at[-k] + j));
-        if (Outer) {
-            u[Top] = widen16(at[-Top] + j);
-            if (full)
-                u[Top] = _mm256_add_epi16(
-                    u[Top], _mm256_and_si256(widen16(at[Top] + j), widen16(full + j)));
-        }
-        u[Top + 1] = _mm256_setzero_si256();
-        __m256i low = q.rounding, high = q.rounding;
+    for (; j + 32 <= count; j += 32) {
+        __m256i evenLow = q.rounding, evenHigh = q.rounding;
+        __m256i oddLow = q.rounding, oddHigh = q.rounding;
 #pragma GCC unroll 64
         for (int m = 0; 2 * m <= Top; ++m) {
+            const RleEvenOdd a = rle_sum32<Top, Outer>(at, full, 2 * m, j);
+            const RleEvenOdd b = rle_sum32<Top, Outer>(at, full, 2 * m + 1, j);
             const __m256i w = _mm256_set1_epi32(weights[m]);
-            low = _mm256_add_epi32(
-                low, _mm256_madd_epi16(_mm256_unpacklo_epi16(u[2 * m], u[2 * m + 1]), w));
-            high = _mm256_add_epi32(
-                high, _mm256_madd_epi16(_mm256_unpackhi_epi16(u[2 * m], u[2 * m + 1]), w));
+            evenLow = _mm256_add_epi32(
+                evenLow, _mm256_madd_epi16(_mm256_unpacklo_epi16(a.even, b.even), w));
+            evenHigh = _mm256_add_epi32(
+                evenHigh, _mm256_madd_epi16(_mm256_unpackhi_epi16(a.even, b.even), w));
+            oddLow = _mm256_add_epi32(
+                oddLow, _mm256_madd_epi16(_mm256_unpacklo_epi16(a.odd, b.odd), w));
+            oddHigh = _mm256_add_epi32(
+                oddHigh, _mm256_madd_epi16(_mm256_unpackhi_epi16(a.odd, b.odd), w));
         }
-        rle_store16(q, low, high, out + j);
+        // Only the outer tap can lift a quotient above 255.
+        const __m256i low = _mm256_or_si256(
+            rle_byte_quotient<Outer>(q, evenLow),
+            _mm256_slli_epi32(rle_byte_quotient<Outer>(q, oddLow), 8));
+        const __m256i high = _mm256_or_si256(
+            rle_byte_quotient<Outer>(q, evenHigh),
+            _mm256_slli_epi32(rle_byte_quotient<Outer>(q, oddHigh), 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_packus_epi32(low, high));
     }
     return j;
 }
