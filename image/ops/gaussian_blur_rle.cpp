@@ -357,6 +357,9 @@ private:
             } else {
                 Original(y, middle);
             }
+            // The last pass writes straight into the row where the image holds it as a line.
+            BYTE* const held = Held(band, y);
+            BYTE* const target = held ? held : m_access.TargetLine(m_rect.left, m_rect.top + y);
             const BYTE* result = middle;
             if (m_horizontal) {
                 for (int p = 0; p < hh; ++p) {
@@ -366,14 +369,17 @@ private:
                 }
                 for (int i = 0; i <= 2 * hh; ++i)
                     slot.lines[i] = padded + std::size_t(i) * m_bytes;
+                BYTE* const out = target ? target : slot.out.get();
                 rle_convolve_taps(*m_horizontal, slot.lines.data(),
-                                  HorizontalLastTap() ? RowForms(middle, slot) : nullptr,
-                                  slot.out.get(), int(m_rowBytes));
+                                  HorizontalLastTap() ? RowForms(middle, slot) : nullptr, out,
+                                  int(m_rowBytes));
                 if (m_alpha)
-                    blur_unpremultiply_alpha(slot.out.get(), m_width, m_bytes);
-                result = slot.out.get();
+                    blur_unpremultiply_alpha(out, m_width, m_bytes);
+                result = out;
             }
-            if (BYTE* held = Held(band, y))
+            if (result == target)
+                continue;
+            if (held)
                 std::memcpy(held, result, m_rowBytes);
             else
                 m_access.WriteRow(m_rect.left, m_rect.top + y, m_width, result);
