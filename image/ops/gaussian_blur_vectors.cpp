@@ -216,10 +216,10 @@ AVX2 int rle_chunks(const BYTE* const* at, const BYTE* full, const std::int32_t*
         __m256i evenLow = q.rounding, evenHigh = q.rounding;
         __m256i oddLow = q.rounding, oddHigh = q.rounding;
 #pragma GCC unroll 64
-        for (int m = 0; 2 * m <= Top; ++m) {
-            const RleEvenOdd a = rle_sum32<Top, Outer>(at, full, 2 * m, j);
-            const RleEvenOdd b = rle_sum32<Top, Outer>(at, full, 2 * m + 1, j);
-            const __m256i w = _mm256_set1_epi32(weights[m]);
+        for (int k = 0; k <= Top; k += 2) {
+            const RleEvenOdd a = rle_sum32<Top, Outer>(at, full, k, j);
+            const RleEvenOdd b = rle_sum32<Top, Outer>(at, full, k + 1, j);
+            const __m256i w = _mm256_set1_epi32(weights[k / 2]);
             evenLow = _mm256_add_epi32(
                 evenLow, _mm256_madd_epi16(_mm256_unpacklo_epi16(a.even, b.even), w));
             evenHigh = _mm256_add_epi32(
