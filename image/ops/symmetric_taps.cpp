@@ -208,6 +208,9 @@ void SymmetricTaps::Sum256(const BYTE* const* in, BYTE* out, std::size_t count) 
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw")
+// The compiler's 512-bit conversions start from an undefined vector, which it then warns of.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 namespace {
 
@@ -292,6 +295,7 @@ void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) 
 }
 
 #pragma GCC pop_options
+#pragma GCC diagnostic pop
 
 bool SymmetricTaps::Supports(Vectors vectors)
 {
