@@ -235,8 +235,9 @@ TEST(ExportImage, KeepsAlphaOnlyForFormatsThatStoreIt)
         ASSERT_EQ(ExportImage(&request), 1);
         ASSERT_EQ(g_received.calls, 1);
         EXPECT_EQ(g_received.alpha, alpha.data());
-        if (c.targetBits <= 8) // a palette file marks an entry transparent only for them
+        if (c.targetBits <= 8) { // a palette file marks an entry transparent only for them
             EXPECT_EQ(g_received.keepAlpha, c.corner == OwnEntry);
+        }
         ASSERT_EQ(g_received.dib.bits(), c.targetBits);
         const DWORD corner = g_received.dib.pixel(0, 0);
         const DWORD matteColoured = g_received.dib.pixel(1, 0);

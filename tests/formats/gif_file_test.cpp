@@ -171,8 +171,9 @@ TEST_F(GifFileTest, ForeignFilesLoadTheirFirstImage)
         EXPECT_EQ(transparent, c.transparent);
         EXPECT_EQ(interlaced, c.interlaced ? TRUE : FALSE);
         EXPECT_STREQ(comment, "hello");
-        if (c.transparent >= 0)
+        if (c.transparent >= 0) {
             EXPECT_EQ(colour, RGB(c.transparent * 40, 255 - c.transparent * 20, c.transparent * 3));
+        }
         GlobalFree(dib);
     }
 }
