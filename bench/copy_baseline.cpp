@@ -14,16 +14,21 @@ double CopyBaselineSeconds()
         const std::size_t bytes = std::size_t(6000) * 4000 * 3;
         std::vector<unsigned char> source(bytes, 0x5A), copy(bytes);
         std::memcpy(copy.data(), source.data(), bytes); // fault the pages in first
+        // Copies for half a second: the first few after start-up run slower than the steady
+        // state the operations are timed in, and a short sample caught them.
         std::vector<double> runs;
-        for (int run = 0; run < 11; ++run) {
+        const auto sampling = std::chrono::steady_clock::now();
+        while (runs.size() < 11 ||
+               std::chrono::steady_clock::now() - sampling < std::chrono::milliseconds(500)) {
             const auto start = std::chrono::steady_clock::now();
             std::memcpy(copy.data(), source.data(), bytes);
             benchmark::DoNotOptimize(copy.data());
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             runs.push_back(took.count());
         }
-        std::nth_element(runs.begin(), runs.begin() + 5, runs.end());
-        return runs[5];
+        const auto middle = runs.begin() + std::ptrdiff_t(runs.size() / 2);
+        std::nth_element(runs.begin(), middle, runs.end());
+        return *middle;
     }();
     return seconds;
 }
