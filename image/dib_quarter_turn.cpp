@@ -169,19 +169,27 @@ void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h,
     for (int tx = 0; tx < h; tx += kTile) {
         const int count = std::min(kTile, h - tx);
         const BYTE* column = src.row(clockwise ? h - 1 - tx : tx);
-        if (tx + count < h) {
-            const int nextCount = std::min(kTile, h - tx - count);
-            const BYTE* next = column + step * count + firstColumn;
-            for (int n = 0; n < nextCount; ++n, next += step)
-                for (int b = 0; b < spanBytes + 63; b += 64)
-                    __builtin_prefetch(next + b);
-            for (int ty = rowBegin; ty < rowEnd; ++ty) {
-                const BYTE* p = out.row(ty - rowBegin) + std::ptrdiff_t(tx + count) * Bpp;
+        // The next tile's source rows, then its destination rows, asked for a few at a time
+        // between the gathers so that the misses overlap the work rather than queue up at once.
+        const int nextCount = tx + count < h ? std::min(kTile, h - tx - count) : 0;
+        const int prefetches = nextCount ? nextCount + rowEnd - rowBegin : 0;
+        const int perRow = (prefetches + rowEnd - rowBegin - 1) / (rowEnd - rowBegin);
+        int prefetched = 0;
+        const auto prefetch_upto = [&](int limit) {
+            for (limit = std::min(limit, prefetches); prefetched < limit; ++prefetched) {
+                if (prefetched < nextCount) {
+                    const BYTE* next = column + step * (count + prefetched) + firstColumn;
+                    for (int b = 0; b < spanBytes + 63; b += 64)
+                        __builtin_prefetch(next + b);
+                    continue;
+                }
+                const BYTE* p = out.row(prefetched - nextCount) + std::ptrdiff_t(tx + count) * Bpp;
                 for (int b = 0; b < nextCount * Bpp + 63; b += 64)
                     __builtin_prefetch(p + b, 1);
             }
-        }
+        };
         for (int ty = rowBegin; ty < rowEnd;) {
+            prefetch_upto((ty - rowBegin + 8) * perRow);
             // Several rows at once where as many source columns can be read as a vector: 16
             // bytes for three-byte pixels (four of them and a bit), 8 for one-byte ones.
             constexpr int group = Bpp == 3 ? 4 : Bpp == 1 ? 8 : 0;
