@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -170,4 +171,68 @@ TEST(MedianCutQuantize, FullCellCountsSaturate)
     ASSERT_EQ(MedianCutQuantize(pixels.data(), 70010, 1, nullptr, map[0], map[1], map[2], 2), 0);
     std::set<int> firsts = {map[0][0], map[0][1]};
     EXPECT_EQ(firsts, (std::set<int>{44, 204}));
+}
+
+// The palette, inverse map and mapped indices for noisy images of every source depth, pinned
+// as digests: any change of one entry or one index changes them.
+TEST(HistogramQuantize, PalettesAndIndicesKeepTheirExactValues)
+{
+    struct Case {
+        int depth;
+        int width, height;
+        int option;
+        std::uint64_t expected;
+    } cases[] = {
+        {24, 97, 61, 0, 18393096660377174224ull}, {24, 97, 61, 1, 13236167979254699646ull},
+        {24, 97, 61, 2, 6210058377409715894ull},  {24, 97, 61, 3, 5181348653903990803ull},
+        {32, 53, 29, 0, 8323870013420318980ull},  {16, 53, 29, 0, 5122006375554674913ull},
+        {8, 53, 29, 0, 5915694386267684341ull},   {4, 53, 29, 0, 15536302776217986549ull},
+        {1, 53, 29, 0, 13468937246338264243ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " bits, option " << c.option);
+        HGLOBAL dib = dib_create(c.width, c.height, c.depth);
+        std::uint64_t hash = 1469598103934665603ull;
+        const auto add = [&hash](const BYTE* bytes, std::size_t size) {
+            for (std::size_t i = 0; i < size; ++i) {
+                hash ^= bytes[i];
+                hash *= 1099511628211ull;
+            }
+        };
+        {
+            GlobalLockGuard lock(dib);
+            BYTE* base = lock.get();
+            unsigned n = 12345u + unsigned(c.depth);
+            const auto next = [&n] {
+                n = n * 1664525u + 1013904223u;
+                return BYTE(n >> 24);
+            };
+            RGBQUAD* table = reinterpret_cast<RGBQUAD*>(base + sizeof(BITMAPINFOHEADER));
+            for (int i = 0; i < dib_color_count(base); ++i)
+                table[i] = {next(), next(), next(), 0};
+            BYTE* bits = dib_bits(base);
+            const std::size_t size = std::size_t(dib_stride(c.width, c.depth)) * c.height;
+            for (std::size_t i = 0; i < size; ++i)
+                bits[i] = BYTE(next() / 2 + (i % 97) + (i / 1013) * 3);
+        }
+        Histogram h(dib, 256, c.option);
+        ASSERT_TRUE(h.palette);
+        add(reinterpret_cast<const BYTE*>(h.block.get()->palPalEntry),
+            std::size_t(h.count()) * sizeof(PALETTEENTRY));
+        add(h.inverseMap.data(), h.inverseMap.size());
+        HGLOBAL mapped;
+        {
+            GlobalLockGuard lock(dib);
+            mapped = MapToHistogramPalette(reinterpret_cast<const BITMAPINFOHEADER*>(lock.get()),
+                                           nullptr, h.palette, h.inverseMap.data());
+        }
+        ASSERT_TRUE(mapped);
+        {
+            GlobalLockGuard out(mapped);
+            add(out.get(), GlobalSize(mapped));
+        }
+        EXPECT_EQ(hash, c.expected);
+        GlobalFree(mapped);
+        GlobalFree(dib);
+    }
 }
