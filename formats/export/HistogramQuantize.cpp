@@ -270,26 +270,76 @@ void table_colours(const Layout& l, unsigned* colours)
         colours[i] = colour_index(l.table[i].rgbRed, l.table[i].rgbGreen, l.table[i].rgbBlue);
 }
 
-// Calls visit(x, row, colour15) for every pixel, rows in stored order; `table` serves
-// depths of 8 bits or fewer. Other depths visit nothing.
-template <typename Visit>
-void for_each_pixel(const Layout& l, const unsigned* table, Visit visit)
+uint32_t load_word(const BYTE* bytes)
 {
+    uint32_t word;
+    std::memcpy(&word, bytes, sizeof(word));
+    return word;
+}
+
+// The 15-bit colour of blue, green, red in the low three bytes of a little-endian word.
+uint16_t packed_colour(uint32_t word)
+{
+    return uint16_t(((word >> 9) & 0x7C00) | ((word >> 6) & 0x03E0) | ((word >> 3) & 0x001F));
+}
+
+// The 15-bit colour of every pixel of one stored row into `colours`; `table` serves depths
+// of 8 bits or fewer. The depth is chosen once per row so each loop stays a plain walk.
+void row_colours(const Layout& l, const unsigned* table, const BYTE* row, uint16_t* colours)
+{
+    const std::size_t width = l.width;
+    switch (l.depth) {
+    case 24: {
+        // Four bytes at a time; the last pixel reads its own three so no load passes the row.
+        const std::size_t wide = width ? width - 1 : 0;
+        for (std::size_t x = 0; x < wide; ++x, row += 3)
+            colours[x] = packed_colour(load_word(row));
+        if (width)
+            colours[wide] = uint16_t(colour_index(row[2], row[1], row[0]));
+        break;
+    }
+    case 32:
+        for (std::size_t x = 0; x < width; ++x, row += 4)
+            colours[x] = packed_colour(load_word(row));
+        break;
+    case 16:
+        for (std::size_t x = 0; x < width; ++x, row += 2)
+            colours[x] = uint16_t((row[0] | (row[1] << 8)) & 0x7FFF);
+        break;
+    case 8:
+        for (std::size_t x = 0; x < width; ++x)
+            colours[x] = uint16_t(table[row[x]]);
+        break;
+    case 4:
+        for (std::size_t x = 0; x < width; ++x)
+            colours[x] = uint16_t(table[x & 1 ? row[x / 2] & 0x0F : row[x / 2] >> 4]);
+        break;
+    case 1:
+        for (std::size_t x = 0; x < width; ++x)
+            colours[x] = uint16_t(table[(row[x / 8] >> (7 - x % 8)) & 1]);
+        break;
+    default: break;
+    }
+}
+
+bool has_pixel_depth(const Layout& l)
+{
+    switch (l.depth) {
+    case 1: case 4: case 8: case 16: case 24: case 32: return true;
+    default: return false;
+    }
+}
+
+// Calls visit(row, colours15) for every stored row in order; other depths visit nothing.
+template <typename Visit>
+void for_each_row(const Layout& l, const unsigned* table, Visit visit)
+{
+    if (!has_pixel_depth(l))
+        return;
+    std::vector<uint16_t> colours(l.width);
     for (std::size_t y = 0; y < l.height; ++y) {
-        const BYTE* row = l.bits + y * l.stride;
-        for (std::size_t x = 0; x < l.width; ++x) {
-            unsigned colour;
-            switch (l.depth) {
-            case 24: colour = colour_index(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
-            case 32: colour = colour_index(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
-            case 16: colour = (row[2 * x] | (row[2 * x + 1] << 8)) & 0x7FFF; break;
-            case 8: colour = table[row[x]]; break;
-            case 4: colour = table[x & 1 ? row[x / 2] & 0x0F : row[x / 2] >> 4]; break;
-            case 1: colour = table[(row[x / 8] >> (7 - x % 8)) & 1]; break;
-            default: return;
-            }
-            visit(x, y, colour);
-        }
+        row_colours(l, table, l.bits + y * l.stride, colours.data());
+        visit(y, colours.data());
     }
 }
 
@@ -306,9 +356,10 @@ HPALETTE HistogramQuantize(const BITMAPINFOHEADER* dib, BYTE* inverseMap, LOGPAL
     const Layout layout = dib_layout(dib, nullptr);
     unsigned table[256];
     table_colours(layout, table);
-    for_each_pixel(layout, table, [&](std::size_t, std::size_t, unsigned colour) {
-        if (histogram[colour] != 0xFFFFFFFF)
-            ++histogram[colour];
+    uint32_t* counts = histogram.get();
+    for_each_row(layout, table, [&](std::size_t, const uint16_t* colours) {
+        for (std::size_t x = 0; x < layout.width; ++x)
+            counts[colours[x]] += counts[colours[x]] != 0xFFFFFFFF;
     });
     return PaletteFromHistogram(histogram.get(), inverseMap, out, colours, option);
 }
@@ -344,8 +395,10 @@ HGLOBAL MapToHistogramPalette(const BITMAPINFOHEADER* dib, const BYTE* bits, HPA
         BYTE* rows = base + sizeof(header) + tableBytes;
         unsigned colours[256];
         table_colours(source, colours);
-        for_each_pixel(source, colours, [&](std::size_t x, std::size_t y, unsigned colour) {
-            rows[y * stride + x] = inverseMap[colour];
+        for_each_row(source, colours, [&](std::size_t y, const uint16_t* row) {
+            BYTE* out = rows + y * stride;
+            for (std::size_t x = 0; x < source.width; ++x)
+                out[x] = inverseMap[row[x]];
         });
     }
     return block;
