@@ -9,6 +9,7 @@
 
 #include "image/dib.h"
 #include "image/palette.h"
+#include "platform/vector_clones.h"
 
 namespace {
 
@@ -283,21 +284,22 @@ uint16_t packed_colour(uint32_t word)
     return uint16_t(((word >> 9) & 0x7C00) | ((word >> 6) & 0x03E0) | ((word >> 3) & 0x001F));
 }
 
+// Plain byte loads at a stride of three: the 256-bit clone turns them into vector shuffles.
+VELMORA_VECTOR_CLONES
+void rgb24_row_colours(const BYTE* row, std::size_t width, uint16_t* colours)
+{
+    for (std::size_t x = 0; x < width; ++x)
+        colours[x] = uint16_t(((row[3 * x + 2] >> 3) << 10) | ((row[3 * x + 1] >> 3) << 5) |
+                              (row[3 * x] >> 3));
+}
+
 // The 15-bit colour of every pixel of one stored row into `colours`; `table` serves depths
 // of 8 bits or fewer. The depth is chosen once per row so each loop stays a plain walk.
 void row_colours(const Layout& l, const unsigned* table, const BYTE* row, uint16_t* colours)
 {
     const std::size_t width = l.width;
     switch (l.depth) {
-    case 24: {
-        // Four bytes at a time; the last pixel reads its own three so no load passes the row.
-        const std::size_t wide = width ? width - 1 : 0;
-        for (std::size_t x = 0; x < wide; ++x, row += 3)
-            colours[x] = packed_colour(load_word(row));
-        if (width)
-            colours[wide] = uint16_t(colour_index(row[2], row[1], row[0]));
-        break;
-    }
+    case 24: rgb24_row_colours(row, width, colours); break;
     case 32:
         for (std::size_t x = 0; x < width; ++x, row += 4)
             colours[x] = packed_colour(load_word(row));
