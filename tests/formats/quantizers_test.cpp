@@ -35,6 +35,13 @@ struct Histogram {
                                     inverseMap.data(), block.get(), colours, option);
     }
     ~Histogram() { DeleteObject(palette); }
+    // `dib` as 8-bit indices into this palette, through the inverse map.
+    HGLOBAL map(HGLOBAL dib)
+    {
+        GlobalLockGuard lock(dib);
+        return MapToHistogramPalette(reinterpret_cast<const BITMAPINFOHEADER*>(lock.get()),
+                                     nullptr, palette, inverseMap.data());
+    }
     const PALETTEENTRY& entry(int i) { return block.get()->palPalEntry[i]; }
     int count() { return block.get()->palNumEntries; }
 };
@@ -85,12 +92,7 @@ TEST(HistogramQuantize, MapsEveryPixelThroughTheInverseMap)
     HGLOBAL dib = rgb_image(7, 5, [](int x, int) { return x < 3 ? RGB(0, 0, 0) : RGB(255, 255, 255); });
     Histogram h(dib, 256, 0);
     ASSERT_EQ(h.count(), 2);
-    HGLOBAL mapped;
-    {
-        GlobalLockGuard lock(dib);
-        mapped = MapToHistogramPalette(reinterpret_cast<const BITMAPINFOHEADER*>(lock.get()),
-                                       nullptr, h.palette, h.inverseMap.data());
-    }
+    HGLOBAL mapped = h.map(dib);
     ASSERT_TRUE(mapped);
     {
         GlobalLockGuard out(mapped);
@@ -220,12 +222,7 @@ TEST(HistogramQuantize, PalettesAndIndicesKeepTheirExactValues)
         add(reinterpret_cast<const BYTE*>(h.block.get()->palPalEntry),
             std::size_t(h.count()) * sizeof(PALETTEENTRY));
         add(h.inverseMap.data(), h.inverseMap.size());
-        HGLOBAL mapped;
-        {
-            GlobalLockGuard lock(dib);
-            mapped = MapToHistogramPalette(reinterpret_cast<const BITMAPINFOHEADER*>(lock.get()),
-                                           nullptr, h.palette, h.inverseMap.data());
-        }
+        HGLOBAL mapped = h.map(dib);
         ASSERT_TRUE(mapped);
         {
             GlobalLockGuard out(mapped);
