@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/parallel_for.h"
+#include "platform/processor_features.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -49,14 +50,7 @@ void gather_row(BYTE* to, const BYTE* from, std::ptrdiff_t step, int count, bool
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// Read at start-up, maybe before the processor's features are: ask for them first.
-bool has_avx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}
-
-bool g_vectors = has_avx2();
+bool g_vectors = ProcessorHasAvx2();
 
 // The byte shuffle that reverses the whole pixels of 16 bytes, the pixels sitting at the end
 // (a three-byte group has one spare byte in front).
@@ -354,7 +348,7 @@ void turn_half_in_place(int bpp, const PlaneRows& rows, int w, int h)
 void set_quarter_turn_vectors(bool use)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
-    g_vectors = use && has_avx2();
+    g_vectors = use && ProcessorHasAvx2();
 #else
     (void)use;
 #endif

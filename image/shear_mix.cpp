@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/processor_features.h"
 #include "platform/vector_clones.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -166,12 +167,6 @@ __attribute__((target("avx2"))) void mix_blocks_twice_avx2(const BYTE* before, c
     }
 }
 
-bool processor_has_vectors()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 #else
 
 void mix_bytes_avx2(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, std::int32_t w,
@@ -186,14 +181,9 @@ void mix_blocks_twice_avx2(const BYTE* before, const BYTE* own, const BYTE* next
     mix_blocks_twice_plain(before, own, next, out, nextOut, count, weights);
 }
 
-bool processor_has_vectors()
-{
-    return false;
-}
-
 #endif
 
-bool g_useVectors = processor_has_vectors();
+bool g_useVectors = ProcessorHasAvx2();
 
 } // namespace
 
@@ -214,7 +204,7 @@ void mix_blocks_twice(const BYTE* before, const BYTE* own, const BYTE* next, BYT
 
 bool mix_vectors_available()
 {
-    return processor_has_vectors();
+    return ProcessorHasAvx2();
 }
 
 void use_mix_vectors(bool use)

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/processor_features.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define VELMORA_BLUR_AVX2 1
@@ -21,11 +23,7 @@ std::atomic<bool> g_vectorsEnabled{true};
 bool blur_vectors_available()
 {
 #if VELMORA_BLUR_AVX2
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
+    return ProcessorHasAvx2();
 #else
     return false;
 #endif
@@ -220,22 +218,22 @@ AVX2 int rle_chunks(const BYTE* const* at, const BYTE* full, const std::int32_t*
             const RleEvenOdd a = rle_sum32<Top, Outer>(at, full, k, j);
             const RleEvenOdd b = rle_sum32<Top, Outer>(at, full, k + 1, j);
             const __m256i w = _mm256_set1_epi32(weights[k / 2]);
-            evenLow = _mm256_add_epi32(
-                evenLow, _mm256_madd_epi16(_mm256_unpacklo_epi16(a.even, b.even), w));
+            evenLow = _mm256_add_epi32(evenLow,
+                                       _mm256_madd_epi16(_mm256_unpacklo_epi16(a.even, b.even), w));
             evenHigh = _mm256_add_epi32(
                 evenHigh, _mm256_madd_epi16(_mm256_unpackhi_epi16(a.even, b.even), w));
-            oddLow = _mm256_add_epi32(
-                oddLow, _mm256_madd_epi16(_mm256_unpacklo_epi16(a.odd, b.odd), w));
-            oddHigh = _mm256_add_epi32(
-                oddHigh, _mm256_madd_epi16(_mm256_unpackhi_epi16(a.odd, b.odd), w));
+            oddLow =
+                _mm256_add_epi32(oddLow, _mm256_madd_epi16(_mm256_unpacklo_epi16(a.odd, b.odd), w));
+            oddHigh = _mm256_add_epi32(oddHigh,
+                                       _mm256_madd_epi16(_mm256_unpackhi_epi16(a.odd, b.odd), w));
         }
         // Only the outer tap can lift a quotient above 255.
-        const __m256i low = _mm256_or_si256(
-            rle_byte_quotient<Outer>(q, evenLow),
-            _mm256_slli_epi32(rle_byte_quotient<Outer>(q, oddLow), 8));
-        const __m256i high = _mm256_or_si256(
-            rle_byte_quotient<Outer>(q, evenHigh),
-            _mm256_slli_epi32(rle_byte_quotient<Outer>(q, oddHigh), 8));
+        const __m256i low =
+            _mm256_or_si256(rle_byte_quotient<Outer>(q, evenLow),
+                            _mm256_slli_epi32(rle_byte_quotient<Outer>(q, oddLow), 8));
+        const __m256i high =
+            _mm256_or_si256(rle_byte_quotient<Outer>(q, evenHigh),
+                            _mm256_slli_epi32(rle_byte_quotient<Outer>(q, oddHigh), 8));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_packus_epi32(low, high));
     }
     return j;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/processor_features.h"
 #include "platform/vector_clones.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -149,11 +150,7 @@ __attribute__((target("avx2"))) int sum_rows_down_avx2(const SeparableKernel& k,
     return doubtful;
 }
 
-// Set while static objects are built, so the processor's features are read first.
-const bool kHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kHasAvx2 = ProcessorHasAvx2();
 
 #endif
 

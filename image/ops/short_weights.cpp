@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/processor_features.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define VELMORA_SHORT_WEIGHTS_AVX2 1
@@ -93,11 +95,7 @@ template <int Terms> struct Avx2 {
 
 constexpr auto kWeighAvx2 = weighers<Avx2>(std::make_index_sequence<kMaxShortTerms>());
 
-// Set while static objects are built, so the processor's features are read first.
-const bool kHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kHasAvx2 = ProcessorHasAvx2();
 
 #endif
 

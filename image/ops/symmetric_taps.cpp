@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "image/ops/unsharp_mask.h"
+#include "platform/processor_features.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -299,10 +300,9 @@ void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) 
 
 bool SymmetricTaps::Supports(Vectors vectors)
 {
-    static const bool has256 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    static const bool has512 =
-        has256 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return vectors == Vectors::Portable || (vectors == Vectors::Bits256 ? has256 : has512);
+    const bool has256 = ProcessorHasAvx2Fma();
+    return vectors == Vectors::Portable ||
+           (vectors == Vectors::Bits256 ? has256 : has256 && ProcessorHasAvx512Bw());
 }
 
 #else

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/processor_features.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define VELMORA_TRUNCATED_ROOTS_AVX2 1
@@ -45,11 +47,7 @@ __attribute__((target("avx2"))) void square_roots_avx2(const double* squares, in
         roots[j] = std::sqrt(squares[j]);
 }
 
-// Set while static objects are built, so the processor's features are read first.
-const bool kHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kHasAvx2 = ProcessorHasAvx2();
 
 #endif
 

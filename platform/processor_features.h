@@ -1,0 +1,48 @@
+#pragma once
+// Which wider vector instructions this processor offers, read once. Safe to ask while static
+// objects are still being built: the features are read before the first answer.
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+inline bool ProcessorHasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+// AVX2 with fused multiply-add, the pair the 256-bit float paths are built for.
+inline bool ProcessorHasAvx2Fma()
+{
+    static const bool has = ProcessorHasAvx2() && __builtin_cpu_supports("fma") != 0;
+    return has;
+}
+
+// 512-bit vectors of floats and of bytes.
+inline bool ProcessorHasAvx512Bw()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+    }();
+    return has;
+}
+
+#else
+
+inline bool ProcessorHasAvx2()
+{
+    return false;
+}
+inline bool ProcessorHasAvx2Fma()
+{
+    return false;
+}
+inline bool ProcessorHasAvx512Bw()
+{
+    return false;
+}
+
+#endif
