@@ -30,6 +30,13 @@ inline bool ProcessorHasAvx512Bw()
     return has;
 }
 
+// 512-bit byte dot products (four byte products summed into each 32-bit lane).
+inline bool ProcessorHasAvx512Vnni()
+{
+    static const bool has = ProcessorHasAvx512Bw() && __builtin_cpu_supports("avx512vnni") != 0;
+    return has;
+}
+
 #else
 
 inline bool ProcessorHasAvx2()
@@ -41,6 +48,10 @@ inline bool ProcessorHasAvx2Fma()
     return false;
 }
 inline bool ProcessorHasAvx512Bw()
+{
+    return false;
+}
+inline bool ProcessorHasAvx512Vnni()
 {
     return false;
 }

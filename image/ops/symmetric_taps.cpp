@@ -1,7 +1,10 @@
 #include "image/ops/symmetric_taps.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "image/ops/unsharp_mask.h"
 #include "platform/processor_features.h"
@@ -33,6 +36,55 @@ SymmetricTaps::SymmetricTaps(const double* kernel, int n) : m_kernel(kernel, ker
     // Twice the bound, and room for the double sums' own rounding. A negative weight breaks
     // the bound (and the rounding assumes sums of at least 0): every sample is doubtful then.
     m_margin = negative ? 1.0f : float(2 * bound + std::ldexp(1.0, -30));
+    m_wholeWeights = !negative && TakeWholeWeights();
+}
+
+bool SymmetricTaps::TakeWholeWeights()
+{
+    const int n = Length();
+    // The finest scale whose weights fit three digits and whose largest sum plus a half stays
+    // below 256 x 2^shift (so every byte fits, and every sum fits 31 bits).
+    for (int shift = 23; shift >= 8; --shift) {
+        std::vector<std::int64_t> whole(n);
+        std::int64_t top = std::int64_t(1) << (shift - 1);
+        double error = 0;
+        for (int t = 0; t < n; ++t) {
+            whole[t] = std::llround(std::ldexp(m_kernel[t], shift));
+            top += 255 * whole[t];
+            error += std::fabs(m_kernel[t] - std::ldexp(double(whole[t]), -shift));
+        }
+        if (top >= (std::int64_t(256) << shift))
+            continue;
+        std::vector<std::array<int, 3>> digits(n);
+        bool fits = true;
+        for (int t = 0; t < n; ++t) {
+            std::int64_t rest = whole[t];
+            for (int d = 0; d < 2; ++d) {
+                digits[t][d] = int(((rest + 64) & 127) - 64);
+                rest = (rest - digits[t][d]) >> 7;
+            }
+            digits[t][2] = int(rest);
+            fits = fits && rest <= 127;
+        }
+        if (!fits)
+            continue;
+        // The whole sum over 2^shift stands within 255 x `error` of the exact sum; the slack
+        // covers the double sums' own rounding, as for the float bound.
+        const double margin = std::ldexp(255 * error + std::ldexp(1.0, -30), shift);
+        int bits = 0;
+        while (std::ldexp(1.0, bits) <= margin)
+            ++bits;
+        if (bits > shift - 3)
+            return false;
+        m_shift = shift;
+        m_wholeMarginBits = bits;
+        m_digits.assign(3 * std::size_t((n + 3) / 4), 0);
+        for (int t = 0; t < n; ++t)
+            for (int d = 0; d < 3; ++d)
+                m_digits[3 * (t / 4) + d] |= std::uint32_t(BYTE(digits[t][d])) << (8 * (t % 4));
+        return true;
+    }
+    return false;
 }
 
 namespace {
@@ -212,6 +264,7 @@ void SymmetricTaps::Sum256(const BYTE* const* in, BYTE* out, std::size_t count) 
 // The compiler's 512-bit conversions start from an undefined vector, which it then warns of.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 namespace {
 
@@ -298,11 +351,119 @@ void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) 
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vnni")
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// Each 32-bit lane takes four taps of one sample as bytes, times their weights' digits as
+// signed bytes, in one dot product: no conversions, and four taps per multiply. Three digits
+// give weights of 21 bits and more, so that about 1 sample in 1000 is doubtful, as in float.
+void SymmetricTaps::SumDot512(const BYTE* const* in, BYTE* out, std::size_t count) const
+{
+    if (!m_wholeWeights)
+        return Sum512(in, out, count);
+    constexpr std::size_t kBlock = 64;
+    const int n = Length();
+    const int quads = (n + 3) / 4;
+    // The sums start from a half and the margin: a sum r past a multiple of the period is
+    // doubtful if r < margin or r >= period - margin, that is if the sum plus the margin
+    // lies less than twice the margin past a multiple, its bits from the margin's next one
+    // up to the period's all 0. The byte of the sum plus the margin can be one too high only
+    // in the doubtful case.
+    const __m512i start = _mm512_set1_epi32((1 << (m_shift - 1)) + (1 << m_wholeMarginBits));
+    const __m512i certainBits =
+        _mm512_set1_epi32((1 << m_shift) - (1 << (m_wholeMarginBits + 1)));
+    const __m128i shift = _mm_cvtsi32_si128(m_shift);
+    const std::uint32_t* digits = m_digits.data();
+    // The last quad's missing taps read the last tap again, with weights of 0.
+    std::vector<const BYTE*> padded(in, in + n);
+    padded.resize(4 * std::size_t(quads), in[n - 1]);
+    Doubtful doubtful(count / kBlock + 2);
+    // Quads::value quads, or `quads` when 0: a fixed count lets the loop unroll, which keeps
+    // the twelve sums in their registers.
+    const auto blocks = [&]<class Quads>(Quads) {
+        const int fixedQuads = Quads::value ? Quads::value : quads;
+        const auto block = [&](std::size_t q) {
+            // sums[d][p]: digit d's sums of plane p, whose lane 4j + i is sample 16j + 4p + i.
+            __m512i sums[3][4];
+#pragma GCC unroll 12
+            for (int j = 0; j < 12; ++j)
+                sums[j / 4][j % 4] = j < 4 ? start : _mm512_setzero_si512();
+#pragma GCC unroll 16
+            for (int g = 0; g < fixedQuads; ++g) {
+                const BYTE* const* rows = padded.data() + 4 * g;
+                const __m512i r0 = _mm512_loadu_si512(rows[0] + q);
+                const __m512i r1 = _mm512_loadu_si512(rows[1] + q);
+                const __m512i r2 = _mm512_loadu_si512(rows[2] + q);
+                const __m512i r3 = _mm512_loadu_si512(rows[3] + q);
+                // The four taps of each sample side by side: a 4 x 4 byte transposition
+                // within every 128 bits.
+                const __m512i low01 = _mm512_unpacklo_epi8(r0, r1);
+                const __m512i high01 = _mm512_unpackhi_epi8(r0, r1);
+                const __m512i low23 = _mm512_unpacklo_epi8(r2, r3);
+                const __m512i high23 = _mm512_unpackhi_epi8(r2, r3);
+                const __m512i taps[4] = {
+                    _mm512_unpacklo_epi16(low01, low23), _mm512_unpackhi_epi16(low01, low23),
+                    _mm512_unpacklo_epi16(high01, high23), _mm512_unpackhi_epi16(high01, high23)};
+#pragma GCC unroll 3
+                for (int d = 0; d < 3; ++d) {
+                    const __m512i weights = _mm512_set1_epi32(int(digits[3 * g + d]));
+#pragma GCC unroll 4
+                    for (int p = 0; p < 4; ++p)
+                        sums[d][p] = _mm512_dpbusd_epi32(sums[d][p], taps[p], weights);
+                }
+            }
+            __m512i bytes[4];
+            std::uint64_t lanes = 0;
+#pragma GCC unroll 4
+            for (int p = 0; p < 4; ++p) {
+                // Shifts and adds wrap, but the whole sum itself fits 32 bits unsigned.
+                const __m512i whole =
+                    _mm512_add_epi32(_mm512_add_epi32(_mm512_slli_epi32(sums[2][p], 14),
+                                                      _mm512_slli_epi32(sums[1][p], 7)),
+                                     sums[0][p]);
+                bytes[p] = _mm512_srl_epi32(whole, shift);
+                lanes |= std::uint64_t(_mm512_testn_epi32_mask(whole, certainBits)) << (16 * p);
+            }
+            // The packs undo the transposition: every 128 bits hold their 16 samples in order.
+            _mm512_storeu_si512(out + q,
+                                _mm512_packus_epi16(_mm512_packus_epi32(bytes[0], bytes[1]),
+                                                    _mm512_packus_epi32(bytes[2], bytes[3])));
+            doubtful.Note(q, lanes);
+        };
+        run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
+    };
+    // The kernels of radii below 10 have 2 to 12 quads.
+    [&]<int... Q>(std::integer_sequence<int, Q...>) {
+        if (!((quads == Q + 2 && (blocks(std::integral_constant<int, Q + 2>{}), true)) || ...))
+            blocks(std::integral_constant<int, 0>{});
+    }(std::make_integer_sequence<int, 11>{});
+    doubtful.Mend([&](std::size_t first, unsigned lane) {
+        const unsigned p = lane / 16, i = lane % 16;
+        const std::size_t sample = first + 16 * (i / 4) + 4 * p + i % 4;
+        out[sample] = Exact(in, sample);
+    });
+}
+
+#pragma GCC pop_options
+#pragma GCC diagnostic pop
+
 bool SymmetricTaps::Supports(Vectors vectors)
 {
     const bool has256 = ProcessorHasAvx2Fma();
-    return vectors == Vectors::Portable ||
-           (vectors == Vectors::Bits256 ? has256 : has256 && ProcessorHasAvx512Bw());
+    switch (vectors) {
+    case Vectors::Portable:
+        return true;
+    case Vectors::Bits256:
+        return has256;
+    case Vectors::Bits512:
+        return has256 && ProcessorHasAvx512Bw();
+    case Vectors::Dot512:
+        return has256 && ProcessorHasAvx512Vnni();
+    }
+    return false;
 }
 
 #else
@@ -313,6 +474,11 @@ void SymmetricTaps::Sum256(const BYTE* const* in, BYTE* out, std::size_t count) 
 }
 
 void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) const
+{
+    SumPortable(in, out, count);
+}
+
+void SymmetricTaps::SumDot512(const BYTE* const* in, BYTE* out, std::size_t count) const
 {
     SumPortable(in, out, count);
 }
@@ -328,6 +494,8 @@ void SymmetricTaps::SumWith(Vectors vectors, const BYTE* const* in, BYTE* out,
                             std::size_t count) const
 {
     switch (vectors) {
+    case Vectors::Dot512:
+        return SumDot512(in, out, count);
     case Vectors::Bits512:
         return Sum512(in, out, count);
     case Vectors::Bits256:
@@ -340,7 +508,8 @@ void SymmetricTaps::SumWith(Vectors vectors, const BYTE* const* in, BYTE* out,
 
 void SymmetricTaps::Sum(const BYTE* const* in, BYTE* out, std::size_t count) const
 {
-    static const Vectors widest = Supports(Vectors::Bits512)   ? Vectors::Bits512
+    static const Vectors widest = Supports(Vectors::Dot512)    ? Vectors::Dot512
+                                  : Supports(Vectors::Bits512) ? Vectors::Bits512
                                   : Supports(Vectors::Bits256) ? Vectors::Bits256
                                                                : Vectors::Portable;
     SumWith(widest, in, out, count);

@@ -4,9 +4,11 @@
 // zero. The sums are taken in float with mirrored taps added first; a float sum lies within
 // a known bound of the double one, so it gives the same byte unless it falls within that
 // bound of a half, and those few samples (about 1 in 1000) are summed again in double. The
-// bytes are therefore always those of the double sums.
+// bytes are therefore always those of the double sums. Where the processor has byte dot
+// products, the sums are taken in whole numbers instead, with the same guarantee.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -25,9 +27,10 @@ public:
     // Tap t of out[q] read from line[q + t * step].
     void SumAlong(const BYTE* line, int step, BYTE* out, std::size_t count) const;
 
-    // The ways Sum can go, for tests: the portable loop, and 256-bit or 512-bit vectors where
-    // the processor has them. Sum takes the widest there is.
-    enum class Vectors { Portable, Bits256, Bits512 };
+    // The ways Sum can go, for tests: the portable loop, 256-bit or 512-bit float vectors,
+    // and 512-bit whole-number dot products, where the processor has them. Sum takes the last
+    // of these there is.
+    enum class Vectors { Portable, Bits256, Bits512, Dot512 };
     static bool Supports(Vectors vectors);
     void SumWith(Vectors vectors, const BYTE* const* in, BYTE* out, std::size_t count) const;
 
@@ -38,6 +41,9 @@ private:
     void SumPortable(const BYTE* const* in, BYTE* out, std::size_t count) const;
     void Sum256(const BYTE* const* in, BYTE* out, std::size_t count) const;
     void Sum512(const BYTE* const* in, BYTE* out, std::size_t count) const;
+    void SumDot512(const BYTE* const* in, BYTE* out, std::size_t count) const;
+    // Lays out m_digits; false when the kernel cannot be summed that way.
+    bool TakeWholeWeights();
 
     std::vector<double> m_kernel;
     // m_pairs[k] weighs in[m - k] + in[m + k]; m_pairs[0] weighs the centre alone.
@@ -45,4 +51,12 @@ private:
     // A float sum plus a half within this of a whole number cannot be trusted to truncate
     // like the double one.
     float m_margin = 0;
+    // The kernel as whole numbers W[t] ~ kernel[t] x 2^m_shift, each in three signed digits of
+    // 7 bits: W = d2 x 2^14 + d1 x 2^7 + d0. m_digits[3 g + d] holds digit d of taps 4g ..
+    // 4g + 3, a byte each. A whole sum plus a half within 2^m_wholeMarginBits of a multiple
+    // of 2^m_shift is doubtful. Without m_wholeWeights the dot products are not used.
+    std::vector<std::uint32_t> m_digits;
+    int m_shift = 0;
+    int m_wholeMarginBits = 0;
+    bool m_wholeWeights = false;
 };

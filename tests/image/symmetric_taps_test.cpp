@@ -38,7 +38,8 @@ void expect_reference_bytes(const std::vector<double>& kernel, const Columns& c)
     const std::size_t count = c.taps[0].size();
     const SymmetricTaps taps(kernel.data(), int(kernel.size()));
     using Vectors = SymmetricTaps::Vectors;
-    for (Vectors vectors : {Vectors::Portable, Vectors::Bits256, Vectors::Bits512}) {
+    for (Vectors vectors :
+         {Vectors::Portable, Vectors::Bits256, Vectors::Bits512, Vectors::Dot512}) {
         if (!SymmetricTaps::Supports(vectors))
             continue;
         SCOPED_TRACE(int(vectors));
