@@ -10,6 +10,7 @@
 #include "image/DibImage.h"
 #include "image/ops/image_lines.h"
 #include "image/ops/op_frame.h"
+#include "image/ops/scaled_merge.h"
 #include "image/ops/symmetric_taps.h"
 #include "platform/progress.h"
 #include "platform/vector_clones.h"
@@ -167,25 +168,6 @@ void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int le
 
 namespace {
 
-// s + (scale x difference) / 2^16 rounded down, clamped, with differences below the threshold
-// taken as 0: the merge in whole numbers. The 128 added covers how far the scale's rounding
-// can move a product that is meant to be a whole number.
-[[gnu::always_inline]] inline BYTE merge_scaled(int source, int blurred, int scale, int threshold)
-{
-    const int diff = source - blurred;
-    const int counted = diff * (std::abs(2 * diff) >= threshold);
-    return static_cast<BYTE>(std::clamp(source + ((scale * counted + 128) >> 16), 0, 255));
-}
-
-// Whole numbers only, so every build of it gives the same bytes; 512-bit vectors as well.
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
-merge_line_scaled(const BYTE* source, const BYTE* blurred, BYTE* out, std::size_t count, int scale,
-                  int threshold)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        out[i] = merge_scaled(source[i], blurred[i], scale, threshold);
-}
-
 VELMORA_VECTOR_CLONES void merge_line_exactly(const BYTE* source, const BYTE* blurred, BYTE* out,
                                               std::size_t count, double amount, int threshold)
 {
@@ -210,7 +192,7 @@ public:
     void Line(const BYTE* source, const BYTE* blurred, BYTE* out, std::size_t count) const
     {
         if (m_scaled)
-            merge_line_scaled(source, blurred, out, count, m_scale, m_threshold);
+            MergeScaledLine(source, blurred, out, count, m_scale, m_threshold);
         else
             merge_line_exactly(source, blurred, out, count, m_amount, m_threshold);
     }
