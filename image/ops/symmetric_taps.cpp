@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -43,8 +44,8 @@ bool SymmetricTaps::TakeWholeWeights()
 {
     const int n = Length();
     // The finest scale whose weights fit three digits and whose largest sum plus a half stays
-    // below 256 x 2^shift (so every byte fits, and every sum fits 31 bits).
-    for (int shift = 23; shift >= 8; --shift) {
+    // below 256 x 2^shift (so every byte fits, and every sum fits 32 bits unsigned).
+    for (int shift = 24; shift >= 8; --shift) {
         std::vector<std::int64_t> whole(n);
         std::int64_t top = std::int64_t(1) << (shift - 1);
         double error = 0;
@@ -109,7 +110,8 @@ void run_blocks(std::size_t count, std::size_t blockSize, const Block& block, co
 // more than the noting. A block is noted by its first sample and a bit per doubtful lane.
 class Doubtful {
 public:
-    explicit Doubtful(std::size_t blocks) { m_blocks.resize(blocks); }
+    // Entries are written before they are read, so they start unset.
+    explicit Doubtful(std::size_t blocks) : m_blocks(new Block[blocks]) {}
 
     // Every block takes the next entry, lanes or not: where the entry lies then does not
     // wait on the sums, and the loads of the next block need not wait on the entry.
@@ -128,7 +130,7 @@ private:
         std::size_t first;
         std::uint64_t lanes;
     };
-    std::vector<Block> m_blocks;
+    std::unique_ptr<Block[]> m_blocks;
     std::size_t m_count = 0;
 };
 
@@ -359,7 +361,7 @@ void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) 
 
 // Each 32-bit lane takes four taps of one sample as bytes, times their weights' digits as
 // signed bytes, in one dot product: no conversions, and four taps per multiply. Three digits
-// give weights of 21 bits and more, so that about 1 sample in 1000 is doubtful, as in float.
+// give weights of 21 bits and more, so that fewer samples are doubtful than in float.
 void SymmetricTaps::SumDot512(const BYTE* const* in, BYTE* out, std::size_t count) const
 {
     if (!m_wholeWeights)
