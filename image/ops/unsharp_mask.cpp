@@ -113,9 +113,82 @@ void blur_renormalised(const double* kernel, int m, const BYTE* in, BYTE* out, i
     }
 }
 
-// The line blur with its kernel already laid out as taps.
-void blur_line(const SymmetricTaps& taps, const double* kernel, const BYTE* in, BYTE* out, int len,
-               int bytes)
+// Outputs at one end of a line taken side by side; a fixed count keeps their sums in
+// registers.
+constexpr int kEndLanes = 16;
+
+// One end of a line, m outputs side by side (see LineEnds): sums[p] takes
+// table[j x kEndLanes + p] times input j, for j from 0 to 2m - 1, and is divided by
+// weights[p]. Lanes from m on weigh 0 and are not written.
+VELMORA_VECTOR_CLONES void blur_end(const double* table, const double* weights, int m,
+                                    const BYTE* in, int bytes, BYTE* out)
+{
+    std::array<double, kEndLanes> sums{};
+    for (int j = 0; j < 2 * m; ++j) {
+        const double x = in[std::size_t(j) * bytes];
+        const double* w = table + std::size_t(j) * kEndLanes;
+        for (int p = 0; p < kEndLanes; ++p)
+            sums[p] += w[p] * x;
+    }
+    for (int p = 0; p < m; ++p)
+        out[std::size_t(p) * bytes] = static_cast<BYTE>(round_half_away(sums[p] / weights[p]));
+}
+
+// The m outputs at either end of a line at least as long as the kernel, where it reaches past
+// the line: the renormalised sums of blur_renormalised, each in its order, taken for all m
+// outputs of an end at once. A tap outside the line weighs 0 here, and adding its product of
+// 0 leaves a sum as it was, so the bytes are the same.
+class LineEnds {
+public:
+    LineEnds(const double* kernel, int n) : m_m(n / 2)
+    {
+        const int m = m_m;
+        if (m > kEndLanes)
+            return;
+        m_start.assign(std::size_t(2 * m) * kEndLanes, 0.0);
+        m_end.assign(std::size_t(2 * m) * kEndLanes, 0.0);
+        m_startWeights.assign(m, 0.0);
+        m_endWeights.assign(m, 0.0);
+        for (int p = 0; p < m; ++p) {
+            // Output p takes inputs 0 .. p + m; output len - m + p takes inputs len - 2m + j
+            // for j from p to 2m - 1.
+            for (int j = 0; j <= p + m; ++j) {
+                m_start[std::size_t(j) * kEndLanes + p] = kernel[j + m - p];
+                m_startWeights[p] += kernel[j + m - p];
+            }
+            for (int j = p; j < 2 * m; ++j) {
+                m_end[std::size_t(j) * kEndLanes + p] = kernel[j - p];
+                m_endWeights[p] += kernel[j - p];
+            }
+        }
+    }
+
+    // False when the kernel is too long for the lanes; blur_renormalised then does the ends.
+    bool Fits() const { return m_m <= kEndLanes; }
+
+    void Blur(const BYTE* in, BYTE* out, int len, int bytes) const
+    {
+        const int m = m_m;
+        const std::size_t endIn = std::size_t(len - 2 * m) * bytes;
+        const std::size_t endOut = std::size_t(len - m) * bytes;
+        for (int b = 0; b < bytes; ++b) {
+            blur_end(m_start.data(), m_startWeights.data(), m, in + b, bytes, out + b);
+            blur_end(m_end.data(), m_endWeights.data(), m, in + endIn + b, bytes,
+                     out + endOut + b);
+        }
+    }
+
+private:
+    int m_m;
+    std::vector<double> m_start;
+    std::vector<double> m_end;
+    std::vector<double> m_startWeights;
+    std::vector<double> m_endWeights;
+};
+
+// The line blur with its kernel already laid out as taps and line ends.
+void blur_line(const SymmetricTaps& taps, const LineEnds& ends, const double* kernel,
+               const BYTE* in, BYTE* out, int len, int bytes)
 {
     const int n = taps.Length();
     const int m = n / 2;
@@ -125,11 +198,16 @@ void blur_line(const SymmetricTaps& taps, const double* kernel, const BYTE* in, 
                               std::min(p - m + n - 1, len - 1), bytes);
         return;
     }
-    for (int p = 0; p < m; ++p)
-        blur_renormalised(kernel, m, in, out, p, 0, p + m, bytes);
-    for (int p = len - m; p < len; ++p)
-        blur_renormalised(kernel, m, in, out, p, p - m, len - 1, bytes);
+    // The middle first: it reads the line from its start on, as the memory prefetch expects.
     taps.SumAlong(in, bytes, out + std::size_t(m) * bytes, std::size_t(len - 2 * m) * bytes);
+    if (ends.Fits()) {
+        ends.Blur(in, out, len, bytes);
+    } else {
+        for (int p = 0; p < m; ++p)
+            blur_renormalised(kernel, m, in, out, p, 0, p + m, bytes);
+        for (int p = len - m; p < len; ++p)
+            blur_renormalised(kernel, m, in, out, p, p - m, len - 1, bytes);
+    }
 }
 
 } // namespace
@@ -137,7 +215,7 @@ void blur_line(const SymmetricTaps& taps, const double* kernel, const BYTE* in, 
 void GaussBlurLine(const double* kernel, int n, const BYTE* in, BYTE* out, int len, int bytes,
                    double*)
 {
-    blur_line(SymmetricTaps(kernel, n), kernel, in, out, len, bytes);
+    blur_line(SymmetricTaps(kernel, n), LineEnds(kernel, n), kernel, in, out, len, bytes);
 }
 
 void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, int bytes)
@@ -233,7 +311,7 @@ class KernelBands {
 public:
     KernelBands(double radius, const Merge& merged)
         : m_kernel(MakeGaussKernel(radius)), m_taps(m_kernel.data(), int(m_kernel.size())),
-          m_merged(merged)
+          m_ends(m_kernel.data(), int(m_kernel.size())), m_merged(merged)
     {
     }
 
@@ -246,8 +324,9 @@ public:
         m_height = rect.bottom - rect.top;
         m_bytes = access.PixelBytes();
         // Each band blurs the kernel's reach of rows above and below it again; a few bands
-        // per core keep that small and the cores evenly loaded.
-        const int pieces = 4 * ParallelWorkerCount();
+        // per core keep that small and the cores evenly loaded. One core needs one band.
+        const int workers = ParallelWorkerCount();
+        const int pieces = workers > 1 ? 4 * workers : 1;
         m_bandRows = std::max(128, (m_height + pieces - 1) / pieces);
         m_bands = (m_height + m_bandRows - 1) / m_bandRows;
         const std::size_t rowBytes = RowBytes();
@@ -327,8 +406,8 @@ private:
         for (int y = first; y < last; ++y) {
             // Row y + m takes the slot of row y - m - 1, which no output row needs any more.
             for (; next <= std::min(y + m, m_height - 1); ++next)
-                blur_line(m_taps, m_kernel.data(), sourceRow(next), ringRow(next), m_width,
-                          m_bytes);
+                blur_line(m_taps, m_ends, m_kernel.data(), sourceRow(next), ringRow(next),
+                          m_width, m_bytes);
             if (n <= m_height && y >= m && y < m_height - m) {
                 for (int t = 0; t < n; ++t)
                     s.rows[t] = ringRow(y - m + t);
@@ -366,6 +445,7 @@ private:
 
     std::vector<double> m_kernel;
     SymmetricTaps m_taps;
+    LineEnds m_ends;
     const Merge& m_merged;
     int m_width = 0;
     int m_height = 0;
