@@ -1,5 +1,6 @@
 #include "image/ops/symmetric_taps.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -354,7 +355,7 @@ void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) 
 #pragma GCC diagnostic pop
 
 #pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vnni")
+#pragma GCC target("avx512f,avx512bw,avx512vnni,avx512vbmi")
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -362,90 +363,174 @@ void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) 
 // Each 32-bit lane takes four taps of one sample as bytes, times their weights' digits as
 // signed bytes, in one dot product: no conversions, and four taps per multiply. Three digits
 // give weights of 21 bits and more, so that fewer samples are doubtful than in float.
+struct SymmetricTaps::DotSums {
+    const std::uint32_t* digits;
+    int quads;
+    // The sums start from a half and the margin: a sum r past a multiple of the period is
+    // doubtful if r < margin or r >= period - margin, that is if the sum plus the margin lies
+    // less than twice the margin past a multiple, its bits from the margin's next one up to
+    // the period's all 0. The byte of the sum plus the margin can be one too high only in
+    // the doubtful case.
+    __m512i start;
+    __m512i certainBits;
+    __m128i shift;
+
+    // A block of four planes of 16 samples: tapsOf(g, taps) sets quad g's taps of each
+    // plane, four bytes a lane. Leaves each plane's bytes, one a lane, and returns a bit per
+    // doubtful lane (lane i of plane p is bit 16p + i). Quads::value quads, or `quads` when 0:
+    // a fixed count lets the loop unroll, which keeps the twelve sums in their registers.
+    template <class Quads, class TapsOf>
+    [[gnu::always_inline]] std::uint64_t Block(Quads, const TapsOf& tapsOf, __m512i bytes[4]) const
+    {
+        const int fixedQuads = Quads::value ? Quads::value : quads;
+        // sums[d][p]: digit d's sums of plane p.
+        __m512i sums[3][4];
+#pragma GCC unroll 12
+        for (int j = 0; j < 12; ++j)
+            sums[j / 4][j % 4] = j < 4 ? start : _mm512_setzero_si512();
+#pragma GCC unroll 16
+        for (int g = 0; g < fixedQuads; ++g) {
+            __m512i taps[4];
+            tapsOf(g, taps);
+#pragma GCC unroll 3
+            for (int d = 0; d < 3; ++d) {
+                const __m512i weights = _mm512_set1_epi32(int(digits[3 * g + d]));
+#pragma GCC unroll 4
+                for (int p = 0; p < 4; ++p)
+                    sums[d][p] = _mm512_dpbusd_epi32(sums[d][p], taps[p], weights);
+            }
+        }
+        std::uint64_t lanes = 0;
+#pragma GCC unroll 4
+        for (int p = 0; p < 4; ++p) {
+            // Shifts and adds wrap, but the whole sum itself fits 32 bits unsigned.
+            const __m512i whole =
+                _mm512_add_epi32(_mm512_add_epi32(_mm512_slli_epi32(sums[2][p], 14),
+                                                  _mm512_slli_epi32(sums[1][p], 7)),
+                                 sums[0][p]);
+            bytes[p] = _mm512_srl_epi32(whole, shift);
+            lanes |= std::uint64_t(_mm512_testn_epi32_mask(whole, certainBits)) << (16 * p);
+        }
+        return lanes;
+    }
+};
+
+namespace {
+
+// f(Quads) with Quads an integral constant: `quads` itself for the kernels of radii below 10
+// (2 to 12 quads), else 0.
+template <class F> void with_fixed_quads(int quads, const F& f)
+{
+    [&]<int... Q>(std::integer_sequence<int, Q...>) {
+        if (!((quads == Q + 2 && (f(std::integral_constant<int, Q + 2>{}), true)) || ...))
+            f(std::integral_constant<int, 0>{});
+    }(std::make_integer_sequence<int, 11>{});
+}
+
+// The bytes of four planes packed back into 64 bytes: packs take them apart within each 128
+// bits.
+inline __m512i pack_planes(const __m512i bytes[4])
+{
+    return _mm512_packus_epi16(_mm512_packus_epi32(bytes[0], bytes[1]),
+                               _mm512_packus_epi32(bytes[2], bytes[3]));
+}
+
+} // namespace
+
+SymmetricTaps::DotSums SymmetricTaps::WholeSums() const
+{
+    return {m_digits.data(), (Length() + 3) / 4,
+            _mm512_set1_epi32((1 << (m_shift - 1)) + (1 << m_wholeMarginBits)),
+            _mm512_set1_epi32((1 << m_shift) - (1 << (m_wholeMarginBits + 1))),
+            _mm_cvtsi32_si128(m_shift)};
+}
+
 void SymmetricTaps::SumDot512(const BYTE* const* in, BYTE* out, std::size_t count) const
 {
     if (!m_wholeWeights)
         return Sum512(in, out, count);
     constexpr std::size_t kBlock = 64;
-    const int n = Length();
-    const int quads = (n + 3) / 4;
-    // The sums start from a half and the margin: a sum r past a multiple of the period is
-    // doubtful if r < margin or r >= period - margin, that is if the sum plus the margin
-    // lies less than twice the margin past a multiple, its bits from the margin's next one
-    // up to the period's all 0. The byte of the sum plus the margin can be one too high only
-    // in the doubtful case.
-    const __m512i start = _mm512_set1_epi32((1 << (m_shift - 1)) + (1 << m_wholeMarginBits));
-    const __m512i certainBits =
-        _mm512_set1_epi32((1 << m_shift) - (1 << (m_wholeMarginBits + 1)));
-    const __m128i shift = _mm_cvtsi32_si128(m_shift);
-    const std::uint32_t* digits = m_digits.data();
+    const DotSums sums = WholeSums();
     // The last quad's missing taps read the last tap again, with weights of 0.
-    std::vector<const BYTE*> padded(in, in + n);
-    padded.resize(4 * std::size_t(quads), in[n - 1]);
+    std::vector<const BYTE*> padded(in, in + Length());
+    padded.resize(4 * std::size_t(sums.quads), in[Length() - 1]);
     Doubtful doubtful(count / kBlock + 2);
-    // Quads::value quads, or `quads` when 0: a fixed count lets the loop unroll, which keeps
-    // the twelve sums in their registers.
-    const auto blocks = [&]<class Quads>(Quads) {
-        const int fixedQuads = Quads::value ? Quads::value : quads;
+    with_fixed_quads(sums.quads, [&](auto quads) {
+        // Lane 4j + i of plane p is sample 16j + 4p + i.
         const auto block = [&](std::size_t q) {
-            // sums[d][p]: digit d's sums of plane p, whose lane 4j + i is sample 16j + 4p + i.
-            __m512i sums[3][4];
-#pragma GCC unroll 12
-            for (int j = 0; j < 12; ++j)
-                sums[j / 4][j % 4] = j < 4 ? start : _mm512_setzero_si512();
-#pragma GCC unroll 16
-            for (int g = 0; g < fixedQuads; ++g) {
+            const auto tapsOf = [&](int g, __m512i taps[4]) {
                 const BYTE* const* rows = padded.data() + 4 * g;
                 const __m512i r0 = _mm512_loadu_si512(rows[0] + q);
                 const __m512i r1 = _mm512_loadu_si512(rows[1] + q);
                 const __m512i r2 = _mm512_loadu_si512(rows[2] + q);
                 const __m512i r3 = _mm512_loadu_si512(rows[3] + q);
                 // The four taps of each sample side by side: a 4 x 4 byte transposition
-                // within every 128 bits.
+                // within every 128 bits, which the packs undo.
                 const __m512i low01 = _mm512_unpacklo_epi8(r0, r1);
                 const __m512i high01 = _mm512_unpackhi_epi8(r0, r1);
                 const __m512i low23 = _mm512_unpacklo_epi8(r2, r3);
                 const __m512i high23 = _mm512_unpackhi_epi8(r2, r3);
-                const __m512i taps[4] = {
-                    _mm512_unpacklo_epi16(low01, low23), _mm512_unpackhi_epi16(low01, low23),
-                    _mm512_unpacklo_epi16(high01, high23), _mm512_unpackhi_epi16(high01, high23)};
-#pragma GCC unroll 3
-                for (int d = 0; d < 3; ++d) {
-                    const __m512i weights = _mm512_set1_epi32(int(digits[3 * g + d]));
-#pragma GCC unroll 4
-                    for (int p = 0; p < 4; ++p)
-                        sums[d][p] = _mm512_dpbusd_epi32(sums[d][p], taps[p], weights);
-                }
-            }
+                taps[0] = _mm512_unpacklo_epi16(low01, low23);
+                taps[1] = _mm512_unpackhi_epi16(low01, low23);
+                taps[2] = _mm512_unpacklo_epi16(high01, high23);
+                taps[3] = _mm512_unpackhi_epi16(high01, high23);
+            };
             __m512i bytes[4];
-            std::uint64_t lanes = 0;
-#pragma GCC unroll 4
-            for (int p = 0; p < 4; ++p) {
-                // Shifts and adds wrap, but the whole sum itself fits 32 bits unsigned.
-                const __m512i whole =
-                    _mm512_add_epi32(_mm512_add_epi32(_mm512_slli_epi32(sums[2][p], 14),
-                                                      _mm512_slli_epi32(sums[1][p], 7)),
-                                     sums[0][p]);
-                bytes[p] = _mm512_srl_epi32(whole, shift);
-                lanes |= std::uint64_t(_mm512_testn_epi32_mask(whole, certainBits)) << (16 * p);
-            }
-            // The packs undo the transposition: every 128 bits hold their 16 samples in order.
-            _mm512_storeu_si512(out + q,
-                                _mm512_packus_epi16(_mm512_packus_epi32(bytes[0], bytes[1]),
-                                                    _mm512_packus_epi32(bytes[2], bytes[3])));
+            const std::uint64_t lanes = sums.Block(quads, tapsOf, bytes);
+            _mm512_storeu_si512(out + q, pack_planes(bytes));
             doubtful.Note(q, lanes);
         };
         run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
-    };
-    // The kernels of radii below 10 have 2 to 12 quads.
-    [&]<int... Q>(std::integer_sequence<int, Q...>) {
-        if (!((quads == Q + 2 && (blocks(std::integral_constant<int, Q + 2>{}), true)) || ...))
-            blocks(std::integral_constant<int, 0>{});
-    }(std::make_integer_sequence<int, 11>{});
+    });
     doubtful.Mend([&](std::size_t first, unsigned lane) {
         const unsigned p = lane / 16, i = lane % 16;
         const std::size_t sample = first + 16 * (i / 4) + 4 * p + i % 4;
         out[sample] = Exact(in, sample);
+    });
+}
+
+void SymmetricTaps::SumAlongDot512(const BYTE* line, int step, const BYTE* const* in, BYTE* out,
+                                   std::size_t count) const
+{
+    if (!m_wholeWeights || step > kLongestDotStep)
+        return SumDot512(in, out, count);
+    constexpr std::size_t kBlock = 64;
+    const DotSums sums = WholeSums();
+    // Lane i of a quad's window takes bytes i, i + step, i + 2 step and i + 3 step: the quad's
+    // four taps of sample i, from one load. A window reads only the bytes its taps need, so
+    // no load passes the line's last tap.
+    alignas(64) BYTE spread[64];
+    for (int i = 0; i < 64; ++i)
+        spread[i] = BYTE(i / 4 + (i % 4) * step);
+    const __m512i spreadIndex = _mm512_load_si512(spread);
+    std::vector<__mmask64> needed(sums.quads);
+    for (int g = 0; g < sums.quads; ++g) {
+        const int taps = std::min(4, Length() - 4 * g);
+        needed[g] = ~__mmask64(0) >> (64 - (16 + (taps - 1) * step));
+    }
+    Doubtful doubtful(count / kBlock + 2);
+    with_fixed_quads(sums.quads, [&](auto quads) {
+        // Lane i of plane p is sample 16p + i.
+        const auto block = [&](std::size_t q) {
+            const auto tapsOf = [&](int g, __m512i taps[4]) {
+                const BYTE* window = line + q + std::size_t(4 * g) * step;
+#pragma GCC unroll 4
+                for (int p = 0; p < 4; ++p)
+                    taps[p] = _mm512_permutexvar_epi8(
+                        spreadIndex, _mm512_maskz_loadu_epi8(needed[g], window + 16 * p));
+            };
+            __m512i bytes[4];
+            const std::uint64_t lanes = sums.Block(quads, tapsOf, bytes);
+            // The packs leave dword 4L + p holding samples 16p + 4L ..; put them in order.
+            const __m512i order =
+                _mm512_set_epi32(15, 11, 7, 3, 14, 10, 6, 2, 13, 9, 5, 1, 12, 8, 4, 0);
+            _mm512_storeu_si512(out + q, _mm512_permutexvar_epi32(order, pack_planes(bytes)));
+            doubtful.Note(q, lanes);
+        };
+        run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
+    });
+    doubtful.Mend([&](std::size_t first, unsigned lane) {
+        out[first + lane] = Exact(in, first + lane);
     });
 }
 
@@ -463,7 +548,7 @@ bool SymmetricTaps::Supports(Vectors vectors)
     case Vectors::Bits512:
         return has256 && ProcessorHasAvx512Bw();
     case Vectors::Dot512:
-        return has256 && ProcessorHasAvx512Vnni();
+        return has256 && ProcessorHasAvx512Vnni() && ProcessorHasAvx512Vbmi();
     }
     return false;
 }
@@ -481,6 +566,12 @@ void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) 
 }
 
 void SymmetricTaps::SumDot512(const BYTE* const* in, BYTE* out, std::size_t count) const
+{
+    SumPortable(in, out, count);
+}
+
+void SymmetricTaps::SumAlongDot512(const BYTE*, int, const BYTE* const* in, BYTE* out,
+                                   std::size_t count) const
 {
     SumPortable(in, out, count);
 }
@@ -508,19 +599,33 @@ void SymmetricTaps::SumWith(Vectors vectors, const BYTE* const* in, BYTE* out,
     SumPortable(in, out, count);
 }
 
-void SymmetricTaps::Sum(const BYTE* const* in, BYTE* out, std::size_t count) const
+SymmetricTaps::Vectors SymmetricTaps::Widest()
 {
     static const Vectors widest = Supports(Vectors::Dot512)    ? Vectors::Dot512
                                   : Supports(Vectors::Bits512) ? Vectors::Bits512
                                   : Supports(Vectors::Bits256) ? Vectors::Bits256
                                                                : Vectors::Portable;
-    SumWith(widest, in, out, count);
+    return widest;
 }
 
-void SymmetricTaps::SumAlong(const BYTE* line, int step, BYTE* out, std::size_t count) const
+void SymmetricTaps::Sum(const BYTE* const* in, BYTE* out, std::size_t count) const
+{
+    SumWith(Widest(), in, out, count);
+}
+
+void SymmetricTaps::SumAlongWith(Vectors vectors, const BYTE* line, int step, BYTE* out,
+                                 std::size_t count) const
 {
     std::vector<const BYTE*> in(m_kernel.size());
     for (std::size_t t = 0; t < in.size(); ++t)
         in[t] = line + t * step;
-    Sum(in.data(), out, count);
+    if (vectors == Vectors::Dot512)
+        SumAlongDot512(line, step, in.data(), out, count);
+    else
+        SumWith(vectors, in.data(), out, count);
+}
+
+void SymmetricTaps::SumAlong(const BYTE* line, int step, BYTE* out, std::size_t count) const
+{
+    SumAlongWith(Widest(), line, step, out, count);
 }

@@ -33,6 +33,8 @@ public:
     enum class Vectors { Portable, Bits256, Bits512, Dot512 };
     static bool Supports(Vectors vectors);
     void SumWith(Vectors vectors, const BYTE* const* in, BYTE* out, std::size_t count) const;
+    void SumAlongWith(Vectors vectors, const BYTE* line, int step, BYTE* out,
+                      std::size_t count) const;
 
     // The double sum of sample q, as the fast paths must reproduce it.
     BYTE Exact(const BYTE* const* in, std::size_t q) const;
@@ -42,6 +44,15 @@ private:
     void Sum256(const BYTE* const* in, BYTE* out, std::size_t count) const;
     void Sum512(const BYTE* const* in, BYTE* out, std::size_t count) const;
     void SumDot512(const BYTE* const* in, BYTE* out, std::size_t count) const;
+    // Along a line with taps up to kLongestDotStep bytes apart, each quad of taps from one
+    // load; `in` holds the taps' lines for the rest.
+    void SumAlongDot512(const BYTE* line, int step, const BYTE* const* in, BYTE* out,
+                        std::size_t count) const;
+    static constexpr int kLongestDotStep = 16;
+    static Vectors Widest();
+    // The whole-number sums' constants, laid out for the 512-bit dot products.
+    struct DotSums;
+    DotSums WholeSums() const;
     // Lays out m_digits; false when the kernel cannot be summed that way.
     bool TakeWholeWeights();
 

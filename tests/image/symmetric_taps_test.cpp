@@ -113,3 +113,36 @@ TEST(SymmetricTaps, UnevenAndNegativeKernelsAreStillSummedExactly)
         expect_reference_bytes(kernel, c);
     }
 }
+
+TEST(SymmetricTaps, SumsAlongALineGiveTheDoubleSumsBytes)
+{
+    // Taps one to four bytes apart, as in lines of one- to four-byte pixels. Each line ends at
+    // its last sample's last tap, so that a read past it is caught.
+    std::mt19937 random(5);
+    for (double radius : {0.0, 1.5, 5.0, 9.9})
+        for (int step : {1, 3, 4}) {
+            SCOPED_TRACE(testing::Message() << radius << " " << step);
+            const auto kernel = MakeGaussKernel(radius);
+            const int n = int(kernel.size());
+            const std::size_t count = 5003;
+            std::vector<BYTE> line(count + std::size_t(n - 1) * step);
+            for (BYTE& b : line)
+                b = BYTE(random());
+            const SymmetricTaps taps(kernel.data(), n);
+            using Vectors = SymmetricTaps::Vectors;
+            for (Vectors vectors :
+                 {Vectors::Portable, Vectors::Bits256, Vectors::Bits512, Vectors::Dot512}) {
+                if (!SymmetricTaps::Supports(vectors))
+                    continue;
+                SCOPED_TRACE(int(vectors));
+                std::vector<BYTE> out(count);
+                taps.SumAlongWith(vectors, line.data(), step, out.data(), count);
+                for (std::size_t q = 0; q < count; ++q) {
+                    double sum = 0;
+                    for (int t = 0; t < n; ++t)
+                        sum += kernel[t] * line[q + std::size_t(t) * step];
+                    ASSERT_EQ(out[q], BYTE(round_half_away(sum))) << q;
+                }
+            }
+        }
+}
