@@ -355,7 +355,7 @@ void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) 
 #pragma GCC diagnostic pop
 
 #pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vnni,avx512vbmi")
+#pragma GCC target("avx512f,avx512bw,avx512vnni")
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -496,41 +496,41 @@ void SymmetricTaps::SumAlongDot512(const BYTE* line, int step, const BYTE* const
         return SumDot512(in, out, count);
     constexpr std::size_t kBlock = 64;
     const DotSums sums = WholeSums();
-    // Lane i of a quad's window takes bytes i, i + step, i + 2 step and i + 3 step: the quad's
-    // four taps of sample i, from one load. A window reads only the bytes its taps need, so
-    // no load passes the line's last tap.
+    // In every 128 bits of a quad's window, lane i takes bytes i, i + step, i + 2 step and
+    // i + 3 step: the quad's four taps of sample i there, from one load and one in-lane byte
+    // shuffle. A window reads only the bytes its taps need, so no load passes the line's
+    // last tap.
     alignas(64) BYTE spread[64];
     for (int i = 0; i < 64; ++i)
-        spread[i] = BYTE(i / 4 + (i % 4) * step);
+        spread[i] = BYTE((i % 16) / 4 + (i % 4) * step);
     const __m512i spreadIndex = _mm512_load_si512(spread);
     std::vector<__mmask64> needed(sums.quads);
     for (int g = 0; g < sums.quads; ++g) {
         const int taps = std::min(4, Length() - 4 * g);
-        needed[g] = ~__mmask64(0) >> (64 - (16 + (taps - 1) * step));
+        needed[g] = ~__mmask64(0) >> (64 - (52 + (taps - 1) * step));
     }
     Doubtful doubtful(count / kBlock + 2);
     with_fixed_quads(sums.quads, [&](auto quads) {
-        // Lane i of plane p is sample 16p + i.
+        // Lane 4j + i of plane p is sample 16j + 4p + i, as in SumDot512.
         const auto block = [&](std::size_t q) {
             const auto tapsOf = [&](int g, __m512i taps[4]) {
                 const BYTE* window = line + q + std::size_t(4 * g) * step;
 #pragma GCC unroll 4
                 for (int p = 0; p < 4; ++p)
-                    taps[p] = _mm512_permutexvar_epi8(
-                        spreadIndex, _mm512_maskz_loadu_epi8(needed[g], window + 16 * p));
+                    taps[p] = _mm512_shuffle_epi8(
+                        _mm512_maskz_loadu_epi8(needed[g], window + 4 * p), spreadIndex);
             };
             __m512i bytes[4];
             const std::uint64_t lanes = sums.Block(quads, tapsOf, bytes);
-            // The packs leave dword 4L + p holding samples 16p + 4L ..; put them in order.
-            const __m512i order =
-                _mm512_set_epi32(15, 11, 7, 3, 14, 10, 6, 2, 13, 9, 5, 1, 12, 8, 4, 0);
-            _mm512_storeu_si512(out + q, _mm512_permutexvar_epi32(order, pack_planes(bytes)));
+            _mm512_storeu_si512(out + q, pack_planes(bytes));
             doubtful.Note(q, lanes);
         };
         run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
     });
     doubtful.Mend([&](std::size_t first, unsigned lane) {
-        out[first + lane] = Exact(in, first + lane);
+        const unsigned p = lane / 16, i = lane % 16;
+        const std::size_t sample = first + 16 * (i / 4) + 4 * p + i % 4;
+        out[sample] = Exact(in, sample);
     });
 }
 
@@ -548,7 +548,7 @@ bool SymmetricTaps::Supports(Vectors vectors)
     case Vectors::Bits512:
         return has256 && ProcessorHasAvx512Bw();
     case Vectors::Dot512:
-        return has256 && ProcessorHasAvx512Vnni() && ProcessorHasAvx512Vbmi();
+        return has256 && ProcessorHasAvx512Vnni();
     }
     return false;
 }

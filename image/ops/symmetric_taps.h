@@ -44,11 +44,11 @@ private:
     void Sum256(const BYTE* const* in, BYTE* out, std::size_t count) const;
     void Sum512(const BYTE* const* in, BYTE* out, std::size_t count) const;
     void SumDot512(const BYTE* const* in, BYTE* out, std::size_t count) const;
-    // Along a line with taps up to kLongestDotStep bytes apart, each quad of taps from one
-    // load; `in` holds the taps' lines for the rest.
+    // Along a line with taps up to kLongestDotStep bytes apart (pixels of up to four bytes),
+    // each quad of taps from one load; `in` holds the taps' lines for the rest.
     void SumAlongDot512(const BYTE* line, int step, const BYTE* const* in, BYTE* out,
                         std::size_t count) const;
-    static constexpr int kLongestDotStep = 16;
+    static constexpr int kLongestDotStep = 4;
     static Vectors Widest();
     // The whole-number sums' constants, laid out for the 512-bit dot products.
     struct DotSums;
