@@ -2,7 +2,8 @@
 // The unsharp merge in whole numbers: a source byte plus (scale x counted + 128) >> 16,
 // clamped to a byte, where counted is the source less its blurred value, or 0 when twice
 // that difference is below the threshold in size. With the scale amount x 2^16 it gives the
-// double merge's byte for most amounts (the caller checks which).
+// double merge's byte for most amounts (the caller checks which); the 128 added covers how far
+// the scale's rounding can move a product that is meant to be a whole number.
 
 #include <algorithm>
 #include <cstddef>
