@@ -37,6 +37,14 @@ inline bool ProcessorHasAvx512Vnni()
     return has;
 }
 
+// 512-bit vectors of floats and bytes with the float instructions of the doubleword and
+// quadword set (such as the fraction of a value) as well.
+inline bool ProcessorHasAvx512BwDq()
+{
+    static const bool has = ProcessorHasAvx512Bw() && __builtin_cpu_supports("avx512dq") != 0;
+    return has;
+}
+
 #else
 
 inline bool ProcessorHasAvx2()
@@ -52,6 +60,10 @@ inline bool ProcessorHasAvx512Bw()
     return false;
 }
 inline bool ProcessorHasAvx512Vnni()
+{
+    return false;
+}
+inline bool ProcessorHasAvx512BwDq()
 {
     return false;
 }

@@ -8,6 +8,8 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+
+#include "image/ops/separable_kernel_wide.h"
 #define VELMORA_SEPARABLE_AVX2 1
 #endif
 
@@ -150,8 +152,6 @@ __attribute__((target("avx2"))) int sum_rows_down_avx2(const SeparableKernel& k,
     return doubtful;
 }
 
-const bool kHasAvx2 = ProcessorHasAvx2();
-
 #endif
 
 } // namespace
@@ -195,7 +195,8 @@ bool separable_kernel(const double* kernel, double divisor, SeparableKernel& k)
     // the roundings of the weights to single precision, of the three products and two sums
     // across, of the four products and three sums down and of the added half, each at most
     // one unit of that magnitude (eleven, sixteen counted); the outer product's mismatch; the
-    // double formula's own rounding. Twice that for safety.
+    // double formula's own rounding. Twice that for safety. A fused multiply-add rounds once
+    // where this counts two, so the bound holds for every path.
     const double magnitude = 255 * (weights * factors + std::abs(k.centre)) + 1;
     const double scale = reach / std::abs(divisor) + 256;
     if (!(magnitude < 1e6) || !(scale < 1e6))
@@ -205,12 +206,47 @@ bool separable_kernel(const double* kernel, double divisor, SeparableKernel& k)
         return false;
     k.lowRounding = static_cast<float>(0.5 - bound);
     k.highRounding = static_cast<float>(0.5 + bound);
+    // The true value lies within half the bound either side of s + 0.5, so between
+    // s + lowRounding and that plus 1.5 bounds; the spare half bound covers the constants'
+    // own roundings (at most 2^-25, while the bound is above 2^-19).
+    k.sureFraction = static_cast<float>(1 - 2 * bound);
     return true;
 }
 
-void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next, int width,
-                    int channels, float* values, float* sums)
+bool separable_path_supported(SeparablePath path)
 {
+#ifdef VELMORA_SEPARABLE_AVX2
+    if (path == SeparablePath::Bits512)
+        return ProcessorHasAvx512BwDq();
+    if (path == SeparablePath::Bits256)
+        return ProcessorHasAvx2();
+#endif
+    return path == SeparablePath::Plain;
+}
+
+SeparablePath fastest_separable_path()
+{
+    static const SeparablePath fastest =
+        separable_path_supported(SeparablePath::Bits512)   ? SeparablePath::Bits512
+        : separable_path_supported(SeparablePath::Bits256) ? SeparablePath::Bits256
+                                                           : SeparablePath::Plain;
+    return fastest;
+}
+
+void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next, int width,
+                    int channels, float* values, float* sums, SeparablePath path)
+{
+    // The plain loops are built for 256-bit vectors too, picked when the program starts.
+    auto* widenPiece = widen;
+    auto* sumPiece = sum_across;
+#ifdef VELMORA_SEPARABLE_AVX2
+    if (path == SeparablePath::Bits512) {
+        widenPiece = widen_wide;
+        sumPiece = sum_across_wide;
+    }
+#else
+    (void)path;
+#endif
     const int count = width * channels;
     // A piece at a time while it is in the nearest cache: widened, then summed across as far
     // as its values reach.
@@ -219,12 +255,12 @@ void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next,
         if (next)
             for (int line = start; line < end; line += kLine)
                 __builtin_prefetch(next + line, 0, 2);
-        widen(row + start, end - start, values + start);
+        widenPiece(row + start, end - start, values + start);
         const int from = std::max(start - channels, channels);
         const int to = end == count ? count - channels : end - channels;
         if (to > from)
-            sum_across(k, values + from - channels, values + from, values + from + channels,
-                       to - from, sums + from);
+            sumPiece(k, values + from - channels, values + from, values + from + channels,
+                     to - from, sums + from);
     }
     // The first and last pixels wrap to the opposite end.
     const int last = count - channels;
@@ -236,9 +272,17 @@ void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next,
     }
 }
 
-int sum_rows_down_plain(const SeparableKernel& k, const float* const* sums, const float* centre,
-                        int count, BYTE* out, int* unsure)
+int sum_rows_down(const SeparableKernel& k, const float* const* sums, const float* centre,
+                  int count, BYTE* out, int* unsure, SeparablePath path)
 {
+#ifdef VELMORA_SEPARABLE_AVX2
+    if (path == SeparablePath::Bits512)
+        return sum_rows_down_wide(k, sums, centre, count, out, unsure);
+    if (path == SeparablePath::Bits256)
+        return sum_rows_down_avx2(k, sums, centre, count, out, unsure);
+#else
+    (void)path;
+#endif
     int doubtful = 0;
     for (int j = 0; j < count; ++j) {
         const ByteRange range = byte_range(k, sum_down(k, sums, centre, j));
@@ -247,14 +291,4 @@ int sum_rows_down_plain(const SeparableKernel& k, const float* const* sums, cons
             unsure[doubtful++] = j;
     }
     return doubtful;
-}
-
-int sum_rows_down(const SeparableKernel& k, const float* const* sums, const float* centre,
-                  int count, BYTE* out, int* unsure)
-{
-#ifdef VELMORA_SEPARABLE_AVX2
-    if (kHasAvx2)
-        return sum_rows_down_avx2(k, sums, centre, count, out, unsure);
-#endif
-    return sum_rows_down_plain(k, sums, centre, count, out, unsure);
 }

@@ -13,23 +13,33 @@ struct SeparableKernel {
     float centre = 0;       // the centre's own term, divided by the divisor
     float lowRounding = 0;  // 0.5 less the bound, added before the rounding to a byte
     float highRounding = 0; // 0.5 plus the bound
+    // A result s + lowRounding (not below 0) whose fraction is below this lies far enough
+    // from the next step to truncate to the double formula's byte.
+    float sureFraction = 0;
 };
 
 // Whether the n x n kernel (row by row, n = 3) splits that way with a bound small enough to
 // pay, results being sums divided by `divisor`: fills k.
 bool separable_kernel(const double* kernel, double divisor, SeparableKernel& k);
 
+// The instructions the passes run on: plain code (which the compiler may still put in
+// vectors, without fused multiply-adds), 256-bit vectors, or 512-bit vectors with fused
+// multiply-adds. Every path gives each byte it is sure of as the double formula does; the
+// first two also leave the same bytes in doubt.
+enum class SeparablePath { Plain, Bits256, Bits512 };
+bool separable_path_supported(SeparablePath path);
+SeparablePath fastest_separable_path();
+
 // Widens a row of `width` pixels of `channels` bytes to `values`, and sums each value's
 // neighbours along the row by k.across into `sums`, wrapping at the ends. `next` (or null) is
 // the row to be read after this one, asked for ahead meanwhile.
 void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next, int width,
-                    int channels, float* values, float* sums);
+                    int channels, float* values, float* sums,
+                    SeparablePath path = fastest_separable_path());
 
 // out[j] for j < count from the row sums of the rows above, at and below (`sums`) and the
 // centre row's values. A byte the bound leaves in doubt gets its index written to `unsure`
-// (room for count); returns how many.
+// (room for count, in increasing order); returns how many.
 int sum_rows_down(const SeparableKernel& k, const float* const* sums, const float* centre,
-                  int count, BYTE* out, int* unsure);
-// The same without vector instructions, which tests compare with the fast path.
-int sum_rows_down_plain(const SeparableKernel& k, const float* const* sums, const float* centre,
-                        int count, BYTE* out, int* unsure);
+                  int count, BYTE* out, int* unsure,
+                  SeparablePath path = fastest_separable_path());

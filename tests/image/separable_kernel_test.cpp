@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -17,6 +18,22 @@ std::vector<double> outer_product(const std::vector<double>& a, const std::vecto
             kernel[i * 3 + j] = a[i] * b[j];
     kernel[4] = centre;
     return kernel;
+}
+
+// The byte at j of the middle row by the double formula: the products in kernel order from
+// 0.0, divided, rounded half up and clamped, pixels wrapping along the row.
+BYTE formula_byte(const std::vector<double>& kernel, double divisor, const std::vector<BYTE> (&rows)[3],
+                  int width, int channels, int j)
+{
+    const int x = j / channels, i = j % channels;
+    double sum = 0.0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const int column = (x + c - 1 + width) % width;
+            sum += kernel[r * 3 + c] * double(rows[r][column * channels + i]);
+        }
+    const double rounded = sum / divisor + 0.5;
+    return BYTE(rounded >= 0.5 ? std::min(rounded, 255.0) : 0.0);
 }
 
 double sum_of(const std::vector<double>& kernel)
@@ -66,46 +83,75 @@ TEST(SeparableKernel, SplitsOuterProductsOnly)
     }
 }
 
-// The vector path and the plain one give the same bytes and leave the same bytes in doubt,
-// over rows whose length leaves a tail and results on both sides of the clamps.
-TEST(SeparableKernel, BothPathsAgree)
+// Every path the processor has gives the double formula's byte wherever it is sure, over rows
+// whose lengths leave tails, with results on both sides of the clamps; the plain and 256-bit
+// paths give the same bytes and leave the same bytes in doubt.
+TEST(SeparableKernel, EveryPathGivesTheFormulasSureBytes)
 {
     std::mt19937 random(26);
-    std::uniform_real_distribution<float> value(0.0f, 255.0f);
     // Whole and half results throughout, so many bytes are in doubt.
     const std::vector<double> halves = {0, 0, 0, 0, 1, 1, 0, 0, 0};
     const std::vector<double> kernels[] = {sharpen_kernel(3), halves,
                                            outer_product({1, -2, 0.5}, {0.3, 1, -0.7}, 2.5)};
-    for (const std::vector<double>& kernel : kernels)
-        for (int count : {1, 31, 32, 33, 1000}) {
-            SCOPED_TRACE(testing::Message() << count << " bytes");
-            SeparableKernel k;
-            ASSERT_TRUE(separable_kernel(kernel.data(), sum_of(kernel), k));
-            // Row sums as the row pass makes them: from whole byte values.
-            std::vector<float> rows[4];
-            for (auto& row : rows) {
-                row.resize(count);
-                for (float& v : row)
-                    v = float(int(value(random)));
+    const SeparablePath paths[] = {SeparablePath::Plain, SeparablePath::Bits256,
+                                   SeparablePath::Bits512};
+    for (const std::vector<double>& kernel : kernels) {
+        const double divisor = sum_of(kernel);
+        SeparableKernel k;
+        ASSERT_TRUE(separable_kernel(kernel.data(), divisor, k));
+        for (int channels : {1, 3})
+            for (int width : {3, 11, 22, 23, 700}) {
+                SCOPED_TRACE(testing::Message() << width << " x " << channels << " bytes");
+                const int count = width * channels;
+                // Values from the whole range, and from a narrow one that keeps results inside.
+                std::uniform_int_distribution<int> value(width % 2 ? 0 : 96, width % 2 ? 255 : 160);
+                std::vector<BYTE> rows[3];
+                for (auto& row : rows) {
+                    row.resize(count);
+                    for (BYTE& v : row)
+                        v = BYTE(value(random));
+                }
+                std::vector<BYTE> outs[3];
+                std::vector<int> doubts[3];
+                for (SeparablePath path : paths) {
+                    if (!separable_path_supported(path))
+                        continue;
+                    SCOPED_TRACE(int(path));
+                    std::vector<float> values[3], sums[3];
+                    for (int r = 0; r < 3; ++r) {
+                        values[r].resize(count);
+                        sums[r].resize(count);
+                        sum_row_across(k, rows[r].data(), nullptr, width, channels,
+                                       values[r].data(), sums[r].data(), path);
+                    }
+                    const float* sumRows[3] = {sums[0].data(), sums[1].data(), sums[2].data()};
+                    std::vector<BYTE>& out = outs[int(path)];
+                    std::vector<int>& unsure = doubts[int(path)];
+                    out.resize(count);
+                    unsure.resize(count);
+                    unsure.resize(sum_rows_down(k, sumRows, values[1].data(), count, out.data(),
+                                                unsure.data(), path));
+                    EXPECT_TRUE(std::is_sorted(unsure.begin(), unsure.end()));
+                    int differing = 0;
+                    for (int j = 0, d = 0; j < count; ++j) {
+                        if (d < int(unsure.size()) && unsure[d] == j) {
+                            ++d;
+                            continue;
+                        }
+                        differing += out[j] != formula_byte(kernel, divisor, rows, width,
+                                                            channels, j);
+                    }
+                    EXPECT_EQ(differing, 0);
+                    // Only results near a step are left in doubt.
+                    if (kernel != halves) {
+                        EXPECT_LE(unsure.size() * 20, std::size_t(count) + 40);
+                    }
+                }
+                if (separable_path_supported(SeparablePath::Bits256)) {
+                    EXPECT_EQ(outs[int(SeparablePath::Bits256)], outs[int(SeparablePath::Plain)]);
+                    EXPECT_EQ(doubts[int(SeparablePath::Bits256)],
+                              doubts[int(SeparablePath::Plain)]);
+                }
             }
-            std::vector<float> sums[3];
-            for (int r = 0; r < 3; ++r) {
-                sums[r].resize(count);
-                for (int j = 0; j < count; ++j)
-                    sums[r][j] = k.across[0] * rows[r][j] + k.across[1] * rows[(r + 1) % 3][j] +
-                                 k.across[2] * rows[3][j];
-            }
-            const float* sumRows[3] = {sums[0].data(), sums[1].data(), sums[2].data()};
-            std::vector<BYTE> fast(count), plain(count);
-            std::vector<int> fastUnsure(count), plainUnsure(count);
-            const int fastDoubtful =
-                sum_rows_down(k, sumRows, rows[1].data(), count, fast.data(), fastUnsure.data());
-            const int plainDoubtful = sum_rows_down_plain(k, sumRows, rows[1].data(), count,
-                                                          plain.data(), plainUnsure.data());
-            EXPECT_EQ(fast, plain);
-            ASSERT_EQ(fastDoubtful, plainDoubtful);
-            fastUnsure.resize(fastDoubtful);
-            plainUnsure.resize(plainDoubtful);
-            EXPECT_EQ(fastUnsure, plainUnsure);
-        }
+    }
 }

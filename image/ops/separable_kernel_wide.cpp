@@ -1,0 +1,152 @@
+#include "image/ops/separable_kernel_wide.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+#include <immintrin.h>
+
+#include <algorithm>
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512dq")
+// The compiler's 512-bit conversions start from an undefined vector, which it then warns of.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+namespace {
+
+constexpr int kLanes = 16;
+
+// The first `count` lanes of a vector of floats, none when count <= 0.
+inline __mmask16 first_lanes(int count)
+{
+    return count >= kLanes ? __mmask16(0xFFFF) : count > 0 ? __mmask16((1u << count) - 1) : 0;
+}
+
+inline __m512 load(__mmask16 lanes, const float* p)
+{
+    return _mm512_maskz_loadu_ps(lanes, p);
+}
+
+// The fraction of each lane, truncated toward zero: negative results give no positive fraction.
+inline __m512 fraction(__m512 v)
+{
+    return _mm512_reduce_ps(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+}
+
+} // namespace
+
+void widen_wide(const BYTE* bytes, int count, float* values)
+{
+    int j = 0;
+    for (; j + kLanes <= count; j += kLanes)
+        _mm512_storeu_ps(values + j,
+                         _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + j)))));
+    for (; j < count; ++j)
+        values[j] = float(bytes[j]);
+}
+
+void sum_across_wide(const SeparableKernel& k, const float* left, const float* mid,
+                     const float* right, int count, float* sums)
+{
+    const __m512 b0 = _mm512_set1_ps(k.across[0]), b1 = _mm512_set1_ps(k.across[1]),
+                 b2 = _mm512_set1_ps(k.across[2]);
+    for (int j = 0; j < count; j += kLanes) {
+        const __mmask16 lanes = first_lanes(count - j);
+        const __m512 sum = _mm512_fmadd_ps(
+            b2, load(lanes, right + j),
+            _mm512_fmadd_ps(b0, load(lanes, left + j), _mm512_mul_ps(b1, load(lanes, mid + j))));
+        _mm512_mask_storeu_ps(sums + j, lanes, sum);
+    }
+}
+
+namespace {
+
+// The column pass's weights and constants in vectors.
+struct DownWeights {
+    __m512 top, middle, bottom, centre, low, sure;
+    const float *topSums, *middleSums, *bottomSums, *centreValues;
+};
+
+// s + lowRounding for the 16 results at j (those below `count` when Masked), the half and
+// the bound's low end added first.
+template <bool Masked> inline __m512 rounded_at(const DownWeights& w, int j, int count = 0)
+{
+    const __mmask16 lanes = Masked ? first_lanes(count - j) : __mmask16(0xFFFF);
+    const auto at = [lanes, j](const float* p) {
+        return Masked ? load(lanes, p + j) : _mm512_loadu_ps(p + j);
+    };
+    __m512 s = _mm512_fmadd_ps(w.centre, at(w.centreValues), w.low);
+    s = _mm512_fmadd_ps(w.top, at(w.topSums), s);
+    s = _mm512_fmadd_ps(w.middle, at(w.middleSums), s);
+    return _mm512_fmadd_ps(w.bottom, at(w.bottomSums), s);
+}
+
+// The bytes of four vectors of results in order: truncated, then clamped to 0..255 by the
+// saturating packs, after which 32-bit lane 4i + q holds results 4i .. 4i + 3 of vector q.
+inline __m512i bytes_of(const __m512 (&rounded)[4])
+{
+    const __m512i inOrder =
+        _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return _mm512_permutexvar_epi32(
+        inOrder, _mm512_packus_epi16(_mm512_packs_epi32(_mm512_cvttps_epi32(rounded[0]),
+                                                        _mm512_cvttps_epi32(rounded[1])),
+                                     _mm512_packs_epi32(_mm512_cvttps_epi32(rounded[2]),
+                                                        _mm512_cvttps_epi32(rounded[3]))));
+}
+
+// Notes the results from j on (16 at a time, below `count`) whose fraction leaves their byte
+// in doubt; summed again here, the same way, as this is seldom needed.
+__attribute__((noinline)) int note_doubts(const DownWeights& w, int j, int count, int* unsure)
+{
+    int doubtful = 0;
+    for (int at = j; at < std::min(j + 4 * kLanes, count); at += kLanes)
+        for (unsigned doubt = _mm512_mask_cmp_ps_mask(first_lanes(count - at),
+                                                      fraction(rounded_at<true>(w, at, count)), w.sure,
+                                                      _CMP_GE_OQ);
+             doubt; doubt &= doubt - 1)
+            unsure[doubtful++] = at + __builtin_ctz(doubt);
+    return doubtful;
+}
+
+} // namespace
+
+int sum_rows_down_wide(const SeparableKernel& k, const float* const* sums, const float* centre,
+                       int count, BYTE* out, int* unsure)
+{
+    const DownWeights w = {_mm512_set1_ps(k.down[0]),      _mm512_set1_ps(k.down[1]),
+                           _mm512_set1_ps(k.down[2]),      _mm512_set1_ps(k.centre),
+                           _mm512_set1_ps(k.lowRounding),  _mm512_set1_ps(k.sureFraction),
+                           sums[0],                        sums[1],
+                           sums[2],                        centre};
+    constexpr int kBlock = 4 * kLanes;
+    int doubtful = 0;
+    int j = 0;
+    for (; j + kBlock <= count; j += kBlock) {
+        const __m512 rounded[4] = {rounded_at<false>(w, j), rounded_at<false>(w, j + kLanes),
+                                   rounded_at<false>(w, j + 2 * kLanes),
+                                   rounded_at<false>(w, j + 3 * kLanes)};
+        _mm512_storeu_si512(out + j, bytes_of(rounded));
+        const __m512 largest =
+            _mm512_max_ps(_mm512_max_ps(fraction(rounded[0]), fraction(rounded[1])),
+                          _mm512_max_ps(fraction(rounded[2]), fraction(rounded[3])));
+        if (_mm512_cmp_ps_mask(largest, w.sure, _CMP_GE_OQ))
+            doubtful += note_doubts(w, j, count, unsure + doubtful);
+    }
+    if (j < count) {
+        const __m512 rounded[4] = {rounded_at<true>(w, j, count),
+                                   rounded_at<true>(w, j + kLanes, count),
+                                   rounded_at<true>(w, j + 2 * kLanes, count),
+                                   rounded_at<true>(w, j + 3 * kLanes, count)};
+        _mm512_mask_storeu_epi8(out + j, _cvtu64_mask64(~0ull >> (kBlock - (count - j))),
+                                bytes_of(rounded));
+        doubtful += note_doubts(w, j, count, unsure + doubtful);
+    }
+    return doubtful;
+}
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+#endif
