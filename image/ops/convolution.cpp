@@ -355,24 +355,31 @@ BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* pro
     SeparableKernel separable;
     if (terms == 9 && separable_kernel(kernel, divisor, separable))
         return filter_rows_in_place<float>(
-                   *this, target.get(), h, WindowEdge::Wrap, 2 * rowBytes,
+                   *this, target.get(), h, WindowEdge::Wrap, SeparableRow::floats(rowBytes),
                    [&](const BYTE* row, const BYTE* next, float* ringRow) {
-                       sum_row_across(separable, row, next, width, channels, ringRow,
-                                      ringRow + rowBytes);
+                       const SeparableRow kept = SeparableRow::at(ringRow, rowBytes);
+                       sum_row_across(separable, row, next, width, channels, kept.values,
+                                      kept.sums);
                    },
                    [&](const float* const* window, BYTE* out, int, float*) {
+                       SeparableRow rows[3];
+                       const float* values[3];
+                       for (int r = 0; r < 3; ++r) {
+                           rows[r] = SeparableRow::at(window[r], rowBytes);
+                           values[r] = rows[r].values;
+                       }
                        const float* sums[3];
                        constexpr int kPiece = 1024;
                        int unsure[kPiece];
                        for (int start = 0; start < int(rowBytes); start += kPiece) {
                            for (int r = 0; r < 3; ++r)
-                               sums[r] = window[r] + rowBytes + start;
+                               sums[r] = rows[r].sums + start;
                            const int doubtful = sum_rows_down(
-                               separable, sums, window[1] + start,
+                               separable, sums, values[1] + start,
                                std::min(kPiece, int(rowBytes) - start), out + start, unsure);
                            for (int d = 0; d < doubtful; ++d) {
                                const int j = start + unsure[d];
-                               out[j] = formula(window, j / channels, j % channels);
+                               out[j] = formula(values, j / channels, j % channels);
                            }
                        }
                    },

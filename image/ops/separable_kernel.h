@@ -5,6 +5,9 @@
 // products each instead of nine. A bound on how far a result can lie from the double
 // formula's tells which bytes are sure; the others are left to the caller to sum in double.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/win_types.h"
 
 struct SeparableKernel {
@@ -29,6 +32,25 @@ bool separable_kernel(const double* kernel, double divisor, SeparableKernel& k);
 enum class SeparablePath { Plain, Bits256, Bits512 };
 bool separable_path_supported(SeparablePath path);
 SeparablePath fastest_separable_path();
+
+// A row kept for the passes: its values and then its sums across, each starting on a
+// 64-byte boundary, so that wide vectors load and store whole cache lines. `floats` is the
+// room it takes for a row of `count` bytes, `at` where it lies in that room.
+struct SeparableRow {
+    static std::size_t floats(std::size_t count) { return 2 * stride(count) + kAlign; }
+    template <class Float> static SeparableRow at(Float* room, std::size_t count)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(room);
+        float* values = reinterpret_cast<float*>((address + 63) & ~std::uintptr_t(63));
+        return {values, values + stride(count)};
+    }
+    float* values;
+    float* sums;
+
+private:
+    static constexpr std::size_t kAlign = 16; // floats in 64 bytes
+    static std::size_t stride(std::size_t count) { return (count + kAlign - 1) / kAlign * kAlign; }
+};
 
 // Widens a row of `width` pixels of `channels` bytes to `values`, and sums each value's
 // neighbours along the row by k.across into `sums`, wrapping at the ends. `next` (or null) is

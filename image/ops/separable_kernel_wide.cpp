@@ -52,12 +52,18 @@ void sum_across_wide(const SeparableKernel& k, const float* left, const float* m
 {
     const __m512 b0 = _mm512_set1_ps(k.across[0]), b1 = _mm512_set1_ps(k.across[1]),
                  b2 = _mm512_set1_ps(k.across[2]);
-    for (int j = 0; j < count; j += kLanes) {
+    const auto sum = [&](__m512 l, __m512 m, __m512 r) {
+        return _mm512_fmadd_ps(b2, r, _mm512_fmadd_ps(b0, l, _mm512_mul_ps(b1, m)));
+    };
+    int j = 0;
+    for (; j + kLanes <= count; j += kLanes)
+        _mm512_storeu_ps(sums + j, sum(_mm512_loadu_ps(left + j), _mm512_loadu_ps(mid + j),
+                                       _mm512_loadu_ps(right + j)));
+    if (j < count) {
         const __mmask16 lanes = first_lanes(count - j);
-        const __m512 sum = _mm512_fmadd_ps(
-            b2, load(lanes, right + j),
-            _mm512_fmadd_ps(b0, load(lanes, left + j), _mm512_mul_ps(b1, load(lanes, mid + j))));
-        _mm512_mask_storeu_ps(sums + j, lanes, sum);
+        _mm512_mask_storeu_ps(
+            sums + j, lanes,
+            sum(load(lanes, left + j), load(lanes, mid + j), load(lanes, right + j)));
     }
 }
 
