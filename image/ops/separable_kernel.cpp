@@ -94,6 +94,25 @@ VELMORA_VECTOR_CLONES void sum_across(const SeparableKernel& k, const float* lef
         sums[j] = b0 * left[j] + b1 * mid[j] + b2 * right[j];
 }
 
+// All but the wrapped ends of sum_row_across, a piece at a time while it is in the nearest
+// cache: widened, then summed across as far as its values reach.
+void sum_row_in_pieces(const SeparableKernel& k, const BYTE* row, const BYTE* next, int count,
+                       int channels, float* values, float* sums)
+{
+    for (int start = 0; start < count; start += kPiece) {
+        const int end = std::min(start + kPiece, count);
+        if (next)
+            for (int line = start; line < end; line += kLine)
+                __builtin_prefetch(next + line, 0, 2);
+        widen(row + start, end - start, values + start);
+        const int from = std::max(start - channels, channels);
+        const int to = end == count ? count - channels : end - channels;
+        if (to > from)
+            sum_across(k, values + from - channels, values + from, values + from + channels,
+                       to - from, sums + from);
+    }
+}
+
 #ifdef VELMORA_SEPARABLE_AVX2
 
 // Eight results at j as 32-bit ints, truncated from s plus `rounding`.
@@ -234,34 +253,16 @@ SeparablePath fastest_separable_path()
 }
 
 void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next, int width,
-                    int channels, float* values, float* sums, SeparablePath path)
+                    int channels, float* values, float* sums,
+                    [[maybe_unused]] SeparablePath path)
 {
-    // The plain loops are built for 256-bit vectors too, picked when the program starts.
-    auto* widenPiece = widen;
-    auto* sumPiece = sum_across;
-#ifdef VELMORA_SEPARABLE_AVX2
-    if (path == SeparablePath::Bits512) {
-        widenPiece = widen_wide;
-        sumPiece = sum_across_wide;
-    }
-#else
-    (void)path;
-#endif
     const int count = width * channels;
-    // A piece at a time while it is in the nearest cache: widened, then summed across as far
-    // as its values reach.
-    for (int start = 0; start < count; start += kPiece) {
-        const int end = std::min(start + kPiece, count);
-        if (next)
-            for (int line = start; line < end; line += kLine)
-                __builtin_prefetch(next + line, 0, 2);
-        widenPiece(row + start, end - start, values + start);
-        const int from = std::max(start - channels, channels);
-        const int to = end == count ? count - channels : end - channels;
-        if (to > from)
-            sumPiece(k, values + from - channels, values + from, values + from + channels,
-                     to - from, sums + from);
-    }
+#ifdef VELMORA_SEPARABLE_AVX2
+    if (path == SeparablePath::Bits512)
+        sum_row_across_wide(k, row, next, count, channels, values, sums);
+    else
+#endif
+        sum_row_in_pieces(k, row, next, count, channels, values, sums);
     // The first and last pixels wrap to the opposite end.
     const int last = count - channels;
     for (int i = 0; i < channels; ++i) {
@@ -273,15 +274,13 @@ void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next,
 }
 
 int sum_rows_down(const SeparableKernel& k, const float* const* sums, const float* centre,
-                  int count, BYTE* out, int* unsure, SeparablePath path)
+                  int count, BYTE* out, int* unsure, [[maybe_unused]] SeparablePath path)
 {
 #ifdef VELMORA_SEPARABLE_AVX2
     if (path == SeparablePath::Bits512)
         return sum_rows_down_wide(k, sums, centre, count, out, unsure);
     if (path == SeparablePath::Bits256)
         return sum_rows_down_avx2(k, sums, centre, count, out, unsure);
-#else
-    (void)path;
 #endif
     int doubtful = 0;
     for (int j = 0; j < count; ++j) {

@@ -34,8 +34,6 @@ inline __m512 fraction(__m512 v)
     return _mm512_reduce_ps(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
 }
 
-} // namespace
-
 void widen_wide(const BYTE* bytes, int count, float* values)
 {
     int j = 0;
@@ -47,24 +45,90 @@ void widen_wide(const BYTE* bytes, int count, float* values)
         values[j] = float(bytes[j]);
 }
 
-void sum_across_wide(const SeparableKernel& k, const float* left, const float* mid,
+// The weights across in vectors, and the sum of three values by them.
+struct AcrossWeights {
+    __m512 left, middle, right;
+
+    __m512 sum(__m512 l, __m512 m, __m512 r) const
+    {
+        return _mm512_fmadd_ps(right, r, _mm512_fmadd_ps(left, l, _mm512_mul_ps(middle, m)));
+    }
+};
+
+void sum_across_wide(const AcrossWeights& w, const float* left, const float* mid,
                      const float* right, int count, float* sums)
 {
-    const __m512 b0 = _mm512_set1_ps(k.across[0]), b1 = _mm512_set1_ps(k.across[1]),
-                 b2 = _mm512_set1_ps(k.across[2]);
-    const auto sum = [&](__m512 l, __m512 m, __m512 r) {
-        return _mm512_fmadd_ps(b2, r, _mm512_fmadd_ps(b0, l, _mm512_mul_ps(b1, m)));
-    };
-    int j = 0;
-    for (; j + kLanes <= count; j += kLanes)
-        _mm512_storeu_ps(sums + j, sum(_mm512_loadu_ps(left + j), _mm512_loadu_ps(mid + j),
-                                       _mm512_loadu_ps(right + j)));
-    if (j < count) {
+    for (int j = 0; j < count; j += kLanes) {
         const __mmask16 lanes = first_lanes(count - j);
         _mm512_mask_storeu_ps(
             sums + j, lanes,
-            sum(load(lanes, left + j), load(lanes, mid + j), load(lanes, right + j)));
+            w.sum(load(lanes, left + j), load(lanes, mid + j), load(lanes, right + j)));
     }
+}
+
+inline __m512i widened(const BYTE* bytes)
+{
+    return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+}
+
+// Values and sums across for the 16 bytes at j (whose neighbours lie inside the row) straight
+// from the bytes. Mirrored weights add the two neighbours first, exactly, as integers.
+template <bool Mirrored>
+inline void values_and_sums(const AcrossWeights& w, const BYTE* row, int j, int channels,
+                            float* values, float* sums)
+{
+    const __m512 middle = _mm512_cvtepi32_ps(widened(row + j));
+    _mm512_storeu_ps(values + j, middle);
+    const __m512i left = widened(row + j - channels), right = widened(row + j + channels);
+    _mm512_storeu_ps(
+        sums + j,
+        Mirrored ? _mm512_fmadd_ps(w.left, _mm512_cvtepi32_ps(_mm512_add_epi32(left, right)),
+                                   _mm512_mul_ps(w.middle, middle))
+                 : w.sum(_mm512_cvtepi32_ps(left), middle, _mm512_cvtepi32_ps(right)));
+}
+
+// The inside of a row, from the second vector on, for as long as the neighbours of a vector's
+// bytes lie inside the row; returns where it stopped. A line of `ahead`, the next row to be
+// read, is asked for every 64 bytes.
+template <bool Mirrored>
+int inside_of_row(const AcrossWeights& w, const BYTE* row, const BYTE* ahead, int count,
+                  int channels, float* values, float* sums)
+{
+    int j = kLanes;
+    for (; j + kLanes + channels <= count; j += kLanes) {
+        if (j % 64 == 0)
+            __builtin_prefetch(ahead + j, 0, 2);
+        values_and_sums<Mirrored>(w, row, j, channels, values, sums);
+    }
+    return j;
+}
+
+} // namespace
+
+void sum_row_across_wide(const SeparableKernel& k, const BYTE* row, const BYTE* next, int count,
+                         int channels, float* values, float* sums)
+{
+    const AcrossWeights w = {_mm512_set1_ps(k.across[0]), _mm512_set1_ps(k.across[1]),
+                             _mm512_set1_ps(k.across[2])};
+    const BYTE* ahead = next ? next : row;
+    __builtin_prefetch(ahead, 0, 2);
+    const int end = k.across[0] == k.across[2]
+                        ? inside_of_row<true>(w, row, ahead, count, channels, values, sums)
+                        : inside_of_row<false>(w, row, ahead, count, channels, values, sums);
+    for (int line = (end + 63) / 64 * 64; line < count; line += 64)
+        __builtin_prefetch(ahead + line, 0, 2);
+    // The first vector and what is left at the end, from values widened first.
+    const int head = std::min(kLanes, count);
+    widen_wide(row, head, values);
+    if (end < count)
+        widen_wide(row + end, count - end, values + end);
+    const auto across = [&](int from, int to) {
+        if (to > from)
+            sum_across_wide(w, values + from - channels, values + from, values + from + channels,
+                            to - from, sums + from);
+    };
+    across(channels, std::min(kLanes, count - channels));
+    across(end, count - channels);
 }
 
 namespace {

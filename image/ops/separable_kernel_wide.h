@@ -5,12 +5,10 @@
 
 #include "image/ops/separable_kernel.h"
 
-// values[j] = bytes[j] for j < count.
-void widen_wide(const BYTE* bytes, int count, float* values);
-
-// sums[j] from left[j], mid[j] and right[j] by k.across, for j < count.
-void sum_across_wide(const SeparableKernel& k, const float* left, const float* mid,
-                     const float* right, int count, float* sums);
+// As sum_row_across for the `count` bytes of a row, but for the sums of the first and last
+// pixel, which wrap.
+void sum_row_across_wide(const SeparableKernel& k, const BYTE* row, const BYTE* next, int count,
+                         int channels, float* values, float* sums);
 
 // As sum_rows_down.
 int sum_rows_down_wide(const SeparableKernel& k, const float* const* sums, const float* centre,
