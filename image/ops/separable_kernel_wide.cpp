@@ -191,18 +191,28 @@ int sum_rows_down_wide(const SeparableKernel& k, const float* const* sums, const
                            sums[0],                        sums[1],
                            sums[2],                        centre};
     constexpr int kBlock = 4 * kLanes;
+    // Blocks with a result in doubt are noted as a run of blocks goes, and looked at after
+    // it: a branch on each block, taken at random, would cost more than the blocks.
+    constexpr int kRun = 16;
     int doubtful = 0;
     int j = 0;
-    for (; j + kBlock <= count; j += kBlock) {
-        const __m512 rounded[4] = {rounded_at<false>(w, j), rounded_at<false>(w, j + kLanes),
-                                   rounded_at<false>(w, j + 2 * kLanes),
-                                   rounded_at<false>(w, j + 3 * kLanes)};
-        _mm512_storeu_si512(out + j, bytes_of(rounded));
-        const __m512 largest =
-            _mm512_max_ps(_mm512_max_ps(fraction(rounded[0]), fraction(rounded[1])),
-                          _mm512_max_ps(fraction(rounded[2]), fraction(rounded[3])));
-        if (_mm512_cmp_ps_mask(largest, w.sure, _CMP_GE_OQ))
-            doubtful += note_doubts(w, j, count, unsure + doubtful);
+    while (j + kBlock <= count) {
+        const int first = j;
+        __mmask16 doubts[kRun];
+        int blocks = 0;
+        for (; blocks < kRun && j + kBlock <= count; ++blocks, j += kBlock) {
+            const __m512 rounded[4] = {rounded_at<false>(w, j), rounded_at<false>(w, j + kLanes),
+                                       rounded_at<false>(w, j + 2 * kLanes),
+                                       rounded_at<false>(w, j + 3 * kLanes)};
+            _mm512_storeu_si512(out + j, bytes_of(rounded));
+            const __m512 largest =
+                _mm512_max_ps(_mm512_max_ps(fraction(rounded[0]), fraction(rounded[1])),
+                              _mm512_max_ps(fraction(rounded[2]), fraction(rounded[3])));
+            doubts[blocks] = _mm512_cmp_ps_mask(largest, w.sure, _CMP_GE_OQ);
+        }
+        for (int b = 0; b < blocks; ++b)
+            if (doubts[b])
+                doubtful += note_doubts(w, first + b * kBlock, count, unsure + doubtful);
     }
     if (j < count) {
         const __m512 rounded[4] = {rounded_at<true>(w, j, count),
