@@ -352,6 +352,18 @@ BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* pro
     };
     // Ring rows of the separable form: the row's values, then its sums across.
     const std::size_t rowBytes = std::size_t(width) * channels;
+    // Byte j of a row of a 3 x 3 kernel by the formula; inside the row its neighbours lie
+    // beside it, so no table or division is needed, and the sum is the same double.
+    const auto exact = [&](const float* const* values, int j) {
+        if (j < channels || j >= int(rowBytes) - channels)
+            return formula(values, j / channels, j % channels);
+        double sum = 0.0;
+        const double* w = kernel;
+        for (int r = 0; r < 3; ++r)
+            for (int c = -1; c <= 1; ++c, ++w)
+                sum += *w * double(values[r][j + c * channels]);
+        return round_to_byte(sum / divisor);
+    };
     SeparableKernel separable;
     if (terms == 9 && separable_kernel(kernel, divisor, separable))
         return filter_rows_in_place<float>(
@@ -379,7 +391,7 @@ BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* pro
                                std::min(kPiece, int(rowBytes) - start), out + start, unsure);
                            for (int d = 0; d < doubtful; ++d) {
                                const int j = start + unsure[d];
-                               out[j] = formula(values, j / channels, j % channels);
+                               out[j] = exact(values, j);
                            }
                        }
                    },
