@@ -10,7 +10,8 @@
 // comes straight from the float sum when the whole interval around it truncates to the same
 // value; where the interval holds a whole number (about one sum in a thousand), that one sum
 // is made again in double, exactly as the general path makes it. So the bytes are the
-// general path's, on every processor and for both builds of the vector loops.
+// general path's, on every processor and for every build of the inner loops: portable code
+// and 256-bit vectors here, 512-bit vectors in dib_resample_wide.cpp.
 
 #include <algorithm>
 #include <cmath>
@@ -18,18 +19,22 @@
 #include <cstring>
 #include <vector>
 
+#include "image/dib_resample_kernels.h"
 #include "image/dib_resample_lists.h"
 #include "platform/parallel_for.h"
-#include "platform/vector_clones.h"
+#include "platform/processor_features.h"
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
-constexpr int kLanes = 8;          // source rows pass one makes together; floats per vector
-constexpr int kStripColumns = 128; // destination columns pass one sums per strip
+constexpr int kLanes = 8; // source rows the portable and 256-bit loops make together
+constexpr int kMaxLanes = 16;
+// Destination columns pass one sums per strip, for eight rows at once: the strip's source
+// values then fill about half of the core's first-level cache.
+constexpr int kStripColumnRows = 128 * 8;
 // Destination columns both passes work through before moving on, so that the rows of pass
-// one that pass two reads stay in the core's cache: a multiple of kStripColumns.
+// one that pass two reads stay in the core's cache: a multiple of every strip width.
 constexpr int kPanelColumns = 1024;
 constexpr int kBandRows = 128; // destination rows per piece of work
 
@@ -158,8 +163,9 @@ void FindSummedEntries(const ResampleLists& lists, SummedLists& summed)
     summed.first.push_back(int(summed.entries.size()));
 }
 
-// Pass one's lists arranged for the float sums: destination columns in strips, each summed
-// entry's source column as an offset into its strip's transposed source values.
+// Pass one's lists arranged for the float sums of `lanes` rows at once: destination columns
+// in strips, each summed entry's source column as an offset into its strip's transposed
+// source values.
 struct AcrossPlan {
     struct Strip {
         int first, last;              // destination columns
@@ -170,18 +176,22 @@ struct AcrossPlan {
     std::vector<int> offset;   // per summed entry: floats from the strip's first value
     std::vector<float> weight; // per summed entry
     int widestSource = 1;
+    int stripColumns = 1;
 };
 
-void PlanAcross(const ResampleLists& columns, int width, SummedLists& summed, AcrossPlan& plan)
+void PlanAcross(const ResampleLists& columns, int width, int lanes, SummedLists& summed,
+                AcrossPlan& plan)
 {
     FindSummedEntries(columns, summed);
+    plan.stripColumns = kStripColumnRows / lanes;
+    const int stripColumns = plan.stripColumns;
     plan.strips.clear();
     plan.widestSource = 1;
     plan.first = summed.first;
     plan.offset.resize(summed.entries.size());
     plan.weight.resize(summed.entries.size());
-    for (int first = 0; first < width; first += kStripColumns) {
-        const int last = std::min(width, first + kStripColumns);
+    for (int first = 0; first < width; first += stripColumns) {
+        const int last = std::min(width, first + stripColumns);
         int low = columns.entries[columns.first[first]].index;
         int high = low;
         for (int k = columns.first[first]; k < columns.first[last]; ++k) {
@@ -190,7 +200,7 @@ void PlanAcross(const ResampleLists& columns, int width, SummedLists& summed, Ac
         }
         for (int k = summed.first[first]; k < summed.first[last]; ++k) {
             const ResampleContribution& entry = columns.entries[summed.entries[k]];
-            plan.offset[k] = (entry.index - low) * 3 * kLanes;
+            plan.offset[k] = (entry.index - low) * 3 * lanes;
             plan.weight[k] = static_cast<float>(entry.weight);
         }
         plan.strips.push_back({first, last, low, high - low + 1});
@@ -198,11 +208,12 @@ void PlanAcross(const ResampleLists& columns, int width, SummedLists& summed, Ac
     }
 }
 
-// Source values of eight rows from column `first` on, `count` columns of three channels,
-// as floats with the rows side by side: out[(3 * column + channel) * 8 + row]. The rows are
-// first converted one by one into `rows8` (8 x the values, rounded up to 8).
-VELMORA_VECTOR_CLONES void TransposeSource(const BYTE* const rows[kLanes], int step, int first,
-                                           int count, float* rows8, float* out)
+// The inner loops for eight rows at once in vectors of eight floats, built for the baseline
+// processor and for one with 256-bit vectors. See ResamplePassKernels for what each does.
+
+// The rows are first converted one by one into `rows8` (8 x the values, rounded up to 8).
+[[gnu::always_inline]] inline void TransposeSource8(const BYTE* const* rows, int step, int first,
+                                                    int count, float* rows8, float* out)
 {
     const int values = 3 * count;
     const int stride = (values + 7) / 8 * 8;
@@ -231,12 +242,9 @@ VELMORA_VECTOR_CLONES void TransposeSource(const BYTE* const rows[kLanes], int s
     }
 }
 
-// Pass one's float sums for `count` destination columns of a strip: sums[24 x + 8 c + row],
-// settled to bytes or -1. Columns with an unsure lane are listed in `unsure`; returns how
-// many.
-VELMORA_VECTOR_CLONES int SumAcross(const float* source, const int* first, const int* offset,
-                                    const float* weight, int count, float margin, float* sums,
-                                    int* unsure)
+[[gnu::always_inline]] inline int SumAcross8(const float* source, const int* first,
+                                             const int* offset, const float* weight, int count,
+                                             float margin, float* sums, int* unsure)
 {
     const Lanes spread = Splat(margin);
     int listed = 0;
@@ -277,9 +285,8 @@ VELMORA_VECTOR_CLONES int SumAcross(const float* source, const int* first, const
     return listed;
 }
 
-// Settled sums laid back as rows: rows[row][m] = sums[m * 8 + row] for m < count (a
-// multiple of 8).
-VELMORA_VECTOR_CLONES void TransposeSums(const float* sums, int count, float* const rows[kLanes])
+[[gnu::always_inline]] inline void TransposeSums8(const float* sums, int count,
+                                                  float* const* rows)
 {
     for (int m = 0; m < count; m += 8) {
         Lanes v[8];
@@ -291,34 +298,20 @@ VELMORA_VECTOR_CLONES void TransposeSums(const float* sums, int count, float* co
     }
 }
 
-// One destination row of pass two: the summed entries' rows and weights for the float
-// sums, and every entry with its row for the sums made again in double.
-struct DownRow {
-    const float* const* summed;
-    const float* weights;
-    int summedCount;
-    const ResampleContribution* entries;
-    const float* const* rows;
-    int taps;
-};
+using DownRow = ResampleDownRow;
 
 // The unsure values (-1) among values[0 .. count), which stand for the row's values from
 // `at` on, summed in double as the general path sums them.
 void RecheckDown(const DownRow& row, int at, int count, float* values)
 {
-    for (int i = 0; i < count; ++i) {
-        if (values[i] >= 0)
-            continue;
-        double sum = 0;
-        for (int k = 0; k < row.taps; ++k)
-            sum += row.entries[k].weight * double(row.rows[k][at + i]);
-        values[i] = ClampTruncate(sum);
-    }
+    for (int i = 0; i < count; ++i)
+        if (values[i] < 0)
+            values[i] = ResampleDownExact(row, at + i);
 }
 
-// Pass two for `values` values of one destination row, as bytes into `out`: float sums 64
-// values a step (8 at the end), settled, the unsure ones made again in double.
-VELMORA_VECTOR_CLONES void SumDown(const DownRow& row, int values, float margin, BYTE* out)
+// Float sums 64 values a step (8 at the end), settled, the unsure ones made again in double.
+[[gnu::always_inline]] inline void SumDown8(const DownRow& row, int values, float margin,
+                                            BYTE* out)
 {
     const Lanes spread = Splat(margin);
     float settled[64];
@@ -352,9 +345,84 @@ VELMORA_VECTOR_CLONES void SumDown(const DownRow& row, int values, float margin,
     }
 }
 
-std::size_t RoundUp8(std::size_t n)
+void TransposeSourcePortable(const BYTE* const* rows, int step, int first, int count,
+                             float* scratch, float* out)
 {
-    return (n + 7) / 8 * 8;
+    TransposeSource8(rows, step, first, count, scratch, out);
+}
+int SumAcrossPortable(const float* source, const int* first, const int* offset,
+                      const float* weight, int count, float margin, float* sums, int* unsure)
+{
+    return SumAcross8(source, first, offset, weight, count, margin, sums, unsure);
+}
+void TransposeSumsPortable(const float* sums, int count, float* const* rows)
+{
+    TransposeSums8(sums, count, rows);
+}
+void SumDownPortable(const DownRow& row, int values, float margin, BYTE* out)
+{
+    SumDown8(row, values, margin, out);
+}
+
+const ResamplePassKernels kKernelsPortable = {kLanes, TransposeSourcePortable, SumAcrossPortable,
+                                              TransposeSumsPortable, SumDownPortable};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// The same loops for 256-bit vectors, without fused multiply-add like the portable ones.
+[[gnu::target("avx2")]] void TransposeSource256(const BYTE* const* rows, int step, int first,
+                                                int count, float* scratch, float* out)
+{
+    TransposeSource8(rows, step, first, count, scratch, out);
+}
+[[gnu::target("avx2")]] int SumAcross256(const float* source, const int* first,
+                                         const int* offset, const float* weight, int count,
+                                         float margin, float* sums, int* unsure)
+{
+    return SumAcross8(source, first, offset, weight, count, margin, sums, unsure);
+}
+[[gnu::target("avx2")]] void TransposeSums256(const float* sums, int count, float* const* rows)
+{
+    TransposeSums8(sums, count, rows);
+}
+[[gnu::target("avx2")]] void SumDown256(const DownRow& row, int values, float margin, BYTE* out)
+{
+    SumDown8(row, values, margin, out);
+}
+
+const ResamplePassKernels kKernels256 = {kLanes, TransposeSource256, SumAcross256,
+                                         TransposeSums256, SumDown256};
+
+#endif
+
+ResampleVectors WidestResampleVectors()
+{
+    if (ResampleVectorsSupported(ResampleVectors::Bits512))
+        return ResampleVectors::Bits512;
+    if (ResampleVectorsSupported(ResampleVectors::Bits256))
+        return ResampleVectors::Bits256;
+    return ResampleVectors::Portable;
+}
+
+ResampleVectors g_vectors = WidestResampleVectors();
+
+const ResamplePassKernels& ChosenKernels()
+{
+    switch (g_vectors) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    case ResampleVectors::Bits512:
+        return *ResampleKernels512();
+    case ResampleVectors::Bits256:
+        return kKernels256;
+#endif
+    default:
+        return kKernelsPortable;
+    }
+}
+
+std::size_t RoundUp(std::size_t n, std::size_t multiple)
+{
+    return (n + multiple - 1) / multiple * multiple;
 }
 
 // Floats that a thread keeps between calls for its rows of pass one: fresh memory would
@@ -372,22 +440,25 @@ float* KeptRows(std::size_t count)
     return rows.data();
 }
 
-// A thread's rows of pass one, made eight at a time into a ring of slots, each panel of
-// columns in a ring of its own: block b (rows 8b .. 8b + 7) goes to group b % groups. The
-// rows one destination row sums span at most `span` rows, so lie in at most span / 8 + 2
-// blocks, which the ring holds side by side.
+// A thread's rows of pass one, made `lanes` at a time into a ring of slots, each panel of
+// columns in a ring of its own: block b (rows lanes x b onwards) goes to group b % groups.
+// The rows one destination row sums span at most `span` rows, so lie in at most
+// span / lanes + 2 blocks, which the ring holds side by side.
 class AcrossRows {
 public:
-    AcrossRows(const BYTE* bits, LONG stride, int sourceHeight, int step,
-               const ResampleLists& columns, const AcrossPlan& plan, float margin, int width,
-               int span)
-        : m_bits(bits), m_stride(stride), m_sourceHeight(sourceHeight), m_step(step),
-          m_columns(columns), m_plan(plan), m_margin(margin),
-          m_panelFloats(RoundUp8(std::size_t(std::min(width, kPanelColumns)) * 3) + kLanes),
-          m_groups((span + kLanes - 1) / kLanes + 1),
-          m_sourceRows(RoundUp8(std::size_t(plan.widestSource) * 3) * kLanes),
-          m_source(m_sourceRows.size()), m_sums(RoundUp8(std::size_t(kStripColumns) * 3) * kLanes),
-          m_unsure(kStripColumns),
+    AcrossRows(const ResamplePassKernels& kernels, const BYTE* bits, LONG stride,
+               int sourceHeight, int step, const ResampleLists& columns, const AcrossPlan& plan,
+               float margin, int width, int span)
+        : m_kernels(kernels), m_lanes(kernels.lanes), m_bits(bits), m_stride(stride),
+          m_sourceHeight(sourceHeight), m_step(step), m_columns(columns), m_plan(plan),
+          m_margin(margin),
+          m_panelFloats(RoundUp(std::size_t(std::min(width, kPanelColumns)) * 3, m_lanes) +
+                        m_lanes),
+          m_groups((span + m_lanes - 1) / m_lanes + 1),
+          m_sourceRows(RoundUp(std::size_t(plan.widestSource) * 3, 8) * m_lanes),
+          m_source(m_sourceRows.size()),
+          m_sums(RoundUp(std::size_t(plan.stripColumns) * 3, m_lanes) * m_lanes),
+          m_unsure(plan.stripColumns),
           m_blockOf(std::size_t((width + kPanelColumns - 1) / kPanelColumns) * m_groups, -1)
     {
     }
@@ -396,20 +467,20 @@ public:
     // until a later call makes a block that shares its group.
     const float* Row(int index, int panel)
     {
-        const int block = index / kLanes;
+        const int block = index / m_lanes;
         const int group = panel * m_groups + block % m_groups;
         if (m_blockOf[std::size_t(group)] != block) {
             Make(block, group, panel);
             m_blockOf[std::size_t(group)] = block;
         }
-        return Slot(group, index % kLanes);
+        return Slot(group, index % m_lanes);
     }
 
 private:
     float* Slot(int group, int lane)
     {
         if (!m_rows) {
-            const std::size_t count = m_blockOf.size() * kLanes * m_panelFloats;
+            const std::size_t count = m_blockOf.size() * m_lanes * m_panelFloats;
             if (count <= kKeptRowFloats) {
                 m_rows = KeptRows(count);
             } else {
@@ -417,54 +488,59 @@ private:
                 m_rows = m_ownRows.data();
             }
         }
-        return m_rows + (std::size_t(group) * kLanes + lane) * m_panelFloats;
+        return m_rows + (std::size_t(group) * m_lanes + lane) * m_panelFloats;
     }
 
     void Make(int block, int group, int panel)
     {
-        const BYTE* rows[kLanes];
-        float* out[kLanes];
-        for (int l = 0; l < kLanes; ++l) {
-            const int row = std::min(block * kLanes + l, m_sourceHeight - 1);
+        const BYTE* rows[kMaxLanes];
+        float* out[kMaxLanes];
+        for (int l = 0; l < m_lanes; ++l) {
+            const int row = std::min(block * m_lanes + l, m_sourceHeight - 1);
             rows[l] = m_bits + std::size_t(m_stride) * row;
             out[l] = Slot(group, l);
         }
-        constexpr int kStripsPerPanel = kPanelColumns / kStripColumns;
-        const std::size_t firstStrip = std::size_t(panel) * kStripsPerPanel;
-        const std::size_t lastStrip = std::min(m_plan.strips.size(), firstStrip + kStripsPerPanel);
+        const std::size_t stripsPerPanel = std::size_t(kPanelColumns / m_plan.stripColumns);
+        const std::size_t firstStrip = std::size_t(panel) * stripsPerPanel;
+        const std::size_t lastStrip = std::min(m_plan.strips.size(), firstStrip + stripsPerPanel);
+        const int columnFloats = 3 * m_lanes;
         for (std::size_t i = firstStrip; i < lastStrip; ++i) {
             const AcrossPlan::Strip& strip = m_plan.strips[i];
-            TransposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount, m_sourceRows.data(),
-                            m_source.data());
+            m_kernels.transposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount,
+                                      m_sourceRows.data(), m_source.data());
             const int count = strip.last - strip.first;
-            const int listed =
-                SumAcross(m_source.data(), m_plan.first.data() + strip.first, m_plan.offset.data(),
-                          m_plan.weight.data(), count, m_margin, m_sums.data(), m_unsure.data());
+            const int listed = m_kernels.sumAcross(
+                m_source.data(), m_plan.first.data() + strip.first, m_plan.offset.data(),
+                m_plan.weight.data(), count, m_margin, m_sums.data(), m_unsure.data());
             for (int u = 0; u < listed; ++u)
-                Recheck(rows, strip.first + m_unsure[u], m_sums.data() + 24 * m_unsure[u]);
-            float* at[kLanes];
-            for (int l = 0; l < kLanes; ++l)
+                Recheck(rows, strip.first + m_unsure[u],
+                        m_sums.data() + columnFloats * m_unsure[u]);
+            float* at[kMaxLanes];
+            for (int l = 0; l < m_lanes; ++l)
                 at[l] = out[l] + std::size_t(strip.first - panel * kPanelColumns) * 3;
-            TransposeSums(m_sums.data(), int(RoundUp8(std::size_t(count) * 3)), at);
+            m_kernels.transposeSums(m_sums.data(), int(RoundUp(std::size_t(count) * 3, m_lanes)),
+                                    at);
         }
     }
 
     // The unsure lanes of destination column x, summed in double as the general path sums.
-    void Recheck(const BYTE* const rows[kLanes], int x, float* sums) const
+    void Recheck(const BYTE* const* rows, int x, float* sums) const
     {
         for (int c = 0; c < 3; ++c)
-            for (int l = 0; l < kLanes; ++l) {
-                if (sums[c * kLanes + l] >= 0)
+            for (int l = 0; l < m_lanes; ++l) {
+                if (sums[c * m_lanes + l] >= 0)
                     continue;
                 double sum = 0;
                 for (int k = m_columns.first[x]; k < m_columns.first[x + 1]; ++k) {
                     const ResampleContribution& e = m_columns.entries[k];
                     sum += e.weight * double(rows[l][std::size_t(e.index) * m_step + c]);
                 }
-                sums[c * kLanes + l] = ClampTruncate(sum);
+                sums[c * m_lanes + l] = ClampTruncate(sum);
             }
     }
 
+    const ResamplePassKernels& m_kernels;
+    int m_lanes;
     const BYTE* m_bits;
     LONG m_stride;
     int m_sourceHeight;
@@ -510,6 +586,32 @@ struct DownScratch {
 
 } // namespace
 
+BYTE ResampleDownExact(const ResampleDownRow& row, int at)
+{
+    double sum = 0;
+    for (int k = 0; k < row.taps; ++k)
+        sum += row.entries[k].weight * double(row.rows[k][at]);
+    return ClampTruncate(sum);
+}
+
+bool ResampleVectorsSupported(ResampleVectors vectors)
+{
+    switch (vectors) {
+    case ResampleVectors::Bits512:
+        return ResampleKernels512() && ProcessorHasAvx512Bw();
+    case ResampleVectors::Bits256:
+        return ProcessorHasAvx2();
+    case ResampleVectors::Portable:
+        break;
+    }
+    return true;
+}
+
+void UseResampleVectors(ResampleVectors vectors)
+{
+    g_vectors = ResampleVectorsSupported(vectors) ? vectors : WidestResampleVectors();
+}
+
 bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceHeight, int bitCount,
                           const ResampleLists& columns, const ResampleLists& rows, BYTE* destBits,
                           LONG destStride, int width, int height)
@@ -531,7 +633,8 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceH
     thread_local AcrossPlan keptPlan;
     const AcrossPlan& plan = keptPlan;
     const SummedLists& down = keptRows;
-    PlanAcross(columns, width, keptColumns, keptPlan);
+    const ResamplePassKernels& kernels = ChosenKernels();
+    PlanAcross(columns, width, kernels.lanes, keptColumns, keptPlan);
     FindSummedEntries(rows, keptRows);
     const int span = WidestSpan(rows);
     int longest = 1;
@@ -545,7 +648,7 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceH
     across.reserve(std::size_t(workers));
     const std::size_t panelValues = std::size_t(std::min(width, kPanelColumns)) * 3;
     for (int slot = 0; slot < workers; ++slot) {
-        across.emplace_back(sourceBits, sourceStride, sourceHeight, step, columns, plan,
+        across.emplace_back(kernels, sourceBits, sourceStride, sourceHeight, step, columns, plan,
                             acrossMargin, width, span);
         DownScratch& s = scratch[std::size_t(slot)];
         s.rows.resize(std::size_t(longest));
@@ -578,9 +681,9 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceH
                 BYTE* dest =
                     destBits + std::size_t(destStride) * y + std::size_t(firstColumn) * step;
                 if (step == 3) {
-                    SumDown(row, values, downMargin, dest);
+                    kernels.sumDown(row, values, downMargin, dest);
                 } else {
-                    SumDown(row, values, downMargin, s.bytes.data());
+                    kernels.sumDown(row, values, downMargin, s.bytes.data());
                     for (int x = 0; x < columnCount; ++x)
                         std::memcpy(dest + 4 * x, &s.bytes[3 * std::size_t(x)], 3);
                 }

@@ -1,0 +1,254 @@
+// The colour passes' inner loops in 512-bit vectors: sixteen source rows per step of pass
+// one, fused multiply-adds, and bytes settled and packed a whole vector at a time.
+//
+// A fused step rounds once where a multiply and an add round twice, so the float sums stay
+// within the bound dib_resample_colour.cpp allows for them: per list of n summed entries at
+// most n roundings of the partial sums, one for joining the even and odd sums and the
+// weights' own rounding to float, each at most 2^-24 of 255 x the absolute weights.
+
+#include "image/dib_resample_kernels.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+#include <algorithm>
+#include <cstdint>
+
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw")
+// The compiler's 512-bit conversions start from an undefined vector, which it then warns of.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace {
+
+constexpr int kLanes = 16;
+
+// Sixteen vectors of sixteen 32-bit values, transposed in place: v[i][j] becomes v[j][i].
+inline void Transpose(__m512i v[16])
+{
+    __m512i t[16];
+    for (int i = 0; i < 16; i += 2) {
+        t[i] = _mm512_unpacklo_epi32(v[i], v[i + 1]);
+        t[i + 1] = _mm512_unpackhi_epi32(v[i], v[i + 1]);
+    }
+    // a[4 j + g], 128-bit lane L: value 4 L + j of rows 4 g .. 4 g + 3.
+    __m512i a[16];
+    for (int g = 0; g < 4; ++g) {
+        a[g] = _mm512_unpacklo_epi64(t[4 * g], t[4 * g + 2]);
+        a[4 + g] = _mm512_unpackhi_epi64(t[4 * g], t[4 * g + 2]);
+        a[8 + g] = _mm512_unpacklo_epi64(t[4 * g + 1], t[4 * g + 3]);
+        a[12 + g] = _mm512_unpackhi_epi64(t[4 * g + 1], t[4 * g + 3]);
+    }
+    for (int j = 0; j < 4; ++j) {
+        const __m512i even01 = _mm512_shuffle_i32x4(a[4 * j], a[4 * j + 1], 0x88);
+        const __m512i odd01 = _mm512_shuffle_i32x4(a[4 * j], a[4 * j + 1], 0xDD);
+        const __m512i even23 = _mm512_shuffle_i32x4(a[4 * j + 2], a[4 * j + 3], 0x88);
+        const __m512i odd23 = _mm512_shuffle_i32x4(a[4 * j + 2], a[4 * j + 3], 0xDD);
+        v[j] = _mm512_shuffle_i32x4(even01, even23, 0x88);
+        v[8 + j] = _mm512_shuffle_i32x4(even01, even23, 0xDD);
+        v[4 + j] = _mm512_shuffle_i32x4(odd01, odd23, 0x88);
+        v[12 + j] = _mm512_shuffle_i32x4(odd01, odd23, 0xDD);
+    }
+}
+
+// The truncated whole number below each of sum - margin, and in `open` the lanes where
+// sum + margin may reach the next one: there the float sum cannot decide the byte. Below 0
+// the test is stricter than it must be (every such sum clamps to 0), which costs only a few
+// double sums. sum - whole is exact (the two are within a factor of two of each other or
+// whole is 0), and the margin leaves room for rounding sum - margin.
+inline __m512i Settle(__m512 sum, __m512 margin, __m512 belowOne, __mmask16& open)
+{
+    const __m512i whole = _mm512_cvttps_epi32(_mm512_sub_ps(sum, margin));
+    const __m512 fraction = _mm512_sub_ps(sum, _mm512_cvtepi32_ps(whole));
+    open = _mm512_cmp_ps_mask(fraction, belowOne, _CMP_NLT_UQ);
+    return whole;
+}
+
+void TransposeSource(const BYTE* const* rows, int step, int first, int count, float* scratch,
+                     float* out)
+{
+    const int values = 3 * count;
+    const BYTE* from[kLanes];
+    for (int l = 0; l < kLanes; ++l) {
+        if (step == 3) {
+            from[l] = rows[l] + 3 * first;
+            continue;
+        }
+        BYTE* to = reinterpret_cast<BYTE*>(scratch) + std::size_t(l) * values;
+        const BYTE* pixel = rows[l] + 4 * first;
+        for (int j = 0; j < count; ++j) {
+            to[3 * j] = pixel[4 * j];
+            to[3 * j + 1] = pixel[4 * j + 1];
+            to[3 * j + 2] = pixel[4 * j + 2];
+        }
+        from[l] = to;
+    }
+    const __m512i byte = _mm512_set1_epi32(0xFF);
+    for (int m = 0; m < values; m += 64) {
+        const int left = values - m;
+        const __mmask64 inside = left >= 64 ? ~__mmask64(0) : (__mmask64(1) << left) - 1;
+        __m512i v[kLanes];
+        for (int l = 0; l < kLanes; ++l)
+            v[l] = _mm512_maskz_loadu_epi8(inside, from[l] + m);
+        // v[e] now holds values m + 4 e .. m + 4 e + 3 of row l in 32-bit lane l.
+        Transpose(v);
+        const int quads = std::min(16, (left + 3) / 4);
+        for (int e = 0; e < quads; ++e) {
+            float* at = out + std::size_t(m + 4 * e) * kLanes;
+            _mm512_storeu_ps(at, _mm512_cvtepi32_ps(_mm512_and_si512(v[e], byte)));
+            _mm512_storeu_ps(at + kLanes, _mm512_cvtepi32_ps(_mm512_and_si512(
+                                              _mm512_srli_epi32(v[e], 8), byte)));
+            _mm512_storeu_ps(at + 2 * kLanes, _mm512_cvtepi32_ps(_mm512_and_si512(
+                                                  _mm512_srli_epi32(v[e], 16), byte)));
+            _mm512_storeu_ps(at + 3 * kLanes, _mm512_cvtepi32_ps(_mm512_srli_epi32(v[e], 24)));
+        }
+    }
+}
+
+int SumAcross(const float* source, const int* first, const int* offset, const float* weight,
+              int count, float margin, float* sums, int* unsure)
+{
+    const __m512 spread = _mm512_set1_ps(margin);
+    const __m512 belowOne = _mm512_set1_ps(1.0f - margin);
+    const __m512 zero = _mm512_setzero_ps();
+    const __m512 top = _mm512_set1_ps(255.0f);
+    const __m512 doubt = _mm512_set1_ps(-1.0f);
+    int listed = 0;
+    for (int x = 0; x < count; ++x) {
+        // Even and odd entries in separate sums, so that consecutive steps do not wait for
+        // each other.
+        __m512 sum[6] = {zero, zero, zero, zero, zero, zero};
+        int k = first[x];
+        for (; k + 1 < first[x + 1]; k += 2) {
+            const float* p = source + offset[k];
+            const float* q = source + offset[k + 1];
+            const __m512 w = _mm512_set1_ps(weight[k]);
+            const __m512 v = _mm512_set1_ps(weight[k + 1]);
+            for (int c = 0; c < 3; ++c) {
+                sum[c] = _mm512_fmadd_ps(w, _mm512_loadu_ps(p + c * kLanes), sum[c]);
+                sum[3 + c] = _mm512_fmadd_ps(v, _mm512_loadu_ps(q + c * kLanes), sum[3 + c]);
+            }
+        }
+        if (k < first[x + 1]) {
+            const float* p = source + offset[k];
+            const __m512 w = _mm512_set1_ps(weight[k]);
+            for (int c = 0; c < 3; ++c)
+                sum[c] = _mm512_fmadd_ps(w, _mm512_loadu_ps(p + c * kLanes), sum[c]);
+        }
+        bool anyOpen = false;
+        for (int c = 0; c < 3; ++c) {
+            __mmask16 open;
+            const __m512 whole = _mm512_cvtepi32_ps(
+                Settle(_mm512_add_ps(sum[c], sum[3 + c]), spread, belowOne, open));
+            const __m512 byte = _mm512_min_ps(_mm512_max_ps(whole, zero), top);
+            _mm512_storeu_ps(sums + (3 * x + c) * kLanes, _mm512_mask_blend_ps(open, byte, doubt));
+            anyOpen |= open != 0;
+        }
+        unsure[listed] = x;
+        listed += anyOpen;
+    }
+    return listed;
+}
+
+void TransposeSums(const float* sums, int count, float* const* rows)
+{
+    for (int m = 0; m < count; m += kLanes) {
+        __m512i v[kLanes];
+        for (int j = 0; j < kLanes; ++j)
+            v[j] = _mm512_castps_si512(_mm512_loadu_ps(sums + (m + j) * kLanes));
+        Transpose(v);
+        for (int l = 0; l < kLanes; ++l)
+            _mm512_storeu_ps(rows[l] + m, _mm512_castsi512_ps(v[l]));
+    }
+}
+
+// Four vectors of settled whole numbers as 64 bytes in their order, clamped to 0 .. 255.
+inline __m512i PackBytes(const __m512i whole[4])
+{
+    // The packs work within 128-bit lanes: dword 4 L + q of `packed` holds values 16 q + 4 L
+    // .. 16 q + 4 L + 3, which the permute puts at dword 4 q + L.
+    const __m512i top = _mm512_set1_epi16(255);
+    const __m512i low = _mm512_min_epu16(_mm512_packus_epi32(whole[0], whole[1]), top);
+    const __m512i high = _mm512_min_epu16(_mm512_packus_epi32(whole[2], whole[3]), top);
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return _mm512_permutexvar_epi32(order, _mm512_packus_epi16(low, high));
+}
+
+// The values of out[0 ..] whose bits are set in `open`, summed in double.
+void Redo(const ResampleDownRow& row, int at, std::uint64_t open, BYTE* out)
+{
+    for (; open; open &= open - 1) {
+        const int i = __builtin_ctzll(open);
+        out[i] = ResampleDownExact(row, at + i);
+    }
+}
+
+void SumDown(const ResampleDownRow& row, int values, float margin, BYTE* out)
+{
+    constexpr int kStep = 128; // values per step: eight sums in flight
+    const __m512 spread = _mm512_set1_ps(margin);
+    const __m512 belowOne = _mm512_set1_ps(1.0f - margin);
+    int i = 0;
+    for (; i + kStep <= values; i += kStep) {
+        __m512 sum[8];
+        for (__m512& s : sum)
+            s = _mm512_setzero_ps();
+        for (int k = 0; k < row.summedCount; ++k) {
+            const float* p = row.summed[k] + i;
+            const __m512 w = _mm512_set1_ps(row.weights[k]);
+            for (int j = 0; j < 8; ++j)
+                sum[j] = _mm512_fmadd_ps(w, _mm512_loadu_ps(p + 16 * j), sum[j]);
+        }
+        for (int h = 0; h < 2; ++h) {
+            __m512i whole[4];
+            std::uint64_t open = 0;
+            for (int q = 0; q < 4; ++q) {
+                __mmask16 lanes;
+                whole[q] = Settle(sum[4 * h + q], spread, belowOne, lanes);
+                open |= std::uint64_t(lanes) << (16 * q);
+            }
+            _mm512_storeu_si512(out + i + 64 * h, PackBytes(whole));
+            if (open)
+                Redo(row, i + 64 * h, open, out + i + 64 * h);
+        }
+    }
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i top = _mm512_set1_epi32(255);
+    for (; i < values; i += 16) {
+        const int left = std::min(16, values - i);
+        const __mmask16 inside = __mmask16((1u << left) - 1);
+        __m512 sum = _mm512_setzero_ps();
+        for (int k = 0; k < row.summedCount; ++k)
+            sum = _mm512_fmadd_ps(_mm512_set1_ps(row.weights[k]),
+                                  _mm512_maskz_loadu_ps(inside, row.summed[k] + i), sum);
+        __mmask16 open;
+        const __m512i whole = Settle(sum, spread, belowOne, open);
+        _mm512_mask_cvtepi32_storeu_epi8(out + i, inside,
+                                         _mm512_min_epi32(_mm512_max_epi32(whole, zero), top));
+        Redo(row, i, open & inside, out + i);
+    }
+}
+
+const ResamplePassKernels kKernels512 = {kLanes, TransposeSource, SumAcross, TransposeSums,
+                                         SumDown};
+
+} // namespace
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+const ResamplePassKernels* ResampleKernels512()
+{
+    return &kKernels512;
+}
+
+#else
+
+const ResamplePassKernels* ResampleKernels512()
+{
+    return nullptr;
+}
+
+#endif
