@@ -165,7 +165,9 @@ void FindSummedEntries(const ResampleLists& lists, SummedLists& summed)
 
 // Pass one's lists arranged for the float sums of `lanes` rows at once: destination columns
 // in strips, each summed entry's source column as an offset into its strip's transposed
-// source values.
+// source values. Every column has as many entries as the longest, the rest weighing 0 (the
+// sums do not change: their products and additions are exact), so that the loops over them
+// always end alike and the processor predicts them.
 struct AcrossPlan {
     struct Strip {
         int first, last;              // destination columns
@@ -187,9 +189,14 @@ void PlanAcross(const ResampleLists& columns, int width, int lanes, SummedLists&
     const int stripColumns = plan.stripColumns;
     plan.strips.clear();
     plan.widestSource = 1;
-    plan.first = summed.first;
-    plan.offset.resize(summed.entries.size());
-    plan.weight.resize(summed.entries.size());
+    int taps = 0;
+    for (int x = 0; x < width; ++x)
+        taps = std::max(taps, summed.first[x + 1] - summed.first[x]);
+    plan.first.resize(std::size_t(width) + 1);
+    for (int x = 0; x <= width; ++x)
+        plan.first[std::size_t(x)] = x * taps;
+    plan.offset.assign(std::size_t(width) * taps, 0);
+    plan.weight.assign(std::size_t(width) * taps, 0.0f);
     for (int first = 0; first < width; first += stripColumns) {
         const int last = std::min(width, first + stripColumns);
         int low = columns.entries[columns.first[first]].index;
@@ -198,11 +205,13 @@ void PlanAcross(const ResampleLists& columns, int width, int lanes, SummedLists&
             low = std::min(low, columns.entries[k].index);
             high = std::max(high, columns.entries[k].index);
         }
-        for (int k = summed.first[first]; k < summed.first[last]; ++k) {
-            const ResampleContribution& entry = columns.entries[summed.entries[k]];
-            plan.offset[k] = (entry.index - low) * 3 * lanes;
-            plan.weight[k] = static_cast<float>(entry.weight);
-        }
+        for (int x = first; x < last; ++x)
+            for (int k = summed.first[x]; k < summed.first[x + 1]; ++k) {
+                const ResampleContribution& entry = columns.entries[summed.entries[k]];
+                const std::size_t to = std::size_t(plan.first[x] + k - summed.first[x]);
+                plan.offset[to] = (entry.index - low) * 3 * lanes;
+                plan.weight[to] = static_cast<float>(entry.weight);
+            }
         plan.strips.push_back({first, last, low, high - low + 1});
         plan.widestSource = std::max(plan.widestSource, high - low + 1);
     }
@@ -359,9 +368,11 @@ void TransposeSumsPortable(const float* sums, int count, float* const* rows)
 {
     TransposeSums8(sums, count, rows);
 }
-void SumDownPortable(const DownRow& row, int values, float margin, BYTE* out)
+void SumDownPortable(const DownRow* rows, int count, int values, float margin,
+                     BYTE* const* out)
 {
-    SumDown8(row, values, margin, out);
+    for (int r = 0; r < count; ++r)
+        SumDown8(rows[r], values, margin, out[r]);
 }
 
 const ResamplePassKernels kKernelsPortable = {kLanes, TransposeSourcePortable, SumAcrossPortable,
@@ -385,9 +396,11 @@ const ResamplePassKernels kKernelsPortable = {kLanes, TransposeSourcePortable, S
 {
     TransposeSums8(sums, count, rows);
 }
-[[gnu::target("avx2")]] void SumDown256(const DownRow& row, int values, float margin, BYTE* out)
+[[gnu::target("avx2")]] void SumDown256(const DownRow* rows, int count, int values,
+                                        float margin, BYTE* const* out)
 {
-    SumDown8(row, values, margin, out);
+    for (int r = 0; r < count; ++r)
+        SumDown8(rows[r], values, margin, out[r]);
 }
 
 const ResamplePassKernels kKernels256 = {kLanes, TransposeSource256, SumAcross256,
@@ -559,15 +572,20 @@ private:
     std::vector<float> m_ownRows;
 };
 
-int WidestSpan(const ResampleLists& lists)
+// The most source rows that the lists of `count` consecutive destination rows, from a
+// multiple of `count` on, reach from the lowest to the highest.
+int WidestSpan(const ResampleLists& lists, int count)
 {
     int widest = 1;
-    for (std::size_t i = 0; i + 1 < lists.first.size(); ++i) {
-        if (lists.first[i] == lists.first[i + 1])
+    const int size = int(lists.first.size()) - 1;
+    for (int i = 0; i < size; i += count) {
+        const int begin = lists.first[i];
+        const int end = lists.first[std::min(size, i + count)];
+        if (begin == end)
             continue;
-        int low = lists.entries[lists.first[i]].index;
+        int low = lists.entries[begin].index;
         int high = low;
-        for (int k = lists.first[i]; k < lists.first[i + 1]; ++k) {
+        for (int k = begin; k < end; ++k) {
             low = std::min(low, lists.entries[k].index);
             high = std::max(high, lists.entries[k].index);
         }
@@ -576,12 +594,16 @@ int WidestSpan(const ResampleLists& lists)
     return widest;
 }
 
-// A thread's scratch for pass two.
+// Destination rows pass two sums together, column piece by column piece, so that the rows of
+// pass one they share are read from the first-level cache: divides kBandRows.
+constexpr int kDownRows = 8;
+
+// A thread's scratch for pass two, for kDownRows rows.
 struct DownScratch {
     std::vector<const float*> rows;   // every entry's row, for the double sums
     std::vector<const float*> summed; // the summed entries' rows
     std::vector<float> weights;
-    std::vector<BYTE> bytes;
+    std::vector<BYTE> bytes;          // rows of three bytes a pixel, for 32-bit destinations
 };
 
 } // namespace
@@ -636,7 +658,7 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceH
     const ResamplePassKernels& kernels = ChosenKernels();
     PlanAcross(columns, width, kernels.lanes, keptColumns, keptPlan);
     FindSummedEntries(rows, keptRows);
-    const int span = WidestSpan(rows);
+    const int span = WidestSpan(rows, kDownRows);
     int longest = 1;
     for (int y = 0; y < height; ++y)
         longest = std::max(longest, rows.first[y + 1] - rows.first[y]);
@@ -651,10 +673,10 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceH
         across.emplace_back(kernels, sourceBits, sourceStride, sourceHeight, step, columns, plan,
                             acrossMargin, width, span);
         DownScratch& s = scratch[std::size_t(slot)];
-        s.rows.resize(std::size_t(longest));
-        s.summed.resize(std::size_t(longest));
-        s.weights.resize(std::size_t(longest));
-        s.bytes.resize(panelValues);
+        s.rows.resize(std::size_t(longest) * kDownRows);
+        s.summed.resize(std::size_t(longest) * kDownRows);
+        s.weights.resize(std::size_t(longest) * kDownRows);
+        s.bytes.resize(panelValues * kDownRows);
     }
 
     ParallelFor(height, kBandRows, [&](int begin, int end, int slot) {
@@ -664,29 +686,39 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceH
             const int firstColumn = panel * kPanelColumns;
             const int columnCount = std::min(width - firstColumn, kPanelColumns);
             const int values = 3 * columnCount;
-            for (int y = begin; y < end; ++y) {
-                const int first = rows.first[y];
-                const int taps = rows.first[y + 1] - first;
-                for (int k = 0; k < taps; ++k)
-                    s.rows[k] = made.Row(rows.entries[first + k].index, panel);
-                const int summed = down.first[y + 1] - down.first[y];
-                for (int k = 0; k < summed; ++k) {
-                    const int entry = down.entries[down.first[y] + k];
-                    s.summed[k] = s.rows[entry - first];
-                    s.weights[k] = static_cast<float>(rows.entries[entry].weight);
+            for (int y0 = begin; y0 < end; y0 += kDownRows) {
+                // The ring holds every row of pass one that the group's lists reach, so the
+                // rows asked for first stay while the later ones are made.
+                const int count = std::min(kDownRows, end - y0);
+                DownRow group[kDownRows];
+                BYTE* out[kDownRows];
+                for (int r = 0; r < count; ++r) {
+                    const int y = y0 + r;
+                    const int first = rows.first[y];
+                    const int taps = rows.first[y + 1] - first;
+                    const std::size_t at = std::size_t(r) * longest;
+                    for (int k = 0; k < taps; ++k)
+                        s.rows[at + k] = made.Row(rows.entries[first + k].index, panel);
+                    const int summed = down.first[y + 1] - down.first[y];
+                    for (int k = 0; k < summed; ++k) {
+                        const int entry = down.entries[down.first[y] + k];
+                        s.summed[at + k] = s.rows[at + entry - first];
+                        s.weights[at + k] = static_cast<float>(rows.entries[entry].weight);
+                    }
+                    group[r] = {&s.summed[at], &s.weights[at],         summed,
+                                rows.entries.data() + first, &s.rows[at], taps};
+                    out[r] = step == 3 ? destBits + std::size_t(destStride) * y +
+                                             std::size_t(firstColumn) * step
+                                       : &s.bytes[std::size_t(r) * panelValues];
                 }
-                const DownRow row{s.summed.data(), s.weights.data(),
-                                  summed,          rows.entries.data() + first,
-                                  s.rows.data(),   taps};
-                BYTE* dest =
-                    destBits + std::size_t(destStride) * y + std::size_t(firstColumn) * step;
-                if (step == 3) {
-                    kernels.sumDown(row, values, downMargin, dest);
-                } else {
-                    kernels.sumDown(row, values, downMargin, s.bytes.data());
-                    for (int x = 0; x < columnCount; ++x)
-                        std::memcpy(dest + 4 * x, &s.bytes[3 * std::size_t(x)], 3);
-                }
+                kernels.sumDown(group, count, values, downMargin, out);
+                if (step == 4)
+                    for (int r = 0; r < count; ++r) {
+                        BYTE* dest = destBits + std::size_t(destStride) * (y0 + r) +
+                                     std::size_t(firstColumn) * step;
+                        for (int x = 0; x < columnCount; ++x)
+                            std::memcpy(dest + 4 * x, out[r] + 3 * std::size_t(x), 3);
+                    }
             }
         }
     });

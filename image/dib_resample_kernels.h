@@ -35,8 +35,10 @@ struct ResamplePassKernels {
     // Settled sums laid back as rows: rows[row][m] = sums[m * lanes + row] for m < count, a
     // multiple of `lanes`.
     void (*transposeSums)(const float* sums, int count, float* const* rows);
-    // Pass two for `values` values of one destination row, as bytes into `out`.
-    void (*sumDown)(const ResampleDownRow& row, int values, float margin, BYTE* out);
+    // Pass two for `values` values of `count` destination rows, as bytes into out[0 ..
+    // count).
+    void (*sumDown)(const ResampleDownRow* rows, int count, int values, float margin,
+                    BYTE* const* out);
 };
 
 // The set for 512-bit vectors with fused multiply-add, sixteen rows at once; null where this

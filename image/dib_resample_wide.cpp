@@ -20,6 +20,7 @@
 // The compiler's 512-bit conversions start from an undefined vector, which it then warns of.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 namespace {
 
@@ -85,6 +86,10 @@ void TransposeSource(const BYTE* const* rows, int step, int first, int count, fl
         }
         from[l] = to;
     }
+    // The next strip's values, which the loads below would otherwise wait for.
+    for (int l = 0; l < kLanes; ++l)
+        for (int m = 0; m < values; m += 64)
+            _mm_prefetch(reinterpret_cast<const char*>(from[l] + values + m), _MM_HINT_T0);
     const __m512i byte = _mm512_set1_epi32(0xFF);
     for (int m = 0; m < values; m += 64) {
         const int left = values - m;
@@ -177,7 +182,7 @@ inline __m512i PackBytes(const __m512i whole[4])
 }
 
 // The values of out[0 ..] whose bits are set in `open`, summed in double.
-void Redo(const ResampleDownRow& row, int at, std::uint64_t open, BYTE* out)
+[[gnu::noinline]] void Redo(const ResampleDownRow& row, int at, std::uint64_t open, BYTE* out)
 {
     for (; open; open &= open - 1) {
         const int i = __builtin_ctzll(open);
@@ -185,35 +190,42 @@ void Redo(const ResampleDownRow& row, int at, std::uint64_t open, BYTE* out)
     }
 }
 
-void SumDown(const ResampleDownRow& row, int values, float margin, BYTE* out)
+// 128 values from `i` on of one row with at least one summed entry: eight sums in flight.
+inline void SumDownStep(const ResampleDownRow& row, int i, __m512 spread, __m512 belowOne,
+                        BYTE* out)
 {
-    constexpr int kStep = 128; // values per step: eight sums in flight
-    const __m512 spread = _mm512_set1_ps(margin);
-    const __m512 belowOne = _mm512_set1_ps(1.0f - margin);
-    int i = 0;
-    for (; i + kStep <= values; i += kStep) {
-        __m512 sum[8];
-        for (__m512& s : sum)
-            s = _mm512_setzero_ps();
-        for (int k = 0; k < row.summedCount; ++k) {
-            const float* p = row.summed[k] + i;
-            const __m512 w = _mm512_set1_ps(row.weights[k]);
-            for (int j = 0; j < 8; ++j)
-                sum[j] = _mm512_fmadd_ps(w, _mm512_loadu_ps(p + 16 * j), sum[j]);
-        }
-        for (int h = 0; h < 2; ++h) {
-            __m512i whole[4];
-            std::uint64_t open = 0;
-            for (int q = 0; q < 4; ++q) {
-                __mmask16 lanes;
-                whole[q] = Settle(sum[4 * h + q], spread, belowOne, lanes);
-                open |= std::uint64_t(lanes) << (16 * q);
-            }
-            _mm512_storeu_si512(out + i + 64 * h, PackBytes(whole));
-            if (open)
-                Redo(row, i + 64 * h, open, out + i + 64 * h);
-        }
+    __m512 sum[8];
+    const __m512 first = _mm512_set1_ps(row.weights[0]);
+    for (int j = 0; j < 8; ++j)
+        sum[j] = _mm512_mul_ps(first, _mm512_loadu_ps(row.summed[0] + i + 16 * j));
+    for (int k = 1; k < row.summedCount; ++k) {
+        const float* p = row.summed[k] + i;
+        const __m512 w = _mm512_set1_ps(row.weights[k]);
+        for (int j = 0; j < 8; ++j)
+            sum[j] = _mm512_fmadd_ps(w, _mm512_loadu_ps(p + 16 * j), sum[j]);
     }
+    // Both halves are stored before any is made again, so that no sum has to outlive the
+    // call.
+    std::uint64_t open[2] = {};
+    for (int h = 0; h < 2; ++h) {
+        __m512i whole[4];
+        for (int q = 0; q < 4; ++q) {
+            __mmask16 lanes;
+            whole[q] = Settle(sum[4 * h + q], spread, belowOne, lanes);
+            open[h] |= std::uint64_t(lanes) << (16 * q);
+        }
+        _mm512_storeu_si512(out + i + 64 * h, PackBytes(whole));
+    }
+    if (open[0] | open[1]) {
+        Redo(row, i, open[0], out + i);
+        Redo(row, i + 64, open[1], out + i + 64);
+    }
+}
+
+// The values from `i` to the end of one row, sixteen at a time.
+inline void SumDownTail(const ResampleDownRow& row, int i, int values, __m512 spread,
+                        __m512 belowOne, BYTE* out)
+{
     const __m512i zero = _mm512_setzero_si512();
     const __m512i top = _mm512_set1_epi32(255);
     for (; i < values; i += 16) {
@@ -229,6 +241,23 @@ void SumDown(const ResampleDownRow& row, int values, float margin, BYTE* out)
                                          _mm512_min_epi32(_mm512_max_epi32(whole, zero), top));
         Redo(row, i, open & inside, out + i);
     }
+}
+
+// The rows go through the columns together, so that the rows of pass one they share stay in
+// the first-level cache from one destination row to the next.
+void SumDown(const ResampleDownRow* rows, int count, int values, float margin,
+             BYTE* const* out)
+{
+    const __m512 spread = _mm512_set1_ps(margin);
+    const __m512 belowOne = _mm512_set1_ps(1.0f - margin);
+    const int steps = values / 128 * 128;
+    for (int i = 0; i < steps; i += 128)
+        for (int r = 0; r < count; ++r)
+            if (rows[r].summedCount > 0)
+                SumDownStep(rows[r], i, spread, belowOne, out[r]);
+    for (int r = 0; r < count; ++r)
+        SumDownTail(rows[r], rows[r].summedCount > 0 ? steps : 0, values, spread, belowOne,
+                    out[r]);
 }
 
 const ResamplePassKernels kKernels512 = {kLanes, TransposeSource, SumAcross, TransposeSums,
