@@ -596,7 +596,7 @@ int WidestSpan(const ResampleLists& lists, int count)
 
 // Destination rows pass two sums together, column piece by column piece, so that the rows of
 // pass one they share are read from the first-level cache: divides kBandRows.
-constexpr int kDownRows = 8;
+constexpr int kDownRows = 16;
 
 // A thread's scratch for pass two, for kDownRows rows.
 struct DownScratch {

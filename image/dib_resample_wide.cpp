@@ -112,8 +112,11 @@ void TransposeSource(const BYTE* const* rows, int step, int first, int count, fl
     }
 }
 
-int SumAcross(const float* source, const int* first, const int* offset, const float* weight,
-              int count, float margin, float* sums, int* unsure)
+// Every column has the same number of entries, `Taps` where that is more than 0: the loop
+// over them is then laid out in full and the sums stay in registers.
+template <int Taps>
+int SumAcrossColumns(const float* source, const int* first, const int* offset,
+                     const float* weight, int count, float margin, float* sums, int* unsure)
 {
     const __m512 spread = _mm512_set1_ps(margin);
     const __m512 belowOne = _mm512_set1_ps(1.0f - margin);
@@ -126,7 +129,8 @@ int SumAcross(const float* source, const int* first, const int* offset, const fl
         // each other.
         __m512 sum[6] = {zero, zero, zero, zero, zero, zero};
         int k = first[x];
-        for (; k + 1 < first[x + 1]; k += 2) {
+        const int end = Taps > 0 ? k + Taps : first[x + 1];
+        for (; k + 1 < end; k += 2) {
             const float* p = source + offset[k];
             const float* q = source + offset[k + 1];
             const __m512 w = _mm512_set1_ps(weight[k]);
@@ -136,7 +140,7 @@ int SumAcross(const float* source, const int* first, const int* offset, const fl
                 sum[3 + c] = _mm512_fmadd_ps(v, _mm512_loadu_ps(q + c * kLanes), sum[3 + c]);
             }
         }
-        if (k < first[x + 1]) {
+        if (k < end) {
             const float* p = source + offset[k];
             const __m512 w = _mm512_set1_ps(weight[k]);
             for (int c = 0; c < 3; ++c)
@@ -155,6 +159,32 @@ int SumAcross(const float* source, const int* first, const int* offset, const fl
         listed += anyOpen;
     }
     return listed;
+}
+
+int SumAcross(const float* source, const int* first, const int* offset, const float* weight,
+              int count, float margin, float* sums, int* unsure)
+{
+    const auto columns = [&]<int Taps>() {
+        return SumAcrossColumns<Taps>(source, first, offset, weight, count, margin, sums, unsure);
+    };
+    switch (count > 0 ? first[1] - first[0] : 0) {
+    case 4:
+        return columns.operator()<4>();
+    case 5:
+        return columns.operator()<5>();
+    case 6:
+        return columns.operator()<6>();
+    case 7:
+        return columns.operator()<7>();
+    case 8:
+        return columns.operator()<8>();
+    case 9:
+        return columns.operator()<9>();
+    case 10:
+        return columns.operator()<10>();
+    default:
+        return columns.operator()<0>();
+    }
 }
 
 void TransposeSums(const float* sums, int count, float* const* rows)
@@ -191,14 +221,16 @@ inline __m512i PackBytes(const __m512i whole[4])
 }
 
 // 128 values from `i` on of one row with at least one summed entry: eight sums in flight.
-inline void SumDownStep(const ResampleDownRow& row, int i, __m512 spread, __m512 belowOne,
-                        BYTE* out)
+// `Taps`, where more than 0, is the row's number of summed entries, as SumAcrossColumns.
+template <int Taps>
+void SumDownStep(const ResampleDownRow& row, int i, __m512 spread, __m512 belowOne, BYTE* out)
 {
     __m512 sum[8];
     const __m512 first = _mm512_set1_ps(row.weights[0]);
     for (int j = 0; j < 8; ++j)
         sum[j] = _mm512_mul_ps(first, _mm512_loadu_ps(row.summed[0] + i + 16 * j));
-    for (int k = 1; k < row.summedCount; ++k) {
+    const int taps = Taps > 0 ? Taps : row.summedCount;
+    for (int k = 1; k < taps; ++k) {
         const float* p = row.summed[k] + i;
         const __m512 w = _mm512_set1_ps(row.weights[k]);
         for (int j = 0; j < 8; ++j)
@@ -250,11 +282,46 @@ void SumDown(const ResampleDownRow* rows, int count, int values, float margin,
 {
     const __m512 spread = _mm512_set1_ps(margin);
     const __m512 belowOne = _mm512_set1_ps(1.0f - margin);
+    constexpr int kMostRows = 16;
+    if (count > kMostRows) {
+        SumDown(rows, kMostRows, values, margin, out);
+        SumDown(rows + kMostRows, count - kMostRows, values, margin, out + kMostRows);
+        return;
+    }
+    using Step = void (*)(const ResampleDownRow&, int, __m512, __m512, BYTE*);
+    Step step[kMostRows];
+    for (int r = 0; r < count; ++r) {
+        switch (rows[r].summedCount) {
+        case 4:
+            step[r] = SumDownStep<4>;
+            break;
+        case 5:
+            step[r] = SumDownStep<5>;
+            break;
+        case 6:
+            step[r] = SumDownStep<6>;
+            break;
+        case 7:
+            step[r] = SumDownStep<7>;
+            break;
+        case 8:
+            step[r] = SumDownStep<8>;
+            break;
+        case 9:
+            step[r] = SumDownStep<9>;
+            break;
+        case 10:
+            step[r] = SumDownStep<10>;
+            break;
+        default:
+            step[r] = SumDownStep<0>;
+        }
+    }
     const int steps = values / 128 * 128;
     for (int i = 0; i < steps; i += 128)
         for (int r = 0; r < count; ++r)
             if (rows[r].summedCount > 0)
-                SumDownStep(rows[r], i, spread, belowOne, out[r]);
+                step[r](rows[r], i, spread, belowOne, out[r]);
     for (int r = 0; r < count; ++r)
         SumDownTail(rows[r], rows[r].summedCount > 0 ? steps : 0, values, spread, belowOne,
                     out[r]);
