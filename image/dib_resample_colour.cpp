@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "image/dib_resample_kernels.h"
@@ -433,6 +434,23 @@ const ResamplePassKernels& ChosenKernels()
     }
 }
 
+// Memory that starts on a cache line. The passes' rows and scratch are laid out in whole lines
+// from there, so that no vector load or store straddles two lines, which would halve how
+// many the processor makes per cycle.
+template <class T> struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kLine{64};
+
+    CacheLineAllocator() = default;
+    template <class U> CacheLineAllocator(const CacheLineAllocator<U>&) {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
+    void deallocate(T* p, std::size_t n) { ::operator delete(p, n * sizeof(T), kLine); }
+    bool operator==(const CacheLineAllocator&) const = default;
+};
+
+using LineFloats = std::vector<float, CacheLineAllocator<float>>;
+
 std::size_t RoundUp(std::size_t n, std::size_t multiple)
 {
     return (n + multiple - 1) / multiple * multiple;
@@ -447,7 +465,7 @@ constexpr std::size_t kKeptRowFloats = std::size_t(2) << 20;
 // At least `count` (at most kKeptRowFloats) floats kept by the calling thread.
 float* KeptRows(std::size_t count)
 {
-    thread_local std::vector<float> rows;
+    thread_local LineFloats rows;
     if (rows.size() < count)
         rows.resize(count);
     return rows.data();
@@ -465,8 +483,8 @@ public:
         : m_kernels(kernels), m_lanes(kernels.lanes), m_bits(bits), m_stride(stride),
           m_sourceHeight(sourceHeight), m_step(step), m_columns(columns), m_plan(plan),
           m_margin(margin),
-          m_panelFloats(RoundUp(std::size_t(std::min(width, kPanelColumns)) * 3, m_lanes) +
-                        m_lanes),
+          m_panelFloats(RoundUp(std::size_t(std::min(width, kPanelColumns)) * 3, kMaxLanes) +
+                        kMaxLanes),
           m_groups((span + m_lanes - 1) / m_lanes + 1),
           m_sourceRows(RoundUp(std::size_t(plan.widestSource) * 3, 8) * m_lanes),
           m_source(m_sourceRows.size()),
@@ -563,13 +581,13 @@ private:
     float m_margin;
     std::size_t m_panelFloats;
     int m_groups;
-    std::vector<float> m_sourceRows;
-    std::vector<float> m_source;
-    std::vector<float> m_sums;
+    LineFloats m_sourceRows;
+    LineFloats m_source;
+    LineFloats m_sums;
     std::vector<int> m_unsure;
     std::vector<int> m_blockOf;
     float* m_rows = nullptr; // taken on the thread that makes the rows
-    std::vector<float> m_ownRows;
+    LineFloats m_ownRows;
 };
 
 // The most source rows that the lists of `count` consecutive destination rows, from a
