@@ -190,7 +190,7 @@ void PlanAcross(const ResampleLists& columns, int width, int lanes, SummedLists&
     const int stripColumns = plan.stripColumns;
     plan.strips.clear();
     plan.widestSource = 1;
-    int taps = 0;
+    int taps = 1;
     for (int x = 0; x < width; ++x)
         taps = std::max(taps, summed.first[x + 1] - summed.first[x]);
     plan.first.resize(std::size_t(width) + 1);

@@ -54,16 +54,16 @@ inline void Transpose(__m512i v[16])
     }
 }
 
-// The truncated whole number below each of sum - margin, and in `open` the lanes where
+// Each sum - margin truncated to a whole number, and in `open` the lanes where
 // sum + margin may reach the next one: there the float sum cannot decide the byte. Below 0
 // the test is stricter than it must be (every such sum clamps to 0), which costs only a few
 // double sums. sum - whole is exact (the two are within a factor of two of each other or
 // whole is 0), and the margin leaves room for rounding sum - margin.
-inline __m512i Settle(__m512 sum, __m512 margin, __m512 belowOne, __mmask16& open)
+inline __m512 Settle(__m512 sum, __m512 margin, __m512 belowOne, __mmask16& open)
 {
-    const __m512i whole = _mm512_cvttps_epi32(_mm512_sub_ps(sum, margin));
-    const __m512 fraction = _mm512_sub_ps(sum, _mm512_cvtepi32_ps(whole));
-    open = _mm512_cmp_ps_mask(fraction, belowOne, _CMP_NLT_UQ);
+    const __m512 whole = _mm512_roundscale_ps(_mm512_sub_ps(sum, margin),
+                                              _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    open = _mm512_cmp_ps_mask(_mm512_sub_ps(sum, whole), belowOne, _CMP_NLT_UQ);
     return whole;
 }
 
@@ -112,8 +112,48 @@ void TransposeSource(const BYTE* const* rows, int step, int first, int count, fl
     }
 }
 
+// The three channels' sums of one column, entries k .. end (at least one): even and odd
+// entries in separate sums, so that consecutive steps do not wait for each other.
+inline void ColumnSums(const float* source, const int* offset, const float* weight, int k,
+                       int end, __m512 out[3])
+{
+    const auto product = [&](int entry, int c) {
+        return _mm512_mul_ps(_mm512_set1_ps(weight[entry]),
+                             _mm512_load_ps(source + offset[entry] + c * kLanes));
+    };
+    __m512 sum[6];
+    for (int c = 0; c < 3; ++c)
+        sum[c] = product(k, c);
+    if (k + 1 == end) {
+        for (int c = 0; c < 3; ++c)
+            out[c] = sum[c];
+        return;
+    }
+    for (int c = 0; c < 3; ++c)
+        sum[3 + c] = product(k + 1, c);
+    for (k += 2; k + 1 < end; k += 2) {
+        const float* p = source + offset[k];
+        const float* q = source + offset[k + 1];
+        const __m512 w = _mm512_set1_ps(weight[k]);
+        const __m512 v = _mm512_set1_ps(weight[k + 1]);
+        for (int c = 0; c < 3; ++c) {
+            sum[c] = _mm512_fmadd_ps(w, _mm512_load_ps(p + c * kLanes), sum[c]);
+            sum[3 + c] = _mm512_fmadd_ps(v, _mm512_load_ps(q + c * kLanes), sum[3 + c]);
+        }
+    }
+    if (k < end) {
+        const float* p = source + offset[k];
+        const __m512 w = _mm512_set1_ps(weight[k]);
+        for (int c = 0; c < 3; ++c)
+            sum[c] = _mm512_fmadd_ps(w, _mm512_load_ps(p + c * kLanes), sum[c]);
+    }
+    for (int c = 0; c < 3; ++c)
+        out[c] = _mm512_add_ps(sum[c], sum[3 + c]);
+}
+
 // Every column has the same number of entries, `Taps` where that is more than 0: the loop
-// over them is then laid out in full and the sums stay in registers.
+// over them is then laid out in full and the sums stay in registers. Two columns are summed
+// before either is settled, which gives the processor more to do side by side.
 template <int Taps>
 int SumAcrossColumns(const float* source, const int* first, const int* offset,
                      const float* weight, int count, float margin, float* sums, int* unsure)
@@ -124,39 +164,31 @@ int SumAcrossColumns(const float* source, const int* first, const int* offset,
     const __m512 top = _mm512_set1_ps(255.0f);
     const __m512 doubt = _mm512_set1_ps(-1.0f);
     int listed = 0;
-    for (int x = 0; x < count; ++x) {
-        // Even and odd entries in separate sums, so that consecutive steps do not wait for
-        // each other.
-        __m512 sum[6] = {zero, zero, zero, zero, zero, zero};
-        int k = first[x];
-        const int end = Taps > 0 ? k + Taps : first[x + 1];
-        for (; k + 1 < end; k += 2) {
-            const float* p = source + offset[k];
-            const float* q = source + offset[k + 1];
-            const __m512 w = _mm512_set1_ps(weight[k]);
-            const __m512 v = _mm512_set1_ps(weight[k + 1]);
-            for (int c = 0; c < 3; ++c) {
-                sum[c] = _mm512_fmadd_ps(w, _mm512_loadu_ps(p + c * kLanes), sum[c]);
-                sum[3 + c] = _mm512_fmadd_ps(v, _mm512_loadu_ps(q + c * kLanes), sum[3 + c]);
-            }
-        }
-        if (k < end) {
-            const float* p = source + offset[k];
-            const __m512 w = _mm512_set1_ps(weight[k]);
-            for (int c = 0; c < 3; ++c)
-                sum[c] = _mm512_fmadd_ps(w, _mm512_loadu_ps(p + c * kLanes), sum[c]);
-        }
+    const auto settle = [&](int x, const __m512 channel[3]) {
         bool anyOpen = false;
         for (int c = 0; c < 3; ++c) {
             __mmask16 open;
-            const __m512 whole = _mm512_cvtepi32_ps(
-                Settle(_mm512_add_ps(sum[c], sum[3 + c]), spread, belowOne, open));
+            const __m512 whole = Settle(channel[c], spread, belowOne, open);
             const __m512 byte = _mm512_min_ps(_mm512_max_ps(whole, zero), top);
-            _mm512_storeu_ps(sums + (3 * x + c) * kLanes, _mm512_mask_blend_ps(open, byte, doubt));
+            _mm512_store_ps(sums + (3 * x + c) * kLanes, _mm512_mask_blend_ps(open, byte, doubt));
             anyOpen |= open != 0;
         }
         unsure[listed] = x;
         listed += anyOpen;
+    };
+    const auto end = [&](int x) { return Taps > 0 ? first[x] + Taps : first[x + 1]; };
+    int x = 0;
+    for (; x + 1 < count; x += 2) {
+        __m512 a[3], b[3];
+        ColumnSums(source, offset, weight, first[x], end(x), a);
+        ColumnSums(source, offset, weight, first[x + 1], end(x + 1), b);
+        settle(x, a);
+        settle(x + 1, b);
+    }
+    if (x < count) {
+        __m512 a[3];
+        ColumnSums(source, offset, weight, first[x], end(x), a);
+        settle(x, a);
     }
     return listed;
 }
@@ -243,7 +275,7 @@ void SumDownStep(const ResampleDownRow& row, int i, __m512 spread, __m512 belowO
         __m512i whole[4];
         for (int q = 0; q < 4; ++q) {
             __mmask16 lanes;
-            whole[q] = Settle(sum[4 * h + q], spread, belowOne, lanes);
+            whole[q] = _mm512_cvttps_epi32(Settle(sum[4 * h + q], spread, belowOne, lanes));
             open[h] |= std::uint64_t(lanes) << (16 * q);
         }
         _mm512_storeu_si512(out + i + 64 * h, PackBytes(whole));
@@ -268,7 +300,7 @@ inline void SumDownTail(const ResampleDownRow& row, int i, int values, __m512 sp
             sum = _mm512_fmadd_ps(_mm512_set1_ps(row.weights[k]),
                                   _mm512_maskz_loadu_ps(inside, row.summed[k] + i), sum);
         __mmask16 open;
-        const __m512i whole = Settle(sum, spread, belowOne, open);
+        const __m512i whole = _mm512_cvttps_epi32(Settle(sum, spread, belowOne, open));
         _mm512_mask_cvtepi32_storeu_epi8(out + i, inside,
                                          _mm512_min_epi32(_mm512_max_epi32(whole, zero), top));
         Redo(row, i, open & inside, out + i);
