@@ -486,7 +486,7 @@ public:
           m_panelFloats(RoundUp(std::size_t(std::min(width, kPanelColumns)) * 3, kMaxLanes) +
                         kMaxLanes),
           m_groups((span + m_lanes - 1) / m_lanes + 1),
-          m_sourceRows(RoundUp(std::size_t(plan.widestSource) * 3, 8) * m_lanes),
+          m_sourceRows(RoundUp(std::size_t(plan.widestSource) * 3, 64) * m_lanes),
           m_source(m_sourceRows.size()),
           m_sums(RoundUp(std::size_t(plan.stripColumns) * 3, m_lanes) * m_lanes),
           m_unsure(plan.stripColumns),

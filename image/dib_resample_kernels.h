@@ -24,7 +24,7 @@ struct ResamplePassKernels {
     int lanes;
     // Source values of `lanes` rows from column `first` on, `count` columns of three
     // channels, as floats with the rows side by side: out[(3 * column + channel) * lanes +
-    // row]. `scratch` holds at least as many floats as `out`.
+    // row]. `out` and `scratch` hold 3 x count rounded up to 64, times `lanes`, floats.
     void (*transposeSource)(const BYTE* const* rows, int step, int first, int count,
                             float* scratch, float* out);
     // Pass one's float sums for `count` destination columns of a strip, settled to whole

@@ -67,6 +67,7 @@ inline __m512 Settle(__m512 sum, __m512 margin, __m512 belowOne, __mmask16& open
     return whole;
 }
 
+// `out` holds values rounded up to a multiple of 64.
 void TransposeSource(const BYTE* const* rows, int step, int first, int count, float* scratch,
                      float* out)
 {
@@ -99,8 +100,9 @@ void TransposeSource(const BYTE* const* rows, int step, int first, int count, fl
             v[l] = _mm512_maskz_loadu_epi8(inside, from[l] + m);
         // v[e] now holds values m + 4 e .. m + 4 e + 3 of row l in 32-bit lane l.
         Transpose(v);
-        const int quads = std::min(16, (left + 3) / 4);
-        for (int e = 0; e < quads; ++e) {
+        // All sixteen, past the strip's end too (`out` has room), so that the loop is laid
+        // out in full and v stays in registers.
+        for (int e = 0; e < 16; ++e) {
             float* at = out + std::size_t(m + 4 * e) * kLanes;
             _mm512_storeu_ps(at, _mm512_cvtepi32_ps(_mm512_and_si512(v[e], byte)));
             _mm512_storeu_ps(at + kLanes, _mm512_cvtepi32_ps(_mm512_and_si512(
