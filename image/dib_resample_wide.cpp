@@ -165,7 +165,6 @@ int SumAcrossColumns(const float* source, const int* first, const int* offset,
     const __m512 zero = _mm512_setzero_ps();
     const __m512 top = _mm512_set1_ps(255.0f);
     const __m512 doubt = _mm512_set1_ps(-1.0f);
-    int listed = 0;
     const auto settle = [&](int x, const __m512 channel[3]) {
         bool anyOpen = false;
         for (int c = 0; c < 3; ++c) {
@@ -175,8 +174,9 @@ int SumAcrossColumns(const float* source, const int* first, const int* offset,
             _mm512_store_ps(sums + (3 * x + c) * kLanes, _mm512_mask_blend_ps(open, byte, doubt));
             anyOpen |= open != 0;
         }
-        unsure[listed] = x;
-        listed += anyOpen;
+        // Noted at the column's own place: a store whose place waited for the sums would
+        // hold up every load after it.
+        unsure[x] = anyOpen;
     };
     const auto end = [&](int x) { return Taps > 0 ? first[x] + Taps : first[x + 1]; };
     int x = 0;
@@ -192,6 +192,10 @@ int SumAcrossColumns(const float* source, const int* first, const int* offset,
         ColumnSums(source, offset, weight, first[x], end(x), a);
         settle(x, a);
     }
+    int listed = 0;
+    for (x = 0; x < count; ++x)
+        if (unsure[x])
+            unsure[listed++] = x;
     return listed;
 }
 
