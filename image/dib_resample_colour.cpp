@@ -121,9 +121,12 @@ bool Summed(const ResampleContribution& entry)
 
 // How far a float sum of a list's summed entries over values 0..255 can be from the double
 // sum of all its entries: each weight rounded to float, each product and partial sum rounded
-// (n + 2 roundings of at most 2^-24 of 255 x the absolute weights), the entries left out,
-// the double sum's own error, and slack for the rounding of sum +- margin. Negative when the
-// weights are not finite or so large that the check would leave too little decided.
+// (n + 2 roundings of at most 2^-24 of 255 x the absolute weights; a fused multiply-add
+// rounds once for both), the entries left out and the double sum's own error. On top comes
+// room for the float rounding of the checks themselves: sum +- margin, 1 - margin and the
+// like each round by at most 2^-24 of a sum, so by less than 2^-23 of 255 x the absolute
+// weights, or 2^-20 for the smallest. Negative when the weights are not finite or so large
+// that the check would leave too little decided.
 float SumMargin(const ResampleLists& lists)
 {
     double worst = 0;
@@ -138,9 +141,9 @@ float SumMargin(const ResampleLists& lists)
                                       (summed + left) * (n + 2) * 0x1p-50);
         if (!(bound <= 1.0 / 32))
             return -1;
-        worst = std::max(worst, bound);
+        worst = std::max(worst, bound + 255.0 * (summed + left) * 0x1p-23);
     }
-    return static_cast<float>((worst + 0x1p-12) * 1.01);
+    return static_cast<float>((worst + 0x1p-20) * 1.01);
 }
 
 // The summed entries of each list: list i is entries[first[i] .. first[i + 1]) as indices
