@@ -14,6 +14,7 @@
 // and 256-bit vectors here, 512-bit vectors in dib_resample_wide.cpp.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -488,7 +489,8 @@ public:
           m_margin(margin),
           m_panelFloats(RoundUp(std::size_t(std::min(width, kPanelColumns)) * 3, kMaxLanes) +
                         kMaxLanes),
-          m_groups((span + m_lanes - 1) / m_lanes + 1),
+          m_laneShift(__builtin_ctz(unsigned(m_lanes))),
+          m_groups(int(std::bit_ceil(unsigned((span + m_lanes - 1) / m_lanes + 1)))),
           m_sourceRows(RoundUp(std::size_t(plan.widestSource) * 3, 64) * m_lanes),
           m_source(m_sourceRows.size()),
           m_sums(RoundUp(std::size_t(plan.stripColumns) * 3, m_lanes) * m_lanes),
@@ -501,13 +503,15 @@ public:
     // until a later call makes a block that shares its group.
     const float* Row(int index, int panel)
     {
-        const int block = index / m_lanes;
-        const int group = panel * m_groups + block % m_groups;
+        // Lanes and groups are powers of two, so that this asked-for-every-entry step does
+        // not divide.
+        const int block = index >> m_laneShift;
+        const int group = panel * m_groups + (block & (m_groups - 1));
         if (m_blockOf[std::size_t(group)] != block) {
             Make(block, group, panel);
             m_blockOf[std::size_t(group)] = block;
         }
-        return Slot(group, index % m_lanes);
+        return Slot(group, index & (m_lanes - 1));
     }
 
 private:
@@ -583,6 +587,7 @@ private:
     const AcrossPlan& m_plan;
     float m_margin;
     std::size_t m_panelFloats;
+    int m_laneShift; // log2 of m_lanes
     int m_groups;
     LineFloats m_sourceRows;
     LineFloats m_source;
