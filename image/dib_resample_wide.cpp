@@ -97,7 +97,8 @@ void TransposeSource(const BYTE* const* rows, int step, int first, int count, fl
         const __mmask64 inside = left >= 64 ? ~__mmask64(0) : (__mmask64(1) << left) - 1;
         __m512i v[kLanes];
         for (int l = 0; l < kLanes; ++l)
-            v[l] = _mm512_maskz_loadu_epi8(inside, from[l] + m);
+            v[l] = left >= 64 ? _mm512_loadu_si512(from[l] + m)
+                              : _mm512_maskz_loadu_epi8(inside, from[l] + m);
         // v[e] now holds values m + 4 e .. m + 4 e + 3 of row l in 32-bit lane l.
         Transpose(v);
         // All sixteen, past the strip's end too (`out` has room), so that the loop is laid
