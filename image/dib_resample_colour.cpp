@@ -1,15 +1,16 @@
 // dib_resample's two passes for 24- and 32-bit pixels, in float with a check.
 //
-// Pass one makes eight source rows at once: a strip of them is laid out with the eight rows'
-// values of one column and channel side by side, so each weight multiplies eight values in
-// one step, and the sums are laid back into eight rows of the intermediate image. Pass two
-// sums whole intermediate rows, eight values a step, several steps per weight.
+// Pass one makes a block of source rows at once (eight, or sixteen with 512-bit vectors): a
+// strip of them is laid out with the block's values of one column and channel side by side,
+// so each weight multiplies a whole vector of rows in one step, and the sums are laid back
+// into rows of the intermediate image. Pass two sums whole intermediate rows, several
+// destination rows together over each piece of columns.
 //
 // Each sum is made in float, and a float sum may differ from the double sum of the general
 // path by at most a bound known from the weights (a few ten-thousandths of a level). A byte
 // comes straight from the float sum when the whole interval around it truncates to the same
-// value; where the interval holds a whole number (about one sum in a thousand), that one sum
-// is made again in double, exactly as the general path makes it. So the bytes are the
+// value; where the interval holds a whole number (about one sum in two thousand), that one
+// sum is made again in double, exactly as the general path makes it. So the bytes are the
 // general path's, on every processor and for every build of the inner loops: portable code
 // and 256-bit vectors here, 512-bit vectors in dib_resample_wide.cpp.
 
@@ -32,8 +33,8 @@ namespace {
 
 constexpr int kLanes = 8; // source rows the portable and 256-bit loops make together
 constexpr int kMaxLanes = 16;
-// Destination columns pass one sums per strip, for eight rows at once: the strip's source
-// values then fill about half of the core's first-level cache.
+// Destination columns pass one sums per strip, times the rows it makes at once: the strip's
+// source values then fill about half of the core's first-level cache.
 constexpr int kStripColumnRows = 128 * 8;
 // Destination columns both passes work through before moving on, so that the rows of pass
 // one that pass two reads stay in the core's cache: a multiple of every strip width.
