@@ -262,7 +262,7 @@ inline __m512i PackBytes(const __m512i whole[4])
 // 128 values from `i` on of one row with at least one summed entry: eight sums in flight.
 // `Taps`, where more than 0, is the row's number of summed entries, as SumAcrossColumns.
 template <int Taps>
-void SumDownStep(const ResampleDownRow& row, int i, __m512 spread, __m512 belowOne, BYTE* out)
+[[gnu::always_inline]] inline void SumDownStep(const ResampleDownRow& row, int i, __m512 spread, __m512 belowOne, BYTE* out)
 {
     __m512 sum[8];
     const __m512 first = _mm512_set1_ps(row.weights[0]);
@@ -321,46 +321,43 @@ void SumDown(const ResampleDownRow* rows, int count, int values, float margin,
 {
     const __m512 spread = _mm512_set1_ps(margin);
     const __m512 belowOne = _mm512_set1_ps(1.0f - margin);
-    constexpr int kMostRows = 16;
-    if (count > kMostRows) {
-        SumDown(rows, kMostRows, values, margin, out);
-        SumDown(rows + kMostRows, count - kMostRows, values, margin, out + kMostRows);
-        return;
-    }
-    using Step = void (*)(const ResampleDownRow&, int, __m512, __m512, BYTE*);
-    Step step[kMostRows];
-    for (int r = 0; r < count; ++r) {
-        switch (rows[r].summedCount) {
-        case 4:
-            step[r] = SumDownStep<4>;
-            break;
-        case 5:
-            step[r] = SumDownStep<5>;
-            break;
-        case 6:
-            step[r] = SumDownStep<6>;
-            break;
-        case 7:
-            step[r] = SumDownStep<7>;
-            break;
-        case 8:
-            step[r] = SumDownStep<8>;
-            break;
-        case 9:
-            step[r] = SumDownStep<9>;
-            break;
-        case 10:
-            step[r] = SumDownStep<10>;
-            break;
-        default:
-            step[r] = SumDownStep<0>;
-        }
-    }
+    // Each row's step laid out for its number of entries, in place: a call per step would
+    // save and reload what the steps share.
     const int steps = values / 128 * 128;
     for (int i = 0; i < steps; i += 128)
-        for (int r = 0; r < count; ++r)
-            if (rows[r].summedCount > 0)
-                step[r](rows[r], i, spread, belowOne, out[r]);
+        for (int r = 0; r < count; ++r) {
+            const ResampleDownRow& row = rows[r];
+            const auto step = [&]<int Taps>() {
+                SumDownStep<Taps>(row, i, spread, belowOne, out[r]);
+            };
+            switch (row.summedCount) {
+            case 0:
+                break;
+            case 4:
+                step.operator()<4>();
+                break;
+            case 5:
+                step.operator()<5>();
+                break;
+            case 6:
+                step.operator()<6>();
+                break;
+            case 7:
+                step.operator()<7>();
+                break;
+            case 8:
+                step.operator()<8>();
+                break;
+            case 9:
+                step.operator()<9>();
+                break;
+            case 10:
+                step.operator()<10>();
+                break;
+            default:
+                step.operator()<0>();
+            }
+        }
     for (int r = 0; r < count; ++r)
         SumDownTail(rows[r], rows[r].summedCount > 0 ? steps : 0, values, spread, belowOne,
                     out[r]);
