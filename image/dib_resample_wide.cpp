@@ -67,7 +67,7 @@ inline __m512 Settle(__m512 sum, __m512 margin, __m512 belowOne, __mmask16& open
     return whole;
 }
 
-// `out` holds values rounded up to a multiple of 64.
+// `out` has room for the values rounded up to a multiple of 64.
 void TransposeSource(const BYTE* const* rows, int step, int first, int count, float* scratch,
                      float* out)
 {
