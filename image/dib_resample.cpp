@@ -210,6 +210,34 @@ void ResampleRows(std::vector<IntermediateRows>& across, const ContributionLists
     });
 }
 
+// A pass's lists with the sizes and kernel they were built for. Resampling between the same
+// sizes again (another frame, another layer, a preview redrawn) reuses them rather than
+// evaluating the kernel for every entry once more.
+class KeptLists {
+public:
+    const ContributionLists& For(int sourceSize, int destSize, ResizeKernel kernel,
+                                 double support)
+    {
+        if (sourceSize != m_sourceSize || destSize != m_destSize || kernel != m_kernel ||
+            support != m_support) {
+            m_sourceSize = -1; // stale until built, should building throw
+            BuildResampleLists(sourceSize, destSize, kernel, support, m_lists);
+            m_sourceSize = sourceSize;
+            m_destSize = destSize;
+            m_kernel = kernel;
+            m_support = support;
+        }
+        return m_lists;
+    }
+
+private:
+    ContributionLists m_lists;
+    int m_sourceSize = -1;
+    int m_destSize = -1;
+    ResizeKernel m_kernel = nullptr;
+    double m_support = 0;
+};
+
 } // namespace
 
 void BuildResampleLists(int sourceSize, int destSize, ResizeKernel kernel, double support,
@@ -261,9 +289,9 @@ HGLOBAL dib_resample(HGLOBAL dib, ResizeKernel kernel, double support, int width
     try {
         // Kept by the thread between calls, like the colour passes' scratch: fresh memory
         // costs a page fault every few thousand entries.
-        thread_local ContributionLists columns, rows;
-        BuildResampleLists(sourceWidth, width, kernel, support, columns);
-        BuildResampleLists(sourceHeight, height, kernel, support, rows);
+        thread_local KeptLists keptColumns, keptRows;
+        const ContributionLists& columns = keptColumns.For(sourceWidth, width, kernel, support);
+        const ContributionLists& rows = keptRows.For(sourceHeight, height, kernel, support);
         // Both passes set every byte of a 24-bit pixel; other depths may rely on zeroes.
         result = bitCount == 24 ? dib_create_unset(width, height, bitCount)
                                 : dib_create_plain(width, height, bitCount);

@@ -1,35 +1,43 @@
 // dib_resample's two passes for 24- and 32-bit pixels, in float with a check.
 //
-// Pass one makes eight source rows at once: a strip of them is laid out with the eight rows'
-// values of one column and channel side by side, so each weight multiplies eight values in
-// one step, and the sums are laid back into eight rows of the intermediate image. Pass two
-// sums whole intermediate rows, eight values a step, several steps per weight.
+// Pass one makes a block of source rows at once (eight, or sixteen with 512-bit vectors): a
+// strip of them is laid out with the block's values of one column and channel side by side,
+// so each weight multiplies a whole vector of rows in one step, and the sums are laid back
+// into rows of the intermediate image. Pass two sums whole intermediate rows, several
+// destination rows together over each piece of columns.
 //
 // Each sum is made in float, and a float sum may differ from the double sum of the general
 // path by at most a bound known from the weights (a few ten-thousandths of a level). A byte
 // comes straight from the float sum when the whole interval around it truncates to the same
-// value; where the interval holds a whole number (about one sum in a thousand), that one sum
-// is made again in double, exactly as the general path makes it. So the bytes are the
-// general path's, on every processor and for both builds of the vector loops.
+// value; where the interval holds a whole number (about one sum in two thousand), that one
+// sum is made again in double, exactly as the general path makes it. So the bytes are the
+// general path's, on every processor and for every build of the inner loops: portable code
+// and 256-bit vectors here, 512-bit vectors in dib_resample_wide.cpp.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
+#include "image/dib_resample_kernels.h"
 #include "image/dib_resample_lists.h"
 #include "platform/parallel_for.h"
-#include "platform/vector_clones.h"
+#include "platform/processor_features.h"
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
-constexpr int kLanes = 8;          // source rows pass one makes together; floats per vector
-constexpr int kStripColumns = 128; // destination columns pass one sums per strip
+constexpr int kLanes = 8; // source rows the portable and 256-bit loops make together
+constexpr int kMaxLanes = 16;
+// Destination columns pass one sums per strip, times the rows it makes at once: the strip's
+// source values then fill about half of the core's first-level cache.
+constexpr int kStripColumnRows = 128 * 8;
 // Destination columns both passes work through before moving on, so that the rows of pass
-// one that pass two reads stay in the core's cache: a multiple of kStripColumns.
+// one that pass two reads stay in the core's cache: a multiple of every strip width.
 constexpr int kPanelColumns = 1024;
 constexpr int kBandRows = 128; // destination rows per piece of work
 
@@ -115,9 +123,12 @@ bool Summed(const ResampleContribution& entry)
 
 // How far a float sum of a list's summed entries over values 0..255 can be from the double
 // sum of all its entries: each weight rounded to float, each product and partial sum rounded
-// (n + 2 roundings of at most 2^-24 of 255 x the absolute weights), the entries left out,
-// the double sum's own error, and slack for the rounding of sum +- margin. Negative when the
-// weights are not finite or so large that the check would leave too little decided.
+// (n + 2 roundings of at most 2^-24 of 255 x the absolute weights; a fused multiply-add
+// rounds once for both), the entries left out and the double sum's own error. On top comes
+// room for the float rounding of the checks themselves: sum +- margin, 1 - margin and the
+// like each round by at most 2^-24 of a sum, so by less than 2^-23 of 255 x the absolute
+// weights, or 2^-20 for the smallest. Negative when the weights are not finite or so large
+// that the check would leave too little decided.
 float SumMargin(const ResampleLists& lists)
 {
     double worst = 0;
@@ -132,9 +143,9 @@ float SumMargin(const ResampleLists& lists)
                                       (summed + left) * (n + 2) * 0x1p-50);
         if (!(bound <= 1.0 / 32))
             return -1;
-        worst = std::max(worst, bound);
+        worst = std::max(worst, bound + 255.0 * (summed + left) * 0x1p-23);
     }
-    return static_cast<float>((worst + 0x1p-12) * 1.01);
+    return static_cast<float>((worst + 0x1p-20) * 1.01);
 }
 
 // The summed entries of each list: list i is entries[first[i] .. first[i + 1]) as indices
@@ -158,8 +169,11 @@ void FindSummedEntries(const ResampleLists& lists, SummedLists& summed)
     summed.first.push_back(int(summed.entries.size()));
 }
 
-// Pass one's lists arranged for the float sums: destination columns in strips, each summed
-// entry's source column as an offset into its strip's transposed source values.
+// Pass one's lists arranged for the float sums of `lanes` rows at once: destination columns
+// in strips, each summed entry's source column as an offset into its strip's transposed
+// source values. Every column has as many entries as the longest, the rest weighing 0 (the
+// sums do not change: their products and additions are exact), so that the loops over them
+// always end alike and the processor predicts them.
 struct AcrossPlan {
     struct Strip {
         int first, last;              // destination columns
@@ -170,39 +184,51 @@ struct AcrossPlan {
     std::vector<int> offset;   // per summed entry: floats from the strip's first value
     std::vector<float> weight; // per summed entry
     int widestSource = 1;
+    int stripColumns = 1;
 };
 
-void PlanAcross(const ResampleLists& columns, int width, SummedLists& summed, AcrossPlan& plan)
+void PlanAcross(const ResampleLists& columns, int width, int lanes, SummedLists& summed,
+                AcrossPlan& plan)
 {
     FindSummedEntries(columns, summed);
+    plan.stripColumns = kStripColumnRows / lanes;
+    const int stripColumns = plan.stripColumns;
     plan.strips.clear();
     plan.widestSource = 1;
-    plan.first = summed.first;
-    plan.offset.resize(summed.entries.size());
-    plan.weight.resize(summed.entries.size());
-    for (int first = 0; first < width; first += kStripColumns) {
-        const int last = std::min(width, first + kStripColumns);
+    int taps = 1;
+    for (int x = 0; x < width; ++x)
+        taps = std::max(taps, summed.first[x + 1] - summed.first[x]);
+    plan.first.resize(std::size_t(width) + 1);
+    for (int x = 0; x <= width; ++x)
+        plan.first[std::size_t(x)] = x * taps;
+    plan.offset.assign(std::size_t(width) * taps, 0);
+    plan.weight.assign(std::size_t(width) * taps, 0.0f);
+    for (int first = 0; first < width; first += stripColumns) {
+        const int last = std::min(width, first + stripColumns);
         int low = columns.entries[columns.first[first]].index;
         int high = low;
         for (int k = columns.first[first]; k < columns.first[last]; ++k) {
             low = std::min(low, columns.entries[k].index);
             high = std::max(high, columns.entries[k].index);
         }
-        for (int k = summed.first[first]; k < summed.first[last]; ++k) {
-            const ResampleContribution& entry = columns.entries[summed.entries[k]];
-            plan.offset[k] = (entry.index - low) * 3 * kLanes;
-            plan.weight[k] = static_cast<float>(entry.weight);
-        }
+        for (int x = first; x < last; ++x)
+            for (int k = summed.first[x]; k < summed.first[x + 1]; ++k) {
+                const ResampleContribution& entry = columns.entries[summed.entries[k]];
+                const std::size_t to = std::size_t(plan.first[x] + k - summed.first[x]);
+                plan.offset[to] = (entry.index - low) * 3 * lanes;
+                plan.weight[to] = static_cast<float>(entry.weight);
+            }
         plan.strips.push_back({first, last, low, high - low + 1});
         plan.widestSource = std::max(plan.widestSource, high - low + 1);
     }
 }
 
-// Source values of eight rows from column `first` on, `count` columns of three channels,
-// as floats with the rows side by side: out[(3 * column + channel) * 8 + row]. The rows are
-// first converted one by one into `rows8` (8 x the values, rounded up to 8).
-VELMORA_VECTOR_CLONES void TransposeSource(const BYTE* const rows[kLanes], int step, int first,
-                                           int count, float* rows8, float* out)
+// The inner loops for eight rows at once in vectors of eight floats, built for the baseline
+// processor and for one with 256-bit vectors. See ResamplePassKernels for what each does.
+
+// The rows are first converted one by one into `rows8` (8 x the values, rounded up to 8).
+[[gnu::always_inline]] inline void TransposeSource8(const BYTE* const* rows, int step, int first,
+                                                    int count, float* rows8, float* out)
 {
     const int values = 3 * count;
     const int stride = (values + 7) / 8 * 8;
@@ -231,12 +257,9 @@ VELMORA_VECTOR_CLONES void TransposeSource(const BYTE* const rows[kLanes], int s
     }
 }
 
-// Pass one's float sums for `count` destination columns of a strip: sums[24 x + 8 c + row],
-// settled to bytes or -1. Columns with an unsure lane are listed in `unsure`; returns how
-// many.
-VELMORA_VECTOR_CLONES int SumAcross(const float* source, const int* first, const int* offset,
-                                    const float* weight, int count, float margin, float* sums,
-                                    int* unsure)
+[[gnu::always_inline]] inline int SumAcross8(const float* source, const int* first,
+                                             const int* offset, const float* weight, int count,
+                                             float margin, float* sums, int* unsure)
 {
     const Lanes spread = Splat(margin);
     int listed = 0;
@@ -277,9 +300,8 @@ VELMORA_VECTOR_CLONES int SumAcross(const float* source, const int* first, const
     return listed;
 }
 
-// Settled sums laid back as rows: rows[row][m] = sums[m * 8 + row] for m < count (a
-// multiple of 8).
-VELMORA_VECTOR_CLONES void TransposeSums(const float* sums, int count, float* const rows[kLanes])
+[[gnu::always_inline]] inline void TransposeSums8(const float* sums, int count,
+                                                  float* const* rows)
 {
     for (int m = 0; m < count; m += 8) {
         Lanes v[8];
@@ -291,34 +313,20 @@ VELMORA_VECTOR_CLONES void TransposeSums(const float* sums, int count, float* co
     }
 }
 
-// One destination row of pass two: the summed entries' rows and weights for the float
-// sums, and every entry with its row for the sums made again in double.
-struct DownRow {
-    const float* const* summed;
-    const float* weights;
-    int summedCount;
-    const ResampleContribution* entries;
-    const float* const* rows;
-    int taps;
-};
+using DownRow = ResampleDownRow;
 
 // The unsure values (-1) among values[0 .. count), which stand for the row's values from
 // `at` on, summed in double as the general path sums them.
 void RecheckDown(const DownRow& row, int at, int count, float* values)
 {
-    for (int i = 0; i < count; ++i) {
-        if (values[i] >= 0)
-            continue;
-        double sum = 0;
-        for (int k = 0; k < row.taps; ++k)
-            sum += row.entries[k].weight * double(row.rows[k][at + i]);
-        values[i] = ClampTruncate(sum);
-    }
+    for (int i = 0; i < count; ++i)
+        if (values[i] < 0)
+            values[i] = ResampleDownExact(row, at + i);
 }
 
-// Pass two for `values` values of one destination row, as bytes into `out`: float sums 64
-// values a step (8 at the end), settled, the unsure ones made again in double.
-VELMORA_VECTOR_CLONES void SumDown(const DownRow& row, int values, float margin, BYTE* out)
+// Float sums 64 values a step (8 at the end), settled, the unsure ones made again in double.
+[[gnu::always_inline]] inline void SumDown8(const DownRow& row, int values, float margin,
+                                            BYTE* out)
 {
     const Lanes spread = Splat(margin);
     float settled[64];
@@ -352,9 +360,105 @@ VELMORA_VECTOR_CLONES void SumDown(const DownRow& row, int values, float margin,
     }
 }
 
-std::size_t RoundUp8(std::size_t n)
+void TransposeSourcePortable(const BYTE* const* rows, int step, int first, int count,
+                             float* scratch, float* out)
 {
-    return (n + 7) / 8 * 8;
+    TransposeSource8(rows, step, first, count, scratch, out);
+}
+int SumAcrossPortable(const float* source, const int* first, const int* offset,
+                      const float* weight, int count, float margin, float* sums, int* unsure)
+{
+    return SumAcross8(source, first, offset, weight, count, margin, sums, unsure);
+}
+void TransposeSumsPortable(const float* sums, int count, float* const* rows)
+{
+    TransposeSums8(sums, count, rows);
+}
+void SumDownPortable(const DownRow* rows, int count, int values, float margin,
+                     BYTE* const* out)
+{
+    for (int r = 0; r < count; ++r)
+        SumDown8(rows[r], values, margin, out[r]);
+}
+
+const ResamplePassKernels kKernelsPortable = {kLanes, TransposeSourcePortable, SumAcrossPortable,
+                                              TransposeSumsPortable, SumDownPortable};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// The same loops for 256-bit vectors, without fused multiply-add like the portable ones.
+[[gnu::target("avx2")]] void TransposeSource256(const BYTE* const* rows, int step, int first,
+                                                int count, float* scratch, float* out)
+{
+    TransposeSource8(rows, step, first, count, scratch, out);
+}
+[[gnu::target("avx2")]] int SumAcross256(const float* source, const int* first,
+                                         const int* offset, const float* weight, int count,
+                                         float margin, float* sums, int* unsure)
+{
+    return SumAcross8(source, first, offset, weight, count, margin, sums, unsure);
+}
+[[gnu::target("avx2")]] void TransposeSums256(const float* sums, int count, float* const* rows)
+{
+    TransposeSums8(sums, count, rows);
+}
+[[gnu::target("avx2")]] void SumDown256(const DownRow* rows, int count, int values,
+                                        float margin, BYTE* const* out)
+{
+    for (int r = 0; r < count; ++r)
+        SumDown8(rows[r], values, margin, out[r]);
+}
+
+const ResamplePassKernels kKernels256 = {kLanes, TransposeSource256, SumAcross256,
+                                         TransposeSums256, SumDown256};
+
+#endif
+
+ResampleVectors WidestResampleVectors()
+{
+    if (ResampleVectorsSupported(ResampleVectors::Bits512))
+        return ResampleVectors::Bits512;
+    if (ResampleVectorsSupported(ResampleVectors::Bits256))
+        return ResampleVectors::Bits256;
+    return ResampleVectors::Portable;
+}
+
+ResampleVectors g_vectors = WidestResampleVectors();
+
+const ResamplePassKernels& ChosenKernels()
+{
+    switch (g_vectors) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    case ResampleVectors::Bits512:
+        return *ResampleKernels512();
+    case ResampleVectors::Bits256:
+        return kKernels256;
+#endif
+    default:
+        return kKernelsPortable;
+    }
+}
+
+// Memory that starts on a cache line. The passes' rows and scratch are laid out in whole lines
+// from there, so that no vector load or store straddles two lines, which would halve how
+// many the processor makes per cycle.
+template <class T> struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kLine{64};
+
+    CacheLineAllocator() = default;
+    template <class U> CacheLineAllocator(const CacheLineAllocator<U>&) {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
+    void deallocate(T* p, std::size_t n) { ::operator delete(p, n * sizeof(T), kLine); }
+    bool operator==(const CacheLineAllocator&) const = default;
+};
+
+using LineFloats = std::vector<float, CacheLineAllocator<float>>;
+
+std::size_t RoundUp(std::size_t n, std::size_t multiple)
+{
+    return (n + multiple - 1) / multiple * multiple;
 }
 
 // Floats that a thread keeps between calls for its rows of pass one: fresh memory would
@@ -366,28 +470,32 @@ constexpr std::size_t kKeptRowFloats = std::size_t(2) << 20;
 // At least `count` (at most kKeptRowFloats) floats kept by the calling thread.
 float* KeptRows(std::size_t count)
 {
-    thread_local std::vector<float> rows;
+    thread_local LineFloats rows;
     if (rows.size() < count)
         rows.resize(count);
     return rows.data();
 }
 
-// A thread's rows of pass one, made eight at a time into a ring of slots, each panel of
-// columns in a ring of its own: block b (rows 8b .. 8b + 7) goes to group b % groups. The
-// rows one destination row sums span at most `span` rows, so lie in at most span / 8 + 2
-// blocks, which the ring holds side by side.
+// A thread's rows of pass one, made `lanes` at a time into a ring of slots, each panel of
+// columns in a ring of its own: block b (rows lanes x b onwards) goes to group b % groups.
+// The rows one destination row sums span at most `span` rows, so lie in at most
+// span / lanes + 2 blocks, which the ring holds side by side.
 class AcrossRows {
 public:
-    AcrossRows(const BYTE* bits, LONG stride, int sourceHeight, int step,
-               const ResampleLists& columns, const AcrossPlan& plan, float margin, int width,
-               int span)
-        : m_bits(bits), m_stride(stride), m_sourceHeight(sourceHeight), m_step(step),
-          m_columns(columns), m_plan(plan), m_margin(margin),
-          m_panelFloats(RoundUp8(std::size_t(std::min(width, kPanelColumns)) * 3) + kLanes),
-          m_groups((span + kLanes - 1) / kLanes + 1),
-          m_sourceRows(RoundUp8(std::size_t(plan.widestSource) * 3) * kLanes),
-          m_source(m_sourceRows.size()), m_sums(RoundUp8(std::size_t(kStripColumns) * 3) * kLanes),
-          m_unsure(kStripColumns),
+    AcrossRows(const ResamplePassKernels& kernels, const BYTE* bits, LONG stride,
+               int sourceHeight, int step, const ResampleLists& columns, const AcrossPlan& plan,
+               float margin, int width, int span)
+        : m_kernels(kernels), m_lanes(kernels.lanes), m_bits(bits), m_stride(stride),
+          m_sourceHeight(sourceHeight), m_step(step), m_columns(columns), m_plan(plan),
+          m_margin(margin),
+          m_panelFloats(RoundUp(std::size_t(std::min(width, kPanelColumns)) * 3, kMaxLanes) +
+                        kMaxLanes),
+          m_laneShift(__builtin_ctz(unsigned(m_lanes))),
+          m_groups(int(std::bit_ceil(unsigned((span + m_lanes - 1) / m_lanes + 1)))),
+          m_sourceRows(RoundUp(std::size_t(plan.widestSource) * 3, 64) * m_lanes),
+          m_source(m_sourceRows.size()),
+          m_sums(RoundUp(std::size_t(plan.stripColumns) * 3, m_lanes) * m_lanes),
+          m_unsure(plan.stripColumns),
           m_blockOf(std::size_t((width + kPanelColumns - 1) / kPanelColumns) * m_groups, -1)
     {
     }
@@ -396,20 +504,22 @@ public:
     // until a later call makes a block that shares its group.
     const float* Row(int index, int panel)
     {
-        const int block = index / kLanes;
-        const int group = panel * m_groups + block % m_groups;
+        // Lanes and groups are powers of two, so that this asked-for-every-entry step does
+        // not divide.
+        const int block = index >> m_laneShift;
+        const int group = panel * m_groups + (block & (m_groups - 1));
         if (m_blockOf[std::size_t(group)] != block) {
             Make(block, group, panel);
             m_blockOf[std::size_t(group)] = block;
         }
-        return Slot(group, index % kLanes);
+        return Slot(group, index & (m_lanes - 1));
     }
 
 private:
     float* Slot(int group, int lane)
     {
         if (!m_rows) {
-            const std::size_t count = m_blockOf.size() * kLanes * m_panelFloats;
+            const std::size_t count = m_blockOf.size() * m_lanes * m_panelFloats;
             if (count <= kKeptRowFloats) {
                 m_rows = KeptRows(count);
             } else {
@@ -417,54 +527,59 @@ private:
                 m_rows = m_ownRows.data();
             }
         }
-        return m_rows + (std::size_t(group) * kLanes + lane) * m_panelFloats;
+        return m_rows + (std::size_t(group) * m_lanes + lane) * m_panelFloats;
     }
 
     void Make(int block, int group, int panel)
     {
-        const BYTE* rows[kLanes];
-        float* out[kLanes];
-        for (int l = 0; l < kLanes; ++l) {
-            const int row = std::min(block * kLanes + l, m_sourceHeight - 1);
+        const BYTE* rows[kMaxLanes];
+        float* out[kMaxLanes];
+        for (int l = 0; l < m_lanes; ++l) {
+            const int row = std::min(block * m_lanes + l, m_sourceHeight - 1);
             rows[l] = m_bits + std::size_t(m_stride) * row;
             out[l] = Slot(group, l);
         }
-        constexpr int kStripsPerPanel = kPanelColumns / kStripColumns;
-        const std::size_t firstStrip = std::size_t(panel) * kStripsPerPanel;
-        const std::size_t lastStrip = std::min(m_plan.strips.size(), firstStrip + kStripsPerPanel);
+        const std::size_t stripsPerPanel = std::size_t(kPanelColumns / m_plan.stripColumns);
+        const std::size_t firstStrip = std::size_t(panel) * stripsPerPanel;
+        const std::size_t lastStrip = std::min(m_plan.strips.size(), firstStrip + stripsPerPanel);
+        const int columnFloats = 3 * m_lanes;
         for (std::size_t i = firstStrip; i < lastStrip; ++i) {
             const AcrossPlan::Strip& strip = m_plan.strips[i];
-            TransposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount, m_sourceRows.data(),
-                            m_source.data());
+            m_kernels.transposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount,
+                                      m_sourceRows.data(), m_source.data());
             const int count = strip.last - strip.first;
-            const int listed =
-                SumAcross(m_source.data(), m_plan.first.data() + strip.first, m_plan.offset.data(),
-                          m_plan.weight.data(), count, m_margin, m_sums.data(), m_unsure.data());
+            const int listed = m_kernels.sumAcross(
+                m_source.data(), m_plan.first.data() + strip.first, m_plan.offset.data(),
+                m_plan.weight.data(), count, m_margin, m_sums.data(), m_unsure.data());
             for (int u = 0; u < listed; ++u)
-                Recheck(rows, strip.first + m_unsure[u], m_sums.data() + 24 * m_unsure[u]);
-            float* at[kLanes];
-            for (int l = 0; l < kLanes; ++l)
+                Recheck(rows, strip.first + m_unsure[u],
+                        m_sums.data() + columnFloats * m_unsure[u]);
+            float* at[kMaxLanes];
+            for (int l = 0; l < m_lanes; ++l)
                 at[l] = out[l] + std::size_t(strip.first - panel * kPanelColumns) * 3;
-            TransposeSums(m_sums.data(), int(RoundUp8(std::size_t(count) * 3)), at);
+            m_kernels.transposeSums(m_sums.data(), int(RoundUp(std::size_t(count) * 3, m_lanes)),
+                                    at);
         }
     }
 
     // The unsure lanes of destination column x, summed in double as the general path sums.
-    void Recheck(const BYTE* const rows[kLanes], int x, float* sums) const
+    void Recheck(const BYTE* const* rows, int x, float* sums) const
     {
         for (int c = 0; c < 3; ++c)
-            for (int l = 0; l < kLanes; ++l) {
-                if (sums[c * kLanes + l] >= 0)
+            for (int l = 0; l < m_lanes; ++l) {
+                if (sums[c * m_lanes + l] >= 0)
                     continue;
                 double sum = 0;
                 for (int k = m_columns.first[x]; k < m_columns.first[x + 1]; ++k) {
                     const ResampleContribution& e = m_columns.entries[k];
                     sum += e.weight * double(rows[l][std::size_t(e.index) * m_step + c]);
                 }
-                sums[c * kLanes + l] = ClampTruncate(sum);
+                sums[c * m_lanes + l] = ClampTruncate(sum);
             }
     }
 
+    const ResamplePassKernels& m_kernels;
+    int m_lanes;
     const BYTE* m_bits;
     LONG m_stride;
     int m_sourceHeight;
@@ -473,25 +588,31 @@ private:
     const AcrossPlan& m_plan;
     float m_margin;
     std::size_t m_panelFloats;
+    int m_laneShift; // log2 of m_lanes
     int m_groups;
-    std::vector<float> m_sourceRows;
-    std::vector<float> m_source;
-    std::vector<float> m_sums;
+    LineFloats m_sourceRows;
+    LineFloats m_source;
+    LineFloats m_sums;
     std::vector<int> m_unsure;
     std::vector<int> m_blockOf;
     float* m_rows = nullptr; // taken on the thread that makes the rows
-    std::vector<float> m_ownRows;
+    LineFloats m_ownRows;
 };
 
-int WidestSpan(const ResampleLists& lists)
+// The most source rows that the lists of `count` consecutive destination rows, from a
+// multiple of `count` on, reach from the lowest to the highest.
+int WidestSpan(const ResampleLists& lists, int count)
 {
     int widest = 1;
-    for (std::size_t i = 0; i + 1 < lists.first.size(); ++i) {
-        if (lists.first[i] == lists.first[i + 1])
+    const int size = int(lists.first.size()) - 1;
+    for (int i = 0; i < size; i += count) {
+        const int begin = lists.first[i];
+        const int end = lists.first[std::min(size, i + count)];
+        if (begin == end)
             continue;
-        int low = lists.entries[lists.first[i]].index;
+        int low = lists.entries[begin].index;
         int high = low;
-        for (int k = lists.first[i]; k < lists.first[i + 1]; ++k) {
+        for (int k = begin; k < end; ++k) {
             low = std::min(low, lists.entries[k].index);
             high = std::max(high, lists.entries[k].index);
         }
@@ -500,15 +621,45 @@ int WidestSpan(const ResampleLists& lists)
     return widest;
 }
 
-// A thread's scratch for pass two.
+// Destination rows pass two sums together, column piece by column piece, so that the rows of
+// pass one they share are read from the first-level cache: divides kBandRows.
+constexpr int kDownRows = 16;
+
+// A thread's scratch for pass two, for kDownRows rows.
 struct DownScratch {
     std::vector<const float*> rows;   // every entry's row, for the double sums
     std::vector<const float*> summed; // the summed entries' rows
     std::vector<float> weights;
-    std::vector<BYTE> bytes;
+    std::vector<BYTE> bytes;          // rows of three bytes a pixel, for 32-bit destinations
 };
 
 } // namespace
+
+BYTE ResampleDownExact(const ResampleDownRow& row, int at)
+{
+    double sum = 0;
+    for (int k = 0; k < row.taps; ++k)
+        sum += row.entries[k].weight * double(row.rows[k][at]);
+    return ClampTruncate(sum);
+}
+
+bool ResampleVectorsSupported(ResampleVectors vectors)
+{
+    switch (vectors) {
+    case ResampleVectors::Bits512:
+        return ResampleKernels512() && ProcessorHasAvx512Bw();
+    case ResampleVectors::Bits256:
+        return ProcessorHasAvx2();
+    case ResampleVectors::Portable:
+        break;
+    }
+    return true;
+}
+
+void UseResampleVectors(ResampleVectors vectors)
+{
+    g_vectors = ResampleVectorsSupported(vectors) ? vectors : WidestResampleVectors();
+}
 
 bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceHeight, int bitCount,
                           const ResampleLists& columns, const ResampleLists& rows, BYTE* destBits,
@@ -531,9 +682,10 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceH
     thread_local AcrossPlan keptPlan;
     const AcrossPlan& plan = keptPlan;
     const SummedLists& down = keptRows;
-    PlanAcross(columns, width, keptColumns, keptPlan);
+    const ResamplePassKernels& kernels = ChosenKernels();
+    PlanAcross(columns, width, kernels.lanes, keptColumns, keptPlan);
     FindSummedEntries(rows, keptRows);
-    const int span = WidestSpan(rows);
+    const int span = WidestSpan(rows, kDownRows);
     int longest = 1;
     for (int y = 0; y < height; ++y)
         longest = std::max(longest, rows.first[y + 1] - rows.first[y]);
@@ -545,13 +697,13 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceH
     across.reserve(std::size_t(workers));
     const std::size_t panelValues = std::size_t(std::min(width, kPanelColumns)) * 3;
     for (int slot = 0; slot < workers; ++slot) {
-        across.emplace_back(sourceBits, sourceStride, sourceHeight, step, columns, plan,
+        across.emplace_back(kernels, sourceBits, sourceStride, sourceHeight, step, columns, plan,
                             acrossMargin, width, span);
         DownScratch& s = scratch[std::size_t(slot)];
-        s.rows.resize(std::size_t(longest));
-        s.summed.resize(std::size_t(longest));
-        s.weights.resize(std::size_t(longest));
-        s.bytes.resize(panelValues);
+        s.rows.resize(std::size_t(longest) * kDownRows);
+        s.summed.resize(std::size_t(longest) * kDownRows);
+        s.weights.resize(std::size_t(longest) * kDownRows);
+        s.bytes.resize(panelValues * kDownRows);
     }
 
     ParallelFor(height, kBandRows, [&](int begin, int end, int slot) {
@@ -561,29 +713,39 @@ bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceH
             const int firstColumn = panel * kPanelColumns;
             const int columnCount = std::min(width - firstColumn, kPanelColumns);
             const int values = 3 * columnCount;
-            for (int y = begin; y < end; ++y) {
-                const int first = rows.first[y];
-                const int taps = rows.first[y + 1] - first;
-                for (int k = 0; k < taps; ++k)
-                    s.rows[k] = made.Row(rows.entries[first + k].index, panel);
-                const int summed = down.first[y + 1] - down.first[y];
-                for (int k = 0; k < summed; ++k) {
-                    const int entry = down.entries[down.first[y] + k];
-                    s.summed[k] = s.rows[entry - first];
-                    s.weights[k] = static_cast<float>(rows.entries[entry].weight);
+            for (int y0 = begin; y0 < end; y0 += kDownRows) {
+                // The ring holds every row of pass one that the group's lists reach, so the
+                // rows asked for first stay while the later ones are made.
+                const int count = std::min(kDownRows, end - y0);
+                DownRow group[kDownRows];
+                BYTE* out[kDownRows];
+                for (int r = 0; r < count; ++r) {
+                    const int y = y0 + r;
+                    const int first = rows.first[y];
+                    const int taps = rows.first[y + 1] - first;
+                    const std::size_t at = std::size_t(r) * longest;
+                    for (int k = 0; k < taps; ++k)
+                        s.rows[at + k] = made.Row(rows.entries[first + k].index, panel);
+                    const int summed = down.first[y + 1] - down.first[y];
+                    for (int k = 0; k < summed; ++k) {
+                        const int entry = down.entries[down.first[y] + k];
+                        s.summed[at + k] = s.rows[at + entry - first];
+                        s.weights[at + k] = static_cast<float>(rows.entries[entry].weight);
+                    }
+                    group[r] = {&s.summed[at], &s.weights[at],         summed,
+                                rows.entries.data() + first, &s.rows[at], taps};
+                    out[r] = step == 3 ? destBits + std::size_t(destStride) * y +
+                                             std::size_t(firstColumn) * step
+                                       : &s.bytes[std::size_t(r) * panelValues];
                 }
-                const DownRow row{s.summed.data(), s.weights.data(),
-                                  summed,          rows.entries.data() + first,
-                                  s.rows.data(),   taps};
-                BYTE* dest =
-                    destBits + std::size_t(destStride) * y + std::size_t(firstColumn) * step;
-                if (step == 3) {
-                    SumDown(row, values, downMargin, dest);
-                } else {
-                    SumDown(row, values, downMargin, s.bytes.data());
-                    for (int x = 0; x < columnCount; ++x)
-                        std::memcpy(dest + 4 * x, &s.bytes[3 * std::size_t(x)], 3);
-                }
+                kernels.sumDown(group, count, values, downMargin, out);
+                if (step == 4)
+                    for (int r = 0; r < count; ++r) {
+                        BYTE* dest = destBits + std::size_t(destStride) * (y0 + r) +
+                                     std::size_t(firstColumn) * step;
+                        for (int x = 0; x < columnCount; ++x)
+                            std::memcpy(dest + 4 * x, out[r] + 3 * std::size_t(x), 3);
+                    }
             }
         }
     });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/dib.h"
+#include "image/dib_resample_lists.h"
 #include "image/dib_resize.h"
 #include "platform/parallel_for.h"
 
@@ -288,7 +289,8 @@ std::vector<BYTE> ReferenceResample(const std::vector<BYTE>& source, int width, 
 
 // The colour depths' fast sums against the plain formula: random images, some in flat
 // blocks (whose sums sit at a fixed distance from whole numbers), shrunk and enlarged by
-// several kernels on one, three and all threads. Every byte must match.
+// several kernels on one, three and all threads, with every build of the inner loops the
+// processor can run. Every byte must match.
 TEST(DibResize, FilteredColourMatchesThePlainFormula)
 {
     struct Kernel {
@@ -312,6 +314,14 @@ TEST(DibResize, FilteredColourMatchesThePlainFormula)
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
+    // Each build of the loops on one thread, and the widest on three and all threads.
+    std::vector<std::pair<ResampleVectors, int>> runs;
+    for (ResampleVectors vectors :
+         {ResampleVectors::Portable, ResampleVectors::Bits256, ResampleVectors::Bits512})
+        if (ResampleVectorsSupported(vectors))
+            runs.push_back({vectors, 1});
+    runs.push_back({runs.back().first, 3});
+    runs.push_back({runs.back().first, 0});
     long long compared = 0;
     int sizeIndex = 0;
     for (const Size& size : sizes) {
@@ -347,11 +357,13 @@ TEST(DibResize, FilteredColourMatchesThePlainFormula)
                 const std::vector<BYTE> expected =
                     ReferenceResample(pixels, size.width, size.height, size.toWidth, size.toHeight,
                                       k.kernel, k.support);
-                for (int workers : {1, 3, 0}) {
+                for (const auto& [vectors, workers] : runs) {
+                    UseResampleVectors(vectors);
                     SetParallelWorkerCount(workers);
                     DibHolder resized{
                         dib_resample(source.dib, k.kernel, k.support, size.toWidth, size.toHeight)};
                     SetParallelWorkerCount(0);
+                    UseResampleVectors(ResampleVectors::Bits512);
                     ASSERT_NE(resized.dib, nullptr);
                     GlobalLockGuard lock(resized.dib);
                     const BYTE* bits = dib_bits(lock.get());
@@ -366,7 +378,8 @@ TEST(DibResize, FilteredColourMatchesThePlainFormula)
                             if (bitCount == 32)
                                 differing += got[3] != 0;
                         }
-                    EXPECT_EQ(differing, 0) << workers << " workers";
+                    EXPECT_EQ(differing, 0)
+                        << workers << " workers, vectors " << static_cast<int>(vectors);
                     compared += 3LL * size.toWidth * size.toHeight;
                 }
             }
