@@ -62,6 +62,11 @@ IirSingle iir_single_coefficients(const IirCoefficients& c);
 // Whether single precision stays within the rounding bound for this deviation.
 bool iir_single_suits(double sigma);
 
+// Whether the recursion takes 512-bit vectors (when the vector forms run at all): by default
+// whenever the processor has them. Tests switch them off to compare the 256-bit forms.
+bool iir_wide_vectors_available();
+void set_iir_wide_vectors_enabled(bool on);
+
 // In place, down `steps` rows: lanes [first, first + count) of each row (one byte a lane).
 // `scratch` holds iir_single_columns_scratch(steps) floats.
 std::size_t iir_single_columns_scratch(int steps);
