@@ -140,159 +140,156 @@ void iir_columns_wide(const IirSingle& c, BYTE* const* rows, int steps, int firs
 
 namespace {
 
-// Sixteen rows, eight bytes at a time, turned so that vector k holds byte k of every row
-// (row r in element r), and back.
-class TurnedRows {
-public:
-    explicit TurnedRows(const BYTE* const* rows) : m_base(rows[0])
-    {
-        std::int64_t at[16];
-        for (int r = 0; r < 16; ++r)
-            at[r] = std::int64_t(reinterpret_cast<std::uintptr_t>(rows[r]) -
-                                 reinterpret_cast<std::uintptr_t>(m_base));
-        m_low = _mm512_loadu_si512(at);
-        m_high = _mm512_loadu_si512(at + 8);
-    }
-
-    void Load(std::size_t at, __m512 x[8]) const
-    {
-        const __m512i a = _mm512_i64gather_epi64(m_low, m_base + at, 1);  // rows 0-7
-        const __m512i b = _mm512_i64gather_epi64(m_high, m_base + at, 1); // rows 8-15
-        // Byte k of row r lies at 8r + k of the pair; it goes to the low byte of element r.
-        const __m512i pick = _mm512_setr_epi32(0, 8, 16, 24, 32, 40, 48, 56, 64, 72, 80, 88, 96,
-                                               104, 112, 120);
-        for (int k = 0; k < 8; ++k)
-            x[k] = _mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi8(
-                0x1111111111111111ULL, a, _mm512_add_epi32(pick, _mm512_set1_epi32(k)), b));
-    }
-
-    // y[k] of row r to block[8r + k], as bytes.
-    static void Store(const __m512 y[8], BYTE block[128])
-    {
-        __m512i i[8];
-        for (int k = 0; k < 8; ++k)
-            i[k] = to_ints(y[k]);
-        // Lane L of q0 holds, at 4k + j, element 4L + j of vector k (k < 4); q1 the same for
-        // vectors 4 .. 7.
-        const __m512i q0 = _mm512_packus_epi16(_mm512_packs_epi32(i[0], i[1]),
-                                               _mm512_packs_epi32(i[2], i[3]));
-        const __m512i q1 = _mm512_packus_epi16(_mm512_packs_epi32(i[4], i[5]),
-                                               _mm512_packs_epi32(i[6], i[7]));
-        alignas(64) static constexpr auto kTurn = [] {
-            std::array<std::uint8_t, 128> index{};
-            for (int r = 0; r < 16; ++r)
-                for (int k = 0; k < 8; ++k)
-                    index[8 * r + k] =
-                        std::uint8_t((k < 4 ? 0 : 64) + 16 * (r / 4) + 4 * (k % 4) + r % 4);
-            return index;
-        }();
-        _mm512_storeu_si512(block, _mm512_permutex2var_epi8(q0, _mm512_load_si512(kTurn.data()), q1));
-        _mm512_storeu_si512(block + 64,
-                            _mm512_permutex2var_epi8(q0, _mm512_load_si512(kTurn.data() + 64), q1));
-    }
-
-private:
-    const BYTE* m_base;
-    __m512i m_low;
-    __m512i m_high;
-};
-
-// Byte `at` of each of the sixteen rows.
-inline __m512 turned_at(const BYTE* const* rows, std::size_t at)
+// A 16 x 16 transpose of 32-bit elements: element e of v[r] goes to element r of v[e].
+inline void transpose16(__m512i v[16])
 {
-    alignas(64) float v[16];
+    __m512i t[16], u[16];
+    for (int i = 0; i < 8; ++i) {
+        t[2 * i] = _mm512_unpacklo_epi32(v[2 * i], v[2 * i + 1]);
+        t[2 * i + 1] = _mm512_unpackhi_epi32(v[2 * i], v[2 * i + 1]);
+    }
+    // u[4g + e], 128-bit lane L: element 4L + e of rows 4g .. 4g + 3.
+    for (int g = 0; g < 4; ++g) {
+        u[4 * g] = _mm512_unpacklo_epi64(t[4 * g], t[4 * g + 2]);
+        u[4 * g + 1] = _mm512_unpackhi_epi64(t[4 * g], t[4 * g + 2]);
+        u[4 * g + 2] = _mm512_unpacklo_epi64(t[4 * g + 1], t[4 * g + 3]);
+        u[4 * g + 3] = _mm512_unpackhi_epi64(t[4 * g + 1], t[4 * g + 3]);
+    }
+    // Lane g of v[4L + e] is lane L of u[4g + e].
+    for (int e = 0; e < 4; ++e) {
+        const __m512i s0 = _mm512_shuffle_i32x4(u[e], u[4 + e], _MM_SHUFFLE(1, 0, 1, 0));
+        const __m512i s1 = _mm512_shuffle_i32x4(u[8 + e], u[12 + e], _MM_SHUFFLE(1, 0, 1, 0));
+        const __m512i s2 = _mm512_shuffle_i32x4(u[e], u[4 + e], _MM_SHUFFLE(3, 2, 3, 2));
+        const __m512i s3 = _mm512_shuffle_i32x4(u[8 + e], u[12 + e], _MM_SHUFFLE(3, 2, 3, 2));
+        v[e] = _mm512_shuffle_i32x4(s0, s1, _MM_SHUFFLE(2, 0, 2, 0));
+        v[4 + e] = _mm512_shuffle_i32x4(s0, s1, _MM_SHUFFLE(3, 1, 3, 1));
+        v[8 + e] = _mm512_shuffle_i32x4(s2, s3, _MM_SHUFFLE(2, 0, 2, 0));
+        v[12 + e] = _mm512_shuffle_i32x4(s2, s3, _MM_SHUFFLE(3, 1, 3, 1));
+    }
+}
+
+constexpr int kChunk = 64; // steps turned at a time: 64 bytes of each row
+constexpr int kRowFetchAhead = 512;
+
+inline __mmask64 first_bytes(int count)
+{
+    return count >= 64 ? ~__mmask64{0} : (__mmask64{1} << count) - 1;
+}
+
+// Bytes j0 .. j0 + count - 1 of the sixteen rows as floats, step p to xs[16 p], row r in
+// element r.
+inline void load_turned(const BYTE* const* rows, int j0, int count, float* xs)
+{
+    __m512i v[16];
+    const __mmask64 mask = first_bytes(count);
+    for (int r = 0; r < 16; ++r) {
+        // Sixteen streams are more than the processor follows on its own.
+        _mm_prefetch(reinterpret_cast<const char*>(rows[r] + j0) + kRowFetchAhead, _MM_HINT_T0);
+        v[r] = _mm512_maskz_loadu_epi8(mask, rows[r] + j0);
+    }
+    transpose16(v); // v[j], element r: bytes 4j .. 4j + 3 of row r
+    for (int j = 0; j < 16 && 4 * j < count; ++j)
+        for (int i = 0; i < 4; ++i) {
+            // Byte i of each element, zero-extended.
+            const __m512i pick = _mm512_set1_epi32(int(0x80808000u + unsigned(i)));
+            const __m512i lanes = _mm512_set4_epi32(12, 8, 4, 0);
+            _mm512_storeu_ps(xs + 16 * (4 * j + i),
+                             _mm512_cvtepi32_ps(_mm512_shuffle_epi8(
+                                 v[j], _mm512_add_epi32(pick, lanes))));
+        }
+}
+
+// The way back: the results of steps j0 .. j0 + count - 1 (step p in out[p], row r in element
+// r) as bytes into the rows.
+inline void store_turned(const __m512i out[kChunk], BYTE* const* rows, int j0, int count)
+{
+    __m512i v[16];
+    // Each 128-bit lane of the packs holds four elements of each of four steps; the shuffle
+    // puts each element's four steps together.
+    const __m512i together = _mm512_broadcast_i32x4(
+        _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
+    for (int j = 0; j < 16; ++j)
+        v[j] = _mm512_shuffle_epi8(
+            _mm512_packus_epi16(_mm512_packs_epi32(out[4 * j], out[4 * j + 1]),
+                                _mm512_packs_epi32(out[4 * j + 2], out[4 * j + 3])),
+            together);
+    transpose16(v); // v[r]: row r's 64 bytes
+    const __mmask64 mask = first_bytes(count);
     for (int r = 0; r < 16; ++r)
-        v[r] = rows[r][at];
-    return _mm512_load_ps(v);
+        _mm512_mask_storeu_epi8(rows[r] + j0, mask, v[r]);
+}
+
+// Along the rows of B-byte pixels: the lanes are the sixteen rows, and each channel is a chain
+// of its own, its history held in registers, so that the chains overlap. x of every step is
+// kept as floats for the way back, and the causal y for the sum.
+template <int B> void rows_of(const IirSingle& c, BYTE* const* rows, int n, float* scratch)
+{
+    constexpr int kStep = 16;             // floats a step
+    constexpr int kTaken = kChunk / B * B; // whole pixels a chunk
+    const Coefficients v = coefficients(c);
+    const int length = n * B;
+    float* xs = scratch;
+    float* ys = scratch + std::size_t(length + kChunk) * kStep;
+    const auto x_at = [&](int p) { return _mm512_loadu_ps(xs + kStep * std::size_t(p)); };
+
+    __m512 x1[B], x2[B], x3[B], x4[B], y1[B], y2[B], y3[B], y4[B];
+    for (int j0 = 0; j0 < length; j0 += kTaken) {
+        const int end = std::min(kTaken, length - j0);
+        load_turned(rows, j0, end, xs + kStep * std::size_t(j0));
+        if (j0 == 0)
+            for (int k = 0; k < B; ++k) {
+                x1[k] = x2[k] = x3[k] = x_at(k);
+                y1[k] = y2[k] = y3[k] = y4[k] = _mm512_mul_ps(x1[k], v.causalGain);
+            }
+        for (int p = j0; p < j0 + end; p += B)
+#pragma GCC unroll 4
+            for (int k = 0; k < B; ++k) {
+                const __m512 x0 = x_at(p + k);
+                const __m512 y =
+                    causal_step(v, x0, x1[k], x2[k], x3[k], y1[k], y2[k], y3[k], y4[k]);
+                _mm512_storeu_ps(ys + kStep * std::size_t(p + k), y);
+                x3[k] = x2[k], x2[k] = x1[k], x1[k] = x0;
+                y4[k] = y3[k], y3[k] = y2[k], y2[k] = y1[k], y1[k] = y;
+            }
+    }
+
+    for (int k = 0; k < B; ++k) {
+        x1[k] = x2[k] = x3[k] = x4[k] = x_at(length - B + k);
+        y1[k] = y2[k] = y3[k] = y4[k] = _mm512_mul_ps(x1[k], v.anticausalGain);
+    }
+    __m512i out[kChunk];
+    for (int j0 = (length - 1) / kTaken * kTaken; j0 >= 0; j0 -= kTaken) {
+        const int end = std::min(kTaken, length - j0);
+        for (int p = j0 + end - B; p >= j0; p -= B)
+#pragma GCC unroll 4
+            for (int k = 0; k < B; ++k) {
+                const __m512 y =
+                    anticausal_step(v, x1[k], x2[k], x3[k], x4[k], y1[k], y2[k], y3[k], y4[k]);
+                const __m512 x0 = x_at(p + k);
+                out[p + k - j0] = to_ints(
+                    _mm512_add_ps(_mm512_loadu_ps(ys + kStep * std::size_t(p + k)), y));
+                x4[k] = x3[k], x3[k] = x2[k], x2[k] = x1[k], x1[k] = x0;
+                y4[k] = y3[k], y3[k] = y2[k], y2[k] = y1[k], y1[k] = y;
+            }
+        for (int p = end; p < kChunk; ++p)
+            out[p] = _mm512_setzero_si512();
+        store_turned(out, rows, j0, end);
+    }
 }
 
 } // namespace
 
-// Steps are the bytes along the rows, the lanes the sixteen rows; a channel's earlier steps lie
-// `bytes` apart. x and y of every step are kept as floats, with four steps of edge history
-// before the first pixel and after the last; the anti-causal run reads x back from there and
-// puts its y in place of the causal one it has used.
 void iir_rows_wide(const IirSingle& c, BYTE* const* rows, int n, int bytes, float* scratch)
 {
-    constexpr int kStep = 16; // floats a step
-    const Coefficients v = coefficients(c);
-    const int length = n * bytes;
-    const std::ptrdiff_t back = kStep * std::ptrdiff_t(bytes);
-    float* xs = scratch + 4 * back;
-    float* ys = xs + std::size_t(length + 8 * bytes) * kStep;
-    // Blocks of eight steps; a short last block goes through a small copy.
-    alignas(64) BYTE tail[16][8];
-    const BYTE* tailRows[16];
-    for (int r = 0; r < 16; ++r)
-        tailRows[r] = tail[r];
-    const TurnedRows image(rows), padded(tailRows);
-    const int tailStart = length / 8 * 8;
-
-    for (int k = 0; k < bytes; ++k) {
-        const __m512 e = turned_at(rows, k);
-        const __m512 y = _mm512_mul_ps(e, v.causalGain);
-        for (int t = 1; t <= 4; ++t) {
-            _mm512_storeu_ps(xs + kStep * k - t * back, e);
-            _mm512_storeu_ps(ys + kStep * k - t * back, y);
-        }
-    }
-    __m512 x[8];
-    for (int j0 = 0; j0 < length; j0 += 8) {
-        if (j0 < tailStart) {
-            image.Load(j0, x);
-        } else {
-            std::memset(tail, 0, sizeof tail);
-            for (int r = 0; r < 16; ++r)
-                std::memcpy(tail[r], rows[r] + j0, length - j0);
-            padded.Load(0, x);
-        }
-        const int end = std::min(8, length - j0);
-        for (int k = 0; k < end; ++k) {
-            float* xp = xs + kStep * std::size_t(j0 + k);
-            float* yp = ys + kStep * std::size_t(j0 + k);
-            const __m512 y = causal_step(
-                v, x[k], _mm512_loadu_ps(xp - back), _mm512_loadu_ps(xp - 2 * back),
-                _mm512_loadu_ps(xp - 3 * back), _mm512_loadu_ps(yp - back),
-                _mm512_loadu_ps(yp - 2 * back), _mm512_loadu_ps(yp - 3 * back),
-                _mm512_loadu_ps(yp - 4 * back));
-            _mm512_storeu_ps(xp, x[k]);
-            _mm512_storeu_ps(yp, y);
-        }
-    }
-
-    for (int k = 0; k < bytes; ++k) {
-        const int last = length - bytes + k;
-        const __m512 e = turned_at(rows, last);
-        const __m512 y = _mm512_mul_ps(e, v.anticausalGain);
-        for (int t = 1; t <= 4; ++t) {
-            _mm512_storeu_ps(xs + kStep * std::size_t(last) + t * back, e);
-            _mm512_storeu_ps(ys + kStep * std::size_t(last) + t * back, y);
-        }
-    }
-    __m512 out[8];
-    alignas(64) BYTE block[128];
-    for (int j0 = (length - 1) / 8 * 8; j0 >= 0; j0 -= 8) {
-        const int end = std::min(8, length - j0);
-        for (int k = end; k < 8; ++k)
-            out[k] = _mm512_setzero_ps();
-        for (int k = end - 1; k >= 0; --k) {
-            const float* xp = xs + kStep * std::size_t(j0 + k);
-            float* yp = ys + kStep * std::size_t(j0 + k);
-            const __m512 y = anticausal_step(
-                v, _mm512_loadu_ps(xp + back), _mm512_loadu_ps(xp + 2 * back),
-                _mm512_loadu_ps(xp + 3 * back), _mm512_loadu_ps(xp + 4 * back),
-                _mm512_loadu_ps(yp + back), _mm512_loadu_ps(yp + 2 * back),
-                _mm512_loadu_ps(yp + 3 * back), _mm512_loadu_ps(yp + 4 * back));
-            out[k] = _mm512_add_ps(_mm512_loadu_ps(yp), y);
-            _mm512_storeu_ps(yp, y);
-        }
-        TurnedRows::Store(out, block);
-        if (end == 8)
-            for (int r = 0; r < 16; ++r)
-                std::memcpy(rows[r] + j0, block + 8 * r, 8);
-        else
-            for (int r = 0; r < 16; ++r)
-                std::memcpy(rows[r] + j0, block + 8 * r, end);
+    switch (bytes) {
+    case 1:
+        return rows_of<1>(c, rows, n, scratch);
+    case 2:
+        return rows_of<2>(c, rows, n, scratch);
+    case 3:
+        return rows_of<3>(c, rows, n, scratch);
+    case 4:
+        return rows_of<4>(c, rows, n, scratch);
     }
 }
 

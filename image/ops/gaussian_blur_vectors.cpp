@@ -740,7 +740,8 @@ std::size_t iir_single_columns_scratch(int steps)
 
 std::size_t iir_single_rows_scratch(int n, int bytes)
 {
-    return 2 * std::size_t(std::max(n, 0) + 8) * bytes * 8 * kRowSets;
+    // The 512-bit form keeps up to a turned block of 64 bytes more.
+    return 2 * (std::size_t(std::max(n, 0) + 8) * bytes + 64) * 8 * kRowSets;
 }
 
 void iir_single_columns(const IirSingle& c, BYTE* const* rows, int steps, int first, int count,
@@ -773,7 +774,7 @@ void iir_single_rows(const IirSingle& c, BYTE* const* rows, int count, int n, in
     int done = 0;
 #if VELMORA_BLUR_AVX2
     const IirForm form = iir_form();
-    if (form == IirForm::Wide)
+    if (form == IirForm::Wide && bytes <= kIirWideMostBytes)
         for (; done + 16 <= count; done += 16)
             iir_rows_wide(c, rows + done, n, bytes, scratch);
     if (form != IirForm::Plain) {
