@@ -80,62 +80,76 @@ inline __m512i to_bytes(__m512i a, __m512i b, __m512i c, __m512i d)
 }
 
 // Rows lie pages apart, where the processor does not fetch ahead by itself.
-constexpr int kFetchAhead = 24;
+constexpr int kFetchAhead = 64;
+
+} // namespace
+
+namespace {
+
+// C chains of sixteen lanes down the rows, so that they hide each other's latency.
+template <int C>
+void columns_of(const Coefficients& v, BYTE* const* rows, int steps, int lane, float* scratch)
+{
+    constexpr int W = 16 * C;
+    __m512 x1[C], x2[C], x3[C], x4[C], y1[C], y2[C], y3[C], y4[C];
+    const auto fetch = [&](int s) {
+        for (int at = 0; at < W; at += 64)
+            _mm_prefetch(reinterpret_cast<const char*>(rows[s] + lane + at), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(rows[s] + lane + W - 1), _MM_HINT_T0);
+    };
+    for (int k = 0; k < C; ++k) {
+        x1[k] = x2[k] = x3[k] = load16(rows[0] + lane + 16 * k);
+        y1[k] = y2[k] = y3[k] = y4[k] = _mm512_mul_ps(x1[k], v.causalGain);
+    }
+    for (int s = 0; s < steps; ++s) {
+        if (s + kFetchAhead < steps)
+            fetch(s + kFetchAhead);
+        for (int k = 0; k < C; ++k) {
+            const __m512 x0 = load16(rows[s] + lane + 16 * k);
+            const __m512 y = causal_step(v, x0, x1[k], x2[k], x3[k], y1[k], y2[k], y3[k], y4[k]);
+            _mm512_storeu_ps(scratch + W * std::size_t(s) + 16 * k, y);
+            x3[k] = x2[k], x2[k] = x1[k], x1[k] = x0;
+            y4[k] = y3[k], y3[k] = y2[k], y2[k] = y1[k], y1[k] = y;
+        }
+    }
+    for (int k = 0; k < C; ++k) {
+        x1[k] = x2[k] = x3[k] = x4[k] = load16(rows[steps - 1] + lane + 16 * k);
+        y1[k] = y2[k] = y3[k] = y4[k] = _mm512_mul_ps(x1[k], v.anticausalGain);
+    }
+    for (int s = steps - 1; s >= 0; --s) {
+        if (s >= kFetchAhead)
+            fetch(s - kFetchAhead);
+        __m512i out[C];
+        for (int k = 0; k < C; ++k) {
+            const __m512 y = anticausal_step(v, x1[k], x2[k], x3[k], x4[k], y1[k], y2[k], y3[k],
+                                             y4[k]);
+            const __m512 x0 = load16(rows[s] + lane + 16 * k);
+            out[k] = to_ints(
+                _mm512_add_ps(_mm512_loadu_ps(scratch + W * std::size_t(s) + 16 * k), y));
+            x4[k] = x3[k], x3[k] = x2[k], x2[k] = x1[k], x1[k] = x0;
+            y4[k] = y3[k], y3[k] = y2[k], y2[k] = y1[k], y1[k] = y;
+        }
+        for (int k = 0; k < C; k += 4) {
+            const __m512i bytes = to_bytes(out[k], out[k + 1 < C ? k + 1 : k],
+                                           out[k + 2 < C ? k + 2 : k], out[k + 3 < C ? k + 3 : k]);
+            if (C - k >= 4)
+                _mm512_storeu_si512(rows[s] + lane + 16 * k, bytes);
+            else
+                _mm512_mask_storeu_epi8(rows[s] + lane + 16 * k,
+                                        (__mmask64{1} << (16 * (C % 4))) - 1, bytes);
+        }
+    }
+}
 
 } // namespace
 
 void iir_columns_wide(const IirSingle& c, BYTE* const* rows, int steps, int first, int groups,
                       float* scratch)
 {
-    constexpr int W = kIirWideColumnLanes;
     const Coefficients v = coefficients(c);
-    for (int g = 0; g < groups; ++g) {
-        const int lane = first + W * g;
-        // Two chains of sixteen lanes, a and b, so that one hides the other's latency.
-        __m512 ea = load16(rows[0] + lane), eb = load16(rows[0] + lane + 16);
-        __m512 x1a = ea, x2a = ea, x3a = ea, x1b = eb, x2b = eb, x3b = eb;
-        __m512 y1a = _mm512_mul_ps(ea, v.causalGain), y2a = y1a, y3a = y1a, y4a = y1a;
-        __m512 y1b = _mm512_mul_ps(eb, v.causalGain), y2b = y1b, y3b = y1b, y4b = y1b;
-        for (int s = 0; s < steps; ++s) {
-            if (s + kFetchAhead < steps) {
-                _mm_prefetch(reinterpret_cast<const char*>(rows[s + kFetchAhead] + lane),
-                             _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(rows[s + kFetchAhead] + lane + W - 1),
-                             _MM_HINT_T0);
-            }
-            const __m512 x0a = load16(rows[s] + lane), x0b = load16(rows[s] + lane + 16);
-            const __m512 ya = causal_step(v, x0a, x1a, x2a, x3a, y1a, y2a, y3a, y4a);
-            const __m512 yb = causal_step(v, x0b, x1b, x2b, x3b, y1b, y2b, y3b, y4b);
-            _mm512_storeu_ps(scratch + W * std::size_t(s), ya);
-            _mm512_storeu_ps(scratch + W * std::size_t(s) + 16, yb);
-            x3a = x2a, x2a = x1a, x1a = x0a, x3b = x2b, x2b = x1b, x1b = x0b;
-            y4a = y3a, y3a = y2a, y2a = y1a, y1a = ya, y4b = y3b, y3b = y2b, y2b = y1b, y1b = yb;
-        }
-        ea = load16(rows[steps - 1] + lane), eb = load16(rows[steps - 1] + lane + 16);
-        x1a = x2a = x3a = ea, x1b = x2b = x3b = eb;
-        __m512 x4a = ea, x4b = eb;
-        y1a = _mm512_mul_ps(ea, v.anticausalGain), y2a = y3a = y4a = y1a;
-        y1b = _mm512_mul_ps(eb, v.anticausalGain), y2b = y3b = y4b = y1b;
-        for (int s = steps - 1; s >= 0; --s) {
-            if (s >= kFetchAhead) {
-                _mm_prefetch(reinterpret_cast<const char*>(rows[s - kFetchAhead] + lane),
-                             _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(rows[s - kFetchAhead] + lane + W - 1),
-                             _MM_HINT_T0);
-            }
-            const __m512 ya = anticausal_step(v, x1a, x2a, x3a, x4a, y1a, y2a, y3a, y4a);
-            const __m512 yb = anticausal_step(v, x1b, x2b, x3b, x4b, y1b, y2b, y3b, y4b);
-            const __m512 x0a = load16(rows[s] + lane), x0b = load16(rows[s] + lane + 16);
-            const __m512i ia =
-                to_ints(_mm512_add_ps(_mm512_loadu_ps(scratch + W * std::size_t(s)), ya));
-            const __m512i ib =
-                to_ints(_mm512_add_ps(_mm512_loadu_ps(scratch + W * std::size_t(s) + 16), yb));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows[s] + lane),
-                                _mm512_castsi512_si256(to_bytes(ia, ib, ia, ib)));
-            x4a = x3a, x3a = x2a, x2a = x1a, x1a = x0a, x4b = x3b, x3b = x2b, x2b = x1b, x1b = x0b;
-            y4a = y3a, y3a = y2a, y2a = y1a, y1a = ya, y4b = y3b, y3b = y2b, y2b = y1b, y1b = yb;
-        }
-    }
+    for (int g = 0; g < groups; ++g)
+        columns_of<kIirWideColumnLanes / 16>(v, rows, steps, first + kIirWideColumnLanes * g,
+                                             scratch);
 }
 
 namespace {
@@ -220,55 +234,59 @@ inline void store_turned(const __m512i out[kChunk], BYTE* const* rows, int j0, i
 }
 
 // Along the rows of B-byte pixels: the lanes are the sixteen rows, and each channel is a chain
-// of its own, its history held in registers, so that the chains overlap. x of every step is
-// kept as floats for the way back, and the causal y for the sum.
+// of its own, its y history held in registers, so that the chains overlap. x of every step is
+// kept as floats, with four pixels of edge values before the first and after the last, and the
+// causal y for the sum on the way back.
 template <int B> void rows_of(const IirSingle& c, BYTE* const* rows, int n, float* scratch)
 {
-    constexpr int kStep = 16;             // floats a step
+    constexpr int kStep = 16;              // floats a step
     constexpr int kTaken = kChunk / B * B; // whole pixels a chunk
     const Coefficients v = coefficients(c);
     const int length = n * B;
-    float* xs = scratch;
-    float* ys = scratch + std::size_t(length + kChunk) * kStep;
-    const auto x_at = [&](int p) { return _mm512_loadu_ps(xs + kStep * std::size_t(p)); };
+    float* xs = scratch + 4 * B * kStep;
+    float* ys = xs + std::size_t(length + kChunk) * kStep;
+    const auto x_at = [&](int p) { return _mm512_loadu_ps(xs + kStep * std::ptrdiff_t(p)); };
+    const auto edge = [&](int from, int to) {
+        for (int p = from; p < to; ++p)
+            _mm512_storeu_ps(xs + kStep * std::ptrdiff_t(p),
+                             x_at(p < 0 ? (p % B + B) % B : length - B + p % B));
+    };
 
-    __m512 x1[B], x2[B], x3[B], x4[B], y1[B], y2[B], y3[B], y4[B];
+    __m512 y1[B], y2[B], y3[B], y4[B];
     for (int j0 = 0; j0 < length; j0 += kTaken) {
         const int end = std::min(kTaken, length - j0);
         load_turned(rows, j0, end, xs + kStep * std::size_t(j0));
-        if (j0 == 0)
-            for (int k = 0; k < B; ++k) {
-                x1[k] = x2[k] = x3[k] = x_at(k);
-                y1[k] = y2[k] = y3[k] = y4[k] = _mm512_mul_ps(x1[k], v.causalGain);
-            }
+        if (j0 == 0) {
+            edge(-4 * B, 0);
+            for (int k = 0; k < B; ++k)
+                y1[k] = y2[k] = y3[k] = y4[k] = _mm512_mul_ps(x_at(k), v.causalGain);
+        }
         for (int p = j0; p < j0 + end; p += B)
 #pragma GCC unroll 4
             for (int k = 0; k < B; ++k) {
-                const __m512 x0 = x_at(p + k);
-                const __m512 y =
-                    causal_step(v, x0, x1[k], x2[k], x3[k], y1[k], y2[k], y3[k], y4[k]);
-                _mm512_storeu_ps(ys + kStep * std::size_t(p + k), y);
-                x3[k] = x2[k], x2[k] = x1[k], x1[k] = x0;
+                const int at = p + k;
+                const __m512 y = causal_step(v, x_at(at), x_at(at - B), x_at(at - 2 * B),
+                                             x_at(at - 3 * B), y1[k], y2[k], y3[k], y4[k]);
+                _mm512_storeu_ps(ys + kStep * std::size_t(at), y);
                 y4[k] = y3[k], y3[k] = y2[k], y2[k] = y1[k], y1[k] = y;
             }
     }
 
-    for (int k = 0; k < B; ++k) {
-        x1[k] = x2[k] = x3[k] = x4[k] = x_at(length - B + k);
-        y1[k] = y2[k] = y3[k] = y4[k] = _mm512_mul_ps(x1[k], v.anticausalGain);
-    }
+    edge(length, length + 4 * B);
+    for (int k = 0; k < B; ++k)
+        y1[k] = y2[k] = y3[k] = y4[k] = _mm512_mul_ps(x_at(length - B + k), v.anticausalGain);
     __m512i out[kChunk];
     for (int j0 = (length - 1) / kTaken * kTaken; j0 >= 0; j0 -= kTaken) {
         const int end = std::min(kTaken, length - j0);
         for (int p = j0 + end - B; p >= j0; p -= B)
 #pragma GCC unroll 4
             for (int k = 0; k < B; ++k) {
-                const __m512 y =
-                    anticausal_step(v, x1[k], x2[k], x3[k], x4[k], y1[k], y2[k], y3[k], y4[k]);
-                const __m512 x0 = x_at(p + k);
-                out[p + k - j0] = to_ints(
-                    _mm512_add_ps(_mm512_loadu_ps(ys + kStep * std::size_t(p + k)), y));
-                x4[k] = x3[k], x3[k] = x2[k], x2[k] = x1[k], x1[k] = x0;
+                const int at = p + k;
+                const __m512 y = anticausal_step(v, x_at(at + B), x_at(at + 2 * B),
+                                                 x_at(at + 3 * B), x_at(at + 4 * B), y1[k], y2[k],
+                                                 y3[k], y4[k]);
+                out[at - j0] = to_ints(
+                    _mm512_add_ps(_mm512_loadu_ps(ys + kStep * std::size_t(at)), y));
                 y4[k] = y3[k], y3[k] = y2[k], y2[k] = y1[k], y1[k] = y;
             }
         for (int p = end; p < kChunk; ++p)
