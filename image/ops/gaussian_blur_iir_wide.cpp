@@ -132,11 +132,13 @@ void columns_of(const Coefficients& v, BYTE* const* rows, int steps, int lane, f
         for (int k = 0; k < C; k += 4) {
             const __m512i bytes = to_bytes(out[k], out[k + 1 < C ? k + 1 : k],
                                            out[k + 2 < C ? k + 2 : k], out[k + 3 < C ? k + 3 : k]);
+            BYTE* to = rows[s] + lane + 16 * k;
             if (C - k >= 4)
-                _mm512_storeu_si512(rows[s] + lane + 16 * k, bytes);
+                _mm512_storeu_si512(to, bytes);
+            else if (C - k >= 2)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm512_castsi512_si256(bytes));
             else
-                _mm512_mask_storeu_epi8(rows[s] + lane + 16 * k,
-                                        (__mmask64{1} << (16 * (C % 4))) - 1, bytes);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm512_castsi512_si128(bytes));
         }
     }
 }
@@ -203,7 +205,7 @@ inline void load_turned(const BYTE* const* rows, int j0, int count, float* xs)
     }
     transpose16(v); // v[j], element r: bytes 4j .. 4j + 3 of row r
     for (int j = 0; j < 16 && 4 * j < count; ++j)
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4 && 4 * j + i < count; ++i) {
             // Byte i of each element, zero-extended.
             const __m512i pick = _mm512_set1_epi32(int(0x80808000u + unsigned(i)));
             const __m512i lanes = _mm512_set4_epi32(12, 8, 4, 0);
@@ -228,9 +230,15 @@ inline void store_turned(const __m512i out[kChunk], BYTE* const* rows, int j0, i
                                 _mm512_packs_epi32(out[4 * j + 2], out[4 * j + 3])),
             together);
     transpose16(v); // v[r]: row r's 64 bytes
-    const __mmask64 mask = first_bytes(count);
-    for (int r = 0; r < 16; ++r)
-        _mm512_mask_storeu_epi8(rows[r] + j0, mask, v[r]);
+    // Masked stores are slow on some processors: only a short last block takes them.
+    if (count == 64) {
+        for (int r = 0; r < 16; ++r)
+            _mm512_storeu_si512(rows[r] + j0, v[r]);
+    } else {
+        const __mmask64 mask = first_bytes(count);
+        for (int r = 0; r < 16; ++r)
+            _mm512_mask_storeu_epi8(rows[r] + j0, mask, v[r]);
+    }
 }
 
 // Along the rows of B-byte pixels: the lanes are the sixteen rows, and each channel is a chain
