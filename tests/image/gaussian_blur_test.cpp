@@ -588,7 +588,9 @@ TEST(GaussianBlur, VectorAndPlainFormsGiveTheSameBytes)
     };
     const Case cases[] = {{67, 45, 24, false}, {67, 45, 24, true}, {40, 17, 8, false},
                           {33, 21, 8, true},   {3, 70, 24, false}, {130, 9, 24, false},
-                          {50, 33, 8, false}};
+                          {50, 33, 8, false},
+                          // Enough samples that a sum rounded otherwise shows in a byte.
+                          {401, 301, 24, false}};
     for (const Case& c : cases)
         for (int method : {0, 1})
             for (double radius : {2.0, 5.66, 10.0}) {
