@@ -37,15 +37,6 @@ inline bool ProcessorHasAvx512Vnni()
     return has;
 }
 
-// 512-bit vectors of floats and bytes with byte permutes across the whole vector, and fused
-// multiply-add.
-inline bool ProcessorHasAvx512Vbmi()
-{
-    static const bool has = ProcessorHasAvx512Bw() && __builtin_cpu_supports("avx512vbmi") != 0 &&
-                            __builtin_cpu_supports("fma") != 0;
-    return has;
-}
-
 #else
 
 inline bool ProcessorHasAvx2()
@@ -61,10 +52,6 @@ inline bool ProcessorHasAvx512Bw()
     return false;
 }
 inline bool ProcessorHasAvx512Vnni()
-{
-    return false;
-}
-inline bool ProcessorHasAvx512Vbmi()
 {
     return false;
 }

@@ -1,15 +1,12 @@
 #include "image/ops/gaussian_blur_iir_wide.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 
 #pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vbmi,fma")
+#pragma GCC target("avx512f,avx512bw,fma")
 // The compiler's own 512-bit header trips these on its undefined-start vectors.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -81,10 +78,6 @@ inline __m512i to_bytes(__m512i a, __m512i b, __m512i c, __m512i d)
 
 // Rows lie pages apart, where the processor does not fetch ahead by itself.
 constexpr int kFetchAhead = 64;
-
-} // namespace
-
-namespace {
 
 // C chains of sixteen lanes down the rows, so that they hide each other's latency.
 template <int C>

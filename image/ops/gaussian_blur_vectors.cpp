@@ -710,7 +710,7 @@ AVX2_FMA void iir_rows_avx2(const IirSingle& c, BYTE* const* rows, int n, int by
 
 bool iir_wide_vectors_available()
 {
-    return ProcessorHasAvx512Vbmi();
+    return ProcessorHasAvx512Bw() && ProcessorHasAvx2Fma();
 }
 
 void set_iir_wide_vectors_enabled(bool on)

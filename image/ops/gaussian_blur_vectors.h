@@ -5,8 +5,10 @@
 // Run-length method: the integer convolution of its formula, every tap taken; the sums are
 // exact, so the bytes are those of rle_convolve_runs and rle_convolve_full.
 // Recursive method: the recursion in single precision with the boundary terms as a history
-// of edge values, the same sums in the same order in both forms. It differs from the double
-// recursion by rounding only, where the deviation is small enough (iir_single_suits).
+// of edge values, each term fused into its sum (one rounding a term), the same sums in the
+// same order in every form: plain, AVX2 with FMA, and 512-bit vectors where the processor has
+// them. It differs from the double recursion by rounding only, where the deviation is small
+// enough (iir_single_suits).
 
 #include <cstddef>
 #include <cstdint>
