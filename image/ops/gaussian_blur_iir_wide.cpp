@@ -300,16 +300,10 @@ template <int B> void rows_of(const IirSingle& c, BYTE* const* rows, int n, floa
 
 void iir_rows_wide(const IirSingle& c, BYTE* const* rows, int n, int bytes, float* scratch)
 {
-    switch (bytes) {
-    case 1:
-        return rows_of<1>(c, rows, n, scratch);
-    case 2:
-        return rows_of<2>(c, rows, n, scratch);
-    case 3:
-        return rows_of<3>(c, rows, n, scratch);
-    case 4:
-        return rows_of<4>(c, rows, n, scratch);
-    }
+    if (bytes == 1)
+        rows_of<1>(c, rows, n, scratch);
+    else if (bytes == 3)
+        rows_of<3>(c, rows, n, scratch);
 }
 
 #pragma GCC diagnostic pop

@@ -13,7 +13,10 @@ constexpr int kIirWideColumnLanes = 32;
 void iir_columns_wide(const IirSingle& c, BYTE* const* rows, int steps, int first, int groups,
                       float* scratch);
 
-// Along sixteen rows of n pixels of `bytes` bytes, 1 to kIirWideMostBytes; `scratch` holds
-// iir_single_rows_scratch(n, bytes) floats.
-constexpr int kIirWideMostBytes = 4;
+// Along sixteen rows of n pixels of `bytes` bytes, one or three (iir_rows_wide_takes);
+// `scratch` holds iir_single_rows_scratch(n, bytes) floats.
+inline bool iir_rows_wide_takes(int bytes)
+{
+    return bytes == 1 || bytes == 3;
+}
 void iir_rows_wide(const IirSingle& c, BYTE* const* rows, int n, int bytes, float* scratch);

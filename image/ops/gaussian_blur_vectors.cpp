@@ -774,7 +774,7 @@ void iir_single_rows(const IirSingle& c, BYTE* const* rows, int count, int n, in
     int done = 0;
 #if VELMORA_BLUR_AVX2
     const IirForm form = iir_form();
-    if (form == IirForm::Wide && bytes <= kIirWideMostBytes)
+    if (form == IirForm::Wide && iir_rows_wide_takes(bytes))
         for (; done + 16 <= count; done += 16)
             iir_rows_wide(c, rows + done, n, bytes, scratch);
     if (form != IirForm::Plain) {
