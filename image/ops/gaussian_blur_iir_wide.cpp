@@ -69,8 +69,7 @@ inline __m512i to_ints(__m512 v)
 // Four vectors of results as their 64 bytes in order.
 inline __m512i to_bytes(__m512i a, __m512i b, __m512i c, __m512i d)
 {
-    const __m512i packed =
-        _mm512_packus_epi16(_mm512_packs_epi32(a, b), _mm512_packs_epi32(c, d));
+    const __m512i packed = _mm512_packus_epi16(_mm512_packs_epi32(a, b), _mm512_packs_epi32(c, d));
     // The packs work per 128-bit lane: dword 4L + k holds elements 4L .. 4L + 3 of vector k.
     const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
     return _mm512_permutexvar_epi32(order, packed);
@@ -114,11 +113,11 @@ void columns_of(const Coefficients& v, BYTE* const* rows, int steps, int lane, f
             fetch(s - kFetchAhead);
         __m512i out[C];
         for (int k = 0; k < C; ++k) {
-            const __m512 y = anticausal_step(v, x1[k], x2[k], x3[k], x4[k], y1[k], y2[k], y3[k],
-                                             y4[k]);
+            const __m512 y =
+                anticausal_step(v, x1[k], x2[k], x3[k], x4[k], y1[k], y2[k], y3[k], y4[k]);
             const __m512 x0 = load16(rows[s] + lane + 16 * k);
-            out[k] = to_ints(
-                _mm512_add_ps(_mm512_loadu_ps(scratch + W * std::size_t(s) + 16 * k), y));
+            out[k] =
+                to_ints(_mm512_add_ps(_mm512_loadu_ps(scratch + W * std::size_t(s) + 16 * k), y));
             x4[k] = x3[k], x3[k] = x2[k], x2[k] = x1[k], x1[k] = x0;
             y4[k] = y3[k], y3[k] = y2[k], y2[k] = y1[k], y1[k] = y;
         }
@@ -202,9 +201,8 @@ inline void load_turned(const BYTE* const* rows, int j0, int count, float* xs)
             // Byte i of each element, zero-extended.
             const __m512i pick = _mm512_set1_epi32(int(0x80808000u + unsigned(i)));
             const __m512i lanes = _mm512_set4_epi32(12, 8, 4, 0);
-            _mm512_storeu_ps(xs + 16 * (4 * j + i),
-                             _mm512_cvtepi32_ps(_mm512_shuffle_epi8(
-                                 v[j], _mm512_add_epi32(pick, lanes))));
+            _mm512_storeu_ps(xs + 16 * (4 * j + i), _mm512_cvtepi32_ps(_mm512_shuffle_epi8(
+                                                        v[j], _mm512_add_epi32(pick, lanes))));
         }
 }
 
@@ -215,8 +213,8 @@ inline void store_turned(const __m512i out[kChunk], BYTE* const* rows, int j0, i
     __m512i v[16];
     // Each 128-bit lane of the packs holds four elements of each of four steps; the shuffle
     // puts each element's four steps together.
-    const __m512i together = _mm512_broadcast_i32x4(
-        _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
+    const __m512i together =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
     for (int j = 0; j < 16; ++j)
         v[j] = _mm512_shuffle_epi8(
             _mm512_packus_epi16(_mm512_packs_epi32(out[4 * j], out[4 * j + 1]),
@@ -283,11 +281,11 @@ template <int B> void rows_of(const IirSingle& c, BYTE* const* rows, int n, floa
 #pragma GCC unroll 4
             for (int k = 0; k < B; ++k) {
                 const int at = p + k;
-                const __m512 y = anticausal_step(v, x_at(at + B), x_at(at + 2 * B),
-                                                 x_at(at + 3 * B), x_at(at + 4 * B), y1[k], y2[k],
-                                                 y3[k], y4[k]);
-                out[at - j0] = to_ints(
-                    _mm512_add_ps(_mm512_loadu_ps(ys + kStep * std::size_t(at)), y));
+                const __m512 y =
+                    anticausal_step(v, x_at(at + B), x_at(at + 2 * B), x_at(at + 3 * B),
+                                    x_at(at + 4 * B), y1[k], y2[k], y3[k], y4[k]);
+                out[at - j0] =
+                    to_ints(_mm512_add_ps(_mm512_loadu_ps(ys + kStep * std::size_t(at)), y));
                 y4[k] = y3[k], y3[k] = y2[k], y2[k] = y1[k], y1[k] = y;
             }
         for (int p = end; p < kChunk; ++p)

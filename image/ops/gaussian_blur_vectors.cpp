@@ -451,7 +451,7 @@ AVX2_FMA inline IirVectors iir_vectors(const IirSingle& c)
 }
 
 AVX2_FMA inline __m256 causal_step8(const IirVectors& v, __m256 x0, __m256 x1, __m256 x2, __m256 x3,
-                                __m256 y1, __m256 y2, __m256 y3, __m256 y4)
+                                    __m256 y1, __m256 y2, __m256 y3, __m256 y4)
 {
     __m256 y = _mm256_mul_ps(v.n0, x0);
     y = _mm256_fmadd_ps(v.n1, x1, y);
@@ -463,8 +463,8 @@ AVX2_FMA inline __m256 causal_step8(const IirVectors& v, __m256 x0, __m256 x1, _
     return _mm256_fnmadd_ps(v.d1, y1, y);
 }
 
-AVX2_FMA inline __m256 anticausal_step8(const IirVectors& v, __m256 x1, __m256 x2, __m256 x3, __m256 x4,
-                                    __m256 y1, __m256 y2, __m256 y3, __m256 y4)
+AVX2_FMA inline __m256 anticausal_step8(const IirVectors& v, __m256 x1, __m256 x2, __m256 x3,
+                                        __m256 x4, __m256 y1, __m256 y2, __m256 y3, __m256 y4)
 {
     __m256 y = _mm256_mul_ps(v.a1, x1);
     y = _mm256_fmadd_ps(v.a2, x2, y);
@@ -499,8 +499,8 @@ AVX2_FMA inline void load16(const BYTE* p, __m256& low, __m256& high)
 constexpr int kFetchAhead = 40;
 
 // Sixteen lanes at a time, as two chains of eight so that one hides the other's latency.
-AVX2_FMA void iir_columns_avx2(const IirSingle& c, BYTE* const* rows, int steps, int first, int groups,
-                           float* scratch)
+AVX2_FMA void iir_columns_avx2(const IirSingle& c, BYTE* const* rows, int steps, int first,
+                               int groups, float* scratch)
 {
     const IirVectors v = iir_vectors(c);
     for (int g = 0; g < groups; ++g) {

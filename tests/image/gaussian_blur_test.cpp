@@ -586,8 +586,12 @@ TEST(GaussianBlur, VectorAndPlainFormsGiveTheSameBytes)
         int depth;
         bool alpha;
     };
-    const Case cases[] = {{67, 45, 24, false}, {67, 45, 24, true}, {40, 17, 8, false},
-                          {33, 21, 8, true},   {3, 70, 24, false}, {130, 9, 24, false},
+    const Case cases[] = {{67, 45, 24, false},
+                          {67, 45, 24, true},
+                          {40, 17, 8, false},
+                          {33, 21, 8, true},
+                          {3, 70, 24, false},
+                          {130, 9, 24, false},
                           {50, 33, 8, false},
                           // Enough samples that a sum rounded otherwise shows in a byte.
                           {401, 301, 24, false}};
