@@ -245,6 +245,7 @@ template <int B> void rows_of(const IirSingle& c, BYTE* const* rows, int n, floa
     float* xs = scratch + 4 * B * kStep;
     float* ys = xs + std::size_t(length + kChunk) * kStep;
     const auto x_at = [&](int p) { return _mm512_loadu_ps(xs + kStep * std::ptrdiff_t(p)); };
+    // Steps beyond either end take the x of the same channel at that end.
     const auto edge = [&](int from, int to) {
         for (int p = from; p < to; ++p)
             _mm512_storeu_ps(xs + kStep * std::ptrdiff_t(p),
