@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
+#include "image/ops/gaussian_blur_iir_wide.h"
 #include "platform/processor_features.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define VELMORA_BLUR_AVX2 1
 #define AVX2 __attribute__((target("avx2")))
+#define AVX2_FMA __attribute__((target("avx2,fma")))
 #else
 #define VELMORA_BLUR_AVX2 0
 #endif
@@ -17,6 +20,7 @@
 namespace {
 
 std::atomic<bool> g_vectorsEnabled{true};
+std::atomic<bool> g_wideVectorsEnabled{true};
 
 } // namespace
 
@@ -353,33 +357,32 @@ namespace {
 // Rows of a row pass go eight to a vector, kRowSets vectors side by side.
 constexpr int kRowSets = 2;
 
-// The sums of one step, term by term; the vector forms add in the same order.
+// The sums of one step, term by term, each term fused into the sum (one rounding a term); the
+// vector forms take the same terms in the same order.
 inline float causal_step(const IirSingle& c, float x0, float x1, float x2, float x3, float y1,
                          float y2, float y3, float y4)
 {
     float y = c.n[0] * x0;
-    y += c.n[1] * x1;
-    y += c.n[2] * x2;
-    y += c.n[3] * x3;
-    y -= c.d[4] * y4;
-    y -= c.d[3] * y3;
-    y -= c.d[2] * y2;
-    y -= c.d[1] * y1;
-    return y;
+    y = std::fma(c.n[1], x1, y);
+    y = std::fma(c.n[2], x2, y);
+    y = std::fma(c.n[3], x3, y);
+    y = std::fma(-c.d[4], y4, y);
+    y = std::fma(-c.d[3], y3, y);
+    y = std::fma(-c.d[2], y2, y);
+    return std::fma(-c.d[1], y1, y);
 }
 
 inline float anticausal_step(const IirSingle& c, float x1, float x2, float x3, float x4, float y1,
                              float y2, float y3, float y4)
 {
     float y = c.a[1] * x1;
-    y += c.a[2] * x2;
-    y += c.a[3] * x3;
-    y += c.a[4] * x4;
-    y -= c.d[4] * y4;
-    y -= c.d[3] * y3;
-    y -= c.d[2] * y2;
-    y -= c.d[1] * y1;
-    return y;
+    y = std::fma(c.a[2], x2, y);
+    y = std::fma(c.a[3], x3, y);
+    y = std::fma(c.a[4], x4, y);
+    y = std::fma(-c.d[4], y4, y);
+    y = std::fma(-c.d[3], y3, y);
+    y = std::fma(-c.d[2], y2, y);
+    return std::fma(-c.d[1], y1, y);
 }
 
 inline BYTE to_byte(float v)
@@ -438,7 +441,7 @@ struct IirVectors {
     __m256 n0, n1, n2, n3, d1, d2, d3, d4, a1, a2, a3, a4, causalGain, anticausalGain;
 };
 
-AVX2 inline IirVectors iir_vectors(const IirSingle& c)
+AVX2_FMA inline IirVectors iir_vectors(const IirSingle& c)
 {
     return {_mm256_set1_ps(c.n[0]),       _mm256_set1_ps(c.n[1]),          _mm256_set1_ps(c.n[2]),
             _mm256_set1_ps(c.n[3]),       _mm256_set1_ps(c.d[1]),          _mm256_set1_ps(c.d[2]),
@@ -447,48 +450,46 @@ AVX2 inline IirVectors iir_vectors(const IirSingle& c)
             _mm256_set1_ps(c.causalGain), _mm256_set1_ps(c.anticausalGain)};
 }
 
-AVX2 inline __m256 causal_step8(const IirVectors& v, __m256 x0, __m256 x1, __m256 x2, __m256 x3,
-                                __m256 y1, __m256 y2, __m256 y3, __m256 y4)
-{
-    __m256 y = _mm256_mul_ps(v.n0, x0);
-    y = _mm256_add_ps(y, _mm256_mul_ps(v.n1, x1));
-    y = _mm256_add_ps(y, _mm256_mul_ps(v.n2, x2));
-    y = _mm256_add_ps(y, _mm256_mul_ps(v.n3, x3));
-    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d4, y4));
-    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d3, y3));
-    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d2, y2));
-    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d1, y1));
-    return y;
-}
-
-AVX2 inline __m256 anticausal_step8(const IirVectors& v, __m256 x1, __m256 x2, __m256 x3, __m256 x4,
+AVX2_FMA inline __m256 causal_step8(const IirVectors& v, __m256 x0, __m256 x1, __m256 x2, __m256 x3,
                                     __m256 y1, __m256 y2, __m256 y3, __m256 y4)
 {
+    __m256 y = _mm256_mul_ps(v.n0, x0);
+    y = _mm256_fmadd_ps(v.n1, x1, y);
+    y = _mm256_fmadd_ps(v.n2, x2, y);
+    y = _mm256_fmadd_ps(v.n3, x3, y);
+    y = _mm256_fnmadd_ps(v.d4, y4, y);
+    y = _mm256_fnmadd_ps(v.d3, y3, y);
+    y = _mm256_fnmadd_ps(v.d2, y2, y);
+    return _mm256_fnmadd_ps(v.d1, y1, y);
+}
+
+AVX2_FMA inline __m256 anticausal_step8(const IirVectors& v, __m256 x1, __m256 x2, __m256 x3,
+                                        __m256 x4, __m256 y1, __m256 y2, __m256 y3, __m256 y4)
+{
     __m256 y = _mm256_mul_ps(v.a1, x1);
-    y = _mm256_add_ps(y, _mm256_mul_ps(v.a2, x2));
-    y = _mm256_add_ps(y, _mm256_mul_ps(v.a3, x3));
-    y = _mm256_add_ps(y, _mm256_mul_ps(v.a4, x4));
-    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d4, y4));
-    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d3, y3));
-    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d2, y2));
-    y = _mm256_sub_ps(y, _mm256_mul_ps(v.d1, y1));
-    return y;
+    y = _mm256_fmadd_ps(v.a2, x2, y);
+    y = _mm256_fmadd_ps(v.a3, x3, y);
+    y = _mm256_fmadd_ps(v.a4, x4, y);
+    y = _mm256_fnmadd_ps(v.d4, y4, y);
+    y = _mm256_fnmadd_ps(v.d3, y3, y);
+    y = _mm256_fnmadd_ps(v.d2, y2, y);
+    return _mm256_fnmadd_ps(v.d1, y1, y);
 }
 
 // to_byte on eight lanes, as 32-bit integers.
-AVX2 inline __m256i to_ints8(__m256 v)
+AVX2_FMA inline __m256i to_ints8(__m256 v)
 {
     const __m256 clamped =
         _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
     return _mm256_cvttps_epi32(clamped);
 }
 
-AVX2 inline __m256 widen8(__m128i bytes)
+AVX2_FMA inline __m256 widen8(__m128i bytes)
 {
     return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
 }
 
-AVX2 inline void load16(const BYTE* p, __m256& low, __m256& high)
+AVX2_FMA inline void load16(const BYTE* p, __m256& low, __m256& high)
 {
     const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     low = widen8(raw);
@@ -498,8 +499,8 @@ AVX2 inline void load16(const BYTE* p, __m256& low, __m256& high)
 constexpr int kFetchAhead = 40;
 
 // Sixteen lanes at a time, as two chains of eight so that one hides the other's latency.
-AVX2 void iir_columns_avx2(const IirSingle& c, BYTE* const* rows, int steps, int first, int groups,
-                           float* scratch)
+AVX2_FMA void iir_columns_avx2(const IirSingle& c, BYTE* const* rows, int steps, int first,
+                               int groups, float* scratch)
 {
     const IirVectors v = iir_vectors(c);
     for (int g = 0; g < groups; ++g) {
@@ -552,7 +553,7 @@ AVX2 void iir_columns_avx2(const IirSingle& c, BYTE* const* rows, int steps, int
 }
 
 // Eight bytes from each of eight rows, turned so that vector k holds byte k of every row.
-AVX2 inline void load_turned(const BYTE* const* rows, std::size_t at, __m256 x[8])
+AVX2_FMA inline void load_turned(const BYTE* const* rows, std::size_t at, __m256 x[8])
 {
     __m128i a[8];
     for (int i = 0; i < 8; ++i)
@@ -570,7 +571,7 @@ AVX2 inline void load_turned(const BYTE* const* rows, std::size_t at, __m256 x[8
 }
 
 // The way back: vector k's lanes, as bytes, to byte k of each of the eight rows.
-AVX2 inline void store_turned(BYTE* const* rows, std::size_t at, const __m256 y[8])
+AVX2_FMA inline void store_turned(BYTE* const* rows, std::size_t at, const __m256 y[8])
 {
     __m256i i[8];
     for (int k = 0; k < 8; ++k)
@@ -596,7 +597,7 @@ AVX2 inline void store_turned(BYTE* const* rows, std::size_t at, const __m256 y[
 }
 
 // Byte `at` of each of the eight rows.
-AVX2 inline __m256 turned_at(const BYTE* const* rows, int at)
+AVX2_FMA inline __m256 turned_at(const BYTE* const* rows, int at)
 {
     return _mm256_setr_ps(rows[0][at], rows[1][at], rows[2][at], rows[3][at], rows[4][at],
                           rows[5][at], rows[6][at], rows[7][at]);
@@ -608,7 +609,7 @@ AVX2 inline __m256 turned_at(const BYTE* const* rows, int at)
 // reads x back from there and puts its y in place of the causal one it has used. Sets of
 // eight rows run side by side so that one hides the others' latency.
 template <int S>
-AVX2 void iir_rows_avx2(const IirSingle& c, BYTE* const* rows, int n, int bytes, float* scratch)
+AVX2_FMA void iir_rows_avx2(const IirSingle& c, BYTE* const* rows, int n, int bytes, float* scratch)
 {
     constexpr int kStep = 8 * S; // floats a step
     const IirVectors v = iir_vectors(c);
@@ -707,14 +708,40 @@ AVX2 void iir_rows_avx2(const IirSingle& c, BYTE* const* rows, int n, int bytes,
 
 } // namespace
 
+bool iir_wide_vectors_available()
+{
+    return ProcessorHasAvx512Bw() && ProcessorHasAvx2Fma();
+}
+
+void set_iir_wide_vectors_enabled(bool on)
+{
+    g_wideVectorsEnabled.store(on, std::memory_order_relaxed);
+}
+
+namespace {
+
+enum class IirForm { Plain, Avx2, Wide };
+
+IirForm iir_form()
+{
+    if (!blur_vectors_enabled())
+        return IirForm::Plain;
+    if (g_wideVectorsEnabled.load(std::memory_order_relaxed) && iir_wide_vectors_available())
+        return IirForm::Wide;
+    return ProcessorHasAvx2Fma() ? IirForm::Avx2 : IirForm::Plain;
+}
+
+} // namespace
+
 std::size_t iir_single_columns_scratch(int steps)
 {
-    return std::size_t(std::max(steps, 0)) * 16;
+    return std::size_t(std::max(steps, 0)) * std::max(16, kIirWideColumnLanes);
 }
 
 std::size_t iir_single_rows_scratch(int n, int bytes)
 {
-    return 2 * std::size_t(std::max(n, 0) + 8) * bytes * 8 * kRowSets;
+    // The 512-bit form keeps up to a turned block of 64 bytes more.
+    return 2 * (std::size_t(std::max(n, 0) + 8) * bytes + 64) * 8 * kRowSets;
 }
 
 void iir_single_columns(const IirSingle& c, BYTE* const* rows, int steps, int first, int count,
@@ -724,9 +751,16 @@ void iir_single_columns(const IirSingle& c, BYTE* const* rows, int steps, int fi
         return;
     int done = 0;
 #if VELMORA_BLUR_AVX2
-    if (blur_vectors_enabled()) {
-        done = count / 16 * 16;
-        iir_columns_avx2(c, rows, steps, first, count / 16, scratch);
+    const IirForm form = iir_form();
+    if (form == IirForm::Wide) {
+        const int groups = count / kIirWideColumnLanes;
+        iir_columns_wide(c, rows, steps, first, groups, scratch);
+        done = groups * kIirWideColumnLanes;
+    }
+    if (form != IirForm::Plain) {
+        const int groups = (count - done) / 16;
+        iir_columns_avx2(c, rows, steps, first + done, groups, scratch);
+        done += groups * 16;
     }
 #endif
     iir_columns_plain(c, rows, steps, first + done, count - done, scratch);
@@ -739,11 +773,16 @@ void iir_single_rows(const IirSingle& c, BYTE* const* rows, int count, int n, in
         return;
     int done = 0;
 #if VELMORA_BLUR_AVX2
-    if (blur_vectors_enabled())
+    const IirForm form = iir_form();
+    if (form == IirForm::Wide && iir_rows_wide_takes(bytes))
+        for (; done + 16 <= count; done += 16)
+            iir_rows_wide(c, rows + done, n, bytes, scratch);
+    if (form != IirForm::Plain) {
         for (; done + 8 * kRowSets <= count; done += 8 * kRowSets)
             iir_rows_avx2<kRowSets>(c, rows + done, n, bytes, scratch);
-    for (; done + 8 <= count; done += 8)
-        iir_rows_avx2<1>(c, rows + done, n, bytes, scratch);
+        for (; done + 8 <= count; done += 8)
+            iir_rows_avx2<1>(c, rows + done, n, bytes, scratch);
+    }
 #endif
     iir_rows_plain(c, rows + done, count - done, n, bytes, scratch);
 }

@@ -5,8 +5,10 @@
 // Run-length method: the integer convolution of its formula, every tap taken; the sums are
 // exact, so the bytes are those of rle_convolve_runs and rle_convolve_full.
 // Recursive method: the recursion in single precision with the boundary terms as a history
-// of edge values, the same sums in the same order in both forms. It differs from the double
-// recursion by rounding only, where the deviation is small enough (iir_single_suits).
+// of edge values, each term fused into its sum (one rounding a term), the same sums in the
+// same order in every form: plain, AVX2 with FMA, and 512-bit vectors where the processor has
+// them. It differs from the double recursion by rounding only, where the deviation is small
+// enough (iir_single_suits).
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +63,11 @@ struct IirSingle {
 IirSingle iir_single_coefficients(const IirCoefficients& c);
 // Whether single precision stays within the rounding bound for this deviation.
 bool iir_single_suits(double sigma);
+
+// Whether the recursion takes 512-bit vectors (when the vector forms run at all): by default
+// whenever the processor has them. Tests switch them off to compare the 256-bit forms.
+bool iir_wide_vectors_available();
+void set_iir_wide_vectors_enabled(bool on);
 
 // In place, down `steps` rows: lanes [first, first + count) of each row (one byte a lane).
 // `scratch` holds iir_single_columns_scratch(steps) floats.

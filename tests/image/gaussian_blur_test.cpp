@@ -524,15 +524,20 @@ TEST(GaussianBlur, SinglePrecisionRecursionOfFlatImages)
 }
 
 // The single-precision recursion gives each lane the same bytes down columns as along rows,
-// whichever way the lanes lie: one byte a pixel or three.
+// whichever way the lanes lie: one byte a pixel or three; in every form.
 TEST(GaussianBlur, SinglePrecisionColumnsBlurAsRowsDo)
 {
     const IirSingle c = iir_single_coefficients(iir_coefficients(blur_sigma(4.5)));
-    for (bool vectors : {true, false})
+    struct Form {
+        bool vectors, wide;
+    };
+    for (const Form form : {Form{true, true}, Form{true, false}, Form{false, false}})
         for (int steps : {1, 3, 9, 40})
             for (int lanes : {3, 24, 51}) {
-                SCOPED_TRACE(testing::Message() << vectors << " " << steps << " " << lanes);
-                set_blur_vectors_enabled(vectors);
+                SCOPED_TRACE(testing::Message() << "vectors " << form.vectors << " wide "
+                                                << form.wide << " " << steps << " " << lanes);
+                set_blur_vectors_enabled(form.vectors);
+                set_iir_wide_vectors_enabled(form.wide);
                 std::mt19937 random(steps * 100 + lanes);
                 std::vector<BYTE> down(std::size_t(steps) * lanes);
                 for (BYTE& b : down)
@@ -558,6 +563,7 @@ TEST(GaussianBlur, SinglePrecisionColumnsBlurAsRowsDo)
                 iir_single_rows(c, alongRows.data(), lanes, steps, 1, scratch.data());
                 iir_single_rows(c, channelRows.data(), lanes / 3, steps, 3, scratch.data());
                 set_blur_vectors_enabled(true);
+                set_iir_wide_vectors_enabled(true);
                 for (int s = 0; s < steps; ++s)
                     for (int l = 0; l < lanes; ++l) {
                         const BYTE expected = down[std::size_t(s) * lanes + l];
@@ -569,7 +575,8 @@ TEST(GaussianBlur, SinglePrecisionColumnsBlurAsRowsDo)
             }
 }
 
-// The AVX2 forms and the plain ones give the same bytes (where the processor has AVX2).
+// The AVX2 forms and the plain ones give the same bytes (where the processor has AVX2), and so
+// do the recursion's 512-bit forms where it has those.
 TEST(GaussianBlur, VectorAndPlainFormsGiveTheSameBytes)
 {
     if (!blur_vectors_available())
@@ -579,8 +586,15 @@ TEST(GaussianBlur, VectorAndPlainFormsGiveTheSameBytes)
         int depth;
         bool alpha;
     };
-    const Case cases[] = {{67, 45, 24, false}, {67, 45, 24, true}, {40, 17, 8, false},
-                          {33, 21, 8, true},   {3, 70, 24, false}, {130, 9, 24, false}};
+    const Case cases[] = {{67, 45, 24, false},
+                          {67, 45, 24, true},
+                          {40, 17, 8, false},
+                          {33, 21, 8, true},
+                          {3, 70, 24, false},
+                          {130, 9, 24, false},
+                          {50, 33, 8, false},
+                          // Enough samples that a sum rounded otherwise shows in a byte.
+                          {401, 301, 24, false}};
     for (const Case& c : cases)
         for (int method : {0, 1})
             for (double radius : {2.0, 5.66, 10.0}) {
@@ -607,13 +621,22 @@ TEST(GaussianBlur, VectorAndPlainFormsGiveTheSameBytes)
                     }
                     return image;
                 };
-                auto vectors = make();
                 auto plain = make();
-                ASSERT_TRUE(vectors->GaussianBlur(nullptr, nullptr, radius, radius, method));
                 set_blur_vectors_enabled(false);
                 const BOOL done = plain->GaussianBlur(nullptr, nullptr, radius, radius, method);
                 set_blur_vectors_enabled(true);
                 ASSERT_TRUE(done);
-                EXPECT_EQ(bytes_of(*vectors), bytes_of(*plain));
+                const bool bothWidths = method == 0 && iir_wide_vectors_available();
+                for (bool wide : {true, false}) {
+                    if (!wide && !bothWidths)
+                        continue;
+                    set_iir_wide_vectors_enabled(wide);
+                    auto vectors = make();
+                    const BOOL vectorsDone =
+                        vectors->GaussianBlur(nullptr, nullptr, radius, radius, method);
+                    set_iir_wide_vectors_enabled(true);
+                    ASSERT_TRUE(vectorsDone);
+                    EXPECT_EQ(bytes_of(*vectors), bytes_of(*plain)) << "wide " << wide;
+                }
             }
 }

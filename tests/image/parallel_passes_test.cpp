@@ -65,7 +65,7 @@ BOOL unsharp(CDibImage& i, double radius)
 TEST(ParallelPasses, SeparableBlursKeepTheirBytes)
 {
     check_cases({
-        {"recursive Gaussian", false, [](CDibImage& i) { return gaussian(i, 3.5, 2.5, 0); }, 12818711238168767266ull},
+        {"recursive Gaussian", false, [](CDibImage& i) { return gaussian(i, 3.5, 2.5, 0); }, 2316835494354601955ull},
         {"recursive Gaussian, alpha", true, [](CDibImage& i) { return gaussian(i, 6, 6, 0); }, 16886887712831175713ull},
         {"run-length Gaussian", false, [](CDibImage& i) { return gaussian(i, 3.5, 2.5, 1); }, 4193002578977132071ull},
         {"run-length Gaussian, whole radius", false,
