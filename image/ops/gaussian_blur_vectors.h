@@ -3,7 +3,8 @@
 // C++, and AVX2 vectors where the processor has them (picked at run time; tests run both).
 //
 // Run-length method: the integer convolution of its formula, every tap taken; the sums are
-// exact, so the bytes are those of rle_convolve_runs and rle_convolve_full.
+// exact, so the bytes are those of rle_convolve_runs and rle_convolve_full. It has a third
+// form in 512-bit vectors (gaussian_blur_rle_wide.h).
 // Recursive method: the recursion in single precision with the boundary terms as a history
 // of edge values, the same sums in the same order in both forms. It differs from the double
 // recursion by rounding only, where the deviation is small enough (iir_single_suits).
@@ -32,11 +33,10 @@ struct RleTaps {
     // holds their two weights as 16-bit halves.
     int top = 0;
     std::vector<std::int32_t> pairWeights;
-    // The quotient by the divisor as a float product: trunc(float(sum) * reciprocal + bias)
-    // when that was checked to give sum / divisor for every possible sum.
+    // The quotient by the divisor as a float product: trunc(float(sum) * reciprocal) when
+    // that was checked to give sum / divisor for every possible sum.
     bool byReciprocal = false;
     float reciprocal = 0;
-    float bias = 0;
 };
 // False when the sums would not stay exact in a float (a very wide curve).
 bool rle_prepare_taps(const RleKernel& kernel, RleTaps* taps);
