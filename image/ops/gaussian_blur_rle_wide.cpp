@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
 #include "platform/processor_features.h"
 
@@ -40,6 +39,9 @@ namespace {
 // Samples go in as signed bytes, x - 128 (the dot product takes one side signed); the
 // 128 x weight that this takes off each tap is added back in the starting sum.
 constexpr char kSign = char(0x80);
+
+// The widest curve this form takes: distances 0 .. 16 (wider ones take the AVX2 form).
+constexpr int kWidestTop = 16;
 
 // The weights of one distance as two dot-product patterns: the taps of the two lines
 // interleaved byte by byte give, per 32-bit lane, two samples of an even output and two of
@@ -79,57 +81,61 @@ inline __m512i rle_wide_quotient(const RleWideSetup& s, __m512i sum)
                                               : _mm512_div_ps(value, s.divisor));
 }
 
-// Outputs j .. j + 63 (those in `lanes`) from the lines at distances 0 .. top, the line at
-// +top taking its tap where `full` says so when Outer.
-template <bool Outer>
-inline void rle_wide_step(const BYTE* const* at, const BYTE* full, const RleWidePair* pairs,
-                          int top, const RleWideSetup& s, BYTE* out, int j, __mmask64 lanes)
+// Outputs j .. j + 63 (those in `lanes`) from the lines at distances 0 .. Top, the line at
+// +Top taking its tap where `full` says so when Outer. The weights and line addresses are
+// held in registers across the line.
+template <int Top, bool Outer>
+inline void rle_wide_step(const BYTE* const* before, const BYTE* const* after, const BYTE* full,
+                          const __m512i* even, const __m512i* odd, const RleWideSetup& s, BYTE* out,
+                          int j, __mmask64 lanes)
 {
     __m512i lowEven = s.start, lowOdd = s.start, highEven = s.start, highOdd = s.start;
 #pragma GCC unroll 64
-    for (int k = 0; k <= top; ++k) {
-        const __m512i a = load_signed(at[-k] + j, lanes);
+    for (int k = 0; k <= Top; ++k) {
+        const __m512i a = load_signed(before[k] + j, lanes);
         const __m512i b = k == 0              ? a
-                          : Outer && k == top ? load_signed_masked(at[k] + j, full, j, lanes)
-                                              : load_signed(at[k] + j, lanes);
+                          : Outer && k == Top ? load_signed_masked(after[k] + j, full, j, lanes)
+                                              : load_signed(after[k] + j, lanes);
         const __m512i low = _mm512_unpacklo_epi8(a, b);
         const __m512i high = _mm512_unpackhi_epi8(a, b);
-        const __m512i even = _mm512_set1_epi32(pairs[k].even);
-        const __m512i odd = _mm512_set1_epi32(pairs[k].odd);
-        lowEven = _mm512_dpbusd_epi32(lowEven, even, low);
-        lowOdd = _mm512_dpbusd_epi32(lowOdd, odd, low);
-        highEven = _mm512_dpbusd_epi32(highEven, even, high);
-        highOdd = _mm512_dpbusd_epi32(highOdd, odd, high);
+        lowEven = _mm512_dpbusd_epi32(lowEven, even[k], low);
+        lowOdd = _mm512_dpbusd_epi32(lowOdd, odd[k], low);
+        highEven = _mm512_dpbusd_epi32(highEven, even[k], high);
+        highOdd = _mm512_dpbusd_epi32(highOdd, odd[k], high);
     }
     // Within each 128-bit lane the low sums hold outputs 0 .. 7 and the high ones 8 .. 15, so
     // packing them keeps the order; the odd outputs go into the second byte of each word.
-    __m512i even =
+    __m512i evenBytes =
         _mm512_packus_epi32(rle_wide_quotient(s, lowEven), rle_wide_quotient(s, highEven));
-    __m512i odd = _mm512_packus_epi32(rle_wide_quotient(s, lowOdd), rle_wide_quotient(s, highOdd));
+    __m512i oddBytes =
+        _mm512_packus_epi32(rle_wide_quotient(s, lowOdd), rle_wide_quotient(s, highOdd));
     if (Outer) { // only the outer tap can lift a quotient above 255
-        even = _mm512_min_epu16(even, _mm512_set1_epi16(255));
-        odd = _mm512_min_epu16(odd, _mm512_set1_epi16(255));
+        evenBytes = _mm512_min_epu16(evenBytes, _mm512_set1_epi16(255));
+        oddBytes = _mm512_min_epu16(oddBytes, _mm512_set1_epi16(255));
     }
-    _mm512_mask_storeu_epi8(out + j, lanes, _mm512_or_si512(even, _mm512_slli_epi16(odd, 8)));
+    _mm512_mask_storeu_epi8(out + j, lanes,
+                            _mm512_or_si512(evenBytes, _mm512_slli_epi16(oddBytes, 8)));
 }
 
-template <bool Outer>
-inline void rle_wide_line(const BYTE* const* at, const BYTE* full, const RleWidePair* pairs,
-                          int top, const RleWideSetup& s, BYTE* out, int count)
-{
-    int j = 0;
-    for (; j + 64 <= count; j += 64)
-        rle_wide_step<Outer>(at, full, pairs, top, s, out, j, ~__mmask64(0));
-    if (j < count)
-        rle_wide_step<Outer>(at, full, pairs, top, s, out, j, (__mmask64(1) << (count - j)) - 1);
-}
-
-// The curve's width fixed, so that the loop over distances unrolls.
 template <int Top, bool Outer>
 void rle_wide_fixed(const BYTE* const* at, const BYTE* full, const RleWidePair* pairs,
                     const RleWideSetup& s, BYTE* out, int count)
 {
-    rle_wide_line<Outer>(at, full, pairs, Top, s, out, count);
+    const BYTE* before[Top + 1];
+    const BYTE* after[Top + 1];
+    __m512i even[Top + 1], odd[Top + 1];
+    for (int k = 0; k <= Top; ++k) {
+        before[k] = at[-k];
+        after[k] = at[k];
+        even[k] = _mm512_set1_epi32(pairs[k].even);
+        odd[k] = _mm512_set1_epi32(pairs[k].odd);
+    }
+    int j = 0;
+    for (; j + 64 <= count; j += 64)
+        rle_wide_step<Top, Outer>(before, after, full, even, odd, s, out, j, ~__mmask64(0));
+    if (j < count)
+        rle_wide_step<Top, Outer>(before, after, full, even, odd, s, out, j,
+                                  (__mmask64(1) << (count - j)) - 1);
 }
 
 } // namespace
@@ -139,13 +145,17 @@ bool rle_wide_available()
     return ProcessorHasAvx512Vnni();
 }
 
+bool rle_wide_suits(const RleTaps& taps)
+{
+    return taps.top <= kWidestTop && taps.curve[0] <= 255;
+}
+
 void rle_convolve_wide(const RleTaps& taps, const BYTE* const* lines, const BYTE* full, BYTE* out,
                        int count)
 {
     const int top = taps.top;
-    const BYTE* const* at = lines + taps.half;
     // The middle line goes in as a pair with itself, its weight on the first of the two.
-    std::vector<RleWidePair> pairs(std::size_t(top) + 1);
+    RleWidePair pairs[kWidestTop + 1];
     int weights = 0;
     for (int k = 0; k <= top; ++k) {
         const unsigned w = unsigned(taps.curve[k]);
@@ -156,13 +166,14 @@ void rle_convolve_wide(const RleTaps& taps, const BYTE* const* lines, const BYTE
     const RleWideSetup s{_mm512_set1_epi32(taps.divisor / 2 + 128 * weights),
                          _mm512_set1_ps(taps.reciprocal), _mm512_set1_ps(float(taps.divisor)),
                          taps.byReciprocal};
-    const bool outer = top == taps.half;
-    switch (top * 2 + outer) {
+    const BYTE* const* at = lines + taps.half;
+    switch (top * 2 + (top == taps.half)) {
 #define VELMORA_RLE_WIDE_TOP(n)                                                                    \
     case 2 * n:                                                                                    \
-        return rle_wide_fixed<n, false>(at, full, pairs.data(), s, out, count);                    \
+        return rle_wide_fixed<n, false>(at, full, pairs, s, out, count);                           \
     case 2 * n + 1:                                                                                \
-        return rle_wide_fixed<n, true>(at, full, pairs.data(), s, out, count);
+        return rle_wide_fixed<n, true>(at, full, pairs, s, out, count);
+        VELMORA_RLE_WIDE_TOP(0)
         VELMORA_RLE_WIDE_TOP(1)
         VELMORA_RLE_WIDE_TOP(2)
         VELMORA_RLE_WIDE_TOP(3)
@@ -180,11 +191,6 @@ void rle_convolve_wide(const RleTaps& taps, const BYTE* const* lines, const BYTE
         VELMORA_RLE_WIDE_TOP(15)
         VELMORA_RLE_WIDE_TOP(16)
 #undef VELMORA_RLE_WIDE_TOP
-    default:
-        if (outer)
-            rle_wide_line<true>(at, full, pairs.data(), top, s, out, count);
-        else
-            rle_wide_line<false>(at, full, pairs.data(), top, s, out, count);
     }
 }
 
@@ -194,6 +200,11 @@ void rle_convolve_wide(const RleTaps& taps, const BYTE* const* lines, const BYTE
 #else
 
 bool rle_wide_available()
+{
+    return false;
+}
+
+bool rle_wide_suits(const RleTaps&)
 {
     return false;
 }

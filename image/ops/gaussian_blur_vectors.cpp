@@ -312,8 +312,7 @@ void rle_convolve_taps(const RleTaps& taps, const BYTE* const* lines, const BYTE
 {
 #if VELMORA_BLUR_AVX2
     if (blur_vectors_enabled()) {
-        // The wide form takes the taps as unsigned bytes; the middle one is the largest.
-        if (rle_wide_enabled() && taps.curve[0] <= 255)
+        if (rle_wide_enabled() && rle_wide_suits(taps))
             rle_convolve_wide(taps, lines, full, out, count);
         else
             rle_convolve_avx2(taps, lines, full, out, count);
