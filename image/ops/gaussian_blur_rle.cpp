@@ -163,6 +163,8 @@ namespace {
 
 // Curves wider than this keep the line filter, whose runs skip along flat lines.
 constexpr int kWidestBandHalf = 48;
+// Bytes of the widest pixel of a line: four colour bytes and alpha.
+constexpr int kMostPixelBytes = 5;
 
 // Both passes in one sweep down bands of rows. A row of the vertical pass needs the
 // original rows within the vertical half of it, which a ring keeps; the row it gives is
@@ -266,6 +268,17 @@ private:
             blur_premultiply_alpha(line, m_width, m_bytes);
     }
 
+    // Row y as Original gives it: the image's own row where the image holds it as a line,
+    // else a copy in `line`.
+    const BYTE* OriginalRow(int y, BYTE* line) const
+    {
+        if (!m_alpha)
+            if (const BYTE* row = m_access.SourceLine(m_rect.left, m_rect.top + y))
+                return row;
+        Original(y, line);
+        return line;
+    }
+
     // The line filter takes the runs formula for a line of which more than three quarters
     // repeat their neighbour (the end pixel repeating its border), else the full one.
     bool TakesFullForm(std::uint32_t same, int length) const
@@ -286,12 +299,11 @@ private:
                 if (top >= bottom)
                     continue;
                 BYTE* rows[2] = {slot.pair.get(), slot.pair.get() + m_rowBytes};
-                Original(top, rows[0]);
+                const BYTE* above = OriginalRow(top, rows[0]);
                 for (int y = top; y < bottom; ++y) {
-                    const BYTE* above = rows[(y - top) & 1];
-                    BYTE* below = rows[(y - top + 1) & 1];
-                    Original(y + 1, below);
+                    const BYTE* below = OriginalRow(y + 1, rows[(y - top + 1) & 1]);
                     count_equal(above, below, m_rowBytes, slot.same.data());
+                    above = below;
                 }
             }
         });
@@ -310,17 +322,35 @@ private:
             same[i] += a[i] == b[i];
     }
 
+    // Adds to same[k] the pixels of the row whose channel k equals the next pixel's. Lanes of
+    // 64 pixels' bytes each keep to one channel, so the comparisons run as vectors.
+    VELMORA_VECTOR_CLONES static void count_row_repeats(const BYTE* line, int width, int bytes,
+                                                        std::uint32_t* same)
+    {
+        constexpr int kPixels = 64;
+        std::uint32_t lanes[kPixels * kMostPixelBytes] = {};
+        const std::size_t block = std::size_t(kPixels) * bytes;
+        const std::size_t compared = std::size_t(width - 1) * bytes;
+        std::size_t i = 0;
+        for (; i + block <= compared; i += block)
+            for (std::size_t l = 0; l < block; ++l)
+                lanes[l] += line[i + l] == line[i + l + bytes];
+        for (std::size_t l = 0; l < block; ++l)
+            same[l % bytes] += lanes[l];
+        for (; i < compared; ++i)
+            same[i % bytes] += line[i] == line[i + bytes];
+    }
+
     // The last-tap mask of a row for the horizontal pass, or null when no channel takes it.
     const BYTE* RowForms(const BYTE* line, Slot& slot) const
     {
+        std::uint32_t same[kMostPixelBytes];
+        std::fill_n(same, m_bytes, 1);
+        count_row_repeats(line, m_width, m_bytes, same);
         int channels = 0;
-        for (int k = 0; k < m_bytes; ++k) {
-            std::uint32_t same = 1;
-            for (int p = 0; p + 1 < m_width; ++p)
-                same += line[p * m_bytes + k] == line[(p + 1) * m_bytes + k];
-            if (TakesFullForm(same, m_width))
+        for (int k = 0; k < m_bytes; ++k)
+            if (TakesFullForm(same[k], m_width))
                 channels |= 1 << k;
-        }
         if (!channels)
             return nullptr;
         if (slot.fullChannels != channels) {
