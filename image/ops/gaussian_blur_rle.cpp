@@ -198,7 +198,8 @@ public:
             if (HorizontalLastTap() && !blur_allocate(slot.full, m_rowBytes))
                 return false;
             if (VerticalLastTap() &&
-                (!try_resize(slot.same, m_rowBytes) || !blur_allocate(slot.pair, 2 * m_rowBytes)))
+                (!try_resize(slot.same, m_rowBytes) || !try_resize(slot.recent, m_rowBytes) ||
+                 !blur_allocate(slot.pair, 2 * m_rowBytes)))
                 return false;
         }
         if (VerticalLastTap() && !blur_allocate(m_fullColumns, m_rowBytes))
@@ -232,6 +233,7 @@ private:
         std::unique_ptr<BYTE[]> full;
         std::vector<const BYTE*> lines;
         std::vector<std::uint32_t> same;
+        std::vector<std::uint8_t> recent; // repeats of the last rows, up to 255, not yet in same
         std::unique_ptr<BYTE[]> pair;
         int fullChannels = -1; // the channel mask `full` holds
     };
@@ -289,8 +291,10 @@ private:
     // Counts the repeats down every column, on the original rows, before anything is written.
     void ChooseColumnForms()
     {
-        for (Slot& slot : m_slots)
+        for (Slot& slot : m_slots) {
             std::fill(slot.same.begin(), slot.same.end(), 0);
+            std::fill(slot.recent.begin(), slot.recent.end(), 0);
+        }
         ParallelFor(m_bands, 1, [&](int begin, int end, int index) {
             Slot& slot = m_slots[index];
             for (int band = begin; band < end; ++band) {
@@ -302,7 +306,9 @@ private:
                 const BYTE* above = OriginalRow(top, rows[0]);
                 for (int y = top; y < bottom; ++y) {
                     const BYTE* below = OriginalRow(y + 1, rows[(y - top + 1) & 1]);
-                    count_equal(above, below, m_rowBytes, slot.same.data());
+                    count_equal(above, below, m_rowBytes, slot.recent.data());
+                    if ((y - top) % 255 == 254 || y + 1 == bottom)
+                        add_counts(slot.recent.data(), m_rowBytes, slot.same.data());
                     above = below;
                 }
             }
@@ -315,11 +321,22 @@ private:
         }
     }
 
+    // Byte counters, so that the comparisons of a row fill whole vectors.
     VELMORA_VECTOR_CLONES static void count_equal(const BYTE* a, const BYTE* b, std::size_t n,
-                                                  std::uint32_t* same)
+                                                  std::uint8_t* same)
     {
         for (std::size_t i = 0; i < n; ++i)
             same[i] += a[i] == b[i];
+    }
+
+    // Moves the byte counters into the totals.
+    VELMORA_VECTOR_CLONES static void add_counts(std::uint8_t* recent, std::size_t n,
+                                                 std::uint32_t* same)
+    {
+        for (std::size_t i = 0; i < n; ++i) {
+            same[i] += recent[i];
+            recent[i] = 0;
+        }
     }
 
     // Adds to same[k] the pixels of the row whose channel k equals the next pixel's. Lanes of

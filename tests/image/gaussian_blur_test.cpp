@@ -447,7 +447,8 @@ TEST(GaussianBlur, RunLengthBandsGiveTheLineFilterBytes)
     struct Size {
         int width, height;
     };
-    const Size sizes[] = {{37, 29}, {4, 3}, {70, 52}, {1, 9}};
+    // 5 x 600: columns with more repeats than a byte counts.
+    const Size sizes[] = {{37, 29}, {4, 3}, {70, 52}, {1, 9}, {5, 600}};
     const std::pair<double, double> radii[] = {{1, 1},   {1.5, 1.5}, {2, 3},   {5.66, 5.66},
                                                {10, 10}, {3.5, 0},   {0, 2.5}, {20, 6}};
     for (const Size size : sizes)
