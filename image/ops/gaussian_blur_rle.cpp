@@ -339,8 +339,9 @@ private:
         }
     }
 
-    // Adds to same[k] the pixels of the row whose channel k equals the next pixel's. Lanes of
-    // 64 pixels' bytes each keep to one channel, so the comparisons run as vectors.
+    // Adds to same[k] the pixels of the row whose channel k equals the next pixel's. The row
+    // goes 64 pixels at a time, each byte of such a block counted in its own lane (which
+    // keeps to one channel), so the comparisons run as vectors.
     VELMORA_VECTOR_CLONES static void count_row_repeats(const BYTE* line, int width, int bytes,
                                                         std::uint32_t* same)
     {
