@@ -281,6 +281,14 @@ private:
         return line;
     }
 
+    // Row y of the image for a convolution to ask for ahead (null past the end, or where the
+    // image does not hold it as a line). Asked for two steps before its copy into the ring,
+    // it comes from memory while the arithmetic runs instead of holding up the copy.
+    const BYTE* AheadOf(int y) const
+    {
+        return y < m_height ? m_access.SourceLine(m_rect.left, m_rect.top + y) : nullptr;
+    }
+
     // The line filter takes the runs formula for a line of which more than three quarters
     // repeat their neighbour (the end pixel repeating its border), else the full one.
     bool TakesFullForm(std::uint32_t same, int length) const
@@ -396,7 +404,7 @@ private:
                     slot.lines[i] = ringRow(std::clamp(y - hv + i, 0, m_height - 1));
                 rle_convolve_taps(*m_vertical, slot.lines.data(),
                                   VerticalLastTap() ? m_fullColumns.get() : nullptr, middle,
-                                  int(m_rowBytes));
+                                  int(m_rowBytes), AheadOf(next + 1));
                 if (m_alpha) {
                     blur_unpremultiply_alpha(middle, m_width, m_bytes);
                     if (m_horizontal)

@@ -82,13 +82,15 @@ inline __m512i rle_wide_quotient(const RleWideSetup& s, __m512i sum)
 }
 
 // Outputs j .. j + 63 (those in `lanes`) from the lines at distances 0 .. Top, the line at
-// +Top taking its tap where `full` says so when Outer. The weights and line addresses are
-// held in registers across the line.
+// +Top taking its tap where `full` says so when Outer; bytes j .. j + 63 of `ahead` are asked
+// for meanwhile. The weights and line addresses are held in registers across the line.
 template <int Top, bool Outer>
 inline void rle_wide_step(const BYTE* const* before, const BYTE* const* after, const BYTE* full,
                           const __m512i* even, const __m512i* odd, const RleWideSetup& s, BYTE* out,
-                          int j, __mmask64 lanes)
+                          int j, __mmask64 lanes, const BYTE* ahead)
 {
+    if (ahead)
+        _mm_prefetch(reinterpret_cast<const char*>(ahead + j), _MM_HINT_T1);
     __m512i lowEven = s.start, lowOdd = s.start, highEven = s.start, highOdd = s.start;
 #pragma GCC unroll 64
     for (int k = 0; k <= Top; ++k) {
@@ -119,7 +121,7 @@ inline void rle_wide_step(const BYTE* const* before, const BYTE* const* after, c
 
 template <int Top, bool Outer>
 void rle_wide_fixed(const BYTE* const* at, const BYTE* full, const RleWidePair* pairs,
-                    const RleWideSetup& s, BYTE* out, int count)
+                    const RleWideSetup& s, BYTE* out, int count, const BYTE* ahead)
 {
     const BYTE* before[Top + 1];
     const BYTE* after[Top + 1];
@@ -132,10 +134,10 @@ void rle_wide_fixed(const BYTE* const* at, const BYTE* full, const RleWidePair* 
     }
     int j = 0;
     for (; j + 64 <= count; j += 64)
-        rle_wide_step<Top, Outer>(before, after, full, even, odd, s, out, j, ~__mmask64(0));
+        rle_wide_step<Top, Outer>(before, after, full, even, odd, s, out, j, ~__mmask64(0), ahead);
     if (j < count)
         rle_wide_step<Top, Outer>(before, after, full, even, odd, s, out, j,
-                                  (__mmask64(1) << (count - j)) - 1);
+                                  (__mmask64(1) << (count - j)) - 1, nullptr);
 }
 
 } // namespace
@@ -151,7 +153,7 @@ bool rle_wide_suits(const RleTaps& taps)
 }
 
 void rle_convolve_wide(const RleTaps& taps, const BYTE* const* lines, const BYTE* full, BYTE* out,
-                       int count)
+                       int count, const BYTE* ahead)
 {
     const int top = taps.top;
     // The middle line goes in as a pair with itself, its weight on the first of the two.
@@ -170,9 +172,9 @@ void rle_convolve_wide(const RleTaps& taps, const BYTE* const* lines, const BYTE
     switch (top * 2 + (top == taps.half)) {
 #define VELMORA_RLE_WIDE_TOP(n)                                                                    \
     case 2 * n:                                                                                    \
-        return rle_wide_fixed<n, false>(at, full, pairs, s, out, count);                           \
+        return rle_wide_fixed<n, false>(at, full, pairs, s, out, count, ahead);                    \
     case 2 * n + 1:                                                                                \
-        return rle_wide_fixed<n, true>(at, full, pairs, s, out, count);
+        return rle_wide_fixed<n, true>(at, full, pairs, s, out, count, ahead);
         VELMORA_RLE_WIDE_TOP(0)
         VELMORA_RLE_WIDE_TOP(1)
         VELMORA_RLE_WIDE_TOP(2)
@@ -209,6 +211,6 @@ bool rle_wide_suits(const RleTaps&)
     return false;
 }
 
-void rle_convolve_wide(const RleTaps&, const BYTE* const*, const BYTE*, BYTE*, int) {}
+void rle_convolve_wide(const RleTaps&, const BYTE* const*, const BYTE*, BYTE*, int, const BYTE*) {}
 
 #endif

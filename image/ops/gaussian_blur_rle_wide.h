@@ -13,4 +13,4 @@ void set_rle_wide_enabled(bool on);
 bool rle_wide_suits(const RleTaps& taps);
 // rle_convolve_taps in 512-bit vectors: the same bytes, for curves that suit it.
 void rle_convolve_wide(const RleTaps& taps, const BYTE* const* lines, const BYTE* full, BYTE* out,
-                       int count);
+                       int count, const BYTE* ahead);

@@ -308,12 +308,12 @@ AVX2 void rle_convolve_avx2(const RleTaps& taps, const BYTE* const* lines, const
 } // namespace
 
 void rle_convolve_taps(const RleTaps& taps, const BYTE* const* lines, const BYTE* full, BYTE* out,
-                       int count)
+                       int count, const BYTE* ahead)
 {
 #if VELMORA_BLUR_AVX2
     if (blur_vectors_enabled()) {
         if (rle_wide_enabled() && rle_wide_suits(taps))
-            rle_convolve_wide(taps, lines, full, out, count);
+            rle_convolve_wide(taps, lines, full, out, count, ahead);
         else
             rle_convolve_avx2(taps, lines, full, out, count);
         return;

@@ -45,8 +45,10 @@ bool rle_prepare_taps(const RleKernel& kernel, RleTaps* taps);
 //   min((divisor / 2 + sum over i = -half .. half - 1 of curve(i) * lines[i + half][j]
 //        + (full && full[j] ? curve(half) * lines[2 half][j] : 0)) / divisor, 255):
 // the runs formula leaves the last tap out, the full one (full[j] = 0xFF) takes it.
+// `ahead`, if not null, holds `count` bytes that a later call reads; the 512-bit form asks for
+// them meanwhile.
 void rle_convolve_taps(const RleTaps& taps, const BYTE* const* lines, const BYTE* full, BYTE* out,
-                       int count);
+                       int count, const BYTE* ahead = nullptr);
 
 // The recursion's coefficients in single precision: causal x terms n0..n3 and y terms
 // d1..d4, anti-causal x terms a1..a4 and the same y terms; the gains give the history of
