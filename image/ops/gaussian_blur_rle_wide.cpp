@@ -30,9 +30,10 @@ void set_rle_wide_enabled(bool on)
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vnni")
-// The compiler's own AVX-512 header trips this warning.
+// The compiler's own AVX-512 header trips these warnings.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 namespace {
 
