@@ -163,6 +163,8 @@ namespace {
 
 // Curves wider than this keep the line filter, whose runs skip along flat lines.
 constexpr int kWidestBandHalf = 48;
+// Bytes of the widest pixel of a line: four colour bytes and alpha.
+constexpr int kMostPixelBytes = 5;
 
 // Both passes in one sweep down bands of rows. A row of the vertical pass needs the
 // original rows within the vertical half of it, which a ring keeps; the row it gives is
@@ -196,7 +198,8 @@ public:
             if (HorizontalLastTap() && !blur_allocate(slot.full, m_rowBytes))
                 return false;
             if (VerticalLastTap() &&
-                (!try_resize(slot.same, m_rowBytes) || !blur_allocate(slot.pair, 2 * m_rowBytes)))
+                (!try_resize(slot.same, m_rowBytes) || !try_resize(slot.recent, m_rowBytes) ||
+                 !blur_allocate(slot.pair, 2 * m_rowBytes)))
                 return false;
         }
         if (VerticalLastTap() && !blur_allocate(m_fullColumns, m_rowBytes))
@@ -230,6 +233,7 @@ private:
         std::unique_ptr<BYTE[]> full;
         std::vector<const BYTE*> lines;
         std::vector<std::uint32_t> same;
+        std::vector<std::uint8_t> recent; // repeats of the last rows, up to 255, not yet in same
         std::unique_ptr<BYTE[]> pair;
         int fullChannels = -1; // the channel mask `full` holds
     };
@@ -266,6 +270,25 @@ private:
             blur_premultiply_alpha(line, m_width, m_bytes);
     }
 
+    // Row y as Original gives it: the image's own row where the image holds it as a line,
+    // else a copy in `line`.
+    const BYTE* OriginalRow(int y, BYTE* line) const
+    {
+        if (!m_alpha)
+            if (const BYTE* row = m_access.SourceLine(m_rect.left, m_rect.top + y))
+                return row;
+        Original(y, line);
+        return line;
+    }
+
+    // Row y of the image for a convolution to ask for ahead (null past the end, or where the
+    // image does not hold it as a line). Asked for two steps before its copy into the ring,
+    // it comes from memory while the arithmetic runs instead of holding up the copy.
+    const BYTE* AheadOf(int y) const
+    {
+        return y < m_height ? m_access.SourceLine(m_rect.left, m_rect.top + y) : nullptr;
+    }
+
     // The line filter takes the runs formula for a line of which more than three quarters
     // repeat their neighbour (the end pixel repeating its border), else the full one.
     bool TakesFullForm(std::uint32_t same, int length) const
@@ -276,8 +299,10 @@ private:
     // Counts the repeats down every column, on the original rows, before anything is written.
     void ChooseColumnForms()
     {
-        for (Slot& slot : m_slots)
+        for (Slot& slot : m_slots) {
             std::fill(slot.same.begin(), slot.same.end(), 0);
+            std::fill(slot.recent.begin(), slot.recent.end(), 0);
+        }
         ParallelFor(m_bands, 1, [&](int begin, int end, int index) {
             Slot& slot = m_slots[index];
             for (int band = begin; band < end; ++band) {
@@ -286,12 +311,13 @@ private:
                 if (top >= bottom)
                     continue;
                 BYTE* rows[2] = {slot.pair.get(), slot.pair.get() + m_rowBytes};
-                Original(top, rows[0]);
+                const BYTE* above = OriginalRow(top, rows[0]);
                 for (int y = top; y < bottom; ++y) {
-                    const BYTE* above = rows[(y - top) & 1];
-                    BYTE* below = rows[(y - top + 1) & 1];
-                    Original(y + 1, below);
-                    count_equal(above, below, m_rowBytes, slot.same.data());
+                    const BYTE* below = OriginalRow(y + 1, rows[(y - top + 1) & 1]);
+                    count_equal(above, below, m_rowBytes, slot.recent.data());
+                    if ((y - top) % 255 == 254 || y + 1 == bottom)
+                        add_counts(slot.recent.data(), m_rowBytes, slot.same.data());
+                    above = below;
                 }
             }
         });
@@ -303,24 +329,54 @@ private:
         }
     }
 
+    // Byte counters, so that the comparisons of a row fill whole vectors.
     VELMORA_VECTOR_CLONES static void count_equal(const BYTE* a, const BYTE* b, std::size_t n,
-                                                  std::uint32_t* same)
+                                                  std::uint8_t* same)
     {
         for (std::size_t i = 0; i < n; ++i)
             same[i] += a[i] == b[i];
     }
 
+    // Moves the byte counters into the totals.
+    VELMORA_VECTOR_CLONES static void add_counts(std::uint8_t* recent, std::size_t n,
+                                                 std::uint32_t* same)
+    {
+        for (std::size_t i = 0; i < n; ++i) {
+            same[i] += recent[i];
+            recent[i] = 0;
+        }
+    }
+
+    // Adds to same[k] the pixels of the row whose channel k equals the next pixel's. The row
+    // goes 64 pixels at a time, each byte of such a block counted in its own lane (which
+    // keeps to one channel), so the comparisons run as vectors.
+    VELMORA_VECTOR_CLONES static void count_row_repeats(const BYTE* line, int width, int bytes,
+                                                        std::uint32_t* same)
+    {
+        constexpr int kPixels = 64;
+        std::uint32_t lanes[kPixels * kMostPixelBytes] = {};
+        const std::size_t block = std::size_t(kPixels) * bytes;
+        const std::size_t compared = std::size_t(width - 1) * bytes;
+        std::size_t i = 0;
+        for (; i + block <= compared; i += block)
+            for (std::size_t l = 0; l < block; ++l)
+                lanes[l] += line[i + l] == line[i + l + bytes];
+        for (std::size_t l = 0; l < block; ++l)
+            same[l % bytes] += lanes[l];
+        for (; i < compared; ++i)
+            same[i % bytes] += line[i] == line[i + bytes];
+    }
+
     // The last-tap mask of a row for the horizontal pass, or null when no channel takes it.
     const BYTE* RowForms(const BYTE* line, Slot& slot) const
     {
+        std::uint32_t same[kMostPixelBytes];
+        std::fill_n(same, m_bytes, 1);
+        count_row_repeats(line, m_width, m_bytes, same);
         int channels = 0;
-        for (int k = 0; k < m_bytes; ++k) {
-            std::uint32_t same = 1;
-            for (int p = 0; p + 1 < m_width; ++p)
-                same += line[p * m_bytes + k] == line[(p + 1) * m_bytes + k];
-            if (TakesFullForm(same, m_width))
+        for (int k = 0; k < m_bytes; ++k)
+            if (TakesFullForm(same[k], m_width))
                 channels |= 1 << k;
-        }
         if (!channels)
             return nullptr;
         if (slot.fullChannels != channels) {
@@ -348,7 +404,7 @@ private:
                     slot.lines[i] = ringRow(std::clamp(y - hv + i, 0, m_height - 1));
                 rle_convolve_taps(*m_vertical, slot.lines.data(),
                                   VerticalLastTap() ? m_fullColumns.get() : nullptr, middle,
-                                  int(m_rowBytes));
+                                  int(m_rowBytes), AheadOf(next + 1));
                 if (m_alpha) {
                     blur_unpremultiply_alpha(middle, m_width, m_bytes);
                     if (m_horizontal)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "image/ops/gaussian_blur_iir_wide.h"
+#include "image/ops/gaussian_blur_rle_wide.h"
 #include "platform/processor_features.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -67,12 +68,13 @@ bool rle_prepare_taps(const RleKernel& kernel, RleTaps* taps)
     if (divisor <= 0 || most + divisor >= (1LL << 24) || kernel.curve(0) > 0x7fff)
         return false;
     // The float product is monotonic in the sum, so it gives every quotient right when it
-    // gives the first and the last sum of each quotient right.
-    taps->reciprocal = 1.0f / float(divisor);
-    taps->bias = 0.5f / float(divisor);
-    const auto quotient = [&](long long sum) {
-        return int(float(sum) * taps->reciprocal + taps->bias);
-    };
+    // gives the first and the last sum of each quotient right. The reciprocal is rounded up,
+    // so that no multiple of the divisor falls below its quotient.
+    float reciprocal = 1.0f / float(divisor);
+    if (double(reciprocal) * double(divisor) < 1.0)
+        reciprocal = std::nextafter(reciprocal, 1.0f);
+    taps->reciprocal = reciprocal;
+    const auto quotient = [&](long long sum) { return int(float(sum) * reciprocal); };
     bool exact = true;
     for (long long q = 0; q * divisor <= most && exact; ++q) {
         const long long first = q * divisor;
@@ -125,10 +127,9 @@ AVX2 inline __m256i rle_sum_at(const BYTE* const* at, int half, const BYTE* full
     return outer;
 }
 
-AVX2 inline __m256i rle_quotient(__m256i sum, __m256 reciprocal, __m256 bias)
+AVX2 inline __m256i rle_quotient(__m256i sum, __m256 reciprocal)
 {
-    return _mm256_cvttps_epi32(
-        _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), reciprocal), bias));
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), reciprocal));
 }
 
 AVX2 inline __m256i rle_divide(__m256i sum, __m256 divisor)
@@ -139,7 +140,6 @@ AVX2 inline __m256i rle_divide(__m256i sum, __m256 divisor)
 struct RleQuotient {
     __m256i rounding;
     __m256 reciprocal;
-    __m256 bias;
     __m256 divisor;
     bool byReciprocal;
 };
@@ -150,8 +150,7 @@ AVX2 inline void rle_store16(const RleQuotient& q, __m256i low, __m256i high, BY
 {
     const __m256i words =
         q.byReciprocal
-            ? _mm256_packs_epi32(rle_quotient(low, q.reciprocal, q.bias),
-                                 rle_quotient(high, q.reciprocal, q.bias))
+            ? _mm256_packs_epi32(rle_quotient(low, q.reciprocal), rle_quotient(high, q.reciprocal))
             : _mm256_packs_epi32(rle_divide(low, q.divisor), rle_divide(high, q.divisor));
     const __m128i bytes =
         _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
@@ -160,7 +159,7 @@ AVX2 inline void rle_store16(const RleQuotient& q, __m256i low, __m256i high, BY
 
 AVX2 inline __m256i rle_quotient_of(const RleQuotient& q, __m256i sum)
 {
-    return q.byReciprocal ? rle_quotient(sum, q.reciprocal, q.bias) : rle_divide(sum, q.divisor);
+    return q.byReciprocal ? rle_quotient(sum, q.reciprocal) : rle_divide(sum, q.divisor);
 }
 
 // The sums at one distance for 32 outputs, split into even and odd bytes in 16-bit lanes
@@ -273,8 +272,7 @@ AVX2 void rle_convolve_avx2(const RleTaps& taps, const BYTE* const* lines, const
     const int top = taps.top;
     const std::int32_t* weights = taps.pairWeights.data();
     const RleQuotient q{_mm256_set1_epi32(taps.divisor / 2), _mm256_set1_ps(taps.reciprocal),
-                        _mm256_set1_ps(taps.bias), _mm256_set1_ps(float(taps.divisor)),
-                        taps.byReciprocal};
+                        _mm256_set1_ps(float(taps.divisor)), taps.byReciprocal};
     const bool outer = top == half;
     int done;
     switch (top * 2 + outer) {
@@ -313,11 +311,14 @@ AVX2 void rle_convolve_avx2(const RleTaps& taps, const BYTE* const* lines, const
 } // namespace
 
 void rle_convolve_taps(const RleTaps& taps, const BYTE* const* lines, const BYTE* full, BYTE* out,
-                       int count)
+                       int count, const BYTE* ahead)
 {
 #if VELMORA_BLUR_AVX2
     if (blur_vectors_enabled()) {
-        rle_convolve_avx2(taps, lines, full, out, count);
+        if (rle_wide_enabled() && rle_wide_suits(taps))
+            rle_convolve_wide(taps, lines, full, out, count, ahead);
+        else
+            rle_convolve_avx2(taps, lines, full, out, count);
         return;
     }
 #endif

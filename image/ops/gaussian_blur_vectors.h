@@ -3,7 +3,8 @@
 // C++, and AVX2 vectors where the processor has them (picked at run time; tests run both).
 //
 // Run-length method: the integer convolution of its formula, every tap taken; the sums are
-// exact, so the bytes are those of rle_convolve_runs and rle_convolve_full.
+// exact, so the bytes are those of rle_convolve_runs and rle_convolve_full. It has a third
+// form in 512-bit vectors (gaussian_blur_rle_wide.h).
 // Recursive method: the recursion in single precision with the boundary terms as a history
 // of edge values, each term fused into its sum (one rounding a term), the same sums in the
 // same order in every form: plain, AVX2 with FMA, and 512-bit vectors where the processor has
@@ -34,11 +35,10 @@ struct RleTaps {
     // holds their two weights as 16-bit halves.
     int top = 0;
     std::vector<std::int32_t> pairWeights;
-    // The quotient by the divisor as a float product: trunc(float(sum) * reciprocal + bias)
-    // when that was checked to give sum / divisor for every possible sum.
+    // The quotient by the divisor as a float product: trunc(float(sum) * reciprocal) when
+    // that was checked to give sum / divisor for every possible sum.
     bool byReciprocal = false;
     float reciprocal = 0;
-    float bias = 0;
 };
 // False when the sums would not stay exact in a float (a very wide curve).
 bool rle_prepare_taps(const RleKernel& kernel, RleTaps* taps);
@@ -47,8 +47,10 @@ bool rle_prepare_taps(const RleKernel& kernel, RleTaps* taps);
 //   min((divisor / 2 + sum over i = -half .. half - 1 of curve(i) * lines[i + half][j]
 //        + (full && full[j] ? curve(half) * lines[2 half][j] : 0)) / divisor, 255):
 // the runs formula leaves the last tap out, the full one (full[j] = 0xFF) takes it.
+// `ahead`, if not null, holds `count` bytes that a later call reads; the 512-bit form asks for
+// them meanwhile.
 void rle_convolve_taps(const RleTaps& taps, const BYTE* const* lines, const BYTE* full, BYTE* out,
-                       int count);
+                       int count, const BYTE* ahead = nullptr);
 
 // The recursion's coefficients in single precision: causal x terms n0..n3 and y terms
 // d1..d4, anti-causal x terms a1..a4 and the same y terms; the gains give the history of

@@ -11,6 +11,7 @@
 #include "document/ImageDoc.h"
 #include "document_ops_fixture.h"
 #include "image/DibImage.h"
+#include "image/ops/gaussian_blur_rle_wide.h"
 #include "image/ops/gaussian_blur_vectors.h"
 #include "image/ops/image_lines.h"
 #include "image/ops/op_frame.h"
@@ -446,7 +447,8 @@ TEST(GaussianBlur, RunLengthBandsGiveTheLineFilterBytes)
     struct Size {
         int width, height;
     };
-    const Size sizes[] = {{37, 29}, {4, 3}, {70, 52}, {1, 9}};
+    // 5 x 600: columns with more repeats than a byte counts.
+    const Size sizes[] = {{37, 29}, {4, 3}, {70, 52}, {1, 9}, {5, 600}};
     const std::pair<double, double> radii[] = {{1, 1},   {1.5, 1.5}, {2, 3},   {5.66, 5.66},
                                                {10, 10}, {3.5, 0},   {0, 2.5}, {20, 6}};
     for (const Size size : sizes)
@@ -575,11 +577,45 @@ TEST(GaussianBlur, SinglePrecisionColumnsBlurAsRowsDo)
             }
 }
 
-// The AVX2 forms and the plain ones give the same bytes (where the processor has AVX2), and so
-// do the recursion's 512-bit forms where it has those.
+namespace {
+
+// The vector forms this processor has: AVX2, and the 512-bit forms of the run-length method
+// and of the recursion where the processor has them. The plain forms run with vectors off.
+struct VectorForm {
+    const char* name;
+    bool wide;
+};
+
+std::vector<VectorForm> vector_forms()
+{
+    std::vector<VectorForm> forms;
+    if (blur_vectors_available())
+        forms.push_back({"AVX2", false});
+    if (blur_vectors_available() && (rle_wide_available() || iir_wide_vectors_available()))
+        forms.push_back({"AVX-512", true});
+    return forms;
+}
+
+// Runs `work` in one form (null: the plain one), then restores the default.
+template <typename Work> auto in_form(const VectorForm* form, Work work)
+{
+    set_blur_vectors_enabled(form != nullptr);
+    set_rle_wide_enabled(form && form->wide);
+    set_iir_wide_vectors_enabled(form && form->wide);
+    auto result = work();
+    set_blur_vectors_enabled(true);
+    set_rle_wide_enabled(true);
+    set_iir_wide_vectors_enabled(true);
+    return result;
+}
+
+} // namespace
+
+// Every vector form the processor has gives the plain forms' bytes.
 TEST(GaussianBlur, VectorAndPlainFormsGiveTheSameBytes)
 {
-    if (!blur_vectors_available())
+    const std::vector<VectorForm> forms = vector_forms();
+    if (forms.empty())
         GTEST_SKIP() << "no AVX2";
     struct Case {
         int width, height;
@@ -621,22 +657,62 @@ TEST(GaussianBlur, VectorAndPlainFormsGiveTheSameBytes)
                     }
                     return image;
                 };
-                auto plain = make();
-                set_blur_vectors_enabled(false);
-                const BOOL done = plain->GaussianBlur(nullptr, nullptr, radius, radius, method);
-                set_blur_vectors_enabled(true);
-                ASSERT_TRUE(done);
-                const bool bothWidths = method == 0 && iir_wide_vectors_available();
-                for (bool wide : {true, false}) {
-                    if (!wide && !bothWidths)
-                        continue;
-                    set_iir_wide_vectors_enabled(wide);
-                    auto vectors = make();
-                    const BOOL vectorsDone =
-                        vectors->GaussianBlur(nullptr, nullptr, radius, radius, method);
-                    set_iir_wide_vectors_enabled(true);
-                    ASSERT_TRUE(vectorsDone);
-                    EXPECT_EQ(bytes_of(*vectors), bytes_of(*plain)) << "wide " << wide;
+                const auto blurred = [&](const VectorForm* form) {
+                    return in_form(form, [&] {
+                        auto image = make();
+                        EXPECT_TRUE(image->GaussianBlur(nullptr, nullptr, radius, radius, method));
+                        return bytes_of(*image);
+                    });
+                };
+                const auto plain = blurred(nullptr);
+                for (const VectorForm& form : forms)
+                    EXPECT_EQ(blurred(&form), plain) << form.name;
+            }
+}
+
+// The run-length convolution over the curves of lengths 1 to 50 in quarter steps (a whole
+// length has a last tap of about 1): each vector form gives the plain form's bytes, with and
+// without the last tap, on random lines, on lines of 255 (where a last tap can lift a
+// quotient above 255) and on counts around the vector widths.
+TEST(GaussianBlur, RunLengthConvolutionFormsAgreeOnEveryCurve)
+{
+    const std::vector<VectorForm> forms = vector_forms();
+    if (forms.empty())
+        GTEST_SKIP() << "no AVX2";
+    std::mt19937 random(7);
+    for (int quarters = 4; quarters <= 200; ++quarters) {
+        RleKernel kernel;
+        RleTaps taps;
+        ASSERT_TRUE(rle_make_kernel(blur_sigma(quarters / 4.0), &kernel));
+        ASSERT_TRUE(rle_prepare_taps(kernel, &taps));
+        for (int count : {1, 31, 64, 97, 200})
+            for (bool bright : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "length " << quarters / 4.0 << " count " << count
+                                                << " bright " << bright);
+                std::vector<std::vector<BYTE>> store(2 * std::size_t(taps.half) + 1);
+                std::vector<const BYTE*> lines;
+                for (std::vector<BYTE>& line : store) {
+                    line.resize(count);
+                    for (BYTE& b : line)
+                        b = bright ? 255 : BYTE(random());
+                    lines.push_back(line.data());
+                }
+                std::vector<BYTE> full(count);
+                for (BYTE& b : full)
+                    b = random() & 1 ? 0xFF : 0;
+                const BYTE* const masks[] = {nullptr, full.data()};
+                for (const BYTE* mask : masks) {
+                    const auto convolved = [&](const VectorForm* form) {
+                        return in_form(form, [&] {
+                            std::vector<BYTE> out(count);
+                            rle_convolve_taps(taps, lines.data(), mask, out.data(), count);
+                            return out;
+                        });
+                    };
+                    const std::vector<BYTE> plain = convolved(nullptr);
+                    for (const VectorForm& form : forms)
+                        ASSERT_EQ(convolved(&form), plain) << form.name << " mask " << !!mask;
                 }
             }
+    }
 }
