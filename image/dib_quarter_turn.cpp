@@ -20,6 +20,10 @@ namespace {
 // Source rows and destination rows of a quarter-turn tile; rows of a half turn given to a
 // core at once.
 constexpr int kTile = 64;
+// Three-byte pixels moved in 512-bit blocks take tiles of 128: the shuffles are few enough
+// for memory to set the pace, and each source and destination row then gives six lines in a
+// run rather than three.
+constexpr int kWideTile = 128;
 
 std::uint32_t load32(const BYTE* p)
 {
@@ -49,8 +53,29 @@ void gather_row(BYTE* to, const BYTE* from, std::ptrdiff_t step, int count, bool
         std::memcpy(to, from, Bpp);
 }
 
+bool supports(TurnVectors vectors)
+{
+    switch (vectors) {
+    case TurnVectors::Bits512:
+        return ProcessorHasAvx512Vbmi();
+    case TurnVectors::Bits256:
+        return ProcessorHasAvx2();
+    default:
+        return true;
+    }
+}
+
+TurnVectors widest_vectors()
+{
+    for (const TurnVectors v : {TurnVectors::Bits512, TurnVectors::Bits256})
+        if (supports(v))
+            return v;
+    return TurnVectors::Portable;
+}
+
+TurnVectors g_vectors = widest_vectors();
+
 #if defined(__x86_64__) && defined(__GNUC__)
-bool g_vectors = ProcessorHasAvx2();
 
 // The byte shuffle that reverses the whole pixels of 16 bytes, the pixels sitting at the end
 // (a three-byte group has one spare byte in front).
@@ -139,9 +164,68 @@ __attribute__((target("avx2"))) void gather_eight_rows(BYTE* const to[8], const 
         for (int j = 0; j < 8; ++j)
             to[j][n] = from[j];
 }
+// The byte orders of the four stages of a 16 x 16 transpose of three-byte pixels. A stage
+// takes pairs of vectors whose row numbers differ only in one bit, and that bit of the row and
+// of the column trade places: the first of the pair keeps the columns without the bit (the
+// second's moved over), the second those with it. Stage s, bit 1 << s: orders[s][0] and [1].
+struct TransposeOrders {
+    alignas(64) std::uint8_t order[4][2][64] = {};
+    constexpr TransposeOrders()
+    {
+        for (int s = 0; s < 4; ++s)
+            for (int c = 0; c < 16; ++c)
+                for (int b = 0; b < 3; ++b) {
+                    const int bit = 1 << s, at = 3 * c + b, swapped = 3 * (c ^ bit) + b;
+                    order[s][0][at] = std::uint8_t(c & bit ? 64 + swapped : at);
+                    order[s][1][at] = std::uint8_t(c & bit ? 64 + at : swapped);
+                }
+    }
+};
+constexpr TransposeOrders kTransposeOrders;
+
+template <int Stage>
+__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline void transpose_stage(
+    __m512i (&v)[16])
+{
+    constexpr int bit = 1 << Stage;
+    const __m512i low = _mm512_load_si512(kTransposeOrders.order[Stage][0]);
+    const __m512i high = _mm512_load_si512(kTransposeOrders.order[Stage][1]);
+#pragma GCC unroll 16
+    for (int r = 0; r < 16; ++r)
+        if (!(r & bit)) {
+            const __m512i a = v[r], b = v[r | bit];
+            v[r] = _mm512_permutex2var_epi8(a, low, b);
+            v[r | bit] = _mm512_permutex2var_epi8(a, high, b);
+        }
+}
+
+// One block of 16 x 16 three-byte pixels for sixteen destination rows, as gather_four_rows
+// moves 4 x 4: `to[j]` receives source column j of the sixteen source rows from `from` on,
+// moved by byte permutes. Each row is stored as 64 bytes when `spills` (the 16 bytes beyond
+// the block are the row's and are written later), else as its 48 bytes.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline void gather_sixteen_block(
+    BYTE* const to[16], std::ptrdiff_t at, const BYTE* from, std::ptrdiff_t step, bool spills)
+{
+    constexpr __mmask64 rowBytes = (__mmask64(1) << 48) - 1;
+    __m512i v[16];
+#pragma GCC unroll 16
+    for (int k = 0; k < 16; ++k)
+        v[k] = _mm512_maskz_loadu_epi8(rowBytes, from + k * step);
+    transpose_stage<0>(v);
+    transpose_stage<1>(v);
+    transpose_stage<2>(v);
+    transpose_stage<3>(v);
+#pragma GCC unroll 16
+    for (int j = 0; j < 16; ++j) {
+        if (spills)
+            _mm512_storeu_si512(to[j] + at, v[j]);
+        else
+            _mm512_mask_storeu_epi8(to[j] + at, rowBytes, v[j]);
+    }
+}
 #else
-constexpr bool g_vectors = false;
 void gather_four_rows(BYTE* const*, const BYTE*, std::ptrdiff_t, int) {}
+void gather_sixteen_block(BYTE* const*, std::ptrdiff_t, const BYTE*, std::ptrdiff_t, bool) {}
 void gather_eight_rows(BYTE* const*, const BYTE*, std::ptrdiff_t, int) {}
 template <int Bpp> int reverse_row_vector(BYTE*, const BYTE*, int)
 {
@@ -155,17 +239,17 @@ template <int Bpp> int reverse_row_vector(BYTE*, const BYTE*, int)
 // rows and the destination lines it writes), as no prefetcher follows a walk down a column.
 template <int Bpp>
 void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h, bool clockwise,
-                       int rowBegin, int rowEnd)
+                       int tile, int rowBegin, int rowEnd)
 {
     const std::ptrdiff_t step = clockwise ? -src.step : src.step;
     const std::ptrdiff_t firstColumn = std::ptrdiff_t(clockwise ? rowBegin : w - rowEnd) * Bpp;
     const int spanBytes = (rowEnd - rowBegin) * Bpp;
-    for (int tx = 0; tx < h; tx += kTile) {
-        const int count = std::min(kTile, h - tx);
+    for (int tx = 0; tx < h; tx += tile) {
+        const int count = std::min(tile, h - tx);
         const BYTE* column = src.row(clockwise ? h - 1 - tx : tx);
         // The next tile's source rows, then its destination rows, asked for a few at a time
         // between the gathers so that the misses overlap the work rather than queue up at once.
-        const int nextCount = tx + count < h ? std::min(kTile, h - tx - count) : 0;
+        const int nextCount = tx + count < h ? std::min(tile, h - tx - count) : 0;
         const int prefetches = nextCount ? nextCount + rowEnd - rowBegin : 0;
         const int perRow = (prefetches + rowEnd - rowBegin - 1) / (rowEnd - rowBegin);
         int prefetched = 0;
@@ -184,12 +268,34 @@ void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h,
         };
         for (int ty = rowBegin; ty < rowEnd;) {
             prefetch_upto((ty - rowBegin + 8) * perRow);
+            // Sixteen three-byte pixels at once through 512-bit vectors, block by block with
+            // the next tile's memory asked for in even steps and no head start: measured, a
+            // head start only crowds the misses the blocks wait on.
+            if (Bpp == 3 && g_vectors == TurnVectors::Bits512 && ty + 16 <= rowEnd) {
+                const int lowest16 = clockwise ? ty : w - 16 - ty;
+                BYTE* to[16];
+                for (int j = 0; j < 16; ++j)
+                    to[j] = out.row((clockwise ? ty + j : ty + 15 - j) - rowBegin) +
+                            std::ptrdiff_t(tx) * Bpp;
+                const BYTE* from = column + std::ptrdiff_t(lowest16) * Bpp;
+                int n = 0;
+                for (; n + 16 <= count; n += 16, from += 16 * step) {
+                    prefetch_upto((ty - rowBegin + 16 * (n + 16) / count) * perRow);
+                    gather_sixteen_block(to, std::ptrdiff_t(n) * 3, from, step,
+                                         tx + n + 16 + 6 <= h);
+                }
+                for (; n < count; ++n, from += step)
+                    for (int j = 0; j < 16; ++j)
+                        std::memcpy(to[j] + std::ptrdiff_t(n) * 3, from + j * 3, 3);
+                ty += 16;
+                continue;
+            }
             // Several rows at once where as many source columns can be read as a vector: 16
             // bytes for three-byte pixels (four of them and a bit), 8 for one-byte ones.
             constexpr int group = Bpp == 3 ? 4 : Bpp == 1 ? 8 : 0;
             constexpr int reach = Bpp == 3 ? 6 : 8;
             const int lowest = clockwise ? ty : w - group - ty;
-            if (group && g_vectors && ty + group <= rowEnd && lowest >= 0 && lowest + reach <= w) {
+            if (group && g_vectors != TurnVectors::Portable && ty + group <= rowEnd && lowest >= 0 && lowest + reach <= w) {
                 BYTE* to[group ? group : 1];
                 for (int j = 0; j < group; ++j)
                     to[j] = out.row((clockwise ? ty + j : ty + group - 1 - j) - rowBegin) +
@@ -215,7 +321,7 @@ void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h,
 // as four, the spare byte overwritten by the next pixel.
 template <int Bpp> void reverse_row(BYTE* to, const BYTE* from, int w)
 {
-    if (g_vectors) {
+    if (g_vectors != TurnVectors::Portable) {
         const int done = reverse_row_vector<Bpp>(to, from, w);
         to += std::ptrdiff_t(done) * Bpp;
         w -= done;
@@ -246,11 +352,12 @@ void turn_plane(const PlaneRows& src, const PlaneRows& dst, int w, int h, Quarte
     if (turn == QuarterTurn::Half)
         return mirror_plane<Bpp>(src, {dst.row(h - 1), -dst.step}, w, h);
     const bool clockwise = turn == QuarterTurn::Clockwise;
+    const int tile = Bpp == 3 && g_vectors == TurnVectors::Bits512 ? kWideTile : kTile;
     // Bands of destination rows go to the cores; each writes its own rows.
-    ParallelFor((w + kTile - 1) / kTile, 1, [&](int begin, int end, int) {
-        const int rowBegin = begin * kTile, rowEnd = std::min(w, end * kTile);
-        turn_quarter_rows<Bpp>(src, {dst.row(rowBegin), dst.step}, w, h, clockwise, rowBegin,
-                               rowEnd);
+    ParallelFor((w + tile - 1) / tile, 1, [&](int begin, int end, int) {
+        const int rowBegin = begin * tile, rowEnd = std::min(w, end * tile);
+        turn_quarter_rows<Bpp>(src, {dst.row(rowBegin), dst.step}, w, h, clockwise, tile,
+                               rowBegin, rowEnd);
     });
 }
 
@@ -345,11 +452,10 @@ void turn_half_in_place(int bpp, const PlaneRows& rows, int w, int h)
     }
 }
 
-void set_quarter_turn_vectors(bool use)
+bool set_quarter_turn_vectors(TurnVectors vectors)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-    g_vectors = use && ProcessorHasAvx2();
-#else
-    (void)use;
-#endif
+    if (!supports(vectors))
+        return false;
+    g_vectors = vectors;
+    return true;
 }

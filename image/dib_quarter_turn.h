@@ -32,6 +32,7 @@ void mirror_plane_in_place(int bpp, const PlaneRows& rows, int w, int h);
 // A half turn of a w x h plane where it lies.
 void turn_half_in_place(int bpp, const PlaneRows& rows, int w, int h);
 
-// Turns through 256-bit vectors where the processor has them (the default); tests switch
-// them off to compare both ways.
-void set_quarter_turn_vectors(bool use);
+// The widest vectors turns use: by default the widest the processor has. Tests choose each
+// in turn to compare them; false (and no change) when the processor lacks them.
+enum class TurnVectors { Portable, Bits256, Bits512 };
+bool set_quarter_turn_vectors(TurnVectors vectors);

@@ -45,6 +45,13 @@ inline bool ProcessorHasAvx512BwDq()
     return has;
 }
 
+// 512-bit byte permutes across the whole vector (vpermb, vpermt2b).
+inline bool ProcessorHasAvx512Vbmi()
+{
+    static const bool has = ProcessorHasAvx512Bw() && __builtin_cpu_supports("avx512vbmi") != 0;
+    return has;
+}
+
 #else
 
 inline bool ProcessorHasAvx2()
@@ -64,6 +71,10 @@ inline bool ProcessorHasAvx512Vnni()
     return false;
 }
 inline bool ProcessorHasAvx512BwDq()
+{
+    return false;
+}
+inline bool ProcessorHasAvx512Vbmi()
 {
     return false;
 }

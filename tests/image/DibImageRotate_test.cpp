@@ -86,15 +86,18 @@ TEST(DibImageRotate, QuarterTurnsMovePixelsAndAlpha)
     };
     // The large size crosses the blocks a turn walks in, with partial blocks at both edges;
     // the odd one has a middle row, and a middle pixel in it, that a half turn keeps in place.
-    // Both ways of moving pixels (with and without vector instructions) must agree.
-    for (const bool vectors : {true, false})
-        for (const SIZE size : {SIZE{3, 2}, SIZE{5, 3}, SIZE{131, 70}})
+    // In the tall one a row of the turned image ends one byte short of a 512-bit block's
+    // full store. Every way of moving pixels the processor offers must agree.
+    const TurnVectors widths[] = {TurnVectors::Bits512, TurnVectors::Bits256, TurnVectors::Portable};
+    for (const TurnVectors vectors : widths)
+        for (const SIZE size : {SIZE{3, 2}, SIZE{5, 3}, SIZE{131, 70}, SIZE{69, 133}})
             for (int bitCount : {1, 4, 8, 24}) {
                 for (const Turn& turn : turns) {
                     SCOPED_TRACE(testing::Message()
                                  << turn.name << " at " << bitCount << " bits, " << size.cx << " x "
-                                 << size.cy << (vectors ? "" : ", plain"));
-                    set_quarter_turn_vectors(vectors);
+                                 << size.cy << ", vectors " << int(vectors));
+                    if (!set_quarter_turn_vectors(vectors))
+                        continue;
                     const int w = size.cx, h = size.cy;
                     const auto original = make_asymmetric(w, h, bitCount);
                     CDibImage image(*original);
@@ -137,7 +140,9 @@ TEST(DibImageRotate, QuarterTurnsMovePixelsAndAlpha)
                     }
                 }
             }
-    set_quarter_turn_vectors(true);
+    for (const TurnVectors vectors : widths)
+        if (set_quarter_turn_vectors(vectors))
+            break; // back to the widest
 }
 
 TEST(DibImageRotate, TurnsUndoEachOther)
