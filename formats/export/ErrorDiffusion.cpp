@@ -1,5 +1,7 @@
 #include "formats/export/ErrorDiffusion.h"
 
+#include <algorithm>
+
 namespace {
 
 using Levels = DiffusionLevels;
@@ -36,15 +38,42 @@ Pair shares(Pair error, Pair weights)
     return (weighted + ((weighted >> 15) & 15)) >> 4;
 }
 
-// One row on its way: the levels it is changing travel in registers (the pixel being mapped,
-// its 7/16 share already in, and the two pixels below it still taking shares), and each
-// level is stored once it is final.
-struct RowInFlight {
+// Maps pixel x of `row`, its levels `current` (its 7/16 share already in), to entry `index`
+// and passes the error on: `underAndLeft` holds the levels under the pixel and under its left
+// neighbour, each level is stored once it is final, and `current` and `underAndLeft` move on
+// to pixel x + 1. `Inside`: x is neither the first nor the last (`last`) of the row.
+template <bool Inside>
+inline void map_pixel_to(BYTE index, LONG x, LONG last, const Levels* colours, Levels* row,
+                         Levels* below, BYTE* indices, Levels& current, Pair& underAndLeft)
+{
+    indices[x] = index;
+    const Levels error = current - colours[index];
+    row[x] = colours[index];
+    const Pair twice = pair(error, error);
+    const Pair settled =
+        clamp_to_byte(underAndLeft + shares(twice, Pair{5, 5, 5, 5, 3, 3, 3, 3}));
+    if (Inside || x > 0)
+        below[x - 1] = second(settled);
+    if (!Inside && x == last) {
+        below[x] = first(settled);
+        return;
+    }
+    const Pair next = clamp_to_byte(pair(row[x + 1], below[x + 1]) +
+                                    shares(twice, Pair{7, 7, 7, 7, 1, 1, 1, 1}));
+    current = first(next);
+    underAndLeft = pair(second(next), first(settled));
+}
+
+} // namespace
+
+// One row on its way: the levels it is changing travel in registers (the pixel being mapped
+// and the two pixels below it still taking shares).
+struct ErrorDiffusion::RowInFlight {
     Levels* row;
     Levels* below;
     BYTE* indices;
     Levels current;
-    Pair underAndLeft; // the levels under the pixel and under its left neighbour
+    Pair underAndLeft;
 
     inline void map_pixel(LONG x, LONG last, const Levels* colours, InverseColourMap& nearest)
     {
@@ -52,29 +81,19 @@ struct RowInFlight {
             current = row[0];
             underAndLeft = pair(below[0], Levels{});
         }
-        const BYTE index = nearest(current[2], current[1], current[0]);
-        indices[x] = index;
-        const Levels error = current - colours[index];
-        row[x] = colours[index];
-        const Pair twice = pair(error, error);
-        const Pair settled =
-            clamp_to_byte(underAndLeft + shares(twice, Pair{5, 5, 5, 5, 3, 3, 3, 3}));
-        if (x > 0)
-            below[x - 1] = second(settled);
-        if (x == last) {
-            below[x] = first(settled);
-            return;
-        }
-        const Pair next = clamp_to_byte(pair(row[x + 1], below[x + 1]) +
-                                        shares(twice, Pair{7, 7, 7, 7, 1, 1, 1, 1}));
-        current = first(next);
-        underAndLeft = pair(second(next), first(settled));
+        map_pixel_to<false>(nearest(current[2], current[1], current[0]), x, last, colours, row,
+                            below, indices, current, underAndLeft);
     }
 };
+
+namespace {
 
 constexpr int kRowsTogether = 8;
 
 } // namespace
+
+// How many pixels each row of a batch runs behind the one above.
+constexpr LONG kLag = 2;
 
 void LoadDiffusionLevels(const BYTE* pixels, LONG width, DiffusionLevels* levels)
 {
@@ -99,7 +118,9 @@ ErrorDiffusion::ErrorDiffusion(const PALETTEENTRY* colours, InverseColourMap& ne
 // The rows go down together, each two pixels behind the one above: pixel x of a row is done
 // once the row above has passed its error on from pixel x + 1, so every level still receives
 // its shares in the order of one row after the other, while the rows' searches and sums
-// overlap in the processor.
+// overlap in the processor. In the steps where every row is inside its width, the rows move
+// through DiffuseInside, which holds their levels in registers; a step with a colour whose
+// cell of answers is not yet filled goes the general way.
 template <int Rows>
 void ErrorDiffusion::DiffuseTogether(DiffusionLevels* const* rows, LONG width, BYTE* const* indices)
 {
@@ -110,13 +131,63 @@ void ErrorDiffusion::DiffuseTogether(DiffusionLevels* const* rows, LONG width, B
         flight[r].indices = indices[r];
     }
     const LONG last = width - 1;
-    constexpr LONG lag = 2;
-    for (LONG step = 0; step <= last + lag * (Rows - 1); ++step)
+    const LONG steps = last + kLag * (Rows - 1) + 1;
+    const auto any_step = [&](LONG step) {
         for (int r = 0; r < Rows; ++r) {
-            const LONG x = step - lag * r;
+            const LONG x = step - kLag * r;
             if (x >= 0 && x <= last)
                 flight[r].map_pixel(x, last, m_colours, m_nearest);
         }
+    };
+    // Steps with every row's pixel x in [1, last - 1].
+    const LONG insideBegin = kLag * (Rows - 1) + 1, insideEnd = last;
+    LONG step = 0;
+    for (; step < std::min(insideBegin, steps); ++step)
+        any_step(step);
+    while (step < insideEnd) {
+        step = DiffuseInside<Rows>(flight, step, insideEnd);
+        if (step < insideEnd)
+            any_step(step++);
+    }
+    for (; step < steps; ++step)
+        any_step(step);
+}
+
+template <int Rows>
+LONG ErrorDiffusion::DiffuseInside(RowInFlight* flight, LONG step, LONG end)
+{
+    Levels current[Rows];
+    Pair underAndLeft[Rows];
+    Levels* row[Rows];
+    Levels* below[Rows];
+    BYTE* indices[Rows];
+    for (int r = 0; r < Rows; ++r) {
+        current[r] = flight[r].current;
+        underAndLeft[r] = flight[r].underAndLeft;
+        row[r] = flight[r].row;
+        below[r] = flight[r].below;
+        indices[r] = flight[r].indices;
+    }
+    for (; step < end; ++step) {
+        std::uint32_t place[Rows];
+        bool ready = true;
+#pragma GCC unroll 16
+        for (int r = 0; r < Rows; ++r) {
+            place[r] = m_nearest.Place(current[r][2], current[r][1], current[r][0]);
+            ready &= m_nearest.Ready(place[r]);
+        }
+        if (!ready)
+            break;
+#pragma GCC unroll 16
+        for (int r = 0; r < Rows; ++r)
+            map_pixel_to<true>(m_nearest.Answer(place[r]), step - kLag * r, 0, m_colours, row[r],
+                               below[r], indices[r], current[r], underAndLeft[r]);
+    }
+    for (int r = 0; r < Rows; ++r) {
+        flight[r].current = current[r];
+        flight[r].underAndLeft = underAndLeft[r];
+    }
+    return step;
 }
 
 template <int Rows>

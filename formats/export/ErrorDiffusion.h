@@ -29,11 +29,16 @@ public:
     void DiffuseRows(DiffusionLevels* const* rows, int count, LONG width, BYTE* const* indices);
 
 private:
+    struct RowInFlight;
     // Fewer rows than are diffused together, Rows at most.
     template <int Rows>
     void DiffuseFewer(DiffusionLevels* const* rows, int count, LONG width, BYTE* const* indices);
     template <int Rows>
     void DiffuseTogether(DiffusionLevels* const* rows, LONG width, BYTE* const* indices);
+    // Steps [step, end) of Rows rows with every row inside its width, up to the first step
+    // meeting a colour whose answers are not yet filled; returns the step it stopped at.
+    template <int Rows>
+    LONG DiffuseInside(RowInFlight* flight, LONG step, LONG end);
 
     DiffusionLevels m_colours[256];
     InverseColourMap& m_nearest;

@@ -26,12 +26,24 @@ public:
 
     BYTE operator()(int red, int green, int blue)
     {
-        const std::uint32_t at = m_redPlace[red] + m_greenPlace[green] + m_bluePlace[blue];
-        const std::uint32_t cell = at >> (3 * kCellBits);
-        if (!m_filled[cell])
-            FillCell(int(cell));
-        return m_answers[at];
+        const std::uint32_t at = Place(red, green, blue);
+        Prepare(at);
+        return Answer(at);
     }
+
+    // The same in steps, for loops that keep the rare filling of a cell out of their way:
+    // where a colour's answer sits, whether it is there yet, filling it, and reading it.
+    std::uint32_t Place(int red, int green, int blue) const
+    {
+        return m_redPlace[red] + m_greenPlace[green] + m_bluePlace[blue];
+    }
+    bool Ready(std::uint32_t place) const { return m_filled[place >> (3 * kCellBits)]; }
+    void Prepare(std::uint32_t place)
+    {
+        if (!Ready(place))
+            FillCell(int(place >> (3 * kCellBits)));
+    }
+    BYTE Answer(std::uint32_t place) const { return m_answers[place]; }
 
 private:
     static constexpr int kCellBits = NearestPaletteIndex::kCellBits;
