@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using Levels = DiffusionLevels;
@@ -97,8 +101,27 @@ constexpr LONG kLag = 2;
 
 void LoadDiffusionLevels(const BYTE* pixels, LONG width, DiffusionLevels* levels)
 {
-    for (LONG x = 0; x < width; ++x, pixels += 3)
-        levels[x] = Levels{pixels[0], pixels[1], pixels[2], 0};
+    LONG x = 0;
+#if defined(__SSE2__)
+    // Four pixels from each 16 bytes: the bytes widened to 16-bit lanes, then each pixel's
+    // three lanes moved to four of their own.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i first = _mm_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0);
+    const __m128i second = _mm_setr_epi16(0, 0, 0, 0, -1, -1, -1, 0);
+    const auto two_pixels = [&](__m128i lanes) {
+        return _mm_or_si128(_mm_and_si128(lanes, first),
+                            _mm_and_si128(_mm_slli_si128(lanes, 2), second));
+    };
+    for (; 3 * x + 16 <= 3 * width; x += 4) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 3 * x));
+        const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+        const __m128i next = _mm_or_si128(_mm_srli_si128(low, 12), _mm_slli_si128(high, 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(levels + x), two_pixels(low));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(levels + x + 2), two_pixels(next));
+    }
+#endif
+    for (; x < width; ++x)
+        levels[x] = Levels{pixels[3 * x], pixels[3 * x + 1], pixels[3 * x + 2], 0};
 }
 
 void StoreDiffusionLevels(const DiffusionLevels* levels, LONG width, BYTE* pixels)
@@ -168,19 +191,20 @@ LONG ErrorDiffusion::DiffuseInside(RowInFlight* flight, LONG step, LONG end)
         below[r] = flight[r].below;
         indices[r] = flight[r].indices;
     }
+    InverseColourMap& nearest = m_nearest;
     for (; step < end; ++step) {
         std::uint32_t place[Rows];
         bool ready = true;
 #pragma GCC unroll 16
         for (int r = 0; r < Rows; ++r) {
-            place[r] = m_nearest.Place(current[r][2], current[r][1], current[r][0]);
-            ready &= m_nearest.Ready(place[r]);
+            place[r] = nearest.Place(current[r][2], current[r][1], current[r][0]);
+            ready &= nearest.Ready(place[r]);
         }
         if (!ready)
             break;
 #pragma GCC unroll 16
         for (int r = 0; r < Rows; ++r)
-            map_pixel_to<true>(m_nearest.Answer(place[r]), step - kLag * r, 0, m_colours, row[r],
+            map_pixel_to<true>(nearest.Answer(place[r]), step - kLag * r, 0, m_colours, row[r],
                                below[r], indices[r], current[r], underAndLeft[r]);
     }
     for (int r = 0; r < Rows; ++r) {
