@@ -281,6 +281,7 @@ void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h,
                 int n = 0;
                 for (; n + 16 <= count; n += 16, from += 16 * step) {
                     prefetch_upto((ty - rowBegin + 16 * (n + 16) / count) * perRow);
+                    // A full store needs six more pixels (18 bytes) of the row after it.
                     gather_sixteen_block(to, std::ptrdiff_t(n) * 3, from, step,
                                          tx + n + 16 + 6 <= h);
                 }
@@ -295,7 +296,8 @@ void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h,
             constexpr int group = Bpp == 3 ? 4 : Bpp == 1 ? 8 : 0;
             constexpr int reach = Bpp == 3 ? 6 : 8;
             const int lowest = clockwise ? ty : w - group - ty;
-            if (group && g_vectors != TurnVectors::Portable && ty + group <= rowEnd && lowest >= 0 && lowest + reach <= w) {
+            if (group && g_vectors != TurnVectors::Portable && ty + group <= rowEnd &&
+                lowest >= 0 && lowest + reach <= w) {
                 BYTE* to[group ? group : 1];
                 for (int j = 0; j < group; ++j)
                     to[j] = out.row((clockwise ? ty + j : ty + group - 1 - j) - rowBegin) +

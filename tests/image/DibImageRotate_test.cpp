@@ -88,7 +88,8 @@ TEST(DibImageRotate, QuarterTurnsMovePixelsAndAlpha)
     // the odd one has a middle row, and a middle pixel in it, that a half turn keeps in place.
     // In the tall one a row of the turned image ends one byte short of a 512-bit block's
     // full store. Every way of moving pixels the processor offers must agree.
-    const TurnVectors widths[] = {TurnVectors::Bits512, TurnVectors::Bits256, TurnVectors::Portable};
+    const TurnVectors widths[] = {TurnVectors::Bits512, TurnVectors::Bits256,
+                                  TurnVectors::Portable};
     for (const TurnVectors vectors : widths)
         for (const SIZE size : {SIZE{3, 2}, SIZE{5, 3}, SIZE{131, 70}, SIZE{69, 133}})
             for (int bitCount : {1, 4, 8, 24}) {
