@@ -167,7 +167,116 @@ __attribute__((target("avx2"))) void mix_blocks_twice_avx2(const BYTE* before, c
     }
 }
 
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512vbmi")
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Sixteen bytes in 32-bit lanes; those outside `mask` read as 0 and are not touched.
+inline __m512i widen_sixteen(const BYTE* p, __mmask16 mask = 0xFFFF)
+{
+    return _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(mask, p));
+}
+
+inline __m512i mix_lanes512(__m512i own, __m512i before, __m512i w, __m512i c)
+{
+    const __m512i moved =
+        _mm512_add_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(before, own), w), c);
+    return _mm512_add_epi32(own, _mm512_srai_epi32(moved, kMixShift));
+}
+
+// Sixteen values 0 .. 255 as bytes.
+inline __m128i narrow_sixteen(__m512i lanes)
+{
+    return _mm512_cvtepi32_epi8(lanes);
+}
+
+void mix_bytes_avx512(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, std::int32_t w,
+                      std::int32_t c)
+{
+    const __m512i wide = _mm512_set1_epi32(w), round = _mm512_set1_epi32(c);
+    // Four lots of sixteen values packed into 64 bytes: the packs interleave the 128-bit
+    // lanes, the permute puts them back in order.
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    std::size_t i = 0;
+    for (; i + 64 <= count; i += 64) {
+        __m512i r[4];
+        for (int q = 0; q < 4; ++q)
+            r[q] = mix_lanes512(widen_sixteen(a + i + 16 * q), widen_sixteen(b + i + 16 * q), wide,
+                                round);
+        const __m512i packed = _mm512_packus_epi16(_mm512_packus_epi32(r[0], r[1]),
+                                                   _mm512_packus_epi32(r[2], r[3]));
+        _mm512_storeu_si512(out + i, _mm512_permutexvar_epi32(order, packed));
+    }
+    for (; i < count; i += 16) {
+        const std::size_t left = std::min<std::size_t>(count - i, 16);
+        const auto mask = static_cast<__mmask16>((1u << left) - 1);
+        const __m512i r = mix_lanes512(widen_sixteen(a + i, mask), widen_sixteen(b + i, mask), wide,
+                                       round);
+        _mm_mask_storeu_epi8(out + i, mask, narrow_sixteen(r));
+    }
+}
+
+void mix_blocks_twice_avx512(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
+                             BYTE* nextOut, std::size_t count, const MixWeight* weights)
+{
+    static_assert(sizeof(MixWeight) == 8 && kMixCell == 4 && kMixBlock == 32);
+    // Sixteen lanes hold four cells: each cell's w and c spread over its four lanes.
+    const __m512i pickW = _mm512_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6);
+    const __m512i pickC = _mm512_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3, 5, 5, 5, 5, 7, 7, 7, 7);
+    for (std::size_t i = 0; i < count; i += kMixBlock) {
+        __m128i first[2], second[2];
+        for (int q = 0; q < 2; ++q) {
+            const std::size_t at = i + 16 * std::size_t(q);
+            const __m512i four = _mm512_castsi256_si512(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + at / kMixCell)));
+            const __m512i weight = _mm512_permutexvar_epi32(pickW, four);
+            const __m512i round = _mm512_permutexvar_epi32(pickC, four);
+            const __m512i middle = widen_sixteen(own + at);
+            first[q] = narrow_sixteen(mix_lanes512(middle, widen_sixteen(before + at), weight, round));
+            second[q] = narrow_sixteen(mix_lanes512(widen_sixteen(next + at), middle, weight, round));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_inserti128_si256(_mm256_castsi128_si256(first[0]), first[1], 1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(nextOut + i),
+                            _mm256_inserti128_si256(_mm256_castsi128_si256(second[0]), second[1], 1));
+    }
+}
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
+bool processor_has(MixVectors vectors)
+{
+    switch (vectors) {
+    case MixVectors::Bits512:
+        return ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl();
+    case MixVectors::Bits256:
+        return ProcessorHasAvx2();
+    case MixVectors::Portable:
+        break;
+    }
+    return true;
+}
+
 #else
+
+void mix_bytes_avx512(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, std::int32_t w,
+                      std::int32_t c)
+{
+    mix_bytes_plain(a, b, out, count, w, c);
+}
+
+void mix_blocks_twice_avx512(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
+                             BYTE* nextOut, std::size_t count, const MixWeight* weights)
+{
+    mix_blocks_twice_plain(before, own, next, out, nextOut, count, weights);
+}
+
+bool processor_has(MixVectors vectors)
+{
+    return vectors == MixVectors::Portable;
+}
 
 void mix_bytes_avx2(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, std::int32_t w,
                     std::int32_t c)
@@ -183,31 +292,51 @@ void mix_blocks_twice_avx2(const BYTE* before, const BYTE* own, const BYTE* next
 
 #endif
 
-bool g_useVectors = ProcessorHasAvx2();
+MixVectors widest_mix_vectors()
+{
+    for (const MixVectors vectors : {MixVectors::Bits512, MixVectors::Bits256})
+        if (processor_has(vectors))
+            return vectors;
+    return MixVectors::Portable;
+}
+
+MixVectors g_vectors = widest_mix_vectors();
 
 } // namespace
 
 void mix_bytes(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, MixWeight m)
 {
-    if (g_useVectors)
+    switch (g_vectors) {
+    case MixVectors::Bits512:
+        return mix_bytes_avx512(a, b, out, count, m.w, m.c);
+    case MixVectors::Bits256:
         return mix_bytes_avx2(a, b, out, count, m.w, m.c);
+    case MixVectors::Portable:
+        break;
+    }
     mix_bytes_plain(a, b, out, count, m.w, m.c);
 }
 
 void mix_blocks_twice(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
                       BYTE* nextOut, std::size_t count, const MixWeight* weights)
 {
-    if (g_useVectors)
+    switch (g_vectors) {
+    case MixVectors::Bits512:
+        return mix_blocks_twice_avx512(before, own, next, out, nextOut, count, weights);
+    case MixVectors::Bits256:
         return mix_blocks_twice_avx2(before, own, next, out, nextOut, count, weights);
+    case MixVectors::Portable:
+        break;
+    }
     mix_blocks_twice_plain(before, own, next, out, nextOut, count, weights);
 }
 
-bool mix_vectors_available()
+bool mix_vectors_supported(MixVectors vectors)
 {
-    return ProcessorHasAvx2();
+    return processor_has(vectors);
 }
 
-void use_mix_vectors(bool use)
+void use_mix_vectors(MixVectors vectors)
 {
-    g_useVectors = use && mix_vectors_available();
+    g_vectors = processor_has(vectors) ? vectors : widest_mix_vectors();
 }

@@ -41,8 +41,9 @@ inline constexpr std::size_t kMixCell = 4;
 void mix_blocks_twice(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
                       BYTE* nextOut, std::size_t count, const MixWeight* weights);
 
-// The loops are written out for 256-bit vectors too, used where the processor has them;
-// the plain loops give the same bytes. Tests switch between the two; false when the
-// processor lacks the vectors.
-bool mix_vectors_available();
-void use_mix_vectors(bool use);
+// The loops are written out for 256-bit and for 512-bit vectors too, the widest the
+// processor has used; every form gives the same bytes. Tests choose each in turn.
+enum class MixVectors { Portable, Bits256, Bits512 };
+bool mix_vectors_supported(MixVectors vectors);
+// Unsupported vectors choose the widest the processor has.
+void use_mix_vectors(MixVectors vectors);

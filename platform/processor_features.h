@@ -52,6 +52,14 @@ inline bool ProcessorHasAvx512Vbmi()
     return has;
 }
 
+// 512-bit instructions in their 128- and 256-bit forms too (masked loads and stores of a
+// few bytes).
+inline bool ProcessorHasAvx512Vl()
+{
+    static const bool has = ProcessorHasAvx512Bw() && __builtin_cpu_supports("avx512vl") != 0;
+    return has;
+}
+
 #else
 
 inline bool ProcessorHasAvx2()
@@ -75,6 +83,10 @@ inline bool ProcessorHasAvx512BwDq()
     return false;
 }
 inline bool ProcessorHasAvx512Vbmi()
+{
+    return false;
+}
+inline bool ProcessorHasAvx512Vl()
 {
     return false;
 }

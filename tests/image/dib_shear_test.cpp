@@ -8,9 +8,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// Every form of the mixing loops; each test runs those the processor has.
+const std::pair<MixVectors, const char*> kMixVectors[] = {
+    {MixVectors::Portable, "plain"},
+    {MixVectors::Bits256, "256-bit vectors"},
+    {MixVectors::Bits512, "512-bit vectors"},
+};
 
 // The mix every shear is held to: a (1 - f) + b f + 0.5 in doubles, truncated.
 int double_mix(double f, int a, int b)
@@ -180,8 +188,9 @@ TEST(ShearMix, IntegerMixMatchesTheDoubleFormula)
     EXPECT_EQ(differing, 0);
 }
 
-// The mixing loops (long lines; blocks of two lines, one weight a cell) give mix_byte's bytes,
-// in their plain form and written out for vectors, over whole blocks and a tail.
+// The mixing loops (lines of any length; blocks of two lines, one weight a cell) give
+// mix_byte's bytes, in their plain form and written out for vectors, over whole blocks and a
+// tail, and write nothing past a line.
 TEST(ShearMix, MixLoopsMatchOneByteMixes)
 {
     constexpr std::size_t kCount = 1000;
@@ -197,13 +206,21 @@ TEST(ShearMix, MixLoopsMatchOneByteMixes)
     for (MixWeight& weight : weights)
         weight = mix_weight(fraction(random));
     const MixWeight one = mix_weight(0.3719);
-    for (const bool vectors : {false, true}) {
-        if (vectors && !mix_vectors_available())
+    for (const auto& [vectors, name] : kMixVectors) {
+        if (!mix_vectors_supported(vectors))
             continue;
-        SCOPED_TRACE(vectors ? "vectors" : "plain");
+        SCOPED_TRACE(name);
         use_mix_vectors(vectors);
         std::vector<BYTE> line(kCount);
         std::vector<BYTE> first(kCount + kMixBlock), second(kCount + kMixBlock);
+        // Lines of every length up to a few vectors, and a long one.
+        for (std::size_t count = 0; count < 200; ++count) {
+            std::vector<BYTE> shortLine(count + 1, 0xAB);
+            mix_bytes(a.data(), b.data(), shortLine.data(), count, one);
+            for (std::size_t i = 0; i < count; ++i)
+                ASSERT_EQ(shortLine[i], mix_byte(a[i], b[i], one)) << count << ", " << i;
+            ASSERT_EQ(shortLine[count], 0xAB) << count;
+        }
         mix_bytes(a.data(), b.data(), line.data(), kCount, one);
         mix_blocks_twice(b.data(), a.data(), n.data(), first.data(), second.data(), kCount,
                          weights.data());
@@ -214,19 +231,19 @@ TEST(ShearMix, MixLoopsMatchOneByteMixes)
             ASSERT_EQ(second[i], mix_byte(n[i], a[i], own)) << i;
         }
     }
-    use_mix_vectors(true);
+    use_mix_vectors(MixVectors::Bits512);
 }
 
-// Smooth rotations against the reference, with either mixing loop: every sample within 1,
+// Smooth rotations against the reference, with every form of the loops: every sample within 1,
 // and differing samples rarer than 1 in 1000 (in practice none).
 TEST(ShearRotation, SmoothRotationMatchesTheDoubleReference)
 {
-    for (const bool vectors : {false, true}) {
-        if (vectors && !mix_vectors_available())
+    for (const auto& [vectors, name] : kMixVectors) {
+        if (!mix_vectors_supported(vectors))
             continue;
-        SCOPED_TRACE(vectors ? "vectors" : "plain");
+        SCOPED_TRACE(name);
         use_mix_vectors(vectors);
         check_against_reference();
     }
-    use_mix_vectors(true);
+    use_mix_vectors(MixVectors::Bits512);
 }
