@@ -10,17 +10,21 @@
 #include "image/dib.h"
 #include "image/dib_bits_scope.h"
 #include "image/shear_mix.h"
-#include "platform/large_blocks.h"
 #include "platform/parallel_for.h"
 #include "platform/vector_clones.h"
 
 // The shears work on cells: a pixel's colour bytes (or its index) followed by its alpha
-// value, so a line's colours and alpha move in one pass. The first shear's result is kept
-// whole; each row of the second is made where the third needs it and sheared at once.
+// value, so a line's colours and alpha move in one pass. The result is made in bands of rows.
+// A band first makes the pieces of the first shear's rows that its columns read, straight
+// from the image; each of its rows of the second shear is then made and sheared at once. So
+// neither of the first two shears' results exists whole, and what a band reads stays in the
+// cache.
 namespace {
 
-// Lines handed to a thread at a time.
-constexpr int kLineGrain = 16;
+// Result rows a band makes: even, as the column shear makes rows in pairs. Pieces of the
+// first shear's rows are remade by the next band for two rows in this many; more rows would
+// take more than the cache holds.
+constexpr int kBandRows = 16;
 
 // Where a shear by `offset` puts a line: target = start + source position, and the weight of
 // the pixel before (none for a plain copy).
@@ -60,28 +64,6 @@ private:
     int m_length;
 };
 
-struct ReleaseLargeBlock {
-    void operator()(BYTE* p) const { ReleaseLarge(p); }
-};
-
-// Rows of cells, with room for a vector loop to read past the last one.
-struct CellPlane {
-    int width = 0;
-    int height = 0;
-    int cell = 0;
-    std::unique_ptr<BYTE[], ReleaseLargeBlock> bytes;
-
-    bool make(int w, int h, int c)
-    {
-        width = w;
-        height = h;
-        cell = c;
-        bytes.reset(static_cast<BYTE*>(AllocateLarge(std::size_t(w) * h * c + kMixBlock)));
-        return bytes != nullptr;
-    }
-    BYTE* row(int y) const { return bytes.get() + std::size_t(y) * width * cell; }
-};
-
 VELMORA_VECTOR_CLONES void interleave_colours(const BYTE* __restrict pixels,
                                               const BYTE* __restrict alpha, BYTE* __restrict cells,
                                               int count)
@@ -105,6 +87,20 @@ VELMORA_VECTOR_CLONES void split_colours(const BYTE* __restrict cells, BYTE* __r
     }
 }
 
+// Asks for the cache lines of `bytes` bytes from `from` on ahead of their use.
+void fetch_bytes(const BYTE* from, std::size_t bytes, bool forWriting)
+{
+    const auto end = reinterpret_cast<std::uintptr_t>(from) + bytes;
+    for (auto line = reinterpret_cast<std::uintptr_t>(from) & ~std::uintptr_t{63}; line < end;
+         line += 64) {
+        // Written as two calls: a choice between them inside one expression is dropped.
+        if (forWriting)
+            __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+        else
+            __builtin_prefetch(reinterpret_cast<const void*>(line), 0);
+    }
+}
+
 // The image's rows as cells and back; below 8 bits a cell holds the index.
 class CellRows {
 public:
@@ -115,15 +111,18 @@ public:
     {
     }
     int cell() const { return m_bpp + 1; }
+    int width() const { return m_image.GetWidth(); }
+    int height() const { return m_image.GetHeight(); }
 
-    void read(int y, BYTE* cells) const
+    // Pixels [x, x + count) of row y.
+    void read(int y, int x, int count, BYTE* cells) const
     {
-        const int w = m_image.GetWidth(), bits = m_image.GetBitCount();
+        const int bits = m_image.GetBitCount();
         const BYTE* row = row_bytes(y);
         const BYTE* alpha = m_image.HasAlpha() ? m_image.GetAlphaPtr(0, y) : m_opaque.data();
         if (bits == 24)
-            return interleave_colours(row, alpha, cells, w);
-        for (int x = 0; x < w; ++x, cells += cell()) {
+            return interleave_colours(row + 3 * std::size_t(x), alpha + x, cells, count);
+        for (const int end = x + count; x < end; ++x, cells += cell()) {
             if (bits >= 8) {
                 std::memcpy(cells, row + std::size_t(x) * m_bpp, m_bpp);
             } else {
@@ -135,20 +134,15 @@ public:
         }
     }
 
-    // Asks for row y ahead of its use: rows lie apart, so the processor cannot guess them.
-    void fetch(int y, bool forWriting) const
+    // Asks for pixels [x, x + count) of row y ahead of their use: rows lie apart, so the
+    // processor cannot guess them.
+    void fetch(int y, int x, int count, bool forWriting) const
     {
-        if (y < 0 || y >= m_image.GetHeight())
-            return;
-        const BYTE* row = row_bytes(y);
-        const std::size_t bytes = std::size_t(m_image.GetWidth()) * m_bpp;
-        for (std::size_t at = 0; at < bytes; at += 64)
-            forWriting ? __builtin_prefetch(row + at, 1) : __builtin_prefetch(row + at, 0);
-        if (m_image.HasAlpha()) {
-            const BYTE* alpha = m_image.GetAlphaPtr(0, y);
-            for (int at = 0; at < m_image.GetWidth(); at += 64)
-                forWriting ? __builtin_prefetch(alpha + at, 1) : __builtin_prefetch(alpha + at, 0);
-        }
+        const int bits = m_image.GetBitCount();
+        const std::size_t begin = std::size_t(x) * bits / 8, end = std::size_t(x + count) * bits / 8;
+        fetch_bytes(row_bytes(y) + begin, end - begin, forWriting);
+        if (m_image.HasAlpha())
+            fetch_bytes(m_image.GetAlphaPtr(x, y), count, forWriting);
     }
 
     void write(int y, const BYTE* cells) const
@@ -196,119 +190,288 @@ void mix_after_transparent(const BYTE* own, const BYTE* before, BYTE* out, int c
                 out[i] = mix_byte(own[i], 0, weight);
 }
 
-// A line of `length` cells, with a black transparent cell before and after it, sheared into
-// `width` cells; every target cell is written.
-void shear_line(const BYTE* src, int length, const ShearShift& s, BYTE* dst, int width, int cell,
-                bool seeThrough)
+// Target cells [from, to) of a line of `length` cells moved by `s`, written to `out` from cell
+// `from` on. `src` holds the line's cells from index `first` on, as far as the targets read
+// them; those at -1 and `length` are black and transparent.
+void shear_window(const BYTE* src, int first, int length, const ShearShift& s, BYTE* out,
+                  int from, int to, int cell, bool seeThrough)
 {
-    const int x0 = std::max(s.start, 0), x1 = std::min(s.start + length, width - 1);
+    const int x0 = std::max(s.start, from), x1 = std::min(s.start + length, to - 1);
     if (x1 < x0) {
-        std::memset(dst, 0, std::size_t(width) * cell);
+        std::memset(out, 0, std::size_t(to - from) * cell);
         return;
     }
-    const BYTE* from = src + std::size_t(x0 - s.start) * cell;
-    BYTE* to = dst + std::size_t(x0) * cell;
+    const BYTE* own = src + std::size_t(x0 - s.start - first) * cell;
+    BYTE* target = out + std::size_t(x0 - from) * cell;
     const int count = x1 - x0 + 1;
-    std::memset(dst, 0, std::size_t(x0) * cell);
-    mix_bytes(from, from - cell, to, std::size_t(count) * cell, s.weight);
-    std::memset(dst + std::size_t(x1 + 1) * cell, 0, std::size_t(width - 1 - x1) * cell);
+    std::memset(out, 0, std::size_t(x0 - from) * cell);
+    mix_bytes(own, own - cell, target, std::size_t(count) * cell, s.weight);
+    std::memset(target + std::size_t(count) * cell, 0, std::size_t(to - 1 - x1) * cell);
     if (seeThrough && s.weight.w != 0)
-        mix_after_transparent(from, from - cell, to, count, cell, s.weight);
+        mix_after_transparent(own, own - cell, target, count, cell, s.weight);
 }
 
-// Columns that move by the same whole number of rows.
-struct ColumnRun {
-    int begin;
-    int end;
-    int start;
+// The first shear: row k of the image, turned by half when asked, moves right by its offset.
+// Its rows are made piece by piece, where the column shear reads them.
+class FirstShear {
+public:
+    FirstShear(const CellRows& rows, const std::vector<double>& offsets, int width, bool halfTurn,
+               bool smooth, bool seeThrough)
+        : m_rows(rows), m_shifts(offsets.size()), m_width(width), m_halfTurn(halfTurn),
+          m_seeThrough(seeThrough)
+    {
+        ParallelFor(int(offsets.size()), 256, [&](int begin, int end, int) {
+            for (int k = begin; k < end; ++k)
+                m_shifts[k] = shear_shift(offsets[k], smooth);
+        });
+    }
+    int width() const { return m_width; }
+    int height() const { return m_rows.height(); }
+
+    // Cells [from, to) of row k into `out`; `line` has room for to - from + 1 cells.
+    void make(int k, int from, int to, BYTE* out, BYTE* line) const
+    {
+        const ShearShift& s = m_shifts[k];
+        const int length = m_rows.width(), cell = m_rows.cell();
+        // The line's cells the targets read, from the one before the first target's own.
+        const int first = std::max(s.start, from) - s.start - 1;
+        const int last = std::min(s.start + length, to - 1) - s.start;
+        if (first < last) {
+            if (first < 0)
+                std::memset(line, 0, cell);
+            if (last == length)
+                std::memset(line + std::size_t(last - first) * cell, 0, cell);
+            const int a = std::max(first, 0), b = std::min(last, length - 1);
+            BYTE* cells = line + std::size_t(a - first) * cell;
+            if (m_halfTurn) {
+                m_rows.read(height() - 1 - k, length - 1 - b, b - a + 1, cells);
+                reverse_cells(cells, b - a + 1, cell);
+            } else {
+                m_rows.read(k, a, b - a + 1, cells);
+            }
+        }
+        shear_window(line, first, length, s, out, from, to, cell, m_seeThrough);
+    }
+
+    // Asks for the image pixels cells [from, to) of row k are made of.
+    void fetch(int k, int from, int to) const
+    {
+        const ShearShift& s = m_shifts[k];
+        const int length = m_rows.width();
+        const int a = std::max(std::max(s.start, from) - s.start - 1, 0);
+        const int b = std::min(std::min(s.start + length, to - 1) - s.start, length - 1);
+        if (a > b)
+            return;
+        if (m_halfTurn)
+            m_rows.fetch(height() - 1 - k, length - 1 - b, b - a + 1, false);
+        else
+            m_rows.fetch(k, a, b - a + 1, false);
+    }
+
+private:
+    const CellRows& m_rows;
+    std::vector<ShearShift> m_shifts;
+    int m_width;
+    bool m_halfTurn;
+    bool m_seeThrough;
 };
 
-// The second shear, one target row at a time. Columns that mix (24-bit cells) keep one weight
-// each, small enough to stay in the cache beside the rows; the others move whole.
+struct ColumnSpan {
+    int from = 0;
+    int to = 0;
+    int size() const { return std::max(to - from, 0); }
+};
+
+// The second shear, made a pair of target rows at a time. Columns that mix (24-bit cells)
+// keep one weight each, small enough to stay in the cache beside the rows; the others move
+// whole.
 struct ColumnShear {
-    ColumnShear(const CellPlane& plane, const std::vector<double>& offsets, bool smooth)
-        : src(plane), mixes(smooth && std::size_t(plane.cell) == kMixCell), shifts(plane.width),
-          weights(plane.width + kMixBlock / kMixCell),
-          zeros(std::size_t(plane.width) * plane.cell + kMixBlock)
+    ColumnShear(const FirstShear& first, int cell, const std::vector<double>& offsets, bool smooth)
+        : height(first.height()), cell(cell), mixes(smooth && std::size_t(cell) == kMixCell),
+          shifts(first.width()), weights(first.width() + kMixBlock / kMixCell)
     {
-        ParallelFor(src.width, 256, [&](int begin, int end, int) {
+        const int width = first.width();
+        ParallelFor(width, 256, [&](int begin, int end, int) {
             for (int j = begin; j < end; ++j) {
                 shifts[j] = shear_shift(offsets[j], smooth);
                 weights[j] = shifts[j].weight;
             }
         });
-        for (int j = 0; j < src.width; ++j) {
+        for (int j = 0; j < width; ++j) {
             if (runs.empty() || runs.back().start != shifts[j].start)
                 runs.push_back({j, j + 1, shifts[j].start});
             else
                 runs.back().end = j + 1;
         }
+        find_band_reach();
     }
 
-    const CellPlane& src;
+    // Row k of the first shear is read by a band from target row t on at the columns
+    // reach[t - k - nearest]: the runs whose start lies within the band's reach of k.
+    void find_band_reach()
+    {
+        int lowest = runs.front().start, highest = lowest;
+        for (const ColumnRun& run : runs) {
+            lowest = std::min(lowest, run.start);
+            highest = std::max(highest, run.start);
+        }
+        std::vector<ColumnSpan> byStart(std::size_t(highest - lowest) + 1,
+                                        ColumnSpan{first_width(), 0});
+        for (const ColumnRun& run : runs) {
+            ColumnSpan& span = byStart[std::size_t(run.start - lowest)];
+            span = {std::min(span.from, run.begin), std::max(span.to, run.end)};
+        }
+        // A band's pairs from t read rows t - start - 1 to t + kBandRows - 1 - start.
+        nearest = lowest - kBandRows + 1;
+        reach.assign(std::size_t(highest + 1 - nearest) + 1, ColumnSpan{first_width(), 0});
+        for (std::size_t d = 0; d < reach.size(); ++d) {
+            const int offset = nearest + int(d);
+            ColumnSpan& span = reach[d];
+            for (int start = std::max(offset - 1, lowest);
+                 start <= std::min(offset + kBandRows - 1, highest); ++start) {
+                const ColumnSpan& run = byStart[std::size_t(start - lowest)];
+                span = {std::min(span.from, run.from), std::max(span.to, run.to)};
+            }
+            widest = std::max(widest, span.size());
+            bandCells += std::size_t(span.size());
+        }
+    }
+    int first_width() const { return int(shifts.size()); }
+
+    int height;
+    int cell;
     bool mixes;
     std::vector<ShearShift> shifts;
     std::vector<MixWeight> weights;
-    std::vector<BYTE> zeros;
+    // Runs of columns that move by the same whole number of rows.
     std::vector<ColumnRun> runs;
+    int nearest = 0;
+    std::vector<ColumnSpan> reach;
+    int widest = 0;
+    std::size_t bandCells = 0;
+};
+
+// The pieces of the first shear's rows one band reads, one after the other, behind a row of
+// black transparent cells that stands for the rows outside the image. Rows are offsets from
+// the first byte: cell j of row k lies at rows()[k - top()] + j cells.
+class BandPieces {
+public:
+    explicit BandPieces(const ColumnShear& shear)
+        : m_shear(shear), m_rows(shear.reach.size()),
+          m_cells((std::size_t(shear.first_width()) + shear.bandCells) * shear.cell + kMixBlock),
+          m_line(std::size_t(shear.widest + 1) * shear.cell)
+    {
+    }
+
+    // Makes the pieces the band from target row t reads.
+    void make(const FirstShear& first, int t)
+    {
+        const ColumnShear& shear = m_shear;
+        const int count = int(m_rows.size());
+        m_top = t - shear.nearest - count + 1;
+        std::size_t at = std::size_t(shear.first_width()) * shear.cell;
+        for (int r = 0; r < count; ++r) {
+            const int k = m_top + r;
+            if (k < 0 || k >= shear.height) {
+                m_rows[std::size_t(r)] = 0;
+                continue;
+            }
+            const ColumnSpan span = shear.reach[std::size_t(count - 1 - r)];
+            m_rows[std::size_t(r)] = std::ptrdiff_t(at) - std::ptrdiff_t(span.from) * shear.cell;
+            if (span.size() > 0)
+                first.make(k, span.from, span.to, m_cells.data() + at, m_line.data());
+            at += std::size_t(span.size()) * shear.cell;
+        }
+    }
+
+    // Asks for part `part` of `parts` of the image pixels the band from target row t makes
+    // its pieces of: the image rows lie far apart, so the processor cannot guess them, and
+    // asked for while the band before works in the cache they are there when needed.
+    void fetch(const FirstShear& first, int t, int part, int parts) const
+    {
+        const ColumnShear& shear = m_shear;
+        const int low = std::max(t - shear.nearest - int(shear.reach.size()) + 1, 0);
+        const int high = std::min(t - shear.nearest, shear.height - 1);
+        const int rows = high - low + 1;
+        for (int k = low + rows * part / parts; k < low + rows * (part + 1) / parts; ++k) {
+            const ColumnSpan span = shear.reach[std::size_t(t - k - shear.nearest)];
+            if (span.size() > 0)
+                first.fetch(k, span.from, span.to);
+        }
+    }
+
+    const BYTE* base() const { return m_cells.data(); }
+    const std::ptrdiff_t* rows() const { return m_rows.data(); }
+    int top() const { return m_top; }
+    // Cell j of row k; j must lie within what the band reads of row k.
+    const BYTE* cells(int k, int j) const
+    {
+        return base() + (m_rows[std::size_t(k - m_top)] + std::ptrdiff_t(j) * m_shear.cell);
+    }
+
+private:
+    const ColumnShear& m_shear;
+    std::vector<std::ptrdiff_t> m_rows;
+    std::vector<BYTE> m_cells;
+    std::vector<BYTE> m_line;
+    int m_top = 0;
 };
 
 // Rows t and t + 1 of the sheared columns into `cells` and `nextCells`, which have room for a
 // vector loop past their ends. Run by run the second row mixes the first one's own row with
 // the row after it.
-void shear_column_rows(const ColumnShear& shear, int t, BYTE* cells, BYTE* nextCells,
-                       bool seeThrough)
+void shear_column_rows(const ColumnShear& shear, const BandPieces& band, int t, BYTE* cells,
+                       BYTE* nextCells, bool seeThrough)
 {
-    const CellPlane& src = shear.src;
-    const int cell = src.cell;
-    const auto line = [&](int k) {
-        return k >= 0 && k < src.height ? src.row(k) : shear.zeros.data();
-    };
+    const int cell = shear.cell;
+    if (!shear.mixes) {
+        for (const ColumnRun& run : shear.runs) {
+            const std::size_t at = std::size_t(run.begin) * cell;
+            const std::size_t bytes = std::size_t(run.end - run.begin) * cell;
+            std::memcpy(cells + at, band.cells(t - run.start, run.begin), bytes);
+            std::memcpy(nextCells + at, band.cells(t - run.start + 1, run.begin), bytes);
+        }
+        return;
+    }
+    mix_column_runs(shear.runs.data(), shear.runs.size(), band.base(), band.rows(),
+                    t - band.top(), shear.weights.data(), cells, nextCells);
+    if (!seeThrough)
+        return;
     for (const ColumnRun& run : shear.runs) {
         const int k = t - run.start;
-        const BYTE *before = line(k - 1), *own = line(k), *next = line(k + 1);
-        const std::size_t at = std::size_t(run.begin) * cell;
-        const std::size_t bytes = std::size_t(run.end - run.begin) * cell;
-        if (before == own && own == next) { // all three outside the plane
-            std::memset(cells + at, 0, bytes);
-            std::memset(nextCells + at, 0, bytes);
-            continue;
+        for (int j = run.begin; j < run.end; ++j) {
+            const std::size_t at = std::size_t(j) * cell;
+            const BYTE *before = band.cells(k - 1, j), *own = band.cells(k, j),
+                       *next = band.cells(k + 1, j);
+            const MixWeight weight = shear.shifts[j].weight;
+            mix_after_transparent(own, before, cells + at, 1, cell, weight);
+            mix_after_transparent(next, own, nextCells + at, 1, cell, weight);
         }
-        // The run meets the row after those two target rows on: asked for now, it is in the
-        // cache by then.
-        if (k + 3 < src.height && k + 3 >= 0) {
-            __builtin_prefetch(src.row(k + 3) + at);
-            __builtin_prefetch(src.row(k + 3) + at + bytes - 1);
-        }
-        if (!shear.mixes) {
-            std::memcpy(cells + at, own + at, bytes);
-            std::memcpy(nextCells + at, next + at, bytes);
-            continue;
-        }
-        mix_blocks_twice(before + at, own + at, next + at, cells + at, nextCells + at, bytes,
-                         &shear.weights[run.begin]);
-        if (seeThrough)
-            for (int j = run.begin; j < run.end; ++j) {
-                const std::size_t p = std::size_t(j) * cell;
-                const MixWeight weight = shear.shifts[j].weight;
-                mix_after_transparent(own + p, before + p, cells + p, 1, cell, weight);
-                mix_after_transparent(next + p, own + p, nextCells + p, 1, cell, weight);
-            }
     }
 }
+
+// What a thread keeps from band to band.
+struct BandScratch {
+    BandScratch(const ColumnShear& shear, int resultWidth)
+        : pieces(shear), lines{CellLine(shear.first_width(), shear.cell),
+                               CellLine(shear.first_width(), shear.cell)},
+          out(std::size_t(resultWidth) * shear.cell)
+    {
+    }
+    BandPieces pieces;
+    CellLine lines[2];
+    std::vector<BYTE> out;
+};
 
 } // namespace
 
 bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfTurn, bool smooth)
 {
-    const int w = image.GetWidth(), h = image.GetHeight();
     // Mixing neighbours is meaningful for colours only, not for palette indices.
     const bool mix = smooth && image.Is24Bit();
     const bool seeThrough = mix && image.HasAlpha();
-    // The result comes first and the working plane goes before the image's own pixels: big
-    // blocks given back are reused newest first, so a repeated rotation finds a block of
-    // each size ready. Every cell of the result is written, so whole-byte pixels and the alpha
-    // plane start unset.
+    // Every cell of the result is written, so whole-byte pixels and the alpha plane start
+    // unset.
     CDibImage result;
     const CDibImage::NewPixels pixels =
         image.GetBitCount() >= 8 ? CDibImage::NewPixels::Unset : CDibImage::NewPixels::Zeroed;
@@ -316,49 +479,35 @@ bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfT
         !result.CreateAlphaUnset())
         return false;
     {
-        CellPlane first;
         DibBitsScope bits(image);
-        if (!bits.get())
+        DibBitsScope resultBits(result);
+        if (!bits.get() || !resultBits.get())
             return false;
         const CellRows rows(image, bits.get());
-        const int cell = rows.cell();
-        if (!first.make(offsets.width1, h, cell))
-            return false;
-        ParallelFor(h, kLineGrain, [&](int begin, int end, int) {
-            CellLine line(w, cell);
-            for (int y = begin; y < end; ++y) {
-                if (y + 1 < end)
-                    rows.fetch(halfTurn ? h - 2 - y : y + 1, false);
-                rows.read(halfTurn ? h - 1 - y : y, line.cells());
-                if (halfTurn)
-                    reverse_cells(line.cells(), w, cell);
-                shear_line(line.cells(), w, shear_shift(offsets.rows[y], mix), first.row(y),
-                           first.width, cell, seeThrough);
-            }
-        });
-        DibBitsScope resultBits(result);
-        if (!resultBits.get())
-            return false;
         const CellRows resultRows(result, resultBits.get());
-        const ColumnShear columns(first, offsets.columns, mix);
-        const int w1 = first.width, w3 = offsets.width3;
-        // Target rows go in pairs.
-        const int h2 = offsets.height2;
-        ParallelFor((h2 + 1) / 2, kLineGrain / 2, [&](int begin, int end, int) {
-            CellLine lines[2] = {CellLine(w1, cell), CellLine(w1, cell)};
-            std::vector<BYTE> out(std::size_t(w3) * cell);
-            for (int pair = begin; pair < end; ++pair) {
-                const int t = 2 * pair;
-                if (pair + 1 < end) {
-                    resultRows.fetch(t + 2, true);
-                    resultRows.fetch(t + 3, true);
-                }
-                shear_column_rows(columns, t, lines[0].cells(), lines[1].cells(), seeThrough);
-                for (int n = 0; n < 2 && t + n < h2; ++n) {
-                    lines[n].clear_end();
-                    shear_line(lines[n].cells(), w1, shear_shift(offsets.lastRows[t + n], mix),
-                               out.data(), w3, cell, seeThrough);
-                    resultRows.write(t + n, out.data());
+        const FirstShear first(rows, offsets.rows, offsets.width1, halfTurn, mix, seeThrough);
+        const ColumnShear columns(first, rows.cell(), offsets.columns, mix);
+        const int w1 = first.width(), w3 = offsets.width3, h2 = offsets.height2;
+        std::vector<std::unique_ptr<BandScratch>> scratch(ParallelWorkerCount());
+        ParallelFor((h2 + kBandRows - 1) / kBandRows, 1, [&](int begin, int end, int slot) {
+            if (!scratch[slot])
+                scratch[slot] = std::make_unique<BandScratch>(columns, w3);
+            BandScratch& s = *scratch[slot];
+            for (int band = begin; band < end; ++band) {
+                const int t0 = band * kBandRows;
+                s.pieces.make(first, t0);
+                for (int t = t0; t < std::min(t0 + kBandRows, h2); t += 2) {
+                    if (t0 + kBandRows < h2)
+                        s.pieces.fetch(first, t0 + kBandRows, (t - t0) / 2, kBandRows / 2);
+                    shear_column_rows(columns, s.pieces, t, s.lines[0].cells(),
+                                      s.lines[1].cells(), seeThrough);
+                    for (int n = 0; n < 2 && t + n < h2; ++n) {
+                        s.lines[n].clear_end();
+                        shear_window(s.lines[n].cells() - rows.cell(), -1, w1,
+                                     shear_shift(offsets.lastRows[t + n], mix), s.out.data(), 0,
+                                     w3, rows.cell(), seeThrough);
+                        resultRows.write(t + n, s.out.data());
+                    }
                 }
             }
         });

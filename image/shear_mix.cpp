@@ -95,6 +95,32 @@ void mix_blocks_twice_plain(const BYTE* before, const BYTE* own, const BYTE* nex
     mix_blocks_plain(next, own, nextOut, count, weights);
 }
 
+using BlocksTwice = void (*)(const BYTE*, const BYTE*, const BYTE*, BYTE*, BYTE*, std::size_t,
+                             const MixWeight*);
+
+// Built into each form's own function, so its block loop is inlined there.
+template <BlocksTwice blocks>
+__attribute__((always_inline)) inline void mix_runs(const ColumnRun* runs, std::size_t count,
+                                                    const BYTE* base, const std::ptrdiff_t* rows,
+                                                    int top, const MixWeight* weights, BYTE* out,
+                                                    BYTE* nextOut)
+{
+    for (std::size_t n = 0; n < count; ++n) {
+        const ColumnRun run = runs[n];
+        const std::ptrdiff_t* own = rows + (top - run.start);
+        const std::ptrdiff_t at = std::ptrdiff_t(run.begin) * std::ptrdiff_t(kMixCell);
+        blocks(base + (own[-1] + at), base + (own[0] + at), base + (own[1] + at), out + at,
+               nextOut + at, std::size_t(run.end - run.begin) * kMixCell, weights + run.begin);
+    }
+}
+
+void mix_column_runs_plain(const ColumnRun* runs, std::size_t count, const BYTE* base,
+                           const std::ptrdiff_t* rows, int top, const MixWeight* weights,
+                           BYTE* out, BYTE* nextOut)
+{
+    mix_runs<mix_blocks_twice_plain>(runs, count, base, rows, top, weights, out, nextOut);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 
 // Eight bytes in 32-bit lanes.
@@ -141,7 +167,7 @@ __attribute__((target("avx2"))) void mix_bytes_avx2(const BYTE* a, const BYTE* b
     mix_bytes_plain(a + i, b + i, out + i, count - i, w, c);
 }
 
-__attribute__((target("avx2"))) void mix_blocks_twice_avx2(const BYTE* before, const BYTE* own,
+__attribute__((target("avx2"))) inline void mix_blocks_twice_avx2(const BYTE* before, const BYTE* own,
                                                            const BYTE* next, BYTE* out,
                                                            BYTE* nextOut, std::size_t count,
                                                            const MixWeight* weights)
@@ -165,6 +191,15 @@ __attribute__((target("avx2"))) void mix_blocks_twice_avx2(const BYTE* before, c
         store_thirty_two(out + i, first[0], first[1], first[2], first[3]);
         store_thirty_two(nextOut + i, second[0], second[1], second[2], second[3]);
     }
+}
+
+__attribute__((target("avx2"))) void mix_column_runs_avx2(const ColumnRun* runs, std::size_t count,
+                                                          const BYTE* base,
+                                                          const std::ptrdiff_t* rows, int top,
+                                                          const MixWeight* weights, BYTE* out,
+                                                          BYTE* nextOut)
+{
+    mix_runs<mix_blocks_twice_avx2>(runs, count, base, rows, top, weights, out, nextOut);
 }
 
 #pragma GCC push_options
@@ -217,8 +252,9 @@ void mix_bytes_avx512(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count
     }
 }
 
-void mix_blocks_twice_avx512(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
-                             BYTE* nextOut, std::size_t count, const MixWeight* weights)
+inline void mix_blocks_twice_avx512(const BYTE* before, const BYTE* own, const BYTE* next,
+                                    BYTE* out, BYTE* nextOut, std::size_t count,
+                                    const MixWeight* weights)
 {
     static_assert(sizeof(MixWeight) == 8 && kMixCell == 4 && kMixBlock == 32);
     // Sixteen lanes hold four cells: each cell's w and c spread over its four lanes.
@@ -241,6 +277,13 @@ void mix_blocks_twice_avx512(const BYTE* before, const BYTE* own, const BYTE* ne
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(nextOut + i),
                             _mm256_inserti128_si256(_mm256_castsi128_si256(second[0]), second[1], 1));
     }
+}
+
+void mix_column_runs_avx512(const ColumnRun* runs, std::size_t count, const BYTE* base,
+                            const std::ptrdiff_t* rows, int top, const MixWeight* weights,
+                            BYTE* out, BYTE* nextOut)
+{
+    mix_runs<mix_blocks_twice_avx512>(runs, count, base, rows, top, weights, out, nextOut);
 }
 
 #pragma GCC diagnostic pop
@@ -276,6 +319,20 @@ void mix_blocks_twice_avx512(const BYTE* before, const BYTE* own, const BYTE* ne
 bool processor_has(MixVectors vectors)
 {
     return vectors == MixVectors::Portable;
+}
+
+void mix_column_runs_avx2(const ColumnRun* runs, std::size_t count, const BYTE* base,
+                          const std::ptrdiff_t* rows, int top, const MixWeight* weights, BYTE* out,
+                          BYTE* nextOut)
+{
+    mix_column_runs_plain(runs, count, base, rows, top, weights, out, nextOut);
+}
+
+void mix_column_runs_avx512(const ColumnRun* runs, std::size_t count, const BYTE* base,
+                            const std::ptrdiff_t* rows, int top, const MixWeight* weights,
+                            BYTE* out, BYTE* nextOut)
+{
+    mix_column_runs_plain(runs, count, base, rows, top, weights, out, nextOut);
 }
 
 void mix_bytes_avx2(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, std::int32_t w,
@@ -329,6 +386,21 @@ void mix_blocks_twice(const BYTE* before, const BYTE* own, const BYTE* next, BYT
         break;
     }
     mix_blocks_twice_plain(before, own, next, out, nextOut, count, weights);
+}
+
+void mix_column_runs(const ColumnRun* runs, std::size_t count, const BYTE* base,
+                     const std::ptrdiff_t* rows, int top, const MixWeight* weights, BYTE* out,
+                     BYTE* nextOut)
+{
+    switch (g_vectors) {
+    case MixVectors::Bits512:
+        return mix_column_runs_avx512(runs, count, base, rows, top, weights, out, nextOut);
+    case MixVectors::Bits256:
+        return mix_column_runs_avx2(runs, count, base, rows, top, weights, out, nextOut);
+    case MixVectors::Portable:
+        break;
+    }
+    mix_column_runs_plain(runs, count, base, rows, top, weights, out, nextOut);
 }
 
 bool mix_vectors_supported(MixVectors vectors)

@@ -41,6 +41,21 @@ inline constexpr std::size_t kMixCell = 4;
 void mix_blocks_twice(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
                       BYTE* nextOut, std::size_t count, const MixWeight* weights);
 
+// Columns [begin, end) of a column shear, whose cells move down by `start` rows.
+struct ColumnRun {
+    int begin;
+    int end;
+    int start;
+};
+
+// The column shear's target rows `top` and `top` + 1 of the runs' cells: with rows of cells
+// given as offsets from one base (cell j of row r at base + rows[r] + j kMixCell) and r =
+// top - start for each run, mix_blocks_twice of rows r - 1, r and r + 1 into `out` and
+// `nextOut`, reading and writing past each run as that does.
+void mix_column_runs(const ColumnRun* runs, std::size_t count, const BYTE* base,
+                     const std::ptrdiff_t* rows, int top, const MixWeight* weights, BYTE* out,
+                     BYTE* nextOut);
+
 // The loops are written out for 256-bit and for 512-bit vectors too, the widest the
 // processor has used; every form gives the same bytes. Tests choose each in turn.
 enum class MixVectors { Portable, Bits256, Bits512 };
