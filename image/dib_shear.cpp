@@ -11,7 +11,6 @@
 #include "image/dib_bits_scope.h"
 #include "image/shear_mix.h"
 #include "platform/parallel_for.h"
-#include "platform/vector_clones.h"
 
 // The shears work on cells: a pixel's colour bytes (or its index) followed by its alpha
 // value, so a line's colours and alpha move in one pass. The result is made in bands of rows.
@@ -64,41 +63,14 @@ private:
     int m_length;
 };
 
-VELMORA_VECTOR_CLONES void interleave_colours(const BYTE* __restrict pixels,
-                                              const BYTE* __restrict alpha, BYTE* __restrict cells,
-                                              int count)
-{
-    for (int x = 0; x < count; ++x) {
-        cells[4 * x] = pixels[3 * x];
-        cells[4 * x + 1] = pixels[3 * x + 1];
-        cells[4 * x + 2] = pixels[3 * x + 2];
-        cells[4 * x + 3] = alpha[x];
-    }
-}
-
-VELMORA_VECTOR_CLONES void split_colours(const BYTE* __restrict cells, BYTE* __restrict pixels,
-                                         BYTE* __restrict alpha, int count)
-{
-    for (int x = 0; x < count; ++x) {
-        pixels[3 * x] = cells[4 * x];
-        pixels[3 * x + 1] = cells[4 * x + 1];
-        pixels[3 * x + 2] = cells[4 * x + 2];
-        alpha[x] = cells[4 * x + 3];
-    }
-}
-
-// Asks for the cache lines of `bytes` bytes from `from` on ahead of their use.
-void fetch_bytes(const BYTE* from, std::size_t bytes, bool forWriting)
+// Asks for the cache lines of `bytes` bytes from `from` on, to be read a while later: into
+// the second-level cache, which holds what a band reads, not into the first.
+void fetch_bytes(const BYTE* from, std::size_t bytes)
 {
     const auto end = reinterpret_cast<std::uintptr_t>(from) + bytes;
     for (auto line = reinterpret_cast<std::uintptr_t>(from) & ~std::uintptr_t{63}; line < end;
-         line += 64) {
-        // Written as two calls: a choice between them inside one expression is dropped.
-        if (forWriting)
-            __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
-        else
-            __builtin_prefetch(reinterpret_cast<const void*>(line), 0);
-    }
+         line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line), 0, 2);
 }
 
 // The image's rows as cells and back; below 8 bits a cell holds the index.
@@ -121,7 +93,7 @@ public:
         const BYTE* row = row_bytes(y);
         const BYTE* alpha = m_image.HasAlpha() ? m_image.GetAlphaPtr(0, y) : m_opaque.data();
         if (bits == 24)
-            return interleave_colours(row + 3 * std::size_t(x), alpha + x, cells, count);
+            return cells_from_pixels(row + 3 * std::size_t(x), alpha + x, cells, count);
         for (const int end = x + count; x < end; ++x, cells += cell()) {
             if (bits >= 8) {
                 std::memcpy(cells, row + std::size_t(x) * m_bpp, m_bpp);
@@ -134,15 +106,14 @@ public:
         }
     }
 
-    // Asks for pixels [x, x + count) of row y ahead of their use: rows lie apart, so the
-    // processor cannot guess them.
-    void fetch(int y, int x, int count, bool forWriting) const
+    // Asks for pixels [x, x + count) of row y ahead of their use.
+    void fetch(int y, int x, int count) const
     {
         const int bits = m_image.GetBitCount();
         const std::size_t begin = std::size_t(x) * bits / 8, end = std::size_t(x + count) * bits / 8;
-        fetch_bytes(row_bytes(y) + begin, end - begin, forWriting);
+        fetch_bytes(row_bytes(y) + begin, end - begin);
         if (m_image.HasAlpha())
-            fetch_bytes(m_image.GetAlphaPtr(x, y), count, forWriting);
+            fetch_bytes(m_image.GetAlphaPtr(x, y), count);
     }
 
     void write(int y, const BYTE* cells) const
@@ -151,7 +122,7 @@ public:
         BYTE* row = row_bytes(y);
         BYTE* alpha = m_image.GetAlphaPtr(0, y);
         if (bits == 24)
-            return split_colours(cells, row, alpha, w);
+            return pixels_from_cells(cells, row, alpha, w);
         for (int x = 0; x < w; ++x, cells += cell()) {
             if (bits >= 8)
                 std::memcpy(row + std::size_t(x) * m_bpp, cells, m_bpp);
@@ -263,9 +234,9 @@ public:
         if (a > b)
             return;
         if (m_halfTurn)
-            m_rows.fetch(height() - 1 - k, length - 1 - b, b - a + 1, false);
+            m_rows.fetch(height() - 1 - k, length - 1 - b, b - a + 1);
         else
-            m_rows.fetch(k, a, b - a + 1, false);
+            m_rows.fetch(k, a, b - a + 1);
     }
 
 private:

@@ -1,7 +1,10 @@
 #include "image/shear_mix.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/processor_features.h"
 #include "platform/vector_clones.h"
@@ -119,6 +122,30 @@ void mix_column_runs_plain(const ColumnRun* runs, std::size_t count, const BYTE*
                            BYTE* out, BYTE* nextOut)
 {
     mix_runs<mix_blocks_twice_plain>(runs, count, base, rows, top, weights, out, nextOut);
+}
+
+VELMORA_VECTOR_CLONES void cells_from_pixels_plain(const BYTE* __restrict pixels,
+                                                   const BYTE* __restrict alpha,
+                                                   BYTE* __restrict cells, std::size_t count)
+{
+    for (std::size_t x = 0; x < count; ++x) {
+        cells[4 * x] = pixels[3 * x];
+        cells[4 * x + 1] = pixels[3 * x + 1];
+        cells[4 * x + 2] = pixels[3 * x + 2];
+        cells[4 * x + 3] = alpha[x];
+    }
+}
+
+VELMORA_VECTOR_CLONES void pixels_from_cells_plain(const BYTE* __restrict cells,
+                                                   BYTE* __restrict pixels,
+                                                   BYTE* __restrict alpha, std::size_t count)
+{
+    for (std::size_t x = 0; x < count; ++x) {
+        pixels[3 * x] = cells[4 * x];
+        pixels[3 * x + 1] = cells[4 * x + 1];
+        pixels[3 * x + 2] = cells[4 * x + 2];
+        alpha[x] = cells[4 * x + 3];
+    }
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -286,6 +313,103 @@ void mix_column_runs_avx512(const ColumnRun* runs, std::size_t count, const BYTE
     mix_runs<mix_blocks_twice_avx512>(runs, count, base, rows, top, weights, out, nextOut);
 }
 
+// Byte i of sixteen cells: colour i % 4 of pixel i / 4 from the first 48 bytes, its alpha
+// from the second vector.
+constexpr auto kCellsFromPixels = [] {
+    std::array<std::int8_t, 64> order{};
+    for (int i = 0; i < 64; ++i)
+        order[i] = std::int8_t(i % 4 < 3 ? 3 * (i / 4) + i % 4 : 64 + i / 4);
+    return order;
+}();
+
+// Byte i of sixteen pixels: byte i % 3 of cell i / 3.
+constexpr auto kPixelsFromCells = [] {
+    std::array<std::int8_t, 64> order{};
+    for (int i = 0; i < 48; ++i)
+        order[i] = std::int8_t(4 * (i / 3) + i % 3);
+    return order;
+}();
+
+// The lowest n bits set, n <= 64.
+inline __mmask64 low_bits(std::size_t n)
+{
+    return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+}
+
+// Sixteen pixels a step. Whole vectors are read and written while the line goes on for
+// more than 64 bytes (a pixel line's last 16 written bytes are rewritten by the next step);
+// masks, which cost more, only at the end.
+void cells_from_pixels_avx512(const BYTE* pixels, const BYTE* alpha, BYTE* cells,
+                              std::size_t count)
+{
+    const __m512i order = _mm512_loadu_si512(kCellsFromPixels.data());
+    std::size_t x = 0;
+    for (; x + 22 <= count; x += 16) {
+        const __m512i colours = _mm512_loadu_si512(pixels + 3 * x);
+        const __m512i alphas = _mm512_castsi128_si512(_mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(alpha + x)));
+        _mm512_storeu_si512(cells + 4 * x, _mm512_permutex2var_epi8(colours, order, alphas));
+    }
+    for (; x < count; x += 16) {
+        const std::size_t n = std::min<std::size_t>(count - x, 16);
+        const __m512i colours = _mm512_maskz_loadu_epi8(low_bits(3 * n), pixels + 3 * x);
+        const __m512i alphas = _mm512_maskz_loadu_epi8(low_bits(n), alpha + x);
+        _mm512_mask_storeu_epi8(cells + 4 * x, low_bits(4 * n),
+                                _mm512_permutex2var_epi8(colours, order, alphas));
+    }
+}
+
+void pixels_from_cells_direct(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t count)
+{
+    const __m512i order = _mm512_loadu_si512(kPixelsFromCells.data());
+    std::size_t x = 0;
+    for (; x + 22 <= count; x += 16) {
+        const __m512i sixteen = _mm512_loadu_si512(cells + 4 * x);
+        _mm512_storeu_si512(pixels + 3 * x, _mm512_permutexvar_epi8(order, sixteen));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + x),
+                         _mm512_cvtepi32_epi8(_mm512_srli_epi32(sixteen, 24)));
+    }
+    for (; x < count; x += 16) {
+        const std::size_t n = std::min<std::size_t>(count - x, 16);
+        const __m512i sixteen = _mm512_maskz_loadu_epi8(low_bits(4 * n), cells + 4 * x);
+        _mm512_mask_storeu_epi8(pixels + 3 * x, low_bits(3 * n),
+                                _mm512_permutexvar_epi8(order, sixteen));
+        _mm_mask_storeu_epi8(alpha + x, __mmask16(low_bits(n)),
+                             _mm512_cvtepi32_epi8(_mm512_srli_epi32(sixteen, 24)));
+    }
+}
+
+// `count` bytes with streaming stores where whole lines are written: their old contents are
+// then never read in.
+void stream_bytes(BYTE* to, const BYTE* from, std::size_t count)
+{
+    const std::size_t head =
+        std::min<std::size_t>(count, (64 - reinterpret_cast<std::uintptr_t>(to) % 64) % 64);
+    std::memcpy(to, from, head);
+    std::size_t i = head;
+    for (; i + 64 <= count; i += 64)
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(to + i), _mm512_loadu_si512(from + i));
+    std::memcpy(to + i, from + i, count - i);
+}
+
+// Lines longer than this go through a buffer in the cache and out with streaming stores: a
+// result is written once and not read back soon.
+constexpr std::size_t kStreamFrom = 2048;
+
+void pixels_from_cells_avx512(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t count)
+{
+    if (count < kStreamFrom)
+        return pixels_from_cells_direct(cells, pixels, alpha, count);
+    thread_local std::vector<BYTE> buffer;
+    buffer.resize(4 * count + 64);
+    BYTE* const pixelBuffer = buffer.data();
+    BYTE* const alphaBuffer = pixelBuffer + 3 * count + 64;
+    pixels_from_cells_direct(cells, pixelBuffer, alphaBuffer, count);
+    stream_bytes(pixels, pixelBuffer, 3 * count);
+    stream_bytes(alpha, alphaBuffer, count);
+    _mm_sfence();
+}
+
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
 
@@ -333,6 +457,17 @@ void mix_column_runs_avx512(const ColumnRun* runs, std::size_t count, const BYTE
                             BYTE* out, BYTE* nextOut)
 {
     mix_column_runs_plain(runs, count, base, rows, top, weights, out, nextOut);
+}
+
+void cells_from_pixels_avx512(const BYTE* pixels, const BYTE* alpha, BYTE* cells,
+                              std::size_t count)
+{
+    cells_from_pixels_plain(pixels, alpha, cells, count);
+}
+
+void pixels_from_cells_avx512(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t count)
+{
+    pixels_from_cells_plain(cells, pixels, alpha, count);
 }
 
 void mix_bytes_avx2(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, std::int32_t w,
@@ -401,6 +536,20 @@ void mix_column_runs(const ColumnRun* runs, std::size_t count, const BYTE* base,
         break;
     }
     mix_column_runs_plain(runs, count, base, rows, top, weights, out, nextOut);
+}
+
+void cells_from_pixels(const BYTE* pixels, const BYTE* alpha, BYTE* cells, std::size_t count)
+{
+    if (g_vectors == MixVectors::Bits512)
+        return cells_from_pixels_avx512(pixels, alpha, cells, count);
+    cells_from_pixels_plain(pixels, alpha, cells, count);
+}
+
+void pixels_from_cells(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t count)
+{
+    if (g_vectors == MixVectors::Bits512)
+        return pixels_from_cells_avx512(cells, pixels, alpha, count);
+    pixels_from_cells_plain(cells, pixels, alpha, count);
 }
 
 bool mix_vectors_supported(MixVectors vectors)

@@ -56,6 +56,11 @@ void mix_column_runs(const ColumnRun* runs, std::size_t count, const BYTE* base,
                      const std::ptrdiff_t* rows, int top, const MixWeight* weights, BYTE* out,
                      BYTE* nextOut);
 
+// 24-bit pixels with their alpha values as cells of kMixCell bytes (blue, green, red, alpha),
+// and back.
+void cells_from_pixels(const BYTE* pixels, const BYTE* alpha, BYTE* cells, std::size_t count);
+void pixels_from_cells(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t count);
+
 // The loops are written out for 256-bit and for 512-bit vectors too, the widest the
 // processor has used; every form gives the same bytes. Tests choose each in turn.
 enum class MixVectors { Portable, Bits256, Bits512 };

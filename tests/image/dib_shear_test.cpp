@@ -119,13 +119,16 @@ void check_against_reference()
     std::uniform_real_distribution<double> degrees(-180, 180);
     long samples = 0, differing = 0;
     int largest = 0;
-    // Lines of one pixel first, then larger sizes.
+    // Lines of one pixel first, then larger sizes, and last rows longer than the pieces the
+    // loops work in, the right way up and turned by half.
     const SIZE thin[] = {{1, 1}, {1, 6}, {7, 1}, {2, 2}};
-    for (int round = 0; round < 28; ++round) {
+    const double wideDegrees[] = {10, -170};
+    for (int round = 0; round < 30; ++round) {
         const bool withAlpha = round % 2 == 1;
-        const int w = round < 4 ? thin[round].cx : 20 + int(random() % 40);
-        const int h = round < 4 ? thin[round].cy : 15 + int(random() % 30);
-        const double angle = degrees(random) * M_PI / 180;
+        const bool wide = round >= 28;
+        const int w = round < 4 ? thin[round].cx : wide ? 2200 : 20 + int(random() % 40);
+        const int h = round < 4 ? thin[round].cy : wide ? 4 : 15 + int(random() % 30);
+        const double angle = (wide ? wideDegrees[round - 28] : degrees(random)) * M_PI / 180;
         SCOPED_TRACE(testing::Message() << w << " x " << h << ", " << angle * 180 / M_PI
                                         << " degrees" << (withAlpha ? ", alpha" : ""));
         CDibImage image;
@@ -229,6 +232,45 @@ TEST(ShearMix, MixLoopsMatchOneByteMixes)
             ASSERT_EQ(line[i], mix_byte(a[i], b[i], one)) << i;
             ASSERT_EQ(first[i], mix_byte(a[i], b[i], own)) << i;
             ASSERT_EQ(second[i], mix_byte(n[i], a[i], own)) << i;
+        }
+    }
+    use_mix_vectors(MixVectors::Bits512);
+}
+
+// Pixels and alpha values make cells and come back unchanged, in lines of every length up to
+// a few vectors and in long ones, and nothing is written past a line.
+TEST(ShearMix, CellsHoldPixelsAndAlpha)
+{
+    constexpr std::size_t kLongest = 3001;
+    std::mt19937 random(11);
+    std::vector<BYTE> pixels(3 * kLongest), alpha(kLongest);
+    for (BYTE& b : pixels)
+        b = BYTE(random());
+    for (BYTE& b : alpha)
+        b = BYTE(random());
+    std::vector<std::size_t> counts = {2047, 2048, kLongest};
+    for (std::size_t count = 0; count < 70; ++count)
+        counts.push_back(count);
+    for (const auto& [vectors, name] : kMixVectors) {
+        if (!mix_vectors_supported(vectors))
+            continue;
+        SCOPED_TRACE(name);
+        use_mix_vectors(vectors);
+        for (const std::size_t count : counts) {
+            std::vector<BYTE> cells(4 * count + 1, 0xCD);
+            cells_from_pixels(pixels.data(), alpha.data(), cells.data(), count);
+            ASSERT_EQ(cells[4 * count], 0xCD) << count;
+            for (std::size_t x = 0; x < count; ++x) {
+                const BYTE expected[] = {pixels[3 * x], pixels[3 * x + 1], pixels[3 * x + 2],
+                                         alpha[x]};
+                ASSERT_TRUE(std::equal(expected, expected + 4, &cells[4 * x])) << count << ", " << x;
+            }
+            std::vector<BYTE> back(3 * count + 1, 0xCD), backAlpha(count + 1, 0xCD);
+            pixels_from_cells(cells.data(), back.data(), backAlpha.data(), count);
+            ASSERT_TRUE(std::equal(back.begin(), back.end() - 1, pixels.begin())) << count;
+            ASSERT_TRUE(std::equal(backAlpha.begin(), backAlpha.end() - 1, alpha.begin())) << count;
+            ASSERT_EQ(back.back(), 0xCD) << count;
+            ASSERT_EQ(backAlpha.back(), 0xCD) << count;
         }
     }
     use_mix_vectors(MixVectors::Bits512);
