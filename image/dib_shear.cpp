@@ -1,6 +1,7 @@
 #include "image/dib_shear.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "image/dib.h"
 #include "image/dib_bits_scope.h"
 #include "image/shear_mix.h"
+#include "platform/large_blocks.h"
 #include "platform/parallel_for.h"
 
 // The shears work on cells: a pixel's colour bytes (or its index) followed by its alpha
@@ -322,6 +324,18 @@ struct ColumnShear {
     std::size_t bandCells = 0;
 };
 
+// The smallest block given 2 MB pages; scratch of a large image is asked for in one.
+constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
+
+std::size_t at_least_large(std::size_t bytes)
+{
+    return bytes >= kLargeBlock / 16 ? std::max(bytes, kLargeBlock) : bytes;
+}
+
+struct ReleaseLargeBlock {
+    void operator()(BYTE* p) const { ReleaseLarge(p); }
+};
+
 // The pieces of the first shear's rows one band reads, one after the other, behind a row of
 // black transparent cells that stands for the rows outside the image. Rows are offsets from
 // the first byte: cell j of row k lies at rows()[k - top()] + j cells.
@@ -329,10 +343,17 @@ class BandPieces {
 public:
     explicit BandPieces(const ColumnShear& shear)
         : m_shear(shear), m_rows(shear.reach.size()),
-          m_cells((std::size_t(shear.first_width()) + shear.bandCells) * shear.cell + kMixBlock),
+          // Asked for as a large block, which lies in 2 MB pages: the column shear reads
+          // the rows all over, and in small pages nearly every run would miss the processor's
+          // address cache.
+          m_cells(static_cast<BYTE*>(AllocateLarge(at_least_large(
+              (std::size_t(shear.first_width()) + shear.bandCells) * shear.cell + kMixBlock)))),
           m_line(std::size_t(shear.widest + 1) * shear.cell)
     {
+        if (m_cells)
+            std::memset(m_cells.get(), 0, std::size_t(shear.first_width()) * shear.cell);
     }
+    bool made() const { return m_cells != nullptr; }
 
     // Makes the pieces the band from target row t reads.
     void make(const FirstShear& first, int t)
@@ -350,7 +371,7 @@ public:
             const ColumnSpan span = shear.reach[std::size_t(count - 1 - r)];
             m_rows[std::size_t(r)] = std::ptrdiff_t(at) - std::ptrdiff_t(span.from) * shear.cell;
             if (span.size() > 0)
-                first.make(k, span.from, span.to, m_cells.data() + at, m_line.data());
+                first.make(k, span.from, span.to, m_cells.get() + at, m_line.data());
             at += std::size_t(span.size()) * shear.cell;
         }
     }
@@ -371,7 +392,7 @@ public:
         }
     }
 
-    const BYTE* base() const { return m_cells.data(); }
+    const BYTE* base() const { return m_cells.get(); }
     const std::ptrdiff_t* rows() const { return m_rows.data(); }
     int top() const { return m_top; }
     // Cell j of row k; j must lie within what the band reads of row k.
@@ -383,7 +404,7 @@ public:
 private:
     const ColumnShear& m_shear;
     std::vector<std::ptrdiff_t> m_rows;
-    std::vector<BYTE> m_cells;
+    std::unique_ptr<BYTE[], ReleaseLargeBlock> m_cells;
     std::vector<BYTE> m_line;
     int m_top = 0;
 };
@@ -460,10 +481,15 @@ bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfT
         const ColumnShear columns(first, rows.cell(), offsets.columns, mix);
         const int w1 = first.width(), w3 = offsets.width3, h2 = offsets.height2;
         std::vector<std::unique_ptr<BandScratch>> scratch(ParallelWorkerCount());
+        std::atomic<bool> shortOfMemory = false;
         ParallelFor((h2 + kBandRows - 1) / kBandRows, 1, [&](int begin, int end, int slot) {
             if (!scratch[slot])
                 scratch[slot] = std::make_unique<BandScratch>(columns, w3);
             BandScratch& s = *scratch[slot];
+            if (!s.pieces.made()) {
+                shortOfMemory = true;
+                return;
+            }
             for (int band = begin; band < end; ++band) {
                 const int t0 = band * kBandRows;
                 s.pieces.make(first, t0);
@@ -482,6 +508,8 @@ bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfT
                 }
             }
         });
+        if (shortOfMemory)
+            return false;
     }
     image.TakeFrom(&result);
     return true;
