@@ -177,9 +177,12 @@ void shear_window(const BYTE* src, int first, int length, const ShearShift& s, B
     const BYTE* own = src + std::size_t(x0 - s.start - first) * cell;
     BYTE* target = out + std::size_t(x0 - from) * cell;
     const int count = x1 - x0 + 1;
-    std::memset(out, 0, std::size_t(x0 - from) * cell);
+    // Short pieces of rows mostly have no margin: no call for nothing.
+    if (x0 > from)
+        std::memset(out, 0, std::size_t(x0 - from) * cell);
     mix_bytes(own, own - cell, target, std::size_t(count) * cell, s.weight);
-    std::memset(target + std::size_t(count) * cell, 0, std::size_t(to - 1 - x1) * cell);
+    if (to - 1 > x1)
+        std::memset(target + std::size_t(count) * cell, 0, std::size_t(to - 1 - x1) * cell);
     if (seeThrough && s.weight.w != 0)
         mix_after_transparent(own, own - cell, target, count, cell, s.weight);
 }

@@ -240,6 +240,12 @@ inline __m512i widen_sixteen(const BYTE* p, __mmask16 mask = 0xFFFF)
     return _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(mask, p));
 }
 
+// The lowest n bits set, any n.
+inline __mmask64 low_bits(std::size_t n)
+{
+    return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+}
+
 inline __m512i mix_lanes512(__m512i own, __m512i before, __m512i w, __m512i c)
 {
     const __m512i moved =
@@ -270,12 +276,19 @@ void mix_bytes_avx512(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count
                                                    _mm512_packus_epi32(r[2], r[3]));
         _mm512_storeu_si512(out + i, _mm512_permutexvar_epi32(order, packed));
     }
-    for (; i < count; i += 16) {
-        const std::size_t left = std::min<std::size_t>(count - i, 16);
-        const auto mask = static_cast<__mmask16>((1u << left) - 1);
-        const __m512i r = mix_lanes512(widen_sixteen(a + i, mask), widen_sixteen(b + i, mask), wide,
-                                       round);
-        _mm_mask_storeu_epi8(out + i, mask, narrow_sixteen(r));
+    if (i < count) {
+        // The last bytes in one masked step.
+        __m512i r[4];
+        for (int q = 0; q < 4; ++q) {
+            const std::size_t at = i + 16 * std::size_t(q);
+            const auto mask = static_cast<__mmask16>(low_bits(count > at ? count - at : 0));
+            r[q] = mix_lanes512(widen_sixteen(a + at, mask), widen_sixteen(b + at, mask), wide,
+                                round);
+        }
+        const __m512i packed = _mm512_packus_epi16(_mm512_packus_epi32(r[0], r[1]),
+                                                   _mm512_packus_epi32(r[2], r[3]));
+        _mm512_mask_storeu_epi8(out + i, low_bits(count - i),
+                                _mm512_permutexvar_epi32(order, packed));
     }
 }
 
@@ -329,12 +342,6 @@ constexpr auto kPixelsFromCells = [] {
         order[i] = std::int8_t(4 * (i / 3) + i % 3);
     return order;
 }();
-
-// The lowest n bits set, n <= 64.
-inline __mmask64 low_bits(std::size_t n)
-{
-    return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
-}
 
 // Sixteen pixels a step. Whole vectors are read and written while the line goes on for
 // more than 64 bytes (a pixel line's last 16 written bytes are rewritten by the next step);
