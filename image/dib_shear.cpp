@@ -373,6 +373,14 @@ public:
             }
             const ColumnSpan span = shear.reach[std::size_t(count - 1 - r)];
             m_rows[std::size_t(r)] = std::ptrdiff_t(at) - std::ptrdiff_t(span.from) * shear.cell;
+            // What was asked for a band ago may have left the cache again: asked for once
+            // more a few rows ahead.
+            constexpr int kAhead = 6;
+            if (r + kAhead < count && k + kAhead < shear.height) {
+                const ColumnSpan ahead = shear.reach[std::size_t(count - 1 - r - kAhead)];
+                if (ahead.size() > 0)
+                    first.fetch(k + kAhead, ahead.from, ahead.to);
+            }
             if (span.size() > 0)
                 first.make(k, span.from, span.to, m_cells.get() + at, m_line.data());
             at += std::size_t(span.size()) * shear.cell;
