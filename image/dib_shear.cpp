@@ -22,10 +22,11 @@
 // cache.
 namespace {
 
-// Result rows a band makes: even, as the column shear makes rows in pairs. Pieces of the
-// first shear's rows are remade by the next band for two rows in this many; more rows would
-// take more than the cache holds.
+// Result rows a band makes, a multiple of the rows the column shear makes at once. Pieces of
+// the first shear's rows are remade by the next band for two rows in this many; more rows
+// would take more than the cache holds.
 constexpr int kBandRows = 16;
+static_assert(kBandRows % kColumnRows == 0);
 
 // Where a shear by `offset` puts a line: target = start + source position, and the weight of
 // the pixel before (none for a plain copy).
@@ -258,7 +259,7 @@ struct ColumnSpan {
     int size() const { return std::max(to - from, 0); }
 };
 
-// The second shear, made a pair of target rows at a time. Columns that mix (24-bit cells)
+// The second shear, made a few target rows at a time. Columns that mix (24-bit cells)
 // keep one weight each, small enough to stay in the cache beside the rows; the others move
 // whole.
 struct ColumnShear {
@@ -297,7 +298,7 @@ struct ColumnShear {
             ColumnSpan& span = byStart[std::size_t(run.start - lowest)];
             span = {std::min(span.from, run.begin), std::max(span.to, run.end)};
         }
-        // A band's pairs from t read rows t - start - 1 to t + kBandRows - 1 - start.
+        // A band from t reads rows t - start - 1 to t + kBandRows - 1 - start.
         nearest = lowest - kBandRows + 1;
         reach.assign(std::size_t(highest + 1 - nearest) + 1, ColumnSpan{first_width(), 0});
         for (std::size_t d = 0; d < reach.size(); ++d) {
@@ -420,49 +421,46 @@ private:
     int m_top = 0;
 };
 
-// Rows t and t + 1 of the sheared columns into `cells` and `nextCells`, which have room for a
-// vector loop past their ends. Run by run the second row mixes the first one's own row with
-// the row after it.
-void shear_column_rows(const ColumnShear& shear, const BandPieces& band, int t, BYTE* cells,
-                       BYTE* nextCells, bool seeThrough)
+// Rows t to t + kColumnRows - 1 of the sheared columns into `lines`, which have room for a
+// vector loop past their ends.
+void shear_column_rows(const ColumnShear& shear, const BandPieces& band, int t,
+                       BYTE* const* lines, bool seeThrough)
 {
     const int cell = shear.cell;
     if (!shear.mixes) {
-        for (const ColumnRun& run : shear.runs) {
-            const std::size_t at = std::size_t(run.begin) * cell;
-            const std::size_t bytes = std::size_t(run.end - run.begin) * cell;
-            std::memcpy(cells + at, band.cells(t - run.start, run.begin), bytes);
-            std::memcpy(nextCells + at, band.cells(t - run.start + 1, run.begin), bytes);
-        }
+        for (const ColumnRun& run : shear.runs)
+            for (int n = 0; n < kColumnRows; ++n)
+                std::memcpy(lines[n] + std::size_t(run.begin) * cell,
+                            band.cells(t + n - run.start, run.begin),
+                            std::size_t(run.end - run.begin) * cell);
         return;
     }
     mix_column_runs(shear.runs.data(), shear.runs.size(), band.base(), band.rows(),
-                    t - band.top(), shear.weights.data(), cells, nextCells);
+                    t - band.top(), shear.weights.data(), lines);
     if (!seeThrough)
         return;
-    for (const ColumnRun& run : shear.runs) {
-        const int k = t - run.start;
-        for (int j = run.begin; j < run.end; ++j) {
-            const std::size_t at = std::size_t(j) * cell;
-            const BYTE *before = band.cells(k - 1, j), *own = band.cells(k, j),
-                       *next = band.cells(k + 1, j);
-            const MixWeight weight = shear.shifts[j].weight;
-            mix_after_transparent(own, before, cells + at, 1, cell, weight);
-            mix_after_transparent(next, own, nextCells + at, 1, cell, weight);
-        }
-    }
+    for (const ColumnRun& run : shear.runs)
+        for (int j = run.begin; j < run.end; ++j)
+            for (int n = 0; n < kColumnRows; ++n) {
+                const int k = t + n - run.start;
+                mix_after_transparent(band.cells(k, j), band.cells(k - 1, j),
+                                      lines[n] + std::size_t(j) * cell, 1, cell,
+                                      shear.shifts[j].weight);
+            }
 }
 
 // What a thread keeps from band to band.
 struct BandScratch {
     BandScratch(const ColumnShear& shear, int resultWidth)
-        : pieces(shear), lines{CellLine(shear.first_width(), shear.cell),
-                               CellLine(shear.first_width(), shear.cell)},
+        : pieces(shear), lines(kColumnRows, CellLine(shear.first_width(), shear.cell)),
           out(std::size_t(resultWidth) * shear.cell)
     {
+        for (int n = 0; n < kColumnRows; ++n)
+            cells[n] = lines[std::size_t(n)].cells();
     }
     BandPieces pieces;
-    CellLine lines[2];
+    std::vector<CellLine> lines;
+    BYTE* cells[kColumnRows];
     std::vector<BYTE> out;
 };
 
@@ -504,14 +502,14 @@ bool shear_three_times(CDibImage& image, const ShearOffsets& offsets, bool halfT
             for (int band = begin; band < end; ++band) {
                 const int t0 = band * kBandRows;
                 s.pieces.make(first, t0);
-                for (int t = t0; t < std::min(t0 + kBandRows, h2); t += 2) {
+                for (int t = t0; t < std::min(t0 + kBandRows, h2); t += kColumnRows) {
                     if (t0 + kBandRows < h2)
-                        s.pieces.fetch(first, t0 + kBandRows, (t - t0) / 2, kBandRows / 2);
-                    shear_column_rows(columns, s.pieces, t, s.lines[0].cells(),
-                                      s.lines[1].cells(), seeThrough);
-                    for (int n = 0; n < 2 && t + n < h2; ++n) {
-                        s.lines[n].clear_end();
-                        shear_window(s.lines[n].cells() - rows.cell(), -1, w1,
+                        s.pieces.fetch(first, t0 + kBandRows, (t - t0) / kColumnRows,
+                                       kBandRows / kColumnRows);
+                    shear_column_rows(columns, s.pieces, t, s.cells, seeThrough);
+                    for (int n = 0; n < kColumnRows && t + n < h2; ++n) {
+                        s.lines[std::size_t(n)].clear_end();
+                        shear_window(s.cells[n] - rows.cell(), -1, w1,
                                      shear_shift(offsets.lastRows[t + n], mix), s.out.data(), 0,
                                      w3, rows.cell(), seeThrough);
                         resultRows.write(t + n, s.out.data());

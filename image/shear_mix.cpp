@@ -101,27 +101,43 @@ void mix_blocks_twice_plain(const BYTE* before, const BYTE* own, const BYTE* nex
 using BlocksTwice = void (*)(const BYTE*, const BYTE*, const BYTE*, BYTE*, BYTE*, std::size_t,
                              const MixWeight*);
 
-// Built into each form's own function, so its block loop is inlined there.
+// Rows r - 1 .. r + 3 of a run into target rows top .. top + 3, two at a time.
 template <BlocksTwice blocks>
+__attribute__((always_inline)) inline void mix_blocks_four(const BYTE* const* row,
+                                                           BYTE* const* out, std::size_t count,
+                                                           const MixWeight* weights)
+{
+    blocks(row[0], row[1], row[2], out[0], out[1], count, weights);
+    blocks(row[2], row[3], row[4], out[2], out[3], count, weights);
+}
+
+using BlocksFour = void (*)(const BYTE* const*, BYTE* const*, std::size_t, const MixWeight*);
+
+// Built into each form's own function, so its block loop is inlined there.
+template <BlocksFour blocks>
 __attribute__((always_inline)) inline void mix_runs(const ColumnRun* runs, std::size_t count,
                                                     const BYTE* base, const std::ptrdiff_t* rows,
-                                                    int top, const MixWeight* weights, BYTE* out,
-                                                    BYTE* nextOut)
+                                                    int top, const MixWeight* weights,
+                                                    BYTE* const* out)
 {
+    static_assert(kColumnRows == 4);
     for (std::size_t n = 0; n < count; ++n) {
         const ColumnRun run = runs[n];
         const std::ptrdiff_t* own = rows + (top - run.start);
         const std::ptrdiff_t at = std::ptrdiff_t(run.begin) * std::ptrdiff_t(kMixCell);
-        blocks(base + (own[-1] + at), base + (own[0] + at), base + (own[1] + at), out + at,
-               nextOut + at, std::size_t(run.end - run.begin) * kMixCell, weights + run.begin);
+        const BYTE* const row[] = {base + (own[-1] + at), base + (own[0] + at),
+                                   base + (own[1] + at), base + (own[2] + at),
+                                   base + (own[3] + at)};
+        BYTE* const to[] = {out[0] + at, out[1] + at, out[2] + at, out[3] + at};
+        blocks(row, to, std::size_t(run.end - run.begin) * kMixCell, weights + run.begin);
     }
 }
 
 void mix_column_runs_plain(const ColumnRun* runs, std::size_t count, const BYTE* base,
                            const std::ptrdiff_t* rows, int top, const MixWeight* weights,
-                           BYTE* out, BYTE* nextOut)
+                           BYTE* const* out)
 {
-    mix_runs<mix_blocks_twice_plain>(runs, count, base, rows, top, weights, out, nextOut);
+    mix_runs<mix_blocks_four<mix_blocks_twice_plain>>(runs, count, base, rows, top, weights, out);
 }
 
 VELMORA_VECTOR_CLONES void cells_from_pixels_plain(const BYTE* __restrict pixels,
@@ -223,10 +239,10 @@ __attribute__((target("avx2"))) inline void mix_blocks_twice_avx2(const BYTE* be
 __attribute__((target("avx2"))) void mix_column_runs_avx2(const ColumnRun* runs, std::size_t count,
                                                           const BYTE* base,
                                                           const std::ptrdiff_t* rows, int top,
-                                                          const MixWeight* weights, BYTE* out,
-                                                          BYTE* nextOut)
+                                                          const MixWeight* weights,
+                                                          BYTE* const* out)
 {
-    mix_runs<mix_blocks_twice_avx2>(runs, count, base, rows, top, weights, out, nextOut);
+    mix_runs<mix_blocks_four<mix_blocks_twice_avx2>>(runs, count, base, rows, top, weights, out);
 }
 
 #pragma GCC push_options
@@ -319,11 +335,39 @@ inline void mix_blocks_twice_avx512(const BYTE* before, const BYTE* own, const B
     }
 }
 
+// Five rows mixed into four target rows: each row is read once for the two it takes part in.
+inline void mix_blocks_four_avx512(const BYTE* const* row, BYTE* const* out, std::size_t count,
+                                   const MixWeight* weights)
+{
+    const __m512i pickW = _mm512_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6);
+    const __m512i pickC = _mm512_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3, 5, 5, 5, 5, 7, 7, 7, 7);
+    for (std::size_t i = 0; i < count; i += kMixBlock) {
+        __m128i mixed[kColumnRows][2];
+        for (int q = 0; q < 2; ++q) {
+            const std::size_t at = i + 16 * std::size_t(q);
+            const __m512i four = _mm512_castsi256_si512(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + at / kMixCell)));
+            const __m512i weight = _mm512_permutexvar_epi32(pickW, four);
+            const __m512i round = _mm512_permutexvar_epi32(pickC, four);
+            __m512i before = widen_sixteen(row[0] + at);
+            for (int n = 0; n < kColumnRows; ++n) {
+                const __m512i own = widen_sixteen(row[n + 1] + at);
+                mixed[n][q] = narrow_sixteen(mix_lanes512(own, before, weight, round));
+                before = own;
+            }
+        }
+        for (int n = 0; n < kColumnRows; ++n)
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(out[n] + i),
+                _mm256_inserti128_si256(_mm256_castsi128_si256(mixed[n][0]), mixed[n][1], 1));
+    }
+}
+
 void mix_column_runs_avx512(const ColumnRun* runs, std::size_t count, const BYTE* base,
                             const std::ptrdiff_t* rows, int top, const MixWeight* weights,
-                            BYTE* out, BYTE* nextOut)
+                            BYTE* const* out)
 {
-    mix_runs<mix_blocks_twice_avx512>(runs, count, base, rows, top, weights, out, nextOut);
+    mix_runs<mix_blocks_four_avx512>(runs, count, base, rows, top, weights, out);
 }
 
 // Byte i of sixteen cells: colour i % 4 of pixel i / 4 from the first 48 bytes, its alpha
@@ -453,17 +497,17 @@ bool processor_has(MixVectors vectors)
 }
 
 void mix_column_runs_avx2(const ColumnRun* runs, std::size_t count, const BYTE* base,
-                          const std::ptrdiff_t* rows, int top, const MixWeight* weights, BYTE* out,
-                          BYTE* nextOut)
+                          const std::ptrdiff_t* rows, int top, const MixWeight* weights,
+                          BYTE* const* out)
 {
-    mix_column_runs_plain(runs, count, base, rows, top, weights, out, nextOut);
+    mix_column_runs_plain(runs, count, base, rows, top, weights, out);
 }
 
 void mix_column_runs_avx512(const ColumnRun* runs, std::size_t count, const BYTE* base,
                             const std::ptrdiff_t* rows, int top, const MixWeight* weights,
-                            BYTE* out, BYTE* nextOut)
+                            BYTE* const* out)
 {
-    mix_column_runs_plain(runs, count, base, rows, top, weights, out, nextOut);
+    mix_column_runs_plain(runs, count, base, rows, top, weights, out);
 }
 
 void cells_from_pixels_avx512(const BYTE* pixels, const BYTE* alpha, BYTE* cells,
@@ -531,18 +575,18 @@ void mix_blocks_twice(const BYTE* before, const BYTE* own, const BYTE* next, BYT
 }
 
 void mix_column_runs(const ColumnRun* runs, std::size_t count, const BYTE* base,
-                     const std::ptrdiff_t* rows, int top, const MixWeight* weights, BYTE* out,
-                     BYTE* nextOut)
+                     const std::ptrdiff_t* rows, int top, const MixWeight* weights,
+                     BYTE* const* out)
 {
     switch (g_vectors) {
     case MixVectors::Bits512:
-        return mix_column_runs_avx512(runs, count, base, rows, top, weights, out, nextOut);
+        return mix_column_runs_avx512(runs, count, base, rows, top, weights, out);
     case MixVectors::Bits256:
-        return mix_column_runs_avx2(runs, count, base, rows, top, weights, out, nextOut);
+        return mix_column_runs_avx2(runs, count, base, rows, top, weights, out);
     case MixVectors::Portable:
         break;
     }
-    mix_column_runs_plain(runs, count, base, rows, top, weights, out, nextOut);
+    mix_column_runs_plain(runs, count, base, rows, top, weights, out);
 }
 
 void cells_from_pixels(const BYTE* pixels, const BYTE* alpha, BYTE* cells, std::size_t count)

@@ -48,13 +48,17 @@ struct ColumnRun {
     int start;
 };
 
-// The column shear's target rows `top` and `top` + 1 of the runs' cells: with rows of cells
-// given as offsets from one base (cell j of row r at base + rows[r] + j kMixCell) and r =
-// top - start for each run, mix_blocks_twice of rows r - 1, r and r + 1 into `out` and
-// `nextOut`, reading and writing past each run as that does.
+// Target rows of the column shear mix_column_runs makes at once.
+inline constexpr int kColumnRows = 4;
+
+// The column shear's target rows `top` to `top` + kColumnRows - 1 of the runs' cells, into
+// out[0] to out[kColumnRows - 1]. Rows of cells are given as offsets from one base (cell j of
+// row r at base + rows[r] + j kMixCell); for each run with r = top - start, target row top + n
+// is mix_blocks_twice's `out` of rows r + n - 1 and r + n, and like that it reads and writes
+// past each run.
 void mix_column_runs(const ColumnRun* runs, std::size_t count, const BYTE* base,
-                     const std::ptrdiff_t* rows, int top, const MixWeight* weights, BYTE* out,
-                     BYTE* nextOut);
+                     const std::ptrdiff_t* rows, int top, const MixWeight* weights,
+                     BYTE* const* out);
 
 // 24-bit pixels with their alpha values as cells of kMixCell bytes (blue, green, red, alpha),
 // and back.

@@ -191,8 +191,8 @@ TEST(ShearMix, IntegerMixMatchesTheDoubleFormula)
     EXPECT_EQ(differing, 0);
 }
 
-// The mixing loops (lines of any length; blocks of two lines, one weight a cell) give
-// mix_byte's bytes, in their plain form and written out for vectors, over whole blocks and a
+// The mixing loops (lines of any length; blocks of two lines and runs of columns, one weight
+// a cell) give mix_byte's bytes, in their plain form and written out for vectors, over whole blocks and a
 // tail, and write nothing past a line.
 TEST(ShearMix, MixLoopsMatchOneByteMixes)
 {
@@ -233,6 +233,31 @@ TEST(ShearMix, MixLoopsMatchOneByteMixes)
             ASSERT_EQ(first[i], mix_byte(a[i], b[i], own)) << i;
             ASSERT_EQ(second[i], mix_byte(n[i], a[i], own)) << i;
         }
+        // Column runs, each moved down by its own number of rows, from rows given as offsets
+        // of one block, into several target rows at once.
+        const ColumnRun runs[] = {{0, 5, 0}, {5, 11, 1}, {11, 12, 2}, {12, 40, 0}, {40, 47, 1}};
+        constexpr int kCells = 47, kTop = 3, kRows = kTop + kColumnRows + 1;
+        constexpr std::size_t kStride = kCells * kMixCell + kMixBlock;
+        std::vector<BYTE> block(kRows * kStride);
+        for (BYTE& byte : block)
+            byte = BYTE(random());
+        std::vector<std::ptrdiff_t> offsets(kRows);
+        for (int r = 0; r < kRows; ++r)
+            offsets[r] = std::ptrdiff_t(r * kStride);
+        std::vector<std::vector<BYTE>> targets(kColumnRows, std::vector<BYTE>(kStride));
+        BYTE* out[kColumnRows];
+        for (int t = 0; t < kColumnRows; ++t)
+            out[t] = targets[t].data();
+        mix_column_runs(runs, std::size(runs), block.data(), offsets.data(), kTop, weights.data(),
+                        out);
+        for (const ColumnRun& run : runs)
+            for (int t = 0; t < kColumnRows; ++t)
+                for (std::size_t i = run.begin * kMixCell; i < run.end * kMixCell; ++i) {
+                    const std::size_t own = (kTop - run.start + t) * kStride + i;
+                    ASSERT_EQ(out[t][i],
+                              mix_byte(block[own], block[own - kStride], weights[i / kMixCell]))
+                        << t << ", " << i;
+                }
     }
     use_mix_vectors(MixVectors::Bits512);
 }
