@@ -102,33 +102,36 @@ using BlocksTwice = void (*)(const BYTE*, const BYTE*, const BYTE*, BYTE*, BYTE*
                              const MixWeight*);
 
 // Rows r - 1 .. r + 3 of a run into target rows top .. top + 3, two at a time.
+// Rows r - 1 .. r + kColumnRows - 1 of a run into the target rows, two at a time.
 template <BlocksTwice blocks>
-__attribute__((always_inline)) inline void mix_blocks_four(const BYTE* const* row,
+__attribute__((always_inline)) inline void mix_blocks_rows(const BYTE* const* row,
                                                            BYTE* const* out, std::size_t count,
                                                            const MixWeight* weights)
 {
-    blocks(row[0], row[1], row[2], out[0], out[1], count, weights);
-    blocks(row[2], row[3], row[4], out[2], out[3], count, weights);
+    static_assert(kColumnRows % 2 == 0);
+    for (int n = 0; n < kColumnRows; n += 2)
+        blocks(row[n], row[n + 1], row[n + 2], out[n], out[n + 1], count, weights);
 }
 
-using BlocksFour = void (*)(const BYTE* const*, BYTE* const*, std::size_t, const MixWeight*);
+using BlocksRows = void (*)(const BYTE* const*, BYTE* const*, std::size_t, const MixWeight*);
 
 // Built into each form's own function, so its block loop is inlined there.
-template <BlocksFour blocks>
+template <BlocksRows blocks>
 __attribute__((always_inline)) inline void mix_runs(const ColumnRun* runs, std::size_t count,
                                                     const BYTE* base, const std::ptrdiff_t* rows,
                                                     int top, const MixWeight* weights,
                                                     BYTE* const* out)
 {
-    static_assert(kColumnRows == 4);
     for (std::size_t n = 0; n < count; ++n) {
         const ColumnRun run = runs[n];
         const std::ptrdiff_t* own = rows + (top - run.start);
         const std::ptrdiff_t at = std::ptrdiff_t(run.begin) * std::ptrdiff_t(kMixCell);
-        const BYTE* const row[] = {base + (own[-1] + at), base + (own[0] + at),
-                                   base + (own[1] + at), base + (own[2] + at),
-                                   base + (own[3] + at)};
-        BYTE* const to[] = {out[0] + at, out[1] + at, out[2] + at, out[3] + at};
+        const BYTE* row[kColumnRows + 1];
+        BYTE* to[kColumnRows];
+        for (int r = 0; r <= kColumnRows; ++r)
+            row[r] = base + (own[r - 1] + at);
+        for (int r = 0; r < kColumnRows; ++r)
+            to[r] = out[r] + at;
         blocks(row, to, std::size_t(run.end - run.begin) * kMixCell, weights + run.begin);
     }
 }
@@ -137,7 +140,7 @@ void mix_column_runs_plain(const ColumnRun* runs, std::size_t count, const BYTE*
                            const std::ptrdiff_t* rows, int top, const MixWeight* weights,
                            BYTE* const* out)
 {
-    mix_runs<mix_blocks_four<mix_blocks_twice_plain>>(runs, count, base, rows, top, weights, out);
+    mix_runs<mix_blocks_rows<mix_blocks_twice_plain>>(runs, count, base, rows, top, weights, out);
 }
 
 VELMORA_VECTOR_CLONES void cells_from_pixels_plain(const BYTE* __restrict pixels,
@@ -242,7 +245,7 @@ __attribute__((target("avx2"))) void mix_column_runs_avx2(const ColumnRun* runs,
                                                           const MixWeight* weights,
                                                           BYTE* const* out)
 {
-    mix_runs<mix_blocks_four<mix_blocks_twice_avx2>>(runs, count, base, rows, top, weights, out);
+    mix_runs<mix_blocks_rows<mix_blocks_twice_avx2>>(runs, count, base, rows, top, weights, out);
 }
 
 #pragma GCC push_options
@@ -335,8 +338,8 @@ inline void mix_blocks_twice_avx512(const BYTE* before, const BYTE* own, const B
     }
 }
 
-// Five rows mixed into four target rows: each row is read once for the two it takes part in.
-inline void mix_blocks_four_avx512(const BYTE* const* row, BYTE* const* out, std::size_t count,
+// Each row is read once for the two target rows it takes part in.
+inline void mix_blocks_rows_avx512(const BYTE* const* row, BYTE* const* out, std::size_t count,
                                    const MixWeight* weights)
 {
     const __m512i pickW = _mm512_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6);
@@ -367,7 +370,7 @@ void mix_column_runs_avx512(const ColumnRun* runs, std::size_t count, const BYTE
                             const std::ptrdiff_t* rows, int top, const MixWeight* weights,
                             BYTE* const* out)
 {
-    mix_runs<mix_blocks_four_avx512>(runs, count, base, rows, top, weights, out);
+    mix_runs<mix_blocks_rows_avx512>(runs, count, base, rows, top, weights, out);
 }
 
 // Byte i of sixteen cells: colour i % 4 of pixel i / 4 from the first 48 bytes, its alpha

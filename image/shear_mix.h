@@ -49,7 +49,7 @@ struct ColumnRun {
 };
 
 // Target rows of the column shear mix_column_runs makes at once.
-inline constexpr int kColumnRows = 4;
+inline constexpr int kColumnRows = 8;
 
 // The column shear's target rows `top` to `top` + kColumnRows - 1 of the runs' cells, into
 // out[0] to out[kColumnRows - 1]. Rows of cells are given as offsets from one base (cell j of
