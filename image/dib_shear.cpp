@@ -25,7 +25,7 @@ namespace {
 // Result rows a band makes, a multiple of the rows the column shear makes at once. Pieces of
 // the first shear's rows are remade by the next band for two rows in this many; more rows
 // would take more than the cache holds.
-constexpr int kBandRows = 16;
+constexpr int kBandRows = 24;
 static_assert(kBandRows % kColumnRows == 0);
 
 // Where a shear by `offset` puts a line: target = start + source position, and the weight of
