@@ -262,8 +262,9 @@ TEST(DibImageRotate, AnyAngleKeepsEveryPixelAndCoversTheBox)
             for (int y = 0; y < image.GetHeight(); ++y)
                 for (int x = 0; x < image.GetWidth(); ++x)
                     opaque += image.GetAlpha(x, y) == 255;
-            if (!smooth)
+            if (!smooth) {
                 EXPECT_EQ(opaque, 24);
+            }
         }
     }
 }
