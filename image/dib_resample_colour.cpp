@@ -228,11 +228,14 @@ void PlanAcross(const ResampleLists& columns, int width, int lanes, SummedLists&
 
 // The rows are first converted one by one into `rows8` (8 x the values, rounded up to 8).
 [[gnu::always_inline]] inline void TransposeSource8(const BYTE* const* rows, int step, int first,
-                                                    int count, float* rows8, float* out)
+                                                    int count, const BYTE* const* ahead,
+                                                    int aheadBytes, float* rows8, float* out)
 {
     const int values = 3 * count;
     const int stride = (values + 7) / 8 * 8;
     for (int l = 0; l < kLanes; ++l) {
+        for (int m = 0; m < aheadBytes + 63; m += 64)
+            __builtin_prefetch(ahead[l] + m);
         float* to = rows8 + l * stride;
         if (step == 3) {
             const BYTE* from = rows[l] + 3 * first;
@@ -361,9 +364,9 @@ void RecheckDown(const DownRow& row, int at, int count, float* values)
 }
 
 void TransposeSourcePortable(const BYTE* const* rows, int step, int first, int count,
-                             float* scratch, float* out)
+                             const BYTE* const* ahead, int aheadBytes, float* scratch, float* out)
 {
-    TransposeSource8(rows, step, first, count, scratch, out);
+    TransposeSource8(rows, step, first, count, ahead, aheadBytes, scratch, out);
 }
 int SumAcrossPortable(const float* source, const int* first, const int* offset,
                       const float* weight, int count, float margin, float* sums, int* unsure)
@@ -388,9 +391,10 @@ const ResamplePassKernels kKernelsPortable = {kLanes, TransposeSourcePortable, S
 
 // The same loops for 256-bit vectors, without fused multiply-add like the portable ones.
 [[gnu::target("avx2")]] void TransposeSource256(const BYTE* const* rows, int step, int first,
-                                                int count, float* scratch, float* out)
+                                                int count, const BYTE* const* ahead,
+                                                int aheadBytes, float* scratch, float* out)
 {
-    TransposeSource8(rows, step, first, count, scratch, out);
+    TransposeSource8(rows, step, first, count, ahead, aheadBytes, scratch, out);
 }
 [[gnu::target("avx2")]] int SumAcross256(const float* source, const int* first,
                                          const int* offset, const float* weight, int count,
@@ -533,10 +537,11 @@ private:
     void Make(int block, int group, int panel)
     {
         const BYTE* rows[kMaxLanes];
+        const BYTE* nextRows[kMaxLanes];
         float* out[kMaxLanes];
         for (int l = 0; l < m_lanes; ++l) {
-            const int row = std::min(block * m_lanes + l, m_sourceHeight - 1);
-            rows[l] = m_bits + std::size_t(m_stride) * row;
+            rows[l] = SourceRow(block * m_lanes + l);
+            nextRows[l] = SourceRow((block + 1) * m_lanes + l);
             out[l] = Slot(group, l);
         }
         const std::size_t stripsPerPanel = std::size_t(kPanelColumns / m_plan.stripColumns);
@@ -545,8 +550,16 @@ private:
         const int columnFloats = 3 * m_lanes;
         for (std::size_t i = firstStrip; i < lastStrip; ++i) {
             const AcrossPlan::Strip& strip = m_plan.strips[i];
-            m_kernels.transposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount,
-                                      m_sourceRows.data(), m_source.data());
+            // What the next strip reads; after the panel's last, the next block's first,
+            // which pass two most often asks for next.
+            const bool last = i + 1 == lastStrip;
+            const AcrossPlan::Strip& next = m_plan.strips[last ? firstStrip : i + 1];
+            const BYTE* ahead[kMaxLanes];
+            for (int l = 0; l < m_lanes; ++l)
+                ahead[l] = (last ? nextRows[l] : rows[l]) + std::size_t(next.sourceFirst) * m_step;
+            m_kernels.transposeSource(rows, m_step, strip.sourceFirst, strip.sourceCount, ahead,
+                                      next.sourceCount * m_step, m_sourceRows.data(),
+                                      m_source.data());
             const int count = strip.last - strip.first;
             const int listed = m_kernels.sumAcross(
                 m_source.data(), m_plan.first.data() + strip.first, m_plan.offset.data(),
@@ -560,6 +573,11 @@ private:
             m_kernels.transposeSums(m_sums.data(), int(RoundUp(std::size_t(count) * 3, m_lanes)),
                                     at);
         }
+    }
+
+    const BYTE* SourceRow(int row) const
+    {
+        return m_bits + std::size_t(m_stride) * std::min(row, m_sourceHeight - 1);
     }
 
     // The unsure lanes of destination column x, summed in double as the general path sums.

@@ -25,8 +25,11 @@ struct ResamplePassKernels {
     // Source values of `lanes` rows from column `first` on, `count` columns of three
     // channels, as floats with the rows side by side: out[(3 * column + channel) * lanes +
     // row]. `out` and `scratch` hold 3 x count rounded up to 64, times `lanes`, floats.
+    // `aheadBytes` bytes from each of ahead[0 .. lanes), what the next call will read, are
+    // fetched from memory meanwhile, a little with each piece of this call's work.
     void (*transposeSource)(const BYTE* const* rows, int step, int first, int count,
-                            float* scratch, float* out);
+                            const BYTE* const* ahead, int aheadBytes, float* scratch,
+                            float* out);
     // Pass one's float sums for `count` destination columns of a strip, settled to whole
     // numbers: sums[(3 x + channel) * lanes + row], or -1 where the float sum cannot decide
     // the byte. Columns with such a lane are listed in `unsure`; returns how many.

@@ -68,8 +68,8 @@ inline __m512 Settle(__m512 sum, __m512 margin, __m512 belowOne, __mmask16& open
 }
 
 // `out` has room for the values rounded up to a multiple of 64.
-void TransposeSource(const BYTE* const* rows, int step, int first, int count, float* scratch,
-                     float* out)
+void TransposeSource(const BYTE* const* rows, int step, int first, int count,
+                     const BYTE* const* ahead, int aheadBytes, float* scratch, float* out)
 {
     const int values = 3 * count;
     const BYTE* from[kLanes];
@@ -87,10 +87,13 @@ void TransposeSource(const BYTE* const* rows, int step, int first, int count, fl
         }
         from[l] = to;
     }
-    // The next strip's values, which the loads below would otherwise wait for.
-    for (int l = 0; l < kLanes; ++l)
-        for (int m = 0; m < values; m += 64)
-            _mm_prefetch(reinterpret_cast<const char*>(from[l] + values + m), _MM_HINT_T0);
+    // A line of each row ahead per piece: asked for all at once, the lines would fill the
+    // core's queue of misses and stall it until the first came back.
+    const int reach = aheadBytes + 63; // whole lines, wherever the bytes start
+    const auto fetchAhead = [&](int m) {
+        for (int l = 0; l < kLanes; ++l)
+            _mm_prefetch(reinterpret_cast<const char*>(ahead[l] + m), _MM_HINT_T0);
+    };
     const __m512i byte = _mm512_set1_epi32(0xFF);
     for (int m = 0; m < values; m += 64) {
         const int left = values - m;
@@ -100,6 +103,8 @@ void TransposeSource(const BYTE* const* rows, int step, int first, int count, fl
             v[l] = left >= 64 ? _mm512_loadu_si512(from[l] + m)
                               : _mm512_maskz_loadu_epi8(inside, from[l] + m);
         // v[e] now holds values m + 4 e .. m + 4 e + 3 of row l in 32-bit lane l.
+        if (m < reach)
+            fetchAhead(m);
         Transpose(v);
         // All sixteen, past the strip's end too (`out` has room), so that the loop is laid
         // out in full and v stays in registers.
@@ -113,6 +118,8 @@ void TransposeSource(const BYTE* const* rows, int step, int first, int count, fl
             _mm512_storeu_ps(at + 3 * kLanes, _mm512_cvtepi32_ps(_mm512_srli_epi32(v[e], 24)));
         }
     }
+    for (int m = (values + 63) / 64 * 64; m < reach; m += 64)
+        fetchAhead(m);
 }
 
 // The three channels' sums of one column, entries k .. end (at least one): even and odd
