@@ -262,7 +262,8 @@ void PlanAcross(const ResampleLists& columns, int width, int lanes, SummedLists&
 
 [[gnu::always_inline]] inline int SumAcross8(const float* source, const int* first,
                                              const int* offset, const float* weight, int count,
-                                             float margin, float* sums, int* unsure)
+                                             float margin, float* sums,
+                                             ResampleUnsureColumn* unsure)
 {
     const Lanes spread = Splat(margin);
     int listed = 0;
@@ -297,8 +298,13 @@ void PlanAcross(const ResampleLists& columns, int width, int lanes, SummedLists&
         Store(sums + 24 * x, Settle(b, spread, open));
         Store(sums + 24 * x + 8, Settle(g, spread, open));
         Store(sums + 24 * x + 16, Settle(r, spread, open));
-        if (Any(open))
-            unsure[listed++] = x;
+        if (Any(open)) {
+            std::uint64_t lanes = 0;
+            for (int i = 0; i < 24; ++i)
+                if (sums[24 * x + i] < 0)
+                    lanes |= std::uint64_t(1) << i;
+            unsure[listed++] = {x, lanes};
+        }
     }
     return listed;
 }
@@ -369,7 +375,8 @@ void TransposeSourcePortable(const BYTE* const* rows, int step, int first, int c
     TransposeSource8(rows, step, first, count, ahead, aheadBytes, scratch, out);
 }
 int SumAcrossPortable(const float* source, const int* first, const int* offset,
-                      const float* weight, int count, float margin, float* sums, int* unsure)
+                      const float* weight, int count, float margin, float* sums,
+                      ResampleUnsureColumn* unsure)
 {
     return SumAcross8(source, first, offset, weight, count, margin, sums, unsure);
 }
@@ -398,7 +405,8 @@ const ResamplePassKernels kKernelsPortable = {kLanes, TransposeSourcePortable, S
 }
 [[gnu::target("avx2")]] int SumAcross256(const float* source, const int* first,
                                          const int* offset, const float* weight, int count,
-                                         float margin, float* sums, int* unsure)
+                                         float margin, float* sums,
+                                         ResampleUnsureColumn* unsure)
 {
     return SumAcross8(source, first, offset, weight, count, margin, sums, unsure);
 }
@@ -564,9 +572,11 @@ private:
             const int listed = m_kernels.sumAcross(
                 m_source.data(), m_plan.first.data() + strip.first, m_plan.offset.data(),
                 m_plan.weight.data(), count, m_margin, m_sums.data(), m_unsure.data());
-            for (int u = 0; u < listed; ++u)
-                Recheck(rows, strip.first + m_unsure[u],
-                        m_sums.data() + columnFloats * m_unsure[u]);
+            for (int u = 0; u < listed; ++u) {
+                const ResampleUnsureColumn& column = m_unsure[std::size_t(u)];
+                Recheck(rows, strip.first + column.column, column.lanes,
+                        m_sums.data() + columnFloats * column.column);
+            }
             float* at[kMaxLanes];
             for (int l = 0; l < m_lanes; ++l)
                 at[l] = out[l] + std::size_t(strip.first - panel * kPanelColumns) * 3;
@@ -580,20 +590,21 @@ private:
         return m_bits + std::size_t(m_stride) * std::min(row, m_sourceHeight - 1);
     }
 
-    // The unsure lanes of destination column x, summed in double as the general path sums.
-    void Recheck(const BYTE* const* rows, int x, float* sums) const
+    // The sums of destination column x set in `lanes`, summed in double as the general path
+    // sums.
+    void Recheck(const BYTE* const* rows, int x, std::uint64_t lanes, float* sums) const
     {
-        for (int c = 0; c < 3; ++c)
-            for (int l = 0; l < m_lanes; ++l) {
-                if (sums[c * m_lanes + l] >= 0)
-                    continue;
-                double sum = 0;
-                for (int k = m_columns.first[x]; k < m_columns.first[x + 1]; ++k) {
-                    const ResampleContribution& e = m_columns.entries[k];
-                    sum += e.weight * double(rows[l][std::size_t(e.index) * m_step + c]);
-                }
-                sums[c * m_lanes + l] = ClampTruncate(sum);
+        for (; lanes; lanes &= lanes - 1) {
+            const int i = __builtin_ctzll(lanes);
+            const int c = i >> m_laneShift;
+            const BYTE* row = rows[i & (m_lanes - 1)];
+            double sum = 0;
+            for (int k = m_columns.first[x]; k < m_columns.first[x + 1]; ++k) {
+                const ResampleContribution& e = m_columns.entries[k];
+                sum += e.weight * double(row[std::size_t(e.index) * m_step + c]);
             }
+            sums[i] = ClampTruncate(sum);
+        }
     }
 
     const ResamplePassKernels& m_kernels;
@@ -611,7 +622,7 @@ private:
     LineFloats m_sourceRows;
     LineFloats m_source;
     LineFloats m_sums;
-    std::vector<int> m_unsure;
+    std::vector<ResampleUnsureColumn> m_unsure;
     std::vector<int> m_blockOf;
     float* m_rows = nullptr; // taken on the thread that makes the rows
     LineFloats m_ownRows;

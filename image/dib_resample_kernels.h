@@ -2,6 +2,8 @@
 // The inner loops of dib_resample's colour passes (dib_resample_colour.cpp), one set per kind
 // of vector. Pass one makes `lanes` source rows at once; every set gives the same bytes.
 
+#include <cstdint>
+
 #include "platform/win_types.h"
 
 struct ResampleContribution;
@@ -20,6 +22,13 @@ struct ResampleDownRow {
 // Value `at` of the row summed in double over every entry, as the general path sums it.
 BYTE ResampleDownExact(const ResampleDownRow& row, int at);
 
+// A column of pass one with sums to make again in double: bit channel x lanes + row of
+// `lanes` is set for each.
+struct ResampleUnsureColumn {
+    int column;
+    std::uint64_t lanes;
+};
+
 struct ResamplePassKernels {
     int lanes;
     // Source values of `lanes` rows from column `first` on, `count` columns of three
@@ -31,10 +40,11 @@ struct ResamplePassKernels {
                             const BYTE* const* ahead, int aheadBytes, float* scratch,
                             float* out);
     // Pass one's float sums for `count` destination columns of a strip, settled to whole
-    // numbers: sums[(3 x + channel) * lanes + row], or -1 where the float sum cannot decide
-    // the byte. Columns with such a lane are listed in `unsure`; returns how many.
+    // numbers: sums[(3 x + channel) * lanes + row]. Columns with a sum the float sum cannot
+    // decide are listed in `unsure`, with those sums' places; returns how many.
     int (*sumAcross)(const float* source, const int* first, const int* offset,
-                     const float* weight, int count, float margin, float* sums, int* unsure);
+                     const float* weight, int count, float margin, float* sums,
+                     ResampleUnsureColumn* unsure);
     // Settled sums laid back as rows: rows[row][m] = sums[m * lanes + row] for m < count, a
     // multiple of `lanes`.
     void (*transposeSums)(const float* sums, int count, float* const* rows);

@@ -166,25 +166,25 @@ inline void ColumnSums(const float* source, const int* offset, const float* weig
 // before either is settled, which gives the processor more to do side by side.
 template <int Taps>
 int SumAcrossColumns(const float* source, const int* first, const int* offset,
-                     const float* weight, int count, float margin, float* sums, int* unsure)
+                     const float* weight, int count, float margin, float* sums,
+                     ResampleUnsureColumn* unsure)
 {
     const __m512 spread = _mm512_set1_ps(margin);
     const __m512 belowOne = _mm512_set1_ps(1.0f - margin);
     const __m512 zero = _mm512_setzero_ps();
     const __m512 top = _mm512_set1_ps(255.0f);
-    const __m512 doubt = _mm512_set1_ps(-1.0f);
     const auto settle = [&](int x, const __m512 channel[3]) {
-        bool anyOpen = false;
+        std::uint64_t lanes = 0;
         for (int c = 0; c < 3; ++c) {
             __mmask16 open;
             const __m512 whole = Settle(channel[c], spread, belowOne, open);
-            const __m512 byte = _mm512_min_ps(_mm512_max_ps(whole, zero), top);
-            _mm512_store_ps(sums + (3 * x + c) * kLanes, _mm512_mask_blend_ps(open, byte, doubt));
-            anyOpen |= open != 0;
+            _mm512_store_ps(sums + (3 * x + c) * kLanes,
+                            _mm512_min_ps(_mm512_max_ps(whole, zero), top));
+            lanes |= std::uint64_t(open) << (c * kLanes);
         }
         // Noted at the column's own place: a store whose place waited for the sums would
         // hold up every load after it.
-        unsure[x] = anyOpen;
+        unsure[x].lanes = lanes;
     };
     const auto end = [&](int x) { return Taps > 0 ? first[x] + Taps : first[x + 1]; };
     int x = 0;
@@ -202,13 +202,13 @@ int SumAcrossColumns(const float* source, const int* first, const int* offset,
     }
     int listed = 0;
     for (x = 0; x < count; ++x)
-        if (unsure[x])
-            unsure[listed++] = x;
+        if (unsure[x].lanes)
+            unsure[listed++] = {x, unsure[x].lanes};
     return listed;
 }
 
 int SumAcross(const float* source, const int* first, const int* offset, const float* weight,
-              int count, float margin, float* sums, int* unsure)
+              int count, float margin, float* sums, ResampleUnsureColumn* unsure)
 {
     const auto columns = [&]<int Taps>() {
         return SumAcrossColumns<Taps>(source, first, offset, weight, count, margin, sums, unsure);
