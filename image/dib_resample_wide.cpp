@@ -269,7 +269,8 @@ inline __m512i PackBytes(const __m512i whole[4])
 // 128 values from `i` on of one row with at least one summed entry: eight sums in flight.
 // `Taps`, where more than 0, is the row's number of summed entries, as SumAcrossColumns.
 template <int Taps>
-[[gnu::always_inline]] inline void SumDownStep(const ResampleDownRow& row, int i, __m512 spread, __m512 belowOne, BYTE* out)
+[[gnu::always_inline]] inline void SumDownStep(const ResampleDownRow& row, int i, __m512 spread,
+                                               __m512 belowOne, BYTE* out)
 {
     __m512 sum[8];
     const __m512 first = _mm512_set1_ps(row.weights[0]);
