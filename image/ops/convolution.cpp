@@ -350,11 +350,11 @@ BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* pro
             wrapped(window, out, width - 1 - x);
         }
     };
-    // Ring rows of the separable form: the row's values, then its sums across.
+    // Ring rows of the separable form (SeparableRow): own terms, sums across and bytes.
     const std::size_t rowBytes = std::size_t(width) * channels;
     // Byte j of a row of a 3 x 3 kernel by the formula; inside the row its neighbours lie
     // beside it, so no table or division is needed, and the sum is the same double.
-    const auto exact = [&](const float* const* values, int j) {
+    const auto exact = [&](const BYTE* const* values, int j) {
         if (j < channels || j >= int(rowBytes) - channels)
             return formula(values, j / channels, j % channels);
         double sum = 0.0;
@@ -370,15 +370,15 @@ BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* pro
                    *this, target.get(), h, WindowEdge::Wrap, SeparableRow::floats(rowBytes),
                    [&](const BYTE* row, const BYTE* next, float* ringRow) {
                        const SeparableRow kept = SeparableRow::at(ringRow, rowBytes);
-                       sum_row_across(separable, row, next, width, channels, kept.values,
-                                      kept.sums);
+                       sum_row_across(separable, row, next, width, channels, kept.own,
+                                      kept.sums, kept.bytes);
                    },
                    [&](const float* const* window, BYTE* out, int, float*) {
                        SeparableRow rows[3];
-                       const float* values[3];
+                       const BYTE* bytes[3];
                        for (int r = 0; r < 3; ++r) {
                            rows[r] = SeparableRow::at(window[r], rowBytes);
-                           values[r] = rows[r].values;
+                           bytes[r] = rows[r].bytes;
                        }
                        const float* sums[3];
                        constexpr int kPiece = 1024;
@@ -387,11 +387,11 @@ BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* pro
                            for (int r = 0; r < 3; ++r)
                                sums[r] = rows[r].sums + start;
                            const int doubtful = sum_rows_down(
-                               separable, sums, values[1] + start,
+                               separable, sums, rows[1].own + start,
                                std::min(kPiece, int(rowBytes) - start), out + start, unsure);
                            for (int d = 0; d < doubtful; ++d) {
                                const int j = start + unsure[d];
-                               out[j] = exact(values, j);
+                               out[j] = exact(bytes, j);
                            }
                        }
                    },

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/processor_features.h"
 #include "platform/vector_clones.h"
@@ -253,16 +254,17 @@ SeparablePath fastest_separable_path()
 }
 
 void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next, int width,
-                    int channels, float* values, float* sums,
+                    int channels, float* values, float* sums, BYTE* copy,
                     [[maybe_unused]] SeparablePath path)
 {
     const int count = width * channels;
 #ifdef VELMORA_SEPARABLE_AVX2
     if (path == SeparablePath::Bits512)
-        sum_row_across_wide(k, row, next, count, channels, values, sums);
-    else
+        return sum_row_across_wide(k, row, next, count, channels, values, sums, copy);
 #endif
-        sum_row_in_pieces(k, row, next, count, channels, values, sums);
+    if (copy)
+        std::memcpy(copy, row, std::size_t(count));
+    sum_row_in_pieces(k, row, next, count, channels, values, sums);
     // The first and last pixels wrap to the opposite end.
     const int last = count - channels;
     for (int i = 0; i < channels; ++i) {

@@ -33,35 +33,50 @@ enum class SeparablePath { Plain, Bits256, Bits512 };
 bool separable_path_supported(SeparablePath path);
 SeparablePath fastest_separable_path();
 
-// A row kept for the passes: its values and then its sums across, each starting on a
-// 64-byte boundary, so that wide vectors load and store whole cache lines. `floats` is the
-// room it takes for a row of `count` bytes, `at` where it lies in that room.
+// A row kept for the passes: its own terms (see sum_row_across), its sums across and a copy
+// of its bytes, each starting on a 64-byte boundary, so that wide vectors load and store
+// whole cache lines. `floats` is the room it takes for a row of `count` bytes, `at` where it
+// lies in that room.
 struct SeparableRow {
-    static std::size_t floats(std::size_t count) { return 2 * stride(count) + kAlign; }
+    static std::size_t floats(std::size_t count)
+    {
+        return 2 * stride(count) + (count + 63) / 64 * kAlign + kAlign;
+    }
     template <class Float> static SeparableRow at(Float* room, std::size_t count)
     {
         const auto address = reinterpret_cast<std::uintptr_t>(room);
-        float* values = reinterpret_cast<float*>((address + 63) & ~std::uintptr_t(63));
-        return {values, values + stride(count)};
+        float* own = reinterpret_cast<float*>((address + 63) & ~std::uintptr_t(63));
+        return {own, own + stride(count), reinterpret_cast<BYTE*>(own + 2 * stride(count))};
     }
-    float* values;
+    float* own;
     float* sums;
+    BYTE* bytes;
 
 private:
     static constexpr std::size_t kAlign = 16; // floats in 64 bytes
     static std::size_t stride(std::size_t count) { return (count + kAlign - 1) / kAlign * kAlign; }
 };
 
-// Widens a row of `width` pixels of `channels` bytes to `values`, and sums each value's
-// neighbours along the row by k.across into `sums`, wrapping at the ends. `next` (or null) is
-// the row to be read after this one, asked for ahead meanwhile.
+// Sums the neighbours of each byte of a row of `width` pixels of `channels` bytes along the
+// row by k.across into `sums`, wrapping at the ends, and writes the row's own terms to `own`:
+// the values themselves on the plain and 256-bit paths; on the 512-bit path the part of a
+// result the row gives as the middle one, k.down[1] x sums + k.centre x values +
+// k.lowRounding, so that the column pass reads three rows instead of four. `next` (or null)
+// is the row to be read after this one, asked for ahead meanwhile. `copy`, when given, gets
+// a copy of the row's bytes, made as they are read.
 void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next, int width,
-                    int channels, float* values, float* sums,
+                    int channels, float* own, float* sums, BYTE* copy,
                     SeparablePath path = fastest_separable_path());
+inline void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next, int width,
+                           int channels, float* own, float* sums,
+                           SeparablePath path = fastest_separable_path())
+{
+    sum_row_across(k, row, next, width, channels, own, sums, nullptr, path);
+}
 
 // out[j] for j < count from the row sums of the rows above, at and below (`sums`) and the
-// centre row's values. A byte the bound leaves in doubt gets its index written to `unsure`
-// (room for count, in increasing order); returns how many.
-int sum_rows_down(const SeparableKernel& k, const float* const* sums, const float* centre,
+// centre row's own terms, made on the same path. A byte the bound leaves in doubt gets its
+// index written to `unsure` (room for count, in increasing order); returns how many.
+int sum_rows_down(const SeparableKernel& k, const float* const* sums, const float* own,
                   int count, BYTE* out, int* unsure,
                   SeparablePath path = fastest_separable_path());

@@ -5,6 +5,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512dq")
@@ -34,123 +35,122 @@ inline __m512 fraction(__m512 v)
     return _mm512_reduce_ps(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
 }
 
-void widen_wide(const BYTE* bytes, int count, float* values)
-{
-    int j = 0;
-    for (; j + kLanes <= count; j += kLanes)
-        _mm512_storeu_ps(values + j,
-                         _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + j)))));
-    for (; j < count; ++j)
-        values[j] = float(bytes[j]);
-}
-
-// The weights across in vectors, and the sum of three values by them.
-struct AcrossWeights {
+// The weights in vectors: across, and the row's own term of the column sum.
+struct RowWeights {
     __m512 left, middle, right;
+    __m512 down, centre, low;
 
     __m512 sum(__m512 l, __m512 m, __m512 r) const
     {
         return _mm512_fmadd_ps(right, r, _mm512_fmadd_ps(left, l, _mm512_mul_ps(middle, m)));
     }
-};
-
-void sum_across_wide(const AcrossWeights& w, const float* left, const float* mid,
-                     const float* right, int count, float* sums)
-{
-    for (int j = 0; j < count; j += kLanes) {
-        const __mmask16 lanes = first_lanes(count - j);
-        _mm512_mask_storeu_ps(
-            sums + j, lanes,
-            w.sum(load(lanes, left + j), load(lanes, mid + j), load(lanes, right + j)));
+    // down[1] x sums + centre x values + lowRounding.
+    __m512 own(__m512 sums, __m512 values) const
+    {
+        return _mm512_fmadd_ps(down, sums, _mm512_fmadd_ps(centre, values, low));
     }
-}
+};
 
 inline __m512i widened(const BYTE* bytes)
 {
     return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
 }
 
-// Values and sums across for the 16 bytes at j (whose neighbours lie inside the row) straight
-// from the bytes. Mirrored weights add the two neighbours first, exactly, as integers.
+// Own terms and sums across for the 16 bytes at `bytes`, whose neighbours `channels` away are
+// read from the bytes, and the bytes copied to `copy` when given; lanes outside `lanes` are
+// not stored. Mirrored weights add the two neighbours first, exactly, as integers.
 template <bool Mirrored>
-inline void values_and_sums(const AcrossWeights& w, const BYTE* row, int j, int channels,
-                            float* values, float* sums)
+inline void own_and_sums(const RowWeights& w, const BYTE* bytes, int channels, __mmask16 lanes,
+                         float* own, float* sums, BYTE* copy = nullptr)
 {
-    const __m512 middle = _mm512_cvtepi32_ps(widened(row + j));
-    _mm512_storeu_ps(values + j, middle);
-    const __m512i left = widened(row + j - channels), right = widened(row + j + channels);
-    _mm512_storeu_ps(
-        sums + j,
+    const __m128i these = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    if (copy)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(copy), these);
+    const __m512 middle = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(these));
+    const __m512i left = widened(bytes - channels), right = widened(bytes + channels);
+    const __m512 s =
         Mirrored ? _mm512_fmadd_ps(w.left, _mm512_cvtepi32_ps(_mm512_add_epi32(left, right)),
                                    _mm512_mul_ps(w.middle, middle))
-                 : w.sum(_mm512_cvtepi32_ps(left), middle, _mm512_cvtepi32_ps(right)));
+                 : w.sum(_mm512_cvtepi32_ps(left), middle, _mm512_cvtepi32_ps(right));
+    _mm512_mask_storeu_ps(sums, lanes, s);
+    _mm512_mask_storeu_ps(own, lanes, w.own(s, middle));
 }
 
 // The inside of a row, from the second vector on, for as long as the neighbours of a vector's
 // bytes lie inside the row; returns where it stopped. A line of `ahead`, the next row to be
 // read, is asked for every 64 bytes.
 template <bool Mirrored>
-int inside_of_row(const AcrossWeights& w, const BYTE* row, const BYTE* ahead, int count,
-                  int channels, float* values, float* sums)
+int inside_of_row(const RowWeights& w, const BYTE* row, const BYTE* ahead, int count,
+                  int channels, float* own, float* sums, BYTE* copy)
 {
     int j = kLanes;
     for (; j + kLanes + channels <= count; j += kLanes) {
         if (j % 64 == 0)
             __builtin_prefetch(ahead + j, 0, 2);
-        values_and_sums<Mirrored>(w, row, j, channels, values, sums);
+        own_and_sums<Mirrored>(w, row + j, channels, __mmask16(0xFFFF), own + j, sums + j,
+                               copy ? copy + j : nullptr);
     }
     return j;
+}
+
+// Bytes [from, to) of the row, whose neighbours may wrap to the opposite end: from a copy of
+// the bytes they reach.
+void ends_of_row(const RowWeights& w, const BYTE* row, int count, int channels, int from, int to,
+                 float* own, float* sums)
+{
+    for (int start = from; start < to; start += kLanes) {
+        const int lanes = std::min(kLanes, to - start);
+        BYTE reach[2 * kLanes] = {};
+        for (int t = 0; t < lanes + 2 * channels; ++t)
+            reach[t] = row[(start - channels + t + count) % count];
+        own_and_sums<false>(w, reach + channels, channels, first_lanes(lanes), own + start,
+                            sums + start);
+    }
 }
 
 } // namespace
 
 void sum_row_across_wide(const SeparableKernel& k, const BYTE* row, const BYTE* next, int count,
-                         int channels, float* values, float* sums)
+                         int channels, float* own, float* sums, BYTE* copy)
 {
-    const AcrossWeights w = {_mm512_set1_ps(k.across[0]), _mm512_set1_ps(k.across[1]),
-                             _mm512_set1_ps(k.across[2])};
+    const RowWeights w = {_mm512_set1_ps(k.across[0]), _mm512_set1_ps(k.across[1]),
+                          _mm512_set1_ps(k.across[2]), _mm512_set1_ps(k.down[1]),
+                          _mm512_set1_ps(k.centre),    _mm512_set1_ps(k.lowRounding)};
     const BYTE* ahead = next ? next : row;
     __builtin_prefetch(ahead, 0, 2);
     const int end = k.across[0] == k.across[2]
-                        ? inside_of_row<true>(w, row, ahead, count, channels, values, sums)
-                        : inside_of_row<false>(w, row, ahead, count, channels, values, sums);
+                        ? inside_of_row<true>(w, row, ahead, count, channels, own, sums, copy)
+                        : inside_of_row<false>(w, row, ahead, count, channels, own, sums, copy);
     for (int line = (end + 63) / 64 * 64; line < count; line += 64)
         __builtin_prefetch(ahead + line, 0, 2);
-    // The first vector and what is left at the end, from values widened first.
-    const int head = std::min(kLanes, count);
-    widen_wide(row, head, values);
-    if (end < count)
-        widen_wide(row + end, count - end, values + end);
-    const auto across = [&](int from, int to) {
-        if (to > from)
-            sum_across_wide(w, values + from - channels, values + from, values + from + channels,
-                            to - from, sums + from);
-    };
-    across(channels, std::min(kLanes, count - channels));
-    across(end, count - channels);
+    const int head = std::min(kLanes, count), tail = std::max(end, kLanes);
+    ends_of_row(w, row, count, channels, 0, head, own, sums);
+    ends_of_row(w, row, count, channels, tail, count, own, sums);
+    if (copy) {
+        std::memcpy(copy, row, std::size_t(head));
+        if (tail < count)
+            std::memcpy(copy + tail, row + tail, std::size_t(count - tail));
+    }
 }
 
 namespace {
 
 // The column pass's weights and constants in vectors.
 struct DownWeights {
-    __m512 top, middle, bottom, centre, low, sure;
-    const float *topSums, *middleSums, *bottomSums, *centreValues;
+    __m512 top, bottom, sure;
+    const float *topSums, *bottomSums, *own;
 };
 
-// s + lowRounding for the 16 results at j (those below `count` when Masked), the half and
-// the bound's low end added first.
+// s + lowRounding for the 16 results at j (those below `count` when Masked), from the
+// middle row's own term.
 template <bool Masked> inline __m512 rounded_at(const DownWeights& w, int j, int count = 0)
 {
     const __mmask16 lanes = Masked ? first_lanes(count - j) : __mmask16(0xFFFF);
     const auto at = [lanes, j](const float* p) {
         return Masked ? load(lanes, p + j) : _mm512_loadu_ps(p + j);
     };
-    __m512 s = _mm512_fmadd_ps(w.centre, at(w.centreValues), w.low);
-    s = _mm512_fmadd_ps(w.top, at(w.topSums), s);
-    s = _mm512_fmadd_ps(w.middle, at(w.middleSums), s);
-    return _mm512_fmadd_ps(w.bottom, at(w.bottomSums), s);
+    return _mm512_fmadd_ps(w.top, at(w.topSums),
+                           _mm512_fmadd_ps(w.bottom, at(w.bottomSums), at(w.own)));
 }
 
 // The bytes of four vectors of results in order: truncated, then clamped to 0..255 by the
@@ -182,14 +182,11 @@ __attribute__((noinline)) int note_doubts(const DownWeights& w, int j, int count
 
 } // namespace
 
-int sum_rows_down_wide(const SeparableKernel& k, const float* const* sums, const float* centre,
+int sum_rows_down_wide(const SeparableKernel& k, const float* const* sums, const float* own,
                        int count, BYTE* out, int* unsure)
 {
-    const DownWeights w = {_mm512_set1_ps(k.down[0]),      _mm512_set1_ps(k.down[1]),
-                           _mm512_set1_ps(k.down[2]),      _mm512_set1_ps(k.centre),
-                           _mm512_set1_ps(k.lowRounding),  _mm512_set1_ps(k.sureFraction),
-                           sums[0],                        sums[1],
-                           sums[2],                        centre};
+    const DownWeights w = {_mm512_set1_ps(k.down[0]), _mm512_set1_ps(k.down[2]),
+                           _mm512_set1_ps(k.sureFraction), sums[0], sums[2], own};
     constexpr int kBlock = 4 * kLanes;
     // Blocks with a result in doubt are noted as a run of blocks goes, and looked at after
     // it: a branch on each block, taken at random, would cost more than the blocks.

@@ -5,11 +5,10 @@
 
 #include "image/ops/separable_kernel.h"
 
-// As sum_row_across for the `count` bytes of a row, but for the sums of the first and last
-// pixel, which wrap.
+// As sum_row_across for the `count` bytes of a row.
 void sum_row_across_wide(const SeparableKernel& k, const BYTE* row, const BYTE* next, int count,
-                         int channels, float* values, float* sums);
+                         int channels, float* own, float* sums, BYTE* copy);
 
 // As sum_rows_down.
-int sum_rows_down_wide(const SeparableKernel& k, const float* const* sums, const float* centre,
+int sum_rows_down_wide(const SeparableKernel& k, const float* const* sums, const float* own,
                        int count, BYTE* out, int* unsure);
