@@ -101,8 +101,8 @@ void ends_of_row(const RowWeights& w, const BYTE* row, int count, int channels, 
     for (int start = from; start < to; start += kLanes) {
         const int lanes = std::min(kLanes, to - start);
         BYTE reach[2 * kLanes] = {};
-        for (int t = 0; t < lanes + 2 * channels; ++t)
-            reach[t] = row[(start - channels + t + count) % count];
+        for (int t = 0, at = start - channels; t < lanes + 2 * channels; ++t, ++at)
+            reach[t] = row[at < 0 ? at + count : at < count ? at : at - count];
         own_and_sums<false>(w, reach + channels, channels, first_lanes(lanes), own + start,
                             sums + start);
     }
