@@ -124,6 +124,14 @@ TEST(SeparableKernel, EveryPathGivesTheFormulasSureBytes)
                         sum_row_across(k, rows[r].data(), nullptr, width, channels,
                                        values[r].data(), sums[r].data(), path);
                     }
+                    // Asked for a copy of the bytes, the row pass gives it and the same sums.
+                    std::vector<BYTE> copy(count);
+                    std::vector<float> copyingOwn(count), copyingSums(count);
+                    sum_row_across(k, rows[0].data(), nullptr, width, channels,
+                                   copyingOwn.data(), copyingSums.data(), copy.data(), path);
+                    EXPECT_EQ(copy, rows[0]);
+                    EXPECT_EQ(copyingSums, sums[0]);
+                    EXPECT_EQ(copyingOwn, values[0]);
                     const float* sumRows[3] = {sums[0].data(), sums[1].data(), sums[2].data()};
                     std::vector<BYTE>& out = outs[int(path)];
                     std::vector<int>& unsure = doubts[int(path)];
