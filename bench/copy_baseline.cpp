@@ -8,29 +8,38 @@
 
 #include "platform/parallel_for.h"
 
+namespace {
+
+constexpr std::size_t kCopyBytes = std::size_t(6000) * 4000 * 3;
+
+// Source and destination of the baseline copy, kept for the whole run so that each sample
+// times the copy alone, not the first touch of fresh memory.
+struct CopyBuffers {
+    std::vector<unsigned char> source, copy;
+    CopyBuffers() : source(kCopyBytes, 0x5A), copy(kCopyBytes)
+    {
+        std::memcpy(copy.data(), source.data(), kCopyBytes);
+    }
+};
+
+} // namespace
+
 double CopyBaselineSeconds()
 {
-    static const double seconds = [] {
-        const std::size_t bytes = std::size_t(6000) * 4000 * 3;
-        std::vector<unsigned char> source(bytes, 0x5A), copy(bytes);
-        std::memcpy(copy.data(), source.data(), bytes); // fault the pages in first
-        // Copies for half a second: the first few after start-up run slower than the steady
-        // state the operations are timed in, and a short sample caught them.
-        std::vector<double> runs;
-        const auto sampling = std::chrono::steady_clock::now();
-        while (runs.size() < 11 ||
-               std::chrono::steady_clock::now() - sampling < std::chrono::milliseconds(500)) {
-            const auto start = std::chrono::steady_clock::now();
-            std::memcpy(copy.data(), source.data(), bytes);
-            benchmark::DoNotOptimize(copy.data());
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            runs.push_back(took.count());
-        }
-        const auto middle = runs.begin() + std::ptrdiff_t(runs.size() / 2);
-        std::nth_element(runs.begin(), middle, runs.end());
-        return *middle;
-    }();
-    return seconds;
+    static CopyBuffers buffers;
+    std::vector<double> runs;
+    const auto sampling = std::chrono::steady_clock::now();
+    while (runs.size() < 11 ||
+           std::chrono::steady_clock::now() - sampling < std::chrono::milliseconds(200)) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(buffers.copy.data(), buffers.source.data(), kCopyBytes);
+        benchmark::DoNotOptimize(buffers.copy.data());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        runs.push_back(took.count());
+    }
+    const auto middle = runs.begin() + std::ptrdiff_t(runs.size() / 2);
+    std::nth_element(runs.begin(), middle, runs.end());
+    return *middle;
 }
 
 void ReportCopyRatio(benchmark::State& state)
@@ -53,10 +62,9 @@ const bool kThreadsCapped = [] {
 
 void BM_CopyBaseline(benchmark::State& state)
 {
-    const std::size_t bytes = std::size_t(6000) * 4000 * 3;
-    std::vector<unsigned char> source(bytes, 0x5A), copy(bytes);
+    std::vector<unsigned char> source(kCopyBytes, 0x5A), copy(kCopyBytes);
     for (auto _ : state) {
-        std::memcpy(copy.data(), source.data(), bytes);
+        std::memcpy(copy.data(), source.data(), kCopyBytes);
         benchmark::DoNotOptimize(copy.data());
     }
     ReportCopyRatio(state);
