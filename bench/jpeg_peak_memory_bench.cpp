@@ -19,6 +19,7 @@
 #include "formats/ImageFormatRegistry.h"
 #include "formats/jpeg/JpegFile.h"
 #include "image/DibImage.h"
+#include "platform/large_blocks.h"
 #include "res/file_type_codes.h"
 
 namespace {
@@ -52,6 +53,8 @@ long open_and_save_peak_kb(const std::string& source, const std::string& target)
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
+        // Blocks the parent kept would be reused here without growing the resident set.
+        ReleaseKeptLargeBlocks();
         std::ofstream("/proc/self/clear_refs") << "5"; // the peak restarts from now
         const long before = status_kb("VmRSS");
         long growth = -1;
