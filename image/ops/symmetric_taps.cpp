@@ -445,36 +445,16 @@ SymmetricTaps::DotSums SymmetricTaps::WholeSums() const
             _mm_cvtsi32_si128(m_shift)};
 }
 
-void SymmetricTaps::SumDot512(const BYTE* const* in, BYTE* out, std::size_t count) const
+template <class TapsAt>
+void SymmetricTaps::SumDotBlocks(const DotSums& sums, const BYTE* const* in, BYTE* out,
+                                 std::size_t count, const TapsAt& tapsAt) const
 {
-    if (!m_wholeWeights)
-        return Sum512(in, out, count);
     constexpr std::size_t kBlock = 64;
-    const DotSums sums = WholeSums();
-    // The last quad's missing taps read the last tap again, with weights of 0.
-    std::vector<const BYTE*> padded(in, in + Length());
-    padded.resize(4 * std::size_t(sums.quads), in[Length() - 1]);
     Doubtful doubtful(count / kBlock + 2);
     with_fixed_quads(sums.quads, [&](auto quads) {
         // Lane 4j + i of plane p is sample 16j + 4p + i.
         const auto block = [&](std::size_t q) {
-            const auto tapsOf = [&](int g, __m512i taps[4]) {
-                const BYTE* const* rows = padded.data() + 4 * g;
-                const __m512i r0 = _mm512_loadu_si512(rows[0] + q);
-                const __m512i r1 = _mm512_loadu_si512(rows[1] + q);
-                const __m512i r2 = _mm512_loadu_si512(rows[2] + q);
-                const __m512i r3 = _mm512_loadu_si512(rows[3] + q);
-                // The four taps of each sample side by side: a 4 x 4 byte transposition
-                // within every 128 bits, which the packs undo.
-                const __m512i low01 = _mm512_unpacklo_epi8(r0, r1);
-                const __m512i high01 = _mm512_unpackhi_epi8(r0, r1);
-                const __m512i low23 = _mm512_unpacklo_epi8(r2, r3);
-                const __m512i high23 = _mm512_unpackhi_epi8(r2, r3);
-                taps[0] = _mm512_unpacklo_epi16(low01, low23);
-                taps[1] = _mm512_unpackhi_epi16(low01, low23);
-                taps[2] = _mm512_unpacklo_epi16(high01, high23);
-                taps[3] = _mm512_unpackhi_epi16(high01, high23);
-            };
+            const auto tapsOf = [&](int g, __m512i taps[4]) { tapsAt(q, g, taps); };
             __m512i bytes[4];
             const std::uint64_t lanes = sums.Block(quads, tapsOf, bytes);
             _mm512_storeu_si512(out + q, pack_planes(bytes));
@@ -489,12 +469,38 @@ void SymmetricTaps::SumDot512(const BYTE* const* in, BYTE* out, std::size_t coun
     });
 }
 
+void SymmetricTaps::SumDot512(const BYTE* const* in, BYTE* out, std::size_t count) const
+{
+    if (!m_wholeWeights)
+        return Sum512(in, out, count);
+    const DotSums sums = WholeSums();
+    // The last quad's missing taps read the last tap again, with weights of 0.
+    std::vector<const BYTE*> padded(in, in + Length());
+    padded.resize(4 * std::size_t(sums.quads), in[Length() - 1]);
+    SumDotBlocks(sums, in, out, count, [&](std::size_t q, int g, __m512i taps[4]) {
+        const BYTE* const* rows = padded.data() + 4 * g;
+        const __m512i r0 = _mm512_loadu_si512(rows[0] + q);
+        const __m512i r1 = _mm512_loadu_si512(rows[1] + q);
+        const __m512i r2 = _mm512_loadu_si512(rows[2] + q);
+        const __m512i r3 = _mm512_loadu_si512(rows[3] + q);
+        // The four taps of each sample side by side: a 4 x 4 byte transposition within every
+        // 128 bits, which the packs undo.
+        const __m512i low01 = _mm512_unpacklo_epi8(r0, r1);
+        const __m512i high01 = _mm512_unpackhi_epi8(r0, r1);
+        const __m512i low23 = _mm512_unpacklo_epi8(r2, r3);
+        const __m512i high23 = _mm512_unpackhi_epi8(r2, r3);
+        taps[0] = _mm512_unpacklo_epi16(low01, low23);
+        taps[1] = _mm512_unpackhi_epi16(low01, low23);
+        taps[2] = _mm512_unpacklo_epi16(high01, high23);
+        taps[3] = _mm512_unpackhi_epi16(high01, high23);
+    });
+}
+
 void SymmetricTaps::SumAlongDot512(const BYTE* line, int step, const BYTE* const* in, BYTE* out,
                                    std::size_t count) const
 {
     if (!m_wholeWeights || step > kLongestDotStep)
         return SumDot512(in, out, count);
-    constexpr std::size_t kBlock = 64;
     const DotSums sums = WholeSums();
     // In every 128 bits of a quad's window, lane i takes bytes i, i + step, i + 2 step and
     // i + 3 step: the quad's four taps of sample i there, from one load and one in-lane byte
@@ -509,28 +515,12 @@ void SymmetricTaps::SumAlongDot512(const BYTE* line, int step, const BYTE* const
         const int taps = std::min(4, Length() - 4 * g);
         needed[g] = ~__mmask64(0) >> (64 - (52 + (taps - 1) * step));
     }
-    Doubtful doubtful(count / kBlock + 2);
-    with_fixed_quads(sums.quads, [&](auto quads) {
-        // Lane 4j + i of plane p is sample 16j + 4p + i, as in SumDot512.
-        const auto block = [&](std::size_t q) {
-            const auto tapsOf = [&](int g, __m512i taps[4]) {
-                const BYTE* window = line + q + std::size_t(4 * g) * step;
+    SumDotBlocks(sums, in, out, count, [&](std::size_t q, int g, __m512i taps[4]) {
+        const BYTE* window = line + q + std::size_t(4 * g) * step;
 #pragma GCC unroll 4
-                for (int p = 0; p < 4; ++p)
-                    taps[p] = _mm512_shuffle_epi8(
-                        _mm512_maskz_loadu_epi8(needed[g], window + 4 * p), spreadIndex);
-            };
-            __m512i bytes[4];
-            const std::uint64_t lanes = sums.Block(quads, tapsOf, bytes);
-            _mm512_storeu_si512(out + q, pack_planes(bytes));
-            doubtful.Note(q, lanes);
-        };
-        run_blocks(count, kBlock, block, [&](std::size_t q) { out[q] = Exact(in, q); });
-    });
-    doubtful.Mend([&](std::size_t first, unsigned lane) {
-        const unsigned p = lane / 16, i = lane % 16;
-        const std::size_t sample = first + 16 * (i / 4) + 4 * p + i % 4;
-        out[sample] = Exact(in, sample);
+        for (int p = 0; p < 4; ++p)
+            taps[p] = _mm512_shuffle_epi8(_mm512_maskz_loadu_epi8(needed[g], window + 4 * p),
+                                          spreadIndex);
     });
 }
 

@@ -53,6 +53,12 @@ private:
     // The whole-number sums' constants, laid out for the 512-bit dot products.
     struct DotSums;
     DotSums WholeSums() const;
+    // The 512-bit whole-number sums of blocks of 64 samples, whose quads of taps
+    // tapsAt(q, quad, taps) gives for the block at q; samples in doubt are summed again by
+    // Exact.
+    template <class TapsAt>
+    void SumDotBlocks(const DotSums& sums, const BYTE* const* in, BYTE* out, std::size_t count,
+                      const TapsAt& tapsAt) const;
     // Lays out m_digits; false when the kernel cannot be summed that way.
     bool TakeWholeWeights();
 
