@@ -188,7 +188,7 @@ void convolve_row(const double* const* window, const KernelTaps& taps, const dou
     constexpr int kPiece = 256;
     for (int start = 0; start < count; start += kPiece) {
         const int length = std::min(kPiece, count - start);
-        double sums[kPiece] = {};
+        alignas(64) double sums[kPiece] = {};
         for (int t = 0; t < terms; ++t)
             add_products(sums, window[taps.row[t]] + taps.column[t] + start, weights[t], length);
         finish_sums(sums, divisor, length, out + start);
