@@ -32,16 +32,24 @@ BYTE reference(const std::vector<double>& kernel, const Columns& c, std::size_t 
     return BYTE(round_half_away(sum));
 }
 
+// The ways the taps can run on this processor.
+std::vector<SymmetricTaps::Vectors> supported_vectors()
+{
+    using Vectors = SymmetricTaps::Vectors;
+    std::vector<Vectors> supported;
+    for (Vectors vectors :
+         {Vectors::Portable, Vectors::Bits256, Vectors::Bits512, Vectors::Dot512})
+        if (SymmetricTaps::Supports(vectors))
+            supported.push_back(vectors);
+    return supported;
+}
+
 // Every way the taps can run gives the reference bytes.
 void expect_reference_bytes(const std::vector<double>& kernel, const Columns& c)
 {
     const std::size_t count = c.taps[0].size();
     const SymmetricTaps taps(kernel.data(), int(kernel.size()));
-    using Vectors = SymmetricTaps::Vectors;
-    for (Vectors vectors :
-         {Vectors::Portable, Vectors::Bits256, Vectors::Bits512, Vectors::Dot512}) {
-        if (!SymmetricTaps::Supports(vectors))
-            continue;
+    for (SymmetricTaps::Vectors vectors : supported_vectors()) {
         SCOPED_TRACE(int(vectors));
         std::vector<BYTE> out(count);
         taps.SumWith(vectors, c.pointers.data(), out.data(), count);
@@ -129,11 +137,7 @@ TEST(SymmetricTaps, SumsAlongALineGiveTheDoubleSumsBytes)
             for (BYTE& b : line)
                 b = BYTE(random());
             const SymmetricTaps taps(kernel.data(), n);
-            using Vectors = SymmetricTaps::Vectors;
-            for (Vectors vectors :
-                 {Vectors::Portable, Vectors::Bits256, Vectors::Bits512, Vectors::Dot512}) {
-                if (!SymmetricTaps::Supports(vectors))
-                    continue;
+            for (SymmetricTaps::Vectors vectors : supported_vectors()) {
                 SCOPED_TRACE(int(vectors));
                 std::vector<BYTE> out(count);
                 taps.SumAlongWith(vectors, line.data(), step, out.data(), count);
