@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -49,6 +50,18 @@ void fill_with_photo(CImageDoc& doc)
     doc.AddLayer(layer, -1, FALSE, FALSE);
 }
 
+// Opening is timed as for a file saved in an earlier session: its pages come into the cache
+// by reading, whichever way the save wrote them (reading from a cache that writing filled is
+// markedly cheaper, and a large file is saved around the cache).
+void forget_cached_pages(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return;
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+}
+
 void BM_WorkFileSave(benchmark::State& state)
 {
     const std::string path = (bench_folder() / "save.zjw").string();
@@ -67,6 +80,7 @@ void BM_WorkFileLoad(benchmark::State& state)
         fill_with_photo(doc);
         SaveWorkFile(doc, path);
     }
+    forget_cached_pages(path);
     CImageDoc doc;
     for (auto _ : state)
         benchmark::DoNotOptimize(LoadWorkFile(doc, path));

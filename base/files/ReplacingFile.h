@@ -3,6 +3,11 @@
 // pieces go to a temporary file in the same folder, which Commit() flushes to disk and renames
 // over the target. Dropped without Commit(), it removes the temporary file and the old file
 // stays as it was.
+//
+// Pieces are gathered in a staging block and written a few megabytes at a time. A file that
+// outgrows the block (a large image) is written around the system's file cache where the
+// file system allows it: the kernel then copies nothing, and the saved bytes do not push the
+// user's other files out of the cache.
 
 #include <cstddef>
 #include <string>
@@ -24,6 +29,9 @@ public:
     bool Commit();
 
 private:
+    bool WriteStage();
+    bool WriteOut(const char* bytes, std::size_t size);
+    void LeaveDirect();
     void Discard();
 
     std::string m_path;
@@ -31,4 +39,9 @@ private:
     unsigned m_mode;
     int m_fd = -1;
     bool m_ok = true;
+    bool m_direct = false;
+    bool m_wroteStage = false;
+    void* m_block = nullptr;   // the staging block as allocated
+    char* m_stage = nullptr;   // its aligned start
+    std::size_t m_staged = 0;  // bytes waiting in it
 };

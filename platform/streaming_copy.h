@@ -1,0 +1,8 @@
+#pragma once
+// A copy whose destination is not read again by this processor soon (a block handed to the
+// disk): the stores go around the cache, so they neither first read the old lines nor push
+// out the caller's working data. Small copies are plain.
+
+#include <cstddef>
+
+void CopyAroundCache(void* to, const void* from, std::size_t bytes);
