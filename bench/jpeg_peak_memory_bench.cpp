@@ -104,6 +104,7 @@ BENCHMARK(BM_JpegOpenAndSavePeakMemory)
 void BM_JpegSave(benchmark::State& state)
 {
     const std::string target = jpeg_path("save.jpg");
+    BenchPhotoDib();
     for (auto _ : state)
         benchmark::DoNotOptimize(
             WriteJpegFile(BenchPhotoDib(), target.c_str(), 75, FALSE, nullptr, 0, 0));
