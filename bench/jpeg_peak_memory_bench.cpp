@@ -1,7 +1,8 @@
 // Peak memory of opening a 24-megapixel JPEG and saving it again as JPEG, measured in a child
 // process so that nothing the other benchmarks hold counts. Reports the peak growth of the
 // resident set ("peak_MB"), the size of the file opened ("file_MB") and the peak's ratio to
-// the decoded image plus that file ("x_image_and_file").
+// the decoded image plus that file ("x_image_and_file"). Beside it, the time of the save
+// alone.
 
 #include <benchmark/benchmark.h>
 
@@ -99,5 +100,18 @@ BENCHMARK(BM_JpegOpenAndSavePeakMemory)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
+
+void BM_JpegSave(benchmark::State& state)
+{
+    const std::string target = jpeg_path("save.jpg");
+    BenchPhotoDib();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            WriteJpegFile(BenchPhotoDib(), target.c_str(), 75, FALSE, nullptr, 0, 0));
+    ReportCopyRatio(state);
+    fs::remove(target);
+}
+
+BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "formats/jpeg/jpeg_encode.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "base/files/FileContents.h"
 #include "formats/jpeg/jpeg_error_trap.h"
+#include "formats/jpeg/jpeg_optimal_tables.h"
+#include "formats/jpeg/jpeg_symbol_counts.h"
 #include "image/dib.h"
 
 namespace {
@@ -37,10 +40,48 @@ JSAMPROW input_row(BYTE* dib, int y, int width, JSAMPROW rgb)
     return rgb;
 }
 
+// The Huffman tables a pass codes with.
+enum class Tables {
+    Optimised, // libjpeg's own optimisation, which keeps every coefficient of the image
+    Standard,  // the defaults, into a counting destination
+    Fitted,    // made from the counts of a standard pass
+};
+
+struct FittedTables {
+    std::array<JHUFF_TBL, NUM_HUFF_TBLS> dc{};
+    std::array<JHUFF_TBL, NUM_HUFF_TBLS> ac{};
+    std::array<bool, NUM_HUFF_TBLS> dcUsed{};
+    std::array<bool, NUM_HUFF_TBLS> acUsed{};
+};
+
+struct EncodePass {
+    Tables tables;
+    JpegCountingDestination* counting = nullptr; // the destination of a standard pass
+    const FittedTables* fitted = nullptr;
+    EncodedBytes* out = nullptr; // the destination of the other passes
+};
+
+enum class PassResult { Written, Failed, NotCountable };
+
+// One sequential Huffman scan without restarts: what a counting pass can follow.
+bool countable(const jpeg_compress_struct& codec)
+{
+    return codec.scan_info == nullptr && !codec.arith_code && codec.restart_interval == 0
+        && codec.restart_in_rows == 0 && codec.num_components <= MAX_COMPS_IN_SCAN;
+}
+
+void place_table(jpeg_compress_struct* codec, JHUFF_TBL** slot, const JHUFF_TBL& table)
+{
+    if (!*slot)
+        *slot = jpeg_alloc_huff_table(reinterpret_cast<j_common_ptr>(codec));
+    std::memcpy((*slot)->bits, table.bits, sizeof table.bits);
+    std::memcpy((*slot)->huffval, table.huffval, sizeof table.huffval);
+}
+
 // The libjpeg run; the error trap jumps back here, so nothing with a destructor is made in
 // this frame.
-bool encode(BYTE* dib, const JpegEncodeSettings* settings, const JpegMarker* markers,
-            std::size_t markerCount, EncodedBytes* out)
+PassResult encode(BYTE* dib, const JpegEncodeSettings* settings, const JpegMarker* markers,
+                  std::size_t markerCount, const EncodePass* pass)
 {
     jpeg_compress_struct codec;
     JpegErrorTrap trap;
@@ -48,10 +89,9 @@ bool encode(BYTE* dib, const JpegEncodeSettings* settings, const JpegMarker* mar
     codec.err = jpeg_error_trap_init(&trap);
     if (setjmp(trap.jump)) {
         jpeg_destroy_compress(&codec);
-        return false;
+        return PassResult::Failed;
     }
     jpeg_create_compress(&codec);
-    jpeg_mem_dest(&codec, &out->bytes, &out->size);
     const int width = int(dib_width(dib));
     const int height = int(dib_height(dib));
     const bool palette = dib_info_bit_count(dib) != 24;
@@ -62,7 +102,7 @@ bool encode(BYTE* dib, const JpegEncodeSettings* settings, const JpegMarker* mar
     jpeg_set_defaults(&codec);
     jpeg_set_quality(&codec, settings->quality, TRUE);
     codec.dct_method = JDCT_FLOAT;
-    codec.optimize_coding = TRUE;
+    codec.optimize_coding = pass->tables == Tables::Optimised;
     if (settings->progressive)
         jpeg_simple_progression(&codec);
     if (settings->xDpi != 0 && settings->yDpi != 0) {
@@ -70,7 +110,25 @@ bool encode(BYTE* dib, const JpegEncodeSettings* settings, const JpegMarker* mar
         codec.X_density = UINT16(settings->xDpi);
         codec.Y_density = UINT16(settings->yDpi);
     }
+    if (pass->tables == Tables::Standard && !countable(codec)) {
+        jpeg_destroy_compress(&codec);
+        return PassResult::NotCountable;
+    }
+    if (pass->tables == Tables::Fitted) {
+        for (int n = 0; n < NUM_HUFF_TBLS; ++n) {
+            if (pass->fitted->dcUsed[n])
+                place_table(&codec, &codec.dc_huff_tbl_ptrs[n], pass->fitted->dc[n]);
+            if (pass->fitted->acUsed[n])
+                place_table(&codec, &codec.ac_huff_tbl_ptrs[n], pass->fitted->ac[n]);
+        }
+    }
+    if (pass->tables == Tables::Standard)
+        jpeg_counting_dest(&codec, pass->counting);
+    else
+        jpeg_mem_dest(&codec, &pass->out->bytes, &pass->out->size);
     jpeg_start_compress(&codec, TRUE);
+    if (pass->tables == Tables::Standard)
+        pass->counting->counter.Begin(jpeg_scan_layout(codec));
     for (std::size_t i = 0; i < markerCount; ++i)
         jpeg_write_marker(&codec, markers[i].code, markers[i].data.data(),
                           unsigned(markers[i].data.size()));
@@ -82,7 +140,42 @@ bool encode(BYTE* dib, const JpegEncodeSettings* settings, const JpegMarker* mar
     }
     jpeg_finish_compress(&codec);
     jpeg_destroy_compress(&codec);
+    return PassResult::Written;
+}
+
+bool fit_tables(const JpegSymbolCounts& counts, FittedTables* tables)
+{
+    for (int n = 0; n < NUM_HUFF_TBLS; ++n) {
+        tables->dcUsed[n] = counts.dcUsed[n];
+        tables->acUsed[n] = counts.acUsed[n];
+        if (counts.dcUsed[n] && !jpeg_optimal_table(counts.dc[n], &tables->dc[n]))
+            return false;
+        if (counts.acUsed[n] && !jpeg_optimal_table(counts.ac[n], &tables->ac[n]))
+            return false;
+    }
     return true;
+}
+
+// Codes the image once with the standard tables only to count its symbols, then again with
+// tables fitted to the counts: the bytes of libjpeg's own optimisation without its buffer of
+// every coefficient in the image. Progressive frames need that buffer anyway.
+bool encode_optimised(BYTE* dib, const JpegEncodeSettings& settings,
+                      const std::vector<JpegMarker>& markers, bool onePass, EncodedBytes* out)
+{
+    FittedTables tables;
+    if (!onePass) {
+        JpegCountingDestination counting;
+        const EncodePass first{Tables::Standard, &counting};
+        const PassResult counted = encode(dib, &settings, markers.data(), markers.size(), &first);
+        if (counted == PassResult::Failed)
+            return false;
+        onePass = counted == PassResult::NotCountable;
+        if (!onePass &&
+            (!counting.counter.Finish() || !fit_tables(counting.counter.Counts(), &tables)))
+            return false;
+    }
+    const EncodePass pass{onePass ? Tables::Optimised : Tables::Fitted, nullptr, &tables, out};
+    return encode(dib, &settings, markers.data(), markers.size(), &pass) == PassResult::Written;
 }
 
 bool encodable(const BYTE* dib, std::size_t blockSize)
@@ -95,10 +188,8 @@ bool encodable(const BYTE* dib, std::size_t blockSize)
         && (bits == 24 || bits == 1 || bits == 4 || bits == 8);
 }
 
-} // namespace
-
-bool write_jpeg_dib(const char* path, HGLOBAL dib, const JpegEncodeSettings& settings,
-                    const std::vector<JpegMarker>& markers)
+bool write_encoded(const char* path, HGLOBAL dib, const JpegEncodeSettings& settings,
+                   const std::vector<JpegMarker>& markers, bool onePass)
 {
     if (!path || !dib)
         return false;
@@ -107,11 +198,25 @@ bool write_jpeg_dib(const char* path, HGLOBAL dib, const JpegEncodeSettings& set
     if (!bits || !encodable(bits, GlobalSize(dib)))
         return false;
     EncodedBytes encoded;
-    bool written = encode(bits, &settings, markers.data(), markers.size(), &encoded);
+    bool written = encode_optimised(bits, settings, markers, onePass, &encoded);
     if (written) {
         written = WriteFileContents(
             path, std::string_view(reinterpret_cast<const char*>(encoded.bytes), encoded.size));
     }
     std::free(encoded.bytes);
     return written;
+}
+
+} // namespace
+
+bool write_jpeg_dib(const char* path, HGLOBAL dib, const JpegEncodeSettings& settings,
+                    const std::vector<JpegMarker>& markers)
+{
+    return write_encoded(path, dib, settings, markers, false);
+}
+
+bool write_jpeg_dib_in_one_pass(const char* path, HGLOBAL dib, const JpegEncodeSettings& settings,
+                                const std::vector<JpegMarker>& markers)
+{
+    return write_encoded(path, dib, settings, markers, true);
 }

@@ -23,7 +23,13 @@ struct JpegEncodeSettings {
     int yDpi = 0;
 };
 
-// Encodes a DIB of 24 bits, or 8 bits or fewer with a colour table, and writes the file
-// through a temporary file. False for other DIBs, a libjpeg error or a failed write.
+// Encodes a DIB of 24 bits, or 8 bits or fewer with a colour table, with Huffman tables
+// optimised for the image, and writes the file through a temporary file. False for other
+// DIBs, a libjpeg error or a failed write. Sequential files are coded twice, first only to
+// count symbols, which keeps memory to a few rows besides the file.
 bool write_jpeg_dib(const char* path, HGLOBAL dib, const JpegEncodeSettings& settings,
                     const std::vector<JpegMarker>& markers);
+// The same file in one pass of libjpeg's own optimisation, which buffers the coefficients of
+// the whole image; progressive files are always made this way.
+bool write_jpeg_dib_in_one_pass(const char* path, HGLOBAL dib, const JpegEncodeSettings& settings,
+                                const std::vector<JpegMarker>& markers);

@@ -1,0 +1,325 @@
+#include "formats/jpeg/jpeg_symbol_counts.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kLookupBits = 9; // codes up to this long are found in one look
+constexpr int kLongestCode = 16;
+constexpr std::size_t kDestinationBuffer = std::size_t(1) << 16;
+// No symbol with its extra bits takes more than 31 bits and a block has at most 64 symbols.
+constexpr std::size_t kWorstBlockBytes = 64 * 31 / 8 + 1;
+
+constexpr JOCTET kStartOfImage = 0xD8;
+constexpr JOCTET kEndOfImage = 0xD9;
+constexpr JOCTET kStartOfScan = 0xDA;
+
+} // namespace
+
+// One table's canonical code for decoding: short codes by lookup, the others by length.
+struct JpegSymbolCounter::Decoder {
+    std::array<std::uint16_t, 1 << kLookupBits> lookup{}; // length << 8 | symbol; 0: longer
+    std::array<int, kLongestCode + 1> maxCode{};          // -1: no code of that length
+    std::array<int, kLongestCode + 1> valueOffset{};
+    std::array<UINT8, 256> values{};
+
+    // False for counts that overfill the code space.
+    bool Build(const JHUFF_TBL& table)
+    {
+        int code = 0;
+        int k = 0;
+        for (int length = 1; length <= kLongestCode; ++length, code <<= 1) {
+            const int count = table.bits[length];
+            if (k + count > 256 || code + count > (1 << length))
+                return false;
+            valueOffset[length] = k - code;
+            for (int i = 0; i < count; ++i, ++k, ++code) {
+                values[k] = table.huffval[k];
+                if (length <= kLookupBits) {
+                    const int first = code << (kLookupBits - length);
+                    std::fill_n(lookup.begin() + first, 1 << (kLookupBits - length),
+                                std::uint16_t(length << 8 | table.huffval[k]));
+                }
+            }
+            maxCode[length] = count > 0 ? code - 1 : -1;
+        }
+        return true;
+    }
+};
+
+JpegScanLayout jpeg_scan_layout(const jpeg_compress_struct& codec)
+{
+    JpegScanLayout layout;
+    for (int b = 0; b < codec.blocks_in_MCU; ++b) {
+        const jpeg_component_info& component = *codec.cur_comp_info[codec.MCU_membership[b]];
+        const JHUFF_TBL* dc = codec.dc_huff_tbl_ptrs[component.dc_tbl_no];
+        const JHUFF_TBL* ac = codec.ac_huff_tbl_ptrs[component.ac_tbl_no];
+        if (!dc || !ac)
+            return {};
+        layout.mcu.push_back({component.dc_tbl_no, component.ac_tbl_no});
+        layout.dcTables[component.dc_tbl_no] = *dc;
+        layout.acTables[component.ac_tbl_no] = *ac;
+    }
+    layout.mcuCount = long(codec.MCUs_per_row) * long(codec.MCU_rows_in_scan);
+    return layout;
+}
+
+JpegSymbolCounter::JpegSymbolCounter() = default;
+JpegSymbolCounter::~JpegSymbolCounter() = default;
+
+void JpegSymbolCounter::Begin(const JpegScanLayout& layout)
+{
+    m_begun = true;
+    m_dc.resize(NUM_HUFF_TBLS);
+    m_ac.resize(NUM_HUFF_TBLS);
+    for (const JpegScanLayout::Block& block : layout.mcu) {
+        m_counts.dcUsed[block.dcTable] = true;
+        m_counts.acUsed[block.acTable] = true;
+    }
+    for (int n = 0; n < NUM_HUFF_TBLS; ++n) {
+        if ((m_counts.dcUsed[n] && !m_dc[n].Build(layout.dcTables[n])) ||
+            (m_counts.acUsed[n] && !m_ac[n].Build(layout.acTables[n])))
+            m_stage = Stage::Failed;
+    }
+    if (layout.mcu.empty() || layout.mcu.size() > C_MAX_BLOCKS_IN_MCU)
+        m_stage = Stage::Failed;
+    m_mcu = layout.mcu;
+    m_mcusLeft = layout.mcuCount;
+    m_worstMcuBytes = m_mcu.size() * kWorstBlockBytes + sizeof m_bits; // the bit buffer reads ahead
+    m_pending.reserve(kDestinationBuffer + m_worstMcuBytes + 8);
+}
+
+void JpegSymbolCounter::Feed(const JOCTET* bytes, std::size_t size)
+{
+    const JOCTET* byte = bytes;
+    const JOCTET* end = bytes + size;
+    if (m_stage == Stage::Markers)
+        FeedMarkers(byte, end);
+    if (m_stage == Stage::Scan)
+        FeedScan(byte, end);
+    if (m_stage == Stage::Scan || m_stage == Stage::Ended) {
+        DecodeMcus(m_worstMcuBytes * 8);
+        // The bit buffer holds what was taken; the rest moves to the front.
+        m_pending.erase(m_pending.begin(),
+                        m_pending.begin() + std::ptrdiff_t(std::min(m_next, m_pending.size())));
+        m_next = 0;
+    }
+    if (byte < end && m_stage == Stage::Ended)
+        m_stage = Stage::Failed; // nothing follows the end of the image
+}
+
+bool JpegSymbolCounter::Finish()
+{
+    if (m_stage != Stage::Ended)
+        return false;
+    DecodeMcus(1);
+    // What is left is the padding of the last byte.
+    const long unread = long(UnreadBits());
+    return m_stage == Stage::Ended && m_mcusLeft == 0 && unread >= 0 && unread < 8;
+}
+
+// Segments are skipped by their lengths up to the end of the start-of-scan header.
+void JpegSymbolCounter::FeedMarkers(const JOCTET*& byte, const JOCTET* end)
+{
+    while (byte < end && m_stage == Stage::Markers) {
+        const JOCTET value = *byte;
+        switch (m_markerStep) {
+        case 0:
+            if (value != 0xFF) {
+                m_stage = Stage::Failed;
+                return;
+            }
+            ++byte;
+            m_markerStep = 1;
+            break;
+        case 1:
+            m_markerCode = value;
+            ++byte;
+            m_markerStep = value == kStartOfImage ? 0 : 2;
+            break;
+        case 2:
+            m_segmentLength = std::size_t(value) << 8;
+            ++byte;
+            m_markerStep = 3;
+            break;
+        case 3:
+            m_segmentLength |= value;
+            ++byte;
+            if (m_segmentLength < 2) {
+                m_stage = Stage::Failed;
+                return;
+            }
+            m_segmentLeft = m_segmentLength - 2;
+            m_markerStep = 4;
+            break;
+        default: {
+            const std::size_t step = std::min(m_segmentLeft, std::size_t(end - byte));
+            byte += step;
+            m_segmentLeft -= step;
+            break;
+        }
+        }
+        if (m_markerStep == 4 && m_segmentLeft == 0) {
+            m_markerStep = 0;
+            if (m_markerCode == kStartOfScan)
+                m_stage = m_begun ? Stage::Scan : Stage::Failed;
+        }
+    }
+}
+
+// Stuffed 0xFF 0x00 pairs become 0xFF; the end-of-image marker ends the scan, any other
+// marker is a fault since no restart markers are written.
+void JpegSymbolCounter::FeedScan(const JOCTET*& byte, const JOCTET* end)
+{
+    while (byte < end && m_stage == Stage::Scan) {
+        if (m_afterFF) {
+            m_afterFF = false;
+            const JOCTET value = *byte++;
+            if (value == 0)
+                m_pending.push_back(0xFF);
+            else
+                m_stage = value == kEndOfImage ? Stage::Ended : Stage::Failed;
+            continue;
+        }
+        const auto* marker =
+            static_cast<const JOCTET*>(std::memchr(byte, 0xFF, std::size_t(end - byte)));
+        const JOCTET* stop = marker ? marker : end;
+        m_pending.insert(m_pending.end(), byte, stop);
+        byte = stop;
+        if (marker) {
+            ++byte;
+            m_afterFF = true;
+        }
+    }
+}
+
+// Decodes MCUs while at least `keepBits` are unread, so that no MCU in the middle of the
+// stream runs past the data at hand.
+void JpegSymbolCounter::DecodeMcus(std::size_t keepBits)
+{
+    while (m_mcusLeft > 0 && m_stage != Stage::Failed && UnreadBits() >= std::ptrdiff_t(keepBits)) {
+        if (!DecodeMcu())
+            m_stage = Stage::Failed;
+        --m_mcusLeft;
+    }
+}
+
+// Counts as the encoder emits: each DC difference's size; each AC run and size, a run of 16
+// zeros before a later coefficient, and an end of block when zeros close the block.
+bool JpegSymbolCounter::DecodeMcu()
+{
+    for (const JpegScanLayout::Block& block : m_mcu) {
+        const int dcSize = DecodeSymbol(m_dc[block.dcTable]);
+        if (dcSize < 0 || dcSize > 15)
+            return false;
+        ++m_counts.dc[block.dcTable][dcSize];
+        Skip(dcSize);
+        for (int k = 1; k < DCTSIZE2; ++k) {
+            const int symbol = DecodeSymbol(m_ac[block.acTable]);
+            if (symbol < 0)
+                return false;
+            ++m_counts.ac[block.acTable][symbol];
+            const int run = symbol >> 4;
+            const int size = symbol & 15;
+            if (size == 0) {
+                if (run == 0)
+                    break;
+                if (run != 15 || k + 16 >= DCTSIZE2)
+                    return false;
+                k += 15;
+                continue;
+            }
+            k += run;
+            if (k >= DCTSIZE2)
+                return false;
+            Skip(size);
+        }
+    }
+    return true;
+}
+
+int JpegSymbolCounter::DecodeSymbol(const Decoder& decoder)
+{
+    Refill();
+    const std::uint16_t entry = decoder.lookup[m_bits >> (64 - kLookupBits)];
+    if (entry != 0) {
+        Skip(entry >> 8);
+        return entry & 0xFF;
+    }
+    for (int length = kLookupBits + 1; length <= kLongestCode; ++length) {
+        const int code = int(m_bits >> (64 - length));
+        if (code <= decoder.maxCode[length]) {
+            Skip(length);
+            return decoder.values[std::size_t(code + decoder.valueOffset[length])];
+        }
+    }
+    return -1;
+}
+
+// Past the data the bits read as ones, like the padding of the last byte.
+void JpegSymbolCounter::Refill()
+{
+    while (m_bitCount <= 56) {
+        const JOCTET value = m_next < m_pending.size() ? m_pending[m_next] : 0xFF;
+        ++m_next;
+        m_bits |= std::uint64_t(value) << (56 - m_bitCount);
+        m_bitCount += 8;
+    }
+}
+
+void JpegSymbolCounter::Skip(int bits)
+{
+    m_bits <<= bits;
+    m_bitCount -= bits;
+}
+
+std::ptrdiff_t JpegSymbolCounter::UnreadBits() const
+{
+    return std::ptrdiff_t(m_pending.size()) * 8 - (std::ptrdiff_t(m_next) * 8 - m_bitCount);
+}
+
+namespace {
+
+JpegCountingDestination* counting_destination(j_compress_ptr codec)
+{
+    return static_cast<JpegCountingDestination*>(codec->dest);
+}
+
+void start_buffer(JpegCountingDestination* destination)
+{
+    destination->next_output_byte = destination->buffer.data();
+    destination->free_in_buffer = destination->buffer.size();
+}
+
+void init_counting(j_compress_ptr codec)
+{
+    start_buffer(counting_destination(codec));
+}
+
+boolean empty_counting(j_compress_ptr codec)
+{
+    JpegCountingDestination* destination = counting_destination(codec);
+    destination->counter.Feed(destination->buffer.data(), destination->buffer.size());
+    start_buffer(destination);
+    return TRUE;
+}
+
+void term_counting(j_compress_ptr codec)
+{
+    JpegCountingDestination* destination = counting_destination(codec);
+    destination->counter.Feed(destination->buffer.data(),
+                              destination->buffer.size() - destination->free_in_buffer);
+    start_buffer(destination);
+}
+
+} // namespace
+
+void jpeg_counting_dest(j_compress_ptr codec, JpegCountingDestination* destination)
+{
+    destination->buffer.resize(kDestinationBuffer);
+    destination->init_destination = init_counting;
+    destination->empty_output_buffer = empty_counting;
+    destination->term_destination = term_counting;
+    codec->dest = destination;
+}
