@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/processor_features.h"
+#include "platform/streaming_copy.h"
 #include "platform/vector_clones.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -433,19 +434,6 @@ void pixels_from_cells_direct(const BYTE* cells, BYTE* pixels, BYTE* alpha, std:
     }
 }
 
-// `count` bytes with streaming stores where whole lines are written: their old contents are
-// then never read in.
-void stream_bytes(BYTE* to, const BYTE* from, std::size_t count)
-{
-    const std::size_t head =
-        std::min<std::size_t>(count, (64 - reinterpret_cast<std::uintptr_t>(to) % 64) % 64);
-    std::memcpy(to, from, head);
-    std::size_t i = head;
-    for (; i + 64 <= count; i += 64)
-        _mm512_stream_si512(reinterpret_cast<__m512i*>(to + i), _mm512_loadu_si512(from + i));
-    std::memcpy(to + i, from + i, count - i);
-}
-
 // Lines longer than this go through a buffer in the cache and out with streaming stores: a
 // result is written once and not read back soon.
 constexpr std::size_t kStreamFrom = 2048;
@@ -459,9 +447,8 @@ void pixels_from_cells_avx512(const BYTE* cells, BYTE* pixels, BYTE* alpha, std:
     BYTE* const pixelBuffer = buffer.data();
     BYTE* const alphaBuffer = pixelBuffer + 3 * count + 64;
     pixels_from_cells_direct(cells, pixelBuffer, alphaBuffer, count);
-    stream_bytes(pixels, pixelBuffer, 3 * count);
-    stream_bytes(alpha, alphaBuffer, count);
-    _mm_sfence();
+    CopyAroundCache(pixels, pixelBuffer, 3 * count);
+    CopyAroundCache(alpha, alphaBuffer, count);
 }
 
 #pragma GCC diagnostic pop

@@ -8,8 +8,6 @@
 #endif
 
 namespace {
-// Below this the lines' first reads cost less than setting up the streamed stores.
-constexpr std::size_t kStreamFrom = 64 * 1024;
 constexpr std::size_t kLine = 64;
 } // namespace
 
@@ -18,7 +16,7 @@ void CopyAroundCache(void* to, const void* from, std::size_t bytes)
     auto* out = static_cast<unsigned char*>(to);
     const auto* in = static_cast<const unsigned char*>(from);
 #if defined(__SSE2__)
-    if (bytes >= kStreamFrom) {
+    if (bytes >= kLine) {
         // Up to a line boundary plainly, so that every streamed store fills whole lines.
         const std::size_t head = (kLine - reinterpret_cast<std::uintptr_t>(out) % kLine) % kLine;
         std::memcpy(out, in, head);

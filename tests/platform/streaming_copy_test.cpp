@@ -9,7 +9,7 @@
 
 TEST(CopyAroundCache, CopiesExactlyTheBytesAskedForAtAnyAlignment)
 {
-    const std::size_t sizes[] = {0, 1, 63, 64 * 1024 - 1, 64 * 1024, 64 * 1024 + 1, (1 << 20) + 37};
+    const std::size_t sizes[] = {0, 1, 63, 64, 100, 64 * 1024 + 1, (1 << 20) + 37};
     const std::size_t margin = 128;
     for (std::size_t size : sizes) {
         std::vector<unsigned char> from(size + margin), to(size + 2 * margin);
