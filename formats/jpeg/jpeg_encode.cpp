@@ -1,6 +1,5 @@
 #include "formats/jpeg/jpeg_encode.h"
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -47,12 +46,7 @@ enum class Tables {
     Fitted,    // made from the counts of a standard pass
 };
 
-struct FittedTables {
-    std::array<JHUFF_TBL, NUM_HUFF_TBLS> dc{};
-    std::array<JHUFF_TBL, NUM_HUFF_TBLS> ac{};
-    std::array<bool, NUM_HUFF_TBLS> dcUsed{};
-    std::array<bool, NUM_HUFF_TBLS> acUsed{};
-};
+using FittedTables = JpegPerTable<JHUFF_TBL>;
 
 struct EncodePass {
     Tables tables;

@@ -14,12 +14,7 @@
 
 #include "formats/jpeg/jpeg_optimal_tables.h"
 
-struct JpegSymbolCounts {
-    std::array<JpegSymbolFrequencies, NUM_HUFF_TBLS> dc{};
-    std::array<JpegSymbolFrequencies, NUM_HUFF_TBLS> ac{};
-    std::array<bool, NUM_HUFF_TBLS> dcUsed{};
-    std::array<bool, NUM_HUFF_TBLS> acUsed{};
-};
+using JpegSymbolCounts = JpegPerTable<JpegSymbolFrequencies>;
 
 // The MCUs of a one-scan sequential Huffman frame and the tables its data are coded with.
 struct JpegScanLayout {
