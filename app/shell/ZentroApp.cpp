@@ -18,6 +18,7 @@
 #include "app/commands/desktop_clipboard.h"
 #include "app/files/AssocDlgView.h"
 #include "dialogs/SaveImageAsDialog.h"
+#include "dialogs/LayerStyleDialogs.h"
 #include "dialogs/WaveletDlg.h"
 #include "base/files/Associations.h"
 #include "base/settings/app_settings.h"
@@ -186,6 +187,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     InstallDesktopClipboard();
     SetSaveAsChooser(&AskSaveImageAs);
     RegisterWaveletDialog();
+    RegisterLayerStyleDialogs(m_pMainFrame.get());
     InstallCommandDialogs();
     TheCommandRouter().SetChainSource([this] {
         CommandChain chain = m_pMainFrame ? m_pMainFrame->CommandChainWithoutApp() : CommandChain{};
