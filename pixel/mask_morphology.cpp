@@ -39,9 +39,29 @@ struct Outside {
     BYTE right;     // columns right of the window
 };
 
-// Maximum (grow) or minimum (shrink) over the ellipse. Per output row, the extreme of each
-// column over each half-height is gathered first; each pixel then takes the extreme of the
-// columns' values at their own half-height.
+// The extreme of every window of `window` values of `in` (length n >= window): out[i] is the
+// extreme of in[i .. i + window - 1]. Block prefix and suffix extremes give each window from
+// two values, so the cost does not grow with the window.
+template <class Pick>
+void running_extreme(const BYTE* in, int n, int window, BYTE* out, std::vector<BYTE>& prefix,
+                     std::vector<BYTE>& suffix, Pick pick)
+{
+    prefix.resize(n);
+    suffix.resize(n);
+    for (int i = 0; i < n; ++i)
+        prefix[i] = i % window ? pick(prefix[i - 1], in[i]) : in[i];
+    for (int i = n - 1; i >= 0; --i)
+        suffix[i] = (i + 1) % window && i + 1 < n ? pick(suffix[i + 1], in[i]) : in[i];
+    for (int i = 0; i + window <= n; ++i)
+        out[i] = pick(suffix[i], prefix[i + window - 1]);
+}
+
+// Maximum (grow) or minimum (shrink) over the ellipse. The extreme over the ellipse's
+// bounding rectangle is found first for every pixel: where it equals the pixel itself, so
+// does the ellipse's (which holds the pixel and lies in the rectangle), which settles every
+// pixel away from an edge. For the others, per output row the extreme of each needed column
+// over each half-height is gathered, and each pixel takes the extreme of the columns' values
+// at their own half-height.
 void morph(const PixelRegion* region, int xr, int yr, bool maximum, Outside outside)
 {
     if (xr <= 0 || yr <= 0)
@@ -64,27 +84,90 @@ void morph(const PixelRegion* region, int xr, int yr, bool maximum, Outside outs
         return src[std::size_t(r) * w + c];
     };
 
+    // The rectangle's extremes: the columns over 2 yr + 1 rows (in strips of columns, so the
+    // block extremes stay in the cache), then the rows over 2 xr + 1 columns.
+    const std::vector<BYTE> fillRow(w, outside.fill);
+    auto rowAt = [&](int r) -> const BYTE* {
+        if (r < 0 || r >= h) {
+            if (!outside.clampRows)
+                return fillRow.data();
+            r = std::clamp(r, 0, h - 1);
+        }
+        return src.data() + std::size_t(r) * w;
+    };
+    constexpr int kStrip = 64;
+    const int rows = h + 2 * yr, window = 2 * yr + 1;
+    std::vector<BYTE> rect(src.size());
+    std::vector<BYTE> prefix(std::size_t(rows) * kStrip), suffix(prefix.size());
+    for (int c0 = 0; c0 < w; c0 += kStrip) {
+        const int sw = std::min(kStrip, w - c0);
+        for (int r = 0; r < rows; ++r) {
+            const BYTE* in = rowAt(r - yr) + c0;
+            BYTE* p = prefix.data() + std::size_t(r) * kStrip;
+            for (int j = 0; j < sw; ++j)
+                p[j] = r % window ? pick(p[j - kStrip], in[j]) : in[j];
+        }
+        for (int r = rows - 1; r >= 0; --r) {
+            const BYTE* in = rowAt(r - yr) + c0;
+            BYTE* q = suffix.data() + std::size_t(r) * kStrip;
+            const bool blockEnd = (r + 1) % window == 0 || r + 1 == rows;
+            for (int j = 0; j < sw; ++j)
+                q[j] = blockEnd ? in[j] : pick(q[j + kStrip], in[j]);
+        }
+        for (int r = 0; r < h; ++r) {
+            const BYTE* q = suffix.data() + std::size_t(r) * kStrip;
+            const BYTE* p = prefix.data() + std::size_t(r + window - 1) * kStrip;
+            BYTE* o = rect.data() + std::size_t(r) * w + c0;
+            for (int j = 0; j < sw; ++j)
+                o[j] = pick(q[j], p[j]);
+        }
+    }
+    std::vector<BYTE> line(w + 2 * xr), runPrefix, runSuffix;
+    for (int r = 0; r < h; ++r) {
+        BYTE* row = rect.data() + std::size_t(r) * w;
+        std::fill_n(line.begin(), xr, outside.clampLeft ? row[0] : outside.fill);
+        std::copy_n(row, w, line.begin() + xr);
+        std::fill_n(line.begin() + xr + w, xr, outside.right);
+        running_extreme(line.data(), w + 2 * xr, 2 * xr + 1, row, runPrefix, runSuffix, pick);
+    }
+
     // extremes[k][xr + c]: extreme of column c over rows y - k .. y + k, padded by xr columns
-    // on both sides with the outside values.
+    // on both sides with the outside values; filled only for the columns a pixel needs.
     const int padded = w + 2 * xr;
     std::vector<std::vector<BYTE>> extremes(yr + 1, std::vector<BYTE>(padded));
-    std::vector<BYTE> out(std::size_t(w) * h);
+    std::vector<BYTE> out(src);
+    std::vector<int> open;
+    std::vector<int> needed(w, -1); // the last row that needed the column
     for (int y = 0; y < h; ++y) {
-        for (int c = 0; c < w; ++c) {
-            BYTE value = sample(c, y);
-            extremes[0][xr + c] = value;
-            for (int k = 1; k <= yr; ++k) {
-                value = pick(value, pick(sample(c, y - k), sample(c, y + k)));
-                extremes[k][xr + c] = value;
+        const std::size_t at = std::size_t(y) * w;
+        open.clear();
+        for (int x = 0; x < w; ++x) {
+            if (rect[at + x] != src[at + x])
+                open.push_back(x);
+        }
+        if (open.empty())
+            continue;
+        for (int x : open) {
+            for (int c = std::max(0, x - xr); c <= std::min(w - 1, x + xr); ++c) {
+                if (needed[c] == y)
+                    continue;
+                needed[c] = y;
+                BYTE value = sample(c, y);
+                extremes[0][xr + c] = value;
+                for (int k = 1; k <= yr; ++k) {
+                    value = pick(value, pick(sample(c, y - k), sample(c, y + k)));
+                    extremes[k][xr + c] = value;
+                }
             }
         }
+        // The left padding repeats column 0, which a pixel within xr of it has needed.
         for (int k = 0; k <= yr; ++k) {
             for (int c = 0; c < xr; ++c)
                 extremes[k][c] = outside.clampLeft ? extremes[k][xr] : outside.fill;
             std::fill(extremes[k].begin() + xr + w, extremes[k].end(), outside.right);
         }
-        BYTE* row = out.data() + std::size_t(y) * w;
-        for (int x = 0; x < w; ++x) {
+        BYTE* row = out.data() + at;
+        for (int x : open) {
             BYTE value = extremes[heights[xr]][xr + x];
             for (int i = -xr; i <= xr; ++i)
                 value = pick(value, extremes[heights[xr + i]][xr + x + i]);
