@@ -42,18 +42,31 @@ struct Outside {
 // The extreme of every window of `window` values of `in` (length n >= window): out[i] is the
 // extreme of in[i .. i + window - 1]. Block prefix and suffix extremes give each window from
 // two values, so the cost does not grow with the window.
-template <class Pick>
+template <bool Maximum> inline BYTE pick(BYTE a, BYTE b)
+{
+    return Maximum ? std::max(a, b) : std::min(a, b);
+}
+
+// The extreme of every window of `window` values of `in` (length n >= window): out[i] is the
+// extreme of in[i .. i + window - 1]. Block prefix and suffix extremes give each window from
+// two values, so the cost does not grow with the window.
+template <bool Maximum>
 void running_extreme(const BYTE* in, int n, int window, BYTE* out, std::vector<BYTE>& prefix,
-                     std::vector<BYTE>& suffix, Pick pick)
+                     std::vector<BYTE>& suffix)
 {
     prefix.resize(n);
     suffix.resize(n);
-    for (int i = 0; i < n; ++i)
-        prefix[i] = i % window ? pick(prefix[i - 1], in[i]) : in[i];
-    for (int i = n - 1; i >= 0; --i)
-        suffix[i] = (i + 1) % window && i + 1 < n ? pick(suffix[i + 1], in[i]) : in[i];
+    for (int start = 0; start < n; start += window) {
+        const int end = std::min(n, start + window);
+        prefix[start] = in[start];
+        for (int i = start + 1; i < end; ++i)
+            prefix[i] = pick<Maximum>(prefix[i - 1], in[i]);
+        suffix[end - 1] = in[end - 1];
+        for (int i = end - 2; i >= start; --i)
+            suffix[i] = pick<Maximum>(suffix[i + 1], in[i]);
+    }
     for (int i = 0; i + window <= n; ++i)
-        out[i] = pick(suffix[i], prefix[i + window - 1]);
+        out[i] = pick<Maximum>(suffix[i], prefix[i + window - 1]);
 }
 
 // Maximum (grow) or minimum (shrink) over the ellipse. The extreme over the ellipse's
@@ -62,7 +75,7 @@ void running_extreme(const BYTE* in, int n, int window, BYTE* out, std::vector<B
 // pixel away from an edge. For the others, per output row the extreme of each needed column
 // over each half-height is gathered, and each pixel takes the extreme of the columns' values
 // at their own half-height.
-void morph(const PixelRegion* region, int xr, int yr, bool maximum, Outside outside)
+template <bool Maximum> void morph(const PixelRegion* region, int xr, int yr, Outside outside)
 {
     if (xr <= 0 || yr <= 0)
         return;
@@ -74,7 +87,6 @@ void morph(const PixelRegion* region, int xr, int yr, bool maximum, Outside outs
     const int w = pr.w, h = pr.h;
     std::vector<int> heights(2 * xr + 1);
     ellipse_half_heights(xr, yr, heights.data());
-    auto pick = [maximum](BYTE a, BYTE b) { return maximum ? std::max(a, b) : std::min(a, b); };
     auto sample = [&](int c, int r) -> BYTE {
         if (r < 0 || r >= h) {
             if (!outside.clampRows)
@@ -104,22 +116,29 @@ void morph(const PixelRegion* region, int xr, int yr, bool maximum, Outside outs
         for (int r = 0; r < rows; ++r) {
             const BYTE* in = rowAt(r - yr) + c0;
             BYTE* p = prefix.data() + std::size_t(r) * kStrip;
+            if (r % window == 0) {
+                std::copy_n(in, sw, p);
+                continue;
+            }
             for (int j = 0; j < sw; ++j)
-                p[j] = r % window ? pick(p[j - kStrip], in[j]) : in[j];
+                p[j] = pick<Maximum>(p[j - kStrip], in[j]);
         }
         for (int r = rows - 1; r >= 0; --r) {
             const BYTE* in = rowAt(r - yr) + c0;
             BYTE* q = suffix.data() + std::size_t(r) * kStrip;
-            const bool blockEnd = (r + 1) % window == 0 || r + 1 == rows;
+            if ((r + 1) % window == 0 || r + 1 == rows) {
+                std::copy_n(in, sw, q);
+                continue;
+            }
             for (int j = 0; j < sw; ++j)
-                q[j] = blockEnd ? in[j] : pick(q[j + kStrip], in[j]);
+                q[j] = pick<Maximum>(q[j + kStrip], in[j]);
         }
         for (int r = 0; r < h; ++r) {
             const BYTE* q = suffix.data() + std::size_t(r) * kStrip;
             const BYTE* p = prefix.data() + std::size_t(r + window - 1) * kStrip;
             BYTE* o = rect.data() + std::size_t(r) * w + c0;
             for (int j = 0; j < sw; ++j)
-                o[j] = pick(q[j], p[j]);
+                o[j] = pick<Maximum>(q[j], p[j]);
         }
     }
     std::vector<BYTE> line(w + 2 * xr), runPrefix, runSuffix;
@@ -128,7 +147,7 @@ void morph(const PixelRegion* region, int xr, int yr, bool maximum, Outside outs
         std::fill_n(line.begin(), xr, outside.clampLeft ? row[0] : outside.fill);
         std::copy_n(row, w, line.begin() + xr);
         std::fill_n(line.begin() + xr + w, xr, outside.right);
-        running_extreme(line.data(), w + 2 * xr, 2 * xr + 1, row, runPrefix, runSuffix, pick);
+        running_extreme<Maximum>(line.data(), w + 2 * xr, 2 * xr + 1, row, runPrefix, runSuffix);
     }
 
     // extremes[k][xr + c]: extreme of column c over rows y - k .. y + k, padded by xr columns
@@ -155,7 +174,7 @@ void morph(const PixelRegion* region, int xr, int yr, bool maximum, Outside outs
                 BYTE value = sample(c, y);
                 extremes[0][xr + c] = value;
                 for (int k = 1; k <= yr; ++k) {
-                    value = pick(value, pick(sample(c, y - k), sample(c, y + k)));
+                    value = pick<Maximum>(value, pick<Maximum>(sample(c, y - k), sample(c, y + k)));
                     extremes[k][xr + c] = value;
                 }
             }
@@ -170,7 +189,7 @@ void morph(const PixelRegion* region, int xr, int yr, bool maximum, Outside outs
         for (int x : open) {
             BYTE value = extremes[heights[xr]][xr + x];
             for (int i = -xr; i <= xr; ++i)
-                value = pick(value, extremes[heights[xr + i]][xr + x + i]);
+                value = pick<Maximum>(value, extremes[heights[xr + i]][xr + x + i]);
             row[x] = value;
         }
     }
@@ -214,13 +233,13 @@ void ellipse_half_heights(int xr, int yr, int* heights)
 
 void pixel_region_grow(const PixelRegion* region, short xr, short yr)
 {
-    morph(region, xr, yr, true, Outside{false, true, 0, 0});
+    morph<true>(region, xr, yr, Outside{false, true, 0, 0});
 }
 
 void pixel_region_shrink(const PixelRegion* region, short xr, short yr, bool edgeLock)
 {
-    morph(region, xr, yr, false,
-          edgeLock ? Outside{true, true, 0, 255} : Outside{false, false, 0, 0});
+    morph<false>(region, xr, yr,
+                 edgeLock ? Outside{true, true, 0, 255} : Outside{false, false, 0, 0});
 }
 
 void pixel_region_border(const PixelRegion* region, short xr, short yr)
