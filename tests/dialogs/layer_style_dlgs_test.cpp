@@ -127,6 +127,20 @@ TEST_F(LayerStyleDlgs, ResetKeepsThePickedGradientAndAStoredIndexOutsideTheListI
     EXPECT_EQ(Dlg().Value("index"), 8);
 }
 
+TEST_F(LayerStyleDlgs, ANewForegroundColourRedrawsThePickerAndPreviews)
+{
+    g_foregroundColor = RGB(0, 0, 0);
+    EffectDlgView& view = Open(ID_LAYER_STYLE_GRADIENT_OVERLAY);
+    SetPreview(true);
+    ASSERT_NE(view.Picker(), nullptr);
+    const QImage before = PickerStripImage(view.Picker()->GetStripBitmap());
+    WriteProfileInt("gradient overlay", "opacity", 3); // a preview writes the dialog's 100
+    g_foregroundColor = RGB(255, 0, 0);
+    EXPECT_EQ(SendMessage(&Dlg(), WM_FOREGROUND_CHANGED, RGB(255, 0, 0), 0), 1);
+    EXPECT_NE(PickerStripImage(view.Picker()->GetStripBitmap()), before);
+    EXPECT_EQ(GetProfileInt("gradient overlay", "opacity", -1), 100);
+}
+
 struct KeystrokeCase {
     const char* name;
     UINT command;
