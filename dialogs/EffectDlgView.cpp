@@ -219,7 +219,7 @@ void EffectDlgView::showEvent(QShowEvent* event)
 
 void EffectDlgView::RefreshGradientPreviews(int count)
 {
-    if (!m_picker || m_dlg->Params().empty())
+    if (!dynamic_cast<CButtonCombo3*>(m_picker.get()))
         return;
     ::RefreshGradientPreviews(m_picker->GetStripBitmap(), count);
     m_picker->StripChanged();
