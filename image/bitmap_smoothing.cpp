@@ -41,6 +41,33 @@ private:
     int m_rowBytes;
 };
 
+// The three colour bytes of a pixel in 16-bit lanes, so that sums of up to 257 pixels add
+// lane by lane.
+std::uint64_t spread_channels(std::uint32_t p)
+{
+    return (p & 0xFF) | std::uint64_t(p >> 8 & 0xFF) << 16 | std::uint64_t(p >> 16 & 0xFF) << 32;
+}
+
+// The mean plus a half, truncated, of n pixels whose channel sums are given.
+std::uint32_t rounded_mean(unsigned blue, unsigned green, unsigned red, unsigned n)
+{
+    return (2 * red + n) / (2 * n) << 16 | (2 * green + n) / (2 * n) << 8 | (2 * blue + n) / (2 * n);
+}
+
+// Every pixel of the middle row but the first and last becomes the mean of all nine.
+void smooth_row_unmasked(const std::uint32_t* const rows[3], std::uint32_t* out, int width,
+                         std::vector<std::uint64_t>& columnSums)
+{
+    for (int x = 0; x < width; ++x)
+        columnSums[x] = spread_channels(rows[0][x]) + spread_channels(rows[1][x]) +
+                        spread_channels(rows[2][x]);
+    for (int x = 1; x < width - 1; ++x) {
+        const std::uint64_t sum = columnSums[x - 1] + columnSums[x] + columnSums[x + 1];
+        out[x] = (out[x] & 0xFF000000u) |
+                 rounded_mean(sum & 0xFFFF, sum >> 16 & 0xFFFF, sum >> 32 & 0xFFFF, 9);
+    }
+}
+
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
@@ -63,10 +90,17 @@ BOOL SmoothBitmapMasked(cairo_surface_t* bitmap, BYTE* mask)
     const std::size_t maskBytes = std::size_t(width - 1) * height;
     std::vector<BYTE> maskBefore(mask ? mask : nullptr, mask ? mask + maskBytes : nullptr);
     const RowMask counts(mask ? maskBefore.data() : nullptr, width);
+    std::vector<std::uint64_t> columnSums(mask ? 0 : width);
     for (int y = 1; y < height - 1; ++y) {
         std::uint32_t* row = surface_row(bitmap, y);
         std::memcpy(current.data(), row, width * sizeof(std::uint32_t));
-        const std::uint32_t* rows[3] = {above.data(), current.data(), surface_row(bitmap, y + 1)};
+        const std::uint32_t* const rows[3] = {above.data(), current.data(),
+                                              surface_row(bitmap, y + 1)};
+        if (!mask) {
+            smooth_row_unmasked(rows, row, width, columnSums);
+            above.swap(current);
+            continue;
+        }
         for (int x = 1; x < width - 1; ++x) {
             unsigned sums[3] = {};
             unsigned n = 0;
@@ -82,11 +116,8 @@ BOOL SmoothBitmapMasked(cairo_surface_t* bitmap, BYTE* mask)
                 }
             if (n == 0)
                 continue;
-            // The mean plus a half, truncated.
-            row[x] = (row[x] & 0xFF000000u) | (2 * sums[2] + n) / (2 * n) << 16 |
-                     (2 * sums[1] + n) / (2 * n) << 8 | (2 * sums[0] + n) / (2 * n);
-            if (mask)
-                mask[std::size_t(y) * (width - 1) + x] = 255;
+            row[x] = (row[x] & 0xFF000000u) | rounded_mean(sums[0], sums[1], sums[2], n);
+            mask[std::size_t(y) * (width - 1) + x] = 255;
         }
         above.swap(current);
     }

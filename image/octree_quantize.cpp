@@ -204,6 +204,16 @@ int octree_classify(const CDibImage& image)
     bisect[0] = 128;
     for (int i = 1; i <= kMaxDepth; ++i)
         bisect[i] = bisect[i - 1] / 2;
+    // A channel's cell midpoint at a level depends on its value alone: the square of its
+    // truncated distance to it is looked up, not worked out per pixel.
+    double distanceSquares[kMaxDepth + 1][256];
+    for (int v = 0; v < 256; ++v) {
+        double mid = 127.5;
+        for (int level = 1, bit = 0x80; level <= kMaxDepth; ++level, bit >>= 1) {
+            mid += v & bit ? bisect[level] : -bisect[level];
+            distanceSquares[level][v] = cube.squares[static_cast<int>(v - mid) + 255];
+        }
+    }
     const int width = image.GetWidth();
     const int height = image.GetHeight();
     cube.root->error += double(width) * height * kRootErrorPerPixel;
@@ -216,13 +226,8 @@ int octree_classify(const CDibImage& image)
         for (int x = 0; x < width; ++x, p += 3) {
             const int b = p[0], g = p[1], r = p[2];
             OctreeNode* node = cube.root;
-            double midR = 127.5, midG = 127.5, midB = 127.5;
-            int bit = 0x80;
-            for (int level = 1; level <= cube.depth; ++level, bit >>= 1) {
-                const int id = (r & bit ? 4 : 0) | (g & bit ? 2 : 0) | (b & bit ? 1 : 0);
-                midR += r & bit ? bisect[level] : -bisect[level];
-                midG += g & bit ? bisect[level] : -bisect[level];
-                midB += b & bit ? bisect[level] : -bisect[level];
+            for (int level = 1, shift = 7; level <= cube.depth; ++level, --shift) {
+                const int id = (r >> shift & 1) << 2 | (g >> shift & 1) << 1 | (b >> shift & 1);
                 if (!node->children[id]) {
                     node->children[id] = octree_node_new(cube, id, level, node);
                     if (!node->children[id])
@@ -233,9 +238,8 @@ int octree_classify(const CDibImage& image)
                 }
                 node = node->children[id];
                 if (level != kMaxDepth)
-                    node->error += cube.squares[static_cast<int>(r - midR) + 255] +
-                                   cube.squares[static_cast<int>(g - midG) + 255] +
-                                   cube.squares[static_cast<int>(b - midB) + 255];
+                    node->error += distanceSquares[level][r] + distanceSquares[level][g] +
+                                   distanceSquares[level][b];
             }
             node->count += 1;
             node->red += r;
