@@ -6,7 +6,6 @@
 
 #include "image/DibImage.h"
 #include "image/dib_bits_scope.h"
-#include "platform/nearest_palette_index.h"
 
 namespace {
 
@@ -25,6 +24,24 @@ bool colours_match(COLORREF a, COLORREF b, int tolerance)
     const int dg = GetGValue(a) - GetGValue(b);
     const int db = GetBValue(a) - GetBValue(b);
     return std::int64_t(dr) * dr + dg * dg + db * db <= std::int64_t(tolerance) * tolerance;
+}
+
+// The first of the `count` entries nearest to the colour (0 without entries).
+DWORD nearest_entry(const PALETTEENTRY* entries, int count, COLORREF colour)
+{
+    DWORD nearest = 0;
+    int best = 0x7FFFFFFF;
+    for (int i = 0; i < count; ++i) {
+        const int dr = entries[i].peRed - GetRValue(colour);
+        const int dg = entries[i].peGreen - GetGValue(colour);
+        const int db = entries[i].peBlue - GetBValue(colour);
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < best) {
+            best = distance;
+            nearest = static_cast<DWORD>(i);
+        }
+    }
+    return nearest;
 }
 
 // One run of pixels of row y between xl and xr whose neighbours in row y + dy are still to
@@ -164,8 +181,9 @@ BOOL CDibImage::FloodFillRecursive(int x, int y, COLORREF fill, COLORREF boundar
     PALETTEENTRY entries[256] = {};
     DWORD fillValue = fill;
     if (IsIndexed()) {
-        GetPaletteEntries(m_hPalette, 0, 256, entries);
-        fillValue = NearestPaletteIndex(m_hPalette)(fill);
+        const int count = static_cast<int>(
+            GetPaletteEntries(m_hPalette, 0, ColorCountForBits(m_nBitCount), entries));
+        fillValue = nearest_entry(entries, count, fill);
         fill = RGB(entries[fillValue].peRed, entries[fillValue].peGreen,
                    entries[fillValue].peBlue);
     }

@@ -169,6 +169,14 @@ TEST(SeedFill, BoundaryFillCoversALargeAreaAndStopsAtPaletteColours)
     EXPECT_EQ(indexed->GetPixelValue(2, 3), LONG(written));
     EXPECT_EQ(indexed->GetPixelValue(3, 0), 7);
     EXPECT_EQ(indexed->GetPixelValue(4, 0), 0);
+
+    // A 4-bit image writes one of its own sixteen entries.
+    auto nibbles = Flat(5, 1, 0, 4);
+    ASSERT_TRUE(nibbles->FloodFillRecursive(2, 0, RGB(250, 250, 240), RGB(1, 2, 3)));
+    const LONG white = nibbles->GetPixelValue(0, 0);
+    EXPECT_GT(white, 0);
+    EXPECT_LT(white, 16);
+    EXPECT_EQ(nibbles->GetPixelValue(4, 0), white);
 }
 
 } // namespace
