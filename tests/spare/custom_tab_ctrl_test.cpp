@@ -8,7 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolTip>
 #include <QTest>
 
 #include "app/qt_app_support.h"
@@ -295,6 +298,40 @@ TEST_F(TabCtrl, LabelEditorEndsAsTheMainWindowAnswers)
     EXPECT_EQ(tabs.LabelEditor(), nullptr);
     EXPECT_EQ(Label(1), "Sun");
     EXPECT_EQ(tabs.Strip().Selection(), 2);
+
+    // A click on another window ends the edit, and that window never sees the click.
+    auto* other = new QPushButton("Other", host.get());
+    other->setGeometry(300, 30, 80, 24);
+    other->show();
+    int clicks = 0;
+    QObject::connect(other, &QPushButton::clicked, [&] { ++clicks; });
+    ASSERT_EQ(tabs.EditLabel(2), 0);
+    QTest::keyClicks(tabs.LabelEditor(), "Moon");
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(tabs.LabelEditor(), nullptr);
+    EXPECT_EQ(Label(2), "Moon");
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(TabCtrl, TooltipsShowForTabsAndButtons)
+{
+    CCustomTabCtrl& tabs = Make(TABSTYLE_TOOLTIPS, 3);
+    ASSERT_EQ(tabs.SetItemTooltipText(1, "The second tab"), 0);
+    ASSERT_EQ(tabs.SetItemTooltipText(TABHIT_NEXT, "Next"), 0);
+    auto tipAt = [&](QPoint at) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, at, tabs.mapToGlobal(at));
+        QCoreApplication::sendEvent(&tabs, &help);
+        return help.isAccepted() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(TabCenter(1)), "The second tab");
+    EXPECT_EQ(tipAt(QPoint(25, 10)), "Next");
+    EXPECT_EQ(tipAt(TabCenter(2)), "");
+    tabs.ModifyStyle(TABSTYLE_TOOLTIPS, 0);
+    EXPECT_EQ(tipAt(TabCenter(1)), "");
+    QToolTip::hideText();
 }
 
 TEST_F(TabCtrl, PaintsTheSelectedTabLastOpenAboveAndClassicArrowButtons)
@@ -316,6 +353,25 @@ TEST_F(TabCtrl, PaintsTheSelectedTabLastOpenAboveAndClassicArrowButtons)
     EXPECT_EQ(image.pixel((selected.left + selected.right) / 2, 1), window);
     EXPECT_EQ(image.pixel((after.right + 380) / 2, 1), ink);
     EXPECT_EQ(image.pixel(after.left + 8, 12), face);
+    // A highlighted tab shows in the window colour too, but keeps its shadow line.
+    tabs.ModifyStyle(0, TABSTYLE_MULTI_HIGHLIGHT);
+    tabs.HighlightItem(3, TRUE);
+    const QImage highlighted = tabs.grab().toImage();
+    const RECT& last = tabs.Strip().Item(3).tabRect;
+    EXPECT_EQ(highlighted.pixel(after.left + 8, 12), face);
+    EXPECT_EQ(highlighted.pixel(last.left + 7, 10), window);
+    // The shadow beside the right edge: the highlighted tab keeps it, the selected one not.
+    auto shadowPixels = [&](const QImage& picture) {
+        int n = 0;
+        for (int y = 2; y < 18; ++y)
+            for (int x = last.right - 12; x < last.right; ++x)
+                n += picture.pixel(x, y) == pal.color(QPalette::Dark).rgb();
+        return n;
+    };
+    EXPECT_GT(shadowPixels(highlighted), 8);
+    tabs.SetCurSel(3);
+    EXPECT_EQ(shadowPixels(tabs.grab().toImage()), 0);
+    tabs.SetCurSel(1);
     // Dark arrows on the classic buttons: the previous arrow's tip and body.
     EXPECT_EQ(image.pixel(7, 10), ink);
     EXPECT_NE(image.pixel(5, 10), ink);

@@ -321,6 +321,21 @@ TEST_F(TabStrip, HighlightRule)
         EXPECT_EQ(strip.IsItemHighlighted(i), 0);
 }
 
+TEST_F(TabStrip, UnselectItemScrollsBackToTheFirstTab)
+{
+    strip.SetClientSize(200, 20);
+    Fill(6);
+    strip.SetCurSel(4);
+    ASSERT_GT(strip.FirstVisible(), 0);
+    EXPECT_EQ(strip.UnselectItem(2), 0) << "not the selection: nothing changes";
+    EXPECT_EQ(strip.Selection(), 4);
+    EXPECT_EQ(strip.UnselectItem(4, TRUE), 0);
+    EXPECT_EQ(strip.Selection(), -1);
+    EXPECT_EQ(FlaggedTab(), -1);
+    EXPECT_EQ(strip.FirstVisible(), 0);
+    EXPECT_EQ(strip.UnselectItem(6), TABRESULT_BAD_INDEX);
+}
+
 TEST_F(TabStrip, DeletingTabsCancelsAnArmedDrag)
 {
     strip.SetClientSize(600, 20);
