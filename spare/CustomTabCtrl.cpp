@@ -117,9 +117,25 @@ int CCustomTabCtrl::InsertItem(int index, const std::string& text, DWORD data)
 {
     return m_strip.InsertItem(index, text, data);
 }
-int CCustomTabCtrl::DeleteItem(int index) { return m_strip.DeleteItem(index); }
-void CCustomTabCtrl::DeleteAllItems() { m_strip.DeleteAllItems(); }
-int CCustomTabCtrl::MoveItem(int from, int to, BOOL notify) { return m_strip.MoveItem(from, to, notify); }
+int CCustomTabCtrl::DeleteItem(int index)
+{
+    // The edited tab may go or change its index: the edit ends with the old text first.
+    if (m_editor && m_strip.IsValid(index))
+        EndEdit(false);
+    return m_strip.DeleteItem(index);
+}
+void CCustomTabCtrl::DeleteAllItems()
+{
+    if (m_editor)
+        EndEdit(false);
+    m_strip.DeleteAllItems();
+}
+int CCustomTabCtrl::MoveItem(int from, int to, BOOL notify)
+{
+    if (m_editor && m_strip.IsValid(from))
+        EndEdit(false);
+    return m_strip.MoveItem(from, to, notify);
+}
 int CCustomTabCtrl::CopyItem(int from, int to, BOOL notify) { return m_strip.CopyItem(from, to, notify); }
 int CCustomTabCtrl::SetCurSel(int index) { return m_strip.SetCurSel(index); }
 int CCustomTabCtrl::UnselectItem(int index, BOOL mouse) { return m_strip.UnselectItem(index, mouse); }

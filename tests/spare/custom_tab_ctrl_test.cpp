@@ -315,6 +315,33 @@ TEST_F(TabCtrl, LabelEditorEndsAsTheMainWindowAnswers)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(TabCtrl, DeletingTabsWhileEditingEndsTheEditWithTheOldText)
+{
+    CCustomTabCtrl& tabs = Make(TABSTYLE_EDIT_LABELS, 3);
+    tabs.SetCurSel(2);
+    ASSERT_EQ(tabs.EditLabel(2), 0);
+    QTest::keyClicks(tabs.LabelEditor(), "Lost");
+    tabs.DeleteItem(0);
+    EXPECT_EQ(tabs.LabelEditor(), nullptr);
+    EXPECT_EQ(Label(1), "Tab 2");
+    EXPECT_EQ(Label(0), "Tab 1");
+    QTest::keyClick(&tabs, Qt::Key_Return);  // nothing left to end
+    EXPECT_EQ(Label(1), "Tab 2");
+}
+
+TEST_F(TabCtrl, AFontChangeMeasuresTheTabsAgain)
+{
+    CCustomTabCtrl& tabs = Make(0, 2);
+    const int before = RectWidth(tabs.Strip().Item(0).tabRect);
+    LOGFONT large{};
+    large.lfHeight = 24;
+    large.lfWeight = 400;
+    tabs.SetControlFont(&large, TRUE);
+    EXPECT_GT(RectWidth(tabs.Strip().Item(0).tabRect), before);
+    tabs.SetControlFont(nullptr, TRUE);
+    EXPECT_EQ(RectWidth(tabs.Strip().Item(0).tabRect), before);
+}
+
 TEST_F(TabCtrl, TooltipsShowForTabsAndButtons)
 {
     CCustomTabCtrl& tabs = Make(TABSTYLE_TOOLTIPS, 3);
