@@ -27,7 +27,6 @@
 #include "res/effect_strings.h"
 #include "res/pattern_strings.h"
 #include "selection/transform_place.h"
-#include "tools/bucket_fill.h"
 #include "tools/patterns.h"
 
 namespace {
@@ -361,9 +360,9 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
     frame.Status("Gaussian Blur");
     bump->GetImage()->GaussianBlur(this, progress, size, size, 0);
 
+    // The bucket fill would record a step of its own, for a layer a preview merge frees.
     frame.SelectAll();
-    bucket_fill_region(this, patternLayer->GetImage(), BUCKET_FILL_PATTERN, LAYER_MODE_NORMAL,
-                       100, 0, 0, 0, 0, FALSE, pattern, nullptr, 0, FALSE);
+    FillSelection(patternLayer->GetImage(), FILL_GIVEN_PATTERN, FALSE, pattern);
     frame.Status("Create Bumpmaps");
     BumpMapSettings light;
     light.mapId = -1;

@@ -253,6 +253,44 @@ TEST_F(LayerStyles, WithoutAlphaEveryStyleRefusesWithTheMessageAndNoStep)
     EXPECT_EQ(opaque.doc.GetLayerList().GetCount(), 1);
 }
 
+TEST_F(LayerStyles, EveryStyleRunsOnALayerHangingOffTheCanvasWithItsLargestSettings)
+{
+    const char* sections[] = {"color overlay", "gradient overlay", "pattern overlay", "stroke",
+                              "outer glow", "inner glow", "inner shadow", "outer shadow",
+                              "satin", "bevel emboss", "3d"};
+    // Beyond every range: the routines hold them to the dialogs' ranges.
+    for (const char* section : sections) {
+        for (const char* key : {"size", "offset", "spread", "choke", "noise", "soften", "depth"})
+            WriteProfileInt(section, key, 100000);
+        WriteProfileInt(section, "angle", -100000);
+        WriteProfileInt(section, "blend", 99);
+        WriteProfileInt(section, "position", 7);
+        WriteProfileInt(section, "style", -3);
+    }
+    patterns_load_all();
+    gradients_load_all();
+    const Routine routines[] = {
+        &CImageDoc::ApplyColorOverlay,   &CImageDoc::ApplyGradientOverlay,
+        &CImageDoc::ApplyPatternOverlay, &CImageDoc::ApplyStroke,
+        &CImageDoc::ApplyOuterGlow,      &CImageDoc::ApplyInnerGlow,
+        &CImageDoc::ApplyInnerShadow,    &CImageDoc::ApplyDropShadowStyle,
+        &CImageDoc::ApplySatin,          &CImageDoc::ApplyBevelEmboss,
+        &CImageDoc::Apply3DPatternBorder,
+    };
+    for (BOOL preview : {FALSE, TRUE}) {
+        for (Routine routine : routines) {
+            AdjustDocument doc{24, 16, square_pixel, true};
+            doc.image->SetOffset(-7, 5); // partly off the canvas
+            doc.doc.SetPreviewCopy(preview);
+            const int layers = doc.doc.GetLayerList().GetCount();
+            ASSERT_EQ((doc.doc.*routine)(&status, &progress), 1);
+            EXPECT_GE(doc.doc.GetLayerList().GetCount(), preview ? layers : layers + 1);
+            doc.doc.UndoLast(TRUE, TRUE, nullptr);
+            EXPECT_EQ(doc.doc.GetLayerList().GetCount(), layers);
+        }
+    }
+}
+
 TEST_F(LayerStyles, StrokeBandLiesByItsPosition)
 {
     struct Case {
