@@ -154,7 +154,8 @@ template <bool Maximum> void morph(const PixelRegion* region, int xr, int yr, Ou
     // on both sides with the outside values; filled only for the columns a pixel needs.
     const int padded = w + 2 * xr;
     std::vector<std::vector<BYTE>> extremes(yr + 1, std::vector<BYTE>(padded));
-    std::vector<BYTE> out(src);
+    // Each row's result replaces its rectangle extremes once they have told which pixels
+    // are open; `rect` then holds the result.
     std::vector<int> open;
     std::vector<int> needed(w, -1); // the last row that needed the column
     for (int y = 0; y < h; ++y) {
@@ -185,7 +186,7 @@ template <bool Maximum> void morph(const PixelRegion* region, int xr, int yr, Ou
                 extremes[k][c] = outside.clampLeft ? extremes[k][xr] : outside.fill;
             std::fill(extremes[k].begin() + xr + w, extremes[k].end(), outside.right);
         }
-        BYTE* row = out.data() + at;
+        BYTE* row = rect.data() + at;
         for (int x : open) {
             BYTE value = extremes[heights[xr]][xr + x];
             for (int i = -xr; i <= xr; ++i)
@@ -193,7 +194,7 @@ template <bool Maximum> void morph(const PixelRegion* region, int xr, int yr, Ou
             row[x] = value;
         }
     }
-    write_mask(pr, out);
+    write_mask(pr, rect);
 }
 
 // 255 for an inside pixel with an outside neighbour among those that exist (the row above
