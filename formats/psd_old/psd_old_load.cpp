@@ -134,29 +134,24 @@ bool add_masks(const PsdInput& file, const PsdLayerRecord& record, ImportImage* 
     return true;
 }
 
-// One layer record into a layer on top of the image's layers. A layer of no size is left out.
+// One layer record into a layer on top of the image's layers, its channels decoded row by row
+// straight into the layer's image. A layer of no size is left out.
 bool add_layer(const PsdInput& file, const PsdLayerRecord& record, ImportImage* image)
 {
     if (record.width == 0 || record.height == 0)
         return true;
+    if (!ImageAreaWithinLimit(record.width, record.height))
+        return false;
     const bool colour = image->baseType == IMPORT_BASE_RGB;
     const int colours = colour ? 3 : 1;
     const PsdChannelRecord* transparency = find_channel(record, kTransparencyId);
     const int bytes = colours + (transparency ? 1 : 0);
-    const std::size_t area = std::size_t(record.width) * std::size_t(record.height);
-    if (!ImageAreaWithinLimit(record.width, record.height))
-        return false;
-
     // Colour channels by id, transparency last.
-    std::vector<BYTE> pixels(area * std::size_t(bytes));
-    std::vector<BYTE> plane;
+    PsdChannelRows channels[4];
     for (int c = 0; c < bytes; ++c) {
         const PsdChannelRecord* channel = c < colours ? find_channel(record, c) : transparency;
-        if (!channel || !psd_unpack_layer_channel(file, *channel, plane))
+        if (!channel || !channels[c].Open(file, *channel))
             return false;
-        BYTE* out = pixels.data() + c;
-        for (std::size_t i = 0; i < area; ++i, out += bytes)
-            *out = plane[i];
     }
 
     const int type = colour ? (transparency ? IMPORT_RGBA : IMPORT_RGB)
@@ -173,7 +168,22 @@ bool add_layer(const PsdInput& file, const PsdLayerRecord& record, ImportImage* 
     import_layer_translate(layer, record.x, record.y);
     layer->preserveTransparency = record.preserveTransparency;
     layer->visible = record.visible;
-    write_pixels(layer->pixels, pixels.data());
+
+    // Rows go to the region as it stores them: blue, green, red, then alpha.
+    std::vector<BYTE> line(std::size_t(record.width) * std::size_t(bytes));
+    PixelRegion region;
+    pixel_region_attach_image(&region, layer->pixels, 0, 0, record.width, record.height, true);
+    for (int y = 0; y < record.height; ++y) {
+        for (int c = 0; c < bytes; ++c) {
+            const BYTE* in = channels[c].NextRow();
+            if (!in)
+                return false;
+            BYTE* out = line.data() + (colour && c < 3 ? 2 - c : c);
+            for (int x = 0; x < record.width; ++x, out += bytes)
+                *out = in[x];
+        }
+        pixel_region_write_row(&region, 0, y, record.width, line.data());
+    }
     return true;
 }
 

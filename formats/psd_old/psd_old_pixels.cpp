@@ -117,34 +117,44 @@ std::uint64_t psd_unpack_packbits_strided(PsdInput& in, BYTE* out, int step, std
     return produced;
 }
 
+bool PsdChannelRows::Open(const PsdInput& file, const PsdChannelRecord& channel)
+{
+    m_in = file.Slice(channel.filePosition, channel.dataLength);
+    m_width = channel.width;
+    m_compression = m_in.U16();
+    const std::uint64_t area = std::uint64_t(channel.width) * std::uint64_t(channel.height);
+    if (m_compression == 1) {
+        m_in.Skip(2 * std::int64_t(channel.height)); // the row byte counts are not needed
+        m_row.resize(std::size_t(channel.width));
+        return !m_in.Failed() && area <= m_in.Remaining() * kPackBitsMaxRatio;
+    }
+    return m_compression == 0 && !m_in.Failed() && area <= m_in.Remaining();
+}
+
+const BYTE* PsdChannelRows::NextRow()
+{
+    if (m_compression == 0)
+        return m_in.Take(std::uint64_t(m_width));
+    return psd_unpack_packbits_row(m_in, m_row.data(), m_width) ? m_row.data() : nullptr;
+}
+
 bool psd_unpack_layer_channel(const PsdInput& file, const PsdChannelRecord& channel,
                               std::vector<BYTE>& out)
 {
-    const std::uint64_t area = std::uint64_t(channel.width) * std::uint64_t(channel.height);
     out.clear();
-    if (area == 0)
+    if (channel.width == 0 || channel.height == 0)
         return true;
-    PsdInput in = file.Slice(channel.filePosition, channel.dataLength);
-    const int compression = in.U16();
-    if (in.Failed())
+    PsdChannelRows rows;
+    if (!rows.Open(file, channel))
         return false;
-    if (compression == 0) {
-        const BYTE* raw = in.Take(area);
-        if (!raw)
+    out.resize(std::size_t(channel.width) * std::size_t(channel.height));
+    for (int y = 0; y < channel.height; ++y) {
+        const BYTE* row = rows.NextRow();
+        if (!row)
             return false;
-        out.assign(raw, raw + area);
-        return true;
+        std::memcpy(out.data() + std::size_t(y) * std::size_t(channel.width), row,
+                    std::size_t(channel.width));
     }
-    if (compression != 1)
-        return false;
-    in.Skip(2 * std::int64_t(channel.height)); // the row byte counts are not needed
-    if (in.Failed() || area > in.Remaining() * kPackBitsMaxRatio)
-        return false;
-    out.resize(area);
-    for (int y = 0; y < channel.height; ++y)
-        if (!psd_unpack_packbits_row(in, out.data() + std::size_t(y) * std::size_t(channel.width),
-                                     channel.width))
-            return false;
     return true;
 }
 

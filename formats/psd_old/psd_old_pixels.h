@@ -17,8 +17,22 @@ bool psd_unpack_packbits_row(PsdInput& in, BYTE* row, int width);
 // produced.
 std::uint64_t psd_unpack_packbits_strided(PsdInput& in, BYTE* out, int step, std::uint64_t count,
                                           std::uint64_t& budget);
-// A layer channel's width x height bytes, raw or PackBits; false for another compression or
-// data that end too soon.
+// A layer channel's rows one after another, raw or PackBits, without holding the channel.
+class PsdChannelRows {
+public:
+    // False for a compression other than 0 and 1, or data too short for the channel.
+    bool Open(const PsdInput& file, const PsdChannelRecord& channel);
+    // The next row's width bytes, valid until the next call; null when the data end first.
+    const BYTE* NextRow();
+
+private:
+    PsdInput m_in{nullptr, 0};
+    int m_compression = 0;
+    int m_width = 0;
+    std::vector<BYTE> m_row;
+};
+
+// A layer channel's width x height bytes; false as PsdChannelRows would fail.
 bool psd_unpack_layer_channel(const PsdInput& file, const PsdChannelRecord& channel,
                               std::vector<BYTE>& out);
 
