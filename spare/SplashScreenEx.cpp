@@ -46,8 +46,7 @@ CSplashScreenEx::~CSplashScreenEx()
     KillTimer(this, kTimerId);
 }
 
-BOOL CSplashScreenEx::CreateSplash(QWidget* parent, const char* text, DWORD timeoutMs,
-                                   DWORD style)
+BOOL CSplashScreenEx::CreateSplash(QWidget* parent, const char* text, DWORD timeoutMs, DWORD style)
 {
     m_pParent = parent;
     m_strText = QString::fromUtf8(text ? text : "");

@@ -36,13 +36,14 @@ BOOL DrawBmpFile(QPainter& painter, const BYTE* file, std::size_t available, DWO
         painter.fillRect(fillRect->left, fillRect->top, RectWidth(*fillRect), RectHeight(*fillRect),
                          QColor(GetRValue(fillColor), GetGValue(fillColor), GetBValue(fillColor)));
     const int x = areaWidth && areaWidth > bitmap.width() ? (areaWidth - bitmap.width()) / 2 : 0;
-    const int y = areaHeight && areaHeight > bitmap.height() ? (areaHeight - bitmap.height()) / 2 : 0;
+    const int y =
+        areaHeight && areaHeight > bitmap.height() ? (areaHeight - bitmap.height()) / 2 : 0;
     painter.drawImage(x, y, bitmap);
     return TRUE;
 }
 
-BOOL DrawResourceBitmap(QPainter& painter, UINT id, DWORD fileSize, int areaWidth,
-                        int areaHeight, const RECT* fillRect, COLORREF fillColor)
+BOOL DrawResourceBitmap(QPainter& painter, UINT id, DWORD fileSize, int areaWidth, int areaHeight,
+                        const RECT* fillRect, COLORREF fillColor)
 {
     const BuiltInPicture resource = FindBuiltInPicture(id, kResourceTypeBmpFile);
     return resource.bytes && DrawBmpFile(painter, resource.bytes, resource.size, fileSize,

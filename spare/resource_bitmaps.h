@@ -23,5 +23,5 @@ QImage LoadResourceBitmap(UINT id);
 BOOL DrawBmpFile(QPainter& painter, const BYTE* file, std::size_t available, DWORD fileSize,
                  int areaWidth, int areaHeight, const RECT* fillRect, COLORREF fillColor);
 // DrawBmpFile of resource `id` of type 300; FALSE when there is no such resource.
-BOOL DrawResourceBitmap(QPainter& painter, UINT id, DWORD fileSize, int areaWidth,
-                        int areaHeight, const RECT* fillRect, COLORREF fillColor);
+BOOL DrawResourceBitmap(QPainter& painter, UINT id, DWORD fileSize, int areaWidth, int areaHeight,
+                        const RECT* fillRect, COLORREF fillColor);

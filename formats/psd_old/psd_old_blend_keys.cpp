@@ -17,13 +17,13 @@ struct BlendKey {
 
 // Hard and soft light composite as overlay; keys missing here composite as normal.
 constexpr BlendKey kBlendKeys[] = {
-    {"norm", LAYER_MODE_NORMAL},     {"diss", LAYER_MODE_DISSOLVE},
-    {"mul ", LAYER_MODE_MULTIPLY},   {"scrn", LAYER_MODE_SCREEN},
-    {"over", LAYER_MODE_OVERLAY},    {"hLit", LAYER_MODE_OVERLAY},
-    {"sLit", LAYER_MODE_OVERLAY},    {"diff", LAYER_MODE_DIFFERENCE},
+    {"norm", LAYER_MODE_NORMAL},      {"diss", LAYER_MODE_DISSOLVE},
+    {"mul ", LAYER_MODE_MULTIPLY},    {"scrn", LAYER_MODE_SCREEN},
+    {"over", LAYER_MODE_OVERLAY},     {"hLit", LAYER_MODE_OVERLAY},
+    {"sLit", LAYER_MODE_OVERLAY},     {"diff", LAYER_MODE_DIFFERENCE},
     {"dark", LAYER_MODE_DARKEN_ONLY}, {"lite", LAYER_MODE_LIGHTEN_ONLY},
-    {"hue ", LAYER_MODE_HUE},        {"sat ", LAYER_MODE_SATURATION},
-    {"colr", LAYER_MODE_COLOR},      {"lum ", LAYER_MODE_VALUE},
+    {"hue ", LAYER_MODE_HUE},         {"sat ", LAYER_MODE_SATURATION},
+    {"colr", LAYER_MODE_COLOR},       {"lum ", LAYER_MODE_VALUE},
 };
 static_assert(std::size(kBlendKeys) == 14);
 

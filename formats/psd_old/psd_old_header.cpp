@@ -59,8 +59,8 @@ bool read_alpha_names(PsdInput& content, PsdReadState& state)
         if (state.alphaNames.size() == std::size_t(kMaxAlphaNames))
             return false;
         state.alphaNames.push_back(
-            length ? std::optional<std::string>(std::string(
-                         reinterpret_cast<const char*>(content.Take(length)), length))
+            length ? std::optional<std::string>(
+                         std::string(reinterpret_cast<const char*>(content.Take(length)), length))
                    : std::nullopt);
     }
     return true;

@@ -33,11 +33,10 @@ struct ImageKind {
 
 bool composite_kind(const PsdReadState& state, ImageKind& kind)
 {
-    const bool bitsOfOne = state.depth == 1;
     switch (state.mode) {
     case kModeBitmap:
         kind = {IMPORT_GREY, IMPORT_BASE_GREY, 1};
-        return bitsOfOne;
+        return state.depth == 1;
     case kModeGreyscale:
         kind = {IMPORT_GREY, IMPORT_BASE_GREY, 1};
         break;
@@ -156,10 +155,9 @@ bool add_layer(const PsdInput& file, const PsdLayerRecord& record, ImportImage* 
 
     const int type = colour ? (transparency ? IMPORT_RGBA : IMPORT_RGB)
                             : (transparency ? IMPORT_GREYA : IMPORT_GREY);
-    ImportLayer* layer =
-        import_layer_create(image, record.width, record.height, type, record.opacity * 100 / 255,
-                            psd_blend_key_to_mode(record.blendKey),
-                            record.name ? record.name->c_str() : nullptr);
+    ImportLayer* layer = import_layer_create(
+        image, record.width, record.height, type, record.opacity * 100 / 255,
+        psd_blend_key_to_mode(record.blendKey), record.name ? record.name->c_str() : nullptr);
     if (!layer)
         return false;
     import_image_add_layer(image, layer, -1);
@@ -201,14 +199,13 @@ bool read_layers(const PsdInput& file, const PsdReadState& state, ImportImagePtr
     return true;
 }
 
-// Channels `first` onward of each pixel, one plane per channel.
+// Channels `first` onward of each pixel as planes, named by the alpha channel names in order.
 void take_alpha_channels(const PsdComposite& composite, int first, const PsdReadState& state,
-                         std::size_t firstName, std::vector<AlphaChannel>& out)
+                         std::vector<AlphaChannel>& out)
 {
     const std::size_t pixels = std::size_t(state.columns) * std::size_t(state.rows);
     for (int c = first; c < composite.step; ++c) {
-        AlphaChannel channel{alpha_name(state, firstName + std::size_t(c - first)),
-                             std::vector<BYTE>(pixels)};
+        AlphaChannel channel{alpha_name(state, std::size_t(c - first)), std::vector<BYTE>(pixels)};
         const BYTE* in = composite.pixels.data() + c;
         for (std::size_t i = 0; i < pixels; ++i, in += composite.step)
             channel.bytes[i] = *in;
@@ -227,9 +224,8 @@ std::vector<BYTE> psd_reshuffle_colormap(const std::vector<BYTE>& colourData)
 }
 
 // The Background layer of a file without layers; further channels become alpha channels.
-bool add_background(const PsdReadState& state, const ImageKind& kind,
-                    const PsdComposite& composite, ImportImagePtr& image,
-                    std::vector<AlphaChannel>& channels)
+bool add_background(const PsdReadState& state, const ImageKind& kind, const PsdComposite& composite,
+                    ImportImagePtr& image, std::vector<AlphaChannel>& channels)
 {
     image.reset(import_image_new(state.columns, state.rows, kind.baseType));
     if (!image)
@@ -250,10 +246,10 @@ bool add_background(const PsdReadState& state, const ImageKind& kind,
     const std::size_t pixels = std::size_t(state.columns) * std::size_t(state.rows);
     std::vector<BYTE> own(pixels * std::size_t(kind.bytes));
     for (std::size_t i = 0; i < pixels; ++i)
-        std::memcpy(&own[i * std::size_t(kind.bytes)], &composite.pixels[i * std::size_t(composite.step)],
-                    std::size_t(kind.bytes));
+        std::memcpy(&own[i * std::size_t(kind.bytes)],
+                    &composite.pixels[i * std::size_t(composite.step)], std::size_t(kind.bytes));
     write_pixels(layer->pixels, own.data());
-    take_alpha_channels(composite, kind.bytes, state, 0, channels);
+    take_alpha_channels(composite, kind.bytes, state, channels);
     return true;
 }
 
@@ -268,7 +264,7 @@ bool read_composite(const PsdInput& file, const PsdReadState& state, ImportImage
         // Only the extra channels at the end count; the layers gave the colours.
         const int colours = state.mode == kModeRgb ? 3 : 1;
         const int first = colours + (state.mergedTransparency ? 1 : 0);
-        take_alpha_channels(composite, first, state, 0, channels);
+        take_alpha_channels(composite, first, state, channels);
         return true;
     }
     return add_background(state, kind, composite, image, channels);
@@ -282,7 +278,8 @@ void write_colour_table(const ImportImage* import, CDibImage* image)
         return;
     const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib);
     auto* table = reinterpret_cast<RGBQUAD*>(dib + header->biSize);
-    const int count = std::min<int>(import->colorCount, CDibImage::ColorCountForBits(header->biBitCount));
+    const int count =
+        std::min<int>(import->colorCount, CDibImage::ColorCountForBits(header->biBitCount));
     for (int i = 0; i < count; ++i) {
         const BYTE* rgb = &import->colormap[std::size_t(i) * 3];
         table[i] = RGBQUAD{rgb[2], rgb[1], rgb[0], 0};
@@ -317,13 +314,15 @@ void apply_to_document(const PsdReadState& state, std::vector<AlphaChannel>& cha
                        CImageDoc* doc)
 {
     const PsdResolution& r = state.resolution;
-    if (r.seen)
-        doc->SetResolution(resolution_per_inch(r.horizontal, r.horizontalUnit),
-                           resolution_per_inch(r.vertical, r.verticalUnit));
+    const int horizontal = resolution_per_inch(r.horizontal, r.horizontalUnit);
+    const int vertical = resolution_per_inch(r.vertical, r.verticalUnit);
+    // A resolution of no size would later divide by zero.
+    if (r.seen && horizontal > 0 && vertical > 0)
+        doc->SetResolution(horizontal, vertical);
     const BYTE black[3] = {0, 0, 0};
     for (AlphaChannel& source : channels) {
-        CChannel* channel = CChannel::NewChannel(state.columns, state.rows, source.name.c_str(),
-                                                 255, black, doc);
+        CChannel* channel =
+            CChannel::NewChannel(state.columns, state.rows, source.name.c_str(), 255, black, doc);
         if (!channel)
             continue;
         CDibImage* mask = channel->GetImage();

@@ -31,8 +31,8 @@ void psd_read_planar(const PsdInput& data, int step, std::uint64_t pixels, BYTE*
 
 // Every channel's PackBits data, each from where the row byte counts of the channels before
 // it say it starts.
-bool psd_decode_composite(const PsdInput& data, const PsdReadState& state, int channels,
-                              BYTE* out, std::uint64_t count)
+bool psd_decode_composite(const PsdInput& data, const PsdReadState& state, int channels, BYTE* out,
+                          std::uint64_t count)
 {
     std::uint64_t budget = data.Remaining();
     std::uint64_t offset = 0;
@@ -176,8 +176,7 @@ bool psd_read_composite(const PsdInput& file, const PsdReadState& state, PsdComp
         if (samples > state.compositeLength * kPackBitsMaxRatio)
             return false;
         decoded.resize(samples);
-        if (!psd_decode_composite(data, state, step, decoded.data(),
-                                      samples / std::uint64_t(step)))
+        if (!psd_decode_composite(data, state, step, decoded.data(), samples / std::uint64_t(step)))
             return false;
     } else if (state.compression == 0) {
         decoded.assign(samples, 0);

@@ -28,10 +28,10 @@ inline constexpr std::int16_t kTransparencyId = -1;
 inline constexpr std::int16_t kLayerMaskId = -2;
 
 struct PsdChannelRecord {
-    std::int16_t id = 0;             // -1 transparency, -2 layer mask, 0 and up colour
-    std::uint32_t dataLength = 0;    // from the layer record
-    std::uint64_t filePosition = 0;  // where its data begin
-    int width = 0;                   // the mask's for id -2, else the layer's
+    std::int16_t id = 0;            // -1 transparency, -2 layer mask, 0 and up colour
+    std::uint32_t dataLength = 0;   // from the layer record
+    std::uint64_t filePosition = 0; // where its data begin
+    int width = 0;                  // the mask's for id -2, else the layer's
     int height = 0;
 };
 

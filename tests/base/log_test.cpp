@@ -83,8 +83,8 @@ TEST_F(LogTest, LinesAreStampedAndAppendedAfterWhatTheFileHeld)
 
 TEST_F(LogTest, LimitIsKeptInBytesWithZeroMeaningAThousandKilobytes)
 {
-    for (const auto& [kilobytes, bytes] : {std::pair{0, 1024000u}, std::pair{-3, 1024000u},
-                                           std::pair{5, 5120u}}) {
+    for (const auto& [kilobytes, bytes] :
+         {std::pair{0, 1024000u}, std::pair{-3, 1024000u}, std::pair{5, 5120u}}) {
         SCOPED_TRACE(kilobytes);
         EXPECT_EQ(Open(folder / "limit.log", kilobytes)->GetLimit(), bytes);
     }

@@ -56,9 +56,9 @@ TEST(SeparatorPaths, FirstDifference)
         const char* b;
         int index;
     };
-    for (const Row& row : {Row{"abc", "abd", 2}, Row{"ab", "abc", 1}, Row{"abc", "ab", 1},
-                           Row{"", "", -1}, Row{"", "a", -1}, Row{"abc", "abc", 2},
-                           Row{"xbc", "abc", 0}}) {
+    for (const Row& row :
+         {Row{"abc", "abd", 2}, Row{"ab", "abc", 1}, Row{"abc", "ab", 1}, Row{"", "", -1},
+          Row{"", "a", -1}, Row{"abc", "abc", 2}, Row{"xbc", "abc", 0}}) {
         SCOPED_TRACE(std::string(row.a) + " / " + row.b);
         EXPECT_EQ(FirstDifference(row.a, row.b), row.index);
     }
@@ -71,10 +71,10 @@ TEST(SeparatorPaths, IdentifierCharacterClasses)
         BOOL extra, start, ident;
     };
     const Row rows[] = {
-        {'a', FALSE, TRUE, TRUE},    {'Z', FALSE, TRUE, TRUE},   {'5', FALSE, FALSE, TRUE},
-        {'_', TRUE, TRUE, TRUE},     {'-', FALSE, FALSE, FALSE}, {' ', FALSE, FALSE, FALSE},
-        {127, FALSE, FALSE, FALSE},  {128, TRUE, TRUE, TRUE},    {255, TRUE, TRUE, TRUE},
-        {-1, TRUE, TRUE, TRUE},      {-128, TRUE, TRUE, TRUE},   {0x4E2D, TRUE, TRUE, TRUE},
+        {'a', FALSE, TRUE, TRUE},   {'Z', FALSE, TRUE, TRUE},   {'5', FALSE, FALSE, TRUE},
+        {'_', TRUE, TRUE, TRUE},    {'-', FALSE, FALSE, FALSE}, {' ', FALSE, FALSE, FALSE},
+        {127, FALSE, FALSE, FALSE}, {128, TRUE, TRUE, TRUE},    {255, TRUE, TRUE, TRUE},
+        {-1, TRUE, TRUE, TRUE},     {-128, TRUE, TRUE, TRUE},   {0x4E2D, TRUE, TRUE, TRUE},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.c);

@@ -180,8 +180,10 @@ TEST_F(PsdOldReader, MaskIsPlacedByItsOffsetFromTheLayerAndShowsEverythingOutsid
     f.rows = f.columns = 4;
     PsdLayerSpec l;
     l.bottom = 4, l.right = 4;
-    l.channels = {{0, PsdRawChannel(fill(16, 100))}, {1, PsdRawChannel(fill(16, 100))},
-                  {2, PsdRawChannel(fill(16, 100))}, {-1, PsdRawChannel(fill(16, 255))},
+    l.channels = {{0, PsdRawChannel(fill(16, 100))},
+                  {1, PsdRawChannel(fill(16, 100))},
+                  {2, PsdRawChannel(fill(16, 100))},
+                  {-1, PsdRawChannel(fill(16, 255))},
                   {-2, PsdRawChannel({0, 128})}};
     l.mask = mask_data(3, 2, 4, 4);
     f.layers = {l};
@@ -215,8 +217,10 @@ TEST_F(PsdOldReader, ColourChannelsAreTakenByIdNotByPlace)
     PsdFixture f;
     PsdLayerSpec l;
     l.bottom = 2, l.right = 2;
-    l.channels = {{-1, PsdRawChannel(fill(4, 255))}, {2, PsdRawChannel(fill(4, 30))},
-                  {0, PsdRawChannel(fill(4, 10))}, {1, PsdRawChannel(fill(4, 20))}};
+    l.channels = {{-1, PsdRawChannel(fill(4, 255))},
+                  {2, PsdRawChannel(fill(4, 30))},
+                  {0, PsdRawChannel(fill(4, 10))},
+                  {1, PsdRawChannel(fill(4, 20))}};
     f.layers = {l};
     auto image = Load(f);
     ASSERT_NE(image, nullptr);
@@ -285,7 +289,8 @@ TEST_F(PsdOldReader, CmykWithFiveChannelsGivesColourWithAlphaAndNoChannel)
     f.mode = 4;
     f.channels = 5;
     // Stored inverted: 255 is no ink. Red = C x K / 255, rounded.
-    f.merged = raw_planes({fill(4, 255), fill(4, 128), fill(4, 0), fill(4, 200), {0, 50, 100, 255}});
+    f.merged =
+        raw_planes({fill(4, 255), fill(4, 128), fill(4, 0), fill(4, 200), {0, 50, 100, 255}});
     CImageDoc doc;
     auto image = Load(f, &doc);
     ASSERT_NE(image, nullptr);
@@ -378,6 +383,11 @@ TEST_F(PsdOldReader, ResolutionFollowsEachValuesOwnUnit)
     ASSERT_NE(Load(f, &doc), nullptr);
     EXPECT_EQ(doc.GetResolutionX(), 300);
     EXPECT_EQ(doc.GetResolutionY(), 299); // 118.11 per centimetre, truncated
+
+    // A resolution of no size is not taken.
+    f.resources = PsdResource(1005, resolution(0, 1, 72, 1));
+    ASSERT_NE(Load(f, &doc), nullptr);
+    EXPECT_EQ(doc.GetResolutionX(), 300);
 }
 
 TEST_F(PsdOldReader, ResourceNamesArePaddedToAnEvenSize)
@@ -435,7 +445,9 @@ TEST_F(PsdOldReader, DamagedFilesFailAndLeaveTheDocumentUntouched)
         {"30001 columns", [](auto& f) { f.columns = 30001; }, nullptr},
         {"101 layers", [](auto& f) { f.layers.assign(101, rgba_layer(0, 0, 0)); }, nullptr},
         {"31 channels",
-         [](auto& f) { f.layers[0].channels.resize(31, {3, PsdRawChannel(fill(4, 0))}); },
+         [](auto& f) {
+             f.layers[0].channels.resize(31, {3, PsdRawChannel(fill(4, 0))});
+         },
          nullptr},
         {"31 alpha names", [&](auto& f) { f.resources = names(31); }, nullptr},
         {"201 guides",
@@ -447,7 +459,8 @@ TEST_F(PsdOldReader, DamagedFilesFailAndLeaveTheDocumentUntouched)
              f.resources = PsdResource(1032, g);
          },
          nullptr},
-        {"resource signature", [](auto& f) { f.resources = PsdResource(1005, resolution(1, 1, 1, 1), "MIB8"); }, nullptr},
+        {"resource signature",
+         [](auto& f) { f.resources = PsdResource(1005, resolution(1, 1, 1, 1), "MIB8"); }, nullptr},
         {"blend signature", nullptr,
          [](auto& b) {
              const std::string key = "8BIMnorm";

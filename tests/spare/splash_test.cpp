@@ -129,7 +129,8 @@ TEST_F(SplashTest, TextIsDrawnOverTheBitmapInItsColour)
         int count = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                count += QColor(image.pixel(x, y)).blue() > 200 && QColor(image.pixel(x, y)).red() < 100;
+                count +=
+                    QColor(image.pixel(x, y)).blue() > 200 && QColor(image.pixel(x, y)).red() < 100;
         return count;
     };
     const QImage withText = titled->grab().toImage();
@@ -224,11 +225,11 @@ TEST_F(SplashTest, BmpFileIsDrawnCentredOverItsFill)
     {
         QPainter painter(&target);
         const RECT fill{0, 0, 10, 1};
-        ASSERT_TRUE(DrawBmpFile(painter, file.data(), file.size(), DWORD(file.size()), 10, 6,
-                                &fill, RGB(0, 255, 0)));
+        ASSERT_TRUE(DrawBmpFile(painter, file.data(), file.size(), DWORD(file.size()), 10, 6, &fill,
+                                RGB(0, 255, 0)));
         // Not wider than the bitmap: at 0 on that axis.
-        ASSERT_TRUE(DrawBmpFile(painter, file.data(), file.size(), DWORD(file.size()), 3, 0,
-                                nullptr, 0));
+        ASSERT_TRUE(
+            DrawBmpFile(painter, file.data(), file.size(), DWORD(file.size()), 3, 0, nullptr, 0));
         EXPECT_FALSE(DrawBmpFile(painter, file.data(), file.size(), DWORD(file.size() + 1), 10, 6,
                                  nullptr, 0));
         EXPECT_FALSE(DrawResourceBitmap(painter, 9999, DWORD(file.size()), 10, 6, nullptr, 0));
