@@ -179,6 +179,9 @@ bool psd_read_composite(const PsdInput& file, const PsdReadState& state, PsdComp
         if (!psd_decode_composite(data, state, step, decoded.data(), samples / std::uint64_t(step)))
             return false;
     } else if (state.compression == 0) {
+        // Raw data cut short are refused before anything is allocated for them.
+        if (samples > state.compositeLength)
+            return false;
         decoded.assign(samples, 0);
         if (bitmap || cmyk) {
             // Whole blocks, one per channel.

@@ -475,6 +475,7 @@ TEST_F(PsdOldReader, DamagedFilesFailAndLeaveTheDocumentUntouched)
         {"layer wider than allowed", [](auto& f) { f.layers[0].left = -40000; }, nullptr},
         {"16 bits", [](auto& f) { f.depth = 16; }, nullptr},
         {"composite compression 3", [](auto& f) { f.merged.U16(3); }, nullptr},
+        {"composite cut short", [](auto& f) { f.merged = raw_planes({fill(4, 0)}); }, nullptr},
     };
     ASSERT_NE(Load(base()), nullptr);
     for (const Row& row : rows) {
