@@ -8,7 +8,7 @@
 #include <climits>
 #include <memory>
 
-#include "../app/qt_app_support.h"
+#include "app/qt_app_support.h"
 #include "controls/StatusControl.h"
 #include "controls/StatusDlg.h"
 #include "controls/StatusProgressControl.h"
