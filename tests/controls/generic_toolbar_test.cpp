@@ -10,6 +10,7 @@
 #include "app/qt_app_support.h"
 #include "controls/NGenericToolBar.h"
 #include "controls/toolbar_labels.h"
+#include "platform/command_router.h"
 #include "platform/string_table.h"
 
 namespace {
@@ -163,6 +164,39 @@ TEST_F(GenericToolbarTest, ADeletedToolbarLeavesTheList)
     EXPECT_FALSE(bar->ModifyExtraStyle(0, 0x10));
     EXPECT_TRUE(bar->ModifyExtraStyle(0x10, 0));
     EXPECT_EQ(bar->GetExtraStyle(), 0u);
+}
+
+TEST_F(GenericToolbarTest, ButtonsFollowTheCommandsUpdatesAndBordersAndGripperShow)
+{
+    CommandTarget handler;
+    handler.OnCommand(kPlainA, [] {});
+    handler.OnUpdateCommand(kPlainA, [](CCmdUI* ui) { ui->SetCheck(1); });
+    handler.OnCommand(kLabelled, [] {});
+    TheCommandRouter().SetChainSource([&] {
+        CommandChain chain;
+        chain.mainFrame = &handler;
+        return chain;
+    });
+    bar->OnUpdateCmdUI();
+    EXPECT_TRUE(bar->Buttons()[0]->isEnabled());
+    EXPECT_TRUE(bar->Buttons()[0]->isChecked()) << "a checked button shows pressed";
+    EXPECT_TRUE(bar->Buttons()[2]->isEnabled());
+    EXPECT_FALSE(bar->Buttons()[2]->isChecked());
+    EXPECT_FALSE(bar->Buttons()[3]->isEnabled()) << "nobody handles it";
+    handler.OnUpdateCommand(kPlainA, [](CCmdUI* ui) { ui->SetCheck(0); });
+    bar->OnUpdateCmdUI();
+    EXPECT_FALSE(bar->Buttons()[0]->isChecked());
+    TheCommandRouter().SetChainSource(nullptr);
+
+    // Top and bottom borders in highlight and shadow; the gripper's raised bars at the left.
+    const QImage shot = bar->grab().toImage();
+    const QRgb light = bar->palette().color(QPalette::Light).rgb();
+    const QRgb shadow = bar->palette().color(QPalette::Dark).rgb();
+    EXPECT_EQ(shot.pixel(shot.width() / 2, 0), light);
+    EXPECT_EQ(shot.pixel(shot.width() / 2, shot.height() - 1), shadow);
+    EXPECT_EQ(shot.pixel(2, shot.height() / 2), light);
+    EXPECT_EQ(shot.pixel(4, shot.height() / 2), shadow);
+    EXPECT_EQ(shot.pixel(6, shot.height() / 2), light);
 }
 
 TEST(GenericToolbarKeys, AnAmpersandAddsItsLetterWithTheButtonsCommand)

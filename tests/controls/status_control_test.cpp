@@ -12,6 +12,7 @@
 #include "controls/StatusControl.h"
 #include "controls/StatusDlg.h"
 #include "controls/StatusProgressControl.h"
+#include "controls/dialog_items.h"
 
 namespace {
 
@@ -125,6 +126,47 @@ TEST_F(StatusControlTest, OutlivesItsWindowWhileHeld)
     range.Step(FALSE);  // nothing to draw on, nothing breaks
     control->SetCancelled();
     EXPECT_EQ(range.IsCancelled(), 1);
+}
+
+TEST_F(StatusControlTest, SetPosRunsTheControlsOwnEventsOrAll)
+{
+    QObject other;
+    int otherEvents = 0, ownEvents = 0;
+    struct Counter : QObject {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::User)
+                ++*count;
+            return false;
+        }
+    } countOther(&otherEvents), countOwn(&ownEvents);
+    other.installEventFilter(&countOther);
+    control->Window()->installEventFilter(&countOwn);
+    QCoreApplication::postEvent(&other, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(control->Window(), new QEvent(QEvent::User));
+    control->SetPos(10, FALSE);
+    EXPECT_EQ(ownEvents, 1);
+    EXPECT_EQ(otherEvents, 0);
+    control->SetPos(20, TRUE);
+    EXPECT_EQ(otherEvents, 1);
+    EXPECT_EQ(Pos(), 20);
+}
+
+TEST_F(StatusControlTest, TakesThePlaceOfAPlaceholder)
+{
+    auto* placeholder = new QWidget(parent.get());
+    placeholder->setGeometry(10, 30, 200, 18);
+    placeholder->setWindowTitle("progress");
+    SetDlgCtrlID(placeholder, 512);
+    CStatusControlRef replacing = new CStatusControl;
+    EXPECT_FALSE(replacing->ReplaceWindow(nullptr, 0));
+    ASSERT_TRUE(replacing->ReplaceWindow(placeholder, PROGRESS_SOLID));
+    EXPECT_EQ(replacing->Window()->geometry(), QRect(10, 30, 200, 18));
+    EXPECT_EQ(GetDlgItem(parent.get(), 512), replacing->Window());
+    EXPECT_EQ(replacing->Window()->windowTitle(), "progress");
+    EXPECT_EQ(replacing->Progress()->GetStyle(), PROGRESS_SOLID);
 }
 
 TEST(StatusDlgTest, HoldsAStatusControlAndNeverRunsModally)

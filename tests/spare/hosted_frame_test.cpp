@@ -155,6 +155,16 @@ TEST_F(HostedFrame, AFrameThatCannotBeCreatedSaysSo)
     EXPECT_EQ(prompts->prompts.back().text, "Failed to create empty document.");
 }
 
+TEST_F(HostedFrame, TheFrameIsTitledByTheFirstLineOfItsString)
+{
+    CDFVDocTemplate host(61442, NewDocument, NewFrame, NewView);  // "All Files (*.*)"
+    host.SetParent(&dialog);
+    host.SetFrameRect(QRect(5, 5, 50, 40), 0, 0);
+    ASSERT_NE(host.OpenDocumentFile(nullptr, FALSE), nullptr);
+    EXPECT_EQ(host.GetFrame()->windowTitle(), "All Files (*.*)");
+    EXPECT_FALSE(host.GetFrame()->isVisible()) << "not to be shown";
+}
+
 TEST_F(HostedFrame, WithoutThePlaceholderNothingIsMade)
 {
     CDFVCtrl control;
