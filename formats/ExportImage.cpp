@@ -49,7 +49,7 @@ void settle_target_depth(ImageSaveRequest& request)
 // transparent pixels as if they were opaque).
 bool format_keeps_alpha(int format)
 {
-    return format == kSaveFormatTiff || format == kSaveFormatPng;
+    return format == kSaveFormatTiff || format == kSaveFormatPng || format == kSaveFormatTga;
 }
 
 // Palette files that mark one entry transparent.

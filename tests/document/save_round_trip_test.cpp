@@ -249,6 +249,20 @@ fs::path WriteSource(const Fixture& f, const fs::path& folder)
     return {};
 }
 
+bool HasTransparency(const Picture& picture)
+{
+    return std::any_of(picture.begin(), picture.end(), [](const Pixel& p) { return p.alpha < 255; });
+}
+
+// The pixel depth byte of a TGA file.
+int TgaDepth(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char header[18] = {};
+    in.read(header, sizeof header);
+    return BYTE(header[16]);
+}
+
 int FileTypeOf(const fs::path& path)
 {
     const std::string ext = path.extension().string();
@@ -309,9 +323,14 @@ TEST_F(SaveRoundTrip, PixelsComeBackAsTheFormatHoldsThem)
             }
             const Picture back = Open(saved);
             ASSERT_EQ(back.size(), f.picture.size());
-            // BMP, PCX and TGA keep no transparency.
-            const bool bmp = t.filterIndex == 2 || t.filterIndex == 6 || t.filterIndex == 7;
-            const bool fullAlpha = t.filterIndex == 9 && !f.palette;
+            // BMP and PCX keep no transparency; TGA keeps it in 32-bit files, which every
+            // image with alpha and no palette gives.
+            const bool tga = t.filterIndex == 7;
+            const bool tgaAlpha = tga && TgaDepth(saved) == 32;
+            if (tga && !f.palette && HasTransparency(f.picture))
+                EXPECT_TRUE(tgaAlpha);
+            const bool bmp = t.filterIndex == 2 || t.filterIndex == 6 || (tga && !tgaAlpha);
+            const bool fullAlpha = (t.filterIndex == 9 && !f.palette) || tgaAlpha;
             // More colours than a GIF holds are reduced as ever.
             const bool exact = !(t.filterIndex == 10 && opaqueColours > 255);
             int wrong = 0;
