@@ -433,3 +433,24 @@ TEST(ExportImage, ABorrowedDibIsNeverChanged)
         }
     }
 }
+
+TEST(ExportImage, AGifOfManyColoursKeepsPureWhiteAndBlack)
+{
+    // Drawing on white: 1024 colours of a patch (more than a palette holds, so the histogram
+    // boxes make the palette) on a white page with a black frame.
+    RecordingWriter writer(kSaveFormatGif);
+    Request request(solid(48, 48, 24, RGB(255, 255, 255)), kSaveFormatGif);
+    {
+        GlobalLockGuard lock(request.dib);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                dib_set_pixel(x + 8, y + 8, RGB(x * 6, y * 6, 100 + (x + y)), lock.get());
+        for (int x = 0; x < 48; ++x)
+            dib_set_pixel(x, 47, RGB(0, 0, 0), lock.get());
+    }
+    request.targetBits = 8;
+    ASSERT_EQ(ExportImage(&request), 1);
+    ASSERT_EQ(g_received.dib.bits(), 8);
+    EXPECT_EQ(g_received.dib.entry(g_received.dib.pixel(2, 2)), RGB(255, 255, 255));
+    EXPECT_EQ(g_received.dib.entry(g_received.dib.pixel(5, 47)), RGB(0, 0, 0));
+}
