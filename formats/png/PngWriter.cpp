@@ -28,7 +28,8 @@ struct PngPicture {
     std::vector<BYTE> pixels;
     std::vector<png_color> palette;
     std::vector<BYTE> transparency; // tRNS alpha values of palette entries
-    png_uint_32 pixelsPerMetre = 0; // 0: no pHYs
+    png_uint_32 pixelsPerMetreX = 0; // 0: no pHYs
+    png_uint_32 pixelsPerMetreY = 0;
 };
 
 void write_to_string(png_structp png, png_bytep data, png_size_t length)
@@ -139,8 +140,8 @@ bool encode(const PngPicture* picture, std::string* out)
     if (!picture->transparency.empty())
         png_set_tRNS(png, info, picture->transparency.data(), int(picture->transparency.size()),
                      nullptr);
-    if (picture->pixelsPerMetre)
-        png_set_pHYs(png, info, picture->pixelsPerMetre, picture->pixelsPerMetre,
+    if (picture->pixelsPerMetreX && picture->pixelsPerMetreY)
+        png_set_pHYs(png, info, picture->pixelsPerMetreX, picture->pixelsPerMetreY,
                      PNG_RESOLUTION_METER);
     png_write_info(png, info);
     png_set_bgr(png);
@@ -179,8 +180,10 @@ int WritePngFile(const char* path, HGLOBAL dib, const BYTE* alpha, BOOL interlac
     picture.width = png_uint_32(dib_width(bits));
     picture.height = png_uint_32(dib_height(bits));
     picture.interlaced = interlaced;
-    if (doc && doc->GetResolutionX() > 0)
-        picture.pixelsPerMetre = png_uint_32(doc->GetResolutionX() * kMetresPerInch);
+    if (doc && doc->GetResolutionX() > 0 && doc->GetResolutionY() > 0) {
+        picture.pixelsPerMetreX = png_uint_32(doc->GetResolutionX() * kMetresPerInch);
+        picture.pixelsPerMetreY = png_uint_32(doc->GetResolutionY() * kMetresPerInch);
+    }
     if (bitCount <= 8)
         take_palette_pixels(bits, picture, keepAlpha, transparentColour);
     else

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/ImageDoc.h"
@@ -374,6 +375,48 @@ TEST_F(SaveRoundTrip, BmpResolutionSurvivesOpenAndSaveCycles)
         EXPECT_EQ(doc.GetResolutionX(), 72);
         EXPECT_EQ(doc.GetResolutionY(), 72);
     }
+}
+
+TEST_F(SaveRoundTrip, DifferentResolutionsSurviveSaveAsPngBmpAndPcx)
+{
+    const fs::path source = folder / "source.bmp";
+    WriteBmpFile(TrueColourImage(Make([](int x, int) { return Pixel{Shade(x)}; }))->GetHandle(),
+                 source.string().c_str(), nullptr);
+    for (const auto& [file, filterIndex] :
+         std::vector<std::pair<const char*, int>>{{"r.png", 9}, {"r.bmp", 2}, {"r.pcx", 6}}) {
+        SCOPED_TRACE(file);
+        const fs::path saved = folder / file;
+        {
+            CImageDoc doc;
+            doc.SetFileType(FILETYPE_BMP);
+            ASSERT_TRUE(doc.OnOpenDocument(source.string()));
+            doc.SetResolution(5, 6);
+            ASSERT_TRUE(doc.SaveAsPath(saved.string(), filterIndex));
+        }
+        CImageDoc doc;
+        doc.SetFileType(FileTypeOf(saved));
+        ASSERT_TRUE(doc.OnOpenDocument(saved.string()));
+        EXPECT_EQ(doc.GetResolutionX(), 5);
+        EXPECT_EQ(doc.GetResolutionY(), 6);
+    }
+}
+
+TEST_F(SaveRoundTrip, APcxTooWideForTheFormatIsRefusedWithAMessage)
+{
+    const fs::path source = folder / "wide.bmp";
+    {
+        CDibImage image;
+        image.CreateDIB(65535, 1, 24);
+        WriteBmpFile(image.GetHandle(), source.string().c_str(), nullptr);
+    }
+    CImageDoc doc;
+    doc.SetFileType(FILETYPE_BMP);
+    ASSERT_TRUE(doc.OnOpenDocument(source.string()));
+    EXPECT_FALSE(doc.SaveAsPath((folder / "wide.pcx").string(), 6));
+    EXPECT_FALSE(fs::exists(folder / "wide.pcx"));
+    ASSERT_FALSE(prompts->prompts.empty());
+    EXPECT_NE(prompts->prompts.front().text.find("65535 pixels wide"), std::string::npos)
+        << prompts->prompts.front().text;
 }
 
 } // namespace
