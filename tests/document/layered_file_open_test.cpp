@@ -60,7 +60,10 @@ TEST_F(LayeredFileOpening, ATiffOpensWithItsPagesAndChannelsAndSavesOverItself)
     ASSERT_EQ(layers.GetCount(), 2);
     EXPECT_EQ(layers.GetAt(0)->GetName(), "Page 1");
     EXPECT_EQ(layers.GetAt(1)->GetName(), "Background");
-    EXPECT_EQ(doc.GetActiveLayer(), layers.GetAt(0));
+    // The first page is shown and active; the second waits hidden above it.
+    EXPECT_EQ(doc.GetActiveLayer(), layers.GetAt(1));
+    EXPECT_TRUE(layers.GetAt(1)->GetImage()->IsVisible());
+    EXPECT_FALSE(layers.GetAt(0)->GetImage()->IsVisible());
     EXPECT_EQ(doc.GetTiffCompression(), 32773);
     EXPECT_EQ(doc.GetResolutionX(), 150);
     ASSERT_EQ(doc.GetAlphaChannels().size(), 2u);
@@ -75,7 +78,7 @@ TEST_F(LayeredFileOpening, ATiffOpensWithItsPagesAndChannelsAndSavesOverItself)
     ASSERT_EQ(saved->layers->size(), 1u) << "the saved file is the flattened image";
     DWORD pixel = 0;
     saved->layers->front()->pixels->GetPixel(1, 1, &pixel);
-    EXPECT_EQ(pixel, RGB(90, 90, 90)) << "the top page covers the first";
+    EXPECT_EQ(pixel, RGB(40, 40, 40)) << "the first page is the one shown";
     EXPECT_EQ(saved->compression, doc.GetTiffCompression());
     EXPECT_TRUE(prompts->prompts.empty());
 }
