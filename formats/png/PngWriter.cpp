@@ -100,17 +100,32 @@ void take_palette_pixels(BYTE* dib, PngPicture& picture, BOOL keepAlpha, COLORRE
     }
 }
 
+bool all_grey(BYTE* dib, png_uint_32 width, png_uint_32 height)
+{
+    for (png_uint_32 y = 0; y < height; ++y) {
+        const BYTE* in = dib_pixel_ptr(dib, 0, int(y));
+        for (png_uint_32 x = 0; x < width; ++x, in += 3)
+            if (in[0] != in[1] || in[1] != in[2])
+                return false;
+    }
+    return true;
+}
+
+// Colour pixels; a grey picture with alpha stays grey and alpha.
 void take_colour_pixels(BYTE* dib, PngPicture& picture, const BYTE* alpha)
 {
-    const std::size_t channels = alpha ? 4 : 3;
-    picture.colourType = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    const bool greyAlpha = alpha && all_grey(dib, picture.width, picture.height);
+    const std::size_t channels = greyAlpha ? 2 : alpha ? 4 : 3;
+    picture.colourType = greyAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA
+                         : alpha   ? PNG_COLOR_TYPE_RGB_ALPHA
+                                   : PNG_COLOR_TYPE_RGB;
     picture.stride = picture.width * channels;
     picture.pixels.resize(picture.stride * picture.height);
     BYTE* out = picture.pixels.data();
     for (png_uint_32 y = 0; y < picture.height; ++y) {
         const BYTE* in = dib_pixel_ptr(dib, 0, int(y));
         for (png_uint_32 x = 0; x < picture.width; ++x, in += 3) {
-            out = std::copy_n(in, 3, out);
+            out = greyAlpha ? std::copy_n(in, 1, out) : std::copy_n(in, 3, out);
             if (alpha)
                 *out++ = *alpha++;
         }
