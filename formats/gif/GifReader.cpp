@@ -448,6 +448,12 @@ HGLOBAL place_on_screen(const GifHeader& header, const FirstImage& image, BYTE f
         const BYTE* from = y >= image.top && y < image.top + height
                                ? dib_pixel_ptr(frame.get(), 0, y - image.top)
                                : nullptr;
+        if (bits == 8) {
+            std::memset(row, fill, std::size_t(canvasWidth));
+            if (from)
+                std::memcpy(row + image.left, from, std::size_t(width));
+            continue;
+        }
         for (int x = 0; x < canvasWidth; ++x) {
             DWORD index = fill;
             if (from && x >= image.left && x < image.left + width)

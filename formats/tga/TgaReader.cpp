@@ -177,7 +177,9 @@ bool CTga::DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const TgaHea
     const int mapEntryBits = h.mapEntryBits, width = h.width, height = h.height;
     const int depth = h.depth, descriptor = h.descriptor, bits = h.bits;
     const int bytesPerPixel = h.bytesPerPixel;
-    const bool paletteDib = bits < 24;
+    // Only colour-mapped images take the map; grey images get their ramp below, and the map
+    // of a true-colour or grey image is skipped.
+    const bool paletteDib = imageType == 1;
     auto* table = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER));
     if (mapType == 1) {
         const std::size_t entryBytes = mapEntryBits / 8;

@@ -113,6 +113,16 @@ TEST(TgaFile, RightToLeftRowsGreyWithAlphaAndColourMaps)
     EXPECT_EQ(Pixel(ga.handle, 1, 0), 100u);
     EXPECT_EQ(alpha, (std::vector<BYTE>{50, 255}));
 
+    // A 1-bit grey image that carries a full colour map: the map is skipped, never written
+    // into the two-entry table.
+    std::vector<BYTE> greyWithMap = Header(1, 3, 8, 1, 1, 0x20, 256, 24);
+    greyWithMap.insert(greyWithMap.end(), 256 * 3, 0x55);
+    greyWithMap.push_back(0b10000001);
+    Dib bilevel{Read(greyWithMap)};
+    ASSERT_NE(bilevel.handle, nullptr);
+    EXPECT_EQ(Pixel(bilevel.handle, 0, 0), 1u);
+    EXPECT_EQ(Pixel(bilevel.handle, 1, 0), 0u);
+
     // A map of 32-bit entries (blue, green, red, alpha) for palette entries 5 and 6.
     std::vector<BYTE> mapped = Header(1, 1, 2, 1, 8, 0x20, 2, 32);
     mapped[3] = 5;
