@@ -8,6 +8,7 @@
 #include <QInputDevice>
 
 #include "app/shell/DockChildWnd.h"
+#include "app/shell/StartupSplash.h"
 #include "app/shell/MainFrame.h"
 #include "base/state/frame_globals.h"
 #include "app/shell/hand_over.h"
@@ -20,6 +21,7 @@
 #include "dialogs/SaveImageAsDialog.h"
 #include "dialogs/WaveletDlg.h"
 #include "base/files/Associations.h"
+#include "base/files/Log.h"
 #include "base/settings/app_settings.h"
 #include "pixel/pixel_funcs.h"
 #include "base/settings/profile.h"
@@ -175,6 +177,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
 
     m_pMainFrame = std::make_unique<CMainFrame>(this, m_pDocTemplate.get());
     if (m_pMainFrame->OnCreate() != 0) {
+        HideStartupSplash();
         ExitInstance();
         return FALSE;
     }
@@ -199,6 +202,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     ListenForLaterStarts();
 
     m_pMainFrame->ShowMainFrame(SW_SHOWNORMAL);
+    HideStartupSplash();
 
     if (!handOverText.empty()) {
         CommandLineHandOver handOver(handOverText);
@@ -209,6 +213,19 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     RegisterOnFirstRun();
     RequestIdle();
     return TRUE;
+}
+
+void CZentroApp::HideStartupSplash()
+{
+    if (m_pSplash)
+        m_pSplash->Hide();
+    m_pSplash = nullptr;
+}
+
+void CZentroApp::WriteLog(const std::string& text)
+{
+    if (m_pLog)
+        m_pLog->WriteLine(text);
 }
 
 void CZentroApp::RegisterOnFirstRun()
