@@ -4,6 +4,9 @@
 
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHashFunctions>
+#include <QImage>
+#include <QPixmap>
 
 namespace {
 
@@ -11,7 +14,7 @@ constexpr int kSmallIconSize = 16;
 
 struct IconList {
     std::vector<QIcon> icons;
-    std::vector<QString> keys; // theme name and state, or empty for an icon without a name
+    std::vector<QString> keys; // theme name and state, or a digest of the pixels
 };
 
 IconList& List()
@@ -28,10 +31,9 @@ IconList& List()
 int IndexOf(const QIcon& icon, const QString& key)
 {
     IconList& list = List();
-    if (!key.isEmpty())
-        for (std::size_t i = 0; i < list.keys.size(); ++i)
-            if (list.keys[i] == key)
-                return static_cast<int>(i);
+    for (std::size_t i = 0; i < list.keys.size(); ++i)
+        if (list.keys[i] == key)
+            return static_cast<int>(i);
     list.icons.push_back(icon);
     list.keys.push_back(key);
     return static_cast<int>(list.icons.size() - 1);
@@ -46,8 +48,15 @@ int IconIndex(const std::string& path, bool open)
     if (icon.isNull())
         return 0;
     const QIcon::State state = open ? QIcon::On : QIcon::Off;
-    const QString key = icon.name().isEmpty() ? QString() : icon.name() + (open ? ":open" : "");
-    return IndexOf(QIcon(icon.pixmap(kSmallIconSize, QIcon::Normal, state)), key);
+    const QPixmap pixmap = icon.pixmap(kSmallIconSize, QIcon::Normal, state);
+    // Icons without a theme name are told apart by their pixels, so that a tree of many
+    // folders adds one folder icon, not one per folder.
+    const QImage image = pixmap.toImage();
+    const QString key = icon.name().isEmpty()
+                            ? "pixels:" + QString::number(qHashBits(image.constBits(),
+                                                                    image.sizeInBytes()))
+                            : icon.name() + (open ? ":open" : "");
+    return IndexOf(QIcon(pixmap), key);
 }
 
 } // namespace

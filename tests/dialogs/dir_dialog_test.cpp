@@ -99,3 +99,20 @@ TEST(CDirDialog, ADerivedDialogJudgesEachSelectionWithAStatusLine)
     EXPECT_EQ(view.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.m_strPath, tmp / "okay");
 }
+
+TEST(ShellIcons, EachIconIsListedOnceAndMissingFilesGetThePlainOne)
+{
+    TestQtApp();
+    TempFolder tmp;
+    tmp.MakeFolder("one");
+    tmp.MakeFolder("two");
+    const int folder = GetSmallIconIndex(tmp / "one");
+    EXPECT_FALSE(SystemSmallIcon(folder).isNull());
+    EXPECT_FALSE(SystemSmallIcon(GetSmallOpenIconIndex(tmp / "one")).isNull());
+    EXPECT_EQ(GetSmallIconIndex(tmp / "missing"), 0);
+    EXPECT_EQ(GetSmallIconIndex(""), 0);
+    EXPECT_FALSE(SystemSmallIcon(0).isNull());
+    EXPECT_TRUE(SystemSmallIcon(-1).isNull());
+    EXPECT_TRUE(SystemSmallIcon(1 << 20).isNull());
+    EXPECT_EQ(GetSmallIconIndex(tmp / "two"), folder) << "one entry for every folder";
+}
