@@ -2,6 +2,7 @@
 // are cut from chosen sides of an image.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
@@ -49,21 +50,15 @@ BOOL CDibImage::FindTrimRect(const TrimRect* rect, int basis, int sides, int tol
     const int H = m_nHeight;
     Bounds b{};
     if (rect->width != 0 || rect->height != 0) {
-        b = {rect->x, rect->y, rect->width, rect->height};
-        if (b.left + b.width < 0 || b.top + b.height < 0 || b.left >= W || b.top >= H)
+        // Clipped to the image in 64 bits, so that no far corner wraps round.
+        const std::int64_t right = std::int64_t(rect->x) + rect->width;
+        const std::int64_t bottom = std::int64_t(rect->y) + rect->height;
+        if (right < 0 || bottom < 0 || rect->x >= W || rect->y >= H)
             return FALSE;
-        if (b.left + b.width > W)
-            b.width = W - b.left;
-        if (b.top + b.height > H)
-            b.height = H - b.top;
-        if (b.left < 0) {
-            b.width += b.left;
-            b.left = 0;
-        }
-        if (b.top < 0) {
-            b.height += b.top;
-            b.top = 0;
-        }
+        b.left = std::max(rect->x, 0);
+        b.top = std::max(rect->y, 0);
+        b.width = int(std::min<std::int64_t>(right, W) - b.left);
+        b.height = int(std::min<std::int64_t>(bottom, H) - b.top);
     } else {
         LockedBits bits(*this);
         if (!bits)

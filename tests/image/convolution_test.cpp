@@ -153,12 +153,12 @@ TEST(Convolution, GaussianKernelBlurKeepsFlatAreas)
     EXPECT_EQ(bytes_of(*image), before);
 }
 
-TEST(Convolution, CharcoalStopsAtTheFirstFailingStep)
+TEST(Convolution, CharcoalRefusesARadiusItsKernelsCannotTakeBeforeAnyStep)
 {
-    // Too small for the 3 x 3 edge kernel; Black and White has already run.
+    // Too small for the 3 x 3 edge kernel: refused before Black and White runs.
     auto tiny = make_flat_rgb(2, 2, RGB(30, 20, 10));
     EXPECT_FALSE(tiny->Charcoal(1));
-    EXPECT_EQ(pixel(*tiny, 1, 1), grey(21));
+    EXPECT_EQ(pixel(*tiny, 1, 1), RGB(30, 20, 10));
 
     auto image = make_rgb(8, 8, [](int x, int) { return x < 4 ? RGB(200, 30, 30) : grey(40); });
     ASSERT_TRUE(image->Charcoal(1));
