@@ -228,7 +228,8 @@ public:
     // current background colour by its alpha, without alpha plane (DibImageFlatten.cpp);
     // null without an alpha plane or when memory is short.
     CDibImage* CreateFlattenedCopy() const;
-    // Each non-zero alpha times `factor`, truncated (and kept within 0..255).
+    // Each non-zero alpha times `factor`, truncated (and kept within 0..255); a factor that
+    // is not a number changes nothing.
     void ScaleAlpha(float factor);
     // Lowers the red of the reddish pixels of the rectangle (image pixels, clipped to the
     // image); a higher tolerance takes more pixels as red. With `undoNameId` the image is
