@@ -482,13 +482,18 @@ BOOL CDibImage::GaussianKernelBlur(double radius, double sigma, CProgressCtrl* p
 
 BOOL CDibImage::Charcoal(int radius, CProgressCtrl* progress)
 {
-    // A radius the edge and blur kernels refuse is refused before the first step changes
-    // anything. Past that only memory can fail a step; the caller rolls back the steps
-    // before it.
+    // A radius the edge and blur kernels refuse is refused before any step. The steps run on
+    // a copy that the image takes only when all succeed (Auto Contrast fails on a flat
+    // result), so that a failure leaves the image as it was.
     if (!kernel_fits(*this, convolution_kernel_size(radius)))
         return FALSE;
-    return Desaturate(progress) && DetectEdges(radius, progress) &&
-           WeightedBlur(radius, progress, 0) && AutoContrast(progress) && Invert(progress, TRUE);
+    auto work = make_work_copy(*this);
+    if (!work || !work->Desaturate(progress) || !work->DetectEdges(radius, progress) ||
+        !work->WeightedBlur(radius, progress, 0) || !work->AutoContrast(progress) ||
+        !work->Invert(progress, TRUE))
+        return FALSE;
+    TakeFrom(work.get());
+    return TRUE;
 }
 
 namespace {
