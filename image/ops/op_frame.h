@@ -49,9 +49,10 @@ constexpr double luminance_weighted(int r, int g, int b)
 }
 
 // The largest radius or size, in pixels, that a filter takes: a kernel of this reach already
-// spans the longer side of the largest image the program opens. Larger values, and values
-// that are not finite numbers, are refused with nothing changed.
-inline constexpr double kLargestFilterRadius = 1 << 16;
+// spans a side of the largest square image the program opens (16384 x 16384), and its sums
+// stay within the 32-bit accumulators of the run-length blur. Larger values, and values that
+// are not finite numbers, are refused with nothing changed.
+inline constexpr double kLargestFilterRadius = 1 << 14;
 
 // True for a finite value no further than `limit` from 0.
 inline bool parameter_within(double value, double limit)
