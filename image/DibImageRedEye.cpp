@@ -29,8 +29,8 @@ BOOL CDibImage::RemoveRedEye(int tolerance, int x, int y, int width, int height,
         return FALSE;
     const int left = std::max(x, 0);
     const int top = std::max(y, 0);
-    const int right = int(std::min<std::int64_t>(std::int64_t(x) + width, m_nWidth));
-    const int bottom = int(std::min<std::int64_t>(std::int64_t(y) + height, m_nHeight));
+    const int right = int(std::clamp<std::int64_t>(std::int64_t(x) + width, 0, m_nWidth));
+    const int bottom = int(std::clamp<std::int64_t>(std::int64_t(y) + height, 0, m_nHeight));
     if (left >= right || top >= bottom)
         return FALSE;
     // Only the rectangle is kept for undo: an eye is small beside the photo.

@@ -72,6 +72,8 @@ TEST(FilterParameters, NonFiniteAndOutOfRangeValuesAreRefusedWithTheImageUnchang
              return im.AddBorder(INT_MAX, 1, 0, nullptr, &inside);
          }},
         {"bevel past int range", [](CDibImage& im) { return im.BevelFrame(INT_MAX, 1, TRUE); }},
+        {"red eye rectangle ending far left of the image",
+         [](CDibImage& im) { return im.RemoveRedEye(50, -(1 << 30), 0, INT_MIN, 10, 0); }},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
