@@ -8,6 +8,7 @@
 #include <QInputDevice>
 
 #include "app/shell/DockChildWnd.h"
+#include "app/shell/StartupSplash.h"
 #include "app/shell/MainFrame.h"
 #include "base/state/frame_globals.h"
 #include "app/shell/hand_over.h"
@@ -18,8 +19,10 @@
 #include "app/commands/desktop_clipboard.h"
 #include "app/files/AssocDlgView.h"
 #include "dialogs/SaveImageAsDialog.h"
+#include "dialogs/LayerStyleDialogs.h"
 #include "dialogs/WaveletDlg.h"
 #include "base/files/Associations.h"
+#include "base/files/Log.h"
 #include "base/settings/app_settings.h"
 #include "pixel/pixel_funcs.h"
 #include "base/settings/profile.h"
@@ -175,6 +178,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
 
     m_pMainFrame = std::make_unique<CMainFrame>(this, m_pDocTemplate.get());
     if (m_pMainFrame->OnCreate() != 0) {
+        HideStartupSplash();
         ExitInstance();
         return FALSE;
     }
@@ -186,6 +190,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     InstallDesktopClipboard();
     SetSaveAsChooser(&AskSaveImageAs);
     RegisterWaveletDialog();
+    RegisterLayerStyleDialogs(m_pMainFrame.get());
     InstallCommandDialogs();
     TheCommandRouter().SetChainSource([this] {
         CommandChain chain = m_pMainFrame ? m_pMainFrame->CommandChainWithoutApp() : CommandChain{};
@@ -199,6 +204,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     ListenForLaterStarts();
 
     m_pMainFrame->ShowMainFrame(SW_SHOWNORMAL);
+    HideStartupSplash();
 
     if (!handOverText.empty()) {
         CommandLineHandOver handOver(handOverText);
@@ -209,6 +215,19 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     RegisterOnFirstRun();
     RequestIdle();
     return TRUE;
+}
+
+void CZentroApp::HideStartupSplash()
+{
+    if (m_pSplash)
+        m_pSplash->Hide();
+    m_pSplash = nullptr;
+}
+
+void CZentroApp::WriteLog(const std::string& text)
+{
+    if (m_pLog)
+        m_pLog->WriteLine(text);
 }
 
 void CZentroApp::RegisterOnFirstRun()
