@@ -154,7 +154,7 @@ TEST_F(FrameCommands, ImageToolsShowsAndHidesTheImageToolbarAndKeepsTheChoiceFor
     EXPECT_EQ(GetProfileInt("Default", "image buttons", -1), 0);
 }
 
-TEST_F(FrameCommands, LookCommandsMoveTheRadioAndAquaAndSilverSwapTheirColours)
+TEST_F(FrameCommands, LookCommandsMoveTheRadioAndAquaAndSilverGiveTheColoursOfTheirNames)
 {
     CMainFrame* frame = Start();
     EXPECT_EQ(frame->AppLook(), ID_VIEW_APPLOOK_BLACK);
@@ -165,8 +165,8 @@ TEST_F(FrameCommands, LookCommandsMoveTheRadioAndAquaAndSilverSwapTheirColours)
     const Case cases[] = {
         {ID_VIEW_APPLOOK_CLASSIC, {LookFamily::Classic, OfficeScheme::None}},
         {ID_VIEW_APPLOOK_BLUE, {LookFamily::Office, OfficeScheme::Blue}},
-        {ID_VIEW_APPLOOK_AQUA, {LookFamily::Office, OfficeScheme::Silver}},
-        {ID_VIEW_APPLOOK_SILVER, {LookFamily::Office, OfficeScheme::Aqua}},
+        {ID_VIEW_APPLOOK_AQUA, {LookFamily::Office, OfficeScheme::Aqua}},
+        {ID_VIEW_APPLOOK_SILVER, {LookFamily::Office, OfficeScheme::Silver}},
         {ID_VIEW_APPLOOK_BLACK, {LookFamily::Office, OfficeScheme::Black}},
     };
     for (const Case& c : cases) {
@@ -178,6 +178,10 @@ TEST_F(FrameCommands, LookCommandsMoveTheRadioAndAquaAndSilverSwapTheirColours)
         for (UINT other = ID_VIEW_APPLOOK_CLASSIC; other <= ID_VIEW_APPLOOK_SILVER; ++other)
             EXPECT_EQ(TheCommandRouter().Update(other).radio, other == c.id) << other;
         EXPECT_EQ(GetWorkspaceInt("ApplicationLook", 0), static_cast<int>(c.id));
+        const QPalette palette = QApplication::palette();
+        EXPECT_NE(palette.color(QPalette::Disabled, QPalette::WindowText),
+                  palette.color(QPalette::Active, QPalette::WindowText))
+            << "a disabled command must look disabled";
     }
     EXPECT_NE(LookPalette(LookForCommand(ID_VIEW_APPLOOK_AQUA))->color(QPalette::Window),
               LookPalette(LookForCommand(ID_VIEW_APPLOOK_SILVER))->color(QPalette::Window));
