@@ -17,6 +17,7 @@
 #include "app/shell/restart.h"
 #include "app/commands/desktop_clipboard.h"
 #include "app/files/AssocDlgView.h"
+#include "controls/mnemonic_labels.h"
 #include "dialogs/SaveImageAsDialog.h"
 #include "dialogs/WaveletDlg.h"
 #include "base/files/Associations.h"
@@ -181,6 +182,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
 
     m_idle = std::make_unique<IdleDriver>([this](long count) { return OnIdle(count) != FALSE; });
     qApp->installEventFilter(m_idle.get());
+    BindMnemonicLabelsOnShow(qApp);
     InstallQtPlatform([this](const std::string& text) { m_pMainFrame->ShowStatusText(text); },
                       [this] { RequestIdle(); });
     InstallDesktopClipboard();
