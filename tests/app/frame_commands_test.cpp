@@ -1,6 +1,10 @@
 // The frame's palette, pane, look, tab and application commands in the running program.
 
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QHelpEvent>
 #include <QMdiArea>
@@ -22,6 +26,7 @@
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"
 #include "platform/help_topic.h"
+#include "res/app_command_strings.h"
 #include "res/command_ids.h"
 #include "running_app.h"
 
@@ -279,9 +284,35 @@ TEST_F(FrameCommands, CloseSaveAllAndFullScreenFollowTheirRules)
     EXPECT_EQ(frame->isMaximized(), maximised);
 }
 
+TEST_F(FrameCommands, ViewHelpSaysSoWhenNoHelpIsInstalled)
+{
+    Start();
+    const std::string helpFile =
+        QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFileName).toStdString();
+    ASSERT_FALSE(std::filesystem::exists(helpFile));
+    std::vector<std::string> opened;
+    SetUrlOpener([&opened](const std::string& address) {
+        opened.push_back(address);
+        return true;
+    });
+    TheCommandRouter().Execute(ID_HELP);
+    SetUrlOpener(nullptr);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(PromptTexts().size(), 1u);
+    EXPECT_EQ(PromptTexts()[0], "No help is installed: " + helpFile + " was not found.");
+}
+
 TEST_F(FrameCommands, HelpAndHomePageGoToTheDesktop)
 {
     Start();
+    // The help file as an installation lays it beside the program.
+    const std::string helpFile =
+        QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFileName).toStdString();
+    std::ofstream(helpFile) << "help";
+    struct RemoveAtEnd {
+        std::string path;
+        ~RemoveAtEnd() { std::filesystem::remove(path); }
+    } removeAtEnd{helpFile};
     std::vector<std::string> opened;
     SetUrlOpener([&opened](const std::string& address) {
         opened.push_back(address);
