@@ -16,6 +16,7 @@
 #include "app/shell/hand_over.h"
 #include "app/shell/qt_notify_area.h"
 #include "base/settings/profile.h"
+#include "platform/large_blocks.h"
 #include "base/state/frame_globals.h"
 #include "controls/command_images.h"
 #include "dialogs/CurveDlgView.h"
@@ -363,6 +364,8 @@ CDockChildWnd* CMainFrame::OpenDocumentWindow(std::unique_ptr<CDocument> documen
     CDocument* doc = document.get();
     CView* view = m_docTemplate->CreateView(doc);
     auto* child = new CDockChildWnd(std::move(document), view);
+    // Once the window and its document are gone, their memory goes back to the system.
+    connect(child, &QObject::destroyed, this, [] { ReturnFreeMemoryToSystem(); });
     QMdiArea* group = ActiveTabGroup();
     group->addSubWindow(child);
     // Until the frame shows document tabs, each window keeps its own close button and
