@@ -1,11 +1,13 @@
 #include "app/shell/ZentroApp.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QInputDevice>
+#include <QSettings>
 
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
@@ -150,6 +152,9 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
 
     SetRegistryKey("Corvanti");
     SetProfileName(ProgramProfileName().c_str());
+    // Where our settings were moved, the toolkit's own (the file dialogs' last places) go too.
+    if (const char* home = std::getenv("VELMORA_CONFIG_HOME"); home && *home)
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromLocal8Bit(home));
 
     g_bStartInTray = m_commandLine.find("/StartupTrayIcon") != std::string::npos ? 1 : 0;
     // Only a command line that names a file is handed over; otherwise a running instance

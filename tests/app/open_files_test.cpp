@@ -6,7 +6,12 @@
 #include <filesystem>
 #include <vector>
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QTimer>
 #include <QDropEvent>
 #include <QMdiArea>
 #include <QMenu>
@@ -28,6 +33,7 @@
 #include "formats/pcx/PcxFile.h"
 #include "formats/tga/TgaFile.h"
 #include "image/DibImage.h"
+#include "platform/command_router.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "qt_app_support.h"
@@ -287,7 +293,10 @@ TEST_F(OpeningFiles, OpenDialogOpensEachChoiceAndRemembersFilterAndFolder)
     EXPECT_EQ(asked.filterIndex, 6);
     EXPECT_TRUE(asked.multipleFiles);
     EXPECT_EQ(asked.filter.substr(asked.filter.size() - 2), "||");
-    EXPECT_EQ(DialogNameFilters(asked.filter).size(), 12u);
+    ASSERT_EQ(DialogNameFilters(asked.filter).size(), 13u);
+    // Photo CD comes last, so that the stored indices of the others keep their types.
+    EXPECT_EQ(DialogNameFilters(asked.filter)[11], "All Files (*)");
+    EXPECT_EQ(DialogNameFilters(asked.filter)[12], "Photo CD (*.pcd)");
     EXPECT_EQ(DialogNameFilters(asked.filter)[0], "Velmora Work Files (*.zjw)");
     EXPECT_EQ(DialogNameFilters(asked.filter)[1], "BMP (*.bmp *.dib *.rle)");
 
@@ -387,6 +396,51 @@ TEST_F(OpeningFiles, TheProgramsOwnImageWindowsShowTheOpenedFiles)
     ASSERT_NE(app->GetMainFrame()->MDIGetActive(), nullptr);
     EXPECT_NE(app->GetMainFrame()->MDIGetActive()->GetActiveView(), nullptr);
     QCoreApplication::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+// Every file and folder under `root`, relative to it.
+std::vector<std::string> Contents(const fs::path& root)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        names.push_back(fs::relative(entry.path(), root).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(OpeningFiles, TheOpenDialogLeavesTheHomeFolderAloneAndOffersEveryReadableType)
+{
+    TempHome home;
+    Start();
+    const std::vector<std::string> before = Contents(home.path());
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        auto* dialog = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        offered = dialog->nameFilters();
+        dialog->reject();
+    });
+    TheCommandRouter().Execute(ID_FILE_OPEN);
+    app.reset();
+    EXPECT_EQ(Contents(home.path()), before) << "with its own settings folder the program writes nothing at home";
+
+    ASSERT_FALSE(offered.isEmpty());
+    for (const char* pattern : {"*.zjw", "*.bmp", "*.jpg", "*.png", "*.gif", "*.pcx", "*.tga",
+                                "*.tif", "*.psd", "*.nef", "*.pcd"}) {
+        SCOPED_TRACE(pattern);
+        const auto alone = std::count_if(offered.begin(), offered.end(), [pattern](const QString& f) {
+            return f.contains(pattern) && !f.startsWith("All");
+        });
+        EXPECT_EQ(alone, 1) << "a filter of its own";
+        EXPECT_TRUE(std::any_of(offered.begin(), offered.end(), [pattern](const QString& f) {
+            return f.startsWith("All Image Files") && f.contains(pattern);
+        })) << "among all image files";
+    }
 }
 
 } // namespace
