@@ -12,6 +12,7 @@
 struct JpegErrorTrap {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    bool ranOut = false;  // the data ended before the image did
 };
 
 // Sets up `trap` as the error manager to give to the codec's `err` field.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include "base/state/program_state.h"
 #include "document/ImageDoc.h"
 #include "document/WorkFile.h"
+#include "formats/ImageFormatRegistry.h"
 #include "formats/bmp/BmpFile.h"
 #include "formats/pcx/PcxFile.h"
 #include "formats/tga/TgaFile.h"
@@ -201,7 +204,7 @@ TEST_F(OpeningFiles, FileThatCannotBeReadOpensNoWindowAndStaysOutOfTheRecentList
     Start();
     const std::string broken = folder.Write("broken.bmp", "BM not really a bitmap");
     EXPECT_EQ(Open(broken), nullptr);
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Failed to open document."});
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Cannot open " + broken + ": its data is damaged."});
     EXPECT_TRUE(app->GetOpenDocuments().empty());
     EXPECT_EQ(app->GetRecentFile(0), "");
 }
@@ -441,6 +444,78 @@ TEST_F(OpeningFiles, TheOpenDialogLeavesTheHomeFolderAloneAndOffersEveryReadable
             return f.startsWith("All Image Files") && f.contains(pattern);
         })) << "among all image files";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A true-colour TGA header declaring `width` x `height` and no pixels.
+std::string TgaHeader(int width, int height)
+{
+    std::string header(18, '\0');
+    header[2] = 2; // true colour
+    header[12] = char(width & 0xFF);
+    header[13] = char(width >> 8);
+    header[14] = char(height & 0xFF);
+    header[15] = char(height >> 8);
+    header[16] = 24;
+    return header;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(OpeningFiles, AFileThatCannotBeOpenedIsNamedWithTheReason)
+{
+    Start();
+    std::string bmp = FileBytes(Bmp("whole.bmp", 40, 30));
+    bmp.replace(10, 4, std::string("\xF0\xFF\xFF\x7F", 4)); // pixels far past the end
+    struct Row {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"empty.png", "", "the file is empty"},
+        {"letter.png", "Dear reader, this is text.", "it is not a PNG image"},
+        {"letter.jpg", "Dear reader, this is text.", "it is not a JPEG image"},
+        {"damaged.bmp", bmp, "its data is damaged"},
+        {"huge.tga", TgaHeader(20000, 20000),
+         "its size, 20000 x 20000 pixels, is over the limit of 268435456 pixels"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        prompts->prompts.clear();
+        const std::string path = folder.Write(row.name, row.bytes);
+        EXPECT_EQ(Open(path), nullptr);
+        EXPECT_EQ(PromptTexts(),
+                  std::vector<std::string>{"Cannot open " + path + ": " + row.reason + "."});
+    }
+    EXPECT_TRUE(app->GetOpenDocuments().empty());
+}
+
+TEST_F(OpeningFiles, AJpegCutShortOpensWhatItHoldsAndSaysSo)
+{
+    Start();
+    // Busy content, so that most of the file is scan data.
+    CDibImage image;
+    ASSERT_TRUE(image.CreateDIB(64, 64, 24));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.SetPixelRGB(x, y, RGB((x * 37 + y * 11) & 0xFF, (x * y) & 0xFF, (x ^ y) * 4));
+    const std::string whole = folder / "whole.jpg";
+    ASSERT_NE(image.SaveToFile(whole.c_str(), kSaveFormatJpeg), 0);
+    const std::string bytes = FileBytes(whole);
+    const std::string path = folder.Write("cut.jpg", bytes.substr(0, bytes.size() * 2 / 3));
+    CDocument* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(SizeOf(doc).cx, 64);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"The file " + path +
+                                                      " is incomplete: only the part it holds was opened."});
 }
 
 } // namespace

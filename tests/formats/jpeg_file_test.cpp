@@ -11,6 +11,7 @@
 
 #include <jpeglib.h>
 
+#include "image/load_notes.h"
 #include "document/ImageDoc.h"
 #include "formats/MetadataBlock.h"
 #include "image/dib.h"
@@ -240,7 +241,6 @@ TEST_F(JpegFileTest, DamagedFilesFailCleanly)
         {},
         std::vector<BYTE>(good.begin(), good.begin() + 2),
         std::vector<BYTE>(good.begin(), good.begin() + good.size() / 2),
-        std::vector<BYTE>(good.begin(), good.end() - 40),
         badFrame,
         beyondAreaLimit,
         scanCutByMarker,
@@ -255,6 +255,20 @@ TEST_F(JpegFileTest, DamagedFilesFailCleanly)
     EXPECT_EQ(ReadJpegFile(m_folder.Path("missing").c_str(), nullptr), nullptr);
     CImageDoc doc;
     EXPECT_EQ(ReadJpegMarkers(Save("header-only", {0xFF, 0xD8, 0xFF}).c_str(), &doc), 0);
+}
+
+TEST_F(JpegFileTest, AFileCutShortInItsScanGivesWhatItHoldsWithANote)
+{
+    const std::vector<BYTE> good = make_jpeg({});
+    TakeLoadNotes();
+    HGLOBAL whole = ReadJpegFile(Save("whole", good).c_str(), nullptr);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_FALSE(TakeLoadNotes().incomplete);
+    GlobalFree(whole);
+    HGLOBAL cut = ReadJpegFile(Save("cut", std::vector<BYTE>(good.begin(), good.end() - 40)).c_str(), nullptr);
+    ASSERT_NE(cut, nullptr) << "a copy cut short opens with what it holds";
+    EXPECT_TRUE(TakeLoadNotes().incomplete);
+    GlobalFree(cut);
 }
 
 TEST_F(JpegFileTest, MarkersBecomeBlocksAndSurviveOpenAndSave)
