@@ -53,6 +53,11 @@ void UndoHistoryList::OnHistoryNotify(CImageDoc* doc, const UndoHistoryNotify& n
         m_lines.clear();
         m_selection = -1;
         break;
+    case UNDO_HISTORY_RENAMED:
+        for (UndoHistoryItem& line : m_lines)
+            if (notify.step && line.step == notify.step)
+                line.name = notify.step->m_strName;
+        break;
     default:
         break;
     }
