@@ -104,6 +104,24 @@ std::string JoinCommandLine(const std::vector<std::string>& args)
     return line;
 }
 
+namespace {
+
+// The arguments with the file name (the first one that is no switch) made absolute.
+std::vector<std::string> WithAbsoluteFileName(std::vector<std::string> args)
+{
+    for (size_t i = 1; i < args.size(); ++i)
+        if (!IsSwitch(args[i])) {
+            std::error_code error;
+            const std::filesystem::path absolute = std::filesystem::absolute(args[i], error);
+            if (!error)
+                args[i] = absolute.string();
+            break;
+        }
+    return args;
+}
+
+} // namespace
+
 CZentroApp* AfxGetApp()
 {
     return g_theApp;
@@ -159,7 +177,9 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     g_bStartInTray = m_commandLine.find("/StartupTrayIcon") != std::string::npos ? 1 : 0;
     // Only a command line that names a file is handed over; otherwise a running instance
     // is just brought to the front.
-    const std::string handOverText = parsed.fileName.empty() ? std::string() : m_commandLine;
+    // The running one has a folder of its own, so a relative name goes over made absolute.
+    const std::string handOverText =
+        parsed.fileName.empty() ? std::string() : JoinCommandLine(WithAbsoluteFileName(args));
 
     if (LoadOneInstanceSetting() &&
         HandOverToRunningInstance(InstanceServerName(), handOverText))
