@@ -1,5 +1,5 @@
 // Loading and saving a 24-megapixel TIFF (LZW with prediction) and loading a three-layer PSD
-// of that size.
+// of that size, layered and flattened.
 
 #include <benchmark/benchmark.h>
 
@@ -10,12 +10,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "formats/ImportImage.h"
 #include "formats/psd/PsdFile.h"
+#include "formats/psd_old/PsdFlattened.h"
 #include "formats/tiff/TiffFile.h"
+#include "image/DibImage.h"
 #include "image/dib.h"
 
 namespace {
@@ -79,7 +82,7 @@ void put32(std::vector<BYTE>& out, std::uint32_t v)
     put16(out, v & 0xFFFF);
 }
 
-// Three full-size RGB layers with raw channel data.
+// Three full-size RGB layers with raw channel data and an empty global mask information.
 const std::string& three_layer_psd()
 {
     static const BenchFile file{[] {
@@ -100,7 +103,7 @@ const std::string& three_layer_psd()
         put16(head, 3), put32(head, kHeight), put32(head, kWidth), put16(head, 8), put16(head, 3);
         put32(head, 0), put32(head, 0);
         const std::uint64_t info = records.size() + std::uint64_t(kLayers) * 3 * channelBytes;
-        put32(head, std::uint32_t(info + 4));
+        put32(head, std::uint32_t(info + 8));
         put32(head, std::uint32_t(info));
         std::string made = temp_path("layers.psd");
         std::ofstream out(made, std::ios::binary);
@@ -116,6 +119,7 @@ const std::string& three_layer_psd()
                     out.write(reinterpret_cast<const char*>(row.data()), kWidth);
                 }
             }
+        out.write("\0\0\0\0", 4);
         out.write("\0\0", 2);
         return made;
     }()};
@@ -149,8 +153,18 @@ void BM_PsdLoadThreeLayers6000x4000(benchmark::State& state)
     ReportCopyRatio(state);
 }
 
+void BM_PsdFlattenedLoadThreeLayers6000x4000(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<CDibImage> image(psd_load_flattened(three_layer_psd().c_str(), nullptr));
+        benchmark::DoNotOptimize(image.get());
+    }
+    ReportCopyRatio(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_TiffSaveLzw6000x4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TiffLoadLzw6000x4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PsdLoadThreeLayers6000x4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PsdFlattenedLoadThreeLayers6000x4000)->Unit(benchmark::kMillisecond);

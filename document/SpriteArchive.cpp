@@ -8,6 +8,7 @@
 #include "document/PathRecord.h"
 #include "document/Sprite.h"
 #include "image/DibImage.h"
+#include "image/MetaFile.h"
 #include "platform/archive.h"
 
 namespace {
@@ -204,7 +205,7 @@ void CSprite::Serialize(CArchive& ar)
         ReadCountedBytes(ar, m_strText);
     } else if (m_nKind == LAYER_KIND_OBJECT) {
         // Old object layers carry a metafile that nothing can use.
-        ar.SkipObject(nullptr);
+        ar.SkipObject(RUNTIME_CLASS(CMetaFile));
     }
     std::int32_t x = 0, y = 0, ignored = 0;
     std::int32_t anchorX = 0, anchorY = 0, color = 0;

@@ -3,6 +3,7 @@
 // in other forms (run-length, bit fields, top-down) come from ImageMagick instead, since our
 // writer does not make them.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,7 @@
 #include "formats/MetadataBlock.h"
 #include "formats/bmp/BmpFile.h"
 #include "image/DibImage.h"
+#include "image/MetaFile.h"
 #include "platform/archive.h"
 #include "platform/registry_store.h"
 #include "platform/registry_value.h"
@@ -103,6 +105,45 @@ void WriteLayerSeed()
     CArchive curved;
     curved.WriteObject(&text);
     WriteSeed("sprite", "text_on_path", curved.TakeStoredBytes());
+}
+
+// A small metafile: its header and one end-of-file record.
+std::vector<BYTE> MetaRecords(WORD type)
+{
+    const WORD words[] = {type, 9, 0x0300, 12, 0, 0, 3, 0, 0, 3, 0, 0x0000};
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(words);
+    return {bytes, bytes + sizeof words};
+}
+
+void WriteMetafileSeeds()
+{
+    WriteSeed("wmf", "plain.wmf", MetaRecords(1));
+    PlaceableMetaHeader header{};
+    header.key = kPlaceableMetaKey;
+    header.right = 1440;
+    header.bottom = 720;
+    header.unitsPerInch = 1440;
+    const BYTE* headerBytes = reinterpret_cast<const BYTE*>(&header);
+    std::vector<BYTE> placeable(headerBytes, headerBytes + sizeof header);
+    const std::vector<BYTE> records = MetaRecords(2);
+    placeable.insert(placeable.end(), records.begin(), records.end());
+    WriteSeed("wmf", "placeable.wmf", placeable);
+
+    // An old object layer: kind 3 and the metafile object it carries.
+    CMetaFile metafile;
+    metafile.m_header = header;
+    metafile.m_records = records;
+    CArchive out;
+    out << WORD(0xFFFF) << WORD(0) << WORD(7);
+    out.Write("CSprite", 7);
+    out << std::uint32_t(LAYER_KIND_OBJECT | (6 << 16));
+    out.WriteObject(&metafile);
+    for (int i = 0; i < 2 + 23 + 2; ++i)
+        out << std::int32_t(i == 4 ? 50 : i == 7 ? 100 : 0);
+    out << std::int32_t(6);
+    out.Write("Object", 6);
+    out << std::int32_t(0);
+    WriteSeed("sprite", "object_layer", out.TakeStoredBytes());
 }
 
 void WriteChannelSeed()
@@ -241,6 +282,7 @@ int main(int argc, char** argv)
     g_root = argv[1];
     WriteImageSeeds();
     WriteLayerSeed();
+    WriteMetafileSeeds();
     WriteChannelSeed();
     WriteRegistrySeed();
     WriteSideFileSeed();

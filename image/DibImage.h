@@ -11,6 +11,8 @@
 // Members are grouped by concern; the archive record, undo snapshots, loading and saving,
 // drawing, copying and the palette operations live in their own source files.
 
+#include <vector>
+
 #include "platform/archive_object.h"
 #include "platform/gdi_palette.h"
 #include "platform/global_memory.h"
@@ -236,6 +238,52 @@ public:
     // it or the snapshot cannot be made: then nothing changes (DibImageRedEye.cpp).
     BOOL RemoveRedEye(int tolerance, int x, int y, int width, int height, UINT undoNameId);
 
+    // --- Seed fills, square stamps and nearest scaling (DibImageSeedFill.cpp,
+    // DibImageStamp.cpp, DibImageScaleNearest.cpp); 24-bit images unless stated ------------
+    // Fills the 4-connected area around (x, y) with `fill`, colour bytes only: in mode 2 the
+    // pixels that match `reference` and have alpha not 0, in any other mode the pixels that
+    // match neither `reference` (the boundary) nor `fill`. Colours match when equal or, with
+    // a tolerance, within it (RGB distance). 0 when `fill` matches `reference`, (x, y) lies
+    // outside or the tolerance is negative.
+    BOOL FloodFill(COLORREF fill, int tolerance, COLORREF reference, int x, int y, int mode,
+                   CProgressCtrl* progress = nullptr);
+    // The same fill with the area decided by alpha: in mode 2 the pixels whose alpha lies
+    // within the tolerance of the seed pixel's, in other modes FloodFill's colour test and that
+    // alpha test together. Each pixel of the area once takes `fill` and alpha 255 minus its
+    // alpha.
+    BOOL FloodFillAlpha(COLORREF fill, int tolerance, COLORREF reference, int x, int y, int mode,
+                        CProgressCtrl* progress = nullptr);
+    // Boundary fill of 24-bit and palette images: spreads from (x, y) over the four neighbours
+    // and stops at pixels of `fill` or `boundary` (palette images compare the palette colour
+    // of each index, and write the entry nearest to `fill`).
+    BOOL FloodFillRecursive(int x, int y, COLORREF fill, COLORREF boundary);
+    // Paints a size x size square whose top-left corner is `point` moved up and left by
+    // size / 2 (the moved point is written back): opacity % of the colour over (100 -
+    // opacity) % of pixels with alpha; a pixel with alpha 0 takes opacity % of the colour and,
+    // unless `keepAlpha`, alpha 255. Clipped to the image.
+    void StampSquare(POINT& point, int size, COLORREF colour, int opacity, BOOL keepAlpha);
+    // Sets the alpha of the same square (images with an alpha plane).
+    void StampAlphaSquare(POINT& point, int size, int alpha);
+    // Stamps a square at every pixel of the line, both ends included; each position is
+    // appended to `positions` when given.
+    void StampLine(POINT from, POINT to, int size, COLORREF colour, int opacity,
+                   std::vector<POINT>* positions = nullptr);
+    void StampAlphaLine(POINT from, POINT to, int size, int alpha,
+                        std::vector<POINT>* positions = nullptr);
+    // A line of the brush-line pen (g_brushLinePen) at `opacity` percent: anti-aliased when
+    // the pen says so and the line is slanted, else stamped. `changed` receives the pixels it
+    // may have changed. 0 without DIB or for two equal points.
+    BOOL DrawBrushLine(int x1, int y1, int x2, int y2, RECT* changed, COLORREF colour,
+                       int opacity);
+    // A new packed DIB (the caller owns it) of newWidth x newHeight, of this depth and
+    // colours, sampled nearest from the top-left sourceWidth x sourceHeight pixels; a layer's
+    // image fills only the part inside its layer's scaled right and bottom edges. Null for
+    // sizes outside the image or its limits, or when memory is short.
+    HGLOBAL ScaleNearest(int newWidth, int newHeight, int sourceWidth, int sourceHeight) const;
+    // The same for 8-bit images into a new grey DIB.
+    HGLOBAL ScaleGrayNearest(int newWidth, int newHeight, int sourceWidth,
+                             int sourceHeight) const;
+
     // --- Undo snapshots and change notification (DibImageUndo.cpp) -----------------------
     // Records an undo step (kind 40, named by string `nameId`) that can restore `area`
     // (image pixels; empty: the whole image, and without `copyPixels` only alpha and
@@ -445,6 +493,13 @@ public:
     BOOL Median(unsigned radius, CProgressCtrl* progress = nullptr, BOOL keepAlpha = FALSE);
     BOOL Smooth(unsigned radius, CProgressCtrl* progress = nullptr);
     BOOL OilPaint(int radius, CProgressCtrl* progress = nullptr);
+    // `steps` - 1 copies of the image displaced along `angle` (degrees) by 1, 2 ... pixels,
+    // each mixed into the result in turn (image/ops/motion_trail.cpp). 0 for an empty image,
+    // fewer than 1 step or when memory is short.
+    BOOL MotionTrail(int angle, int steps, CProgressCtrl* progress = nullptr);
+    // Grey, contrast-stretched and ordered-dithered to black and white in a new DIB of 1 or 24
+    // bits that the image takes (image/ops/ordered_dither.cpp).
+    BOOL DitherToMonochrome(int bitCount);
     // Motion blurs in place (image/ops/motion_blur.cpp); the progress control is not used.
     BOOL MotionBlurLinear(int angle, int length, CProgressCtrl* progress = nullptr);
     BOOL MotionBlurRadial(int angle, int unused = 0, CProgressCtrl* progress = nullptr);
@@ -602,6 +657,14 @@ private:
     BOOL AllocateDIB(int width, int height, int bitCount, const PALETTEENTRY* colors,
                      int colorCount, NewPixels pixels = NewPixels::Zeroed);
 };
+
+// The pen of CDibImage::DrawBrushLine: its width in pixels and whether slanted lines are
+// anti-aliased.
+struct BrushLinePen {
+    int size = 1;
+    BOOL antialias = FALSE;
+};
+extern BrushLinePen g_brushLinePen;
 
 // SetPixelInRow for a row of the given depth: 8-bit pixels take bits 16-23 of the value.
 BOOL SetPixelInRowOfDepth(int x, DWORD value, BYTE* row, int bitCount);

@@ -42,6 +42,8 @@ void SetPostedMessageWaker(std::function<void()> waker);
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_COPYDATA = 0x004A;
+// wParam: the sending control's id; lParam: the address of the control's notification record.
+constexpr UINT WM_NOTIFY = 0x004E;
 // wParam: the command id in the low word. A view runs it as a command offered to it first.
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;

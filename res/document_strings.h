@@ -17,6 +17,7 @@ inline constexpr UINT IDS_FAILED_TO_SAVE_DOC = 61698;   // "Failed to save docum
 inline constexpr UINT IDS_INVALID_WORK_FILE = 65445;    // "Invalid Velmora file format"
 inline constexpr UINT IDS_CANNOT_CREATE_DOC = 61700;    // "Failed to create empty document."
 inline constexpr UINT IDS_ASK_TO_SAVE = 61704;          // "Save changes to %s?"
+inline constexpr UINT IDS_ALL_FILES_FILTER = 61442;     // "All Files (*.*)"
 inline constexpr UINT IDS_FILE_NOT_FOUND = 65193;       // "This file or folder %s does not exist."
 inline constexpr UINT IDS_DEFAULT_COMMENT = 8770;       // "Created with Velmora"
 

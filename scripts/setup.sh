@@ -11,6 +11,7 @@ VELMORA_PACKAGES=(
     xvfb xauth imagemagick
     qpdf
     fontconfig fonts-dejavu-core
+    shared-mime-info
 )
 
 velmora_install_packages() {

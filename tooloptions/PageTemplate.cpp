@@ -21,19 +21,6 @@
 
 namespace {
 
-constexpr int kBaseUnitX = 6;
-constexpr int kBaseUnitY = 13;
-
-int ToPixelsX(int units)
-{
-    return (units * kBaseUnitX + 2) / 4;
-}
-
-int ToPixelsY(int units)
-{
-    return (units * kBaseUnitY + 4) / 8;
-}
-
 QWidget* CreateControl(QWidget* page, const TemplateControl& control)
 {
     const QString text = QString::fromUtf8(control.text ? control.text : "");
@@ -95,11 +82,6 @@ void AttachSpinToBuddy(CNumSpinCtrl* spin, QWidget* previous)
 }
 
 }  // namespace
-
-QRect DialogUnitsToPixels(int x, int y, int width, int height)
-{
-    return QRect(ToPixelsX(x), ToPixelsY(y), ToPixelsX(width), ToPixelsY(height));
-}
 
 void BuildPageTemplate(QWidget* page, const PageTemplate& pageTemplate)
 {

@@ -7,6 +7,8 @@
 
 #include <QRect>
 
+#include "controls/dialog_units.h"
+
 class QWidget;
 
 enum class ControlKind {
@@ -41,9 +43,6 @@ struct PageTemplate {
     int height;
     std::vector<TemplateControl> controls;  // in tab order
 };
-
-// Dialog units to pixels, rounded to the nearest pixel.
-QRect DialogUnitsToPixels(int x, int y, int width, int height);
 
 // Sizes `page` and creates the template's controls as its children, each with its control id.
 void BuildPageTemplate(QWidget* page, const PageTemplate& pageTemplate);

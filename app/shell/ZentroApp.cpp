@@ -10,6 +10,7 @@
 #include <QSettings>
 
 #include "app/shell/DockChildWnd.h"
+#include "app/shell/StartupSplash.h"
 #include "app/shell/MainFrame.h"
 #include "base/state/frame_globals.h"
 #include "app/shell/hand_over.h"
@@ -21,8 +22,10 @@
 #include "app/files/AssocDlgView.h"
 #include "controls/mnemonic_labels.h"
 #include "dialogs/SaveImageAsDialog.h"
+#include "dialogs/LayerStyleDialogs.h"
 #include "dialogs/WaveletDlg.h"
 #include "base/files/Associations.h"
+#include "base/files/Log.h"
 #include "base/settings/app_settings.h"
 #include "pixel/pixel_funcs.h"
 #include "base/settings/profile.h"
@@ -201,6 +204,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
 
     m_pMainFrame = std::make_unique<CMainFrame>(this, m_pDocTemplate.get());
     if (m_pMainFrame->OnCreate() != 0) {
+        HideStartupSplash();
         ExitInstance();
         return FALSE;
     }
@@ -213,6 +217,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     InstallDesktopClipboard();
     SetSaveAsChooser(&AskSaveImageAs);
     RegisterWaveletDialog();
+    RegisterLayerStyleDialogs(m_pMainFrame.get());
     InstallCommandDialogs();
     TheCommandRouter().SetChainSource([this] {
         CommandChain chain = m_pMainFrame ? m_pMainFrame->CommandChainWithoutApp() : CommandChain{};
@@ -226,6 +231,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     ListenForLaterStarts();
 
     m_pMainFrame->ShowMainFrame(SW_SHOWNORMAL);
+    HideStartupSplash();
 
     if (!handOverText.empty()) {
         CommandLineHandOver handOver(handOverText);
@@ -236,6 +242,19 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     RegisterOnFirstRun();
     RequestIdle();
     return TRUE;
+}
+
+void CZentroApp::HideStartupSplash()
+{
+    if (m_pSplash)
+        m_pSplash->Hide();
+    m_pSplash = nullptr;
+}
+
+void CZentroApp::WriteLog(const std::string& text)
+{
+    if (m_pLog)
+        m_pLog->WriteLine(text);
 }
 
 void CZentroApp::RegisterOnFirstRun()

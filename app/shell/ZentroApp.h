@@ -13,10 +13,12 @@
 #include "platform/command_router.h"
 
 class CImageDoc;
+class CLog;
 class CMainFrame;
 class CMyRecentFileList;
 class IdleDriver;
 class InstanceServer;
+class StartupSplash;
 
 // What start-up needs of the command line.
 struct ParsedCommandLine {
@@ -38,6 +40,10 @@ public:
     BOOL InitInstance(const std::vector<std::string>& args);
     // Shut-down of the application layer; returns the exit code.
     int ExitInstance();
+
+    // Writes the text as one line of the application's log; nothing while there is none (no
+    // part of the program makes one).
+    void WriteLog(const std::string& text);
 
     // One idle pass; TRUE when the active view asked for another one.
     BOOL OnIdle(LONG count);
@@ -132,12 +138,16 @@ private:
     void RegisterRecentFileCommands();
     // The list is written to the profile, emptied first with "Clear History", and deleted.
     void SaveRecentFileList();
+    // Takes the splash of the slot off the screen (it frees itself) and empties the slot.
+    void HideStartupSplash();
 
     std::unique_ptr<CMultiDocTemplate> m_pDocTemplate;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<IdleDriver> m_idle;
     std::unique_ptr<InstanceServer> m_instanceServer;
     std::unique_ptr<CMyRecentFileList> m_pRecentFileList;
+    std::unique_ptr<CLog> m_pLog;          // stays empty
+    StartupSplash* m_pSplash = nullptr;    // stays empty; the splash frees itself
     MdiTabSettings m_tabSettings;
     std::vector<std::string> m_tempFiles;
     std::string m_commandLine;

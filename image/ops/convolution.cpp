@@ -639,10 +639,11 @@ BOOL CDibImage::Emboss(BOOL colour, double azimuth, double elevation, double dep
 
 namespace {
 
-// Floor division by 256, also for negative values.
+// Floor division by 256, also for negative values (the shift of a negative value is
+// arithmetic).
 int floor_div256(int v)
 {
-    return v >= 0 ? v / 256 : -((-v + 255) / 256);
+    return v >> 8;
 }
 
 BYTE shift_from_other(int self, int other, int base, long factor)
@@ -678,19 +679,22 @@ BOOL CDibImage::CombineWithImage(const char* parameters, int mode, const CDibIma
     LockedBits otherBits(other);
     if (!otherBits)
         return FALSE;
+    const int rowBytes = m_nWidth * channels;
     return for_each_row(*this, progress, [&](BYTE* row, int y) {
         const BYTE* o = otherBits.Row(y);
-        for (int i = 0; i < m_nWidth * channels; ++i) {
-            const int self = row[i];
-            if (mode == kCombineShiftFromOther) {
+        if (mode == kCombineShiftFromOther) {
+            for (int i = 0; i < rowBytes; i += channels) {
                 // Stored byte 0 is blue (or the index): it starts from the other image.
-                const bool blue = i % channels == 0;
-                row[i] = shift_from_other(self, o[i], blue ? o[i] : self, factor);
-            } else {
-                const int difference = self - o[i];
-                if (std::abs(2 * difference) >= minDifference)
-                    row[i] = round_to_byte(self + amount * difference);
+                row[i] = shift_from_other(row[i], o[i], o[i], factor);
+                for (int k = i + 1; k < i + channels; ++k)
+                    row[k] = shift_from_other(row[k], o[k], row[k], factor);
             }
+            return;
+        }
+        for (int i = 0; i < rowBytes; ++i) {
+            const int difference = row[i] - o[i];
+            if (std::abs(2 * difference) >= minDifference)
+                row[i] = round_to_byte(row[i] + amount * difference);
         }
     });
 }

@@ -8,6 +8,7 @@
 #include "document/PathRecord.h"
 #include "document/Sprite.h"
 #include "image/DibImage.h"
+#include "image/MetaFile.h"
 #include "platform/archive.h"
 #include "test_support_layers.h"
 
@@ -46,6 +47,11 @@ public:
     RecordWriter& Bytes(const void* data, std::size_t size)
     {
         ar.Write(data, size);
+        return *this;
+    }
+    RecordWriter& Object(const CObject* object)
+    {
+        ar.WriteObject(object);
         return *this;
     }
     // Position, the 23 property words (property 3 = key, 6 = opacity) and both image flags.
@@ -228,6 +234,39 @@ TEST(SpriteArchive, LayersWithoutKindDataWriteANullObject)
     int x, y;
     back->GetPosition(&x, &y);
     EXPECT_EQ(x, 0);
+}
+
+TEST(SpriteArchive, ObjectLayerDropsItsMetafileAndReadsWithoutPixels)
+{
+    CMetaFile metafile;
+    metafile.m_header.right = 200;
+    metafile.m_header.bottom = 100;
+    metafile.m_records.assign(40, 7);
+    // An old object layer, named, followed by an image layer that the same archive reads on.
+    RecordWriter record;
+    record.Int(LAYER_KIND_OBJECT | (6 << 16)).Object(&metafile);
+    record.PositionAndProperties(9, 80).Int(5).Bytes("Chart", 5).Int(0);
+    std::unique_ptr<CSprite> image(NewImageLayer("After"));
+    record.Object(image.get());
+    const std::vector<BYTE> bytes = record.Bytes();
+
+    CArchive in(bytes.data(), bytes.size());
+    std::unique_ptr<CSprite> object(in.ReadObjectOf<CSprite>());
+    std::unique_ptr<CSprite> after(in.ReadObjectOf<CSprite>());
+    ASSERT_TRUE(in.IsOk());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetKind(), LAYER_KIND_OBJECT);
+    EXPECT_EQ(object->GetLayerImage(), nullptr);
+    EXPECT_EQ(object->GetName(), "Chart");
+    EXPECT_EQ(object->GetOpacity(), 80);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetName(), "After");
+
+    // Another class where the metafile belongs fails the record.
+    RecordWriter wrong;
+    wrong.Int(LAYER_KIND_OBJECT | (6 << 16)).Object(image.get());
+    wrong.PositionAndProperties().Int(0).Int(0);
+    EXPECT_EQ(LoadLayer(wrong.Bytes(), ArchiveError::BadClass), nullptr);
 }
 
 TEST(SpriteArchive, CountsAndLengthsBeyondTheBytesLeftFailTheRecord)

@@ -15,6 +15,7 @@
 #include "document/SpriteList.h"
 #include "document/WorkFile.h"
 #include "image/DibImage.h"
+#include "image/MetaFile.h"
 #include "platform/message_box.h"
 #include "test_support_layers.h"
 #include "workfile_stream.h"
@@ -76,6 +77,38 @@ TEST_F(WorkFileVersionsTest, Version5HasGuidesButNoPathNames)
     EXPECT_EQ(doc.GetGuideList()->at(0)->position, 1);
     EXPECT_EQ(doc.GetGuideList()->at(1)->orientation, 1);
     EXPECT_EQ(doc.GetGuideList()->at(1)->position, 3);
+    EXPECT_TRUE(prompter->prompts.empty());
+}
+
+TEST_F(WorkFileVersionsTest, ObjectLayerOpensWithoutPixels)
+{
+    std::unique_ptr<CSprite> base(NewImageLayer("Base", 4, 3, 0x30));
+    CMetaFile metafile;
+    metafile.m_header.right = 1440;
+    metafile.m_header.bottom = 720;
+    metafile.m_header.unitsPerInch = 1440;
+    metafile.m_records.assign(64, 3);
+    StreamWriter w;
+    w.Dword(11571).Int(4).Int(3).Int(0);
+    WritePlainFileFields(w);
+    // The base layer's record names class CSprite first: the object layer refers back to it.
+    w.Dword(2).Object(base.get());
+    const WORD spriteClass = 0x8001;
+    w.Bytes(&spriteClass, sizeof spriteClass).Int(LAYER_KIND_OBJECT | (5 << 16)).Object(&metafile).Int(1).Int(1);
+    for (int i = 1; i <= 23; ++i)
+        w.Int(i == 3 ? 60 : i == 6 ? 100 : 0);
+    w.Int(0).Int(0).Int(6).Bytes("Object", 6).Int(0);
+    WriteEmptyChannelsAndOnePath(w);
+    w.Int(-1).Dword(0);
+    const std::vector<BYTE> bytes = w.Take();
+
+    CImageDoc doc;
+    ASSERT_TRUE(ReadWorkFileBytes(doc, bytes.data(), bytes.size()));
+    ASSERT_EQ(StackNames(doc.GetLayerList()), (std::vector<std::string>{"Object", "Base"}));
+    const CSprite* object = doc.GetLayerList().GetAt(0);
+    EXPECT_EQ(object->GetKind(), LAYER_KIND_OBJECT);
+    EXPECT_EQ(object->GetLayerImage(), nullptr);
+    EXPECT_EQ(doc.GetLayerList().GetAt(1)->GetImage()->GetPixelValue(3, 2), 0x303030);
     EXPECT_TRUE(prompter->prompts.empty());
 }
 
