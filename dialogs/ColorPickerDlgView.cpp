@@ -43,6 +43,10 @@ QSpinBox* MakeEdit(QWidget* parent)
 {
     auto* spin = new QSpinBox(parent);
     spin->setRange(-99999, 99999);
+    // Without arrows the box has room for three digits in its group; keys and the wheel
+    // still step it.
+    spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    spin->setMinimumWidth(spin->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 10);
     return spin;
 }
 
@@ -129,10 +133,12 @@ ColorPickerDlgView::ColorPickerDlgView(COLORREF* colour, std::string* name, QWid
     setMinimumSize(kPageSize);
     const char* names[CColorPickerDlg::EditCount] = {"R:", "G:", "B:", "H:", "S:", "B:"};
     QGroupBox* groups[2] = {new QGroupBox(tr("RGB"), this), new QGroupBox(tr("HSB"), this)};
-    groups[0]->setGeometry(8, 256, 175, 64);
-    groups[1]->setGeometry(191, 256, 175, 64);
+    groups[0]->setGeometry(8, 256, 166, 64);
+    groups[1]->setGeometry(178, 256, 166, 64);
     for (int g = 0; g < 2; ++g) {
         auto* grid = new QGridLayout(groups[g]);
+        grid->setContentsMargins(4, 4, 4, 4);
+        grid->setHorizontalSpacing(2);
         for (int i = 0; i < 3; ++i) {
             const int edit = g * 3 + i;
             auto* label = new QLabel(tr(names[edit]), groups[g]);
@@ -147,10 +153,12 @@ ColorPickerDlgView::ColorPickerDlgView(COLORREF* colour, std::string* name, QWid
             });
         }
     }
-    auto* oldLabel = new QLabel(tr("Old"), this);
-    oldLabel->move(kOldSwatch.left - 40, kOldSwatch.top + 4);
-    auto* newLabel = new QLabel(tr("New"), this);
-    newLabel->move(kNewSwatch.left - 40, kNewSwatch.top + 4);
+    // Each swatch's label ends just left of it, clear of the HSB group.
+    for (auto [text, swatch] : {std::pair{tr("Old"), kOldSwatch}, std::pair{tr("New"), kNewSwatch}}) {
+        auto* label = new QLabel(text, this);
+        label->adjustSize();
+        label->move(swatch.left - 4 - label->width(), swatch.top + 4);
+    }
 
     LoadImages();
     m_page.OnInitDialog(kCubeGroup, kWheelGroup, kOldSwatch, kNewSwatch);

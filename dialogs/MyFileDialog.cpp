@@ -63,5 +63,9 @@ std::optional<std::string> MyFileDialog::OnTypeChange(const std::string& nameBox
     std::size_t piece = 2 * static_cast<std::size_t>(m_ofn.nFilterIndex) - 1;
     if (piece >= m_filterPieces.size())
         return std::nullopt;
-    return title + PatternExtension(m_filterPieces[piece]);
+    // A pattern of every file names no extension: a ".*" in the name would be written as is.
+    const std::string extension = PatternExtension(m_filterPieces[piece]);
+    if (extension.find('*') != std::string::npos)
+        return std::nullopt;
+    return title + extension;
 }

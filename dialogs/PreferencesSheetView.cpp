@@ -54,9 +54,9 @@ void PreferencesSheetView::BuildGeneralPage(PreferencePageView& view)
 {
     CShowOptions& page = m_sheet.m_general;
     view.AddCheck(IDC_ONE_INSTANCE, "Allow only one Velmora &running");
-    view.AddCheck(IDC_LOAD_AT_SESSION_START, "&Load on Windows startup");
+    view.AddCheck(IDC_LOAD_AT_SESSION_START, "&Load at desktop session start");
     view.AddCheck(IDC_DESKTOP_ICON, "Create Icon on &Desktop");
-    view.AddCheck(IDC_START_MENU_ICON, "Create Icon in Start &Menu");
+    view.AddCheck(IDC_START_MENU_ICON, "Create Icon in Application &Menu");
     view.AddCheck(IDC_CLEAR_HISTORY, "Clear all &history when exit");
     view.AddCheck(IDC_AUTO_SAVE, "Auto Save in every:");
     view.AddSpinEdit(IDC_AUTO_SAVE_MINUTES, IDC_AUTO_SAVE_SPIN, "minutes", 0, kMaxAutoSaveMinutes, 1, 0);

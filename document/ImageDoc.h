@@ -536,6 +536,11 @@ public:
     BOOL CanUndo() const;
     BOOL CanRedo() const;
     void FillHistoryList(std::vector<UndoHistoryItem>& list) const;
+    // The newest step (a whole group) named `from` takes the name `to`, for a step whose
+    // subject goes on changing after it was recorded (the text typed into a new text
+    // layer); the history palette is told. Nothing happens while a group is open or when
+    // the newest step has another name.
+    void RenameNewestStep(const std::string& from, const std::string& to);
     int FindUndoRecord(const CUndoDoc* record) const;
     int FindRedoRecord(const CUndoDoc* record) const;
     void RemoveUndoRecord(CUndoDoc* record);

@@ -17,6 +17,7 @@
 #include "document/SpriteList.h"
 #include "document/ViewMessages.h"
 #include "document/WorkFile.h"
+#include "document/open_failure.h"
 #include "formats/ImportImage.h"
 #include "formats/MetadataBlock.h"
 #include "image/DibImage.h"
@@ -122,13 +123,17 @@ BOOL CImageDoc::OpenImageFile(const std::string& path)
         m_nFileType = FILETYPE_RAW;
     auto image = std::make_unique<CDibImage>();
     image->SetDocument(this);
+    TakeLoadNotes();
     const LRESULT loaded = image->LoadFile(path.c_str(), static_cast<WORD>(m_nFileType), 1);
+    const LoadNotes notes = TakeLoadNotes();
     if (loaded == kLoadFailed) {
-        AfxMessageBox(IDS_FAILED_TO_OPEN_DOC, MB_OK | MB_ICONERROR);
+        AfxMessageBox(CannotOpenMessage(path, m_nFileType, notes), MB_OK | MB_ICONERROR);
         return FALSE;
     }
     if (loaded == kLoadDeclined)
         return FALSE;
+    if (notes.incomplete)
+        AfxMessageBox(IncompleteFileMessage(path), MB_OK | MB_ICONWARNING);
     if (loaded == kLoadedOneImage) {
         const int width = image->GetWidth();
         const int height = image->GetHeight();

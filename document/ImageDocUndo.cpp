@@ -293,6 +293,29 @@ BOOL CImageDoc::CanRedo() const
     return !m_redo.empty() && m_bUndoEnabled;
 }
 
+void CImageDoc::RenameNewestStep(const std::string& from, const std::string& to)
+{
+    if (m_nGroupNesting > 0 || m_undo.empty() || m_undo.back()->m_strName != from)
+        return;
+    CUndoDoc* newest = m_undo.back().get();
+    // A group is listed by its opening: walk back to the one that matches its end.
+    CUndoDoc* listed = newest;
+    if (newest->IsGroupEnd()) {
+        int depth = 0;
+        for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+            CUndoDoc* record = it->get();
+            depth += record->IsGroupEnd() ? 1 : record->IsGroupBegin() ? -1 : 0;
+            if (depth == 0) {
+                listed = record;
+                break;
+            }
+        }
+    }
+    newest->m_strName = to;
+    listed->m_strName = to;
+    NotifyHistory(UNDO_HISTORY_RENAMED, listed);
+}
+
 void CImageDoc::FillHistoryList(std::vector<UndoHistoryItem>& list) const
 {
     // Walking from the newest step, a group's end enters the group and its opening leaves

@@ -189,6 +189,12 @@ void CImageDoc::ChangeText(CSprite* layer, const TextLayerSettings& settings,
     if (group)
         BeginUndoGroup(step);
     RecordTextChange(this, layer, step, recordUndo);
+    // Typing on in the text dialog records nothing more; the step that made or changed the
+    // layer takes the name of the text as it now stands.
+    if (changed && !recordUndo)
+        for (const char* prefix : {kUndoTextGroup, kUndoChangeText})
+            RenameNewestStep(TextLayerDerivedName(prefix, layer->GetText()),
+                             TextLayerDerivedName(prefix, text));
     if (changed) {
         if (recordUndo)
             RecordRenameUndo(layer);

@@ -61,6 +61,7 @@ inline constexpr int UNDO_HISTORY_DROPPED = 1;
 inline constexpr int UNDO_HISTORY_UNDONE = 2;
 inline constexpr int UNDO_HISTORY_REDONE = 3;
 inline constexpr int UNDO_HISTORY_PURGED = 4;
+inline constexpr int UNDO_HISTORY_RENAMED = 5;  // the step keeps its place, with a new name
 
 // One line of the history palette's list.
 struct UndoHistoryItem {

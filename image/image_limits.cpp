@@ -1,5 +1,7 @@
 #include "image/image_limits.h"
 
+#include "image/load_notes.h"
+
 namespace {
 
 std::uint64_t g_areaLimit = kDefaultImageAreaLimit;
@@ -10,7 +12,15 @@ bool ImageAreaWithinLimit(std::int64_t width, std::int64_t height)
 {
     if (width <= 0 || height <= 0)
         return false;
-    return std::uint64_t(width) <= g_areaLimit / std::uint64_t(height);
+    if (std::uint64_t(width) <= g_areaLimit / std::uint64_t(height))
+        return true;
+    NoteImageRefusedForSize(width, height);
+    return false;
+}
+
+std::uint64_t ImageAreaLimit()
+{
+    return g_areaLimit;
 }
 
 void SetImageAreaLimit(std::uint64_t pixels)

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <utility>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -146,6 +148,7 @@ BOOL CLayerDlg::CreateControls()
     connect(m_lockTransparency, &QCheckBox::clicked, this, [this] { OnTransparencyLock(); });
     connect(m_lockPosition, &QCheckBox::clicked, this, [this] { OnPositionLock(); });
     connect(m_opacity, &QLineEdit::textChanged, this, [this] { OnOpacityText(); });
+    connect(m_opacity, &QLineEdit::editingFinished, this, [this] { CommitTypedOpacity(); });
     connect(m_opacity, &wcSliderButton::sliderMessage, this,
             [this](UINT message, int, int) { OnSliderMessage(message); });
     UpdateButtons();
@@ -363,6 +366,8 @@ void CLayerDlg::SelectActiveLayerRow()
 
 void CLayerDlg::ShowLayerProperties(CSprite* layer)
 {
+    if (layer != m_typedLayer)
+        CommitTypedOpacity();
     const bool guard = m_opacityGuard;
     m_opacityGuard = true;
     m_lockTransparency->setChecked(layer->GetLockTransparency() != FALSE);
@@ -695,13 +700,33 @@ void CLayerDlg::OnPositionLock()
 
 void CLayerDlg::OnOpacityText()
 {
-    if (!m_initialised || m_opacityGuard)
+    if (!m_initialised || m_opacityGuard || !m_doc)
+        return;
+    CSprite* layer = m_doc->GetActiveLayer();
+    if (!layer)
+        return;
+    // The layer follows each keystroke; the undo step waits for the end of the typing.
+    if (m_typedLayer != layer) {
+        CommitTypedOpacity();
+        m_typedLayer = layer;
+        m_opacityBeforeTyping = layer->GetOpacity();
+    }
+    m_opacityGuard = true;
+    layer->SetOpacity(m_opacity->GetPos(), FALSE);
+    m_opacityGuard = false;
+}
+
+void CLayerDlg::CommitTypedOpacity()
+{
+    CSprite* layer = std::exchange(m_typedLayer, nullptr);
+    if (!layer || !m_doc || !m_doc->GetLayerList().Contains(layer))
+        return;
+    const int typed = layer->GetOpacity();
+    if (typed == m_opacityBeforeTyping)
         return;
     m_opacityGuard = true;
-    const int value = m_opacity->GetPos();
-    if (m_doc)
-        if (CSprite* layer = m_doc->GetActiveLayer(); layer && layer->GetOpacity() != value)
-            layer->SetOpacity(value, TRUE);
+    layer->SetOpacity(m_opacityBeforeTyping, FALSE);
+    layer->SetOpacity(typed, TRUE);
     m_opacityGuard = false;
 }
 
@@ -712,5 +737,6 @@ void CLayerDlg::OnSliderMessage(UINT message)
     } else if (message == WM_SLIDERBUTTON_CLOSED) {
         m_opacityGuard = false;
         OnOpacityText();
+        CommitTypedOpacity();
     }
 }

@@ -85,6 +85,9 @@ private:
     void OnTransparencyLock();
     void OnPositionLock();
     void OnOpacityText();
+    // Records the opacity typed into the box as one undo step (Enter, leaving the box, or
+    // another layer chosen).
+    void CommitTypedOpacity();
     void OnSliderMessage(UINT message);
     void PostLayerCommand(UINT command);
     void UpdateButtons();
@@ -110,5 +113,7 @@ private:
     bool m_rebuild = false;
     bool m_changed = false;
     bool m_opacityGuard = false;
+    CSprite* m_typedLayer = nullptr;  // the layer whose opacity is being typed
+    int m_opacityBeforeTyping = 0;
     bool m_initialised = false;
 };

@@ -1,5 +1,7 @@
 #include "palettes/PalettePanes.h"
 
+#include <algorithm>
+
 #include <QResizeEvent>
 
 #include "palettes/ChannelDlg.h"
@@ -149,6 +151,16 @@ CDFrameWnd::~CDFrameWnd()
     DestroyPalette(m_kind);
 }
 
+QSize CDFrameWnd::sizeHint() const
+{
+    return m_palette ? m_palette->sizeHint() : QSize(0, 0);
+}
+
+QSize CDFrameWnd::minimumSizeHint() const
+{
+    return m_palette ? m_palette->minimumSizeHint() : QSize(0, 0);
+}
+
 void CDFrameWnd::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -182,9 +194,24 @@ CSplitePane::CSplitePane(int number, bool grouped, QWidget* parent)
     }
     m_splitter = new CPaneSplitter(this);
     int row = 0;
-    for (const PaletteCellLayout& cell : PaletteGroupCells(number))
-        m_splitter->AddCell(row++, 0, new CDFrameWnd(cell.kind),
-                            SIZE{cell.width, cell.height});
+    for (const PaletteCellLayout& cell : PaletteGroupCells(number)) {
+        auto* frame = new CDFrameWnd(cell.kind);
+        // A cell this program has no palette for takes no room from the others.
+        m_splitter->AddCell(row++, 0, frame,
+                            SIZE{cell.width, frame->Palette() ? cell.height : 0});
+    }
+}
+
+QSize CSplitePane::IdealSize() const
+{
+    if (!m_grouped)
+        return m_palette ? m_palette->minimumSizeHint() : QSize();
+    QSize size(0, m_splitter->handleWidth() * (m_splitter->count() - 1));
+    for (int i = 0; i < m_splitter->count(); ++i) {
+        const QSize cell = m_splitter->widget(i)->minimumSizeHint();
+        size = {std::max(size.width(), cell.width()), size.height() + cell.height()};
+    }
+    return size;
 }
 
 CSplitePane::~CSplitePane()

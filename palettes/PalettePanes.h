@@ -61,6 +61,9 @@ public:
     ~CDFrameWnd() override;
     int Kind() const { return m_kind; }
     QWidget* Palette() const { return m_palette; }
+    // The palette's sizes, so that the splitter never squeezes its labels and lists away.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,6 +90,9 @@ public:
     int Number() const { return m_number; }
     CPaneSplitter* Splitter() const { return m_splitter; }
     QWidget* Palette() const { return m_palette; }
+    // The size that shows its palettes' labels, lists and buttons whole: the widest of
+    // them, and their heights one above the other. Empty without a palette.
+    QSize IdealSize() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

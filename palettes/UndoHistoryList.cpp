@@ -1,5 +1,6 @@
 #include "palettes/UndoHistoryList.h"
 
+#include <algorithm>
 
 #include "document/ImageDoc.h"
 #include "platform/string_table.h"
@@ -17,6 +18,8 @@ void UndoHistoryList::Refill()
     m_lines.clear();
     if (m_doc)
         m_doc->FillHistoryList(m_lines);
+    // The document lists its steps newest first; the palette shows them oldest first.
+    std::reverse(m_lines.begin(), m_lines.end());
     Select(static_cast<int>(m_lines.size()) - 1);
 }
 
@@ -49,6 +52,11 @@ void UndoHistoryList::OnHistoryNotify(CImageDoc* doc, const UndoHistoryNotify& n
     case UNDO_HISTORY_PURGED:
         m_lines.clear();
         m_selection = -1;
+        break;
+    case UNDO_HISTORY_RENAMED:
+        for (UndoHistoryItem& line : m_lines)
+            if (notify.step && line.step == notify.step)
+                line.name = notify.step->m_strName;
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -194,6 +195,14 @@ void ReleaseLarge(void* block)
 void ReleaseKeptLargeBlocks()
 {
     kept().ReleaseAll();
+}
+
+void ReturnFreeMemoryToSystem()
+{
+    ReleaseKeptLargeBlocks();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 std::size_t KeptLargeBytes()

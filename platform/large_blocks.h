@@ -18,5 +18,8 @@ void ReleaseLarge(void* block);
 
 // Frees the kept blocks; for tests and for a program short of memory.
 void ReleaseKeptLargeBlocks();
+// Gives the kept blocks and the allocator's free memory back to the system: a closed image
+// must not keep the program's memory at its size.
+void ReturnFreeMemoryToSystem();
 // Bytes of blocks kept for reuse.
 std::size_t KeptLargeBytes();

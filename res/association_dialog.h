@@ -24,7 +24,7 @@ inline constexpr int kAssociationDialogHeight = 259;
 
 inline constexpr const char* kAssociationCaption = "Association";
 inline constexpr const char* kAssociationPrompt =
-    "Please check off the file formats for Velmora as you default image editing program. To "
+    "Please check off the file formats for Velmora as your default image editing program. To "
     "remove the association simply uncheck the box.";
 
 struct AssociationCheckText {

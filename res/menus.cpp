@@ -443,7 +443,7 @@ std::vector<MenuItem> ToolboxMenu()
             Item(ID_TOOL_DODGE, "&Dodge Tool"),
             Item(ID_TOOL_BURN, "&Burn Tool"),
             Item(ID_TOOL_CLONE, "Clone Tool (Shift+N)"),
-            Item(ID_TOOL_HEAL, "Heal Tool (Shift+K)"),
+            Item(ID_TOOL_HEAL, "Heal Tool (Shift+Y)"),
             Separator(),
             Item(ID_COLOR_FOREGROUND, "Foreground Color (Shift+F)"),
             Item(ID_COLOR_BACKGROUND, "Background Color (Shift+B)")};

@@ -107,6 +107,28 @@ void rotate_motion(ToolRecord* tool)
     s->params[0] = (s->key_state & TOOL_STATE_CONTROL) ? rotate_snap_angle(raw) : raw;
 }
 
+// Straighten: the drag draws a line along what should be level; its angle from the
+// horizontal in image coordinates (y down), whichever way it was drawn, is the angle of the
+// inverse matrix, so the result turns the line back to level.
+void straighten_motion(ToolRecord* tool)
+{
+    TransformToolState* s = transform_tool_state(tool);
+    if (s->active_handle == HANDLE_CENTER) {
+        s->cx = s->current_x;
+        s->cy = s->current_y;
+        return;
+    }
+    if (s->current_x == s->start_x && s->current_y == s->start_y)
+        return;
+    double& raw = s->params[1];
+    raw = std::atan2(s->current_y - s->start_y, s->current_x - s->start_x);
+    if (raw > M_PI / 2)
+        raw -= M_PI;
+    if (raw < -M_PI / 2)
+        raw += M_PI;
+    s->params[0] = (s->key_state & TOOL_STATE_CONTROL) ? rotate_snap_angle(raw) : raw;
+}
+
 void rotate_update(ToolRecord* tool, ToolView* view, int phase)
 {
     TransformToolState* s = transform_tool_state(tool);
@@ -124,7 +146,10 @@ void rotate_update(ToolRecord* tool, ToolView* view, int phase)
         s->params[3] = s->cy;
         break;
     case PHASE_MOTION:
-        rotate_motion(tool);
+        if (tool->type == TOOL_TYPE_STRAIGHTEN)
+            straighten_motion(tool);
+        else
+            rotate_motion(tool);
         rotate_recalc(tool, tool->type);
         after_motion(view);
         break;

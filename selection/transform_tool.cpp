@@ -736,6 +736,16 @@ void transform_tool_halt(ToolRecord* tool, ToolView*)
     tool->image = nullptr;
 }
 
+BOOL transform_tool_cancel(ToolRecord* tool, ToolView* view)
+{
+    if (!tool || !view || !is_transform_type(tool->type) || tool->view != view)
+        return FALSE;
+    transform_tool_halt(tool, view);
+    if (transform_page_link)
+        transform_page_link->SetApplyDisabled(TRUE);
+    return TRUE;
+}
+
 void transform_tool_set_image_preview(ToolRecord* tool, BOOL on)
 {
     TransformToolState* s = transform_tool_state(tool);

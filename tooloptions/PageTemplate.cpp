@@ -17,6 +17,7 @@
 #include "controls/NumSpinCtrl.h"
 #include "controls/SliderButton.h"
 #include "controls/dialog_items.h"
+#include "controls/mnemonic_labels.h"
 
 namespace {
 
@@ -102,4 +103,5 @@ void BuildPageTemplate(QWidget* page, const PageTemplate& pageTemplate)
             radioGroup = new QButtonGroup(page);
         radioGroup->addButton(static_cast<QRadioButton*>(widget));
     }
+    BindMnemonicLabels(page);
 }

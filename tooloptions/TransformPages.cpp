@@ -118,10 +118,15 @@ void TransformToolPage::OnControlsAttached()
     onClick(IDC_TRANSFORM_FIT_CANVAS, &TransformToolPage::OnFitCanvasClicked);
     onClick(IDC_TRANSFORM_APPLY, &TransformToolPage::Apply);
     onClick(IDC_TRANSFORM_CLOSE, &TransformToolPage::OnCancel);
-    if (auto* apply = qobject_cast<QPushButton*>(GetDlgItem(this, IDC_TRANSFORM_APPLY)))
+    // Picture buttons: the tip says what each does.
+    if (auto* apply = qobject_cast<QPushButton*>(GetDlgItem(this, IDC_TRANSFORM_APPLY))) {
         apply->setIcon(LoadToolIcon(1));
-    if (auto* close = qobject_cast<QPushButton*>(GetDlgItem(this, IDC_TRANSFORM_CLOSE)))
+        apply->setToolTip(QStringLiteral("Apply"));
+    }
+    if (auto* close = qobject_cast<QPushButton*>(GetDlgItem(this, IDC_TRANSFORM_CLOSE))) {
         close->setIcon(LoadToolIcon(2));
+        close->setToolTip(QStringLiteral("Cancel"));
+    }
     if (m_previewBox == PreviewBox::Disabled)
         if (QWidget* preview = GetDlgItem(this, IDC_TRANSFORM_PREVIEW))
             preview->setEnabled(false);

@@ -466,6 +466,12 @@ private:
 
     ZoomState m_zoom;
     ViewMapping m_mapping;
+    // The canvas size and centring the rulers were last told of.
+    struct RulerBasis {
+        LONG width = 0, height = 0;
+        int offX = 0, offY = 0;
+        bool operator==(const RulerBasis&) const = default;
+    } m_rulerBasis;
     RECT m_imageRect{};
     SIZE m_pageSize{};
     SIZE m_lineSize{};

@@ -17,6 +17,7 @@
 #include "res/cursor_ids.h"
 #include "res/menus.h"
 #include "selection/selection_tool_options.h"
+#include "selection/transform_tool.h"
 #include "tools/clone_source.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
@@ -196,6 +197,10 @@ bool CImageObjectView::event(QEvent* event)
         if (key->key() == Qt::Key_Escape && m_tracker) {
             m_tracker->Cancel();
             m_tracker.reset();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && transform_tool_cancel(current_tool, GetToolView())) {
+            m_canvas->update();
             return true;
         }
         if (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {

@@ -189,6 +189,13 @@ void CImageObjectView::setup_scale()
             overlay->SetClientSize(clientWidth, clientHeight);
     UpdateCanvasStyle();
     UpdateZoomStatus(z * 100.0f);
+    // Crop, rotate, scale and canvas size change the canvas under the rulers: they must not
+    // wait for the next zoom to show it.
+    const RulerBasis basis{canvas.cx, canvas.cy, m_mapping.offX, m_mapping.offY};
+    if (basis != m_rulerBasis) {
+        m_rulerBasis = basis;
+        RefreshRulers();
+    }
 }
 
 void CImageObjectView::RefreshLayout()

@@ -1,5 +1,7 @@
 #include "app/shell/MainFrame.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDockWidget>
 #include <QMdiArea>
@@ -14,6 +16,7 @@
 #include "app/shell/hand_over.h"
 #include "app/shell/qt_notify_area.h"
 #include "base/settings/profile.h"
+#include "platform/large_blocks.h"
 #include "base/state/frame_globals.h"
 #include "controls/command_images.h"
 #include "dialogs/CurveDlgView.h"
@@ -86,12 +89,14 @@ struct PalettePaneLayout {
     int height;
 };
 
+// The heights of grouped panes follow the palettes they hold (CSplitePane::IdealSize).
 const PalettePaneLayout kGroupPanes[] = {
-    {"Paint/Brush/Swatches", 10913, 130, 890},
-    {"Navigator/Info", 10914, 130, 300},
-    {"Layers/Channels/Paths", 10915, 220, 600},
-    {"History/Tray", 10916, 220, 400},
+    {"Paint/Brush/Swatches", 10913, 130, 0},
+    {"Navigator/Info", 10914, 130, 0},
+    {"Layers/Channels/Paths", 10915, 220, 0},
+    {"History/Tray", 10916, 220, 0},
 };
+constexpr int kEmptyPaneHeight = 24;
 
 const PalettePaneLayout kSeparatePanes[] = {
     {"Paint", 10933, 130, 200},    {"Brush & Mask", 10934, 130, 200},
@@ -271,13 +276,15 @@ void CMainFrame::CreatePalettePanes()
         // Palette panes have no close button.
         pane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
         auto* host = new CSplitePane(slot + 1, g_bGroupMode != FALSE);
-        host->setMinimumWidth(layout.width);
         pane->setWidget(host);
         addDockWidget(Qt::RightDockWidgetArea, pane);
         m_pPalettePanes[static_cast<size_t>(slot)] = pane;
         panes.append(pane);
-        widths.append(layout.width);
-        heights.append(layout.height);
+        // Panes open at sizes that show their palettes whole; grouped panes share the height
+        // by what they hold, and one of palettes this program lacks keeps only its caption.
+        const QSize ideal = host->IdealSize();
+        widths.append(std::max(layout.width, ideal.width()));
+        heights.append(g_bGroupMode ? std::max(ideal.height(), kEmptyPaneHeight) : layout.height);
     }
     // Separate panes share one stack of tabs at the right edge; grouped panes stand one
     // above the other.
@@ -286,6 +293,8 @@ void CMainFrame::CreatePalettePanes()
     else
         for (int slot = 1; slot < count; ++slot)
             tabifyDockWidget(panes[0], panes[slot]);
+    // The panes of the edge share its width: the widest palette sets it.
+    widths.fill(*std::max_element(widths.begin(), widths.end()));
     resizeDocks(panes, widths, Qt::Horizontal);
 }
 
@@ -355,6 +364,8 @@ CDockChildWnd* CMainFrame::OpenDocumentWindow(std::unique_ptr<CDocument> documen
     CDocument* doc = document.get();
     CView* view = m_docTemplate->CreateView(doc);
     auto* child = new CDockChildWnd(std::move(document), view);
+    // Once the window and its document are gone, their memory goes back to the system.
+    connect(child, &QObject::destroyed, this, [] { ReturnFreeMemoryToSystem(); });
     QMdiArea* group = ActiveTabGroup();
     group->addSubWindow(child);
     // Until the frame shows document tabs, each window keeps its own close button and
@@ -362,6 +373,7 @@ CDockChildWnd* CMainFrame::OpenDocumentWindow(std::unique_ptr<CDocument> documen
     child->UseDocumentTabs(group->viewMode() == QMdiArea::TabbedView);
     child->ActivateFrame();
     view->OnInitialUpdate();
+    ShowImageToolbar();
     if (m_app)
         m_app->RequestIdle();
     return child;

@@ -61,7 +61,7 @@ public:
     // The open image windows, oldest first.
     std::vector<CDockChildWnd*> ImageWindows() const;
 
-    // Shows the Image Toolbar when "image buttons" is on; the first image view calls it.
+    // Shows the Image Toolbar when "image buttons" is on; each new image window calls it.
     void ShowImageToolbar();
     // The pictures of the tool-group buttons follow the groups' current choices.
     void UpdateToolGroupButtons();

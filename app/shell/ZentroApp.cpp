@@ -1,11 +1,13 @@
 #include "app/shell/ZentroApp.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QInputDevice>
+#include <QSettings>
 
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/StartupSplash.h"
@@ -18,6 +20,7 @@
 #include "app/shell/restart.h"
 #include "app/commands/desktop_clipboard.h"
 #include "app/files/AssocDlgView.h"
+#include "controls/mnemonic_labels.h"
 #include "dialogs/SaveImageAsDialog.h"
 #include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/LayerStyleDialogs.h"
@@ -105,6 +108,24 @@ std::string JoinCommandLine(const std::vector<std::string>& args)
     return line;
 }
 
+namespace {
+
+// The arguments with the file name (the first one that is no switch) made absolute.
+std::vector<std::string> WithAbsoluteFileName(std::vector<std::string> args)
+{
+    for (size_t i = 1; i < args.size(); ++i)
+        if (!IsSwitch(args[i])) {
+            std::error_code error;
+            const std::filesystem::path absolute = std::filesystem::absolute(args[i], error);
+            if (!error)
+                args[i] = absolute.string();
+            break;
+        }
+    return args;
+}
+
+} // namespace
+
 CZentroApp* AfxGetApp()
 {
     return g_theApp;
@@ -153,11 +174,16 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
 
     SetRegistryKey("Corvanti");
     SetProfileName(ProgramProfileName().c_str());
+    // Where our settings were moved, the toolkit's own (the file dialogs' last places) go too.
+    if (const char* home = std::getenv("VELMORA_CONFIG_HOME"); home && *home)
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromLocal8Bit(home));
 
     g_bStartInTray = m_commandLine.find("/StartupTrayIcon") != std::string::npos ? 1 : 0;
     // Only a command line that names a file is handed over; otherwise a running instance
     // is just brought to the front.
-    const std::string handOverText = parsed.fileName.empty() ? std::string() : m_commandLine;
+    // The running one has a folder of its own, so a relative name goes over made absolute.
+    const std::string handOverText =
+        parsed.fileName.empty() ? std::string() : JoinCommandLine(WithAbsoluteFileName(args));
 
     if (LoadOneInstanceSetting() &&
         HandOverToRunningInstance(InstanceServerName(), handOverText))
@@ -186,6 +212,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
 
     m_idle = std::make_unique<IdleDriver>([this](long count) { return OnIdle(count) != FALSE; });
     qApp->installEventFilter(m_idle.get());
+    BindMnemonicLabelsOnShow(qApp);
     InstallQtPlatform([this](const std::string& text) { m_pMainFrame->ShowStatusText(text); },
                       [this] { RequestIdle(); });
     InstallDesktopClipboard();

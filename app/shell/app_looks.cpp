@@ -24,6 +24,13 @@ QPalette MakePalette(const LookColours& c)
     palette.setColor(QPalette::Button, c.window);
     palette.setColor(QPalette::Highlight, c.highlight);
     palette.setColor(QPalette::HighlightedText, c.text);
+    // Disabled texts lie halfway to the background, so that a command that cannot run is
+    // told from one that can in every look, light or dark.
+    const QColor faded((c.text.red() + c.window.red()) / 2, (c.text.green() + c.window.green()) / 2,
+                       (c.text.blue() + c.window.blue()) / 2);
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
+        palette.setColor(QPalette::Disabled, role, faded);
     return palette;
 }
 
@@ -64,9 +71,9 @@ AppLook LookForCommand(UINT id)
     case ID_VIEW_APPLOOK_BLACK:
         return {LookFamily::Office, OfficeScheme::Black};
     case ID_VIEW_APPLOOK_AQUA:
-        return {LookFamily::Office, OfficeScheme::Silver};
-    case ID_VIEW_APPLOOK_SILVER:
         return {LookFamily::Office, OfficeScheme::Aqua};
+    case ID_VIEW_APPLOOK_SILVER:
+        return {LookFamily::Office, OfficeScheme::Silver};
     default:
         return {LookFamily::Unchanged, OfficeScheme::None};
     }

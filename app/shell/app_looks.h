@@ -18,9 +18,7 @@ struct AppLook {
     bool operator==(const AppLook&) const = default;
 };
 
-// The look of command `id` (32834-32844). Note that "&Aqua Style" has the silver colours
-// and "&Silver Style" the aqua ones: the names are swapped, and users rely on the colours
-// each command gives.
+// The look of command `id` (32834-32844).
 AppLook LookForCommand(UINT id);
 // The colours of `look`; none for a look that leaves the colours as they are.
 std::optional<QPalette> LookPalette(const AppLook& look);

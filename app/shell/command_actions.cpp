@@ -10,6 +10,8 @@
 namespace {
 
 constexpr const char* kCommandProperty = "velmoraCommand";
+// The text the action was made with, for when its command stops naming a text of its own.
+constexpr const char* kMenuTextProperty = "velmoraMenuText";
 
 const MenuItem* ToolGroupPopup(UINT command)
 {
@@ -78,6 +80,7 @@ QAction* CommandActions::MakeAction(UINT id, const std::string& menuText, QObjec
         }
     }
     action->setText(label);
+    action->setProperty(kMenuTextProperty, label);
     QObject::connect(action, &QAction::triggered, [this, id] {
         TheCommandRouter().Execute(id);
         if (m_afterCommand)
@@ -153,9 +156,12 @@ void CommandActions::Apply(QAction* action, UINT id)
     action->setCheckable(checkable);
     if (checkable)
         action->setChecked(ui.checked != 0);
+    // A text the command gave once ("Redo Brush") must not outlive the state that named it.
     if (ui.text) {
         const QString text = QString::fromStdString(*ui.text);
         action->setText(text.left(text.indexOf('\t')));
+    } else {
+        action->setText(action->property(kMenuTextProperty).toString());
     }
 }
 

@@ -82,7 +82,8 @@ std::string GetOriginalsFolder()
     std::string pictures;
     if (GetSpecialFolderPath(SpecialFolder::Pictures, pictures))
         return pictures;
-    return DataSubfolder(IDS_FOLDER_ORIGINALS);
+    // Only where a dialog starts: looking for a file must not make folders in the home.
+    return CombinePath(GetUserDataFolder(), LoadResString(IDS_FOLDER_ORIGINALS));
 }
 
 std::string GetTempFolder()

@@ -22,8 +22,8 @@ std::string GetPathSelectionFolder();
 std::string GetLevelsFolder();
 std::string GetImageMapFolder();
 std::string GetOptimizeScriptsFolder();
-// The user's pictures folder when there is one (nothing is created); otherwise the
-// "Original" folder below the user data folder, created.
+// The user's pictures folder when there is one; otherwise the "Original" folder below the
+// user data folder. Nothing is created.
 std::string GetOriginalsFolder();
 
 // The program's temporary folder for this run: a folder of its own in the system temporary

@@ -1,5 +1,7 @@
 #include "formats/jpeg/jpeg_error_trap.h"
 
+#include "image/load_notes.h"
+
 namespace {
 
 void jump_back(j_common_ptr codec)
@@ -22,11 +24,11 @@ bool only_the_tail_missing(j_common_ptr codec)
            decoder->input_iMCU_row + 1 >= decoder->total_iMCU_rows;
 }
 
-// A file that ends early, or whose scan data stops at a marker before the scan is complete,
-// is an error, not an image padded with grey (padding a large canvas would also take time
-// out of all proportion to the file); a missing end marker or a short tail of the last row
-// of blocks costs nothing and the file opens, noted as damaged. Warnings about data libjpeg can go past are
-// counted when they mean damaged pixels; the harmless ones (extraneous bytes between
+// A missing end marker or a short tail of the last row of blocks costs nothing: the file
+// opens, noted as damaged. A file that ends earlier (a copy cut short) gives the image it
+// holds, the rest filled in, and a note that tells the user; scan data that stops at a
+// marker before the scan is complete is an error. Warnings about data libjpeg can go past
+// are counted when they mean damaged pixels; the harmless ones (extraneous bytes between
 // markers, an unknown JFIF version, a bogus profile) stay silent.
 void on_message(j_common_ptr codec, int level)
 {
@@ -35,7 +37,16 @@ void on_message(j_common_ptr codec, int level)
     auto* trap = reinterpret_cast<JpegErrorTrap*>(codec->err);
     switch (codec->err->msg_code) {
     case JWRN_JPEG_EOF:
+        trap->ranOut = true;
+        if (only_the_tail_missing(codec))
+            ++trap->damageWarnings;
+        else
+            NoteLoadIncomplete();
+        break;
     case JWRN_HIT_MARKER:
+        // After the end of the file libjpeg meets the end marker it put there itself.
+        if (trap->ranOut)
+            break;
         if (!only_the_tail_missing(codec))
             jump_back(codec);
         ++trap->damageWarnings;
@@ -59,5 +70,6 @@ jpeg_error_mgr* jpeg_error_trap_init(JpegErrorTrap* trap)
     manager->error_exit = &jump_back;
     manager->emit_message = &on_message;
     trap->damageWarnings = 0;
+    trap->ranOut = false;
     return manager;
 }

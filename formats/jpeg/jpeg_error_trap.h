@@ -14,6 +14,7 @@ struct JpegErrorTrap {
     std::jmp_buf jump;
     // Warnings of damaged data that the decoding went past (the pixels there may be wrong).
     int damageWarnings;
+    bool ranOut = false;  // the data ended before the image did
 };
 
 // Sets up `trap` as the error manager to give to the codec's `err` field.

@@ -2,7 +2,10 @@
 // own close and Close All ask every modified document first, and Cancel stops them before
 // anything is written.
 
+#include <fstream>
 #include <functional>
+
+#include <unistd.h>
 
 #include <QAction>
 #include <QMenu>
@@ -14,6 +17,7 @@
 #include "dialogs/InnerShadowDlg.h"
 #include "base/state/frame_globals.h"
 #include "document/CommandLock.h"
+#include "platform/large_blocks.h"
 #include "res/command_ids.h"
 #include "running_app.h"
 
@@ -253,6 +257,40 @@ TEST_F(Closing, EndOfSessionAsksButCannotBeStopped)
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(CloseWroteTheProfile());
     EXPECT_FALSE(fs::exists(path));
+}
+
+} // namespace
+
+namespace {
+
+// The program's resident memory in bytes.
+std::size_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(Closing, AClosedImageGivesItsMemoryBack)
+{
+    Start();
+    const std::string path = Bmp("large.bmp", 3000, 2000);
+    std::size_t afterFirst = 0;
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        ASSERT_NE(Open(path), nullptr) << cycle;
+        Settle();
+        ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_CLOSE_DOCUMENT));
+        Settle();
+        ASSERT_EQ(CDockChildWnd::OpenWindowCount(), 0);
+        EXPECT_EQ(KeptLargeBytes(), 0u) << "blocks kept for an image that is gone";
+        if (cycle == 0)
+            afterFirst = ResidentBytes();
+    }
+    // The sanitiser's allocator keeps freed memory in quarantine on purpose.
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(ResidentBytes(), afterFirst + (std::size_t{24} << 20));
+#endif
 }
 
 } // namespace

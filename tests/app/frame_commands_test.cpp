@@ -1,6 +1,10 @@
 // The frame's palette, pane, look, tab and application commands in the running program.
 
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QHelpEvent>
 #include <QMdiArea>
@@ -22,6 +26,7 @@
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"
 #include "platform/help_topic.h"
+#include "res/app_command_strings.h"
 #include "res/command_ids.h"
 #include "running_app.h"
 
@@ -154,7 +159,7 @@ TEST_F(FrameCommands, ImageToolsShowsAndHidesTheImageToolbarAndKeepsTheChoiceFor
     EXPECT_EQ(GetProfileInt("Default", "image buttons", -1), 0);
 }
 
-TEST_F(FrameCommands, LookCommandsMoveTheRadioAndAquaAndSilverSwapTheirColours)
+TEST_F(FrameCommands, LookCommandsMoveTheRadioAndAquaAndSilverGiveTheColoursOfTheirNames)
 {
     CMainFrame* frame = Start();
     EXPECT_EQ(frame->AppLook(), ID_VIEW_APPLOOK_BLACK);
@@ -165,8 +170,8 @@ TEST_F(FrameCommands, LookCommandsMoveTheRadioAndAquaAndSilverSwapTheirColours)
     const Case cases[] = {
         {ID_VIEW_APPLOOK_CLASSIC, {LookFamily::Classic, OfficeScheme::None}},
         {ID_VIEW_APPLOOK_BLUE, {LookFamily::Office, OfficeScheme::Blue}},
-        {ID_VIEW_APPLOOK_AQUA, {LookFamily::Office, OfficeScheme::Silver}},
-        {ID_VIEW_APPLOOK_SILVER, {LookFamily::Office, OfficeScheme::Aqua}},
+        {ID_VIEW_APPLOOK_AQUA, {LookFamily::Office, OfficeScheme::Aqua}},
+        {ID_VIEW_APPLOOK_SILVER, {LookFamily::Office, OfficeScheme::Silver}},
         {ID_VIEW_APPLOOK_BLACK, {LookFamily::Office, OfficeScheme::Black}},
     };
     for (const Case& c : cases) {
@@ -178,6 +183,10 @@ TEST_F(FrameCommands, LookCommandsMoveTheRadioAndAquaAndSilverSwapTheirColours)
         for (UINT other = ID_VIEW_APPLOOK_CLASSIC; other <= ID_VIEW_APPLOOK_SILVER; ++other)
             EXPECT_EQ(TheCommandRouter().Update(other).radio, other == c.id) << other;
         EXPECT_EQ(GetWorkspaceInt("ApplicationLook", 0), static_cast<int>(c.id));
+        const QPalette palette = QApplication::palette();
+        EXPECT_NE(palette.color(QPalette::Disabled, QPalette::WindowText),
+                  palette.color(QPalette::Active, QPalette::WindowText))
+            << "a disabled command must look disabled";
     }
     EXPECT_NE(LookPalette(LookForCommand(ID_VIEW_APPLOOK_AQUA))->color(QPalette::Window),
               LookPalette(LookForCommand(ID_VIEW_APPLOOK_SILVER))->color(QPalette::Window));
@@ -275,9 +284,35 @@ TEST_F(FrameCommands, CloseSaveAllAndFullScreenFollowTheirRules)
     EXPECT_EQ(frame->isMaximized(), maximised);
 }
 
+TEST_F(FrameCommands, ViewHelpSaysSoWhenNoHelpIsInstalled)
+{
+    Start();
+    const std::string helpFile =
+        QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFileName).toStdString();
+    ASSERT_FALSE(std::filesystem::exists(helpFile));
+    std::vector<std::string> opened;
+    SetUrlOpener([&opened](const std::string& address) {
+        opened.push_back(address);
+        return true;
+    });
+    TheCommandRouter().Execute(ID_HELP);
+    SetUrlOpener(nullptr);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(PromptTexts().size(), 1u);
+    EXPECT_EQ(PromptTexts()[0], "No help is installed: " + helpFile + " was not found.");
+}
+
 TEST_F(FrameCommands, HelpAndHomePageGoToTheDesktop)
 {
     Start();
+    // The help file as an installation lays it beside the program.
+    const std::string helpFile =
+        QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFileName).toStdString();
+    std::ofstream(helpFile) << "help";
+    struct RemoveAtEnd {
+        std::string path;
+        ~RemoveAtEnd() { std::filesystem::remove(path); }
+    } removeAtEnd{helpFile};
     std::vector<std::string> opened;
     SetUrlOpener([&opened](const std::string& address) {
         opened.push_back(address);

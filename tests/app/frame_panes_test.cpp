@@ -17,7 +17,7 @@ protected:
         WriteProfileInt("Default", "group", group);
         CMainFrame* frame = Start();
         frame->showNormal();
-        frame->setGeometry(20, 20, 1000, 800);
+        frame->setGeometry(20, 20, 1100, 800);
         Settle();
         return frame;
     }
@@ -100,9 +100,10 @@ TEST_F(FramePanes, GroupedPanesShareTheirHeightAndTakeAWidthFromTheEdge)
     EXPECT_NEAR(second->height(), 150, 2);
     EXPECT_EQ(frame->SetPaneWidth(200, second), 0) << "no pane stands beside it";
 
-    ASSERT_TRUE(frame->SetPaneSizePercent(50, top));
+    // The pane below the second one holds the most palettes: it has height to give.
+    ASSERT_TRUE(frame->SetPaneSizePercent(30, second));
     Settle();
-    EXPECT_NEAR(top->height(), shared / 2, 2);
+    EXPECT_NEAR(second->height(), shared * 30 / 100, 2);
 
     ASSERT_TRUE(frame->SetPaneExtent(300, top));
     Settle();

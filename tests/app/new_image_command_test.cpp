@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -79,3 +80,29 @@ TEST_F(NewImageCommand, TypedSizeMakesAWhiteImageWindow)
 }
 
 } // namespace
+
+TEST_F(NewImageCommand, MarkedLabelsShowTheirKeysAndReachTheirFields)
+{
+    app = std::make_unique<CZentroApp>();
+    ASSERT_TRUE(app->InitInstance({"velmora"}));
+    bool looked = false;
+    QTimer::singleShot(0, [&looked] {
+        auto* view = dynamic_cast<NewImageDlgView*>(QApplication::activeModalWidget());
+        if (!view)
+            return;
+        looked = true;
+        for (QLabel* label : view->findChildren<QLabel*>()) {
+            if (!label->text().contains('&'))
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_NE(label->buddy(), nullptr) << "the mark would show as a literal '&'";
+            if (label->text() == "&Name:")
+                EXPECT_EQ(label->buddy(), view->NameEdit());
+            if (label->text() == "&Width:")
+                EXPECT_EQ(label->buddy(), view->WidthEdit());
+        }
+        view->reject();
+    });
+    TheCommandRouter().Execute(ID_FILE_NEW_IMAGE);
+    EXPECT_TRUE(looked);
+}

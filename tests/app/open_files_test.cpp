@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QTimer>
 #include <QDropEvent>
 #include <QMdiArea>
 #include <QMenu>
@@ -24,10 +31,12 @@
 #include "base/state/program_state.h"
 #include "document/ImageDoc.h"
 #include "document/WorkFile.h"
+#include "formats/ImageFormatRegistry.h"
 #include "formats/bmp/BmpFile.h"
 #include "formats/pcx/PcxFile.h"
 #include "formats/tga/TgaFile.h"
 #include "image/DibImage.h"
+#include "platform/command_router.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "qt_app_support.h"
@@ -195,7 +204,7 @@ TEST_F(OpeningFiles, FileThatCannotBeReadOpensNoWindowAndStaysOutOfTheRecentList
     Start();
     const std::string broken = folder.Write("broken.bmp", "BM not really a bitmap");
     EXPECT_EQ(Open(broken), nullptr);
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Failed to open document."});
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Cannot open " + broken + ": its data is damaged."});
     EXPECT_TRUE(app->GetOpenDocuments().empty());
     EXPECT_EQ(app->GetRecentFile(0), "");
 }
@@ -287,7 +296,10 @@ TEST_F(OpeningFiles, OpenDialogOpensEachChoiceAndRemembersFilterAndFolder)
     EXPECT_EQ(asked.filterIndex, 6);
     EXPECT_TRUE(asked.multipleFiles);
     EXPECT_EQ(asked.filter.substr(asked.filter.size() - 2), "||");
-    EXPECT_EQ(DialogNameFilters(asked.filter).size(), 12u);
+    ASSERT_EQ(DialogNameFilters(asked.filter).size(), 13u);
+    // Photo CD comes last, so that the stored indices of the others keep their types.
+    EXPECT_EQ(DialogNameFilters(asked.filter)[11], "All Files (*)");
+    EXPECT_EQ(DialogNameFilters(asked.filter)[12], "Photo CD (*.pcd)");
     EXPECT_EQ(DialogNameFilters(asked.filter)[0], "Velmora Work Files (*.zjw)");
     EXPECT_EQ(DialogNameFilters(asked.filter)[1], "BMP (*.bmp *.dib *.rle)");
 
@@ -387,6 +399,123 @@ TEST_F(OpeningFiles, TheProgramsOwnImageWindowsShowTheOpenedFiles)
     ASSERT_NE(app->GetMainFrame()->MDIGetActive(), nullptr);
     EXPECT_NE(app->GetMainFrame()->MDIGetActive()->GetActiveView(), nullptr);
     QCoreApplication::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+// Every file and folder under `root`, relative to it.
+std::vector<std::string> Contents(const fs::path& root)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        names.push_back(fs::relative(entry.path(), root).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(OpeningFiles, TheOpenDialogLeavesTheHomeFolderAloneAndOffersEveryReadableType)
+{
+    TempHome home;
+    Start();
+    const std::vector<std::string> before = Contents(home.path());
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        auto* dialog = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        offered = dialog->nameFilters();
+        dialog->reject();
+    });
+    TheCommandRouter().Execute(ID_FILE_OPEN);
+    app.reset();
+    EXPECT_EQ(Contents(home.path()), before) << "with its own settings folder the program writes nothing at home";
+
+    ASSERT_FALSE(offered.isEmpty());
+    for (const char* pattern : {"*.zjw", "*.bmp", "*.jpg", "*.png", "*.gif", "*.pcx", "*.tga",
+                                "*.tif", "*.psd", "*.nef", "*.pcd"}) {
+        SCOPED_TRACE(pattern);
+        const auto alone = std::count_if(offered.begin(), offered.end(), [pattern](const QString& f) {
+            return f.contains(pattern) && !f.startsWith("All");
+        });
+        EXPECT_EQ(alone, 1) << "a filter of its own";
+        EXPECT_TRUE(std::any_of(offered.begin(), offered.end(), [pattern](const QString& f) {
+            return f.startsWith("All Image Files") && f.contains(pattern);
+        })) << "among all image files";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A true-colour TGA header declaring `width` x `height` and no pixels.
+std::string TgaHeader(int width, int height)
+{
+    std::string header(18, '\0');
+    header[2] = 2; // true colour
+    header[12] = char(width & 0xFF);
+    header[13] = char(width >> 8);
+    header[14] = char(height & 0xFF);
+    header[15] = char(height >> 8);
+    header[16] = 24;
+    return header;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(OpeningFiles, AFileThatCannotBeOpenedIsNamedWithTheReason)
+{
+    Start();
+    std::string bmp = FileBytes(Bmp("whole.bmp", 40, 30));
+    bmp.replace(10, 4, std::string("\xF0\xFF\xFF\x7F", 4)); // pixels far past the end
+    struct Row {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"empty.png", "", "the file is empty"},
+        {"letter.png", "Dear reader, this is text.", "it is not a PNG image"},
+        {"letter.jpg", "Dear reader, this is text.", "it is not a JPEG image"},
+        {"damaged.bmp", bmp, "its data is damaged"},
+        {"huge.tga", TgaHeader(20000, 20000),
+         "its size, 20000 x 20000 pixels, is over the limit of 268435456 pixels"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        prompts->prompts.clear();
+        const std::string path = folder.Write(row.name, row.bytes);
+        EXPECT_EQ(Open(path), nullptr);
+        EXPECT_EQ(PromptTexts(),
+                  std::vector<std::string>{"Cannot open " + path + ": " + row.reason + "."});
+    }
+    EXPECT_TRUE(app->GetOpenDocuments().empty());
+}
+
+TEST_F(OpeningFiles, AJpegCutShortOpensWhatItHoldsAndSaysSo)
+{
+    Start();
+    // Busy content, so that most of the file is scan data.
+    CDibImage image;
+    ASSERT_TRUE(image.CreateDIB(64, 64, 24));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.SetPixelRGB(x, y, RGB((x * 37 + y * 11) & 0xFF, (x * y) & 0xFF, (x ^ y) * 4));
+    const std::string whole = folder / "whole.jpg";
+    ASSERT_NE(image.SaveToFile(whole.c_str(), kSaveFormatJpeg), 0);
+    const std::string bytes = FileBytes(whole);
+    const std::string path = folder.Write("cut.jpg", bytes.substr(0, bytes.size() * 2 / 3));
+    CDocument* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(SizeOf(doc).cx, 64);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"The file " + path +
+                                                      " is incomplete: only the part it holds was opened."});
 }
 
 } // namespace

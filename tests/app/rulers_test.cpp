@@ -64,3 +64,40 @@ TEST_F(Rulers, TheRulersCommandShowsAndHidesThemAndTheyFollowTheView)
     EXPECT_TRUE(top->isVisible());
     EXPECT_EQ(top->ScrollPosition(), 500);
 }
+
+namespace {
+
+// The labels a ruler draws: where each stands and what it says.
+std::vector<std::pair<int, std::string>> Labels(const CRulerView* ruler)
+{
+    std::vector<std::pair<int, std::string>> labels;
+    for (const RulerLabel& label : ruler->Marks().labels)
+        labels.emplace_back(label.position, label.text);
+    return labels;
+}
+
+TEST_F(Rulers, TheRulersFollowTheImageAtOnceWhenItsCanvasChanges)
+{
+    CDibImage image;
+    ASSERT_TRUE(image.CreateDIB(300, 120, 24));
+    ASSERT_NE(OpenAsBmp(image, "small.bmp"), nullptr);
+    CDockChildWnd* window = app->GetMainFrame()->MDIGetActive();
+    window->showNormal();
+    window->resize(700, 500);
+    QApplication::processEvents();
+    auto* view = dynamic_cast<CImageObjectView*>(window->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CRulerSplitterWnd* splitter = window->RulerSplitter();
+    for (UINT command : {ID_IMAGE_ROTATE_90_CW, ID_IMAGE_MIRROR, ID_IMAGE_ROTATE_90_CCW}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(Run(command));
+        QApplication::processEvents();
+        const auto top = Labels(splitter->TopRuler());
+        const auto left = Labels(splitter->LeftRuler());
+        view->RefreshRulers();
+        EXPECT_EQ(top, Labels(splitter->TopRuler())) << "the top ruler kept the old canvas";
+        EXPECT_EQ(left, Labels(splitter->LeftRuler())) << "the left ruler kept the old canvas";
+    }
+}
+
+} // namespace

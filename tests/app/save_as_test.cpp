@@ -4,8 +4,16 @@
 #include <fstream>
 #include <iterator>
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "base/settings/profile.h"
 #include "dialogs/MyFileDialog.h"
 #include "dialogs/SaveOptionDlgs.h"
+#include "dialogs/MyFileDialogView.h"
 #include "dialogs/modal_script.h"
 #include "document/ImageDoc.h"
 #include "document/OptimizeDlg.h"
@@ -122,3 +130,35 @@ TEST_F(SaveAsTest, JpegOptionsDecideTheFileOrCancelIt)
 
 } // namespace
 
+namespace {
+
+TEST_F(SaveAsTest, EnterOnTheDefaultsOfANewImageWritesAWorkFileNamedAfterIt)
+{
+    Start();
+    WriteProfileString("save", "original folder", folder.path().string().c_str());
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_NEW_IMAGE));
+    CDockChildWnd* window = app->GetMainFrame()->MDIGetActive();
+    ASSERT_NE(window, nullptr);
+    const std::string title = window->GetActiveDocument()->GetTitle();
+
+    QString shownName;
+    QTimer::singleShot(0, [&shownName] {
+        auto* view = dynamic_cast<MyFileDialogView*>(QApplication::activeModalWidget());
+        if (!view)
+            return;
+        shownName = view->NameBox()->text();
+        QTest::keyClick(view->NameBox(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+    EXPECT_EQ(shownName.toStdString(), title);
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        written.push_back(entry.path().filename().string());
+    EXPECT_EQ(written, std::vector<std::string>{title + ".zjw"});
+}
+
+} // namespace

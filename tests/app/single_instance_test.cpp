@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -9,9 +10,12 @@
 #include "base/settings/profile.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
+#include "formats/bmp/BmpFile.h"
+#include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "qt_app_support.h"
+#include "temp_home.h"
 
 namespace {
 
@@ -41,9 +45,12 @@ protected:
     }
 
     // Starts the program and lets this process serve it until it ends or `waitMs` pass.
-    static std::unique_ptr<QProcess> StartSecond(const QStringList& args)
+    static std::unique_ptr<QProcess> StartSecond(const QStringList& args,
+                                                 const QString& folder = QString())
     {
         auto process = std::make_unique<QProcess>();
+        if (!folder.isEmpty())
+            process->setWorkingDirectory(folder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("ASAN_OPTIONS", "detect_leaks=0");
@@ -77,11 +84,12 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsCommandLineToTheFirstAndEnds)
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
     const std::string handedOver = frame->LastHandedOverCommandLine();
-    EXPECT_NE(handedOver.find("\"some photo.jpg\" /StartupTrayIcon"), std::string::npos)
+    const std::string missing = QDir::current().absoluteFilePath("some photo.jpg").toStdString();
+    EXPECT_NE(handedOver.find("\"" + missing + "\" /StartupTrayIcon"), std::string::npos)
         << handedOver;
     // The first instance says that the handed-over file is not there.
     ASSERT_EQ(prompts->prompts.size(), 1u);
-    EXPECT_EQ(prompts->prompts[0].text, "This file or folder some photo.jpg does not exist.");
+    EXPECT_EQ(prompts->prompts[0].text, "This file or folder " + missing + " does not exist.");
     SetMessagePrompter(nullptr);
 
     // Without a file name the first instance is only brought to the front.
@@ -89,6 +97,26 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsCommandLineToTheFirstAndEnds)
     ASSERT_TRUE(ServeUntilFinished(*activateOnly, 30000));
     EXPECT_EQ(activateOnly->exitCode(), 0);
     EXPECT_EQ(frame->LastHandedOverCommandLine(), handedOver);
+}
+
+TEST_F(SingleInstanceTest, AFileNamedFromAnotherFolderOpensInTheRunningProgram)
+{
+    WriteProfileInt("Options", "One Instance", 1);
+    CMainFrame* frame = StartFirst();
+    TempFolder folder;
+    CDibImage image;
+    ASSERT_TRUE(image.CreateDIB(5, 3, 24));
+    ASSERT_TRUE(WriteBmpFile(image.GetHandle(), (folder / "here.bmp").c_str(), nullptr));
+
+    // Named relative to the second start's own folder, which the first one does not share.
+    auto second = StartSecond({"here.bmp"}, QString::fromStdString(folder.path().string()));
+    ASSERT_TRUE(ServeUntilFinished(*second, 30000));
+    EXPECT_EQ(second->exitCode(), 0);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
+    EXPECT_EQ(app->GetOpenDocuments().front()->GetPathName(), folder / "here.bmp");
+    EXPECT_NE(frame->MDIGetActive(), nullptr);
 }
 
 TEST_F(SingleInstanceTest, WithoutTheSettingASecondStartRunsOnItsOwn)

@@ -15,6 +15,8 @@
 #include "dialogs/FontDlgView.h"
 #include "document/CommandLock.h"
 #include "document/Sprite.h"
+#include "palettes/PalettePanes.h"
+#include "palettes/UndoHistoryDlg.h"
 #include "platform/help_topic.h"
 #include "res/command_ids.h"
 #include "running_app.h"
@@ -103,6 +105,14 @@ TEST_F(TextToolAppTest, TypingAfterAClickShowsOneTextLayer)
     EXPECT_EQ(layer->GetText(), "Hello");
     EXPECT_EQ(layer->GetName(), "Text Layer - Hello");
     EXPECT_EQ(doc->GetUndoStepCount(), steps + 1);
+    // The step names the text typed, not its first letter.
+    EXPECT_EQ(doc->GetUndoName(), "Text - Hello");
+    std::vector<UndoHistoryItem> history;
+    doc->FillHistoryList(history);
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(history.front().name, "Text - Hello");
+    if (g_pHistoryPalette && !g_pHistoryPalette->History().Lines().empty())
+        EXPECT_EQ(g_pHistoryPalette->History().Lines().back().name, "Text - Hello");
     EXPECT_GT(WhitePixels(), before + 40);
 
     // OK keeps the layer; a click on its text opens the dialog on it.

@@ -76,7 +76,7 @@ TEST(DataFolders, OriginalsIsThePicturesFolderWhenThereIsOne)
     EXPECT_FALSE(fs::exists(home / "Docs/Velmora/Original"));
     home.SetUserDirs("XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
     EXPECT_EQ(GetOriginalsFolder(), home / "Docs/Velmora/Original");
-    EXPECT_TRUE(fs::is_directory(home / "Docs/Velmora/Original"));
+    EXPECT_FALSE(fs::exists(home / "Docs/Velmora")) << "asking where to look makes no folder";
 }
 
 TEST(DataFolders, SpecialFolders)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -243,5 +245,33 @@ TEST_F(ColorChooserTest, SheetReturnsTheChosenColourOnlyAfterOk)
         });
         EXPECT_EQ(SelectColorDialog(&colour), row.result);
         EXPECT_EQ(colour, row.expected);
+    }
+}
+
+TEST_F(ColorChooserTest, NumberBoxesShowThreeDigitsAndTheSwatchLabelsStandClear)
+{
+    auto view = CustomPage(RGB(255, 128, 0));
+    view->resize(view->minimumSize());
+    view->show();
+    QCoreApplication::processEvents();
+    for (int edit = 0; edit < CColorPickerDlg::EditCount; ++edit) {
+        SCOPED_TRACE(edit);
+        QSpinBox* box = view->Edit(static_cast<Edit>(edit));
+        QLineEdit* text = box->findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->contentsRect().width(), text->fontMetrics().horizontalAdvance("359") + 2);
+    }
+    QList<QRect> taken;
+    for (QWidget* group : view->findChildren<QGroupBox*>())
+        taken.append(group->geometry());
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (label->text() != "Old" && label->text() != "New")
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        QRect shown = label->geometry();
+        shown.setWidth(label->fontMetrics().horizontalAdvance(label->text()));
+        for (const QRect& group : taken)
+            EXPECT_FALSE(shown.intersects(group));
+        EXPECT_FALSE(shown.intersects(QRect(380, 258, 60, 58))) << "over the swatches";
     }
 }

@@ -55,7 +55,7 @@ TEST(MyFileDialog, NameFollowsTheChosenType)
         {"name without extension gains one", "photo", kJpg, "photo.jpg"},
         {"only the last extension goes", "trip.2024.jpg", kTiff, "trip.2024.tif"},
         {"a typed folder is not part of the title", "sub/photo.jpg", kTiff, "photo.tif"},
-        {"every-file pattern gives .*", "photo.jpg", kAnyFile, "photo.*"},
+        {"every-file pattern leaves the name", "photo.jpg", kAnyFile, std::nullopt},
         {"empty box changes nothing", "", kTiff, std::nullopt},
         {"a name that is all extension changes nothing", ".jpg", kTiff, std::nullopt},
         {"no filter chosen changes nothing", "photo.jpg", 0, std::nullopt},
@@ -99,7 +99,7 @@ TEST(MyFileDialogView, NameBoxFollowsTheTypeFromTheStartAndOnEachChange)
     ASSERT_NE(types, nullptr);
     ASSERT_EQ(types->count(), 11);
     ChooseType(types, kAnyFile);
-    EXPECT_EQ(view.NameBox()->text(), "photo.*");
+    EXPECT_EQ(view.NameBox()->text(), "photo.tif");
     EXPECT_EQ(dlg.m_ofn.nFilterIndex, kAnyFile);
 
     view.NameBox()->setText("beach.png");

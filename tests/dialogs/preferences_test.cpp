@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include "app/qt_app_support.h"
+#include "res/association_dialog.h"
 #include "base/files/ProgramShortcuts.h"
 #include "base/settings/UndoSettings.h"
 #include "base/settings/app_settings.h"
@@ -335,4 +336,16 @@ TEST_F(Preferences, F1AsksForTheImageEditorTopicOnItsTwoPages)
         EXPECT_EQ(topics, c.asked);
     }
     SetHelpHandler(nullptr);
+}
+
+TEST_F(Preferences, DesktopOptionsNameThisDesktopsPlaces)
+{
+    Open(General);
+    EXPECT_EQ(Item<QCheckBox>(General, IDC_LOAD_AT_SESSION_START)->text(), "&Load at desktop session start");
+    EXPECT_EQ(Item<QCheckBox>(General, IDC_START_MENU_ICON)->text(), "Create Icon in Application &Menu");
+    for (QAbstractButton* option : view->findChildren<QAbstractButton*>()) {
+        EXPECT_FALSE(option->text().contains("Windows")) << option->text().toStdString();
+        EXPECT_FALSE(option->text().contains("Start Menu")) << option->text().toStdString();
+    }
+    EXPECT_NE(std::string(kAssociationPrompt).find("as your default image editing program"), std::string::npos);
 }

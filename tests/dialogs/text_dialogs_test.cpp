@@ -64,7 +64,7 @@ TEST_F(FontDlgTest, AWordTypedLetterByLetterIsOneLayerAndOneStep)
     EXPECT_EQ(layer->GetText(), "Hello");
     EXPECT_EQ(dlg->GetLayer(), layer);
     EXPECT_EQ(doc.GetUndoStepCount(), 1);
-    EXPECT_EQ(doc.GetUndoName(), "Text - H");
+    EXPECT_EQ(doc.GetUndoName(), "Text - Hello") << "the step names the text as typed";
 
     // An edit made meanwhile keeps its own step; later letters add none.
     layer->SetOpacity(50, TRUE);
@@ -109,7 +109,7 @@ TEST_F(FontDlgTest, OpenedOnALayerEditsItWithOneStep)
     EXPECT_EQ(layer->GetText(), "Hi!!");
     EXPECT_EQ(doc.GetLayerList().GetCount(), 2);
     EXPECT_EQ(doc.GetUndoStepCount(), 2);
-    EXPECT_EQ(doc.GetUndoName(), "Change text - Hi!");
+    EXPECT_EQ(doc.GetUndoName(), "Change text - Hi!!");
     // Another layer made active meanwhile: the dialog's layer comes back.
     doc.SetActiveLayer(doc.GetLayerList().GetBottom());
     edit.OnTextChanged("Hi!!?");

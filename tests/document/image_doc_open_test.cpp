@@ -96,7 +96,7 @@ TEST_F(DocumentOpening, UnreadableImageFileFailsWithTheMessageAndLeavesNothing)
     doc.SetFileType(FILETYPE_BMP);
     EXPECT_FALSE(doc.OnOpenDocument(path));
     ASSERT_EQ(prompts->prompts.size(), 1u);
-    EXPECT_EQ(prompts->prompts[0].text, "Failed to open document.");
+    EXPECT_EQ(prompts->prompts[0].text, "Cannot open " + path + ": its data is damaged.");
     EXPECT_EQ(doc.GetLayerList().GetCount(), 0);
 }
 

@@ -12,6 +12,7 @@
 
 #include <jpeglib.h>
 
+#include "image/load_notes.h"
 #include "document/ImageDoc.h"
 #include "formats/MetadataBlock.h"
 #include "image/DibImage.h"
@@ -244,7 +245,6 @@ TEST_F(JpegFileTest, DamagedFilesFailCleanly)
         {},
         std::vector<BYTE>(good.begin(), good.begin() + 2),
         std::vector<BYTE>(good.begin(), good.begin() + good.size() / 2),
-        std::vector<BYTE>(good.begin(), good.end() - 40),
         badFrame,
         beyondAreaLimit,
         scanCutByMarker,
@@ -303,6 +303,20 @@ TEST_F(JpegFileTest, FilesLibjpegOnlyWarnsAboutOpenAndTellWhenDataWasDamaged)
     SetMessagePrompter(nullptr);
     ASSERT_EQ(prompter->prompts.size(), 1u);
     EXPECT_NE(prompter->prompts[0].text.find("\"no-end.jpg\" has damaged data"), std::string::npos);
+}
+
+TEST_F(JpegFileTest, AFileCutShortInItsScanGivesWhatItHoldsWithANote)
+{
+    const std::vector<BYTE> good = make_jpeg({});
+    TakeLoadNotes();
+    HGLOBAL whole = ReadJpegFile(Save("whole", good).c_str(), nullptr);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_FALSE(TakeLoadNotes().incomplete);
+    GlobalFree(whole);
+    HGLOBAL cut = ReadJpegFile(Save("cut", std::vector<BYTE>(good.begin(), good.begin() + long(good.size() / 2))).c_str(), nullptr);
+    ASSERT_NE(cut, nullptr) << "a copy cut short opens with what it holds";
+    EXPECT_TRUE(TakeLoadNotes().incomplete);
+    GlobalFree(cut);
 }
 
 TEST_F(JpegFileTest, MarkersBecomeBlocksAndSurviveOpenAndSave)

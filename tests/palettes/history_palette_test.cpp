@@ -152,3 +152,21 @@ TEST_F(HistoryPaletteTest, DocumentDestroyedWithoutClosingIsDropped)
     EXPECT_TRUE(Lines().empty());
     EXPECT_FALSE(Enabled(IDC_HISTORY_REDO));
 }
+
+TEST_F(HistoryPaletteTest, BackFromAnotherDocumentTheStepsAreOldestFirstWithTheNewestChosen)
+{
+    for (const char* name : {"a", "b", "c"})
+        RecordStep(m_doc.doc, name);
+    PaletteDocument other(5, 5);
+    RecordStep(other.doc, "other");
+    ASSERT_EQ(m_palette.History().Document(), &other.doc);
+
+    SendMessage(&m_palette, WM_IDLE_UPDATE);
+    ASSERT_EQ(m_palette.History().Document(), &m_doc.doc);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(m_palette.List()->currentRow(), 2);
+    // Undo to the selection undoes the newest step alone.
+    m_palette.OnUndoToSelection();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"a", "b"}));
+    other.HideView();
+}

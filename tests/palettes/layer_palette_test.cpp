@@ -127,7 +127,7 @@ TEST_F(LayerPaletteTest, LinkClickFlipsTheLinkWithoutUndo)
     EXPECT_TRUE(m_doc.UndoNames().empty());
 }
 
-TEST_F(LayerPaletteTest, OpacityDragRecordsOneStepAndTypingOnePerChange)
+TEST_F(LayerPaletteTest, OpacityDragAndTypingEachRecordOneStep)
 {
     wcSliderButton* opacity = m_palette.OpacityControl();
     opacity->OnPopupChanging(80);
@@ -140,9 +140,12 @@ TEST_F(LayerPaletteTest, OpacityDragRecordsOneStepAndTypingOnePerChange)
     // Typing over the selected text.
     opacity->selectAll();
     QTest::keyClicks(opacity, "50");
+    EXPECT_EQ(m_top->GetOpacity(), 50) << "the layer follows the typing";
+    QTest::keyClick(opacity, Qt::Key_Return);
     EXPECT_EQ(m_top->GetOpacity(), 50);
-    EXPECT_EQ(m_doc.UndoNames(),
-              (std::vector<std::string>{"Layer Opacity", "Layer Opacity", "Layer Opacity"}));
+    EXPECT_EQ(m_doc.UndoNames(), (std::vector<std::string>{"Layer Opacity", "Layer Opacity"}));
+    m_doc.doc.OnEditUndo();
+    EXPECT_EQ(m_top->GetOpacity(), 40) << "one undo takes the whole typed number back";
 }
 
 TEST_F(LayerPaletteTest, PropertyControlsChangeTheActiveLayer)

@@ -563,3 +563,30 @@ TEST_F(TransformTool, CutPixelsThatCannotBeTransformedAreKept)
 }
 
 } // namespace
+
+TEST_F(TransformTool, StraightenTakesTheAngleOfTheLineDragged)
+{
+    Select(3);
+    const double tenDegrees = std::tan(10 * M_PI / 180);
+    struct Line {
+        const char* name;
+        double x1, y1, x2, y2;
+        double degrees;
+    };
+    const Line lines[] = {
+        {"falling to the right", 20, 40, 120, 40 + 100 * tenDegrees, 10},
+        {"a second drag starts afresh", 30, 30, 130, 30 + 100 * tenDegrees, 10},
+        {"drawn right to left", 130, 30 + 100 * tenDegrees, 30, 30, 10},
+        {"rising to the right", 20, 70, 120, 70 - 100 * tenDegrees, -10},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.name);
+        Press(line.x1, line.y1);
+        ASSERT_NE(State()->active_handle, HANDLE_CENTER);
+        Move((line.x1 + line.x2) / 2, (line.y1 + line.y2) / 2);
+        Move(line.x2, line.y2);
+        EXPECT_NEAR(m_view.page.angle, line.degrees, 0.5);
+        EXPECT_NEAR(State()->params[0] * 180 / M_PI, line.degrees, 0.5);
+        Release(line.x2, line.y2);
+    }
+}

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -282,6 +283,29 @@ TEST_F(TransformPagesTest, RotateFromTheViewAppliedWithThePageButton)
     EXPECT_FALSE(ApplyEnabled(page));
     EXPECT_FALSE(IsCommandLocked());
     window->setCentralWidget(new QWidget);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TransformPagesTest, ApplyAndCancelShowTheirPicturesAndTips)
+{
+    for (UINT pageId : {IDD_ROTATE_PAGE, IDD_SKEW_PAGE, IDD_SCALE_PAGE, IDD_STRAIGHTEN_PAGE,
+                        IDD_CONTENT_SCALE_PAGE, IDD_PERSPECTIVE_PAGE}) {
+        SCOPED_TRACE(pageId);
+        g_pToolDlg->SetActivePage(pageId);
+        auto* page = dynamic_cast<QWidget*>(g_pToolDlg->PageWindow(pageId));
+        ASSERT_NE(page, nullptr);
+        for (auto [id, tip] : {std::pair{IDC_TRANSFORM_APPLY, "Apply"}, std::pair{IDC_TRANSFORM_CLOSE, "Cancel"}}) {
+            auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(page, id));
+            ASSERT_NE(button, nullptr);
+            EXPECT_FALSE(button->icon().isNull()) << tip;
+            const QImage picture = button->icon().pixmap(16, 16).toImage();
+            EXPECT_FALSE(picture.isNull());
+            EXPECT_EQ(button->toolTip().toStdString(), tip);
+        }
+    }
 }
 
 } // namespace

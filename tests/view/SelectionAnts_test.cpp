@@ -150,11 +150,15 @@ TEST_F(ViewAntsTest, ZoomingRebuildsTheAntsAtTheNewScale)
 {
     Shot();
     m_clock->Advance(15);
-    const CSelection* before = m_view->GetSelectionAnts();
+    const RECT before = m_view->GetSelectionAnts()->GetOutlineArea();
     m_view->SetZoom(2.0f);
     Shot();
-    EXPECT_NE(m_view->GetSelectionAnts(), before);
     m_clock->Advance(15);
+    // What was rebuilt is the outline at the new scale (where the new object lies tells
+    // nothing: the freed one's place may be reused).
+    const RECT after = m_view->GetSelectionAnts()->GetOutlineArea();
+    EXPECT_NEAR(RectWidth(after), 2 * RectWidth(before), 1);
+    EXPECT_NEAR(RectHeight(after), 2 * RectHeight(before), 1);
     const QImage shot = Shot();
     // The top edge now runs along client row 2 * 5, two client pixels per canvas pixel.
     for (int x = 10 * 2; x < 30 * 2; ++x) {

@@ -206,3 +206,26 @@ TEST_F(TransformToolView, WithPreviewTheTurnedPixelsShowMidDrag)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TransformToolView, StraightenTurnsByTheDraggedLineAndEscDropsIt)
+{
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_TOOL_STRAIGHTEN));
+    QWidget* canvas = m_view->Canvas();
+    const QImage before = Shot();
+    // A line falling about 10 degrees from the horizontal, in image pixels.
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, Client(5, 10));
+    QTest::mouseMove(canvas, Client(30, 14));
+    QTest::mouseMove(canvas, Client(55, 19));
+    EXPECT_NEAR(transform_tool_state(current_tool)->params[0] * 180 / M_PI, 10, 1.5);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, Client(55, 19));
+    EXPECT_NE(Shot(), before);
+
+    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+    EXPECT_EQ(current_tool->view, nullptr) << "Esc drops the pending turn";
+    EXPECT_EQ(m_layer->GetImage()->GetWidth(), 60);
+    EXPECT_EQ(Shot(), before);
+}
+
+} // namespace

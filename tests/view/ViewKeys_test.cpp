@@ -1,11 +1,15 @@
+#include <algorithm>
+
 #include <QCursor>
 #include <QMenu>
 
 #include "document/Channel.h"
 #include "res/cursor_ids.h"
+#include "res/menus.h"
 #include "selection/selection_tool_options.h"
 #include "tests/view/pointer_view_fixture.h"
 #include "view/ViewCursors.h"
+#include "view/ViewKeys.h"
 #include "view/ViewMenuBuilder.h"
 
 namespace {
@@ -190,6 +194,35 @@ TEST(ViewCursors, PaintToolsShowTheirOwnCursorOnlyForFreeStrokes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToolCursorId(c.tool, c.state), c.cursor) << c.tool;
+}
+
+} // namespace
+
+namespace {
+
+// Every "(Shift+X)" a menu item names, with the command of the item.
+void CollectNamedKeys(const std::vector<MenuItem>& items, std::vector<std::pair<char, UINT>>& keys)
+{
+    for (const MenuItem& item : items) {
+        CollectNamedKeys(item.items, keys);
+        const std::string::size_type at = item.text.find("(Shift+");
+        if (at != std::string::npos && at + 8 < item.text.size() && item.text[at + 8] == ')')
+            keys.emplace_back(item.text[at + 7], item.id);
+    }
+}
+
+TEST(ViewKeyNames, EachKeyAMenuItemNamesChoosesThatItemAndNoOther)
+{
+    std::vector<std::pair<char, UINT>> keys;
+    CollectNamedKeys(LoadMenuResource(IDR_IMAGE_TYPE), keys);
+    ASSERT_GT(keys.size(), 10u);
+    for (const auto& [letter, command] : keys) {
+        SCOPED_TRACE(std::string("Shift+") + letter);
+        EXPECT_EQ(WindowKeyCommand(Qt::Key_A + (letter - 'A'), Qt::ShiftModifier), command);
+        EXPECT_EQ(std::count_if(keys.begin(), keys.end(),
+                                [letter](const auto& other) { return other.first == letter; }),
+                  1);
+    }
 }
 
 } // namespace

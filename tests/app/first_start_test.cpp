@@ -1,0 +1,131 @@
+// What a new user meets on a first start with an empty settings folder: the toolbars, the
+// palettes at heights that show their contents, and commands that look as they are.
+
+#include <cstdlib>
+
+#include "app/shell/command_actions.h"
+#include "palettes/PalettePanes.h"
+#include "platform/command_router.h"
+
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "res/command_ids.h"
+
+#include "res/document_commands.h"
+#include "running_app.h"
+
+namespace {
+
+class FirstStart : public RunningAppTest {
+protected:
+    CMainFrame* StartAtSize()
+    {
+        CMainFrame* frame = StartProgram();
+        frame->showNormal();
+        frame->setGeometry(0, 0, 1600, 1000);
+        Settle();
+        return frame;
+    }
+
+    // Keeps a picture for a person to look at when VELMORA_TEST_SHOTS names a folder.
+    static void Keep(const QImage& image, const char* name)
+    {
+        if (const char* shots = std::getenv("VELMORA_TEST_SHOTS"))
+            image.save(QString::fromUtf8(shots) + "/" + name + ".png");
+    }
+};
+
+TEST_F(FirstStart, ShowsTheImageToolbarAndThePalettes)
+{
+    CMainFrame* frame = StartAtSize();
+    ASSERT_NE(Open(Bmp("first.bmp", 600, 400)), nullptr);
+    Settle();
+    const QImage shot = frame->grab().toImage();
+    Keep(shot, "first_start");
+    EXPECT_TRUE(frame->ImageToolbar()->isVisible());
+    EXPECT_FALSE(frame->ImageToolbar()->isFloating());
+    EXPECT_EQ(frame->toolBarArea(frame->ImageToolbar()), Qt::TopToolBarArea);
+    // Every palette shows its labels, list and buttons whole without a handle dragged.
+    for (int kind : {PALETTE_INFO, PALETTE_LAYERS, PALETTE_CHANNELS, PALETTE_PATHS, PALETTE_HISTORY}) {
+        SCOPED_TRACE(kind);
+        QWidget* palette = FindPalette(kind);
+        ASSERT_NE(palette, nullptr);
+        EXPECT_TRUE(palette->isVisible());
+        EXPECT_GE(palette->height(), palette->minimumSizeHint().height());
+        EXPECT_GE(palette->width(), palette->minimumSizeHint().width());
+        const QRect shown = palette->visibleRegion().boundingRect();
+        EXPECT_EQ(shown, palette->rect()) << "part of the palette lies outside its pane";
+    }
+    // Panes of palettes this program lacks give their height to the others.
+    EXPECT_LT(frame->PalettePane(0)->height(), frame->PalettePane(2)->height() / 4);
+}
+
+TEST_F(FirstStart, APaneTheUserResizedKeepsItsSizeAtTheNextStart)
+{
+    CMainFrame* frame = StartAtSize();
+    QDockWidget* layers = frame->PalettePane(2);
+    const int first = layers->height();
+    frame->resizeDocks({layers}, {first + 60}, Qt::Vertical);
+    Settle();
+    const int wanted = layers->height();
+    ASSERT_GT(wanted, first);
+    TheCommandRouter().Execute(ID_APP_FILE_EXIT);
+    Settle();
+
+    frame = StartAtSize();
+    EXPECT_EQ(frame->PalettePane(2)->height(), wanted);
+}
+
+// The colour of the text of `action` in the shown `menu`: the pixel of its row farthest from
+// the row's background.
+QRgb TextColour(QMenu* menu, QAction* action, const QImage& shot)
+{
+    const QRect row = menu->actionGeometry(action);
+    const QRgb background = shot.pixel(row.right() - 2, row.center().y());
+    QRgb farthest = background;
+    int distance = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x < row.left() + row.width() / 2; ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            const int d = std::abs(qRed(pixel) - qRed(background)) +
+                          std::abs(qGreen(pixel) - qGreen(background)) +
+                          std::abs(qBlue(pixel) - qBlue(background));
+            if (d > distance) {
+                distance = d;
+                farthest = pixel;
+            }
+        }
+    return farthest;
+}
+
+TEST_F(FirstStart, DisabledMenuItemsAreDrawnInAnotherColourThanEnabledOnes)
+{
+    CMainFrame* frame = StartAtSize();
+    ASSERT_NE(Open(Bmp("menu.bmp")), nullptr);
+    QMenu* edit = nullptr;
+    for (QAction* popup : frame->menuBar()->actions())
+        if (popup->menu() && popup->text() == "&Edit")
+            edit = popup->menu();
+    ASSERT_NE(edit, nullptr);
+    edit->popup(QPoint(0, 0));
+    Settle();
+    QAction* undo = nullptr;
+    QAction* enabled = nullptr;
+    for (QAction* item : edit->actions()) {
+        if (CommandIdOf(item) == ID_EDIT_UNDO)
+            undo = item;
+        if (!enabled && item->isEnabled() && !item->isSeparator() && !item->menu())
+            enabled = item;
+    }
+    ASSERT_TRUE(undo && enabled);
+    ASSERT_FALSE(undo->isEnabled()) << "nothing was done yet";
+    const QImage shot = edit->grab().toImage();
+    Keep(shot, "edit_menu");
+    EXPECT_NE(TextColour(edit, undo, shot), TextColour(edit, enabled, shot));
+    edit->hide();
+}
+
+} // namespace
