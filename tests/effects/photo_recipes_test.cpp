@@ -347,3 +347,29 @@ TEST_F(PhotoRecipes, LomoAndVignetteAddNothingOutsideTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RecipeFailure, AFailedAdjustmentUndoesTheGroupAndSendsError)
+{
+    // Hue-saturation refuses a grey image: the lomo cannot go on.
+    AdjustDocument d{12, 10, photo_pixel, false};
+    auto* grey = new CDibImage;
+    ASSERT_TRUE(grey->CreateGrayDIB(12, 10));
+    grey->FillRect(0, 0, 12, 10, RGB(90, 90, 90));
+    std::unique_ptr<CDibImage> colour(d.layer->GetImage());
+    d.layer->SetLayerImage(grey);
+    COLORREF before = 0;
+    grey->GetPixelRGB(4, 4, &before);
+    StatusWindow status;
+    EXPECT_EQ(d.doc.ApplyLomo(&status, nullptr), 0);
+    EXPECT_EQ(status.texts, std::vector<std::string>{"Error"});
+    EXPECT_FALSE(d.doc.CanUndo());
+    EXPECT_EQ(d.doc.GetLayerList().GetCount(), 1);
+    EXPECT_EQ(d.doc.GetActiveLayer(), d.layer);
+    COLORREF c = 0;
+    d.layer->GetImage()->GetPixelRGB(4, 4, &c);
+    EXPECT_EQ(c, before);
+}
+
+} // namespace
