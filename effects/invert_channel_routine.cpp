@@ -5,6 +5,7 @@
 #include <new>
 
 #include "document/ImageDoc.h"
+#include "document/Sprite.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
 #include "pixel/layer_modes.h"
