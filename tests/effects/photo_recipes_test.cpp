@@ -373,3 +373,39 @@ TEST(RecipeFailure, AFailedAdjustmentUndoesTheGroupAndSendsError)
 }
 
 } // namespace
+
+#include "effects/command_executor.h"
+#include "effects/last_filter.h"
+#include "res/command_ids.h"
+
+namespace {
+
+TEST(RecipeCommands, BleachBypassRunsFromItsCommandAndTheExecutorReplaysTheRecipes)
+{
+    AdjustDocument d{12, 10, photo_pixel, false};
+    const std::vector<Rgba> before = Pixels(d);
+    g_nLastFilterCommand = 0;
+    d.doc.ExecuteCommand(ID_EFFECT_BLEACH_BYPASS);
+    EXPECT_EQ(g_nLastFilterCommand, ID_EFFECT_BLEACH_BYPASS);
+    EXPECT_EQ(d.doc.GetUndoName(), "Bleach Bypass Effect");
+    EXPECT_NE(Pixels(d), before);
+    g_nLastFilterCommand = 0;
+
+    const struct {
+        UINT id;
+        const char* undoName;
+    } replays[] = {
+        {ID_EFFECT_SOFT_ORTON, "Soft Orton"},
+        {ID_EFFECT_WATER_PAINT, "Water Paint"},
+        {ID_EFFECT_VIGNETTE, "Vignette"},
+        {ID_EFFECT_EXPOSURE_BLENDING, "Exposure Blending"},
+        {ID_FILTER_LENS_FLARE, "Flare"},
+    };
+    for (const auto& r : replays) {
+        AdjustDocument e{30, 20, photo_pixel, false};
+        EXPECT_EQ(RunCommandOnDocument(e.doc, r.id, nullptr, nullptr), 1) << r.undoName;
+        EXPECT_EQ(e.doc.GetUndoName(), r.undoName);
+    }
+}
+
+} // namespace
