@@ -20,6 +20,7 @@
 #include "app/files/AssocDlgView.h"
 #include "dialogs/SaveImageAsDialog.h"
 #include "dialogs/LayerStyleDialogs.h"
+#include "dialogs/PhotoEffectDialogs.h"
 #include "dialogs/WaveletDlg.h"
 #include "base/files/Associations.h"
 #include "base/files/Log.h"
@@ -191,6 +192,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     SetSaveAsChooser(&AskSaveImageAs);
     RegisterWaveletDialog();
     RegisterLayerStyleDialogs(m_pMainFrame.get());
+    RegisterPhotoEffectDialogs(m_pMainFrame.get());
     InstallCommandDialogs();
     TheCommandRouter().SetChainSource([this] {
         CommandChain chain = m_pMainFrame ? m_pMainFrame->CommandChainWithoutApp() : CommandChain{};
