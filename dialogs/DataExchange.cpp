@@ -80,6 +80,14 @@ void CDataExchange::Int(int id, int& value, int min, int max)
     value = static_cast<int>(typed);
 }
 
+void CDataExchange::IntRange(int id, int value, int min, int max)
+{
+    if (Skip() || !m_bSaveAndValidate)
+        return;
+    if (value < min || value > max)
+        Fail(id, RangeMessage(min, max));
+}
+
 void CDataExchange::UInt(int id, int& value, int min, int max)
 {
     if (Skip())

@@ -35,6 +35,8 @@ public:
 
     // A signed integer in [min, max].
     void Int(int id, int& value, int min, int max);
+    // The range check alone, for a value taken before (saving only).
+    void IntRange(int id, int value, int min, int max);
     // An unsigned integer in [min, max]; text that is no number asks for a positive one.
     void UInt(int id, int& value, int min, int max);
     // A real number.

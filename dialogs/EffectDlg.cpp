@@ -1,5 +1,7 @@
 #include "dialogs/EffectDlg.h"
 
+#include <climits>
+
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "controls/ProgressLayout.h"
@@ -83,6 +85,7 @@ BOOL CEffectDlg::OnInitDialog(EffectDlgWindow& window)
             m_pWindow->SetSliderRange(p.sliderId, p.minValue, p.maxValue);
     }
     SetSliders();
+    SetSpins();
     const SavedDialogPoint saved = SavedDialogPosition(m_behaviour.defaultX);
     m_savedPosition = saved.point;
     if (saved.onScreen)
@@ -125,13 +128,17 @@ LRESULT CEffectDlg::WindowProc(UINT message, WPARAM wParam, LPARAM /*lParam*/)
 
 void CEffectDlg::DoDataExchange(CDataExchange& dx)
 {
+    const bool rangesAfter = m_behaviour.rangesAfterTaking && dx.SavingToMembers();
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         const EffectParam& p = m_params[i];
         switch (p.control) {
         case EffectControl::Slider:
         case EffectControl::Number:
         case EffectControl::Knob:
-            dx.Int(p.id, m_values[i], p.minValue, p.maxValue);
+            if (rangesAfter)
+                dx.Int(p.id, m_values[i], INT_MIN, INT_MAX);
+            else
+                dx.Int(p.id, m_values[i], p.minValue, p.maxValue);
             break;
         case EffectControl::BlendMode:
             dx.ListIndex(p.id, m_listIndex[i]);
@@ -140,6 +147,7 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
             dx.ListIndex(p.id, m_values[i]);
             break;
         case EffectControl::Check:
+        case EffectControl::LatentCheck:
             dx.Check(p.id, m_values[i]);
             break;
         case EffectControl::Radio:
@@ -148,8 +156,15 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
         case EffectControl::Color:
         case EffectControl::GradientPicker:
         case EffectControl::PatternPicker:
+        case EffectControl::Spin:
             break;
         }
+    }
+    for (std::size_t i = 0; rangesAfter && i < m_params.size(); ++i) {
+        const EffectParam& p = m_params[i];
+        if (p.control == EffectControl::Slider || p.control == EffectControl::Number ||
+            p.control == EffectControl::Knob)
+            dx.IntRange(p.id, m_values[i], p.minValue, p.maxValue);
     }
     dx.Check(IDC_EFFECT_PREVIEW, m_bPreview);
 }
@@ -171,6 +186,8 @@ void CEffectDlg::WriteSettings()
             m_values[i] = m_pWindow->BlendModeAt(p.id, m_listIndex[i]);
         if (IsPicker(p.control))
             m_values[i] = SharedIndex(p.control);
+        if (p.control == EffectControl::Spin && m_pWindow)
+            m_values[i] = static_cast<int>(m_pWindow->GetSpinPos(p.sliderId));
         if (p.key)
             WriteProfileInt(m_section.c_str(), p.key, m_values[i]);
     }
@@ -192,6 +209,8 @@ void CEffectDlg::UpdatePreview(BOOL force)
     m_bStale = TRUE;
     WriteSettings();
     if (!m_bPreview && !force)
+        return;
+    if (!CanRun())
         return;
     EnableControls(FALSE);
     if (m_bApplied) {
@@ -306,14 +325,16 @@ void CEffectDlg::OnPreviewCheck()
 
 void CEffectDlg::OnReset()
 {
-    // The picked gradient or pattern stays.
+    // The picked gradient or pattern and a latent check box stay.
     for (std::size_t i = 0; i < m_params.size(); ++i) {
-        if (!IsPicker(m_params[i].control))
+        const EffectControl control = m_params[i].control;
+        if (!IsPicker(control) && control != EffectControl::LatentCheck)
             m_values[i] = m_params[i].defaultValue;
     }
     SelectBlendModes();
     UpdateData(FALSE);
     SetSliders();
+    SetSpins();
     if (m_pWindow)
         m_pWindow->Repaint();
     UpdatePreview(FALSE);
@@ -409,5 +430,15 @@ void CEffectDlg::SetSliders()
         const EffectControl control = m_params[i].control;
         if (control == EffectControl::Slider || control == EffectControl::Knob)
             m_pWindow->SetSliderPos(m_params[i].sliderId, m_values[i]);
+    }
+}
+
+void CEffectDlg::SetSpins()
+{
+    if (!m_pWindow)
+        return;
+    for (std::size_t i = 0; i < m_params.size(); ++i) {
+        if (m_params[i].control == EffectControl::Spin)
+            m_pWindow->SetSpinPos(m_params[i].sliderId, m_values[i]);
     }
 }

@@ -31,6 +31,9 @@ enum class EffectControl {
     Radio,          // a radio group: the value is the checked button's index
     Choice,         // a plain combo of the choices: the value is the selected index
     Check,          // a check box: the value is 0 or 1
+    LatentCheck,    // a check box with no handler: read at the next exchange, kept by Reset
+    Spin,           // a real spin (its id in sliderId) over its edit: read back, cut toward
+                    // zero, only when the settings are written
     GradientPicker, // the gradient picker: the value is the program's current gradient
     PatternPicker,  // the pattern picker: the value is the program's current pattern
 };
@@ -57,6 +60,9 @@ struct EffectDlgBehaviour {
     bool enterInEditPreviews = true; // off: Enter in a number edit acts as OK
     const char* processingText = "Processing";
     int defaultX = 0; // "dialog"/"x" before any position was saved
+    // Every number is taken from its edit before any range is checked, so a refused value
+    // still reaches the settings at the next run.
+    bool rangesAfterTaking = false;
 };
 
 // What the frame asks of its window beyond the data exchange.
@@ -81,6 +87,9 @@ public:
     // The colour chooser on `colour`, modal to the dialog; true after OK.
     virtual bool ChooseColor(COLORREF& colour) = 0;
     virtual void DestroyWindow() = 0;
+    // The spin's value, shown in its edit; the edit's text read as a number (0 for none).
+    virtual void SetSpinPos(int spinId, double value) = 0;
+    virtual double GetSpinPos(int spinId) const = 0;
     // The gradient picker's first `count` previews drawn again from the paint colours.
     virtual void RefreshGradientPreviews(int count) = 0;
 };
@@ -138,12 +147,16 @@ public:
 
 protected:
     virtual void DoDataExchange(CDataExchange& dx);
+    // Asked once the settings are written and a run is due; FALSE keeps the run from
+    // happening (the dialog has said why) and leaves it stale.
+    virtual BOOL CanRun() { return TRUE; }
     EffectDlgWindow* Window() const { return m_pWindow; }
 
 private:
     int IndexOfId(int id) const;
     void SelectBlendModes();
     void SetSliders();
+    void SetSpins();
     // The program's current gradient or pattern index that a picker parameter stands for.
     static int& SharedIndex(EffectControl control);
     // Undoes the dialog's last run while it is still the newest step of the document.

@@ -21,6 +21,7 @@
 #include "controls/ColorSwatchButton.h"
 #include "controls/RoundSliderCtrl.h"
 #include "controls/MySliderControl.h"
+#include "controls/NumSpinCtrl.h"
 #include "controls/SeparatorComboBox.h"
 #include "controls/StatusProgressControl.h"
 #include "controls/dialog_items.h"
@@ -146,6 +147,32 @@ QWidget* EffectDlgView::BuildParamRows()
             grid->addWidget(box, row, 1, 1, 3);
             break;
         }
+        case EffectControl::LatentCheck: {
+            // No handler: the box reaches the dialog at its next exchange from the controls.
+            label->clear();
+            Control(new QCheckBox(QString::fromUtf8(p.label), group), id);
+            grid->addWidget(Item(id), row, 1, 1, 3);
+            break;
+        }
+        case EffectControl::Spin: {
+            // Any text may be typed; arrows step within the range. Neither runs anything.
+            auto* edit = Control(new QLineEdit(group), id);
+            edit->setMaximumWidth(fontMetrics().averageCharWidth() * 7);
+            label->setBuddy(edit);
+            m_numberEdits.push_back(id);
+            auto* spin = Control(new CNumSpinCtrl(group), p.sliderId);
+            spin->SetBuddy(edit);
+            spin->SetTrimTrailingZeros(false);
+            spin->SetRangeAndDelta(p.minValue, p.maxValue, 1.0);
+            auto* cell = new QHBoxLayout;
+            cell->addWidget(edit);
+            cell->addWidget(spin);
+            cell->addStretch();
+            grid->addLayout(cell, row, 1, 1, 2);
+            if (p.unit)
+                grid->addWidget(new QLabel(QString::fromUtf8(p.unit), group), row, 3);
+            break;
+        }
         case EffectControl::GradientPicker:
         case EffectControl::PatternPicker: {
             m_pickerPlace = new QWidget(group);
@@ -268,6 +295,18 @@ void EffectDlgView::SetItemText(int id, const std::string& text)
         const QSignalBlocker block(edit);
         edit->setText(QString::fromStdString(text));
     }
+}
+
+void EffectDlgView::SetSpinPos(int spinId, double value)
+{
+    if (auto* spin = qobject_cast<CNumSpinCtrl*>(Item(spinId)))
+        spin->SetPos(value);
+}
+
+double EffectDlgView::GetSpinPos(int spinId) const
+{
+    const auto* spin = qobject_cast<CNumSpinCtrl*>(Item(spinId));
+    return spin ? spin->GetPos() : 0.0;
 }
 
 int EffectDlgView::GetCheck(int id) const

@@ -45,6 +45,8 @@ public:
 
     // EffectDlgWindow
     void SetSliderRange(int id, int min, int max) override;
+    void SetSpinPos(int spinId, double value) override;
+    double GetSpinPos(int spinId) const override;
     void SetSliderPos(int id, int pos) override;
     int GetSliderPos(int id) const override;
     void FillBlendModes(int comboId) override;

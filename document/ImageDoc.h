@@ -828,6 +828,24 @@ public:
     // 24-bit image the caller owns; the progress control, when given, steps once per photo.
     // Null after "Failed to make collage". The document is left as it is.
     CDibImage* MakeCollage(HWND dialog, CProgressCtrl* progress);
+    // The layered photo recipes (effects/photo_recipes.cpp, effects/light_recipes.cpp) and
+    // exposure blending (effects/exposure_blending.cpp): each reads its settings at every
+    // run and leaves one undo group; its layers are merged into the active layer, or left in
+    // the stack when its "merge" setting is off (never on a preview copy). 1 when applied, 0
+    // without an active layer image or, after "Error", when a step failed and the group was
+    // undone.
+    int ApplyVintageColorVariation(HWND status, CProgressCtrl* progress);
+    int ApplyWaterPaint(HWND status, CProgressCtrl* progress);
+    int ApplyColorPencil(HWND status, CProgressCtrl* progress);
+    int ApplySoftFocus(HWND status, CProgressCtrl* progress);
+    int ApplyOrton(HWND status, CProgressCtrl* progress);
+    int ApplyLomo(HWND status, CProgressCtrl* progress);
+    int ApplyVignette(HWND status, CProgressCtrl* progress);
+    int ApplyBleachBypass(HWND status, CProgressCtrl* progress);
+    int ApplyExposureBlending(HWND status, CProgressCtrl* progress);
+    // The lens flare replayed without a pick, centred at (5, 5) of the active image as one
+    // "Flare" step; 1 when it drew, 0 without a 24-bit active image.
+    int ApplyLensFlare();
     // "Tile": the active image made seamlessly tileable.
     void OnMakeTile();
     void OnUpdateMakeTile(CCmdUI* ui);

@@ -78,6 +78,12 @@ constexpr ExecutorRow kRows[] = {
      [](CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress) {
          return ApplyLighting(status, progress, &doc);
      }},
+    // Replayed without a pick: the routine's own result does not count.
+    {ID_FILTER_LENS_FLARE,
+     [](CImageDoc& doc, UINT, HWND, CProgressCtrl*) {
+         doc.ApplyLensFlare();
+         return 1;
+     }},
     {ID_IMAGE_ROTATE_90_CCW, RunHandler},
     {ID_IMAGE_ROTATE_180, RunHandler},
     {ID_IMAGE_AUTO_CROP, RunHandler},
@@ -89,11 +95,18 @@ constexpr ExecutorRow kRows[] = {
          effect_send_status(status, "No auto processing");
          return 1;
      }},
+    {ID_EFFECT_BLEACH_BYPASS, WithStatus<&CImageDoc::ApplyBleachBypass>},
     {ID_EFFECT_RAINBOW_MAPPING, WithStatus<&CImageDoc::ApplyRainbowMapping>},
+    {ID_EFFECT_EXPOSURE_BLENDING, WithStatus<&CImageDoc::ApplyExposureBlending>},
+    {ID_EFFECT_RANDOM_LOMO, WithStatus<&CImageDoc::ApplyLomo>},
     {ID_EFFECT_INVERT_COLOR_ONLY, InvertChannel<0>},
     {ID_EFFECT_INVERT_LUMINOSITY, InvertChannel<1>},
+    {ID_EFFECT_SOFT_FOCUS, WithStatus<&CImageDoc::ApplySoftFocus>},
+    {ID_EFFECT_SOFT_ORTON, WithStatus<&CImageDoc::ApplyOrton>},
+    {ID_EFFECT_WATER_PAINT, WithStatus<&CImageDoc::ApplyWaterPaint>},
     {ID_FILTER_SELECTIVE_BLUR, OneValueFloat<8>},
     {ID_FILTER_SELECTIVE_SHARPENING, OneValue<8>},
+    {ID_EFFECT_COLOR_PENCIL_ON_PAPER, WithStatus<&CImageDoc::ApplyColorPencil>},
     {ID_ADJUST_AUTO_CONTRAST, Plain<&CImageDoc::ApplyAutoContrast>},
     {ID_ADJUST_AUTO_STRETCH_CHANNELS, Plain<&CImageDoc::ApplyAutoStretchChannels>},
     {ID_ADJUST_SHADOWS_HIGHLIGHTS,
@@ -102,6 +115,9 @@ constexpr ExecutorRow kRows[] = {
      }},
     {ID_ADJUST_AUTO_GAMMA, Plain<&CImageDoc::ApplyAutoGamma>},
     {ID_ADJUST_AUTO_COLOR, Plain<&CImageDoc::ApplyAutoColor>},
+    {ID_EFFECT_VIGNETTE, WithStatus<&CImageDoc::ApplyVignette>},
+    {ID_EFFECT_VINTAGE_PHOTO_WITH_COLOR_VARIATION,
+     WithStatus<&CImageDoc::ApplyVintageColorVariation>},
     {ID_ADJUST_INVERT, Plain<&CImageDoc::ApplyInvert>},
     {ID_ADJUST_BLACK_AND_WHITE, Plain<&CImageDoc::ApplyBlackAndWhite>},
     {ID_FILTER_FIND_EDGES, RunHandler},

@@ -86,6 +86,15 @@ void CImageDoc::RegisterFilterCommands()
         });
         OnUpdateCommand(id, [this](CCmdUI* ui) { UpdateByRule(*this, FilterRule::L, ui); });
     }
+    OnCommand(ID_EFFECT_BLEACH_BYPASS, [this] {
+        if (!GetActiveLayerImage())
+            return;
+        PrepareActiveLayer();
+        g_nLastFilterCommand = ID_EFFECT_BLEACH_BYPASS;
+        ApplyBleachBypass(nullptr, nullptr);
+    });
+    OnUpdateCommand(ID_EFFECT_BLEACH_BYPASS,
+                    [this](CCmdUI* ui) { UpdateByRule(*this, FilterRule::L, ui); });
     OnCommand(ID_EFFECT_TILE, [this] { OnMakeTile(); });
     OnUpdateCommand(ID_EFFECT_TILE, [this](CCmdUI* ui) { OnUpdateMakeTile(ui); });
     OnCommand(ID_ADJUST_AUTO_SHARPEN, [this] {

@@ -2,12 +2,11 @@
 // in the hue or the value mode and merged back, so the layer keeps its saturation and either
 // its value (colour only) or its hue (luminosity).
 
-#include <memory>
+#include <new>
 
 #include "document/ImageDoc.h"
-#include "document/LayersFromImages.h"
 #include "document/Sprite.h"
-#include "effects/recipe_layers.h"
+#include "effects/recipe_road.h"
 #include "image/DibImage.h"
 #include "pixel/layer_modes.h"
 #include "platform/status.h"
@@ -15,46 +14,26 @@
 
 namespace {
 constexpr int kColorOnly = 0;
-
-// The base's inverse as a new layer directly above it; null when memory is short.
-CSprite* StackInverse(CImageDoc& doc, CSprite* base, int mode)
-{
-    const CDibImage* source = base->GetImage();
-    auto inverse = std::make_unique<CDibImage>(*source, TRUE);
-    if (!inverse->GetHandle() || !inverse->Invert())
-        return nullptr;
-    int x = 0, y = 0;
-    source->GetOffset(x, y);
-    CDibImage* image = inverse.release();
-    CSprite* layer =
-        CreateLayerFromImage(doc.GetImageView(), image, "Invert", 100,
-                             mode == kColorOnly ? LAYER_MODE_HUE : LAYER_MODE_VALUE, nullptr, &doc);
-    image->SetOffset(x, y);
-    doc.InsertLayerAbove(layer, base, FALSE);
-    return layer;
-}
 } // namespace
 
 int CImageDoc::ApplyInvertChannel(int mode)
 {
-    CDibImage* image = GetActiveLayerImage();
-    CSprite* active = GetActiveLayer();
-    if (!image || !active)
-        return 0;
     const UINT nameId = mode == kColorOnly ? IDS_INVERT_COLOR_ONLY : IDS_INVERT_LUMINOSITY;
+    RecipeRoad road(*this, nameId, nullptr, nullptr);
+    if (!road.Begin(true))
+        return 0;
     CWaitCursor wait;
-    BeginUndoGroup(nameId);
-    image->SaveUndo(nameId, TRUE, RECT{});
-    if (CSprite* base = recipe_stack_copy(*this, active)) {
-        CSprite* inverse = StackInverse(*this, base, mode);
-        if (!inverse)
-            RemoveLayer(base, FALSE);
-        recipe_keep_result(*this, inverse ? recipe_merge_down(inverse, base) : nullptr, active);
+    auto* inverse = new (std::nothrow) CDibImage(*road.Active()->GetImage(), TRUE);
+    road.Step(nullptr, [&] { return inverse && inverse->GetHandle() && inverse->Invert(); });
+    if (road.Failed()) {
+        delete inverse;
+        return road.Finish();
     }
-    EndUndoGroup(nameId);
-    if (!IsPreviewCopy()) {
-        InvalidateChannelThumbnails();
-        UpdateAll();
+    CSprite* layer = road.AdoptLayer(inverse, "Invert", 100,
+                                     mode == kColorOnly ? LAYER_MODE_HUE : LAYER_MODE_VALUE);
+    if (!road.Above(layer, road.Base())) {
+        delete layer;
+        return road.Finish();
     }
-    return 1;
+    return road.Finish(road.MergeDown(layer, road.Base()));
 }

@@ -15,12 +15,12 @@ CSprite* recipe_stack_copy(CImageDoc& doc, CSprite* layer)
     return copy;
 }
 
-CSprite* recipe_merge_down(CSprite* upper, CSprite* lower)
+CSprite* recipe_merge_down(CSprite* upper, CSprite* lower, int boundsMode)
 {
     // The two are named directly: the next visible layer below a hidden copy would be
     // another layer.
     std::vector<CSprite*> layers{upper, lower};
-    return MergeLayers(&layers, MERGE_BOUNDS_UNION, FALSE);
+    return MergeLayers(&layers, boundsMode, FALSE);
 }
 
 void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active)

@@ -10,9 +10,10 @@ class CSprite;
 // A copy of `layer` (image, mask, opacity, blend mode and flags) inserted directly above it
 // without undo; it becomes the active layer. Null when it cannot be made.
 CSprite* recipe_stack_copy(CImageDoc& doc, CSprite* layer);
-// Merges `upper` onto `lower` (union of their rectangles, no undo) whatever their
-// visibility; the merged layer takes their place. Null when the merge fails.
-CSprite* recipe_merge_down(CSprite* upper, CSprite* lower);
+// Merges `upper` onto `lower` (by default over the union of their rectangles; MergeLayers.h
+// names the bounds modes), no undo, whatever their visibility; the merged layer takes their
+// place. Null when the merge fails.
+CSprite* recipe_merge_down(CSprite* upper, CSprite* lower, int boundsMode = 0);
 // Copies the merged layer's pixels and alpha into `active`'s image, removes the merged layer
 // without undo and makes `active` the active layer again.
 void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active);

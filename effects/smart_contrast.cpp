@@ -205,7 +205,7 @@ private:
     void SharpenEdges()
     {
         effect_send_status(m_status, "Enhance sharpness");
-        std::unique_ptr<CDibImage> value(m_active->GetImage()->CreateValueImage());
+        std::unique_ptr<CDibImage> value(m_active->GetImage()->CreateValueMap());
         CSprite* edges = m_active->DuplicateLayer(TRUE);
         CSprite* sharpen = m_active->DuplicateLayer(TRUE);
         if (!value || !edges || !sharpen) {

@@ -436,9 +436,19 @@ public:
     BOOL Desaturate(CProgressCtrl* progress = nullptr);
     // A new 8-bit grey image of the same size (caller owns it); null on failure.
     CDibImage* CreateGrayCopy(CProgressCtrl* progress = nullptr) const;
+    // Grey maps (image/ops/grey_maps.cpp).
     // A copy (alpha included, caller owns it) whose red, green and blue each hold the
-    // pixel's largest colour value; null for an image that is not 24-bit or on failure.
-    CDibImage* CreateValueImage() const;
+    // pixel's HSV value, its largest colour value; null for an image that is not 24-bit or on
+    // failure.
+    CDibImage* CreateValueMap() const;
+    // A new 8-bit grey image (caller owns it) of each pixel's HSV saturation scaled to
+    // 0..255, without alpha; null for an image that is not 24-bit or on failure.
+    CDibImage* CreateSaturationMask() const;
+    // Every pixel of a 24-bit image grey by lightness, (max + min) / 2, or by luminance,
+    // Rec. 709 weights rounded; with an undo name a whole-image step first. The whole image
+    // is announced. 0 for other depths or when the step cannot be recorded.
+    BOOL DesaturateLightness(CImageDoc* doc, UINT undoNameId);
+    BOOL DesaturateLuminance(CImageDoc* doc, UINT undoNameId);
     BOOL Invert(CProgressCtrl* progress = nullptr, BOOL greyOnly = FALSE);
     BOOL Solarize(double percent, CProgressCtrl* progress = nullptr);
     BOOL BevelFrame(int bevelWidth, int bevelHeight, BOOL raised,

@@ -24,6 +24,7 @@
 #include "dialogs/SaveImageAsDialog.h"
 #include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/LayerStyleDialogs.h"
+#include "dialogs/PhotoEffectDialogs.h"
 #include "dialogs/WaveletDlg.h"
 #include "base/files/Associations.h"
 #include "base/files/Log.h"
@@ -220,6 +221,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     SetSaveOptionsAsker(&AskFormatSaveOptions);
     RegisterWaveletDialog();
     RegisterLayerStyleDialogs(m_pMainFrame.get());
+    RegisterPhotoEffectDialogs(m_pMainFrame.get());
     InstallCommandDialogs();
     TheCommandRouter().SetChainSource([this] {
         CommandChain chain = m_pMainFrame ? m_pMainFrame->CommandChainWithoutApp() : CommandChain{};

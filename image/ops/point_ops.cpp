@@ -52,21 +52,6 @@ CDibImage* CDibImage::CreateGrayCopy(CProgressCtrl* progress) const
     return grey.release();
 }
 
-CDibImage* CDibImage::CreateValueImage() const
-{
-    if (op_channels(*this) != 3)
-        return nullptr;
-    auto value = std::unique_ptr<CDibImage>(new (std::nothrow) CDibImage(*this, TRUE));
-    if (!value || op_channels(*value) != 3)
-        return nullptr;
-    const int width = m_nWidth;
-    const BOOL made = for_each_row(*value, nullptr, [width](BYTE* row, int) {
-        for (BYTE* p = row; p < row + 3 * width; p += 3)
-            p[0] = p[1] = p[2] = std::max({p[0], p[1], p[2]});
-    });
-    return made ? value.release() : nullptr;
-}
-
 BOOL CDibImage::Invert(CProgressCtrl* progress, BOOL greyOnly)
 {
     const int channels = op_channels(*this);

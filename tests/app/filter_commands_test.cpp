@@ -15,6 +15,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "effects/effect_dialogs.h"
 #include "effects/filter_command_table.h"
 #include "effects/last_filter.h"
 #include "image/DibImage.h"
@@ -108,16 +109,16 @@ TEST_F(FilterCommands, OnAnOpenImageExactlyTheCommandsThatCanRunAreOn)
         {ID_ADJUST_AUTO_GAMMA, true, true},
         {ID_ADJUST_AUTO_COLOR, true, true},
         {ID_EFFECT_WAVELET_DECOMPOSE, true, true},
+        {ID_EFFECT_BLEACH_BYPASS, true, true},
         // Their routines or dialogs are not part of the program yet.
         {ID_FILTER_HSV_NOISE, false, true},
         {ID_EFFECT_OLD_PHOTO, false, true},
         {ID_EFFECT_VINTAGE_PHOTO, false, true},
-        {ID_EFFECT_BLEACH_BYPASS, false, true},
         {ID_FILTER_WARP, false, true},
     };
-    // No effect dialog is registered yet.
+    // A dialog command is on exactly when the program has registered its dialog.
     for (const DialogCommand& c : DialogCommands())
-        rows.push_back({c.id, false, false});
+        rows.push_back({c.id, FindEffectDialogOpener(c.id) != nullptr, false});
 
     for (const Row& row : rows)
         EXPECT_FALSE(Enabled(row.id)) << row.id << " without an image";

@@ -1,0 +1,194 @@
+#include "effects/recipe_road.h"
+
+#include <algorithm>
+#include <new>
+
+#include "adjust/brightness_contrast.h"
+#include "adjust/hue_saturation.h"
+#include "document/Channel.h"
+#include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "effects/effect_status.h"
+#include "effects/recipe_layers.h"
+#include "image/DibImage.h"
+#include "platform/crt_random.h"
+#include "tools/tool_view.h"
+
+int RandomInRange(int lo, int hi)
+{
+    return lo + crt_rand() * (hi - lo) / CRT_RAND_MAX;
+}
+
+RecipeRoad::RecipeRoad(CImageDoc& doc, UINT undoNameId, HWND status, CProgressCtrl* progress)
+    : m_doc(doc), m_nameId(undoNameId), m_status(status), m_progress(progress)
+{
+}
+
+RecipeRoad::~RecipeRoad() = default;
+
+bool RecipeRoad::Begin(bool merge)
+{
+    CDibImage* image = m_doc.GetActiveLayerImage();
+    m_active = m_doc.GetActiveLayer();
+    if (!image || !m_active)
+        return false;
+    m_merged = merge || m_doc.IsPreviewCopy();
+    const CSpriteList& layers = m_doc.GetLayerList();
+    for (int i = 0; i < layers.GetCount(); ++i)
+        m_before.push_back(layers.GetAt(i));
+    m_doc.BeginUndoGroup(m_nameId);
+    m_open = true;
+    Check(image->SaveUndo(m_nameId, TRUE, RECT{}));
+    if (CChannel* selection = m_doc.GetSelection())
+        m_selection.reset(selection->Duplicate());
+    m_base = m_merged ? recipe_stack_copy(m_doc, m_active) : m_active;
+    Check(m_base != nullptr);
+    return true;
+}
+
+void RecipeRoad::Status(const char* text) const
+{
+    effect_send_status(m_status, text);
+}
+
+CSprite* RecipeRoad::Above(CSprite* layer, CSprite* reference)
+{
+    if (!Check(layer && reference))
+        return nullptr;
+    return m_doc.InsertLayerAbove(layer, reference, !m_merged);
+}
+
+CSprite* RecipeRoad::Below(CSprite* layer, CSprite* reference)
+{
+    if (!Check(layer && reference))
+        return nullptr;
+    return m_doc.InsertLayerBelow(layer, reference, !m_merged);
+}
+
+CSprite* RecipeRoad::Copy(const CSprite* layer, BOOL opaqueAlpha)
+{
+    CSprite* copy = layer ? layer->DuplicateLayer(opaqueAlpha) : nullptr;
+    Check(copy != nullptr);
+    return copy;
+}
+
+CSprite* RecipeRoad::NewLayer(const char* name, int opacity, int mode, COLORREF colour, BYTE alpha)
+{
+    const CDibImage* active = m_active->GetImage();
+    auto* image = new (std::nothrow) CDibImage;
+    if (!image || !image->CreateDIB(active->GetWidth(), active->GetHeight(), 24) ||
+        !image->CreateAlpha(alpha) ||
+        !image->FillRGB(GetRValue(colour), GetGValue(colour), GetBValue(colour))) {
+        delete image;
+        Check(false);
+        return nullptr;
+    }
+    return AdoptLayer(image, name, opacity, mode);
+}
+
+CSprite* RecipeRoad::AdoptLayer(CDibImage* image, const char* name, int opacity, int mode)
+{
+    if (!Check(image && image->GetHandle())) {
+        delete image;
+        return nullptr;
+    }
+    int x = 0, y = 0;
+    m_active->GetImage()->GetOffset(x, y);
+    CSprite* layer =
+        CreateLayerFromImage(m_doc.GetImageView(), image, name, opacity, mode, nullptr, &m_doc);
+    if (!Check(layer != nullptr)) {
+        delete image;
+        return nullptr;
+    }
+    // At the active layer's place, so merging keeps its rectangle.
+    layer->SetImageOffset(x, y);
+    return layer;
+}
+
+void RecipeRoad::Name(CSprite* layer, const char* name) const
+{
+    if (!m_merged && layer)
+        layer->SetName(name);
+}
+
+CSprite* RecipeRoad::MergeDown(CSprite* upper, CSprite* lower, int boundsMode)
+{
+    if (!Check(upper && lower))
+        return nullptr;
+    CSprite* merged = recipe_merge_down(upper, lower, boundsMode);
+    Check(merged != nullptr);
+    return merged;
+}
+
+bool RecipeRoad::Check(bool ok)
+{
+    if (!ok)
+        m_failed = true;
+    return !m_failed;
+}
+
+void RecipeRoad::RemoveOwnLayers()
+{
+    const CSpriteList& layers = m_doc.GetLayerList();
+    for (int i = layers.GetCount() - 1; i >= 0; --i) {
+        CSprite* layer = layers.GetAt(i);
+        if (std::find(m_before.begin(), m_before.end(), layer) == m_before.end())
+            m_doc.RemoveLayer(layer, FALSE);
+    }
+    m_doc.SetActiveLayer(m_active);
+}
+
+int RecipeRoad::Finish(CSprite* mergedResult)
+{
+    if (!m_open)
+        return 0;
+    if (m_merged && !m_failed)
+        recipe_keep_result(m_doc, mergedResult ? mergedResult : m_base, m_active);
+    else if (m_merged)
+        // Working layers carry no undo of their own: they leave here, the snapshot puts the
+        // pixels back.
+        RemoveOwnLayers();
+    if (m_selection)
+        m_selection->LoadInto(m_doc.GetSelection(), FALSE);
+    m_selection.reset();
+    m_doc.EndUndoGroup(m_nameId);
+    m_open = false;
+    if (m_failed)
+        m_doc.UndoLast(FALSE, FALSE, nullptr);
+    if (!m_doc.IsPreviewCopy()) {
+        m_doc.InvalidateChannelThumbnails();
+        m_doc.UpdateAll();
+    }
+    return effect_finish(m_status, m_progress, m_failed ? 0 : 1);
+}
+
+bool recipe_brightness_contrast(CImageDoc& doc, CDibImage* image, int brightness, int contrast)
+{
+    BrightnessContrastState* state = brightness_contrast_state_new(nullptr);
+    auto* view = dynamic_cast<ToolView*>(doc.GetImageView());
+    const bool started = state && brightness_contrast_start(state, view, &doc, image, 0);
+    if (started) {
+        brightness_contrast_set_preview(state, 0);
+        brightness_contrast_set_brightness(brightness, state);
+        brightness_contrast_set_contrast(contrast, state);
+        brightness_contrast_commit(state, TRUE);
+    }
+    brightness_contrast_state_free(state);
+    return started;
+}
+
+bool recipe_saturation(CImageDoc& doc, CDibImage* image, int saturation)
+{
+    HueSaturationState* state = hue_saturation_state_new(nullptr);
+    auto* view = dynamic_cast<ToolView*>(doc.GetImageView());
+    const bool started = state && hue_saturation_start(state, view, &doc, image, 0);
+    if (started) {
+        hue_saturation_set_preview(state, 0);
+        hue_saturation_set_saturation(saturation, state);
+        hue_saturation_commit(state, TRUE);
+    }
+    hue_saturation_state_free(state);
+    return started;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Control ids of the photo effect dialogs (Orton, soft focus, water paint, lomo, vignette,
+// exposure blending). Each dialog numbers its own controls; the numbers repeat across them.
+
+inline constexpr int IDC_PHOTO_EDIT_1 = 101;
+inline constexpr int IDC_PHOTO_EDIT_2 = 102;
+inline constexpr int IDC_PHOTO_EDIT_3 = 103;
+inline constexpr int IDC_PHOTO_EDIT_4 = 104;
+inline constexpr int IDC_PHOTO_SLIDER_1 = 1460;
+inline constexpr int IDC_PHOTO_SLIDER_2 = 1461;
+inline constexpr int IDC_PHOTO_SLIDER_3 = 1475;
+inline constexpr int IDC_PHOTO_SLIDER_4 = 1476;
+inline constexpr int IDC_PHOTO_MERGE_ADJUSTMENT_LAYERS = 1339;
+inline constexpr int IDC_PHOTO_MERGE_LAYERS = 1340;
+inline constexpr int IDC_VIGNETTE_COLOR = 1404;
+inline constexpr int IDC_VIGNETTE_OPACITY = 1426;
+inline constexpr int IDC_VIGNETTE_OFFSET_X_SPIN = 1261;
+inline constexpr int IDC_VIGNETTE_OFFSET_Y_SPIN = 1262;
+inline constexpr int IDC_VIGNETTE_FACTOR_SPIN = 1263;

@@ -1,0 +1,147 @@
+// The photo effects from the program's menus: each command is enabled on an image layer and
+// changes the layer on screen, through its dialog's OK where it has one; one Undo takes it
+// back.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QPushButton>
+
+#include "base/settings/profile.h"
+#include "dialogs/EffectDlgView.h"
+#include "document/CommandLock.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "res/command_ids.h"
+#include "started_program.h"
+#include "view/ImageObjectView.h"
+#include "view/ImageViewWidget.h"
+
+namespace {
+
+constexpr int kWidth = 48;
+constexpr int kHeight = 32;
+
+class PhotoEffectsMenu : public StartedProgramTest {
+protected:
+    // A photo-like picture: gradients with some texture.
+    CImageDoc* OpenPhoto()
+    {
+        CDibImage image;
+        EXPECT_TRUE(image.CreateDIB(kWidth, kHeight, 24));
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                image.SetPixelRGB(x, y, RGB(40 + x * 4, 60 + y * 5, 200 - x * 2 - (x ^ y) % 13));
+        return OpenAsBmp(image, "photo.bmp");
+    }
+    bool MenuEnabled(UINT id)
+    {
+        app->GetMainFrame()->UpdateCommandStates();
+        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
+        return !actions.empty() && actions.front()->isEnabled();
+    }
+    static EffectDlgView* OpenDialog()
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* view = dynamic_cast<EffectDlgView*>(widget); view && view->isVisible())
+                return view;
+        return nullptr;
+    }
+    static QImage Shot(CImageDoc* doc)
+    {
+        auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
+        if (!view)
+            return {};
+        view->Canvas()->repaint();
+        return view->Canvas()->grab().toImage();
+    }
+    static std::vector<COLORREF> LayerPixels(CImageDoc* doc)
+    {
+        std::vector<COLORREF> pixels;
+        const CDibImage* image = doc->GetActiveLayer()->GetImage();
+        for (int y = 0; y < image->GetHeight(); ++y)
+            for (int x = 0; x < image->GetWidth(); ++x) {
+                COLORREF c = 0;
+                image->GetPixelRGB(x, y, &c);
+                pixels.push_back(c);
+            }
+        return pixels;
+    }
+};
+
+} // namespace
+
+TEST_F(PhotoEffectsMenu, EachCommandChangesTheLayerOnScreenAndUndoesInOneStep)
+{
+    struct Row {
+        UINT id;
+        const char* caption; // null: runs at once
+        const char* undoName;
+    };
+    const Row rows[] = {
+        {ID_EFFECT_SOFT_FOCUS, "Soft Focus Effect", "Soft Focus"},
+        {ID_EFFECT_SOFT_ORTON, "Orton Effect", "Soft Orton"},
+        {ID_EFFECT_WATER_PAINT, "Water Paint", "Water Paint"},
+        {ID_EFFECT_RANDOM_LOMO, "Lomo Effect", "Random Lomo Effect"},
+        {ID_EFFECT_VIGNETTE, "Vignette", "Vignette"},
+        {ID_EFFECT_EXPOSURE_BLENDING, "Exposure Blending", "Exposure Blending"},
+        {ID_EFFECT_BLEACH_BYPASS, nullptr, "Bleach Bypass Effect"},
+        {ID_EFFECT_INVERT_COLOR_ONLY, nullptr, "Invert Color Only"},
+        {ID_EFFECT_INVERT_LUMINOSITY, nullptr, "Invert Luminosity"},
+    };
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.undoName);
+        const std::vector<COLORREF> before = LayerPixels(doc);
+        const QImage shot = Shot(doc);
+        ASSERT_TRUE(MenuEnabled(row.id));
+        app->GetMainFrame()->Actions().ActionsFor(row.id).front()->trigger();
+        if (row.caption) {
+            EffectDlgView* dialog = OpenDialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), row.caption);
+            EXPECT_TRUE(IsCommandLocked());
+            dialog->OkButton()->setFocus();
+            dialog->OkButton()->click();
+            QApplication::processEvents();
+            EXPECT_EQ(OpenDialog(), nullptr);
+            EXPECT_FALSE(IsCommandLocked());
+        }
+        EXPECT_EQ(doc->GetLayerList().GetCount(), 1);
+        EXPECT_EQ(doc->GetUndoName(), row.undoName);
+        EXPECT_NE(LayerPixels(doc), before);
+        EXPECT_NE(Shot(doc), shot);
+
+        app->GetMainFrame()->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(MenuEnabled(ID_EDIT_UNDO));
+        ASSERT_TRUE(Run(ID_EDIT_UNDO));
+        EXPECT_EQ(LayerPixels(doc), before);
+    }
+}
+
+TEST_F(PhotoEffectsMenu, UnmergedWaterPaintLeavesItsEdgeLayer)
+{
+    WriteProfileInt("watercolor", "merge", 0);
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(MenuEnabled(ID_EFFECT_WATER_PAINT));
+    app->GetMainFrame()->Actions().ActionsFor(ID_EFFECT_WATER_PAINT).front()->trigger();
+    EffectDlgView* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->PreviewCheck()->click();
+    EXPECT_EQ(doc->GetLayerList().GetCount(), 2);
+    dialog->OkButton()->setFocus();
+    dialog->OkButton()->click();
+    QApplication::processEvents();
+    ASSERT_EQ(doc->GetLayerList().GetCount(), 2);
+    EXPECT_EQ(doc->GetLayerList().GetAt(0)->GetName(), "Edge Layer");
+    app->GetMainFrame()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    EXPECT_EQ(doc->GetLayerList().GetCount(), 1);
+}
