@@ -19,6 +19,7 @@
 #include "app/commands/desktop_clipboard.h"
 #include "app/files/AssocDlgView.h"
 #include "dialogs/SaveImageAsDialog.h"
+#include "dialogs/CurveBendDlgView.h"
 #include "dialogs/LayerStyleDialogs.h"
 #include "dialogs/WaveletDlg.h"
 #include "base/files/Associations.h"
@@ -191,6 +192,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     SetSaveAsChooser(&AskSaveImageAs);
     RegisterWaveletDialog();
     RegisterLayerStyleDialogs(m_pMainFrame.get());
+    RegisterWarpDialog(m_pMainFrame.get());
     InstallCommandDialogs();
     TheCommandRouter().SetChainSource([this] {
         CommandChain chain = m_pMainFrame ? m_pMainFrame->CommandChainWithoutApp() : CommandChain{};
