@@ -112,7 +112,8 @@ void bend_put_mix_pixel(BendPixelAccess& a, int x, int y, const BYTE pixel[4], i
 void curve_bend_vertical_bend(CurveBendState& s, BendPixelAccess& src, BendPixelAccess& dst)
 {
     const int width = src.width, height = src.height;
-    if (src.x2 <= src.x1 || src.y2 <= src.y1)
+    if (src.x2 <= src.x1 || src.y2 <= src.y1 || int(s.samples[0].size()) < width ||
+        int(s.samples[1].size()) < width)
         return;
     const int up = curve_bend_upper_extend(s, width, height);
     std::vector<ColumnPixel> prev(src.x2), top(src.x2);
