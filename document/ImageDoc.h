@@ -99,7 +99,9 @@ public:
     // Makes the document a one-layer document of an image loaded from `path`.
     void InitFromImageFile(CDibImage* image, const std::string& path, int width, int height);
     // Adds the layers, masks, channels and metadata of a layered import, then frees it.
-    void AddImportLayers(ImportImage* import);
+    // `bottom`, when given, is the layer that holds the import's bottom pixels: it takes the
+    // bottom layer's name, opacity, mode, place, shown flag and mask.
+    void AddImportLayers(ImportImage* import, CSprite* bottom = nullptr);
     // Makes a new, still empty document a one-layer document of `image`.
     void InitFromImage(CDibImage* image, const std::string& name);
     // Reads the document again from `path`; FALSE when that fails.
