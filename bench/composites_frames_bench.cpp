@@ -69,9 +69,27 @@ void BM_AddFrame(benchmark::State& state)
     ReportCopyRatio(state);
 }
 
+// The photo inside a flat border of 100 pixels, cropped back to it by the corner's colour.
+void BM_CropToContent(benchmark::State& state)
+{
+    CDibImage framed(BenchPhotoImage(), TRUE);
+    framed.AddBorder(100, 100, RGB(250, 250, 250), nullptr, nullptr);
+    const TrimRect automatic;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CDibImage image(framed, TRUE);
+        RECT cropped{};
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            image.CropToContent(&automatic, kCropTopLeft, kTrimAllSides, 0, &cropped));
+    }
+    ReportCopyRatio(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_CompositeDivide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Displace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaveletFiveScales)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AddFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CropToContent)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,8 @@
 
 // The height a LOGFONT of height 0 gets.
 inline constexpr int kDefaultTextHeight = 16;
+// The largest font size the text tool's size box takes (four digits).
+inline constexpr int kLargestTextHeight = 9999;
 
 // A face name read from the LOGFONT, never past its 32 bytes.
 std::string LogFontFaceName(const LOGFONT& font);

@@ -150,10 +150,6 @@ double LogicalWidth(PangoLayout* layout)
     return double(logical.width) / PANGO_SCALE;
 }
 
-struct GlyphBox {
-    double x1, y1, x2, y2;
-};
-
 // One pass: draws on `target`, or with a null target collects the glyph boxes.
 bool RunPass(cairo_t* target, const TextOnPathRequest& request, std::vector<GlyphBox>* boxes)
 {
@@ -322,11 +318,19 @@ bool RenderTextOnPath(cairo_t* context, const TextOnPathRequest& request)
     return RunPass(context, request, nullptr);
 }
 
-RECT TextOnPathBounds(const TextOnPathRequest& request)
+std::vector<GlyphBox> MeasureTextOnPath(const TextOnPathRequest& request)
 {
     std::vector<GlyphBox> boxes;
+    if (!RunPass(nullptr, request, &boxes))
+        boxes.clear();
+    return boxes;
+}
+
+RECT TextOnPathBounds(const TextOnPathRequest& request)
+{
+    const std::vector<GlyphBox> boxes = MeasureTextOnPath(request);
     RECT out{};
-    if (!RunPass(nullptr, request, &boxes) || boxes.empty())
+    if (boxes.empty())
         return out;
     bool first = true;
     for (const GlyphBox& box : boxes) {

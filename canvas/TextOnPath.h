@@ -63,8 +63,17 @@ std::vector<PlacedCharacter> LayOutCharacters(const std::vector<TextPathPoint>& 
 std::vector<TextPathPoint> TraceTextPath(const TextOnPathRequest& request);
 
 // Draws into the context (already placed on the target); false when the path traces to
-// nothing.
+// nothing. Every target is a cairo context here, so this one entry serves both for drawing
+// on a window's surface and into a text layer's image.
 bool RenderTextOnPath(cairo_t* context, const TextOnPathRequest& request);
+
+// The bounds of one placed glyph, canvas or image pixels as the points are.
+struct GlyphBox {
+    double x1, y1, x2, y2;
+};
+// The measuring pass: the box of every glyph placed, in drawing order; empty when the path
+// traces to nothing or no glyph fits on it.
+std::vector<GlyphBox> MeasureTextOnPath(const TextOnPathRequest& request);
 // The box of the placed glyphs, widened on every side by twice the font height; empty
 // (all zero) when nothing was placed.
 RECT TextOnPathBounds(const TextOnPathRequest& request);

@@ -44,7 +44,7 @@ public:
     // The file type changed to m_ofn.nFilterIndex while the name box holds `nameBoxText`:
     // the name box's new text (the name's title followed by the extension of the filter's
     // pattern), or nothing when the title is empty or there is no such filter.
-    std::optional<std::string> OnTypeChange(const std::string& nameBoxText) const;
+    virtual std::optional<std::string> OnTypeChange(const std::string& nameBoxText) const;
 
     // The chosen paths, in the dialog's order; the first of them. Empty before IDOK.
     const std::vector<std::string>& GetPathNames() const { return m_chosen; }

@@ -20,9 +20,9 @@ std::string DefaultStartFolder()
 CShowOptions::CShowOptions()
 {
     const AppSettings& a = g_appSettings;
-    m_bLoadAtSessionStart = HasProgramShortcut(ProgramShortcut::SessionStart);
-    m_bDesktopIcon = HasProgramShortcut(ProgramShortcut::Desktop);
-    m_bStartMenuIcon = HasProgramShortcut(ProgramShortcut::StartMenu);
+    m_bLoadAtSessionStart = IsAutostartEnabled();
+    m_bDesktopIcon = HasDesktopShortcut();
+    m_bStartMenuIcon = HasStartMenuShortcut();
     m_bOneInstance = GetProfileInt("Options", "One Instance", 0);
     m_bClearHistory = a.clearHistory;
     m_bAutoSave = a.autoSave;
@@ -80,9 +80,18 @@ void CShowOptions::OnOK()
     a.notifyChange = m_bNotifyChange;
     a.lastProject = m_bLastProject;
 
-    SetProgramShortcut(ProgramShortcut::Desktop, m_bDesktopIcon != 0);
-    SetProgramShortcut(ProgramShortcut::StartMenu, m_bStartMenuIcon != 0);
-    SetProgramShortcut(ProgramShortcut::SessionStart, m_bLoadAtSessionStart != 0);
+    if (m_bDesktopIcon)
+        CreateDesktopShortcut();
+    else
+        DeleteDesktopShortcut();
+    if (m_bStartMenuIcon)
+        CreateStartMenuShortcut();
+    else
+        DeleteStartMenuShortcut();
+    if (m_bLoadAtSessionStart)
+        EnableAutostart();
+    else
+        DisableAutostart();
 
     if (m_bStartInFolder)
         WriteProfileString("Options", "Default Dir", m_strStartFolder.c_str());

@@ -162,12 +162,12 @@ void CImageDoc::InvalidateGuide(const GuideRecord* guide)
 
 void CImageDoc::ReleaseGuide(GuideRecord* guide)
 {
-    // A guide an undo step holds stays with the document, out of the list, for that step.
-    if (guide->refCount > 0) {
-        RemoveGuide(guide, FALSE);
-        return;
-    }
     InvalidateGuide(guide);
+    guide->position = -1;
+    // A guide an undo step holds stays in the list at -1 (not drawn, still snapped to) for
+    // that step to place again.
+    if (guide->refCount > 0)
+        return;
     if (m_pGuides)
         m_pGuides->erase(std::remove(m_pGuides->begin(), m_pGuides->end(), guide),
                          m_pGuides->end());

@@ -3,6 +3,7 @@
 // type and modified flag as they were, and the writers never harm the old file.
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "base/files/FileQueries.h"
@@ -12,6 +13,7 @@
 #include "base/text/path_parts.h"
 #include "base/text/resource_strings.h"
 #include "document/CommandLock.h"
+#include "document/CommentBlock.h"
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
 #include "document/ImageDocSave.h"
@@ -36,10 +38,8 @@ constexpr char kSaveSection[] = "save";
 constexpr char kOriginalFolderKey[] = "original folder";
 constexpr int kDefaultQuality = 75;
 
-// TIFF compression codes of the TIFF options' first choice (none).
-constexpr int kTiffCompressionNone = 1;
-
 SaveAsChooser g_saveAsChooser = nullptr;
+SaveOptionsAsker g_saveOptionsAsker = nullptr;
 
 void ReportSaveFailure()
 {
@@ -112,6 +112,20 @@ std::string WithSaveExtension(const std::string& path, int format)
 }
 
 } // namespace
+
+SaveOptionsAsker SetSaveOptionsAsker(SaveOptionsAsker asker)
+{
+    SaveOptionsAsker previous = g_saveOptionsAsker;
+    g_saveOptionsAsker = asker;
+    return previous;
+}
+
+int TiffCompressionOfChoice(int choice)
+{
+    // None, LZW, PackBits, Deflate, JPEG.
+    constexpr int kCodes[] = {1, 5, 32773, 32946, 7};
+    return choice >= 0 && choice < int(std::size(kCodes)) ? kCodes[choice] : kCodes[0];
+}
 
 SaveAsChooser SetSaveAsChooser(SaveAsChooser chooser)
 {
@@ -350,21 +364,37 @@ BOOL CImageDoc::ExportFlattenedImage(int mode, const std::string& path, BOOL asS
 
 BOOL CImageDoc::AskSaveOptions(BOOL noDialog, int value)
 {
-    // Until the options dialogs exist the save settings and the comment stand as they are.
     m_bSoundBlock = FALSE;
-    switch (GetCurrentSaveFormat()) {
+    const int format = GetCurrentSaveFormat();
+    if (format != kSaveFormatGif && format != kSaveFormatTiff && format != kSaveFormatPng &&
+        format != kSaveFormatJpeg)
+        return TRUE;
+    COptimizeDlg* settings = GetOptimizeDlg();
+    SaveOptionsRequest request;
+    request.saveFormat = format;
+    request.interlace = settings->m_bInterlace;
+    request.progressive = settings->m_bProgressive;
+    request.quality = noDialog ? value : settings->m_nQuality;
+    request.hasSound = FindMetadataBlock(kSoundBlockName, nullptr) != nullptr;
+    request.comment = ReadCommentBlock(*this);
+    if (!noDialog && g_saveOptionsAsker && !g_saveOptionsAsker(request))
+        return FALSE;
+    switch (format) {
+    case kSaveFormatGif:
+    case kSaveFormatPng:
+        settings->m_bInterlace = request.interlace;
+        break;
     case kSaveFormatTiff:
-        m_nTiffCompression = kTiffCompressionNone; // the options start at their first choice
+        m_nTiffCompression = TiffCompressionOfChoice(request.compression);
         break;
     case kSaveFormatJpeg:
-        if (noDialog && m_pOptimizeDlg)
-            m_pOptimizeDlg->m_nQuality = value;
-        // A sound block is kept, as the options offer by default.
-        if (FindMetadataBlock(kSoundBlockName, nullptr))
-            m_bSoundBlock = TRUE;
-        break;
-    default:
+        settings->m_bProgressive = request.progressive;
+        settings->m_nQuality = request.quality;
+        if (request.hasSound)
+            m_bSoundBlock = request.saveSound;
         break;
     }
+    if (format != kSaveFormatPng)
+        StoreCommentBlock(*this, request.comment);
     return TRUE;
 }

@@ -57,6 +57,25 @@ using SaveAsChooser = std::optional<SaveAsChoice> (*)(CImageDoc& doc, int filter
 // Installs the chooser and returns the one installed before; without one Save As does nothing.
 SaveAsChooser SetSaveAsChooser(SaveAsChooser chooser);
 
+// The options an export format asks for before it is written (the GIF, JPEG, PNG and TIFF
+// options dialogs); the asker edits them and answers FALSE for Cancel.
+struct SaveOptionsRequest {
+    int saveFormat = 0;
+    BOOL interlace = FALSE;   // GIF, PNG
+    BOOL progressive = FALSE; // JPEG
+    int quality = 75;         // JPEG, 0..100
+    BOOL hasSound = FALSE;    // JPEG: the document has a sound block
+    BOOL saveSound = TRUE;    // JPEG: keep that block
+    int compression = 0;      // TIFF choice: 0 none, 1 LZW, 2 PackBits, 3 Deflate, 4 JPEG
+    std::string comment;      // GIF, JPEG, TIFF
+};
+using SaveOptionsAsker = BOOL (*)(SaveOptionsRequest& request);
+// Installs the asker and returns the one installed before; without one the options stand as
+// prepared, as when the caller asks for no dialog.
+SaveOptionsAsker SetSaveOptionsAsker(SaveOptionsAsker asker);
+// The TIFF compression number of a TIFF options choice (1 for a choice out of range).
+int TiffCompressionOfChoice(int choice);
+
 // The preparation steps an export of the document in the mode needs (ExportAction values,
 // empty when the one visible layer can be written as it is); nothing when no layer is
 // visible.

@@ -313,6 +313,10 @@ public:
     // Nothing over an alpha channel.
     void FloatToLayer(BOOL recordUndo);
     void InvalidateOutline() { m_bOutlineValid = FALSE; }
+    // After the layer's image took new pixels: the selection's cached bounds and boundary go
+    // (when it is not empty), a floating layer traces its outline again, and the image's
+    // previews and the palettes showing it are told (SpriteMove.cpp).
+    void OnPixelsReplaced();
     // The outline of the layer's pixels in canvas coordinates, traced again after a change
     // (ImageDocOutline.cpp). Owned by the layer; null and 0 without pixels.
     BoundarySegment* GetFloatingOutline(int* count);

@@ -65,3 +65,15 @@ void CSprite::OffsetTextPath(int dx, int dy)
         point->y += dy;
     }
 }
+
+void CSprite::OnPixelsReplaced()
+{
+    if (m_pDoc && m_pDoc->GetSelection() && !m_pDoc->IsSelectionEmpty()) {
+        m_pDoc->GetSelection()->InvalidateBounds();
+        m_pDoc->GetSelection()->InvalidateBoundary();
+    }
+    if (IsFloating())
+        InvalidateOutline();
+    if (m_pImage)
+        m_pImage->NotifyChanged();
+}

@@ -2,6 +2,8 @@
 
 #include "document/TextLayers.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "canvas/TextFont.h"
@@ -17,6 +19,7 @@
 #include "document/Sprite.h"
 #include "document/TextLayerPath.h"
 #include "image/DibImage.h"
+#include "image/image_limits.h"
 #include "platform/message_box.h"
 #include "res/command_ids.h"
 #include "res/layer_strings.h"
@@ -50,6 +53,33 @@ RECT PlaceText(CSprite* layer)
     layer->SetTextDrawOrigin(
         GetTextDrawOriginX(font, anchor.x, rect, layer->GetTextAlignment()), anchor.y);
     return rect;
+}
+
+// A font larger than the size box offers, or text covering more than the largest canvas,
+// would only keep the program busy measuring and drawing it: such text is refused with a
+// message.
+bool RefuseLargeFont(const CSprite& layer)
+{
+    if (std::labs(layer.GetTextFont()->lfHeight) <= kLargestTextHeight)
+        return false;
+    AfxMessageBox(kTextTooLarge);
+    return true;
+}
+
+// The text rendered into the layer's image over its measured box; null, after the message
+// that says why, when the box is beyond the canvas limit or the image cannot be made.
+CDibImage* RenderMeasuredText(CSprite* layer, CImageDoc* doc, const RECT& rect)
+{
+    if (rect.right > rect.left && rect.bottom > rect.top &&
+        !ImageAreaWithinLimit(std::int64_t(rect.right) - rect.left,
+                              std::int64_t(rect.bottom) - rect.top)) {
+        AfxMessageBox(kTextTooLarge);
+        return nullptr;
+    }
+    CDibImage* image = layer->RenderTextImage(doc, rect);
+    if (!image)
+        AfxMessageBox(kTextImageFailed);
+    return image;
 }
 
 // The step recorded before a change of the layer, and the repaint of its old image.
@@ -87,6 +117,8 @@ std::string TextLayerDerivedName(const char* prefix, const std::string& text)
 
 BOOL FitTextLayer(CSprite* layer, CImageDoc* doc)
 {
+    if (RefuseLargeFont(*layer))
+        return FALSE;
     RECT rect;
     if (layer->HasTextPath()) {
         rect = TextOnPathBounds(MakeTextPathRequest(*layer, 0, 0));
@@ -99,11 +131,9 @@ BOOL FitTextLayer(CSprite* layer, CImageDoc* doc)
     } else {
         rect = PlaceText(layer);
     }
-    CDibImage* image = layer->RenderTextImage(doc, rect);
-    if (!image) {
-        AfxMessageBox(kTextImageFailed);
+    CDibImage* image = RenderMeasuredText(layer, doc, rect);
+    if (!image)
         return FALSE;
-    }
     image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
     layer->InvalidateOutline();
     return TRUE;
@@ -121,13 +151,13 @@ CSprite* CImageDoc::CreateTextLayer(const TextLayerSettings& settings, const std
     layer->SetText(text);
     layer->SetTextAnchor(x, y);
     // Measured and rendered before the group opens, so that a failure records nothing.
+    if (RefuseLargeFont(*layer))
+        return nullptr;
     RECT rect = PlaceText(layer.get());
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return nullptr;
-    if (!layer->RenderTextImage(this, rect)) {
-        AfxMessageBox(kTextImageFailed);
+    if (!RenderMeasuredText(layer.get(), this, rect))
         return nullptr;
-    }
 
     std::string group = TextLayerDerivedName(kUndoTextGroup, text);
     if (recordUndo)

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "image/DibImage.h"
+#include "image/ops/op_frame.h"
 #include "pixel/pixel_region.h"
 #include "res/effect_strings.h"
 
@@ -18,6 +21,29 @@ inline int wrap(int value, int m)
 {
     const int r = value % m;
     return r < 0 ? r + m : r;
+}
+
+// An offset of the map against pixels 0 .. reach - 1, brought within int range with the same
+// result: a tiled map repeats, so only the offset modulo its size counts; an untiled map
+// placed wholly before or after those pixels leaves them flat, wherever it lies.
+int map_offset(std::int64_t offset, int mapSize, int reach, BOOL tiled)
+{
+    if (tiled)
+        return int((offset % mapSize + mapSize) % mapSize);
+    return int(std::clamp<std::int64_t>(offset, -std::int64_t(reach) - 1, mapSize + 1));
+}
+
+// Angles (degrees) the engine takes: far more turns than any light needs, and small enough
+// that the light's components stay finite.
+constexpr double kLargestAngle = 1e9;
+
+// A compensated shade as a byte: truncated, at most 255. A light in the plane of the image
+// compensates by 0, which gives 255 for any light and 0 for none.
+BYTE shade_byte(double value)
+{
+    if (value >= 255)
+        return 255;
+    return value > INT_MIN ? BYTE(int(value)) : 0;
 }
 
 BYTE table_height(int i, int mapType)
@@ -144,17 +170,18 @@ void bumpmap_shade_row(const BYTE* source, BYTE* dest, int width, int colourByte
         const BYTE* in = source + i * step;
         BYTE* out = dest + i * step;
         for (int k = 0; k < colourBytes; ++k)
-            out[k] = BYTE(std::min(255, int(shade * in[k] / scale)));
+            out[k] = shade_byte(shade * in[k] / scale);
         if (hasAlpha)
             out[colourBytes] = in[colourBytes];
     }
 }
 
-void bumpmap_apply(CDibImage* target, CImageDoc* doc, const BumpMapSettings* settings,
+BOOL bumpmap_apply(CDibImage* target, CImageDoc* doc, const BumpMapSettings* settings,
                    CDibImage* map, BOOL useSelection, BOOL recordUndo)
 {
-    if (!target)
-        return;
+    if (!target || !parameter_within(settings->azimuth, kLargestAngle) ||
+        !parameter_within(settings->elevation, kLargestAngle))
+        return FALSE;
     if (!map)
         map = target;
     int x1 = 0, y1 = 0, x2 = target->GetWidth(), y2 = target->GetHeight();
@@ -162,7 +189,7 @@ void bumpmap_apply(CDibImage* target, CImageDoc* doc, const BumpMapSettings* set
         target->GetSelectionBounds(doc, &x1, &y1, &x2, &y2);
     const int w = x2 - x1, h = y2 - y1;
     if (w <= 0 || h <= 0 || map->GetWidth() <= 0 || map->GetHeight() <= 0)
-        return;
+        return FALSE;
 
     BumpMapLight light;
     bumpmap_compute_light(&light, settings);
@@ -176,12 +203,13 @@ void bumpmap_apply(CDibImage* target, CImageDoc* doc, const BumpMapSettings* set
     std::vector<BYTE> result(rowBytes * h);
     std::vector<BYTE> sourceRow(rowBytes);
 
-    const int xStart = settings->xOffset + x1;
-    rows.Start(wrap(settings->yOffset + y1, rows.Height()));
+    const int xStart = map_offset(std::int64_t(settings->xOffset) + x1, rows.Width(), w,
+                                  settings->tiled);
+    const int yOffset = map_offset(settings->yOffset, rows.Height(), y2, settings->tiled);
+    rows.Start(wrap(yOffset + y1, rows.Height()));
     for (int y = y1; y < y2; ++y) {
         pixel_region_read_row(&source, x1, y, w, sourceRow.data(), 1);
-        const BOOL rowInMap =
-            -settings->yOffset <= y && y <= -settings->yOffset + rows.Height();
+        const BOOL rowInMap = -yOffset <= y && y <= -yOffset + rows.Height();
         bumpmap_shade_row(sourceRow.data(), &result[rowBytes * (y - y1)], w, colourBytes,
                           hasAlpha, rows.Previous(), rows.Current(), rows.Next(), rows.Width(),
                           xStart, settings->tiled, rowInMap, light);
@@ -189,7 +217,8 @@ void bumpmap_apply(CDibImage* target, CImageDoc* doc, const BumpMapSettings* set
     }
 
     if (recordUndo && !target->SaveUndo(IDS_BUMP_MAP, TRUE, RECT{}))
-        return;
+        return FALSE;
     pixel_region_write_rect(&source, x1, y1, w, h, result.data());
     target->InvalidateRect(x1, y1, w, h);
+    return TRUE;
 }

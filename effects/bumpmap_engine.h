@@ -48,6 +48,8 @@ void bumpmap_shade_row(const BYTE* source, BYTE* dest, int width, int colourByte
                        const BumpMapLight& light);
 
 // Shades the target (its selection bounds with `useSelection`); a null map makes the target
-// its own map. With `recordUndo` a whole-image snapshot "Bump Map" comes first.
-void bumpmap_apply(CDibImage* target, CImageDoc* doc, const BumpMapSettings* settings,
+// its own map. With `recordUndo` a whole-image snapshot "Bump Map" comes first. FALSE, with
+// nothing changed, for an empty target or map, a light direction that is not a finite
+// number, or an undo step that cannot be recorded.
+BOOL bumpmap_apply(CDibImage* target, CImageDoc* doc, const BumpMapSettings* settings,
                    CDibImage* map, BOOL useSelection, BOOL recordUndo);

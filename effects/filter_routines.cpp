@@ -4,6 +4,8 @@
 
 #include "effects/filter_routines.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 
 #include "base/settings/profile.h"
@@ -13,6 +15,7 @@
 #include "effects/bumpmap_engine.h"
 #include "effects/effect_roads.h"
 #include "image/DibImage.h"
+#include "image/ops/op_frame.h"
 #include "image/ops/unsharp_mask.h"
 #include "platform/message_box.h"
 #include "res/effect_strings.h"
@@ -39,7 +42,7 @@ constexpr int kOneValueDefaults[] = {1, 1, 60, 1, 5, 150, 5, 16, 10};
 
 const FamilyFilter kOneValueFilters[] = {
     {IDS_MEDIAN, IDS_FAILED_MEDIAN,
-     [](CDibImage& w, double v, int, int, CProgressCtrl* p) { return w.Median(unsigned(v), p); }},
+     [](CDibImage& w, double v, int, int, CProgressCtrl* p) { return w.Median(unsigned(int(v)), p); }},
     {IDS_EMBOSS, IDS_FAILED_TO_EMBOSS_THE_IMAGE,
      [](CDibImage& w, double v, int, int, CProgressCtrl* p) { return w.EmbossEdges(int(v), p); }},
     {IDS_TWIRL, IDS_FAILED_TO_TWIRL,
@@ -47,7 +50,7 @@ const FamilyFilter kOneValueFilters[] = {
          return w.Twirl(v, g_backgroundColor, p);
      }},
     {IDS_SMOOTH, IDS_FAILED_TO_SMOOTH,
-     [](CDibImage& w, double v, int, int, CProgressCtrl* p) { return w.Smooth(unsigned(v), p); }},
+     [](CDibImage& w, double v, int, int, CProgressCtrl* p) { return w.Smooth(unsigned(int(v)), p); }},
     {IDS_OIL_PAINT, IDS_FAILED_TO_OIL_PAINT,
      [](CDibImage& w, double v, int, int, CProgressCtrl* p) { return w.OilPaint(int(v), p); }},
     {IDS_WAVE, IDS_FAILED_TO_WAVE,
@@ -55,7 +58,7 @@ const FamilyFilter kOneValueFilters[] = {
          return w.Wave(amplitude, length, g_backgroundColor, p);
      }},
     {IDS_SPREAD, IDS_FAILED_SPREAD,
-     [](CDibImage& w, double v, int, int, CProgressCtrl* p) { return w.Spread(unsigned(v), p); }},
+     [](CDibImage& w, double v, int, int, CProgressCtrl* p) { return w.Spread(unsigned(int(v)), p); }},
     {0, 0, nullptr}, // round corners: a layered recipe of its own
     {IDS_SELECTIVE_SHARPENING, IDS_FAILED_SELECTIVE_SHARPENING,
      [](CDibImage& w, double v, int, int, CProgressCtrl* p) {
@@ -76,8 +79,7 @@ BOOL unsharp(CDibImage& work, double radius, int amountPercent, int threshold,
 const FamilyFilter kFloatFilters[] = {
     {IDS_GAUSSIAN_BLUR, 0,
      [](CDibImage& w, double v, int, int, CProgressCtrl* p) {
-         w.GaussianBlur(nullptr, p, v, v, 0);
-         return TRUE;
+         return w.GaussianBlur(nullptr, p, v, v, 0);
      }},
     {IDS_AUTO_SHARPEN, 0,
      [](CDibImage& w, double, int, int, CProgressCtrl* p) {
@@ -112,9 +114,13 @@ int run_family_member(CImageDoc& doc, const FamilyFilter& filter, double value, 
                       int third, HWND status, CProgressCtrl* progress)
 {
     const EffectSteps steps{filter.undoNameId, filter.failureTextId};
+    // The kernels take the value as an int or a real; one that is neither fails the run.
+    const bool valid = parameter_within(value, INT_MAX);
     return effect_apply_in_place(
         doc, doc.GetActiveImage(), steps,
-        [&](CDibImage& work, CProgressCtrl* p) { return filter.run(work, value, second, third, p); },
+        [&](CDibImage& work, CProgressCtrl* p) {
+            return valid && filter.run(work, value, second, third, p);
+        },
         status, progress);
 }
 } // namespace
@@ -131,7 +137,10 @@ AutoSharpenParameters auto_sharpen_parameters(int workWidth)
 int CImageDoc::ApplyMotionBlur(HWND status, CProgressCtrl* progress)
 {
     const std::string section = DefaultSection();
-    int angle = int(GetProfileReal(section.c_str(), "motion angle", 45.0));
+    const double storedAngle = GetProfileReal(section.c_str(), "motion angle", 45.0);
+    // An angle that is not a number of degrees within int range fails the run.
+    const bool valid = parameter_within(storedAngle, INT_MAX);
+    int angle = valid ? int(storedAngle) : 0;
     if (angle < 0)
         angle += 360;
     const int distance = GetProfileInt(section.c_str(), "motion distance", 5);
@@ -140,6 +149,8 @@ int CImageDoc::ApplyMotionBlur(HWND status, CProgressCtrl* progress)
     return effect_apply_in_place(
         *this, GetActiveImage(), steps,
         [&](CDibImage& work, CProgressCtrl* p) {
+            if (!valid)
+                return FALSE;
             switch (type) {
             case 0:
                 return work.MotionBlurLinear(angle, distance, p);
@@ -179,7 +190,9 @@ int CImageDoc::ApplyOneValueFloatFilter(HWND status, UINT type, CProgressCtrl* p
     if (type >= kFamilySize)
         return 0;
     const std::string section = family_section("FilterType1", type);
-    const double value = float(GetProfileReal(section.c_str(), "Value", kFloatDefaults[type]));
+    // Kept in single precision, as it is stored; a value beyond that range is no number.
+    const double stored = GetProfileReal(section.c_str(), "Value", kFloatDefaults[type]);
+    const double value = parameter_within(stored, FLT_MAX) ? float(stored) : NAN;
     const bool hasSecond = type == 3 || type == 8;
     const int second =
         hasSecond ? GetProfileInt(section.c_str(), "Value2", kFloatSecondDefaults[type]) : 0;
@@ -228,8 +241,7 @@ int CImageDoc::ApplyBumpMap(HWND status, CProgressCtrl* progress)
     return effect_apply_in_place(
         *this, target, steps,
         [&](CDibImage& work, CProgressCtrl*) {
-            bumpmap_apply(&work, this, &settings, map, FALSE, FALSE);
-            return TRUE;
+            return bumpmap_apply(&work, this, &settings, map, FALSE, FALSE);
         },
         status, progress);
 }

@@ -1,6 +1,9 @@
 #include "effects/flare_engine.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "image/DibImage.h"
@@ -117,9 +120,14 @@ void flare_reflection_4(BYTE* pixel, const FlareReflection& r, float e)
         flare_fix_pixel(pixel, 1.0f - q, r.red, r.green, r.blue);
 }
 
+int within_int(double value)
+{
+    return int(std::clamp(value, double(INT_MIN), double(INT_MAX)));
+}
+
 float distance(int x1, int y1, int x2, int y2)
 {
-    const float dx = float(x1 - x2), dy = float(y1 - y2);
+    const float dx = float(std::int64_t(x1) - x2), dy = float(std::int64_t(y1) - y2);
     return std::sqrt(dx * dx + dy * dy);
 }
 } // namespace
@@ -143,12 +151,14 @@ void flare_init_reflections(FlareReflection* reflections, int x, int y, int widt
         r.red = level(row.red);
         r.green = level(row.green);
         r.blue = level(row.blue);
+        // Taken in 64 bits and held within int range, so that a centre far off the image
+        // cannot wrap round.
         if (i == kExactMirror) {
-            r.x = 2 * cx - x;
-            r.y = 2 * cy - y;
+            r.x = within_int(2 * std::int64_t(cx) - x);
+            r.y = within_int(2 * std::int64_t(cy) - y);
         } else {
-            r.x = int(float(cx) + float(cx - x) * row.position);
-            r.y = int(float(cy) + float(cy - y) * row.position);
+            r.x = within_int(float(cx) + float(std::int64_t(cx) - x) * row.position);
+            r.y = within_int(float(cy) + float(std::int64_t(cy) - y) * row.position);
         }
     }
 }

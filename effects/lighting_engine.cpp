@@ -248,6 +248,26 @@ LightingColor lighting_ray_color_nearest(const LightingVector& position)
 }
 
 namespace {
+bool settings_finite(const LightingSettings& s)
+{
+    bool finite = true;
+    for (const LightingVector& v : {s.viewpoint, s.surfaceNormal, s.lightPosition,
+                                    s.lightDirection})
+        finite = finite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    const LightingColor& c = s.lightColor;
+    for (double v : {c.r, c.g, c.b, c.a, s.ambientIntensity, s.diffuseIntensity,
+                     s.diffuseReflectivity, s.specularReflectivity, s.highlight})
+        finite = finite && std::isfinite(v);
+    return finite;
+}
+
+// A shade of 0..1 as a byte, truncated; finite settings can still meet a NaN on the way
+// (infinity less infinity), which becomes 0.
+BYTE unit_byte(double value)
+{
+    return value >= 0 && value <= 1 ? BYTE(value * 255) : 0;
+}
+
 // How one column or row of the bounds samples the source, worked out once for all pixels
 // of that column or row: its lighting coordinate, the nearer source pixel, the fraction past
 // it, and whether that pixel and the one after it lie in the bounds.
@@ -340,15 +360,15 @@ LightingColor sample_colour(const AxisSample& column, const AxisSample& row, con
 }
 } // namespace
 
-void lighting_render_image(CDibImage* image, CImageDoc* doc, CProgressCtrl* progress)
+BOOL lighting_render_image(CDibImage* image, CImageDoc* doc, CProgressCtrl* progress)
 {
-    if (!image || image->GetBytesPerPixel() != 3)
-        return;
+    if (!image || image->GetBytesPerPixel() != 3 || !settings_finite(lighting_settings()))
+        return FALSE;
     lighting_init_image(image, doc, FALSE, 0, 0);
     LightingState& s = state();
     const int w = s.x2 - s.x1, h = s.y2 - s.y1;
     if (w <= 0 || h <= 0)
-        return;
+        return FALSE;
     // Each pixel is lighting_ray_color of its position, with what depends on its column or
     // its row alone worked out once.
     const std::vector<AxisSample> columns = column_samples(s), rows = row_samples(s);
@@ -385,11 +405,11 @@ void lighting_render_image(CDibImage* image, CImageDoc* doc, CProgressCtrl* prog
                       settings.viewpoint, settings.surfaceNormal, light,
                       sample_colour(column, row, upper, lower, s.x1, source.Bytes()),
                       settings.lightColor, settings.lightType);
-            out[0] = BYTE(c.b * 255);
-            out[1] = BYTE(c.g * 255);
-            out[2] = BYTE(c.r * 255);
+            out[0] = unit_byte(c.b);
+            out[1] = unit_byte(c.g);
+            out[2] = unit_byte(c.r);
             if (s.bytes == 4)
-                out[3] = BYTE(c.a * 255);
+                out[3] = unit_byte(c.a);
             out += s.bytes;
         }
         const int stillSampled = i + 1 < h ? rows[i + 1].nearest : s.y2;
@@ -400,4 +420,5 @@ void lighting_render_image(CDibImage* image, CImageDoc* doc, CProgressCtrl* prog
     }
     image->InvalidateRect(s.x1, s.y1, w, h);
     lighting_free_buffers();
+    return TRUE;
 }

@@ -74,5 +74,6 @@ LightingColor lighting_ray_color_nearest(const LightingVector& position);
 
 // The full render of `image` with the current settings. Pixels outside the selection's
 // bounds keep their values: the render there would be bare specular light with alpha 0.
-// The progress control, when given, counts the rendered rows.
-void lighting_render_image(CDibImage* image, CImageDoc* doc, CProgressCtrl* progress = nullptr);
+// The progress control, when given, counts the rendered rows. FALSE, with nothing changed,
+// for an image that is not 24-bit, empty bounds, or settings that are not all finite.
+BOOL lighting_render_image(CDibImage* image, CImageDoc* doc, CProgressCtrl* progress = nullptr);

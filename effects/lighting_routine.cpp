@@ -24,7 +24,8 @@ int ApplyLighting(HWND status, CProgressCtrl* progress, CImageDoc* doc)
     settings.lightColor.r = GetRValue(colour) / 255.0;
     settings.lightColor.g = GetGValue(colour) / 255.0;
     settings.lightColor.b = GetBValue(colour) / 255.0;
-    lighting_render_image(image, doc, progress);
+    if (!lighting_render_image(image, doc, progress))
+        return image->UndoLastStep();
     effect_send_status(status, kEffectDone);
     return 1;
 }

@@ -27,7 +27,9 @@ void rainbow_map_pixels(int w, int h, int bpp, COLORREF from, COLORREF to, int s
     const float middle[3] = {encode(GetBValue(from)), encode(GetGValue(from)),
                              encode(GetRValue(from))};
     const float edge[3] = {encode(GetBValue(to)), encode(GetGValue(to)), encode(GetRValue(to))};
-    const float band = float(step) / 255.0f;
+    // A band narrower than one level has no width to divide by: it counts as one level, as a
+    // stored band does.
+    const float band = float(std::max(step, 1)) / 255.0f;
     const int colourBytes = bpp == 4 || bpp == 3 ? 3 : 1;
 
     std::size_t at = 0;

@@ -230,7 +230,8 @@ public:
     // current background colour by its alpha, without alpha plane (DibImageFlatten.cpp);
     // null without an alpha plane or when memory is short.
     CDibImage* CreateFlattenedCopy() const;
-    // Each non-zero alpha times `factor`, truncated (and kept within 0..255).
+    // Each non-zero alpha times `factor`, truncated (and kept within 0..255); a factor that
+    // is not a number changes nothing.
     void ScaleAlpha(float factor);
     // Lowers the red of the reddish pixels of the rectangle (image pixels, clipped to the
     // image); a higher tolerance takes more pixels as red. With `undoNameId` the image is
@@ -593,6 +594,12 @@ public:
     // (kTrim*) are cut from the chosen sides; FALSE when nothing is to be trimmed.
     BOOL FindTrimRect(const TrimRect* rect, int basis, int sides, int tolerance,
                       RECT* result) const;
+    // The older trim, which nothing calls: FindTrimRect with one reference colour for all
+    // four sides (corner kCrop*), transparent pixels never content, and the rectangle's x
+    // and y as margins kept round the content found; the image is then cropped to the
+    // rectangle, which `result` receives. FALSE, unchanged, when nothing is to be trimmed.
+    BOOL CropToContent(const TrimRect* rect, int corner, int sides, int tolerance,
+                       RECT* result);
     // The image in the middle of a larger one, framed by a flat band of `color` with a raised
     // outer and a sunken inner bevel; `imageRect` receives where the image now lies. FALSE
     // and unchanged for negative bevels or margins narrower than both bevels.

@@ -1,6 +1,7 @@
 // The alpha plane of CDibImage: one byte per pixel, rows top-down, no padding.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -146,6 +147,9 @@ void CDibImage::ClearAlphaBelow(BYTE threshold)
 
 void CDibImage::ScaleAlpha(float factor)
 {
+    // A factor that is not a number scales nothing.
+    if (std::isnan(factor))
+        return;
     for (UINT i = 0; m_pAlpha && i < m_nAlphaSize; ++i) {
         if (m_pAlpha[i] == 0)
             continue;

@@ -1,6 +1,7 @@
 // Red eye taken out of a rectangle the user drew round the eye.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
@@ -28,8 +29,8 @@ BOOL CDibImage::RemoveRedEye(int tolerance, int x, int y, int width, int height,
         return FALSE;
     const int left = std::max(x, 0);
     const int top = std::max(y, 0);
-    const int right = std::min(x + width, m_nWidth);
-    const int bottom = std::min(y + height, m_nHeight);
+    const int right = int(std::clamp<std::int64_t>(std::int64_t(x) + width, 0, m_nWidth));
+    const int bottom = int(std::clamp<std::int64_t>(std::int64_t(y) + height, 0, m_nHeight));
     if (left >= right || top >= bottom)
         return FALSE;
     // Only the rectangle is kept for undo: an eye is small beside the photo.
@@ -42,7 +43,8 @@ BOOL CDibImage::RemoveRedEye(int tolerance, int x, int y, int width, int height,
                 UndoLastStep();
             return FALSE;
         }
-        const int slack = 2 * tolerance - 100;
+        // Beyond 300 either way every pixel or none counts as red, as at 300.
+        const int slack = int(std::clamp<std::int64_t>(2 * std::int64_t(tolerance) - 100, -300, 300));
         for (int row = top; row < bottom; ++row) {
             BYTE* pixel = bits.Row(row) + 3 * left;
             for (int column = left; column < right; ++column, pixel += 3)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "image/dib.h"
@@ -265,7 +266,7 @@ void BuildResampleLists(int sourceSize, int destSize, ResizeKernel kernel, doubl
 
 HGLOBAL dib_resample(HGLOBAL dib, ResizeKernel kernel, double support, int width, int height)
 {
-    if (!ImageAreaWithinLimit(width, height))
+    if (!ImageAreaWithinLimit(width, height) || !(support > 0 && support <= kWidestSupport))
         return nullptr;
     GlobalLockGuard source(dib);
     if (!source || !dib_validate(source.get(), GlobalSize(dib)))
@@ -312,6 +313,9 @@ HGLOBAL dib_resample(HGLOBAL dib, ResizeKernel kernel, double support, int width
             }
         }
     } catch (const std::bad_alloc&) {
+        if (result)
+            result = GlobalFree(result);
+    } catch (const std::length_error&) {
         if (result)
             result = GlobalFree(result);
     }

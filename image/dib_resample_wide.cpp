@@ -7,6 +7,7 @@
 // weights' own rounding to float, each at most 2^-24 of 255 x the absolute weights.
 
 #include "image/dib_resample_kernels.h"
+#include "platform/target_region.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
@@ -15,8 +16,7 @@
 
 #include <immintrin.h>
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw")
+VELMORA_TARGET_BEGIN(avx512f,avx512bw)
 // The compiler's 512-bit conversions start from an undefined vector, which it then warns of.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -377,7 +377,7 @@ const ResamplePassKernels kKernels512 = {kLanes, TransposeSource, SumAcross, Tra
 } // namespace
 
 #pragma GCC diagnostic pop
-#pragma GCC pop_options
+VELMORA_TARGET_END
 
 const ResamplePassKernels* ResampleKernels512()
 {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "image/dib.h"
@@ -107,15 +108,22 @@ BOOL dib_scale_size(int width, int height, SIZE* out, double xValue, double yVal
         ry = static_cast<double>(height) / width;
     else if (flags & 0x1000)
         rx = static_cast<double>(width) / height;
+    double cx, cy;
     if (flags & 0x10) {
-        out->cx = static_cast<LONG>(std::floor(rx * xValue));
-        out->cy = static_cast<LONG>(std::floor(ry * yValue));
-        return TRUE;
+        cx = std::floor(rx * xValue);
+        cy = std::floor(ry * yValue);
+    } else if (flags & 0x1) {
+        cx = std::floor(rx * width * xValue);
+        cy = std::floor(ry * height * yValue);
+    } else {
+        return FALSE;
     }
-    if (flags & 0x1) {
-        out->cx = static_cast<LONG>(std::floor(rx * width * xValue));
-        out->cy = static_cast<LONG>(std::floor(ry * height * yValue));
-        return TRUE;
-    }
-    return FALSE;
+    // A size that is not a number within LONG range is refused.
+    constexpr double kLeast = std::numeric_limits<LONG>::min();
+    constexpr double kMost = std::numeric_limits<LONG>::max();
+    if (!(cx >= kLeast && cx <= kMost && cy >= kLeast && cy <= kMost))
+        return FALSE;
+    out->cx = static_cast<LONG>(cx);
+    out->cy = static_cast<LONG>(cy);
+    return TRUE;
 }

@@ -13,6 +13,9 @@ inline constexpr DWORD kResizeTriangle = 0x100000; // with it: triangle kernel, 
 
 using ResizeKernel = double (*)(double distance);
 
+// The widest kernel support dib_resample takes; the kernels here reach 3 at most.
+inline constexpr double kWidestSupport = 16;
+
 // The filtered resampler with kResizeFiltered, else the nearest-neighbour scaler. Null when
 // a size is not positive or past the image limit, or memory is short.
 HGLOBAL dib_resize(HGLOBAL dib, int width, int height, DWORD flags);
@@ -22,7 +25,7 @@ HGLOBAL dib_resize_filtered(HGLOBAL dib, int width, int height, BOOL triangle);
 // Two passes, columns then rows, each pixel a weighted sum over the kernel's support
 // (widened by the shrink factor), clamped to 0..255 and truncated. Borders mirror. Palette
 // images sum the colours of their indices and write the nearest entry. 1, 4, 8, 24 and 32
-// bits; null for others.
+// bits; null for others, and for a support that is not a number in (0, kWidestSupport].
 HGLOBAL dib_resample(HGLOBAL dib, ResizeKernel kernel, double support, int width, int height);
 // Pixels copied as they are (indices or colours). Shrinking steps with integer error terms
 // (4 to 2 takes rows and columns 0 and 2); enlarging repeats each source pixel evenly.

@@ -9,6 +9,7 @@
 #include "platform/processor_features.h"
 #include "platform/streaming_copy.h"
 #include "platform/vector_clones.h"
+#include "platform/target_region.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -249,8 +250,7 @@ __attribute__((target("avx2"))) void mix_column_runs_avx2(const ColumnRun* runs,
     mix_runs<mix_blocks_rows<mix_blocks_twice_avx2>>(runs, count, base, rows, top, weights, out);
 }
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vl,avx512vbmi")
+VELMORA_TARGET_BEGIN(avx512f,avx512bw,avx512vl,avx512vbmi)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
@@ -452,7 +452,7 @@ void pixels_from_cells_avx512(const BYTE* cells, BYTE* pixels, BYTE* alpha, std:
 }
 
 #pragma GCC diagnostic pop
-#pragma GCC pop_options
+VELMORA_TARGET_END
 
 bool processor_has(MixVectors vectors)
 {

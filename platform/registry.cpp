@@ -140,6 +140,18 @@ bool RegistryQueryValue(HKEY parent, const char* subKey, const char* name, CRegi
     return out.SetRaw(data->type, data->bytes.data(), static_cast<unsigned>(data->bytes.size()));
 }
 
+bool RegistryQueryRaw(HKEY parent, const char* subKey, const char* name, DWORD* type,
+                      std::vector<BYTE>& bytes)
+{
+    std::optional<RegistryPath> path = KeyToRead(parent, subKey);
+    const RegistryData* data = path ? Store().FindValue(*path, name ? name : "") : nullptr;
+    if (!data)
+        return false;
+    *type = data->type;
+    bytes = data->bytes;
+    return true;
+}
+
 bool RegistryReadDword(HKEY parent, const char* subKey, const char* name, DWORD* out)
 {
     CRegistryValue value;

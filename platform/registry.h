@@ -44,6 +44,9 @@ void RegistryCloseKey(HKEY key);
 // Reads check the stored type first and fail when it does not match.
 bool RegistryQueryValue(HKEY parent, const char* subKey, const char* name, CRegistryValue& out);
 bool RegistryReadDword(HKEY parent, const char* subKey, const char* name, DWORD* out);
+// Any stored value as it is, of whatever type (REG_NONE included): its type and its bytes.
+bool RegistryQueryRaw(HKEY parent, const char* subKey, const char* name, DWORD* type,
+                      std::vector<BYTE>& bytes);
 // REG_BINARY of at most `capacity` bytes; the rest of `buffer` stays as it was.
 bool RegistryReadBinary(HKEY parent, const char* subKey, const char* name, void* buffer,
                         unsigned capacity);

@@ -72,4 +72,6 @@ inline constexpr const char* kUndoAddCurveTo = "Add Curve to";
 inline constexpr const char* kUndoRemoveCurveFrom = "Remove curve from";
 inline constexpr const char* kTextImageFailed = "Failed to create a text image";
 inline constexpr const char* kTextFitFailed = "Failed to fit text on curve";
+inline constexpr const char* kTextTooLarge =
+    "The text is too large: its font size or the area it covers is beyond what a canvas holds";
 inline constexpr UINT IDS_ENTER_TEXT = 43065; // "Please enter the text"

@@ -304,8 +304,12 @@ void image_replace_pixels(CDibImage* image, BOOL recordUndo, UINT undoNameId,
         image->TakeFrom(newImage);
     delete newImage;
     image->SetOffset(x, y);
-    if (CChannel* channel = image->GetOwnerChannel())
+    if (CChannel* channel = image->GetOwnerChannel()) {
         channel->InvalidateBounds();
+        channel->InvalidateBoundary();
+    } else if (CSprite* layer = image->GetOwnerLayer()) {
+        layer->OnPixelsReplaced();
+    }
     image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
 }
 

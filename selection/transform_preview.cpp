@@ -358,6 +358,45 @@ std::vector<TransformPreviewQuad> transform_preview_quads(const TransformPreview
     return quads;
 }
 
+void transform_preview_draw_backdrop(const CDibImage* backdrop, CairoGraphicsWin32* canvas)
+{
+    if (!backdrop || !canvas || !canvas->context)
+        return;
+    const PixelReader image(backdrop);
+    if (!image.Valid())
+        return;
+    const int width = backdrop->GetWidth(), height = backdrop->GetHeight();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    // The rows of the preview at full opacity: colours weighted by their alpha.
+    for (int y = 0; y < height; ++y) {
+        unsigned char* out = data + static_cast<long long>(y) * stride;
+        for (int x = 0; x < width; ++x, out += 4) {
+            const BYTE* p = image.At(x, y);
+            const int alpha = image.HasAlpha() ? mult(255, image.AlphaAt(x, y)) : 255;
+            const int b = p[0], g = image.Grey() ? p[0] : p[1], r = image.Grey() ? p[0] : p[2];
+            out[0] = static_cast<unsigned char>(mult(alpha, b));
+            out[1] = static_cast<unsigned char>(mult(alpha, g));
+            out[2] = static_cast<unsigned char>(mult(alpha, r));
+            out[3] = static_cast<unsigned char>(alpha);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    cairo_t* cr = canvas->context;
+    cairo_save(cr);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
 void transform_preview_draw(const TransformPreview* preview, ToolView* view,
                             CairoGraphicsWin32* canvas, int areaX, int areaY)
 {

@@ -47,6 +47,9 @@ BOOL transform_preview_view_bounds(const TransformPreview* preview, ToolView* vi
 std::vector<TransformPreviewQuad> transform_preview_quads(const TransformPreview* preview,
                                                           ToolView* view);
 
+// Paints the backdrop at the canvas's origin, row by row, its alpha premultiplied as the
+// preview's pixels are: what the view shows under the preview frame.
+void transform_preview_draw_backdrop(const CDibImage* backdrop, CairoGraphicsWin32* canvas);
 // Draws the preview over what the canvas holds; (areaX, areaY) is the view position of the
 // canvas's origin.
 void transform_preview_draw(const TransformPreview* preview, ToolView* view,

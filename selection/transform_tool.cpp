@@ -211,6 +211,10 @@ std::shared_ptr<cairo_surface_t> render_preview_frame(ToolRecord* tool, int* lef
         canvas_destroy_all(&canvas);
         return nullptr;
     }
+    // What the view shows there goes under the preview, so that the frame carries the whole
+    // picture of its area.
+    const std::unique_ptr<CDibImage> backdrop(tool->view->CopyShownArea(RECT{x1, y1, x2, y2}));
+    transform_preview_draw_backdrop(backdrop.get(), &canvas);
     const std::unique_ptr<TransformPreview> preview(transform_preview_new(tool));
     transform_preview_draw(preview.get(), tool->view, &canvas, x1, y1);
     transform_tool_draw_cairo(tool, &canvas, x1, y1);

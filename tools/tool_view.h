@@ -76,6 +76,10 @@ public:
     virtual void Nudge(int /*dx*/, int /*dy*/) {}
     // The size of the client area.
     virtual SIZE ClientSize() const { return SIZE{0, 0}; }
+    // What the view shows of the image in the client rectangle, overlays left out, as a new
+    // 24-bit image with alpha (0 where no canvas is shown) that the caller owns; null where
+    // the view cannot tell.
+    virtual CDibImage* CopyShownArea(const RECT& /*client*/) { return nullptr; }
 
     // The selection tools' shared mode (a ChannelOp: 0 add, 1 subtract, 2 replace,
     // 3 intersect).

@@ -1,6 +1,7 @@
 #include "view/ImageViewToolSite.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include <QCoreApplication>
@@ -15,6 +16,8 @@
 #include "tools/tool_registry.h"
 #include "tools/transform_page.h"
 #include "view/ImageObjectView.h"
+#include "view/ImageViewWidget.h"
+#include "view/ViewRender.h"
 #include "view/ToolOptionsPane.h"
 #include "view/ToolOptionsSite.h"
 
@@ -333,6 +336,38 @@ void ImageViewToolSite::Nudge(int dx, int dy)
 SIZE ImageViewToolSite::ClientSize() const
 {
     return SIZE{m_view->Canvas()->width(), m_view->Canvas()->height()};
+}
+
+CDibImage* ImageViewToolSite::CopyShownArea(const RECT& client)
+{
+    const ImageViewWidget* canvas = m_view->Canvas();
+    const CDibImage* composite = canvas->Composite();
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    if (!composite || width <= 0 || height <= 0 || client.left < 0 || client.top < 0)
+        return nullptr;
+    // The renderer writes client pixels one to one from the surface's origin.
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.right, client.bottom);
+    auto shown = std::make_unique<CDibImage>();
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        !shown->CreateDIB(width, height, 24) || !shown->CreateAlpha(0)) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    RenderViewArea(*composite, canvas->Mapping(), client, canvas->RenderStyle(), surface);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = data + std::size_t(client.top + y) * stride + client.left * 4;
+        for (int x = 0; x < width; ++x, row += 4) {
+            // Rendered pixels are opaque, so their premultiplied bytes are the colour.
+            shown->SetPixelRGB(x, y, RGB(row[2], row[1], row[0]));
+            shown->SetAlpha(x, y, row[3]);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return shown.release();
 }
 
 int ImageViewToolSite::SelectionMode() const

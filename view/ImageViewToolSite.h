@@ -58,6 +58,7 @@ public:
     void DrawGuide(GuideRecord* guide, BOOL highlight) override;
     void Nudge(int dx, int dy) override;
     SIZE ClientSize() const override;
+    CDibImage* CopyShownArea(const RECT& client) override;
     int SelectionMode() const override;
     void SwitchSelectionMode(int op) override;
     void DeselectAll(BOOL pushUndo) override;

@@ -15,7 +15,10 @@
 #include "app/shell/ZentroApp.h"
 #include "base/state/program_state.h"
 #include "base/text/path_utils.h"
+#include "dialogs/RawDlg.h"
 #include "document/CommandLock.h"
+#include "formats/raw/RawDecoder.h"
+#include "platform/message_box.h"
 #include "res/command_ids.h"
 
 namespace {
@@ -71,12 +74,51 @@ void MakeCurrentFile(const std::string& file)
     g_pProgramState->secondFileName = file;
 }
 
+constexpr int kCameraRawFilterIndex = 10;
+// "Failed to process %s as RAW file" of the file.
+std::string NotRawFileMessage(const std::string& file)
+{
+    return "Failed to process " + file + " as RAW file";
+}
+
+// Open with RAW Options: one camera raw file, its decoding settings, then the file opened as
+// camera raw with them. Cancel in the settings opens nothing and leaves no raw request.
+void OpenWithRawOptions(CMainFrame* frame)
+{
+    if (!g_pProgramState)
+        return;
+    OpenDialogRequest request = ImageOpenRequest(kCameraRawFilterIndex);
+    request.filterIndex = kCameraRawFilterIndex;
+    request.multipleFiles = false;
+    const OpenDialogAnswer answer = RunOpenDialog(frame, request);
+    if (!answer.ok || answer.files.empty())
+        return;
+    const std::string& file = answer.files.front();
+    if (!RawDecoder().Identify(file.c_str())) {
+        AfxMessageBox(NotRawFileMessage(file));
+        return;
+    }
+    {
+        CRawDlg dlg(file);
+        if (dlg.DoModal() != IDOK)
+            return;
+    }
+    MakeCurrentFile(file);
+    g_pProgramState->openFilterIndex = kCameraRawFilterIndex + 1;
+    g_pProgramState->openAsCameraRaw = true;
+    frame->OpenCurrentFile(FALSE, 0);
+    // A load that never reached the reader must not turn a later open into a raw one.
+    g_pProgramState->openAsCameraRaw = false;
+}
+
 } // namespace
 
 void CMainFrame::RegisterOpenCommands()
 {
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnUpdateCommand(ID_FILE_OPEN, [this](CCmdUI* ui) { OnUpdateFileOpen(ui); });
+    OnCommand(ID_FILE_OPEN_WITH_RAW_OPTIONS, [this] { OpenWithRawOptions(this); });
+    OnUpdateCommand(ID_FILE_OPEN_WITH_RAW_OPTIONS, [this](CCmdUI* ui) { OnUpdateFileOpen(ui); });
     OnCommand(ID_FILE_OPEN_CURRENT, [this] { OpenCurrentFile(FALSE, 0); });
     setAcceptDrops(true);
     installEventFilter(new FileDropFilter(this));

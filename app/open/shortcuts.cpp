@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include <QUrl>
+
+#include "base/files/DesktopEntry.h"
+#include "base/files/FileContents.h"
 
 namespace fs = std::filesystem;
 
@@ -14,7 +16,7 @@ namespace {
 // A link chain longer than this is taken for a loop, as the kernel does.
 constexpr int kMaxLinkHops = 40;
 // A desktop entry is a short text file; anything larger is not one.
-constexpr std::uintmax_t kMaxDesktopEntryBytes = 64 * 1024;
+constexpr std::size_t kMaxDesktopEntryBytes = 64 * 1024;
 
 bool HasDesktopExtension(const std::string& path)
 {
@@ -50,47 +52,14 @@ bool ResolveSymbolicLink(const std::string& linkPath, std::string& target)
     return false;
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
-// The target of a "Type=Link" entry of the main group: a local file URL or a plain path.
+// The target of a "Type=Link" entry: a local file URL or a plain path.
 bool ResolveDesktopEntry(const std::string& linkPath, std::string& target)
 {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(linkPath, error);
-    if (error || size > kMaxDesktopEntryBytes)
+    std::string text;
+    if (!ReadFileContents(linkPath, kMaxDesktopEntryBytes, text))
         return false;
-    std::ifstream file(linkPath, std::ios::binary);
-    if (!file)
-        return false;
-    bool inMainGroup = false;
-    std::string type;
-    std::string url;
-    std::string line;
-    while (std::getline(file, line)) {
-        line = Trimmed(line);
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (!inMainGroup || equals == std::string::npos)
-            continue;
-        const std::string key = Trimmed(line.substr(0, equals));
-        const std::string value = Trimmed(line.substr(equals + 1));
-        if (key == "Type")
-            type = value;
-        else if (key == "URL" && url.empty())
-            url = value;
-    }
+    const std::string type = DesktopEntryValue(text, "Type");
+    const std::string url = DesktopEntryValue(text, "URL");
     if (type != "Link" || url.empty())
         return false;
     if (url[0] == '/') {
@@ -119,4 +88,9 @@ bool ResolveShortcut(const std::string& linkPath, std::string& target)
     if (HasDesktopExtension(linkPath))
         return ResolveDesktopEntry(linkPath, target);
     return false;
+}
+
+bool ResolveShortcutInteractive(const std::string& linkPath, std::string& target)
+{
+    return ResolveShortcut(linkPath, target);
 }

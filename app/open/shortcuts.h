@@ -13,3 +13,5 @@ bool IsShortcutName(const std::string& path);
 // the URL of a link desktop entry. FALSE when `linkPath` is neither, cannot be
 // read, or points nowhere; TRUE with a target that may not exist.
 bool ResolveShortcut(const std::string& linkPath, std::string& target);
+// The same; the desktop has no search for a moved target that could be offered instead.
+bool ResolveShortcutInteractive(const std::string& linkPath, std::string& target);

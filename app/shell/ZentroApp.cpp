@@ -20,6 +20,7 @@
 #include "app/files/AssocDlgView.h"
 #include "dialogs/SaveImageAsDialog.h"
 #include "dialogs/CurveBendDlgView.h"
+#include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/LayerStyleDialogs.h"
 #include "dialogs/WaveletDlg.h"
 #include "base/files/Associations.h"
@@ -190,6 +191,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
                       [this] { RequestIdle(); });
     InstallDesktopClipboard();
     SetSaveAsChooser(&AskSaveImageAs);
+    SetSaveOptionsAsker(&AskFormatSaveOptions);
     RegisterWaveletDialog();
     RegisterLayerStyleDialogs(m_pMainFrame.get());
     RegisterWarpDialog(m_pMainFrame.get());
@@ -320,6 +322,7 @@ int CZentroApp::ExitInstance()
     RemoveQtPlatform();
     RemoveDesktopClipboard();
     SetSaveAsChooser(nullptr);
+    SetSaveOptionsAsker(nullptr);
     RemoveCommandDialogs();
     m_running = false;
     m_instanceServer.reset();

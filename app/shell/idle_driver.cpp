@@ -1,6 +1,7 @@
 #include "app/shell/idle_driver.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 
 IdleDriver::IdleDriver(std::function<bool(long)> pass) : m_pass(std::move(pass))
 {
@@ -39,8 +40,17 @@ bool IdleDriver::IsIdleEvent(int eventType)
 
 bool IdleDriver::eventFilter(QObject* watched, QEvent* event)
 {
-    if (IsIdleEvent(event->type()))
+    if (IsIdleEvent(event->type())) {
         Request();
+    } else if (event->type() == QEvent::MouseMove) {
+        // The same move reaches the filter once for each widget it passes; only a new place
+        // asks for a pass.
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (at != m_lastMouse) {
+            m_lastMouse = at;
+            Request();
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

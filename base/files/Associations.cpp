@@ -84,25 +84,24 @@ void AddUnique(std::vector<std::string>& list, const std::string& item)
         list.push_back(item);
 }
 
-std::string DesktopEntryPath()
+std::vector<std::string> ProgramMimeTypes()
 {
-    return XdgDataHome() + "/applications/" + ProgramDesktopId();
+    std::vector<std::string> mimeTypes;
+    for (const ExtensionType& t : kExtensionTypes)
+        AddUnique(mimeTypes, t.mimeType);
+    return mimeTypes;
 }
 
 // Writes the desktop entry and the MIME package from scratch and refreshes the user's MIME
-// database.
+// database. The entry stays in the menus only when the user had it there.
 void RegisterProgramType()
 {
-    std::vector<std::string> mimeTypes;
     std::vector<std::pair<std::string, std::string>> extraGlobs;
-    for (const ExtensionType& t : kExtensionTypes) {
-        AddUnique(mimeTypes, t.mimeType);
+    for (const ExtensionType& t : kExtensionTypes)
         if (t.ownGlob)
             extraGlobs.emplace_back(t.mimeType, std::string("*") + t.extension);
-    }
     std::string dataHome = XdgDataHome();
-    CreateFolderPath(dataHome + "/applications");
-    WriteFileContents(DesktopEntryPath(), DesktopEntryText(ProgramExecutablePath(), mimeTypes), 0644);
+    WriteProgramEntry(IsProgramEntryShown());
     CreateFolderPath(dataHome + "/mime/packages");
     WriteFileContents(dataHome + "/mime/packages/velmora.xml", MimePackageText(extraGlobs), 0644);
     RunProgram({"update-mime-database", dataHome + "/mime"});
@@ -118,6 +117,34 @@ void MakeDefaultFor(const std::vector<std::string>& mimeTypes)
 }
 
 } // namespace
+
+std::string ProgramEntryPath()
+{
+    return XdgDataHome() + "/applications/" + ProgramDesktopId();
+}
+
+bool IsProgramEntryShown()
+{
+    std::string text;
+    return ReadFileContents(ProgramEntryPath(), 1 << 16, text) &&
+           DesktopEntryValue(text, "NoDisplay") != "true";
+}
+
+void WriteProgramEntry(bool shownInMenu)
+{
+    CreateFolderPath(XdgDataHome() + "/applications");
+    WriteFileContents(ProgramEntryPath(),
+                      DesktopEntryText(ProgramExecutablePath(), ProgramMimeTypes(), shownInMenu),
+                      0644);
+}
+
+bool AssociationsUseProgramEntry()
+{
+    for (const std::string& mimeType : ProgramMimeTypes())
+        if (DefaultApplicationFor(mimeType) == ProgramDesktopId())
+            return true;
+    return false;
+}
 
 bool DesktopIntegrationEnabled()
 {
@@ -144,7 +171,7 @@ int IsAssociated(const std::string& ext)
 
 int IsProgramTypeRegistered()
 {
-    return ::access(DesktopEntryPath().c_str(), F_OK) == 0 &&
+    return ::access(ProgramEntryPath().c_str(), F_OK) == 0 &&
                    DefaultApplicationFor(WorkFileMimeType()) == ProgramDesktopId()
                ? 1
                : 0;

@@ -21,6 +21,16 @@ int IsAssociated(const std::string& ext);
 // 1 when the program's desktop entry is installed and it opens its own work files.
 int IsProgramTypeRegistered();
 
+// The program's desktop entry, which the associations name: in the user's applications
+// folder, shown in the desktop's menus or kept out of them.
+std::string ProgramEntryPath();
+// The entry exists and is not kept out of the menus.
+bool IsProgramEntryShown();
+// Writes the entry afresh for the running program.
+void WriteProgramEntry(bool shownInMenu);
+// The user's defaults name the program for one of the types it opens.
+bool AssociationsUseProgramEntry();
+
 // First-run registration: installs the program's entry and package, takes every extension of
 // the default list that no program opens yet, and always the work file. 1 when none of the
 // default extensions had a program before, else 0 (also when integration is off).

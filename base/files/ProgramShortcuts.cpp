@@ -1,51 +1,104 @@
 #include "base/files/ProgramShortcuts.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "base/files/Associations.h"
 #include "base/files/DataFolders.h"
 #include "base/files/DesktopEntry.h"
 #include "base/files/FileContents.h"
+#include "base/files/FileQueries.h"
+#include "base/files/ShortcutFiles.h"
 #include "base/files/XdgFolders.h"
 #include "platform/string_table.h"
 #include "res/file_strings.h"
 
-std::string ProgramShortcutPath(ProgramShortcut which)
+namespace {
+
+constexpr std::size_t kMaxEntryBytes = 1 << 16;
+
+void RemoveIfPresent(const std::string& path)
+{
+    if (DesktopIntegrationEnabled() && !path.empty())
+        std::remove(path.c_str());
+}
+
+} // namespace
+
+std::string DesktopShortcutPath()
 {
     std::string folder;
-    switch (which) {
-    case ProgramShortcut::SessionStart:
-        return XdgConfigHome() + "/autostart/" + LoadResString(IDS_PRODUCT_NAME) + ".desktop";
-    case ProgramShortcut::Desktop:
-        GetDesktopFolder(folder);
-        break;
-    case ProgramShortcut::StartMenu:
-        GetStartMenuFolder(folder);
-        break;
-    }
-    return folder.empty() ? folder : folder + "/" + LoadResString(IDS_SHORTCUT_NAME) + ".desktop";
+    if (!GetDesktopFolder(folder))
+        return {};
+    return folder + "/" + LoadResString(IDS_SHORTCUT_NAME) + ".desktop";
 }
 
-bool HasProgramShortcut(ProgramShortcut which)
+std::string AutostartEntryPath()
 {
-    const std::string path = ProgramShortcutPath(which);
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0)
-        return false;
-    return which != ProgramShortcut::SessionStart || info.st_size > 0;
+    return XdgConfigHome() + "/autostart/" + ProgramDesktopId();
 }
 
-void SetProgramShortcut(ProgramShortcut which, bool present)
+void CreateDesktopShortcut()
 {
-    const std::string path = ProgramShortcutPath(which);
-    if (path.empty() || !DesktopIntegrationEnabled())
+    std::string folder;
+    if (!DesktopIntegrationEnabled() || !GetDesktopFolder(folder))
         return;
-    if (!present) {
-        std::remove(path.c_str());
+    CreateFolderPath(folder);
+    std::string link;
+    CreateProgramShortcut(folder, ProgramExecutablePath(), link);
+}
+
+int HasDesktopShortcut()
+{
+    const std::string path = DesktopShortcutPath();
+    return !path.empty() && FileExists(path) ? 1 : 0;
+}
+
+void DeleteDesktopShortcut()
+{
+    if (HasDesktopShortcut())
+        RemoveIfPresent(DesktopShortcutPath());
+}
+
+void CreateStartMenuShortcut()
+{
+    if (DesktopIntegrationEnabled())
+        WriteProgramEntry(true);
+}
+
+int HasStartMenuShortcut()
+{
+    return IsProgramEntryShown() ? 1 : 0;
+}
+
+void DeleteStartMenuShortcut()
+{
+    if (!DesktopIntegrationEnabled() || !HasStartMenuShortcut())
         return;
-    }
+    if (AssociationsUseProgramEntry())
+        WriteProgramEntry(false);
+    else
+        RemoveIfPresent(ProgramEntryPath());
+}
+
+void EnableAutostart()
+{
+    if (!DesktopIntegrationEnabled())
+        return;
+    const std::string path = AutostartEntryPath();
     CreateFolderPath(path.substr(0, path.rfind('/')));
-    WriteFileContents(path, DesktopEntryText(ProgramExecutablePath(), {}), 0755);
+    WriteFileContents(path, DesktopEntryText(ProgramExecutablePath(), {}), 0644);
+}
+
+int IsAutostartEnabled()
+{
+    std::string text;
+    return ReadFileContents(AutostartEntryPath(), kMaxEntryBytes, text) &&
+                   !DesktopEntryValue(text, "Exec").empty()
+               ? 1
+               : 0;
+}
+
+void DisableAutostart()
+{
+    RemoveIfPresent(AutostartEntryPath());
 }

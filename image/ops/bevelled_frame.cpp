@@ -2,10 +2,12 @@
 // raised outer bevel and a sunken inner one, all shaded from the one colour.
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 
 #include "image/DibImage.h"
+#include "image/image_limits.h"
 #include "image/ops/op_frame.h"
 #include "image/ops/trim_frame.h"
 #include "platform/progress.h"
@@ -55,13 +57,17 @@ BOOL CDibImage::AddFrame(const FrameGeometry* frame, COLORREF color, CProgressCt
     const int X = frame->marginX, Y = frame->marginY;
     const int W2 = frame->newWidth, H2 = frame->newHeight;
     const int I = frame->innerBevel, O = frame->outerBevel;
-    const int u = I + O;
     const int width = m_nWidth, height = m_nHeight;
+    // Every band must have room for both bevels, or rows would run past the new image; the
+    // sums are taken in 64 bits so that no size wraps round.
+    const std::int64_t bevels = std::int64_t(I) + O;
+    if (I < 0 || O < 0 || X < bevels || Y < bevels ||
+        std::int64_t(W2) - X - width - bevels < 0 || std::int64_t(H2) - Y - height - bevels < 0 ||
+        !ImageAreaWithinLimit(W2, H2))
+        return FALSE;
+    const int u = I + O;
     const int rightBand = W2 - X - width - u;
     const int bottomBand = H2 - Y - height - u;
-    // Every band must have room for both bevels, or rows would run past the new image.
-    if (I < 0 || O < 0 || X < u || Y < u || rightBand < 0 || bottomBand < 0)
-        return FALSE;
 
     auto framed = std::unique_ptr<CDibImage>(new (std::nothrow) CDibImage);
     if (!framed || !framed->CreateDIB(W2, H2, WORD(m_nBitCount), m_hPalette))
@@ -132,6 +138,10 @@ BOOL CDibImage::AddFrame(const FrameGeometry* frame, COLORREF color, CProgressCt
 
 BOOL CDibImage::AddBorder(int x, int y, COLORREF color, CProgressCtrl* progress, RECT* imageRect)
 {
-    const FrameGeometry frame{x, y, m_nWidth + 2 * x, m_nHeight + 2 * y, 0, 0};
+    const std::int64_t newWidth = m_nWidth + 2 * std::int64_t(x);
+    const std::int64_t newHeight = m_nHeight + 2 * std::int64_t(y);
+    if (x < 0 || y < 0 || !ImageAreaWithinLimit(newWidth, newHeight))
+        return FALSE;
+    const FrameGeometry frame{x, y, int(newWidth), int(newHeight), 0, 0};
     return AddFrame(&frame, color, progress, imageRect);
 }

@@ -85,9 +85,12 @@ BOOL CDibImage::MixChannels(CImageDoc* doc, CProgressCtrl* progress, double redR
                             double redB, double greenR, double greenG, double greenB,
                             double blueR, double blueG, double blueB)
 {
-    // The mixer reads three colour bytes per pixel.
+    // The mixer reads three colour bytes per pixel; a weight that is not finite is refused.
     if (op_channels(*this) != 3)
         return FALSE;
+    for (double weight : {redR, redG, redB, greenR, greenG, greenB, blueR, blueG, blueB})
+        if (!std::isfinite(weight))
+            return FALSE;
     int left, top, right, bottom;
     GetSelectionBounds(doc, &left, &top, &right, &bottom);
     const int width = right - left;

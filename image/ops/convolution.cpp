@@ -61,7 +61,8 @@ int convolution_kernel_size(int radius)
 
 int gaussian_kernel_size(double radius, double sigma, int limit)
 {
-    if (!(sigma > 0.0))
+    // A sigma whose square is 0 or not finite gives no kernel: its weights would be NaN.
+    if (!(sigma > 0.0) || !(sigma * sigma > 0.0) || !std::isfinite(sigma * sigma))
         return 0;
     double n;
     if (radius > 0.0) {
@@ -74,6 +75,8 @@ int gaussian_kernel_size(double radius, double sigma, int limit)
         double sum = 0.0;
         int i = 0;
         for (;; ++i) {
+            if (2.0 * i - 3.0 > limit)
+                return 0;
             const double e = std::exp(-double(i) * i / (sigma * sigma));
             sum += e;
             if (e / sum < 0.00392156862745098)
@@ -143,7 +146,7 @@ struct KernelTaps {
 // out[j] for j < count from Terms weights; a known count of terms keeps the sums in
 // registers.
 template <int Terms>
-VELMORA_VECTOR_CLONES void convolve_values(const double* const* values, const double* weights,
+VELMORA_VECTOR_CLONES_TEMPLATE void convolve_values(const double* const* values, const double* weights,
                                            double divisor, int count, BYTE* __restrict out)
 {
     const double* v[Terms];
@@ -423,11 +426,18 @@ BOOL CDibImage::Convolve(unsigned size, const double* kernel, CProgressCtrl* pro
 
 namespace {
 
+// A kernel of n x n within an image the operations handle.
+bool kernel_fits(const CDibImage& image, int n)
+{
+    return op_channels(image) != 0 && n > 0 && n <= image.GetWidth() && n <= image.GetHeight();
+}
+
 // Convolves with the kernel `build` makes for a side of n, unless the image is smaller.
+
 template <class Build>
 BOOL convolve_with(CDibImage& image, int n, Build&& build, CProgressCtrl* progress)
 {
-    if (op_channels(image) == 0 || n <= 0 || n > image.GetWidth() || n > image.GetHeight())
+    if (!kernel_fits(image, n))
         return FALSE;
     const std::vector<double> kernel = build(n);
     return !kernel.empty() && image.Convolve(unsigned(n), kernel.data(), progress);
@@ -472,9 +482,18 @@ BOOL CDibImage::GaussianKernelBlur(double radius, double sigma, CProgressCtrl* p
 
 BOOL CDibImage::Charcoal(int radius, CProgressCtrl* progress)
 {
-    // Stops at the first failing step; the caller rolls back the steps before it.
-    return op_channels(*this) != 0 && Desaturate(progress) && DetectEdges(radius, progress) &&
-           WeightedBlur(radius, progress, 0) && AutoContrast(progress) && Invert(progress, TRUE);
+    // A radius the edge and blur kernels refuse is refused before any step. The steps run on
+    // a copy that the image takes only when all succeed (Auto Contrast fails on a flat
+    // result), so that a failure leaves the image as it was.
+    if (!kernel_fits(*this, convolution_kernel_size(radius)))
+        return FALSE;
+    auto work = make_work_copy(*this);
+    if (!work || !work->Desaturate(progress) || !work->DetectEdges(radius, progress) ||
+        !work->WeightedBlur(radius, progress, 0) || !work->AutoContrast(progress) ||
+        !work->Invert(progress, TRUE))
+        return FALSE;
+    TakeFrom(work.get());
+    return TRUE;
 }
 
 namespace {

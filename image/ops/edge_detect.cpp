@@ -165,7 +165,7 @@ void neighbours_from_rows(Neighbours& n, BYTE* const rows[3], int x, int bytes)
 constexpr int kRunPiece = 256;
 
 template <const Kernel& KV, const Kernel& KH>
-VELMORA_VECTOR_CLONES void squared_magnitudes(const BYTE* const* d, double amount, int count,
+VELMORA_VECTOR_CLONES_TEMPLATE void squared_magnitudes(const BYTE* const* d, double amount, int count,
                                               double* __restrict squares)
 {
     const BYTE* n[9];

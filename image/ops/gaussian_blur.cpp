@@ -173,6 +173,9 @@ BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horiz
 BOOL CDibImage::GaussianBlur(CImageDoc* doc, CProgressCtrl* progress, double horizontalRadius,
                              double verticalRadius, int method)
 {
+    if (!parameter_within(horizontalRadius, kLargestFilterRadius) ||
+        !parameter_within(verticalRadius, kLargestFilterRadius))
+        return FALSE;
     if (horizontalRadius <= 1 || verticalRadius <= 1)
         method = 1;
     if (horizontalRadius <= 0 && verticalRadius <= 0)

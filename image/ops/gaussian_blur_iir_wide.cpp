@@ -1,12 +1,12 @@
 #include "image/ops/gaussian_blur_iir_wide.h"
+#include "platform/target_region.h"
 
 #include <algorithm>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,fma")
+VELMORA_TARGET_BEGIN(avx512f,avx512bw,fma)
 // The compiler's own 512-bit header trips these on its undefined-start vectors.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -306,7 +306,7 @@ void iir_rows_wide(const IirSingle& c, BYTE* const* rows, int n, int bytes, floa
 }
 
 #pragma GCC diagnostic pop
-#pragma GCC pop_options
+VELMORA_TARGET_END
 
 #else
 

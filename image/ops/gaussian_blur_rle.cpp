@@ -32,7 +32,8 @@ bool rle_make_kernel(double sigma, RleKernel* kernel)
     int* curve = kernel->curveStore.data() + half;
     curve[0] = 255;
     for (int i = 1; i <= half; ++i) {
-        const int negSquare = -(i * i);
+        // In a double, which holds every square the largest radius gives exactly.
+        const double negSquare = -(double(i) * i);
         curve[i] = curve[-i] = static_cast<int>(std::exp(negSquare / w) * 255);
     }
     int* sums = kernel->sumsStore.data();

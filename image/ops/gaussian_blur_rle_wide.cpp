@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/processor_features.h"
+#include "platform/target_region.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ void set_rle_wide_enabled(bool on)
 
 #include <immintrin.h>
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vnni")
+VELMORA_TARGET_BEGIN(avx512f,avx512bw,avx512vnni)
 // The compiler's own AVX-512 header trips these warnings.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -198,7 +198,7 @@ void rle_convolve_wide(const RleTaps& taps, const BYTE* const* lines, const BYTE
 }
 
 #pragma GCC diagnostic pop
-#pragma GCC pop_options
+VELMORA_TARGET_END
 
 #else
 

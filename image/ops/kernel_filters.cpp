@@ -267,7 +267,7 @@ namespace {
 // out[j] = (sums[j - step] + sums[j] + sums[j + step]) / Count for j < count; `sums` are
 // column sums of at most three rows, so every total fits in 16 bits.
 template <int Count>
-VELMORA_VECTOR_CLONES void mean_of_three_columns(const std::int16_t* sums, int step, int count,
+VELMORA_VECTOR_CLONES_TEMPLATE void mean_of_three_columns(const std::int16_t* sums, int step, int count,
                                                  BYTE* out)
 {
     for (int j = 0; j < count; ++j) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -53,7 +54,7 @@ public:
 private:
     const CDibImage& m_image;
     const LockedBits& m_bits;
-    int m_b = 0, m_g = 0, m_r = 0, m_a = 0, m_count = 0;
+    std::int64_t m_b = 0, m_g = 0, m_r = 0, m_a = 0, m_count = 0;
 };
 
 bool inside(const CDibImage& image, int x, int y)
@@ -78,6 +79,9 @@ template <class PixelFn> BOOL blur_each_pixel(CDibImage& image, PixelFn&& pixelF
     return TRUE;
 }
 
+// Arc samples of the radial blur: about 43 turns on a 6000 x 4000 image.
+constexpr double kMostArcSamples = 1 << 16;
+
 struct Offset {
     int dx;
     int dy;
@@ -91,8 +95,8 @@ std::vector<Offset> line_walk(int dx, int dy, int count)
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     const int major = xMajor ? std::abs(dx) : std::abs(dy);
     const int minor = xMajor ? std::abs(dy) : std::abs(dx);
-    const int d1 = 2 * minor, d2 = 2 * major;
-    int error = 2 * minor - major;
+    const std::int64_t d1 = 2 * std::int64_t(minor), d2 = 2 * std::int64_t(major);
+    std::int64_t error = d1 - major;
     std::vector<Offset> walk;
     walk.reserve(count);
     Offset at{0, 0};
@@ -128,9 +132,12 @@ BOOL CDibImage::MotionBlurLinear(int angle, int length, CProgressCtrl*)
     const double a = radians(angle);
     const int dx = static_cast<int>(std::cos(a) * length);
     const int dy = static_cast<int>(std::sin(a) * length);
+    // Every step moves one pixel along the major axis, so no walk stays inside the image
+    // for more steps than its width and height together.
+    const int count = std::clamp(length, 0, m_nWidth + m_nHeight + 1);
     std::vector<Offset> walk;
     try {
-        walk = line_walk(dx, dy, std::max(length, 0));
+        walk = line_walk(dx, dy, count);
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
@@ -150,8 +157,12 @@ BOOL CDibImage::MotionBlurRadial(int angle, int, CProgressCtrl*)
     const int yr = static_cast<int>(std::max(c.y, m_nHeight - c.y));
     const int reach = static_cast<int>(std::sqrt(double(xr) * xr + double(yr) * yr));
     const double a = radians(angle);
-    // A negative angle would leave fewer than two samples to spread the arc over.
-    const int n = std::max(static_cast<int>(std::sqrt(double(reach)) * 4 * a + 2), 2);
+    // A negative angle would leave fewer than two samples to spread the arc over; an angle
+    // of many turns would ask for more samples than the arc can show, and is refused.
+    const double samples = std::sqrt(double(reach)) * 4 * a + 2;
+    if (!(samples < kMostArcSamples))
+        return FALSE;
+    const int n = std::max(static_cast<int>(samples), 2);
     const float theta = static_cast<float>(a / (n - 1));
     const float offset = (n - 1) * theta / 2;
     std::vector<float> cosines, sines;
@@ -180,6 +191,9 @@ BOOL CDibImage::MotionBlurRadial(int angle, int, CProgressCtrl*)
 BOOL CDibImage::MotionBlurZoom(int, int distance, CProgressCtrl*)
 {
     const Centre c = centre_of(*this);
+    // Past 100 steps per pixel of the longer side every sample but the centre's own has left
+    // the image; the centre's mean is itself however many samples it takes.
+    distance = std::min(distance, 200 * (std::max(m_nWidth, m_nHeight) + 1));
     return blur_each_pixel(*this, [&](SampleMean& mean, int x, int y) {
         for (int k = 0; k < distance; ++k) {
             const float scale = 1 + 0.02f * k;

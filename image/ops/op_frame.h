@@ -48,6 +48,18 @@ constexpr double luminance_weighted(int r, int g, int b)
     return 0.299 * r + 0.587 * g + 0.114001 * b;
 }
 
+// The largest radius or size, in pixels, that a filter takes: a kernel of this reach already
+// spans a side of the largest square image the program opens (16384 x 16384), and its sums
+// stay within the 32-bit accumulators of the run-length blur. Larger values, and values that
+// are not finite numbers, are refused with nothing changed.
+inline constexpr double kLargestFilterRadius = 1 << 14;
+
+// True for a finite value no further than `limit` from 0.
+inline bool parameter_within(double value, double limit)
+{
+    return value >= -limit && value <= limit;
+}
+
 // Bytes per pixel an operation works on: 3 for 24-bit images, 1 for 8-bit ones, 0 for
 // every other depth and for an image without pixels.
 int op_channels(const CDibImage& image);

@@ -123,8 +123,8 @@ BOOL CDibImage::BevelFrame(int bevelWidth, int bevelHeight, BOOL raised, CProgre
 {
     const int channels = op_channels(*this);
     // Negative sizes would address rows outside the image.
-    if (channels == 0 || bevelWidth < 0 || bevelHeight < 0 || 2 * bevelWidth >= m_nWidth ||
-        2 * bevelHeight >= m_nHeight)
+    if (channels == 0 || bevelWidth < 0 || bevelHeight < 0 || bevelWidth >= m_nWidth / 2.0 ||
+        bevelHeight >= m_nHeight / 2.0)
         return FALSE;
     const BYTE light = raised ? 255 : 0;
     const BYTE dark = raised ? 0 : 255;

@@ -15,7 +15,7 @@ constexpr int kBandRows = 64;
 
 constexpr int kLine = 64;
 
-template <class Value> VELMORA_VECTOR_CLONES void widen(const BYTE* bytes, Value* out, int count)
+template <class Value> VELMORA_VECTOR_CLONES_TEMPLATE void widen(const BYTE* bytes, Value* out, int count)
 {
     for (int j = 0; j < count; ++j)
         out[j] = Value(bytes[j]);

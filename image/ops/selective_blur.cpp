@@ -100,7 +100,8 @@ void SelectiveBlurRegion(const BYTE* source, BYTE* result, int width, int height
 BOOL CDibImage::SelectiveBlur(CProgressCtrl* progress, CImageDoc* doc, double radius,
                               int maximumDelta, BOOL recordUndo)
 {
-    if (op_channels(*this) == 0 || std::isnan(radius))
+    // Past the largest radius the curve's weights underflow to nothing and divide by 0.
+    if (op_channels(*this) == 0 || !(radius <= kLargestFilterRadius))
         return FALSE;
     int left, top, right, bottom;
     GetSelectionBounds(doc, &left, &top, &right, &bottom);

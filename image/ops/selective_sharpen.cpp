@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "document/ImageDoc.h"
@@ -20,7 +21,8 @@ struct SharpenTables {
 
 SharpenTables sharpen_tables(int sharpness)
 {
-    const int fact = std::max(100 - sharpness, 1);
+    // From 800 x 255 + 1 on every entry of pos is 0, so a larger factor changes nothing.
+    const int fact = int(std::clamp<std::int64_t>(100 - std::int64_t(sharpness), 1, 800 * 255 + 1));
     SharpenTables t;
     for (int i = 0; i < 256; ++i) {
         t.pos[i] = 800 * i / fact;

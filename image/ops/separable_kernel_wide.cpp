@@ -1,4 +1,5 @@
 #include "image/ops/separable_kernel_wide.h"
+#include "platform/target_region.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
@@ -7,8 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512dq")
+VELMORA_TARGET_BEGIN(avx512f,avx512bw,avx512dq)
 // The compiler's 512-bit conversions start from an undefined vector, which it then warns of.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -224,6 +224,6 @@ int sum_rows_down_wide(const SeparableKernel& k, const float* const* sums, const
 }
 
 #pragma GCC diagnostic pop
-#pragma GCC pop_options
+VELMORA_TARGET_END
 
 #endif

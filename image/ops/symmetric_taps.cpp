@@ -10,6 +10,7 @@
 
 #include "image/ops/unsharp_mask.h"
 #include "platform/processor_features.h"
+#include "platform/target_region.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -186,8 +187,7 @@ void SymmetricTaps::SumPortable(const BYTE* const* in, BYTE* out, std::size_t co
 
 #ifdef VELMORA_WIDE_TAPS
 
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
+VELMORA_TARGET_BEGIN(avx2,fma)
 
 namespace {
 
@@ -260,10 +260,9 @@ void SymmetricTaps::Sum256(const BYTE* const* in, BYTE* out, std::size_t count) 
     });
 }
 
-#pragma GCC pop_options
+VELMORA_TARGET_END
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw")
+VELMORA_TARGET_BEGIN(avx512f,avx512bw)
 // The compiler's 512-bit conversions start from an undefined vector, which it then warns of.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -351,11 +350,10 @@ void SymmetricTaps::Sum512(const BYTE* const* in, BYTE* out, std::size_t count) 
     });
 }
 
-#pragma GCC pop_options
+VELMORA_TARGET_END
 #pragma GCC diagnostic pop
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vnni")
+VELMORA_TARGET_BEGIN(avx512f,avx512bw,avx512vnni)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -524,7 +522,7 @@ void SymmetricTaps::SumAlongDot512(const BYTE* line, int step, const BYTE* const
     });
 }
 
-#pragma GCC pop_options
+VELMORA_TARGET_END
 #pragma GCC diagnostic pop
 
 bool SymmetricTaps::Supports(Vectors vectors)

@@ -59,7 +59,9 @@ namespace {
 // v moved `percent` of the way towards `target`, the quotient in single precision.
 BYTE towards(int v, int percent, int target)
 {
-    return clamp_to_byte(float(double(v * (100 - percent) + percent * target) / 100));
+    // In doubles, which hold every product of two ints that the tints pass exactly.
+    return clamp_to_byte(
+        float((double(v) * (100.0 - percent) + double(percent) * target) / 100));
 }
 
 } // namespace
@@ -67,10 +69,10 @@ BYTE towards(int v, int percent, int target)
 BOOL CDibImage::Colorize(int percentRed, int percentGreen, int percentBlue, int percentAlpha,
                          int targetRed, int targetGreen, int targetBlue, int targetAlpha)
 {
-    if (!HasAlpha() && targetAlpha != 255 && GetHandle())
-        CreateAlpha(255);
     if (op_channels(*this) != 3)
         return FALSE;
+    if (!HasAlpha() && targetAlpha != 255)
+        CreateAlpha(255);
     const int width = m_nWidth;
     return for_each_row(*this, nullptr, [&](BYTE* row, int y) {
         for (BYTE* p = row; p < row + 3 * width; p += 3) {
@@ -86,9 +88,14 @@ BOOL CDibImage::Colorize(int percentRed, int percentGreen, int percentBlue, int 
 
 BOOL CDibImage::AdjustHSL(double hue, double saturation, double lightness)
 {
-    if (op_channels(*this) != 3)
+    if (op_channels(*this) != 3 || !std::isfinite(hue) || !std::isfinite(saturation) ||
+        !std::isfinite(lightness))
         return FALSE;
-    const double hueShift = (hue * 0.01 - 1) * 0.5;
+    double hueShift = (hue * 0.01 - 1) * 0.5;
+    // Whole turns are taken off a shift beyond one turn first, so that bringing each hue
+    // back into 0..1 takes one step.
+    if (std::fabs(hueShift) > 1)
+        hueShift -= std::floor(hueShift);
     const int width = m_nWidth;
     return for_each_row(*this, nullptr, [&](BYTE* row, int) {
         for (BYTE* p = row; p < row + 3 * width; p += 3) {

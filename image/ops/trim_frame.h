@@ -16,6 +16,12 @@ constexpr int kTrimTopLeftColour = 0;
 constexpr int kTrimBottomRightColour = 1;
 constexpr int kTrimTransparent = 2;
 
+// The corner whose colour CropToContent cuts away.
+constexpr int kCropTopLeft = 0;
+constexpr int kCropBottomRight = 1;
+constexpr int kCropTopRight = 2;
+constexpr int kCropBottomLeft = 3;
+
 // Sides that may be trimmed; a clear bit keeps that side.
 constexpr int kTrimBottom = 1;
 constexpr int kTrimTop = 2;

@@ -22,6 +22,20 @@ int round_half_away(double x)
 
 namespace {
 
+// A radius that is not a finite number in 0..kLargestFilterRadius (a negative one would take
+// the exact kernel at any size), or an amount that is not finite, is refused.
+bool unsharp_parameters_valid(double radius, double amount)
+{
+    return radius >= 0 && radius <= kLargestFilterRadius && std::isfinite(amount);
+}
+
+// Past 512 every difference other than 0 already takes a byte to 0 or 255, so a larger
+// amount gives the same bytes and stays within what the arithmetic holds.
+double clamped_amount(double amount)
+{
+    return std::clamp(amount, -512.0, 512.0);
+}
+
 // unsharp_merge_value, inlined into the vector loop of the merge.
 [[gnu::always_inline]] inline BYTE merge_value(int source, int blurred, double amount,
                                                int threshold)
@@ -528,9 +542,11 @@ bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radiu
         progress->SetRange(0, 100);
         progress->SetPos(0);
     }
+    if (!unsharp_parameters_valid(radius, amount))
+        return false;
     if (width <= radius || height <= radius)
         return true;
-    const Merge merged(amount, threshold);
+    const Merge merged(clamped_amount(amount), threshold);
     LockedBits sourceBits(source);
     LockedBits targetBits(destination);
     if (!sourceBits || !targetBits)
@@ -566,7 +582,7 @@ BOOL unsharp_in_place(CImageDoc* doc, CDibImage& image, double radius, double am
         progress->SetPos(0);
     }
     const RECT rect{left, top, right, bottom};
-    const Merge merged(amount, threshold);
+    const Merge merged(clamped_amount(amount), threshold);
     KernelBands bands(radius, merged);
     {
         LockedBits bits(image);
@@ -592,7 +608,8 @@ BOOL unsharp_in_place(CImageDoc* doc, CDibImage& image, double radius, double am
 BOOL UnsharpMask(CImageDoc* doc, CDibImage* image, double radius, double amount, int threshold,
                  int undoNameId, CProgressCtrl* progress)
 {
-    if (!image || !image->GetHandle() || image->GetBytesPerPixel() < 1)
+    if (!image || !image->GetHandle() || image->GetBytesPerPixel() < 1 ||
+        !unsharp_parameters_valid(radius, amount))
         return FALSE;
     if (unsharp_box_width(radius) == 0)
         return unsharp_in_place(doc, *image, radius, amount, threshold, undoNameId, progress);

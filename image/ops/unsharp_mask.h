@@ -14,15 +14,17 @@ class CProgressCtrl;
 // Sharpens the selection's bounds of the image (the whole image without a document or
 // selection) with radius (pixels), amount (1 = 100 %) and threshold (0..255). With an undo
 // name id other than 0 a whole-image undo step is recorded just before the pixels change.
-// The bounds are always announced. 0 when memory is short or the undo step cannot be
-// recorded; the image is then untouched.
+// The bounds are always announced. 0 when memory is short, the undo step cannot be
+// recorded, the radius is not a number in 0..kLargestFilterRadius or the amount is not
+// finite; the image is then untouched.
 BOOL UnsharpMask(CImageDoc* doc, CDibImage* image, double radius, double amount, int threshold,
                  int undoNameId, CProgressCtrl* progress);
 
 // The mask over [left, right) x [top, bottom) of source, written to destination: the blur
 // across rows, then down columns, then source and blur merged. The two images have one size
 // and alpha alike. Nothing is written when the rectangle is not wider and higher than the
-// radius. False when its buffers cannot be had or an image cannot be locked.
+// radius. False when its buffers cannot be had, an image cannot be locked or the parameters
+// are refused as by UnsharpMask.
 bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radius, double amount,
                    int threshold, int left, int right, int top, int bottom,
                    CProgressCtrl* progress);

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include "app/shell/hand_over.h"
 #include "app/shell/idle_driver.h"
@@ -90,6 +92,29 @@ TEST_F(QtPlatformTest, StatusTextAndWaitCursorReachTheWindowSide)
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(statusTexts, std::vector<std::string>{"Ready"});
+}
+
+TEST(IdleDriver, AMoveToANewPlaceAsksForOnePassAndTheSamePlaceForNone)
+{
+    TestQtApp();
+    int passes = 0;
+    IdleDriver driver([&passes](long) {
+        ++passes;
+        return false;
+    });
+    QWidget widget;
+    const auto move = [&](int x, int y) {
+        const QPointF at(x, y);
+        QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        driver.eventFilter(&widget, &event);
+        QCoreApplication::processEvents();
+    };
+    move(10, 10);
+    EXPECT_EQ(passes, 1);
+    move(10, 10);
+    EXPECT_EQ(passes, 1);
+    move(11, 10);
+    EXPECT_EQ(passes, 2);
 }
 
 TEST(IdleDriver, MouseMovesDoNotRestartIdleProcessing)

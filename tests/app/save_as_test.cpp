@@ -5,7 +5,10 @@
 #include <iterator>
 
 #include "dialogs/MyFileDialog.h"
+#include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/modal_script.h"
+#include "document/ImageDoc.h"
+#include "document/OptimizeDlg.h"
 #include "res/command_ids.h"
 #include "res/file_type_codes.h"
 #include "running_app.h"
@@ -53,6 +56,9 @@ TEST_F(SaveAsTest, TypedKnownExtensionDecidesTheFormatAndTheTitleFollows)
     CMainFrame* frame = Start();
     CImageDoc* doc = Open(Bmp("source.bmp"));
     ASSERT_NE(doc, nullptr);
+    // The formats' options are taken as offered.
+    ModalScript<CPngSaveDlg> pngOptions([](CPngSaveDlg&) { return IDOK; });
+    ModalScript<CJpegSaveDlg> jpegOptions([](CJpegSaveDlg&) { return IDOK; });
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string written = folder / row.written;
@@ -80,4 +86,39 @@ TEST_F(SaveAsTest, TypedKnownExtensionDecidesTheFormatAndTheTitleFollows)
     EXPECT_TRUE(PromptTexts().empty());
 }
 
+// The export options come between the file chooser and the file: Cancel writes nothing, OK
+// writes what they chose.
+TEST_F(SaveAsTest, JpegOptionsDecideTheFileOrCancelIt)
+{
+    Start();
+    CImageDoc* doc = Open(Bmp("source.bmp"));
+    ASSERT_NE(doc, nullptr);
+    const std::string written = folder / "q.jpg";
+    ModalScript<MyFileDialog> chooser([&](MyFileDialog& dlg) {
+        dlg.m_ofn.nFilterIndex = 5;
+        dlg.SetChosenPaths({written});
+        return IDOK;
+    });
+    {
+        ModalScript<CJpegSaveDlg> cancel([](CJpegSaveDlg&) { return IDCANCEL; });
+        EXPECT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+        EXPECT_FALSE(fs::exists(written));
+    }
+    const int offered = doc->GetOptimizeDlg()->m_nQuality;
+    ModalScript<CJpegSaveDlg> answer([offered](CJpegSaveDlg& dlg) {
+        EXPECT_EQ(dlg.m_nQuality, offered);
+        dlg.m_nQuality = 90;
+        dlg.m_strComment = "from the options";
+        return IDOK;
+    });
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(fs::exists(written));
+    EXPECT_EQ(doc->GetOptimizeDlg()->m_nQuality, 90);
+    int size = 0;
+    const char* comment = static_cast<const char*>(doc->FindMetadataBlock("comment", &size));
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(std::string(comment), "from the options");
+}
+
 } // namespace
+

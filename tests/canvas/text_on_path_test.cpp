@@ -140,6 +140,21 @@ TEST(TextOnPath, BoundsCoverTheGlyphsAboveTheLineWithAMargin)
     EXPECT_GT(TextOnPathBounds(request).bottom, box.bottom);
 }
 
+TEST(TextOnPath, MeasureGivesOneBoxPerPlacedGlyphAlongThePath)
+{
+    TextOnPathRequest request = LineRequest(0, 50, 200, 50, "Hello");
+    const std::vector<GlyphBox> boxes = MeasureTextOnPath(request);
+    ASSERT_EQ(boxes.size(), 5u);
+    for (std::size_t i = 1; i < boxes.size(); ++i)
+        EXPECT_GT(boxes[i].x1, boxes[i - 1].x1);
+    for (const GlyphBox& box : boxes)
+        EXPECT_LE(box.y2, 50 + 1); // over the line
+    request.text = std::string(200, 'W'); // far more than the path holds
+    EXPECT_LT(MeasureTextOnPath(request).size(), 200u);
+    request.points.clear();
+    EXPECT_TRUE(MeasureTextOnPath(request).empty());
+}
+
 TEST(TextOnPath, OutlineOnlyDrawsNoFilledInterior)
 {
     TextOnPathRequest request = LineRequest(0, 60, 200, 60, "HOM");

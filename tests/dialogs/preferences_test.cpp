@@ -209,7 +209,7 @@ TEST_F(Preferences, DesktopPlacesAreMadeAtEveryOkAndRemovedWhenCleared)
 {
     TempHome home;
     ::unsetenv("VELMORA_NO_DESKTOP_INTEGRATION");
-    const std::string desktop = ProgramShortcutPath(ProgramShortcut::Desktop);
+    const std::string desktop = DesktopShortcutPath();
     for (int round = 0; round < 2; ++round) {
         Open();
         Item<QCheckBox>(General, IDC_DESKTOP_ICON)->setChecked(true);
@@ -225,7 +225,7 @@ TEST_F(Preferences, DesktopPlacesAreMadeAtEveryOkAndRemovedWhenCleared)
     EXPECT_TRUE(Item<QCheckBox>(General, IDC_START_MENU_ICON)->isChecked());
     Item<QCheckBox>(General, IDC_START_MENU_ICON)->setChecked(false);
     view->accept();
-    EXPECT_FALSE(HasProgramShortcut(ProgramShortcut::StartMenu));
+    EXPECT_FALSE(HasStartMenuShortcut());
     ::setenv("VELMORA_NO_DESKTOP_INTEGRATION", "1", 1);
 }
 

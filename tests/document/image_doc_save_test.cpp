@@ -534,3 +534,133 @@ TEST_F(DocumentSaving, OpenedBmpKeepsItsDepthAndCompression)
         EXPECT_EQ(BmpPixel(path, 6, 2), RGB(255, 255, 255));
     }
 }
+
+namespace {
+
+// The answer of the installed options asker for the tests below.
+SaveOptionsRequest g_seen;
+SaveOptionsRequest g_answer;
+BOOL g_confirm = TRUE;
+
+BOOL ScriptedOptions(SaveOptionsRequest& request)
+{
+    g_seen = request;
+    if (!g_confirm)
+        return FALSE;
+    SaveOptionsRequest answer = g_answer;
+    answer.saveFormat = request.saveFormat;
+    answer.hasSound = request.hasSound;
+    request = answer;
+    return TRUE;
+}
+
+class SaveOptionsSteps : public DocumentSaving {
+protected:
+    void SetUp() override
+    {
+        DocumentSaving::SetUp();
+        previous = SetSaveOptionsAsker(&ScriptedOptions);
+        g_confirm = TRUE;
+        g_answer = {};
+        AddLayer(doc, 40);
+    }
+    void TearDown() override
+    {
+        SetSaveOptionsAsker(previous);
+        SetCurrentSaveFormat(kSaveFormatNone);
+        DocumentSaving::TearDown();
+    }
+    std::string Comment() const
+    {
+        int size = 0;
+        const char* data = static_cast<const char*>(doc.FindMetadataBlock("comment", &size));
+        return data ? std::string(data, size) : std::string("(none)");
+    }
+
+    SaveOptionsAsker previous = nullptr;
+    CImageDoc doc;
+};
+
+} // namespace
+
+TEST_F(SaveOptionsSteps, TiffChoicesGiveTheirCompressionNumbers)
+{
+    SetCurrentSaveFormat(kSaveFormatTiff);
+    const int expected[] = {1, 5, 32773, 32946, 7};
+    for (int choice = 0; choice < 5; ++choice) {
+        g_answer.compression = choice;
+        ASSERT_TRUE(doc.AskSaveOptions(FALSE, 75));
+        EXPECT_EQ(g_seen.compression, 0); // always offered from the first choice
+        EXPECT_EQ(doc.GetTiffCompression(), expected[choice]);
+    }
+}
+
+TEST_F(SaveOptionsSteps, JpegQualityProgressiveAndSound)
+{
+    SetCurrentSaveFormat(kSaveFormatJpeg);
+    COptimizeDlg& settings = *doc.GetOptimizeDlg();
+    settings.m_nQuality = 33;
+    g_answer.quality = 88;
+    g_answer.progressive = TRUE;
+    g_answer.saveSound = TRUE;
+    ASSERT_TRUE(doc.AskSaveOptions(FALSE, 75));
+    EXPECT_EQ(g_seen.quality, 33);
+    EXPECT_FALSE(g_seen.hasSound);
+    EXPECT_EQ(settings.m_nQuality, 88);
+    EXPECT_TRUE(settings.m_bProgressive);
+    EXPECT_FALSE(doc.GetSoundBlockFlag()); // no "Wave" block: nothing to keep
+
+    const char wave[] = "RIFF";
+    doc.AddMetadataBlock(metadata_block_new("Wave", 0, sizeof(wave), wave, 0));
+    ASSERT_TRUE(doc.AskSaveOptions(FALSE, 75));
+    EXPECT_TRUE(g_seen.hasSound);
+    EXPECT_TRUE(doc.GetSoundBlockFlag());
+    g_answer.saveSound = FALSE;
+    ASSERT_TRUE(doc.AskSaveOptions(FALSE, 75));
+    EXPECT_FALSE(doc.GetSoundBlockFlag());
+
+    g_seen = {};
+    ASSERT_TRUE(doc.AskSaveOptions(TRUE, 75)); // no dialog: the caller's quality
+    EXPECT_EQ(g_seen.quality, 75) << "the asker was not to be asked";
+    EXPECT_EQ(settings.m_nQuality, 75);
+}
+
+TEST_F(SaveOptionsSteps, CancelChangesNothing)
+{
+    COptimizeDlg& settings = *doc.GetOptimizeDlg();
+    settings.m_nQuality = 33;
+    doc.SetTiffCompression(5);
+    g_confirm = FALSE;
+    g_answer.comment = "new";
+    g_answer.interlace = TRUE;
+    for (int format : {kSaveFormatGif, kSaveFormatJpeg, kSaveFormatPng, kSaveFormatTiff}) {
+        SetCurrentSaveFormat(format);
+        EXPECT_FALSE(doc.AskSaveOptions(FALSE, 75)) << format;
+        EXPECT_EQ(settings.m_nQuality, 33);
+        EXPECT_FALSE(settings.m_bInterlace);
+        EXPECT_EQ(doc.GetTiffCompression(), 5);
+        EXPECT_EQ(Comment(), "(none)");
+    }
+    // A cancelled export writes no file.
+    SetCurrentSaveFormat(kSaveFormatNone);
+    EXPECT_FALSE(doc.SaveAsPath((folder / "a.png").string(), 9));
+    EXPECT_FALSE(fs::exists(folder / "a.png"));
+}
+
+TEST_F(SaveOptionsSteps, TheCommentIsStoredWithItsZero)
+{
+    SetCurrentSaveFormat(kSaveFormatGif);
+    g_answer.comment = "";
+    ASSERT_TRUE(doc.AskSaveOptions(FALSE, 75));
+    EXPECT_EQ(Comment(), "(none)"); // an empty comment makes no block
+    g_answer.comment = "hello";
+    g_answer.interlace = TRUE;
+    ASSERT_TRUE(doc.AskSaveOptions(FALSE, 75));
+    EXPECT_EQ(Comment(), std::string("hello", 6));
+    EXPECT_TRUE(doc.GetOptimizeDlg()->m_bInterlace);
+    SetCurrentSaveFormat(kSaveFormatTiff);
+    g_answer.comment = "";
+    ASSERT_TRUE(doc.AskSaveOptions(FALSE, 75));
+    EXPECT_EQ(g_seen.comment, "hello");
+    EXPECT_EQ(Comment(), std::string(1, '\0')); // a cleared comment keeps its zero
+}

@@ -220,11 +220,13 @@ TEST_F(Guides, ReleaseFreesAGuideNoStepHolds)
     doc.ReleaseGuide(loose); // freed: the sanitizer sees any later use
     EXPECT_EQ(Placed(), (std::vector<std::pair<int, int>>{{0, 4}}));
 
+    // A guide a step holds keeps its place in the list (and in snapping), at -1, until the
+    // step places it.
     GuideRecord* held = doc.AddVerticalGuide(7, FALSE);
     doc.MoveGuide(held, 9, TRUE);
     doc.ReleaseGuide(held);
     EXPECT_EQ(held->position, -1);
-    EXPECT_EQ(Placed(), (std::vector<std::pair<int, int>>{{0, 4}}));
+    EXPECT_EQ(Placed(), (std::vector<std::pair<int, int>>{{1, -1}, {0, 4}}));
     doc.UndoLast(TRUE, TRUE, nullptr); // the move step still reaches it
     EXPECT_EQ(Placed(), (std::vector<std::pair<int, int>>{{1, 7}, {0, 4}}));
 }

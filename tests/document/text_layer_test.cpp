@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 
@@ -12,7 +13,9 @@
 #include "document/TextLayers.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
+#include "image/image_limits.h"
 #include "res/command_ids.h"
+#include "res/layer_strings.h"
 #include "test_support.h"
 #include "test_support_layers.h"
 
@@ -191,10 +194,31 @@ TEST_F(TextLayerTest, FailuresRecordNothingAndLeaveTheGroupClosed)
     huge.font.lfHeight = -20000;
     EXPECT_EQ(doc.CreateTextLayer(huge, "Wide text", 0, 0, TRUE), nullptr);
     ASSERT_EQ(prompter->prompts.size(), 1u);
-    EXPECT_EQ(prompter->prompts[0].text, "Failed to create a text image");
+    EXPECT_EQ(prompter->prompts[0].text, kTextTooLarge);
     EXPECT_EQ(doc.GetUndoStepCount(), 0);
     EXPECT_EQ(doc.GetUndoGroupNesting(), 0);
     EXPECT_EQ(doc.GetActiveLayer()->GetName(), "Background");
+}
+
+TEST_F(TextLayerTest, TextCoveringMoreThanTheLargestCanvasIsRefusedBeforeItIsDrawn)
+{
+    TextLayerSettings settings = Settings();
+    settings.font.lfHeight = -40;
+    // A canvas limit smaller than the text's box stands in for an absurd text area.
+    SetImageAreaLimit(200);
+    CSprite* layer = doc.CreateTextLayer(settings, "Wide text", 0, 0, TRUE);
+    SetImageAreaLimit(kDefaultImageAreaLimit);
+    EXPECT_EQ(layer, nullptr);
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_EQ(prompter->prompts[0].text, kTextTooLarge);
+    EXPECT_EQ(doc.GetUndoStepCount(), 0);
+
+    settings.font.lfHeight = -10000; // five digits: past the size box
+    EXPECT_EQ(doc.CreateTextLayer(settings, "W", 0, 0, TRUE), nullptr);
+    settings.font.lfHeight = INT_MIN;
+    EXPECT_EQ(doc.CreateTextLayer(settings, "W", 0, 0, TRUE), nullptr);
+    ASSERT_EQ(prompter->prompts.size(), 3u);
+    EXPECT_EQ(prompter->prompts[2].text, kTextTooLarge);
 }
 
 TEST_F(TextLayerTest, CurveOnAndOffWithNamedSteps)

@@ -153,12 +153,18 @@ TEST(Convolution, GaussianKernelBlurKeepsFlatAreas)
     EXPECT_EQ(bytes_of(*image), before);
 }
 
-TEST(Convolution, CharcoalStopsAtTheFirstFailingStep)
+TEST(Convolution, CharcoalThatFailsLeavesTheImageAsItWas)
 {
-    // Too small for the 3 x 3 edge kernel; Black and White has already run.
+    // Too small for the 3 x 3 edge kernel: refused before Black and White runs.
     auto tiny = make_flat_rgb(2, 2, RGB(30, 20, 10));
     EXPECT_FALSE(tiny->Charcoal(1));
-    EXPECT_EQ(pixel(*tiny, 1, 1), grey(21));
+    EXPECT_EQ(pixel(*tiny, 1, 1), RGB(30, 20, 10));
+
+    // Blurred flat, the edges leave Auto Contrast nothing to stretch: the run fails, and the
+    // image stays as it was rather than half done.
+    auto flat = make_flat_rgb(8, 8, RGB(30, 20, 10));
+    EXPECT_FALSE(flat->Charcoal(1));
+    EXPECT_EQ(pixel(*flat, 3, 3), RGB(30, 20, 10));
 
     auto image = make_rgb(8, 8, [](int x, int) { return x < 4 ? RGB(200, 30, 30) : grey(40); });
     ASSERT_TRUE(image->Charcoal(1));

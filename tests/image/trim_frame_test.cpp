@@ -182,3 +182,60 @@ TEST(AddFrame, RefusesMarginsNarrowerThanTheBevels)
 }
 
 } // namespace
+
+TEST(CropToContent, CutsOneCornerColourKeepingMarginsAndSkippingTransparentPixels)
+{
+    // A 10 x 8 white image with a red block at columns 3..5, rows 2..4, and a transparent
+    // black pixel at (8, 7) that must not count as content.
+    auto image = make_rgb(10, 8, [](int x, int y) {
+        if (x >= 3 && x <= 5 && y >= 2 && y <= 4)
+            return RGB(200, 0, 0);
+        return x == 8 && y == 7 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    });
+    image->CreateAlpha(255);
+    image->SetAlpha(8, 7, 0);
+    TrimRect margins;
+    margins.x = 1;
+    margins.y = 1;
+    RECT cropped{};
+    ASSERT_TRUE(image->CropToContent(&margins, kCropTopLeft, kTrimAllSides, 0, &cropped));
+    EXPECT_EQ(cropped.left, 2);
+    EXPECT_EQ(cropped.top, 1);
+    EXPECT_EQ(cropped.right, 7);
+    EXPECT_EQ(cropped.bottom, 6);
+    EXPECT_EQ(image->GetWidth(), 5);
+    EXPECT_EQ(image->GetHeight(), 5);
+    EXPECT_EQ(pixel(*image, 1, 1), RGB(200, 0, 0));
+    EXPECT_EQ(pixel(*image, 0, 0), RGB(255, 255, 255));
+}
+
+TEST(CropToContent, RefusesWithTheImageUnchanged)
+{
+    struct Case {
+        const char* name;
+        int marginX, corner, sides;
+    };
+    // A margin reaching past the edge, a corner of the content's own colour on an image
+    // that is all content, and no side to trim.
+    const Case cases[] = {{"margin past the edge", 4, kCropTopLeft, kTrimAllSides},
+                          {"no side", 0, kCropTopLeft, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = make_rgb(10, 8, [](int x, int y) {
+            return x >= 3 && x <= 5 && y >= 2 && y <= 4 ? RGB(200, 0, 0) : RGB(255, 255, 255);
+        });
+        const auto before = bytes_of(*image);
+        TrimRect margins;
+        margins.x = c.marginX;
+        RECT cropped{};
+        EXPECT_FALSE(image->CropToContent(&margins, c.corner, c.sides, 0, &cropped));
+        EXPECT_EQ(bytes_of(*image), before);
+    }
+
+    auto image = make_flat_rgb(6, 6, RGB(1, 2, 3));
+    TrimRect explicitRect{2, 2, 1, 1}; // width, height, x, y
+    RECT cropped{};
+    ASSERT_TRUE(image->CropToContent(&explicitRect, kCropTopLeft, kTrimAllSides, 0, &cropped));
+    EXPECT_EQ(image->GetWidth(), 2);
+    EXPECT_EQ(cropped.left, 1);
+}

@@ -227,6 +227,32 @@ TEST_F(PlacementTest, InPlaceResultUndoesExactly)
     EXPECT_EQ(AllPixels(*image), pixels);
 }
 
+TEST_F(PlacementTest, ReplacedLayerPixelsStaleItsPreviewsAndAFloatingOutline)
+{
+    CDibImage* image = layer->GetImage();
+    image->m_bPreviewCacheValid = TRUE;
+    CDibImage* result = MakeColourImage(3, 5, true, [](int, int) { return Rgba{1, 2, 3, 4}; }).release();
+    transform_paste_result(image, result, 4, 0, FALSE, kUndoName);
+    EXPECT_FALSE(image->m_bPreviewCacheValid);
+
+    CDibImage* floating =
+        transform_paste_result(image, MakeColourImage(2, 2, true, [](int, int) {
+                                          return Rgba{9, 9, 9, 255};
+                                      }).release(),
+                               0, 0, TRUE, kUndoName);
+    CSprite* floater = floating->GetOwnerLayer();
+    ASSERT_NE(floater, nullptr);
+    ASSERT_TRUE(floater->IsFloating());
+    int count = 0;
+    floater->GetFloatingOutline(&count);
+    ASSERT_TRUE(floater->IsOutlineValid());
+    transform_replace_pixels(floating, FALSE, 0,
+                             MakeColourImage(3, 3, true, [](int, int) {
+                                 return Rgba{5, 5, 5, 255};
+                             }).release());
+    EXPECT_FALSE(floater->IsOutlineValid());
+}
+
 TEST_F(PlacementTest, FloatingResultBecomesTheFloatingLayer)
 {
     CDibImage* image = layer->GetImage();

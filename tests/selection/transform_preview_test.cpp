@@ -212,3 +212,23 @@ TEST_F(TransformPreviewTest, AHugeBoxCostsOnlyTheRowsOnTheCanvas)
 }
 
 } // namespace
+
+TEST_F(TransformPreviewTest, TheBackdropGoesUnderThePreviewWithItsAlphaWeighed)
+{
+    CDibImage backdrop;
+    ASSERT_TRUE(backdrop.CreateDIB(3, 2, 24));
+    backdrop.CreateAlpha(255);
+    backdrop.SetPixelRGB(0, 0, RGB(10, 20, 30));
+    backdrop.SetPixelRGB(2, 1, RGB(200, 100, 50));
+    backdrop.SetAlpha(2, 1, 128);
+    backdrop.SetAlpha(1, 0, 0);
+    transform_preview_draw_backdrop(&backdrop, &m_canvas);
+    EXPECT_EQ(Pixel(0, 0), (std::array<int, 4>{30, 20, 10, 255}));
+    EXPECT_EQ(Pixel(1, 0), (std::array<int, 4>{0, 0, 0, 0}));
+    // Premultiplied: 50, 100, 200 at alpha 128.
+    EXPECT_EQ(Pixel(2, 1), (std::array<int, 4>{25, 50, 100, 128}));
+    EXPECT_EQ(Pixel(3, 0)[3], 0); // past its width
+    // The preview then goes over it.
+    Draw();
+    EXPECT_EQ(Pixel(0, 0)[2], 100);
+}

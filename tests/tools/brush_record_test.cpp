@@ -1,5 +1,6 @@
 #include "tools/brush_record.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -133,6 +134,46 @@ TEST(BuiltinBrushes, AllThirtyLoadWithTheirNamesSizesAndSpacings)
     EXPECT_EQ(GetBuiltinBrush(-1), nullptr);
     brushes_free_builtin();
     EXPECT_EQ(GetBuiltinBrush(0), nullptr);
+    brush_masks_exit();
+}
+
+TEST(BuiltinBrushes, ConfettiAndSmallGalaxyLoadByNameOutsideTheTable)
+{
+    CGBrush confetti;
+    ASSERT_TRUE(confetti.LoadFromResource("confetti"));
+    const TempBuffer* flakes = confetti.GetMask();
+    ASSERT_NE(flakes, nullptr);
+    EXPECT_EQ(flakes->width, 63);
+    EXPECT_EQ(flakes->height, 63);
+    // Flakes scattered over the mask, with gaps between them and shades of their own.
+    int covered = 0;
+    std::vector<bool> shades(256);
+    for (int i = 0; i < 63 * 63; ++i) {
+        covered += flakes->data[i] > 0;
+        shades[flakes->data[i]] = true;
+    }
+    EXPECT_GT(covered, 63 * 63 / 20);
+    EXPECT_LT(covered, 63 * 63 / 2);
+    EXPECT_GT(std::count(shades.begin(), shades.end(), true), 8);
+
+    CGBrush galaxy;
+    ASSERT_TRUE(galaxy.LoadFromResource("galaxy_small"));
+    const TempBuffer* stars = galaxy.GetMask();
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->width, 37);
+    EXPECT_EQ(stars->height, 36);
+    // Brightest at the core, fading out to nothing at the corners.
+    const BYTE core = stars->data[18 * 37 + 18];
+    EXPECT_EQ(core, *std::max_element(stars->data, stars->data + 37 * 36));
+    EXPECT_EQ(stars->data[0], 0);
+    EXPECT_EQ(stars->data[36 * 37 - 1], 0);
+    EXPECT_LT(stars->data[18 * 37 + 34], core / 2);
+
+    // Neither is in the table of thirty.
+    brushes_load_builtin();
+    for (int i = 0; i < kBuiltinBrushCount; ++i)
+        EXPECT_NE(GetBuiltinBrush(i)->GetMask()->width, 63);
+    brushes_free_builtin();
     brush_masks_exit();
 }
 

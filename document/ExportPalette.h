@@ -1,0 +1,13 @@
+#pragma once
+// The matte colour in an export palette: the colour transparent areas take, and the colours
+// of the edges blended over it.
+
+#include "platform/win_types.h"
+
+class CImageDoc;
+
+// Adds the matte (-1: white) to `palette`, limited to `limit` entries (at most 256): a
+// palette with room gets it (unless an entry already has it), then the semi-transparent
+// colours of the document's composite blended over it in the room left; a full palette
+// without it gives its last entry to it.
+void AddMatteToPalette(CImageDoc* doc, COLORREF matte, int limit, LOGPALETTE* palette);

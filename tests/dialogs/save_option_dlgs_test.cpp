@@ -1,0 +1,140 @@
+// The export options dialogs on their windows, and the asker that picks them by format.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "app/qt_app_support.h"
+#include "dialogs/FormDlgView.h"
+#include "dialogs/SaveOptionDlgs.h"
+#include "dialogs/modal_script.h"
+#include "formats/ImageFormatRegistry.h"
+#include "platform/message_box.h"
+#include "res/save_dialogs.h"
+
+namespace {
+
+class SaveOptionDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestQtApp();
+        SetMessagePrompter(prompts);
+    }
+    void TearDown() override { SetMessagePrompter(nullptr); }
+
+    static FormDlgView* OpenView()
+    {
+        return dynamic_cast<FormDlgView*>(QApplication::activeModalWidget());
+    }
+
+    std::shared_ptr<RecordingPrompter> prompts = std::make_shared<RecordingPrompter>();
+};
+
+TEST_F(SaveOptionDialogs, JpegQualityOutOfRangeKeepsTheWindowOpen)
+{
+    SaveOptionsRequest request;
+    request.saveFormat = kSaveFormatJpeg;
+    request.quality = 40;
+    request.comment = "old";
+    QTimer::singleShot(0, [this] {
+        FormDlgView* view = OpenView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->windowTitle(), "JPEG Save Options");
+        EXPECT_EQ(view->GetItemText(IDC_SAVE_QUALITY), "40");
+        EXPECT_EQ(view->GetItemText(IDC_SAVE_COMMENT), "old");
+        EXPECT_FALSE(view->Item(IDC_SAVE_SOUND)->isVisibleTo(view)); // no sound block
+        view->SetItemText(IDC_SAVE_QUALITY, "101");
+        view->accept();
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(prompts->prompts.size(), 1u);
+        view->SetItemText(IDC_SAVE_QUALITY, "90");
+        view->SetCheck(IDC_SAVE_INTERLACE, 1);
+        view->SetItemText(IDC_SAVE_COMMENT, "new");
+        view->accept();
+    });
+    ASSERT_TRUE(AskFormatSaveOptions(request));
+    EXPECT_EQ(request.quality, 90);
+    EXPECT_TRUE(request.progressive);
+    EXPECT_EQ(request.comment, "new");
+}
+
+TEST_F(SaveOptionDialogs, SaveSoundIsOfferedOnlyWithASoundBlock)
+{
+    SaveOptionsRequest request;
+    request.saveFormat = kSaveFormatJpeg;
+    request.hasSound = TRUE;
+    QTimer::singleShot(0, [] {
+        FormDlgView* view = OpenView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->Item(IDC_SAVE_SOUND)->isVisibleTo(view));
+        EXPECT_EQ(view->GetCheck(IDC_SAVE_SOUND), 1);
+        view->SetCheck(IDC_SAVE_SOUND, 0);
+        view->accept();
+    });
+    ASSERT_TRUE(AskFormatSaveOptions(request));
+    EXPECT_FALSE(request.saveSound);
+}
+
+TEST_F(SaveOptionDialogs, TiffStartsAtNoneAndCancelLeavesTheRequest)
+{
+    SaveOptionsRequest request;
+    request.saveFormat = kSaveFormatTiff;
+    QTimer::singleShot(0, [] {
+        FormDlgView* view = OpenView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->windowTitle(), "TIFF Save Options");
+        EXPECT_EQ(view->GetRadioIndex(IDC_SAVE_COMPRESSION), 0);
+        view->SetRadioIndex(IDC_SAVE_COMPRESSION, 2);
+        view->accept();
+    });
+    ASSERT_TRUE(AskFormatSaveOptions(request));
+    EXPECT_EQ(request.compression, 2);
+
+    for (int format : {kSaveFormatGif, kSaveFormatPng, kSaveFormatTiff, kSaveFormatJpeg}) {
+        SaveOptionsRequest before;
+        before.saveFormat = format;
+        before.comment = "kept";
+        QTimer::singleShot(0, [] {
+            FormDlgView* view = OpenView();
+            ASSERT_NE(view, nullptr);
+            view->SetItemText(IDC_SAVE_COMMENT, "changed");
+            view->SetCheck(IDC_SAVE_INTERLACE, 1);
+            view->reject();
+        });
+        SaveOptionsRequest answer = before;
+        EXPECT_FALSE(AskFormatSaveOptions(answer)) << format;
+        EXPECT_EQ(answer.comment, "kept");
+        EXPECT_FALSE(answer.interlace);
+        EXPECT_FALSE(answer.progressive);
+    }
+    SaveOptionsRequest bmp;
+    bmp.saveFormat = kSaveFormatBmp;
+    EXPECT_TRUE(AskFormatSaveOptions(bmp)); // no options, no window
+}
+
+TEST_F(SaveOptionDialogs, GifAndPngTakeTheInterlaceChoice)
+{
+    for (int format : {kSaveFormatGif, kSaveFormatPng}) {
+        SaveOptionsRequest request;
+        request.saveFormat = format;
+        QTimer::singleShot(0, [format] {
+            FormDlgView* view = OpenView();
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->windowTitle(),
+                      format == kSaveFormatGif ? "GIF Save Options" : "PNG Save Options");
+            EXPECT_EQ(view->Item(IDC_SAVE_COMMENT) != nullptr, format == kSaveFormatGif);
+            view->SetCheck(IDC_SAVE_INTERLACE, 1);
+            view->accept();
+        });
+        ASSERT_TRUE(AskFormatSaveOptions(request));
+        EXPECT_TRUE(request.interlace) << format;
+    }
+}
+
+} // namespace
