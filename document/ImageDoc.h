@@ -849,6 +849,9 @@ public:
     // "Tile": the active image made seamlessly tileable.
     void OnMakeTile();
     void OnUpdateMakeTile(CCmdUI* ui);
+    // "Warp...": the Warp dialog on the active layer, or on the selected part of it lifted
+    // into a floating layer (effects/warp_command.cpp).
+    void OnWarp();
 
     // --- Layer styles (effects/overlay_styles.cpp, glow_shadow_styles.cpp,
     // satin_bevel_styles.cpp, style_ramp.cpp, style_noise.cpp, layer_style_commands.cpp) -----

@@ -5,6 +5,7 @@
 
 #include "document/ImageDoc.h"
 #include "effects/color_presets.h"
+#include "effects/curve_bend.h"
 #include "effects/direct_filters.h"
 #include "effects/effect_dialogs.h"
 #include "effects/filter_command_table.h"
@@ -95,6 +96,14 @@ void CImageDoc::RegisterFilterCommands()
     });
     OnUpdateCommand(ID_EFFECT_BLEACH_BYPASS,
                     [this](CCmdUI* ui) { UpdateByRule(*this, FilterRule::L, ui); });
+    OnCommand(ID_FILTER_WARP, [this] { OnWarp(); });
+    OnUpdateCommand(ID_FILTER_WARP, [this](CCmdUI* ui) {
+        if (!FindWarpDialogRunner()) {
+            ui->Enable(FALSE);
+            return;
+        }
+        UpdateByRule(*this, FilterRule::P, ui);
+    });
     OnCommand(ID_EFFECT_TILE, [this] { OnMakeTile(); });
     OnUpdateCommand(ID_EFFECT_TILE, [this](CCmdUI* ui) { OnUpdateMakeTile(ui); });
     OnCommand(ID_ADJUST_AUTO_SHARPEN, [this] {

@@ -13,6 +13,7 @@
 
 #include "adjust/curves.h"
 #include "adjust/curves_file.h"
+#include "effects/curve_bend.h"
 #include "adjust/levels.h"
 #include "adjust/levels_file.h"
 #include "adjust/settings_text.h"
@@ -273,6 +274,25 @@ void WriteAdjustmentSeeds()
     write_text("curves", "changed.cuv", curves_write_file(curves.get()));
 }
 
+// The initial Warp point file and one with bent outlines, as saved (CR LF).
+void WriteWarpPointSeeds()
+{
+    const auto write_text = [](const std::string& name, const std::string& text) {
+        WriteSeed("curve_bend_points", name, std::vector<BYTE>(text.begin(), text.end()));
+    };
+    CurveBendState state;
+    write_text("initial.pnt", curve_bend_points_text(state));
+    state.points[0][8][0] = 0.5;
+    state.points[0][8][1] = 0.6;
+    state.points[1][4][0] = 0.25;
+    state.points[1][4][1] = 0.1;
+    state.currentOutline = 0;
+    curve_bend_calculate_curve(state, 255, 255, TRUE);
+    state.currentOutline = 1;
+    curve_bend_calculate_curve(state, 255, 255, TRUE);
+    write_text("bent.pnt", curve_bend_points_text(state));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -290,5 +310,6 @@ int main(int argc, char** argv)
     WriteWorkFileSeeds();
     WriteBrushSeeds();
     WriteAdjustmentSeeds();
+    WriteWarpPointSeeds();
     return 0;
 }

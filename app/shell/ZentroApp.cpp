@@ -22,6 +22,7 @@
 #include "app/files/AssocDlgView.h"
 #include "controls/mnemonic_labels.h"
 #include "dialogs/SaveImageAsDialog.h"
+#include "dialogs/CurveBendDlgView.h"
 #include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/LayerStyleDialogs.h"
 #include "dialogs/PhotoEffectDialogs.h"
@@ -222,6 +223,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     RegisterWaveletDialog();
     RegisterLayerStyleDialogs(m_pMainFrame.get());
     RegisterPhotoEffectDialogs(m_pMainFrame.get());
+    RegisterWarpDialog(m_pMainFrame.get());
     InstallCommandDialogs();
     TheCommandRouter().SetChainSource([this] {
         CommandChain chain = m_pMainFrame ? m_pMainFrame->CommandChainWithoutApp() : CommandChain{};

@@ -1,0 +1,197 @@
+#include "dialogs/CurveDlgViewParts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "controls/dialog_items.h"
+#include "dialogs/CurveBendPictures.h"
+#include "platform/string_table.h"
+#include "res/path_strings.h"
+#include "res/warp_strings.h"
+
+namespace {
+constexpr const char* kPointsExtension = "pnt";
+
+// "Curve Points (*.PNT)|*.pnt|" as a file dialog filter.
+QString PointsFilter()
+{
+    const QString entry = QString::fromStdString(LoadResString(IDS_CURVE_POINTS_FILTER));
+    const QStringList parts = entry.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    if (parts.size() < 2)
+        return QStringLiteral("*.pnt");
+    return parts[0] + QStringLiteral(" (") + parts[1] + QLatin1Char(')');
+}
+} // namespace
+
+CurvePictureBox::CurvePictureBox(int id, int side, QWidget* parent) : QWidget(parent)
+{
+    SetDlgCtrlID(this, id);
+    setFixedSize(side, side);
+}
+
+void CurvePictureBox::SetPicture(QImage picture)
+{
+    m_picture = std::move(picture);
+    update();
+}
+
+void CurvePictureBox::paintEvent(QPaintEvent*)
+{
+    if (m_picture.isNull() && onFirstPaint)
+        onFirstPaint();
+    QPainter p(this);
+    if (!m_picture.isNull())
+        p.drawImage(0, 0, m_picture);
+}
+
+void CurvePictureBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && onPress)
+        onPress(event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+void CurvePictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->buttons() & Qt::LeftButton) && onDrag)
+        onDrag(event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+void CurvePictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !onRelease)
+        return;
+    const QPoint at = event->position().toPoint();
+    onRelease(at.x(), at.y(), rect().contains(at));
+}
+
+CurveDlgViewBase::CurveDlgViewBase(const char* caption, QWidget* parent) : QDialog(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(QString::fromUtf8(caption));
+}
+
+QWidget* CurveDlgViewBase::Item(int id) const
+{
+    return GetDlgItem(this, id);
+}
+
+std::string CurveDlgViewBase::GetItemText(int id) const
+{
+    const auto* edit = qobject_cast<QLineEdit*>(Item(id));
+    return edit ? edit->text().toStdString() : std::string();
+}
+
+void CurveDlgViewBase::SetItemText(int id, const std::string& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(Item(id))) {
+        const QSignalBlocker block(edit);
+        edit->setText(QString::fromStdString(text));
+    }
+}
+
+int CurveDlgViewBase::GetCheck(int id) const
+{
+    const auto* box = qobject_cast<QCheckBox*>(Item(id));
+    return box && box->isChecked() ? 1 : 0;
+}
+
+void CurveDlgViewBase::SetCheck(int id, int checked)
+{
+    if (auto* box = qobject_cast<QCheckBox*>(Item(id))) {
+        const QSignalBlocker block(box);
+        box->setChecked(checked != 0);
+    }
+}
+
+int CurveDlgViewBase::GetRadioIndex(int firstId) const
+{
+    for (int i = 0;; ++i) {
+        const auto* radio = qobject_cast<QRadioButton*>(Item(firstId + i));
+        if (!radio)
+            return -1;
+        if (radio->isChecked())
+            return i;
+    }
+}
+
+void CurveDlgViewBase::SetRadioIndex(int firstId, int index)
+{
+    if (auto* radio = qobject_cast<QRadioButton*>(Item(firstId + index))) {
+        const QSignalBlocker block(radio);
+        radio->setChecked(true);
+    }
+}
+
+void CurveDlgViewBase::FocusItem(int id)
+{
+    if (QWidget* item = Item(id))
+        item->setFocus();
+}
+
+void CurveDlgViewBase::CloseDialogWindow()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    DialogDestroyed();
+    if (!m_inCloseEvent)
+        close();
+}
+
+bool CurveDlgViewBase::ChooseCurvePointsFile(bool load, const std::string& folder,
+                                             std::string& path)
+{
+    const QString dir = QString::fromStdString(folder);
+    const QString chosen =
+        load ? QFileDialog::getOpenFileName(
+                   this, QString::fromStdString(LoadResString(IDS_GET_FILE_NAME_TITLE)), dir,
+                   PointsFilter())
+             : QFileDialog::getSaveFileName(
+                   this, QString::fromStdString(LoadResString(IDS_GET_LIST_FILE_NAME)),
+                   dir + QStringLiteral("/*.pnt"), PointsFilter());
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.toStdString();
+    if (!load && !chosen.endsWith(QStringLiteral(".pnt"), Qt::CaseInsensitive))
+        path += std::string(".") + kPointsExtension;
+    return true;
+}
+
+CurveGraphColours CurveDlgViewBase::GraphColours() const
+{
+    return {palette().color(QPalette::Button), palette().color(QPalette::Mid),
+            palette().color(QPalette::Shadow)};
+}
+
+void CurveDlgViewBase::reject()
+{
+    if (m_closing)
+        QDialog::reject();
+    else
+        CancelDialog();
+}
+
+void CurveDlgViewBase::closeEvent(QCloseEvent* event)
+{
+    // A close from outside (the title bar, the frame) is a Cancel.
+    if (!m_closing) {
+        m_inCloseEvent = true;
+        CancelDialog();
+        m_inCloseEvent = false;
+    }
+    QDialog::closeEvent(event);
+}
+
+void CurveDlgViewBase::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    DialogMoved(pos().x(), pos().y());
+}

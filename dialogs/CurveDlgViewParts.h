@@ -1,0 +1,77 @@
+#pragma once
+// What the windows of the Warp and Text On Curve dialogs share: the graph box and the
+// preview box that show off-screen pictures, the exchange with their controls by id, the
+// point-file chooser, and a close from outside taken as Cancel.
+
+#include <functional>
+#include <string>
+
+#include <QDialog>
+#include <QImage>
+#include <QWidget>
+
+#include "dialogs/CurveBendPictures.h"
+#include "dialogs/DataExchange.h"
+
+// A box showing a picture of its own size; the graph box reports the mouse to its dialog.
+class CurvePictureBox : public QWidget {
+public:
+    CurvePictureBox(int id, int side, QWidget* parent);
+    void SetPicture(QImage picture);
+    const QImage& Picture() const { return m_picture; }
+
+    // Press, drag (button held) and release in the box's client pixels; the release says
+    // whether it happened inside the box.
+    std::function<void(int x, int y)> onPress;
+    std::function<void(int x, int y)> onDrag;
+    std::function<void(int x, int y, bool inside)> onRelease;
+    // Called when the box is painted before it has a picture.
+    std::function<void()> onFirstPaint;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage m_picture;
+};
+
+class CurveDlgViewBase : public QDialog, public virtual DataExchangeControls {
+public:
+    QWidget* Item(int id) const;
+
+    std::string GetItemText(int id) const override;
+    void SetItemText(int id, const std::string& text) override;
+    int GetCheck(int id) const override;
+    void SetCheck(int id, int checked) override;
+    int GetRadioIndex(int firstId) const override;
+    void SetRadioIndex(int firstId, int index) override;
+    int GetListIndex(int) const override { return -1; }
+    void SetListIndex(int, int) override {}
+    void FocusItem(int id) override;
+
+protected:
+    CurveDlgViewBase(const char* caption, QWidget* parent);
+    // The logic's Cancel and its end; the window then closes.
+    virtual void CancelDialog() = 0;
+    virtual void DialogDestroyed() = 0;
+    virtual void DialogMoved(int x, int y) = 0;
+
+    // The window goes: the dialog hears of it once, then the window closes.
+    void CloseDialogWindow();
+    // The point-file dialogs: "Curve Points (*.PNT)" files, Load titled "Get File Name",
+    // Save "Get List File Name" adding ".pnt" when missing.
+    bool ChooseCurvePointsFile(bool load, const std::string& folder, std::string& path);
+    // The colours of the graph from the window's palette.
+    CurveGraphColours GraphColours() const;
+
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    bool m_closing = false;
+    bool m_inCloseEvent = false;
+};
