@@ -65,6 +65,7 @@ CImageDoc::CImageDoc()
     RegisterGuideCommands();
     RegisterTextLayerCommands();
     RegisterDuplicateCommand();
+    RegisterFileCommands();
     RegisterChannelCommands();
     RegisterFillCommand();
     RegisterLayerLocationCommand();
