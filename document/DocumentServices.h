@@ -9,6 +9,8 @@
 #include "platform/global_memory.h"
 #include "platform/win_types.h"
 
+class CImageDoc;
+
 struct DocumentServices {
     // The "Print" sheet; TRUE when the user chose OK.
     BOOL (*runPrintSheet)() = nullptr;
@@ -17,6 +19,8 @@ struct DocumentServices {
     // Opens a new message of the user's mail program with the files attached; 0 when there
     // is no mail program.
     int (*sendFilesByMail)(const std::vector<std::string>& paths) = nullptr;
+    // Told of every document that closes, while a window holds documents by pointer.
+    void (*documentClosing)(CImageDoc* doc) = nullptr;
 };
 
 // The program's one set; change it in place.
