@@ -54,7 +54,6 @@ void DropClosingDocument(CImageDoc* doc)
 PrintImageDlgView::PrintImageDlgView(std::vector<CImageDoc*> documents, QWidget* parent)
     : QDialog(parent), m_dlg(std::move(documents))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Photo Print"));
     m_dlg.UpdatePrinterInfo();
     m_dlg.CountPages();
@@ -193,7 +192,13 @@ void PrintImageDlgView::PrintAll()
         }
     }
     if (m_dlg.m_bPrinting)
-        close();
+        Destroy();
+}
+
+void PrintImageDlgView::Destroy()
+{
+    hide();
+    deleteLater();
 }
 
 void PrintImageDlgView::reject()
@@ -203,7 +208,7 @@ void PrintImageDlgView::reject()
         m_dlg.m_bPrinting = FALSE;
         return;
     }
-    close();
+    Destroy();
 }
 
 PrintImageDlgView* OpenPhotoPrint(std::vector<CImageDoc*> documents, QWidget* parent)

@@ -30,6 +30,8 @@ protected:
 
 private:
     void Build();
+    // Closes the window; it deletes itself once control is back in the event loop.
+    void Destroy();
     void ShowMessage(UINT stringId);
 
     CPrintImageDlg m_dlg;

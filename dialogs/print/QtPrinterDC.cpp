@@ -24,7 +24,10 @@ QPrinter& ThePrinter()
 
 bool HasPrinter(const QPrinter& printer)
 {
-    return printer.outputFormat() == QPrinter::PdfFormat || !printer.printerName().isEmpty();
+    // Without a print system Qt falls back to PDF, which needs a file to go anywhere.
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return !printer.outputFileName().isEmpty();
+    return !printer.printerName().isEmpty();
 }
 
 // The pixels of a packed DIB as an image, rows in memory order (bottom row first).

@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 
 #include "base/files/RunProgram.h"
+#include "dialogs/print/PrintImageDlgView.h"
 #include "dialogs/print/QtPrinterDC.h"
 #include "formats/raw_test_files.h"
 #include "res/command_ids.h"
@@ -123,4 +126,55 @@ TEST_F(PrintMailCommands, ExifInformationOfACameraFile)
     // A BMP is no camera file: the command is off.
     ASSERT_NE(Open(Bmp("plain.bmp")), nullptr);
     EXPECT_FALSE(Command(frame, ID_FILE_EXIF_INFORMATION)->isEnabled());
+}
+
+TEST_F(PrintMailCommands, PhotoPrintPrintsAllPagesOfTheOpenImagesAndClosesItself)
+{
+    CMainFrame* frame = Start();
+    std::vector<CImageDoc*> documents;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        documents.push_back(Open(Bmp(name, 30, 20)));
+    const std::string pdf = folder / "photos.pdf";
+    SetPrintToFile(pdf);
+    QAction* photoPrint = Command(frame, ID_FILE_PHOTO_PRINT);
+    ASSERT_NE(photoPrint, nullptr);
+    ASSERT_TRUE(photoPrint->isEnabled());
+    photoPrint->trigger();
+    PrintImageDlgView* dialog = OpenPhotoPrintDialog();
+    ASSERT_NE(dialog, nullptr);
+    photoPrint->trigger(); // a second one is not opened
+    EXPECT_EQ(OpenPhotoPrintDialog(), dialog);
+    EXPECT_EQ(dialog->Logic().Documents().size(), 3u);
+    EXPECT_FALSE(dialog->grab().isNull());
+
+    // A document closed meanwhile leaves the dialog's list.
+    frame->MDIGetActive()->close(); // the last opened, c.bmp
+    Settle();
+    ASSERT_EQ(OpenPhotoPrintDialog(), dialog);
+    EXPECT_EQ(dialog->Logic().Documents().size(), 2u);
+
+    dialog->findChild<QRadioButton*>("981")->click(); // 4 x 6: two a page
+    EXPECT_EQ(dialog->findChild<QLabel*>("1511")->text(), "Page 1 of 1");
+    dialog->findChild<QRadioButton*>("980")->click(); // full page: one a page
+    EXPECT_EQ(dialog->findChild<QLabel*>("1511")->text(), "Page 1 of 2");
+    dialog->findChild<QPushButton*>("1")->click(); // Print All
+    Settle();
+    EXPECT_EQ(OpenPhotoPrintDialog(), nullptr);
+    EXPECT_EQ(PdfPages(pdf), 1); // each page is a job of its own; the file holds the last
+    EXPECT_TRUE(prompts->prompts.empty());
+}
+
+TEST_F(PrintMailCommands, PhotoPrintWithoutAPrinterSaysSo)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(Open(Bmp("a.bmp")), nullptr);
+    Command(frame, ID_FILE_PHOTO_PRINT)->trigger();
+    PrintImageDlgView* dialog = OpenPhotoPrintDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QPushButton*>("9022")->click(); // Print
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{
+                                 "Can not find printer. Please check installed/default printers."});
+    dialog->findChild<QPushButton*>("2")->click();
+    Settle();
+    EXPECT_EQ(OpenPhotoPrintDialog(), nullptr);
 }
