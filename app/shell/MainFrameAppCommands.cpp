@@ -5,6 +5,7 @@
 #include "app/commands/help_file.h"
 #include "app/commands/web_pages.h"
 #include "app/files/AssocDlgView.h"
+#include "app/scan/scan_commands.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
@@ -62,6 +63,8 @@ void CMainFrame::RegisterFrameAppCommands()
     });
     OnUpdateCommand(ID_FILE_PHOTO_PRINT,
                     [this](CCmdUI* ui) { ui->Enable(!IsCommandLocked() && MDIGetActive()); });
+
+    InstallScanCommands(this);
 
     // The document's Information command, answered here: the dialog is on the window side.
     OnCommand(ID_FILE_INFORMATION, [this] {
