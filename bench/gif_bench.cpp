@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bench/bench_images.h"
@@ -51,7 +52,31 @@ void BM_GifRead8Bit(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// The same image as the first frame of a screen 64 pixels larger each way, at (32, 32): the
+// frame is placed on the screen's canvas.
+void BM_GifReadFrameOnLargerScreen(benchmark::State& state)
+{
+    const std::string path = gif_path();
+    WriteGifFile(path.c_str(), eight_bit_photo(), FALSE, FALSE, 0, nullptr);
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        const char screen[4] = {char((6000 + 64) & 0xFF), char((6000 + 64) >> 8),
+                                char((4000 + 64) & 0xFF), char((4000 + 64) >> 8)};
+        file.seekp(6);
+        file.write(screen, 4);
+        // The image descriptor follows the 13-byte header and the 768-byte colour table.
+        const char place[4] = {32, 0, 32, 0};
+        file.seekp(13 + 768 + 1);
+        file.write(place, 4);
+    }
+    for (auto _ : state)
+        GlobalFree(ReadGifFile(path.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    ReportCopyRatio(state);
+    std::filesystem::remove(path);
+}
+
 BENCHMARK(BM_GifWrite8Bit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifReadFrameOnLargerScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifRead8Bit)->Unit(benchmark::kMillisecond);
 
 } // namespace

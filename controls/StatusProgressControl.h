@@ -19,6 +19,7 @@ public:
     int GetStyle() const { return m_style; }
     // The owner's text; nothing is repainted.
     void SetText(const QString& text) { m_text = text; }
+    const QString& Text() const { return m_text; }
     // Blocks across the bar in block style; 0 means height / 2.
     void SetBlockCount(int count) { m_blockCount = count; }
 

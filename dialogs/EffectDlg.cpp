@@ -8,16 +8,57 @@
 #include "document/ImageDoc.h"
 #include "res/effect_dialogs.h"
 #include "res/trackbar_codes.h"
+#include "tools/gradients.h"
+#include "tools/patterns.h"
+
+namespace {
+bool IsPicker(EffectControl control)
+{
+    return control == EffectControl::GradientPicker || control == EffectControl::PatternPicker;
+}
+
+// The number of entries the picker's list has.
+int SharedListSize(EffectControl control)
+{
+    if (control == EffectControl::GradientPicker)
+        return gradients_list ? gradients_list->GetCount() : 0;
+    return patterns_list ? patterns_list->GetCount() : 0;
+}
+} // namespace
 
 CEffectDlg::CEffectDlg(HWND /*parent*/, CImageDoc* doc, std::string section,
-                       std::vector<EffectParam> params, EffectRoutine routine)
+                       std::vector<EffectParam> params, EffectRoutine routine,
+                       EffectDlgBehaviour behaviour)
     : m_pDoc(doc), m_section(std::move(section)), m_params(std::move(params)),
-      m_routine(std::move(routine))
+      m_listIndex(m_params.size(), 0), m_routine(std::move(routine)), m_behaviour(behaviour)
 {
     m_values.reserve(m_params.size());
-    for (const EffectParam& p : m_params)
-        m_values.push_back(GetProfileInt(m_section.c_str(), p.key, p.defaultValue));
+    for (const EffectParam& p : m_params) {
+        m_values.push_back(p.key ? GetProfileInt(m_section.c_str(), p.key, p.defaultValue)
+                                 : p.defaultValue);
+        if (!IsPicker(p.control))
+            continue;
+        int& shared = SharedIndex(p.control);
+        // A picker without a key picks the program's own current entry for good.
+        if (!p.key) {
+            m_values.back() = shared;
+            continue;
+        }
+        // The picker opens on the dialog's own choice; the program's comes back at the end.
+        // A stored entry the list no longer has is not taken.
+        m_savedShared.emplace_back(p.control, shared);
+        if (m_values.back() >= 0 && m_values.back() < SharedListSize(p.control))
+            shared = m_values.back();
+        m_values.back() = shared;
+    }
+    m_bStale = m_behaviour.startsStale;
     SetCommandLock(TRUE);
+}
+
+int& CEffectDlg::SharedIndex(EffectControl control)
+{
+    return control == EffectControl::GradientPicker ? current_gradient_index
+                                                    : current_pattern_index;
 }
 
 CEffectDlg::~CEffectDlg()
@@ -31,19 +72,18 @@ BOOL CEffectDlg::OnInitDialog(EffectDlgWindow& window)
     m_bAttached = TRUE;
     UpdateData(FALSE);
     for (const EffectParam& p : m_params) {
-        if (p.control == EffectControl::BlendMode) {
+        if (p.control == EffectControl::BlendMode)
             m_pWindow->FillBlendModes(p.id);
-            m_blendListIndex = m_pWindow->SelectBlendMode(p.id, Value(p.key));
-        }
     }
+    SelectBlendModes();
     m_pWindow->SetProgressStyle(PROGRESS_SOLID | PROGRESS_OWNER_TEXT);
     UpdateData(FALSE);
     for (const EffectParam& p : m_params) {
-        if (p.control == EffectControl::Slider)
+        if (p.control == EffectControl::Slider || p.control == EffectControl::Knob)
             m_pWindow->SetSliderRange(p.sliderId, p.minValue, p.maxValue);
     }
     SetSliders();
-    const SavedDialogPoint saved = SavedDialogPosition();
+    const SavedDialogPoint saved = SavedDialogPosition(m_behaviour.defaultX);
     m_savedPosition = saved.point;
     if (saved.onScreen)
         m_pWindow->MoveTo(m_savedPosition.x, m_savedPosition.y);
@@ -58,6 +98,8 @@ void CEffectDlg::OnDestroy()
         return;
     m_bDestroyed = TRUE;
     m_pWindow = nullptr;
+    for (const auto& [control, index] : m_savedShared)
+        SharedIndex(control) = index;
     SetCommandLock(FALSE);
     if (g_openEffectDialog == this)
         g_openEffectDialog = nullptr;
@@ -73,6 +115,9 @@ LRESULT CEffectDlg::WindowProc(UINT message, WPARAM wParam, LPARAM /*lParam*/)
     case WM_CLOSE:
         OnCancel();
         return 0;
+    case WM_PICKER_CHANGED:
+        OnPickerChanged();
+        return 1;
     default:
         return 0;
     }
@@ -85,15 +130,24 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
         switch (p.control) {
         case EffectControl::Slider:
         case EffectControl::Number:
+        case EffectControl::Knob:
             dx.Int(p.id, m_values[i], p.minValue, p.maxValue);
             break;
         case EffectControl::BlendMode:
-            dx.ListIndex(p.id, m_blendListIndex);
+            dx.ListIndex(p.id, m_listIndex[i]);
+            break;
+        case EffectControl::Choice:
+            dx.ListIndex(p.id, m_values[i]);
+            break;
+        case EffectControl::Check:
+            dx.Check(p.id, m_values[i]);
             break;
         case EffectControl::Radio:
             dx.Radio(p.id, m_values[i]);
             break;
         case EffectControl::Color:
+        case EffectControl::GradientPicker:
+        case EffectControl::PatternPicker:
             break;
         }
     }
@@ -114,13 +168,18 @@ void CEffectDlg::WriteSettings()
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         const EffectParam& p = m_params[i];
         if (p.control == EffectControl::BlendMode && m_pWindow)
-            m_values[i] = m_pWindow->BlendModeAt(p.id, m_blendListIndex);
-        WriteProfileInt(m_section.c_str(), p.key, m_values[i]);
+            m_values[i] = m_pWindow->BlendModeAt(p.id, m_listIndex[i]);
+        if (IsPicker(p.control))
+            m_values[i] = SharedIndex(p.control);
+        if (p.key)
+            WriteProfileInt(m_section.c_str(), p.key, m_values[i]);
     }
 }
 
 void CEffectDlg::EnableControls(BOOL enable)
 {
+    if (!m_behaviour.disableWhileRunning)
+        return;
     m_bBusy = !enable;
     if (m_pWindow)
         m_pWindow->EnableAll(enable);
@@ -141,7 +200,7 @@ void CEffectDlg::UpdatePreview(BOOL force)
         UndoOwnRun();
     }
     if (m_pWindow)
-        m_pWindow->ShowStatus("Processing");
+        m_pWindow->ShowStatus(m_behaviour.processingText);
     if (m_routine(*m_pDoc, this, m_pWindow ? m_pWindow->Progress() : nullptr)) {
         const auto& steps = m_pDoc->GetUndoArray();
         m_bApplied = TRUE;
@@ -168,14 +227,20 @@ void CEffectDlg::OnHScroll(int code, int position, int sliderId)
         return;
     int index = -1;
     for (std::size_t i = 0; i < m_params.size(); ++i) {
-        if (m_params[i].control == EffectControl::Slider && m_params[i].sliderId == sliderId)
+        const EffectControl control = m_params[i].control;
+        if ((control == EffectControl::Slider || control == EffectControl::Knob) &&
+            m_params[i].sliderId == sliderId)
             index = static_cast<int>(i);
     }
     if (index < 0)
         return;
+    const bool knob = m_params[index].control == EffectControl::Knob;
     switch (code) {
     case TB_PAGEUP:
     case TB_PAGEDOWN:
+        // The knob's page steps only move it.
+        if (knob)
+            break;
         m_values[index] = m_pWindow->GetSliderPos(sliderId);
         UpdateData(FALSE);
         UpdatePreview(FALSE);
@@ -197,8 +262,13 @@ void CEffectDlg::OnEditChange(int editId)
     if (!m_bAttached || !UpdateData(TRUE))
         return;
     const int index = IndexOfId(editId);
-    if (index >= 0 && m_params[index].control == EffectControl::Slider)
-        m_pWindow->SetSliderPos(m_params[index].sliderId, m_values[index]);
+    if (index < 0)
+        return;
+    const EffectParam& p = m_params[index];
+    if (p.control == EffectControl::Slider || p.control == EffectControl::Knob)
+        m_pWindow->SetSliderPos(p.sliderId, m_values[index]);
+    if (p.previewOnEdit)
+        UpdatePreview(FALSE);
 }
 
 void CEffectDlg::OnBlendModeChange()
@@ -215,6 +285,16 @@ void CEffectDlg::OnRadioChange()
     UpdatePreview(FALSE);
 }
 
+void CEffectDlg::OnOptionChange()
+{
+    OnRadioChange();
+}
+
+void CEffectDlg::OnPickerChanged()
+{
+    UpdatePreview(FALSE);
+}
+
 void CEffectDlg::OnPreviewCheck()
 {
     if (!UpdateData(TRUE))
@@ -226,11 +306,12 @@ void CEffectDlg::OnPreviewCheck()
 
 void CEffectDlg::OnReset()
 {
-    for (std::size_t i = 0; i < m_params.size(); ++i)
-        m_values[i] = m_params[i].defaultValue;
-    const int blend = BlendIndex();
-    if (blend >= 0 && m_pWindow)
-        m_blendListIndex = m_pWindow->SelectBlendMode(m_params[blend].id, m_values[blend]);
+    // The picked gradient or pattern stays.
+    for (std::size_t i = 0; i < m_params.size(); ++i) {
+        if (!IsPicker(m_params[i].control))
+            m_values[i] = m_params[i].defaultValue;
+    }
+    SelectBlendModes();
     UpdateData(FALSE);
     SetSliders();
     if (m_pWindow)
@@ -261,11 +342,13 @@ void CEffectDlg::OnOK()
     if (m_bDestroyed || !UpdateData(TRUE))
         return;
     // Enter in a number edit previews with the typed values and keeps the dialog open.
-    if (m_pWindow && m_pWindow->FocusInNumberEdit()) {
+    if (m_behaviour.enterInEditPreviews && m_pWindow && m_pWindow->FocusInNumberEdit()) {
         UpdatePreview(FALSE);
         return;
     }
-    if (m_bStale || !m_bApplied)
+    // A dialog that starts stale runs only while stale: after a failed run it closes.
+    const bool run = m_behaviour.startsStale ? m_bStale != FALSE : (m_bStale || !m_bApplied);
+    if (run)
         UpdatePreview(TRUE);
     Close();
 }
@@ -288,9 +371,11 @@ void CEffectDlg::Close()
 int CEffectDlg::Value(const char* key) const
 {
     for (std::size_t i = 0; i < m_params.size(); ++i) {
-        if (std::string(m_params[i].key) == key) {
+        if (m_params[i].key && std::string(m_params[i].key) == key) {
             if (m_params[i].control == EffectControl::BlendMode && m_pWindow)
-                return m_pWindow->BlendModeAt(m_params[i].id, m_blendListIndex);
+                return m_pWindow->BlendModeAt(m_params[i].id, m_listIndex[i]);
+            if (IsPicker(m_params[i].control))
+                return SharedIndex(m_params[i].control);
             return m_values[i];
         }
     }
@@ -306,13 +391,14 @@ int CEffectDlg::IndexOfId(int id) const
     return -1;
 }
 
-int CEffectDlg::BlendIndex() const
+void CEffectDlg::SelectBlendModes()
 {
+    if (!m_pWindow)
+        return;
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         if (m_params[i].control == EffectControl::BlendMode)
-            return static_cast<int>(i);
+            m_listIndex[i] = m_pWindow->SelectBlendMode(m_params[i].id, m_values[i]);
     }
-    return -1;
 }
 
 void CEffectDlg::SetSliders()
@@ -320,7 +406,8 @@ void CEffectDlg::SetSliders()
     if (!m_pWindow)
         return;
     for (std::size_t i = 0; i < m_params.size(); ++i) {
-        if (m_params[i].control == EffectControl::Slider)
+        const EffectControl control = m_params[i].control;
+        if (control == EffectControl::Slider || control == EffectControl::Knob)
             m_pWindow->SetSliderPos(m_params[i].sliderId, m_values[i]);
     }
 }

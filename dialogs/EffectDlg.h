@@ -23,16 +23,21 @@ class CUndoDoc;
 using EffectRoutine = std::function<BOOL(CImageDoc& doc, HWND statusWindow, CProgressCtrl* progress)>;
 
 enum class EffectControl {
-    Slider,    // a slider with its number edit
-    Number,    // a number edit alone (the angle, until its knob exists)
-    Color,     // a colour swatch button
-    BlendMode, // the blend-mode combo: the value is a LayerMode
-    Radio,     // a radio group: the value is the checked button's index
+    Slider,         // a slider with its number edit
+    Number,         // a number edit alone
+    Knob,           // the angle knob (its id in sliderId) with its number edit
+    Color,          // a colour swatch button
+    BlendMode,      // a blend-mode combo: the value is a LayerMode
+    Radio,          // a radio group: the value is the checked button's index
+    Choice,         // a plain combo of the choices: the value is the selected index
+    Check,          // a check box: the value is 0 or 1
+    GradientPicker, // the gradient picker: the value is the program's current gradient
+    PatternPicker,  // the pattern picker: the value is the program's current pattern
 };
 
 // One parameter: its settings key and default, its range and its controls.
 struct EffectParam {
-    const char* key;
+    const char* key; // null for a picker whose choice is the program's, not the dialog's
     int defaultValue;
     int minValue;
     int maxValue;
@@ -41,7 +46,17 @@ struct EffectParam {
     int sliderId; // the slider of a Slider row
     const char* label;
     const char* unit;                 // after the edit; null for none
-    std::vector<const char*> choices; // radio buttons' labels
+    std::vector<const char*> choices; // radio buttons' or combo items' labels
+    bool previewOnEdit = false;       // a typed value previews at once
+};
+
+// Where one dialog's behaviour differs from the frame's.
+struct EffectDlgBehaviour {
+    bool disableWhileRunning = true; // off: controls stay enabled and nothing is ever busy
+    bool startsStale = false;        // and OK runs the effect only while stale
+    bool enterInEditPreviews = true; // off: Enter in a number edit acts as OK
+    const char* processingText = "Processing";
+    int defaultX = 0; // "dialog"/"x" before any position was saved
 };
 
 // What the frame asks of its window beyond the data exchange.
@@ -66,13 +81,15 @@ public:
     // The colour chooser on `colour`, modal to the dialog; true after OK.
     virtual bool ChooseColor(COLORREF& colour) = 0;
     virtual void DestroyWindow() = 0;
+    // The gradient picker's first `count` previews drawn again from the paint colours.
+    virtual void RefreshGradientPreviews(int count) = 0;
 };
 
 class CEffectDlg : public MessageTarget {
 public:
     // Reads every parameter from `section` and sets the command lock; writes nothing.
     CEffectDlg(HWND parent, CImageDoc* doc, std::string section, std::vector<EffectParam> params,
-               EffectRoutine routine);
+               EffectRoutine routine, EffectDlgBehaviour behaviour = {});
     ~CEffectDlg() override;
 
     // --- Window side ------------------------------------------------------------------------
@@ -88,6 +105,10 @@ public:
     void OnEditChange(int editId);
     void OnBlendModeChange();
     void OnRadioChange();
+    // A check box or a plain combo changed: as a radio click.
+    void OnOptionChange();
+    // A picker took a new gradient or pattern (it has set the program's current one).
+    void OnPickerChanged();
     void OnPreviewCheck();
     void OnReset();
     void OnColorButton(int swatchId);
@@ -112,15 +133,19 @@ public:
     BOOL IsStale() const { return m_bStale; }
     BOOL IsBusy() const { return m_bBusy; }
     POINT SavedPosition() const { return m_savedPosition; }
+    const EffectDlgBehaviour& Behaviour() const { return m_behaviour; }
     CImageDoc* GetDocument() const { return m_pDoc; }
 
 protected:
     virtual void DoDataExchange(CDataExchange& dx);
+    EffectDlgWindow* Window() const { return m_pWindow; }
 
 private:
     int IndexOfId(int id) const;
-    int BlendIndex() const;
+    void SelectBlendModes();
     void SetSliders();
+    // The program's current gradient or pattern index that a picker parameter stands for.
+    static int& SharedIndex(EffectControl control);
     // Undoes the dialog's last run while it is still the newest step of the document.
     void UndoOwnRun();
     void Close();
@@ -129,8 +154,11 @@ private:
     std::string m_section;
     std::vector<EffectParam> m_params;
     std::vector<int> m_values;
-    int m_blendListIndex = 0;
+    std::vector<int> m_listIndex; // the list index of each blend-mode combo
+    // The program's gradient and pattern before the dialog put its own in their place.
+    std::vector<std::pair<EffectControl, int>> m_savedShared;
     EffectRoutine m_routine;
+    EffectDlgBehaviour m_behaviour;
     EffectDlgWindow* m_pWindow = nullptr;
     BOOL m_bPreview = FALSE;
     BOOL m_bApplied = FALSE;

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,7 +17,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "controls/ButtonCombo.h"
 #include "controls/ColorSwatchButton.h"
+#include "controls/RoundSliderCtrl.h"
 #include "controls/MySliderControl.h"
 #include "controls/SeparatorComboBox.h"
 #include "controls/StatusProgressControl.h"
@@ -25,6 +28,18 @@
 #include "dialogs/SelectColorDialog.h"
 #include "platform/message_box.h"
 #include "res/effect_dialogs.h"
+#include "res/picker_controls.h"
+#include "tools/gradients.h"
+#include "tools/patterns.h"
+#include "tools/picker_strips.h"
+
+namespace {
+// The pickers' grids and the size of their faces beside the label.
+constexpr int kPickerColumns = 7;
+constexpr int kPickerRows = 9;
+constexpr QSize kGradientFace(60, 28);
+constexpr QSize kPatternFace(40, 32);
+} // namespace
 
 EffectDlgView* EffectDlgView::Open(std::unique_ptr<CEffectDlg> dlg, const char* caption,
                                    QWidget* parent)
@@ -79,13 +94,23 @@ QWidget* EffectDlgView::BuildParamRows()
             break;
         }
         case EffectControl::Slider:
-        case EffectControl::Number: {
+        case EffectControl::Number:
+        case EffectControl::Knob: {
+            const int sliderId = p.sliderId;
             if (p.control == EffectControl::Slider) {
                 auto* slider = Control(new CMySliderControl(Qt::Horizontal, group), p.sliderId);
-                const int sliderId = p.sliderId;
                 connect(slider, &CMySliderControl::scrolled, this,
                         [this, sliderId](int code, int pos) { m_dlg->OnHScroll(code, pos, sliderId); });
                 grid->addWidget(slider, row, 1);
+            } else if (p.control == EffectControl::Knob) {
+                // Zero at nine o'clock, the values running counter-clockwise.
+                auto* knob = Control(new CRoundSliderCtrl(group), p.sliderId);
+                knob->setFixedSize(64, 64);
+                knob->SetZeroAngle(90);
+                knob->SetInverted(true);
+                connect(knob, &CRoundSliderCtrl::scrolled, this,
+                        [this, sliderId](int code, int pos) { m_dlg->OnHScroll(code, pos, sliderId); });
+                grid->addWidget(knob, row, 1, Qt::AlignLeft);
             }
             auto* edit = Control(new QLineEdit(group), id);
             edit->setMaximumWidth(fontMetrics().averageCharWidth() * 7);
@@ -102,6 +127,32 @@ QWidget* EffectDlgView::BuildParamRows()
             label->setBuddy(combo);
             connect(combo, &QComboBox::activated, this, [this] { m_dlg->OnBlendModeChange(); });
             grid->addWidget(combo, row, 1, 1, 3);
+            break;
+        }
+        case EffectControl::Choice: {
+            auto* combo = Control(new QComboBox(group), id);
+            for (const char* item : p.choices)
+                combo->addItem(QString::fromUtf8(item));
+            label->setBuddy(combo);
+            connect(combo, &QComboBox::activated, this, [this] { m_dlg->OnOptionChange(); });
+            grid->addWidget(combo, row, 1, 1, 3);
+            break;
+        }
+        case EffectControl::Check: {
+            // The label column stays empty: the box carries its own text.
+            label->clear();
+            auto* box = Control(new QCheckBox(QString::fromUtf8(p.label), group), id);
+            connect(box, &QCheckBox::clicked, this, [this] { m_dlg->OnOptionChange(); });
+            grid->addWidget(box, row, 1, 1, 3);
+            break;
+        }
+        case EffectControl::GradientPicker:
+        case EffectControl::PatternPicker: {
+            m_pickerPlace = new QWidget(group);
+            m_pickerPlace->setFixedSize(p.control == EffectControl::GradientPicker ? kGradientFace
+                                                                                  : kPatternFace);
+            grid->addWidget(m_pickerPlace, row, 1, Qt::AlignLeft);
+            CreatePicker(p);
             break;
         }
         case EffectControl::Radio: {
@@ -122,6 +173,62 @@ QWidget* EffectDlgView::BuildParamRows()
         ++row;
     }
     return group;
+}
+
+void EffectDlgView::CreatePicker(const EffectParam& p)
+{
+    const bool gradient = p.control == EffectControl::GradientPicker;
+    HGLOBAL strip = gradient ? CreateGradientStripBitmap() : CreatePatternStripBitmap();
+    // Without a strip the dialog works without its picker.
+    if (!strip)
+        return;
+    std::unique_ptr<CButtonCombo> picker;
+    if (gradient)
+        picker = std::make_unique<CButtonCombo3>();
+    else
+        picker = std::make_unique<CButtonCombo2>();
+    const int count = gradient ? (gradients_list ? gradients_list->GetCount() : 0)
+                               : PATTERN_SLOT_COUNT;
+    const std::string names =
+        gradient ? gradients_get_name_list() : patterns_get_name_list(patterns_list);
+    if (!picker->Create(QRect(QPoint(0, 0), m_pickerPlace->size()), kPickerColumns, kPickerRows,
+                        strip, count, this, gradient ? IDC_GRADIENT_PICKER : IDC_PATTERN_PICKER,
+                        names))
+        return;
+    m_controls.push_back(picker.get());
+    m_picker = std::move(picker);
+}
+
+void EffectDlgView::PlacePicker()
+{
+    if (m_picker && m_pickerPlace)
+        m_picker->setGeometry(QRect(m_pickerPlace->mapTo(this, QPoint(0, 0)), m_pickerPlace->size()));
+}
+
+void EffectDlgView::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    PlacePicker();
+}
+
+void EffectDlgView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    PlacePicker();
+}
+
+void EffectDlgView::RefreshGradientPreviews(int count)
+{
+    if (!dynamic_cast<CButtonCombo3*>(m_picker.get()))
+        return;
+    ::RefreshGradientPreviews(m_picker->GetStripBitmap(), count);
+    m_picker->StripChanged();
+    m_picker->repaint();
+}
+
+LRESULT EffectDlgView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_dlg->WindowProc(message, wParam, lParam);
 }
 
 QWidget* EffectDlgView::BuildButtons()
@@ -218,6 +325,8 @@ void EffectDlgView::FocusItem(int id)
 
 void EffectDlgView::SetSliderRange(int id, int min, int max)
 {
+    if (auto* knob = qobject_cast<CRoundSliderCtrl*>(Item(id)))
+        knob->SetRange(min, max);
     if (auto* slider = qobject_cast<QSlider*>(Item(id))) {
         const QSignalBlocker block(slider);
         slider->setRange(min, max);
@@ -226,6 +335,8 @@ void EffectDlgView::SetSliderRange(int id, int min, int max)
 
 void EffectDlgView::SetSliderPos(int id, int pos)
 {
+    if (auto* knob = qobject_cast<CRoundSliderCtrl*>(Item(id)))
+        knob->SetPos(pos);
     if (auto* slider = qobject_cast<QSlider*>(Item(id))) {
         const QSignalBlocker block(slider);
         slider->setValue(pos);
@@ -234,6 +345,8 @@ void EffectDlgView::SetSliderPos(int id, int pos)
 
 int EffectDlgView::GetSliderPos(int id) const
 {
+    if (const auto* knob = qobject_cast<CRoundSliderCtrl*>(Item(id)))
+        return knob->GetPos();
     const auto* slider = qobject_cast<QSlider*>(Item(id));
     return slider ? slider->value() : 0;
 }

@@ -12,11 +12,13 @@
 
 #include "dialogs/EffectDlg.h"
 
+class CButtonCombo;
 class CStatusProgressControl;
 class QCheckBox;
 class QPushButton;
 
-class EffectDlgView : public QDialog, public EffectDlgWindow {
+// A message target too: the pickers tell their dialog of a pick with WM_PICKER_CHANGED.
+class EffectDlgView : public QDialog, public EffectDlgWindow, public MessageTarget {
 public:
     // Builds the window, runs the dialog's OnInitDialog and shows it.
     static EffectDlgView* Open(std::unique_ptr<CEffectDlg> dlg, const char* caption,
@@ -58,20 +60,32 @@ public:
     bool ChooseColor(COLORREF& colour) override;
     void DestroyWindow() override;
 
+    void RefreshGradientPreviews(int count) override;
+    // The picker of the dialog; null when its strip could not be built.
+    CButtonCombo* Picker() const { return m_picker.get(); }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     EffectDlgView(std::unique_ptr<CEffectDlg> dlg, const char* caption, QWidget* parent);
     QWidget* BuildParamRows();
     QWidget* BuildButtons();
+    // The picker of a picker row, created over its placeholder.
+    void CreatePicker(const EffectParam& p);
+    void PlacePicker();
     // Names a control and adds it to the controls that a run disables.
     template <class W> W* Control(W* widget, int id);
 
     std::unique_ptr<CEffectDlg> m_dlg;
+    std::unique_ptr<CButtonCombo> m_picker;
+    QWidget* m_pickerPlace = nullptr;
     std::vector<QWidget*> m_controls;
     std::vector<int> m_numberEdits;
     QPushButton* m_ok = nullptr;

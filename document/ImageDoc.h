@@ -108,7 +108,9 @@ public:
     // Makes the document a one-layer document of an image loaded from `path`.
     void InitFromImageFile(CDibImage* image, const std::string& path, int width, int height);
     // Adds the layers, masks, channels and metadata of a layered import, then frees it.
-    void AddImportLayers(ImportImage* import);
+    // `bottom`, when given, is the layer that holds the import's bottom pixels: it takes the
+    // bottom layer's name, opacity, mode, place, shown flag and mask.
+    void AddImportLayers(ImportImage* import, CSprite* bottom = nullptr);
     // Makes a new, still empty document a one-layer document of `image`.
     void InitFromImage(CDibImage* image, const std::string& name);
     // Reads the document again from `path`; FALSE when that fails.
@@ -838,6 +840,37 @@ public:
     void OnMakeTile();
     void OnUpdateMakeTile(CCmdUI* ui);
 
+    // --- Layer styles (effects/overlay_styles.cpp, glow_shadow_styles.cpp,
+    // satin_bevel_styles.cpp, style_ramp.cpp, style_noise.cpp, layer_style_commands.cpp) -----
+    // Each style builds its layer beside the active layer (merged into the active image on a
+    // preview copy) as one undo group that one Undo takes back; the selection and the shared
+    // colours, gradient and pattern are as before. 1 when applied; 0 without an active image,
+    // or without an alpha plane after message 48073. Status and progress may both be null.
+    int ApplyColorOverlay(HWND status, CProgressCtrl* progress);
+    int ApplyGradientOverlay(HWND status, CProgressCtrl* progress);
+    int ApplyPatternOverlay(HWND status, CProgressCtrl* progress);
+    int ApplyStroke(HWND status, CProgressCtrl* progress);
+    int ApplyOuterGlow(HWND status, CProgressCtrl* progress);
+    int ApplyInnerGlow(HWND status, CProgressCtrl* progress);
+    int ApplyInnerShadow(HWND status, CProgressCtrl* progress);
+    int ApplyDropShadowStyle(HWND status, CProgressCtrl* progress);
+    int ApplySatin(HWND status, CProgressCtrl* progress);
+    int ApplyBevelEmboss(HWND status, CProgressCtrl* progress);
+    // Also 0, after "Fails to get pattern" and before any change, without a current pattern.
+    int Apply3DPatternBorder(HWND status, CProgressCtrl* progress);
+    // The ring ramp: `steps` passes (one for 0), pass k filling `target` through the saved
+    // selection grown by start - k (shrunk when negative) with the grey (k + 1) / steps of
+    // white (counted down when `descending`; black without steps). The selection must equal
+    // `saved` and does again afterwards; the foreground colour is left at the last grey.
+    void FillSelectionRamp(CDibImage* target, int steps, int start, CChannel* saved,
+                           BOOL descending, CProgressCtrl* progress, BOOL recordUndo);
+    // Random holes, deeper with `amount` (0-100), in the style layer's mask (which it must
+    // have). `image` is not used. Leaves the foreground colour white and the mask selected.
+    void AddNoiseToStyleLayer(CDibImage* image, CSprite* styleLayer, int amount);
+    // The rule of the Layer Styles commands: the layered-image mode, not locked, an active
+    // layer whose image has alpha, neither an alpha channel nor its mask edited.
+    void OnUpdateLayerStyle(CCmdUI* ui);
+
 private:
     CSprite* MergeCollected(bool visible, int boundsMode, BOOL recordUndo);
     void RegisterCommands();
@@ -879,6 +912,8 @@ private:
     void RegisterSelectionCommands();
     // The filter, effect and colour preset commands (effects/filter_commands.cpp).
     void RegisterFilterCommands();
+    // The Layer Styles commands (effects/layer_style_commands.cpp).
+    void RegisterLayerStyleCommands();
     void OnUpdateSelectTransparency(CCmdUI* ui);
     // The one-click corrections of ImageDocCorrections.cpp.
     void RegisterCorrectionCommands();

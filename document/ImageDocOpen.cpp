@@ -144,7 +144,7 @@ BOOL CImageDoc::OpenImageFile(const std::string& path)
     DisableUndo();
     const int changes = m_nChangeCount;
     const BOOL modified = IsModified();
-    AddImportLayers(import);
+    AddImportLayers(import, GetLayerList().GetBottom());
     m_nChangeCount = changes;
     SetModifiedFlag(modified);
     EnableUndo();
@@ -171,13 +171,56 @@ void CImageDoc::InitFromImageFile(CDibImage* image, const std::string& path, int
     EnableUndo();
 }
 
-void CImageDoc::AddImportLayers(ImportImage* import)
+namespace {
+
+// What a layer record of an import says beyond its pixels and name: opacity, mode, lock,
+// place on the canvas, shown flag and mask.
+void ApplyImportLayerRecord(CImageDoc* doc, CSprite* layer, ImportLayer* source)
+{
+    layer->StoreOpacity(source->opacity);
+    layer->StoreBlendMode(source->mode);
+    layer->StoreLockTransparency(source->preserveTransparency != 0);
+    // Attaching an image puts it at the origin; the file says where the layer lies.
+    if (CDibImage* image = layer->GetImage()) {
+        image->SetOffset(source->layerOffsetX, source->layerOffsetY);
+        image->SetVisible(source->visible);
+    }
+    ImportChannel* mask = source->mask;
+    if (!mask)
+        return;
+    const ChannelColour colour = ColourOf(mask->color);
+    CChannel* channel = CChannel::NewLayerMask(doc, mask->width, mask->height, mask->name,
+                                               mask->opacity, colour.bgr, mask->pixels);
+    if (!channel)
+        return;
+    mask->pixels = nullptr;
+    if (CDibImage* maskImage = channel->GetImage()) {
+        maskImage->SetOffset(mask->offsetX, mask->offsetY);
+        maskImage->SetOwnerLayer(layer);
+    }
+    layer->SetLayerMask(channel);
+    layer->StoreMaskEnabled(source->applyMask != 0);
+}
+
+} // namespace
+
+void CImageDoc::AddImportLayers(ImportImage* import, CSprite* bottom)
 {
     if (!import)
         return;
+    CSprite* active = nullptr;
+    if (bottom && import->adoptedBottom) {
+        // The bottom layer keeps the name it was given when the record has none.
+        if (const char* name = import->adoptedBottom->name; name && *name) {
+            bottom->SetName("");
+            bottom->SetName(MakeUniqueLayerName(this, name));
+        }
+        ApplyImportLayerRecord(this, bottom, import->adoptedBottom);
+        if (import->adoptedBottom == import->activeLayer)
+            active = bottom;
+    }
     // Readers add the bottom layer first and each new one at the head of the list: taken in
     // the readers' order, each new layer goes on top.
-    CSprite* active = nullptr;
     if (import->layers) {
         for (auto it = import->layers->rbegin(); it != import->layers->rend(); ++it) {
             ImportLayer* source = *it;
@@ -185,23 +228,9 @@ void CImageDoc::AddImportLayers(ImportImage* import)
                                                   source->opacity, source->mode, nullptr, this);
             source->pixels = nullptr;
             AddLayer(layer, -1, FALSE, FALSE);
-            layer->StoreLockTransparency(source->preserveTransparency != 0);
+            ApplyImportLayerRecord(this, layer, source);
             if (source == import->activeLayer)
                 active = layer;
-            if (ImportChannel* mask = source->mask) {
-                const ChannelColour colour = ColourOf(mask->color);
-                CChannel* channel = CChannel::NewLayerMask(this, mask->width, mask->height, mask->name,
-                                                           mask->opacity, colour.bgr, mask->pixels);
-                if (channel) {
-                    mask->pixels = nullptr;
-                    if (CDibImage* maskImage = channel->GetImage()) {
-                        maskImage->SetOffset(mask->offsetX, mask->offsetY);
-                        maskImage->SetOwnerLayer(layer);
-                    }
-                    layer->SetLayerMask(channel);
-                    layer->StoreMaskEnabled(source->applyMask != 0);
-                }
-            }
         }
     }
     // Each added layer became active in turn; the import's own choice wins.

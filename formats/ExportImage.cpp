@@ -49,7 +49,13 @@ void settle_target_depth(ImageSaveRequest& request)
 // transparent pixels as if they were opaque).
 bool format_keeps_alpha(int format)
 {
-    return format == kSaveFormatTiff || format == kSaveFormatPng;
+    return format == kSaveFormatTiff || format == kSaveFormatPng || format == kSaveFormatTga;
+}
+
+// Writers that store an alpha plane beside palette pixels too.
+bool format_keeps_alpha_with_palette(int format)
+{
+    return format == kSaveFormatTiff;
 }
 
 // Palette files that mark one entry transparent.
@@ -79,6 +85,31 @@ bool any_alpha_below(const ImageSaveRequest& request, int threshold)
     const BYTE* end = begin + pixel_count(request.dib);
     return std::find_if(begin, end, [threshold](BYTE a) { return a < threshold; }) !=
            end;
+}
+
+// Alpha between fully transparent and opaque somewhere.
+bool any_soft_alpha(const ImageSaveRequest& request)
+{
+    const BYTE* begin = request.alpha;
+    const BYTE* end = begin + pixel_count(request.dib);
+    return std::find_if(begin, end, [](BYTE a) { return a != 0 && a != 255; }) != end;
+}
+
+bool all_grey(HGLOBAL dib)
+{
+    GlobalLockGuard lock(dib);
+    BYTE* bytes = lock.get();
+    if (!bytes || dib_info_bit_count(bytes) != 24)
+        return false;
+    const LONG width = dib_width(bytes);
+    const LONG height = dib_height(bytes);
+    for (LONG y = 0; y < height; ++y) {
+        const BYTE* pixel = dib_stored_pixel_ptr(bytes, 0, int(y));
+        for (LONG x = 0; x < width; ++x, pixel += 3)
+            if (pixel[0] != pixel[1] || pixel[1] != pixel[2])
+                return false;
+    }
+    return true;
 }
 
 void replace_dib(ImageSaveRequest& request, HGLOBAL dib)
@@ -336,16 +367,24 @@ int ExportImage(ImageSaveRequest* request)
         return 0;
     ReadDibFormat(request);
     settle_target_depth(*request);
-    const DWORD compression = DWORD(request->targetCompression);
-    const WORD bits = request->targetBits;
     // Only pixels that are transparent in the image may be so in the file: a plane with
     // nothing but opaque pixels gives none at all.
     if (request->alpha && !any_alpha_below(*request, 255)) {
         request->alpha = nullptr;
         request->keepAlpha = 0;
     }
-    const bool flatten = request->alpha &&
-                         (!request->keepAlpha || bits < 24 || !format_keeps_alpha(request->format));
+    // A grey picture with soft alpha keeps it in a PNG (grey and alpha) rather than becoming a
+    // palette whose one entry is transparent.
+    if (request->format == kSaveFormatPng && request->targetBits <= 8 && request->alpha &&
+        request->keepAlpha && any_soft_alpha(*request) && all_grey(request->dib)) {
+        request->targetBits = 24;
+        request->targetCompression = BI_RGB;
+    }
+    const DWORD compression = DWORD(request->targetCompression);
+    const WORD bits = request->targetBits;
+    const bool alphaAtDepth = bits >= 24 || format_keeps_alpha_with_palette(request->format);
+    const bool flatten = request->alpha && (!request->keepAlpha || !alphaAtDepth ||
+                                            !format_keeps_alpha(request->format));
     const int threshold = transparent_below(DWORD(request->matte));
     const bool reserveEntry = flatten && request->keepAlpha && bits <= 8 &&
                               format_keeps_transparent_entry(request->format) &&
@@ -376,7 +415,7 @@ int ExportImage(ImageSaveRequest* request)
     if (reserveEntry) {
         if (!reserve_transparent_entry(*request, threshold))
             return 0;
-    } else if (bits <= 8) {
+    } else if (bits <= 8 && (flatten || !request->alpha)) {
         request->keepAlpha = 0; // no entry of a palette file is transparent
     }
     if (!request->write)

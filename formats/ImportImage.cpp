@@ -148,6 +148,7 @@ void import_image_free(ImportImage* image)
             import_channel_free(channel);
     for (MetadataBlock* block : image->metadata)
         metadata_block_free(block);
+    import_layer_free(image->adoptedBottom);
     delete image;
 }
 

@@ -86,6 +86,9 @@ struct ImportImage {
     std::unique_ptr<std::list<ImportChannel*>> channels; // created on the first add
     ImportLayer* activeLayer = nullptr;
     ImportChannel* activeChannel = nullptr;
+    // The bottom layer's record once its pixels became the loading image (FinishLayeredRead):
+    // its name, opacity, mode, place, shown flag and mask still belong to that layer. Owned.
+    ImportLayer* adoptedBottom = nullptr;
     std::vector<MetadataBlock*> metadata; // owned, in the order found
     int compression = 0;                  // the source file's compression code
 };

@@ -23,10 +23,9 @@ ImageReadResult FinishLayeredRead(ImportImage* image, CDibImage& target)
     }
     bottom->pixels = nullptr;
     target.SetOffset(bottom->layerOffsetX, bottom->layerOffsetY);
+    target.SetVisible(bottom->visible);
     import_image_remove_layer(image, bottom);
-    if (image->activeLayer == bottom)
-        image->activeLayer = nullptr;
-    import_layer_free(bottom);
+    image->adoptedBottom = bottom;
     result.finished = reinterpret_cast<LRESULT>(image);
     return result;
 }

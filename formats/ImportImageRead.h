@@ -5,8 +5,8 @@
 #include "formats/ImageFormatRegistry.h"
 #include "formats/ImportImage.h"
 
-// Moves the bottom layer's pixels into `target` and returns the import as the load's
-// result; an import without layers (or whose bottom layer cannot be moved) is freed and
+// Moves the bottom layer's pixels into `target` (with its place and shown flag) and returns
+// the import as the load's result, the bottom layer's record kept as its `adoptedBottom`; an import without layers (or whose bottom layer cannot be moved) is freed and
 // gives an empty result.
 ImageReadResult FinishLayeredRead(ImportImage* image, CDibImage& target);
 

@@ -39,10 +39,43 @@ struct Outside {
     BYTE right;     // columns right of the window
 };
 
-// Maximum (grow) or minimum (shrink) over the ellipse. Per output row, the extreme of each
-// column over each half-height is gathered first; each pixel then takes the extreme of the
-// columns' values at their own half-height.
-void morph(const PixelRegion* region, int xr, int yr, bool maximum, Outside outside)
+// The extreme of every window of `window` values of `in` (length n >= window): out[i] is the
+// extreme of in[i .. i + window - 1]. Block prefix and suffix extremes give each window from
+// two values, so the cost does not grow with the window.
+template <bool Maximum> inline BYTE pick(BYTE a, BYTE b)
+{
+    return Maximum ? std::max(a, b) : std::min(a, b);
+}
+
+// The extreme of every window of `window` values of `in` (length n >= window): out[i] is the
+// extreme of in[i .. i + window - 1]. Block prefix and suffix extremes give each window from
+// two values, so the cost does not grow with the window.
+template <bool Maximum>
+void running_extreme(const BYTE* in, int n, int window, BYTE* out, std::vector<BYTE>& prefix,
+                     std::vector<BYTE>& suffix)
+{
+    prefix.resize(n);
+    suffix.resize(n);
+    for (int start = 0; start < n; start += window) {
+        const int end = std::min(n, start + window);
+        prefix[start] = in[start];
+        for (int i = start + 1; i < end; ++i)
+            prefix[i] = pick<Maximum>(prefix[i - 1], in[i]);
+        suffix[end - 1] = in[end - 1];
+        for (int i = end - 2; i >= start; --i)
+            suffix[i] = pick<Maximum>(suffix[i + 1], in[i]);
+    }
+    for (int i = 0; i + window <= n; ++i)
+        out[i] = pick<Maximum>(suffix[i], prefix[i + window - 1]);
+}
+
+// Maximum (grow) or minimum (shrink) over the ellipse. The extreme over the ellipse's
+// bounding rectangle is found first for every pixel: where it equals the pixel itself, so
+// does the ellipse's (which holds the pixel and lies in the rectangle), which settles every
+// pixel away from an edge. For the others, per output row the extreme of each needed column
+// over each half-height is gathered, and each pixel takes the extreme of the columns' values
+// at their own half-height.
+template <bool Maximum> void morph(const PixelRegion* region, int xr, int yr, Outside outside)
 {
     if (xr <= 0 || yr <= 0)
         return;
@@ -54,7 +87,6 @@ void morph(const PixelRegion* region, int xr, int yr, bool maximum, Outside outs
     const int w = pr.w, h = pr.h;
     std::vector<int> heights(2 * xr + 1);
     ellipse_half_heights(xr, yr, heights.data());
-    auto pick = [maximum](BYTE a, BYTE b) { return maximum ? std::max(a, b) : std::min(a, b); };
     auto sample = [&](int c, int r) -> BYTE {
         if (r < 0 || r >= h) {
             if (!outside.clampRows)
@@ -64,34 +96,105 @@ void morph(const PixelRegion* region, int xr, int yr, bool maximum, Outside outs
         return src[std::size_t(r) * w + c];
     };
 
+    // The rectangle's extremes: the columns over 2 yr + 1 rows (in strips of columns, so the
+    // block extremes stay in the cache), then the rows over 2 xr + 1 columns.
+    const std::vector<BYTE> fillRow(w, outside.fill);
+    auto rowAt = [&](int r) -> const BYTE* {
+        if (r < 0 || r >= h) {
+            if (!outside.clampRows)
+                return fillRow.data();
+            r = std::clamp(r, 0, h - 1);
+        }
+        return src.data() + std::size_t(r) * w;
+    };
+    constexpr int kStrip = 64;
+    const int rows = h + 2 * yr, window = 2 * yr + 1;
+    std::vector<BYTE> rect(src.size());
+    std::vector<BYTE> prefix(std::size_t(rows) * kStrip), suffix(prefix.size());
+    for (int c0 = 0; c0 < w; c0 += kStrip) {
+        const int sw = std::min(kStrip, w - c0);
+        for (int r = 0; r < rows; ++r) {
+            const BYTE* in = rowAt(r - yr) + c0;
+            BYTE* p = prefix.data() + std::size_t(r) * kStrip;
+            if (r % window == 0) {
+                std::copy_n(in, sw, p);
+                continue;
+            }
+            for (int j = 0; j < sw; ++j)
+                p[j] = pick<Maximum>(p[j - kStrip], in[j]);
+        }
+        for (int r = rows - 1; r >= 0; --r) {
+            const BYTE* in = rowAt(r - yr) + c0;
+            BYTE* q = suffix.data() + std::size_t(r) * kStrip;
+            if ((r + 1) % window == 0 || r + 1 == rows) {
+                std::copy_n(in, sw, q);
+                continue;
+            }
+            for (int j = 0; j < sw; ++j)
+                q[j] = pick<Maximum>(q[j + kStrip], in[j]);
+        }
+        for (int r = 0; r < h; ++r) {
+            const BYTE* q = suffix.data() + std::size_t(r) * kStrip;
+            const BYTE* p = prefix.data() + std::size_t(r + window - 1) * kStrip;
+            BYTE* o = rect.data() + std::size_t(r) * w + c0;
+            for (int j = 0; j < sw; ++j)
+                o[j] = pick<Maximum>(q[j], p[j]);
+        }
+    }
+    std::vector<BYTE> line(w + 2 * xr), runPrefix, runSuffix;
+    for (int r = 0; r < h; ++r) {
+        BYTE* row = rect.data() + std::size_t(r) * w;
+        std::fill_n(line.begin(), xr, outside.clampLeft ? row[0] : outside.fill);
+        std::copy_n(row, w, line.begin() + xr);
+        std::fill_n(line.begin() + xr + w, xr, outside.right);
+        running_extreme<Maximum>(line.data(), w + 2 * xr, 2 * xr + 1, row, runPrefix, runSuffix);
+    }
+
     // extremes[k][xr + c]: extreme of column c over rows y - k .. y + k, padded by xr columns
-    // on both sides with the outside values.
+    // on both sides with the outside values; filled only for the columns a pixel needs.
     const int padded = w + 2 * xr;
     std::vector<std::vector<BYTE>> extremes(yr + 1, std::vector<BYTE>(padded));
-    std::vector<BYTE> out(std::size_t(w) * h);
+    // Each row's result replaces its rectangle extremes once they have told which pixels
+    // are open; `rect` then holds the result.
+    std::vector<int> open;
+    std::vector<int> needed(w, -1); // the last row that needed the column
     for (int y = 0; y < h; ++y) {
-        for (int c = 0; c < w; ++c) {
-            BYTE value = sample(c, y);
-            extremes[0][xr + c] = value;
-            for (int k = 1; k <= yr; ++k) {
-                value = pick(value, pick(sample(c, y - k), sample(c, y + k)));
-                extremes[k][xr + c] = value;
+        const std::size_t at = std::size_t(y) * w;
+        open.clear();
+        for (int x = 0; x < w; ++x) {
+            if (rect[at + x] != src[at + x])
+                open.push_back(x);
+        }
+        if (open.empty())
+            continue;
+        for (int x : open) {
+            for (int c = std::max(0, x - xr); c <= std::min(w - 1, x + xr); ++c) {
+                if (needed[c] == y)
+                    continue;
+                needed[c] = y;
+                BYTE value = sample(c, y);
+                extremes[0][xr + c] = value;
+                for (int k = 1; k <= yr; ++k) {
+                    value = pick<Maximum>(value, pick<Maximum>(sample(c, y - k), sample(c, y + k)));
+                    extremes[k][xr + c] = value;
+                }
             }
         }
+        // The left padding repeats column 0, which a pixel within xr of it has needed.
         for (int k = 0; k <= yr; ++k) {
             for (int c = 0; c < xr; ++c)
                 extremes[k][c] = outside.clampLeft ? extremes[k][xr] : outside.fill;
             std::fill(extremes[k].begin() + xr + w, extremes[k].end(), outside.right);
         }
-        BYTE* row = out.data() + std::size_t(y) * w;
-        for (int x = 0; x < w; ++x) {
+        BYTE* row = rect.data() + at;
+        for (int x : open) {
             BYTE value = extremes[heights[xr]][xr + x];
             for (int i = -xr; i <= xr; ++i)
-                value = pick(value, extremes[heights[xr + i]][xr + x + i]);
+                value = pick<Maximum>(value, extremes[heights[xr + i]][xr + x + i]);
             row[x] = value;
         }
     }
-    write_mask(pr, out);
+    write_mask(pr, rect);
 }
 
 // 255 for an inside pixel with an outside neighbour among those that exist (the row above
@@ -131,13 +234,13 @@ void ellipse_half_heights(int xr, int yr, int* heights)
 
 void pixel_region_grow(const PixelRegion* region, short xr, short yr)
 {
-    morph(region, xr, yr, true, Outside{false, true, 0, 0});
+    morph<true>(region, xr, yr, Outside{false, true, 0, 0});
 }
 
 void pixel_region_shrink(const PixelRegion* region, short xr, short yr, bool edgeLock)
 {
-    morph(region, xr, yr, false,
-          edgeLock ? Outside{true, true, 0, 255} : Outside{false, false, 0, 0});
+    morph<false>(region, xr, yr,
+                 edgeLock ? Outside{true, true, 0, 255} : Outside{false, false, 0, 0});
 }
 
 void pixel_region_border(const PixelRegion* region, short xr, short yr)

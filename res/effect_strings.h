@@ -96,3 +96,21 @@ inline constexpr UINT IDS_FAILED_TO_ADD_BORDER = 59446;         // "Failed to ad
 // Smart sharpen and local contrast: undo names numbered here.
 inline constexpr UINT IDS_SMART_CONTRAST_AND_SHARPEN = 59490; // "Smart Contrast and Sharpen"
 inline constexpr UINT IDS_AUTO_LOCAL_CONTRAST = 59491;        // "Auto Local Contrast"
+
+// Layer styles: undo group names, the refusal and the names of the gradient shapes.
+inline constexpr UINT IDS_STYLE_NEEDS_ALPHA = 48073; // "The style layer needs alpha channel to create. "
+inline constexpr UINT IDS_3D_BORDER = 48075;         // "3D Border"
+inline constexpr UINT IDS_PATTERN_OVERLAY = 48154;   // "Pattern Overlay"
+inline constexpr UINT IDS_SATIN = 48155;             // "Satin"
+inline constexpr UINT IDS_INNER_SHADOW = 48156;      // "Inner Shadow"
+inline constexpr UINT IDS_INNER_GLOW = 48157;        // "Inner Glow"
+inline constexpr UINT IDS_GRADIENT_OVERLAY = 48158;  // "Gradient Overlay"
+inline constexpr UINT IDS_COLOR_OVERLAY = 48159;     // "Color Overlay"
+inline constexpr UINT IDS_STROKE_STYLE = 48160;      // "Stroke"
+inline constexpr UINT IDS_STYLE_ADD_NOISE = 48162;   // "Add Noise" (the noise kernel's own snapshot)
+inline constexpr UINT IDS_OUTER_GLOW = 48163;        // "Outer Glow"
+inline constexpr UINT IDS_BEVEL_AND_EMBOSS = 48164;  // "Bevel and Emboss"
+inline constexpr UINT IDS_DROP_SHADOW_STYLE = 43695; // "Drop Shadow"
+inline constexpr UINT IDS_BACKGROUND_LAYER = 99;     // "Background"
+inline constexpr UINT IDS_GRADIENT_SHAPE_LINEAR = 32943; // "Linear", then "Reflected", "Radial",
+                                                         // "Diamond", "Angle", "Starburst"

@@ -415,6 +415,9 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return TheCommandRouter().Execute(static_cast<UINT>(wParam & 0xFFFF)) ? 1 : 0;
     case WM_FOREGROUND_CHANGED:
     case WM_BACKGROUND_CHANGED:
+        // An open effect dialog may show previews of the paint colours.
+        if (g_openEffectDialog)
+            SendMessage(g_openEffectDialog, message, wParam, lParam);
         return 1;
     default:
         return 0;

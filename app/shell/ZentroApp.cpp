@@ -19,6 +19,7 @@
 #include "app/commands/desktop_clipboard.h"
 #include "app/files/AssocDlgView.h"
 #include "dialogs/SaveImageAsDialog.h"
+#include "dialogs/LayerStyleDialogs.h"
 #include "dialogs/WaveletDlg.h"
 #include "base/files/Associations.h"
 #include "base/files/Log.h"
@@ -189,6 +190,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     InstallDesktopClipboard();
     SetSaveAsChooser(&AskSaveImageAs);
     RegisterWaveletDialog();
+    RegisterLayerStyleDialogs(m_pMainFrame.get());
     InstallCommandDialogs();
     TheCommandRouter().SetChainSource([this] {
         CommandChain chain = m_pMainFrame ? m_pMainFrame->CommandChainWithoutApp() : CommandChain{};

@@ -53,8 +53,11 @@ ImageReadResult read_bmp_for_image(const char* path, CDibImage& target)
     CImageDoc* doc = target.GetDocument();
     HGLOBAL picture = result.dib ? result.dib : result.image->GetHandle();
     if (doc && dib_get_info_header(picture, &header) && header.biXPelsPerMeter != 0) {
-        const int dotsPerInch = int(std::lround(header.biXPelsPerMeter * 2.54 / 100));
-        doc->SetResolution(dotsPerInch, dotsPerInch);
+        // A file that gives only the horizontal resolution means it for both.
+        const LONG vertical = header.biYPelsPerMeter > 0 ? header.biYPelsPerMeter
+                                                         : header.biXPelsPerMeter;
+        doc->SetResolution(int(std::lround(header.biXPelsPerMeter * 2.54 / 100)),
+                           int(std::lround(vertical * 2.54 / 100)));
         doc->SetBitDepth(bitCount);
     }
     return result;

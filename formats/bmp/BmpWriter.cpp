@@ -20,7 +20,7 @@ LONG pixels_per_metre(int dotsPerInch)
 void store_document_resolution(HGLOBAL dib, const CImageDoc& doc)
 {
     const int screenDpi = g_pProgramState ? g_pProgramState->screenDpiX : 0;
-    if (doc.GetResolutionX() == screenDpi)
+    if (doc.GetResolutionX() == screenDpi && doc.GetResolutionY() == screenDpi)
         return;
     GlobalLockGuard lock(dib);
     if (!lock || GlobalSize(dib) < sizeof(BITMAPINFOHEADER))
@@ -28,7 +28,8 @@ void store_document_resolution(HGLOBAL dib, const CImageDoc& doc)
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(lock.get());
     if (header->biSize < sizeof(BITMAPINFOHEADER))
         return;
-    header->biXPelsPerMeter = header->biYPelsPerMeter = pixels_per_metre(doc.GetResolutionX());
+    header->biXPelsPerMeter = pixels_per_metre(doc.GetResolutionX());
+    header->biYPelsPerMeter = pixels_per_metre(doc.GetResolutionY());
 }
 
 } // namespace

@@ -131,8 +131,9 @@ void insert_by_variance(std::vector<int>& list, const std::vector<Box>& pool, in
     list.insert(at, box);
 }
 
-// The mean of the box's cell centres, scaled from 0..256 to 0..255: a box of only cell 0
-// gives 3, of only cell 31 gives 251.
+// The mean of the box's cell centres, scaled from 0..256 to 0..255; a box that holds its
+// pixels only in the first or the last cell of the axis gives 0 or 255, so that pure black
+// and white stay exact (the centres alone would make them 3 and 251).
 BYTE box_component(const uint32_t* histogram, const Box& box, int axis)
 {
     uint64_t total = 0;
@@ -147,6 +148,10 @@ BYTE box_component(const uint32_t* histogram, const Box& box, int axis)
             }
     if (total == 0)
         return 0;
+    if (sum == 4 * total)
+        return 0;
+    if (sum == (8 * 31 + 4) * total)
+        return 255;
     return BYTE(((sum * 255) / total) >> 8);
 }
 

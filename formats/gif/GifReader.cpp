@@ -85,6 +85,9 @@ bool read_colour_table(ByteCursor& cursor, BYTE packed, ColourTable* table)
 
 struct GifHeader {
     ColourTable global;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int background = 0; // the index outside the images
 };
 
 bool read_header(ByteCursor& cursor, GifHeader* header)
@@ -94,6 +97,9 @@ bool read_header(ByteCursor& cursor, GifHeader* header)
     if (!cursor.Take(6, &signature) || std::memcmp(signature, "GIF", 3) != 0
         || !cursor.Take(7, &screen))
         return false;
+    header->screenWidth = word_at(screen);
+    header->screenHeight = word_at(screen + 2);
+    header->background = screen[5];
     return read_colour_table(cursor, screen[4], &header->global);
 }
 
@@ -361,6 +367,8 @@ struct FirstImage {
     HGLOBAL dib = nullptr;
     bool interlaced = false;
     ColourTable table;
+    int left = 0;
+    int top = 0;
 };
 
 // The descriptor after its introducer, its colour table and its pixels.
@@ -371,6 +379,8 @@ bool read_image(ByteCursor& cursor, const ColourTable& global, const BOOL* cance
     BYTE minCodeSize = 0;
     if (!cursor.Take(9, &descriptor))
         return false;
+    image->left = word_at(descriptor);
+    image->top = word_at(descriptor + 2);
     const int width = word_at(descriptor + 4);
     const int height = word_at(descriptor + 6);
     image->interlaced = descriptor[8] & 0x40;
@@ -411,6 +421,49 @@ bool read_blocks(ByteCursor& cursor, const GifHeader& header, Extensions* found,
     }
 }
 
+// The first image on the logical screen at its place: a DIB of the screen's size (grown to
+// hold an image reaching past it) whose other pixels are `fill`. The image's own DIB when it
+// covers the screen; null when memory is short.
+HGLOBAL place_on_screen(const GifHeader& header, const FirstImage& image, BYTE fill)
+{
+    GlobalLockGuard frame(image.dib);
+    const int width = int(dib_width(frame.get()));
+    const int height = int(dib_height(frame.get()));
+    const int canvasWidth = std::max(header.screenWidth, image.left + width);
+    const int canvasHeight = std::max(header.screenHeight, image.top + height);
+    if (canvasWidth == width && canvasHeight == height)
+        return image.dib;
+    if (!ImageAreaWithinLimit(canvasWidth, canvasHeight))
+        return nullptr;
+    const int bits = dib_info_bit_count(frame.get());
+    HGLOBAL canvas = dib_create(canvasWidth, canvasHeight, bits);
+    if (!canvas)
+        return nullptr;
+    GlobalLockGuard to(canvas);
+    const std::size_t tableBytes = std::size_t(dib_info_color_count(frame.get())) * sizeof(RGBQUAD);
+    std::memcpy(to.get() + sizeof(BITMAPINFOHEADER), frame.get() + sizeof(BITMAPINFOHEADER),
+                tableBytes);
+    for (int y = 0; y < canvasHeight; ++y) {
+        BYTE* row = dib_pixel_ptr(to.get(), 0, y);
+        const BYTE* from = y >= image.top && y < image.top + height
+                               ? dib_pixel_ptr(frame.get(), 0, y - image.top)
+                               : nullptr;
+        if (bits == 8) {
+            std::memset(row, fill, std::size_t(canvasWidth));
+            if (from)
+                std::memcpy(row + image.left, from, std::size_t(width));
+            continue;
+        }
+        for (int x = 0; x < canvasWidth; ++x) {
+            DWORD index = fill;
+            if (from && x >= image.left && x < image.left + width)
+                dib_row_get_pixel(x - image.left, &index, from, bits);
+            dib_row_set_pixel(x, index, row, bits);
+        }
+    }
+    return canvas;
+}
+
 } // namespace
 
 void SetDibColorTable(HGLOBAL dib, const LOGPALETTE* palette)
@@ -447,6 +500,17 @@ HGLOBAL ReadGifFile(const char* path, int* transparentIndex, BOOL* hasTransparen
     }
     const int index = found.transparentIndex;
     const bool indexInTable = index >= 0 && index < image.table.count;
+    // Outside the first image the screen shows through: transparent where the file has a
+    // transparent index, else its background colour.
+    const int colours = image.table.sizeField < 0 ? 256 : image.table.count;
+    const BYTE fill = BYTE(indexInTable ? index : header.background < colours ? header.background : 0);
+    const HGLOBAL canvas = place_on_screen(header, image, fill);
+    if (canvas != image.dib) {
+        GlobalFree(image.dib);
+        image.dib = canvas;
+        if (!canvas)
+            return nullptr;
+    }
     if (transparentIndex)
         *transparentIndex = indexInTable ? index : -1;
     if (hasTransparency)

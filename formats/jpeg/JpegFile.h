@@ -13,10 +13,13 @@ class CImageDoc;
 // A new 24-bit packed DIB of the file, or null when it cannot be read or is damaged.
 // Grey files come out with three equal channels; CMYK and other four-channel files are
 // converted to RGB; files of any other channel count take their first channel as grey.
-// `progressive` (may be null) receives 1 for a progressive file, else 0.
-HGLOBAL ReadJpegFile(const char* path, int* progressive);
+// `progressive` (may be null) receives 1 for a progressive file, else 0. A file on which
+// libjpeg only warns opens; `damaged` (may be null) tells whether a warning meant pixels
+// decoded from damaged data (or a file whose end is missing after its last row).
+HGLOBAL ReadJpegFile(const char* path, int* progressive, bool* damaged = nullptr);
 // The same for a JPEG held in memory.
-HGLOBAL DecodeJpegMemory(const BYTE* data, std::size_t size, int* progressive = nullptr);
+HGLOBAL DecodeJpegMemory(const BYTE* data, std::size_t size, int* progressive = nullptr,
+                         bool* damaged = nullptr);
 
 // Writes a 24-bit DIB as a JPEG file (temporary file renamed over `path`): quality 0-100,
 // the comment (null or empty for none) and a JFIF density in dots per inch when both

@@ -1,3 +1,4 @@
+#include "base/text/path_parts.h"
 #include "document/ImageDoc.h"
 #include "document/OptimizeDlg.h"
 #include "formats/ImageFormatRegistry.h"
@@ -5,6 +6,7 @@
 #include "formats/jpeg/JpegFile.h"
 #include "formats/jpeg/jpeg_markers.h"
 #include "image/DibImage.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -13,10 +15,15 @@ constexpr int kDefaultDpi = 72;
 ImageReadResult read_jpeg_for_image(const char* path, CDibImage& target)
 {
     int progressive = 0;
+    bool damaged = false;
     ImageReadResult result;
-    result.dib = ReadJpegFile(path, &progressive);
+    result.dib = ReadJpegFile(path, &progressive, &damaged);
     if (!result.dib)
         return result;
+    if (damaged && target.GetDocument())
+        AfxMessageBox("\"" + GetFileNamePart(path) +
+                          "\" has damaged data; it was opened as far as it could be read.",
+                      MB_OK | MB_ICONINFORMATION);
     target.m_nOrigBitCount = 24;
     if (CImageDoc* doc = target.GetDocument()) {
         if (COptimizeDlg* settings = doc->GetOptimizeDlg())

@@ -83,7 +83,7 @@ void limit_scans(j_common_ptr codec)
 
 // The whole libjpeg run; the error trap jumps back here, so nothing with a destructor lives
 // in this frame.
-HGLOBAL decode(const BYTE* data, std::size_t size, int* progressive)
+HGLOBAL decode(const BYTE* data, std::size_t size, int* progressive, bool* damaged)
 {
     jpeg_decompress_struct codec;
     JpegErrorTrap trap;
@@ -125,6 +125,8 @@ HGLOBAL decode(const BYTE* data, std::size_t size, int* progressive)
     jpeg_finish_decompress(&codec);
     if (progressive)
         *progressive = codec.progressive_mode ? 1 : 0;
+    if (damaged)
+        *damaged = trap.damageWarnings > 0;
     jpeg_destroy_decompress(&codec);
     GlobalUnlock(dib);
     return dib;
@@ -132,18 +134,22 @@ HGLOBAL decode(const BYTE* data, std::size_t size, int* progressive)
 
 } // namespace
 
-HGLOBAL DecodeJpegMemory(const BYTE* data, std::size_t size, int* progressive)
+HGLOBAL DecodeJpegMemory(const BYTE* data, std::size_t size, int* progressive, bool* damaged)
 {
+    if (damaged)
+        *damaged = false;
     if (!data || size == 0)
         return nullptr;
-    return decode(data, size, progressive);
+    return decode(data, size, progressive, damaged);
 }
 
-HGLOBAL ReadJpegFile(const char* path, int* progressive)
+HGLOBAL ReadJpegFile(const char* path, int* progressive, bool* damaged)
 {
+    if (damaged)
+        *damaged = false;
     std::string bytes;
     if (!path || !ReadFileContents(path, kMaxJpegFileBytes, bytes))
         return nullptr;
     return DecodeJpegMemory(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(),
-                            progressive);
+                            progressive, damaged);
 }

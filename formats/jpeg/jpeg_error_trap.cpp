@@ -7,14 +7,48 @@ void jump_back(j_common_ptr codec)
     std::longjmp(reinterpret_cast<JpegErrorTrap*>(codec->err)->jump, 1);
 }
 
-// Warnings about data libjpeg can go past stay silent; a file that ends early, or whose
-// scan data stops at a marker before the scan is complete, is an error, not an image padded
-// with grey (padding a large canvas would also take time out of all proportion to the file).
+// The data runs out (or meets a marker) while the last row of blocks of a single-scan file
+// is decoded, or after every row is out: at most that row's tail is missing, as in files
+// whose end marker is lost (the decoder reads a little ahead of the pixels it needs).
+bool only_the_tail_missing(j_common_ptr codec)
+{
+    if (!codec->is_decompressor)
+        return false;
+    const auto* decoder = reinterpret_cast<j_decompress_ptr>(codec);
+    if (decoder->output_height > 0 && decoder->output_scanline >= decoder->output_height)
+        return true;
+    return !decoder->progressive_mode && decoder->total_iMCU_rows > 0 &&
+           decoder->output_scanline > 0 &&
+           decoder->input_iMCU_row + 1 >= decoder->total_iMCU_rows;
+}
+
+// A file that ends early, or whose scan data stops at a marker before the scan is complete,
+// is an error, not an image padded with grey (padding a large canvas would also take time
+// out of all proportion to the file); a missing end marker or a short tail of the last row
+// of blocks costs nothing and the file opens, noted as damaged. Warnings about data libjpeg can go past are
+// counted when they mean damaged pixels; the harmless ones (extraneous bytes between
+// markers, an unknown JFIF version, a bogus profile) stay silent.
 void on_message(j_common_ptr codec, int level)
 {
-    const int code = codec->err->msg_code;
-    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
-        jump_back(codec);
+    if (level >= 0)
+        return;
+    auto* trap = reinterpret_cast<JpegErrorTrap*>(codec->err);
+    switch (codec->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+        if (!only_the_tail_missing(codec))
+            jump_back(codec);
+        ++trap->damageWarnings;
+        break;
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION:
+        ++trap->damageWarnings;
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -24,5 +58,6 @@ jpeg_error_mgr* jpeg_error_trap_init(JpegErrorTrap* trap)
     jpeg_error_mgr* manager = jpeg_std_error(&trap->manager);
     manager->error_exit = &jump_back;
     manager->emit_message = &on_message;
+    trap->damageWarnings = 0;
     return manager;
 }

@@ -12,6 +12,8 @@
 struct JpegErrorTrap {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    // Warnings of damaged data that the decoding went past (the pixels there may be wrong).
+    int damageWarnings;
 };
 
 // Sets up `trap` as the error manager to give to the codec's `err` field.

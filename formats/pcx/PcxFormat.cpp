@@ -1,7 +1,13 @@
+#include <cmath>
+#include <string>
+
+#include "document/ImageDoc.h"
 #include "formats/ImageFormatRegistry.h"
 #include "formats/ImageSaveRequest.h"
 #include "formats/pcx/PcxFile.h"
 #include "image/DibImage.h"
+#include "image/dib.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -9,12 +15,29 @@ ImageReadResult read_pcx_for_image(const char* path, CDibImage& target)
 {
     ImageReadResult result;
     result.dib = ReadPcxFile(nullptr, path, nullptr);
+    BITMAPINFOHEADER header;
+    CImageDoc* doc = target.GetDocument();
+    if (doc && result.dib && dib_get_info_header(result.dib, &header) &&
+        header.biXPelsPerMeter > 0 && header.biYPelsPerMeter > 0)
+        doc->SetResolution(int(std::lround(header.biXPelsPerMeter * 2.54 / 100)),
+                           int(std::lround(header.biYPelsPerMeter * 2.54 / 100)));
     return result;
 }
 
 int write_pcx_request(ImageSaveRequest& request)
 {
-    return WritePcxFile(request.dib, request.path.c_str());
+    BITMAPINFOHEADER header;
+    if (!dib_get_info_header(request.dib, &header))
+        return 0;
+    if (!PcxWidthFits(int(header.biWidth), header.biBitCount)) {
+        AfxMessageBox("A PCX file cannot hold an image " + std::to_string(header.biWidth) +
+                          " pixels wide (65,534 at most for 8 and 24 bits per pixel).",
+                      MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    const CImageDoc* doc = request.document;
+    return WritePcxFile(request.dib, request.path.c_str(), doc ? doc->GetResolutionX() : 0,
+                        doc ? doc->GetResolutionY() : 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -72,27 +73,35 @@ private:
     BYTE m_value = 0;
 };
 
-// The value of pixel x in a row of `bits` bits per pixel, addressed as the DIB functions do.
+// The value of pixel x in a plane of `bits` (1, 2, 4 or 8) bits per pixel, leftmost pixel in
+// the high bits.
 DWORD PlanePixel(const BYTE* plane, int x, int bits)
 {
-    DWORD value = 0;
-    dib_row_get_pixel(x, &value, plane, bits);
-    return value;
+    const int perByte = 8 / bits;
+    const int shift = 8 - bits * (x % perByte + 1);
+    return (plane[x / perByte] >> shift) & ((1 << bits) - 1);
+}
+
+// The depth of the DIB that holds a file's pixels: 2 and 3 bits (CGA and EGA planes) go into
+// 4-bit pixels, four 8-bit planes into 24 bits without the fourth.
+int DibBits(int bits)
+{
+    return bits == 2 || bits == 3 ? 4 : bits == 32 ? 24 : bits;
 }
 
 void PutRow(const BYTE* line, int bytesPerLine, int planes, int bitsPerPlane, int width,
             BYTE* row, std::size_t stride)
 {
     const std::size_t copied = std::min<std::size_t>(bytesPerLine, stride);
-    if (planes == 1 && bitsPerPlane <= 8) {
+    if (planes == 1 && bitsPerPlane <= 8 && DibBits(bitsPerPlane) == bitsPerPlane) {
         std::memcpy(row, line, copied);
-    } else if (planes == 1) { // 24 bits in one plane, red first
+    } else if (planes == 1 && bitsPerPlane == 24) { // 24 bits in one plane, red first
         for (std::size_t i = 0; i + 2 < copied; i += 3) {
             row[i] = line[i + 2];
             row[i + 1] = line[i + 1];
             row[i + 2] = line[i];
         }
-    } else if (planes == 3 && bitsPerPlane == 8) {
+    } else if ((planes == 3 || planes == 4) && bitsPerPlane == 8) {
         const int pixels = std::min(width, bytesPerLine); // short planes stop early
         for (int x = 0; x < pixels; ++x) {
             row[3 * x] = line[2 * bytesPerLine + x];
@@ -101,7 +110,7 @@ void PutRow(const BYTE* line, int bytesPerLine, int planes, int bitsPerPlane, in
         }
     } else {
         // Bit planes: plane k gives bits k * bitsPerPlane and up of each pixel.
-        const int bits = planes * bitsPerPlane;
+        const int bits = DibBits(planes * bitsPerPlane);
         const int pixels = std::min<long long>(width, 8LL * bytesPerLine / bitsPerPlane);
         for (int x = 0; x < pixels; ++x) {
             DWORD value = 0;
@@ -117,16 +126,10 @@ void FillColorTable(const BYTE* header, const BYTE* data, std::size_t size, int 
 {
     auto* table = reinterpret_cast<RGBQUAD*>(dib + sizeof(BITMAPINFOHEADER));
     if (bits == 1) {
-        // Black and white, unless the header's map holds two colours of its own (as this
-        // program writes them), which the image would otherwise lose.
-        const BYTE* map = header + 16;
-        if (std::memcmp(map, map + 3, 3) != 0) {
-            for (int i = 0; i < 2; ++i)
-                table[i] = RGBQUAD{map[3 * i + 2], map[3 * i + 1], map[3 * i], 0};
-        } else {
-            table[1] = RGBQUAD{255, 255, 255, 0};
-        }
-    } else if (bits == 4) {
+        // Black and white: the header's map of a 1-bit file is not its colours (most writers
+        // leave their usual 16-colour map there).
+        table[1] = RGBQUAD{255, 255, 255, 0};
+    } else if (bits <= 4) {
         const bool defaultPalette = header[1] == 3;
         for (int i = 0; i < 16; ++i) {
             const BYTE* rgb = defaultPalette ? kDefaultPalette[i] : header + 16 + 3 * i;
@@ -154,7 +157,7 @@ bool DecodeInto(HGLOBAL dib, const BYTE* data, std::size_t size, int width, int 
         return false;
     const int bits = bitsPerPlane * planes;
     FillColorTable(data, data, size, bits, lock.get());
-    const std::size_t stride = std::size_t(dib_stride(width, bits));
+    const std::size_t stride = std::size_t(dib_stride(width, DibBits(bits)));
     BYTE* rows = dib_bits(lock.get());
     std::string line(std::size_t(bytesPerLine) * planes, '\0');
     PcxDecoder decoder(data + kHeaderSize, size - kHeaderSize, data[2] == 1);
@@ -179,19 +182,34 @@ HGLOBAL ReadPcxBytes(const BYTE* data, std::size_t size, const BOOL* cancel)
     const int bitsPerPlane = header[3];
     const int planes = header[65];
     const int bits = bitsPerPlane * planes;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
+    const bool planesKnown = (bitsPerPlane == 1 && planes >= 1 && planes <= 4) ||
+                             (planes == 1 && (bitsPerPlane == 2 || bitsPerPlane == 4 ||
+                                              bitsPerPlane == 8 || bitsPerPlane == 24)) ||
+                             (bitsPerPlane == 8 && (planes == 3 || planes == 4)) ||
+                             (bitsPerPlane == 4 && planes == 1);
+    if (!planesKnown)
         return nullptr;
     const long long width = Word(header + 8) - Word(header + 4) + 1LL;
     const long long height = Word(header + 10) - Word(header + 6) + 1LL;
-    const int bytesPerLine = Word(header + 66);
+    // Some writers leave the bytes per line 0: such lines are as long as the width needs.
+    const int bytesPerLine =
+        Word(header + 66) ? Word(header + 66) : int(std::max(0LL, (width * bitsPerPlane + 7) / 8));
     if (!ImageAreaWithinLimit(width, height) || bytesPerLine == 0)
         return nullptr;
 
-    HGLOBAL dib = dib_create_plain(int(width), int(height), bits);
+    HGLOBAL dib = dib_create_plain(int(width), int(height), DibBits(bits));
     if (!dib || !DecodeInto(dib, data, size, int(width), int(height), bitsPerPlane, planes,
                             bytesPerLine, cancel)) {
         GlobalFree(dib);
         return nullptr;
+    }
+    // The resolution fields hold dots per inch; the DIB keeps them as pixels per metre.
+    const int dpiX = Word(header + 12), dpiY = Word(header + 14);
+    if (dpiX > 0 && dpiY > 0) {
+        GlobalLockGuard lock(dib);
+        auto* info = reinterpret_cast<BITMAPINFOHEADER*>(lock.get());
+        info->biXPelsPerMeter = LONG(std::lround(dpiX * 100 / 2.54));
+        info->biYPelsPerMeter = LONG(std::lround(dpiY * 100 / 2.54));
     }
     return dib;
 }

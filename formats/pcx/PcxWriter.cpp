@@ -1,8 +1,8 @@
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "base/files/FileContents.h"
-#include "base/state/screen_metrics.h"
 #include "formats/pcx/PcxFile.h"
 #include "image/dib.h"
 #include "image/dib_palette.h"
@@ -33,7 +33,52 @@ void EncodeRuns(const BYTE* bytes, std::size_t count, std::string& out)
 
 } // namespace
 
-int WritePcxFile(HGLOBAL dib, const char* path)
+namespace {
+
+int BytesPerLine(int width, int bitsPerPlane)
+{
+    return int((std::int64_t(bitsPerPlane) * width + 15) / 16 * 2);
+}
+
+// A two-colour image other than black on entry 0 and white on entry 1: a 1-bit file reads as
+// black and white, so such an image is written with 4 bits and its colours in the map.
+bool TwoColoursOfItsOwn(const LOGPALETTE* palette)
+{
+    const PALETTEENTRY* e = palette->palPalEntry;
+    const bool black = e[0].peRed == 0 && e[0].peGreen == 0 && e[0].peBlue == 0;
+    const bool white = e[1].peRed == 255 && e[1].peGreen == 255 && e[1].peBlue == 255;
+    return palette->palNumEntries >= 2 && !(black && white);
+}
+
+// The rows of a 1-bit DIB as a new 4-bit DIB with the same colour table.
+HGLOBAL WidenToFourBits(BYTE* block)
+{
+    const int width = dib_width(block);
+    const int height = dib_height(block);
+    HGLOBAL wide = dib_create_plain(width, height, 4);
+    GlobalLockGuard lock(wide);
+    if (!lock)
+        return nullptr;
+    std::copy_n(block + sizeof(BITMAPINFOHEADER), 2 * sizeof(RGBQUAD),
+                lock.get() + sizeof(BITMAPINFOHEADER));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            DWORD value = 0;
+            dib_get_pixel(x, y, &value, block);
+            dib_set_pixel(x, y, value, lock.get());
+        }
+    return wide;
+}
+
+} // namespace
+
+bool PcxWidthFits(int width, int bits)
+{
+    const int bitsPerPlane = bits == 24 ? 8 : bits;
+    return width >= 1 && width - 1 <= 0xFFFF && BytesPerLine(width, bitsPerPlane) <= 0xFFFF;
+}
+
+int WritePcxFile(HGLOBAL dib, const char* path, int dpiX, int dpiY)
 {
     GlobalLockGuard lock(dib);
     if (!lock || !path || !dib_validate(lock.get(), GlobalSize(dib)))
@@ -44,15 +89,23 @@ int WritePcxFile(HGLOBAL dib, const char* path)
         return 0;
     const int width = dib_width(block);
     const int height = dib_height(block);
+    if (!PcxWidthFits(width, bits))
+        return 0;
     const int planes = bits == 24 ? 3 : 1;
     const int bitsPerPlane = bits / planes;
-    const int bytesPerLine = (bitsPerPlane * width + 15) / 16 * 2;
+    const int bytesPerLine = BytesPerLine(width, bitsPerPlane);
 
     PaletteBlock palette;
     int colours = 0;
     if (bits <= 8) {
         dib_get_color_table(block, palette.get());
         colours = std::min<int>(palette.get()->palNumEntries, 256);
+    }
+    if (bits == 1 && TwoColoursOfItsOwn(palette.get())) {
+        HGLOBAL wide = WidenToFourBits(block);
+        const int written = wide ? WritePcxFile(wide, path, dpiX, dpiY) : 0;
+        GlobalFree(wide);
+        return written;
     }
     const PALETTEENTRY* entries = palette.get()->palPalEntry;
 
@@ -63,8 +116,8 @@ int WritePcxFile(HGLOBAL dib, const char* path)
     file[3] = char(bitsPerPlane);
     PutWord(file, 8, width - 1);
     PutWord(file, 10, height - 1);
-    PutWord(file, 12, GetScreenMetrics().primary.cx);
-    PutWord(file, 14, GetScreenMetrics().primary.cy);
+    PutWord(file, 12, std::clamp(dpiX, 0, 0xFFFF));
+    PutWord(file, 14, std::clamp(dpiY, 0, 0xFFFF));
     if (colours <= 16)
         for (int i = 0; i < colours; ++i) {
             file[16 + 3 * i] = char(entries[i].peRed);

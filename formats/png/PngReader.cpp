@@ -65,7 +65,8 @@ struct DecodedPng {
     bool interlaced = false;
     bool palette = false;
     COLORREF transparentColour = COLORREF(-1);
-    int dotsPerInch = 0; // 0 without a pHYs chunk in pixels per metre
+    int dotsPerInchX = 0; // 0 without a pHYs chunk in pixels per metre
+    int dotsPerInchY = 0;
 };
 
 void note_transparent_entry(png_structp png, png_infop info, DecodedPng* out)
@@ -137,7 +138,10 @@ bool decode(MemorySource* source, DecodedPng* out)
     png_uint_32 yPerUnit = 0;
     int unit = 0;
     if (png_get_pHYs(png, info, &xPerUnit, &yPerUnit, &unit) && unit == PNG_RESOLUTION_METER)
-        out->dotsPerInch = int(std::lround(xPerUnit * kInchesPerMetre));
+    {
+        out->dotsPerInchX = int(std::lround(xPerUnit * kInchesPerMetre));
+        out->dotsPerInchY = int(std::lround(yPerUnit * kInchesPerMetre));
+    }
     note_transparent_entry(png, info, out);
     ask_for_bgra(png, info, out);
     const std::size_t stride = std::size_t(out->width) * 4;
@@ -205,7 +209,7 @@ CDibImage* ReadPngFile(const char* path, BOOL* interlaced, COLORREF* transparent
         *transparentColour = decoded.transparentColour;
     if (fileDepth)
         *fileDepth = decoded.palette ? 8 : 24;
-    if (doc && decoded.dotsPerInch > 0)
-        doc->SetResolution(decoded.dotsPerInch, decoded.dotsPerInch);
+    if (doc && decoded.dotsPerInchX > 0 && decoded.dotsPerInchY > 0)
+        doc->SetResolution(decoded.dotsPerInchX, decoded.dotsPerInchY);
     return image;
 }

@@ -28,7 +28,8 @@ struct PngPicture {
     std::vector<BYTE> pixels;
     std::vector<png_color> palette;
     std::vector<BYTE> transparency; // tRNS alpha values of palette entries
-    png_uint_32 pixelsPerMetre = 0; // 0: no pHYs
+    png_uint_32 pixelsPerMetreX = 0; // 0: no pHYs
+    png_uint_32 pixelsPerMetreY = 0;
 };
 
 void write_to_string(png_structp png, png_bytep data, png_size_t length)
@@ -99,17 +100,32 @@ void take_palette_pixels(BYTE* dib, PngPicture& picture, BOOL keepAlpha, COLORRE
     }
 }
 
+bool all_grey(BYTE* dib, png_uint_32 width, png_uint_32 height)
+{
+    for (png_uint_32 y = 0; y < height; ++y) {
+        const BYTE* in = dib_pixel_ptr(dib, 0, int(y));
+        for (png_uint_32 x = 0; x < width; ++x, in += 3)
+            if (in[0] != in[1] || in[1] != in[2])
+                return false;
+    }
+    return true;
+}
+
+// Colour pixels; a grey picture with alpha stays grey and alpha.
 void take_colour_pixels(BYTE* dib, PngPicture& picture, const BYTE* alpha)
 {
-    const std::size_t channels = alpha ? 4 : 3;
-    picture.colourType = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    const bool greyAlpha = alpha && all_grey(dib, picture.width, picture.height);
+    const std::size_t channels = greyAlpha ? 2 : alpha ? 4 : 3;
+    picture.colourType = greyAlpha ? PNG_COLOR_TYPE_GRAY_ALPHA
+                         : alpha   ? PNG_COLOR_TYPE_RGB_ALPHA
+                                   : PNG_COLOR_TYPE_RGB;
     picture.stride = picture.width * channels;
     picture.pixels.resize(picture.stride * picture.height);
     BYTE* out = picture.pixels.data();
     for (png_uint_32 y = 0; y < picture.height; ++y) {
         const BYTE* in = dib_pixel_ptr(dib, 0, int(y));
         for (png_uint_32 x = 0; x < picture.width; ++x, in += 3) {
-            out = std::copy_n(in, 3, out);
+            out = greyAlpha ? std::copy_n(in, 1, out) : std::copy_n(in, 3, out);
             if (alpha)
                 *out++ = *alpha++;
         }
@@ -139,8 +155,8 @@ bool encode(const PngPicture* picture, std::string* out)
     if (!picture->transparency.empty())
         png_set_tRNS(png, info, picture->transparency.data(), int(picture->transparency.size()),
                      nullptr);
-    if (picture->pixelsPerMetre)
-        png_set_pHYs(png, info, picture->pixelsPerMetre, picture->pixelsPerMetre,
+    if (picture->pixelsPerMetreX && picture->pixelsPerMetreY)
+        png_set_pHYs(png, info, picture->pixelsPerMetreX, picture->pixelsPerMetreY,
                      PNG_RESOLUTION_METER);
     png_write_info(png, info);
     png_set_bgr(png);
@@ -179,8 +195,10 @@ int WritePngFile(const char* path, HGLOBAL dib, const BYTE* alpha, BOOL interlac
     picture.width = png_uint_32(dib_width(bits));
     picture.height = png_uint_32(dib_height(bits));
     picture.interlaced = interlaced;
-    if (doc && doc->GetResolutionX() > 0)
-        picture.pixelsPerMetre = png_uint_32(doc->GetResolutionX() * kMetresPerInch);
+    if (doc && doc->GetResolutionX() > 0 && doc->GetResolutionY() > 0) {
+        picture.pixelsPerMetreX = png_uint_32(doc->GetResolutionX() * kMetresPerInch);
+        picture.pixelsPerMetreY = png_uint_32(doc->GetResolutionY() * kMetresPerInch);
+    }
     if (bitCount <= 8)
         take_palette_pixels(bits, picture, keepAlpha, transparentColour);
     else

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include <zlib.h>
+
 void psd_decode_packbits(const BYTE* source, std::size_t sourceLength, BYTE* destination,
                          std::size_t destinationLength)
 {
@@ -88,6 +90,60 @@ bool psd_read_channel_pixels(PsdCursor& in, int rows, int columns, int depth, in
             stored = row.data();
         }
         narrow_row(stored, columns, depth, out.data() + std::size_t(y) * columns);
+    }
+    return true;
+}
+
+namespace {
+
+// Undoes the row differences of predicted zip data in place.
+void undo_prediction(BYTE* row, int columns, int depth)
+{
+    if (depth == 16) {
+        unsigned previous = 0;
+        for (int x = 0; x < columns; ++x) {
+            previous = (previous + (unsigned(row[2 * x]) << 8 | row[2 * x + 1])) & 0xFFFF;
+            row[2 * x] = BYTE(previous >> 8);
+            row[2 * x + 1] = BYTE(previous);
+        }
+    } else if (depth == 8) {
+        for (int x = 1; x < columns; ++x)
+            row[x] = BYTE(row[x] + row[x - 1]);
+    }
+}
+
+} // namespace
+
+bool psd_read_zip_channel(PsdCursor& in, std::uint64_t length, int rows, int columns, int depth,
+                          bool predicted, std::vector<BYTE>& out)
+{
+    const int sampleBytes = depth == 16 ? 2 : 1;
+    if (rows <= 0 || columns <= 0 || rows > INT_MAX / columns / sampleBytes)
+        return false;
+    const BYTE* packed = in.Take(length);
+    if (!packed)
+        return false;
+    const std::uint64_t rowBytes = psd_row_bytes(columns, depth);
+    std::vector<BYTE> stored(std::size_t(rowBytes * std::uint64_t(rows)), 0);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = const_cast<BYTE*>(packed);
+    stream.avail_in = uInt(std::min<std::uint64_t>(length, UINT_MAX));
+    stream.next_out = stored.data();
+    stream.avail_out = uInt(stored.size());
+    const int status = inflate(&stream, Z_FINISH);
+    const std::size_t produced = stored.size() - stream.avail_out;
+    inflateEnd(&stream);
+    // A stream cut short keeps what it gave, as raw channels do.
+    if (status != Z_STREAM_END && !((status == Z_OK || status == Z_BUF_ERROR) && produced > 0))
+        return false;
+    out.assign(std::size_t(rows) * columns, 0);
+    for (int y = 0; y < rows; ++y) {
+        BYTE* row = stored.data() + std::size_t(y) * rowBytes;
+        if (predicted)
+            undo_prediction(row, columns, depth);
+        narrow_row(row, columns, depth, out.data() + std::size_t(y) * columns);
     }
     return true;
 }

@@ -24,3 +24,16 @@ bool psd_read_channel_pixels(PsdCursor& in, int rows, int columns, int depth, in
 
 // The rows x 2-byte byte counts of PackBits data.
 bool psd_read_row_byte_counts(PsdCursor& in, std::uint64_t rows, std::vector<std::uint16_t>& out);
+
+// Channel compression codes.
+inline constexpr int kPsdRaw = 0;
+inline constexpr int kPsdPackBits = 1;
+inline constexpr int kPsdZip = 2;
+inline constexpr int kPsdZipPredicted = 3;
+
+// Reads one zip-compressed channel of `length` bytes at the cursor into `out` (rows x columns,
+// one byte per pixel); `predicted`: each row holds differences from the sample before (16-bit
+// differences at depth 16). Data that inflates to fewer bytes than the rows leaves the rest
+// zero; false for a channel of no size, or data that does not inflate.
+bool psd_read_zip_channel(PsdCursor& in, std::uint64_t length, int rows, int columns, int depth,
+                          bool predicted, std::vector<BYTE>& out);

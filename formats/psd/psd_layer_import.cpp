@@ -57,20 +57,29 @@ bool read_channel(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& laye
     }
     if (info.dataLength > 1) {
         std::uint16_t compression = 0;
-        if (!in.U16(compression) || compression > 1)
+        if (!in.U16(compression) || compression > kPsdZipPredicted)
             return false;
         if (info.dataLength > 2) {
             const std::int64_t rows = area.Height();
             const std::int64_t columns = area.Width();
             if (rows > 0 && columns > 0 && !psd_planes_within_limit(columns, rows, 1))
                 return false;
-            std::vector<std::uint16_t> counts;
-            if (compression == 1 && !psd_read_row_byte_counts(
-                                        in, std::uint64_t(std::max<std::int64_t>(rows, 0)), counts))
-                return false;
-            if (!psd_read_channel_pixels(in, int(rows), int(columns), state.depth, compression,
-                                         counts.data(), out.data))
-                return false;
+            if (compression >= kPsdZip) {
+                const std::uint64_t length =
+                    std::min<std::uint64_t>(info.dataLength - 2, in.Remaining());
+                if (!psd_read_zip_channel(in, length, int(rows), int(columns), state.depth,
+                                          compression == kPsdZipPredicted, out.data))
+                    return false;
+            } else {
+                std::vector<std::uint16_t> counts;
+                if (compression == kPsdPackBits &&
+                    !psd_read_row_byte_counts(
+                        in, std::uint64_t(std::max<std::int64_t>(rows, 0)), counts))
+                    return false;
+                if (!psd_read_channel_pixels(in, int(rows), int(columns), state.depth,
+                                             compression, counts.data(), out.data))
+                    return false;
+            }
         }
     }
     // A channel cut short by the end of the file keeps what it read.
@@ -94,16 +103,15 @@ bool add_empty_layer(ImportImage* image, const PsdLayerRecord& record)
     return true;
 }
 
-// Pixel by pixel, the layer's colour channels in file order and its transparency last; a
-// colour channel the layer lacks gives 0, a near-empty channel zero rows.
+// Pixel by pixel, the layer's colour channels and its transparency last; a colour channel
+// the layer lacks gives 0, a near-empty channel zero rows.
 std::vector<BYTE> interleave(const std::vector<const ChannelPixels*>& colours,
                              const ChannelPixels* alpha, int colourBytes, std::size_t pixels)
 {
     const int bytes = colourBytes + (alpha ? 1 : 0);
     std::vector<BYTE> out(pixels * bytes, 0);
     for (int c = 0; c < bytes; ++c) {
-        const ChannelPixels* source =
-            c < colourBytes ? (std::size_t(c) < colours.size() ? colours[c] : nullptr) : alpha;
+        const ChannelPixels* source = c < colourBytes ? colours[std::size_t(c)] : alpha;
         if (!source || source->data.size() < pixels)
             continue;
         const BYTE* in = source->data.data();
@@ -145,7 +153,7 @@ void add_mask(ImportImage* image, ImportLayer* layer, const PsdLayerRecord& reco
     layer->applyMask = (record.maskFlags & 0x02) ? 0 : 1;
 }
 
-bool import_layer(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& record,
+bool import_layer(PsdCursor& in, PsdReadState& state, PsdLayerRecord& record,
                   ImportImage* image)
 {
     if (record.adjustment) {
@@ -166,7 +174,10 @@ bool import_layer(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& reco
     if (record.rect.Empty())
         return add_empty_layer(image, record);
 
-    std::vector<const ChannelPixels*> colours;
+    // Colour channels by their number; other negative ids (the real mask of a layer with a
+    // vector mask) carry no colour.
+    const int colourBytes = image->baseType == IMPORT_BASE_RGB ? 3 : 1;
+    std::vector<const ChannelPixels*> colours(std::size_t(colourBytes), nullptr);
     const ChannelPixels* alpha = nullptr;
     const ChannelPixels* maskData = nullptr;
     for (const ChannelPixels& channel : channels) {
@@ -174,11 +185,10 @@ bool import_layer(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& reco
             alpha = &channel;
         else if (channel.id == kMaskChannel)
             maskData = &channel;
-        else
-            colours.push_back(&channel);
+        else if (channel.id >= 0 && channel.id < colourBytes)
+            colours[std::size_t(channel.id)] = &channel;
     }
     const int type = layer_type(image->baseType, alpha != nullptr);
-    const int colourBytes = image->baseType == IMPORT_BASE_RGB ? 3 : 1;
     const std::vector<BYTE> pixels =
         interleave(colours, alpha, colourBytes, std::size_t(width) * std::size_t(height));
     ImportLayer* layer =
@@ -201,6 +211,8 @@ bool import_layer(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& reco
     }
     if (maskData && record.sectionType == 0)
         add_mask(image, layer, record, *maskData);
+    if (!record.fill)
+        ++state.pictureLayers;
     return true;
 }
 

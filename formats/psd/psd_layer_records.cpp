@@ -33,7 +33,15 @@ bool read_mask_data(PsdCursor& in, PsdLayerRecord& layer, std::uint32_t length)
     if (length == 36)
         return in.Skip(18) && in.U8(layer.maskDefaultColour) && in.U8(layer.maskFlags) &&
                read_rect(in, layer.mask);
-    return in.Skip(length);
+    // Other lengths: the user mask's rectangle, default colour and flags, then mask parameters
+    // (flags bit 4) and a real-mask block, which are skipped; the -2 channel is the user mask.
+    if (length < 18)
+        return in.Skip(length);
+    const std::uint64_t end = in.Position() + length;
+    if (!read_rect(in, layer.mask) || !in.U8(layer.maskDefaultColour) || !in.U8(layer.maskFlags))
+        return false;
+    layer.maskFlags &= 0x07;
+    return in.Seek(end);
 }
 
 bool adjustment_key(const char* key)
@@ -52,6 +60,9 @@ bool read_information_block(PsdCursor& in, const char* key, PsdLayerRecord& laye
 {
     if (adjustment_key(key)) {
         layer.adjustment = true;
+    } else if (std::memcmp(key, "SoCo", 4) == 0 || std::memcmp(key, "GdFl", 4) == 0 ||
+               std::memcmp(key, "PtFl", 4) == 0) {
+        layer.fill = true;
     } else if (std::memcmp(key, "luni", 4) == 0) {
         std::uint32_t count = 0;
         if (!in.U32(count) || std::uint64_t(count) * 2 > in.Remaining())
@@ -123,6 +134,54 @@ bool read_layer_record(PsdCursor& in, PsdLayerRecord& layer)
 
 } // namespace
 
+namespace {
+
+// The layer count, the records and the place of their channel data, which follows them.
+bool read_layer_info(PsdCursor& in, PsdReadState& state)
+{
+    std::int16_t count = 0;
+    if (!in.I16(count))
+        return false;
+    // A negative count says the merged image's first extra channel is its transparency.
+    state.mergedTransparency = count < 0;
+    state.layers.resize(std::size_t(count < 0 ? -int(count) : int(count)));
+    for (PsdLayerRecord& layer : state.layers)
+        if (!read_layer_record(in, layer))
+            return false;
+    // The channel data of all layers follows; it is read once the image exists.
+    state.channelDataStart = in.Position();
+    return true;
+}
+
+// Files of 16 bits per channel keep their layers in an "Lr16" block after the global mask
+// information, with an empty layer info before it. Blocks of other keys are passed over.
+bool read_deep_layer_block(PsdCursor& in, PsdReadState& state, std::uint64_t end)
+{
+    std::uint32_t globalMaskLength = 0;
+    if (!in.U32(globalMaskLength) || !in.Skip(globalMaskLength))
+        return true; // no global mask information: nothing more to find
+    while (in.Position() + 12 <= end) {
+        char signature[4];
+        char key[4];
+        std::uint32_t length = 0;
+        if (!in.Read(signature, 4) || !in.Read(key, 4) || !in.U32(length))
+            return false;
+        if (std::memcmp(signature, "8BIM", 4) != 0 && std::memcmp(signature, "8B64", 4) != 0)
+            return true;
+        const std::uint64_t blockEnd = in.Position() + length;
+        if (blockEnd > end)
+            return true;
+        if (std::memcmp(key, "Lr16", 4) == 0 && state.depth == 16)
+            return read_layer_info(in, state);
+        // Blocks of this section are padded to four bytes.
+        if (!in.Seek(std::min<std::uint64_t>(end, (blockEnd + 3) & ~std::uint64_t(3))))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool psd_read_layer_section(PsdCursor& in, PsdReadState& state)
 {
     std::uint32_t sectionLength = 0;
@@ -134,17 +193,14 @@ bool psd_read_layer_section(PsdCursor& in, PsdReadState& state)
     if (end > in.Size())
         return false;
     std::uint32_t infoLength = 0;
-    std::int16_t count = 0;
-    if (!in.U32(infoLength) || !in.I16(count))
+    if (!in.U32(infoLength))
         return false;
-    // A negative count says the merged image's first extra channel is its transparency.
-    state.mergedTransparency = count < 0;
-    state.layers.resize(std::size_t(count < 0 ? -int(count) : int(count)));
-    for (PsdLayerRecord& layer : state.layers)
-        if (!read_layer_record(in, layer))
+    if (infoLength == 0) {
+        if (!read_deep_layer_block(in, state, end))
             return false;
-    // The channel data of all layers follows; it is read once the image exists.
-    state.channelDataStart = in.Position();
+    } else if (!read_layer_info(in, state)) {
+        return false;
+    }
     return in.Seek(end);
 }
 

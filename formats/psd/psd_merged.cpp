@@ -39,18 +39,20 @@ bool read_channels(PsdCursor& in, const PsdReadState& state, std::vector<std::ve
     return true;
 }
 
+// `baseCount` colour channels, and the transparency channel after them when `alpha` is set.
 bool add_background(const PsdReadState& state, const std::vector<std::vector<BYTE>>& channels,
-                    int baseCount, ImportImage* image)
+                    int baseCount, bool alpha, ImportImage* image)
 {
-    const int type = image->baseType == IMPORT_BASE_RGB    ? IMPORT_RGB
-                     : image->baseType == IMPORT_BASE_GREY ? IMPORT_GREY
-                                                           : IMPORT_INDEXED;
+    const int type = image->baseType == IMPORT_BASE_RGB    ? (alpha ? IMPORT_RGBA : IMPORT_RGB)
+                     : image->baseType == IMPORT_BASE_GREY ? (alpha ? IMPORT_GREYA : IMPORT_GREY)
+                                                           : (alpha ? IMPORT_INDEXEDA : IMPORT_INDEXED);
     const std::size_t pixels = std::size_t(state.rows) * std::size_t(state.columns);
-    std::vector<BYTE> buffer(pixels * std::size_t(baseCount));
-    for (int c = 0; c < baseCount; ++c) {
+    const int bytes = baseCount + (alpha ? 1 : 0);
+    std::vector<BYTE> buffer(pixels * std::size_t(bytes));
+    for (int c = 0; c < bytes; ++c) {
         const BYTE* in = channels[std::size_t(c)].data();
         BYTE* out = buffer.data() + c;
-        for (std::size_t i = 0; i < pixels; ++i, out += baseCount)
+        for (std::size_t i = 0; i < pixels; ++i, out += bytes)
             *out = in[i];
     }
     ImportLayer* layer = import_layer_create(image, state.columns, state.rows, type, 100,
@@ -97,6 +99,18 @@ bool add_extra_channels(const PsdReadState& state, const std::vector<std::vector
     return true;
 }
 
+// Layers that give no picture of their own (adjustment, fill and empty layers only) give
+// way to the merged image.
+void drop_layers(ImportImage* image)
+{
+    if (!image->layers)
+        return;
+    for (ImportLayer* layer : *image->layers)
+        import_layer_free(layer);
+    image->layers->clear();
+    image->activeLayer = nullptr;
+}
+
 void choose_active_layer(const PsdReadState& state, ImportImage* image)
 {
     if (!image->layers || image->layers->empty())
@@ -116,18 +130,31 @@ bool psd_read_merged_image(PsdCursor& in, PsdReadState& state, ImportImage* imag
         ++baseCount;
         --extraCount;
     }
-    const bool noLayers = state.layers.empty();
-    if (noLayers || extraCount > 0) {
-        if (state.channels < baseCount ||
-            !psd_planes_within_limit(state.columns, state.rows, state.channels))
-            return false;
+    // Without layers that carry a picture the merged image is the picture; layers that could
+    // not give it (adjustment, fill and empty layers) are then dropped.
+    const bool mergedPicture = state.pictureLayers == 0;
+    const bool layersKept = image->layers && !image->layers->empty();
+    if (mergedPicture || extraCount > 0) {
         std::vector<std::vector<BYTE>> channels;
-        if (!read_channels(in, state, channels))
-            return false;
-        if (noLayers && !add_background(state, channels, base_channel_count(state.mode), image))
-            return false;
-        if (!add_extra_channels(state, channels, baseCount, extraCount, image))
-            return false;
+        const bool read = state.channels >= baseCount &&
+                          psd_planes_within_limit(state.columns, state.rows, state.channels) &&
+                          read_channels(in, state, channels);
+        if (!read) {
+            // Layers of their own still open when the merged image cannot be read.
+            if (!mergedPicture || !layersKept)
+                return false;
+        } else {
+            if (mergedPicture) {
+                drop_layers(image);
+                const int colours = base_channel_count(state.mode);
+                const bool alpha = state.mergedTransparency && state.channels > colours &&
+                                   !state.layers.empty();
+                if (!add_background(state, channels, colours, alpha, image))
+                    return false;
+            }
+            if (!add_extra_channels(state, channels, baseCount, extraCount, image))
+                return false;
+        }
     }
     choose_active_layer(state, image);
     return true;

@@ -45,6 +45,7 @@ struct PsdLayerRecord {
     BYTE maskFlags = 0;
     std::string name;
     bool adjustment = false;
+    bool fill = false; // a solid colour, gradient or pattern fill: its pixels are not its picture
     BYTE sectionType = 0;
 };
 
@@ -65,6 +66,8 @@ struct PsdReadState {
     bool mergedTransparency = false;
     std::uint64_t channelDataStart = 0;
     std::uint64_t mergedStart = 0;
+    // Layers imported with pixels of their own; none: the merged image is the picture.
+    int pictureLayers = 0;
     // From the image resources.
     std::vector<std::string> alphaNames;
     std::vector<ColorRGBA> displayColours;

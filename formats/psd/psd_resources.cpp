@@ -121,12 +121,15 @@ bool read_resource(PsdCursor& in, const char* signature, int id, PsdReadState& s
     }
     case kDisplayInfo:
         for (std::uint64_t n = in.Size() / kDisplayInfoBytes; n > 0; --n) {
+            // Colour space, four components, opacity (2), kind (1), padding (1).
             std::uint16_t space = 0;
             std::uint16_t components[4] = {};
+            if (!in.U16(space))
+                return false;
             for (auto& c : components)
                 if (!in.U16(c))
                     return false;
-            if (!in.U16(space) || !in.Skip(4))
+            if (!in.Skip(4))
                 return false;
             state.displayColours.push_back(display_colour(space, components));
         }

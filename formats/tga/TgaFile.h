@@ -1,8 +1,10 @@
 #pragma once
-// TGA files: colour-mapped, true-colour (16, 24 and 32 bits, alpha dropped) and grey images,
-// plain or run-length coded, read into packed DIBs; uncompressed files written.
+// TGA files: colour-mapped, true-colour (16, 24 and 32 bits) and grey images, plain or
+// run-length coded, read into packed DIBs with the alpha of 32-bit and grey-and-alpha files
+// beside them; uncompressed files written, with their alpha at 32 bits.
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/global_memory.h"
 #include "platform/win_types.h"
@@ -11,12 +13,14 @@
 struct TgaHeader {
     int mapType = 0;
     int imageType = 0;
+    int mapFirst = 0; // the palette entry of the map's first entry
     int mapLength = 0;
-    int mapEntryBits = 0;
+    int mapEntryBits = 0; // 15 counted as 16
     int width = 0;
     int height = 0;
     int depth = 0; // 15 counted as 16
     int descriptor = 0;
+    bool greyAlpha = false; // 16-bit grey: a grey byte, then an alpha byte
     int bits = 0;          // of the DIB made
     int bytesPerPixel = 0; // of the file's pixels
 };
@@ -27,27 +31,33 @@ public:
 
     // A new packed DIB (24 bits for true colour, palette DIBs otherwise), or null for a
     // missing, damaged or unsupported file. A `cancel` flag whose value turns 0 stops the
-    // reading between rows. The first argument is not used.
-    HGLOBAL Read(void* reserved, const char* path, const BOOL* cancel);
-    HGLOBAL ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel);
+    // reading between rows. The first argument is not used. `alpha`, when given, receives the
+    // file's alpha (width x height bytes, rows from the top), or stays empty when the file
+    // has none or leaves all of it 0.
+    HGLOBAL Read(void* reserved, const char* path, const BOOL* cancel,
+                 std::vector<BYTE>* alpha = nullptr);
+    HGLOBAL ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel,
+                      std::vector<BYTE>* alpha = nullptr);
 
 private:
     // The next pixel of `bytes` bytes from the run-length packets, into `pixel`. False at
     // the end of the data.
     bool ReadPixelRle(const BYTE*& at, const BYTE* end, BYTE* pixel, int bytes);
-    // Fills the colour table and rows of `dib` from the data after the ID field; false when
-    // memory is short, the colour map is cut off, or the reading was cancelled.
+    // Fills the colour table and rows of `dib` (and `alpha`, rows from the top, when given)
+    // from the data after the ID field; false when memory is short, the colour map is cut
+    // off, or the reading was cancelled.
     bool DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const TgaHeader& header,
-                    const BOOL* cancel);
+                    const BOOL* cancel, BYTE* alpha);
 
     int m_rawLeft = 0;
     int m_repeatsLeft = 0;
     int m_runLength = 0;
 };
 
-// Writes a DIB of 1, 4, 8 or 24 bits (16 and 32 bits as 24) through a temporary file.
-// 0 when written, 1 on failure.
-int WriteTgaFile(const char* path, HGLOBAL dib);
+// Writes a DIB of 1, 4, 8 or 24 bits (16 and 32 bits as 24) through a temporary file; a
+// colour DIB with an `alpha` plane (rows from the top) as 32 bits with it. 0 when written,
+// 1 on failure.
+int WriteTgaFile(const char* path, HGLOBAL dib, const BYTE* alpha = nullptr);
 
 // Registers the reader for the TGA file type and the writer for save format 6.
 void RegisterTgaFormat();

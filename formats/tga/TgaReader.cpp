@@ -70,25 +70,27 @@ bool CTga::ReadPixelRle(const BYTE*& at, const BYTE* end, BYTE* pixel, int bytes
     return true;
 }
 
-HGLOBAL CTga::ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel)
+HGLOBAL CTga::ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel,
+                        std::vector<BYTE>* alpha)
 {
+    if (alpha)
+        alpha->clear();
     if (size < kHeaderSize)
         return nullptr;
     TgaHeader h;
     const BYTE* raw = data;
     h.mapType = raw[1];
     h.imageType = raw[2];
-    const int mapFirst = Word(raw + 3);
+    h.mapFirst = Word(raw + 3);
     h.mapLength = Word(raw + 5);
-    h.mapEntryBits = raw[7];
+    h.mapEntryBits = raw[7] == 15 ? 16 : raw[7];
     h.width = Word(raw + 12);
     h.height = Word(raw + 14);
     h.depth = raw[16] == 15 ? 16 : raw[16];
     h.descriptor = raw[17];
-    h.bits = h.depth > 8 ? 24 : h.depth;
-    h.bytesPerPixel = h.depth >= 8 ? h.depth / 8 : 1;
 
-    // Palette and grey pixels are one byte (or packed bits); colour pixels whole bytes.
+    // Palette and grey pixels are one byte (or packed bits), grey with alpha two; colour
+    // pixels whole bytes.
     if (h.depth != 1 && h.depth != 4 && h.depth != 8 && h.depth != 16 && h.depth != 24 &&
         h.depth != 32)
         return nullptr;
@@ -96,6 +98,9 @@ HGLOBAL CTga::ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel)
     m_rawLeft = m_repeatsLeft = 0;
     if (m_runLength)
         h.imageType -= 8;
+    h.greyAlpha = h.imageType == 3 && h.depth == 16;
+    h.bits = h.depth > 8 && !h.greyAlpha ? 24 : std::min(h.depth, 8);
+    h.bytesPerPixel = h.depth >= 8 ? h.depth / 8 : 1;
     if (h.mapType > 1 || h.bytesPerPixel > 4 || (h.descriptor & 0xC0) ||
         (h.imageType == 1 && (h.mapType == 0 || h.bytesPerPixel > 1)) ||
         (h.imageType == 2 && h.bytesPerPixel < 2) ||
@@ -103,11 +108,13 @@ HGLOBAL CTga::ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel)
         return nullptr;
     if (!ImageAreaWithinLimit(h.width, h.height))
         return nullptr;
-    if (h.mapType == 1 && (h.mapLength == 0 || mapFirst != 0 || h.mapLength > 256 ||
-                           (h.mapEntryBits != 16 && h.mapEntryBits != 24)))
+    // A colour map holds entries mapFirst to mapFirst + mapLength - 1 of the palette.
+    if (h.mapType == 1 &&
+        (h.mapLength == 0 || h.mapFirst + h.mapLength > 256 ||
+         (h.mapEntryBits != 16 && h.mapEntryBits != 24 && h.mapEntryBits != 32)))
         return nullptr;
     // A map longer than the DIB's colour table (1 and 4 bits) cannot be held.
-    if (h.bits < 24 && h.imageType == 1 && h.mapLength > TableEntries(h.bits))
+    if (h.bits < 24 && h.imageType == 1 && h.mapFirst + h.mapLength > TableEntries(h.bits))
         return nullptr;
 
     const BYTE* at = data + kHeaderSize;
@@ -117,15 +124,51 @@ HGLOBAL CTga::ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel)
     at += raw[0];
 
     HGLOBAL dib = dib_create_plain(h.width, h.height, h.bits);
-    if (!dib || !DecodeInto(dib, at, end, h, cancel)) {
+    std::vector<BYTE> plane;
+    const bool fileAlpha = h.greyAlpha || (h.imageType == 2 && h.depth == 32);
+    if (fileAlpha)
+        plane.assign(std::size_t(h.width) * std::size_t(h.height), 0);
+    if (!dib || !DecodeInto(dib, at, end, h, cancel, fileAlpha ? plane.data() : nullptr)) {
         GlobalFree(dib);
         return nullptr;
     }
+    // Files that leave every alpha byte 0 do not use them: such an image is opaque.
+    if (alpha && std::any_of(plane.begin(), plane.end(), [](BYTE a) { return a != 0; }))
+        alpha->swap(plane);
     return dib;
 }
 
+namespace {
+
+// Reverses the order of the pixels of a stored row.
+void MirrorRow(BYTE* row, int width, int bits)
+{
+    if (bits >= 8) {
+        const int bytes = bits / 8;
+        for (int l = 0, r = width - 1; l < r; ++l, --r)
+            std::swap_ranges(row + bytes * l, row + bytes * (l + 1), row + bytes * r);
+        return;
+    }
+    const int perByte = 8 / bits;
+    const int mask = (1 << bits) - 1;
+    auto get = [&](int x) {
+        return (row[x / perByte] >> (8 - bits * (x % perByte + 1))) & mask;
+    };
+    auto set = [&](int x, int v) {
+        const int shift = 8 - bits * (x % perByte + 1);
+        row[x / perByte] = BYTE((row[x / perByte] & ~(mask << shift)) | (v << shift));
+    };
+    for (int l = 0, r = width - 1; l < r; ++l, --r) {
+        const int left = get(l);
+        set(l, get(r));
+        set(r, left);
+    }
+}
+
+} // namespace
+
 bool CTga::DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const TgaHeader& h,
-                      const BOOL* cancel)
+                      const BOOL* cancel, BYTE* alpha)
 {
     GlobalLockGuard lock(dib);
     if (!lock)
@@ -134,7 +177,9 @@ bool CTga::DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const TgaHea
     const int mapEntryBits = h.mapEntryBits, width = h.width, height = h.height;
     const int depth = h.depth, descriptor = h.descriptor, bits = h.bits;
     const int bytesPerPixel = h.bytesPerPixel;
-    const bool paletteDib = bits < 24;
+    // Only colour-mapped images take the map; grey images get their ramp below, and the map
+    // of a true-colour or grey image is skipped.
+    const bool paletteDib = imageType == 1;
     auto* table = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER));
     if (mapType == 1) {
         const std::size_t entryBytes = mapEntryBits / 8;
@@ -142,11 +187,11 @@ bool CTga::DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const TgaHea
             return false;
         for (int i = 0; i < mapLength && paletteDib; ++i) {
             BYTE bgr[3];
-            if (entryBytes == 3)
-                std::memcpy(bgr, at + 3 * i, 3);
+            if (entryBytes >= 3)
+                std::memcpy(bgr, at + entryBytes * i, 3);
             else
                 Expand555(at + 2 * i, bgr);
-            table[i] = RGBQUAD{bgr[0], bgr[1], bgr[2], 0};
+            table[h.mapFirst + i] = RGBQUAD{bgr[0], bgr[1], bgr[2], 0};
         }
         at += entryBytes * mapLength;
     }
@@ -159,16 +204,21 @@ bool CTga::DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const TgaHea
     }
 
     const std::size_t stride = std::size_t(dib_stride(width, bits));
-    const int rowPixels = imageType == 2 ? width : depth == 1 ? (width + 7) / 8
-                                                 : depth == 4 ? (width + 1) / 2
-                                                              : width;
+    const int rowPixels = imageType == 2 || h.greyAlpha ? width
+                          : depth == 1                  ? (width + 7) / 8
+                          : depth == 4                  ? (width + 1) / 2
+                                                        : width;
+    const bool rightToLeft = descriptor & 0x10;
     BYTE* rows = dib_bits(lock.get());
     BYTE pixel[4] = {};
     for (int r = 0; r < height; ++r) {
         if (cancel && *cancel == 0)
             return false;
-        const int stored = (descriptor & 0x20) ? height - 1 - r : r;
+        const bool topFirst = descriptor & 0x20;
+        const int stored = topFirst ? height - 1 - r : r;
         BYTE* row = rows + stride * std::size_t(stored);
+        BYTE* alphaRow = alpha ? alpha + std::size_t(topFirst ? r : height - 1 - r) * width
+                               : nullptr;
         for (int x = 0; x < rowPixels; ++x) {
             if (!ReadPixelRle(at, end, pixel, bytesPerPixel))
                 return true; // the rows not reached stay zero
@@ -178,15 +228,22 @@ bool CTga::DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const TgaHea
                 Expand555(pixel, row + 3 * x);
             else
                 std::memcpy(row + 3 * x, pixel, 3);
+            if (alphaRow)
+                alphaRow[x] = pixel[h.greyAlpha ? 1 : 3];
+        }
+        if (rightToLeft) {
+            MirrorRow(row, width, bits);
+            if (alphaRow)
+                std::reverse(alphaRow, alphaRow + width);
         }
     }
     return true;
 }
 
-HGLOBAL CTga::Read(void*, const char* path, const BOOL* cancel)
+HGLOBAL CTga::Read(void*, const char* path, const BOOL* cancel, std::vector<BYTE>* alpha)
 {
     std::string bytes;
     if (!path || !ReadFileContents(path, kMaxTgaFileBytes, bytes))
         return nullptr;
-    return ReadBytes(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), cancel);
+    return ReadBytes(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), cancel, alpha);
 }

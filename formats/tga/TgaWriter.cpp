@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "base/files/FileContents.h"
@@ -29,7 +30,7 @@ void WideToBgr(const BYTE* row, int x, int bits, char* out)
 
 } // namespace
 
-int WriteTgaFile(const char* path, HGLOBAL dib)
+int WriteTgaFile(const char* path, HGLOBAL dib, const BYTE* alpha)
 {
     GlobalLockGuard lock(dib);
     if (!lock || !path || !dib_validate(lock.get(), GlobalSize(dib)))
@@ -40,6 +41,9 @@ int WriteTgaFile(const char* path, HGLOBAL dib)
     const int height = dib_height(block);
     const bool palette = bits <= 8;
     const int colours = palette ? 1 << bits : 0;
+    // Colour pixels with an alpha plane go out as 32 bits, blue, green, red, alpha.
+    const bool withAlpha = !palette && alpha;
+    const int pixelBytes = withAlpha ? 4 : 3;
     if (reinterpret_cast<const BITMAPINFOHEADER*>(block)->biCompression != BI_RGB &&
         bits != 16 && bits != 32)
         return 1;
@@ -51,8 +55,8 @@ int WriteTgaFile(const char* path, HGLOBAL dib)
     file[7] = char(palette ? 24 : 0);
     PutWord(file, 12, width);
     PutWord(file, 14, height);
-    file[16] = char(palette ? bits : 24);
-    file[17] = 0x20;
+    file[16] = char(palette ? bits : pixelBytes * 8);
+    file[17] = char(withAlpha ? 0x28 : 0x20); // rows from the top; 8 alpha bits
     if (palette) {
         const auto* table = reinterpret_cast<const RGBQUAD*>(block + sizeof(BITMAPINFOHEADER));
         const int held = dib_info_color_count(block);
@@ -67,11 +71,23 @@ int WriteTgaFile(const char* path, HGLOBAL dib)
     const BYTE* rows = dib_info_bits(block);
     const std::size_t rowBytes = bits == 1   ? std::size_t(width + 7) / 8
                                  : bits == 4 ? std::size_t(width + 1) / 2
-                                             : std::size_t(width) * (palette ? 1 : 3);
+                                             : std::size_t(width) * (palette ? 1 : pixelBytes);
     file.reserve(file.size() + rowBytes * std::size_t(height));
     for (int row = height - 1; row >= 0; --row) {
         const BYTE* pixels = rows + stride * std::size_t(row);
-        if (bits == 16 || bits == 32) {
+        if (withAlpha) {
+            const BYTE* alphaRow = alpha + std::size_t(height - 1 - row) * std::size_t(width);
+            std::string converted(rowBytes, '\0');
+            for (int x = 0; x < width; ++x) {
+                char* out = &converted[4 * std::size_t(x)];
+                if (bits == 24)
+                    std::copy(pixels + 3 * x, pixels + 3 * x + 3, out);
+                else
+                    WideToBgr(pixels, x, bits, out);
+                out[3] = char(alphaRow[x]);
+            }
+            file += converted;
+        } else if (bits == 16 || bits == 32) {
             std::string converted(rowBytes, '\0');
             for (int x = 0; x < width; ++x)
                 WideToBgr(pixels, x, bits, &converted[3 * std::size_t(x)]);

@@ -16,8 +16,9 @@ ImportImage* ReadTiffFile(const char* path);
 // failed. An image whose pages were all skipped comes back without layers.
 ImportImage* ReadTiffPages(const char* path, TiffSession& session, int pageCount);
 
-// Writes a DIB of 8 bits or fewer as a palette page, of 24 bits as RGB, or with `alpha` (a
-// top-down plane of width x height bytes) as RGBA with associated alpha. Its red and blue
+// Writes a DIB of 8 bits or fewer as a palette page, of 24 bits as RGB; with `alpha` (a
+// top-down plane of width x height bytes) each pixel is followed by an unassociated alpha
+// sample, and a palette of greys is stored as grey values. Its red and blue
 // bytes are expected exchanged already. The document (may be null) supplies compression,
 // resolution, comment and ICC profile. 1 when every row was written, else 0.
 int WriteTiffFile(const char* path, HGLOBAL dib, const BYTE* alpha, CImageDoc* doc);

@@ -46,6 +46,7 @@ int kept_compression(TIFF* tiff)
 
 struct PageInfo {
     TiffPageLayout layout;
+    int orientation = ORIENTATION_TOPLEFT;
     bool rgbaPath = false;
     int baseType = IMPORT_BASE_GREY;
     int layerType = IMPORT_GREY;
@@ -63,11 +64,35 @@ uint16_t photometric_of(TIFF* tiff)
     return fax ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK;
 }
 
-// Fills the page's layout and kinds; false for a page that is skipped (no size, 16-bit
-// palette indices, samples that do not add up).
+// A reduced-resolution copy of another page (a preview) or a transparency mask: no page of
+// its own.
+bool is_subsidiary_image(TIFF* tiff)
+{
+    uint32_t kind = 0;
+    if (TIFFGetField(tiff, TIFFTAG_SUBFILETYPE, &kind) &&
+        (kind & (FILETYPE_REDUCEDIMAGE | FILETYPE_MASK)))
+        return true;
+    uint16_t oldKind = 0;
+    return TIFFGetField(tiff, TIFFTAG_OSUBFILETYPE, &oldKind) && oldKind == OFILETYPE_REDUCEDIMAGE;
+}
+
+// Orientations 5 to 8 store the picture's columns as rows: its sides are swapped.
+bool swaps_sides(int orientation)
+{
+    return orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
+}
+
+// Fills the page's layout and kinds; false for a page that is skipped (a reduced-resolution
+// copy or a mask, no size, 16-bit palette indices, samples that do not add up).
 bool describe_page(TIFF* tiff, bool rgbaBefore, PageInfo& page)
 {
     TiffPageLayout& L = page.layout;
+    if (is_subsidiary_image(tiff))
+        return false;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    if (TIFFGetField(tiff, TIFFTAG_ORIENTATION, &orientation) && orientation >= ORIENTATION_TOPLEFT &&
+        orientation <= ORIENTATION_LEFTBOT)
+        page.orientation = orientation;
     uint32_t width = 0;
     uint32_t height = 0;
     if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) ||
@@ -217,15 +242,46 @@ bool set_page_colormap(TIFF* tiff, const PageInfo& page, ImportImage* image)
     return true;
 }
 
-void apply_orientation(TIFF* tiff, CDibImage* pixels)
+// Turns stored pixels upright: orientation 2 mirrors, 3 turns by a half, 4 flips; 5 to 8 hold
+// the picture's columns as rows (5 transposed, 6 turned a quarter clockwise, 7 transposed
+// the other way, 8 turned a quarter counter-clockwise).
+bool apply_orientation(int orientation, CDibImage* pixels)
 {
-    uint16_t orientation = ORIENTATION_TOPLEFT;
-    if (!TIFFGetField(tiff, TIFFTAG_ORIENTATION, &orientation))
-        return;
-    if (orientation == ORIENTATION_TOPRIGHT || orientation == ORIENTATION_BOTRIGHT)
-        pixels->FlipHorizontal();
-    if (orientation == ORIENTATION_BOTLEFT || orientation == ORIENTATION_BOTRIGHT)
-        pixels->FlipVertical();
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT:
+        return pixels->FlipHorizontal();
+    case ORIENTATION_BOTRIGHT:
+        return pixels->FlipHorizontal() && pixels->FlipVertical();
+    case ORIENTATION_BOTLEFT:
+        return pixels->FlipVertical();
+    case ORIENTATION_LEFTTOP:
+        return pixels->Rotate90() && pixels->FlipHorizontal();
+    case ORIENTATION_RIGHTTOP:
+        return pixels->Rotate90();
+    case ORIENTATION_RIGHTBOT:
+        return pixels->Rotate90() && pixels->FlipVertical();
+    case ORIENTATION_LEFTBOT:
+        return pixels->Rotate270();
+    default:
+        return true;
+    }
+}
+
+// libtiff's RGBA reading treats orientations 5 to 8 as 1 to 4, flipping without turning:
+// the flip is undone so that the stored pixels can be turned upright.
+bool undo_rgba_flip(int orientation, CDibImage* pixels)
+{
+    return !swaps_sides(orientation) || apply_orientation(orientation - 4, pixels);
+}
+
+// Puts the drawable's pixels upright and its sides after them.
+bool orient_drawable(int orientation, ImportDrawable* drawable)
+{
+    if (!apply_orientation(orientation, drawable->pixels))
+        return false;
+    drawable->width = drawable->pixels->GetWidth();
+    drawable->height = drawable->pixels->GetHeight();
+    return true;
 }
 
 std::string layer_name(TIFF* tiff, int page)
@@ -284,14 +340,40 @@ bool read_page(TIFF* tiff, const PageInfo& page, int index, ImportImage* image, 
     if (image->baseType == IMPORT_BASE_INDEXED &&
         !import_pixels_apply_colormap(image, layer->pixels))
         return false;
-    // libtiff's RGBA reading has turned the page upright already.
-    if (!page.rgbaPath)
-        apply_orientation(tiff, layer->pixels);
+    // libtiff's RGBA reading has turned pages of orientations 2 to 4 upright already.
+    if (page.rgbaPath) {
+        if (swaps_sides(page.orientation) &&
+            (!undo_rgba_flip(page.orientation, layer->pixels) ||
+             !orient_drawable(page.orientation, layer)))
+            return false;
+    } else {
+        if (!orient_drawable(page.orientation, layer))
+            return false;
+        for (ImportChannel* channel : targets.channels)
+            if (!orient_drawable(page.orientation, channel))
+                return false;
+    }
     if (offsetX > 0 || offsetY > 0)
         import_layer_set_offsets(layer, offsetX, offsetY);
     if (!firstLayer && !layer->pixels->HasAlpha())
         return layer->pixels->CreateAlpha(255) != nullptr;
     return true;
+}
+
+// The pages lie in file order, the first at the bottom; the first is the one shown (and
+// active), the later pages wait hidden above it.
+void show_first_page(ImportImage* image)
+{
+    if (!image || !image->layers || image->layers->empty())
+        return;
+    ImportLayer* first = image->layers->back();
+    for (ImportLayer* layer : *image->layers) {
+        const BYTE shown = layer == first;
+        layer->visible = shown;
+        if (layer->pixels)
+            layer->pixels->SetVisible(shown);
+    }
+    image->activeLayer = first;
 }
 
 } // namespace
@@ -310,7 +392,10 @@ ImportImage* ReadTiffPages(const char* /*path*/, TiffSession& session, int pageC
             continue;
         rgbaPath = page.rgbaPath;
         if (!image) {
-            image.reset(import_image_new(page.layout.width, page.layout.height, page.baseType));
+            const bool swapped = swaps_sides(page.orientation);
+            image.reset(import_image_new(swapped ? page.layout.height : page.layout.width,
+                                         swapped ? page.layout.width : page.layout.height,
+                                         page.baseType));
             if (!image)
                 return nullptr;
         } else if (page.baseType != image->baseType) {
@@ -322,6 +407,7 @@ ImportImage* ReadTiffPages(const char* /*path*/, TiffSession& session, int pageC
     }
     if (session.Failed())
         return nullptr;
+    show_first_page(image.get());
     return image.release();
 }
 

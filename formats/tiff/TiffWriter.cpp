@@ -22,13 +22,13 @@ constexpr double kSmallestResolution = 0.00001;
 constexpr int kNewDocumentCompression = COMPRESSION_LZW;
 
 // The compression the page is written with: the document's, except where libtiff cannot
-// code this page with it (fax codes need 1-bit pages, JPEG needs colour), which would fail
-// every save of a document opened from such a file.
-uint16_t usable_compression(int compression, bool palette)
+// code this page with it (fax codes need 1-bit pages, JPEG needs colour without alpha), which
+// would fail every save of a document opened from such a file.
+uint16_t usable_compression(int compression, bool notPlainColour)
 {
     const bool fax = compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTFAX3 ||
                      compression == COMPRESSION_CCITTFAX4;
-    if (fax || (palette && compression == COMPRESSION_JPEG))
+    if (fax || (notPlainColour && compression == COMPRESSION_JPEG))
         return kNewDocumentCompression;
     return uint16_t(compression);
 }
@@ -50,25 +50,61 @@ std::string text_block(CImageDoc* doc, const char* name)
     return data && size > 0 ? std::string(data, strnlen(data, std::size_t(size))) : std::string();
 }
 
-void write_tags(TIFF* tiff, const char* path, int width, int height, uint16_t compression,
-                int samples, uint32_t stripRows, const BYTE* dib, CImageDoc* doc)
+// How the page's pixels are stored.
+struct PageKind {
+    int bits = 24;           // of the DIB
+    bool palette = false;    // indices and a colour map
+    bool grey = false;       // a palette of greys only: stored as grey values
+    bool alpha = false;      // an unassociated alpha sample follows the pixel
+    BYTE greys[256] = {};    // the grey value of each index
+    int Samples() const { return (bits <= 8 ? 1 : 3) + (alpha ? 1 : 0); }
+};
+
+PageKind page_kind(const BYTE* dib, bool alpha)
 {
-    const bool palette = samples == 1;
+    PageKind kind;
+    kind.bits = dib_info_bit_count(dib);
+    kind.alpha = alpha;
+    if (kind.bits > 8)
+        return kind;
+    kind.palette = true;
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+    auto* table = reinterpret_cast<LOGPALETTE*>(block.data());
+    dib_get_color_table(const_cast<BYTE*>(dib), table);
+    // A grey picture with transparency is stored as grey and alpha (palette pages with an
+    // extra sample are rarely read elsewhere); without alpha the palette page stands.
+    const int entries = std::min<int>(table->palNumEntries, 256);
+    kind.grey = alpha && entries > 0;
+    for (int i = 0; i < entries; ++i) {
+        const PALETTEENTRY& e = table->palPalEntry[i];
+        kind.grey = kind.grey && e.peRed == e.peGreen && e.peGreen == e.peBlue;
+        kind.greys[i] = e.peRed;
+    }
+    return kind;
+}
+
+void write_tags(TIFF* tiff, const char* path, int width, int height, uint16_t compression,
+                const PageKind& kind, uint32_t stripRows, const BYTE* dib, CImageDoc* doc)
+{
+    const bool colourMap = kind.palette && !kind.grey;
     TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, 0);
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(width));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(height));
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
-    if (!palette && (compression == COMPRESSION_LZW || compression == COMPRESSION_DEFLATE))
+    if (!kind.palette && (compression == COMPRESSION_LZW || compression == COMPRESSION_DEFLATE))
         TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-    if (samples == 4) {
-        const uint16_t associated = EXTRASAMPLE_ASSOCALPHA;
-        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &associated);
+    // The colours are stored as they are, not multiplied by the alpha: they come back exactly.
+    if (kind.alpha) {
+        const uint16_t unassociated = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &unassociated);
     }
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, palette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, colourMap     ? PHOTOMETRIC_PALETTE
+                                            : kind.grey ? PHOTOMETRIC_MINISBLACK
+                                                        : PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_DOCUMENTNAME, path);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, kind.Samples());
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, stripRows);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     if (doc && doc->GetResolutionX() > kSmallestResolution &&
@@ -84,7 +120,7 @@ void write_tags(TIFF* tiff, const char* path, int width, int height, uint16_t co
     const void* profile = doc ? doc->FindMetadataBlock("tif_icc_profile", &profileSize) : nullptr;
     if (profile && profileSize > 0)
         TIFFSetField(tiff, TIFFTAG_ICCPROFILE, uint32_t(profileSize), profile);
-    if (palette) {
+    if (colourMap) {
         std::vector<uint16_t> map(3 * 256, 0);
         std::vector<BYTE> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
         auto* table = reinterpret_cast<LOGPALETTE*>(block.data());
@@ -99,27 +135,27 @@ void write_tags(TIFF* tiff, const char* path, int width, int height, uint16_t co
     }
 }
 
-// Row y (from the top) as the file stores it: indices, or red, green, blue (the DIB's bytes
-// come with red and blue exchanged already) with premultiplied colours before the alpha.
-void pack_row(const BYTE* dib, int y, int width, int height, int bits, const BYTE* alpha, BYTE* out)
+// Row y (from the top) as the file stores it: indices or grey values, or red, green, blue
+// (the DIB's bytes come with red and blue exchanged already), each pixel followed by its
+// alpha when there is one.
+void pack_row(const BYTE* dib, int y, int width, int height, const PageKind& kind,
+              const BYTE* alpha, BYTE* out)
 {
     const BYTE* row = dib_stored_pixel_ptr(const_cast<BYTE*>(dib), 0, height - 1 - y);
-    if (bits < 8) {
+    const BYTE* a = alpha ? alpha + std::size_t(y) * width : nullptr;
+    if (kind.palette) {
         for (int x = 0; x < width; ++x) {
             DWORD index = 0;
-            dib_row_get_pixel(x, &index, row, bits);
-            out[x] = BYTE(index);
+            dib_row_get_pixel(x, &index, row, kind.bits);
+            *out++ = kind.grey ? kind.greys[index & 0xFF] : BYTE(index);
+            if (a)
+                *out++ = a[x];
         }
-    } else if (bits == 8) {
-        std::memcpy(out, row, std::size_t(width));
-    } else if (!alpha) {
+    } else if (!a) {
         std::memcpy(out, row, std::size_t(width) * 3);
     } else {
-        const BYTE* a = alpha + std::size_t(y) * width;
         for (int x = 0; x < width; ++x, row += 3, out += 4) {
-            out[0] = BYTE(row[0] * a[x] / 255);
-            out[1] = BYTE(row[1] * a[x] / 255);
-            out[2] = BYTE(row[2] * a[x] / 255);
+            std::memcpy(out, row, 3);
             out[3] = a[x];
         }
     }
@@ -174,11 +210,11 @@ int WriteTiffFile(const char* path, HGLOBAL dib, const BYTE* alpha, CImageDoc* d
     const int bits = dib_info_bit_count(bytes);
     if (width <= 0 || height <= 0 || (bits > 8 && bits != 24))
         return 0;
-    const bool palette = bits <= 8;
-    const int samples = palette ? 1 : alpha ? 4 : 3;
-    const std::size_t rowBytes = std::size_t(width) * samples;
+    const PageKind kind = page_kind(bytes, alpha != nullptr);
+    const std::size_t rowBytes = std::size_t(width) * kind.Samples();
     const uint16_t compression =
-        usable_compression(doc ? doc->GetTiffCompression() : kNewDocumentCompression, palette);
+        usable_compression(doc ? doc->GetTiffCompression() : kNewDocumentCompression,
+                           kind.palette || kind.alpha);
 
     ReplacingFile file(path);
     if (file.Descriptor() < 0)
@@ -188,10 +224,10 @@ int WriteTiffFile(const char* path, HGLOBAL dib, const BYTE* alpha, CImageDoc* d
     if (!tiff)
         return 0;
     const uint32_t stripRows = rows_per_strip(compression, rowBytes);
-    write_tags(tiff, path, width, height, compression, samples, stripRows, bytes, doc);
+    write_tags(tiff, path, width, height, compression, kind, stripRows, bytes, doc);
     std::vector<BYTE> row(rowBytes);
     for (int y = 0; y < height; ++y) {
-        pack_row(bytes, y, width, height, bits, palette ? nullptr : alpha, row.data());
+        pack_row(bytes, y, width, height, kind, alpha, row.data());
         if (TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0) < 0)
             return 0;
     }

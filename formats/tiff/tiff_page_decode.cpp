@@ -231,13 +231,12 @@ bool decode_contiguous(TIFF* tiff, const TiffPageLayout& layout, const TiffPageT
     return tiled ? read_tiles(tiff, layout, 1, sink) : read_strips(tiff, layout, 1, sink);
 }
 
-// Separate planes: each plane's samples, as stored, go into their byte of the layer's pixels
-// or into their channel; the rest of each pixel is read back first so the planes add up.
+// Separate planes: each plane's samples, as stored (the high byte of 16-bit ones), go into
+// their byte of the layer's pixels or into their channel; the rest of each pixel is read back
+// first so the planes add up.
 bool decode_planes(TIFF* tiff, const TiffPageLayout& layout, const TiffPageTargets& targets,
                    bool tiled)
 {
-    if (layout.bits > 8)
-        return true; // planes of wider samples are not decoded
     const int layerBytes = layout.LayerBytes();
     const int colours = layout.ColourSamples();
     const int planes = std::min(layout.samples, layerBytes + int(targets.channels.size()));

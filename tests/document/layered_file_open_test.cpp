@@ -14,9 +14,11 @@
 #include "formats/ImportImage.h"
 #include "formats/tiff/TiffFile.h"
 #include "image/DibImage.h"
+#include "pixel/layer_modes.h"
 #include "res/command_ids.h"
 #include "res/file_type_codes.h"
 #include "tests/document/document_file_test_base.h"
+#include "tests/formats/psd_test_files.h"
 
 namespace {
 
@@ -57,8 +59,11 @@ TEST_F(LayeredFileOpening, ATiffOpensWithItsPagesAndChannelsAndSavesOverItself)
     const CSpriteList& layers = doc.GetLayerList();
     ASSERT_EQ(layers.GetCount(), 2);
     EXPECT_EQ(layers.GetAt(0)->GetName(), "Page 1");
-    EXPECT_EQ(layers.GetAt(1)->GetName(), "scan.tif");
-    EXPECT_EQ(doc.GetActiveLayer(), layers.GetAt(0));
+    EXPECT_EQ(layers.GetAt(1)->GetName(), "Background");
+    // The first page is shown and active; the second waits hidden above it.
+    EXPECT_EQ(doc.GetActiveLayer(), layers.GetAt(1));
+    EXPECT_TRUE(layers.GetAt(1)->GetImage()->IsVisible());
+    EXPECT_FALSE(layers.GetAt(0)->GetImage()->IsVisible());
     EXPECT_EQ(doc.GetTiffCompression(), 32773);
     EXPECT_EQ(doc.GetResolutionX(), 150);
     ASSERT_EQ(doc.GetAlphaChannels().size(), 2u);
@@ -73,9 +78,88 @@ TEST_F(LayeredFileOpening, ATiffOpensWithItsPagesAndChannelsAndSavesOverItself)
     ASSERT_EQ(saved->layers->size(), 1u) << "the saved file is the flattened image";
     DWORD pixel = 0;
     saved->layers->front()->pixels->GetPixel(1, 1, &pixel);
-    EXPECT_EQ(pixel, RGB(90, 90, 90)) << "the top page covers the first";
+    EXPECT_EQ(pixel, RGB(40, 40, 40)) << "the first page is the one shown";
     EXPECT_EQ(saved->compression, doc.GetTiffCompression());
     EXPECT_TRUE(prompts->prompts.empty());
+}
+
+// A layer of `width` x `height` at (left, top) with RGB and transparency channels, every
+// colour byte `value`.
+PsdLayerSpec PlacedLayer(const std::string& name, int left, int top, int width, int height,
+                         int value)
+{
+    PsdLayerSpec layer;
+    layer.name = name;
+    layer.left = left;
+    layer.top = top;
+    layer.right = left + width;
+    layer.bottom = top + height;
+    const std::vector<BYTE> plane(std::size_t(width * height), BYTE(value));
+    layer.channels = {{-1, PsdRawChannel(std::vector<BYTE>(plane.size(), 255))},
+                      {0, PsdRawChannel(plane)},
+                      {1, PsdRawChannel(plane)},
+                      {2, PsdRawChannel(plane)}};
+    return layer;
+}
+
+TEST_F(LayeredFileOpening, APsdPutsEveryLayerWhereTheFileSaysWithTheBottomLayersSettings)
+{
+    PsdFixture psd;
+    psd.rows = 6;
+    psd.columns = 8;
+    PsdLayerSpec paper = PlacedLayer("Paper", 1, 2, 5, 4, 30);
+    paper.opacity = 171; // 67 %
+    paper.blend = "mul ";
+    paper.flags = 0x02; // hidden
+    // A 2 x 2 mask at (3, 3) on the canvas: one pixel in from the layer's corner.
+    paper.mask.U32(3).U32(3).U32(5).U32(5).U8(0).U8(0).U16(0);
+    paper.channels.push_back({-2, PsdRawChannel({200, 200, 200, 200})});
+    psd.layers = {paper, PlacedLayer("Left", -2, -1, 3, 3, 90), PlacedLayer("Right", 5, 3, 3, 2, 150)};
+    const std::string path = (folder / "placed.psd").string();
+    const std::vector<BYTE> bytes = psd.Build();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    CImageDoc doc;
+    doc.SetFileType(FILETYPE_PSD);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    const CSpriteList& layers = doc.GetLayerList();
+    ASSERT_EQ(layers.GetCount(), 3);
+    struct Expected {
+        const char* name;
+        int x, y, width, height;
+    } expected[] = {{"Right", 5, 3, 3, 2}, {"Left", -2, -1, 3, 3}, {"Paper", 1, 2, 5, 4}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const CSprite* layer = layers.GetAt(i);
+        EXPECT_EQ(layer->GetName(), expected[i].name);
+        const CDibImage* image = layer->GetImage();
+        int x = 0, y = 0;
+        image->GetOffset(x, y);
+        EXPECT_EQ(x, expected[i].x);
+        EXPECT_EQ(y, expected[i].y);
+        EXPECT_EQ(image->GetWidth(), expected[i].width);
+        EXPECT_EQ(image->GetHeight(), expected[i].height);
+    }
+    const CSprite* bottom = layers.GetBottom();
+    EXPECT_EQ(bottom->GetOpacity(), 67);
+    EXPECT_EQ(bottom->GetBlendMode(), LAYER_MODE_MULTIPLY);
+    EXPECT_FALSE(bottom->GetImage()->IsVisible());
+    EXPECT_TRUE(layers.GetTop()->GetImage()->IsVisible());
+    const CChannel* mask = bottom->GetLayerMask();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_TRUE(bottom->IsMaskEnabled());
+    const CDibImage* maskImage = mask->GetImage();
+    int maskX = 0, maskY = 0;
+    maskImage->GetOffset(maskX, maskY);
+    EXPECT_EQ(maskX, 1);
+    EXPECT_EQ(maskY, 2);
+    // Mask pixels are layer-relative: the file's mask starts one pixel in from the corner.
+    EXPECT_EQ(maskImage->GetPixelValue(0, 0), 0);
+    EXPECT_EQ(maskImage->GetPixelValue(2, 1), 200);
+    EXPECT_EQ(maskImage->GetPixelValue(3, 2), 200);
+    EXPECT_EQ(maskImage->GetPixelValue(4, 3), 0);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 } // namespace

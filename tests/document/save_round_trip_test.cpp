@@ -1,4 +1,4 @@
-// Files opened and saved again as BMP, PNG, GIF, PCX and TGA through Save As, then opened once more:
+// Files opened and saved again as BMP, PNG, GIF, PCX, TGA and TIFF through Save As, then opened once more:
 // every pixel comes back as the format can hold it.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/ImageDoc.h"
@@ -17,7 +18,10 @@
 #include "document/SpriteList.h"
 #include "formats/bmp/BmpFile.h"
 #include "formats/gif/GifFile.h"
+#include "formats/ExportImage.h"
 #include "formats/png/PngFile.h"
+#include "formats/tga/TgaFile.h"
+#include "formats/tiff/TiffFile.h"
 #include "image/DibImage.h"
 #include "image/dib.h"
 #include "res/file_type_codes.h"
@@ -137,7 +141,20 @@ std::vector<BYTE> AlphaMaskBmp(const Picture& picture)
     return out;
 }
 
-enum class Source { Bmp1, Bmp4, Bmp8, Bmp24, PngCutout, PngRgba, Bmp32Alpha, GifTransparent, PngPaletteTrns };
+enum class Source {
+    Bmp1,
+    Bmp4,
+    Bmp8,
+    Bmp24,
+    PngCutout,
+    PngRgba,
+    Bmp32Alpha,
+    GifTransparent,
+    PngPaletteTrns,
+    TgaAlpha,
+    TiffAlpha,
+    PngGreyAlpha,
+};
 
 struct Fixture {
     const char* name;
@@ -187,6 +204,16 @@ std::vector<Fixture> Fixtures()
              return Pixel{Shade(y % 5), BYTE(y % 5 == 4 ? 0 : 255)};
          }),
          true},
+        {"32-bit TGA with alpha", Source::TgaAlpha,
+         Make([](int x, int y) { return Pixel{Shade(x * 3 + y), BYTE(x * 11 + y)}; }), false},
+        {"RGBA TIFF", Source::TiffAlpha,
+         Make([](int x, int y) { return Pixel{Shade(y * 5 + x), BYTE(255 - x * 10)}; }), false},
+        {"grey PNG with soft alpha", Source::PngGreyAlpha,
+         Make([](int x, int y) {
+             const BYTE grey = BYTE(x * 10 + y);
+             return Pixel{RGB(grey, grey, grey), BYTE(y * 16 + 3)};
+         }),
+         false},
     };
 }
 
@@ -210,8 +237,24 @@ fs::path WriteSource(const Fixture& f, const fs::path& folder)
         WriteBmpFile(TrueColourImage(f.picture)->GetHandle(), path.string().c_str(), nullptr);
         return path;
     }
+    case Source::TgaAlpha: {
+        const fs::path path = folder / "source.tga";
+        auto image = TrueColourImage(f.picture);
+        WriteTgaFile(path.string().c_str(), image->GetHandle(), image->GetAlphaPlane());
+        return path;
+    }
+    case Source::TiffAlpha: {
+        // The TIFF writer takes red, green, blue in the DIB's byte order.
+        const fs::path path = folder / "source.tif";
+        auto image = TrueColourImage(f.picture);
+        HGLOBAL swapped = SwapRedBlue(image->GetHandle());
+        WriteTiffFile(path.string().c_str(), swapped, image->GetAlphaPlane(), nullptr);
+        GlobalFree(swapped);
+        return path;
+    }
     case Source::PngCutout:
-    case Source::PngRgba: {
+    case Source::PngRgba:
+    case Source::PngGreyAlpha: {
         const fs::path path = folder / "source.png";
         auto image = TrueColourImage(f.picture);
         WritePngFile(path.string().c_str(), image->GetHandle(), image->GetAlphaPlane(), FALSE,
@@ -249,6 +292,29 @@ fs::path WriteSource(const Fixture& f, const fs::path& folder)
     return {};
 }
 
+// The colour type byte of a PNG's header chunk.
+int PngColourType(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char header[26] = {};
+    in.read(header, sizeof header);
+    return BYTE(header[25]);
+}
+
+bool HasTransparency(const Picture& picture)
+{
+    return std::any_of(picture.begin(), picture.end(), [](const Pixel& p) { return p.alpha < 255; });
+}
+
+// The pixel depth byte of a TGA file.
+int TgaDepth(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char header[18] = {};
+    in.read(header, sizeof header);
+    return BYTE(header[16]);
+}
+
 int FileTypeOf(const fs::path& path)
 {
     const std::string ext = path.extension().string();
@@ -256,6 +322,7 @@ int FileTypeOf(const fs::path& path)
            : ext == ".png" ? FILETYPE_PNG
            : ext == ".pcx" ? FILETYPE_PCX
            : ext == ".tga" ? FILETYPE_TGA
+           : ext == ".tif" ? FILETYPE_TIFF
                            : FILETYPE_GIF;
 }
 
@@ -288,8 +355,8 @@ TEST_F(SaveRoundTrip, PixelsComeBackAsTheFormatHoldsThem)
     struct Target {
         const char* file;
         int filterIndex;
-    } targets[] = {{"saved.bmp", 2},  {"saved.png", 9}, {"saved.gif", 10},
-                   {"saved.pcx", 6}, {"saved.tga", 7}};
+    } targets[] = {{"saved.bmp", 2}, {"saved.png", 9}, {"saved.gif", 10},
+                   {"saved.pcx", 6}, {"saved.tga", 7}, {"saved.tif", 8}};
     for (const Fixture& f : Fixtures()) {
         const fs::path source = WriteSource(f, folder);
         ASSERT_EQ(Open(source).size(), f.picture.size()) << f.name;
@@ -309,9 +376,19 @@ TEST_F(SaveRoundTrip, PixelsComeBackAsTheFormatHoldsThem)
             }
             const Picture back = Open(saved);
             ASSERT_EQ(back.size(), f.picture.size());
-            // BMP, PCX and TGA keep no transparency.
-            const bool bmp = t.filterIndex == 2 || t.filterIndex == 6 || t.filterIndex == 7;
-            const bool fullAlpha = t.filterIndex == 9 && !f.palette;
+            // BMP and PCX keep no transparency; TGA keeps it in 32-bit files, which every
+            // image with alpha and no palette gives.
+            const bool tga = t.filterIndex == 7;
+            const bool tgaAlpha = tga && TgaDepth(saved) == 32;
+            if (tga && !f.palette && HasTransparency(f.picture))
+                EXPECT_TRUE(tgaAlpha);
+            const bool bmp = t.filterIndex == 2 || t.filterIndex == 6 || (tga && !tgaAlpha);
+            // TIFF keeps every alpha value.
+            const bool fullAlpha = (t.filterIndex == 9 && !f.palette) || tgaAlpha ||
+                                   t.filterIndex == 8;
+            // A grey picture with alpha stays grey and alpha in a PNG (IHDR colour type 4).
+            if (f.source == Source::PngGreyAlpha && t.filterIndex == 9)
+                EXPECT_EQ(PngColourType(saved), 4);
             // More colours than a GIF holds are reduced as ever.
             const bool exact = !(t.filterIndex == 10 && opaqueColours > 255);
             int wrong = 0;
@@ -355,6 +432,48 @@ TEST_F(SaveRoundTrip, BmpResolutionSurvivesOpenAndSaveCycles)
         EXPECT_EQ(doc.GetResolutionX(), 72);
         EXPECT_EQ(doc.GetResolutionY(), 72);
     }
+}
+
+TEST_F(SaveRoundTrip, DifferentResolutionsSurviveSaveAsPngBmpAndPcx)
+{
+    const fs::path source = folder / "source.bmp";
+    WriteBmpFile(TrueColourImage(Make([](int x, int) { return Pixel{Shade(x)}; }))->GetHandle(),
+                 source.string().c_str(), nullptr);
+    for (const auto& [file, filterIndex] :
+         std::vector<std::pair<const char*, int>>{{"r.png", 9}, {"r.bmp", 2}, {"r.pcx", 6}}) {
+        SCOPED_TRACE(file);
+        const fs::path saved = folder / file;
+        {
+            CImageDoc doc;
+            doc.SetFileType(FILETYPE_BMP);
+            ASSERT_TRUE(doc.OnOpenDocument(source.string()));
+            doc.SetResolution(5, 6);
+            ASSERT_TRUE(doc.SaveAsPath(saved.string(), filterIndex));
+        }
+        CImageDoc doc;
+        doc.SetFileType(FileTypeOf(saved));
+        ASSERT_TRUE(doc.OnOpenDocument(saved.string()));
+        EXPECT_EQ(doc.GetResolutionX(), 5);
+        EXPECT_EQ(doc.GetResolutionY(), 6);
+    }
+}
+
+TEST_F(SaveRoundTrip, APcxTooWideForTheFormatIsRefusedWithAMessage)
+{
+    const fs::path source = folder / "wide.bmp";
+    {
+        CDibImage image;
+        image.CreateDIB(65535, 1, 24);
+        WriteBmpFile(image.GetHandle(), source.string().c_str(), nullptr);
+    }
+    CImageDoc doc;
+    doc.SetFileType(FILETYPE_BMP);
+    ASSERT_TRUE(doc.OnOpenDocument(source.string()));
+    EXPECT_FALSE(doc.SaveAsPath((folder / "wide.pcx").string(), 6));
+    EXPECT_FALSE(fs::exists(folder / "wide.pcx"));
+    ASSERT_FALSE(prompts->prompts.empty());
+    EXPECT_NE(prompts->prompts.front().text.find("65535 pixels wide"), std::string::npos)
+        << prompts->prompts.front().text;
 }
 
 } // namespace

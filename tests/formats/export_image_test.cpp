@@ -433,3 +433,55 @@ TEST(ExportImage, ABorrowedDibIsNeverChanged)
         }
     }
 }
+
+TEST(ExportImage, AGifOfManyColoursKeepsPureWhiteAndBlack)
+{
+    // Drawing on white: 1024 colours of a patch (more than a palette holds, so the histogram
+    // boxes make the palette) on a white page with a black frame.
+    RecordingWriter writer(kSaveFormatGif);
+    Request request(solid(48, 48, 24, RGB(255, 255, 255)), kSaveFormatGif);
+    {
+        GlobalLockGuard lock(request.dib);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                dib_set_pixel(x + 8, y + 8, RGB(x * 6, y * 6, 100 + (x + y)), lock.get());
+        for (int x = 0; x < 48; ++x)
+            dib_set_pixel(x, 47, RGB(0, 0, 0), lock.get());
+    }
+    request.targetBits = 8;
+    ASSERT_EQ(ExportImage(&request), 1);
+    ASSERT_EQ(g_received.dib.bits(), 8);
+    EXPECT_EQ(g_received.dib.entry(g_received.dib.pixel(2, 2)), RGB(255, 255, 255));
+    EXPECT_EQ(g_received.dib.entry(g_received.dib.pixel(5, 47)), RGB(0, 0, 0));
+}
+
+TEST(ExportImage, PaletteTargetsKeepSoftAlphaWhereTheFileCanHoldIt)
+{
+    std::vector<BYTE> alpha = {0, 60, 200, 255, 255, 255};
+    // A grey picture saved as an 8-bit PNG stays grey with its alpha (24 bits for the writer,
+    // which stores grey and alpha); a TIFF keeps the alpha beside its palette.
+    struct Case {
+        int format;
+        WORD bits;
+    } cases[] = {{kSaveFormatPng, 24}, {kSaveFormatTiff, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        RecordingWriter writer(c.format);
+        Request request(solid(3, 2, 24, RGB(90, 90, 90)), c.format);
+        request.alpha = alpha.data();
+        request.keepAlpha = 1;
+        request.targetBits = 8;
+        ASSERT_EQ(ExportImage(&request), 1);
+        EXPECT_EQ(g_received.dib.bits(), c.bits);
+        EXPECT_EQ(g_received.alpha, alpha.data());
+        EXPECT_EQ(g_received.keepAlpha, 1);
+    }
+    // A colour picture as an 8-bit PNG keeps the palette with one transparent entry.
+    RecordingWriter writer(kSaveFormatPng);
+    Request colour(solid(3, 2, 24, RGB(90, 20, 90)), kSaveFormatPng);
+    colour.alpha = alpha.data();
+    colour.keepAlpha = 1;
+    colour.targetBits = 8;
+    ASSERT_EQ(ExportImage(&colour), 1);
+    EXPECT_EQ(g_received.dib.bits(), 8);
+}

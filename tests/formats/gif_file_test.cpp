@@ -178,6 +178,38 @@ TEST_F(GifFileTest, ForeignFilesLoadTheirFirstImage)
     }
 }
 
+TEST_F(GifFileTest, TheCanvasIsTheLogicalScreenWithTheFirstImageAtItsPlace)
+{
+    for (const int transparent : {-1, 1}) {
+        SCOPED_TRACE(transparent);
+        // A 3 x 2 image of 4 colours at (2, 1) on a 6 x 4 screen whose background is entry 3.
+        std::vector<BYTE> file =
+            foreign_gif(3, 2, 4, false, transparent, false, file_order(3, 2, 4, false));
+        file[6] = 6, file[8] = 4, file[11] = 3;
+        const std::size_t descriptor = 13 + 3 * 4 + 9 + (transparent >= 0 ? 8 : 0);
+        ASSERT_EQ(file[descriptor], 0x2C);
+        file[descriptor + 1] = 2, file[descriptor + 3] = 1;
+        const std::string path = Save("screen.gif", file);
+        HGLOBAL dib = ReadGifFile(path.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr);
+        ASSERT_NE(dib, nullptr);
+        {
+            GlobalLockGuard lock(dib);
+            ASSERT_EQ(dib_width(lock.get()), 6);
+            ASSERT_EQ(dib_height(lock.get()), 4);
+            const DWORD outside = transparent >= 0 ? DWORD(transparent) : 3u;
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 6; ++x) {
+                    DWORD value = 0;
+                    dib_get_pixel(x, y, &value, lock.get());
+                    const bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
+                    EXPECT_EQ(value, inside ? index_at(x - 2, y - 1, 4) : outside) << x << "," << y;
+                }
+        }
+        GlobalFree(dib);
+    }
+}
+
 TEST_F(GifFileTest, OwnFilesReadBackIncludingFullCodeTables)
 {
     for (int bits : {1, 4, 8}) {

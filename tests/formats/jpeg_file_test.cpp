@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@
 
 #include "document/ImageDoc.h"
 #include "formats/MetadataBlock.h"
+#include "image/DibImage.h"
 #include "image/dib.h"
+#include "platform/message_box.h"
+#include "res/file_type_codes.h"
 #include "tests/formats/format_test_folder.h"
 
 namespace {
@@ -255,6 +259,50 @@ TEST_F(JpegFileTest, DamagedFilesFailCleanly)
     EXPECT_EQ(ReadJpegFile(m_folder.Path("missing").c_str(), nullptr), nullptr);
     CImageDoc doc;
     EXPECT_EQ(ReadJpegMarkers(Save("header-only", {0xFF, 0xD8, 0xFF}).c_str(), &doc), 0);
+}
+
+TEST_F(JpegFileTest, FilesLibjpegOnlyWarnsAboutOpenAndTellWhenDataWasDamaged)
+{
+    const std::vector<BYTE> good = make_jpeg({});
+    std::vector<BYTE> extraneous = good; // bytes between the last table and the scan
+    for (std::size_t i = 2; i + 1 < extraneous.size(); ++i) {
+        if (extraneous[i] == 0xFF && extraneous[i + 1] == 0xDA) {
+            extraneous.insert(extraneous.begin() + long(i), {1, 2, 3, 4});
+            break;
+        }
+    }
+    std::vector<BYTE> trailing = good;
+    trailing.insert(trailing.end(), 100, 7);
+    // Every row decodes; only the end-of-image marker is missing.
+    const std::vector<BYTE> noEnd(good.begin(), good.end() - 2);
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        bool damaged;
+    } cases[] = {
+        {"extraneous bytes before a marker", extraneous, false},
+        {"data after the end", trailing, false},
+        {"no end marker", noEnd, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool damaged = !c.damaged;
+        HGLOBAL dib = ReadJpegFile(Save("warned", c.bytes).c_str(), nullptr, &damaged);
+        expect_pixels(dib, false);
+        EXPECT_EQ(damaged, c.damaged);
+        GlobalFree(dib);
+    }
+
+    // Opening such a file for a document says so.
+    auto prompter = std::make_shared<RecordingPrompter>();
+    SetMessagePrompter(prompter);
+    CDibImage image;
+    CImageDoc doc;
+    image.SetDocument(&doc);
+    EXPECT_EQ(image.LoadFile(Save("no-end.jpg", noEnd).c_str(), FILETYPE_JPEG), 1);
+    SetMessagePrompter(nullptr);
+    ASSERT_EQ(prompter->prompts.size(), 1u);
+    EXPECT_NE(prompter->prompts[0].text.find("\"no-end.jpg\" has damaged data"), std::string::npos);
 }
 
 TEST_F(JpegFileTest, MarkersBecomeBlocksAndSurviveOpenAndSave)

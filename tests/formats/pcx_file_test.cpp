@@ -15,8 +15,9 @@ struct Dib {
 
 // A DIB of `bits` whose pixel (x, y), y from the top, is value(x, y); palette depths get a
 // table of distinct colours.
+// 1-bit DIBs are black and white unless `coloured`.
 template <typename Value>
-HGLOBAL MakeDib(int width, int height, int bits, Value value)
+HGLOBAL MakeDib(int width, int height, int bits, Value value, bool coloured = false)
 {
     HGLOBAL dib = dib_create_plain(width, height, bits);
     GlobalLockGuard lock(dib);
@@ -24,6 +25,8 @@ HGLOBAL MakeDib(int width, int height, int bits, Value value)
         auto* table = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER));
         for (int i = 0; i < (1 << bits); ++i)
             table[i] = RGBQUAD{BYTE(i * 3), BYTE(255 - i), BYTE(i * 7), 0};
+        if (bits == 1 && !coloured)
+            table[0] = RGBQUAD{0, 0, 0, 0}, table[1] = RGBQUAD{255, 255, 255, 0};
     }
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -67,8 +70,9 @@ TEST(PcxFile, WrittenHeaderAndRuns)
     EXPECT_EQ(file[1], 5);
     EXPECT_EQ(file[65], 1);
     EXPECT_EQ(file[66], 2); // (1 x 8 + 15) / 16 x 2
+    EXPECT_EQ(file[3], 1);
     EXPECT_EQ(std::vector<BYTE>(file.begin() + 16, file.begin() + 22),
-              (std::vector<BYTE>{0, 255, 0, 7, 254, 3})); // colours 0 and 1
+              (std::vector<BYTE>{0, 0, 0, 255, 255, 255})); // colours 0 and 1
     EXPECT_EQ(file.back(), 0x0C); // no palette after it
 
     // 100 equal bytes: a run of 63 and a run of 37.
@@ -151,6 +155,94 @@ TEST(PcxFile, FourBitPlanesAndPalettes)
     EXPECT_EQ(TableEntry(table.handle, 6).rgbBlue, 249);
 }
 
+TEST(PcxFile, OneBitFilesAreBlackAndWhiteAndColouredPairsKeepTheirColours)
+{
+    // A 1-bit file as other programs write it: the usual 16-colour map in the header.
+    std::vector<BYTE> foreign = Header(5, 1, 1, 8, 1, 2);
+    foreign.insert(foreign.end(), {0b10100000, 0});
+    Dib mono{ReadPcxBytes(foreign.data(), foreign.size(), nullptr)};
+    ASSERT_NE(mono.handle, nullptr);
+    EXPECT_EQ(Pixel(mono.handle, 0, 0), 1u);
+    const RGBQUAD zero = TableEntry(mono.handle, 0), one = TableEntry(mono.handle, 1);
+    EXPECT_EQ(std::vector<int>({zero.rgbRed, zero.rgbGreen, zero.rgbBlue}),
+              std::vector<int>({0, 0, 0}));
+    EXPECT_EQ(std::vector<int>({one.rgbRed, one.rgbGreen, one.rgbBlue}),
+              std::vector<int>({255, 255, 255}));
+
+    // Two colours of the image's own go out with 4 bits and come back as they were.
+    FormatTestFolder folder("pcx-pair");
+    Dib pair{MakeDib(9, 2, 1, [](int x, int y) { return DWORD((x + y) % 2); }, true)};
+    const std::string path = folder.Path("pair.pcx");
+    ASSERT_EQ(WritePcxFile(pair.handle, path.c_str()), 1);
+    EXPECT_EQ(FormatTestFolder::Read(path)[3], 4);
+    Dib back{ReadPcxFile(nullptr, path.c_str(), nullptr)};
+    ASSERT_NE(back.handle, nullptr);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const RGBQUAD was = TableEntry(pair.handle, int(Pixel(pair.handle, x, y)));
+            const RGBQUAD now = TableEntry(back.handle, int(Pixel(back.handle, x, y)));
+            EXPECT_EQ(std::vector<int>({was.rgbRed, was.rgbGreen, was.rgbBlue}),
+                      std::vector<int>({now.rgbRed, now.rgbGreen, now.rgbBlue}));
+        }
+}
+
+TEST(PcxFile, UnusualPlaneLayoutsOpen)
+{
+    // 2 bits in one plane (4 colours of the header's map), leftmost pixel in the high bits.
+    std::vector<BYTE> cga = Header(5, 2, 1, 4, 1, 2);
+    cga.insert(cga.end(), {0b00011011, 0});
+    Dib four{ReadPcxBytes(cga.data(), cga.size(), nullptr)};
+    ASSERT_NE(four.handle, nullptr);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(Pixel(four.handle, x, 0), DWORD(x)) << x;
+    EXPECT_EQ(TableEntry(four.handle, 3).rgbRed, 109);
+
+    // Three 1-bit planes: eight colours.
+    std::vector<BYTE> ega = Header(5, 1, 3, 8, 1, 1);
+    ega.insert(ega.end(), {0b01010101, 0b00110011, 0b00001111});
+    Dib eight{ReadPcxBytes(ega.data(), ega.size(), nullptr)};
+    ASSERT_NE(eight.handle, nullptr);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(Pixel(eight.handle, x, 0), DWORD(x)) << x;
+
+    // Four 8-bit planes: red, green, blue and a fourth that is not read.
+    std::vector<BYTE> rgba = Header(5, 8, 4, 2, 1, 2);
+    rgba.insert(rgba.end(), {1, 2, 3, 4, 5, 6, 7, 8});
+    Dib colour{ReadPcxBytes(rgba.data(), rgba.size(), nullptr)};
+    ASSERT_NE(colour.handle, nullptr);
+    EXPECT_EQ(Pixel(colour.handle, 1, 0), DWORD(RGB(2, 4, 6)));
+}
+
+TEST(PcxFile, ResolutionAndWidthLimit)
+{
+    FormatTestFolder folder("pcx-limits");
+    Dib small{MakeDib(3, 2, 8, [](int x, int) { return DWORD(x); })};
+    const std::string path = folder.Path("dpi.pcx");
+    ASSERT_EQ(WritePcxFile(small.handle, path.c_str(), 300, 150), 1);
+    const std::vector<BYTE> file = FormatTestFolder::Read(path);
+    EXPECT_EQ(file[12] | file[13] << 8, 300);
+    EXPECT_EQ(file[14] | file[15] << 8, 150);
+    Dib back{ReadPcxFile(nullptr, path.c_str(), nullptr)};
+    BITMAPINFOHEADER header;
+    ASSERT_TRUE(dib_get_info_header(back.handle, &header));
+    EXPECT_EQ(header.biXPelsPerMeter, 11811);
+    EXPECT_EQ(header.biYPelsPerMeter, 5906);
+
+    // A line of 65,535 bytes is the most the header holds (lines are written at even lengths).
+    EXPECT_TRUE(PcxWidthFits(65534, 8));
+    EXPECT_FALSE(PcxWidthFits(65535, 8));
+    EXPECT_FALSE(PcxWidthFits(65535, 24));
+    EXPECT_TRUE(PcxWidthFits(65535, 1));
+    Dib wide{MakeDib(65535, 1, 8, [](int x, int) { return DWORD(x & 7); })};
+    EXPECT_EQ(WritePcxFile(wide.handle, folder.Path("wide.pcx").c_str()), 0);
+    Dib widest{MakeDib(65534, 1, 8, [](int x, int) { return DWORD(x & 7); })};
+    const std::string widestPath = folder.Path("widest.pcx");
+    ASSERT_EQ(WritePcxFile(widest.handle, widestPath.c_str()), 1);
+    Dib widestBack{ReadPcxFile(nullptr, widestPath.c_str(), nullptr)};
+    ASSERT_NE(widestBack.handle, nullptr);
+    EXPECT_EQ(Pixel(widestBack.handle, 65533, 0), 65533u & 7);
+}
+
 TEST(PcxFile, DamagedFilesFailCleanly)
 {
     const std::vector<BYTE> good = [] {
@@ -174,16 +266,16 @@ TEST(PcxFile, DamagedFilesFailCleanly)
     std::vector<BYTE> huge = good;
     huge[9] = huge[11] = 0xFF; // 65280 x 65280
     std::vector<BYTE> depth = good;
-    depth[3] = 2; // 2 bits in one plane
+    depth[3] = 3; // 3 bits in one plane
     std::vector<BYTE> noLine = good;
-    noLine[66] = 0;
+    noLine[66] = 0; // lines as long as the width needs
     const Case cases[] = {
         {"truncated header", std::vector<BYTE>(good.begin(), good.begin() + 100), false},
         {"short data", shortData, true},
         {"zero width", inverted, false},
         {"huge", huge, false},
         {"unsupported depth", depth, false},
-        {"no bytes per line", noLine, false},
+        {"no bytes per line", noLine, true},
     };
     for (const Case& c : cases) {
         HGLOBAL dib = ReadPcxBytes(c.bytes.data(), c.bytes.size(), nullptr);

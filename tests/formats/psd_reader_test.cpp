@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "formats/ImportImage.h"
 #include "formats/psd/PsdFile.h"
 #include "formats/psd/psd_channel.h"
@@ -446,9 +448,13 @@ TEST_F(PsdReader, DamagedFilesFailCleanly)
         {"inverted rectangle", [](PsdFixture& s) { s.layers[0].bottom = -5; }},
         {"huge layer", [](PsdFixture& s) { s.layers[0].bottom = 262146; }},
         {"huge mask", [](PsdFixture& s) { s.layers[0].mask = mask20(0, 0, 300000, 1, 0, 0); }},
-        {"channel compression 2",
+        {"channel compression 4",
          [](PsdFixture& s) {
-             s.layers[0].channels[0].second = {0, 2, 1, 1};
+             s.layers[0].channels[0].second = {0, 4, 1, 1};
+         }},
+        {"zip data that does not inflate",
+         [](PsdFixture& s) {
+             s.layers[0].channels[0].second = {0, 2, 1, 1, 1, 1};
          }},
         {"block longer than the record",
          [](PsdFixture& s) { s.layers[0].blocks.Text("8BIMlyid").U32(1000).U32(0); }},
@@ -473,6 +479,165 @@ TEST_F(PsdReader, DamagedFilesFailCleanly)
         c.change(damaged);
         EXPECT_FALSE(Read(damaged));
     }
+}
+
+// A zip-compressed channel (code 2, or 3 with row differences) of the given stored bytes.
+std::vector<BYTE> zip_channel(const std::vector<BYTE>& stored, bool predicted)
+{
+    uLongf size = compressBound(uLong(stored.size()));
+    std::vector<BYTE> packed(size);
+    compress(packed.data(), &size, stored.data(), uLong(stored.size()));
+    packed.resize(size);
+    PsdBytes c;
+    c.U16(predicted ? 3 : 2).Add(packed);
+    return c.bytes;
+}
+
+TEST_F(PsdReader, DisplayInfoGivesEachChannelItsColour)
+{
+    // Colour space, four components, opacity, kind, padding: an RGB green and a grey of
+    // 3000 of 10000.
+    PsdBytes info;
+    info.U16(0).U16(0).U16(65535).U16(0).U16(0).U16(50).U8(0).U8(0);
+    info.U16(8).U16(3000).U16(0).U16(0).U16(0).U16(50).U8(0).U8(0);
+    PsdFixture fixture;
+    fixture.channels = 5;
+    fixture.resources.Add(PsdResource(1007, info));
+    ImportImagePtr image = Read(fixture);
+    ASSERT_TRUE(image);
+    auto channels = ChannelsLastFirst(image.get());
+    std::reverse(channels.begin(), channels.end());
+    ASSERT_EQ(channels.size(), 2u);
+    EXPECT_EQ(channels[0]->color.r, 0.0);
+    EXPECT_EQ(channels[0]->color.g, 1.0);
+    EXPECT_EQ(channels[0]->color.b, 0.0);
+    EXPECT_DOUBLE_EQ(channels[1]->color.r, 0.3);
+    EXPECT_DOUBLE_EQ(channels[1]->color.b, 0.3);
+}
+
+TEST_F(PsdReader, ZipCompressedChannelsAreInflated)
+{
+    PsdFixture fixture;
+    fixture.rows = fixture.columns = 4;
+    PsdLayerSpec layer = rgba_layer("Zipped");
+    layer.channels[0].second = zip_channel({10, 20, 30, 40}, false);
+    // Row differences: 5, +5, then 7, +1.
+    layer.channels[1].second = zip_channel({5, 5, 7, 1}, true);
+    fixture.layers = {layer};
+    ImportImagePtr image = Read(fixture);
+    ASSERT_TRUE(image);
+    const ImportLayer* read = LayersTopFirst(image.get()).at(0);
+    EXPECT_EQ(PixelAt(read->pixels, 0, 0), (Rgba{10, 5, 60, 255}));
+    EXPECT_EQ(PixelAt(read->pixels, 1, 0), (Rgba{20, 10, 60, 128}));
+    EXPECT_EQ(PixelAt(read->pixels, 1, 1), (Rgba{40, 8, 60, 255}));
+
+    // At 16 bits the differences are 16-bit: 0x00FF + 0x0001 carries into the high byte.
+    PsdFixture deep;
+    deep.rows = deep.columns = 2;
+    deep.depth = 16;
+    PsdLayerSpec wide;
+    wide.bottom = 1, wide.right = 2;
+    wide.channels = {{0, zip_channel({0x00, 0xFF, 0x00, 0x01}, true)},
+                     {1, PsdRawChannel(fill(4, 0))},
+                     {2, PsdRawChannel(fill(4, 0))}};
+    deep.layers = {wide};
+    ImportImagePtr deepImage = Read(deep);
+    ASSERT_TRUE(deepImage);
+    const ImportLayer* deepLayer = LayersTopFirst(deepImage.get()).at(0);
+    EXPECT_EQ(PixelAt(deepLayer->pixels, 0, 0).r, 0);
+    EXPECT_EQ(PixelAt(deepLayer->pixels, 1, 0).r, 1);
+}
+
+TEST_F(PsdReader, MasksWithParametersOrARealMaskBlockKeepTheirLayer)
+{
+    PsdFixture fixture;
+    fixture.rows = fixture.columns = 4;
+    // 18 bytes of mask, a parameters byte naming a density (1 byte) and the density, then a
+    // real-mask block of flags, default colour and rectangle, and padding: 40 bytes.
+    PsdLayerSpec layer = rgba_layer("Masked");
+    layer.mask.U32(1).U32(1).U32(2).U32(3).U8(255).U8(0x10).U8(0x01).U8(128);
+    layer.mask.U8(0).U8(0).U32(0).U32(0).U32(4).U32(4).U16(0);
+    // The real mask's channel (-3) comes first: it is no colour channel.
+    layer.channels.insert(layer.channels.begin(), {-3, PsdRawChannel(fill(16, 9))});
+    layer.channels.push_back({-2, PsdRawChannel({1, 2})});
+    fixture.layers = {layer};
+    ImportImagePtr image = Read(fixture);
+    ASSERT_TRUE(image);
+    const ImportLayer* read = LayersTopFirst(image.get()).at(0);
+    EXPECT_EQ(PixelAt(read->pixels, 1, 1), (Rgba{40, 50, 60, 255}));
+    ASSERT_TRUE(read->mask);
+    EXPECT_EQ(PixelAt(read->mask->pixels, 1, 0).r, 2) << "the mask's one row of two pixels";
+    EXPECT_EQ(PixelAt(read->mask->pixels, 1, 1).r, 255) << "the default colour around it";
+    EXPECT_EQ(read->applyMask, 1);
+}
+
+TEST_F(PsdReader, LayersWithoutAPictureGiveWayToTheMergedImage)
+{
+    PsdLayerSpec adjustment = rgba_layer("Levels");
+    adjustment.blocks = PsdInfoBlock("levl", PsdBytes().U32(0));
+    PsdLayerSpec empty;
+    empty.name = "Empty";
+    PsdLayerSpec fillLayer = rgba_layer("Colour Fill");
+    fillLayer.blocks = PsdInfoBlock("SoCo", PsdBytes().U32(16));
+    struct Case {
+        const char* name;
+        std::vector<PsdLayerSpec> layers;
+    } cases[] = {
+        {"adjustment layers only", {adjustment, adjustment}},
+        {"empty and fill layers only", {empty, fillLayer}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PsdFixture fixture;
+        fixture.layers = c.layers;
+        fixture.merged.U16(0).Add({11, 12, 13, 14}).Add(fill(4, 22)).Add(fill(4, 33));
+        ImportImagePtr image = Read(fixture);
+        ASSERT_TRUE(image);
+        const auto layers = LayersTopFirst(image.get());
+        ASSERT_EQ(layers.size(), 1u);
+        EXPECT_STREQ(layers[0]->name, "Background");
+        EXPECT_EQ(PixelAt(layers[0]->pixels, 1, 1), (Rgba{14, 22, 33, 255}));
+        EXPECT_EQ(image->activeLayer, layers[0]);
+    }
+}
+
+TEST_F(PsdReader, SixteenBitLayersComeFromTheirOwnBlock)
+{
+    // A 16-bit file: an empty layer info, no global mask information, then the "Lr16" block
+    // with a negative count (the merged image's fourth channel is its transparency).
+    PsdBytes wide = [] {
+        PsdBytes w;
+        for (int v : {0x1000, 0x2000, 0x3000, 0x4000})
+            w.U16(v);
+        return w;
+    }();
+    PsdBytes alpha;
+    alpha.U16(0xFFFF).U16(0).U16(0x8000).U16(0xFFFF);
+    PsdBytes info;
+    info.U16(-1);
+    info.U32(0).U32(0).U32(2).U32(2).U16(4);
+    for (int id : {-1, 0, 1, 2})
+        info.U16(id).U32(2 + 8);
+    PsdBytes extra;
+    extra.U32(0).U32(0).Pascal("Deep", 4);
+    info.Text("8BIMnorm").U8(255).U8(0).U8(0).U8(0).Block(extra);
+    info.U16(0).Add(alpha).U16(0).Add(wide).U16(0).Add(wide).U16(0).Add(wide);
+    while (info.bytes.size() % 4)
+        info.U8(0);
+    PsdBytes section;
+    section.U32(0).U32(0).Text("8BIMLr16").Block(info);
+    PsdBytes file;
+    file.Text("8BPS").U16(1).U16(0).U16(0).U16(0).U16(4).U32(2).U32(2).U16(16).U16(3);
+    file.U32(0).U32(0).Block(section).U16(0).Add(fill(4 * 2 * 2 * 2, 0));
+    ImportImagePtr image = Read(file.bytes);
+    ASSERT_TRUE(image);
+    const auto layers = LayersTopFirst(image.get());
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_STREQ(layers[0]->name, "Deep");
+    EXPECT_EQ(PixelAt(layers[0]->pixels, 0, 0), (Rgba{0x10, 0x10, 0x10, 255}));
+    EXPECT_EQ(PixelAt(layers[0]->pixels, 1, 0), (Rgba{0x20, 0x20, 0x20, 0}));
+    EXPECT_EQ(PixelAt(layers[0]->pixels, 0, 1).a, 0x80);
+    EXPECT_TRUE(ChannelsLastFirst(image.get()).empty()) << "the transparency is no extra channel";
 }
 
 TEST(PsdPackBits, RowsExpandAsDescribed)

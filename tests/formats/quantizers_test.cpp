@@ -54,9 +54,9 @@ TEST(HistogramQuantize, SingleColourGivesOneBoxColourEntry)
     Histogram h(dib, 256, 0);
     ASSERT_TRUE(h.palette);
     ASSERT_EQ(h.count(), 1);
-    EXPECT_EQ(h.entry(0).peRed, 251);
-    EXPECT_EQ(h.entry(0).peGreen, 3);
-    EXPECT_EQ(h.entry(0).peBlue, 251);
+    EXPECT_EQ(h.entry(0).peRed, 255) << "full components stay exact";
+    EXPECT_EQ(h.entry(0).peGreen, 0);
+    EXPECT_EQ(h.entry(0).peBlue, 255);
     EXPECT_EQ(h.inverseMap[0], 0); // every cell is in the one box
     GlobalFree(dib);
 }
@@ -102,7 +102,7 @@ TEST(HistogramQuantize, MapsEveryPixelThroughTheInverseMap)
             for (int x = 0; x < 7; ++x) {
                 DWORD index = 0;
                 dib_get_pixel(x, y, &index, out.get());
-                EXPECT_EQ(h.entry(int(index)).peRed, x < 3 ? 3 : 251);
+                EXPECT_EQ(h.entry(int(index)).peRed, x < 3 ? 0 : 255);
             }
     }
     GlobalFree(mapped);
@@ -176,7 +176,8 @@ TEST(MedianCutQuantize, FullCellCountsSaturate)
 }
 
 // The palette, inverse map and mapped indices for noisy images of every source depth, pinned
-// as digests: any change of one entry or one index changes them.
+// as digests: any change of one entry or one index changes them. (Boxes of only the first or
+// last cell of an axis give 0 and 255 there.)
 TEST(HistogramQuantize, PalettesAndIndicesKeepTheirExactValues)
 {
     struct Case {
@@ -185,11 +186,11 @@ TEST(HistogramQuantize, PalettesAndIndicesKeepTheirExactValues)
         int option;
         std::uint64_t expected;
     } cases[] = {
-        {24, 97, 61, 0, 18393096660377174224ull}, {24, 97, 61, 1, 13236167979254699646ull},
-        {24, 97, 61, 2, 6210058377409715894ull},  {24, 97, 61, 3, 5181348653903990803ull},
-        {32, 53, 29, 0, 8323870013420318980ull},  {16, 53, 29, 0, 5122006375554674913ull},
-        {8, 53, 29, 0, 5915694386267684341ull},   {4, 53, 29, 0, 15536302776217986549ull},
-        {1, 53, 29, 0, 13468937246338264243ull},
+        {24, 97, 61, 0, 8906147489358669496ull}, {24, 97, 61, 1, 12778197505580838622ull},
+        {24, 97, 61, 2, 12959587300707793574ull},  {24, 97, 61, 3, 5181348653903990803ull},
+        {32, 53, 29, 0, 12498815590589437492ull},  {16, 53, 29, 0, 70400262154232437ull},
+        {8, 53, 29, 0, 5310426656440216921ull},   {4, 53, 29, 0, 15421999604557053573ull},
+        {1, 53, 29, 0, 4853420931568126491ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.depth << " bits, option " << c.option);

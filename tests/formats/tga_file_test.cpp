@@ -30,10 +30,10 @@ std::vector<BYTE> Header(int mapType, int type, int width, int height, int depth
     return h;
 }
 
-HGLOBAL Read(const std::vector<BYTE>& file)
+HGLOBAL Read(const std::vector<BYTE>& file, std::vector<BYTE>* alpha = nullptr)
 {
     CTga reader;
-    return reader.ReadBytes(file.data(), file.size(), nullptr);
+    return reader.ReadBytes(file.data(), file.size(), nullptr, alpha);
 }
 
 DWORD Pixel(HGLOBAL dib, int x, int y)
@@ -70,15 +70,71 @@ TEST(TgaFile, TrueColourDepthsAndOrigins)
 
     std::vector<BYTE> withAlpha = Header(0, 2, 1, 1, 32, 0x20);
     withAlpha.insert(withAlpha.end(), {10, 20, 30, 40});
-    Dib wide{Read(withAlpha)};
+    std::vector<BYTE> alpha;
+    Dib wide{Read(withAlpha, &alpha)};
     EXPECT_EQ(Bits(wide.handle), 24);
     EXPECT_EQ(Pixel(wide.handle, 0, 0), 0x0A141Eu); // blue 10, green 20, red 30
+    EXPECT_EQ(alpha, std::vector<BYTE>{40}) << "the alpha byte is kept beside the DIB";
+    withAlpha.back() = 0;
+    Dib unused{Read(withAlpha, &alpha)};
+    EXPECT_TRUE(alpha.empty()) << "alpha bytes all 0 are not used";
 
     std::vector<BYTE> fifteen = Header(0, 2, 2, 1, 15, 0x20);
     fifteen.insert(fifteen.end(), {0xFF, 0x7F, 0x21, 0x04});
     Dib words{Read(fifteen)};
     EXPECT_EQ(Pixel(words.handle, 0, 0), 0xFFFFFFu);
     EXPECT_EQ(Pixel(words.handle, 1, 0), 0x080808u);
+}
+
+TEST(TgaFile, RightToLeftRowsGreyWithAlphaAndColourMaps)
+{
+    // Descriptor 0x30: rows from the top, pixels from the right.
+    std::vector<BYTE> mirrored = Header(0, 2, 3, 1, 24, 0x30);
+    mirrored.insert(mirrored.end(), {1, 1, 1, 2, 2, 2, 3, 3, 3});
+    Dib colour{Read(mirrored)};
+    ASSERT_NE(colour.handle, nullptr);
+    EXPECT_EQ(Pixel(colour.handle, 0, 0), 0x030303u);
+    EXPECT_EQ(Pixel(colour.handle, 2, 0), 0x010101u);
+    std::vector<BYTE> packed = Header(0, 3, 1, 1, 8, 0x30);
+    packed[12] = 10;
+    packed.insert(packed.end(), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    Dib grey{Read(packed)};
+    EXPECT_EQ(Pixel(grey.handle, 0, 0), 9u);
+    EXPECT_EQ(Pixel(grey.handle, 9, 0), 0u);
+
+    // 16-bit grey: a grey byte and an alpha byte, read from the right too.
+    std::vector<BYTE> greyAlpha = Header(0, 3, 2, 1, 16, 0x38);
+    greyAlpha.insert(greyAlpha.end(), {100, 255, 200, 50});
+    std::vector<BYTE> alpha;
+    Dib ga{Read(greyAlpha, &alpha)};
+    ASSERT_NE(ga.handle, nullptr);
+    EXPECT_EQ(Bits(ga.handle), 8);
+    EXPECT_EQ(Pixel(ga.handle, 0, 0), 200u);
+    EXPECT_EQ(Pixel(ga.handle, 1, 0), 100u);
+    EXPECT_EQ(alpha, (std::vector<BYTE>{50, 255}));
+
+    // A 1-bit grey image that carries a full colour map: the map is skipped, never written
+    // into the two-entry table.
+    std::vector<BYTE> greyWithMap = Header(1, 3, 8, 1, 1, 0x20, 256, 24);
+    greyWithMap.insert(greyWithMap.end(), 256 * 3, 0x55);
+    greyWithMap.push_back(0b10000001);
+    Dib bilevel{Read(greyWithMap)};
+    ASSERT_NE(bilevel.handle, nullptr);
+    EXPECT_EQ(Pixel(bilevel.handle, 0, 0), 1u);
+    EXPECT_EQ(Pixel(bilevel.handle, 1, 0), 0u);
+
+    // A map of 32-bit entries (blue, green, red, alpha) for palette entries 5 and 6.
+    std::vector<BYTE> mapped = Header(1, 1, 2, 1, 8, 0x20, 2, 32);
+    mapped[3] = 5;
+    mapped.insert(mapped.end(), {10, 20, 30, 255, 40, 50, 60, 255, 6, 5});
+    Dib indexed{Read(mapped)};
+    ASSERT_NE(indexed.handle, nullptr);
+    EXPECT_EQ(Pixel(indexed.handle, 0, 0), 6u);
+    GlobalLockGuard lock(indexed.handle);
+    const auto* table = reinterpret_cast<const RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER));
+    EXPECT_EQ(table[5].rgbRed, 30);
+    EXPECT_EQ(table[6].rgbBlue, 40);
+    EXPECT_EQ(table[6].rgbRed, 60);
 }
 
 TEST(TgaFile, RunLengthPacketsAndGrey)
@@ -138,6 +194,32 @@ TEST(TgaFile, WritesHeaderMapAndRowsThatReadBack)
               (std::vector<BYTE>{1, 2, 3, 4, 5, 6}));
 }
 
+TEST(TgaFile, AnAlphaPlaneIsWrittenAsThirtyTwoBits)
+{
+    FormatTestFolder folder("tga-alpha");
+    Dib colour{dib_create_plain(2, 2, 24)};
+    {
+        GlobalLockGuard lock(colour.handle);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                dib_set_pixel(x, y, DWORD(0x102030 + x + 16 * y), lock.get());
+    }
+    const BYTE alpha[4] = {0, 64, 128, 255}; // rows from the top
+    const std::string path = folder.Path("alpha.tga");
+    ASSERT_EQ(WriteTgaFile(path.c_str(), colour.handle, alpha), 0);
+    const std::vector<BYTE> file = FormatTestFolder::Read(path);
+    ASSERT_EQ(file.size(), 18u + 16);
+    EXPECT_EQ(file[16], 32);
+    EXPECT_EQ(file[17], 0x28);
+    std::vector<BYTE> back;
+    Dib read{Read(file, &back)};
+    ASSERT_NE(read.handle, nullptr);
+    EXPECT_EQ(back, std::vector<BYTE>(alpha, alpha + 4));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(Pixel(read.handle, x, y), Pixel(colour.handle, x, y));
+}
+
 TEST(TgaFile, DamagedFilesFailCleanly)
 {
     std::vector<BYTE> mapped = Header(1, 1, 2, 1, 8, 0x20, 2, 24);
@@ -150,7 +232,7 @@ TEST(TgaFile, DamagedFilesFailCleanly)
         std::vector<BYTE> bytes;
     };
     std::vector<BYTE> offset = mapped;
-    offset[3] = 1; // map does not start at entry 0
+    offset[3] = 255; // entries 255 and 256: past the palette
     std::vector<BYTE> cut = mapped;
     cut.resize(20); // map cut off
     std::vector<BYTE> tooLong = Header(1, 1, 2, 1, 1, 0x20, 3, 24); // 3 entries, 1-bit DIB
@@ -158,11 +240,11 @@ TEST(TgaFile, DamagedFilesFailCleanly)
     std::vector<BYTE> descriptor = mapped;
     descriptor[17] = 0x40;
     std::vector<BYTE> mapBits = mapped;
-    mapBits[7] = 32;
+    mapBits[7] = 8;
     std::vector<BYTE> empty = Header(0, 2, 0, 5, 24, 0);
     const Case cases[] = {
         {"short header", std::vector<BYTE>(mapped.begin(), mapped.begin() + 10)},
-        {"map offset", offset},
+        {"map past entry 255", offset},
         {"map cut off", cut},
         {"map longer than the table", tooLong},
         {"interleave bits", descriptor},
@@ -171,7 +253,7 @@ TEST(TgaFile, DamagedFilesFailCleanly)
         {"unknown type", Header(0, 5, 1, 1, 8, 0)},
         {"depth 2", Header(0, 3, 1, 1, 2, 0)},
         {"grey of depth 10", Header(0, 3, 3, 8, 10, 0x25)},
-        {"grey of depth 16", Header(0, 3, 1, 1, 16, 0)},
+        {"grey of depth 24", Header(0, 3, 1, 1, 24, 0)},
     };
     for (const Case& c : cases) {
         HGLOBAL dib = Read(c.bytes);

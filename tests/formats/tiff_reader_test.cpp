@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
+
+#include <tiffio.h>
 
 #include "formats/ImportImage.h"
 #include "formats/tiff/TiffFile.h"
@@ -267,7 +270,11 @@ TEST_F(TiffReader, PagesBecomeLayersOfTheFirstPagesKind)
     for (const ImportLayer* layer : LayersTopFirst(image.get()))
         names.push_back(layer->name);
     EXPECT_EQ(names, (std::vector<std::string>{"Scan", "Page 1", "Background"}));
-    EXPECT_EQ(image->activeLayer, LayersTopFirst(image.get())[0]);
+    // The first page is the one shown, and the active one; the later pages wait hidden.
+    EXPECT_EQ(image->activeLayer, LayersTopFirst(image.get())[2]);
+    EXPECT_EQ(LayersTopFirst(image.get())[2]->visible, 1);
+    EXPECT_EQ(LayersTopFirst(image.get())[1]->visible, 0);
+    EXPECT_FALSE(LayersTopFirst(image.get())[0]->pixels->IsVisible());
     // Later pages without alpha are made opaque.
     EXPECT_FALSE(LayersTopFirst(image.get())[2]->pixels->HasAlpha());
     EXPECT_TRUE(LayersTopFirst(image.get())[1]->pixels->HasAlpha());
@@ -327,6 +334,103 @@ TEST_F(TiffReader, OrientationResolutionPositionAndComment)
     ASSERT_EQ(comment->size, 241u);
     EXPECT_EQ(static_cast<const char*>(comment->data)[239], 'c');
     EXPECT_EQ(static_cast<const char*>(comment->data)[240], '\0');
+}
+
+TEST_F(TiffReader, SixteenBitPlanesAreDecoded)
+{
+    // libtiff's tools do not make 16-bit planes: written through libtiff itself, each sample
+    // v as v * 257.
+    for (const bool tiled : {false, true}) {
+        SCOPED_TRACE(tiled ? "tiles" : "strips");
+        const std::string path = folder.Path("deep-planes.tif");
+        TIFF* tiff = TIFFOpen(path.c_str(), "w");
+        ASSERT_TRUE(tiff);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(kHeight));
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, tiled ? COMPRESSION_LZW : COMPRESSION_NONE);
+        if (tiled) {
+            TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
+            TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
+            std::vector<uint16_t> tile(16 * 16);
+            for (int c = 0; c < 3; ++c)
+                for (int ty = 0; ty < kHeight; ty += 16)
+                    for (int tx = 0; tx < kWidth; tx += 16) {
+                        for (int y = 0; y < 16; ++y)
+                            for (int x = 0; x < 16; ++x)
+                                tile[std::size_t(y * 16 + x)] =
+                                    uint16_t(sample_at(tx + x, ty + y, c) * 257);
+                        ASSERT_GE(TIFFWriteTile(tiff, tile.data(), uint32_t(tx), uint32_t(ty), 0,
+                                                uint16_t(c)),
+                                  0);
+                    }
+        } else {
+            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 4);
+            std::vector<uint16_t> row(kWidth);
+            for (int c = 0; c < 3; ++c)
+                for (int y = 0; y < kHeight; ++y) {
+                    for (int x = 0; x < kWidth; ++x)
+                        row[std::size_t(x)] = uint16_t(sample_at(x, y, c) * 257);
+                    ASSERT_GE(TIFFWriteScanline(tiff, row.data(), uint32_t(y), uint16_t(c)), 0);
+                }
+        }
+        TIFFClose(tiff);
+        ImportImagePtr image(ReadTiffFile(path.c_str()));
+        ASSERT_TRUE(image);
+        expect_layer(LayersTopFirst(image.get()).at(0), plain_rgb);
+    }
+}
+
+TEST_F(TiffReader, ReducedResolutionCopiesAreNoPages)
+{
+    const std::string grey = Raw("grey", 1, "minisblack");
+    const std::string path = folder.Path("with-preview.tif");
+    ASSERT_TRUE(RunTool("tiffcp " + Quoted(grey) + " " + Quoted(grey) + " " + Quoted(path)));
+    ASSERT_TRUE(RunTool("tiffset -d 1 -s 254 1 " + Quoted(path)));
+    ImportImagePtr image(ReadTiffFile(path.c_str()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(LayersTopFirst(image.get()).size(), 1u);
+}
+
+TEST_F(TiffReader, OrientationsThatSwapTheSidesTurnThePicture)
+{
+    // Where the picture's pixel (x, y) lies in the stored rows: width and height swap.
+    const int W = kHeight, H = kWidth;
+    struct Case {
+        int orientation;
+        std::function<Rgba(int, int)> stored;
+    };
+    const Case cases[] = {
+        {5, [](int x, int y) { return plain_rgb(y, x); }},
+        {6, [](int x, int y) { return plain_rgb(y, W - 1 - x); }},
+        {7, [](int x, int y) { return plain_rgb(H - 1 - y, W - 1 - x); }},
+        {8, [](int x, int y) { return plain_rgb(H - 1 - y, x); }},
+    };
+    const std::string rgb = Raw("upright", 3, "rgb");
+    // CMYK pages go through libtiff's RGBA reading; with no black, red is 255 - cyan.
+    const std::string cmyk = Raw("cmyk", 4, "cmyk", 8, [](int x, int y, int c) {
+        return c == 3 ? 0 : 255 - sample_at(x, y, c);
+    });
+    for (const auto& [source, kind] : {std::pair{rgb, "rgb"}, std::pair{cmyk, "cmyk"}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << kind << " orientation " << c.orientation);
+            const std::string path = Copy(source, std::string(kind) + "-turned", "-c none");
+            Set(path, "274 " + std::to_string(c.orientation));
+            ImportImagePtr image(ReadTiffFile(path.c_str()));
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->width, W);
+            EXPECT_EQ(image->height, H);
+            const ImportLayer* layer = LayersTopFirst(image.get()).at(0);
+            ASSERT_EQ(layer->width, W);
+            ASSERT_EQ(layer->height, H);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    ASSERT_EQ(PixelAt(layer->pixels, x, y), c.stored(x, y)) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(TiffReader, LoadingMakesTheBottomPageTheImageAndHandsOnTheRest)

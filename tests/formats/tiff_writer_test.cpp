@@ -153,22 +153,61 @@ TEST_F(TiffWriter, PaletteImagesWriteAFullMapAndNoPredictor)
         }
 }
 
-TEST_F(TiffWriter, AlphaIsStoredAssociated)
+TEST_F(TiffWriter, AlphaIsStoredUnassociatedAndComesBackExactly)
 {
-    DibHolder dib{make_dib(2, 1, 24, [](BYTE* p, int, int) { p[0] = 200, p[1] = 100, p[2] = 50; })};
-    const BYTE alpha[2] = {128, 0};
+    DibHolder dib{make_dib(3, 1, 24, [](BYTE* p, int x, int) {
+        p[0] = 200, p[1] = BYTE(100 + x), p[2] = 51;
+    })};
+    const BYTE alpha[3] = {128, 0, 3};
     const std::string path = folder.Path("alpha.tif");
     ASSERT_EQ(WriteTiffFile(path.c_str(), dib.handle, alpha, nullptr), 1);
     const WrittenTags tags = read_tags(path);
     EXPECT_EQ(tags.samples, 4);
     EXPECT_EQ(tags.extraCount, 1);
-    EXPECT_EQ(tags.extraType, EXTRASAMPLE_ASSOCALPHA);
+    EXPECT_EQ(tags.extraType, EXTRASAMPLE_UNASSALPHA);
     TIFF* tiff = TIFFOpen(path.c_str(), "r");
     ASSERT_TRUE(tiff);
-    BYTE row[8] = {};
+    BYTE row[12] = {};
     ASSERT_EQ(TIFFReadScanline(tiff, row, 0, 0), 1);
     TIFFClose(tiff);
-    EXPECT_EQ(std::vector<BYTE>(row, row + 8), (std::vector<BYTE>{100, 50, 25, 128, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<BYTE>(row, row + 12),
+              (std::vector<BYTE>{200, 100, 51, 128, 200, 101, 51, 0, 200, 102, 51, 3}));
+    // Semi-transparent colours come back as they were, not divided back from a product.
+    ImportImagePtr image(ReadTiffFile(path.c_str()));
+    ASSERT_TRUE(image);
+    const ImportLayer* layer = LayersTopFirst(image.get()).at(0);
+    EXPECT_EQ(PixelAt(layer->pixels, 0, 0), (Rgba{200, 100, 51, 128}));
+    EXPECT_EQ(PixelAt(layer->pixels, 2, 0), (Rgba{200, 102, 51, 3}));
+}
+
+TEST_F(TiffWriter, PaletteAndGreyPicturesKeepTheirAlpha)
+{
+    const BYTE alpha[4] = {0, 60, 200, 255};
+    for (const bool grey : {false, true}) {
+        SCOPED_TRACE(grey ? "grey" : "palette");
+        DibHolder dib{make_dib(4, 1, 8, [](BYTE* p, int x, int) { *p = BYTE(x); })};
+        {
+            GlobalLockGuard lock(dib.handle);
+            auto* table = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER));
+            for (int i = 0; i < 256; ++i)
+                table[i] = grey ? RGBQUAD{BYTE(255 - i), BYTE(255 - i), BYTE(255 - i), 0}
+                                : RGBQUAD{BYTE(i), BYTE(40), BYTE(200 - i), 0};
+        }
+        const std::string path = folder.Path("indexed-alpha.tif");
+        ASSERT_EQ(WriteTiffFile(path.c_str(), dib.handle, alpha, nullptr), 1);
+        const WrittenTags tags = read_tags(path);
+        EXPECT_EQ(tags.photometric, grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_PALETTE);
+        EXPECT_EQ(tags.samples, 2);
+        EXPECT_EQ(tags.extraType, EXTRASAMPLE_UNASSALPHA);
+        ImportImagePtr image(ReadTiffFile(path.c_str()));
+        ASSERT_TRUE(image);
+        const ImportLayer* layer = LayersTopFirst(image.get()).at(0);
+        for (int x = 0; x < 4; ++x) {
+            const Rgba expected = grey ? Rgba{255 - x, 255 - x, 255 - x, alpha[x]}
+                                       : Rgba{200 - x, 40, x, alpha[x]};
+            EXPECT_EQ(PixelAt(layer->pixels, x, 0), expected) << x;
+        }
+    }
 }
 
 TEST_F(TiffWriter, TheDocumentGivesCompressionResolutionAndComment)

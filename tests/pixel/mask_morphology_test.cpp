@@ -100,6 +100,36 @@ TEST(MaskMorphology, GrowAndShrinkMatchTheDefinition)
     }
 }
 
+// Mostly flat masks, where most pixels settle from their surroundings' extremes alone: a
+// soft-edged disc and a bar, with radii up to beyond the region's size.
+TEST(MaskMorphology, FlatShapesWithLargeRadiiMatchTheDefinition)
+{
+    const int w = 70, h = 37;
+    Mask shape(std::size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double d = std::hypot(x - 25.0, y - 18.0);
+            const int disc = d < 12 ? 255 : d < 14 ? static_cast<int>((14 - d) * 127) : 0;
+            const int bar = x >= 50 && x < 60 && y >= 3 ? 200 : 0;
+            shape[std::size_t(y) * w + x] = static_cast<BYTE>(std::max(disc, bar));
+        }
+    }
+    const int radii[][2] = {{1, 1}, {4, 4}, {9, 5}, {20, 20}, {45, 40}};
+    for (const auto& r : radii) {
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(testing::Message() << r[0] << "x" << r[1] << " kind " << kind);
+            const bool grow = kind == 0, lock = kind == 2;
+            const Mask got = run(shape, w, h, [&](PixelRegion* pr) {
+                if (grow)
+                    pixel_region_grow(pr, r[0], r[1]);
+                else
+                    pixel_region_shrink(pr, r[0], r[1], lock);
+            });
+            EXPECT_EQ(got, reference_morph(shape, w, h, r[0], r[1], grow, lock));
+        }
+    }
+}
+
 TEST(MaskMorphology, GrowAndShrinkAtTheEdges)
 {
     // A single pixel grows into the ellipse.

@@ -1,0 +1,159 @@
+// Layers > Layer Styles end to end: the commands' enable rule on layers with and without
+// alpha, and Stroke from the menu through its dialog's preview and OK to the layer on screen.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QPushButton>
+
+#include "base/settings/profile.h"
+#include "dialogs/EffectDlgView.h"
+#include "document/CommandLock.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "effects/layer_style_commands.h"
+#include "res/command_ids.h"
+#include "started_program.h"
+#include "view/ImageObjectView.h"
+#include "view/ImageViewWidget.h"
+
+namespace {
+
+constexpr int kSide = 24;
+
+class LayerStyleMenu : public StartedProgramTest {
+protected:
+    // A grey image whose layer gets alpha with a clear border of 6 pixels round an opaque
+    // square.
+    CImageDoc* OpenShape()
+    {
+        CDibImage image;
+        EXPECT_TRUE(image.CreateDIB(kSide, kSide, 24));
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                image.SetPixelRGB(x, y, RGB(128, 128, 128));
+        return OpenAsBmp(image, "shape.bmp");
+    }
+    static void ClearBorder(CImageDoc* doc)
+    {
+        doc->AddAlphaChannel();
+        CDibImage* layer = doc->GetActiveLayer()->GetImage();
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                if (x < 6 || y < 6 || x >= kSide - 6 || y >= kSide - 6)
+                    layer->SetAlpha(x, y, 0);
+    }
+    bool MenuEnabled(UINT id)
+    {
+        app->GetMainFrame()->UpdateCommandStates();
+        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
+        return !actions.empty() && actions.front()->isEnabled();
+    }
+    static EffectDlgView* OpenDialog()
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* view = dynamic_cast<EffectDlgView*>(widget); view && view->isVisible())
+                return view;
+        return nullptr;
+    }
+    static QImage Shot(CImageDoc* doc)
+    {
+        auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
+        if (!view)
+            return {};
+        view->Canvas()->repaint();
+        return view->Canvas()->grab().toImage();
+    }
+    static int CountRed(const QImage& shot)
+    {
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                red += shot.pixelColor(x, y) == QColor(255, 0, 0);
+        return red;
+    }
+};
+
+} // namespace
+
+TEST_F(LayerStyleMenu, OnForALayerWithAlphaOffWithout)
+{
+    CImageDoc* doc = OpenShape();
+    ASSERT_NE(doc, nullptr);
+    for (const LayerStyleCommand& c : LayerStyleCommands())
+        EXPECT_FALSE(MenuEnabled(c.id)) << c.id << " without alpha";
+    ClearBorder(doc);
+    for (const LayerStyleCommand& c : LayerStyleCommands())
+        EXPECT_TRUE(MenuEnabled(c.id)) << c.id << " with alpha";
+}
+
+TEST_F(LayerStyleMenu, StrokeFromTheMenuPreviewsAndOkKeepsTheStrokeLayer)
+{
+    CImageDoc* doc = OpenShape();
+    ASSERT_NE(doc, nullptr);
+    ClearBorder(doc);
+    WriteProfileInt("stroke", "position", 2); // outside
+    WriteProfileInt("stroke", "size", 3);
+    EXPECT_EQ(CountRed(Shot(doc)), 0);
+
+    ASSERT_TRUE(MenuEnabled(ID_LAYER_STYLE_STROKE));
+    app->GetMainFrame()->Actions().ActionsFor(ID_LAYER_STYLE_STROKE).front()->trigger();
+    EffectDlgView* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Stroke");
+    EXPECT_TRUE(IsCommandLocked());
+    EXPECT_FALSE(MenuEnabled(ID_LAYER_STYLE_SATIN));
+
+    dialog->PreviewCheck()->click();
+    EXPECT_EQ(doc->GetLayerList().GetCount(), 2);
+    dialog->OkButton()->setFocus();
+    dialog->OkButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(OpenDialog(), nullptr);
+    EXPECT_FALSE(IsCommandLocked());
+
+    ASSERT_EQ(doc->GetLayerList().GetCount(), 2);
+    CSprite* stroke = doc->GetLayerList().GetAt(0);
+    EXPECT_EQ(stroke->GetName(), "Stroke");
+    EXPECT_EQ(doc->GetActiveLayer(), doc->GetLayerList().GetAt(1));
+    EXPECT_EQ(doc->GetUndoName(), "Stroke");
+    // The band: 3 pixels outside the square's edge, opaque red; nothing inside.
+    int ox = 0, oy = 0;
+    stroke->GetPosition(&ox, &oy);
+    CDibImage* band = stroke->GetImage();
+    COLORREF colour = 0;
+    band->GetPixelRGB(4 - ox, 12 - oy, &colour);
+    EXPECT_EQ(colour, RGB(255, 0, 0));
+    EXPECT_EQ(band->GetAlpha(4 - ox, 12 - oy), 255);
+    EXPECT_EQ(band->GetAlpha(2 - ox, 12 - oy), 0);
+    EXPECT_EQ(band->GetAlpha(12 - ox, 12 - oy), 0);
+    // About 18 x 18 - 12 x 12 pixels, less the rounded outer corners.
+    EXPECT_GT(CountRed(Shot(doc)), 150);
+
+    // The image window is the active one again once the dialog has gone.
+    app->GetMainFrame()->activateWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(MenuEnabled(ID_LAYER_STYLE_SATIN));
+    ASSERT_TRUE(MenuEnabled(ID_EDIT_UNDO));
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    EXPECT_EQ(doc->GetLayerList().GetCount(), 1);
+}
+
+TEST_F(LayerStyleMenu, CancelTakesThePreviewBack)
+{
+    CImageDoc* doc = OpenShape();
+    ASSERT_NE(doc, nullptr);
+    ClearBorder(doc);
+    ASSERT_TRUE(MenuEnabled(ID_LAYER_STYLE_OUTER_GLOW));
+    app->GetMainFrame()->Actions().ActionsFor(ID_LAYER_STYLE_OUTER_GLOW).front()->trigger();
+    EffectDlgView* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->PreviewCheck()->click();
+    EXPECT_EQ(doc->GetLayerList().GetCount(), 2);
+    dialog->CancelButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(doc->GetLayerList().GetCount(), 1);
+}
