@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <sane/sane.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -192,21 +194,30 @@ TEST(ScanFrames, FramesBecomeBottomUpDibsAndBadSizesAreRefused)
 
 namespace {
 
+// SANE's test device only, from a configuration of this process's own. The library reads
+// the folder's name once a process, so it is set before any test starts a frame.
+const bool g_saneConfigured = [] {
+    const std::filesystem::path config = std::filesystem::temp_directory_path() /
+                                         ("velmora-sane-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "dll.conf") << "test\n";
+    std::ofstream(config / "test.conf") << "number_of_devices 1\nresolution 25\n"
+                                           "br_x 40.0\nbr_y 30.0\n";
+    setenv("SANE_CONFIG_DIR", config.c_str(), 1);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::getenv("SANE_CONFIG_DIR"), ignored);
+    });
+    return true;
+}();
+
 class ScanCommands : public RunningAppTest {
 protected:
     void SetUp() override
     {
         RunningAppTest::SetUp();
-        // SANE's test device only, from a configuration of this test's own.
-        const std::filesystem::path config = folder / "sane";
-        std::filesystem::create_directories(config);
-        std::ofstream(config / "dll.conf") << "test\n";
-        std::ofstream(config / "test.conf") << "number_of_devices 1\nresolution 25\n"
-                                               "br_x 40.0\nbr_y 30.0\n";
-        setenv("SANE_CONFIG_DIR", config.c_str(), 1);
         KeepTestBackendLoaded();
     }
-
     // The test backend keeps a read buffer per page after the scan ends. Held loaded, its
     // blocks keep the module's name, which the leak suppressions list; unloaded, they would
     // be nobody's.
@@ -218,11 +229,6 @@ protected:
         const std::filesystem::path backend =
             std::filesystem::path(info.dli_fname).parent_path() / "sane" / "libsane-test.so.1";
         dlopen(backend.c_str(), RTLD_NOW | RTLD_NODELETE);
-    }
-    void TearDown() override
-    {
-        RunningAppTest::TearDown();
-        unsetenv("SANE_CONFIG_DIR");
     }
     QAction* Command(CMainFrame* frame, UINT id)
     {
