@@ -66,6 +66,7 @@ CImageDoc::CImageDoc()
     RegisterGuideCommands();
     RegisterTextLayerCommands();
     RegisterDuplicateCommand();
+    RegisterFileCommands();
     RegisterChannelCommands();
     RegisterFillCommand();
     RegisterLayerLocationCommand();

@@ -73,6 +73,15 @@ inline constexpr int FILL_TRANSPARENT = 4; // colour 0 with alpha 0 (black witho
 inline constexpr int FILL_WHITE = 5;
 inline constexpr int FILL_GIVEN_PATTERN = 6; // FillSelection only
 
+class CImageDoc;
+
+// What PrepareExportCopy gives: the document to draw (null for none) and, when that is a
+// temporary copy, its owner.
+struct ExportCopy {
+    CImageDoc* document = nullptr;
+    std::unique_ptr<CImageDoc> temporary;
+};
+
 class CImageDoc : public CDocument, public CFileEvent {
 public:
     CImageDoc();
@@ -720,6 +729,10 @@ public:
     // A new document (no view) with copies of the layers, channels, selection, guides,
     // quick mask state, metadata and paths; the caller owns it.
     std::unique_ptr<CImageDoc> Duplicate();
+    // The flattened working copy that printing draws (ImageDocExportCopy.cpp): the document
+    // itself when nothing needs merging, else a merged temporary duplicate; nothing, after
+    // "Layers are not visible.", when no layer is visible.
+    ExportCopy PrepareExportCopy();
 
     // --- The document's own undo steps (UndoKinds*.cpp) -----------------------------------
     // Kind 1: the rectangle is clamped to the image and its pixels kept; 1.
@@ -896,6 +909,13 @@ private:
     void RegisterTextLayerCommands();
     void RegisterDuplicateCommand();
     void RegisterChannelCommands();
+    // Print, Send Mail and the file's camera information (ImageDocFileCommands.cpp).
+    void RegisterFileCommands();
+    void OnFilePrint();
+    void OnSendMail();
+    // Makes sure the file on disk can be mailed: Save As for an image without a file, the
+    // save question for a modified one. FALSE when the command is to end.
+    BOOL SaveForMail();
     // Edit > Fill and Layer > Location (ImageDocFill.cpp, ImageDocLayerLocation.cpp).
     void RegisterFillCommand();
     void RegisterLayerLocationCommand();

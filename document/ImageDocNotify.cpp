@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "document/DocumentServices.h"
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
 #include "document/ViewMessages.h"
@@ -111,6 +112,8 @@ void CImageDoc::NotifyDocumentClosing()
     SendToPalette(DocumentPalette::Info, false, WM_DOC_CLOSING, doc);
     SendToPalette(DocumentPalette::Tray, true, WM_DOC_CHANGED);
     SendToPalette(DocumentPalette::Navigator, true, WM_DOC_CLOSING, doc);
+    if (TheDocumentServices().documentClosing)
+        TheDocumentServices().documentClosing(this);
 }
 
 void CImageDoc::NotifyPalettes()

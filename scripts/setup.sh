@@ -7,6 +7,7 @@ VELMORA_PACKAGES=(
     qt6-base-dev libgl-dev
     libjpeg-dev libtiff-dev libtiff-tools libpng-dev zlib1g-dev
     libcairo2-dev libpango1.0-dev libglib2.0-dev liblqr-1-0-dev libraw-dev
+    libsane-dev libsane1 xdg-utils
     libgtest-dev libbenchmark-dev libclang-rt-14-dev
     xvfb xauth imagemagick
     qpdf

@@ -24,8 +24,12 @@
 #include "dialogs/ResetColorDlg.h"
 #include "dialogs/SelectionModifyDlgs.h"
 #include "dialogs/SelectionOperationDlgs.h"
+#include "dialogs/print/PrintCore.h"
+#include "dialogs/print/PrintPages.h"
+#include "dialogs/print/QtPrinterDC.h"
 #include "dialogs/TextPathDlg.h"
 #include "document/DocumentDialogs.h"
+#include "document/DocumentServices.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "formats/photocd/PhotoCdFile.h"
@@ -291,6 +295,11 @@ void InstallCommandDialogs()
     document.openCollage = OpenCollage;
     document.askTextPathOptions = AskTextPathOptions;
     document.editTextLayer = EditTextLayer;
+    DocumentServices& services = TheDocumentServices();
+    services.runPrintSheet = RunPrintSheet;
+    services.printImage = PrintImage;
+    services.sendFilesByMail = &CMainFrame::SendFilesByMail;
+    InstallDesktopPrinting();
     TheTextToolHooks().openTextDialog = OpenTextDialogAt;
     TextDlg::TextColorChooser() = SelectColorDialog;
     SelectionDialogs& selection = TheSelectionDialogs();
@@ -308,6 +317,8 @@ void InstallCommandDialogs()
 void RemoveCommandDialogs()
 {
     TheDocumentDialogs() = DocumentDialogs{};
+    TheDocumentServices() = DocumentServices{};
+    RemoveDesktopPrinting();
     TheSelectionDialogs() = SelectionDialogs{};
     ThePathFileDialogs() = PathFileDialogs{};
     SetPathSelectionPrompt(nullptr);

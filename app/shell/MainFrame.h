@@ -107,6 +107,9 @@ public:
     void SaveActiveIfModified();
     // With the keyboard in the active view, mails its document; a beep in every case.
     void MailActiveDocument();
+    // Hands the files to the desktop's mail program with the wait cursor shown
+    // (MainFrameMail.cpp); 0 when there is no mail program.
+    static int SendFilesByMail(const std::vector<std::string>& paths);
     // A Save item named after what the active view's document saves.
     void OnUpdateSaveText(CCmdUI* ui);
     // Closes the image window titled as the first one listed, searching from the active

@@ -5,6 +5,7 @@
 #include "app/commands/help_file.h"
 #include "app/commands/web_pages.h"
 #include "app/files/AssocDlgView.h"
+#include "app/scan/scan_commands.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
@@ -12,6 +13,7 @@
 #include "dialogs/CommentDlg.h"
 #include "dialogs/PreferencesSheet.h"
 #include "dialogs/ToleranceDlg.h"
+#include "dialogs/print/PrintImageDlgView.h"
 #include "document/ImageDoc.h"
 #include "document/CommandLock.h"
 #include "res/command_ids.h"
@@ -48,6 +50,21 @@ void CMainFrame::RegisterFrameAppCommands()
     });
 
     OnCommand(ID_FILE_ASSOCIATIONS, [this] { RunAssociationCommand(this); });
+
+    // Photo Print takes every open image, in the template's order; one dialog at a time.
+    OnCommand(ID_FILE_PHOTO_PRINT, [this] {
+        if (!m_app || OpenPhotoPrintDialog())
+            return;
+        std::vector<CImageDoc*> documents;
+        for (CDocument* document : m_app->GetOpenDocuments())
+            if (auto* image = dynamic_cast<CImageDoc*>(document))
+                documents.push_back(image);
+        OpenPhotoPrint(std::move(documents), this);
+    });
+    OnUpdateCommand(ID_FILE_PHOTO_PRINT,
+                    [this](CCmdUI* ui) { ui->Enable(!IsCommandLocked() && MDIGetActive()); });
+
+    InstallScanCommands(this);
 
     // The document's Information command, answered here: the dialog is on the window side.
     OnCommand(ID_FILE_INFORMATION, [this] {

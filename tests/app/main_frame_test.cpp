@@ -184,19 +184,19 @@ TEST_F(MainFrameTest, CommandsWithoutReceiverAreDisabledEverywhere)
 {
     CMainFrame* frame = Start();
     frame->UpdateCommandStates();
-    for (UINT id : {ID_FILE_PHOTO_PRINT, ID_FILE_SAVE, ID_EDIT_UNDO, ID_TOOL_ZOOM, ID_FILTER_BLUR}) {
+    for (UINT id : {ID_ADJUST_DARKROOM, ID_FILE_SAVE, ID_EDIT_UNDO, ID_TOOL_ZOOM, ID_FILTER_BLUR}) {
         const std::vector<QAction*> actions = frame->Actions().ActionsFor(id);
         ASSERT_FALSE(actions.empty()) << id;
         for (QAction* action : actions)
             EXPECT_FALSE(action->isEnabled()) << id;
     }
     // A handler anywhere in the chain enables the command at the next refresh.
-    app->OnCommand(ID_FILE_PHOTO_PRINT, [] { Reached("app", ID_FILE_PHOTO_PRINT); });
+    app->OnCommand(ID_ADJUST_DARKROOM, [] { Reached("app", ID_ADJUST_DARKROOM); });
     frame->UpdateCommandStates();
-    for (QAction* action : frame->Actions().ActionsFor(ID_FILE_PHOTO_PRINT))
+    for (QAction* action : frame->Actions().ActionsFor(ID_ADJUST_DARKROOM))
         EXPECT_TRUE(action->isEnabled());
-    frame->Actions().ActionsFor(ID_FILE_PHOTO_PRINT).front()->trigger();
-    EXPECT_EQ(reached, std::vector<std::string>{"app:8836"});
+    frame->Actions().ActionsFor(ID_ADJUST_DARKROOM).front()->trigger();
+    EXPECT_EQ(reached, std::vector<std::string>{"app:8807"});
     // The key of the menu text became the action's shortcut.
     EXPECT_EQ(frame->Actions().ActionsFor(ID_FILE_OPEN).front()->shortcut(),
               QKeySequence(QStringLiteral("Ctrl+O")));
