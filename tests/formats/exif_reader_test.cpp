@@ -202,9 +202,9 @@ TEST(ExifReader, SectionErrorsAndAJpegWithoutExifGoesToTheRawDecoder)
 
     // A DNG (TIFF) of a camera is read by the raw decoder and shown under its file name.
     const std::string dng = folder.Path("camera.dng");
-    TestDng spec;
-    spec.exposureTime = 0.004;
-    ASSERT_TRUE(WriteTestDng(dng, spec));
+    TestDng fields;
+    fields.exposureTime = 0.004;
+    ASSERT_TRUE(WriteTestDng(dng, fields));
     EXPECT_TRUE(ShowImageInfo(dng.c_str(), FILETYPE_RAW));
     ASSERT_EQ(prompter->prompts.size(), 1u);
     EXPECT_EQ(prompter->prompts[0].caption, "camera.dng");
