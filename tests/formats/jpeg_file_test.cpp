@@ -313,7 +313,15 @@ TEST_F(JpegFileTest, AFileCutShortInItsScanGivesWhatItHoldsWithANote)
     ASSERT_NE(whole, nullptr);
     EXPECT_FALSE(TakeLoadNotes().incomplete);
     GlobalFree(whole);
-    HGLOBAL cut = ReadJpegFile(Save("cut", std::vector<BYTE>(good.begin(), good.begin() + long(good.size() / 2))).c_str(), nullptr);
+    // Ten bytes into the scan data: the first row of blocks, well before the last.
+    std::size_t scan = 0;
+    for (std::size_t i = 2; i + 3 < good.size() && !scan; ++i) {
+        if (good[i] == 0xFF && good[i + 1] == 0xDA)
+            scan = i + 2 + ((std::size_t(good[i + 2]) << 8) | good[i + 3]);
+    }
+    ASSERT_GT(scan, 0u);
+    const std::vector<BYTE> cutBytes(good.begin(), good.begin() + long(scan + 10));
+    HGLOBAL cut = ReadJpegFile(Save("cut", cutBytes).c_str(), nullptr);
     ASSERT_NE(cut, nullptr) << "a copy cut short opens with what it holds";
     EXPECT_TRUE(TakeLoadNotes().incomplete);
     GlobalFree(cut);
