@@ -8,6 +8,7 @@
 #include "palettes/ImageInfo.h"
 #include "palettes/LayerDlg.h"
 #include "palettes/PathDlg.h"
+#include "palettes/QPaint.h"
 #include "palettes/UndoHistoryDlg.h"
 
 CLayerDlg* g_pLayerPalette = nullptr;
@@ -56,6 +57,8 @@ void Destroy(Palette*& global)
 QWidget* CreatePalette(int kind, QWidget* parent)
 {
     switch (kind) {
+    case PALETTE_QUICK_PAINT:
+        return MakePalette(g_pQuickPaintPalette, kind, parent);
     case PALETTE_INFO:
         return MakePalette(g_pInfoPalette, kind, parent);
     case PALETTE_LAYERS:
@@ -74,6 +77,9 @@ QWidget* CreatePalette(int kind, QWidget* parent)
 void DestroyPalette(int kind)
 {
     switch (kind) {
+    case PALETTE_QUICK_PAINT:
+        Destroy(g_pQuickPaintPalette);
+        break;
     case PALETTE_INFO:
         Destroy(g_pInfoPalette);
         break;
@@ -97,6 +103,8 @@ void DestroyPalette(int kind)
 QWidget* FindPalette(int kind)
 {
     switch (kind) {
+    case PALETTE_QUICK_PAINT:
+        return g_pQuickPaintPalette;
     case PALETTE_INFO:
         return g_pInfoPalette;
     case PALETTE_LAYERS:

@@ -37,6 +37,7 @@ LONG tool_pick_color(ToolView* view, int x, int y, BOOL foreground)
         return -1;
     (foreground ? g_foregroundColor : g_backgroundColor) = static_cast<COLORREF>(color);
     if (g_hMainFrame)
-        SendMessage(g_hMainFrame, foreground ? WM_FOREGROUND_CHANGED : WM_BACKGROUND_CHANGED);
+        SendMessage(g_hMainFrame, foreground ? WM_FOREGROUND_CHANGED : WM_BACKGROUND_CHANGED,
+                    static_cast<WPARAM>(color));
     return color;
 }

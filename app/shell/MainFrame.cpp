@@ -31,6 +31,7 @@
 #include "dialogs/ThresholdDlgView.h"
 #include "document/DocumentPalettes.h"
 #include "palettes/PalettePanes.h"
+#include "palettes/QPaint.h"
 #include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/menus.h"
@@ -427,8 +428,12 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return TheCommandRouter().Execute(static_cast<UINT>(wParam & 0xFFFF)) ? 1 : 0;
     case WM_FOREGROUND_CHANGED:
     case WM_BACKGROUND_CHANGED:
-        // An open effect dialog may show previews of the paint colours.
-        if (g_openEffectDialog)
+        // The quick paint palette takes the colour and tells everyone who shows it; without
+        // it an open effect dialog still hears of the change.
+        if (g_pQuickPaintPalette)
+            g_pQuickPaintPalette->SetColor(static_cast<COLORREF>(wParam), TRUE,
+                                           message == WM_FOREGROUND_CHANGED, TRUE);
+        else if (g_openEffectDialog)
             SendMessage(g_openEffectDialog, message, wParam, lParam);
         return 1;
     default:

@@ -323,7 +323,7 @@ BOOL CZentroApp::OnIdle(LONG count)
     for (DocumentPalette palette :
          {DocumentPalette::Channels, DocumentPalette::Layers, DocumentPalette::Paths,
           DocumentPalette::History, DocumentPalette::Info, DocumentPalette::Navigator,
-          DocumentPalette::Tray})
+          DocumentPalette::Tray, DocumentPalette::QuickPaint})
         if (HWND window = FindDocumentPalette(palette, false))
             SendMessage(window, WM_IDLE_UPDATE, 0, 0);
     return FALSE;
