@@ -4,6 +4,7 @@
 
 #include <QResizeEvent>
 
+#include "palettes/BrushMaskDlg.h"
 #include "palettes/ChannelDlg.h"
 #include "palettes/ImageInfo.h"
 #include "palettes/LayerDlg.h"
@@ -59,6 +60,8 @@ QWidget* CreatePalette(int kind, QWidget* parent)
     switch (kind) {
     case PALETTE_QUICK_PAINT:
         return MakePalette(g_pQuickPaintPalette, kind, parent);
+    case PALETTE_BRUSH_MASK:
+        return MakePalette(g_pBrushMaskPalette, kind, parent);
     case PALETTE_INFO:
         return MakePalette(g_pInfoPalette, kind, parent);
     case PALETTE_LAYERS:
@@ -79,6 +82,9 @@ void DestroyPalette(int kind)
     switch (kind) {
     case PALETTE_QUICK_PAINT:
         Destroy(g_pQuickPaintPalette);
+        break;
+    case PALETTE_BRUSH_MASK:
+        Destroy(g_pBrushMaskPalette);
         break;
     case PALETTE_INFO:
         Destroy(g_pInfoPalette);
@@ -105,6 +111,8 @@ QWidget* FindPalette(int kind)
     switch (kind) {
     case PALETTE_QUICK_PAINT:
         return g_pQuickPaintPalette;
+    case PALETTE_BRUSH_MASK:
+        return g_pBrushMaskPalette;
     case PALETTE_INFO:
         return g_pInfoPalette;
     case PALETTE_LAYERS:

@@ -581,6 +581,9 @@ std::map<UINT, std::vector<MenuItem>> BuildMenuResources()
                                    Separator(),
                                    Item(ID_APP_ABOUT, "&About Velmora"),
                                    Item(ID_APP_REAL_EXIT, "E&xit")})};
+    menus[IDR_BRUSH_MENU] = {Popup("brush", {Item(ID_BRUSH_SELECT, "S&elect..."),
+                                             Item(ID_BRUSH_SAVE, "&Save"),
+                                             Item(ID_BRUSH_SAVE_AS, "Save &As...")})};
     menus[IDR_PATTERN_MENU] = {Popup("PATTERN",
                                      {Item(ID_PATTERN_CHANGE, "&Change Pattern..."),
                                       Item(ID_PATTERN_RESET_ALL, "&Reset All Patterns")})};

@@ -22,6 +22,7 @@ inline constexpr UINT IDR_TAB_CONTEXT_MENU = 132;  // a document tab's context m
 inline constexpr UINT IDR_TAB_DROP_MENU = 10197;   // a document tab dropped outside its tabs
 inline constexpr UINT IDR_PATTERN_MENU = 436;      // the pattern picker's context menu
 inline constexpr UINT IDR_CHANNEL_POPUP_MENU = 394; // the channels palette's context menu
+inline constexpr UINT IDR_BRUSH_MENU = 430;         // the brush and mask palette's brush menu
 
 struct MenuItem {
     UINT id = 0;                  // the command; 0 for separators and popups
