@@ -202,29 +202,42 @@ LOGPALETTE* palette_create_by_count(int request)
     return palette_copy_entries(web, std::min(request, kWebSafeCount));
 }
 
-int palette_load_raw_file(const char* path)
+RawPaletteRead palette_read_raw_file(const char* path, PALETTEENTRY* entries, int* count)
 {
     std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        AfxMessageBox("Unable to open palette file for reading", MB_OK);
-        return 0;
-    }
-    // Read into a copy so that a failed read leaves the custom palette as it was.
-    PALETTEENTRY entries[256];
-    int count = 0;
-    for (; count < 256; ++count) {
+    if (!file)
+        return RawPaletteRead::CannotOpen;
+    int read = 0;
+    for (; read < 256; ++read) {
         int r = std::fgetc(file);
         int g = r == EOF ? EOF : std::fgetc(file);
         int b = g == EOF ? EOF : std::fgetc(file);
         if (b == EOF)
             break;
-        entries[count] = PALETTEENTRY{BYTE(r), BYTE(g), BYTE(b), 0};
+        entries[read] = PALETTEENTRY{BYTE(r), BYTE(g), BYTE(b), 0};
     }
-    bool failed = std::ferror(file);
+    const bool failed = std::ferror(file);
     std::fclose(file);
-    if (failed) {
+    if (failed)
+        return RawPaletteRead::ReadError;
+    *count = read;
+    return RawPaletteRead::Ok;
+}
+
+int palette_load_raw_file(const char* path)
+{
+    // Read into a copy so that a failed read leaves the custom palette as it was.
+    PALETTEENTRY entries[256];
+    int count = 0;
+    switch (palette_read_raw_file(path, entries, &count)) {
+    case RawPaletteRead::CannotOpen:
+        AfxMessageBox("Unable to open palette file for reading", MB_OK);
+        return 0;
+    case RawPaletteRead::ReadError:
         AfxMessageBox("Error during reading palette", MB_OK);
         return 0;
+    case RawPaletteRead::Ok:
+        break;
     }
     LOGPALETTE* custom = custom_palette();
     custom->palVersion = kPaletteVersion;

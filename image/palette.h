@@ -54,7 +54,12 @@ LOGPALETTE* palette_create_by_kind(int request);
 // first min(request, 216) entries of the web-safe cube.
 LOGPALETTE* palette_create_by_count(int request);
 
-// Reads a raw palette file (red, green, blue triplets, no header, at most 256) into the
-// program's custom palette. 1 on success; 0 after a message when the file cannot be opened
+// Reads a raw palette file: red, green, blue byte triplets without a header, at most 256; a
+// trailing incomplete triplet is ignored. On Ok, `entries` (room for 256) holds `count`
+// entries with flags 0; otherwise neither is touched beyond the entries read.
+enum class RawPaletteRead { Ok, CannotOpen, ReadError };
+RawPaletteRead palette_read_raw_file(const char* path, PALETTEENTRY* entries, int* count);
+// Reads a raw palette file (as palette_read_raw_file) into the program's custom palette.
+// 1 on success; 0 after a message when the file cannot be opened
 // or read.
 int palette_load_raw_file(const char* path);

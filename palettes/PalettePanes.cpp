@@ -10,6 +10,7 @@
 #include "palettes/LayerDlg.h"
 #include "palettes/PathDlg.h"
 #include "palettes/QPaint.h"
+#include "palettes/Swatch.h"
 #include "palettes/UndoHistoryDlg.h"
 
 CLayerDlg* g_pLayerPalette = nullptr;
@@ -62,6 +63,8 @@ QWidget* CreatePalette(int kind, QWidget* parent)
         return MakePalette(g_pQuickPaintPalette, kind, parent);
     case PALETTE_BRUSH_MASK:
         return MakePalette(g_pBrushMaskPalette, kind, parent);
+    case PALETTE_SWATCHES:
+        return MakePalette(g_pSwatchPalette, kind, parent);
     case PALETTE_INFO:
         return MakePalette(g_pInfoPalette, kind, parent);
     case PALETTE_LAYERS:
@@ -85,6 +88,9 @@ void DestroyPalette(int kind)
         break;
     case PALETTE_BRUSH_MASK:
         Destroy(g_pBrushMaskPalette);
+        break;
+    case PALETTE_SWATCHES:
+        Destroy(g_pSwatchPalette);
         break;
     case PALETTE_INFO:
         Destroy(g_pInfoPalette);
@@ -113,6 +119,8 @@ QWidget* FindPalette(int kind)
         return g_pQuickPaintPalette;
     case PALETTE_BRUSH_MASK:
         return g_pBrushMaskPalette;
+    case PALETTE_SWATCHES:
+        return g_pSwatchPalette;
     case PALETTE_INFO:
         return g_pInfoPalette;
     case PALETTE_LAYERS:
