@@ -47,6 +47,14 @@ public:
     SwatchGrid(CSwatch& palette, QWidget* parent) : QWidget(parent), m_palette(palette)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        // Ten columns of cells; room for the whole grid when there is, three rows at least.
+        const int step = kSwatchCellSize + kSwatchGap;
+        setMinimumSize(kSwatchMinColumns * step, 3 * step);
+    }
+    QSize sizeHint() const override
+    {
+        const int step = kSwatchCellSize + kSwatchGap;
+        return QSize(kSwatchMinColumns * step, kSwatchRows * step);
     }
 
 protected:
