@@ -21,6 +21,7 @@
 #include "controls/mode_combo.h"
 #include "dialogs/BrushPreviewImage.h"
 #include "palettes/PaintSwatch.h"
+#include "palettes/ScrolledBody.h"
 #include "pixel/image_apply_region.h"
 #include "platform/string_table.h"
 #include "res/command_ids.h"
@@ -35,6 +36,8 @@ CBrushMaskDlg* g_pBrushMaskPalette = nullptr;
 
 namespace {
 
+// A squeezed palette keeps a strip of its controls and scrolls them.
+constexpr int kMinimumHeight = 16;
 constexpr COLORREF kValueColour = 0xEFCEC6;
 constexpr COLORREF kRemainderColour = 0xC0C0C0;
 constexpr const char* kShapeLabel = "%0.0f";
@@ -123,9 +126,10 @@ CPercentageCtrl* CBrushMaskDlg::Bar(UINT id) const
 
 BOOL CBrushMaskDlg::CreateControls()
 {
-    auto makeBar = [this](UINT id, int style, UINT value, UINT maximum, const char* label,
+    QWidget* body = MakeScrolledBody(this, kMinimumHeight);
+    auto makeBar = [this, body](UINT id, int style, UINT value, UINT maximum, const char* label,
                           const char* tip) {
-        auto* bar = new CPercentageCtrl(this);
+        auto* bar = new CPercentageCtrl(body);
         SetDlgCtrlID(bar, static_cast<int>(id));
         bar->SetStyle(style);
         bar->AddSegment(value, label, kValueColour);
@@ -135,15 +139,15 @@ BOOL CBrushMaskDlg::CreateControls()
         m_bars[id] = bar;
         return bar;
     };
-    auto makeSpin = [this](UINT id, int maximum) {
-        auto* spin = new QSpinBox(this);
+    auto makeSpin = [body](UINT id, int maximum) {
+        auto* spin = new QSpinBox(body);
         SetDlgCtrlID(spin, static_cast<int>(id));
         spin->setRange(0, maximum);
         return spin;
     };
 
     // The generated brush: its box, hardness, angle and menu.
-    m_preview = new BrushPreviewBox(m_model, this);
+    m_preview = new BrushPreviewBox(m_model, body);
     SetDlgCtrlID(m_preview, static_cast<int>(IDC_BRUSH_PREVIEW));
     m_preview->setFixedSize(DialogUnitsToPixels(0, 0, 81, 62).size());
     auto* hardness = makeBar(IDC_BRUSH_HARDNESS_BAR, PERCENTAGE_VERTICAL | PERCENTAGE_ROTATED_LABELS |
@@ -160,7 +164,7 @@ BOOL CBrushMaskDlg::CreateControls()
     brushGrid->addWidget(hardness, 0, 1);
     brushGrid->addWidget(angle, 1, 0);
 
-    auto* menuButton = new QToolButton(this);
+    auto* menuButton = new QToolButton(body);
     SetDlgCtrlID(menuButton, static_cast<int>(IDC_BRUSH_MENU_BUTTON));
     menuButton->setText(QStringLiteral(">"));
     connect(menuButton, &QToolButton::clicked, this, [this, menuButton] {
@@ -170,7 +174,7 @@ BOOL CBrushMaskDlg::CreateControls()
         if (QAction* chosen = menu->exec(menuButton->mapToGlobal(menuButton->rect().topRight())))
             RunCommand(chosen->data().toUInt());
     });
-    auto* presetLabel = new QLabel(QStringLiteral("Preset brush:"), this);
+    auto* presetLabel = new QLabel(QStringLiteral("Preset brush:"), body);
     SetDlgCtrlID(presetLabel, static_cast<int>(IDC_BRUSH_PRESET_LABEL));
     auto* presetRow = new QHBoxLayout;
     presetRow->addWidget(menuButton);
@@ -178,7 +182,7 @@ BOOL CBrushMaskDlg::CreateControls()
     if (HGLOBAL strip = CreateBrushStripBitmap()) {
         m_picker = new CButtonCombo1;
         m_picker->Create(QRect(0, 0, 40, 32), kBrushPickerColumns, kBrushPickerRows, strip,
-                         static_cast<int>(kBuiltinBrushCount), this, IDC_BRUSH_PICKER_BRUSH_MASK,
+                         static_cast<int>(kBuiltinBrushCount), body, IDC_BRUSH_PICKER_BRUSH_MASK,
                          "");
         m_picker->setFixedSize(40, 32);
         presetRow->addWidget(m_picker);
@@ -186,7 +190,7 @@ BOOL CBrushMaskDlg::CreateControls()
     presetRow->addStretch();
 
     // Opacity and paint mode.
-    m_opacityText = new QLabel(this);
+    m_opacityText = new QLabel(body);
     SetDlgCtrlID(m_opacityText, static_cast<int>(IDC_BRUSH_OPACITY_TEXT));
     auto* opacity = makeBar(IDC_BRUSH_OPACITY_BAR, 0, m_model.Opacity(), 100, "",
                             "Slide to change opacity");
@@ -198,7 +202,7 @@ BOOL CBrushMaskDlg::CreateControls()
         m_model.SetOpacity(value);
         ShowValues();
     });
-    m_mode = new CSeparatorComboBox(this);
+    m_mode = new CSeparatorComboBox(body);
     SetDlgCtrlID(m_mode, static_cast<int>(IDC_BRUSH_MODE));
     m_mode->setToolTip(QStringLiteral("Select to change paint mode"));
     mode_combo_fill_paint_modes(*m_mode);
@@ -211,11 +215,11 @@ BOOL CBrushMaskDlg::CreateControls()
     paintGrid->addWidget(m_opacityText, 0, 0);
     paintGrid->addWidget(opacity, 0, 1);
     paintGrid->addWidget(m_opacitySpin, 0, 2);
-    paintGrid->addWidget(new QLabel(QStringLiteral("Mode:"), this), 1, 0);
+    paintGrid->addWidget(new QLabel(QStringLiteral("Mode:"), body), 1, 0);
     paintGrid->addWidget(m_mode, 1, 1, 1, 2);
 
     // Pressure.
-    auto* pressure = new QGroupBox(QStringLiteral("Pressure Sensitive"), this);
+    auto* pressure = new QGroupBox(QStringLiteral("Pressure Sensitive"), body);
     auto* pressureRow = new QHBoxLayout(pressure);
     const struct {
         UINT id;
@@ -241,7 +245,7 @@ BOOL CBrushMaskDlg::CreateControls()
     }
 
     // The brush mask.
-    auto* mask = new QGroupBox(QStringLiteral("Mask"), this);
+    auto* mask = new QGroupBox(QStringLiteral("Mask"), body);
     auto* maskGrid = new QGridLayout(mask);
     const struct {
         UINT id;
@@ -292,7 +296,7 @@ BOOL CBrushMaskDlg::CreateControls()
     maskGrid->addWidget(tolerance, 2, 1);
     maskGrid->addWidget(m_toleranceSpin, 2, 2);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->setSpacing(3);
     layout->addLayout(brushGrid);

@@ -15,6 +15,7 @@
 #include "controls/dialog_units.h"
 #include "document/ImageDoc.h"
 #include "palettes/PaintSwatch.h"
+#include "palettes/ScrolledBody.h"
 #include "res/paint_palettes.h"
 #include "tooloptions/ActiveImageView.h"
 #include "view/ImageObjectView.h"
@@ -23,6 +24,8 @@ QPaint* g_pQuickPaintPalette = nullptr;
 
 namespace {
 
+// The palette opens showing its swatches, cells and colour field; the bars below scroll.
+constexpr int kMinimumHeight = 150;
 constexpr COLORREF kRemainderColour = 0xC0C0C0;
 constexpr COLORREF kComponentColours[3] = {0x9494FF, 0x39F784, 0xFF8484};
 constexpr COLORREF kBrightnessColour = 0xEFCEC6;
@@ -83,8 +86,9 @@ PaintSwatch* QPaint::Swatch(UINT id) const
 
 BOOL QPaint::CreateControls()
 {
-    auto addSwatch = [this](UINT id, std::function<COLORREF()> colour, const char* tip, QSize size) {
-        auto* swatch = new PaintSwatch(std::move(colour), this);
+    QWidget* body = MakeScrolledBody(this, kMinimumHeight);
+    auto addSwatch = [this, body](UINT id, std::function<COLORREF()> colour, const char* tip, QSize size) {
+        auto* swatch = new PaintSwatch(std::move(colour), body);
         SetDlgCtrlID(swatch, static_cast<int>(id));
         swatch->setFixedSize(size);
         if (tip)
@@ -101,7 +105,7 @@ BOOL QPaint::CreateControls()
     top->addWidget(addSwatch(IDC_QPAINT_BACKGROUND, [] { return g_backgroundColor; },
                              "Click to select background color and click again to choose color",
                              QSize(30, 22)));
-    auto* swap = new QToolButton(this);
+    auto* swap = new QToolButton(body);
     SetDlgCtrlID(swap, static_cast<int>(IDC_QPAINT_SWAP));
     swap->setAutoRaise(true);
     swap->setIcon(SwapIcon());
@@ -121,16 +125,16 @@ BOOL QPaint::CreateControls()
                                    "Click+ Shift to set", QSize(12, 12)),
                          i / 8, i % 8);
 
-    m_selector = new GTColorSelectorWnd(this);
+    m_selector = new GTColorSelectorWnd(body);
     const QRect field = DialogUnitsToPixels(0, 0, 81, 62);
-    m_selector->Create(QRect(0, 0, field.width(), field.height()), this, IDC_QPAINT_SELECTOR);
+    m_selector->Create(QRect(0, 0, field.width(), field.height()), body, IDC_QPAINT_SELECTOR);
     m_selector->setFixedSize(field.size());
     m_selector->SetMode(133);
     m_selector->SetLinkedWindow(0, this);
     m_model.SetSelectorSink([this](COLORREF colour) { m_selector->SetColor(colour); });
 
-    auto makeBar = [this](UINT id, int style, UINT maximum, COLORREF colour, const char* tip) {
-        auto* bar = new CPercentageCtrl(this);
+    auto makeBar = [this, body](UINT id, int style, UINT maximum, COLORREF colour, const char* tip) {
+        auto* bar = new CPercentageCtrl(body);
         SetDlgCtrlID(bar, static_cast<int>(id));
         bar->SetStyle(style);
         bar->AddSegment(0, "", colour);
@@ -151,12 +155,12 @@ BOOL QPaint::CreateControls()
 
     auto* components = new QGridLayout;
     for (int c = 0; c < 3; ++c) {
-        m_readouts[c] = new QLabel(this);
+        m_readouts[c] = new QLabel(body);
         SetDlgCtrlID(m_readouts[c], static_cast<int>(kReadouts[c]));
         m_readouts[c]->setMinimumWidth(m_readouts[c]->fontMetrics().horizontalAdvance("R: 255 "));
         auto* bar = makeBar(kComponentBars[c], 0, 255, kComponentColours[c], kComponentTips[c]);
         bar->setFixedHeight(10);
-        m_spins[c] = new QSpinBox(this);
+        m_spins[c] = new QSpinBox(body);
         SetDlgCtrlID(m_spins[c], static_cast<int>(kSpins[c]));
         m_spins[c]->setRange(0, 255);
         connect(m_spins[c], &QSpinBox::valueChanged, this, [this, c](int value) {
@@ -168,11 +172,11 @@ BOOL QPaint::CreateControls()
         components->addWidget(m_spins[c], c, 2);
     }
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->setSpacing(3);
     layout->addLayout(top);
-    layout->addWidget(new QLabel(QStringLiteral("Click + Shift to set"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Click + Shift to set"), body));
     layout->addLayout(cells);
     layout->addLayout(fieldRow);
     layout->addLayout(components);

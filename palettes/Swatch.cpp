@@ -47,9 +47,9 @@ public:
     SwatchGrid(CSwatch& palette, QWidget* parent) : QWidget(parent), m_palette(palette)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        // Ten columns of cells; room for the whole grid when there is, three rows at least.
+        // Ten columns of cells; room for the whole grid when there is, one row at least.
         const int step = kSwatchCellSize + kSwatchGap;
-        setMinimumSize(kSwatchMinColumns * step, 3 * step);
+        setMinimumSize(kSwatchMinColumns * step, step);
     }
     QSize sizeHint() const override
     {
@@ -138,6 +138,7 @@ BOOL CSwatch::CreateControls()
         auto* button = new QToolButton(this);
         SetDlgCtrlID(button, static_cast<int>(entry.id));
         button->setAutoRaise(true);
+        button->setFixedSize(20, 18); // flat buttons for 13-pixel pictures
         button->setIcon(entry.icon);
         button->setText(QString::fromUtf8(entry.text));
         button->setToolTip(QString::fromUtf8(entry.tip));
@@ -148,6 +149,7 @@ BOOL CSwatch::CreateControls()
     row->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(m_grid, 1);
     layout->addLayout(row);
     return TRUE;

@@ -25,7 +25,7 @@ protected:
     {
         CMainFrame* frame = StartProgram();
         frame->showNormal();
-        frame->setGeometry(0, 0, 1600, 1000);
+        frame->setGeometry(0, 0, 1600, 1200);
         Settle();
         return frame;
     }
@@ -59,8 +59,16 @@ TEST_F(FirstStart, ShowsTheImageToolbarAndThePalettes)
         const QRect shown = palette->visibleRegion().boundingRect();
         EXPECT_EQ(shown, palette->rect()) << "part of the palette lies outside its pane";
     }
-    // Panes of palettes this program lacks give their height to the others.
-    EXPECT_LT(frame->PalettePane(0)->height(), frame->PalettePane(2)->height() / 4);
+    // The paint palettes open compact above the others and scroll until the user gives
+    // their pane more room.
+    for (int kind : {PALETTE_QUICK_PAINT, PALETTE_BRUSH_MASK, PALETTE_SWATCHES}) {
+        SCOPED_TRACE(kind);
+        QWidget* palette = FindPalette(kind);
+        ASSERT_NE(palette, nullptr);
+        EXPECT_TRUE(palette->isVisible());
+        EXPECT_GE(palette->height(), palette->minimumSizeHint().height());
+    }
+    EXPECT_LT(frame->PalettePane(0)->height(), frame->PalettePane(2)->height());
 }
 
 TEST_F(FirstStart, APaneTheUserResizedKeepsItsSizeAtTheNextStart)

@@ -1,0 +1,19 @@
+#include "palettes/ScrolledBody.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+QWidget* MakeScrolledBody(QWidget* palette, int minimumHeight)
+{
+    auto* area = new QScrollArea(palette);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    // A pane cell may squeeze the palette down to this; its controls then scroll.
+    area->setMinimumHeight(minimumHeight);
+    auto* body = new QWidget(area);
+    area->setWidget(body);
+    auto* layout = new QVBoxLayout(palette);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return body;
+}

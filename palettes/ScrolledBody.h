@@ -1,0 +1,10 @@
+#pragma once
+// The body of a palette whose controls need more room than a squeezed pane cell gives: the
+// controls go on a body inside a frameless scroll area that fills the palette, so a small
+// cell scrolls them instead of pressing them over each other.
+
+class QWidget;
+
+// Makes the scroll area in `palette` and returns the body to build the controls on. The
+// palette asks for `minimumHeight` pixels of its cell at least.
+QWidget* MakeScrolledBody(QWidget* palette, int minimumHeight);
