@@ -10,10 +10,13 @@
 #include "controls/GTColorSelectorWnd.h"
 #include "paint_tools_fixture.h"
 #include "palettes/BrushMaskDlg.h"
+#include "palettes/PaintSwatch.h"
 #include "palettes/QPaint.h"
 #include "palettes/Swatch.h"
 #include "platform/command_router.h"
 #include "res/command_ids.h"
+#include "res/paint_palettes.h"
+#include "tooloptions/TextDlg.h"
 #include "tools/brush_generated.h"
 #include "tools/brush_table.h"
 
@@ -74,6 +77,24 @@ TEST_F(PaintToolsTest, PaintPalettesSetTheColourAndBrushThatAStrokePaintsWith)
     EXPECT_EQ(Pixel(30, 20), RGB(255, 255, 0));
     EXPECT_GT(GetRValue(Pixel(30, 22)), GetRValue(untouched));
     EXPECT_EQ(Pixel(30, 32), untouched);
+}
+
+TEST_F(PaintToolsTest, SwapWhileEditingTheBackgroundShowsTheNewForegroundOnTheTextPage)
+{
+    Choose(ID_TOOL_TEXT);
+    ASSERT_NE(g_pTextDlg, nullptr);
+    ASSERT_TRUE(g_pTextDlg->isVisible());
+    ASSERT_NE(g_pQuickPaintPalette, nullptr);
+    SendMessage(g_hMainFrame, WM_FOREGROUND_CHANGED, RGB(200, 0, 0));
+    SendMessage(g_hMainFrame, WM_BACKGROUND_CHANGED, RGB(0, 0, 200));
+    QTest::mouseClick(g_pQuickPaintPalette->Swatch(IDC_QPAINT_BACKGROUND), Qt::LeftButton);
+    ASSERT_TRUE(g_pQuickPaintPalette->Model().IsEditingBackground());
+
+    TheCommandRouter().Execute(ID_SWAP_PAINT_COLORS);
+    EXPECT_EQ(g_foregroundColor, RGB(0, 0, 200));
+    EXPECT_EQ(g_backgroundColor, RGB(200, 0, 0));
+    EXPECT_EQ(g_pTextDlg->TextColor(), RGB(0, 0, 200));
+    EXPECT_EQ(g_pQuickPaintPalette->Readout(0)->text(), "R: 200");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "base/files/DataFolders.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
+#include "controls/ButtonCombo.h"
 #include "controls/PercentageCtrl.h"
 #include "controls/dialog_items.h"
 #include "dialogs/BrushSelectDlg.h"
@@ -204,6 +205,17 @@ TEST_F(BrushMaskTest, PaletteDragBarsMaskAndOpacity)
     EXPECT_EQ(GetProfileInt("qpaint", "opacity", -1), 40);
     EXPECT_EQ(palette->Bar(IDC_BRUSH_OPACITY_BAR)->GetSegmentValue(0), 40u);
     spin->setValue(100);
+
+    // After a built-in brush is picked, a drag of the preview makes the generated brush the
+    // one painting uses again.
+    if (CButtonCombo1* picker = palette->Picker()) {
+        picker->OnCellPicked(3, 3);
+        EXPECT_EQ(generated_brush_active, 0);
+        EXPECT_EQ(current_brush_index, 3);
+        QTest::mousePress(preview, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(preview, Qt::LeftButton, {}, centre);
+        EXPECT_EQ(generated_brush_active, 1);
+    }
 
     // The hardness bar's drag sets the brush's hardness and makes it current.
     generated_brush_active = 0;

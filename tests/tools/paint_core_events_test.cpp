@@ -383,3 +383,30 @@ TEST_F(PaintTool, PickingFromAGreyImageGivesAGreyColour)
     EXPECT_EQ(g_foregroundColor, RGB(77, 77, 77));
     g_foregroundColor = savedFore;
 }
+
+TEST_F(PaintTool, APickTellsTheFrameItsColour)
+{
+    // The frame hands the colour on to the quick paint palette, so it must travel along.
+    struct Frame : MessageTarget {
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override
+        {
+            heard.emplace_back(message, static_cast<COLORREF>(wParam));
+            return 1;
+        }
+        std::vector<std::pair<UINT, COLORREF>> heard;
+    } frame;
+    const COLORREF savedFore = g_foregroundColor, savedBack = g_backgroundColor;
+    HWND savedFrame = g_hMainFrame;
+    g_hMainFrame = &frame;
+    m_image->CreateDIB(100, 30, 24);
+    m_image->SetPixelRGB(5, 6, RGB(10, 20, 30));
+    const ToolMouseEvent on = At(5, 6);
+    tool_pick_color(&m_view, on.x, on.y, TRUE);
+    tool_pick_color(&m_view, on.x, on.y, FALSE);
+    g_hMainFrame = savedFrame;
+    g_foregroundColor = savedFore;
+    g_backgroundColor = savedBack;
+    const std::vector<std::pair<UINT, COLORREF>> expected = {
+        {WM_FOREGROUND_CHANGED, RGB(10, 20, 30)}, {WM_BACKGROUND_CHANGED, RGB(10, 20, 30)}};
+    EXPECT_EQ(frame.heard, expected);
+}
