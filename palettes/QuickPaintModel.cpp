@@ -207,12 +207,11 @@ void QuickPaintModel::OnCell(int index, bool shift)
 
 void QuickPaintModel::OnSpin(int component, int value)
 {
-    const BYTE byte = static_cast<BYTE>(value);
-    const COLORREF c = EditedColor();
-    BYTE rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
     if (component < 0 || component > 2)
         return;
-    rgb[component] = byte;
+    const COLORREF c = EditedColor();
+    BYTE rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+    rgb[component] = static_cast<BYTE>(value);
     SetColor(RGB(rgb[0], rgb[1], rgb[2]), TRUE, FALSE, FALSE);
 }
 
