@@ -1,6 +1,7 @@
 #include "palettes/Swatch.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,8 +13,10 @@
 #include "controls/dialog_items.h"
 #include "controls/open_dialog.h"
 #include "dialogs/MyFileDialog.h"
+#include "platform/help_topic.h"
 #include "platform/message_box.h"
 #include "res/command_ids.h"
+#include "res/help_topics.h"
 #include "res/paint_palettes.h"
 
 CSwatch* g_pSwatchPalette = nullptr;
@@ -155,6 +158,14 @@ BOOL CSwatch::CreateControls()
     return TRUE;
 }
 
+void CSwatch::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1)
+        RunCommand(ID_HELP);
+    else
+        CInitDialogBarF::keyPressEvent(event);
+}
+
 BOOL CSwatch::OnInitDialogBar()
 {
     if (!CInitDialogBarF::OnInitDialogBar())
@@ -228,6 +239,9 @@ void CSwatch::RunCommand(UINT id)
         break;
     case ID_SWATCHES_SORT_BY_LUMINANCE:
         m_table.SortByLuminance();
+        break;
+    case ID_HELP:
+        ShowHelpTopic(kHelpTopicSwatches);
         break;
     default:
         break;

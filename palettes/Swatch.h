@@ -19,7 +19,7 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The "More" menu, its actions running their items when triggered; the caller owns it.
     QMenu* BuildMoreMenu();
-    // A command of the buttons or the menu (38001, 38002, 10809, 10810).
+    // A command of the buttons or the menu (38001, 38002, 10809, 10810), or help (F1).
     void RunCommand(UINT id);
     // The buttons' rules and the grid again, after a change of the table.
     void Refresh();
@@ -31,6 +31,7 @@ public:
 protected:
     BOOL CreateControls() override;
     BOOL OnInitDialogBar() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnLoadSwatches();

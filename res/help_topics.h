@@ -5,6 +5,7 @@ inline constexpr int kHelpTopicCanvasSize = 117;
 inline constexpr int kHelpTopicNewImage = 118;
 inline constexpr int kHelpTopicNewLayer = 119;
 inline constexpr int kHelpTopicLayerLocation = 120;
+inline constexpr int kHelpTopicSwatches = 124;
 inline constexpr int kHelpTopicText = 126;
 inline constexpr int kHelpTopicResize = 210;
 inline constexpr int kHelpTopicImageEditorPages = 92; // the Image Editor and Grid/Rulers/Guides pages

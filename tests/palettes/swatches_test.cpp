@@ -16,6 +16,7 @@
 #include "controls/open_dialog.h"
 #include "dialogs/MyFileDialog.h"
 #include "dialogs/modal_script.h"
+#include "platform/help_topic.h"
 #include "platform/message_box.h"
 #include "res/paint_palettes.h"
 #include "temp_home.h"
@@ -237,5 +238,12 @@ TEST_F(SwatchTest, PaletteClicksMenuAndNarrowBar)
     });
     palette->RunCommand(ID_SWATCHES_SAVE);
     EXPECT_EQ(fs::file_size(m_home / "saved.PAL"), 9u);
+
+    // F1 asks for the palette's help topic.
+    std::vector<int> topics;
+    SetHelpHandler([&](int topic) { topics.push_back(topic); });
+    QTest::keyClick(palette.get(), Qt::Key_F1);
+    SetHelpHandler(nullptr);
+    EXPECT_EQ(topics, std::vector<int>{124});
     g_pSwatchPalette = nullptr;
 }
