@@ -216,8 +216,8 @@ LRESULT QPaint::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return m_model.OnIdleUpdate(view ? view->GetImageDoc() : nullptr);
     }
     case WM_COLORSELECTOR_CHANGED:
-        m_model.SetColor(reinterpret_cast<const ColorSelectorNotify*>(lParam)->color, FALSE,
-                         FALSE, FALSE);
+        if (const auto* notify = reinterpret_cast<const ColorSelectorNotify*>(lParam))
+            m_model.SetColor(notify->color, FALSE, FALSE, FALSE);
         return 1;
     default:
         return 0;
