@@ -163,6 +163,7 @@ BOOL CBrushMaskDlg::CreateControls()
     brushGrid->addWidget(m_preview, 0, 0);
     brushGrid->addWidget(hardness, 0, 1);
     brushGrid->addWidget(angle, 1, 0);
+    brushGrid->setColumnStretch(2, 1);
 
     auto* menuButton = new QToolButton(body);
     SetDlgCtrlID(menuButton, static_cast<int>(IDC_BRUSH_MENU_BUTTON));
@@ -220,7 +221,8 @@ BOOL CBrushMaskDlg::CreateControls()
 
     // Pressure.
     auto* pressure = new QGroupBox(QStringLiteral("Pressure Sensitive"), body);
-    auto* pressureRow = new QHBoxLayout(pressure);
+    auto* pressureGrid = new QGridLayout(pressure);
+    int switchIndex = 0;
     const struct {
         UINT id;
         const char* text;
@@ -241,7 +243,8 @@ BOOL CBrushMaskDlg::CreateControls()
         box->setChecked(m_model.Pressure(entry.which));
         connect(box, &QCheckBox::toggled, this,
                 [this, which = entry.which](bool on) { m_model.SetPressure(which, on); });
-        pressureRow->addWidget(box);
+        pressureGrid->addWidget(box, switchIndex / 2, switchIndex % 2);
+        ++switchIndex;
     }
 
     // The brush mask.

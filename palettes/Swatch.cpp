@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "base/files/DataFolders.h"
-#include "controls/command_images.h"
 #include "controls/dialog_items.h"
 #include "controls/open_dialog.h"
 #include "dialogs/MyFileDialog.h"
@@ -30,16 +29,30 @@ QColor ToQColor(COLORREF c)
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-// Four web colours in a square: the web-safe button's picture.
-QIcon WebSafeIcon()
+// The buttons' 13-pixel pictures: a plus for Add, four web colours for the web-safe shift,
+// a cross for Delete.
+QIcon ButtonPicture(UINT id)
 {
     QPixmap picture(13, 13);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    painter.fillRect(1, 1, 5, 5, QColor(255, 0, 0));
-    painter.fillRect(7, 1, 5, 5, QColor(0, 204, 0));
-    painter.fillRect(1, 7, 5, 5, QColor(0, 0, 255));
-    painter.fillRect(7, 7, 5, 5, QColor(255, 204, 0));
+    switch (id) {
+    case IDC_SWATCH_ADD:
+        painter.fillRect(5, 1, 3, 11, Qt::black);
+        painter.fillRect(1, 5, 11, 3, Qt::black);
+        break;
+    case IDC_SWATCH_WEB:
+        painter.fillRect(1, 1, 5, 5, QColor(255, 0, 0));
+        painter.fillRect(7, 1, 5, 5, QColor(0, 204, 0));
+        painter.fillRect(1, 7, 5, 5, QColor(0, 0, 255));
+        painter.fillRect(7, 7, 5, 5, QColor(255, 204, 0));
+        break;
+    default:
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawLine(2, 2, 10, 10);
+        painter.drawLine(10, 2, 2, 10);
+        break;
+    }
     return QIcon(picture);
 }
 
@@ -61,6 +74,11 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_palette.Table().SetWidth(width());
+    }
     void paintEvent(QPaintEvent*) override
     {
         const SwatchTable& table = m_palette.Table();
@@ -127,14 +145,13 @@ BOOL CSwatch::CreateControls()
     m_grid = new SwatchGrid(*this, this);
     const struct {
         UINT id;
-        QIcon icon;
         const char* text;
         const char* tip;
     } buttons[] = {
-        {IDC_SWATCH_ADD, CommandImageFor(ID_CHANNEL_NEW), "", "Add foreground color"},
-        {IDC_SWATCH_WEB, WebSafeIcon(), "", "Shift to web safe colors "},
-        {IDC_SWATCH_DELETE, CommandImageFor(ID_CHANNEL_DELETE), "", "Delete selected colors"},
-        {IDC_SWATCH_MORE, QIcon(), ">", "Pop-up menu for more functions "},
+        {IDC_SWATCH_ADD, "", "Add foreground color"},
+        {IDC_SWATCH_WEB, "", "Shift to web safe colors "},
+        {IDC_SWATCH_DELETE, "", "Delete selected colors"},
+        {IDC_SWATCH_MORE, ">", "Pop-up menu for more functions "},
     };
     auto* row = new QHBoxLayout;
     for (const auto& entry : buttons) {
@@ -142,8 +159,10 @@ BOOL CSwatch::CreateControls()
         SetDlgCtrlID(button, static_cast<int>(entry.id));
         button->setAutoRaise(true);
         button->setFixedSize(20, 18); // flat buttons for 13-pixel pictures
-        button->setIcon(entry.icon);
-        button->setText(QString::fromUtf8(entry.text));
+        if (*entry.text)
+            button->setText(QString::fromUtf8(entry.text));
+        else
+            button->setIcon(ButtonPicture(entry.id));
         button->setToolTip(QString::fromUtf8(entry.tip));
         connect(button, &QToolButton::clicked, this, [this, id = entry.id] { RunCommand(id); });
         row->addWidget(button);

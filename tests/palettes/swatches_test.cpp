@@ -193,6 +193,10 @@ TEST_F(SwatchTest, PaletteClicksMenuAndNarrowBar)
     palette->show();
     SwatchTable& table = palette->Table();
     EXPECT_EQ(table.Columns(), 10);
+    palette->resize(200, 400); // a wider bar shows a column per 12 pixels
+    EXPECT_EQ(table.Columns(), 16);
+    palette->resize(60, 400);
+    EXPECT_EQ(table.Columns(), 10);
     EXPECT_EQ(table.CellAt(9 * 12 + 1, 25 * 12 + 1), -1); // cell 259 lies past the table
     EXPECT_EQ(table.CellAt(5 * 12 + 1, 2 * 12 + 1), 25);
     EXPECT_FALSE(palette->Button(IDC_SWATCH_DELETE)->isEnabled());
