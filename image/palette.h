@@ -60,6 +60,5 @@ LOGPALETTE* palette_create_by_count(int request);
 enum class RawPaletteRead { Ok, CannotOpen, ReadError };
 RawPaletteRead palette_read_raw_file(const char* path, PALETTEENTRY* entries, int* count);
 // Reads a raw palette file (as palette_read_raw_file) into the program's custom palette.
-// 1 on success; 0 after a message when the file cannot be opened
-// or read.
+// 1 on success; 0 after a message when the file cannot be opened or read.
 int palette_load_raw_file(const char* path);

@@ -113,11 +113,6 @@ void SetBar(CPercentageCtrl* bar, UINT value, UINT maximum, const char* label)
 
 CBrushMaskDlg::CBrushMaskDlg(QWidget* parent) : CInitDialogBarF(parent) {}
 
-CBrushMaskDlg::~CBrushMaskDlg()
-{
-    delete m_picker;
-}
-
 CPercentageCtrl* CBrushMaskDlg::Bar(UINT id) const
 {
     const auto it = m_bars.find(id);

@@ -21,7 +21,6 @@ class QToolButton;
 class CBrushMaskDlg : public CInitDialogBarF, public MessageTarget {
 public:
     explicit CBrushMaskDlg(QWidget* parent = nullptr);
-    ~CBrushMaskDlg() override;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The brush menu with its items enabled by their rules; the caller owns it.
