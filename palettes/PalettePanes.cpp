@@ -7,6 +7,7 @@
 #include "palettes/ChannelDlg.h"
 #include "palettes/ImageInfo.h"
 #include "palettes/LayerDlg.h"
+#include "palettes/NavigatorDlg.h"
 #include "palettes/PathDlg.h"
 #include "palettes/UndoHistoryDlg.h"
 
@@ -15,6 +16,7 @@ CChannelDlg* g_pChannelPalette = nullptr;
 CUndoHistoryDlg* g_pHistoryPalette = nullptr;
 CImageInfo* g_pInfoPalette = nullptr;
 CPathDlg* g_pPathsPalette = nullptr;
+CNavigatorDlg* g_pNavigatorPalette = nullptr;
 
 namespace {
 // Each kind's dialog template and bar id (the bar id is also its show command).
@@ -66,6 +68,8 @@ QWidget* CreatePalette(int kind, QWidget* parent)
         return MakePalette(g_pChannelPalette, kind, parent);
     case PALETTE_HISTORY:
         return MakePalette(g_pHistoryPalette, kind, parent);
+    case PALETTE_NAVIGATOR:
+        return MakePalette(g_pNavigatorPalette, kind, parent);
     default:
         return nullptr;
     }
@@ -89,6 +93,9 @@ void DestroyPalette(int kind)
     case PALETTE_HISTORY:
         Destroy(g_pHistoryPalette);
         break;
+    case PALETTE_NAVIGATOR:
+        Destroy(g_pNavigatorPalette);
+        break;
     default:
         break;
     }
@@ -107,6 +114,8 @@ QWidget* FindPalette(int kind)
         return g_pChannelPalette;
     case PALETTE_HISTORY:
         return g_pHistoryPalette;
+    case PALETTE_NAVIGATOR:
+        return g_pNavigatorPalette;
     default:
         return nullptr;
     }

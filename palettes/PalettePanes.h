@@ -12,6 +12,7 @@
 class CChannelDlg;
 class CImageInfo;
 class CLayerDlg;
+class CNavigatorDlg;
 class CPathDlg;
 class CUndoHistoryDlg;
 
@@ -37,6 +38,7 @@ extern CChannelDlg* g_pChannelPalette;
 extern CUndoHistoryDlg* g_pHistoryPalette;
 extern CImageInfo* g_pInfoPalette;
 extern CPathDlg* g_pPathsPalette;
+extern CNavigatorDlg* g_pNavigatorPalette;
 
 // Creates the palette of `kind` in `parent`; null for a kind this program does not build yet,
 // whose cell then stays empty.
