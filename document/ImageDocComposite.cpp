@@ -70,9 +70,14 @@ CDibImage* CImageDoc::CreateCompositeThumbnail(int width, int height)
 {
     if (width <= 0 || height <= 0 || m_nWidth <= 0 || m_nHeight <= 0)
         return nullptr;
+    // A document no view has painted yet has no composite: it is made here, whole.
+    const bool fresh = !m_pComposite || m_pComposite->GetWidth() != m_nWidth ||
+                       m_pComposite->GetHeight() != m_nHeight;
     CDibImage* composite = GetCompositeImage();
     if (!composite)
         return nullptr;
+    if (fresh)
+        CompositeRegion(0, 0, m_nWidth, m_nHeight);
     auto thumbnail = std::make_unique<CDibImage>();
     if (!thumbnail->CreateDIB(width, height, 24) ||
         (composite->HasAlpha() && !thumbnail->CreateAlpha(255)))

@@ -9,6 +9,7 @@
 #include "palettes/LayerDlg.h"
 #include "palettes/NavigatorDlg.h"
 #include "palettes/PathDlg.h"
+#include "palettes/TrayDlg.h"
 #include "palettes/UndoHistoryDlg.h"
 
 CLayerDlg* g_pLayerPalette = nullptr;
@@ -17,6 +18,7 @@ CUndoHistoryDlg* g_pHistoryPalette = nullptr;
 CImageInfo* g_pInfoPalette = nullptr;
 CPathDlg* g_pPathsPalette = nullptr;
 CNavigatorDlg* g_pNavigatorPalette = nullptr;
+TrayDlg* g_pTrayPalette = nullptr;
 
 namespace {
 // Each kind's dialog template and bar id (the bar id is also its show command).
@@ -70,6 +72,8 @@ QWidget* CreatePalette(int kind, QWidget* parent)
         return MakePalette(g_pHistoryPalette, kind, parent);
     case PALETTE_NAVIGATOR:
         return MakePalette(g_pNavigatorPalette, kind, parent);
+    case PALETTE_TRAY:
+        return MakePalette(g_pTrayPalette, kind, parent);
     default:
         return nullptr;
     }
@@ -96,6 +100,9 @@ void DestroyPalette(int kind)
     case PALETTE_NAVIGATOR:
         Destroy(g_pNavigatorPalette);
         break;
+    case PALETTE_TRAY:
+        Destroy(g_pTrayPalette);
+        break;
     default:
         break;
     }
@@ -116,6 +123,8 @@ QWidget* FindPalette(int kind)
         return g_pHistoryPalette;
     case PALETTE_NAVIGATOR:
         return g_pNavigatorPalette;
+    case PALETTE_TRAY:
+        return g_pTrayPalette;
     default:
         return nullptr;
     }

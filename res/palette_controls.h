@@ -64,13 +64,9 @@ inline constexpr UINT IDC_NAVIGATOR_HINT = 1023;
 inline constexpr UINT IDC_NAVIGATOR_ZOOM_GROUP = 1435;
 inline constexpr UINT IDC_NAVIGATOR_PRESET_GROUP = 1772;
 
-// Selection tray palette; the buttons' ids are also the commands they run.
+// Selection tray palette; the buttons' ids are also the commands they run (with ID_TRAY_*).
 inline constexpr UINT IDC_TRAY_LIST = 1427;
-inline constexpr UINT IDC_TRAY_ACTIVATE = 1710;
 inline constexpr UINT IDC_TRAY_SAVE = 38002;
-inline constexpr UINT IDC_TRAY_PRINT = 1709;
 inline constexpr UINT IDC_TRAY_SELECT_ALL = 37999;
-inline constexpr UINT IDC_TRAY_CLOSE = 1711;
 inline constexpr UINT IDC_TRAY_UP = 37997;
 inline constexpr UINT IDC_TRAY_DOWN = 37998;
-inline constexpr UINT IDC_TRAY_BATCH = 1712;
