@@ -31,6 +31,7 @@
 #include "dialogs/ThresholdDlgView.h"
 #include "document/DocumentPalettes.h"
 #include "palettes/PalettePanes.h"
+#include "palettes/TrayDlg.h"
 #include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/menus.h"
@@ -140,6 +141,7 @@ CMainFrame::~CMainFrame()
         SetViewMenuBuilder(nullptr);
         SetToolOptionsPaneShower(nullptr);
         SetDocumentPaletteShower(nullptr);
+        SetTrayShell({});
         ReplaceTextPath(nullptr);
     }
     delete g_pHistogramDlg;
