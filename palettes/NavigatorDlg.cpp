@@ -46,7 +46,7 @@ public:
         : QWidget(parent), m_dialog(dialog)
     {
         setMouseTracking(true);
-        setMinimumSize(40, 40);
+        setMinimumSize(24, 24);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
 
@@ -193,11 +193,13 @@ BOOL CNavigatorDlg::CreateControls()
     }
     auto* presetColumn = new QVBoxLayout(presetGroup);
     presetColumn->setContentsMargins(3, 3, 3, 3);
+    presetColumn->setSpacing(2);
     presetColumn->addWidget(hint);
     presetColumn->addLayout(buttonRow);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
     layout->addWidget(m_frame, 1);
     layout->addWidget(zoomGroup);
     layout->addWidget(presetGroup);

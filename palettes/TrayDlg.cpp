@@ -112,6 +112,7 @@ BOOL TrayDlg::CreateControls()
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
     layout->addWidget(new QLabel(QString::fromUtf8("Images:"), this));
     layout->addWidget(m_list, 1);
     layout->addLayout(buttonRow);
