@@ -1,7 +1,6 @@
 #include "palettes/NavigatorDlg.h"
 
 #include <algorithm>
-#include <memory>
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,9 +18,7 @@
 #include "controls/dialog_items.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
-#include "image/DibImage.h"
-#include "image/TransparencyTile.h"
-#include "palettes/row_images.h"
+#include "palettes/composite_thumbnail.h"
 #include "platform/string_table.h"
 #include "res/palette_controls.h"
 #include "res/palette_strings.h"
@@ -37,6 +34,14 @@ constexpr int kRectanglePen = 3;
 constexpr int kFrameBorder = 1;
 
 } // namespace
+
+QImage RenderNavigatorThumbnail(CImageDoc& doc, const CNavigatorMap& map)
+{
+    if (map.Ratio() <= 0.0)
+        return QImage();
+    const SIZE size = map.ThumbnailRequestSize();
+    return RenderCompositeThumbnail(doc, size.cx, size.cy, size.cx, size.cy);
+}
 
 // The square frame of the thumbnail: a sunken border round a white client area holding the
 // thumbnail at its top left and the inverted rectangle over it.
@@ -401,18 +406,7 @@ void CNavigatorDlg::UpdateMap(bool full)
 
 void CNavigatorDlg::RebuildThumbnail()
 {
-    m_thumbnail = QImage();
-    if (m_doc && m_map.Ratio() > 0.0) {
-        const SIZE size = m_map.ThumbnailRequestSize();
-        std::unique_ptr<CDibImage> image(m_doc->CreateCompositeThumbnail(size.cx, size.cy));
-        if (image) {
-            if (image->HasAlpha() && g_pTransparencyTile)
-                image->BlendOverTile(0, 0, image->GetWidth(), image->GetHeight(),
-                                     *g_pTransparencyTile);
-            m_thumbnail = QImage(image->GetWidth(), image->GetHeight(), QImage::Format_RGB32);
-            DrawImageCentered(m_thumbnail, image.get(), image->GetWidth(), image->GetHeight());
-        }
-    }
+    m_thumbnail = m_doc ? RenderNavigatorThumbnail(*m_doc, m_map) : QImage();
     m_frame->update();
 }
 

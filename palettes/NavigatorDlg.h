@@ -12,7 +12,6 @@
 #include "palettes/NavigatorMap.h"
 #include "palettes/PaletteBar.h"
 
-class CDibImage;
 class CImageDoc;
 class CImageObjectView;
 class CNumSpinCtrl;
@@ -21,6 +20,10 @@ class NavigatorFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// The thumbnail the navigator shows of `doc` at the map's size; null when the map has no
+// thumbnail or the document no composite.
+QImage RenderNavigatorThumbnail(CImageDoc& doc, const CNavigatorMap& map);
 
 class CNavigatorDlg : public CPaletteBar {
 public:

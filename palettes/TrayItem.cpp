@@ -1,12 +1,9 @@
 #include "palettes/TrayItem.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "document/ImageDoc.h"
-#include "image/DibImage.h"
-#include "image/TransparencyTile.h"
-#include "palettes/row_images.h"
+#include "palettes/composite_thumbnail.h"
 
 TrayThumbnailSize TrayThumbnailGeometry(int canvasWidth, int canvasHeight)
 {
@@ -29,16 +26,10 @@ bool TrayItem::MakeThumbnail()
     ratio = size.ratio;
     thumbnailWidth = size.width;
     thumbnailHeight = size.height;
-    thumbnail = QImage();
-    std::unique_ptr<CDibImage> image(
-        size.ratio > 0.0 ? document->CreateCompositeThumbnail(size.width, size.height) : nullptr);
-    if (!image)
-        return false;
-    if (image->HasAlpha() && g_pTransparencyTile)
-        image->BlendOverTile(0, 0, image->GetWidth(), image->GetHeight(), *g_pTransparencyTile);
-    thumbnail = QImage(kTrayCellSize, kTrayCellSize, QImage::Format_RGB32);
-    DrawImageCentered(thumbnail, image.get(), kTrayCellSize, kTrayCellSize);
-    return true;
+    thumbnail = size.ratio > 0.0 ? RenderCompositeThumbnail(*document, size.width, size.height,
+                                                            kTrayCellSize, kTrayCellSize)
+                                 : QImage();
+    return !thumbnail.isNull();
 }
 
 bool TrayItem::CanvasChanged() const
