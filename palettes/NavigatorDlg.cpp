@@ -221,7 +221,10 @@ BOOL CNavigatorDlg::OnInitDialogBar()
     m_bar->AddSegment(0, "", kStepColour);
     m_bar->AddSegment(kNavigatorMaxStep, "", kRestColour);
     m_bar->SetStyle(0);
+    // Setting the arrows up is no zoom of the user's.
+    m_bSyncingControls = true;
     m_spin->SetPos(0);
+    m_bSyncingControls = false;
     for (int n = 1; n <= kNavigatorPresets; ++n)
         m_presets[n - 1]->setText(QString::fromStdString(m_map.PresetButtonText(n)));
     return TRUE;

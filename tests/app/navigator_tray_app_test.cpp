@@ -13,6 +13,7 @@
 #include "dialogs/PreferencesSheetView.h"
 #include "dialogs/modal_script.h"
 #include "dialogs/print/PrintImageDlgView.h"
+#include "image/TransparencyTile.h"
 #include "palettes/NavigatorDlg.h"
 #include "palettes/PalettePanes.h"
 #include "palettes/TrayDlg.h"
@@ -60,6 +61,9 @@ protected:
 
 TEST_F(PalettesInTheProgram, NavigatorRectangleDraggedScrollsTheImageWindow)
 {
+    // Start-up made the transparency tile the thumbnails blend over.
+    ASSERT_NE(g_pTransparencyTile, nullptr);
+    EXPECT_EQ(g_pTransparencyTile->GetWidth(), kTransparencyTileSide);
     EXPECT_TRUE(TheCommandRouter().Update(ID_VIEW_NAVIGATOR).enabled);
     CImageDoc* doc = Open(TwoColourBmp("wide.bmp", 1200, 300));
     ASSERT_NE(doc, nullptr);

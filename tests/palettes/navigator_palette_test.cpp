@@ -281,11 +281,16 @@ TEST_F(NavigatorPaletteTest, BarArrowsAndPresetsZoomTheView)
     QTest::mouseClick(m_palette.PresetButton(1), Qt::LeftButton);
     EXPECT_FLOAT_EQ(m_doc.view->GetZoomFactor(), 2.0f);
 
-    // A new palette shows the kept preset on its button.
+    // A new palette shows the kept preset on its button; before any view gave it a zoom,
+    // Shift on a preset keeps nothing.
     CNavigatorDlg later;
     ASSERT_TRUE(later.Create(nullptr, 30318, 0, 8835));
     EXPECT_EQ(later.PresetButton(3)->text(), "2.00");
     EXPECT_EQ(later.PresetButton(2)->text(), "2");
+    EXPECT_EQ(later.Zoom(), 0.0f);
+    later.OnPresetButton(2, true);
+    EXPECT_EQ(later.PresetButton(2)->text(), "2");
+    EXPECT_EQ(GetProfileString("Default", "navigator 2", "none"), "none");
 }
 
 TEST_F(NavigatorPaletteTest, ClosingTheDocumentClearsTheThumbnail)
