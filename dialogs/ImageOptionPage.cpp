@@ -3,6 +3,7 @@
 #include "base/settings/UndoSettings.h"
 #include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
+#include "image/TransparencyTile.h"
 #include "res/preference_pages.h"
 
 namespace {
@@ -74,7 +75,9 @@ void CImageOptionPage::OnOK()
     a.checkerColor1 = m_crChecker1;
     a.checkerColor2 = m_crChecker2;
     a.workspaceColor = m_crWorkspace;
-    // The views draw the transparency checkerboard from these colours at every paint.
+    // The views draw the transparency checkerboard from these colours at every paint; the
+    // palettes' thumbnails blend over the tile.
+    CreateTransparencyTile();
     WriteProfileInt("trans", "color1", static_cast<int>(m_crChecker1));
     WriteProfileInt("trans", "color2", static_cast<int>(m_crChecker2));
     WriteProfileInt("background", "color", static_cast<int>(m_crWorkspace));

@@ -1,5 +1,6 @@
 #include "dialogs/PreferencesSheetView.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QDialogButtonBox>
@@ -11,7 +12,6 @@
 
 #include "controls/ColorSwatchButton.h"
 #include "dialogs/PreferencePageView.h"
-#include "dialogs/SelectColorDialog.h"
 #include "dialogs/modal_script.h"
 #include "platform/help_topic.h"
 #include "platform/message_box.h"
@@ -54,7 +54,7 @@ void PreferencesSheetView::BuildGeneralPage(PreferencePageView& view)
 {
     CShowOptions& page = m_sheet.m_general;
     view.AddCheck(IDC_ONE_INSTANCE, "Allow only one Velmora &running");
-    view.AddCheck(IDC_LOAD_AT_SESSION_START, "&Load at desktop session start");
+    view.AddCheck(IDC_LOAD_AT_SESSION_START, "&Load at login");
     view.AddCheck(IDC_DESKTOP_ICON, "Create Icon on &Desktop");
     view.AddCheck(IDC_START_MENU_ICON, "Create Icon in Application &Menu");
     view.AddCheck(IDC_CLEAR_HISTORY, "Clear all &history when exit");
@@ -66,6 +66,10 @@ void PreferencesSheetView::BuildGeneralPage(PreferencePageView& view)
     view.AddCheck(IDC_START_PARTIAL, "When starting, do partial &expanding in folder window", true);
     view.AddCheck(IDC_START_IN_FOLDER, "When starting, &always open the following folder first", true);
     view.AddEdit(IDC_START_FOLDER, "", true);
+    QPushButton* browse = view.AddButton(IDC_BROWSE_START_FOLDER, "...");
+    browse->hide();
+    connect(browse, &QPushButton::clicked, this,
+            [this, &page, &view] { page.OnBrowseStartFolder(view, m_sheet.GetParent()); });
     view.AddCheck(IDC_RELOAD_FILES, "Rel&oad files on startup", true);
     view.AddCheck(IDC_SINGLE_EXPAND, "When selecting an item in Folder Window, do single e&xpanding", true);
     view.AddCheck(IDC_AUTO_RELOAD, "A&utomatic reload of externally modified files", true);
@@ -104,9 +108,24 @@ void PreferencesSheetView::ConnectColorButton(PreferencePageView& view, int id, 
 {
     ColorSwatchButton* button = view.AddColorButton(id, label, color, labelId);
     connect(button, &QPushButton::clicked, this, [this, button, &color] {
-        if (SelectColorDialog(&color, this) == 1)
+        if (ChooseColor(&color, this))
             button->SetColor(color);
     });
+}
+
+bool PreferencesSheetView::ChooseColor(COLORREF* color, QWidget* parent)
+{
+    QColorDialog dialog(QColor(GetRValue(*color), GetGValue(*color), GetBValue(*color)), parent);
+    int answer;
+    if (const auto& script = ModalScript<QColorDialog>::Current())
+        answer = script(dialog);
+    else
+        answer = dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    if (answer != IDOK)
+        return false;
+    const QColor chosen = dialog.currentColor();
+    *color = RGB(chosen.red(), chosen.green(), chosen.blue());
+    return true;
 }
 
 void PreferencesSheetView::BuildGridPage(PreferencePageView& view)

@@ -21,6 +21,10 @@ public:
 
     void accept() override;
 
+    // The colour chooser of the colour buttons, starting at `color`; true after OK, with
+    // `color` the chosen one. Tests answer it with a ModalScript<QColorDialog>.
+    static bool ChooseColor(COLORREF* color, QWidget* parent);
+
 protected:
     // F1 asks the help for the current page's topic.
     void keyPressEvent(QKeyEvent* event) override;

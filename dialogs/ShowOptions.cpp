@@ -5,9 +5,11 @@
 #include "base/files/XdgFolders.h"
 #include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
+#include "dialogs/BrowseForFolderDlg.h"
 #include "platform/string_table.h"
 #include "res/file_strings.h"
 #include "res/preference_pages.h"
+#include "res/shell_strings.h"
 
 std::string DefaultStartFolder()
 {
@@ -63,6 +65,15 @@ void CShowOptions::DoDataExchange(CDataExchange& dx)
 void CShowOptions::OnResetFilePatterns(DataExchangeControls& controls)
 {
     controls.SetItemText(IDC_FILE_PATTERNS, LoadResString(IDS_FILE_PATTERNS));
+}
+
+void CShowOptions::OnBrowseStartFolder(DataExchangeControls& controls, HWND owner)
+{
+    const std::string start = controls.GetItemText(IDC_START_FOLDER);
+    const std::string chosen =
+        BrowseForFolder(owner, LoadResString(IDS_SELECT_FOLDER).c_str(), start.c_str(), 0);
+    if (!chosen.empty())
+        controls.SetItemText(IDC_START_FOLDER, chosen);
 }
 
 void CShowOptions::OnOK()

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogs/PreferencePage.h"
+#include "platform/window_messages.h"
 
 class CShowOptions : public CPreferencePage {
 public:
@@ -18,6 +19,9 @@ public:
     void OnOK() override;
     // "Reset": the built-in file patterns into their edit.
     void OnResetFilePatterns(DataExchangeControls& controls);
+    // "...": the folder chooser, starting at the folder edit's text; a chosen folder goes
+    // into the edit.
+    void OnBrowseStartFolder(DataExchangeControls& controls, HWND owner);
 
     int m_bOneInstance;
     int m_bLoadAtSessionStart;

@@ -462,6 +462,10 @@ public:
     // The canvas-size composite, made anew when missing or of another size.
     CDibImage* GetCompositeImage();
     void SetCompositeImage(CDibImage* image);
+    // A new 24-bit image of width x height reduced from the composite (made first when there
+    // is none), with the composite's transparency in its alpha plane; the caller owns it. Null
+    // for an empty canvas or size, or when memory is short.
+    CDibImage* CreateCompositeThumbnail(int width, int height);
     std::vector<GuideRecord*>* GetGuideList() const { return m_pGuides.get(); }
     // The guide list, created when missing.
     std::vector<GuideRecord*>& EnsureGuideList();

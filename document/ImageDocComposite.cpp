@@ -13,6 +13,7 @@
 #include "image/DibImage.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_combine.h"
+#include "pixel/pixel_region_scale.h"
 #include "pixel/region_ops.h"
 
 namespace {
@@ -63,6 +64,35 @@ CDibImage* CImageDoc::GetCompositeImage()
         m_pComposite->GetHeight() != m_nHeight)
         CreateCompositeImage();
     return m_pComposite;
+}
+
+CDibImage* CImageDoc::CreateCompositeThumbnail(int width, int height)
+{
+    if (width <= 0 || height <= 0 || m_nWidth <= 0 || m_nHeight <= 0)
+        return nullptr;
+    // A document no view has painted yet has no composite: it is made here, whole.
+    const bool fresh = !m_pComposite || m_pComposite->GetWidth() != m_nWidth ||
+                       m_pComposite->GetHeight() != m_nHeight;
+    CDibImage* composite = GetCompositeImage();
+    if (!composite)
+        return nullptr;
+    if (fresh)
+        CompositeRegion(0, 0, m_nWidth, m_nHeight);
+    auto thumbnail = std::make_unique<CDibImage>();
+    if (!thumbnail->CreateDIB(width, height, 24) ||
+        (composite->HasAlpha() && !thumbnail->CreateAlpha(255)))
+        return nullptr;
+    // Every step-th pixel of every step-th row, keeping twice the samples the thumbnail needs.
+    int step = 1;
+    while (2LL * width * (step + 1) < m_nWidth && 2LL * height * (step + 1) < m_nHeight)
+        ++step;
+    PixelRegion from;
+    PixelRegion to;
+    pixel_region_attach_image(&from, composite, 0, 0, m_nWidth, m_nHeight, false);
+    pixel_region_attach_image(&to, thumbnail.get(), 0, 0, width, height, true);
+    if (!BoxScaleRegion(&from, &to, step))
+        return nullptr;
+    return thumbnail.release();
 }
 
 void CImageDoc::CompositeRegion(int x, int y, int w, int h)

@@ -110,7 +110,8 @@ void CImageDoc::NotifyDocumentClosing()
     SendToPalette(DocumentPalette::Paths, false, WM_DOC_CLOSING, doc);
     SendToPalette(DocumentPalette::History, false, WM_DOC_CLOSING, doc);
     SendToPalette(DocumentPalette::Info, false, WM_DOC_CLOSING, doc);
-    SendToPalette(DocumentPalette::Tray, true, WM_DOC_CHANGED);
+    // The tray holds the document in a record, shown or not: the record goes now.
+    SendToPalette(DocumentPalette::Tray, false, WM_DOC_CLOSING, doc);
     SendToPalette(DocumentPalette::Navigator, true, WM_DOC_CLOSING, doc);
     if (TheDocumentServices().documentClosing)
         TheDocumentServices().documentClosing(this);

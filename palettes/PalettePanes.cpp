@@ -8,9 +8,11 @@
 #include "palettes/ChannelDlg.h"
 #include "palettes/ImageInfo.h"
 #include "palettes/LayerDlg.h"
+#include "palettes/NavigatorDlg.h"
 #include "palettes/PathDlg.h"
 #include "palettes/QPaint.h"
 #include "palettes/Swatch.h"
+#include "palettes/TrayDlg.h"
 #include "palettes/UndoHistoryDlg.h"
 
 CLayerDlg* g_pLayerPalette = nullptr;
@@ -18,6 +20,8 @@ CChannelDlg* g_pChannelPalette = nullptr;
 CUndoHistoryDlg* g_pHistoryPalette = nullptr;
 CImageInfo* g_pInfoPalette = nullptr;
 CPathDlg* g_pPathsPalette = nullptr;
+CNavigatorDlg* g_pNavigatorPalette = nullptr;
+TrayDlg* g_pTrayPalette = nullptr;
 
 namespace {
 // Each kind's dialog template and bar id (the bar id is also its show command).
@@ -75,6 +79,10 @@ QWidget* CreatePalette(int kind, QWidget* parent)
         return MakePalette(g_pChannelPalette, kind, parent);
     case PALETTE_HISTORY:
         return MakePalette(g_pHistoryPalette, kind, parent);
+    case PALETTE_NAVIGATOR:
+        return MakePalette(g_pNavigatorPalette, kind, parent);
+    case PALETTE_TRAY:
+        return MakePalette(g_pTrayPalette, kind, parent);
     default:
         return nullptr;
     }
@@ -107,6 +115,12 @@ void DestroyPalette(int kind)
     case PALETTE_HISTORY:
         Destroy(g_pHistoryPalette);
         break;
+    case PALETTE_NAVIGATOR:
+        Destroy(g_pNavigatorPalette);
+        break;
+    case PALETTE_TRAY:
+        Destroy(g_pTrayPalette);
+        break;
     default:
         break;
     }
@@ -131,6 +145,10 @@ QWidget* FindPalette(int kind)
         return g_pChannelPalette;
     case PALETTE_HISTORY:
         return g_pHistoryPalette;
+    case PALETTE_NAVIGATOR:
+        return g_pNavigatorPalette;
+    case PALETTE_TRAY:
+        return g_pTrayPalette;
     default:
         return nullptr;
     }

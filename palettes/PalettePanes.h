@@ -12,8 +12,10 @@
 class CChannelDlg;
 class CImageInfo;
 class CLayerDlg;
+class CNavigatorDlg;
 class CPathDlg;
 class CUndoHistoryDlg;
+class TrayDlg;
 
 // The palette kinds (the number of a palette and of the cell that creates it).
 enum PaletteKind : int {
@@ -37,6 +39,8 @@ extern CChannelDlg* g_pChannelPalette;
 extern CUndoHistoryDlg* g_pHistoryPalette;
 extern CImageInfo* g_pInfoPalette;
 extern CPathDlg* g_pPathsPalette;
+extern CNavigatorDlg* g_pNavigatorPalette;
+extern TrayDlg* g_pTrayPalette;
 
 // Creates the palette of `kind` in `parent`; null for a kind this program does not build yet,
 // whose cell then stays empty.

@@ -133,6 +133,13 @@ void DrawImageCentered(QImage& dest, const CDibImage* image, int width, int heig
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
+    // Cairo leaves the unused byte of its RGB24 pixels undefined; Qt reads it as alpha when it
+    // copies the picture into one with an alpha channel.
+    for (int y = 0; y < rgb.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(rgb.scanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            row[x] |= 0xFF000000u;
+    }
     dest = rgb;
 }
 

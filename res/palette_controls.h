@@ -52,3 +52,21 @@ inline constexpr UINT IDC_PATH_SELECTION_FROM_PATH = 1746;
 inline constexpr UINT IDC_PATH_FROM_SELECTION = 1747;
 inline constexpr UINT IDC_PATH_DUPLICATE = 38003;
 inline constexpr UINT IDC_PATH_DELETE = 37996;
+
+// Navigator palette.
+inline constexpr UINT IDC_NAVIGATOR_FRAME = 1431;
+inline constexpr UINT IDC_NAVIGATOR_ZOOM_BAR = 1653;
+inline constexpr UINT IDC_NAVIGATOR_STEP = 1309;
+inline constexpr UINT IDC_NAVIGATOR_SPIN = 1678;
+inline constexpr UINT IDC_NAVIGATOR_ZOOM_TEXT = 1334;
+inline constexpr UINT IDC_NAVIGATOR_PRESET_1 = 1620; // to 1624 for preset 5
+inline constexpr UINT IDC_NAVIGATOR_HINT = 1023;
+inline constexpr UINT IDC_NAVIGATOR_ZOOM_GROUP = 1435;
+inline constexpr UINT IDC_NAVIGATOR_PRESET_GROUP = 1772;
+
+// Selection tray palette; the buttons' ids are also the commands they run (with ID_TRAY_*).
+inline constexpr UINT IDC_TRAY_LIST = 1427;
+inline constexpr UINT IDC_TRAY_SAVE = 38002;
+inline constexpr UINT IDC_TRAY_SELECT_ALL = 37999;
+inline constexpr UINT IDC_TRAY_UP = 37997;
+inline constexpr UINT IDC_TRAY_DOWN = 37998;

@@ -19,6 +19,7 @@ inline constexpr int IDC_RESET_FILE_PATTERNS = 48147;
 inline constexpr int IDC_START_PARTIAL = 1253;
 inline constexpr int IDC_START_IN_FOLDER = 1341;
 inline constexpr int IDC_START_FOLDER = 1306;
+inline constexpr int IDC_BROWSE_START_FOLDER = 1018;
 inline constexpr int IDC_RELOAD_FILES = 1380;
 inline constexpr int IDC_SINGLE_EXPAND = 1339;
 inline constexpr int IDC_AUTO_RELOAD = 1009;

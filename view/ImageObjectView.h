@@ -86,6 +86,11 @@ public:
     // Where the zoomed canvas lies, in view coordinates.
     const RECT& GetImageRect() const { return m_imageRect; }
     POINT GetScrollPosition() const { return POINT{m_mapping.scrollX, m_mapping.scrollY}; }
+    // The zoomed canvas in device pixels: what the scroll bars range over.
+    SIZE GetTotalScrollSize() const;
+    // The part of the zoomed canvas the client area shows: the client size along a
+    // direction with a scroll bar, the whole canvas along one without.
+    SIZE GetVisibleScrollSize() const;
     // Clamped to the scroll range; 0 along an axis without a scroll bar.
     void ScrollToDevicePosition(POINT position);
     // The canvas point under the mouse (no scroll position added), (-1, -1) when the mouse

@@ -230,6 +230,24 @@ void CImageObjectView::UpdateZoomStatus(float percent)
     frame->SetStatusPaneText(3, original);
 }
 
+SIZE CImageObjectView::GetTotalScrollSize() const
+{
+    const SIZE canvas = CanvasSize();
+    const SIZE client = ClientSize();
+    return ComputeScaleLayout(canvas.cx, canvas.cy, m_zoom.factor, client.cx, client.cy).scaled;
+}
+
+SIZE CImageObjectView::GetVisibleScrollSize() const
+{
+    SIZE visible = GetTotalScrollSize();
+    const SIZE client = ClientSize();
+    if (HasHorizontalScrollBar() && client.cx < visible.cx)
+        visible.cx = client.cx;
+    if (HasVerticalScrollBar() && client.cy < visible.cy)
+        visible.cy = client.cy;
+    return visible;
+}
+
 POINT CImageObjectView::ScrollLimit() const
 {
     return POINT{m_hBar->maximum(), m_vBar->maximum()};

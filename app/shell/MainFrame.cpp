@@ -32,6 +32,7 @@
 #include "document/DocumentPalettes.h"
 #include "palettes/PalettePanes.h"
 #include "palettes/QPaint.h"
+#include "palettes/TrayDlg.h"
 #include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/menus.h"
@@ -141,6 +142,7 @@ CMainFrame::~CMainFrame()
         SetViewMenuBuilder(nullptr);
         SetToolOptionsPaneShower(nullptr);
         SetDocumentPaletteShower(nullptr);
+        SetTrayShell({});
         ReplaceTextPath(nullptr);
     }
     delete g_pHistogramDlg;

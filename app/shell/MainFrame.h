@@ -20,6 +20,7 @@
 #include "platform/window_messages.h"
 
 class CDockChildWnd;
+class CImageDoc;
 class CZentroApp;
 class QDockWidget;
 class QMdiArea;
@@ -60,6 +61,8 @@ public:
     CDockChildWnd* MDIGetActive() const;
     // The open image windows, oldest first.
     std::vector<CDockChildWnd*> ImageWindows() const;
+    // The image window showing `doc`; null when none does.
+    CDockChildWnd* ImageWindowOf(const CImageDoc* doc) const;
 
     // Shows the Image Toolbar when "image buttons" is on; each new image window calls it.
     void ShowImageToolbar();

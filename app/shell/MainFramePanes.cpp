@@ -15,7 +15,9 @@
 #include "base/state/frame_globals.h"
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"
+#include "document/ImageDoc.h"
 #include "palettes/PalettePanes.h"
+#include "palettes/TrayDlg.h"
 #include "res/command_ids.h"
 #include "res/toolbars.h"
 
@@ -108,6 +110,32 @@ void CMainFrame::InstallDocumentPaletteShower()
         case DocumentPalette::QuickPaint: return ShowPalette(Palette::QuickPaint);
         }
     });
+    // The tray acts on the documents through their image windows.
+    TrayShell tray;
+    tray.documents = [this] {
+        std::vector<CImageDoc*> documents;
+        for (CDockChildWnd* window : ImageWindows())
+            if (auto* doc = dynamic_cast<CImageDoc*>(window->GetActiveDocument()))
+                documents.push_back(doc);
+        return documents;
+    };
+    tray.activate = [this](CImageDoc* doc) {
+        if (CDockChildWnd* window = ImageWindowOf(doc))
+            window->ActivateFrame();
+    };
+    tray.destroyWindow = [this](CImageDoc* doc) {
+        if (CDockChildWnd* window = ImageWindowOf(doc))
+            window->DestroyWindow();
+    };
+    SetTrayShell(std::move(tray));
+}
+
+CDockChildWnd* CMainFrame::ImageWindowOf(const CImageDoc* doc) const
+{
+    for (CDockChildWnd* window : ImageWindows())
+        if (window->GetActiveDocument() == doc)
+            return window;
+    return nullptr;
 }
 
 void CMainFrame::HidePalette(Palette palette)
@@ -239,6 +267,13 @@ void CMainFrame::RegisterPaneCommands()
         SendMessage(FindDocumentPalette(DocumentPalette::Tray, false), WM_PALETTE_REBUILD);
     });
     OnUpdateCommand(ID_VIEW_SELECTION_TRAY, EnableUnlessLocked);
+    // The tray runs the batch on its selection.
+    OnCommand(ID_FILE_BATCH_TRAY_IMAGES, [] {
+        if (g_pTrayPalette)
+            g_pTrayPalette->OnCommand(ID_TRAY_BATCH);
+    });
+    OnUpdateCommand(ID_FILE_BATCH_TRAY_IMAGES,
+                    [](CCmdUI* ui) { ui->Enable(GetTraySelectionCount() > 0); });
 
     OnCommand(ID_VIEW_EDITOR_TOOLBAR, [this] {
         m_bEditorToolbar = !m_wndEditorToolbar->isVisible();

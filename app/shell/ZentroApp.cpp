@@ -37,6 +37,7 @@
 #include "app/recent/RecentFileList.h"
 #include "app/recent/recent_file_menu.h"
 #include "document/DocumentPalettes.h"
+#include "image/TransparencyTile.h"
 #include "palettes/preview_checks.h"
 #include "pixel/brush_mask.h"
 #include "pixel/paint_core.h"
@@ -196,6 +197,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     m_tabSettings.Load();
     if (!CreateProgramState())
         return FALSE;
+    CreateTransparencyTile();
     brushes_load_builtin();
     gradients_load_all();
     patterns_load_all();
@@ -364,6 +366,7 @@ int CZentroApp::ExitInstance()
     brushes_free_builtin();
     gradients_free_all();
     patterns_free_all();
+    DestroyTransparencyTile();
     FreePreviewChecks();
     FreeToolOptionRecords();
     curve_segments_free();

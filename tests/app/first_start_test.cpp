@@ -25,7 +25,8 @@ protected:
     {
         CMainFrame* frame = StartProgram();
         frame->showNormal();
-        frame->setGeometry(0, 0, 1600, 1200);
+        // Room for the seven palettes this program has, each at its least height.
+        frame->setGeometry(0, 0, 1600, 1280);
         Settle();
         return frame;
     }
@@ -49,7 +50,8 @@ TEST_F(FirstStart, ShowsTheImageToolbarAndThePalettes)
     EXPECT_FALSE(frame->ImageToolbar()->isFloating());
     EXPECT_EQ(frame->toolBarArea(frame->ImageToolbar()), Qt::TopToolBarArea);
     // Every palette shows its labels, list and buttons whole without a handle dragged.
-    for (int kind : {PALETTE_INFO, PALETTE_LAYERS, PALETTE_CHANNELS, PALETTE_PATHS, PALETTE_HISTORY}) {
+    for (int kind : {PALETTE_NAVIGATOR, PALETTE_INFO, PALETTE_LAYERS, PALETTE_CHANNELS,
+                     PALETTE_PATHS, PALETTE_HISTORY, PALETTE_TRAY}) {
         SCOPED_TRACE(kind);
         QWidget* palette = FindPalette(kind);
         ASSERT_NE(palette, nullptr);

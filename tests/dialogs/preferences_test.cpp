@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,12 +22,12 @@
 #include "base/settings/profile.h"
 #include "base/state/program_state.h"
 #include "platform/global_blocks.h"
-#include "dialogs/ColorGridPageView.h"
-#include "dialogs/ColorPickerDlgView.h"
+#include "dialogs/BrowseForFolderDlg.h"
 #include "controls/ColorSwatchButton.h"
 #include "dialogs/PreferencePageView.h"
-#include "dialogs/SelectColorDialog.h"
 #include "dialogs/modal_script.h"
+#include "image/DibImage.h"
+#include "image/TransparencyTile.h"
 #include "platform/help_topic.h"
 #include "platform/message_box.h"
 #include "res/preference_pages.h"
@@ -48,12 +49,10 @@ int StoredInt(const char* section, const char* key)
     return GetProfileInt(section, key, kNoInt);
 }
 
-// The chooser's answer: white, the first web-safe colour.
-int PickWhite(SelectColorSheet& chooser)
+// The chooser's answer: white.
+int PickWhite(QColorDialog& chooser)
 {
-    chooser.Tabs()->setCurrentIndex(1);
-    const RECT cell = chooser.WebSafePage()->Page().Grid().CellRect(0);
-    chooser.WebSafePage()->Page().OnLButtonDown({cell.left + 1, cell.top + 1});
+    chooser.setCurrentColor(Qt::white);
     return IDOK;
 }
 
@@ -74,6 +73,7 @@ protected:
         SetMessagePrompter(nullptr);
         g_appSettings = saved;
         GetUndoSettings() = savedUndo;
+        DestroyTransparencyTile();
         FreshProfileTest::TearDown();
     }
 
@@ -237,8 +237,9 @@ TEST_F(Preferences, ImageEditorColoursOpenTheChooserAtTheirColourAndDefaultResto
     Open(ImageEditor);
     {
         COLORREF shown = 0;
-        ModalScript<SelectColorSheet> script([&shown](SelectColorSheet& chooser) {
-            shown = chooser.CustomPage()->Page().GetCurrentColor();
+        ModalScript<QColorDialog> script([&shown](QColorDialog& chooser) {
+            const QColor colour = chooser.currentColor();
+            shown = RGB(colour.red(), colour.green(), colour.blue());
             return IDCANCEL;
         });
         Item<ColorSwatchButton>(ImageEditor, IDC_CHECKER_COLOR2)->click();
@@ -256,13 +257,18 @@ TEST_F(Preferences, ImageEditorColoursOpenTheChooserAtTheirColourAndDefaultResto
     EXPECT_EQ(StoredInt("display", "type"), 0);
     EXPECT_EQ(StoredInt("Default", "interpolation"), 2);
     EXPECT_EQ(g_appSettings.checkerColor2, RGB(192, 192, 192));
+    // The palettes' transparency tile is made again in the new colours.
+    ASSERT_NE(g_pTransparencyTile, nullptr);
+    EXPECT_EQ(g_pTransparencyTile->GetWidth(), kTransparencyTileSide);
+    EXPECT_EQ(g_pTransparencyTile->GetPixelValue(5, 5), static_cast<LONG>(RGB(255, 255, 255)));
+    EXPECT_EQ(g_pTransparencyTile->GetPixelValue(15, 5), static_cast<LONG>(RGB(192, 192, 192)));
     EXPECT_EQ(GetUndoSettings().level, 40);
     EXPECT_EQ(StoredInt("Default", "undo level"), kNoInt) << "written when the main window closes";
 
     // A colour taken in the chooser, and unlimited undo.
     Open(ImageEditor);
     {
-        ModalScript<SelectColorSheet> script(PickWhite);
+        ModalScript<QColorDialog> script(PickWhite);
         Item<ColorSwatchButton>(ImageEditor, IDC_WORKSPACE_COLOR)->click();
     }
     view->PageView(ImageEditor)->SetRadioIndex(IDC_UNDO_UNLIMITED, 0);
@@ -284,7 +290,7 @@ TEST_F(Preferences, GridValuesAreTakenOnlyWithTheGridShown)
     EXPECT_TRUE(Item<ColorSwatchButton>(Grid, IDC_GRID_COLOR)->isEnabled());
     EXPECT_EQ(Item<QLineEdit>(Grid, IDC_GRID_SIZE)->text(), "10.00");
     {
-        ModalScript<SelectColorSheet> script(PickWhite);
+        ModalScript<QColorDialog> script(PickWhite);
         Item<ColorSwatchButton>(Grid, IDC_GRID_COLOR)->click();
     }
     Item<QLineEdit>(Grid, IDC_GRID_SIZE)->setText("2.5");
@@ -341,11 +347,47 @@ TEST_F(Preferences, F1AsksForTheImageEditorTopicOnItsTwoPages)
 TEST_F(Preferences, DesktopOptionsNameThisDesktopsPlaces)
 {
     Open(General);
-    EXPECT_EQ(Item<QCheckBox>(General, IDC_LOAD_AT_SESSION_START)->text(), "&Load at desktop session start");
+    EXPECT_EQ(Item<QCheckBox>(General, IDC_LOAD_AT_SESSION_START)->text(), "&Load at login");
     EXPECT_EQ(Item<QCheckBox>(General, IDC_START_MENU_ICON)->text(), "Create Icon in Application &Menu");
     for (QAbstractButton* option : view->findChildren<QAbstractButton*>()) {
         EXPECT_FALSE(option->text().contains("Windows")) << option->text().toStdString();
         EXPECT_FALSE(option->text().contains("Start Menu")) << option->text().toStdString();
     }
     EXPECT_NE(std::string(kAssociationPrompt).find("as your default image editing program"), std::string::npos);
+}
+
+TEST_F(Preferences, TheHiddenFolderButtonChoosesTheStartFolder)
+{
+    g_appSettings.startInDefaultDir = 1;
+    WriteProfileString("Options", "Default Dir", "/pictures/old/");
+    Open(General);
+    EXPECT_TRUE(Item<QPushButton>(General, IDC_BROWSE_START_FOLDER)->isHidden());
+    EXPECT_TRUE(Item<QCheckBox>(General, IDC_START_PARTIAL)->isEnabled());
+    std::string startedAt;
+    {
+        ModalScript<CBrowseForFolderDlg> script([&startedAt](CBrowseForFolderDlg& dlg) {
+            startedAt = dlg.m_strInitialFolder;
+            EXPECT_EQ(dlg.m_strTitle, "Select Folder");
+            dlg.OnCancel();
+            return IDCANCEL;
+        });
+        Item<QPushButton>(General, IDC_BROWSE_START_FOLDER)->click();
+    }
+    EXPECT_EQ(startedAt, "/pictures/old/");
+    EXPECT_EQ(Item<QLineEdit>(General, IDC_START_FOLDER)->text(), "/pictures/old/") << "cancelled";
+    {
+        ModalScript<CBrowseForFolderDlg> script([](CBrowseForFolderDlg& dlg) {
+            dlg.m_strResult = "/pictures/new";
+            return IDOK;
+        });
+        Item<QPushButton>(General, IDC_BROWSE_START_FOLDER)->click();
+    }
+    EXPECT_EQ(Item<QLineEdit>(General, IDC_START_FOLDER)->text(), "/pictures/new");
+    view->accept();
+    EXPECT_EQ(Stored("Options", "Default Dir"), "/pictures/new");
+
+    // Without a stored folder the pictures folder (or home) is offered.
+    ClearProfile();
+    Open(General);
+    EXPECT_EQ(Item<QLineEdit>(General, IDC_START_FOLDER)->text().toStdString(), DefaultStartFolder());
 }

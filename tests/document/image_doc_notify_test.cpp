@@ -49,7 +49,7 @@ TEST_F(DocumentNotices, HiddenPalettesAreSkippedExceptWhenTheDocumentCloses)
     MessageLog().clear();
     doc.NotifyDocumentClosing();
     EXPECT_EQ(LogSummary(), (Strings{"channels:closing", "layers:closing", "paths:closing",
-                                     "history:closing", "info:closing"}));
+                                     "history:closing", "info:closing", "tray:closing"}));
     for (const ReceivedMessage& m : MessageLog())
         EXPECT_EQ(m.wParam, reinterpret_cast<WPARAM>(&doc));
 }
@@ -66,8 +66,8 @@ TEST_F(DocumentNotices, ClosingTellsVisibleTrayAndNavigatorLast)
     doc.NotifyDocumentClosing();
     EXPECT_EQ(LogSummary(),
               (Strings{"channels:closing", "layers:closing", "paths:closing", "history:closing",
-                       "info:closing", "tray:changed", "navigator:closing"}));
-    EXPECT_EQ(MessageLog()[5].wParam, 0u);
+                       "info:closing", "tray:closing", "navigator:closing"}));
+    EXPECT_EQ(MessageLog()[5].wParam, reinterpret_cast<WPARAM>(&doc));
 }
 
 TEST_F(DocumentNotices, AreaUpdatesQueueRectanglesThenRepaint)

@@ -7,6 +7,7 @@
 #include "palettes/ChannelDlg.h"
 #include "palettes/ImageInfo.h"
 #include "palettes/LayerDlg.h"
+#include "palettes/NavigatorDlg.h"
 #include "palettes/PathDlg.h"
 #include "palettes/UndoHistoryDlg.h"
 
@@ -60,6 +61,8 @@ TEST(PalettePanes, SeparatePanesFillThemselvesWithTheirPalette)
     EXPECT_EQ(channels.Palette(), g_pChannelPalette);
     CSplitePane paths(PALETTE_PATHS, false);
     EXPECT_EQ(paths.Palette(), g_pPathsPalette);
-    CSplitePane later(PALETTE_NAVIGATOR, false);
-    EXPECT_EQ(later.Palette(), nullptr);
+    CSplitePane navigator(PALETTE_NAVIGATOR, false);
+    EXPECT_EQ(navigator.Palette(), g_pNavigatorPalette);
+    CSplitePane unknown(kPaletteKinds + 1, false);
+    EXPECT_EQ(unknown.Palette(), nullptr);
 }
