@@ -19,6 +19,7 @@
 
 #include "controls/ButtonCombo.h"
 #include "controls/ColorSwatchButton.h"
+#include "controls/DigitsOnlyEdit.h"
 #include "controls/RoundSliderCtrl.h"
 #include "controls/MySliderControl.h"
 #include "controls/NumSpinCtrl.h"
@@ -117,6 +118,8 @@ QWidget* EffectDlgView::BuildParamRows()
             edit->setMaximumWidth(fontMetrics().averageCharWidth() * 7);
             label->setBuddy(edit);
             m_numberEdits.push_back(id);
+            if (p.digitsOnly)
+                AcceptDigitsOnly(edit);
             connect(edit, &QLineEdit::textChanged, this, [this, id] { m_dlg->OnEditChange(id); });
             grid->addWidget(edit, row, 2);
             if (p.unit)
