@@ -116,10 +116,10 @@ QWidget* EffectDlgView::BuildParamRows()
             }
             auto* edit = Control(new QLineEdit(group), id);
             edit->setMaximumWidth(fontMetrics().averageCharWidth() * 7);
-            label->setBuddy(edit);
-            m_numberEdits.push_back(id);
             if (p.digitsOnly)
                 AcceptDigitsOnly(edit);
+            label->setBuddy(edit);
+            m_numberEdits.push_back(id);
             connect(edit, &QLineEdit::textChanged, this, [this, id] { m_dlg->OnEditChange(id); });
             grid->addWidget(edit, row, 2);
             if (p.unit)
