@@ -103,6 +103,18 @@ TEST_F(Distortions, GlassMovesEveryPixelByAtMostTheSpread)
     EXPECT_GT(moved, 52 * 52 / 2);
 }
 
+TEST_F(Distortions, SliversAndSinglePixelsAreDistortedWithoutHarm)
+{
+    for (const auto& [w, h] : {std::pair{1, 1}, {1, 7}, {9, 1}, {2, 2}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        AdjustDocument d(w, h, varied_pixel, true);
+        EXPECT_EQ(d.doc.ApplySpherize(nullptr, nullptr), 1);
+        EXPECT_EQ(d.doc.ApplyGlass(nullptr, nullptr), 1);
+        EXPECT_EQ(d.doc.GetUndoArray().size(), 2u);
+    }
+    EXPECT_TRUE(prompter.Texts().empty());
+}
+
 TEST_F(Distortions, AFailedRunTakesItsSnapshotBackAndSaysSo)
 {
     // A grey layer image cannot be displaced by a colour map.
