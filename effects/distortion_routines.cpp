@@ -15,6 +15,7 @@
 #include "image/DibImage.h"
 #include "image/ops/channel_functions.h"
 #include "image/ops/channel_ops.h"
+#include "image/ops/op_frame.h"
 #include "res/effect_strings.h"
 #include "tools/blend_fill.h"
 
@@ -105,6 +106,45 @@ bool displace_into(CDibImage& work, CDibImage& map, double xScale, double yScale
     return true;
 }
 
+// A mask or channel (8 bits) is distorted as a grey picture whose red bytes it takes back;
+// a 24-bit image is distorted as it is.
+template <class Kernel> bool distort(CDibImage& work, Kernel kernel)
+{
+    if (work.GetBitCount() != 8)
+        return kernel(work);
+    const int w = work.GetWidth(), h = work.GetHeight();
+    std::unique_ptr<CDibImage> grey = new_image(w, h);
+    if (!grey)
+        return false;
+    LockedBits bits(work);
+    if (!bits)
+        return false;
+    {
+        LockedBits greyBits(*grey);
+        if (!greyBits)
+            return false;
+        for (int y = 0; y < h; ++y) {
+            const BYTE* from = bits.Row(y);
+            BYTE* to = greyBits.Row(y);
+            for (int x = 0; x < w; ++x)
+                std::fill_n(to + 3 * x, 3, from[x]);
+        }
+    }
+    // The kernel puts new pixels into the grey picture: lock it only afterwards.
+    if (!kernel(*grey))
+        return false;
+    LockedBits result(*grey);
+    if (!result)
+        return false;
+    for (int y = 0; y < h; ++y) {
+        const BYTE* from = result.Row(y);
+        BYTE* to = bits.Row(y);
+        for (int x = 0; x < w; ++x)
+            to[x] = from[3 * x + 2];
+    }
+    return true;
+}
+
 bool spherize(CDibImage& work, int amount)
 {
     const int w = work.GetWidth(), h = work.GetHeight();
@@ -174,7 +214,11 @@ int CImageDoc::ApplySpherize(HWND status, CProgressCtrl* progress)
     steps.failureText = "Failed to spherize image";
     return effect_apply_in_place(
         *this, GetActiveImage(), steps,
-        [amount](CDibImage& work, CProgressCtrl*) { return spherize(work, amount) ? TRUE : FALSE; },
+        [amount](CDibImage& work, CProgressCtrl*) {
+            return distort(work, [amount](CDibImage& image) { return spherize(image, amount); })
+                       ? TRUE
+                       : FALSE;
+        },
         status, progress);
 }
 
@@ -186,7 +230,9 @@ int CImageDoc::ApplyGlass(HWND status, CProgressCtrl* progress)
     return effect_apply_in_place(
         *this, GetActiveImage(), steps,
         [&](CDibImage& work, CProgressCtrl* p) {
-            return glass(work, settings, status, p) ? TRUE : FALSE;
+            return distort(work, [&](CDibImage& image) { return glass(image, settings, status, p); })
+                       ? TRUE
+                       : FALSE;
         },
         status, progress);
 }

@@ -115,13 +115,46 @@ TEST_F(Distortions, SliversAndSinglePixelsAreDistortedWithoutHarm)
     EXPECT_TRUE(prompter.Texts().empty());
 }
 
+TEST_F(Distortions, AGreyImageIsDistortedAsAGreyPicture)
+{
+    // A grey layer image stands for a mask or channel being edited: spread 0 leaves it as it
+    // is, the lens moves its pixels, each as one step.
+    CImageDoc doc;
+    doc.SetCanvasSize(31, 31);
+    auto* image = new CDibImage;
+    ASSERT_TRUE(image->CreateGrayDIB(31, 31));
+    for (int y = 0; y < 31; ++y)
+        for (int x = 0; x < 31; ++x)
+            *image->GetPixelPtr(x, y) = BYTE(8 * x);
+    auto* layer = new CSprite;
+    layer->SetLayerImage(image);
+    layer->AttachImageAtView(nullptr, nullptr);
+    doc.AddLayer(layer, -1, FALSE, FALSE);
+    const auto row = [&] {
+        std::vector<int> values;
+        for (int x = 0; x < 31; ++x)
+            values.push_back(*image->GetPixelPtr(x, 15));
+        return values;
+    };
+    const std::vector<int> before = row();
+    WriteProfileInt("disperse", "spread", 0);
+    ASSERT_EQ(doc.ApplyGlass(nullptr, nullptr), 1);
+    EXPECT_EQ(row(), before);
+    ASSERT_EQ(doc.ApplySpherize(nullptr, nullptr), 1);
+    EXPECT_NE(row(), before);
+    EXPECT_GT(row()[22], 8 * 15) << "still right of the centre";
+    EXPECT_LT(row()[22], 8 * 22) << "drawn towards it";
+    EXPECT_EQ(UndoNames(doc), (std::vector<std::string>{"Glass Effect", "Spherize"}));
+    EXPECT_TRUE(prompter.Texts().empty());
+}
+
 TEST_F(Distortions, AFailedRunTakesItsSnapshotBackAndSaysSo)
 {
-    // A grey layer image cannot be displaced by a colour map.
+    // A 4-bit image cannot be displaced.
     CImageDoc doc;
     doc.SetCanvasSize(20, 20);
     auto* image = new CDibImage;
-    ASSERT_TRUE(image->CreateGrayDIB(20, 20));
+    ASSERT_TRUE(image->CreateDIB(20, 20, 4));
     auto* layer = new CSprite;
     layer->SetLayerImage(image);
     layer->AttachImageAtView(nullptr, nullptr);
