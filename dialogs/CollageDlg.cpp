@@ -152,6 +152,7 @@ void CCollageDlg::UpdatePreview(BOOL force)
     EnableControls(FALSE);
     m_pCollage.reset();
     m_pCollage.reset(m_pDoc->MakeCollage(this, m_pWindow ? m_pWindow->Progress() : nullptr));
+    m_madeWith = Parameters();
     m_bMade = TRUE;
     EnableControls(TRUE);
     m_bStale = FALSE;
@@ -223,12 +224,24 @@ void CCollageDlg::OnOK()
         UpdatePreview(FALSE);
         return;
     }
-    if (m_bStale || !m_bMade || !m_pCollage)
+    // Numbers typed since the last collage was made count as a change, so that OK never
+    // opens a collage that differs from what the dialog shows.
+    if (m_bStale || !m_bMade || !m_pCollage || Parameters() != m_madeWith) {
         UpdatePreview(TRUE);
-    if (m_pCollage)
-        OpenAsDocument();
+        // A refused or failed run has said why; the dialog stays open to be mended rather
+        // than opening a collage made earlier from other numbers, or nothing.
+        if (m_bStale || !m_pCollage)
+            return;
+    }
+    OpenAsDocument();
     if (m_pWindow)
         m_pWindow->DestroyWindow();
+}
+
+std::array<int, 7> CCollageDlg::Parameters() const
+{
+    return {m_nColumns, m_nRows, m_nCellSize, m_bFeatured, m_nAlign, m_nFrame,
+            static_cast<int>(m_crColor)};
 }
 
 void CCollageDlg::OpenAsDocument()

@@ -5,6 +5,7 @@
 // the dialog shows in its own preview area. It shares their command lock, open-dialog slot,
 // settings convention and saved position. CollageDlgView is its window.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,11 +90,14 @@ private:
     // The message that stops a run before anything is made; null when the numbers allow one.
     const char* RefusalText() const;
     void OpenAsDocument();
+    // The seven parameters, to tell whether the collage held was made from those shown.
+    std::array<int, 7> Parameters() const;
 
     CImageDoc* m_pDoc;
     CollageDocumentOpener m_openDocument;
     CollageDlgWindow* m_pWindow = nullptr;
     std::unique_ptr<CDibImage> m_pCollage;
+    std::array<int, 7> m_madeWith{};
     BOOL m_bPreview = FALSE;
     BOOL m_bStale = FALSE;
     BOOL m_bMade = FALSE;

@@ -34,9 +34,10 @@ namespace {
 // The spin arrows of a number edit carry the edit's id plus this.
 constexpr int kSpinOffset = 10000;
 
-// The collage as the preview area shows it. Collages are 24-bit without alpha, so nothing
-// needs the transparency checkerboard.
-QImage DisplayBitmap(const CDibImage& collage)
+} // namespace
+
+// Collages are 24-bit without alpha, so nothing needs the transparency checkerboard.
+QImage CollageDisplayBitmap(const CDibImage& collage)
 {
     QImage bitmap(collage.GetWidth(), collage.GetHeight(), QImage::Format_RGB32);
     bitmap.fill(Qt::black);
@@ -50,8 +51,6 @@ QImage DisplayBitmap(const CDibImage& collage)
     cairo_surface_destroy(surface);
     return bitmap;
 }
-
-} // namespace
 
 CollageDlgView* CollageDlgView::Open(std::unique_ptr<CCollageDlg> dlg, QWidget* parent)
 {
@@ -304,7 +303,7 @@ bool CollageDlgView::ChooseColor(COLORREF& colour)
 
 void CollageDlgView::ShowCollage(const CDibImage& collage)
 {
-    const QImage bitmap = DisplayBitmap(collage);
+    const QImage bitmap = CollageDisplayBitmap(collage);
     if (bitmap.size() == m_shownSize)
         m_previewArea->ReplaceBitmap(bitmap);
     else

@@ -51,6 +51,7 @@ struct EffectParam {
     const char* unit;                 // after the edit; null for none
     std::vector<const char*> choices; // radio buttons' or combo items' labels
     bool previewOnEdit = false;       // a typed value previews at once
+    bool digitsOnly = false;          // the number edit refuses a typed sign
 };
 
 // Where one dialog's behaviour differs from the frame's.

@@ -19,6 +19,7 @@
 
 #include "controls/ButtonCombo.h"
 #include "controls/ColorSwatchButton.h"
+#include "controls/DigitsOnlyEdit.h"
 #include "controls/RoundSliderCtrl.h"
 #include "controls/MySliderControl.h"
 #include "controls/NumSpinCtrl.h"
@@ -115,6 +116,8 @@ QWidget* EffectDlgView::BuildParamRows()
             }
             auto* edit = Control(new QLineEdit(group), id);
             edit->setMaximumWidth(fontMetrics().averageCharWidth() * 7);
+            if (p.digitsOnly)
+                AcceptDigitsOnly(edit);
             label->setBuddy(edit);
             m_numberEdits.push_back(id);
             connect(edit, &QLineEdit::textChanged, this, [this, id] { m_dlg->OnEditChange(id); });

@@ -845,6 +845,11 @@ public:
     // 24-bit image the caller owns; the progress control, when given, steps once per photo.
     // Null after "Failed to make collage". The document is left as it is.
     CDibImage* MakeCollage(HWND dialog, CProgressCtrl* progress);
+    // Spherize ("spherize"/"amount") and glass ("disperse"), effects/distortion_routines.cpp:
+    // the active image resampled through a displacement map, in place through the selection
+    // as one step; 1 when applied.
+    int ApplySpherize(HWND status, CProgressCtrl* progress);
+    int ApplyGlass(HWND status, CProgressCtrl* progress);
     // The layered photo recipes (effects/photo_recipes.cpp, effects/light_recipes.cpp) and
     // exposure blending (effects/exposure_blending.cpp): each reads its settings at every
     // run and leaves one undo group; its layers are merged into the active layer, or left in

@@ -116,6 +116,8 @@ constexpr ExecutorRow kRows[] = {
     {ID_ADJUST_AUTO_GAMMA, Plain<&CImageDoc::ApplyAutoGamma>},
     {ID_ADJUST_AUTO_COLOR, Plain<&CImageDoc::ApplyAutoColor>},
     {ID_EFFECT_VIGNETTE, WithStatus<&CImageDoc::ApplyVignette>},
+    {ID_EFFECT_SPHERIZE, WithStatus<&CImageDoc::ApplySpherize>},
+    {ID_EFFECT_GLASS, WithStatus<&CImageDoc::ApplyGlass>},
     {ID_EFFECT_VINTAGE_PHOTO_WITH_COLOR_VARIATION,
      WithStatus<&CImageDoc::ApplyVintageColorVariation>},
     {ID_ADJUST_INVERT, Plain<&CImageDoc::ApplyInvert>},

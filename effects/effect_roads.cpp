@@ -31,6 +31,16 @@ void RollBack(CDibImage& target, bool recorded)
 
 int Fail(const EffectSteps& steps, HWND status, CProgressCtrl* progress)
 {
+    if (steps.failureText && !status) {
+        AfxMessageBox(steps.failureText, MB_OK);
+        return 0;
+    }
+    if (steps.failureText) {
+        effect_send_status(status, kEffectFailed);
+        if (progress)
+            progress->SetPos(0);
+        return 0;
+    }
     if (steps.failureTextId)
         AfxMessageBox(steps.failureTextId);
     return effect_finish(status, progress, 0);

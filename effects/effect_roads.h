@@ -23,6 +23,9 @@ struct EffectSteps {
     UINT lastFilterId = 0;          // stored as the last filter once the work image is ready
     // Direct filters that always announce their change, even on a preview copy.
     bool invalidateOnPreviewCopy = false;
+    // A failure told by this literal in a box when no status window is given, and by
+    // "Failed" to a status window, in place of the failure id and "Error".
+    const char* failureText = nullptr;
 };
 
 // In place through the selection: with a selection the kernel works on a copy of the

@@ -33,6 +33,17 @@ inline constexpr int IDC_COLLAGE_ALIGN = 1424; // "Center" and "Right/Bottom" ar
 inline constexpr int IDC_COLLAGE_COLOR = 1427;
 inline constexpr int IDC_COLLAGE_FRAME = 1428;
 
+// "Glass"
+inline constexpr int IDC_GLASS_SPREAD = 101;
+inline constexpr int IDC_GLASS_DENSITY = 102;
+inline constexpr int IDC_GLASS_CURVINESS = 103;
+inline constexpr int IDC_GLASS_SPREAD_SLIDER = 1460;
+inline constexpr int IDC_GLASS_DENSITY_SLIDER = 1461;
+inline constexpr int IDC_GLASS_CURVINESS_SLIDER = 1475;
+// "Spherize"
+inline constexpr int IDC_SPHERIZE_AMOUNT = 1764;
+inline constexpr int IDC_SPHERIZE_SLIDER = 1460;
+
 // The other layer-style dialogs. Their pickers are IDC_GRADIENT_PICKER and
 // IDC_PATTERN_PICKER (res/picker_controls.h).
 // "Color Overlay"

@@ -41,6 +41,11 @@ inline constexpr UINT IDS_PRESET_SEPIA = 59418;
 // The status texts every effect routine ends with.
 inline constexpr const char* kEffectDone = "Done";
 inline constexpr const char* kEffectError = "Error";
+inline constexpr const char* kEffectFailed = "Failed"; // the distortions' word for it
+
+// The distortions.
+inline constexpr UINT IDS_GLASS_EFFECT = 5; // "Glass Effect"
+inline constexpr UINT IDS_SPHERIZE = 1103;  // "Spherize"
 
 // The effect engines.
 inline constexpr UINT IDS_TILE = 8639;            // "Tile"

@@ -115,6 +115,8 @@ public:
     void NotifyRulers(int kind, int a, int b, int c, int d, BOOL force);
     // Redraws the rulers in full, after their settings changed.
     void RefreshRulers();
+    // A tool or a drag holds the view's mouse: the rulers keep their scale as it is drawn.
+    BOOL HoldsMouse() const;
 
     // --- Grid and guides (ImageObjectViewGuides.cpp) ----------------------------------------
     BOOL IsGridShown() const { return m_bGrid; }

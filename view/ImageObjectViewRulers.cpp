@@ -36,6 +36,11 @@ void CImageObjectView::RefreshRulers()
     NotifyRulers(0, m_mapping.scrollX, m_mapping.scrollY, 0, 0, TRUE);
 }
 
+BOOL CImageObjectView::HoldsMouse() const
+{
+    return m_toolSite && m_toolSite->IsMouseCaptured();
+}
+
 void CImageObjectView::ShowRulersOfFrame()
 {
     if (RulerFrame* frame = RulerFrameOf(this)) {

@@ -41,22 +41,29 @@ RulerMarks ComputeRulerMarks(const RulerLayout& layout)
     const int halfStart = layout.thickness - layout.thickness / kHalfTickDivisor;
     const double lastMark = length / layout.units.length;
 
-    // Start at the last labelled mark whose subdivisions still reach the ruler.
+    // Start at the first mark whose subdivisions reach the ruler; list only what falls on it.
     const long long origin = static_cast<long long>(layout.margin) - layout.scroll;
-    const long long first = std::max<long long>(0, (-origin - labelledSpan) / step);
+    const long long behind = -origin - labelledSpan;
+    const long long first = behind > 0 ? (behind + step - 1) / step : 0;
+    const auto onRuler = [&](long long position) {
+        return position >= 0 && position <= layout.clientLength;
+    };
     for (long long n = first; n <= lastMark; ++n) {
         const long long position = n * step + origin;
         if (position > layout.clientLength)
             break;
         if (skip >= 2 && n % skip != 0)
             continue;
-        marks.labels.push_back({static_cast<int>(position),
-                                std::to_string(n * layout.units.labelStep)});
+        if (onRuler(position))
+            marks.labels.push_back({static_cast<int>(position),
+                                    std::to_string(n * layout.units.labelStep)});
         int offset = 0;
         for (int i = 0; i < kSubdivisions; ++i) {
             offset += RoundHalfAway(static_cast<double>(labelledSpan - offset) / (kSubdivisions - i));
             const bool half = kSubdivisions % 2 == 0 && i + 1 == kSubdivisions / 2;
-            marks.ticks.push_back({static_cast<int>(position + offset), half ? halfStart : shortStart});
+            if (onRuler(position + offset))
+                marks.ticks.push_back(
+                    {static_cast<int>(position + offset), half ? halfStart : shortStart});
         }
     }
     return marks;

@@ -18,10 +18,12 @@ constexpr int kGapShown = 3;
 
 CRulerSplitterWnd::CRulerSplitterWnd(CView* view, QWidget* parent)
     : QWidget(parent), m_view(view), m_grid(new QGridLayout(this)), m_corner(new QWidget(this)),
-      m_top(new CRulerView(CRulerView::kHorizontal, [this] { return ImagePixelsPerInch(true); },
-                           this)),
-      m_left(new CRulerView(CRulerView::kVertical, [this] { return ImagePixelsPerInch(false); },
-                            this))
+      m_top(new CRulerView(
+          CRulerView::kHorizontal, [this] { return ImagePixelsPerInch(true); },
+          [this] { return ViewHoldsMouse(); }, this)),
+      m_left(new CRulerView(
+          CRulerView::kVertical, [this] { return ImagePixelsPerInch(false); },
+          [this] { return ViewHoldsMouse(); }, this))
 {
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->addWidget(m_corner, 0, 0);
@@ -67,6 +69,12 @@ double CRulerSplitterWnd::ImagePixelsPerInch(bool horizontal) const
     if (!doc)
         return 0.0;
     return horizontal ? doc->GetResolutionX() : doc->GetResolutionY();
+}
+
+bool CRulerSplitterWnd::ViewHoldsMouse() const
+{
+    const auto* imageView = dynamic_cast<const CImageObjectView*>(m_view.data());
+    return imageView && imageView->HoldsMouse();
 }
 
 void CRulerSplitterWnd::OnRulerPointer(bool horizontal, QMouseEvent* event)

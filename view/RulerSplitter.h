@@ -32,6 +32,7 @@ public:
 private:
     // The resolution of the image in the view, 0 without one.
     double ImagePixelsPerInch(bool horizontal) const;
+    bool ViewHoldsMouse() const;
     // A left press on a ruler pulls a new guide out of it; the drag's moves and release go
     // on to the image view as its own.
     void OnRulerPointer(bool horizontal, QMouseEvent* event);

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int kScrolledVertically = 1;
+constexpr int kScrolledHorizontally = 2;
 constexpr int kPointerMoved = 3;
 
 QFont RulerFont(int pixelSize)
@@ -20,8 +22,10 @@ QFont RulerFont(int pixelSize)
 
 } // namespace
 
-CRulerView::CRulerView(int orientation, std::function<double()> pixelsPerInch, QWidget* parent)
-    : QWidget(parent), m_pixelsPerInch(std::move(pixelsPerInch)), m_orientation(orientation)
+CRulerView::CRulerView(int orientation, std::function<double()> pixelsPerInch,
+                       std::function<bool()> viewHoldsMouse, QWidget* parent)
+    : QWidget(parent), m_pixelsPerInch(std::move(pixelsPerInch)),
+      m_viewHoldsMouse(std::move(viewHoldsMouse)), m_orientation(orientation)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The keyboard stays with the image view.
@@ -44,14 +48,23 @@ void CRulerView::Update(int kind, int scrollX, int scrollY, int cursorX, int cur
     m_scrollY = scrollY;
     m_marginX = marginX;
     m_marginY = marginY;
-    // A pointer move only moves the pointer line; anything else redraws the scale.
-    if (kind == kPointerMoved)
+    const bool scrolledAlong = (kind == kScrolledHorizontally && Horizontal()) ||
+                               (kind == kScrolledVertically && !Horizontal());
+    if (kind == kPointerMoved) {
         MovePointerLine(cursorX, cursorY);
-    else
+    } else if (scrolledAlong) {
+        // The ruler along the scroll follows at once, even during a drag.
+        DrawRuler();
+        QWidget::repaint();
+    } else {
         repaint = true;
+    }
+    // A new unit shows at the next drawing.
     RefreshUnits();
-    if (repaint)
+    if (repaint) {
+        m_bandStale = true;
         update();
+    }
 }
 
 void CRulerView::RefreshUnits()
@@ -60,12 +73,17 @@ void CRulerView::RefreshUnits()
     m_units = RulerUnitsFor(g_appSettings.rulerUnit, pixelsPerInch);
 }
 
+int CRulerView::BandEnd() const
+{
+    return static_cast<int>(m_zoom * (Horizontal() ? m_canvasWidth : m_canvasHeight));
+}
+
 RulerMarks CRulerView::Marks() const
 {
     RulerLayout layout;
     layout.units = m_units;
     layout.zoom = m_zoom;
-    layout.bandEnd = static_cast<int>(m_zoom * (Horizontal() ? m_canvasWidth : m_canvasHeight));
+    layout.bandEnd = BandEnd();
     layout.margin = Along(m_marginX, m_marginY);
     layout.scroll = ScrollPosition();
     layout.clientLength = Along(width(), height());
@@ -76,10 +94,10 @@ RulerMarks CRulerView::Marks() const
 void CRulerView::MovePointerLine(int x, int y)
 {
     const int position = Along(x, y);
-    const double end = m_zoom * (Horizontal() ? m_canvasWidth : m_canvasHeight);
-    if (position > end)
+    if (position > BandEnd())
         return;
-    update(PointerRect(m_pointer));
+    if (m_pointer >= 0)
+        update(PointerRect(m_pointer));
     m_pointer = position;
     update(PointerRect(m_pointer));
 }
@@ -89,12 +107,16 @@ QRect CRulerView::PointerRect(int position) const
     return Horizontal() ? QRect(position, 0, 1, height()) : QRect(0, position, width(), 1);
 }
 
-void CRulerView::paintEvent(QPaintEvent* event)
+void CRulerView::DrawRuler()
 {
-    QPainter painter(this);
-    painter.fillRect(event->rect(), palette().color(QPalette::Button));
-    const int bandEnd =
-        static_cast<int>(m_zoom * (Horizontal() ? m_canvasWidth : m_canvasHeight));
+    m_bandStale = false;
+    if (m_band.size() != size())
+        m_band = QPixmap(size());
+    if (m_band.isNull())
+        return;
+    QPainter painter(&m_band);
+    painter.fillRect(m_band.rect(), palette().color(QPalette::Button));
+    const int bandEnd = BandEnd();
     const QRect band = Horizontal() ? QRect(0, 0, std::min(bandEnd, width()), height())
                                     : QRect(0, 0, width(), std::min(bandEnd, height()));
     painter.fillRect(band, Qt::white);
@@ -126,8 +148,21 @@ void CRulerView::paintEvent(QPaintEvent* event)
         else
             painter.fillRect(tick.start, tick.position, width() - tick.start, 1, Qt::black);
     }
-    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-    painter.fillRect(PointerRect(m_pointer), Qt::black);
+}
+
+void CRulerView::paintEvent(QPaintEvent* event)
+{
+    // While a drag in the view holds the mouse the band stays as it is; only the pointer
+    // line moves over it.
+    const bool held = m_viewHoldsMouse && m_viewHoldsMouse();
+    if (m_band.isNull() || (!held && (m_bandStale || m_band.size() != size())))
+        DrawRuler();
+    QPainter painter(this);
+    painter.drawPixmap(event->rect(), m_band, event->rect());
+    if (m_pointer >= 0) {
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.fillRect(PointerRect(m_pointer), Qt::black);
+    }
 }
 
 void CRulerView::mousePressEvent(QMouseEvent* event)

@@ -4,15 +4,6 @@
 #include "platform/global_memory.h"
 #include "platform/progress.h"
 
-BYTE clamp_to_byte(float x)
-{
-    if (!(x > 0.0f))
-        return 0;
-    if (x >= 255.0f)
-        return 255;
-    return static_cast<BYTE>(x + 0.5f);
-}
-
 int op_channels(const CDibImage& image)
 {
     if (!image.GetHandle() || image.GetWidth() <= 0 || image.GetHeight() <= 0)

@@ -32,8 +32,16 @@ constexpr BgrTriple bgr_from_colorref(COLORREF color)
 }
 
 // A value to a byte: 0 at or below 0 (and for NaN), 255 at or above 255, else rounded to
-// nearest. Callers holding a double pass it rounded to single precision.
-BYTE clamp_to_byte(float x);
+// nearest. Callers holding a double pass it rounded to single precision. Inline: the pixel
+// loops call it for every channel.
+inline BYTE clamp_to_byte(float x)
+{
+    if (!(x > 0.0f))
+        return 0;
+    if (x >= 255.0f)
+        return 255;
+    return static_cast<BYTE>(x + 0.5f);
+}
 
 // 0.30 R + 0.59 G + 0.11 B in double precision, not rounded: the grey of Black and White.
 constexpr double grey_weighted(int r, int g, int b)

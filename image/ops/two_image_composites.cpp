@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "image/DibImage.h"
 #include "image/ops/channel_ops.h"
@@ -70,18 +71,31 @@ BOOL composite_rows(CDibImage& image, CDibImage& other, unsigned channels, Blend
     if (!otherBits)
         return FALSE;
     const int width = image.GetWidth();
-    if (bytes == 1) {
-        // Grey and palette images blend their one byte as opaque values.
-        return for_each_row(image, nullptr, [&](BYTE* row, int y) {
-            const BYTE* o = otherBits.Row(y);
-            for (int x = 0; x < width; ++x)
-                row[x] = clamp_to_byte(float(255 * blend(row[x] / 255.0, 1, o[x] / 255.0, 1)));
-        });
-    }
     const bool combine = channels & kChannelCombine;
     const bool selected[3] = {(channels & (kChannelBlue | kChannelGrey)) != 0,
                               (channels & kChannelGreen) != 0, (channels & kChannelRed) != 0};
     const bool alphaSelected = channels & kChannelAlpha;
+    // Grey, palette and opaque colour pixels: each result byte depends on the two bytes alone,
+    // so the blend is worked out once for every pair.
+    if (bytes == 1 || (!combine && !image.HasAlpha() && !other.HasAlpha())) {
+        std::vector<BYTE> table(256 * 256);
+        for (int t = 0; t < 256; ++t)
+            for (int o = 0; o < 256; ++o)
+                table[t * 256 + o] = clamp_to_byte(float(255 * blend(t / 255.0, 1, o / 255.0, 1)));
+        // Grey and palette images blend their one byte as opaque values.
+        if (bytes == 1)
+            return for_each_row(image, nullptr, [&](BYTE* row, int y) {
+                const BYTE* o = otherBits.Row(y);
+                for (int x = 0; x < width; ++x)
+                    row[x] = table[row[x] * 256 + o[x]];
+            });
+        return for_each_row(image, nullptr, [&](BYTE* row, int y) {
+            const BYTE* o = otherBits.Row(y);
+            for (int x = 0; x < width; ++x, row += 3, o += 3)
+                for (int c = 0; c < 3; ++c)
+                    row[c] = selected[c] ? table[row[c] * 256 + o[c]] : 0;
+        });
+    }
     return for_each_row(image, nullptr, [&](BYTE* row, int y) {
         const BYTE* o = otherBits.Row(y);
         BYTE* alpha = image.GetAlphaPtr(0, y);

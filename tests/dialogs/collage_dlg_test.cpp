@@ -204,6 +204,47 @@ TEST_F(CollageDlgTest, OkWithoutPreviewMakesOneCollageAsANewDocument)
     EXPECT_FALSE(IsCommandLocked());
 }
 
+TEST_F(CollageDlgTest, OkTakesTheNumbersShownAndStaysOpenWhenTheirRunIsRefusedOrFails)
+{
+    m_doc.AddLayer(m_doc.GetActiveLayer()->DuplicateLayer(FALSE), -1, FALSE, FALSE);
+    WriteProfileInt("collage", "center", 0);
+    WriteProfileInt("collage", "column", 2);
+    WriteProfileInt("collage", "row", 1);
+    Open();
+    Click(IDC_EFFECT_PREVIEW);
+    ASSERT_NE(Dlg().Collage(), nullptr);
+    // Too many cells now: the earlier collage must not be opened in their place.
+    Type(IDC_COLLAGE_COLUMNS, "5");
+    m_view->Button(IDOK)->setFocus();
+    Click(IDOK);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Do not have enough layers for the collage!"});
+    ASSERT_NE(m_view, nullptr);
+    EXPECT_TRUE(m_opened.empty());
+
+    // A canvas past the image limits (24576 x 12288) fails in the routine before it takes
+    // the memory: both messages, still open.
+    m_prompter->prompts.clear();
+    Type(IDC_COLLAGE_COLUMNS, "4");
+    Type(IDC_COLLAGE_CELL_SIZE, "4096");
+    Type(IDC_COLLAGE_FRAME, "4096");
+    m_view->Button(IDOK)->setFocus();
+    Click(IDOK);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Failed to make collage", "Failed to make a collage"}));
+    ASSERT_NE(m_view, nullptr);
+    EXPECT_TRUE(m_opened.empty());
+
+    // Mended, OK opens the collage of the numbers shown, not the one previewed first.
+    Type(IDC_COLLAGE_CELL_SIZE, "20");
+    Type(IDC_COLLAGE_FRAME, "4");
+    m_view->Button(IDOK)->setFocus();
+    Click(IDOK);
+    QApplication::processEvents();
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0].width, 4 * 20 + 8);
+    EXPECT_EQ(m_view, nullptr);
+}
+
 TEST_F(CollageDlgTest, PreviewsOfOneSizeKeepTheScrollAndANewSizeResetsIt)
 {
     WriteProfileInt("collage", "dimension", 400);

@@ -103,6 +103,35 @@ TEST(CompositeLinear, CoefficientsOfTheFourProducts)
     }
 }
 
+TEST(CompositeLinear, ImagesWithoutAPlaneBlendAsFullyOpaqueOnes)
+{
+    // Every pair of bytes, once through images without an alpha plane and once through the
+    // same images with an opaque plane: the results must not differ by a byte.
+    const auto pairs = [](bool opaquePlane) {
+        auto self = make_rgb(256, 256, [](int x, int y) { return RGB(x, y, 255 - x); });
+        auto other = make_rgb(256, 256, [](int x, int y) { return RGB(y, x, y / 2); });
+        if (opaquePlane) {
+            self->CreateAlpha(255);
+            other->CreateAlpha(255);
+        }
+        return std::pair{std::move(self), std::move(other)};
+    };
+    const std::array<double, 4> ks[] = {{1, 0, -0.5, 0.5}, {0.3, 1.2, -0.7, 0.1}};
+    for (int op = 0; op < 3; ++op) {
+        SCOPED_TRACE(op);
+        auto [plain, plainOther] = pairs(false);
+        auto [opaque, opaqueOther] = pairs(true);
+        for (auto* image : {&plain, &opaque}) {
+            CDibImage* other = image == &plain ? plainOther.get() : opaqueOther.get();
+            ASSERT_TRUE(op == 2 ? (*image)->CompositeDivide(other, 0x5)
+                                : (*image)->CompositeLinear(other, 0x7, ks[op].data()));
+        }
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                ASSERT_EQ(pixel(*plain, x, y), pixel(*opaque, x, y)) << x << ", " << y;
+    }
+}
+
 TEST(CopyGreenFrom, TakesOnlyTheGreenByte)
 {
     auto self = make_flat_rgb(3, 2, RGB(1, 2, 3));

@@ -96,3 +96,51 @@ TEST(RulerScale, OnlyWhatFallsOnTheRulerIsListed)
     small.bandEnd = 250;
     EXPECT_EQ(ComputeRulerMarks(small).labels.size(), 3u); // 0, 100, 200
 }
+
+TEST(RulerScale, TicksSpreadOverOneLabelledIntervalAtEveryZoomAndUnit)
+{
+    struct Row {
+        const char* name;
+        double zoom;
+        RulerUnits units;
+        std::vector<std::pair<int, std::string>> firstLabels;
+        std::vector<int> firstTicks; // the first interval's ten
+    };
+    const Row rows[] = {
+        {"pixels at 200 %", 2.0, RulerUnitsFor(kRulerUnitPixels, 300),
+         {{0, "0"}, {200, "100"}, {400, "200"}}, {20, 40, 60, 80, 100, 120, 140, 160, 180, 200}},
+        {"inches at 300 ppi", 1.0, RulerUnitsFor(kRulerUnitInches, 300), {{0, "0"}, {300, "1"}},
+         {30, 60, 90, 120, 150, 180, 210, 240, 270, 300}},
+        // 118.11 pixels a centimetre make a step of 118, whose tenths round to 12 or 11.
+        {"centimetres at 300 ppi", 1.0, RulerUnitsFor(kRulerUnitCentimetres, 300),
+         {{0, "0"}, {118, "1"}, {236, "2"}}, {12, 24, 36, 48, 60, 72, 84, 95, 107, 118}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RulerLayout layout = PixelRuler(row.zoom, 0);
+        layout.units = row.units;
+        const RulerMarks marks = ComputeRulerMarks(layout);
+        ASSERT_GE(marks.labels.size(), row.firstLabels.size());
+        for (std::size_t i = 0; i < row.firstLabels.size(); ++i) {
+            EXPECT_EQ(marks.labels[i].position, row.firstLabels[i].first) << i;
+            EXPECT_EQ(marks.labels[i].text, row.firstLabels[i].second) << i;
+        }
+        ASSERT_GE(marks.ticks.size(), 10u);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(marks.ticks[i].position, row.firstTicks[i]) << i;
+    }
+}
+
+TEST(RulerScale, FarInOnlyTheVisibleMarksAreListed)
+{
+    // 1600 %, scrolled deep into a 6000-pixel canvas: a mark every 1600 screen pixels on a
+    // 500-pixel ruler.
+    // Marks 3000 and 3100 stand at -800 and 800: no label is on the ruler, only the ticks of
+    // 3000's interval from 0 to 500, every 160 pixels.
+    const RulerMarks marks = ComputeRulerMarks(PixelRuler(16.0, 16 * 3050));
+    EXPECT_TRUE(marks.labels.empty());
+    std::vector<int> ticks;
+    for (const RulerTick& tick : marks.ticks)
+        ticks.push_back(tick.position);
+    EXPECT_EQ(ticks, (std::vector<int>{0, 160, 320, 480}));
+}
