@@ -27,3 +27,19 @@ inline constexpr int IDC_RAW_EXPOSURE = 104;
 inline constexpr int IDC_RAW_PREVIEW = 1366;
 inline constexpr int IDC_RAW_RESET = 48147;
 inline constexpr const char* kRawFormatTitle = "Raw Format";
+
+// Save Image (template 30233).
+inline constexpr int IDC_SAVE_IMAGE_TEXT = 1518;
+inline constexpr int IDC_SAVE_IMAGE_PREVIEW = 1431;
+inline constexpr int IDC_SAVE_IMAGE_NOTE = 1334;
+inline constexpr int IDC_SAVE_IMAGE_TRANSPARENCY = 1570;
+inline constexpr int IDC_SAVE_IMAGE_MATTE_LABEL = 1569;
+inline constexpr int IDC_SAVE_IMAGE_MATTE = 1403;
+inline constexpr int IDC_SAVE_IMAGE_MATTE_MENU = 1002;
+inline constexpr int IDC_SAVE_IMAGE_SAVE_AS = 1455;
+inline constexpr const char* kSaveImageTitle = "Save Image";
+inline constexpr UINT IDS_SAVE_IMAGE_UPDATE_TEXT = 65090; // "Click OK will update your original file ..."
+inline constexpr UINT IDS_FAILED_TO_CREATE_PALETTE = 65228; // "Failed to create palette"
+inline constexpr UINT IDS_FAILED_TO_PREVIEW = 30030; // "Failed to preview the optimized image"
+inline constexpr UINT IDS_UPPER_LEFT_CORNER_COLOR = 47922; // "Upper Left Corner Color"
+inline constexpr UINT IDS_OTHER_COLOR = 594;               // "Other"

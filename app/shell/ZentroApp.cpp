@@ -23,6 +23,7 @@
 #include "controls/mnemonic_labels.h"
 #include "dialogs/SaveImageAsDialog.h"
 #include "dialogs/CurveBendDlgView.h"
+#include "dialogs/SaveImageDlg.h"
 #include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/LayerStyleDialogs.h"
 #include "dialogs/PhotoEffectDialogs.h"
@@ -219,6 +220,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
                       [this] { RequestIdle(); });
     InstallDesktopClipboard();
     SetSaveAsChooser(&AskSaveImageAs);
+    SetSaveImageAsker(&AskSaveImage);
     SetSaveOptionsAsker(&AskFormatSaveOptions);
     RegisterWaveletDialog();
     RegisterLayerStyleDialogs(m_pMainFrame.get());
@@ -351,6 +353,7 @@ int CZentroApp::ExitInstance()
     RemoveQtPlatform();
     RemoveDesktopClipboard();
     SetSaveAsChooser(nullptr);
+    SetSaveImageAsker(nullptr);
     SetSaveOptionsAsker(nullptr);
     RemoveCommandDialogs();
     m_running = false;
