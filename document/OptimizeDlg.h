@@ -58,6 +58,12 @@ public:
     // read block becomes the program's defaults too; a damaged one fails the archive.
     void SerializeWorkFileBlock(CArchive& ar);
 
+    // Fills the program palette for an export from the settings: halftone (0) or web-safe (1)
+    // palettes, the custom palette (4) or a palette file (any other type), cut to the colour
+    // count, with the matte added when the composite has transparency. The image-made types
+    // (2, 3) beep; FALSE then and when the palette cannot be had.
+    BOOL BuildExportPalette(int paletteType);
+
     // Records an undo step (kind 43) that swaps the settings with their current values;
     // null without a document or when nothing was recorded.
     CUndoDoc* RecordSettingsUndo(UINT nameId);
