@@ -6,7 +6,6 @@
 #include "document/ExportPalette.h"
 #include "document/ImageDoc.h"
 #include "document/OptimizeDlg.h"
-#include "image/DibImage.h"
 #include "image/display_palette.h"
 #include "image/palette.h"
 #include "platform/message_box.h"
@@ -25,23 +24,12 @@ bool TakeBlock(LOGPALETTE* program, LOGPALETTE* block)
     return true;
 }
 
-// The composite here always carries an alpha plane; it counts as transparent only where a
-// pixel does not fully show.
-bool ShowsTransparency(const CDibImage* composite)
-{
-    const BYTE* alpha = composite ? composite->GetAlphaPlane() : nullptr;
-    if (!alpha)
-        return false;
-    const std::size_t size = std::size_t(composite->GetWidth()) * composite->GetHeight();
-    return std::any_of(alpha, alpha + size, [](BYTE value) { return value != 255; });
-}
-
 } // namespace
 
 BOOL COptimizeDlg::BuildExportPalette(int paletteType)
 {
     LOGPALETTE* program = custom_palette();
-    const bool transparent = ShowsTransparency(m_pDoc ? m_pDoc->GetCompositeImage() : nullptr);
+    const bool transparent = CompositeShowsTransparency(m_pDoc);
     // One entry stays free for the matte of a transparent image.
     const int count = std::clamp(m_nColorCount, 1, 256) - (transparent ? 1 : 0);
     switch (paletteType) {

@@ -23,6 +23,7 @@
 #include "controls/mnemonic_labels.h"
 #include "dialogs/SaveImageAsDialog.h"
 #include "dialogs/CurveBendDlgView.h"
+#include "dialogs/OptimizeDlgView.h"
 #include "dialogs/SaveImageDlg.h"
 #include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/LayerStyleDialogs.h"
@@ -221,6 +222,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     InstallDesktopClipboard();
     SetSaveAsChooser(&AskSaveImageAs);
     SetSaveImageAsker(&AskSaveImage);
+    SetOptimizeWindowShower(&OptimizeDlgView::Show);
     SetSaveOptionsAsker(&AskFormatSaveOptions);
     RegisterWaveletDialog();
     RegisterLayerStyleDialogs(m_pMainFrame.get());
@@ -354,6 +356,7 @@ int CZentroApp::ExitInstance()
     RemoveDesktopClipboard();
     SetSaveAsChooser(nullptr);
     SetSaveImageAsker(nullptr);
+    SetOptimizeWindowShower(nullptr);
     SetSaveOptionsAsker(nullptr);
     RemoveCommandDialogs();
     m_running = false;
