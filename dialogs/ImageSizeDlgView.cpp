@@ -67,7 +67,7 @@ ImageSizeDlgView::ImageSizeDlgView(CImageSizeDlg& dlg, QWidget* parent)
     m_quality = ChoiceBox({IDS_INTERPOLATION_NEAREST, IDS_INTERPOLATION_BILINEAR,
                            IDS_INTERPOLATION_BICUBIC, IDS_INTERPOLATION_LANCZOS3},
                           m_dlg.m_nQuality, this);
-    m_lock = ChoiceBox({IDS_LOCK_NONE, IDS_LOCK_WIDTH, IDS_LOCK_HEIGHT}, m_dlg.m_nLock, this);
+    m_lock = ChoiceBox({IDS_NONE, IDS_LOCK_WIDTH, IDS_LOCK_HEIGHT}, m_dlg.m_nLock, this);
     m_estimate = new QLabel(this);
 
     auto* grid = new QGridLayout;

@@ -48,3 +48,13 @@ void AddMatteToPalette(CImageDoc* doc, COLORREF matte, int limit, LOGPALETTE* pa
         SetEntry(palette->palPalEntry[std::min(count, 256) - 1], matte);
     }
 }
+
+bool CompositeShowsTransparency(CImageDoc* doc)
+{
+    const CDibImage* composite = doc ? doc->GetCompositeImage() : nullptr;
+    const BYTE* alpha = composite ? composite->GetAlphaPlane() : nullptr;
+    if (!alpha)
+        return false;
+    const std::size_t size = std::size_t(composite->GetWidth()) * composite->GetHeight();
+    return std::any_of(alpha, alpha + size, [](BYTE value) { return value != 255; });
+}

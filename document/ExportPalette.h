@@ -11,3 +11,7 @@ class CImageDoc;
 // colours of the document's composite blended over it in the room left; a full palette
 // without it gives its last entry to it.
 void AddMatteToPalette(CImageDoc* doc, COLORREF matte, int limit, LOGPALETTE* palette);
+
+// Whether the document's composite lets anything show through (the composite always carries
+// an alpha plane; this asks whether a pixel of it is not fully opaque).
+bool CompositeShowsTransparency(CImageDoc* doc);

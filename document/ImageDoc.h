@@ -211,6 +211,7 @@ public:
     BOOL IsPreviewCopy() const { return m_bPreviewCopy; }
     void SetPreviewCopy(BOOL previewCopy) { m_bPreviewCopy = previewCopy; }
     const std::string& GetWebName() const { return m_strWebName; }
+    void SetWebName(const std::string& name) { m_strWebName = name; }
 
     // --- Identity and file ------------------------------------------------------------------
     int GetSerialNumber() const { return m_nSerial; }

@@ -2,6 +2,7 @@
 // the options of its save settings. A save that fails leaves the document's path, file
 // type and modified flag as they were, and the writers never harm the old file.
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "document/ImageDoc.h"
 #include "document/ImageDocSave.h"
 #include "document/OptimizeDlg.h"
+#include "document/SaveImageWork.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "document/WorkFile.h"
@@ -25,9 +27,11 @@
 #include "formats/jpeg/jpeg_markers.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
+#include "platform/string_table.h"
 #include "platform/status.h"
 #include "res/command_ids.h"
 #include "res/document_strings.h"
+#include "res/save_dialogs.h"
 #include "res/file_type_codes.h"
 
 namespace {
@@ -40,6 +44,7 @@ constexpr int kDefaultQuality = 75;
 
 SaveAsChooser g_saveAsChooser = nullptr;
 SaveOptionsAsker g_saveOptionsAsker = nullptr;
+SaveImageAsker g_saveImageAsker = nullptr;
 
 void ReportSaveFailure()
 {
@@ -111,7 +116,45 @@ std::string WithSaveExtension(const std::string& path, int format)
     return withExtension + SaveExtensionOfFormat(format);
 }
 
+// The Save Image step of an export: the preview dialog, or without one the stored choice,
+// builds `work`; the matte and transparency chosen go into the save settings. FALSE for
+// Cancel, and for an image that could not be built (reported).
+BOOL ConfirmSaveImage(CImageDoc& doc, const CDibImage& image, BOOL reduceColors, BOOL noDialog,
+                      CDibImage& work)
+{
+    COptimizeDlg* settings = doc.GetOptimizeDlg();
+    SaveImageRequest request;
+    request.doc = &doc;
+    request.source = &image;
+    request.reduceColors = reduceColors;
+    request.text = LoadResString(IDS_SAVE_IMAGE_UPDATE_TEXT);
+    request.matte = settings->m_crTransparent;
+    request.transparency = SaveFormatKeepsTransparency(GetCurrentSaveFormat()) &&
+                                   image.HasAlpha()
+                               ? settings->m_bTransparent
+                               : FALSE;
+    request.work = &work;
+    if (!noDialog && g_saveImageAsker) {
+        if (!g_saveImageAsker(request))
+            return FALSE;
+    } else if (BuildSaveImage(&doc, image, reduceColors, request.matte, request.transparency,
+                              work) != SaveImageBuild::Built) {
+        ReportSaveFailure();
+        return FALSE;
+    }
+    settings->m_crTransparent = request.matte;
+    settings->m_bTransparent = request.transparency;
+    return TRUE;
+}
+
 } // namespace
+
+SaveImageAsker SetSaveImageAsker(SaveImageAsker asker)
+{
+    SaveImageAsker previous = g_saveImageAsker;
+    g_saveImageAsker = asker;
+    return previous;
+}
 
 SaveOptionsAsker SetSaveOptionsAsker(SaveOptionsAsker asker)
 {
@@ -341,9 +384,17 @@ BOOL CImageDoc::ExportFlattenedImage(int mode, const std::string& path, BOOL asS
             ReportSaveFailure();
             return FALSE;
         }
+        const BOOL reduceColors =
+            std::find(steps->begin(), steps->end(), kExportAskPalette) != steps->end();
+        CDibImage work;
+        if (!ConfirmSaveImage(*this, *image, reduceColors, noDialog, work))
+            return FALSE;
         if (!AskSaveOptions(noDialog, value))
             return FALSE;
-        const BOOL written = image->SaveToFileAsLoaded(path.c_str(), format);
+        work.m_nOrigBitCount = image->m_nOrigBitCount;
+        work.m_nCompression = image->m_nCompression;
+        work.SetDocument(this);
+        const BOOL written = work.SaveToFileAsLoaded(path.c_str(), format);
         if (!written)
             ReportSaveFailure();
         return written;

@@ -10,6 +10,7 @@
 
 #include "platform/win_types.h"
 
+class CDibImage;
 class CImageDoc;
 
 // Bits of an export mode.
@@ -73,6 +74,23 @@ using SaveOptionsAsker = BOOL (*)(SaveOptionsRequest& request);
 // Installs the asker and returns the one installed before; without one the options stand as
 // prepared, as when the caller asks for no dialog.
 SaveOptionsAsker SetSaveOptionsAsker(SaveOptionsAsker asker);
+// The Save Image preview of an export that needs one: shows the flattened image as it will
+// be written and lets the user choose the matte and whether transparency is kept. The asker
+// fills `work` with the image to write, or answers FALSE for Cancel.
+struct SaveImageRequest {
+    CImageDoc* doc = nullptr;
+    const CDibImage* source = nullptr;
+    BOOL reduceColors = FALSE; // the export asks for a palette image
+    std::string text;          // shown above the preview
+    COLORREF matte = COLORREF(-1);
+    BOOL transparency = FALSE;
+    CDibImage* work = nullptr;
+};
+using SaveImageAsker = BOOL (*)(SaveImageRequest& request);
+// Installs the asker and returns the one installed before; without one the image is built
+// from the stored choice, as when the caller asks for no dialog.
+SaveImageAsker SetSaveImageAsker(SaveImageAsker asker);
+
 // The TIFF compression number of a TIFF options choice (1 for a choice out of range).
 int TiffCompressionOfChoice(int choice);
 

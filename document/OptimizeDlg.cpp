@@ -52,7 +52,12 @@ COptimizeDlg::COptimizeDlg(const COptimizeDlg& other) : m_pDoc(nullptr)
     CopySettingsFrom(other);
 }
 
-COptimizeDlg::~COptimizeDlg() = default;
+COptimizeDlg::~COptimizeDlg()
+{
+    // The window goes with the settings it edits.
+    if (IsWindow(m_hWindow))
+        SendMessage(m_hWindow, WM_CLOSE);
+}
 
 void COptimizeDlg::CopySettingsFrom(const COptimizeDlg& other)
 {

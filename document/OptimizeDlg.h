@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/win_types.h"
+#include "platform/window_messages.h"
 
 class CArchive;
 class CImageDoc;
@@ -58,6 +59,12 @@ public:
     // read block becomes the program's defaults too; a damaged one fails the archive.
     void SerializeWorkFileBlock(CArchive& ar);
 
+    // Fills the program palette for an export from the settings: halftone (0) or web-safe (1)
+    // palettes, the custom palette (4) or a palette file (any other type), cut to the colour
+    // count, with the matte added when the composite has transparency. The image-made types
+    // (2, 3) beep; FALSE then and when the palette cannot be had.
+    BOOL BuildExportPalette(int paletteType);
+
     // Records an undo step (kind 43) that swaps the settings with their current values;
     // null without a document or when nothing was recorded.
     CUndoDoc* RecordSettingsUndo(UINT nameId);
@@ -67,10 +74,17 @@ public:
     LOGPALETTE* GetCustomPaletteCopy() const;
     // The custom palette block, allocated (zeroed) when missing.
     LOGPALETTE* EnsureCustomPalette();
+    // Copies the custom palette into its copy block (made when missing); nothing without one.
+    void KeepCustomPaletteCopy();
     // Frees both palette blocks (the document does this when its contents are deleted).
     void FreePaletteBlocks();
 
     CImageDoc* GetDocument() const { return m_pDoc; }
+
+    // Marks the settings as changed in the window since the last recorded step.
+    void SetModified() { m_bModified = TRUE; }
+    // Undoes the document's last step (kept for redo); 0 without a document.
+    int UndoLastStep();
 
     int m_nQuality = 75;
     int m_nColorChoice = 0; // 0 Auto, n: 2^n colours
@@ -90,11 +104,23 @@ public:
     int m_nColorsUsed = 256;
     int m_nTargetBits = 24;
 
+    // The "Convert and Optimize" window once made (the window side's), and its state.
+    HWND m_hWindow = nullptr;
+    BOOL m_bModified = FALSE;
+    BOOL m_bSaveDisabled = FALSE; // disables Optimize and "Save..."; nothing sets it
+
 private:
     CImageDoc* m_pDoc;
     std::unique_ptr<BYTE[]> m_customPalette;
     std::unique_ptr<BYTE[]> m_customPaletteCopy;
 };
+
+// Shows the document's "Convert and Optimize" window: made on first use, refreshed and
+// shown again after. The window side installs the routine that does it; nothing in the
+// program calls it.
+using OptimizeWindowShower = void (*)(COptimizeDlg& settings);
+void SetOptimizeWindowShower(OptimizeWindowShower shower);
+void ShowOptimizeDialog(CImageDoc& doc);
 
 // The bytes a palette block's entries take: palNumEntries x 4 + 8, at most the block size.
 std::size_t LogPaletteBytes(const LOGPALETTE* palette);

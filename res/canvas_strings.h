@@ -31,7 +31,7 @@ inline constexpr UINT IDS_INTERPOLATION_LANCZOS3 = 52854; // "Lanczos3"
 // Size units of the Resize dialog beyond those of the New Image dialog, and its proportion
 // lock.
 inline constexpr UINT IDS_UNIT_PERCENT = 54013; // "percent"
-inline constexpr UINT IDS_LOCK_NONE = 54014;    // "None"
+inline constexpr UINT IDS_NONE = 54014;    // "None"
 inline constexpr UINT IDS_LOCK_WIDTH = 54015;   // "Width"
 inline constexpr UINT IDS_LOCK_HEIGHT = 54016;  // "Height"
 

@@ -23,6 +23,8 @@
 #include "controls/mnemonic_labels.h"
 #include "dialogs/SaveImageAsDialog.h"
 #include "dialogs/CurveBendDlgView.h"
+#include "dialogs/OptimizeDlgView.h"
+#include "dialogs/SaveImageDlg.h"
 #include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/LayerStyleDialogs.h"
 #include "dialogs/DistortionDlgs.h"
@@ -222,6 +224,8 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
                       [this] { RequestIdle(); });
     InstallDesktopClipboard();
     SetSaveAsChooser(&AskSaveImageAs);
+    SetSaveImageAsker(&AskSaveImage);
+    SetOptimizeWindowShower(&OptimizeDlgView::Show);
     SetSaveOptionsAsker(&AskFormatSaveOptions);
     RegisterWaveletDialog();
     RegisterLayerStyleDialogs(m_pMainFrame.get());
@@ -355,6 +359,8 @@ int CZentroApp::ExitInstance()
     RemoveQtPlatform();
     RemoveDesktopClipboard();
     SetSaveAsChooser(nullptr);
+    SetSaveImageAsker(nullptr);
+    SetOptimizeWindowShower(nullptr);
     SetSaveOptionsAsker(nullptr);
     RemoveCommandDialogs();
     m_running = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/ImageDoc.h"
+#include "document/OptimizeDlg.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "formats/bmp/BmpFile.h"
@@ -372,6 +373,8 @@ TEST_F(SaveRoundTrip, PixelsComeBackAsTheFormatHoldsThem)
                 CImageDoc doc;
                 doc.SetFileType(FileTypeOf(source));
                 ASSERT_TRUE(doc.OnOpenDocument(source.string()));
+                // Transparency kept, as a Save Image preview with it ticked does.
+                doc.GetOptimizeDlg()->m_bTransparent = TRUE;
                 ASSERT_TRUE(doc.SaveAsPath(saved.string(), t.filterIndex));
             }
             const Picture back = Open(saved);

@@ -1,0 +1,27 @@
+#pragma once
+// The image an export writes after the Save Image preview: the flattened image, reduced to a
+// palette when the export needs one, its transparent areas laid on the matte colour, with or
+// without its alpha plane. The dialog shows it; a save without dialogs writes it unseen.
+
+#include "platform/win_types.h"
+
+class CDibImage;
+class CImageDoc;
+
+// The matte "None": white, with hard edges.
+inline constexpr COLORREF kNoMatte = COLORREF(-1);
+
+enum class SaveImageBuild { Built, PaletteFailed, ConversionFailed };
+
+// Whether the save format can keep transparency (GIF, TIFF, PNG and TGA).
+bool SaveFormatKeepsTransparency(int saveFormat);
+
+// Makes `work` anew from `source` for the matte and the transparency choice. The palette
+// made goes into the program palette too. Without transparency the result has no alpha
+// plane. On failure `work` holds a copy of the source or less.
+SaveImageBuild BuildSaveImage(CImageDoc* doc, const CDibImage& source, BOOL reduceColors,
+                              COLORREF matte, BOOL transparency, CDibImage& work);
+
+// What the preview shows of a built image: a 24-bit copy, over the transparency
+// checkerboard when the work image keeps an alpha plane. FALSE when memory is short.
+BOOL MakeSaveImagePreview(const CDibImage& work, CDibImage& preview);

@@ -1,0 +1,151 @@
+// Save Image in the running program: an export that flattens layers shows the image as it
+// will be written; Transparency and the matte change the preview, and OK writes what was shown.
+
+#include <filesystem>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "controls/BitmapCtrl.h"
+#include "dialogs/MyFileDialog.h"
+#include "dialogs/SaveImageDlg.h"
+#include "dialogs/SaveImageDlgView.h"
+#include "dialogs/SaveOptionDlgs.h"
+#include "dialogs/modal_script.h"
+#include "document/ImageDoc.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "image/DibImage.h"
+#include "res/command_ids.h"
+#include "res/file_type_codes.h"
+#include "running_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using SaveImageTest = RunningAppTest;
+
+// The opened picture hidden under a layer that covers the left half of the canvas in red:
+// the image written has a transparent right half.
+void CoverLeftHalf(CImageDoc& doc)
+{
+    doc.GetLayerList().GetTop()->SetVisible(FALSE, FALSE);
+    auto* layer = new CSprite;
+    layer->m_pImage = new CDibImage;
+    layer->m_pImage->CreateDIB(doc.GetWidth() / 2, doc.GetHeight(), 24);
+    layer->m_pImage->FillRGB(255, 0, 0);
+    layer->m_pImage->SetDocument(&doc);
+    layer->AttachImageAtView(nullptr, nullptr);
+    layer->SetName("red");
+    doc.GetLayerList().AddTop(layer);
+}
+
+// Runs `check` on the Save Image window once it is up, then presses OK.
+void OnSaveImageWindow(const std::function<void(SaveImageDlgView&)>& check)
+{
+    QTimer::singleShot(0, [check] {
+        auto* view = dynamic_cast<SaveImageDlgView*>(QApplication::activeModalWidget());
+        ASSERT_NE(view, nullptr);
+        check(*view);
+        QTest::mouseClick(view->OkButton(), Qt::LeftButton);
+    });
+}
+
+TEST_F(SaveImageTest, PngOfTwoLayersShowsWhatItWritesAndKeepsTransparencyWhenTicked)
+{
+    Start();
+    CImageDoc* doc = Open(Bmp("source.bmp", 40, 30));
+    ASSERT_NE(doc, nullptr);
+    CoverLeftHalf(*doc);
+    const std::string written = folder / "two.png";
+    ModalScript<MyFileDialog> chooser([&](MyFileDialog& dlg) {
+        dlg.m_ofn.nFilterIndex = 9;
+        dlg.SetChosenPaths({written});
+        return IDOK;
+    });
+    ModalScript<CPngSaveDlg> options([](CPngSaveDlg&) { return IDOK; });
+    bool shown = false;
+    OnSaveImageWindow([&](SaveImageDlgView& view) {
+        shown = true;
+        EXPECT_TRUE(view.TransparencyCheck()->isEnabled());
+        EXPECT_FALSE(view.TransparencyCheck()->isChecked());
+        const QImage flat = view.grab().toImage();
+        QTest::mouseClick(view.TransparencyCheck(), Qt::LeftButton);
+        EXPECT_TRUE(view.TransparencyCheck()->isChecked());
+        EXPECT_NE(view.grab().toImage(), flat) << "the checkerboard shows through";
+    });
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(fs::exists(written));
+
+    CImageDoc back;
+    back.SetFileType(FILETYPE_PNG);
+    ASSERT_TRUE(back.OnOpenDocument(written));
+    const CDibImage* image = back.GetLayerList().GetTop()->GetImage();
+    ASSERT_TRUE(image->HasAlpha());
+    EXPECT_EQ(image->GetAlpha(5, 5), 255);
+    EXPECT_EQ(image->GetAlpha(30, 5), 0);
+    COLORREF left = 0;
+    image->GetPixelRGB(5, 5, &left);
+    EXPECT_EQ(left, RGB(255, 0, 0));
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+TEST_F(SaveImageTest, JpegOffersNoTransparencyAndLaysTheEmptyHalfOnTheMatte)
+{
+    Start();
+    CImageDoc* doc = Open(Bmp("source.bmp", 40, 30));
+    ASSERT_NE(doc, nullptr);
+    CoverLeftHalf(*doc);
+    const std::string written = folder / "flat.jpg";
+    ModalScript<MyFileDialog> chooser([&](MyFileDialog& dlg) {
+        dlg.m_ofn.nFilterIndex = 5;
+        dlg.SetChosenPaths({written});
+        return IDOK;
+    });
+    ModalScript<CJpegSaveDlg> options([](CJpegSaveDlg& dlg) {
+        dlg.m_nQuality = 100;
+        return IDOK;
+    });
+    ModalScript<CSaveImageDlg> preview([](CSaveImageDlg& dlg) {
+        EXPECT_FALSE(dlg.TransparencyEnabled());
+        dlg.OnTransparency(TRUE);
+        EXPECT_FALSE(dlg.m_bTransparency);
+        dlg.OnMatteCommand(kMatteOther, [](COLORREF& colour) {
+            colour = RGB(0, 0, 255);
+            return true;
+        });
+        return IDOK;
+    });
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+    CImageDoc back;
+    back.SetFileType(FILETYPE_JPEG);
+    ASSERT_TRUE(back.OnOpenDocument(written));
+    COLORREF right = 0;
+    back.GetLayerList().GetTop()->GetImage()->GetPixelRGB(30, 15, &right);
+    EXPECT_LT(GetRValue(right), 8);
+    EXPECT_GT(GetBValue(right), 247);
+}
+
+TEST_F(SaveImageTest, CancelWritesNothing)
+{
+    Start();
+    CImageDoc* doc = Open(Bmp("source.bmp", 40, 30));
+    ASSERT_NE(doc, nullptr);
+    CoverLeftHalf(*doc);
+    const std::string written = folder / "never.gif";
+    ModalScript<MyFileDialog> chooser([&](MyFileDialog& dlg) {
+        dlg.m_ofn.nFilterIndex = 10;
+        dlg.SetChosenPaths({written});
+        return IDOK;
+    });
+    ModalScript<CSaveImageDlg> cancel([](CSaveImageDlg&) { return IDCANCEL; });
+    TheCommandRouter().Execute(ID_FILE_SAVE_AS);
+    EXPECT_FALSE(fs::exists(written));
+}
+
+} // namespace
