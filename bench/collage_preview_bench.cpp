@@ -12,7 +12,7 @@
 #include "bench/copy_baseline.h"
 
 #include "base/settings/profile.h"
-#include "dialogs/CollageDlgView.h"
+#include "controls/DibPicture.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void BM_CollagePreviewOfEightLayers(benchmark::State& state)
     EightLayers layers;
     for (auto _ : state) {
         std::unique_ptr<CDibImage> collage(layers.photo.doc.MakeCollage(nullptr, nullptr));
-        const QImage shown = CollageDisplayBitmap(*collage);
+        const QImage shown = DibPicture(*collage);
         benchmark::DoNotOptimize(shown.constBits());
     }
     ReportCopyRatio(state);

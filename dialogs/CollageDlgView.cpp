@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <cairo.h>
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "controls/BitmapCtrl.h"
+#include "controls/DibPicture.h"
 #include "controls/NumSpinCtrl.h"
 #include "controls/StatusProgressControl.h"
 #include "controls/dialog_items.h"
@@ -35,22 +34,6 @@ namespace {
 constexpr int kSpinOffset = 10000;
 
 } // namespace
-
-// Collages are 24-bit without alpha, so nothing needs the transparency checkerboard.
-QImage CollageDisplayBitmap(const CDibImage& collage)
-{
-    QImage bitmap(collage.GetWidth(), collage.GetHeight(), QImage::Format_RGB32);
-    bitmap.fill(Qt::black);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        bitmap.bits(), CAIRO_FORMAT_RGB24, bitmap.width(), bitmap.height(),
-        static_cast<int>(bitmap.bytesPerLine()));
-    cairo_t* cr = cairo_create(surface);
-    collage.Draw(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-    return bitmap;
-}
 
 CollageDlgView* CollageDlgView::Open(std::unique_ptr<CCollageDlg> dlg, QWidget* parent)
 {
@@ -303,7 +286,7 @@ bool CollageDlgView::ChooseColor(COLORREF& colour)
 
 void CollageDlgView::ShowCollage(const CDibImage& collage)
 {
-    const QImage bitmap = CollageDisplayBitmap(collage);
+    const QImage bitmap = DibPicture(collage);
     if (bitmap.size() == m_shownSize)
         m_previewArea->ReplaceBitmap(bitmap);
     else

@@ -13,12 +13,8 @@
 
 class CBitmapCtrl;
 class CStatusProgressControl;
-class QImage;
 class QGroupBox;
 class QPushButton;
-
-// The collage as the preview area shows it.
-QImage CollageDisplayBitmap(const CDibImage& collage);
 
 class CollageDlgView : public QDialog, public CollageDlgWindow {
 public:

@@ -272,12 +272,9 @@ void OptimizeDlgView::WireControls()
             &QPushButton::clicked, this, [this] { OnLoadScript(); });
 }
 
-BOOL OptimizeDlgView::ReadControls()
+void OptimizeDlgView::DoDataExchange(CDataExchange& dx)
 {
-    if (!m_settings)
-        return FALSE;
     COptimizeDlg& s = *m_settings;
-    CDataExchange dx(m_exchange, TRUE);
     dx.ListIndex(IDC_OPTIMIZE_FILE_TYPE, s.m_nFileTypeIndex);
     dx.ListIndex(IDC_OPTIMIZE_PALETTE, s.m_nPaletteType);
     dx.ListIndex(IDC_OPTIMIZE_COLORS, s.m_nColorChoice);
@@ -290,6 +287,14 @@ BOOL OptimizeDlgView::ReadControls()
     dx.Check(IDC_OPTIMIZE_OPTIMIZED, s.m_bOptimized);
     dx.Text(IDC_OPTIMIZE_NAMING_MASK, s.m_strNamingMask);
     dx.Int(IDC_OPTIMIZE_QUALITY, s.m_nQuality, 0, 100);
+}
+
+BOOL OptimizeDlgView::ReadControls()
+{
+    if (!m_settings)
+        return FALSE;
+    CDataExchange dx(m_exchange, TRUE);
+    DoDataExchange(dx);
     return dx.Succeeded();
 }
 
@@ -299,18 +304,7 @@ void OptimizeDlgView::UpdateControls()
         return;
     COptimizeDlg& s = *m_settings;
     CDataExchange dx(m_exchange, FALSE);
-    dx.ListIndex(IDC_OPTIMIZE_FILE_TYPE, s.m_nFileTypeIndex);
-    dx.ListIndex(IDC_OPTIMIZE_PALETTE, s.m_nPaletteType);
-    dx.ListIndex(IDC_OPTIMIZE_COLORS, s.m_nColorChoice);
-    dx.ListIndex(IDC_OPTIMIZE_ADD, s.m_nAddColors);
-    dx.Check(IDC_OPTIMIZE_INDEX_MODE, s.m_bIndexMode);
-    dx.Check(IDC_OPTIMIZE_DITHERING, s.m_bDithering);
-    dx.Check(IDC_OPTIMIZE_INTERLACE, s.m_bInterlace);
-    dx.Check(IDC_OPTIMIZE_TRANSPARENCY, s.m_bTransparent);
-    dx.Check(IDC_OPTIMIZE_PROGRESSIVE, s.m_bProgressive);
-    dx.Check(IDC_OPTIMIZE_OPTIMIZED, s.m_bOptimized);
-    dx.Text(IDC_OPTIMIZE_NAMING_MASK, s.m_strNamingMask);
-    dx.Int(IDC_OPTIMIZE_QUALITY, s.m_nQuality, 0, 100);
+    DoDataExchange(dx);
     {
         const QSignalBlocker block(m_slider);
         m_slider->setValue(s.m_nQuality);

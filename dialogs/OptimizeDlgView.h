@@ -46,6 +46,8 @@ protected:
 
 private:
     void Build();
+    // Every control exchanged with its setting.
+    void DoDataExchange(CDataExchange& dx);
     void WireControls();
     void FillPaletteList();
     // A control's change: values read, the rule, the flag.
