@@ -24,6 +24,7 @@
 #include "dialogs/SaveImageAsDialog.h"
 #include "dialogs/CurveBendDlgView.h"
 #include "dialogs/OptimizeDlgView.h"
+#include "document/OptimizeDlg.h"
 #include "dialogs/SaveImageDlg.h"
 #include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/LayerStyleDialogs.h"
