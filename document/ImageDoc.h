@@ -856,8 +856,17 @@ public:
     int ApplyVignette(HWND status, CProgressCtrl* progress);
     int ApplyBleachBypass(HWND status, CProgressCtrl* progress);
     int ApplyExposureBlending(HWND status, CProgressCtrl* progress);
-    // The photo finishing recipes (effects/perspective_reflection.cpp, ...): fixed steps on
-    // the active layer's image as one undo step or group; 0 without an active layer image.
+    // The photo finishing recipes (effects/finishing_recipes.cpp, finishing_layers.cpp,
+    // perspective_reflection.cpp): fixed steps on the active layer's image as one undo step
+    // or group; 1 when applied, 0 without an active layer image or, after "Error", when a step
+    // failed and the group was undone. Velvia's saturation layer stays, named, when its
+    // "merge" setting is off (never on a preview copy).
+    int ApplyVelviaSaturation(HWND status, CProgressCtrl* progress);
+    int ApplyHolgaBW(HWND status, CProgressCtrl* progress);
+    int ApplyOldPolaroid(HWND status, CProgressCtrl* progress);
+    int ApplyVintagePhoto(HWND status, CProgressCtrl* progress);
+    // The vintage-photo recipe, for the callers that know it by this name.
+    int ApplyVintage(HWND status, CProgressCtrl* progress);
     // The perspective reflection mirrors the picture below itself in perspective and fits the
     // canvas to it; 0 when the warp or a merge failed ("Failed" to the status window, else
     // "Failed to do perspective reflection"), the group then undone.

@@ -6,7 +6,11 @@
 #include "base/settings/profile.h"
 #include "document/SpriteList.h"
 #include "effect_doc.h"
+#include "effects/finishing_recipes.h"
 #include "effects/perspective_reflection.h"
+#include "effects/vignette_image.h"
+#include "image/DibImage.h"
+#include "pixel/layer_modes.h"
 
 namespace {
 
@@ -121,6 +125,163 @@ TEST_F(PerspectiveReflection, WithoutAnActiveLayerImageNothingHappens)
     EXPECT_EQ(d.doc.ApplyPerspectiveReflection(&status, nullptr), 0);
     EXPECT_TRUE(status.texts.empty());
     EXPECT_FALSE(d.doc.CanUndo());
+}
+
+using Routine = int (CImageDoc::*)(HWND, CProgressCtrl*);
+
+struct FixedRecipe {
+    const char* undoName;
+    Routine run;
+    std::vector<std::string> texts;
+};
+
+const FixedRecipe kFixedRecipes[] = {
+    {"Velvia Saturation",
+     &CImageDoc::ApplyVelviaSaturation,
+     {"Create Saturation layer", "Merge Saturation layer", "Done"}},
+    {"Holga Black and White",
+     &CImageDoc::ApplyHolgaBW,
+     {"Brighten and Desaturate", "Colorize", "Gamma Draken", "Enhance Contrast", "Done"}},
+    {"Old Polaroid",
+     &CImageDoc::ApplyOldPolaroid,
+     {"Color Tuning", "Brighten and Desaturate", "Gamma Brighten", "Enhance Contrast", "Vignette",
+      "Done"}},
+    {"Vintage Photo",
+     &CImageDoc::ApplyVintagePhoto,
+     {"Color Tuning", "Enhance Contrast", "Saturate", "Auto Gamma", "Done"}},
+    {"Vintage Photo",
+     &CImageDoc::ApplyVintage,
+     {"Color Tuning", "Enhance Contrast", "Saturate", "Auto Gamma", "Done"}},
+};
+
+class FinishingRecipes : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        WriteProfileInt("saturation", "merge", 1);
+        WriteProfileString("saturation", "intensity", "1.5");
+    }
+};
+
+TEST_F(FinishingRecipes, EachRunsItsStepsInOrderAsOneUndoableStep)
+{
+    for (const FixedRecipe& r : kFixedRecipes) {
+        SCOPED_TRACE(r.undoName);
+        AdjustDocument d{30, 20, warm_pixel, false};
+        const std::vector<Rgba> before = Pixels(d);
+        StatusWindow status;
+        ASSERT_EQ((d.doc.*r.run)(&status, nullptr), 1);
+        EXPECT_EQ(status.texts, r.texts);
+        EXPECT_EQ(d.doc.GetUndoName(), r.undoName);
+        EXPECT_EQ(d.doc.GetLayerList().GetCount(), 1);
+        EXPECT_EQ(d.doc.GetActiveLayer(), d.layer);
+        EXPECT_NE(Pixels(d), before);
+        d.doc.UndoLast(FALSE, TRUE, nullptr);
+        EXPECT_FALSE(d.doc.CanUndo());
+        EXPECT_EQ(Pixels(d), before);
+
+        d.doc.SetActiveLayer(nullptr);
+        StatusWindow none;
+        EXPECT_EQ((d.doc.*r.run)(&none, nullptr), 0);
+        EXPECT_TRUE(none.texts.empty());
+    }
+}
+
+TEST_F(FinishingRecipes, AStepThatCannotRunTakesTheWholeRecipeBack)
+{
+    // Grey layers are refused by the colour steps.
+    for (const FixedRecipe& r : kFixedRecipes) {
+        SCOPED_TRACE(r.undoName);
+        AdjustDocument d{6, 4, warm_pixel, false};
+        d.image->CreateDIB(6, 4, 8);
+        StatusWindow status;
+        EXPECT_EQ((d.doc.*r.run)(&status, nullptr), 0);
+        EXPECT_EQ(status.texts.back(), "Error");
+        EXPECT_FALSE(d.doc.CanUndo());
+        EXPECT_EQ(d.doc.GetLayerList().GetCount(), 1);
+    }
+}
+
+TEST_F(FinishingRecipes, VelviaMixerRows)
+{
+    const VelviaMatrix m = VelviaMixerRows(1.5, false);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(m.rows[r][c], r == c ? 1.3 : -0.15, 1e-12) << r << c;
+    const VelviaMatrix lessBlue = VelviaMixerRows(1.5, true);
+    EXPECT_NEAR(lessBlue.rows[2][0], -0.075, 1e-12);
+    EXPECT_NEAR(lessBlue.rows[2][1], -0.075, 1e-12);
+    EXPECT_NEAR(lessBlue.rows[2][2], 1.15, 1e-12);
+    EXPECT_EQ(lessBlue.rows[0], m.rows[0]);
+    for (const auto& row : lessBlue.rows)
+        EXPECT_NEAR(row[0] + row[1] + row[2], 1.0, 1e-12);
+}
+
+TEST_F(FinishingRecipes, VelviaKeepsGreyGreyAndUnmergedLeavesItsLayerActive)
+{
+    AdjustDocument grey{4, 4,
+                        [](int x, int) {
+                            return Rgba{40 + x * 50, 40 + x * 50, 40 + x * 50, 255};
+                        },
+                        false};
+    ASSERT_EQ(grey.doc.ApplyVelviaSaturation(nullptr, nullptr), 1);
+    for (int x = 0; x < 4; ++x) {
+        const Rgba p = grey.At(x, 1);
+        EXPECT_EQ(p.r, p.g);
+        EXPECT_EQ(p.g, p.b);
+    }
+
+    WriteProfileInt("saturation", "merge", 0);
+    WriteProfileInt("saturation", "opacity", 70);
+    AdjustDocument d{10, 8, warm_pixel, false};
+    d.layer->SetName("Photo");
+    ASSERT_EQ(d.doc.ApplyVelviaSaturation(nullptr, nullptr), 1);
+    const CSpriteList& layers = d.doc.GetLayerList();
+    ASSERT_EQ(layers.GetCount(), 2);
+    CSprite* top = layers.GetAt(0);
+    EXPECT_EQ(top->GetName(), "Saturation Layer");
+    EXPECT_EQ(top->GetBlendMode(), LAYER_MODE_MULTIPLY);
+    EXPECT_EQ(top->GetOpacity(), 70);
+    EXPECT_NE(top->GetLayerMask(), nullptr);
+    EXPECT_EQ(d.doc.GetActiveLayer(), top);
+    EXPECT_EQ(layers.GetAt(1), d.layer);
+    d.doc.UndoLast(FALSE, TRUE, nullptr);
+    EXPECT_EQ(layers.GetCount(), 1);
+    EXPECT_FALSE(d.doc.CanUndo());
+
+    // A preview copy merges whatever the setting.
+    AdjustDocument preview{10, 8, warm_pixel, false};
+    preview.doc.SetPreviewCopy(TRUE);
+    ASSERT_EQ(preview.doc.ApplyVelviaSaturation(nullptr, nullptr), 1);
+    EXPECT_EQ(preview.doc.GetLayerList().GetCount(), 1);
+}
+
+TEST(VignetteImage, RampAndColours)
+{
+    const VignetteRamp wide = VignetteRampOf(400, 300, 1.5f);
+    EXPECT_DOUBLE_EQ(wide.cx, 200);
+    EXPECT_DOUBLE_EQ(wide.cy, 150);
+    EXPECT_DOUBLE_EQ(wide.ex, 300);
+    EXPECT_DOUBLE_EQ(wide.ey, 450);
+    const VignetteRamp tall = VignetteRampOf(300, 400, 1.5f);
+    EXPECT_DOUBLE_EQ(tall.ex, 450);
+    EXPECT_DOUBLE_EQ(tall.ey, 300);
+
+    // Only an outer colour: clear in the middle, the colour towards the corners.
+    const std::unique_ptr<CDibImage> outer(
+        make_vignette_image(nullptr, nullptr, kVignetteNoColour, RGB(205, 193, 197), 60, 40, 1.5f));
+    ASSERT_NE(outer, nullptr);
+    ASSERT_TRUE(outer->HasAlpha());
+    EXPECT_LT(outer->GetAlpha(30, 20), 20);
+    EXPECT_GT(outer->GetAlpha(1, 1), outer->GetAlpha(30, 20));
+    // Both colours: opaque throughout.
+    const std::unique_ptr<CDibImage> both(
+        make_vignette_image(nullptr, nullptr, RGB(255, 0, 0), RGB(0, 0, 255), 60, 40, 1.5f));
+    ASSERT_NE(both, nullptr);
+    EXPECT_FALSE(both->HasAlpha());
+    COLORREF centre = 0;
+    both->GetPixelRGB(30, 20, &centre);
+    EXPECT_GT(GetRValue(centre), GetBValue(centre));
 }
 
 } // namespace
