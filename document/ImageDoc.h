@@ -867,6 +867,10 @@ public:
     int ApplyVintagePhoto(HWND status, CProgressCtrl* progress);
     // The vintage-photo recipe, for the callers that know it by this name.
     int ApplyVintage(HWND status, CProgressCtrl* progress);
+    // Frame type 0 jagged, 1 old black, 2 vintage matte, stretched over the active layer.
+    int ApplyDecorativeFrame(HWND status, CProgressCtrl* progress, int type);
+    int ApplyFilmGrain(HWND status, CProgressCtrl* progress);
+    int ApplyRainbowGradient(HWND status, CProgressCtrl* progress);
     // The perspective reflection mirrors the picture below itself in perspective and fits the
     // canvas to it; 0 when the warp or a merge failed ("Failed" to the status window, else
     // "Failed to do perspective reflection"), the group then undone.

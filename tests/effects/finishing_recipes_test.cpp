@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "base/settings/profile.h"
 #include "document/SpriteList.h"
 #include "effect_doc.h"
@@ -11,6 +14,7 @@
 #include "effects/vignette_image.h"
 #include "image/DibImage.h"
 #include "pixel/layer_modes.h"
+#include "tools/gradients.h"
 
 namespace {
 
@@ -127,31 +131,55 @@ TEST_F(PerspectiveReflection, WithoutAnActiveLayerImageNothingHappens)
     EXPECT_FALSE(d.doc.CanUndo());
 }
 
-using Routine = int (CImageDoc::*)(HWND, CProgressCtrl*);
+using RecipeRun = std::function<int(CImageDoc&, HWND)>;
+
+template <int (CImageDoc::*Apply)(HWND, CProgressCtrl*)> int Plain(CImageDoc& doc, HWND status)
+{
+    return (doc.*Apply)(status, nullptr);
+}
+
+template <int Type> int Frame(CImageDoc& doc, HWND status)
+{
+    return doc.ApplyDecorativeFrame(status, nullptr, Type);
+}
 
 struct FixedRecipe {
     const char* undoName;
-    Routine run;
+    RecipeRun run;
     std::vector<std::string> texts;
+    bool colourSteps; // refuses a grey layer
 };
 
 const FixedRecipe kFixedRecipes[] = {
     {"Velvia Saturation",
-     &CImageDoc::ApplyVelviaSaturation,
-     {"Create Saturation layer", "Merge Saturation layer", "Done"}},
+     Plain<&CImageDoc::ApplyVelviaSaturation>,
+     {"Create Saturation layer", "Merge Saturation layer", "Done"},
+     true},
     {"Holga Black and White",
-     &CImageDoc::ApplyHolgaBW,
-     {"Brighten and Desaturate", "Colorize", "Gamma Draken", "Enhance Contrast", "Done"}},
+     Plain<&CImageDoc::ApplyHolgaBW>,
+     {"Brighten and Desaturate", "Colorize", "Gamma Draken", "Enhance Contrast", "Done"},
+     true},
     {"Old Polaroid",
-     &CImageDoc::ApplyOldPolaroid,
+     Plain<&CImageDoc::ApplyOldPolaroid>,
      {"Color Tuning", "Brighten and Desaturate", "Gamma Brighten", "Enhance Contrast", "Vignette",
-      "Done"}},
+      "Done"},
+     true},
     {"Vintage Photo",
-     &CImageDoc::ApplyVintagePhoto,
-     {"Color Tuning", "Enhance Contrast", "Saturate", "Auto Gamma", "Done"}},
+     Plain<&CImageDoc::ApplyVintagePhoto>,
+     {"Color Tuning", "Enhance Contrast", "Saturate", "Auto Gamma", "Done"},
+     true},
     {"Vintage Photo",
-     &CImageDoc::ApplyVintage,
-     {"Color Tuning", "Enhance Contrast", "Saturate", "Auto Gamma", "Done"}},
+     Plain<&CImageDoc::ApplyVintage>,
+     {"Color Tuning", "Enhance Contrast", "Saturate", "Auto Gamma", "Done"},
+     true},
+    {"Jagged Frame", Frame<0>, {"Add Frame", "Done"}, false},
+    {"Old Black Frame", Frame<1>, {"Add Frame", "Done"}, false},
+    {"Vintage Matte", Frame<2>, {"Add Frame", "Done"}, false},
+    {"Film Grain", Plain<&CImageDoc::ApplyFilmGrain>, {"Add Film Grain", "Done"}, false},
+    {"Rainbow Gradient",
+     Plain<&CImageDoc::ApplyRainbowGradient>,
+     {"Rainbow Gradient", "Done"},
+     false},
 };
 
 class FinishingRecipes : public testing::Test {
@@ -170,7 +198,7 @@ TEST_F(FinishingRecipes, EachRunsItsStepsInOrderAsOneUndoableStep)
         AdjustDocument d{30, 20, warm_pixel, false};
         const std::vector<Rgba> before = Pixels(d);
         StatusWindow status;
-        ASSERT_EQ((d.doc.*r.run)(&status, nullptr), 1);
+        ASSERT_EQ(r.run(d.doc, &status), 1);
         EXPECT_EQ(status.texts, r.texts);
         EXPECT_EQ(d.doc.GetUndoName(), r.undoName);
         EXPECT_EQ(d.doc.GetLayerList().GetCount(), 1);
@@ -182,7 +210,7 @@ TEST_F(FinishingRecipes, EachRunsItsStepsInOrderAsOneUndoableStep)
 
         d.doc.SetActiveLayer(nullptr);
         StatusWindow none;
-        EXPECT_EQ((d.doc.*r.run)(&none, nullptr), 0);
+        EXPECT_EQ(r.run(d.doc, &none), 0);
         EXPECT_TRUE(none.texts.empty());
     }
 }
@@ -191,11 +219,13 @@ TEST_F(FinishingRecipes, AStepThatCannotRunTakesTheWholeRecipeBack)
 {
     // Grey layers are refused by the colour steps.
     for (const FixedRecipe& r : kFixedRecipes) {
+        if (!r.colourSteps)
+            continue;
         SCOPED_TRACE(r.undoName);
         AdjustDocument d{6, 4, warm_pixel, false};
         d.image->CreateDIB(6, 4, 8);
         StatusWindow status;
-        EXPECT_EQ((d.doc.*r.run)(&status, nullptr), 0);
+        EXPECT_EQ(r.run(d.doc, &status), 0);
         EXPECT_EQ(status.texts.back(), "Error");
         EXPECT_FALSE(d.doc.CanUndo());
         EXPECT_EQ(d.doc.GetLayerList().GetCount(), 1);
@@ -254,6 +284,97 @@ TEST_F(FinishingRecipes, VelviaKeepsGreyGreyAndUnmergedLeavesItsLayerActive)
     preview.doc.SetPreviewCopy(TRUE);
     ASSERT_EQ(preview.doc.ApplyVelviaSaturation(nullptr, nullptr), 1);
     EXPECT_EQ(preview.doc.GetLayerList().GetCount(), 1);
+}
+
+TEST_F(FinishingRecipes, AFrameSitsOnTheLayerWhereverTheLayerSits)
+{
+    AdjustDocument d{40, 30, [](int, int) { return Rgba{90, 140, 60, 255}; }, false};
+    d.doc.SetCanvasSize(60, 40);
+    d.image->SetOffset(12, 6);
+    ASSERT_EQ(d.doc.ApplyDecorativeFrame(nullptr, nullptr, 1), 1);
+    int x = 0, y = 0;
+    d.image->GetOffset(x, y);
+    EXPECT_EQ(x, 12);
+    EXPECT_EQ(y, 6);
+    // Both far corners take the frame; the middle keeps the photo.
+    EXPECT_NE(d.At(0, 0), (Rgba{90, 140, 60, 255}));
+    EXPECT_NE(d.At(39, 29), (Rgba{90, 140, 60, 255}));
+    EXPECT_EQ(d.At(20, 15), (Rgba{90, 140, 60, 255}));
+}
+
+// Pearson correlation of the result's red with the texture's grey over the picture.
+double Correlation(const AdjustDocument& d, const CDibImage& texture)
+{
+    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    int n = 0;
+    for (int y = 0; y < d.image->GetHeight(); ++y)
+        for (int x = 0; x < d.image->GetWidth(); ++x) {
+            COLORREF c = 0;
+            texture.GetPixelRGB(x, y, &c);
+            const double a = d.At(x, y).r, b = GetRValue(c);
+            sx += a, sy += b, sxx += a * a, syy += b * b, sxy += a * b, ++n;
+        }
+    const double cov = sxy - sx * sy / n;
+    return cov / std::sqrt((sxx - sx * sx / n) * (syy - sy * sy / n));
+}
+
+TEST_F(FinishingRecipes, FilmGrainTakesTheTextureOfItsSizeAtItsOpacity)
+{
+    const std::unique_ptr<CDibImage> large(LoadGrainTexture(0));
+    const std::unique_ptr<CDibImage> tiny(LoadGrainTexture(3));
+    ASSERT_NE(large, nullptr);
+    ASSERT_NE(tiny, nullptr);
+    EXPECT_EQ(large->GetWidth(), 500);
+    const auto grey = [](int, int) { return Rgba{128, 128, 128, 255}; };
+    for (const auto& [size, texture, other] :
+         {std::tuple{0, large.get(), tiny.get()}, std::tuple{3, tiny.get(), large.get()}}) {
+        SCOPED_TRACE(size);
+        WriteProfileInt("film grain", "size", size);
+        AdjustDocument d{64, 48, grey, false};
+        ASSERT_EQ(d.doc.ApplyFilmGrain(nullptr, nullptr), 1);
+        EXPECT_GT(Correlation(d, *texture), 0.9);
+        EXPECT_LT(std::fabs(Correlation(d, *other)), 0.5);
+    }
+    WriteProfileInt("film grain", "opacity", 0);
+    AdjustDocument d{16, 12, grey, false};
+    const std::vector<Rgba> before = Pixels(d);
+    ASSERT_EQ(d.doc.ApplyFilmGrain(nullptr, nullptr), 1);
+    EXPECT_EQ(Pixels(d), before);
+    WriteProfileInt("film grain", "opacity", 100);
+    WriteProfileInt("film grain", "size", 0);
+}
+
+TEST_F(FinishingRecipes, GrainAndRainbowChangeNothingOutsideTheSelection)
+{
+    for (const RecipeRun& run : {RecipeRun(Plain<&CImageDoc::ApplyFilmGrain>),
+                                 RecipeRun(Plain<&CImageDoc::ApplyRainbowGradient>)}) {
+        AdjustDocument d{30, 20, warm_pixel, false};
+        d.Select(5, 5, 15, 12, 255);
+        const std::vector<Rgba> before = Pixels(d);
+        ASSERT_EQ(run(d.doc, nullptr), 1);
+        EXPECT_EQ(d.At(2, 2), before[2 * 30 + 2]);
+        EXPECT_EQ(d.At(25, 18), before[18 * 30 + 25]);
+        EXPECT_NE(Pixels(d), before);
+    }
+}
+
+TEST_F(FinishingRecipes, RainbowDirectionsAndTheGradientItBorrows)
+{
+    EXPECT_EQ(RainbowGradientLine(101, 51, 0), (RainbowLine{0, 25, 101, 25}));
+    EXPECT_EQ(RainbowGradientLine(101, 51, 1), (RainbowLine{101, 25, 0, 25}));
+    EXPECT_EQ(RainbowGradientLine(101, 51, 2), (RainbowLine{50, 0, 50, 51}));
+    EXPECT_EQ(RainbowGradientLine(101, 51, 3), (RainbowLine{50, 51, 50, 0}));
+    EXPECT_EQ(RainbowGradientLine(101, 51, 5), RainbowGradientLine(101, 51, 3));
+
+    gradients_load_all();
+    const int saved = current_gradient_index;
+    current_gradient_index = 7;
+    AdjustDocument d{40, 20, [](int, int) { return Rgba{128, 128, 128, 255}; }, false};
+    ASSERT_EQ(d.doc.ApplyRainbowGradient(nullptr, nullptr), 1);
+    EXPECT_EQ(current_gradient_index, 7);
+    // Left to right through the spectrum: the two ends differ in hue.
+    EXPECT_NE(d.At(1, 10), d.At(38, 10));
+    current_gradient_index = saved;
 }
 
 TEST(VignetteImage, RampAndColours)
