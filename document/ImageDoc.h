@@ -957,6 +957,18 @@ private:
     void RegisterSelectionCommands();
     // The filter, effect and colour preset commands (effects/filter_commands.cpp).
     void RegisterFilterCommands();
+    // The photo finishing commands that run at once (effects/finishing_commands.cpp): each
+    // needs an active layer image (a frame says "No active layer!" without one), prepares the
+    // layer, becomes the last filter and runs its recipe without status or progress.
+    void RegisterFinishingCommands();
+    bool PrepareFinishingCommand(UINT commandId);
+    void OnHolgaBW();
+    void OnOldPolaroid();
+    void OnVintagePhoto();
+    void OnDecorativeFrame(UINT commandId, int type);
+    void OnJaggedFrame();
+    void OnOldBlackFrame();
+    void OnVintageMatte();
     // The Layer Styles commands (effects/layer_style_commands.cpp).
     void RegisterLayerStyleCommands();
     void OnUpdateSelectTransparency(CCmdUI* ui);
