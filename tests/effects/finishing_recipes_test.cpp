@@ -377,6 +377,21 @@ TEST_F(FinishingRecipes, RainbowDirectionsAndTheGradientItBorrows)
     current_gradient_index = saved;
 }
 
+TEST_F(FinishingRecipes, FrameCommandsWithoutALayerSaySoAndTheOthersStaySilent)
+{
+    ScopedPrompter prompter;
+    AdjustDocument d{8, 8, warm_pixel, false};
+    d.doc.SetActiveLayer(nullptr);
+    d.doc.OnHolgaBW();
+    d.doc.OnOldPolaroid();
+    d.doc.OnVintagePhoto();
+    EXPECT_TRUE(prompter.Texts().empty());
+    d.doc.OnJaggedFrame();
+    d.doc.OnVintageMatte();
+    EXPECT_EQ(prompter.Texts(), (std::vector<std::string>{"No active layer!", "No active layer!"}));
+    EXPECT_FALSE(d.doc.CanUndo());
+}
+
 TEST(VignetteImage, RampAndColours)
 {
     const VignetteRamp wide = VignetteRampOf(400, 300, 1.5f);
