@@ -14,6 +14,7 @@
 #include "effects/vignette_image.h"
 #include "image/DibImage.h"
 #include "pixel/layer_modes.h"
+#include "res/command_ids.h"
 #include "tools/gradients.h"
 
 namespace {
@@ -382,12 +383,12 @@ TEST_F(FinishingRecipes, FrameCommandsWithoutALayerSaySoAndTheOthersStaySilent)
     ScopedPrompter prompter;
     AdjustDocument d{8, 8, warm_pixel, false};
     d.doc.SetActiveLayer(nullptr);
-    d.doc.OnHolgaBW();
-    d.doc.OnOldPolaroid();
-    d.doc.OnVintagePhoto();
+    for (const UINT id :
+         {ID_EFFECT_HOLGA_BLACK_AND_WHITE, ID_EFFECT_OLD_POLAROID, ID_EFFECT_VINTAGE_PHOTO})
+        d.doc.ExecuteCommand(id);
     EXPECT_TRUE(prompter.Texts().empty());
-    d.doc.OnJaggedFrame();
-    d.doc.OnVintageMatte();
+    d.doc.ExecuteCommand(ID_EFFECT_JAGGED_FRAME);
+    d.doc.ExecuteCommand(ID_EFFECT_VINTAGE_MATTE);
     EXPECT_EQ(prompter.Texts(), (std::vector<std::string>{"No active layer!", "No active layer!"}));
     EXPECT_FALSE(d.doc.CanUndo());
 }
