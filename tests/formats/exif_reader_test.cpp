@@ -101,6 +101,35 @@ TEST(ExifReader, CommentSectionLinesAndOrientationOutOfRange)
         << text;
 }
 
+// A damaged file can hold times and widths whose derived whole numbers are no int: the text
+// leaves those numbers out.
+TEST(ExifText, NumbersBeyondAnIntAreLeftOut)
+{
+    struct Case {
+        float exposureTime, focalLength, ccdWidth;
+        const char* kept;
+        const char* left;
+    } cases[] = {
+        {1e-12f, 0, 0, "Exposure time", "(1/"},
+        {-1e-12f, 0, 0, "Exposure time", "(1/"},
+        {0.004f, 0, 0, "(1/250)", nullptr},
+        {0, 50, 1e-30f, "Focal length : 50.0mm", "35mm equivalent"},
+        {0, 50, 36, "(35mm equivalent: 50mm)", nullptr},
+    };
+    for (const Case& c : cases) {
+        RawImageInfo info;
+        std::memset(&info, 0, sizeof info);
+        info.exposureTime = c.exposureTime;
+        info.focalLength = c.focalLength;
+        info.ccdWidth = c.ccdWidth;
+        const std::string text = FormatImageInfo(info);
+        EXPECT_NE(text.find(c.kept), std::string::npos) << text;
+        if (c.left) {
+            EXPECT_EQ(text.find(c.left), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(ExifReader, DamagedBlocksFailWithTheirText)
 {
     ExifBlockWriter ii(false);
