@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "exif_test_files.h"
@@ -127,6 +128,37 @@ TEST(ExifText, NumbersBeyondAnIntAreLeftOut)
         if (c.left) {
             EXPECT_EQ(text.find(c.left), std::string::npos) << text;
         }
+    }
+}
+
+// Thumbnail offsets and lengths are byte counts: a value that is no 32-bit count gives no
+// thumbnail instead of one wrapped into the block.
+TEST(ExifReader, ThumbnailOffsetsThatAreNoByteCountGiveNoThumbnail)
+{
+    ExifBlockWriter w(false);
+    const auto doubleEntry = [](uint16_t tag, double v) {
+        std::vector<uint8_t> bytes(8);
+        std::memcpy(bytes.data(), &v, 8); // the Intel block's byte order on this machine
+        return ExifEntry{tag, 12, 1, bytes};
+    };
+    struct Case {
+        const char* name;
+        ExifEntry offset;
+        uint32_t expected;
+    } cases[] = {
+        {"a count", w.Long(513, 8), 8},
+        {"2^32 + 8", doubleEntry(513, 4294967304.0), 0},
+        {"negative", w.Rational(513, -5, 1), 0},
+        {"NaN", doubleEntry(513, std::nan("")), 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> block = w.Block({c.offset, w.Long(514, 4)}, {});
+        RawImageInfo info;
+        std::memset(&info, 0, sizeof info);
+        ExifReader reader(&info);
+        reader.ParseExifBlock(block.data(), block.size());
+        EXPECT_EQ(reader.ThumbnailOffset(), c.expected) << c.name;
+        EXPECT_EQ(reader.ThumbnailSize(), c.expected ? 4u : 0u) << c.name;
     }
 }
 
