@@ -336,7 +336,9 @@ void ExifReader::ApplyTag(int tag, int format, const BYTE* value, uint32_t byteC
     case TAG_FNUMBER: info.aperture = float(number()); break;
     case TAG_EXPOSURE_PROGRAM: info.exposureProgram = TruncatedInt(number()); break;
     case TAG_ISO:
-        info.iso = TruncatedInt(number());
+        // No camera records a negative speed: such a value (a damaged file) is none, and
+        // multiplying it could overflow.
+        info.iso = std::max(TruncatedInt(number()), 0);
         if (info.iso < 50)
             info.iso *= 200;
         break;

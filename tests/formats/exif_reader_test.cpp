@@ -162,6 +162,27 @@ TEST(ExifReader, ThumbnailOffsetsThatAreNoByteCountGiveNoThumbnail)
     }
 }
 
+TEST(ExifReader, SpeedsBelowFiftyAreMultipliedAndNegativeOnesAreNone)
+{
+    ExifBlockWriter w(true);
+    const auto signedSpeed = [&](int32_t v) {
+        return ExifEntry{34855, 9, 1, w.U32(uint32_t(v))};
+    };
+    struct Case {
+        ExifEntry speed;
+        int32_t iso;
+    } cases[] = {
+        {w.Short(34855, 2), 400},
+        {w.Short(34855, 100), 100},
+        {signedSpeed(-5), 0},
+        {signedSpeed(INT32_MIN), 0},
+    };
+    for (const Case& c : cases) {
+        const RawImageInfo info = Parse(w.Block({}, {c.speed}));
+        EXPECT_EQ(+info.iso, c.iso);
+    }
+}
+
 TEST(ExifReader, DamagedBlocksFailWithTheirText)
 {
     ExifBlockWriter ii(false);
