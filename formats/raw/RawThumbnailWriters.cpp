@@ -198,8 +198,10 @@ HGLOBAL foveon_coded_thumb(std::FILE* file, const RawThumbnailHeader& header)
     if (table.empty() || samples == 0 || samples > dataBytes * 8)
         return nullptr;
     const std::vector<BYTE> data = read_bytes(file, dataBytes);
+    if (data.empty())
+        return nullptr;
     RgbBlock block(samples);
-    if (data.empty() || !block.bytes())
+    if (!block.bytes())
         return nullptr;
     const FoveonCode code(table.data(), header.bigEndian);
     FoveonBits bits(data.data(), data.size());
@@ -252,8 +254,10 @@ HGLOBAL layer_thumb_mem(std::FILE* file, const RawThumbnailHeader& header)
     if (size == 0 || plane * colours != size)
         return nullptr;
     const std::vector<BYTE> planes = read_bytes(file, size);
+    if (planes.empty())
+        return nullptr;
     RgbBlock block(size);
-    if (planes.empty() || !block.bytes())
+    if (!block.bytes())
         return nullptr;
     BYTE* out = block.bytes();
     for (uint64_t i = 0; i < plane; ++i)
@@ -266,8 +270,10 @@ HGLOBAL rollei_thumb_mem(std::FILE* file, const RawThumbnailHeader& header)
 {
     const uint64_t pixels = pixel_count(header);
     const std::vector<BYTE> words = read_bytes(file, pixels * 2);
+    if (words.empty())
+        return nullptr;
     RgbBlock block(pixels * 3);
-    if (words.empty() || !block.bytes())
+    if (!block.bytes())
         return nullptr;
     BYTE* out = block.bytes();
     for (uint64_t i = 0; i < pixels; ++i) {
@@ -283,8 +289,10 @@ HGLOBAL ppm16_thumb(std::FILE* file, const RawThumbnailHeader& header)
 {
     const uint64_t samples = pixel_count(header) * 3;
     const std::vector<BYTE> words = read_bytes(file, samples * 2);
+    if (words.empty())
+        return nullptr;
     RgbBlock block(samples);
-    if (words.empty() || !block.bytes())
+    if (!block.bytes())
         return nullptr;
     for (uint64_t i = 0; i < samples; ++i)
         block.bytes()[i] = BYTE(word_at(&words[i * 2], header.bigEndian) >> 8);
@@ -303,8 +311,10 @@ HGLOBAL foveon_thumb(std::FILE* file, const RawThumbnailHeader& header)
     if (row == 0 || header.height <= 0 || uint64_t(storedRow) < row)
         return nullptr;
     const std::vector<BYTE> rows = read_bytes(file, uint64_t(storedRow) * header.height);
+    if (rows.empty())
+        return nullptr;
     RgbBlock block(row * header.height);
-    if (rows.empty() || !block.bytes())
+    if (!block.bytes())
         return nullptr;
     for (int y = 0; y < header.height; ++y)
         std::memcpy(block.bytes() + y * row, &rows[uint64_t(y) * storedRow], row);
