@@ -208,6 +208,15 @@ BOOL ExifReader::FollowLink(const Block& block, uint32_t offset, int depth)
     return ParseDirectory(block, offset, depth + 1);
 }
 
+// `v` as a byte offset or count; false when it is not one.
+static bool ByteCount(double v, uint32_t* count)
+{
+    if (!(v >= 0 && v <= double(UINT32_MAX)))
+        return false;
+    *count = uint32_t(v);
+    return true;
+}
+
 BOOL ExifReader::ParseDirectory(const Block& block, uint32_t dirOffset, int depth)
 {
     m_visitedDirectories.push_back(dirOffset);
@@ -243,13 +252,11 @@ BOOL ExifReader::ParseDirectory(const Block& block, uint32_t dirOffset, int dept
             FollowLink(block, Read32(value), depth);
             continue;
         }
-        if (tag == TAG_THUMBNAIL_OFFSET) {
-            thumbnailOffset = uint32_t(ValueAsDouble(value, format));
-            hasThumbnailOffset = true;
-        } else if (tag == TAG_THUMBNAIL_LENGTH) {
-            thumbnailLength = uint32_t(ValueAsDouble(value, format));
-            hasThumbnailLength = true;
-        }
+        // An offset or length that is no whole 32-bit count (negative, NaN, huge) is none.
+        if (tag == TAG_THUMBNAIL_OFFSET)
+            hasThumbnailOffset = ByteCount(ValueAsDouble(value, format), &thumbnailOffset);
+        else if (tag == TAG_THUMBNAIL_LENGTH)
+            hasThumbnailLength = ByteCount(ValueAsDouble(value, format), &thumbnailLength);
         ApplyTag(tag, format, value, uint32_t(byteCount));
     }
 
@@ -329,7 +336,9 @@ void ExifReader::ApplyTag(int tag, int format, const BYTE* value, uint32_t byteC
     case TAG_FNUMBER: info.aperture = float(number()); break;
     case TAG_EXPOSURE_PROGRAM: info.exposureProgram = TruncatedInt(number()); break;
     case TAG_ISO:
-        info.iso = TruncatedInt(number());
+        // No camera records a negative speed: such a value (a damaged file) is none, and
+        // multiplying it could overflow.
+        info.iso = std::max(TruncatedInt(number()), 0);
         if (info.iso < 50)
             info.iso *= 200;
         break;

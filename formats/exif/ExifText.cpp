@@ -1,5 +1,6 @@
 // The camera information record as the text of the information box.
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 
@@ -17,9 +18,15 @@ void Append(std::string& text, const char* format, ...)
     text += line;
 }
 
-int Rounded(double v)
+// `v` rounded to a whole number; false when that is no int, as the values of a damaged file
+// can give (a reciprocal of a tiny time, a ratio by a tiny width, NaN).
+bool Rounded(double v, int* rounded)
 {
-    return int(v + 0.5);
+    const double shifted = v + 0.5;
+    if (!(shifted > double(INT_MIN) - 1 && shifted < double(INT_MAX) + 1))
+        return false;
+    *rounded = int(shifted);
+    return true;
 }
 
 const char* OrientationText(int orientation)
@@ -54,8 +61,9 @@ void AppendExposureLines(std::string& text, const RawImageInfo& info)
 {
     if (info.exposureTime != 0) {
         Append(text, "Exposure time:%6.3f s ", info.exposureTime);
-        if (info.exposureTime <= 0.5)
-            Append(text, " (1/%d)", Rounded(1.0 / info.exposureTime));
+        int reciprocal = 0;
+        if (info.exposureTime <= 0.5 && Rounded(1.0 / info.exposureTime, &reciprocal))
+            Append(text, " (1/%d)", reciprocal);
         text += "\n";
     }
     if (info.brightness != 0)
@@ -146,9 +154,9 @@ std::string FormatImageInfo(const RawImageInfo& info)
         Append(text, "Flash used   : %s\n", info.flashUsed ? "Yes" : "No");
     if (info.focalLength != 0) {
         Append(text, "Focal length : %4.1fmm", info.focalLength);
-        if (info.ccdWidth != 0)
-            Append(text, "  (35mm equivalent: %dmm)",
-                   Rounded(info.focalLength / info.ccdWidth * 36));
+        int equivalent = 0;
+        if (info.ccdWidth != 0 && Rounded(info.focalLength / info.ccdWidth * 36, &equivalent))
+            Append(text, "  (35mm equivalent: %dmm)", equivalent);
         text += "\n";
     }
     if (info.ccdWidth != 0)

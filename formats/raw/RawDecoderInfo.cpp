@@ -5,14 +5,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
-#include "formats/jpeg/JpegFile.h"
 #include "formats/raw/RawDecoder.h"
 #include "formats/raw/RawImageInfo.h"
 #include "formats/raw/RawLibrary.h"
+#include "formats/raw/RawThumbnailWriters.h"
 #include "image/DibImage.h"
 
 namespace {
@@ -37,11 +38,86 @@ struct ProcessedImageFree {
     void operator()(libraw_processed_image_t* image) const { LibRaw::dcraw_clear_mem(image); }
 };
 
-// Thumbnail JPEGs are decoded one at a time across the process.
-std::mutex& jpeg_thumb_lock()
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// A 24-bit image of rows of `colours` bytes a pixel (R, G, B; one byte for grey); null when
+// the go-on flag turns 0 before a row.
+CDibImage* image_of_rows(const BYTE* rows, int width, int height, int colours, const int* goOn)
 {
-    static std::mutex lock;
-    return lock;
+    auto image = std::make_unique<CDibImage>();
+    if (!image->CreateDIB(width, height, 24))
+        return nullptr;
+    BYTE* bits = image->GetBits();
+    for (int y = 0; y < height; ++y) {
+        if (goOn && *goOn == 0)
+            return nullptr;
+        const BYTE* from = rows + std::size_t(y) * width * colours;
+        BYTE* to = image->GetPixelPtr(0, y, bits);
+        for (int x = 0; x < width; ++x, from += colours, to += 3)
+            for (int c = 0; c < 3; ++c)
+                to[2 - c] = from[std::min(c, colours - 1)];
+    }
+    return image.release();
+}
+
+// The thumbnail the library develops from its own raw data. The library develops it in a
+// buffer of the main image's size, so a thumbnail with more pixels (rounded up to even sides)
+// than that is refused here.
+CDibImage* developed_thumbnail(RawLibrary& raw, const int* goOn)
+{
+    const libraw_image_sizes_t& sizes = raw.imgdata.sizes;
+    const libraw_thumbnail_t& stored = raw.imgdata.thumbnail;
+    if (uint64_t(stored.twidth + 1) * (stored.theight + 1) > uint64_t(sizes.iwidth) * sizes.iheight)
+        return nullptr;
+    std::unique_ptr<libraw_processed_image_t, ProcessedImageFree> thumb;
+    int error = 0;
+    if (raw.unpack_thumb() == LIBRAW_SUCCESS)
+        thumb.reset(raw.dcraw_make_mem_thumb(&error));
+    if (!thumb || (goOn && *goOn == 0) || thumb->type != LIBRAW_IMAGE_BITMAP)
+        return nullptr;
+    const int colours = std::max<int>(thumb->colors, 1);
+    if (thumb->bits != 8 || std::size_t(thumb->width) * thumb->height * colours > thumb->data_size)
+        return nullptr;
+    return image_of_rows(thumb->data, thumb->width, thumb->height, colours, goOn);
+}
+
+// The thumbnail as stored in the file, through the writer of its kind.
+CDibImage* written_thumbnail(const char* path, const RawLibrary& raw, const int* goOn)
+{
+    const int kind = raw.ThumbnailKind();
+    const INT64 offset = raw.ThumbnailOffset();
+    if (kind == 0 || offset <= 0)
+        return nullptr;
+    std::unique_ptr<std::FILE, FileClose> file(std::fopen(path, "rb"));
+    if (!file || fseeko(file.get(), off_t(offset), SEEK_SET) != 0)
+        return nullptr;
+    const libraw_thumbnail_t& thumb = raw.imgdata.thumbnail;
+    RawThumbnailHeader header;
+    header.width = thumb.twidth;
+    header.height = thumb.theight;
+    header.length = thumb.tlength;
+    header.misc = raw.ThumbnailMisc();
+    header.bigEndian = raw.BigEndian();
+    HGLOBAL block = WriteRawThumbnail(kind, file.get(), header);
+    if (!block || (goOn && *goOn == 0)) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    if (kind == kRawThumbJpeg) {
+        auto image = std::make_unique<CDibImage>();
+        if (!image->Attach(block)) {
+            GlobalFree(block);
+            return nullptr;
+        }
+        return image.release();
+    }
+    CDibImage* image = image_of_rows(static_cast<const BYTE*>(GlobalLock(block)), header.width,
+                                     header.height, 3, goOn);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return image;
 }
 
 } // namespace
@@ -142,42 +218,8 @@ CDibImage* RawDecoder::LoadThumbnail(const char* path, int* goOn, SIZE* rawSize,
         const time_t stamp = raw.imgdata.other.timestamp;
         localtime_r(&stamp, time);
     }
-    std::unique_ptr<libraw_processed_image_t, ProcessedImageFree> thumb;
-    int error = 0;
-    if (raw.unpack_thumb() == LIBRAW_SUCCESS)
-        thumb.reset(raw.dcraw_make_mem_thumb(&error));
+    CDibImage* image = raw.DevelopsThumbnail() ? developed_thumbnail(raw, goOn)
+                                               : written_thumbnail(path, raw, goOn);
     raw.recycle();
-    if (!thumb || (goOn && *goOn == 0))
-        return nullptr;
-
-    auto image = std::make_unique<CDibImage>();
-    if (thumb->type == LIBRAW_IMAGE_JPEG) {
-        HGLOBAL dib;
-        {
-            std::lock_guard<std::mutex> hold(jpeg_thumb_lock());
-            dib = DecodeJpegMemory(thumb->data, thumb->data_size);
-        }
-        if (!dib || !image->Attach(dib)) {
-            GlobalFree(dib);
-            return nullptr;
-        }
-        return image.release();
-    }
-    const int width = thumb->width;
-    const int height = thumb->height;
-    const int colors = std::max<int>(thumb->colors, 1);
-    if (thumb->bits != 8 || std::size_t(width) * height * colors > thumb->data_size ||
-        !image->CreateDIB(width, height, 24))
-        return nullptr;
-    BYTE* bits = image->GetBits();
-    for (int y = 0; y < height; ++y) {
-        if (goOn && *goOn == 0)
-            return nullptr;
-        const BYTE* from = thumb->data + std::size_t(y) * width * colors;
-        BYTE* to = image->GetPixelPtr(0, y, bits);
-        for (int x = 0; x < width; ++x, from += colors, to += 3)
-            for (int c = 0; c < 3; ++c)
-                to[2 - c] = from[std::min(c, colors - 1)];
-    }
-    return image.release();
+    return image;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "exif_test_files.h"
@@ -99,6 +100,87 @@ TEST(ExifReader, CommentSectionLinesAndOrientationOutOfRange)
     EXPECT_EQ(text.find("Orientation"), std::string::npos);
     EXPECT_NE(text.find("Comment      : first\nComment      : second?"), std::string::npos)
         << text;
+}
+
+// A damaged file can hold times and widths whose derived whole numbers are no int: the text
+// leaves those numbers out.
+TEST(ExifText, NumbersBeyondAnIntAreLeftOut)
+{
+    struct Case {
+        float exposureTime, focalLength, ccdWidth;
+        const char* kept;
+        const char* left;
+    } cases[] = {
+        {1e-12f, 0, 0, "Exposure time", "(1/"},
+        {-1e-12f, 0, 0, "Exposure time", "(1/"},
+        {0.004f, 0, 0, "(1/250)", nullptr},
+        {0, 50, 1e-30f, "Focal length : 50.0mm", "35mm equivalent"},
+        {0, 50, 36, "(35mm equivalent: 50mm)", nullptr},
+    };
+    for (const Case& c : cases) {
+        RawImageInfo info;
+        std::memset(&info, 0, sizeof info);
+        info.exposureTime = c.exposureTime;
+        info.focalLength = c.focalLength;
+        info.ccdWidth = c.ccdWidth;
+        const std::string text = FormatImageInfo(info);
+        EXPECT_NE(text.find(c.kept), std::string::npos) << text;
+        if (c.left) {
+            EXPECT_EQ(text.find(c.left), std::string::npos) << text;
+        }
+    }
+}
+
+// Thumbnail offsets and lengths are byte counts: a value that is no 32-bit count gives no
+// thumbnail instead of one wrapped into the block.
+TEST(ExifReader, ThumbnailOffsetsThatAreNoByteCountGiveNoThumbnail)
+{
+    ExifBlockWriter w(false);
+    const auto doubleEntry = [](uint16_t tag, double v) {
+        std::vector<uint8_t> bytes(8);
+        std::memcpy(bytes.data(), &v, 8); // the Intel block's byte order on this machine
+        return ExifEntry{tag, 12, 1, bytes};
+    };
+    struct Case {
+        const char* name;
+        ExifEntry offset;
+        uint32_t expected;
+    } cases[] = {
+        {"a count", w.Long(513, 8), 8},
+        {"2^32 + 8", doubleEntry(513, 4294967304.0), 0},
+        {"negative", w.Rational(513, -5, 1), 0},
+        {"NaN", doubleEntry(513, std::nan("")), 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> block = w.Block({c.offset, w.Long(514, 4)}, {});
+        RawImageInfo info;
+        std::memset(&info, 0, sizeof info);
+        ExifReader reader(&info);
+        reader.ParseExifBlock(block.data(), block.size());
+        EXPECT_EQ(reader.ThumbnailOffset(), c.expected) << c.name;
+        EXPECT_EQ(reader.ThumbnailSize(), c.expected ? 4u : 0u) << c.name;
+    }
+}
+
+TEST(ExifReader, SpeedsBelowFiftyAreMultipliedAndNegativeOnesAreNone)
+{
+    ExifBlockWriter w(true);
+    const auto signedSpeed = [&](int32_t v) {
+        return ExifEntry{34855, 9, 1, w.U32(uint32_t(v))};
+    };
+    struct Case {
+        ExifEntry speed;
+        int32_t iso;
+    } cases[] = {
+        {w.Short(34855, 2), 400},
+        {w.Short(34855, 100), 100},
+        {signedSpeed(-5), 0},
+        {signedSpeed(INT32_MIN), 0},
+    };
+    for (const Case& c : cases) {
+        const RawImageInfo info = Parse(w.Block({}, {c.speed}));
+        EXPECT_EQ(+info.iso, c.iso);
+    }
 }
 
 TEST(ExifReader, DamagedBlocksFailWithTheirText)
