@@ -23,6 +23,16 @@ function(velmora_target_of folder out)
     endif()
 endfunction()
 
+# Headers nearly every window-side source and test parses: compiled once per target.
+set(VELMORA_PCH_STD <algorithm> <cmath> <cstdint> <cstring> <filesystem> <fstream>
+    <functional> <map> <memory> <string> <vector>)
+set(VELMORA_PCH_QT <QApplication> <QCheckBox> <QComboBox> <QDialog> <QDialogButtonBox>
+    <QHBoxLayout> <QImage> <QLabel> <QLineEdit> <QMouseEvent> <QPainter> <QPushButton>
+    <QVBoxLayout> <QWidget>)
+# The project's own headers most sources include; all lie below every folder that takes them.
+set(VELMORA_PCH_PROJECT <base/settings/profile.h> <document/ImageDoc.h> <image/DibImage.h>
+    <res/command_ids.h>)
+
 # velmora_library(NAME [QT] [LIBS lib...])
 # A static library of every .cpp in the calling folder, linked to the layers below it
 # (cmake/layers.cmake). QT marks the window-side folders.
@@ -56,6 +66,8 @@ function(velmora_library name)
     if(ARG_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
         target_link_libraries(${name} PUBLIC Qt6::Widgets)
+        target_precompile_headers(${name} PRIVATE ${VELMORA_PCH_STD} ${VELMORA_PCH_QT}
+                                  ${VELMORA_PCH_PROJECT})
     endif()
 endfunction()
 
@@ -78,6 +90,15 @@ function(velmora_tests folder)
     velmora_layer_of(${folder} layer)
     velmora_target_of(${layer} library)
     target_link_libraries(${target} PRIVATE ${library} ${ARG_LIBS} GTest::gtest)
+    # The window side's tests take the Qt headers too; the project's headers go to the engine's
+    # and the window side's tests only, as the layers below the engine never include them.
+    set(headers <gtest/gtest.h> ${VELMORA_PCH_STD})
+    if(folder IN_LIST VELMORA_WINDOW_FOLDERS OR folder STREQUAL "spare")
+        list(APPEND headers ${VELMORA_PCH_QT} ${VELMORA_PCH_PROJECT})
+    elseif(layer STREQUAL "engine")
+        list(APPEND headers ${VELMORA_PCH_PROJECT})
+    endif()
+    target_precompile_headers(${target} PRIVATE ${headers})
     add_test(NAME ${folder} COMMAND ${target})
     set_tests_properties(${folder} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_NO_DESKTOP_INTEGRATION=1")

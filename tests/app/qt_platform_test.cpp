@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMouseEvent>
@@ -32,12 +34,14 @@ public:
     std::vector<UINT> messages;
 };
 
-void RunEventsFor(int ms)
+// Runs the event loop until the condition holds; false when it still fails after five seconds.
+bool RunEventsUntil(const std::function<bool()>& done)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms)
+    while (!done() && clock.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
 }
 
 class QtPlatformTest : public ::testing::Test {
@@ -60,7 +64,7 @@ TEST_F(QtPlatformTest, PostedMessagesArriveThroughTheEventLoop)
     PostMessage(&receiver, WM_DOC_CHANGED);
     PostMessage(&receiver, WM_PALETTE_REBUILD);
     EXPECT_TRUE(receiver.messages.empty());
-    RunEventsFor(50);
+    ASSERT_TRUE(RunEventsUntil([&] { return receiver.messages.size() >= 2; }));
     EXPECT_EQ(receiver.messages, (std::vector<UINT>{WM_DOC_CHANGED, WM_PALETTE_REBUILD}));
     EXPECT_EQ(dispatchBatches, 1);
 }
@@ -72,13 +76,16 @@ TEST_F(QtPlatformTest, TimersFireUntilKilledEvenFromTheirOwnTick)
     once.killOnFirstTick = true;
     EXPECT_EQ(SetTimer(&repeating, 7, 5), 7u);
     EXPECT_EQ(SetTimer(&once, 8, 5), 8u);
-    RunEventsFor(120);
-    EXPECT_GE(repeating.timerTicks, 3);
+    // Three ticks of its twin are time enough for a timer that failed to stop to tick again.
+    ASSERT_TRUE(RunEventsUntil([&] { return repeating.timerTicks >= 3; }));
     EXPECT_EQ(once.timerTicks, 1);
     EXPECT_TRUE(KillTimer(&repeating, 7));
     EXPECT_FALSE(KillTimer(&repeating, 7));
     const int ticks = repeating.timerTicks;
-    RunEventsFor(40);
+    Receiver witness;
+    EXPECT_EQ(SetTimer(&witness, 9, 5), 9u);
+    ASSERT_TRUE(RunEventsUntil([&] { return witness.timerTicks >= 3; }));
+    EXPECT_TRUE(KillTimer(&witness, 9));
     EXPECT_EQ(repeating.timerTicks, ticks);
 }
 

@@ -116,6 +116,9 @@ protected:
     }
     void TearDown() override
     {
+        // A grid or menu opened by a press keeps that button held for the tests that follow.
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton);
+        QTest::mouseRelease(m_window.get(), Qt::RightButton);
         SetOpenDialogRunner(nullptr);
         m_window.reset();
         patterns_free_all();
