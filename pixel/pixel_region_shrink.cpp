@@ -23,6 +23,8 @@ namespace {
 // A pixel's working values: its colour bytes (premultiplied by alpha when there is alpha),
 // then alpha or nothing, padded to four.
 typedef float Pixel4 __attribute__((vector_size(16), aligned(4)));
+// A weight repeated over the four values, kept in arrays of its own.
+typedef float Weight4 __attribute__((vector_size(16)));
 
 // sums[i] += weight * row[i] for `count` values.
 VELMORA_VECTOR_CLONES void add_weighted(float* sums, const float* row, float weight,
@@ -50,6 +52,15 @@ struct AxisTaps {
     std::vector<int> count;
     std::vector<float> weights; // `most` per destination index
     int most = 0;
+
+    // The weights each repeated over a pixel's four values, for the sums across.
+    std::vector<Weight4> spread() const
+    {
+        std::vector<Weight4> out(weights.size());
+        for (std::size_t i = 0; i < weights.size(); ++i)
+            out[i] = Weight4{weights[i], weights[i], weights[i], weights[i]};
+        return out;
+    }
 
     bool build(int sourceSize, int destSize, ShrinkKernel kernel, const float* table)
     {
@@ -186,9 +197,10 @@ struct BandScratch {
 class ShrinkPasses {
 public:
     ShrinkPasses(const PixelRegion* src, const PixelRegion* dst, int packed,
-                 const AxisTaps& columns, const AxisTaps& rows, const RowAccess& access)
+                 const AxisTaps& columns, const std::vector<Weight4>& columnWeights,
+                 const AxisTaps& rows, const RowAccess& access)
         : m_src(src), m_dst(dst), m_packed(packed), m_alpha(pixel_region_has_alpha(src)),
-          m_columns(columns), m_rows(rows), m_access(access)
+          m_columns(columns), m_columnWeights(columnWeights), m_rows(rows), m_access(access)
     {
     }
 
@@ -260,8 +272,8 @@ private:
         }
         const auto* pixels = reinterpret_cast<const Pixel4*>(scratch.values.data());
         const int dw = m_dst->w;
-        auto taps = [this, pixels](int x, const float** w, const Pixel4** p) {
-            *w = &m_columns.weights[static_cast<std::size_t>(x) * m_columns.most];
+        auto taps = [this, pixels](int x, const Weight4** w, const Pixel4** p) {
+            *w = &m_columnWeights[static_cast<std::size_t>(x) * m_columns.most];
             *p = pixels + m_columns.first[x];
         };
         // Four columns at a time, so that their sums (each added in tap order) do not wait on
@@ -269,7 +281,7 @@ private:
         // zeros, the values with zero pixels), which leaves its sum as it was.
         int x = 0;
         for (; x + 4 <= dw; x += 4, out += 16) {
-            const float *w0, *w1, *w2, *w3;
+            const Weight4 *w0, *w1, *w2, *w3;
             const Pixel4 *p0, *p1, *p2, *p3;
             taps(x, &w0, &p0);
             taps(x + 1, &w1, &p1);
@@ -290,7 +302,7 @@ private:
             std::memcpy(out + 12, &s3, sizeof s3);
         }
         for (; x < dw; ++x, out += 4) {
-            const float* w;
+            const Weight4* w;
             const Pixel4* p;
             taps(x, &w, &p);
             Pixel4 sum = {};
@@ -335,6 +347,7 @@ private:
     int m_packed;
     bool m_alpha;
     const AxisTaps& m_columns;
+    const std::vector<Weight4>& m_columnWeights;
     const AxisTaps& m_rows;
     const RowAccess& m_access;
 };
@@ -351,8 +364,14 @@ bool pixel_region_scale_shrinking(const PixelRegion* src, const PixelRegion* dst
     if (!columns.build(src->w, dst->w, kernel, table.get()) ||
         !rows.build(src->h, dst->h, kernel, table.get()))
         return false;
+    std::vector<Weight4> columnWeights;
+    try {
+        columnWeights = columns.spread();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     const RowAccess access(src, dst);
-    const ShrinkPasses passes(src, dst, packed, columns, rows, access);
+    const ShrinkPasses passes(src, dst, packed, columns, columnWeights, rows, access);
 
     // Bands long enough that the source rows two bands both filter stay a small share.
     const double scaleY = static_cast<double>(dst->h) / src->h;
