@@ -1,6 +1,7 @@
 // Canvas geometry of a two-layer 6000 x 4000 document (the bench photo and a copy of it with
 // alpha): a quarter turn of the canvas, a canvas grown to 6400 x 4400 with the layers padded,
-// and Scale Image to half and double size, bicubic and Lanczos3.
+// and Scale Image to half and double size, bicubic and Lanczos3, and with Lanczos3 to a
+// quarter and to two thirds.
 
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,12 @@ void BM_ScaleImage(benchmark::State& state)
     });
 }
 
+// Scale Image with Lanczos to two thirds of each side (4000 x 2667).
+void BM_ScaleImageLanczosTwoThirds(benchmark::State& state)
+{
+    OnFreshDocuments(state, [](CImageDoc& doc) { doc.ScaleImage(INTERP_LANCZOS3, 4000, 2667); });
+}
+
 } // namespace
 
 BENCHMARK(BM_CanvasRotate90)->Unit(benchmark::kMillisecond);
@@ -77,4 +84,6 @@ BENCHMARK(BM_ScaleImage)
     ->Args({200, INTERP_BICUBIC})
     ->Args({50, INTERP_LANCZOS3})
     ->Args({200, INTERP_LANCZOS3})
+    ->Args({25, INTERP_LANCZOS3})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleImageLanczosTwoThirds)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "pixel/pixel_region_shrink.h"
 #include "pixel/resample_support.h"
 
 namespace {
@@ -243,7 +244,10 @@ bool pixel_region_scale(const PixelRegion* src, const PixelRegion* dst, int inte
         return pixel_region_scale_lanczos(src, dst);
     default:
         const int packed = resample_packed_bytes(src, dst);
-        return packed && scale_separable(src, dst, packed, interpolation == INTERPOLATION_CUBIC);
+        const bool cubic = interpolation == INTERPOLATION_CUBIC;
+        if (packed && cubic && (dst->w < src->w || dst->h < src->h))
+            return pixel_region_scale_shrinking(src, dst, packed, ShrinkKernel::Cubic);
+        return packed && scale_separable(src, dst, packed, cubic);
     }
 }
 

@@ -22,11 +22,13 @@ enum Interpolation {
 };
 
 // Fills the whole dst window from the whole src window. Codes 1 and 2 (and any code outside
-// 0..3) go to the separable scaler, which works on colour premultiplied by alpha.
+// 0..3) go to the separable scaler, which works on colour premultiplied by alpha. Cubic and
+// Lanczos widen their kernel over every shrinking axis (pixel_region_shrink.h); linear
+// shrinking averages by area.
 bool pixel_region_scale(const PixelRegion* src, const PixelRegion* dst, int interpolation);
 bool pixel_region_scale_nearest(const PixelRegion* src, const PixelRegion* dst);
-// Lanczos with radius 3 from the weight table; equal sizes copy the rows, and a scale whose
-// two factors multiply to less than 0.0001 writes nothing.
+// Lanczos with radius 3 from the weight table, widened on shrinking axes; equal sizes copy
+// the rows, and a scale whose two factors multiply to less than 0.0001 writes nothing.
 bool pixel_region_scale_lanczos(const PixelRegion* src, const PixelRegion* dst);
 
 // Reads src with every `factor`-th row and column, then averages the (src.w / factor) x

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "pixel/pixel_region_scale.h"
+#include "pixel/pixel_region_shrink.h"
 #include "pixel/resample_support.h"
 
 namespace {
@@ -176,6 +177,9 @@ bool pixel_region_scale_lanczos(const PixelRegion* src, const PixelRegion* dst)
         }
         return true;
     }
+
+    if (dw < sw || dh < sh)
+        return pixel_region_scale_shrinking(src, dst, packed, ShrinkKernel::Lanczos);
 
     auto table = lanczos_lookup_table();
     // The horizontal taps are the same on every row: worked out once per column.

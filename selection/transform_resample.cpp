@@ -3,7 +3,10 @@
 
 #include "selection/transform_resample.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "pixel/matrix3.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_scale.h"
+#include "platform/parallel_for.h"
 #include "selection/content_scale.h"
 #include "selection/locked_paths.h"
 #include "selection/transform_geometry.h"
@@ -47,10 +51,12 @@ struct Homogeneous {
         v += m.m[1][0];
         w += m.m[2][0];
     }
+    // An affine matrix keeps w at exactly 1, where the division would change nothing.
     void normalised(double* x, double* y) const
     {
-        *x = w == 0 ? u : u / w;
-        *y = w == 0 ? v : v / w;
+        const bool plain = w == 0 || w == 1;
+        *x = plain ? u : u / w;
+        *y = plain ? v : v / w;
     }
 };
 
@@ -101,6 +107,13 @@ void walk_nearest(const WalkSetup& s, const PixelRegion* dest, int x1, int y1, b
     }
 }
 
+// True when every kernel's block around source position (u, v) lies wholly outside the
+// source (the widest, Lanczos, reaches four pixels out): the sample has no coverage.
+bool far_outside(const SourcePixels& src, double u, double v)
+{
+    return u < -4 || v < -4 || u >= src.width + 4 || v >= src.height + 4;
+}
+
 // True when the four neighbours' source positions lie more than √2 apart on either axis.
 bool needs_supersampling(const double* nu, const double* nv)
 {
@@ -113,33 +126,106 @@ bool needs_supersampling(const double* nu, const double* nv)
 
 struct KernelSampler {
     int kind;
-    NeighbourhoodBuffer* nb;
     const float* lanczos;
 
-    void operator()(double u, double v, BYTE* out) const
+    // Samples at `count` positions, four bytes apart.
+    void run(NeighbourhoodBuffer* nb, const double* u, const double* v, int count,
+             BYTE* samples) const
     {
-        if (kind == INTERP_BILINEAR)
-            sample_bilinear(nb, u, v, out);
-        else if (kind == INTERP_BICUBIC)
-            sample_bicubic(nb, u, v, out);
-        else
-            sample_lanczos(nb, lanczos, u, v, out);
+        if (kind == INTERP_BICUBIC) {
+            sample_bicubic_run(nb, u, v, count, samples);
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (kind == INTERP_BILINEAR)
+                sample_bilinear(nb, u[i], v[i], samples + 4 * i);
+            else
+                sample_lanczos(nb, lanczos, u[i], v[i], samples + 4 * i);
+        }
     }
 };
 
-void walk_interpolated(const WalkSetup& s, const PixelRegion* dest, int x1, int y1,
-                       const KernelSampler& kernel, int depth, BYTE* row)
+// How far a coordinate of magnitude up to `bound` can drift from its exact value over
+// `count` steps of the walk, with room to spare.
+double stepping_slack(double bound, int count)
+{
+    return 4.0 * (count + 1.0) * bound * DBL_EPSILON;
+}
+
+// True when every pixel of a row of `count` goes straight to the kernel: the matrix is
+// affine (w stays exactly 1), every position the row visits is usable, and its neighbours
+// stay closer than the supersampling span, all by more than the steps' rounding can change.
+// Positions move linearly along the row, so its two ends bound them.
+bool row_takes_kernel_only(const Matrix3& inv, const Homogeneous& centre,
+                           const Homogeneous* around, int count)
+{
+    if (inv.m[2][0] != 0 || inv.m[2][1] != 0 || inv.m[2][2] != 1)
+        return false;
+    const double du = inv.m[0][0] * (count - 1), dv = inv.m[1][0] * (count - 1);
+    double bound = 0;
+    auto widen = [&bound, du, dv](const Homogeneous& h) {
+        bound = std::max({bound, std::fabs(h.u), std::fabs(h.v), std::fabs(h.u + du),
+                          std::fabs(h.v + dv)});
+    };
+    widen(centre);
+    for (int k = 0; k < 4; ++k)
+        widen(around[k]);
+    if (!std::isfinite(bound))
+        return false;
+    const double slack = stepping_slack(bound, count);
+    if (bound + slack >= kMaxSourcePosition)
+        return false;
+    for (int k = 0; k < 4; ++k) {
+        const Homogeneous& a = around[k];
+        const Homogeneous& b = around[(k + 1) % 4];
+        if (std::fabs(a.u - b.u) + 3 * slack >= kSupersampleSpan ||
+            std::fabs(a.v - b.v) + 3 * slack >= kSupersampleSpan)
+            return false;
+    }
+    return true;
+}
+
+// What one thread of the walk works in: the row's samples, four bytes each, and the
+// positions that go to the kernel, gathered so that it takes them together.
+struct RowScratch {
+    std::unique_ptr<NeighbourhoodBuffer, decltype(&neighbourhood_free)> nb{nullptr,
+                                                                          &neighbourhood_free};
+    std::vector<BYTE> samples;
+    std::vector<double> u, v;  // relative to the source
+    std::vector<int> at;       // the row pixel of each
+    std::vector<BYTE> sampled; // the kernel's samples
+    std::vector<BYTE> packed;  // the row as the region's transfer takes it
+};
+
+// The samples of row j of the result: each pixel's footprint decides between the kernel and
+// supersampling.
+void walk_interpolated_row(const WalkSetup& s, const PixelRegion* dest, int x1, int y1, int j,
+                           const KernelSampler& kernel, int depth, RowScratch& scratch)
 {
     static const int kOffsets[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}}; // L, U, R, D
-    const BYTE transparent[4] = {};
-    BYTE sample[4];
-    for (int j = 0; j < dest->h; ++j) {
-        const double x = x1 + dest->x, y = y1 + dest->y + j;
-        Homogeneous centre = Homogeneous::at(s.inv, x, y);
-        Homogeneous around[4];
-        for (int k = 0; k < 4; ++k)
-            around[k] = Homogeneous::at(s.inv, x + kOffsets[k][0], y + kOffsets[k][1]);
-        BYTE* out = row;
+    const double x = x1 + dest->x, y = y1 + dest->y + j;
+    Homogeneous centre = Homogeneous::at(s.inv, x, y);
+    Homogeneous around[4];
+    for (int k = 0; k < 4; ++k)
+        around[k] = Homogeneous::at(s.inv, x + kOffsets[k][0], y + kOffsets[k][1]);
+    BYTE* samples = scratch.samples.data();
+    int queued = 0;
+    auto sample = [&](int i, double u, double v) {
+        if (far_outside(s.src, u - s.sx1, v - s.sy1)) {
+            std::memset(samples + 4 * i, 0, 4);
+            return;
+        }
+        scratch.u[queued] = u - s.sx1;
+        scratch.v[queued] = v - s.sy1;
+        scratch.at[queued++] = i;
+    };
+    if (row_takes_kernel_only(s.inv, centre, around, dest->w)) {
+        for (int i = 0; i < dest->w; ++i, centre.step(s.inv)) {
+            double u, v;
+            centre.normalised(&u, &v);
+            sample(i, u, v);
+        }
+    } else {
         for (int i = 0; i < dest->w; ++i) {
             double u, v, nu[4], nv[4];
             centre.normalised(&u, &v);
@@ -148,9 +234,8 @@ void walk_interpolated(const WalkSetup& s, const PixelRegion* dest, int x1, int 
                 around[k].normalised(&nu[k], &nv[k]);
                 inRange = inRange && usable(nu[k], nv[k]);
             }
-            const BYTE* result = sample;
             if (!inRange) {
-                result = transparent;
+                std::memset(samples + 4 * i, 0, 4);
             } else if (needs_supersampling(nu, nv)) {
                 SampleDiamond d;
                 d.cx = static_cast<int>((u - s.sx1) * 1024);
@@ -159,17 +244,67 @@ void walk_interpolated(const WalkSetup& s, const PixelRegion* dest, int x1, int 
                     d.px[k] = static_cast<int>((nu[k] - s.sx1) * 1024);
                     d.py[k] = static_cast<int>((nv[k] - s.sy1) * 1024);
                 }
-                sample_supersampled(&s.src, s.background, d, depth, sample);
+                sample_supersampled(&s.src, s.background, d, depth, samples + 4 * i);
             } else {
-                kernel(u - s.sx1, v - s.sy1, sample);
+                sample(i, u, v);
             }
-            out = put_sample(s, result, out);
             centre.step(s.inv);
             for (Homogeneous& n : around)
                 n.step(s.inv);
         }
-        pixel_region_write_row(dest, dest->x, dest->y + j, dest->w, row);
     }
+    kernel.run(scratch.nb.get(), scratch.u.data(), scratch.v.data(), queued,
+               scratch.sampled.data());
+    for (int k = 0; k < queued; ++k)
+        std::memcpy(samples + 4 * scratch.at[k], &scratch.sampled[4 * k], 4);
+}
+
+// Writes a row of samples into the result's colour row and alpha row (null without one).
+void store_samples(const WalkSetup& s, const BYTE* samples, int count, BYTE* colour, BYTE* alpha)
+{
+    if (s.src.colourBytes == 1) {
+        for (int i = 0; i < count; ++i)
+            colour[i] = samples[4 * i];
+        return;
+    }
+    for (int i = 0; i < count; ++i, samples += 4) {
+        colour[3 * i] = samples[0];
+        colour[3 * i + 1] = samples[1];
+        colour[3 * i + 2] = samples[2];
+        if (alpha)
+            alpha[i] = samples[3];
+    }
+}
+
+// Rows of the result go straight into a locked image's rows when the region lies inside it,
+// which lets several threads make them; otherwise one thread hands them to the region.
+void walk_interpolated(const WalkSetup& s, const PixelRegion* dest, int x1, int y1,
+                       const KernelSampler& kernel, int depth, std::vector<RowScratch>& scratches)
+{
+    PixelRegionAccess access(dest);
+    const bool direct = access.ok() && dest->x >= 0 && dest->y >= 0 &&
+                        dest->x + dest->w <= dest->source_width &&
+                        dest->y + dest->h <= dest->source_height;
+    if (!direct) {
+        RowScratch& scratch = scratches.front();
+        for (int j = 0; j < dest->h; ++j) {
+            walk_interpolated_row(s, dest, x1, y1, j, kernel, depth, scratch);
+            BYTE* out = scratch.packed.data();
+            for (int i = 0; i < dest->w; ++i)
+                out = put_sample(s, &scratch.samples[4 * i], out);
+            pixel_region_write_row(dest, dest->x, dest->y + j, dest->w, scratch.packed.data());
+        }
+        return;
+    }
+    const PixelRegionRows rows = access.rows();
+    ParallelFor(dest->h, 8, [&](int begin, int end, int slot) {
+        RowScratch& scratch = scratches[slot];
+        for (int j = begin; j < end; ++j) {
+            walk_interpolated_row(s, dest, x1, y1, j, kernel, depth, scratch);
+            store_samples(s, scratch.samples.data(), dest->w, rows.colour + j * rows.colour_step,
+                          s.outAlpha && rows.alpha ? rows.alpha + j * rows.alpha_step : nullptr);
+        }
+    });
 }
 
 // The resampler's view of the source and its background sample.
@@ -216,13 +351,13 @@ BOOL transform_region(CDibImage* target, CDibImage* source, int sourceX, int sou
     s.outAlpha = pixel_region_has_alpha(dest);
     s.outBytes = s.src.colourBytes + (s.outAlpha ? 1 : 0);
 
-    std::vector<BYTE> row;
-    try {
-        row.resize(static_cast<std::size_t>(dest->w) * s.outBytes);
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
     if (interpolation == INTERP_NEAREST) {
+        std::vector<BYTE> row;
+        try {
+            row.resize(static_cast<std::size_t>(dest->w) * s.outBytes);
+        } catch (const std::bad_alloc&) {
+            return FALSE;
+        }
         walk_nearest(s, dest, x1, y1, exact, row.data());
         return TRUE;
     }
@@ -231,16 +366,30 @@ BOOL transform_region(CDibImage* target, CDibImage* source, int sourceX, int sou
     const int kind = interpolation >= INTERP_BILINEAR && interpolation <= INTERP_LANCZOS3
                          ? interpolation
                          : INTERP_BICUBIC;
-    std::unique_ptr<NeighbourhoodBuffer, decltype(&neighbourhood_free)> nb(
-        neighbourhood_new(&s.src, kBlockSize[kind], kBlockSize[kind], TRUE), &neighbourhood_free);
     std::unique_ptr<float[]> lanczos;
-    if (kind == INTERP_LANCZOS3)
-        lanczos = lanczos_lookup_table();
-    if (!nb || (kind == INTERP_LANCZOS3 && !lanczos))
+    if (kind == INTERP_LANCZOS3 && !(lanczos = lanczos_lookup_table()))
         return FALSE;
-    neighbourhood_fill(nb.get(), s.background);
-    walk_interpolated(s, dest, x1, y1, KernelSampler{kind, nb.get(), lanczos.get()}, depth,
-                      row.data());
+    std::vector<RowScratch> scratches;
+    try {
+        const std::size_t width = static_cast<std::size_t>(dest->w);
+        scratches.resize(static_cast<std::size_t>(ParallelWorkerCount()));
+        for (RowScratch& scratch : scratches) {
+            scratch.nb.reset(
+                neighbourhood_new(&s.src, kBlockSize[kind], kBlockSize[kind], TRUE));
+            if (!scratch.nb)
+                return FALSE;
+            neighbourhood_fill(scratch.nb.get(), s.background);
+            scratch.samples.resize(4 * width);
+            scratch.u.resize(width);
+            scratch.v.resize(width);
+            scratch.at.resize(width);
+            scratch.sampled.resize(4 * width);
+            scratch.packed.resize(width * s.outBytes);
+        }
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    walk_interpolated(s, dest, x1, y1, KernelSampler{kind, lanczos.get()}, depth, scratches);
     return TRUE;
 }
 
@@ -281,8 +430,9 @@ CDibImage* transform_image(CDibImage* target, CDibImage* source, int sourceX, in
     if (toolType == TRANSFORM_TOOL_CONTENT_SCALE) {
         result.reset(carve(source, static_cast<int>(width), static_cast<int>(height)));
     } else {
-        result.reset(
-            transform_new_image(source, static_cast<int>(width), static_cast<int>(height)));
+        // The walk sets every pixel.
+        result.reset(transform_new_image(source, static_cast<int>(width),
+                                         static_cast<int>(height), CDibImage::NewPixels::Unset));
         PixelRegion dest;
         if (result)
             pixel_region_attach_image(&dest, result.get(), 0, 0, result->GetWidth(),

@@ -60,6 +60,17 @@ void neighbourhood_free(NeighbourhoodBuffer* buffer);
 // all zeros.
 void sample_bilinear(NeighbourhoodBuffer* nb, double u, double v, BYTE* out);
 void sample_bicubic(NeighbourhoodBuffer* nb, double u, double v, BYTE* out);
+// Bicubic samples at `count` source positions, four bytes apart: the points whose block lies
+// inside a colour source go to the vector form together.
+void sample_bicubic_run(NeighbourhoodBuffer* nb, const double* u, const double* v, int count,
+                        BYTE* samples);
+// Whether the processor runs sample_bicubic_inside.
+bool bicubic_vectors_available();
+// The bicubic samples, four bytes apart, of a colour source at `count` positions whose 4 x 4
+// blocks (from floor(u) - 1 and floor(v) - 1) lie inside it, read straight from its rows: the
+// bytes sample_bicubic gives. Only when bicubic_vectors_available().
+void sample_bicubic_inside(const SourcePixels& src, const double* u, const double* v, int count,
+                           BYTE* samples);
 // `table` is the Lanczos table of the pixel engine (lanczos_lookup_table).
 void sample_lanczos(NeighbourhoodBuffer* nb, const float* table, double u, double v, BYTE* out);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "image/DibImage.h"
@@ -49,7 +51,7 @@ TEST(PixelRegionScale, WorkedValues)
          {1, 2, 2, 3, 4, 4, 3, 4, 4}},
         {"box shrink averages pairs", INTERPOLATION_LINEAR, 4, 1, {10, 20, 31, 50}, 2, 1, {15, 41}},
         {"box shrink by 1.5 weighs the shared pixel half",
-         INTERPOLATION_CUBIC,
+         INTERPOLATION_LINEAR,
          3,
          1,
          {30, 60, 90},
@@ -208,7 +210,8 @@ TEST(PixelRegionScale, ImageSourcesScaleTopDown)
 }
 
 // The cubic and Lanczos loops were rewritten for speed; these digests of their results, taken
-// from the straightforward per-pixel loops, pin that every byte stays the same.
+// from the straightforward per-pixel loops, pin that every byte stays the same. The sizes
+// that shrink an axis (18 x 11, 50 x 13) pin the widened kernels' results.
 TEST(PixelRegionScale, FilteredScalingKeepsItsExactResults)
 {
     const struct {
@@ -236,14 +239,63 @@ TEST(PixelRegionScale, FilteredScalingKeepsItsExactResults)
             }
         }
     const std::vector<unsigned long long> expected = {
-        9352610988141209719ull, 414822616498970401ull, 16437882722481903446ull,
-        4020214808877261112ull, 12665989508911328711ull, 6008935273822722643ull,
-        11982667068736136402ull, 7576556813041358142ull, 7987488628847919789ull,
-        3033748110028048895ull, 17563452844650006674ull, 5254333814199888023ull,
-        13937231536876201928ull, 14027571741860478851ull, 10369535843746458291ull,
-        18177316914826963254ull, 9019459106865046604ull, 15515695330354522205ull,
-        3052524136366911499ull, 11846408328075879233ull, 16418347578788373884ull,
-        14365095618334302624ull, 756480164401047476ull, 7932957444508286215ull,
+        9352610988141209719ull, 15541882340699077050ull, 11202837684193832967ull,
+        4020214808877261112ull, 12665989508911328711ull, 15064656497693605722ull,
+        17355263418784841704ull, 7576556813041358142ull, 7987488628847919789ull,
+        2279894326943905644ull, 16917112942205093648ull, 5254333814199888023ull,
+        13937231536876201928ull, 14149261029033988166ull, 9464691693081832194ull,
+        18177316914826963254ull, 9019459106865046604ull, 18244303281280384498ull,
+        8876140274008473708ull, 11846408328075879233ull, 16418347578788373884ull,
+        13332844755845665503ull, 18321880557618206006ull, 7932957444508286215ull,
     };
     EXPECT_EQ(digests, expected);
+}
+
+// A pattern finer than the reduced image can hold must come out as its mean, not as moire:
+// stripes of a period of 5 source pixels reduced to a quarter fold back, with a kernel that
+// keeps its width, into bands 5 destination pixels apart, and two-pixel stripes into a flat
+// value away from the mean.
+TEST(PixelRegionScale, ShrinkingFiltersFinePatternsAway)
+{
+    const double pi = 3.141592653589793;
+    const struct {
+        const char* name;
+        std::function<int(int)> column;
+        double mean;
+    } patterns[] = {
+        {"period 5", [pi](int x) { return static_cast<int>(std::lround(127.5 + 100 * std::sin(2 * pi * x / 5))); }, 127.5},
+        {"period 2", [](int x) { return x % 2 ? 255 : 0; }, 127.5},
+    };
+    for (const auto& pattern : patterns)
+        for (int interpolation : {INTERPOLATION_CUBIC, INTERPOLATION_LANCZOS})
+            for (bool alpha : {false, true}) {
+                SCOPED_TRACE(std::string(pattern.name) + (alpha ? ", alpha " : ", ") +
+                             std::to_string(interpolation));
+                const int w = 400, h = 40, packed = alpha ? 4 : 3;
+                Values source;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        for (int c = 0; c < 3; ++c)
+                            source.push_back(pattern.column(x));
+                        if (alpha)
+                            source.push_back(255);
+                    }
+                const Values out = scaled(w, h, 3, alpha, source, w / 4, h / 4, interpolation);
+                // The ideal reduction is flat at the pattern's mean; the columns whose kernel
+                // reaches past the image's edge (which repeats one stripe) are left out.
+                double sum = 0, squares = 0;
+                int count = 0;
+                for (std::size_t i = 0; i < out.size(); i += packed) {
+                    const int x = static_cast<int>(i / packed) % (w / 4);
+                    if (x < 3 || x >= w / 4 - 3)
+                        continue;
+                    sum += out[i];
+                    squares += static_cast<double>(out[i]) * out[i];
+                    ++count;
+                }
+                const double mean = sum / count;
+                const double spread = std::sqrt(std::max(0.0, squares / count - mean * mean));
+                EXPECT_NEAR(mean, pattern.mean, 1.5);
+                EXPECT_LT(spread, 3.0);
+            }
 }

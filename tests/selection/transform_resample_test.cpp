@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "base/state/frame_globals.h"
 #include "image/DibImage.h"
 #include "pixel/matrix3.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_scale.h"
+#include "platform/parallel_for.h"
 #include "selection/transform_geometry.h"
 #include "selection/transform_sampling.h"
 #include "test_support_transform.h"
@@ -312,6 +316,87 @@ TEST(TransformResample, LanczosSpreadsAPixelSampledOnItself)
     EXPECT_LT(on, 255);
     EXPECT_EQ(beside, static_cast<BYTE>(std::floor(255 * centre * next + 0.5)));
     EXPECT_GT(beside, 0);
+}
+
+// The source of one of the sampler tests, locked as the resampler sees it.
+struct LockedSource {
+    PixelRegion whole;
+    std::unique_ptr<PixelRegionAccess> access;
+    SourcePixels src;
+
+    explicit LockedSource(CDibImage* image)
+    {
+        pixel_region_attach_image(&whole, image, 0, 0, image->GetWidth(), image->GetHeight(), false);
+        access = std::make_unique<PixelRegionAccess>(&whole);
+        const PixelRegionRows rows = access->rows();
+        src.top = rows.colour;
+        src.step = rows.colour_step;
+        src.alpha = rows.alpha;
+        src.width = image->GetWidth();
+        src.height = image->GetHeight();
+        src.colourBytes = 3;
+        src.sampleBytes = 4;
+        src.coverage = 3;
+    }
+};
+
+TEST(TransformResample, VectorBicubicGivesTheBlockSamplersBytes)
+{
+    if (!bicubic_vectors_available())
+        GTEST_SKIP() << "no vector instructions for the bicubic sampler";
+    // Alpha with runs of full transparency, so that coverage reaches 0 and colour divides by
+    // little coverage; hard edges make the cubic overshoot on both sides.
+    const ImagePtr withAlpha = MakeColourImage(23, 17, true, [](int x, int y) {
+        const Rgba v = Varied(x, y);
+        return Rgba{x % 5 == 0 ? 255 : v[0], v[1], y % 4 == 0 ? 0 : v[2], (x + y) % 6 < 2 ? 0 : v[3]};
+    });
+    const ImagePtr opaque = MakeColourImage(23, 17, false, Varied);
+    std::mt19937 random(79);
+    std::uniform_real_distribution<double> across(1, 23 - 3), down(1, 17 - 3);
+    for (CDibImage* image : {withAlpha.get(), opaque.get()}) {
+        SCOPED_TRACE(image->HasAlpha() ? "alpha" : "opaque");
+        LockedSource locked(image);
+        std::unique_ptr<NeighbourhoodBuffer, decltype(&neighbourhood_free)> nb(
+            neighbourhood_new(&locked.src, 4, 4, TRUE), &neighbourhood_free);
+        // Odd in number, so the vector form also takes a point on its own.
+        constexpr int kPoints = 2001;
+        std::vector<double> u(kPoints), v(kPoints);
+        for (int i = 0; i < kPoints; ++i) {
+            u[i] = across(random);
+            v[i] = down(random);
+        }
+        // Whole and half pixels too, where the cubic's weights are simplest.
+        u[0] = 5;
+        v[0] = 7;
+        u[1] = 5.5;
+        v[1] = 7.5;
+        std::vector<BYTE> vectors(4 * kPoints);
+        sample_bicubic_inside(locked.src, u.data(), v.data(), kPoints, vectors.data());
+        for (int i = 0; i < kPoints; ++i) {
+            BYTE expected[4];
+            sample_bicubic(nb.get(), u[i], v[i], expected);
+            ASSERT_EQ(0, std::memcmp(expected, &vectors[4 * i], 4))
+                << "at " << u[i] << ", " << v[i];
+        }
+    }
+}
+
+TEST(TransformResample, ResultsDoNotDependOnTheNumberOfThreads)
+{
+    const ImagePtr source = MakeColourImage(97, 61, true, Varied);
+    Matrix3 perspective = Affine(0.4, 1.3, 5, -3);
+    perspective.m[2][0] = 0.001;
+    for (const Matrix3& m : {Affine(0.17, 1, 0, 0), Affine(-0.5, 0.3, 2, 1), perspective}) {
+        for (int kind : {INTERP_BILINEAR, INTERP_BICUBIC, INTERP_LANCZOS3}) {
+            SetParallelWorkerCount(1);
+            const ImagePtr alone = Transform(source.get(), 3, 4, m, kind);
+            SetParallelWorkerCount(4);
+            const ImagePtr shared = Transform(source.get(), 3, 4, m, kind);
+            SetParallelWorkerCount(0);
+            ASSERT_TRUE(alone && shared);
+            EXPECT_EQ(AllPixels(*alone), AllPixels(*shared)) << kind;
+        }
+    }
 }
 
 TEST(TransformResample, RefusedTransformationsMakeNothing)
