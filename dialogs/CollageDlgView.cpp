@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <cairo.h>
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,6 +22,7 @@
 #include "controls/StatusProgressControl.h"
 #include "controls/dialog_items.h"
 #include "controls/ColorSwatchButton.h"
+#include "dialogs/DisplayBitmap.h"
 #include "dialogs/SelectColorDialog.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
@@ -33,23 +32,6 @@ namespace {
 
 // The spin arrows of a number edit carry the edit's id plus this.
 constexpr int kSpinOffset = 10000;
-
-// The collage as the preview area shows it. Collages are 24-bit without alpha, so nothing
-// needs the transparency checkerboard.
-QImage DisplayBitmap(const CDibImage& collage)
-{
-    QImage bitmap(collage.GetWidth(), collage.GetHeight(), QImage::Format_RGB32);
-    bitmap.fill(Qt::black);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        bitmap.bits(), CAIRO_FORMAT_RGB24, bitmap.width(), bitmap.height(),
-        static_cast<int>(bitmap.bytesPerLine()));
-    cairo_t* cr = cairo_create(surface);
-    collage.Draw(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-    return bitmap;
-}
 
 } // namespace
 
@@ -304,7 +286,7 @@ bool CollageDlgView::ChooseColor(COLORREF& colour)
 
 void CollageDlgView::ShowCollage(const CDibImage& collage)
 {
-    const QImage bitmap = DisplayBitmap(collage);
+    const QImage bitmap = CreateDisplayBitmap(collage);
     if (bitmap.size() == m_shownSize)
         m_previewArea->ReplaceBitmap(bitmap);
     else

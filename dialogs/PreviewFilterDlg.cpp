@@ -132,10 +132,8 @@ void CPreviewFilterDlg::MakeBaseImage()
 
 void CPreviewFilterDlg::Show(const CDibImage& image, bool inPlace)
 {
-    if (!m_pWindow)
-        return;
-    if (std::unique_ptr<CDibImage> picture = CreateDisplayImage(image))
-        m_pWindow->ShowPreview(*picture, inPlace);
+    if (m_pWindow)
+        m_pWindow->ShowPreview(image, inPlace);
 }
 
 void CPreviewFilterDlg::PreparePreviewDocument()
@@ -202,11 +200,8 @@ void CPreviewFilterDlg::ShowResized(const CDibImage& image, SIZE before, UINT co
     if (!scaled)
         return;
     // Shown without the checkerboard, from a new layout.
-    auto picture = std::make_unique<CDibImage>();
-    if (scaled->CopyRect(picture.get(), nullptr, FALSE)) {
-        picture->FreeAlpha();
-        m_pWindow->ShowPreview(*picture, false);
-    }
+    scaled->FreeAlpha();
+    m_pWindow->ShowPreview(*scaled, false);
 }
 
 void CPreviewFilterDlg::OnTreeSelChanged(int data)

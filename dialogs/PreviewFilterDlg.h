@@ -26,9 +26,10 @@ public:
     virtual void ShowStatus(const std::string& text) = 0;
     // The preview area's client size.
     virtual SIZE PreviewClientSize() const = 0;
-    // Shows the picture (centred when smaller than the area). With `inPlace` and a shown
-    // picture of the same size the scroll position stays; else the layout starts anew.
-    virtual void ShowPreview(const CDibImage& picture, bool inPlace) = 0;
+    // Shows the image (CreateDisplayImage: transparency over the checkerboard), centred when
+    // smaller than the area. With `inPlace` and a shown picture of the same size the scroll
+    // position stays; else the layout starts anew.
+    virtual void ShowPreview(const CDibImage& image, bool inPlace) = 0;
     // Empties the preview area.
     virtual void ClearPreview() = 0;
     // Shows the tree fully expanded.
@@ -84,7 +85,6 @@ public:
 private:
     void MakeBaseImage();
     void PreparePreviewDocument();
-    // Shows an image through its display picture.
     void Show(const CDibImage& image, bool inPlace);
     // A command that may enlarge the canvas: the grown image scaled back for display.
     void ShowResized(const CDibImage& image, SIZE before, UINT commandId);

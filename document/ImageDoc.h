@@ -949,6 +949,9 @@ private:
     void RegisterSelectionCommands();
     // The filter, effect and colour preset commands (effects/filter_commands.cpp).
     void RegisterFilterCommands();
+    // "Filters B&rowser...", "Styles Browser..." and "&Batch for Active Image..."
+    // (effects/browser_batch_commands.cpp).
+    void RegisterBrowserAndBatchCommands();
     // The Layer Styles commands (effects/layer_style_commands.cpp).
     void RegisterLayerStyleCommands();
     void OnUpdateSelectTransparency(CCmdUI* ui);
