@@ -26,6 +26,8 @@ public:
     CBitmapCtrl* PreviewArea() const { return m_previewArea; }
     CStatusProgressControl* ProgressBar() const { return m_progress; }
     QPushButton* Button(int id) const;
+    // The size of the picture in the preview area; empty when it shows none.
+    QSize ShownSize() const { return m_shownSize; }
 
     // PreviewFilterDlgWindow
     void SetCaption(const std::string& caption) override;
