@@ -57,6 +57,7 @@ CBatchDlg::~CBatchDlg()
 BOOL CBatchDlg::OnInitDialog(BatchDlgWindow& window)
 {
     m_pWindow = &window;
+    g_bBatchOpen = TRUE;
     m_pWindow->EnableItem(IDC_BATCH_ADD, false);
     if (IsFolderRun())
         m_pWindow->EnableItem(IDC_COMMAND_RUN, false); // a folder run always saves
@@ -94,6 +95,7 @@ void CBatchDlg::OnDestroy()
     m_bCancel = TRUE;
     m_pWindow = nullptr;
     SetCommandLock(FALSE);
+    g_bBatchOpen = FALSE;
     if (g_openEffectDialog == this)
         g_openEffectDialog = nullptr;
 }
