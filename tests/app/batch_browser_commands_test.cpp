@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "app/shell/DockChildWnd.h"
 #include "base/settings/profile.h"
 #include "controls/BitmapCtrl.h"
 #include "dialogs/BatchDlgView.h"
@@ -56,7 +57,11 @@ protected:
         const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
         return !actions.empty() && actions.front()->isEnabled();
     }
-    void Trigger(UINT id) { app->GetMainFrame()->Actions().ActionsFor(id).front()->trigger(); }
+    void Trigger(UINT id)
+    {
+        ASSERT_TRUE(MenuEnabled(id)) << id;
+        app->GetMainFrame()->Actions().ActionsFor(id).front()->trigger();
+    }
     template <class View> View* Find()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -97,17 +102,17 @@ TEST_F(BatchAndBrowserCommands, TheFiltersBrowserPreviewsAndAppliesOneStep)
     EXPECT_FALSE(MenuEnabled(ID_FILTERS_BROWSER));
     EXPECT_FALSE(MenuEnabled(ID_FILE_BATCH_ACTIVE_IMAGE));
 
-    view->Tree()->setCurrentItem(FindCommandTreeRow(view->Tree(), ID_ADJUST_INVERT));
-    EXPECT_EQ(view->Dialog().CurrentCommand(), 0) << "Invert is a batch command only";
+    EXPECT_EQ(FindCommandTreeRow(view->Tree(), ID_ADJUST_INVERT), nullptr)
+        << "Invert is a batch command only";
     view->Tree()->setCurrentItem(FindCommandTreeRow(view->Tree(), ID_EFFECT_INVERT_LUMINOSITY));
     ASSERT_EQ(view->ShownSize(), QSize(80, 60));
     // The preview shows the changed stripes, centred in the area.
     const QImage shown = view->PreviewArea()->grab().toImage();
     const QPoint origin((shown.width() - 80) / 2, (shown.height() - 60) / 2);
     EXPECT_NE(shown.pixelColor(origin + QPoint(2, 30)), QColor(20, 40, 160));
-    const size_t steps = doc->GetUndoArray().size();
+    const int steps = doc->GetUndoStepCount();
     view->Button(IDC_COMMAND_RUN)->click();
-    EXPECT_EQ(doc->GetUndoArray().size(), steps + 1);
+    EXPECT_EQ(doc->GetUndoStepCount(), steps + 1);
     EXPECT_EQ(doc->GetUndoName(), "Invert Luminosity");
     view->Button(IDCANCEL)->click();
     QApplication::processEvents();
@@ -115,11 +120,7 @@ TEST_F(BatchAndBrowserCommands, TheFiltersBrowserPreviewsAndAppliesOneStep)
     EXPECT_FALSE(IsCommandLocked());
 
     // The styles browser wants a layer with alpha.
-    ASSERT_TRUE(MenuEnabled(ID_STYLES_BROWSER));
-    Trigger(ID_STYLES_BROWSER);
-    ASSERT_EQ(prompter->prompts.size(), 1u);
-    EXPECT_EQ(prompter->prompts[0].text, "The style layer needs alpha channel to create. ");
-    EXPECT_EQ(Find<PreviewFilterDlgView>(), nullptr);
+    EXPECT_FALSE(MenuEnabled(ID_STYLES_BROWSER));
 }
 
 TEST_F(BatchAndBrowserCommands, BatchForActiveImageRunsSavesAndBrowsesForItsFolder)
@@ -188,6 +189,30 @@ TEST_F(BatchAndBrowserCommands, BatchForAllImagesAndForAFolder)
     EXPECT_TRUE(fs::exists(source + "/one.jpg"));
     EXPECT_EQ(app->GetOpenDocuments().size(), openBefore) << "the folder's files are closed again";
     EXPECT_EQ(view->Dialog().Log().back().text, "Done");
+}
+
+TEST_F(BatchAndBrowserCommands, AnotherImageWindowClosesTheBrowserButNotTheBatch)
+{
+    OpenStripes("one.bmp");
+    OpenStripes("two.bmp");
+    const std::vector<CDockChildWnd*> windows = app->GetMainFrame()->ImageWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    Trigger(ID_FILTERS_BROWSER);
+    QPointer<PreviewFilterDlgView> browser = Find<PreviewFilterDlgView>();
+    ASSERT_NE(browser, nullptr);
+    CDockChildWnd* other =
+        app->GetMainFrame()->MDIGetActive() == windows[0] ? windows[1] : windows[0];
+    other->ActivateFrame(0);
+    QApplication::processEvents();
+    EXPECT_EQ(browser, nullptr);
+    EXPECT_FALSE(IsCommandLocked());
+
+    Trigger(ID_FILE_BATCH_ACTIVE_IMAGE);
+    QPointer<BatchDlgView> batch = Find<BatchDlgView>();
+    ASSERT_NE(batch, nullptr);
+    (other == windows[0] ? windows[1] : windows[0])->ActivateFrame(0);
+    QApplication::processEvents();
+    EXPECT_NE(batch, nullptr);
 }
 
 } // namespace
