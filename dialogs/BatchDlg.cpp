@@ -1,6 +1,7 @@
 #include "dialogs/BatchDlg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "base/files/DataFolders.h"
@@ -21,16 +22,12 @@ constexpr char kSection[] = "batch";
 // The quality as typed, when it is a whole number the option takes.
 bool ParseQuality(const std::string& text, int& quality)
 {
-    try {
-        std::size_t used = 0;
-        const int value = std::stoi(text, &used);
-        if (used != text.size() || value < 1 || value > 100)
-            return false;
-        quality = value;
-        return true;
-    } catch (...) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 100)
         return false;
-    }
+    quality = value;
+    return true;
 }
 } // namespace
 
@@ -315,7 +312,7 @@ void CBatchDlg::OnMoved(int x, int y)
     SaveDialogPosition(x, y);
 }
 
-void CBatchDlg::Log(int depth, const std::string& text)
+void CBatchDlg::AddLog(int depth, const std::string& text)
 {
     if (depth == 0)
         m_log.push_back({text, 0, {}});

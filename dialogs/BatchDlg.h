@@ -116,7 +116,7 @@ private:
     void ShowRows();
     // "Different folder:", the folder edit and "Browse" by the two options.
     void EnableFolderControls();
-    void Log(int depth, const std::string& text);
+    void AddLog(int depth, const std::string& text);
     // Runs the list on the document; false when the user chose to stop after an error or the
     // document closed meanwhile. `lastResult` gets the result of the last command run.
     bool RunCommands(CImageDoc& doc, int& lastResult);

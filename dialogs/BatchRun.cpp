@@ -90,7 +90,7 @@ bool CBatchDlg::RunCommands(CImageDoc& doc, int& lastResult)
             return false;
         if (m_bCancel)
             break;
-        Log(1, row.text);
+        AddLog(1, row.text);
         if (row.id == 0)
             continue;
         HWND status = m_pWindow ? this : nullptr;
@@ -99,7 +99,7 @@ bool CBatchDlg::RunCommands(CImageDoc& doc, int& lastResult)
         if (lastResult != 0)
             continue;
         ++m_nErrors;
-        Log(2, "Error");
+        AddLog(2, "Error");
         if (m_bStopForError &&
             AfxMessageBox("There is error.  Do you want to stop?", MB_YESNO) == IDYES)
             return false;
@@ -112,15 +112,15 @@ void CBatchDlg::SaveAfterRun(CImageDoc& doc, int lastResult)
     if (!m_rows.empty() && !m_bSaveAfterRun)
         return;
     if (!m_rows.empty() && lastResult == 0) {
-        Log(1, "Not saved due to error");
+        AddLog(1, "Not saved due to error");
         return;
     }
     if (SaveBatchResult(doc)) {
-        Log(1, "Saved " + doc.GetPathName() + " successfully");
+        AddLog(1, "Saved " + doc.GetPathName() + " successfully");
         return;
     }
     ++m_nErrors;
-    Log(1, "Failed to save");
+    AddLog(1, "Failed to save");
 }
 
 void CBatchDlg::RunDocuments()
@@ -130,9 +130,9 @@ void CBatchDlg::RunDocuments()
     for (CImageDoc* doc : order) {
         if (std::find(m_pDocuments->begin(), m_pDocuments->end(), doc) == m_pDocuments->end())
             continue;
-        Log(0, doc->GetPathName());
+        AddLog(0, doc->GetPathName());
         if (m_bCancel) {
-            Log(1, kCancelled);
+            AddLog(1, kCancelled);
             break;
         }
         int lastResult = 0;
@@ -141,7 +141,7 @@ void CBatchDlg::RunDocuments()
         if (!carryOn)
             continue;
         if (m_bCancel) {
-            Log(1, kCancelled);
+            AddLog(1, kCancelled);
             break;
         }
         SaveAfterRun(*doc, lastResult);
@@ -163,16 +163,16 @@ void CBatchDlg::RunFolder()
     for (const std::string& file : files) {
         if (m_pWindow)
             m_pWindow->PumpMessages();
-        Log(0, file);
+        AddLog(0, file);
         if (m_bCancel) {
-            Log(1, kCancelled);
+            AddLog(1, kCancelled);
             break;
         }
         CImageDoc* doc = m_host.openHidden ? m_host.openHidden(file) : nullptr;
         if (!doc) {
             // Counted, so that a folder of unreadable files does not end as "Done".
             ++m_nErrors;
-            Log(1, "Failed to open");
+            AddLog(1, "Failed to open");
             continue;
         }
         doc->DisableUndo();
@@ -181,7 +181,7 @@ void CBatchDlg::RunFolder()
         const bool closed = m_bRunningDocClosed;
         m_pRunningDoc = nullptr;
         if (carryOn && m_bCancel) {
-            Log(1, kCancelled);
+            AddLog(1, kCancelled);
             m_host.close(doc);
             break;
         }
@@ -195,7 +195,7 @@ void CBatchDlg::RunFolder()
 
 void CBatchDlg::FinishRun()
 {
-    Log(0, m_nErrors ? "Done with errors" : m_bCancel ? kCancelled : "Done");
+    AddLog(0, m_nErrors ? "Done with errors" : m_bCancel ? kCancelled : "Done");
     m_bRunning = FALSE;
     if (m_pWindow)
         m_pWindow->SetButtonText(IDC_BATCH_CLOSE, "Close");
@@ -212,7 +212,7 @@ BOOL CBatchDlg::SaveBatchResult(CImageDoc& doc)
         if (doc.GetFileType() != FILETYPE_JPEG && ownFormat == kSaveFormatNone)
             SwitchToJpeg(doc, quiet);
     } else if (ownFormat == kSaveFormatNone) {
-        Log(1, "No encoder");
+        AddLog(1, "No encoder");
         return FALSE;
     }
     if (m_bSaveCopy && m_bDifferentFolder)
