@@ -119,6 +119,7 @@ QWidget* BatchDlgView::BuildOptions()
     grid->addWidget(AddCheck(group, "Different folder:", IDC_BATCH_DIFFERENT_FOLDER), 2, 0);
     auto* folder = new QLineEdit(group);
     SetDlgCtrlID(folder, IDC_BATCH_FOLDER);
+    folder->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
     connect(folder, &QLineEdit::textChanged, this, [this] { m_dlg->OnFolderChanged(); });
     grid->addWidget(folder, 2, 1);
     auto* browse = new QPushButton(tr("Browse"), group);
