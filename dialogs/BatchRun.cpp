@@ -2,6 +2,7 @@
 // command list through the command executor, the result saved by the options, all logged.
 // Events are handled between steps, which is how "Stop" and a closing document reach the run.
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 

@@ -1,7 +1,6 @@
 #include "dialogs/PreviewFilterDlg.h"
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 #include "base/state/frame_globals.h"
