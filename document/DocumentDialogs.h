@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -98,6 +99,11 @@ struct DocumentDialogs {
     // Creates the modeless "Collage" dialog on the document and shows it; the dialog lives
     // on by itself.
     void (*openCollage)(CImageDoc* doc) = nullptr;
+    // Creates the modeless filters browser on the document, in styles mode when `styles` is
+    // set, and shows it; it lives on by itself.
+    void (*openFilterBrowser)(CImageDoc* doc, BOOL styles) = nullptr;
+    // Creates the modeless batch dialog over the documents and shows it.
+    void (*openBatch)(const std::vector<CImageDoc*>& documents) = nullptr;
 };
 
 // The program's one set; change it in place.

@@ -53,6 +53,7 @@ CImageDoc::CImageDoc()
     RegisterLayerCommands();
     RegisterSelectionCommands();
     RegisterFilterCommands();
+    RegisterBrowserAndBatchCommands();
     RegisterLayerStyleCommands();
     RegisterCorrectionCommands();
     RegisterAlignCommands();

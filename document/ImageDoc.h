@@ -173,7 +173,8 @@ public:
     void RotateImage(int mode);
     // The whole canvas with every layer, mask, channel, the selection and the guides.
     void FlipCanvas(int mode);
-    void OnCanvasMirror();
+    // FALSE, after saying so, when a layer could not be mirrored.
+    BOOL OnCanvasMirror();
     void RotateCanvas(int mode);
     // Flips or turns `image` (or its selected part) about a canvas axis or point and puts the
     // result back by `putBack` (0 the active image, a selected part floating; 1 a channel's
@@ -238,6 +239,16 @@ public:
     BOOL SaveImage(BOOL noDialog, int value, BOOL keepState);
     // Asks for a path through the installed chooser (ImageDocSave.h), then SaveAsPath.
     BOOL SaveAs();
+    // --- Copies under a new name (ImageDocSaveCopy.cpp) -----------------------------------
+    // The path with its extension replaced by the current save format's (a dot is added when
+    // the name has none).
+    std::string ChangeExtensionForFormat(const std::string& path) const;
+    // Gives the document a name that names nothing yet ("name#1.jpg" when "name.jpg" is
+    // taken) in its own folder, makes it the document's path (in the recent files unless
+    // quiet) and saves there with SaveImage at the JPEG quality.
+    BOOL SaveCopy(int quality, BOOL quiet);
+    // The same with the document's file name in `folder`, which is created when missing.
+    BOOL SaveCopyToFolder(const std::string& folder, int quality, BOOL quiet);
     // Save As once the path and the filter entry (counted from 1) were chosen. A typed
     // extension the program writes (the work file's included) decides the format; any other
     // name gets the chosen entry's format and extension (the work file for the first and
@@ -888,8 +899,8 @@ public:
     // The lens flare replayed without a pick, centred at (5, 5) of the active image as one
     // "Flare" step; 1 when it drew, 0 without a 24-bit active image.
     int ApplyLensFlare();
-    // "Tile": the active image made seamlessly tileable.
-    void OnMakeTile();
+    // "Tile": the active image made seamlessly tileable; FALSE when nothing was blended.
+    BOOL OnMakeTile();
     void OnUpdateMakeTile(CCmdUI* ui);
     // "Warp...": the Warp dialog on the active layer, or on the selected part of it lifted
     // into a floating layer (effects/warp_command.cpp).
@@ -981,6 +992,9 @@ private:
     void OnVintageMatte();
     // "Old Photo" (adjust/old_photo.h).
     void OnOldPhoto();
+    // "Filters B&rowser...", "Styles Browser..." and "&Batch for Active Image..."
+    // (effects/browser_batch_commands.cpp).
+    void RegisterBrowserAndBatchCommands();
     // The Layer Styles commands (effects/layer_style_commands.cpp).
     void RegisterLayerStyleCommands();
     void OnUpdateSelectTransparency(CCmdUI* ui);

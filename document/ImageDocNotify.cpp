@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/state/frame_globals.h"
 #include "document/DocumentServices.h"
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
@@ -115,6 +116,9 @@ void CImageDoc::NotifyDocumentClosing()
     SendToPalette(DocumentPalette::Navigator, true, WM_DOC_CLOSING, doc);
     if (TheDocumentServices().documentClosing)
         TheDocumentServices().documentClosing(this);
+    // The open modeless dialog may hold the document by pointer (the batch does).
+    if (g_openEffectDialog)
+        SendMessage(g_openEffectDialog, WM_DOC_CLOSING, doc);
 }
 
 void CImageDoc::NotifyPalettes()

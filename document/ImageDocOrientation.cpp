@@ -324,7 +324,7 @@ void CImageDoc::FlipCanvas(int mode)
     });
 }
 
-void CImageDoc::OnCanvasMirror()
+BOOL CImageDoc::OnCanvasMirror()
 {
     const bool done = RunCanvasCommand(*this, IDS_UNDO_MIRROR, [this] {
         const int width = m_nWidth;
@@ -354,6 +354,7 @@ void CImageDoc::OnCanvasMirror()
     });
     if (!done)
         AfxMessageBox(IDS_MIRROR_FAILED, MB_OK | MB_ICONWARNING);
+    return done;
 }
 
 void CImageDoc::RotateCanvas(int mode)

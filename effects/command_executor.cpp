@@ -7,6 +7,7 @@
 #include "adjust/old_photo.h"
 #include "document/ImageDoc.h"
 #include "effects/color_presets.h"
+#include "effects/direct_filters.h"
 #include "effects/effect_status.h"
 #include "effects/lighting_routine.h"
 #include "res/command_ids.h"
@@ -20,11 +21,24 @@ struct ExecutorRow {
     Routine run;
 };
 
-// The document's own menu handler: it reports its own failures, so the row succeeds.
-int RunHandler(CImageDoc& doc, UINT id, HWND, CProgressCtrl*)
+// The canvas commands run their menu handler, which needs an active layer; without one the
+// step did nothing and so does not count as done.
+int CanvasHandler(CImageDoc& doc, UINT id, HWND, CProgressCtrl*)
 {
+    if (!doc.GetActiveLayer())
+        return 0;
     doc.ExecuteCommand(id);
     return 1;
+}
+
+// The direct filters run as their menu command does (storing themselves as the last filter,
+// reporting their own failures), and pass the result on.
+int DirectFilterHandler(CImageDoc& doc, UINT id, HWND, CProgressCtrl*)
+{
+    for (const DirectFilter& filter : DirectFilters())
+        if (filter.id == id)
+            return RunDirectFilter(doc, filter);
+    return 0;
 }
 
 template <UINT Type> int OneValue(CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress)
@@ -67,16 +81,22 @@ template <int Mode> int InvertChannel(CImageDoc& doc, UINT, HWND, CProgressCtrl*
 // Sorted by id.
 constexpr ExecutorRow kRows[] = {
     {ID_FILTER_BUMP_MAP, WithStatus<&CImageDoc::ApplyBumpMap>},
-    {ID_EFFECT_TILE, RunHandler},
-    {ID_IMAGE_FLIP, RunHandler},
-    {ID_IMAGE_MIRROR, RunHandler},
-    {ID_IMAGE_ROTATE_90_CW, RunHandler},
+    {ID_EFFECT_TILE, [](CImageDoc& doc, UINT, HWND, CProgressCtrl*) { return int(doc.OnMakeTile()); }},
+    {ID_IMAGE_FLIP, CanvasHandler},
+    {ID_IMAGE_MIRROR,
+     [](CImageDoc& doc, UINT, HWND, CProgressCtrl*) {
+         return doc.GetActiveLayer() ? int(doc.OnCanvasMirror()) : 0;
+     }},
+    {ID_IMAGE_ROTATE_90_CW, CanvasHandler},
     {ID_ADJUST_DESATURATE, Plain<&CImageDoc::Desaturate>},
     {ID_FILTER_SHARPEN, OneValueFloat<2>},
     {ID_ADJUST_AUTO_LEVELS,
      [](CImageDoc& doc, UINT, HWND, CProgressCtrl*) {
+         CDibImage* image = doc.GetActiveImage();
+         if (!image)
+             return 0;
          auto* view = dynamic_cast<ToolView*>(doc.GetImageView());
-         levels_auto_apply(view, &doc, nullptr, nullptr, doc.GetActiveImage(), TRUE);
+         levels_auto_apply(view, &doc, nullptr, nullptr, image, TRUE);
          return 1;
      }},
     {ID_ADJUST_AUTO_SHARPEN, OneValueFloat<1>},
@@ -89,15 +109,13 @@ constexpr ExecutorRow kRows[] = {
      [](CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress) {
          return ApplyLighting(status, progress, &doc);
      }},
-    // Replayed without a pick: the routine's own result does not count.
+    // Replayed without a pick, at (5, 5).
     {ID_FILTER_LENS_FLARE,
-     [](CImageDoc& doc, UINT, HWND, CProgressCtrl*) {
-         doc.ApplyLensFlare();
-         return 1;
-     }},
-    {ID_IMAGE_ROTATE_90_CCW, RunHandler},
-    {ID_IMAGE_ROTATE_180, RunHandler},
-    {ID_IMAGE_AUTO_CROP, RunHandler},
+     [](CImageDoc& doc, UINT, HWND, CProgressCtrl*) { return doc.ApplyLensFlare(); }},
+    {ID_FILTER_ROUND_CORNERS, OneValue<7>},
+    {ID_IMAGE_ROTATE_90_CCW, CanvasHandler},
+    {ID_IMAGE_ROTATE_180, CanvasHandler},
+    {ID_IMAGE_AUTO_CROP, CanvasHandler},
     {ID_EFFECT_VINTAGE_PHOTO, WithStatus<&CImageDoc::ApplyVintage>},
     {ID_FILTER_SMART_SHARPEN, SmartContrast<0>},
     {ID_ADJUST_AUTO_LOCAL_CONTRAST, SmartContrast<1>},
@@ -119,6 +137,7 @@ constexpr ExecutorRow kRows[] = {
     {ID_FILTER_SELECTIVE_BLUR, OneValueFloat<8>},
     {ID_FILTER_SELECTIVE_SHARPENING, OneValue<8>},
     {ID_EFFECT_COLOR_PENCIL_ON_PAPER, WithStatus<&CImageDoc::ApplyColorPencil>},
+    {ID_IMAGE_FIT_IMAGE, Plain<&CImageDoc::FitImage>},
     {ID_ADJUST_AUTO_CONTRAST, Plain<&CImageDoc::ApplyAutoContrast>},
     {ID_EFFECT_VELVIA_SATURATION, WithStatus<&CImageDoc::ApplyVelviaSaturation>},
     {ID_ADJUST_AUTO_STRETCH_CHANNELS, Plain<&CImageDoc::ApplyAutoStretchChannels>},
@@ -142,8 +161,8 @@ constexpr ExecutorRow kRows[] = {
      WithStatus<&CImageDoc::ApplyVintageColorVariation>},
     {ID_ADJUST_INVERT, Plain<&CImageDoc::ApplyInvert>},
     {ID_ADJUST_BLACK_AND_WHITE, Plain<&CImageDoc::ApplyBlackAndWhite>},
-    {ID_FILTER_FIND_EDGES, RunHandler},
-    {ID_FILTER_BLUR, RunHandler},
+    {ID_FILTER_FIND_EDGES, DirectFilterHandler},
+    {ID_FILTER_BLUR, DirectFilterHandler},
     {ID_ADJUST_EQUALIZE, Plain<&CImageDoc::ApplyEqualize>},
     {ID_FILTER_ADD_NOISE, WithStatus<&CImageDoc::ApplyAddNoise>},
     {ID_FILTER_UNSHARP_MASK, OneValueFloat<3>},
@@ -158,7 +177,7 @@ constexpr ExecutorRow kRows[] = {
     {ID_FILTER_PINCH, OneValueFloat<5>},
     {ID_FILTER_SPREAD, OneValue<6>},
     {ID_FILTER_FRAME_AND_BORDER, WithStatus<&CImageDoc::ApplyFrame>},
-    {ID_FILTER_DESPECKLE, RunHandler},
+    {ID_FILTER_DESPECKLE, DirectFilterHandler},
     {ID_FILTER_GAUSSIAN_BLUR, OneValueFloat<0>},
     {ID_FILTER_MOTION_BLUR, WithStatus<&CImageDoc::ApplyMotionBlur>},
 };

@@ -16,12 +16,11 @@
 #include "res/command_ids.h"
 #include "res/effect_strings.h"
 
-void CImageDoc::OnMakeTile()
+BOOL CImageDoc::OnMakeTile()
 {
     BeginImageCommand(3);
     g_nLastFilterCommand = ID_EFFECT_TILE;
-    if (CDibImage* image = GetActiveImage())
-        tile_make_seamless(image, this);
+    return tile_make_seamless(GetActiveImage(), this);
 }
 
 void CImageDoc::OnUpdateMakeTile(CCmdUI* ui)

@@ -49,15 +49,15 @@ int tile_seam_weight(int w, int h, int x, int y, int v)
     return v - (ey * l * v) / (ex * ey + ex * (ey - o) - ey * (ex - l));
 }
 
-void tile_make_seamless(CDibImage* image, CImageDoc* doc)
+BOOL tile_make_seamless(CDibImage* image, CImageDoc* doc)
 {
     if (!image || !doc)
-        return;
+        return FALSE;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     image->GetSelectionBounds(doc, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0 || w == 2 || w == 3 || h == 2 || h == 3)
-        return;
+        return FALSE;
 
     PixelRegion region;
     pixel_region_attach_image(&region, image, x0, y0, w, h, true);
@@ -85,8 +85,9 @@ void tile_make_seamless(CDibImage* image, CImageDoc* doc)
     }
 
     if (!image->SaveUndo(IDS_TILE, TRUE, RECT{}))
-        return;
+        return FALSE;
     pixel_region_write_rect(&region, x0, y0, w, h, result.data());
     if (!doc->IsPreviewCopy())
         image->InvalidateRect(x0, y0, w, h);
+    return TRUE;
 }

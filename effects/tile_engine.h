@@ -3,6 +3,8 @@
 // blended with its diagonal partner half a width and half a height away, keeping its own
 // value at the centre lines and taking its partner's at the edges.
 
+#include "platform/win_types.h"
+
 class CDibImage;
 class CImageDoc;
 
@@ -12,5 +14,5 @@ int tile_seam_weight(int w, int h, int x, int y, int v);
 
 // Blends the rectangle and records one undo step "Tile". A rectangle 2 or 3 pixels wide or
 // high has no seam weights (they would divide by zero or blank it): it is left as it is,
-// with no step; so is an image whose snapshot cannot be made.
-void tile_make_seamless(CDibImage* image, CImageDoc* doc);
+// with no step; so is an image whose snapshot cannot be made. FALSE when nothing was blended.
+BOOL tile_make_seamless(CDibImage* image, CImageDoc* doc);

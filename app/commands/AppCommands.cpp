@@ -1,10 +1,10 @@
 // The commands the application object handles itself: New, Create From Clipboard, Paste as
-// New Layer, About and the product's web pages, with the helper that makes new documents
-// (Open as Layers is in OpenAsLayers.cpp). Batch for Folder waits for its dialog and stays
-// disabled without a handler.
+// New Layer, About, the product's web pages and Batch for Folder, with the helper that makes
+// new documents (Open as Layers is in OpenAsLayers.cpp).
 
 #include "app/shell/ZentroApp.h"
 
+#include "app/commands/batch_commands.h"
 #include "app/commands/new_image_request.h"
 #include "app/commands/web_pages.h"
 #include "base/helpers/clipboard_image_size.h"
@@ -50,6 +50,9 @@ void CZentroApp::RegisterAppCommands()
     OnCommand(ID_HELP_SUPPORT_PAGE, [this] { OnSupportPage(); });
     OnCommand(ID_HELP_CHECK_UPDATE, [this] { OnCheckUpdate(); });
     OnUpdateCommand(ID_HELP_CHECK_UPDATE, EnableUnlessLocked);
+    // One batch at a time: a second would share the first one's command lock.
+    OnCommand(ID_FILE_BATCH_FOLDER, [this] { OpenBatchForFolder(*this); });
+    OnUpdateCommand(ID_FILE_BATCH_FOLDER, EnableUnlessLocked);
 }
 
 CImageDoc* CZentroApp::ActiveImageDocument() const

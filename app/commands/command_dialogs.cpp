@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/commands/batch_commands.h"
 #include "app/commands/help_file.h"
 #include "app/commands/new_image_request.h"
 #include "app/shell/MainFrame.h"
@@ -293,6 +294,8 @@ void InstallCommandDialogs()
     document.askTrim = AskTrim;
     document.askPanorama = AskPanorama;
     document.openCollage = OpenCollage;
+    document.openFilterBrowser = OpenFilterBrowser;
+    document.openBatch = OpenBatchForDocuments;
     document.askTextPathOptions = AskTextPathOptions;
     document.editTextLayer = EditTextLayer;
     DocumentServices& services = TheDocumentServices();

@@ -140,6 +140,10 @@ void CDockChildWnd::BecomeActive()
 {
     if (g_activeWindow == this)
         return;
+    // A modeless dialog works on the image it opened on: another image window ends it. The
+    // batch stays, as it opens and closes image windows itself.
+    if (g_activeWindow && g_openEffectDialog && !g_bBatchOpen)
+        SendMessage(g_openEffectDialog, WM_CLOSE);
     if (g_activeWindow && g_activeWindow->m_view)
         g_activeWindow->m_view->OnActivateView(FALSE);
     g_activeWindow = this;

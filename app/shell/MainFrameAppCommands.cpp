@@ -1,7 +1,8 @@
 // The frame's commands for the program as a whole: help and the product's pages, the
-// preferences, saving every document, full screen, the file associations, the image information and the colour
+// preferences, saving every document, the batch over every document, full screen, the file associations, the image information and the colour
 // tolerance.
 
+#include "app/commands/batch_commands.h"
 #include "app/commands/help_file.h"
 #include "app/commands/web_pages.h"
 #include "app/files/AssocDlgView.h"
@@ -40,6 +41,13 @@ void CMainFrame::RegisterFrameAppCommands()
     });
     OnUpdateCommand(ID_FILE_SAVE_ALL,
                     [this](CCmdUI* ui) { ui->Enable(!IsCommandLocked() && MDIGetActive()); });
+    OnCommand(ID_FILE_BATCH_ALL_IMAGES, [this] {
+        if (m_app)
+            OpenBatchForAllImages(*m_app);
+    });
+    OnUpdateCommand(ID_FILE_BATCH_ALL_IMAGES, [this](CCmdUI* ui) {
+        ui->Enable(!IsCommandLocked() && m_app && !m_app->GetOpenDocuments().empty());
+    });
 
     // The same command leaves full screen, back to the state the frame had.
     OnCommand(ID_VIEW_FULL_SCREEN, [this] {

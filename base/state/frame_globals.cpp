@@ -10,6 +10,7 @@ int g_bTabletPresent = 0;
 BOOL g_bSystemShutdown = FALSE;
 BOOL g_bClosing = FALSE;
 HWND g_openEffectDialog = nullptr;
+BOOL g_bBatchOpen = FALSE;
 
 namespace {
 int g_nextUntitledNumber = 1;

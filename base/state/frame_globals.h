@@ -18,6 +18,7 @@ extern int g_bTabletPresent;        // a pen tablet can be asked for pressure
 extern BOOL g_bSystemShutdown;     // the desktop session is ending: the close cannot be stopped
 extern BOOL g_bClosing;             // the frame's close is taking the panels down
 extern HWND g_openEffectDialog;     // the one open modeless dialog; null when none
+extern BOOL g_bBatchOpen;           // the batch dialog exists: changing windows leaves it open
 
 // The number that titles the next untitled image ("Untitled-" and the number): each call
 // uses one up. A new run of the application starts again at 1.

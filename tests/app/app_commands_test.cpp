@@ -294,12 +294,11 @@ TEST_F(AppCommandsTest, PhotoCdFilesAskForTheirSize)
     EXPECT_EQ(chooser(), -1); // the load fails
 }
 
-TEST_F(AppCommandsTest, CommandsWithoutTheirDialogsStayDisabled)
+TEST_F(AppCommandsTest, BatchForFolderIsOnUnlessAModelessDialogHoldsTheLock)
 {
-    for (UINT id : {ID_FILE_BATCH_FOLDER}) {
-        SCOPED_TRACE(id);
-        EXPECT_FALSE(Enabled(id));
-    }
+    EXPECT_TRUE(Enabled(ID_FILE_BATCH_FOLDER));
+    SetCommandLock(TRUE);
+    EXPECT_FALSE(Enabled(ID_FILE_BATCH_FOLDER));
 }
 
 namespace {

@@ -125,8 +125,9 @@ TEST_F(CommandExecutor, ApplyLastFilterNamesAndRepeatsTheStoredCommand)
         {0, false, "Apply Last Filter\tCtrl+U"},
         {ID_EFFECT_TILE, true, "Apply Tile"},
         {ID_EFFECT_INVERT_LUMINOSITY, true, "Apply Invert Luminosity"},
+        {ID_EFFECT_LIGHTING, true, "Apply Add Lignting Effect"},
         // A prompt without a tooltip part names nothing to apply.
-        {ID_EFFECT_LIGHTING, false, "Apply Last Filter\tCtrl+U"},
+        {ID_FILTER_MEAN, false, "Apply Last Filter\tCtrl+U"},
     };
     for (const Row& row : rows) {
         g_nLastFilterCommand = row.stored;
@@ -149,6 +150,66 @@ TEST_F(CommandExecutor, ApplyLastFilterNamesAndRepeatsTheStoredCommand)
         d.doc.UndoLast(FALSE, FALSE, nullptr);
     }
     EXPECT_FALSE(d.doc.CanUndo());
+}
+
+TEST_F(CommandExecutor, HandlerRowsPassOnWhatTheirHandlerDid)
+{
+    // Each runs as its menu command does, as one step that undoes.
+    for (const UINT id : {ID_FILTER_BLUR, ID_FILTER_FIND_EDGES, ID_FILTER_DESPECKLE, ID_EFFECT_TILE,
+                          ID_IMAGE_FLIP, ID_IMAGE_MIRROR, ID_IMAGE_ROTATE_90_CW,
+                          ID_IMAGE_ROTATE_90_CCW, ID_IMAGE_ROTATE_180, ID_ADJUST_AUTO_LEVELS,
+                          ID_FILTER_LENS_FLARE}) {
+        AdjustDocument d{40, 30, varied_pixel, false};
+        EXPECT_EQ(RunCommandOnDocument(d.doc, id, nullptr, nullptr), 1) << id;
+        EXPECT_TRUE(d.doc.CanUndo()) << id;
+    }
+    // Without a layer nothing can happen, and the step does not count as done.
+    ScopedPrompter prompter;
+    for (const UINT id : {ID_FILTER_BLUR, ID_FILTER_FIND_EDGES, ID_FILTER_DESPECKLE, ID_EFFECT_TILE,
+                          ID_IMAGE_FLIP, ID_IMAGE_MIRROR, ID_IMAGE_ROTATE_90_CW,
+                          ID_IMAGE_ROTATE_90_CCW, ID_IMAGE_ROTATE_180, ID_IMAGE_AUTO_CROP,
+                          ID_ADJUST_AUTO_LEVELS, ID_FILTER_LENS_FLARE}) {
+        CImageDoc empty;
+        EXPECT_EQ(RunCommandOnDocument(empty, id, nullptr, nullptr), 0) << id;
+        EXPECT_FALSE(empty.CanUndo()) << id;
+    }
+    // A 2-pixel-wide image has no seam to blend.
+    AdjustDocument narrow{2, 9, varied_pixel, false};
+    EXPECT_EQ(RunCommandOnDocument(narrow.doc, ID_EFFECT_TILE, nullptr, nullptr), 0);
+    EXPECT_EQ(g_nLastFilterCommand, ID_EFFECT_TILE) << "the handler stores itself all the same";
+}
+
+TEST_F(CommandExecutor, FitImageShrinksIntoTheStoredBox)
+{
+    WriteProfileInt("fit image", "x", 20);
+    WriteProfileInt("fit image", "y", 20);
+    AdjustDocument d{40, 30, varied_pixel, false};
+    EXPECT_EQ(RunCommandOnDocument(d.doc, ID_IMAGE_FIT_IMAGE, nullptr, nullptr), 1);
+    EXPECT_EQ(d.doc.GetWidth(), 20);
+    EXPECT_EQ(d.doc.GetHeight(), 15);
+}
+
+TEST_F(CommandExecutor, AfterWarpTheLastFilterDialogIsOffAndApplyDoesNothing)
+{
+    AdjustDocument d{20, 20, varied_pixel, false};
+    g_nLastFilterCommand = ID_FILTER_WARP;
+    CCmdUI dialog(ID_FILTER_LAST), apply(ID_FILTER_APPLY_LAST);
+    d.doc.UpdateCommand(&dialog);
+    d.doc.UpdateCommand(&apply);
+    EXPECT_FALSE(dialog.enabled);
+    EXPECT_TRUE(apply.enabled);
+    EXPECT_EQ(apply.text.value_or(""), "Apply Warp Image");
+    const auto before = Pixels(d);
+    ScopedPrompter prompter;
+    d.doc.ExecuteCommand(ID_FILTER_APPLY_LAST);
+    EXPECT_EQ(Pixels(d), before);
+    EXPECT_FALSE(d.doc.CanUndo());
+    EXPECT_TRUE(prompter.Texts().empty());
+    // After a blur the menu names it.
+    g_nLastFilterCommand = ID_FILTER_BLUR;
+    CCmdUI blur(ID_FILTER_APPLY_LAST);
+    d.doc.UpdateCommand(&blur);
+    EXPECT_EQ(blur.text.value_or(""), "Apply Blur");
 }
 
 } // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// The window of CBatchDlg: the command tree and ">", the command list with its move and
+// remove buttons, the options, the log, the progress bar and "Run", "Run and Save" and
+// "Close". It owns its CBatchDlg and deletes both when it closes; while a run is going on a
+// close only asks the run to stop.
+
+#include <memory>
+
+#include <QDialog>
+
+#include "dialogs/BatchDlg.h"
+
+class CStatusProgressControl;
+class QAbstractButton;
+class QListWidget;
+class QTreeWidget;
+
+class BatchDlgView : public QDialog, public BatchDlgWindow {
+public:
+    // Builds the window, runs the dialog's OnInitDialog and shows it.
+    static BatchDlgView* Open(std::unique_ptr<CBatchDlg> dlg, QWidget* parent = nullptr);
+
+    CBatchDlg& Dialog() const { return *m_dlg; }
+    QTreeWidget* CommandTree() const { return m_tree; }
+    QListWidget* CommandList() const { return m_list; }
+    QTreeWidget* LogTree() const { return m_log; }
+    QWidget* Item(int id) const;
+    QAbstractButton* Button(int id) const;
+
+    // DataExchangeControls
+    std::string GetItemText(int id) const override;
+    void SetItemText(int id, const std::string& text) override;
+    int GetCheck(int id) const override;
+    void SetCheck(int id, int checked) override;
+    int GetRadioIndex(int firstId) const override;
+    void SetRadioIndex(int firstId, int index) override;
+    int GetListIndex(int id) const override;
+    void SetListIndex(int id, int index) override;
+    void FocusItem(int id) override;
+
+    // BatchDlgWindow
+    void ShowCommandTree(const ::CommandTree& tree) override;
+    void ShowCommandRows(const std::vector<BatchCommandRow>& rows) override;
+    int SelectedRow() const override;
+    void EnableItem(int id, bool enable) override;
+    void SetButtonText(int id, const std::string& text) override;
+    void SetProgressStyle(int style) override;
+    CProgressCtrl* Progress() override;
+    void ShowStatus(const std::string& text) override;
+    void AddLogItem(int depth, const std::string& text) override;
+    void PumpMessages() override;
+    void ShowWindow() override;
+    void MoveTo(int x, int y) override;
+    void DestroyWindow() override;
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    BatchDlgView(std::unique_ptr<CBatchDlg> dlg, QWidget* parent);
+    QWidget* BuildCommands();
+    QWidget* BuildOptions();
+    QWidget* BuildButtons();
+    QAbstractButton* AddCheck(QWidget* parent, const char* text, int id);
+
+    std::unique_ptr<CBatchDlg> m_dlg;
+    QTreeWidget* m_tree = nullptr;
+    QListWidget* m_list = nullptr;
+    QTreeWidget* m_log = nullptr;
+    CStatusProgressControl* m_progress = nullptr;
+    bool m_closing = false;
+    bool m_inCloseEvent = false;
+};

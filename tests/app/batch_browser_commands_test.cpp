@@ -1,0 +1,218 @@
+// The filters and styles browser and the batch dialog in the running program: reached from
+// the menus, previewing and applying, running and saving, and the folder chooser behind
+// "Browse" and "Batch for F&older...".
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/shell/DockChildWnd.h"
+#include "base/settings/profile.h"
+#include "controls/BitmapCtrl.h"
+#include "dialogs/BatchDlgView.h"
+#include "dialogs/BrowseForFolderDlgView.h"
+#include "dialogs/CommandTreeWidget.h"
+#include "dialogs/PreviewFilterDlgView.h"
+#include "document/CommandLock.h"
+#include "res/batch_dialogs.h"
+#include "res/command_ids.h"
+#include "started_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BatchAndBrowserCommands : public StartedProgramTest {
+protected:
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* batch = dynamic_cast<BatchDlgView*>(w))
+                batch->Dialog().OnClose();
+        QApplication::processEvents();
+        StartedProgramTest::TearDown();
+    }
+    CImageDoc* OpenStripes(const std::string& name)
+    {
+        CDibImage image;
+        EXPECT_TRUE(image.CreateDIB(80, 60, 24));
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x)
+                image.SetPixelRGB(x, y, x / 8 % 2 ? RGB(230, 230, 230) : RGB(20, 40, 160));
+        return OpenAsBmp(image, name);
+    }
+    bool MenuEnabled(UINT id)
+    {
+        app->GetMainFrame()->UpdateCommandStates();
+        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
+        return !actions.empty() && actions.front()->isEnabled();
+    }
+    void Trigger(UINT id)
+    {
+        ASSERT_TRUE(MenuEnabled(id)) << id;
+        app->GetMainFrame()->Actions().ActionsFor(id).front()->trigger();
+    }
+    template <class View> View* Find()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* view = dynamic_cast<View*>(w); view && view->isVisible())
+                return view;
+        return app->GetMainFrame()->findChild<View*>();
+    }
+    // Answers the folder chooser that is about to open: types the folder and presses OK.
+    void ChooseFolderWhenAsked(const std::string& path)
+    {
+        QTimer::singleShot(0, [path] {
+            auto* chooser = dynamic_cast<BrowseForFolderDlgView*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            EXPECT_EQ(chooser->windowTitle(), "Select Folder");
+            chooser->PathEdit()->setFocus();
+            chooser->PathEdit()->clear();
+            QTest::keyClicks(chooser->PathEdit(), QString::fromStdString(path));
+            QTest::mouseClick(chooser->OkButton(), Qt::LeftButton);
+        });
+    }
+    static void Add(BatchDlgView* view, UINT id)
+    {
+        view->CommandTree()->setCurrentItem(FindCommandTreeRow(view->CommandTree(), int(id)));
+        view->Button(IDC_BATCH_ADD)->click();
+    }
+};
+
+TEST_F(BatchAndBrowserCommands, TheFiltersBrowserPreviewsAndAppliesOneStep)
+{
+    EXPECT_FALSE(MenuEnabled(ID_FILTERS_BROWSER));
+    CImageDoc* doc = OpenStripes("stripes.bmp");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(MenuEnabled(ID_FILTERS_BROWSER));
+    Trigger(ID_FILTERS_BROWSER);
+    QPointer<PreviewFilterDlgView> view = Find<PreviewFilterDlgView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(IsCommandLocked());
+    EXPECT_FALSE(MenuEnabled(ID_FILTERS_BROWSER));
+    EXPECT_FALSE(MenuEnabled(ID_FILE_BATCH_ACTIVE_IMAGE));
+
+    EXPECT_EQ(FindCommandTreeRow(view->Tree(), ID_ADJUST_INVERT), nullptr)
+        << "Invert is a batch command only";
+    view->Tree()->setCurrentItem(FindCommandTreeRow(view->Tree(), ID_EFFECT_INVERT_LUMINOSITY));
+    ASSERT_EQ(view->ShownSize(), QSize(80, 60));
+    // The preview shows the changed stripes, centred in the area.
+    const QImage shown = view->PreviewArea()->grab().toImage();
+    const QPoint origin((shown.width() - 80) / 2, (shown.height() - 60) / 2);
+    EXPECT_NE(shown.pixelColor(origin + QPoint(2, 30)), QColor(20, 40, 160));
+    const int steps = doc->GetUndoStepCount();
+    view->Button(IDC_COMMAND_RUN)->click();
+    EXPECT_EQ(doc->GetUndoStepCount(), steps + 1);
+    EXPECT_EQ(doc->GetUndoName(), "Invert Luminosity");
+    view->Button(IDCANCEL)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(view, nullptr);
+    EXPECT_FALSE(IsCommandLocked());
+
+    // The styles browser wants a layer with alpha.
+    EXPECT_FALSE(MenuEnabled(ID_STYLES_BROWSER));
+}
+
+TEST_F(BatchAndBrowserCommands, BatchForActiveImageRunsSavesAndBrowsesForItsFolder)
+{
+    EXPECT_FALSE(MenuEnabled(ID_FILE_BATCH_ACTIVE_IMAGE));
+    CImageDoc* doc = OpenStripes("stripes.bmp");
+    ASSERT_TRUE(MenuEnabled(ID_FILE_BATCH_ACTIVE_IMAGE));
+    Trigger(ID_FILE_BATCH_ACTIVE_IMAGE);
+    QPointer<BatchDlgView> view = Find<BatchDlgView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->Dialog().Documents()->size(), 1u);
+    EXPECT_EQ(view->Dialog().Documents()->front(), doc);
+    EXPECT_FALSE(MenuEnabled(ID_FILE_BATCH_ALL_IMAGES));
+
+    // "Browse" opens the folder chooser; its choice becomes the target folder.
+    view->Button(IDC_BATCH_DIFFERENT_FOLDER)->click();
+    ASSERT_TRUE(view->Button(IDC_BATCH_BROWSE)->isEnabled());
+    const std::string target = folder / "results";
+    fs::create_directory(target);
+    ChooseFolderWhenAsked(target);
+    view->Button(IDC_BATCH_BROWSE)->click();
+    EXPECT_EQ(view->GetItemText(IDC_BATCH_FOLDER), target);
+    EXPECT_EQ(GetProfileString("batch", "folder", ""), target);
+
+    Add(view, ID_ADJUST_INVERT);
+    EXPECT_FALSE(view->grab().isNull());
+    view->Button(IDC_COMMAND_RUN_2)->click();
+    EXPECT_TRUE(fs::exists(target + "/stripes.jpg"));
+    EXPECT_EQ(view->Dialog().Log().back().text, "Done");
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(doc->GetUndoName(), "Invert");
+}
+
+TEST_F(BatchAndBrowserCommands, BatchForAllImagesAndForAFolder)
+{
+    EXPECT_FALSE(MenuEnabled(ID_FILE_BATCH_ALL_IMAGES));
+    OpenStripes("one.bmp");
+    OpenStripes("two.bmp");
+    ASSERT_TRUE(MenuEnabled(ID_FILE_BATCH_ALL_IMAGES));
+    Trigger(ID_FILE_BATCH_ALL_IMAGES);
+    QPointer<BatchDlgView> all = Find<BatchDlgView>();
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->Dialog().Documents()->size(), 2u);
+    EXPECT_FALSE(MenuEnabled(ID_FILE_BATCH_FOLDER)) << "one batch at a time";
+    all->Dialog().OnClose();
+    QApplication::processEvents();
+
+    const std::string source = folder / "in";
+    fs::create_directory(source);
+    fs::copy_file(folder / "one.bmp", source + "/one.bmp");
+    const size_t openBefore = app->GetOpenDocuments().size();
+    ASSERT_TRUE(MenuEnabled(ID_FILE_BATCH_FOLDER));
+    ChooseFolderWhenAsked(source);
+    Trigger(ID_FILE_BATCH_FOLDER);
+    EXPECT_EQ(GetProfileString("batch", "folder1", ""), source);
+    QPointer<BatchDlgView> view = Find<BatchDlgView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Dialog().IsFolderRun());
+    EXPECT_FALSE(view->Button(IDC_COMMAND_RUN)->isEnabled());
+    Add(view, ID_IMAGE_FLIP);
+    view->Button(IDC_COMMAND_RUN_2)->click();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(fs::exists(source + "/one.jpg"));
+    EXPECT_EQ(app->GetOpenDocuments().size(), openBefore) << "the folder's files are closed again";
+    EXPECT_EQ(view->Dialog().Log().back().text, "Done");
+}
+
+TEST_F(BatchAndBrowserCommands, AnotherImageWindowClosesTheBrowserButNotTheBatch)
+{
+    OpenStripes("one.bmp");
+    OpenStripes("two.bmp");
+    const std::vector<CDockChildWnd*> windows = app->GetMainFrame()->ImageWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    Trigger(ID_FILTERS_BROWSER);
+    QPointer<PreviewFilterDlgView> browser = Find<PreviewFilterDlgView>();
+    ASSERT_NE(browser, nullptr);
+    CDockChildWnd* other =
+        app->GetMainFrame()->MDIGetActive() == windows[0] ? windows[1] : windows[0];
+    other->ActivateFrame(0);
+    QApplication::processEvents();
+    EXPECT_EQ(browser, nullptr);
+    EXPECT_FALSE(IsCommandLocked());
+
+    Trigger(ID_FILE_BATCH_ACTIVE_IMAGE);
+    QPointer<BatchDlgView> batch = Find<BatchDlgView>();
+    ASSERT_NE(batch, nullptr);
+    (other == windows[0] ? windows[1] : windows[0])->ActivateFrame(0);
+    QApplication::processEvents();
+    EXPECT_NE(batch, nullptr);
+}
+
+} // namespace
