@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/commands/batch_commands.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "base/settings/profile.h"
@@ -127,6 +128,7 @@ void CMainFrame::InstallDocumentPaletteShower()
         if (CDockChildWnd* window = ImageWindowOf(doc))
             window->DestroyWindow();
     };
+    tray.runBatch = [](std::vector<CImageDoc*> documents) { OpenBatchForDocuments(documents); };
     SetTrayShell(std::move(tray));
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/settings/app_settings.h"
 #include "controls/ColorSwatchButton.h"
+#include "dialogs/BatchDlgView.h"
 #include "dialogs/PreferencePageView.h"
 #include "dialogs/PreferencesSheetView.h"
 #include "dialogs/modal_script.h"
@@ -132,6 +133,18 @@ TEST_F(PalettesInTheProgram, TrayListsActivatesPrintsAndClosesTheOpenImages)
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->Logic().Documents().size(), 2u);
     static_cast<QDialog*>(print)->reject();
+    Settle();
+
+    // Batch opens the batch dialog over the selection.
+    g_pTrayPalette->OnCommand(ID_TRAY_BATCH);
+    Settle();
+    BatchDlgView* batch = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* found = dynamic_cast<BatchDlgView*>(window))
+            batch = found;
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->Dialog().Documents()->size(), 2u);
+    batch->Dialog().OnClose();
     Settle();
 
     // Close takes the selected windows with their documents.
