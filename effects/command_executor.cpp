@@ -84,6 +84,7 @@ constexpr ExecutorRow kRows[] = {
          doc.ApplyLensFlare();
          return 1;
      }},
+    {ID_FILTER_ROUND_CORNERS, OneValue<7>},
     {ID_IMAGE_ROTATE_90_CCW, RunHandler},
     {ID_IMAGE_ROTATE_180, RunHandler},
     {ID_IMAGE_AUTO_CROP, RunHandler},
@@ -103,10 +104,14 @@ constexpr ExecutorRow kRows[] = {
     {ID_EFFECT_INVERT_LUMINOSITY, InvertChannel<1>},
     {ID_EFFECT_SOFT_FOCUS, WithStatus<&CImageDoc::ApplySoftFocus>},
     {ID_EFFECT_SOFT_ORTON, WithStatus<&CImageDoc::ApplyOrton>},
+    {ID_EFFECT_TEXTURIZER, WithStatus<&CImageDoc::ApplyTexturizer>},
+    {ID_EFFECT_PHOTO_FRAME_WITH_OPTIONAL_TITLE, WithStatus<&CImageDoc::ApplyPhotoFrame>},
     {ID_EFFECT_WATER_PAINT, WithStatus<&CImageDoc::ApplyWaterPaint>},
     {ID_FILTER_SELECTIVE_BLUR, OneValueFloat<8>},
     {ID_FILTER_SELECTIVE_SHARPENING, OneValue<8>},
     {ID_EFFECT_COLOR_PENCIL_ON_PAPER, WithStatus<&CImageDoc::ApplyColorPencil>},
+    {ID_EFFECT_WATERMARK, WithStatus<&CImageDoc::ApplyWatermark>},
+    {ID_EFFECT_PHOTO_DROP_SHADOW_WITH_OPTIONAL_ROUND_CORNERS, WithStatus<&CImageDoc::ApplyPhotoDropShadow>},
     {ID_ADJUST_AUTO_CONTRAST, Plain<&CImageDoc::ApplyAutoContrast>},
     {ID_ADJUST_AUTO_STRETCH_CHANNELS, Plain<&CImageDoc::ApplyAutoStretchChannels>},
     {ID_ADJUST_SHADOWS_HIGHLIGHTS,
