@@ -47,10 +47,14 @@ CEffectDlg::CEffectDlg(HWND /*parent*/, CImageDoc* doc, std::string section,
             continue;
         }
         // The picker opens on the dialog's own choice; the program's comes back at the end.
-        // A stored entry the list no longer has is not taken.
+        // A stored entry the list does not have gives way to the dialog's default.
         m_savedShared.emplace_back(p.control, shared);
-        if (m_values.back() >= 0 && m_values.back() < SharedListSize(p.control))
+        const int size = SharedListSize(p.control);
+        const auto onList = [size](int index) { return index >= 0 && index < size; };
+        if (onList(m_values.back()))
             shared = m_values.back();
+        else if (onList(p.defaultValue))
+            shared = p.defaultValue;
         m_values.back() = shared;
     }
     m_bStale = m_behaviour.startsStale;

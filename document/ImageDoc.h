@@ -874,6 +874,12 @@ public:
     int ApplyVignette(HWND status, CProgressCtrl* progress);
     int ApplyBleachBypass(HWND status, CProgressCtrl* progress);
     int ApplyExposureBlending(HWND status, CProgressCtrl* progress);
+    // The photo finishing recipes (effects/perspective_reflection.cpp, ...): fixed steps on
+    // the active layer's image as one undo step or group; 0 without an active layer image.
+    // The perspective reflection mirrors the picture below itself in perspective and fits the
+    // canvas to it; 0 when the warp or a merge failed ("Failed" to the status window, else
+    // "Failed to do perspective reflection"), the group then undone.
+    int ApplyPerspectiveReflection(HWND status, CProgressCtrl* progress);
     // The lens flare replayed without a pick, centred at (5, 5) of the active image as one
     // "Flare" step; 1 when it drew, 0 without a 24-bit active image.
     int ApplyLensFlare();
