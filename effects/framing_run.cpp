@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "base/state/frame_globals.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "document/MergeLayers.h"
@@ -143,15 +142,4 @@ int FramingRun::Finish()
         m_doc.UpdateAll();
     }
     return effect_finish(m_status, m_progress, m_failed ? 0 : 1);
-}
-
-ScopedPaintColours::ScopedPaintColours()
-    : m_foreground(g_foregroundColor), m_background(g_backgroundColor)
-{
-}
-
-ScopedPaintColours::~ScopedPaintColours()
-{
-    g_foregroundColor = m_foreground;
-    g_backgroundColor = m_background;
 }

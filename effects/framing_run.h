@@ -70,16 +70,3 @@ private:
     bool m_failed = false;
     std::vector<CSprite*> m_before; // the stack when the run began
 };
-
-// The paint colours for the length of a recipe, put back when it ends.
-class ScopedPaintColours {
-public:
-    ScopedPaintColours();
-    ~ScopedPaintColours();
-    ScopedPaintColours(const ScopedPaintColours&) = delete;
-    ScopedPaintColours& operator=(const ScopedPaintColours&) = delete;
-
-private:
-    COLORREF m_foreground;
-    COLORREF m_background;
-};

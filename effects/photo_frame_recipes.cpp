@@ -16,6 +16,7 @@
 #include "effects/corner_rounding.h"
 #include "effects/effect_status.h"
 #include "effects/framing_run.h"
+#include "effects/recipe_road.h"
 #include "image/DibImage.h"
 #include "platform/status.h"
 #include "res/framing_strings.h"

@@ -10,12 +10,6 @@ inline constexpr UINT IDS_WATERMARK = 67;         // "Watermark"
 inline constexpr UINT IDS_PHOTO_DROP_SHADOW = 68; // "Photo Drop Shadow"
 inline constexpr UINT IDS_ROUND_CORNER = 48068;   // "Round Corner"
 
-// The font style list of the photo frame dialog.
-inline constexpr UINT IDS_FONT_STYLE_NORMAL = 48057;      // "Normal"
-inline constexpr UINT IDS_FONT_STYLE_BOLD = 48058;        // "Bold"
-inline constexpr UINT IDS_FONT_STYLE_ITALIC = 48059;      // "Italic"
-inline constexpr UINT IDS_FONT_STYLE_BOLD_ITALIC = 48060; // "Bold Italic"
-
 // The matte colour menu of the frame dialog.
 inline constexpr UINT IDS_USE_FOREGROUND_COLOR = 58070; // "Use Foreground Color"
 inline constexpr UINT IDS_USE_BACKGROUND_COLOR = 58071; // "Use Background Color"
