@@ -1,6 +1,8 @@
 #include "dialogs/EffectDlg.h"
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/helpers/screen_position.h"
 #include "base/settings/profile.h"
@@ -38,9 +40,17 @@ CEffectDlg::CEffectDlg(HWND /*parent*/, CImageDoc* doc, std::string section,
 {
     m_values.reserve(m_params.size());
     m_texts.resize(m_params.size());
+    m_reals.assign(m_params.size(), 0.0);
     for (const EffectParam& p : m_params) {
         if (p.control == EffectControl::Text && p.key)
             m_texts[m_values.size()] = GetProfileString(m_section.c_str(), p.key, p.defaultText);
+        if (p.control == EffectControl::TextSpin) {
+            const std::string text =
+                GetProfileString(m_section.c_str(), p.key, p.real->defaultText);
+            m_reals[m_values.size()] = std::atof(text.c_str());
+            m_values.push_back(0);
+            continue;
+        }
         m_values.push_back(p.key ? GetProfileInt(m_section.c_str(), p.key, p.defaultValue)
                                  : p.defaultValue);
         if (!IsPicker(p.control))
@@ -179,6 +189,7 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
         case EffectControl::FontList:
         case EffectControl::Heading:
         case EffectControl::Button:
+        case EffectControl::TextSpin:
             break;
         }
     }
@@ -210,6 +221,14 @@ void CEffectDlg::WriteSettings()
             m_values[i] = SharedIndex(p.control);
         if (p.control == EffectControl::Spin && m_pWindow)
             m_values[i] = static_cast<int>(m_pWindow->GetSpinPos(p.sliderId));
+        if (p.control == EffectControl::TextSpin) {
+            if (m_pWindow)
+                m_reals[i] = m_pWindow->GetSpinPos(p.sliderId);
+            char text[64];
+            std::snprintf(text, sizeof text, p.real->storedFormat, m_reals[i]);
+            WriteProfileString(m_section.c_str(), p.key, text);
+            continue;
+        }
         if (p.key && p.control == EffectControl::Text)
             WriteProfileString(m_section.c_str(), p.key, m_texts[i].c_str());
         else if (p.key)
@@ -364,8 +383,10 @@ void CEffectDlg::OnReset()
     // The picked gradient or pattern, a latent check box and the texts stay.
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         const EffectControl control = m_params[i].control;
-        if (!IsPicker(control) && control != EffectControl::LatentCheck &&
-            control != EffectControl::Text)
+        if (control == EffectControl::TextSpin)
+            m_reals[i] = std::atof(m_params[i].real->defaultText);
+        else if (!IsPicker(control) && control != EffectControl::LatentCheck &&
+                 control != EffectControl::Text)
             m_values[i] = m_params[i].defaultValue;
     }
     SelectBlendModes();
@@ -466,6 +487,15 @@ int CEffectDlg::Value(const char* key) const
     return 0;
 }
 
+double CEffectDlg::RealValue(const char* key) const
+{
+    for (std::size_t i = 0; i < m_params.size(); ++i) {
+        if (m_params[i].control == EffectControl::TextSpin && std::string(m_params[i].key) == key)
+            return m_reals[i];
+    }
+    return 0.0;
+}
+
 int CEffectDlg::IndexOfId(int id) const
 {
     for (std::size_t i = 0; i < m_params.size(); ++i) {
@@ -503,5 +533,7 @@ void CEffectDlg::SetSpins()
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         if (m_params[i].control == EffectControl::Spin)
             m_pWindow->SetSpinPos(m_params[i].sliderId, m_values[i]);
+        if (m_params[i].control == EffectControl::TextSpin)
+            m_pWindow->SetSpinPos(m_params[i].sliderId, m_reals[i]);
     }
 }

@@ -40,6 +40,18 @@ enum class EffectControl {
     FontList,       // the font list; its choice is the dialog's own business (OnListChange)
     Heading,        // a group's title over the rows after it; no value
     Button,         // a push button (OnButton); no value
+    TextSpin,       // a real spin (its id in sliderId) over its edit, stored as text in the
+                    // param's `real` format when the settings are written
+};
+
+// The number of a TextSpin: read from the stored text (text that is no number reads as 0).
+struct RealSpinFormat {
+    const char* defaultText; // when nothing is stored; its number is also the Reset value
+    double minimum;
+    double maximum;
+    double step;
+    int decimals;             // shown in the edit
+    const char* storedFormat; // printf format of the stored text
 };
 
 // One parameter: its settings key and default, its range and its controls.
@@ -55,6 +67,7 @@ struct EffectParam {
     const char* unit;                 // after the edit; null for none
     std::vector<const char*> choices; // radio buttons' or combo items' labels
     bool previewOnEdit = false;       // a typed value previews at once
+    const RealSpinFormat* real = nullptr; // a TextSpin's number
     // An up-down beside the edit stepping its text within spinMin..spinMax (0: none).
     int spinId = 0;
     int spinMin = 0;
@@ -180,6 +193,8 @@ public:
     int Value(const char* key) const;
     // A Text row's text; empty for an unknown key.
     std::string TextValue(const char* key) const;
+    // The number of the TextSpin `key` as last read or written; 0 for another key.
+    double RealValue(const char* key) const;
     BOOL IsPreviewOn() const { return m_bPreview; }
     BOOL IsApplied() const { return m_bApplied; }
     BOOL IsStale() const { return m_bStale; }
@@ -222,6 +237,7 @@ private:
     std::vector<EffectParam> m_params;
     std::vector<int> m_values;
     std::vector<std::string> m_texts; // the Text rows' texts, by row
+    std::vector<double> m_reals; // the TextSpin numbers
     std::vector<int> m_listIndex; // the list index of each blend-mode combo
     // The program's gradient and pattern before the dialog put its own in their place.
     std::vector<std::pair<EffectControl, int>> m_savedShared;
