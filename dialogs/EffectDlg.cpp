@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/helpers/screen_position.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "controls/ProgressLayout.h"
 #include "dialogs/DialogPosition.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
+#include "platform/help_topic.h"
 #include "res/effect_dialogs.h"
 #include "res/trackbar_codes.h"
 #include "tools/gradients.h"
@@ -37,8 +39,11 @@ CEffectDlg::CEffectDlg(HWND /*parent*/, CImageDoc* doc, std::string section,
       m_listIndex(m_params.size(), 0), m_routine(std::move(routine)), m_behaviour(behaviour)
 {
     m_values.reserve(m_params.size());
+    m_texts.resize(m_params.size());
     m_reals.assign(m_params.size(), 0.0);
     for (const EffectParam& p : m_params) {
+        if (p.control == EffectControl::Text && p.key)
+            m_texts[m_values.size()] = GetProfileString(m_section.c_str(), p.key, p.defaultText);
         if (p.control == EffectControl::TextSpin) {
             const std::string text =
                 GetProfileString(m_section.c_str(), p.key, p.real->defaultText);
@@ -102,8 +107,13 @@ BOOL CEffectDlg::OnInitDialog(EffectDlgWindow& window)
     SetSpins();
     const SavedDialogPoint saved = SavedDialogPosition(m_behaviour.defaultX);
     m_savedPosition = saved.point;
-    if (saved.onScreen)
+    if (saved.onScreen) {
         m_pWindow->MoveTo(m_savedPosition.x, m_savedPosition.y);
+    } else if (m_behaviour.centreOverMainWindow && saved.point.x == -1) {
+        const POINT centred = m_pWindow->CentredOverMainWindow();
+        if (IsPointOnScreen(centred.x, centred.y))
+            m_pWindow->MoveTo(centred.x, centred.y);
+    }
     m_bInitialised = TRUE;
     g_openEffectDialog = this;
     return TRUE;
@@ -151,8 +161,13 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
         case EffectControl::Knob:
             if (rangesAfter)
                 dx.Int(p.id, m_values[i], INT_MIN, INT_MAX);
+            else if (p.unsignedNumber)
+                dx.UInt(p.id, m_values[i], p.minValue, p.maxValue);
             else
                 dx.Int(p.id, m_values[i], p.minValue, p.maxValue);
+            break;
+        case EffectControl::Text:
+            dx.Text(p.id, m_texts[i]);
             break;
         case EffectControl::BlendMode:
             dx.ListIndex(p.id, m_listIndex[i]);
@@ -171,6 +186,9 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
         case EffectControl::GradientPicker:
         case EffectControl::PatternPicker:
         case EffectControl::Spin:
+        case EffectControl::FontList:
+        case EffectControl::Heading:
+        case EffectControl::Button:
         case EffectControl::TextSpin:
             break;
         }
@@ -211,7 +229,9 @@ void CEffectDlg::WriteSettings()
             WriteProfileString(m_section.c_str(), p.key, text);
             continue;
         }
-        if (p.key)
+        if (p.key && p.control == EffectControl::Text)
+            WriteProfileString(m_section.c_str(), p.key, m_texts[i].c_str());
+        else if (p.key)
             WriteProfileInt(m_section.c_str(), p.key, m_values[i]);
     }
 }
@@ -229,6 +249,7 @@ void CEffectDlg::UpdatePreview(BOOL force)
 {
     if (!m_bInitialised && !force)
         return;
+    BeforeWrite();
     m_bStale = TRUE;
     WriteSettings();
     if (!m_bPreview && !force)
@@ -332,6 +353,17 @@ void CEffectDlg::OnOptionChange()
     OnRadioChange();
 }
 
+void CEffectDlg::OnChoiceChange(int /*comboId*/)
+{
+    OnOptionChange();
+}
+
+void CEffectDlg::OnHelp()
+{
+    if (m_behaviour.helpTopic)
+        ShowHelpTopic(m_behaviour.helpTopic);
+}
+
 void CEffectDlg::OnPickerChanged()
 {
     UpdatePreview(FALSE);
@@ -348,12 +380,13 @@ void CEffectDlg::OnPreviewCheck()
 
 void CEffectDlg::OnReset()
 {
-    // The picked gradient or pattern and a latent check box stay.
+    // The picked gradient or pattern, a latent check box and the texts stay.
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         const EffectControl control = m_params[i].control;
         if (control == EffectControl::TextSpin)
             m_reals[i] = std::atof(m_params[i].real->defaultText);
-        else if (!IsPicker(control) && control != EffectControl::LatentCheck)
+        else if (!IsPicker(control) && control != EffectControl::LatentCheck &&
+                 control != EffectControl::Text)
             m_values[i] = m_params[i].defaultValue;
     }
     SelectBlendModes();
@@ -388,10 +421,15 @@ void CEffectDlg::OnOK()
     if (m_bDestroyed || !UpdateData(TRUE))
         return;
     // Enter in a number edit previews with the typed values and keeps the dialog open.
-    if (m_behaviour.enterInEditPreviews && m_pWindow && m_pWindow->FocusInNumberEdit()) {
+    const bool enterPreviews =
+        m_pWindow && ((m_behaviour.enterInEditPreviews && m_pWindow->FocusInNumberEdit()) ||
+                      (m_behaviour.enterOnRadioPreviews && m_pWindow->FocusOnRadio()));
+    if (enterPreviews) {
         UpdatePreview(FALSE);
         return;
     }
+    if (!CanFinish())
+        return;
     // A dialog that starts stale runs only while stale: after a failed run it closes.
     const bool run = m_behaviour.startsStale ? m_bStale != FALSE : (m_bStale || !m_bApplied);
     if (run)
@@ -412,6 +450,27 @@ void CEffectDlg::Close()
 {
     if (m_pWindow)
         m_pWindow->DestroyWindow();
+}
+
+std::string CEffectDlg::TextValue(const char* key) const
+{
+    const int index = IndexOfKey(key);
+    return index < 0 ? std::string() : m_texts[index];
+}
+
+void CEffectDlg::SetValue(const char* key, int value)
+{
+    if (const int index = IndexOfKey(key); index >= 0)
+        m_values[index] = value;
+}
+
+int CEffectDlg::IndexOfKey(const char* key) const
+{
+    for (std::size_t i = 0; i < m_params.size(); ++i) {
+        if (m_params[i].key && std::string(m_params[i].key) == key)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 int CEffectDlg::Value(const char* key) const

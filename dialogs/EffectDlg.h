@@ -36,6 +36,10 @@ enum class EffectControl {
                     // zero, only when the settings are written
     GradientPicker, // the gradient picker: the value is the program's current gradient
     PatternPicker,  // the pattern picker: the value is the program's current pattern
+    Text,           // a text edit: the value is a string setting (defaultText)
+    FontList,       // the font list; its choice is the dialog's own business (OnListChange)
+    Heading,        // a group's title over the rows after it; no value
+    Button,         // a push button (OnButton); no value
     TextSpin,       // a real spin (its id in sliderId) over its edit, stored as text in the
                     // param's `real` format when the settings are written
 };
@@ -65,6 +69,13 @@ struct EffectParam {
     bool previewOnEdit = false;       // a typed value previews at once
     bool digitsOnly = false;          // the number edit refuses a typed sign
     const RealSpinFormat* real = nullptr; // a TextSpin's number
+    // An up-down beside the edit stepping its text within spinMin..spinMax (0: none).
+    int spinId = 0;
+    int spinMin = 0;
+    int spinMax = 0;
+    bool unsignedNumber = false;  // text that is no number asks for a positive one
+    bool noChangeHandler = false; // typed text reaches the value at the next exchange only
+    const char* defaultText = ""; // a Text row's default
 };
 
 // Where one dialog's behaviour differs from the frame's.
@@ -77,6 +88,12 @@ struct EffectDlgBehaviour {
     // Every number is taken from its edit before any range is checked, so a refused value
     // still reaches the settings at the next run.
     bool rangesAfterTaking = false;
+    // Before any position was saved ("dialog"/"x" reads -1) the dialog opens centred over
+    // the main window.
+    bool centreOverMainWindow = false;
+    // Enter on a radio button previews as Enter in a number edit does.
+    bool enterOnRadioPreviews = false;
+    int helpTopic = 0; // F1 asks the program's help for it; 0: no help
 };
 
 // What the frame asks of its window beyond the data exchange.
@@ -106,6 +123,23 @@ public:
     virtual double GetSpinPos(int spinId) const = 0;
     // The gradient picker's first `count` previews drawn again from the paint colours.
     virtual void RefreshGradientPreviews(int count) = 0;
+    // The top-left point that centres the dialog over the main window's client area (or
+    // the screen without one), each coordinate at least 0.
+    virtual POINT CentredOverMainWindow() const = 0;
+    // A pop-up menu of `items` with its top-left corner at the button's top-right corner;
+    // the chosen item counted from 1, 0 when dismissed.
+    virtual int PopupMenuAtButton(int buttonId, const std::vector<std::string>& items) = 0;
+    // The font list: filled with the screen's fonts and set to the face; its current
+    // entry's text; the first entry that begins with (or, `exact`, equals) `name` selected.
+    virtual void FillFontList(int id, const std::string& face, BYTE charset) = 0;
+    virtual std::string GetListText(int id) const = 0;
+    virtual void SelectListName(int id, const std::string& name, bool exact) = 0;
+    // The face, charset and pitch and family of the entry named `name`; false for none.
+    virtual bool FindFontEntry(int id, const std::string& name, std::string& face, BYTE& charset,
+                               BYTE& pitchAndFamily) const = 0;
+    virtual bool FocusOnRadio() const = 0;
+    // Enables or greys a control and the label that names it.
+    virtual void EnableItem(int id, bool enable) = 0;
 };
 
 class CEffectDlg : public MessageTarget {
@@ -125,7 +159,7 @@ public:
 
     // --- Handlers ---------------------------------------------------------------------------
     void OnHScroll(int code, int position, int sliderId);
-    void OnEditChange(int editId);
+    virtual void OnEditChange(int editId);
     void OnBlendModeChange();
     void OnRadioChange();
     // A check box or a plain combo changed: as a radio click.
@@ -133,8 +167,15 @@ public:
     // A picker took a new gradient or pattern (it has set the program's current one).
     void OnPickerChanged();
     void OnPreviewCheck();
-    void OnReset();
-    void OnColorButton(int swatchId);
+    virtual void OnReset();
+    virtual void OnColorButton(int swatchId);
+    // A plain combo (Choice) changed: as a radio click unless the dialog says otherwise.
+    virtual void OnChoiceChange(int comboId);
+    // A font list's selection changed; a push button was clicked.
+    virtual void OnListChange(int listId) {}
+    virtual void OnButton(int buttonId) {}
+    // F1: the dialog's help topic.
+    void OnHelp();
     // The window moved to (x, y) on the screen.
     void OnMoved(int x, int y);
     void OnOK();
@@ -144,13 +185,15 @@ public:
     BOOL UpdateData(BOOL save);
     void UpdatePreview(BOOL force);
     void WriteSettings();
-    void EnableControls(BOOL enable);
+    virtual void EnableControls(BOOL enable);
 
     // --- State ------------------------------------------------------------------------------
     const std::string& Section() const { return m_section; }
     const std::vector<EffectParam>& Params() const { return m_params; }
     // The value of the parameter `key` (a blend mode as its LayerMode); 0 for an unknown key.
     int Value(const char* key) const;
+    // A Text row's text; empty for an unknown key.
+    std::string TextValue(const char* key) const;
     // The number of the TextSpin `key` as last read or written; 0 for another key.
     double RealValue(const char* key) const;
     BOOL IsPreviewOn() const { return m_bPreview; }
@@ -166,7 +209,18 @@ protected:
     // Asked once the settings are written and a run is due; FALSE keeps the run from
     // happening (the dialog has said why) and leaves it stale.
     virtual BOOL CanRun() { return TRUE; }
+    // Asked by OK once the values are taken and Enter has not previewed; FALSE keeps the
+    // dialog open (the dialog has said why).
+    virtual BOOL CanFinish() { return TRUE; }
+    // Asked by every preview once the dialog is initialised, before the settings are
+    // written: the dialog may correct its values.
+    virtual void BeforeWrite() {}
     EffectDlgWindow* Window() const { return m_pWindow; }
+    BOOL IsInitialised() const { return m_bInitialised; }
+    // Sets the value of `key` as the dialog's own (a swatch chosen from a menu).
+    void SetValue(const char* key, int value);
+    // Closes the window, leaving whatever is on the image.
+    void Close();
 
 private:
     int IndexOfId(int id) const;
@@ -177,12 +231,13 @@ private:
     static int& SharedIndex(EffectControl control);
     // Undoes the dialog's last run while it is still the newest step of the document.
     void UndoOwnRun();
-    void Close();
+    int IndexOfKey(const char* key) const;
 
     CImageDoc* m_pDoc;
     std::string m_section;
     std::vector<EffectParam> m_params;
     std::vector<int> m_values;
+    std::vector<std::string> m_texts; // the Text rows' texts, by row
     std::vector<double> m_reals; // the TextSpin numbers
     std::vector<int> m_listIndex; // the list index of each blend-mode combo
     // The program's gradient and pattern before the dialog put its own in their place.

@@ -840,6 +840,24 @@ public:
     // "Frame & Border" (effects/frame_routine.cpp): the canvas grows by the "frame" margins
     // and a frame or border layer fills them, or is merged into the active layer; one group.
     int ApplyFrame(HWND status, CProgressCtrl* progress);
+    // The framing recipes (effects/photo_frame_recipes.cpp, watermark_texture_recipes.cpp):
+    // each reads its settings at every run and leaves one undo group that one Undo takes
+    // back. The photo frame and the drop shadow grow the canvas and merge their layers into
+    // the active layer, the watermark merges its text into it, the texturizer presses the
+    // current pattern into the whole layer. 1 when applied; 0 without an active layer image,
+    // for settings out of range, or, with the group undone, when the canvas would grow past
+    // the image limits or a layer could not be made. Status and progress may both be null.
+    int ApplyPhotoFrame(HWND status, CProgressCtrl* progress);
+    int ApplyPhotoDropShadow(HWND status, CProgressCtrl* progress);
+    int ApplyWatermark(HWND status, CProgressCtrl* progress);
+    int ApplyTexturizer(HWND status, CProgressCtrl* progress);
+    // "Round Corners" (effects/corner_rounding.cpp): the corners of the active image outside
+    // the canvas rectangle rounded with |radius| become transparent, as the group "Round
+    // Corner"; the selection stays. Nothing for a radius that is not a finite number.
+    void RoundLayerCorners(double radius);
+    // The selection (the whole canvas when empty) becomes the rectangle of its bounds with
+    // corners rounded by |radius|, without undo, with the marquee options as they stand.
+    void RoundSelectionCorners(double radius);
     // The active layer takes the hue (mode 0) or the value (mode 1) of its own inverse
     // (effects/invert_channel_routine.cpp); one group, 0 without an active layer image.
     int ApplyInvertChannel(int mode);

@@ -9,3 +9,4 @@ inline constexpr int kHelpTopicSwatches = 124;
 inline constexpr int kHelpTopicText = 126;
 inline constexpr int kHelpTopicResize = 210;
 inline constexpr int kHelpTopicImageEditorPages = 92; // the Image Editor and Grid/Rulers/Guides pages
+inline constexpr int kHelpTopicFrames = 115;                // the frame and bevel frame dialogs
