@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMoveEvent>
 #include <QPushButton>
@@ -58,6 +59,42 @@ QString res_text(UINT id)
 {
     return QString::fromStdString(LoadResString(id));
 }
+
+// The horizontal spin: two arrow buttons, and the left and right keys while it has the focus.
+class SpinArrows : public QWidget {
+public:
+    SpinArrows(QWidget* parent, QToolButton*& down, QToolButton*& up) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        auto* arrows = new QHBoxLayout(this);
+        arrows->setContentsMargins(0, 0, 0, 0);
+        arrows->setSpacing(0);
+        down = m_down = new QToolButton(this);
+        m_down->setArrowType(Qt::LeftArrow);
+        up = m_up = new QToolButton(this);
+        m_up->setArrowType(Qt::RightArrow);
+        for (QToolButton* arrow : {m_down, m_up}) {
+            arrow->setAutoRepeat(true);
+            arrow->setFocusPolicy(Qt::NoFocus);
+            arrows->addWidget(arrow);
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Left)
+            m_down->click();
+        else if (event->key() == Qt::Key_Right)
+            m_up->click();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    QToolButton* m_down;
+    QToolButton* m_up;
+};
 
 } // namespace
 
@@ -142,20 +179,11 @@ void DarkroomDlgView::BuildRow(int which, QGridLayout* grid, int line)
     row.bar->SetStyle(0);
     row.bar->SetNotifyWindow(this);
     row.bar->setToolTip(QString::fromUtf8(kRowTexts[which].barTip));
-    // The horizontal spin: its arrows step the value as the hidden edit's change did.
-    auto* spin = new QWidget(this);
-    auto* arrows = new QHBoxLayout(spin);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    row.down = new QToolButton(spin);
-    row.down->setArrowType(Qt::LeftArrow);
-    row.up = new QToolButton(spin);
-    row.up->setArrowType(Qt::RightArrow);
-    for (QToolButton* arrow : {row.down, row.up}) {
-        arrow->setAutoRepeat(true);
+    // The spin's arrows step the value as the hidden edit's change did.
+    auto* spin = new SpinArrows(this, row.down, row.up);
+    spin->setToolTip(QString::fromUtf8(kRowTexts[which].spinTip));
+    for (QToolButton* arrow : {row.down, row.up})
         arrow->setToolTip(QString::fromUtf8(kRowTexts[which].spinTip));
-        arrows->addWidget(arrow);
-    }
     connect(row.down, &QToolButton::clicked, this,
             [this, which] { m_dlg.OnValueEdit(which, m_dlg.Value(which) - 1); });
     connect(row.up, &QToolButton::clicked, this,

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -75,6 +76,14 @@ TEST_F(DarkroomPanelApp, SpinAndBarDragChangeTheImageAndOkKeepsOneStep)
 
     for (int i = 0; i < 30; ++i)
         panel->SpinUp(kDarkroomContrast)->click();
+    EXPECT_EQ(panel->ValueLabel(kDarkroomContrast)->text(), "30");
+    // The left and right keys on a focused spin step it too.
+    QWidget* spin = panel->SpinUp(kDarkroomContrast)->parentWidget();
+    QKeyEvent leftKey(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(spin, &leftKey);
+    EXPECT_EQ(panel->ValueLabel(kDarkroomContrast)->text(), "29");
+    QKeyEvent rightKey(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(spin, &rightKey);
     EXPECT_EQ(panel->ValueLabel(kDarkroomContrast)->text(), "30");
     const std::vector<BYTE> contrasted = Pixels();
     EXPECT_NE(contrasted, before);
