@@ -1,6 +1,8 @@
 #include "dialogs/EffectDlg.h"
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
@@ -35,7 +37,15 @@ CEffectDlg::CEffectDlg(HWND /*parent*/, CImageDoc* doc, std::string section,
       m_listIndex(m_params.size(), 0), m_routine(std::move(routine)), m_behaviour(behaviour)
 {
     m_values.reserve(m_params.size());
+    m_reals.assign(m_params.size(), 0.0);
     for (const EffectParam& p : m_params) {
+        if (p.control == EffectControl::TextSpin) {
+            const std::string text =
+                GetProfileString(m_section.c_str(), p.key, p.real->defaultText);
+            m_reals[m_values.size()] = std::atof(text.c_str());
+            m_values.push_back(0);
+            continue;
+        }
         m_values.push_back(p.key ? GetProfileInt(m_section.c_str(), p.key, p.defaultValue)
                                  : p.defaultValue);
         if (!IsPicker(p.control))
@@ -47,10 +57,14 @@ CEffectDlg::CEffectDlg(HWND /*parent*/, CImageDoc* doc, std::string section,
             continue;
         }
         // The picker opens on the dialog's own choice; the program's comes back at the end.
-        // A stored entry the list no longer has is not taken.
+        // A stored entry the list does not have gives way to the dialog's default.
         m_savedShared.emplace_back(p.control, shared);
-        if (m_values.back() >= 0 && m_values.back() < SharedListSize(p.control))
+        const int size = SharedListSize(p.control);
+        const auto onList = [size](int index) { return index >= 0 && index < size; };
+        if (onList(m_values.back()))
             shared = m_values.back();
+        else if (onList(p.defaultValue))
+            shared = p.defaultValue;
         m_values.back() = shared;
     }
     m_bStale = m_behaviour.startsStale;
@@ -157,6 +171,7 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
         case EffectControl::GradientPicker:
         case EffectControl::PatternPicker:
         case EffectControl::Spin:
+        case EffectControl::TextSpin:
             break;
         }
     }
@@ -188,6 +203,14 @@ void CEffectDlg::WriteSettings()
             m_values[i] = SharedIndex(p.control);
         if (p.control == EffectControl::Spin && m_pWindow)
             m_values[i] = static_cast<int>(m_pWindow->GetSpinPos(p.sliderId));
+        if (p.control == EffectControl::TextSpin) {
+            if (m_pWindow)
+                m_reals[i] = m_pWindow->GetSpinPos(p.sliderId);
+            char text[64];
+            std::snprintf(text, sizeof text, p.real->storedFormat, m_reals[i]);
+            WriteProfileString(m_section.c_str(), p.key, text);
+            continue;
+        }
         if (p.key)
             WriteProfileInt(m_section.c_str(), p.key, m_values[i]);
     }
@@ -328,7 +351,9 @@ void CEffectDlg::OnReset()
     // The picked gradient or pattern and a latent check box stay.
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         const EffectControl control = m_params[i].control;
-        if (!IsPicker(control) && control != EffectControl::LatentCheck)
+        if (control == EffectControl::TextSpin)
+            m_reals[i] = std::atof(m_params[i].real->defaultText);
+        else if (!IsPicker(control) && control != EffectControl::LatentCheck)
             m_values[i] = m_params[i].defaultValue;
     }
     SelectBlendModes();
@@ -403,6 +428,15 @@ int CEffectDlg::Value(const char* key) const
     return 0;
 }
 
+double CEffectDlg::RealValue(const char* key) const
+{
+    for (std::size_t i = 0; i < m_params.size(); ++i) {
+        if (m_params[i].control == EffectControl::TextSpin && std::string(m_params[i].key) == key)
+            return m_reals[i];
+    }
+    return 0.0;
+}
+
 int CEffectDlg::IndexOfId(int id) const
 {
     for (std::size_t i = 0; i < m_params.size(); ++i) {
@@ -440,5 +474,7 @@ void CEffectDlg::SetSpins()
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         if (m_params[i].control == EffectControl::Spin)
             m_pWindow->SetSpinPos(m_params[i].sliderId, m_values[i]);
+        if (m_params[i].control == EffectControl::TextSpin)
+            m_pWindow->SetSpinPos(m_params[i].sliderId, m_reals[i]);
     }
 }

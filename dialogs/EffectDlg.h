@@ -36,6 +36,18 @@ enum class EffectControl {
                     // zero, only when the settings are written
     GradientPicker, // the gradient picker: the value is the program's current gradient
     PatternPicker,  // the pattern picker: the value is the program's current pattern
+    TextSpin,       // a real spin (its id in sliderId) over its edit, stored as text in the
+                    // param's `real` format when the settings are written
+};
+
+// The number of a TextSpin: read from the stored text (text that is no number reads as 0).
+struct RealSpinFormat {
+    const char* defaultText; // when nothing is stored; its number is also the Reset value
+    double minimum;
+    double maximum;
+    double step;
+    int decimals;             // shown in the edit
+    const char* storedFormat; // printf format of the stored text
 };
 
 // One parameter: its settings key and default, its range and its controls.
@@ -51,6 +63,7 @@ struct EffectParam {
     const char* unit;                 // after the edit; null for none
     std::vector<const char*> choices; // radio buttons' or combo items' labels
     bool previewOnEdit = false;       // a typed value previews at once
+    const RealSpinFormat* real = nullptr; // a TextSpin's number
 };
 
 // Where one dialog's behaviour differs from the frame's.
@@ -137,6 +150,8 @@ public:
     const std::vector<EffectParam>& Params() const { return m_params; }
     // The value of the parameter `key` (a blend mode as its LayerMode); 0 for an unknown key.
     int Value(const char* key) const;
+    // The number of the TextSpin `key` as last read or written; 0 for another key.
+    double RealValue(const char* key) const;
     BOOL IsPreviewOn() const { return m_bPreview; }
     BOOL IsApplied() const { return m_bApplied; }
     BOOL IsStale() const { return m_bStale; }
@@ -167,6 +182,7 @@ private:
     std::string m_section;
     std::vector<EffectParam> m_params;
     std::vector<int> m_values;
+    std::vector<double> m_reals; // the TextSpin numbers
     std::vector<int> m_listIndex; // the list index of each blend-mode combo
     // The program's gradient and pattern before the dialog put its own in their place.
     std::vector<std::pair<EffectControl, int>> m_savedShared;

@@ -154,7 +154,8 @@ QWidget* EffectDlgView::BuildParamRows()
             grid->addWidget(Item(id), row, 1, 1, 3);
             break;
         }
-        case EffectControl::Spin: {
+        case EffectControl::Spin:
+        case EffectControl::TextSpin: {
             // Any text may be typed; arrows step within the range. Neither runs anything.
             auto* edit = Control(new QLineEdit(group), id);
             edit->setMaximumWidth(fontMetrics().averageCharWidth() * 7);
@@ -163,7 +164,12 @@ QWidget* EffectDlgView::BuildParamRows()
             auto* spin = Control(new CNumSpinCtrl(group), p.sliderId);
             spin->SetBuddy(edit);
             spin->SetTrimTrailingZeros(false);
-            spin->SetRangeAndDelta(p.minValue, p.maxValue, 1.0);
+            if (p.real) {
+                spin->SetDecimalPlaces(p.real->decimals);
+                spin->SetRangeAndDelta(p.real->minimum, p.real->maximum, p.real->step);
+            } else {
+                spin->SetRangeAndDelta(p.minValue, p.maxValue, 1.0);
+            }
             auto* cell = new QHBoxLayout;
             cell->addWidget(edit);
             cell->addWidget(spin);

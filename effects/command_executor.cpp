@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "adjust/levels.h"
+#include "adjust/old_photo.h"
 #include "document/ImageDoc.h"
 #include "effects/color_presets.h"
 #include "effects/effect_status.h"
@@ -53,6 +54,11 @@ template <int Automatic> int SmartContrast(CImageDoc& doc, UINT, HWND status, CP
     return doc.ApplySmartContrast(status, progress, Automatic);
 }
 
+template <int Type> int DecorativeFrame(CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress)
+{
+    return doc.ApplyDecorativeFrame(status, progress, Type);
+}
+
 template <int Mode> int InvertChannel(CImageDoc& doc, UINT, HWND, CProgressCtrl*)
 {
     return doc.ApplyInvertChannel(Mode);
@@ -74,6 +80,11 @@ constexpr ExecutorRow kRows[] = {
          return 1;
      }},
     {ID_ADJUST_AUTO_SHARPEN, OneValueFloat<1>},
+    {ID_EFFECT_OLD_PHOTO,
+     [](CImageDoc& doc, UINT, HWND, CProgressCtrl*) {
+         old_photo_apply(&doc);
+         return 1;
+     }},
     {ID_EFFECT_LIGHTING,
      [](CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress) {
          return ApplyLighting(status, progress, &doc);
@@ -87,6 +98,7 @@ constexpr ExecutorRow kRows[] = {
     {ID_IMAGE_ROTATE_90_CCW, RunHandler},
     {ID_IMAGE_ROTATE_180, RunHandler},
     {ID_IMAGE_AUTO_CROP, RunHandler},
+    {ID_EFFECT_VINTAGE_PHOTO, WithStatus<&CImageDoc::ApplyVintage>},
     {ID_FILTER_SMART_SHARPEN, SmartContrast<0>},
     {ID_ADJUST_AUTO_LOCAL_CONTRAST, SmartContrast<1>},
     {ID_FILTER_BEVEL_FRAME, WithStatus<&CImageDoc::ApplyBevelFrame>},
@@ -108,6 +120,7 @@ constexpr ExecutorRow kRows[] = {
     {ID_FILTER_SELECTIVE_SHARPENING, OneValue<8>},
     {ID_EFFECT_COLOR_PENCIL_ON_PAPER, WithStatus<&CImageDoc::ApplyColorPencil>},
     {ID_ADJUST_AUTO_CONTRAST, Plain<&CImageDoc::ApplyAutoContrast>},
+    {ID_EFFECT_VELVIA_SATURATION, WithStatus<&CImageDoc::ApplyVelviaSaturation>},
     {ID_ADJUST_AUTO_STRETCH_CHANNELS, Plain<&CImageDoc::ApplyAutoStretchChannels>},
     {ID_ADJUST_SHADOWS_HIGHLIGHTS,
      [](CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress) {
@@ -116,6 +129,13 @@ constexpr ExecutorRow kRows[] = {
     {ID_ADJUST_AUTO_GAMMA, Plain<&CImageDoc::ApplyAutoGamma>},
     {ID_ADJUST_AUTO_COLOR, Plain<&CImageDoc::ApplyAutoColor>},
     {ID_EFFECT_VIGNETTE, WithStatus<&CImageDoc::ApplyVignette>},
+    {ID_EFFECT_HOLGA_BLACK_AND_WHITE, WithStatus<&CImageDoc::ApplyHolgaBW>},
+    {ID_EFFECT_OLD_POLAROID, WithStatus<&CImageDoc::ApplyOldPolaroid>},
+    {ID_EFFECT_OLD_BLACK_FRAME, DecorativeFrame<1>},
+    {ID_EFFECT_JAGGED_FRAME, DecorativeFrame<0>},
+    {ID_EFFECT_FILM_GRAIN, WithStatus<&CImageDoc::ApplyFilmGrain>},
+    {ID_EFFECT_RAINBOW_GRADIENT, WithStatus<&CImageDoc::ApplyRainbowGradient>},
+    {ID_EFFECT_VINTAGE_MATTE, DecorativeFrame<2>},
     {ID_EFFECT_VINTAGE_PHOTO_WITH_COLOR_VARIATION,
      WithStatus<&CImageDoc::ApplyVintageColorVariation>},
     {ID_ADJUST_INVERT, Plain<&CImageDoc::ApplyInvert>},

@@ -11,6 +11,8 @@ inline constexpr UINT IDS_UNDO_THRESHOLD = 58008; // "Threshold"
 inline constexpr UINT IDS_UNDO_HUE_SATURATION = 43683;      // "Hue/Saturation"
 inline constexpr UINT IDS_UNDO_BRIGHTNESS_CONTRAST = 43689; // "Brightness/Contrast"
 inline constexpr UINT IDS_UNDO_COLOR_BALANCE = 43858;       // "Color Balance"
+inline constexpr UINT IDS_UNDO_COLOR_CAST = 48041;          // "Color Cast"
+inline constexpr UINT IDS_UNDO_OLD_PHOTO = 48048;           // "Old Photo"
 
 // The ranges of the colour balance and the channels of the hue-saturation.
 inline constexpr UINT IDS_RANGE_SHADOWS = 286;    // "Shadows"
