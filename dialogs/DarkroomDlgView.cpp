@@ -1,5 +1,6 @@
 #include "dialogs/DarkroomDlgView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QMoveEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,6 +18,7 @@
 #include "controls/PercentageCtrl.h"
 #include "platform/string_table.h"
 #include "res/adjust_strings.h"
+#include "view/ImageObjectView.h"
 
 namespace {
 
@@ -58,6 +61,30 @@ QFrame* separator(QWidget* parent)
 QString res_text(UINT id)
 {
     return QString::fromStdString(LoadResString(id));
+}
+
+// The colour under a screen point: the image as the view shows it when an image view is
+// there (the panel itself does not count), else the screen's pixel.
+COLORREF colour_under(QPoint global, const QWidget* panel)
+{
+    QWidget* under = QApplication::widgetAt(global);
+    if (under && under->window() == panel)
+        under = nullptr;
+    for (QWidget* widget = under; widget; widget = widget->parentWidget())
+        if (auto* view = dynamic_cast<CImageObjectView*>(widget)) {
+            const QPoint local = view->mapFromGlobal(global);
+            const POINT client{local.x(), local.y()};
+            const LONG shown = view->PickColor(&client);
+            if (shown >= 0)
+                return static_cast<COLORREF>(shown);
+            break;
+        }
+    QScreen* screen = QGuiApplication::screenAt(global);
+    if (!screen)
+        return RGB(0, 0, 0);
+    const QColor pixel =
+        screen->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);
+    return RGB(pixel.red(), pixel.green(), pixel.blue());
 }
 
 // The horizontal spin: two arrow buttons, and the left and right keys while it has the focus.
@@ -272,4 +299,34 @@ void DarkroomDlgView::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
     if (isVisible())
         m_dlg.OnMoved(event->pos().x(), event->pos().y());
+}
+
+void DarkroomDlgView::BeginColorCastPick()
+{
+    m_picking = true;
+    grabMouse(Qt::CrossCursor);
+}
+
+void DarkroomDlgView::EndColorCastPick()
+{
+    if (!m_picking)
+        return;
+    m_picking = false;
+    releaseMouse();
+}
+
+void DarkroomDlgView::BeginRedEyePick(HWND imageView)
+{
+    if (auto* view = dynamic_cast<CImageObjectView*>(imageView))
+        view->RequestRedEyeArea();
+}
+
+void DarkroomDlgView::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_picking || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    EndColorCastPick();
+    m_dlg.OnColorCastPicked(colour_under(event->globalPosition().toPoint(), this));
 }

@@ -37,4 +37,5 @@ inline constexpr UINT IDS_DARKROOM_DARKER = 48044;      // "Darker: %u"
 inline constexpr UINT IDS_DARKROOM_LIGHTER = 48045;     // "Lighter: %u"
 inline constexpr UINT IDS_DARKROOM_BACKLIGHTING = 48046; // "Backlighting"
 inline constexpr UINT IDS_DARKROOM_FILL_FLASH = 48047;  // "Fill Flash"
+inline constexpr UINT IDS_DARKROOM_THRESHOLD = 48167;   // "Threshold: %u"
 inline constexpr UINT IDS_UNDO_DARKROOM = 48168;        // "Darkroom", the panel's undo group
