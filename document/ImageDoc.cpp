@@ -65,6 +65,7 @@ CImageDoc::CImageDoc()
     RegisterLayerMenuCommands();
     RegisterQuickMaskCommands();
     RegisterGuideCommands();
+    RegisterDarkroomCommands();
     RegisterTextLayerCommands();
     RegisterDuplicateCommand();
     RegisterFileCommands();

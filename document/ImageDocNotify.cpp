@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "adjust/DarkroomDlg.h"
 #include "base/state/frame_globals.h"
 #include "document/DocumentServices.h"
 #include "document/DocumentPalettes.h"
@@ -119,6 +120,9 @@ void CImageDoc::NotifyDocumentClosing()
     // The open modeless dialog may hold the document by pointer (the batch does).
     if (g_openEffectDialog)
         SendMessage(g_openEffectDialog, WM_DOC_CLOSING, doc);
+    // The panel lets go of the document before it goes.
+    if (CDarkroomDlg* darkroom = GetDarkroom())
+        darkroom->OnDocumentClosing(this);
 }
 
 void CImageDoc::NotifyPalettes()

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "adjust/DarkroomDlg.h"
 #include "base/settings/profile.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
@@ -74,4 +75,7 @@ void CImageObjectView::RemoveRedEyeIn(const RECT& clientRect)
         return;
     }
     g_lastRedEyeRect = clientRect;
+    // The panel's red-eye pick ends here.
+    if (CDarkroomDlg* darkroom = GetDarkroom())
+        SendMessage(darkroom, WM_DOC_CHANGED);
 }
