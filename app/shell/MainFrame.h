@@ -20,6 +20,7 @@
 #include "platform/window_messages.h"
 
 class CDockChildWnd;
+class CStatusProgressControl;
 class CZentroApp;
 class QDockWidget;
 class QMdiArea;
@@ -71,6 +72,8 @@ public:
     void FlashUntilActive();
     // Shows status text in the active image window's status bar.
     void ShowStatusText(const std::string& text);
+    // The progress bar of the active image window, or null without one.
+    CStatusProgressControl* ActiveWorkProgressBar() const;
 
     // --- Opening files (app/open/main_frame_open.cpp) ----------------------------------------
     // Opens the state block's current file: a shortcut's target, of the type its name shows
