@@ -94,6 +94,79 @@ void Generic(QPainter& p, const QColor& fill)
     p.drawRoundedRect(QRectF(3, 3, 10, 10), 2, 2);
 }
 
+// The palettes' buttons: a sheet standing for a layer or a channel with a mark of what the
+// button does to it.
+enum class SheetMark { New, Up, Down, Duplicate, Anchor, Delete, Properties };
+
+void Sheet(QPainter& p, QRectF r, bool channel)
+{
+    if (channel) {
+        QLinearGradient grey(r.topLeft(), r.bottomRight());
+        grey.setColorAt(0, QColor(245, 245, 245));
+        grey.setColorAt(1, QColor(90, 90, 90));
+        Solid(p, QColor());
+        p.setBrush(grey);
+    } else {
+        Solid(p, QColor(200, 225, 250));
+    }
+    p.drawRect(r);
+}
+
+void MarkedSheet(QPainter& p, bool channel, SheetMark mark)
+{
+    switch (mark) {
+    case SheetMark::Duplicate:
+        Sheet(p, QRectF(1.5, 1.5, 9, 9), channel);
+        Sheet(p, QRectF(5.5, 5.5, 9, 9), channel);
+        return;
+    case SheetMark::Up:
+    case SheetMark::Down: {
+        Sheet(p, QRectF(1.5, 3.5, 8, 9), channel);
+        p.setPen(QPen(kBlue, 2, Qt::SolidLine, Qt::RoundCap));
+        const bool up = mark == SheetMark::Up;
+        const QPointF tip(12.5, up ? 2 : 14), from(12.5, up ? 14 : 2);
+        p.drawLine(tip, from);
+        ArrowHead(p, tip, from);
+        return;
+    }
+    default:
+        break;
+    }
+    Sheet(p, QRectF(1.5, 2.5, 10, 10), channel);
+    switch (mark) {
+    case SheetMark::New:
+        p.setPen(QPen(kGreen, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12.5, 8.5), QPointF(12.5, 14.5));
+        p.drawLine(QPointF(9.5, 11.5), QPointF(15.5, 11.5));
+        break;
+    case SheetMark::Delete:
+        p.setPen(QPen(kRed, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(9.5, 8.5), QPointF(15, 14));
+        p.drawLine(QPointF(15, 8.5), QPointF(9.5, 14));
+        break;
+    case SheetMark::Anchor:
+        p.setPen(QPen(kInk, 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(12, 7), 1.3, 1.3);
+        p.drawLine(QPointF(12, 8.3), QPointF(12, 14.5));
+        p.drawArc(QRectF(9, 10.5, 6, 4), 180 * 16, 180 * 16);
+        break;
+    case SheetMark::Properties:
+        p.setPen(QPen(kInk, 1.2));
+        for (qreal y : {5.5, 8.0, 10.5})
+            p.drawLine(QPointF(3.5, y), QPointF(9.5, y));
+        p.save();
+        p.translate(12.5, 11);
+        p.rotate(45);
+        Solid(p, kYellow);
+        p.drawRect(QRectF(-1.5, -4.5, 3, 8));
+        p.restore();
+        break;
+    default:
+        break;
+    }
+}
+
 void Draw(QPainter& p, int index)
 {
     switch (index) {
@@ -421,6 +494,30 @@ void Draw(QPainter& p, int index)
         p.setPen(QPen(kInk, 1, Qt::DashLine));
         p.drawLine(QPointF(8, 2), QPointF(8, 14));
         break;
+    case 62:  // new layer
+    case 63:  // layer up
+    case 64:  // layer down
+    case 65:  // duplicate layer
+    case 66:  // anchor layer
+    case 67: {  // delete layer
+        constexpr SheetMark kLayerMarks[] = {SheetMark::New,       SheetMark::Up,
+                                             SheetMark::Down,      SheetMark::Duplicate,
+                                             SheetMark::Anchor,    SheetMark::Delete};
+        MarkedSheet(p, false, kLayerMarks[index - 62]);
+        break;
+    }
+    case 68:  // channel properties
+    case 69:  // new channel
+    case 70:  // channel up
+    case 71:  // channel down
+    case 72:  // duplicate channel
+    case 73: {  // delete channel
+        constexpr SheetMark kChannelMarks[] = {SheetMark::Properties, SheetMark::New,
+                                               SheetMark::Up,         SheetMark::Down,
+                                               SheetMark::Duplicate,  SheetMark::Delete};
+        MarkedSheet(p, true, kChannelMarks[index - 68]);
+        break;
+    }
     default:  // commands that no toolbar shows
         Generic(p, QColor(200, 200, 210));
         break;

@@ -1034,7 +1034,8 @@ private:
     // Runs `filter` on the active image (`layerPixels`: the layer's own pixels) through the
     // effects' in-place road: the selection's bounds written back through the mask, one undo
     // step named `undoNameId`. FALSE, the image as it was, when the filter or the copy fails.
-    BOOL RunSelectionFilter(UINT undoNameId, bool layerPixels, bool (*filter)(CDibImage&));
+    BOOL RunSelectionFilter(UINT undoNameId, bool layerPixels,
+                            bool (*filter)(CDibImage&, CProgressCtrl*));
     void CombineLayerIntoSelection(bool fromMask, ChannelOp op);
     void WriteWorkFile(CArchive& ar);
     // FALSE when the record is damaged; what was read stays for the caller to discard.

@@ -23,7 +23,7 @@
 #include "res/effect_strings.h"
 
 namespace {
-bool desaturate(CDibImage& image)
+bool desaturate(CDibImage& image, CProgressCtrl*)
 {
     desaturate_lightness(&image);
     return true;

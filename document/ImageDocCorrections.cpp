@@ -27,36 +27,36 @@ constexpr UINT IDS_REDUCE_NOISE_FAILED = 58020;  // "Failed to reduce noise"
 
 constexpr char kNoActiveLayer[] = "No active layer!";
 
-bool black_and_white(CDibImage& image)
+bool black_and_white(CDibImage& image, CProgressCtrl*)
 {
     return image.Desaturate();
 }
-bool invert(CDibImage& image)
+bool invert(CDibImage& image, CProgressCtrl*)
 {
     return image.Invert(nullptr, FALSE);
 }
-bool auto_contrast(CDibImage& image)
+bool auto_contrast(CDibImage& image, CProgressCtrl*)
 {
     return image.AutoContrast();
 }
-bool stretch_channels(CDibImage& image)
+bool stretch_channels(CDibImage& image, CProgressCtrl*)
 {
     // The frame has already cut out the selection's bounds: no document narrows it further.
     return image.AutoStretchChannels(nullptr, nullptr);
 }
-bool equalize(CDibImage& image)
+bool equalize(CDibImage& image, CProgressCtrl*)
 {
     return image.Equalize();
 }
-bool reduce_noise(CDibImage& image)
+bool reduce_noise(CDibImage& image, CProgressCtrl* progress)
 {
-    return image.ReduceNoise();
+    return image.ReduceNoise(progress);
 }
-bool auto_gamma(CDibImage& image)
+bool auto_gamma(CDibImage& image, CProgressCtrl*)
 {
     return image.AutoGamma(FALSE);
 }
-bool auto_color(CDibImage& image)
+bool auto_color(CDibImage& image, CProgressCtrl*)
 {
     return image.AutoColor(FALSE);
 }
@@ -168,7 +168,7 @@ BOOL CImageDoc::ApplyEqualize()
 }
 
 BOOL CImageDoc::RunSelectionFilter(UINT undoNameId, bool layerPixels,
-                                   bool (*filter)(CDibImage&))
+                                   bool (*filter)(CDibImage&, CProgressCtrl*))
 {
     BeginImageCommand(3);
     if (!PrepareActiveLayer(1))
@@ -177,7 +177,9 @@ BOOL CImageDoc::RunSelectionFilter(UINT undoNameId, bool layerPixels,
     const EffectSteps steps{undoNameId};
     return effect_apply_in_place(
         *this, image, steps,
-        [filter](CDibImage& work, CProgressCtrl*) { return filter(work) ? TRUE : FALSE; },
+        [filter](CDibImage& work, CProgressCtrl* progress) {
+            return filter(work, progress) ? TRUE : FALSE;
+        },
         nullptr, nullptr);
 }
 

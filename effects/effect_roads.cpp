@@ -7,6 +7,7 @@
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
+#include "platform/work_progress.h"
 #include "res/effect_strings.h"
 
 namespace {
@@ -61,6 +62,7 @@ int effect_apply_in_place(CImageDoc& doc, CDibImage* target, const EffectSteps& 
     if (!target)
         return 0;
     CWaitCursor wait;
+    CProgressCtrl* report = ProgressOrWork(progress);
     int left, top, right, bottom;
     target->GetSelectionBounds(&doc, &left, &top, &right, &bottom);
     const bool selected = doc.HasSelection();
@@ -78,7 +80,7 @@ int effect_apply_in_place(CImageDoc& doc, CDibImage* target, const EffectSteps& 
     }
     Accept(steps, status);
     CDibImage& work = selected ? *copy : *target;
-    if (!kernel(work, progress)) {
+    if (!kernel(work, report)) {
         RollBack(*target, recorded);
         return Fail(steps, status, progress);
     }
@@ -96,11 +98,12 @@ int effect_apply_snapshot(CImageDoc& doc, CDibImage* target, const EffectSteps& 
     if (!target)
         return 0;
     CWaitCursor wait;
+    CProgressCtrl* report = ProgressOrWork(progress);
     bool recorded = false;
     if (!TakeSnapshot(doc, *target, steps.undoNameId, recorded))
         return 0;
     Accept(steps, status);
-    if (!kernel(*target, progress)) {
+    if (!kernel(*target, report)) {
         RollBack(*target, recorded);
         return Fail(steps, status, progress);
     }

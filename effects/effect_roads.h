@@ -1,7 +1,9 @@
 #pragma once
 // The undo roads that effect routines and direct filters share. Each road takes the image
 // to change, runs a kernel on it, records exactly one undo entry when it succeeds and none
-// when it fails, and ends with the routine's status texts (effect_status.h).
+// when it fails, and ends with the routine's status texts (effect_status.h). A kernel whose
+// caller gave no progress control reports to the running command's progress
+// (platform/work_progress.h), which keeps the windows painted during long work.
 
 #include <functional>
 

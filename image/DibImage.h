@@ -497,7 +497,7 @@ public:
                BOOL keepAlpha = FALSE);
     BOOL Spread(unsigned amount, CProgressCtrl* progress = nullptr);
     // Edge-preserving smoothing of a 24-bit image (image/ops/reduce_noise.cpp).
-    BOOL ReduceNoise();
+    BOOL ReduceNoise(CProgressCtrl* progress = nullptr);
     // Rank filters of 24-bit images (image/ops/rank_filters.cpp): the per-channel median of
     // a (radius + 1)-square window, its noise-peak variant, and the colour of the most
     // frequent luminance in a diamond.

@@ -20,7 +20,7 @@ inline constexpr UINT IDW_EDITOR_STATUS_BAR = 43030;
 inline constexpr UINT IDS_EDITOR_TOOLBAR_TITLE = 43743;  // "Editor Toolbar"
 inline constexpr UINT IDS_IMAGE_TOOLBAR_TITLE = 43739;   // "Image Toolbar"
 
-inline constexpr int kCommandImageCount = 62;
+inline constexpr int kCommandImageCount = 74;
 // The command of each picture of the image list: menus show a command's picture by it.
 extern const std::array<UINT, kCommandImageCount> kCommandImageOrder;
 // The picture of `command`, or -1 when it has none.

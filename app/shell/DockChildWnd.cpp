@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/recent/RecentFileList.h"
+#include "controls/StatusProgressControl.h"
 #include "controls/command_images.h"
 #include "base/state/frame_globals.h"
 #include "base/settings/profile.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr UINT kStatusPaneStrings[CDockChildWnd::kStatusPaneCount] = {65490, 65439, 65440, 65485};
 
 constexpr int kTitleLength = 60;
+constexpr int kWorkProgressWidth = 160;
 
 int g_openWindows = 0;
 CDockChildWnd* g_activeWindow = nullptr;
@@ -61,6 +63,10 @@ CDockChildWnd::CDockChildWnd(std::unique_ptr<CDocument> document, CView* view)
         else
             m_wndEditorStatus->addPermanentWidget(m_panes[pane]);
     }
+    m_workProgress = new CStatusProgressControl;
+    m_workProgress->setFixedWidth(kWorkProgressWidth);
+    m_workProgress->hide();
+    m_wndEditorStatus->addPermanentWidget(m_workProgress);
     layout->addWidget(m_wndEditorStatus);
     setWidget(client);
 

@@ -20,6 +20,7 @@
 class CRulerSplitterWnd;
 class QStatusBar;
 class QLabel;
+class CStatusProgressControl;
 
 // The title of a document opened from or saved to `path`: the path shortened to 60
 // characters with its file name kept.
@@ -52,6 +53,9 @@ public:
     CDocument* GetActiveDocument() const { return m_document.get(); }
     CView* GetActiveView() const { return m_view; }
     QStatusBar* EditorStatusBar() const { return m_wndEditorStatus; }
+    // The bar in the editor status bar that shows the progress of a busy command; hidden
+    // while no command is busy.
+    CStatusProgressControl* WorkProgressBar() const { return m_workProgress; }
     void SetStatusPaneText(int pane, const QString& text) override;
 
     // The rulers around the view ("Default"/"ruler" gives a new window's choice).
@@ -96,4 +100,5 @@ private:
     CRulerSplitterWnd* m_wndRulerSplitter;
     QStatusBar* m_wndEditorStatus;
     QLabel* m_panes[kStatusPaneCount];
+    CStatusProgressControl* m_workProgress;
 };

@@ -362,6 +362,12 @@ void CMainFrame::ShowStatusText(const std::string& text)
         child->SetStatusPaneText(0, QString::fromStdString(text));
 }
 
+CStatusProgressControl* CMainFrame::ActiveWorkProgressBar() const
+{
+    CDockChildWnd* child = MDIGetActive();
+    return child ? child->WorkProgressBar() : nullptr;
+}
+
 CDockChildWnd* CMainFrame::OpenDocumentWindow(std::unique_ptr<CDocument> document)
 {
     if (!document || !m_docTemplate || !m_mdiArea)

@@ -22,6 +22,7 @@
 
 class CDockChildWnd;
 class CImageDoc;
+class CStatusProgressControl;
 class CZentroApp;
 class DarkroomDlgView;
 class QDockWidget;
@@ -76,6 +77,8 @@ public:
     void FlashUntilActive();
     // Shows status text in the active image window's status bar.
     void ShowStatusText(const std::string& text);
+    // The progress bar of the active image window, or null without one.
+    CStatusProgressControl* ActiveWorkProgressBar() const;
 
     // --- Opening files (app/open/main_frame_open.cpp) ----------------------------------------
     // Opens the state block's current file: a shortcut's target, of the type its name shows

@@ -139,8 +139,15 @@ void CMainFrame::ShowMainFrame(UINT showCmd)
     // image view.
     HideImageToolbar();
 
-    if (g_bStartInTray)
+    if (g_bStartInTray) {
         SetFrameVisible(FALSE);
+        return;
+    }
+    // A start while another copy runs (one instance is not enforced) comes up over it.
+    if (!isMinimized()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void CMainFrame::LoadDockLayout()

@@ -15,6 +15,7 @@
 #include "base/state/frame_globals.h"
 #include "app/shell/hand_over.h"
 #include "app/shell/idle_driver.h"
+#include "app/shell/busy_work.h"
 #include "app/shell/qt_platform.h"
 #include "app/commands/command_dialogs.h"
 #include "app/shell/restart.h"
@@ -223,7 +224,10 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     qApp->installEventFilter(m_idle.get());
     BindMnemonicLabelsOnShow(qApp);
     InstallQtPlatform([this](const std::string& text) { m_pMainFrame->ShowStatusText(text); },
-                      [this] { RequestIdle(); });
+                      [this] { RequestIdle(); },
+                      std::make_shared<BusyWork>([this] {
+                          return m_pMainFrame ? m_pMainFrame->ActiveWorkProgressBar() : nullptr;
+                      }));
     InstallDesktopClipboard();
     SetSaveAsChooser(&AskSaveImageAs);
     SetSaveImageAsker(&AskSaveImage);

@@ -4,8 +4,10 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "app/shell/busy_work.h"
 #include "platform/warning_beep.h"
 #include "platform/window_messages.h"
+#include "platform/work_progress.h"
 
 QtTimerClock::~QtTimerClock()
 {
@@ -94,8 +96,9 @@ int QtMessagePrompter::Prompt(const std::string& text, const std::string& captio
     return choices.size() > 1 ? (choices.back().answer == IDCANCEL ? IDCANCEL : IDNO) : IDOK;
 }
 
-QtStatusSink::QtStatusSink(std::function<void(const std::string&)> showText)
-    : m_showText(std::move(showText))
+QtStatusSink::QtStatusSink(std::function<void(const std::string&)> showText,
+                           std::shared_ptr<BusyWork> busy)
+    : m_showText(std::move(showText)), m_busy(std::move(busy))
 {
 }
 
@@ -107,14 +110,19 @@ void QtStatusSink::SetStatusText(const std::string& text)
 
 void QtStatusSink::ShowWaitCursor(bool on)
 {
-    if (on)
+    if (on) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
+        if (m_busy)
+            m_busy->Begin();
+    } else {
+        if (m_busy)
+            m_busy->End();
         QApplication::restoreOverrideCursor();
+    }
 }
 
 void InstallQtPlatform(std::function<void(const std::string&)> showStatusText,
-                       std::function<void()> afterDispatch)
+                       std::function<void()> afterDispatch, std::shared_ptr<BusyWork> busy)
 {
     SetPostedMessageWaker([afterDispatch = std::move(afterDispatch)] {
         QMetaObject::invokeMethod(
@@ -128,7 +136,8 @@ void InstallQtPlatform(std::function<void(const std::string&)> showStatusText,
     });
     SetTimerClock(std::make_shared<QtTimerClock>());
     SetMessagePrompter(std::make_shared<QtMessagePrompter>());
-    SetStatusSink(std::make_shared<QtStatusSink>(std::move(showStatusText)));
+    SetStatusSink(std::make_shared<QtStatusSink>(std::move(showStatusText), busy));
+    SetWorkProgressSink(busy);
     SetBeepHandler([] { QApplication::beep(); });
 }
 
@@ -138,5 +147,6 @@ void RemoveQtPlatform()
     SetTimerClock(nullptr);
     SetMessagePrompter(nullptr);
     SetStatusSink(nullptr);
+    SetWorkProgressSink(nullptr);
     SetBeepHandler(nullptr);
 }

@@ -15,6 +15,8 @@
 #include "platform/status.h"
 #include "platform/timers.h"
 
+class BusyWork;
+
 class QTimer;
 
 // One QTimer per (receiver, id); each timeout sends WM_TIMER.
@@ -35,20 +37,24 @@ public:
 };
 
 // Wait cursor through the application's override cursor; status text to a function the
-// main frame supplies.
+// main frame supplies. With `busy`, the wait cursor also marks a busy command for it.
 class QtStatusSink : public StatusSink {
 public:
-    explicit QtStatusSink(std::function<void(const std::string&)> showText);
+    explicit QtStatusSink(std::function<void(const std::string&)> showText,
+                          std::shared_ptr<BusyWork> busy = nullptr);
     void SetStatusText(const std::string& text) override;
     void ShowWaitCursor(bool on) override;
 
 private:
     std::function<void(const std::string&)> m_showText;
+    std::shared_ptr<BusyWork> m_busy;
 };
 
 // Installs the waker, the clock, the prompter and the status sink; `afterDispatch` runs
 // after each batch of posted messages has been delivered (the idle pass hooks in there).
+// `busy`, when given, receives the progress of busy commands.
 void InstallQtPlatform(std::function<void(const std::string&)> showStatusText,
-                       std::function<void()> afterDispatch);
+                       std::function<void()> afterDispatch,
+                       std::shared_ptr<BusyWork> busy = nullptr);
 // Back to the platform's defaults (manual clock, standard-error prompts, no status).
 void RemoveQtPlatform();

@@ -54,7 +54,7 @@ void reduce_row(const BYTE* const window[kWindow], int width, BYTE* out)
 
 } // namespace
 
-BOOL CDibImage::ReduceNoise()
+BOOL CDibImage::ReduceNoise(CProgressCtrl* progress)
 {
     if (m_nWidth <= 0 || m_nHeight <= 0 || !m_hDIB || m_nBitCount != 24)
         return FALSE;
@@ -67,6 +67,7 @@ BOOL CDibImage::ReduceNoise()
     LockedBits target(*this);
     if (!source || !target)
         return FALSE;
+    RowProgress rows(progress, m_nHeight);
     for (int y = 0; y < m_nHeight; ++y) {
         // The two rows at each edge share the window of the row next to the edge.
         const int top = std::min(std::max(y - 2, 0), m_nHeight - kWindow);
@@ -74,6 +75,7 @@ BOOL CDibImage::ReduceNoise()
         for (int i = 0; i < kWindow; ++i)
             window[i] = source.Row(top + i);
         reduce_row(window, m_nWidth, target.Row(y));
+        rows.RowsDone(y + 1);
     }
     return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -154,3 +155,17 @@ TEST_F(SingleInstanceTest, MalformedHandOverIsRefused)
 }
 
 }  // namespace
+
+TEST_F(SingleInstanceTest, WithoutTheSettingTheNewWindowComesUpOnTopAndActive)
+{
+    // Another window has the focus when the program starts, as the running copy would.
+    QWidget running;
+    running.resize(300, 200);
+    running.show();
+    running.activateWindow();
+    QCoreApplication::processEvents();
+    CMainFrame* frame = StartFirst();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), frame);
+}

@@ -13,6 +13,7 @@
 #include "dialogs/MaskOptionDlgs.h"
 #include "dialogs/modal_script.h"
 #include "document/Channel.h"
+#include "button_pictures.h"
 #include "palette_document.h"
 #include "platform/message_box.h"
 #include "res/channel_strings.h"
@@ -326,4 +327,13 @@ TEST_F(ChannelPaletteTest, DeletingTheQuickMaskChannelTurnsTheQuickMaskOff)
     EXPECT_TRUE(m_doc.doc.IsQuickMaskOn());
     EXPECT_EQ(RowNames().back(), kQuickMaskChannelName);
     EXPECT_EQ(m_doc.doc.GetUndoArray().size(), steps);
+}
+
+TEST_F(ChannelPaletteTest, EveryButtonShowsAPictureOfItsOwn)
+{
+    std::vector<QToolButton*> buttons;
+    for (UINT id : {IDC_CHANNEL_EDIT, IDC_CHANNEL_NEW, IDC_CHANNEL_UP, IDC_CHANNEL_DOWN,
+                    IDC_CHANNEL_DUPLICATE, IDC_CHANNEL_DELETE})
+        buttons.push_back(m_palette.Button(id));
+    ExpectDistinctPictures(buttons);
 }

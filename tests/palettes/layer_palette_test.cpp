@@ -11,6 +11,7 @@
 #include "controls/dialog_items.h"
 #include "controls/SliderButton.h"
 #include "document/CommandLock.h"
+#include "button_pictures.h"
 #include "palette_document.h"
 #include "res/command_ids.h"
 #include "res/palette_controls.h"
@@ -345,4 +346,12 @@ TEST_F(LayerPaletteTest, EnableChildrenMessageDisablesEveryControl)
     SendMessage(&m_palette, WM_ENABLE_CHILDREN, 1);
     EXPECT_TRUE(m_palette.List()->isEnabled());
     EXPECT_TRUE(m_palette.ModeControl()->isEnabled());
+}
+
+TEST_F(LayerPaletteTest, EveryButtonShowsAPictureOfItsOwn)
+{
+    std::vector<QToolButton*> buttons;
+    for (UINT id : kButtons)
+        buttons.push_back(m_palette.Button(id));
+    ExpectDistinctPictures(buttons);
 }

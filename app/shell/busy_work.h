@@ -1,0 +1,45 @@
+#pragma once
+// Keeps the program alive to the eye while a command works on the window thread. From the
+// first progress report of a busy command on, it shows the status progress bar, lets paint
+// and other waiting events run now and then, and swallows the user's clicks and keys
+// meanwhile, so that nothing the user did while the program was busy runs once it is done.
+// Timer ticks wait until the command is done too: no auto-save or other timed work runs in
+// the middle of a command.
+
+#include <functional>
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+
+#include "controls/StatusProgressControl.h"
+#include "platform/work_progress.h"
+
+class BusyWork : public QObject, public WorkProgressSink {
+public:
+    // `progressBar` gives the bar to show, or null when none is to be seen.
+    explicit BusyWork(std::function<CStatusProgressControl*()> progressBar);
+    ~BusyWork() override;
+
+    // A busy command starts and ends (the wait cursor comes and goes).
+    void Begin();
+    void End();
+
+    void Report(int lower, int upper, int pos) override;
+
+    // Least time between two rounds of waiting events.
+    static constexpr int kPumpIntervalMs = 50;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Pump();
+
+    std::function<CStatusProgressControl*()> m_progressBar;
+    QPointer<CStatusProgressControl> m_shownBar;
+    QElapsedTimer m_sincePump;
+    bool m_busy = false;
+    bool m_pumped = false;
+    bool m_pumping = false;
+};
