@@ -1,6 +1,8 @@
 #include "dialogs/EffectDlg.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
@@ -19,6 +21,33 @@ bool IsPicker(EffectControl control)
     return control == EffectControl::GradientPicker || control == EffectControl::PatternPicker;
 }
 
+bool IsReal(EffectControl control)
+{
+    return control == EffectControl::RealSpin || control == EffectControl::RealDial;
+}
+
+bool IsDial(EffectControl control)
+{
+    return control == EffectControl::Dial || control == EffectControl::RealDial;
+}
+
+// A controller moved by its own slider or dial.
+bool HasSlider(EffectControl control)
+{
+    return control == EffectControl::Slider || control == EffectControl::Knob || IsDial(control);
+}
+
+// An angle in degrees on the dial's circle, -179 (past -180) up to 180.
+double WrapAngle(double degrees)
+{
+    double a = std::fmod(degrees, 360.0);
+    if (a > 180.0)
+        a -= 360.0;
+    else if (a <= -180.0)
+        a += 360.0;
+    return a;
+}
+
 // The number of entries the picker's list has.
 int SharedListSize(EffectControl control)
 {
@@ -35,9 +64,15 @@ CEffectDlg::CEffectDlg(HWND /*parent*/, CImageDoc* doc, std::string section,
       m_listIndex(m_params.size(), 0), m_routine(std::move(routine)), m_behaviour(behaviour)
 {
     m_values.reserve(m_params.size());
+    m_reals.assign(m_params.size(), 0.0);
     for (const EffectParam& p : m_params) {
-        m_values.push_back(p.key ? GetProfileInt(m_section.c_str(), p.key, p.defaultValue)
-                                 : p.defaultValue);
+        const bool read = p.key && p.readAtOpening;
+        if (IsReal(p.control))
+            m_reals[m_values.size()] = read ? GetProfileReal(m_section.c_str(), p.key,
+                                                             p.real.defaultValue)
+                                            : p.real.defaultValue;
+        m_values.push_back(read ? GetProfileInt(m_section.c_str(), p.key, p.defaultValue)
+                                : p.defaultValue);
         if (!IsPicker(p.control))
             continue;
         int& shared = SharedIndex(p.control);
@@ -81,7 +116,7 @@ BOOL CEffectDlg::OnInitDialog(EffectDlgWindow& window)
     m_pWindow->SetProgressStyle(PROGRESS_SOLID | PROGRESS_OWNER_TEXT);
     UpdateData(FALSE);
     for (const EffectParam& p : m_params) {
-        if (p.control == EffectControl::Slider || p.control == EffectControl::Knob)
+        if (HasSlider(p.control))
             m_pWindow->SetSliderRange(p.sliderId, p.minValue, p.maxValue);
     }
     SetSliders();
@@ -137,8 +172,20 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
         case EffectControl::Knob:
             if (rangesAfter)
                 dx.Int(p.id, m_values[i], INT_MIN, INT_MAX);
+            else if (p.unsignedNumber)
+                dx.UInt(p.id, m_values[i], p.minValue, p.maxValue);
             else
                 dx.Int(p.id, m_values[i], p.minValue, p.maxValue);
+            break;
+        case EffectControl::Dial:
+            dx.Int(p.id, m_values[i], INT_MIN, INT_MAX);
+            if (dx.SavingToMembers() && dx.Succeeded())
+                m_values[i] = static_cast<int>(WrapAngle(m_values[i]));
+            break;
+        case EffectControl::RealDial:
+            dx.Number(p.id, m_reals[i]);
+            if (dx.SavingToMembers() && dx.Succeeded())
+                m_reals[i] = WrapAngle(m_reals[i]);
             break;
         case EffectControl::BlendMode:
             dx.ListIndex(p.id, m_listIndex[i]);
@@ -148,6 +195,7 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
             break;
         case EffectControl::Check:
         case EffectControl::LatentCheck:
+        case EffectControl::HeldCheck:
             dx.Check(p.id, m_values[i]);
             break;
         case EffectControl::Radio:
@@ -157,6 +205,7 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
         case EffectControl::GradientPicker:
         case EffectControl::PatternPicker:
         case EffectControl::Spin:
+        case EffectControl::RealSpin:
             break;
         }
     }
@@ -188,9 +237,28 @@ void CEffectDlg::WriteSettings()
             m_values[i] = SharedIndex(p.control);
         if (p.control == EffectControl::Spin && m_pWindow)
             m_values[i] = static_cast<int>(m_pWindow->GetSpinPos(p.sliderId));
-        if (p.key)
+        if (p.control == EffectControl::RealSpin && m_pWindow)
+            TakeRealSpin(i);
+        if (!p.key)
+            continue;
+        if (IsReal(p.control))
+            WriteProfileReal(m_section.c_str(), p.key, m_reals[i]);
+        else
             WriteProfileInt(m_section.c_str(), p.key, m_values[i]);
     }
+}
+
+void CEffectDlg::TakeRealSpin(std::size_t index)
+{
+    const EffectReal& range = m_params[index].real;
+    const double typed = m_pWindow->GetSpinPos(m_params[index].sliderId);
+    // The routines expect values inside the range: a typed one outside it is held to it.
+    const double value = std::isfinite(typed)
+                             ? std::clamp(typed, range.minValue, range.maxValue)
+                             : range.minValue;
+    m_reals[index] = value;
+    if (value != typed)
+        m_pWindow->SetSpinPos(m_params[index].sliderId, value);
 }
 
 void CEffectDlg::EnableControls(BOOL enable)
@@ -246,13 +314,13 @@ void CEffectDlg::OnHScroll(int code, int position, int sliderId)
         return;
     int index = -1;
     for (std::size_t i = 0; i < m_params.size(); ++i) {
-        const EffectControl control = m_params[i].control;
-        if ((control == EffectControl::Slider || control == EffectControl::Knob) &&
-            m_params[i].sliderId == sliderId)
+        if (HasSlider(m_params[i].control) && m_params[i].sliderId == sliderId)
             index = static_cast<int>(i);
     }
     if (index < 0)
         return;
+    if (IsDial(m_params[index].control))
+        return OnDial(index, code, position);
     const bool knob = m_params[index].control == EffectControl::Knob;
     switch (code) {
     case TB_PAGEUP:
@@ -276,6 +344,20 @@ void CEffectDlg::OnHScroll(int code, int position, int sliderId)
     }
 }
 
+void CEffectDlg::OnDial(int index, int code, int position)
+{
+    // Every notification takes the values and puts the dial's angle in its edit.
+    UpdateData(TRUE);
+    const EffectParam& p = m_params[index];
+    if (p.control == EffectControl::RealDial)
+        m_reals[index] = position;
+    else
+        m_values[index] = position;
+    m_pWindow->SetItemText(p.id, std::to_string(position));
+    if (code == TB_THUMBPOSITION)
+        UpdatePreview(FALSE);
+}
+
 void CEffectDlg::OnEditChange(int editId)
 {
     if (!m_bAttached || !UpdateData(TRUE))
@@ -284,6 +366,7 @@ void CEffectDlg::OnEditChange(int editId)
     if (index < 0)
         return;
     const EffectParam& p = m_params[index];
+    // A dial stays where it was: only a drag or Reset moves it.
     if (p.control == EffectControl::Slider || p.control == EffectControl::Knob)
         m_pWindow->SetSliderPos(p.sliderId, m_values[index]);
     if (p.previewOnEdit)
@@ -309,6 +392,13 @@ void CEffectDlg::OnOptionChange()
     OnRadioChange();
 }
 
+void CEffectDlg::OnHeldCheck(int boxId)
+{
+    const int index = IndexOfId(boxId);
+    if (index >= 0 && m_pWindow)
+        m_values[index] = m_pWindow->GetCheck(boxId);
+}
+
 void CEffectDlg::OnPickerChanged()
 {
     UpdatePreview(FALSE);
@@ -325,11 +415,14 @@ void CEffectDlg::OnPreviewCheck()
 
 void CEffectDlg::OnReset()
 {
-    // The picked gradient or pattern and a latent check box stay.
+    // The picked gradient or pattern and a latent or held check box stay.
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         const EffectControl control = m_params[i].control;
-        if (!IsPicker(control) && control != EffectControl::LatentCheck)
+        if (!IsPicker(control) && control != EffectControl::LatentCheck &&
+            control != EffectControl::HeldCheck) {
             m_values[i] = m_params[i].defaultValue;
+            m_reals[i] = m_params[i].real.defaultValue;
+        }
     }
     SelectBlendModes();
     UpdateData(FALSE);
@@ -403,6 +496,15 @@ int CEffectDlg::Value(const char* key) const
     return 0;
 }
 
+double CEffectDlg::RealValue(const char* key) const
+{
+    for (std::size_t i = 0; i < m_params.size(); ++i) {
+        if (m_params[i].key && std::string(m_params[i].key) == key)
+            return m_reals[i];
+    }
+    return 0;
+}
+
 int CEffectDlg::IndexOfId(int id) const
 {
     for (std::size_t i = 0; i < m_params.size(); ++i) {
@@ -428,7 +530,10 @@ void CEffectDlg::SetSliders()
         return;
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         const EffectControl control = m_params[i].control;
-        if (control == EffectControl::Slider || control == EffectControl::Knob)
+        // A real angle stands on the dial cut to whole degrees.
+        if (control == EffectControl::RealDial)
+            m_pWindow->SetSliderPos(m_params[i].sliderId, static_cast<int>(m_reals[i]));
+        else if (HasSlider(control))
             m_pWindow->SetSliderPos(m_params[i].sliderId, m_values[i]);
     }
 }
@@ -440,5 +545,7 @@ void CEffectDlg::SetSpins()
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         if (m_params[i].control == EffectControl::Spin)
             m_pWindow->SetSpinPos(m_params[i].sliderId, m_values[i]);
+        if (m_params[i].control == EffectControl::RealSpin)
+            m_pWindow->SetSpinPos(m_params[i].sliderId, m_reals[i]);
     }
 }

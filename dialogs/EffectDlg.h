@@ -36,6 +36,20 @@ enum class EffectControl {
                     // zero, only when the settings are written
     GradientPicker, // the gradient picker: the value is the program's current gradient
     PatternPicker,  // the pattern picker: the value is the program's current pattern
+    RealSpin,       // a real number in its edit with a spin (its id in sliderId), stored as
+                    // text; read from the edit, and held to its range, when written
+    Dial,           // the angle dial (its id in sliderId) beside a free edit: a typed whole
+                    // number wraps into -179..180; the dial moves only when dragged or reset
+    RealDial,       // the same with a real angle, stored as text
+    HeldCheck,      // a check box whose click is taken at once, with no run; kept by Reset
+};
+
+// The range, step and default of a real-valued parameter (RealSpin, RealDial).
+struct EffectReal {
+    double defaultValue = 0;
+    double minValue = 0;
+    double maxValue = 0;
+    double step = 0;
 };
 
 // One parameter: its settings key and default, its range and its controls.
@@ -51,6 +65,13 @@ struct EffectParam {
     const char* unit;                 // after the edit; null for none
     std::vector<const char*> choices; // radio buttons' or combo items' labels
     bool previewOnEdit = false;       // a typed value previews at once
+    bool unsignedNumber = false;      // text that is no number asks for a positive integer
+    bool withSpin = false;            // arrows beside the edit step it within the range
+    bool enterIsOk = false;           // Enter in the edit acts as OK instead of previewing
+    bool readAtOpening = true;        // false: every opening starts from the default
+    EffectReal real{};
+    const char* group = nullptr; // a heading shown above the first row of each group
+
 };
 
 // Where one dialog's behaviour differs from the frame's.
@@ -116,6 +137,8 @@ public:
     void OnRadioChange();
     // A check box or a plain combo changed: as a radio click.
     void OnOptionChange();
+    // A held check box was clicked.
+    void OnHeldCheck(int boxId);
     // A picker took a new gradient or pattern (it has set the program's current one).
     void OnPickerChanged();
     void OnPreviewCheck();
@@ -137,6 +160,8 @@ public:
     const std::vector<EffectParam>& Params() const { return m_params; }
     // The value of the parameter `key` (a blend mode as its LayerMode); 0 for an unknown key.
     int Value(const char* key) const;
+    // The value of the real-valued parameter `key`; 0 for an unknown key.
+    double RealValue(const char* key) const;
     BOOL IsPreviewOn() const { return m_bPreview; }
     BOOL IsApplied() const { return m_bApplied; }
     BOOL IsStale() const { return m_bStale; }
@@ -157,6 +182,10 @@ private:
     void SelectBlendModes();
     void SetSliders();
     void SetSpins();
+    // A dial was turned to `position`: the angle and its edit follow; released, it previews.
+    void OnDial(int index, int code, int position);
+    // Takes a real spin's value from its edit, held to the range (shown again when it moved).
+    void TakeRealSpin(std::size_t index);
     // The program's current gradient or pattern index that a picker parameter stands for.
     static int& SharedIndex(EffectControl control);
     // Undoes the dialog's last run while it is still the newest step of the document.
@@ -167,6 +196,7 @@ private:
     std::string m_section;
     std::vector<EffectParam> m_params;
     std::vector<int> m_values;
+    std::vector<double> m_reals; // the values of the real-valued parameters
     std::vector<int> m_listIndex; // the list index of each blend-mode combo
     // The program's gradient and pattern before the dialog put its own in their place.
     std::vector<std::pair<EffectControl, int>> m_savedShared;

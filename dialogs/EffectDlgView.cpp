@@ -1,6 +1,7 @@
 #include "dialogs/EffectDlgView.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -82,7 +83,16 @@ QWidget* EffectDlgView::BuildParamRows()
     auto* group = new QGroupBox(this);
     auto* grid = new QGridLayout(group);
     int row = 0;
+    const char* heading = nullptr;
     for (const EffectParam& p : m_dlg->Params()) {
+        if (p.group && (!heading || std::string_view(p.group) != heading)) {
+            auto* title = new QLabel(QString::fromUtf8(p.group), group);
+            QFont bold = title->font();
+            bold.setBold(true);
+            title->setFont(bold);
+            grid->addWidget(title, row++, 0, 1, 4);
+        }
+        heading = p.group;
         auto* label = new QLabel(QString::fromUtf8(p.label), group);
         grid->addWidget(label, row, 0);
         const int id = p.id;
@@ -96,14 +106,16 @@ QWidget* EffectDlgView::BuildParamRows()
         }
         case EffectControl::Slider:
         case EffectControl::Number:
-        case EffectControl::Knob: {
+        case EffectControl::Knob:
+        case EffectControl::Dial:
+        case EffectControl::RealDial: {
             const int sliderId = p.sliderId;
             if (p.control == EffectControl::Slider) {
                 auto* slider = Control(new CMySliderControl(Qt::Horizontal, group), p.sliderId);
                 connect(slider, &CMySliderControl::scrolled, this,
                         [this, sliderId](int code, int pos) { m_dlg->OnHScroll(code, pos, sliderId); });
                 grid->addWidget(slider, row, 1);
-            } else if (p.control == EffectControl::Knob) {
+            } else if (p.control != EffectControl::Number) {
                 // Zero at nine o'clock, the values running counter-clockwise.
                 auto* knob = Control(new CRoundSliderCtrl(group), p.sliderId);
                 knob->setFixedSize(64, 64);
@@ -116,9 +128,18 @@ QWidget* EffectDlgView::BuildParamRows()
             auto* edit = Control(new QLineEdit(group), id);
             edit->setMaximumWidth(fontMetrics().averageCharWidth() * 7);
             label->setBuddy(edit);
-            m_numberEdits.push_back(id);
+            if (!p.enterIsOk)
+                m_numberEdits.push_back(id);
             connect(edit, &QLineEdit::textChanged, this, [this, id] { m_dlg->OnEditChange(id); });
-            grid->addWidget(edit, row, 2);
+            if (p.withSpin) {
+                auto* cell = new QHBoxLayout;
+                cell->addWidget(edit);
+                cell->addWidget(Control(NewWholeNumberSpin(edit, p.minValue, p.maxValue, group),
+                                        0));
+                grid->addLayout(cell, row, 2);
+            } else {
+                grid->addWidget(edit, row, 2);
+            }
             if (p.unit)
                 grid->addWidget(new QLabel(QString::fromUtf8(p.unit), group), row, 3);
             break;
@@ -147,6 +168,13 @@ QWidget* EffectDlgView::BuildParamRows()
             grid->addWidget(box, row, 1, 1, 3);
             break;
         }
+        case EffectControl::HeldCheck: {
+            label->clear();
+            auto* box = Control(new QCheckBox(QString::fromUtf8(p.label), group), id);
+            connect(box, &QCheckBox::clicked, this, [this, id] { m_dlg->OnHeldCheck(id); });
+            grid->addWidget(box, row, 1, 1, 3);
+            break;
+        }
         case EffectControl::LatentCheck: {
             // No handler: the box reaches the dialog at its next exchange from the controls.
             label->clear();
@@ -154,7 +182,8 @@ QWidget* EffectDlgView::BuildParamRows()
             grid->addWidget(Item(id), row, 1, 1, 3);
             break;
         }
-        case EffectControl::Spin: {
+        case EffectControl::Spin:
+        case EffectControl::RealSpin: {
             // Any text may be typed; arrows step within the range. Neither runs anything.
             auto* edit = Control(new QLineEdit(group), id);
             edit->setMaximumWidth(fontMetrics().averageCharWidth() * 7);
@@ -163,7 +192,12 @@ QWidget* EffectDlgView::BuildParamRows()
             auto* spin = Control(new CNumSpinCtrl(group), p.sliderId);
             spin->SetBuddy(edit);
             spin->SetTrimTrailingZeros(false);
-            spin->SetRangeAndDelta(p.minValue, p.maxValue, 1.0);
+            if (p.control == EffectControl::RealSpin) {
+                spin->SetDecimalPlaces(2);
+                spin->SetRangeAndDelta(p.real.minValue, p.real.maxValue, p.real.step);
+            } else {
+                spin->SetRangeAndDelta(p.minValue, p.maxValue, 1.0);
+            }
             auto* cell = new QHBoxLayout;
             cell->addWidget(edit);
             cell->addWidget(spin);

@@ -25,6 +25,7 @@
 #include "dialogs/CurveBendDlgView.h"
 #include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/LayerStyleDialogs.h"
+#include "dialogs/FilterDialogs.h"
 #include "dialogs/PhotoEffectDialogs.h"
 #include "dialogs/WaveletDlg.h"
 #include "base/files/Associations.h"
@@ -223,6 +224,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     RegisterWaveletDialog();
     RegisterLayerStyleDialogs(m_pMainFrame.get());
     RegisterPhotoEffectDialogs(m_pMainFrame.get());
+    RegisterFilterDialogs(m_pMainFrame.get());
     RegisterWarpDialog(m_pMainFrame.get());
     InstallCommandDialogs();
     TheCommandRouter().SetChainSource([this] {
