@@ -3,10 +3,13 @@
 #include <QPointer>
 
 #include "dialogs/EffectDlgView.h"
+#include "dialogs/LightingDlgView.h"
 #include "dialogs/NoiseBlurEmbossDlgs.h"
 #include "dialogs/OneValueDlgs.h"
+#include "dialogs/RemoveRedEyesDlgView.h"
 #include "dialogs/ShadowHighlightDlg.h"
 #include "dialogs/SmartSharpenDlg.h"
+#include "document/ImageDoc.h"
 #include "effects/effect_dialogs.h"
 #include "res/command_ids.h"
 
@@ -87,4 +90,13 @@ void RegisterFilterDialogs(QWidget* parent)
         SetEffectDialogOpener(c.id, open);
     for (const UINT id : kOtherCommands)
         SetEffectDialogOpener(id, open);
+    SetEffectDialogOpener(ID_ADJUST_REMOVE_RED_EYE, [owner](CImageDoc& doc, UINT) {
+        RemoveRedEyesDlgView::Open(std::make_unique<RemoveRedEyesDlg>(nullptr, &doc),
+                                   owner.data());
+    });
+    // Modal: it runs on the active image and returns when it ends.
+    SetEffectDialogOpener(ID_EFFECT_LIGHTING, [owner](CImageDoc& doc, UINT) {
+        if (CDibImage* image = doc.GetActiveImage())
+            RunLightingDialog(doc, *image, owner.data());
+    });
 }

@@ -16,7 +16,6 @@
 int g_nRedEyeTolerance = 30;
 int g_nRedEyeRadius = 25;
 int g_nRedEyeColorSource = RED_EYE_REMOVE_RED;
-RECT g_lastRedEyeRect{};
 
 namespace {
 const char kRedEyeFirst[] = "Please select red eye area first";
@@ -69,9 +68,6 @@ void CImageObjectView::RemoveRedEyeIn(const RECT& clientRect)
     const int tolerance = GetProfileInt("red eye", "threshold", 50);
     const POINT first = ClientToLayer(clientRect.left, clientRect.top, image);
     const POINT second = ClientToLayer(clientRect.right, clientRect.bottom, image);
-    if (!m_pDoc->RemoveRedEye(tolerance, first, second)) {
+    if (!m_pDoc->RemoveRedEye(tolerance, first, second))
         AfxMessageBox(kRedEyeFirst);
-        return;
-    }
-    g_lastRedEyeRect = clientRect;
 }
