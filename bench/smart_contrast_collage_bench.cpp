@@ -1,6 +1,7 @@
-// Auto Local Contrast (the automatic smart contrast run) and the merged smart contrast with
-// its default steps on a 24-megapixel layer, each undone outside the timing; and a collage of
-// three 6000 x 4000 layers (a featured photo and two cells of 1000 pixels).
+// Auto Local Contrast (the automatic smart contrast run) and the smart contrast with its
+// default steps, merged and leaving its layers, on a 24-megapixel layer, each undone outside
+// the timing; and a collage of three 6000 x 4000 layers (a featured photo and two cells of
+// 1000 pixels).
 
 #include <memory>
 
@@ -36,6 +37,13 @@ void BM_SmartContrastDefaults(benchmark::State& state)
     time_smart_contrast(state, 0);
 }
 
+void BM_SmartContrastUnmerged(benchmark::State& state)
+{
+    WriteProfileInt("smart contrast", "merge", 0);
+    time_smart_contrast(state, 0);
+    WriteProfileInt("smart contrast", "merge", 1);
+}
+
 void BM_MakeCollage(benchmark::State& state)
 {
     PhotoDocument photo;
@@ -59,4 +67,5 @@ void BM_MakeCollage(benchmark::State& state)
 
 BENCHMARK(BM_AutoLocalContrast)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmartContrastDefaults)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmartContrastUnmerged)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MakeCollage)->Unit(benchmark::kMillisecond)->UseRealTime();

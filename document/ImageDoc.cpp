@@ -64,6 +64,7 @@ CImageDoc::CImageDoc()
     RegisterLayerMenuCommands();
     RegisterQuickMaskCommands();
     RegisterGuideCommands();
+    RegisterDarkroomCommands();
     RegisterTextLayerCommands();
     RegisterDuplicateCommand();
     RegisterFileCommands();

@@ -834,10 +834,16 @@ public:
     int ApplyRainbowMapping(HWND status, CProgressCtrl* progress);
     // Smart sharpen and local contrast (effects/smart_contrast.cpp), the "smart contrast"
     // settings or, with `automatic` 1, local contrast alone, as one undo group; 1 when run,
-    // 0 after "No active layer!".
+    // 0 after "No active layer!" or when a step failed and the run was taken back.
     int ApplySmartContrast(HWND status, CProgressCtrl* progress, int automatic);
     // "Auto Local Contrast": the automatic run on the active layer.
     void OnAutoLocalContrast();
+    // "Darkroom...": shows the main frame's Darkroom panel for this document, which opens
+    // the undo group "Darkroom" that the panel closes; nothing while it is shown already
+    // (ImageDocDarkroom.cpp).
+    void OnDarkroom();
+    // The panel's commands: the layer-pixel rule, and a panel to show.
+    void UpdateDarkroomCommand(CCmdUI* ui);
     // The layers as photos of a collage by the "collage" settings (effects/collage.cpp): a new
     // 24-bit image the caller owns; the progress control, when given, steps once per photo.
     // Null after "Failed to make collage". The document is left as it is.
@@ -907,6 +913,7 @@ private:
     void RegisterLayerMenuCommands();
     void RegisterQuickMaskCommands();
     void RegisterGuideCommands();
+    void RegisterDarkroomCommands();
     void RegisterTextLayerCommands();
     void RegisterDuplicateCommand();
     void RegisterChannelCommands();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "adjust/DarkroomDlg.h"
 #include "document/DocumentServices.h"
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
@@ -114,6 +115,9 @@ void CImageDoc::NotifyDocumentClosing()
     SendToPalette(DocumentPalette::Navigator, true, WM_DOC_CLOSING, doc);
     if (TheDocumentServices().documentClosing)
         TheDocumentServices().documentClosing(this);
+    // The panel lets go of the document before it goes.
+    if (CDarkroomDlg* darkroom = GetDarkroom())
+        darkroom->OnDocumentClosing(this);
 }
 
 void CImageDoc::NotifyPalettes()

@@ -106,18 +106,6 @@ private:
     int m_saved;
 };
 
-// The edge-detection values, put back when a recipe that sets its own ends.
-class ScopedEdgeSettings {
-public:
-    ScopedEdgeSettings() : m_saved(g_edgeDetectSettings) {}
-    ~ScopedEdgeSettings() { g_edgeDetectSettings = m_saved; }
-    ScopedEdgeSettings(const ScopedEdgeSettings&) = delete;
-    ScopedEdgeSettings& operator=(const ScopedEdgeSettings&) = delete;
-
-private:
-    EdgeDetectSettings m_saved;
-};
-
 // The composite of the whole stack, pasted onto the focus layer's image through a private
 // copy (the program's clipboard image stays as it was). False only when the copy was made and
 // could not be pasted.

@@ -2,11 +2,14 @@
 // edge-only sharpening, local contrast, brightening). Merged, the steps' layers fold into a
 // working copy of the active layer whose pixels end up in it; unmerged, each step leaves its
 // own effect layer above the active layer while a scratch copy of the document carries the
-// merged result that later steps start from.
+// merged result that later steps start from. Pictures move between layers through private
+// images, so the program's clipboard image stays as it was; a failed copy, merge or kernel
+// takes the whole run back.
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "adjust/curves.h"
 #include "adjust/levels.h"
@@ -14,10 +17,12 @@
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
+#include "document/MergeLayers.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "effects/effect_status.h"
 #include "effects/recipe_layers.h"
+#include "effects/recipe_road.h"
 #include "image/DibImage.h"
 #include "image/ops/edge_detect.h"
 #include "image/ops/unsharp_mask.h"
@@ -68,308 +73,314 @@ SmartContrastSettings read_settings(int automatic)
     return s;
 }
 
-// A layer around a copy of `source`'s pixels at its place, not yet in a stack.
-CSprite* layer_from_copy(CImageDoc& doc, const CDibImage& source, const char* name, int opacity,
+using LayerPtr = std::unique_ptr<CSprite>;
+
+// A layer around a copy of `source`'s pixels at its place, not yet in a stack; null when
+// memory is short.
+LayerPtr layer_from_copy(CImageDoc& doc, const CDibImage& source, const char* name, int opacity,
                          int mode)
 {
-    auto* copy = new (std::nothrow) CDibImage(source, TRUE);
-    if (!copy)
+    auto copy = std::unique_ptr<CDibImage>(new (std::nothrow) CDibImage(source, TRUE));
+    if (!copy || !copy->GetHandle())
         return nullptr;
     int x, y;
     source.GetOffset(x, y);
-    CSprite* layer = CreateLayerFromImage(nullptr, copy, name, opacity, mode, nullptr, &doc);
-    if (!layer) {
-        delete copy;
+    LayerPtr layer(CreateLayerFromImage(nullptr, copy.get(), name, opacity, mode, nullptr, &doc));
+    if (!layer)
         return nullptr;
-    }
+    copy.release();
     layer->SetImageOffset(x, y);
     return layer;
 }
 
-// Puts the layer directly above `reference` without a redraw; it becomes the active layer.
-void put_above(CImageDoc& doc, CSprite* layer, CSprite* reference, BOOL recordUndo)
+// Attaches an empty mask (all revealed) that `fill` then paints; false when it cannot be made.
+template <class Fill> bool add_mask(CSprite* layer, MaskFillMode fillMode, Fill&& fill)
 {
-    doc.AddLayer(layer, doc.GetLayerList().IndexOf(reference), recordUndo, FALSE);
-}
-
-// Attaches a mask holding the grey values of `picture` (same size as the layer).
-void add_mask_from(CSprite* layer, const CDibImage& picture)
-{
-    CChannel* mask = layer->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE);
-    if (!mask)
-        return;
-    if (!layer->AddLayerMask(mask, FALSE)) {
-        delete mask;
-        return;
-    }
-    LumaToGrayImage(&picture, mask->GetImage());
-}
-
-// Attaches a mask of the layer's own grey values.
-void add_grey_mask(CSprite* layer)
-{
-    CChannel* mask = layer->CreateMaskChannel(MASK_FILL_GRAYSCALE, FALSE);
-    if (mask && !layer->AddLayerMask(mask, FALSE))
-        delete mask;
+    std::unique_ptr<CChannel> mask(layer->CreateMaskChannel(fillMode, FALSE));
+    if (!mask || !layer->AddLayerMask(mask.get(), FALSE))
+        return false;
+    fill(*mask.release()->GetImage());
+    return true;
 }
 
 class SmartContrastRun {
 public:
-    SmartContrastRun(CImageDoc& doc, const SmartContrastSettings& settings, HWND status,
-                     CProgressCtrl* progress)
-        : m_doc(doc), m_settings(settings), m_status(status), m_progress(progress),
-          m_active(doc.GetActiveLayer())
+    SmartContrastRun(RecipeRoad& road, const SmartContrastSettings& settings)
+        : m_road(road), m_doc(road.Doc()), m_settings(settings), m_active(road.Active())
     {
     }
 
-    void Run()
+    int Run()
     {
-        if (!StartWorkingResult())
-            return;
-        // A step whose merge failed for lack of memory leaves no result to go on from.
-        if (m_settings.shadowOpacity > 0)
-            RecoverShadows();
-        if (m_result && m_settings.sharpness > 0)
-            SharpenEdges();
-        if (m_result && m_settings.localContrast > 0)
-            IncreaseLocalContrast();
-        std::array<CSprite*, 3> brightening{};
-        if (m_result && m_settings.brighten)
-            brightening = Brighten();
-        Finish(brightening);
+        if (StartWorkingResult()) {
+            if (m_settings.shadowOpacity > 0)
+                RecoverShadows();
+            if (!Failed() && m_settings.sharpness > 0)
+                SharpenEdges();
+            if (!Failed() && m_settings.localContrast > 0)
+                IncreaseLocalContrast();
+            if (!Failed() && m_settings.brighten)
+                Brighten();
+        }
+        return Finish();
     }
 
 private:
-    bool Merged() const { return m_settings.merge; }
+    bool Merged() const { return m_road.Merged(); }
+    bool Failed() const { return m_road.Failed(); }
+    bool Ok(bool ok) { return m_road.Check(ok); }
+    HWND Status() const { return m_road.StatusWindow(); }
+    CProgressCtrl* Progress() const { return m_road.Progress(); }
 
     bool StartWorkingResult()
     {
         if (Merged()) {
-            m_result = recipe_stack_copy(m_doc, m_active);
-            return m_result != nullptr;
+            m_result = m_road.Base();
+            return Ok(m_result != nullptr);
         }
         m_scratch = m_doc.Duplicate();
+        if (!Ok(m_scratch != nullptr))
+            return false;
         // The scratch document's copy of the active layer starts the running result, so a
         // later step has a source even when the first two are skipped.
         m_result = m_scratch->GetLayerList().GetAt(m_doc.GetLayerList().IndexOf(m_active));
-        return m_result != nullptr;
+        return Ok(m_result != nullptr);
     }
 
-    // Folds the step's layer into the running result. Unmerged, the layer stays where it is
-    // and a copy of it goes into the scratch document.
-    void Commit(CSprite* layer)
+    // Puts the layer directly above `reference` without a redraw; it becomes the active layer.
+    static CSprite* PutAbove(CImageDoc& doc, LayerPtr layer, CSprite* reference, BOOL recordUndo)
     {
-        if (Merged()) {
-            m_result = recipe_merge_down(layer, m_result);
-            return;
-        }
-        CSprite* copy = layer->DuplicateLayer(FALSE);
-        if (!copy)
-            return;
-        put_above(*m_scratch, copy, m_result, FALSE);
-        m_result = recipe_merge_down(copy, m_result);
+        return doc.AddLayer(layer.release(), doc.GetLayerList().IndexOf(reference), recordUndo,
+                            FALSE);
+    }
+
+    // A working layer enters the document without undo: it leaves again before the run ends.
+    CSprite* PutWorkLayer(LayerPtr layer, CSprite* reference)
+    {
+        CSprite* put = PutAbove(m_doc, std::move(layer), reference, FALSE);
+        if (!Merged())
+            m_workLayers.push_back(put);
+        return put;
+    }
+
+    void RemoveWorkLayer(CSprite* layer)
+    {
+        std::erase(m_workLayers, layer);
+        m_doc.RemoveLayer(layer, FALSE);
     }
 
     // A step's layer enters the document: above the working copy (merged, no undo), else
     // above the active layer as its own "Add Layer" step.
-    void AddStepLayer(CSprite* layer)
+    CSprite* AddStepLayer(LayerPtr layer)
     {
         if (Merged())
-            put_above(m_doc, layer, m_result, FALSE);
+            return PutAbove(m_doc, std::move(layer), m_result, FALSE);
+        return PutAbove(m_doc, std::move(layer), m_doc.GetActiveLayer(), TRUE);
+    }
+
+    // Folds the step's layer into the running result. Unmerged, the layer stays where it is
+    // and a copy of it goes into the scratch document.
+    bool Commit(CSprite* layer)
+    {
+        if (Merged())
+            m_result = recipe_merge_down(layer, m_result);
+        else if (LayerPtr copy{layer->DuplicateLayer(FALSE)})
+            m_result = recipe_merge_down(PutAbove(*m_scratch, std::move(copy), m_result, FALSE),
+                                         m_result);
         else
-            put_above(m_doc, layer, m_doc.GetActiveLayer(), TRUE);
+            m_result = nullptr;
+        return Ok(m_result != nullptr);
     }
 
     void RecoverShadows()
     {
-        CSprite* shadow = m_doc.GetActiveLayer()->DuplicateLayer(TRUE);
-        if (!shadow)
+        LayerPtr copy{m_doc.GetActiveLayer()->DuplicateLayer(TRUE)};
+        if (!Ok(copy != nullptr))
             return;
-        AddStepLayer(shadow);
-        effect_send_status(m_status, "Create Shadow recovery");
+        CSprite* shadow = AddStepLayer(std::move(copy));
+        effect_send_status(Status(), "Create Shadow recovery");
         desaturate_lightness(shadow->GetImage());
         image_invert_selection_area(shadow->GetImage(), &m_doc, 0);
         // Its own inverted grey picture as its mask: strong in the shadows, faint in the
         // highlights.
-        add_grey_mask(shadow);
+        if (!Ok(add_mask(shadow, MASK_FILL_GRAYSCALE, [](CDibImage&) {})))
+            return;
         // The later steps work on the whole layer; the closing gives the selection back.
         if (CChannel* selection = m_doc.GetSelection())
             selection->SelectAll(FALSE);
         shadow->StoreBlendMode(LAYER_MODE_OVERLAY);
         shadow->StoreOpacity(m_settings.shadowOpacity);
-        Commit(shadow);
-        if (!Merged())
+        if (Commit(shadow) && !Merged())
             shadow->SetName("Shadow Recovery");
     }
 
     void SharpenEdges()
     {
-        effect_send_status(m_status, "Enhance sharpness");
+        effect_send_status(Status(), "Enhance sharpness");
         std::unique_ptr<CDibImage> value(m_active->GetImage()->CreateValueMap());
-        CSprite* edges = m_active->DuplicateLayer(TRUE);
-        CSprite* sharpen = m_active->DuplicateLayer(TRUE);
-        if (!value || !edges || !sharpen) {
-            delete edges;
-            delete sharpen;
+        LayerPtr edgesCopy{m_active->DuplicateLayer(TRUE)};
+        LayerPtr sharpenCopy{m_active->DuplicateLayer(TRUE)};
+        if (!Ok(value && edgesCopy && sharpenCopy))
             return;
-        }
-        AddStepLayer(sharpen);
+        CSprite* sharpen = AddStepLayer(std::move(sharpenCopy));
         // The value picture replaces the sharpen layer's pixels inside the selection.
         m_doc.PasteBackThroughSelection(value.get(), 0, 0, value->GetWidth(), value->GetHeight(),
                                         0);
         value.reset();
         sharpen->StoreBlendMode(LAYER_MODE_VALUE);
-        put_above(m_doc, edges, m_doc.GetActiveLayer(), FALSE);
-        MakeEdgeMask(*edges->GetImage());
-        add_mask_from(sharpen, *edges->GetImage());
-        m_doc.RemoveLayer(edges, FALSE);
+        CSprite* edges = PutWorkLayer(std::move(edgesCopy), m_doc.GetActiveLayer());
+        const bool masked = MakeEdgeMask(*edges->GetImage()) &&
+                            Ok(add_mask(sharpen, MASK_FILL_REVEAL_ALL, [edges](CDibImage& mask) {
+                                LumaToGrayImage(edges->GetImage(), &mask);
+                            }));
+        RemoveWorkLayer(edges);
+        if (!masked)
+            return;
 
-        effect_send_status(m_status, "Sharpen");
-        UnsharpMask(&m_doc, sharpen->GetImage(), 1.0, m_settings.sharpness, 0, 0, m_progress);
+        effect_send_status(Status(), "Sharpen");
+        if (!Ok(UnsharpMask(&m_doc, sharpen->GetImage(), 1.0, m_settings.sharpness, 0, 0,
+                            Progress())))
+            return;
         sharpen->StoreOpacity(80);
-        Commit(sharpen);
-        if (!Merged()) {
+        if (Commit(sharpen) && !Merged()) {
             sharpen->SetMaskEdited(FALSE);
             sharpen->SetName("Smart Sharpen");
         }
     }
 
     // Soft grey edges of the picture: found, levelled, greyed and blurred.
-    void MakeEdgeMask(CDibImage& edges)
+    bool MakeEdgeMask(CDibImage& edges)
     {
-        effect_send_status(m_status, "Edge");
-        // Left behind on purpose: later plain Find Edges runs use these values too.
+        effect_send_status(Status(), "Edge");
+        // The user's own edge values come back when this run ends.
+        const ScopedEdgeSettings userSettings;
         g_edgeDetectSettings = EdgeDetectSettings{6.0, kEdgeSobel, 1};
-        edges.FindEdges(nullptr, 0, m_progress);
-        effect_send_status(m_status, "Level");
+        edges.FindEdges(nullptr, 0, Progress());
+        effect_send_status(Status(), "Level");
         levels_auto_apply(dynamic_cast<ToolView*>(m_doc.GetImageView()), &m_doc, nullptr, nullptr,
                           &edges, FALSE);
-        edges.Desaturate(nullptr);
-        effect_send_status(m_status, "Gaussian Blur");
-        edges.GaussianBlur(nullptr, m_progress, 6.0, 6.0, 1);
+        if (!Ok(edges.Desaturate(nullptr)))
+            return false;
+        effect_send_status(Status(), "Gaussian Blur");
+        return Ok(edges.GaussianBlur(nullptr, Progress(), 6.0, 6.0, 1));
     }
 
     void IncreaseLocalContrast()
     {
-        effect_send_status(m_status, "Increase local contrast");
+        effect_send_status(Status(), "Increase local contrast");
         const CDibImage& result = *m_result->GetImage();
         CSprite* base = m_doc.GetActiveLayer();
         // The result before this step: merged it takes the working copy's place once the
         // detail is known; unmerged the scratch result starts again from it.
-        CSprite* before = Merged() ? layer_from_copy(m_doc, result, "Temp 1", 100, LAYER_MODE_NORMAL)
+        LayerPtr before = Merged() ? layer_from_copy(m_doc, result, "Temp 1", 100, LAYER_MODE_NORMAL)
                                    : layer_from_copy(*m_scratch, result, "Temp 2", 100,
                                                      LAYER_MODE_NORMAL);
-        CSprite* sharpened = layer_from_copy(m_doc, result, "Temp 1", 100, LAYER_MODE_NORMAL);
-        CSprite* original = layer_from_copy(m_doc, result, "Temp 2", 100, LAYER_MODE_GRAIN_EXTRACT);
-        if (!before || !sharpened || !original) {
-            delete before;
-            delete sharpened;
-            delete original;
+        LayerPtr sharpenedCopy = layer_from_copy(m_doc, result, "Temp 1", 100, LAYER_MODE_NORMAL);
+        LayerPtr originalCopy =
+            layer_from_copy(m_doc, result, "Temp 2", 100, LAYER_MODE_GRAIN_EXTRACT);
+        if (!Ok(before && sharpenedCopy && originalCopy))
             return;
-        }
-        PutWorkLayer(sharpened);
+        CSprite* sharpened = PutWorkLayer(std::move(sharpenedCopy), WorkReference());
         CDibImage* image = sharpened->GetImage();
-        if (image->GetWidth() > 60 && image->GetHeight() > 60)
-            UnsharpMask(&m_doc, image, 60.0, m_settings.localContrast, 0, 0, m_progress);
-        Commit(sharpened);
-        PutWorkLayer(original);
+        if (image->GetWidth() > 60 && image->GetHeight() > 60 &&
+            !Ok(UnsharpMask(&m_doc, image, 60.0, m_settings.localContrast, 0, 0, Progress())))
+            return;
+        if (!Commit(sharpened))
+            return;
+        CSprite* original = PutWorkLayer(std::move(originalCopy), WorkReference());
         // The detail picture: the sharpened result grain-extracted against the unsharpened one.
         std::unique_ptr<CDibImage> detail;
         if (Merged()) {
             CSprite* merged = recipe_merge_down(original, m_result);
-            if (merged) {
-                detail.reset(new (std::nothrow) CDibImage(*merged->GetImage(), TRUE));
-                m_doc.RemoveLayer(merged, FALSE);
-            }
-            put_above(m_doc, before, m_active, FALSE);
+            if (!Ok(merged != nullptr))
+                return;
+            detail.reset(new (std::nothrow) CDibImage(*merged->GetImage(), TRUE));
+            m_doc.RemoveLayer(merged, FALSE);
+            m_result = PutAbove(m_doc, std::move(before), m_active, FALSE);
         } else {
-            Commit(original);
-            if (m_result)
-                detail.reset(new (std::nothrow) CDibImage(*m_result->GetImage(), TRUE));
-            m_doc.RemoveLayer(sharpened, FALSE);
-            m_doc.RemoveLayer(original, FALSE);
+            if (!Commit(original))
+                return;
+            detail.reset(new (std::nothrow) CDibImage(*m_result->GetImage(), TRUE));
+            RemoveWorkLayer(sharpened);
+            RemoveWorkLayer(original);
             m_doc.SetActiveLayer(base);
-            put_above(*m_scratch, before, m_result, FALSE);
+            CSprite* restart = PutAbove(*m_scratch, std::move(before), m_result, FALSE);
             m_scratch->RemoveLayer(m_result, FALSE);
+            m_result = restart;
         }
-        m_result = before;
-        if (detail)
+        if (Ok(detail && detail->GetHandle()))
             AddContrastLayer(*detail);
     }
 
-    // A temporary layer of the local-contrast step: above the working copy, or above the
-    // active layer, without undo.
-    void PutWorkLayer(CSprite* layer)
-    {
-        put_above(m_doc, layer, Merged() ? m_result : m_doc.GetActiveLayer(), FALSE);
-    }
+    // Where a temporary layer of the local-contrast step goes: above the working copy, or
+    // above the active layer.
+    CSprite* WorkReference() const { return Merged() ? m_result : m_doc.GetActiveLayer(); }
 
     // The detail grain-merged over the result as "Contrast"; unmerged it stays in the
     // document as its own step.
     void AddContrastLayer(const CDibImage& detail)
     {
-        CSprite* contrast = layer_from_copy(m_doc, detail, "Contrast", 100, LAYER_MODE_GRAIN_MERGE);
-        if (!contrast)
-            return;
-        AddStepLayer(contrast);
-        Commit(contrast);
+        LayerPtr contrast = layer_from_copy(m_doc, detail, "Contrast", 100, LAYER_MODE_GRAIN_MERGE);
+        if (Ok(contrast != nullptr))
+            Commit(AddStepLayer(std::move(contrast)));
     }
 
-    // The "Screen", "Overlay" and "Overlay 2" layers, bottom to top; null entries where a
-    // layer could not be made.
-    std::array<CSprite*, 3> Brighten()
+    // The "Screen", "Overlay" and "Overlay 2" layers, bottom to top, kept for the closing.
+    void Brighten()
     {
         const CDibImage& result = *m_result->GetImage();
-        if (m_status && m_progress)
-            m_progress->SetPos(0);
-        effect_send_status(m_status, "Increase brightness and contrast");
-        std::array<CSprite*, 3> layers = {
+        if (Status() && Progress())
+            Progress()->SetPos(0);
+        effect_send_status(Status(), "Increase brightness and contrast");
+        std::array<LayerPtr, 3> made = {
             layer_from_copy(m_doc, result, "Screen", m_settings.screenOpacity, LAYER_MODE_SCREEN),
             layer_from_copy(m_doc, result, "Overlay", m_settings.overlayOpacity,
                             LAYER_MODE_OVERLAY),
             layer_from_copy(m_doc, result, "Overlay 2", m_settings.overlayOpacity,
                             LAYER_MODE_OVERLAY)};
-        if (std::find(layers.begin(), layers.end(), nullptr) != layers.end()) {
-            for (CSprite* layer : layers)
-                delete layer;
-            return {};
-        }
+        if (!Ok(std::all_of(made.begin(), made.end(), [](const LayerPtr& l) { return !!l; })))
+            return;
         CSprite* below = Merged() ? m_result : m_doc.GetActiveLayer();
-        for (CSprite* layer : layers) {
-            put_above(m_doc, layer, below, !Merged());
-            below = layer;
-        }
-        for (CSprite* layer : layers)
+        for (int i = 0; i < 3; ++i)
+            below = m_brightening[i] = PutAbove(m_doc, std::move(made[i]), below, !Merged());
+        for (CSprite* layer : m_brightening)
             desaturate_lightness(layer->GetImage());
-        if (m_settings.screenLayerMask) {
-            // Inverted grey: the screen brightens the dark parts.
-            add_grey_mask(layers[0]);
-            if (CChannel* mask = layers[0]->GetLayerMask())
-                image_invert_selection_area(mask->GetImage(), &m_doc, 0);
-        }
-        return layers;
+        // Inverted grey: the screen brightens the dark parts.
+        if (m_settings.screenLayerMask)
+            Ok(add_mask(m_brightening[0], MASK_FILL_GRAYSCALE, [this](CDibImage& mask) {
+                image_invert_selection_area(&mask, &m_doc, 0);
+            }));
     }
 
-    void Finish(const std::array<CSprite*, 3>& brightening)
+    int Finish()
     {
-        if (!Merged()) {
+        if (Merged() && m_brightening[0])
+            for (int i = 0; i < 3 && !Failed(); ++i) {
+                const int bounds = i == 2 ? MERGE_BOUNDS_BOTTOM : MERGE_BOUNDS_UNION;
+                m_result = recipe_merge_down(m_brightening[i], m_result, bounds);
+                Ok(m_result != nullptr);
+            }
+        if (Failed()) {
+            // Layers added with undo go with the group; the working ones leave here.
+            for (CSprite* layer : std::vector<CSprite*>(m_workLayers))
+                RemoveWorkLayer(layer);
+            m_doc.SetActiveLayer(m_active);
+        }
+        if (m_scratch) {
             m_scratch->DeleteContents();
             m_scratch.reset();
-            return;
         }
-        for (CSprite* layer : brightening)
-            if (layer && m_result)
-                m_result = recipe_merge_down(layer, m_result);
-        recipe_keep_result(m_doc, m_result, m_active);
+        return m_road.Finish(Merged() ? m_result : nullptr);
     }
 
+    RecipeRoad& m_road;
     CImageDoc& m_doc;
     const SmartContrastSettings m_settings;
-    HWND m_status;
-    CProgressCtrl* m_progress;
     CSprite* m_active;
     CSprite* m_result = nullptr;
     std::unique_ptr<CImageDoc> m_scratch;
+    std::vector<CSprite*> m_workLayers; // unmerged: in the document without undo
+    std::array<CSprite*, 3> m_brightening{};
 };
 
 } // namespace
@@ -380,23 +391,11 @@ int CImageDoc::ApplySmartContrast(HWND status, CProgressCtrl* progress, int auto
         AfxMessageBox(kNoActiveLayer, MB_OK);
         return 0;
     }
-    SmartContrastSettings settings = read_settings(automatic);
-    if (IsPreviewCopy())
-        settings.merge = true;
+    const SmartContrastSettings settings = read_settings(automatic);
     CWaitCursor wait;
-    const UINT undoName = automatic ? IDS_AUTO_LOCAL_CONTRAST : IDS_SMART_CONTRAST_AND_SHARPEN;
-    BeginUndoGroup(undoName);
-    GetActiveLayer()->GetImage()->SaveUndo(undoName, TRUE, RECT{});
-    std::unique_ptr<CChannel> selection(GetSelection() ? GetSelection()->Duplicate() : nullptr);
-
-    SmartContrastRun(*this, settings, status, progress).Run();
-
-    if (selection)
-        selection->LoadInto(GetSelection(), FALSE);
-    EndUndoGroup(undoName);
-    if (!IsPreviewCopy()) {
-        InvalidateChannelThumbnails();
-        UpdateAll();
-    }
-    return effect_finish(status, progress, 1);
+    RecipeRoad road(*this, automatic ? IDS_AUTO_LOCAL_CONTRAST : IDS_SMART_CONTRAST_AND_SHARPEN,
+                    status, progress);
+    if (!road.Begin(settings.merge))
+        return 0;
+    return SmartContrastRun(road, settings).Run();
 }

@@ -28,3 +28,11 @@ inline constexpr UINT IDS_CHANNEL_GREEN = 64440; // "Green"
 inline constexpr UINT IDS_CHANNEL_BLUE = 64441;  // "Blue"
 inline constexpr UINT IDS_CHANNEL_VALUE = 64442; // "Value"
 inline constexpr UINT IDS_CHANNEL_ALPHA = 64444; // "Alpha"
+
+// The "Darkroom" panel.
+inline constexpr UINT IDS_DARKROOM = 48009;             // "Darkroom", the panel's title
+inline constexpr UINT IDS_DARKROOM_DARKER = 48044;      // "Darker: %u"
+inline constexpr UINT IDS_DARKROOM_LIGHTER = 48045;     // "Lighter: %u"
+inline constexpr UINT IDS_DARKROOM_BACKLIGHTING = 48046; // "Backlighting"
+inline constexpr UINT IDS_DARKROOM_FILL_FLASH = 48047;  // "Fill Flash"
+inline constexpr UINT IDS_UNDO_DARKROOM = 48168;        // "Darkroom", the panel's undo group

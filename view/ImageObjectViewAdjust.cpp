@@ -62,6 +62,20 @@ void CImageObjectView::RegisterAdjustCommands()
     OnUpdateCommand(ID_ADJUST_POSTERIZE, [this](CCmdUI* ui) { UpdateColorToolCommand(ui); });
     OnUpdateCommand(ID_ADJUST_HISTOGRAM,
                     [this](CCmdUI* ui) { ui->Enable(m_pDoc && m_pDoc->GetActiveLayer()); });
+    // Colour balance, brightness-contrast and hue-saturation are values of the Darkroom panel.
+    for (UINT id : {ID_ADJUST_COLOR_BALANCE, ID_ADJUST_BRIGHTNESS_CONTRAST,
+                    ID_ADJUST_HUE_SATURATION}) {
+        OnCommand(id, [this] {
+            if (m_pDoc && m_pDoc->PrepareActiveLayer())
+                m_pDoc->OnDarkroom();
+        });
+        OnUpdateCommand(id, [this](CCmdUI* ui) {
+            if (m_pDoc)
+                m_pDoc->UpdateDarkroomCommand(ui);
+            else
+                ui->Enable(FALSE);
+        });
+    }
 }
 
 void CImageObjectView::StartColorTool(int viewTool, int toolType)

@@ -135,6 +135,7 @@ CMainFrame::~CMainFrame()
     for (QMdiArea* group : m_tabGroups)
         disconnect(group, nullptr, this, nullptr);
     disconnect(qApp, nullptr, this, nullptr);
+    DestroyDarkroomPanel();
     if (g_hMainFrame == this) {
         g_hMainFrame = nullptr;
         SetViewMenuBuilder(nullptr);
@@ -207,6 +208,7 @@ int CMainFrame::OnCreate()
     CreateImageToolbar();
     CreateToolOptionsPane();
     CreatePalettePanes();
+    CreateDarkroomPanel();
     InstallDocumentPaletteShower();
     ApplyDocumentTabs(FALSE);
     RegisterOpenCommands();
@@ -425,6 +427,12 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return m_trayIcon.OnIconMessage(wParam, lParam);
     case WM_COMMAND:
         return TheCommandRouter().Execute(static_cast<UINT>(wParam & 0xFFFF)) ? 1 : 0;
+    case WM_ENABLE_CHILDREN:
+        // While the view picks a point for another dialog, the panels hold still.
+        SendMessage(&m_wndDarkroom, message, wParam, lParam);
+        if (HWND layers = FindDocumentPalette(DocumentPalette::Layers, false))
+            SendMessage(layers, message, wParam, lParam);
+        return 0;
     case WM_FOREGROUND_CHANGED:
     case WM_BACKGROUND_CHANGED:
         // An open effect dialog may show previews of the paint colours.

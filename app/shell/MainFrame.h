@@ -11,6 +11,7 @@
 
 #include <QMainWindow>
 
+#include "adjust/DarkroomDlg.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/TrayIcon.h"
 #include "app/shell/command_actions.h"
@@ -21,6 +22,7 @@
 
 class CDockChildWnd;
 class CZentroApp;
+class DarkroomDlgView;
 class QDockWidget;
 class QMdiArea;
 class QMouseEvent;
@@ -167,6 +169,14 @@ public:
     // The pane that holds palette `palette` (slot in separate mode), its row in group mode.
     QDockWidget* PaneOfPalette(Palette palette, int* row) const;
 
+    // --- The Darkroom panel (app/shell/MainFrameDarkroom.cpp) ---------------------------------
+    CDarkroomDlg* GetDarkroom() { return &m_wndDarkroom; }
+    BOOL IsDarkroomVisible() const;
+    void ShowDarkroom();
+    void HideDarkroom();
+    // The panel's window; null before the frame made it and after the close took it down.
+    DarkroomDlgView* DarkroomView() const { return m_darkroomView; }
+
     // --- Sizes of docked panes (app/shell/MainFramePaneSizes.cpp) ------------------------------
     // The divider between a docked pane and the panes docked with it in its area.
     struct PaneDivider {
@@ -235,6 +245,9 @@ private:
     int CreateImageToolbar();
     void CreateToolOptionsPane();
     void CreatePalettePanes();
+    // The panel's window, hidden, and the program's panel; taken down at the close.
+    void CreateDarkroomPanel();
+    void DestroyDarkroomPanel();
     void OnCopyData(const struct COPYDATASTRUCT* data);
     void RegisterOpenCommands();
     void RegisterCloseCommands();
@@ -290,6 +303,8 @@ private:
     QToolBar* m_wndImageToolbar = nullptr;
     QToolBar* m_wndEditorToolbar = nullptr;
     QDockWidget* m_wndToolOptions = nullptr;
+    CDarkroomDlg m_wndDarkroom;
+    DarkroomDlgView* m_darkroomView = nullptr;
     std::array<QDockWidget*, kPaletteSlots> m_pPalettePanes{};
     std::map<int, QToolButton*> m_toolGroupButtons;
     std::vector<CommandPane> m_lstCommandPanes;

@@ -135,6 +135,7 @@ BOOL CMainFrame::OnClose()
         WriteWindowPlacement(placement, "Frame", "Window Placement");
     }
     g_bClosing = TRUE;
+    DestroyDarkroomPanel();
     for (int group = 0; group < kFileTypeGroupCount; ++group)
         FreeFileTypeGroup(static_cast<WORD>(group));
     FreeFileTypePatterns();

@@ -22,13 +22,25 @@ constexpr int kEdgeDifferential = 4;
 constexpr int kEdgeLaplace = 5;
 
 // What CDibImage::FindEdges does, shared by the whole program and kept in memory only. Effect
-// recipes set it before they run Find Edges and leave their values behind.
+// recipes set it for their own Find Edges run and give the user's values back afterwards.
 struct EdgeDetectSettings {
     double amount = 2.0; // response multiplier; FindEdges raises a value below 1.0 to 1.0
     int op = kEdgeSobel; // any value outside 0..5 gives black
     int edgeMode = 1;    // PixelSampler edge mode for neighbours outside the image (wrap)
 };
 extern EdgeDetectSettings g_edgeDetectSettings;
+
+// The edge-detection values, put back when a routine that sets its own ends.
+class ScopedEdgeSettings {
+public:
+    ScopedEdgeSettings() : m_saved(g_edgeDetectSettings) {}
+    ~ScopedEdgeSettings() { g_edgeDetectSettings = m_saved; }
+    ScopedEdgeSettings(const ScopedEdgeSettings&) = delete;
+    ScopedEdgeSettings& operator=(const ScopedEdgeSettings&) = delete;
+
+private:
+    EdgeDetectSettings m_saved;
+};
 
 // The operators' raw responses, scaled by g_edgeDetectSettings.amount and truncated.
 int EdgeSobel(const BYTE d[9]);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/settings/profile.h"
+#include "document/LocalClipboard.h"
 #include "document/SpriteList.h"
 #include "effect_doc.h"
 #include "effects/last_filter.h"
@@ -92,6 +93,11 @@ TEST_F(SmartContrast, LayersOfSixtyPixelsOrLessStayAsTheyAre)
 
 TEST_F(SmartContrast, MergedDefaultsChangeOnlyThePixelsAndSayEachStep)
 {
+    // The user's own edge values and clipboard image outlive the run.
+    g_edgeDetectSettings = EdgeDetectSettings{3.5, kEdgePrewitt, 0};
+    auto* clip = new CDibImage;
+    ASSERT_TRUE(clip->CreateDIB(3, 2, 24));
+    SetLocalClipboardImage(clip);
     AdjustDocument d{90, 70, varied_pixel, false};
     const auto before = Pixels(d);
     d.Select(5, 5, 50, 40, 255);
@@ -110,9 +116,11 @@ TEST_F(SmartContrast, MergedDefaultsChangeOnlyThePixelsAndSayEachStep)
               (std::vector<std::string>{"Create Shadow recovery", "Enhance sharpness", "Edge",
                                         "Level", "Gaussian Blur", "Sharpen",
                                         "Increase local contrast", "Done"}));
-    // The edge settings stay as the sharpening left them.
-    EXPECT_EQ(g_edgeDetectSettings.amount, 6.0);
-    EXPECT_EQ(g_edgeDetectSettings.op, kEdgeSobel);
+    EXPECT_EQ(g_edgeDetectSettings.amount, 3.5);
+    EXPECT_EQ(g_edgeDetectSettings.op, kEdgePrewitt);
+    EXPECT_EQ(g_edgeDetectSettings.edgeMode, 0);
+    EXPECT_EQ(GetLocalClipboardImage(), clip);
+    SetLocalClipboardImage(nullptr);
     EXPECT_EQ(UndoNames(d.doc).back(), "Smart Contrast and Sharpen");
     d.doc.OnEditUndo();
     EXPECT_EQ(Pixels(d), before);
@@ -188,6 +196,42 @@ TEST_F(SmartContrast, UnmergedLocalContrastAloneStartsFromTheLayer)
         COLORREF detail = 0;
         contrast->GetPixelRGB(x, y, &detail);
         EXPECT_EQ(GetBValue(detail), sharpened.At(x, y).b - d.At(x, y).b + 128) << x << "," << y;
+    }
+}
+
+TEST_F(SmartContrast, AFailedStepTakesTheWholeRunBack)
+{
+    // A grey layer has no value picture to sharpen with: the run cannot go on, whether its
+    // steps merge or leave layers.
+    for (const int merge : {1, 0}) {
+        SCOPED_TRACE(merge);
+        WriteProfileInt("smart contrast", "merge", merge);
+        AdjustDocument d{90, 70, varied_pixel, false};
+        auto* grey = new CDibImage;
+        ASSERT_TRUE(grey->CreateGrayDIB(90, 70));
+        grey->FillRect(0, 0, 90, 70, RGB(90, 90, 90));
+        grey->SetDocument(&d.doc);
+        const std::unique_ptr<CDibImage> colour(d.layer->GetImage());
+        d.layer->SetLayerImage(grey);
+        COLORREF before = 0;
+        grey->GetPixelRGB(20, 20, &before);
+        d.Select(5, 5, 50, 40, 255);
+        const std::string base = d.layer->GetName();
+        StatusWindow status;
+
+        EXPECT_EQ(d.doc.ApplySmartContrast(&status, nullptr, 0), 0);
+
+        EXPECT_EQ(status.texts, (std::vector<std::string>{"Create Shadow recovery",
+                                                          "Enhance sharpness", "Error"}));
+        EXPECT_FALSE(d.doc.CanUndo());
+        EXPECT_EQ(LayerNames(d.doc), std::vector<std::string>{base});
+        EXPECT_EQ(d.doc.GetActiveLayer(), d.layer);
+        int x1, y1, x2, y2;
+        d.doc.GetSelection()->GetBounds(&x1, &y1, &x2, &y2);
+        EXPECT_EQ((std::vector{x1, y1, x2, y2}), (std::vector{5, 5, 50, 40}));
+        COLORREF c = 0;
+        grey->GetPixelRGB(20, 20, &c);
+        EXPECT_EQ(c, before);
     }
 }
 

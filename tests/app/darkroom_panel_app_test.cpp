@@ -1,0 +1,135 @@
+// The Darkroom panel in the running program: its commands enabled on an open image, a spin
+// and a bar drag changing the image and the panel's picture, OK keeping one "Darkroom" step,
+// Cancel putting the pixels back, and a closed image window closing the panel.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "adjust/DarkroomDlg.h"
+#include "adjust_dialog_fixture.h"
+#include "controls/PercentageCtrl.h"
+#include "dialogs/DarkroomDlgView.h"
+#include "document/CommandLock.h"
+#include "base/state/frame_globals.h"
+#include "res/command_ids.h"
+
+namespace {
+
+class DarkroomPanelApp : public AdjustDialogTest {
+protected:
+    DarkroomDlgView* Panel() const { return app->GetMainFrame()->DarkroomView(); }
+    // The bar's colour at x, halfway down.
+    QColor BarColour(int which, int x) const
+    {
+        CPercentageCtrl* bar = Panel()->Bar(which);
+        return bar->grab().toImage().pixelColor(x, bar->height() / 2);
+    }
+};
+
+} // namespace
+
+TEST_F(DarkroomPanelApp, CommandsNeedAnImageAndTheLockWhileShown)
+{
+    const UINT ids[] = {ID_ADJUST_DARKROOM, ID_ADJUST_BACKLIGHTING, ID_ADJUST_COLOR_BALANCE,
+                        ID_ADJUST_BRIGHTNESS_CONTRAST, ID_ADJUST_HUE_SATURATION,
+                        ID_ADJUST_AUTO_LOCAL_CONTRAST};
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_FALSE(Panel()->isVisible());
+    for (UINT id : ids)
+        EXPECT_FALSE(Enabled(id)) << id;
+    OpenRamp();
+    for (UINT id : ids)
+        EXPECT_TRUE(Enabled(id)) << id;
+
+    EXPECT_TRUE(Run(ID_ADJUST_HUE_SATURATION));
+    EXPECT_TRUE(Panel()->isVisible());
+    EXPECT_TRUE(app->GetMainFrame()->IsDarkroomVisible());
+    EXPECT_EQ(Panel()->windowTitle(), "Darkroom");
+    EXPECT_TRUE(IsCommandLocked());
+    for (UINT id : ids)
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(Panel()->PreviewCheck()->toolTip(), "Toggles auto preview on or off ");
+
+    // The view's point picking for another dialog holds the panel still.
+    SendMessage(g_hMainFrame, WM_ENABLE_CHILDREN, 0);
+    EXPECT_FALSE(Panel()->OkButton()->isEnabled());
+    SendMessage(g_hMainFrame, WM_ENABLE_CHILDREN, 1);
+    EXPECT_TRUE(Panel()->OkButton()->isEnabled());
+
+    Panel()->OkButton()->click();
+    EXPECT_FALSE(Panel()->isVisible());
+    EXPECT_FALSE(IsCommandLocked());
+    EXPECT_TRUE(Enabled(ID_ADJUST_DARKROOM));
+}
+
+TEST_F(DarkroomPanelApp, SpinAndBarDragChangeTheImageAndOkKeepsOneStep)
+{
+    OpenRamp();
+    const std::vector<BYTE> before = Pixels();
+    const int steps = Doc()->GetUndoStepCount();
+    ASSERT_TRUE(Run(ID_ADJUST_DARKROOM));
+    DarkroomDlgView* panel = Panel();
+
+    for (int i = 0; i < 30; ++i)
+        panel->SpinUp(kDarkroomContrast)->click();
+    EXPECT_EQ(panel->ValueLabel(kDarkroomContrast)->text(), "30");
+    const std::vector<BYTE> contrasted = Pixels();
+    EXPECT_NE(contrasted, before);
+
+    // The brightness split starts in the middle of its bar; dragged right it brightens.
+    CPercentageCtrl* bar = panel->Bar(kDarkroomBrightness);
+    const int middle = bar->width() / 2;
+    const int right = bar->width() * 7 / 8;
+    EXPECT_EQ(BarColour(kDarkroomBrightness, right - 4), QColor(192, 192, 192));
+    SendMouse(bar, QEvent::MouseButtonPress, QPoint(middle, bar->height() / 2));
+    SendMouse(bar, QEvent::MouseMove, QPoint(right, bar->height() / 2));
+    SendMouse(bar, QEvent::MouseButtonRelease, QPoint(right, bar->height() / 2));
+    const int brightness = app->GetMainFrame()->GetDarkroom()->Value(kDarkroomBrightness);
+    EXPECT_GT(brightness, 50);
+    EXPECT_EQ(panel->ValueLabel(kDarkroomBrightness)->text(), QString::number(brightness));
+    EXPECT_EQ(BarColour(kDarkroomBrightness, right - 4), QColor(198, 206, 239));
+    const std::vector<BYTE> brightened = Pixels();
+    EXPECT_NE(brightened, contrasted);
+    EXPECT_GE(brightened[3 * 5], contrasted[3 * 5]);
+
+    panel->OkButton()->click();
+    EXPECT_EQ(Doc()->GetUndoStepCount(), steps + 1);
+    EXPECT_EQ(Doc()->GetUndoName(), "Darkroom");
+    EXPECT_EQ(Pixels(), brightened);
+    Doc()->OnEditUndo();
+    EXPECT_EQ(Pixels(), before);
+}
+
+TEST_F(DarkroomPanelApp, CancelPutsThePixelsBack)
+{
+    OpenRamp();
+    const std::vector<BYTE> before = Pixels();
+    const int steps = Doc()->GetUndoStepCount();
+    ASSERT_TRUE(Run(ID_ADJUST_BACKLIGHTING));
+    for (int i = 0; i < 40; ++i)
+        Panel()->SpinUp(kDarkroomBacklighting)->click();
+    EXPECT_EQ(Panel()->Caption(kDarkroomBacklighting)->text(), "Darker: 40");
+    EXPECT_NE(Pixels(), before);
+    Panel()->CancelButton()->click();
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_EQ(Doc()->GetUndoStepCount(), steps);
+    EXPECT_FALSE(Panel()->isVisible());
+}
+
+TEST_F(DarkroomPanelApp, ClosingTheImageWindowClosesThePanel)
+{
+    OpenRamp();
+    ASSERT_TRUE(Run(ID_ADJUST_COLOR_BALANCE));
+    Panel()->SpinUp(kDarkroomCyanRed)->click();
+    CDarkroomDlg* darkroom = app->GetMainFrame()->GetDarkroom();
+    ASSERT_EQ(darkroom->Document(), Doc());
+    // Commands stay locked while the panel is shown; the window goes all the same here.
+    app->GetMainFrame()->MDIGetActive()->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(darkroom->Document(), nullptr);
+    EXPECT_FALSE(Panel()->isVisible());
+    EXPECT_FALSE(IsCommandLocked());
+}
