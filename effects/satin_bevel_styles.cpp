@@ -330,7 +330,7 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
         return frame.Abandon();
     }
     white->SetOffset(rect.left, rect.top);
-    const std::string backgroundName = LoadResString(IDS_BACKGROUND_LAYER);
+    const std::string backgroundName = LoadResString(IDS_STYLE_BACKGROUND_LAYER);
     CSprite* background = frame.AddImageLayer(white, backgroundName.c_str(), 100,
                                               LAYER_MODE_NORMAL, patternLayer);
     if (!background)

@@ -111,6 +111,6 @@ inline constexpr UINT IDS_STYLE_ADD_NOISE = 48162;   // "Add Noise" (the noise k
 inline constexpr UINT IDS_OUTER_GLOW = 48163;        // "Outer Glow"
 inline constexpr UINT IDS_BEVEL_AND_EMBOSS = 48164;  // "Bevel and Emboss"
 inline constexpr UINT IDS_DROP_SHADOW_STYLE = 43695; // "Drop Shadow"
-inline constexpr UINT IDS_BACKGROUND_LAYER = 99;     // "Background"
+inline constexpr UINT IDS_STYLE_BACKGROUND_LAYER = 99; // "Background", under a 3D pattern
 inline constexpr UINT IDS_GRADIENT_SHAPE_LINEAR = 32943; // "Linear", then "Reflected", "Radial",
                                                          // "Diamond", "Angle", "Starburst"
