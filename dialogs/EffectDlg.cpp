@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
+#include "base/helpers/screen_position.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "controls/ProgressLayout.h"
 #include "dialogs/DialogPosition.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
+#include "platform/help_topic.h"
 #include "res/effect_dialogs.h"
 #include "res/trackbar_codes.h"
 #include "tools/gradients.h"
@@ -21,14 +25,15 @@ bool IsPicker(EffectControl control)
     return control == EffectControl::GradientPicker || control == EffectControl::PatternPicker;
 }
 
-bool IsReal(EffectControl control)
-{
-    return control == EffectControl::RealSpin || control == EffectControl::RealDial;
-}
-
 bool IsDial(EffectControl control)
 {
     return control == EffectControl::Dial || control == EffectControl::RealDial;
+}
+
+// Numbers kept as text.
+bool IsReal(EffectControl control)
+{
+    return control == EffectControl::TextSpin || control == EffectControl::RealDial;
 }
 
 // A controller moved by its own slider or dial.
@@ -64,13 +69,21 @@ CEffectDlg::CEffectDlg(HWND /*parent*/, CImageDoc* doc, std::string section,
       m_listIndex(m_params.size(), 0), m_routine(std::move(routine)), m_behaviour(behaviour)
 {
     m_values.reserve(m_params.size());
+    m_texts.resize(m_params.size());
     m_reals.assign(m_params.size(), 0.0);
     for (const EffectParam& p : m_params) {
         const bool read = p.key && p.readAtOpening;
-        if (IsReal(p.control))
-            m_reals[m_values.size()] = read ? GetProfileReal(m_section.c_str(), p.key,
-                                                             p.real.defaultValue)
-                                            : p.real.defaultValue;
+        if (p.control == EffectControl::Text && p.key)
+            m_texts[m_values.size()] = GetProfileString(m_section.c_str(), p.key, p.defaultText);
+        if (IsReal(p.control)) {
+            const std::string text = read
+                                         ? GetProfileString(m_section.c_str(), p.key,
+                                                            p.real->defaultText)
+                                         : std::string(p.real->defaultText);
+            m_reals[m_values.size()] = std::atof(text.c_str());
+            m_values.push_back(0);
+            continue;
+        }
         m_values.push_back(read ? GetProfileInt(m_section.c_str(), p.key, p.defaultValue)
                                 : p.defaultValue);
         if (!IsPicker(p.control))
@@ -82,10 +95,14 @@ CEffectDlg::CEffectDlg(HWND /*parent*/, CImageDoc* doc, std::string section,
             continue;
         }
         // The picker opens on the dialog's own choice; the program's comes back at the end.
-        // A stored entry the list no longer has is not taken.
+        // A stored entry the list does not have gives way to the dialog's default.
         m_savedShared.emplace_back(p.control, shared);
-        if (m_values.back() >= 0 && m_values.back() < SharedListSize(p.control))
+        const int size = SharedListSize(p.control);
+        const auto onList = [size](int index) { return index >= 0 && index < size; };
+        if (onList(m_values.back()))
             shared = m_values.back();
+        else if (onList(p.defaultValue))
+            shared = p.defaultValue;
         m_values.back() = shared;
     }
     m_bStale = m_behaviour.startsStale;
@@ -123,8 +140,13 @@ BOOL CEffectDlg::OnInitDialog(EffectDlgWindow& window)
     SetSpins();
     const SavedDialogPoint saved = SavedDialogPosition(m_behaviour.defaultX);
     m_savedPosition = saved.point;
-    if (saved.onScreen)
+    if (saved.onScreen) {
         m_pWindow->MoveTo(m_savedPosition.x, m_savedPosition.y);
+    } else if (m_behaviour.centreOverMainWindow && saved.point.x == -1) {
+        const POINT centred = m_pWindow->CentredOverMainWindow();
+        if (IsPointOnScreen(centred.x, centred.y))
+            m_pWindow->MoveTo(centred.x, centred.y);
+    }
     m_bInitialised = TRUE;
     g_openEffectDialog = this;
     return TRUE;
@@ -187,6 +209,9 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
             if (dx.SavingToMembers() && dx.Succeeded())
                 m_reals[i] = WrapAngle(m_reals[i]);
             break;
+        case EffectControl::Text:
+            dx.Text(p.id, m_texts[i]);
+            break;
         case EffectControl::BlendMode:
             dx.ListIndex(p.id, m_listIndex[i]);
             break;
@@ -205,7 +230,10 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
         case EffectControl::GradientPicker:
         case EffectControl::PatternPicker:
         case EffectControl::Spin:
-        case EffectControl::RealSpin:
+        case EffectControl::FontList:
+        case EffectControl::Heading:
+        case EffectControl::Button:
+        case EffectControl::TextSpin:
             break;
         }
     }
@@ -237,28 +265,35 @@ void CEffectDlg::WriteSettings()
             m_values[i] = SharedIndex(p.control);
         if (p.control == EffectControl::Spin && m_pWindow)
             m_values[i] = static_cast<int>(m_pWindow->GetSpinPos(p.sliderId));
-        if (p.control == EffectControl::RealSpin && m_pWindow)
-            TakeRealSpin(i);
-        if (!p.key)
+        if (IsReal(p.control)) {
+            if (p.control == EffectControl::TextSpin && m_pWindow)
+                TakeTextSpin(i);
+            char text[64];
+            std::snprintf(text, sizeof text, p.real->storedFormat, m_reals[i]);
+            WriteProfileString(m_section.c_str(), p.key, text);
             continue;
-        if (IsReal(p.control))
-            WriteProfileReal(m_section.c_str(), p.key, m_reals[i]);
-        else
+        }
+        if (p.key && p.control == EffectControl::Text)
+            WriteProfileString(m_section.c_str(), p.key, m_texts[i].c_str());
+        else if (p.key)
             WriteProfileInt(m_section.c_str(), p.key, m_values[i]);
     }
 }
 
-void CEffectDlg::TakeRealSpin(std::size_t index)
+void CEffectDlg::TakeTextSpin(std::size_t index)
 {
-    const EffectReal& range = m_params[index].real;
-    const double typed = m_pWindow->GetSpinPos(m_params[index].sliderId);
-    // The routines expect values inside the range: a typed one outside it is held to it.
-    const double value = std::isfinite(typed)
-                             ? std::clamp(typed, range.minValue, range.maxValue)
-                             : range.minValue;
+    const EffectParam& p = m_params[index];
+    const double typed = m_pWindow->GetSpinPos(p.sliderId);
+    if (!p.real->heldToRange) {
+        m_reals[index] = typed;
+        return;
+    }
+    // The routine expects values inside the range: a typed one outside it is held to it.
+    const double value =
+        std::isfinite(typed) ? std::clamp(typed, p.real->minimum, p.real->maximum) : p.real->minimum;
     m_reals[index] = value;
     if (value != typed)
-        m_pWindow->SetSpinPos(m_params[index].sliderId, value);
+        m_pWindow->SetSpinPos(p.sliderId, value);
 }
 
 void CEffectDlg::EnableControls(BOOL enable)
@@ -274,6 +309,7 @@ void CEffectDlg::UpdatePreview(BOOL force)
 {
     if (!m_bInitialised && !force)
         return;
+    BeforeWrite();
     m_bStale = TRUE;
     WriteSettings();
     if (!m_bPreview && !force)
@@ -392,6 +428,17 @@ void CEffectDlg::OnOptionChange()
     OnRadioChange();
 }
 
+void CEffectDlg::OnChoiceChange(int /*comboId*/)
+{
+    OnOptionChange();
+}
+
+void CEffectDlg::OnHelp()
+{
+    if (m_behaviour.helpTopic)
+        ShowHelpTopic(m_behaviour.helpTopic);
+}
+
 void CEffectDlg::OnHeldCheck(int boxId)
 {
     const int index = IndexOfId(boxId);
@@ -415,14 +462,14 @@ void CEffectDlg::OnPreviewCheck()
 
 void CEffectDlg::OnReset()
 {
-    // The picked gradient or pattern and a latent or held check box stay.
+    // The picked gradient or pattern, a latent or held check box and the texts stay.
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         const EffectControl control = m_params[i].control;
-        if (!IsPicker(control) && control != EffectControl::LatentCheck &&
-            control != EffectControl::HeldCheck) {
+        if (IsReal(control))
+            m_reals[i] = std::atof(m_params[i].real->defaultText);
+        else if (!IsPicker(control) && control != EffectControl::LatentCheck &&
+                 control != EffectControl::HeldCheck && control != EffectControl::Text)
             m_values[i] = m_params[i].defaultValue;
-            m_reals[i] = m_params[i].real.defaultValue;
-        }
     }
     SelectBlendModes();
     UpdateData(FALSE);
@@ -456,10 +503,15 @@ void CEffectDlg::OnOK()
     if (m_bDestroyed || !UpdateData(TRUE))
         return;
     // Enter in a number edit previews with the typed values and keeps the dialog open.
-    if (m_behaviour.enterInEditPreviews && m_pWindow && m_pWindow->FocusInNumberEdit()) {
+    const bool enterPreviews =
+        m_pWindow && ((m_behaviour.enterInEditPreviews && m_pWindow->FocusInNumberEdit()) ||
+                      (m_behaviour.enterOnRadioPreviews && m_pWindow->FocusOnRadio()));
+    if (enterPreviews) {
         UpdatePreview(FALSE);
         return;
     }
+    if (!CanFinish())
+        return;
     // A dialog that starts stale runs only while stale: after a failed run it closes.
     const bool run = m_behaviour.startsStale ? m_bStale != FALSE : (m_bStale || !m_bApplied);
     if (run)
@@ -482,6 +534,27 @@ void CEffectDlg::Close()
         m_pWindow->DestroyWindow();
 }
 
+std::string CEffectDlg::TextValue(const char* key) const
+{
+    const int index = IndexOfKey(key);
+    return index < 0 ? std::string() : m_texts[index];
+}
+
+void CEffectDlg::SetValue(const char* key, int value)
+{
+    if (const int index = IndexOfKey(key); index >= 0)
+        m_values[index] = value;
+}
+
+int CEffectDlg::IndexOfKey(const char* key) const
+{
+    for (std::size_t i = 0; i < m_params.size(); ++i) {
+        if (m_params[i].key && std::string(m_params[i].key) == key)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 int CEffectDlg::Value(const char* key) const
 {
     for (std::size_t i = 0; i < m_params.size(); ++i) {
@@ -499,10 +572,10 @@ int CEffectDlg::Value(const char* key) const
 double CEffectDlg::RealValue(const char* key) const
 {
     for (std::size_t i = 0; i < m_params.size(); ++i) {
-        if (m_params[i].key && std::string(m_params[i].key) == key)
+        if (IsReal(m_params[i].control) && std::string(m_params[i].key) == key)
             return m_reals[i];
     }
-    return 0;
+    return 0.0;
 }
 
 int CEffectDlg::IndexOfId(int id) const
@@ -545,7 +618,7 @@ void CEffectDlg::SetSpins()
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         if (m_params[i].control == EffectControl::Spin)
             m_pWindow->SetSpinPos(m_params[i].sliderId, m_values[i]);
-        if (m_params[i].control == EffectControl::RealSpin)
+        if (m_params[i].control == EffectControl::TextSpin)
             m_pWindow->SetSpinPos(m_params[i].sliderId, m_reals[i]);
     }
 }

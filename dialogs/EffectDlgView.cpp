@@ -1,11 +1,14 @@
 #include "dialogs/EffectDlgView.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QShortcut>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +23,7 @@
 
 #include "controls/ButtonCombo.h"
 #include "controls/ColorSwatchButton.h"
+#include "controls/FontComboBoxes.h"
 #include "controls/RoundSliderCtrl.h"
 #include "controls/MySliderControl.h"
 #include "controls/NumSpinCtrl.h"
@@ -83,16 +87,7 @@ QWidget* EffectDlgView::BuildParamRows()
     auto* group = new QGroupBox(this);
     auto* grid = new QGridLayout(group);
     int row = 0;
-    const char* heading = nullptr;
     for (const EffectParam& p : m_dlg->Params()) {
-        if (p.group && (!heading || std::string_view(p.group) != heading)) {
-            auto* title = new QLabel(QString::fromUtf8(p.group), group);
-            QFont bold = title->font();
-            bold.setBold(true);
-            title->setFont(bold);
-            grid->addWidget(title, row++, 0, 1, 4);
-        }
-        heading = p.group;
         auto* label = new QLabel(QString::fromUtf8(p.label), group);
         grid->addWidget(label, row, 0);
         const int id = p.id;
@@ -130,18 +125,49 @@ QWidget* EffectDlgView::BuildParamRows()
             label->setBuddy(edit);
             if (!p.enterIsOk)
                 m_numberEdits.push_back(id);
-            connect(edit, &QLineEdit::textChanged, this, [this, id] { m_dlg->OnEditChange(id); });
-            if (p.withSpin) {
+            if (!p.noChangeHandler)
+                connect(edit, &QLineEdit::textChanged, this,
+                        [this, id] { m_dlg->OnEditChange(id); });
+            if (p.spinId) {
                 auto* cell = new QHBoxLayout;
                 cell->addWidget(edit);
-                cell->addWidget(Control(NewWholeNumberSpin(edit, p.minValue, p.maxValue, group),
-                                        0));
+                cell->addWidget(UpDown(p, edit));
                 grid->addLayout(cell, row, 2);
             } else {
                 grid->addWidget(edit, row, 2);
             }
             if (p.unit)
                 grid->addWidget(new QLabel(QString::fromUtf8(p.unit), group), row, 3);
+            break;
+        }
+        case EffectControl::Text: {
+            auto* edit = Control(new QLineEdit(group), id);
+            label->setBuddy(edit);
+            // Enter in a text edit previews as in a number edit.
+            m_numberEdits.push_back(id);
+            connect(edit, &QLineEdit::textChanged, this, [this, id] { m_dlg->OnEditChange(id); });
+            grid->addWidget(edit, row, 1, 1, 3);
+            break;
+        }
+        case EffectControl::FontList: {
+            auto* fonts = Control(new CFontComboBox(group), id);
+            label->setBuddy(fonts);
+            connect(fonts, &QComboBox::activated, this, [this, id] { m_dlg->OnListChange(id); });
+            grid->addWidget(fonts, row, 1, 1, 3);
+            break;
+        }
+        case EffectControl::Heading: {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+            break;
+        }
+        case EffectControl::Button: {
+            label->clear();
+            auto* button = Control(new QPushButton(QString::fromUtf8(p.label), group), id);
+            button->setAutoDefault(false);
+            connect(button, &QPushButton::clicked, this, [this, id] { m_dlg->OnButton(id); });
+            grid->addWidget(button, row, 1, Qt::AlignLeft);
             break;
         }
         case EffectControl::BlendMode: {
@@ -156,7 +182,7 @@ QWidget* EffectDlgView::BuildParamRows()
             for (const char* item : p.choices)
                 combo->addItem(QString::fromUtf8(item));
             label->setBuddy(combo);
-            connect(combo, &QComboBox::activated, this, [this] { m_dlg->OnOptionChange(); });
+            connect(combo, &QComboBox::activated, this, [this, id] { m_dlg->OnChoiceChange(id); });
             grid->addWidget(combo, row, 1, 1, 3);
             break;
         }
@@ -183,7 +209,7 @@ QWidget* EffectDlgView::BuildParamRows()
             break;
         }
         case EffectControl::Spin:
-        case EffectControl::RealSpin: {
+        case EffectControl::TextSpin: {
             // Any text may be typed; arrows step within the range. Neither runs anything.
             auto* edit = Control(new QLineEdit(group), id);
             edit->setMaximumWidth(fontMetrics().averageCharWidth() * 7);
@@ -192,9 +218,9 @@ QWidget* EffectDlgView::BuildParamRows()
             auto* spin = Control(new CNumSpinCtrl(group), p.sliderId);
             spin->SetBuddy(edit);
             spin->SetTrimTrailingZeros(false);
-            if (p.control == EffectControl::RealSpin) {
-                spin->SetDecimalPlaces(2);
-                spin->SetRangeAndDelta(p.real.minValue, p.real.maxValue, p.real.step);
+            if (p.real) {
+                spin->SetDecimalPlaces(p.real->decimals);
+                spin->SetRangeAndDelta(p.real->minimum, p.real->maximum, p.real->step);
             } else {
                 spin->SetRangeAndDelta(p.minValue, p.maxValue, 1.0);
             }
@@ -234,6 +260,16 @@ QWidget* EffectDlgView::BuildParamRows()
         ++row;
     }
     return group;
+}
+
+QWidget* EffectDlgView::UpDown(const EffectParam& p, QLineEdit* edit)
+{
+    // The arrows write the edit's text, which then takes the edit's own road.
+    auto* spin = Control(new CNumSpinCtrl(edit->parentWidget()), p.spinId);
+    spin->SetBuddy(edit);
+    spin->SetDecimalPlaces(0);
+    spin->SetRangeAndDelta(p.spinMin, p.spinMax, 1.0);
+    return spin;
 }
 
 void EffectDlgView::CreatePicker(const EffectParam& p)
@@ -305,6 +341,8 @@ QWidget* EffectDlgView::BuildButtons()
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_dlg->OnCancel(); });
     connect(m_reset, &QPushButton::clicked, this, [this] { m_dlg->OnReset(); });
     connect(m_preview, &QCheckBox::clicked, this, [this] { m_dlg->OnPreviewCheck(); });
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { m_dlg->OnHelp(); });
     for (QWidget* w : {static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_cancel),
                        static_cast<QWidget*>(m_reset), static_cast<QWidget*>(m_preview)})
         layout->addWidget(w);
@@ -475,6 +513,83 @@ bool EffectDlgView::FocusInNumberEdit() const
         return false;
     const int id = GetDlgCtrlID(focus);
     return std::find(m_numberEdits.begin(), m_numberEdits.end(), id) != m_numberEdits.end();
+}
+
+bool EffectDlgView::FocusOnRadio() const
+{
+    return qobject_cast<const QRadioButton*>(focusWidget()) != nullptr;
+}
+
+void EffectDlgView::EnableItem(int id, bool enable)
+{
+    QWidget* item = Item(id);
+    if (!item)
+        return;
+    item->setEnabled(enable);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() == item)
+            label->setEnabled(enable);
+    }
+}
+
+POINT EffectDlgView::CentredOverMainWindow() const
+{
+    const QWidget* main = parentWidget();
+    QRect client = main ? QRect(main->mapToGlobal(QPoint(0, 0)), main->size()) : QRect();
+    if (!main && QGuiApplication::primaryScreen())
+        client = QGuiApplication::primaryScreen()->availableGeometry();
+    // Before the first show the layout's wish is the size the dialog will have.
+    const QSize size = isVisible() ? this->size() : sizeHint();
+    return {std::max(0, client.left() + (client.width() - size.width()) / 2),
+            std::max(0, client.top() + (client.height() - size.height()) / 2)};
+}
+
+int EffectDlgView::PopupMenuAtButton(int buttonId, const std::vector<std::string>& items)
+{
+    QWidget* button = Item(buttonId);
+    if (!button)
+        return 0;
+    QMenu menu(this);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        menu.addAction(QString::fromStdString(items[i]))->setData(int(i) + 1);
+    const QAction* chosen = menu.exec(button->mapToGlobal(QPoint(button->width(), 0)));
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+void EffectDlgView::FillFontList(int id, const std::string& face, BYTE charset)
+{
+    if (auto* fonts = dynamic_cast<CFontComboBox*>(Item(id))) {
+        const QSignalBlocker block(fonts);
+        fonts->EnumerateFonts();
+        fonts->SelectFont(face, charset);
+    }
+}
+
+std::string EffectDlgView::GetListText(int id) const
+{
+    const auto* list = dynamic_cast<const CLocalComboBox*>(Item(id));
+    return list ? list->GetCurrentName() : std::string();
+}
+
+void EffectDlgView::SelectListName(int id, const std::string& name, bool exact)
+{
+    if (auto* list = dynamic_cast<CLocalComboBox*>(Item(id))) {
+        const QSignalBlocker block(list);
+        list->SelectName(name, exact);
+    }
+}
+
+bool EffectDlgView::FindFontEntry(int id, const std::string& name, std::string& face,
+                                  BYTE& charset, BYTE& pitchAndFamily) const
+{
+    const auto* fonts = dynamic_cast<const CFontComboBox*>(Item(id));
+    const FontDesc* entry = fonts ? fonts->FindEntry(name) : nullptr;
+    if (!entry)
+        return false;
+    face = entry->face;
+    charset = entry->charset;
+    pitchAndFamily = entry->pitchAndFamily;
+    return true;
 }
 
 void EffectDlgView::MoveTo(int x, int y)

@@ -15,6 +15,7 @@
 class CButtonCombo;
 class CStatusProgressControl;
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
 
 // A message target too: the pickers tell their dialog of a pick with WM_PICKER_CHANGED.
@@ -63,6 +64,15 @@ public:
     void DestroyWindow() override;
 
     void RefreshGradientPreviews(int count) override;
+    POINT CentredOverMainWindow() const override;
+    int PopupMenuAtButton(int buttonId, const std::vector<std::string>& items) override;
+    void FillFontList(int id, const std::string& face, BYTE charset) override;
+    std::string GetListText(int id) const override;
+    void SelectListName(int id, const std::string& name, bool exact) override;
+    bool FindFontEntry(int id, const std::string& name, std::string& face, BYTE& charset,
+                       BYTE& pitchAndFamily) const override;
+    bool FocusOnRadio() const override;
+    void EnableItem(int id, bool enable) override;
     // The picker of the dialog; null when its strip could not be built.
     CButtonCombo* Picker() const { return m_picker.get(); }
 
@@ -79,6 +89,8 @@ private:
     EffectDlgView(std::unique_ptr<CEffectDlg> dlg, const char* caption, QWidget* parent);
     QWidget* BuildParamRows();
     QWidget* BuildButtons();
+    // The up-down of a row's edit.
+    QWidget* UpDown(const EffectParam& p, QLineEdit* edit);
     // The picker of a picker row, created over its placeholder.
     void CreatePicker(const EffectParam& p);
     void PlacePicker();

@@ -20,11 +20,10 @@ struct TypedCommand {
     UINT type;
 };
 
-// Round corners (type 7) waits for its routine.
 constexpr TypedCommand kWholeCommands[] = {
-    {ID_FILTER_MEDIAN, 0}, {ID_FILTER_EMBOSS_3D, 1}, {ID_FILTER_TWIRL, 2},
-    {ID_FILTER_SMOOTH, 3}, {ID_FILTER_OIL_PAINT, 4}, {ID_FILTER_WAVE, 5},
-    {ID_FILTER_SPREAD, 6}, {ID_FILTER_SELECTIVE_SHARPENING, 8},
+    {ID_FILTER_MEDIAN, 0}, {ID_FILTER_EMBOSS_3D, 1},    {ID_FILTER_TWIRL, 2},
+    {ID_FILTER_SMOOTH, 3}, {ID_FILTER_OIL_PAINT, 4},    {ID_FILTER_WAVE, 5},
+    {ID_FILTER_SPREAD, 6}, {ID_FILTER_ROUND_CORNERS, 7}, {ID_FILTER_SELECTIVE_SHARPENING, 8},
 };
 
 constexpr TypedCommand kRealCommands[] = {

@@ -17,12 +17,17 @@ EffectRoutine Routine(Apply apply)
 
 // A slider with its edit and arrows.
 EffectParam Row(const char* key, int defaultValue, int min, int max, int editId, int sliderId,
-                const char* label)
+                int spinId, const char* label)
 {
     EffectParam p{key, defaultValue, min, max, C::Slider, editId, sliderId, label, nullptr, {}};
-    p.withSpin = true;
+    p.spinId = spinId;
+    p.spinMin = min;
+    p.spinMax = max;
     return p;
 }
+
+// The motion angle: stored as text with two decimals.
+constexpr RealSpinFormat kMotionAngle{"45.0", -179, 180, 1, 2, "%-#6.2f"};
 
 // The dial of an angle, -179 to 180 with zero at nine o'clock.
 EffectParam Dial(const char* key, int defaultValue, int dialId)
@@ -33,7 +38,7 @@ EffectParam Dial(const char* key, int defaultValue, int dialId)
 std::vector<EffectParam> NoiseParams()
 {
     EffectParam amount = Row("level", 10, 1, 99, IDC_NOISE_AMOUNT, IDC_FILTER_SLIDER_1,
-                             "&Amount (1-99):");
+                             IDC_FILTER_SPIN_1, "&Amount (1-99):");
     amount.unsignedNumber = true;
     return {amount, {"type", 0, 0, 1, C::Radio, IDC_NOISE_UNIFORM, 0, "Types of noise:", nullptr,
                      {"&Uniform", "&Gaussian"}}};
@@ -43,9 +48,9 @@ std::vector<EffectParam> MotionBlurParams()
 {
     EffectParam angle = Dial("motion angle", 0, IDC_FILTER_SLIDER_1);
     angle.control = C::RealDial;
-    angle.real = {45.0, -179, 180, 1};
+    angle.real = &kMotionAngle;
     EffectParam distance = Row("motion distance", 5, 1, 99, IDC_FILTER_EDIT_1,
-                               IDC_FILTER_SLIDER_2, "&Distance:");
+                               IDC_FILTER_SLIDER_2, IDC_FILTER_SPIN_1, "&Distance:");
     // Every typed or stepped distance previews; Enter there is OK.
     distance.previewOnEdit = true;
     distance.enterIsOk = true;
@@ -58,8 +63,10 @@ std::vector<EffectParam> EmbossParams(int mode)
 {
     std::vector<EffectParam> params{
         Dial("angle", mode ? 135 : 30, IDC_FILTER_SLIDER_3),
-        Row("height", 45, 1, 90, IDC_FILTER_EDIT_2, IDC_FILTER_SLIDER_2, "Elevation:"),
-        Row("depth", 20, 1, 60, IDC_FILTER_EDIT_1, IDC_FILTER_SLIDER_1, "Depth:"),
+        Row("height", 45, 1, 90, IDC_FILTER_EDIT_2, IDC_FILTER_SLIDER_2, IDC_FILTER_SPIN_2,
+            "Elevation:"),
+        Row("depth", 20, 1, 60, IDC_FILTER_EDIT_1, IDC_FILTER_SLIDER_1, IDC_FILTER_SPIN_1,
+            "Depth:"),
         {mode ? "invert" : "color", 0, 0, 1, C::Check, IDC_FILTER_OPTION, 0,
          mode ? "Invert bump map" : "Color shading", nullptr, {}}};
     if (mode) {

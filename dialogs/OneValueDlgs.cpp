@@ -88,24 +88,41 @@ std::string FamilySection(const char* prefix, UINT type)
 
 // A whole-number row: a slider with its edit and arrows.
 EffectParam WholeRow(const OneValueRow& row, const std::string& label, const char* key,
-                     int editId, int sliderId)
+                     int editId, int sliderId, int spinId)
 {
     EffectParam p{key,         int(row.defaultValue), int(row.minValue), int(row.maxValue),
                   C::Slider,   editId,                sliderId,          label.c_str(),
                   nullptr,     {}};
-    p.withSpin = true;
+    p.spinId = spinId;
+    p.spinMin = p.minValue;
+    p.spinMax = p.maxValue;
     return p;
 }
+
+// The real value of each type: its stored default, range and two decimals; a typed value
+// outside the range is held to it.
+constexpr RealSpinFormat RealFormat(const char* defaultText, double min, double max)
+{
+    return {defaultText, min, max, 0.1, 2, "%-#6.2f", true};
+}
+
+constexpr RealSpinFormat kRealFormats[COneValueFloatDlg::kTypeCount] = {
+    RealFormat("1.0", 0.10, 250.00), RealFormat("0.0", 0, 0),
+    RealFormat("1.0", 0.10, 250.00), RealFormat("1.0", 0.10, 250.00),
+    RealFormat("1.0", 0.10, 99.90),  RealFormat("50.0", -99.90, 99.90),
+    RealFormat("1.0", 0.10, 250.00), RealFormat("1.0", 0.10, 250.00),
+    RealFormat("5.0", 0.10, 250.00),
+};
 
 std::vector<EffectParam> WholeParams(UINT type)
 {
     const OneValueType& t = COneValueDlg::TypeRow(type);
     const auto& labels = WholeLabels()[std::min(type, COneValueDlg::kTypeCount - 1)];
-    std::vector<EffectParam> params{
-        WholeRow(t.rows[0], labels[0], "Value1", IDC_FILTER_EDIT_1, IDC_FILTER_SLIDER_1)};
+    std::vector<EffectParam> params{WholeRow(t.rows[0], labels[0], "Value1", IDC_FILTER_EDIT_1,
+                                             IDC_FILTER_SLIDER_1, IDC_FILTER_SPIN_1)};
     if (t.rows[1].label)
-        params.push_back(
-            WholeRow(t.rows[1], labels[1], "Value2", IDC_FILTER_EDIT_2, IDC_FILTER_SLIDER_2));
+        params.push_back(WholeRow(t.rows[1], labels[1], "Value2", IDC_FILTER_EDIT_2,
+                                  IDC_FILTER_SLIDER_2, IDC_FILTER_SPIN_2));
     return params;
 }
 
@@ -116,13 +133,13 @@ std::vector<EffectParam> RealParams(UINT type)
     std::vector<EffectParam> params;
     if (!t.caption)
         return params;
-    const OneValueRow& first = t.rows[0];
-    EffectParam value{"Value",          0, 0, 0, C::RealSpin, IDC_FILTER_EDIT_1, IDC_FILTER_REAL_SPIN,
-                      labels[0].c_str(), nullptr, {}};
-    value.real = {first.defaultValue, first.minValue, first.maxValue, 0.1};
+    EffectParam value{"Value",           0,       0,  0, C::TextSpin, IDC_FILTER_EDIT_1,
+                      IDC_FILTER_REAL_SPIN, labels[0].c_str(), nullptr, {}};
+    value.real = &kRealFormats[std::min(type, COneValueFloatDlg::kTypeCount - 1)];
     params.push_back(value);
     const char* keys[] = {nullptr, "Value2", "Value3"};
     const int edits[] = {0, IDC_FILTER_EDIT_2, IDC_FILTER_EDIT_3};
+    const int spins[] = {0, IDC_FILTER_SPIN_2, IDC_FILTER_SPIN_3};
     for (int r = 1; r < 3; ++r) {
         const OneValueRow& row = t.rows[r];
         if (!row.label)
@@ -130,7 +147,9 @@ std::vector<EffectParam> RealParams(UINT type)
         EffectParam p{keys[r],   int(row.defaultValue), int(row.minValue), int(row.maxValue),
                       C::Number, edits[r],              0,                 labels[r].c_str(),
                       nullptr,   {}};
-        p.withSpin = true;
+        p.spinId = spins[r];
+        p.spinMin = p.minValue;
+        p.spinMax = p.maxValue;
         params.push_back(p);
     }
     return params;

@@ -3,7 +3,10 @@
 #include <QPointer>
 
 #include "dialogs/EffectDlgView.h"
+#include "dialogs/GrainPatternDlgs.h"
 #include "dialogs/PhotoEffectDlgs.h"
+#include "dialogs/RainbowDlgs.h"
+#include "dialogs/VintageDlgs.h"
 #include "document/ImageDoc.h"
 #include "effects/effect_dialogs.h"
 #include "res/command_ids.h"
@@ -21,9 +24,18 @@ std::unique_ptr<CEffectDlg> Make(CImageDoc* doc, Apply apply, const char** capti
     });
 }
 
-constexpr UINT kCommands[] = {ID_EFFECT_SOFT_ORTON, ID_EFFECT_SOFT_FOCUS, ID_EFFECT_WATER_PAINT,
-                              ID_EFFECT_RANDOM_LOMO, ID_EFFECT_VIGNETTE,
-                              ID_EFFECT_EXPOSURE_BLENDING};
+constexpr UINT kCommands[] = {ID_EFFECT_SOFT_ORTON,
+                              ID_EFFECT_SOFT_FOCUS,
+                              ID_EFFECT_WATER_PAINT,
+                              ID_EFFECT_RANDOM_LOMO,
+                              ID_EFFECT_VIGNETTE,
+                              ID_EFFECT_VELVIA_SATURATION,
+                              ID_EFFECT_EXPOSURE_BLENDING,
+                              ID_EFFECT_FILM_GRAIN,
+                              ID_EFFECT_COLOR_PENCIL_ON_PAPER,
+                              ID_EFFECT_VINTAGE_PHOTO_WITH_COLOR_VARIATION,
+                              ID_EFFECT_RAINBOW_MAPPING,
+                              ID_EFFECT_RAINBOW_GRADIENT};
 } // namespace
 
 std::unique_ptr<CEffectDlg> MakePhotoEffectDlg(UINT commandId, CImageDoc* doc,
@@ -40,8 +52,20 @@ std::unique_ptr<CEffectDlg> MakePhotoEffectDlg(UINT commandId, CImageDoc* doc,
         return Make<CLomoDlg>(doc, &CImageDoc::ApplyLomo, caption);
     case ID_EFFECT_VIGNETTE:
         return Make<CVignetteDlg>(doc, &CImageDoc::ApplyVignette, caption);
+    case ID_EFFECT_VELVIA_SATURATION:
+        return Make<CVelviaSaturationDlg>(doc, &CImageDoc::ApplyVelviaSaturation, caption);
     case ID_EFFECT_EXPOSURE_BLENDING:
         return Make<CExposureBlending>(doc, &CImageDoc::ApplyExposureBlending, caption);
+    case ID_EFFECT_FILM_GRAIN:
+        return Make<CFilmGrainDlg>(doc, &CImageDoc::ApplyFilmGrain, caption);
+    case ID_EFFECT_COLOR_PENCIL_ON_PAPER:
+        return Make<CColorPencilDlg>(doc, &CImageDoc::ApplyColorPencil, caption);
+    case ID_EFFECT_VINTAGE_PHOTO_WITH_COLOR_VARIATION:
+        return Make<CVintageDlg2>(doc, &CImageDoc::ApplyVintageColorVariation, caption);
+    case ID_EFFECT_RAINBOW_MAPPING:
+        return Make<CRainbowDlg>(doc, &CImageDoc::ApplyRainbowMapping, caption);
+    case ID_EFFECT_RAINBOW_GRADIENT:
+        return Make<CRainbowGradientDlg>(doc, &CImageDoc::ApplyRainbowGradient, caption);
     default:
         return nullptr;
     }

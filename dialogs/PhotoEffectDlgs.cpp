@@ -44,8 +44,8 @@ CSoftFocusDlg::CSoftFocusDlg(HWND parent, CImageDoc* doc, EffectRoutine routine)
     : CEffectDlg(parent, doc, kSection,
                  TwoSliders(Slider("top layer", 30, 0, 100, IDC_PHOTO_EDIT_2, IDC_PHOTO_SLIDER_2,
                                    "Focus layer opacity:"),
-                            Slider("middle layer", 50, 0, 100, IDC_PHOTO_EDIT_3,
-                                   IDC_PHOTO_SLIDER_3, "Soft  layer opacity:")),
+                            Slider("middle layer", 50, 0, 100, IDC_PHOTO_EDIT_3, IDC_PHOTO_SLIDER_3,
+                                   "Soft  layer opacity:")),
                  std::move(routine))
 {
 }
@@ -61,46 +61,90 @@ CWaterColorDlg::CWaterColorDlg(HWND parent, CImageDoc* doc, EffectRoutine routin
 }
 
 CLomoDlg::CLomoDlg(HWND parent, CImageDoc* doc, EffectRoutine routine)
-    : CEffectDlg(parent, doc, kSection,
-                 {Slider("shadow", 100, 0, 100, IDC_PHOTO_EDIT_1, IDC_PHOTO_SLIDER_1,
-                         "Opacity of Shadow layer:"),
-                  Slider("saturation", 40, 0, 127, IDC_PHOTO_EDIT_2, IDC_PHOTO_SLIDER_2,
-                         "Saturation amount:"),
-                  Slider("contrast", 40, 0, 127, IDC_PHOTO_EDIT_3, IDC_PHOTO_SLIDER_3,
-                         "Contrast amount:"),
-                  Slider("bright", 80, 0, 100, IDC_PHOTO_EDIT_4, IDC_PHOTO_SLIDER_4,
-                         "Opacity of Bright layer:"),
-                  Merge(IDC_PHOTO_MERGE_ADJUSTMENT_LAYERS, "Merge adjustment layers")},
-                 std::move(routine))
+    : CEffectDlg(
+          parent, doc, kSection,
+          {Slider("shadow", 100, 0, 100, IDC_PHOTO_EDIT_1, IDC_PHOTO_SLIDER_1,
+                  "Opacity of Shadow layer:"),
+           Slider("saturation", 40, 0, 127, IDC_PHOTO_EDIT_2, IDC_PHOTO_SLIDER_2,
+                  "Saturation amount:"),
+           Slider("contrast", 40, 0, 127, IDC_PHOTO_EDIT_3, IDC_PHOTO_SLIDER_3, "Contrast amount:"),
+           Slider("bright", 80, 0, 100, IDC_PHOTO_EDIT_4, IDC_PHOTO_SLIDER_4,
+                  "Opacity of Bright layer:"),
+           Merge(IDC_PHOTO_MERGE_ADJUSTMENT_LAYERS, "Merge adjustment layers")},
+          std::move(routine))
 {
 }
 
 CVignetteDlg::CVignetteDlg(HWND parent, CImageDoc* doc, EffectRoutine routine)
+    : CEffectDlg(
+          parent, doc, kSection,
+          {{"background", 0, 0, 0xFFFFFF, C::Color, IDC_VIGNETTE_COLOR, 0, "Color:", nullptr, {}},
+           Spin("offset x", -1000, 1000, IDC_PHOTO_EDIT_2, IDC_VIGNETTE_OFFSET_X_SPIN,
+                "Center offsets X:", "px"),
+           Spin("offset y", -1000, 1000, IDC_PHOTO_EDIT_3, IDC_VIGNETTE_OFFSET_Y_SPIN, "Y:", "px"),
+           Spin("factor", -100, 100, IDC_PHOTO_EDIT_1, IDC_VIGNETTE_FACTOR_SPIN,
+                "Add or subtract radius:", "%"),
+           Slider("opacity", 100, 0, 100, IDC_VIGNETTE_OPACITY, IDC_PHOTO_SLIDER_1,
+                  "&Opacity:", "%"),
+           Merge(IDC_PHOTO_MERGE_LAYERS, "Merge layers")},
+          std::move(routine))
+{
+}
+
+namespace {
+// Stored as text: 1.5 is kept as "1.50  ".
+constexpr RealSpinFormat kVelviaIntensity{"1.5", 0.1, 20.0, 0.1, 2, "%-#6.2f"};
+} // namespace
+
+CVelviaSaturationDlg::CVelviaSaturationDlg(HWND parent, CImageDoc* doc, EffectRoutine routine)
     : CEffectDlg(parent, doc, kSection,
-                 {{"background", 0, 0, 0xFFFFFF, C::Color, IDC_VIGNETTE_COLOR, 0, "Color:",
-                   nullptr, {}},
-                  Spin("offset x", -1000, 1000, IDC_PHOTO_EDIT_2, IDC_VIGNETTE_OFFSET_X_SPIN,
-                       "Center offsets X:", "px"),
-                  Spin("offset y", -1000, 1000, IDC_PHOTO_EDIT_3, IDC_VIGNETTE_OFFSET_Y_SPIN, "Y:",
-                       "px"),
-                  Spin("factor", -100, 100, IDC_PHOTO_EDIT_1, IDC_VIGNETTE_FACTOR_SPIN,
-                       "Add or subtract radius:", "%"),
-                  Slider("opacity", 100, 0, 100, IDC_VIGNETTE_OPACITY, IDC_PHOTO_SLIDER_1,
-                         "&Opacity:", "%"),
+                 {{"intensity",
+                   0,
+                   0,
+                   0,
+                   C::TextSpin,
+                   IDC_PHOTO_EDIT_1,
+                   IDC_VIGNETTE_FACTOR_SPIN,
+                   "Intensity amount:",
+                   nullptr,
+                   {},
+                   false,
+                   &kVelviaIntensity},
+                  Slider("opacity", 70, 0, 100, IDC_PHOTO_EDIT_3, IDC_PHOTO_SLIDER_3,
+                         "Saturation layer opacity:"),
+                  {"red and green",
+                   0,
+                   0,
+                   1,
+                   C::Check,
+                   IDC_PHOTO_MERGE_ADJUSTMENT_LAYERS,
+                   0,
+                   "Less blue saturation",
+                   nullptr,
+                   {}},
+                  {"mask",
+                   1,
+                   0,
+                   1,
+                   C::Check,
+                   IDC_VELVIA_MASK,
+                   0,
+                   "Add inverse saturation mask to correct oversaturated portions of the image",
+                   nullptr,
+                   {}},
                   Merge(IDC_PHOTO_MERGE_LAYERS, "Merge layers")},
                  std::move(routine))
 {
 }
 
 CExposureBlending::CExposureBlending(HWND parent, CImageDoc* doc, EffectRoutine routine)
-    : CEffectDlg(parent, doc, kSection,
-                 {Slider("lower", 20, 10, 100, IDC_PHOTO_EDIT_1, IDC_PHOTO_SLIDER_1,
-                         "Lower intensity:"),
-                  Slider("higher", 170, 10, 300, IDC_PHOTO_EDIT_2, IDC_PHOTO_SLIDER_2,
-                         "Higher intensity:"),
-                  Slider("number", 15, 5, 30, IDC_PHOTO_EDIT_3, IDC_PHOTO_SLIDER_3,
-                         "Number of images:")},
-                 std::move(routine), EffectDlgBehaviour{.rangesAfterTaking = true})
+    : CEffectDlg(
+          parent, doc, kSection,
+          {Slider("lower", 20, 10, 100, IDC_PHOTO_EDIT_1, IDC_PHOTO_SLIDER_1, "Lower intensity:"),
+           Slider("higher", 170, 10, 300, IDC_PHOTO_EDIT_2, IDC_PHOTO_SLIDER_2,
+                  "Higher intensity:"),
+           Slider("number", 15, 5, 30, IDC_PHOTO_EDIT_3, IDC_PHOTO_SLIDER_3, "Number of images:")},
+          std::move(routine), EffectDlgBehaviour{.rangesAfterTaking = true})
 {
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The photo effect dialogs on the effect dialog frame: Orton, soft focus and water paint (two
 // sliders and "Merge layers"), lomo (four sliders), vignette (colour, centre offsets and
-// radius on spins, opacity) and exposure blending (two intensities and a number of images,
-// checked before each run).
+// radius on spins, opacity), Velvia saturation (intensity on a real spin, opacity, two
+// options) and exposure blending (two intensities and a number of images, checked before each
+// run).
 
 #include "dialogs/EffectDlg.h"
 
@@ -39,6 +40,13 @@ public:
     CVignetteDlg(HWND parent, CImageDoc* doc, EffectRoutine routine);
     static constexpr const char* kSection = "vignette";
     static constexpr const char* kCaption = "Vignette";
+};
+
+class CVelviaSaturationDlg : public CEffectDlg {
+public:
+    CVelviaSaturationDlg(HWND parent, CImageDoc* doc, EffectRoutine routine);
+    static constexpr const char* kSection = "saturation";
+    static constexpr const char* kCaption = "Velvia Saturation";
 };
 
 class CExposureBlending : public CEffectDlg {

@@ -10,39 +10,43 @@ namespace {
 using C = EffectControl;
 
 EffectParam Row(const char* key, int defaultValue, int min, int max, int editId, int sliderId,
-                const char* label, const char* unit, const char* group)
+                const char* label, const char* unit)
 {
-    EffectParam p{key, defaultValue, min, max, C::Slider, editId, sliderId, label, unit, {}};
-    p.group = group;
-    return p;
+    return {key, defaultValue, min, max, C::Slider, editId, sliderId, label, unit, {}};
 }
+
+EffectParam Heading(const char* title)
+{
+    return {nullptr, 0, 0, 0, C::Heading, 0, 0, title, nullptr, {}};
+}
+
+// A clip share in percent, two decimals; a typed value outside 0..100 is held to it.
+constexpr RealSpinFormat kClip{"0.01", 0.0, 100.0, 0.01, 2, "%-#6.2f", true};
 
 EffectParam Clip(const char* key, int editId, int spinId, const char* label)
 {
-    EffectParam p{key, 0, 0, 0, C::RealSpin, editId, spinId, label, "%", {}};
-    p.real = {0.01, 0.0, 100.0, 0.01};
-    p.group = "Adjustments";
+    EffectParam p{key, 0, 0, 0, C::TextSpin, editId, spinId, label, "%", {}};
+    p.real = &kClip;
     return p;
 }
 
 std::vector<EffectParam> ShadowHighlightParams()
 {
-    return {Row("samt", 50, 0, 100, IDC_FILTER_EDIT_1, IDC_FILTER_SLIDER_1, "Amount:", "%",
-                "Shadows"),
-            Row("swid", 50, 0, 100, IDC_FILTER_EDIT_2, IDC_FILTER_SLIDER_2, "Tonal width:", "%",
-                "Shadows"),
-            Row("srad", 30, 0, 2500, IDC_FILTER_EDIT_3, IDC_FILTER_SLIDER_3, "Radius:", "px",
-                "Shadows"),
-            Row("hamt", 0, 0, 100, IDC_FILTER_EDIT_4, IDC_HIGHLIGHT_AMOUNT_SLIDER, "Amount:", "%",
-                "Highlights"),
+    return {Heading("Shadows"),
+            Row("samt", 50, 0, 100, IDC_FILTER_EDIT_1, IDC_FILTER_SLIDER_1, "Amount:", "%"),
+            Row("swid", 50, 0, 100, IDC_FILTER_EDIT_2, IDC_FILTER_SLIDER_2, "Tonal width:", "%"),
+            Row("srad", 30, 0, 2500, IDC_FILTER_EDIT_3, IDC_FILTER_SLIDER_3, "Radius:", "px"),
+            Heading("Highlights"),
+            Row("hamt", 0, 0, 100, IDC_FILTER_EDIT_4, IDC_HIGHLIGHT_AMOUNT_SLIDER, "Amount:", "%"),
             Row("hwid", 50, 0, 100, IDC_FILTER_EDIT_5, IDC_HIGHLIGHT_WIDTH_SLIDER, "Tonal width:",
-                "%", "Highlights"),
+                "%"),
             Row("hrad", 30, 0, 2500, IDC_FILTER_EDIT_6, IDC_HIGHLIGHT_RADIUS_SLIDER, "Radius:",
-                "px", "Highlights"),
+                "px"),
+            Heading("Adjustments"),
             Row("mamt", 0, -100, 100, IDC_FILTER_EDIT_7, IDC_MIDTONE_SLIDER, "Midtone contrast:",
-                nullptr, "Adjustments"),
+                nullptr),
             Row("camt", 0, -100, 100, IDC_FILTER_EDIT_8, IDC_FILTER_SLIDER_4, "Color correction:",
-                nullptr, "Adjustments"),
+                nullptr),
             Clip("bclip", IDC_BLACK_CLIP, IDC_FILTER_REAL_SPIN, "Black clip:"),
             Clip("wclip", IDC_WHITE_CLIP, IDC_FILTER_REAL_SPIN_2, "White clip:")};
 }

@@ -13,6 +13,14 @@ EffectParam Slider(const char* key, int defaultValue, int min, int max, int id, 
 {
     return {key, defaultValue, min, max, C::Slider, id, sliderId, label, unit, {}};
 }
+
+// The size takes only unsigned numbers.
+EffectParam UnsignedSize()
+{
+    EffectParam p = Slider("size", 5, 1, 200, IDC_3D_SIZE, IDC_3D_SIZE_SLIDER, "&Size:", "px");
+    p.unsignedNumber = true;
+    return p;
+}
 } // namespace
 
 CStrokeDlg::CStrokeDlg(HWND parent, CImageDoc* doc, EffectRoutine routine)
@@ -60,13 +68,14 @@ CBevelEmbossDlg::CBevelEmbossDlg(HWND parent, CImageDoc* doc, EffectRoutine rout
 
 C3DDlg::C3DDlg(HWND parent, CImageDoc* doc, EffectRoutine routine)
     : CEffectDlg(parent, doc, kSection,
-                 {Slider("size", 5, 1, 200, IDC_3D_SIZE, IDC_3D_SIZE_SLIDER, "&Size:", "px"),
+                 {UnsignedSize(),
                   {nullptr, current_pattern_index, 0, 0, C::PatternPicker, IDC_PATTERN_PICKER, 0,
                    "Pattern:", nullptr, {}},
                   {"blend", LAYER_MODE_NORMAL, 0, 25, C::BlendMode, IDC_3D_BLEND, 0, "Blend mode:",
                    nullptr, {}},
                   Slider("opacity", 100, 0, 100, IDC_3D_OPACITY, IDC_3D_OPACITY_SLIDER,
                          "&Opacity:", "%")},
-                 std::move(routine), EffectDlgBehaviour{.defaultX = -1})
+                 std::move(routine),
+                 EffectDlgBehaviour{.defaultX = -1, .centreOverMainWindow = true})
 {
 }

@@ -825,6 +825,24 @@ public:
     // "Frame & Border" (effects/frame_routine.cpp): the canvas grows by the "frame" margins
     // and a frame or border layer fills them, or is merged into the active layer; one group.
     int ApplyFrame(HWND status, CProgressCtrl* progress);
+    // The framing recipes (effects/photo_frame_recipes.cpp, watermark_texture_recipes.cpp):
+    // each reads its settings at every run and leaves one undo group that one Undo takes
+    // back. The photo frame and the drop shadow grow the canvas and merge their layers into
+    // the active layer, the watermark merges its text into it, the texturizer presses the
+    // current pattern into the whole layer. 1 when applied; 0 without an active layer image,
+    // for settings out of range, or, with the group undone, when the canvas would grow past
+    // the image limits or a layer could not be made. Status and progress may both be null.
+    int ApplyPhotoFrame(HWND status, CProgressCtrl* progress);
+    int ApplyPhotoDropShadow(HWND status, CProgressCtrl* progress);
+    int ApplyWatermark(HWND status, CProgressCtrl* progress);
+    int ApplyTexturizer(HWND status, CProgressCtrl* progress);
+    // "Round Corners" (effects/corner_rounding.cpp): the corners of the active image outside
+    // the canvas rectangle rounded with |radius| become transparent, as the group "Round
+    // Corner"; the selection stays. Nothing for a radius that is not a finite number.
+    void RoundLayerCorners(double radius);
+    // The selection (the whole canvas when empty) becomes the rectangle of its bounds with
+    // corners rounded by |radius|, without undo, with the marquee options as they stand.
+    void RoundSelectionCorners(double radius);
     // The active layer takes the hue (mode 0) or the value (mode 1) of its own inverse
     // (effects/invert_channel_routine.cpp); one group, 0 without an active layer image.
     int ApplyInvertChannel(int mode);
@@ -863,6 +881,25 @@ public:
     int ApplyVignette(HWND status, CProgressCtrl* progress);
     int ApplyBleachBypass(HWND status, CProgressCtrl* progress);
     int ApplyExposureBlending(HWND status, CProgressCtrl* progress);
+    // The photo finishing recipes (effects/finishing_recipes.cpp, finishing_layers.cpp,
+    // perspective_reflection.cpp): fixed steps on the active layer's image as one undo step
+    // or group; 1 when applied, 0 without an active layer image or, after "Error", when a step
+    // failed and the group was undone. Velvia's saturation layer stays, named, when its
+    // "merge" setting is off (never on a preview copy).
+    int ApplyVelviaSaturation(HWND status, CProgressCtrl* progress);
+    int ApplyHolgaBW(HWND status, CProgressCtrl* progress);
+    int ApplyOldPolaroid(HWND status, CProgressCtrl* progress);
+    int ApplyVintagePhoto(HWND status, CProgressCtrl* progress);
+    // The vintage-photo recipe, for the callers that know it by this name.
+    int ApplyVintage(HWND status, CProgressCtrl* progress);
+    // Frame type 0 jagged, 1 old black, 2 vintage matte, stretched over the active layer.
+    int ApplyDecorativeFrame(HWND status, CProgressCtrl* progress, int type);
+    int ApplyFilmGrain(HWND status, CProgressCtrl* progress);
+    int ApplyRainbowGradient(HWND status, CProgressCtrl* progress);
+    // The perspective reflection mirrors the picture below itself in perspective and fits the
+    // canvas to it; 0 when the warp or a merge failed ("Failed" to the status window, else
+    // "Failed to do perspective reflection"), the group then undone.
+    int ApplyPerspectiveReflection(HWND status, CProgressCtrl* progress);
     // The lens flare replayed without a pick, centred at (5, 5) of the active image as one
     // "Flare" step; 1 when it drew, 0 without a 24-bit active image.
     int ApplyLensFlare();
@@ -946,6 +983,18 @@ private:
     void RegisterSelectionCommands();
     // The filter, effect and colour preset commands (effects/filter_commands.cpp).
     void RegisterFilterCommands();
+    // The photo finishing commands that run at once (effects/finishing_commands.cpp): each
+    // needs an active layer image (a frame says "No active layer!" without one), prepares the
+    // layer, becomes the last filter and runs its recipe without status or progress.
+    void RegisterFinishingCommands();
+    bool PrepareFinishingCommand(UINT commandId);
+    void OnHolgaBW();
+    void OnOldPolaroid();
+    void OnVintagePhoto();
+    void OnDecorativeFrame(UINT commandId, int type);
+    void OnJaggedFrame();
+    void OnOldBlackFrame();
+    void OnVintageMatte();
     // The Layer Styles commands (effects/layer_style_commands.cpp).
     void RegisterLayerStyleCommands();
     void OnUpdateSelectTransparency(CCmdUI* ui);

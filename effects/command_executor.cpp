@@ -53,6 +53,11 @@ template <int Automatic> int SmartContrast(CImageDoc& doc, UINT, HWND status, CP
     return doc.ApplySmartContrast(status, progress, Automatic);
 }
 
+template <int Type> int DecorativeFrame(CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress)
+{
+    return doc.ApplyDecorativeFrame(status, progress, Type);
+}
+
 template <int Mode> int InvertChannel(CImageDoc& doc, UINT, HWND, CProgressCtrl*)
 {
     return doc.ApplyInvertChannel(Mode);
@@ -84,9 +89,11 @@ constexpr ExecutorRow kRows[] = {
          doc.ApplyLensFlare();
          return 1;
      }},
+    {ID_FILTER_ROUND_CORNERS, OneValue<7>},
     {ID_IMAGE_ROTATE_90_CCW, RunHandler},
     {ID_IMAGE_ROTATE_180, RunHandler},
     {ID_IMAGE_AUTO_CROP, RunHandler},
+    {ID_EFFECT_VINTAGE_PHOTO, WithStatus<&CImageDoc::ApplyVintage>},
     {ID_FILTER_SMART_SHARPEN, SmartContrast<0>},
     {ID_ADJUST_AUTO_LOCAL_CONTRAST, SmartContrast<1>},
     {ID_FILTER_BEVEL_FRAME, WithStatus<&CImageDoc::ApplyBevelFrame>},
@@ -103,11 +110,16 @@ constexpr ExecutorRow kRows[] = {
     {ID_EFFECT_INVERT_LUMINOSITY, InvertChannel<1>},
     {ID_EFFECT_SOFT_FOCUS, WithStatus<&CImageDoc::ApplySoftFocus>},
     {ID_EFFECT_SOFT_ORTON, WithStatus<&CImageDoc::ApplyOrton>},
+    {ID_EFFECT_TEXTURIZER, WithStatus<&CImageDoc::ApplyTexturizer>},
+    {ID_EFFECT_PHOTO_FRAME_WITH_OPTIONAL_TITLE, WithStatus<&CImageDoc::ApplyPhotoFrame>},
     {ID_EFFECT_WATER_PAINT, WithStatus<&CImageDoc::ApplyWaterPaint>},
     {ID_FILTER_SELECTIVE_BLUR, OneValueFloat<8>},
     {ID_FILTER_SELECTIVE_SHARPENING, OneValue<8>},
     {ID_EFFECT_COLOR_PENCIL_ON_PAPER, WithStatus<&CImageDoc::ApplyColorPencil>},
+    {ID_EFFECT_WATERMARK, WithStatus<&CImageDoc::ApplyWatermark>},
+    {ID_EFFECT_PHOTO_DROP_SHADOW_WITH_OPTIONAL_ROUND_CORNERS, WithStatus<&CImageDoc::ApplyPhotoDropShadow>},
     {ID_ADJUST_AUTO_CONTRAST, Plain<&CImageDoc::ApplyAutoContrast>},
+    {ID_EFFECT_VELVIA_SATURATION, WithStatus<&CImageDoc::ApplyVelviaSaturation>},
     {ID_ADJUST_AUTO_STRETCH_CHANNELS, Plain<&CImageDoc::ApplyAutoStretchChannels>},
     {ID_ADJUST_SHADOWS_HIGHLIGHTS,
      [](CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress) {
@@ -116,6 +128,13 @@ constexpr ExecutorRow kRows[] = {
     {ID_ADJUST_AUTO_GAMMA, Plain<&CImageDoc::ApplyAutoGamma>},
     {ID_ADJUST_AUTO_COLOR, Plain<&CImageDoc::ApplyAutoColor>},
     {ID_EFFECT_VIGNETTE, WithStatus<&CImageDoc::ApplyVignette>},
+    {ID_EFFECT_HOLGA_BLACK_AND_WHITE, WithStatus<&CImageDoc::ApplyHolgaBW>},
+    {ID_EFFECT_OLD_POLAROID, WithStatus<&CImageDoc::ApplyOldPolaroid>},
+    {ID_EFFECT_OLD_BLACK_FRAME, DecorativeFrame<1>},
+    {ID_EFFECT_JAGGED_FRAME, DecorativeFrame<0>},
+    {ID_EFFECT_FILM_GRAIN, WithStatus<&CImageDoc::ApplyFilmGrain>},
+    {ID_EFFECT_RAINBOW_GRADIENT, WithStatus<&CImageDoc::ApplyRainbowGradient>},
+    {ID_EFFECT_VINTAGE_MATTE, DecorativeFrame<2>},
     {ID_EFFECT_VINTAGE_PHOTO_WITH_COLOR_VARIATION,
      WithStatus<&CImageDoc::ApplyVintageColorVariation>},
     {ID_ADJUST_INVERT, Plain<&CImageDoc::ApplyInvert>},

@@ -49,6 +49,10 @@ constexpr DialogCommand kDialogCommands[] = {
     {ID_EFFECT_RAINBOW_MAPPING, L, true, LayerImage, true},
     {ID_EFFECT_EXPOSURE_BLENDING, L, true, LayerImage, true},
     {ID_EFFECT_PERSPECTIVE_REFLECTION, L, true, LayerImage, true},
+    // Its handler leaves a text layer as it is.
+    {ID_EFFECT_VELVIA_SATURATION, L, true, LayerImage, false},
+    {ID_EFFECT_FILM_GRAIN, L, true, LayerImage, true},
+    {ID_EFFECT_RAINBOW_GRADIENT, L, true, LayerImage, true},
     {ID_FILTER_SMART_SHARPEN, L, true, LayerImageMessage, true},
     {ID_EFFECT_LIGHTING, P, true, None, true}, // modal: runs on the active image
     {ID_FILTER_ROUND_CORNERS, A, true, None, true},

@@ -76,6 +76,7 @@ void CImageDoc::RegisterFilterCommands()
         }
         UpdateByRule(*this, FilterRule::L, ui);
     });
+    RegisterFinishingCommands();
     RegisterLastFilterDialogCommand(*this);
     RegisterApplyLastFilterCommand(*this);
     for (const auto& [id, mode] :

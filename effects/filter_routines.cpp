@@ -109,6 +109,7 @@ const FamilyFilter kFloatFilters[] = {
 };
 
 constexpr UINT kFamilySize = 9;
+constexpr UINT kRoundCornersType = 7;
 
 int run_family_member(CImageDoc& doc, const FamilyFilter& filter, double value, int second,
                       int third, HWND status, CProgressCtrl* progress)
@@ -177,10 +178,15 @@ int CImageDoc::ApplyAddNoise(HWND status, CProgressCtrl* progress)
 
 int CImageDoc::ApplyOneValueFilter(HWND status, UINT type, CProgressCtrl* progress)
 {
-    if (type >= kFamilySize || !kOneValueFilters[type].run)
+    if (type >= kFamilySize)
         return 0;
     const std::string section = family_section("FilterType", type);
     const int value = GetProfileInt(section.c_str(), "Value1", kOneValueDefaults[type]);
+    if (type == kRoundCornersType) {
+        // A group of its own, which reports nothing: the routine cannot fail once it runs.
+        RoundLayerCorners(value);
+        return effect_finish(status, progress, 1);
+    }
     const int second = type == 5 ? GetProfileInt(section.c_str(), "Value2", 25) : 0;
     return run_family_member(*this, kOneValueFilters[type], value, second, 0, status, progress);
 }

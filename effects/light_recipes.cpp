@@ -29,23 +29,6 @@ bool merge_setting(const char* section)
     return GetProfileInt(section, "merge", 1) != 0;
 }
 
-// The paint colours for the length of a recipe, put back when it ends.
-class ScopedPaintColours {
-public:
-    ScopedPaintColours() : m_foreground(g_foregroundColor), m_background(g_backgroundColor) {}
-    ~ScopedPaintColours()
-    {
-        g_foregroundColor = m_foreground;
-        g_backgroundColor = m_background;
-    }
-    ScopedPaintColours(const ScopedPaintColours&) = delete;
-    ScopedPaintColours& operator=(const ScopedPaintColours&) = delete;
-
-private:
-    COLORREF m_foreground;
-    COLORREF m_background;
-};
-
 // One foreground-to-transparent gradient through the document's selection, without undo.
 void paint_gradient(RecipeRoad& road, CSprite* layer, int shape, int reverse, int maxDepth,
                     double sx, double sy, double ex, double ey)

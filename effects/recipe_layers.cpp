@@ -26,7 +26,10 @@ CSprite* recipe_merge_down(CSprite* upper, CSprite* lower, int boundsMode)
 void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active)
 {
     if (merged) {
+        int x = 0, y = 0;
+        merged->GetPosition(&x, &y);
         active->GetImage()->CopyImageData(*merged->GetImage());
+        active->GetImage()->SetOffset(x, y);
         doc.RemoveLayer(merged, FALSE);
     }
     if (doc.GetActiveLayer() != active)

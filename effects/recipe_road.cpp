@@ -5,6 +5,7 @@
 
 #include "adjust/brightness_contrast.h"
 #include "adjust/hue_saturation.h"
+#include "base/state/frame_globals.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
@@ -14,11 +15,23 @@
 #include "effects/recipe_layers.h"
 #include "image/DibImage.h"
 #include "platform/crt_random.h"
+#include "platform/message_box.h"
 #include "tools/tool_view.h"
 
 int RandomInRange(int lo, int hi)
 {
     return lo + crt_rand() * (hi - lo) / CRT_RAND_MAX;
+}
+
+ScopedPaintColours::ScopedPaintColours()
+    : m_foreground(g_foregroundColor), m_background(g_backgroundColor)
+{
+}
+
+ScopedPaintColours::~ScopedPaintColours()
+{
+    g_foregroundColor = m_foreground;
+    g_backgroundColor = m_background;
 }
 
 RecipeRoad::RecipeRoad(CImageDoc& doc, UINT undoNameId, HWND status, CProgressCtrl* progress)
@@ -140,7 +153,13 @@ void RecipeRoad::RemoveOwnLayers()
     m_doc.SetActiveLayer(m_active);
 }
 
-int RecipeRoad::Finish(CSprite* mergedResult)
+void RecipeRoad::ReportFailureAs(const char* statusText, const char* message)
+{
+    m_failureText = statusText;
+    m_failureMessage = message;
+}
+
+int RecipeRoad::Finish(CSprite* mergedResult, bool fitCanvas)
 {
     if (!m_open)
         return 0;
@@ -153,6 +172,8 @@ int RecipeRoad::Finish(CSprite* mergedResult)
     if (m_selection)
         m_selection->LoadInto(m_doc.GetSelection(), FALSE);
     m_selection.reset();
+    if (fitCanvas && !m_failed)
+        m_doc.FitCanvasToLayers();
     m_doc.EndUndoGroup(m_nameId);
     m_open = false;
     if (m_failed)
@@ -160,6 +181,16 @@ int RecipeRoad::Finish(CSprite* mergedResult)
     if (!m_doc.IsPreviewCopy()) {
         m_doc.InvalidateChannelThumbnails();
         m_doc.UpdateAll();
+    }
+    if (m_failed && m_failureText) {
+        if (!m_status) {
+            AfxMessageBox(m_failureMessage);
+            return 0;
+        }
+        effect_send_status(m_status, m_failureText);
+        if (m_progress)
+            m_progress->SetPos(0);
+        return 0;
     }
     return effect_finish(m_status, m_progress, m_failed ? 0 : 1);
 }

@@ -22,6 +22,19 @@ class CSprite;
 // integers: hi only when r is 32767.
 int RandomInRange(int lo, int hi);
 
+// The paint colours for the length of a recipe, put back when it ends.
+class ScopedPaintColours {
+public:
+    ScopedPaintColours();
+    ~ScopedPaintColours();
+    ScopedPaintColours(const ScopedPaintColours&) = delete;
+    ScopedPaintColours& operator=(const ScopedPaintColours&) = delete;
+
+private:
+    COLORREF m_foreground;
+    COLORREF m_background;
+};
+
 class RecipeRoad {
 public:
     RecipeRoad(CImageDoc& doc, UINT undoNameId, HWND status, CProgressCtrl* progress);
@@ -72,10 +85,14 @@ public:
             Check(kernel());
     }
     bool Failed() const { return m_failed; }
+    // How a failure is told: `statusText` to the status window, or without one `message` in a
+    // message box. By default "Error" is sent and nothing shown.
+    void ReportFailureAs(const char* statusText, const char* message);
 
-    // Closes the run. Merged: the result layer's pixels go into the active image and it
-    // leaves the stack. 1 when applied, 0 after a failure.
-    int Finish(CSprite* mergedResult = nullptr);
+    // Closes the run. Merged: the result layer's pixels go into the active image, which takes
+    // its size and place, and it leaves the stack; with `fitCanvas` the canvas is then made to
+    // enclose the layers, inside the group. 1 when applied, 0 after a failure.
+    int Finish(CSprite* mergedResult = nullptr, bool fitCanvas = false);
 
 private:
     void RemoveOwnLayers();
@@ -89,6 +106,8 @@ private:
     bool m_merged = true;
     bool m_failed = false;
     bool m_open = false;
+    const char* m_failureText = nullptr;
+    const char* m_failureMessage = nullptr;
     std::unique_ptr<CChannel> m_selection;
     std::vector<CSprite*> m_before; // the stack when the recipe began
 };

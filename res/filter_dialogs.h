@@ -19,6 +19,10 @@ inline constexpr int IDC_FILTER_SLIDER_2 = 1461;
 inline constexpr int IDC_FILTER_SLIDER_3 = 1475;
 inline constexpr int IDC_FILTER_SLIDER_4 = 1476;
 inline constexpr int IDC_FILTER_SLIDER_5 = 1477;
+// Arrows beside the number edits, in row order.
+inline constexpr int IDC_FILTER_SPIN_1 = 1260;
+inline constexpr int IDC_FILTER_SPIN_2 = 1261;
+inline constexpr int IDC_FILTER_SPIN_3 = 1262;
 // Real-valued spins over their edits.
 inline constexpr int IDC_FILTER_REAL_SPIN = 1263;
 inline constexpr int IDC_FILTER_REAL_SPIN_2 = 1264;

@@ -8,3 +8,4 @@ inline constexpr int kHelpTopicLayerLocation = 120;
 inline constexpr int kHelpTopicText = 126;
 inline constexpr int kHelpTopicResize = 210;
 inline constexpr int kHelpTopicImageEditorPages = 92; // the Image Editor and Grid/Rulers/Guides pages
+inline constexpr int kHelpTopicFrames = 115;                // the frame and bevel frame dialogs

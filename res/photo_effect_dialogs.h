@@ -1,6 +1,7 @@
 #pragma once
 // Control ids of the photo effect dialogs (Orton, soft focus, water paint, lomo, vignette,
-// exposure blending). Each dialog numbers its own controls; the numbers repeat across them.
+// Velvia, exposure blending, film grain, colour pencil, texturizer, vintage, rainbow). Each
+// dialog numbers its own controls; the numbers repeat across them.
 
 inline constexpr int IDC_PHOTO_EDIT_1 = 101;
 inline constexpr int IDC_PHOTO_EDIT_2 = 102;
@@ -16,4 +17,18 @@ inline constexpr int IDC_VIGNETTE_COLOR = 1404;
 inline constexpr int IDC_VIGNETTE_OPACITY = 1426;
 inline constexpr int IDC_VIGNETTE_OFFSET_X_SPIN = 1261;
 inline constexpr int IDC_VIGNETTE_OFFSET_Y_SPIN = 1262;
-inline constexpr int IDC_VIGNETTE_FACTOR_SPIN = 1263;
+inline constexpr int IDC_VIGNETTE_FACTOR_SPIN = 1263; // also the Velvia intensity spin
+inline constexpr int IDC_VELVIA_LESS_BLUE = 1339;
+inline constexpr int IDC_VELVIA_MASK = 1341;
+// Film grain, colour pencil and texturizer.
+inline constexpr int IDC_PHOTO_FIRST_RADIO = 980;
+inline constexpr int IDC_TEXTURIZER_ANGLE = 118;
+inline constexpr int IDC_TEXTURIZER_DEPTH = 1428;
+inline constexpr int IDC_TEXTURIZER_DEPTH_SLIDER = 1465;
+// Vintage photo with colour variation and rainbow mapping.
+inline constexpr int IDC_VINTAGE_TOP_COLOR = 1403;
+inline constexpr int IDC_VINTAGE_MIDDLE_COLOR = 1404;
+inline constexpr int IDC_VINTAGE_BLEACH_BYPASS = 1339;
+inline constexpr int IDC_RAINBOW_FROM_COLOR = 1403;
+inline constexpr int IDC_RAINBOW_TO_COLOR = 1404;
+inline constexpr int IDC_RAINBOW_OFFSET_SLIDER = 1460;

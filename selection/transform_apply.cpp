@@ -88,23 +88,25 @@ BOOL transform_layer_image(CDibImage* image, const Matrix3* matrix, int directio
     return TRUE;
 }
 
-void transform_image_by_matrix(CDibImage* image, const Matrix3* matrix, int direction,
+BOOL transform_image_by_matrix(CDibImage* image, const Matrix3* matrix, int direction,
                                int interpolation, int level, int clip, int kind, int notify)
 {
     if (!image || !matrix)
-        return;
+        return FALSE;
     const int bounds = clip ? BOUNDS_KEEP : BOUNDS_ENCLOSE;
-    if (transform_layer_image(image, matrix, direction, interpolation, level, bounds, kind, 0) &&
-        notify)
+    if (!transform_layer_image(image, matrix, direction, interpolation, level, bounds, kind, 0))
+        return FALSE;
+    if (notify)
         image->NotifyChanged();
+    return TRUE;
 }
 
-void image_transform_perspective(CImageDoc* doc, CDibImage* image, double x1, double y1,
+BOOL image_transform_perspective(CImageDoc* doc, CDibImage* image, double x1, double y1,
                                  double x2, double y2, double x3, double y3, double x4, double y4,
                                  int direction, int level, int clip, int notify)
 {
     if (!image)
-        return;
+        return FALSE;
     int left, top, right, bottom, ox, oy;
     image->GetSelectionBounds(doc, &left, &top, &right, &bottom);
     image->GetOffset(ox, oy);
@@ -112,6 +114,6 @@ void image_transform_perspective(CImageDoc* doc, CDibImage* image, double x1, do
     matrix3_identity(&m);
     matrix3_build_perspective(&m, left + ox, top + oy, right - left, bottom - top, x1, y1, x2, y2,
                               x3, y3, x4, y4);
-    transform_image_by_matrix(image, &m, direction, g_appSettings.interpolation, level, clip, 7,
-                              notify);
+    return transform_image_by_matrix(image, &m, direction, g_appSettings.interpolation, level,
+                                     clip, 7, notify);
 }

@@ -28,12 +28,14 @@ BOOL transform_layer_image(CDibImage* image, const Matrix3* matrix, int directio
 
 // transform_layer_image without undo: `clip` 0 lets the result cover the transformed corners,
 // 1 keeps the image's own bounds. With `notify` the image's watchers hear of the change.
-void transform_image_by_matrix(CDibImage* image, const Matrix3* matrix, int direction,
+// FALSE when the transformation was refused and the image left unchanged.
+BOOL transform_image_by_matrix(CDibImage* image, const Matrix3* matrix, int direction,
                                int interpolation, int level, int clip, int kind, int notify);
 
 // Distorts the image so that its working rectangle (the selection's bounds in it, else all of
 // it) lands on the corners top-left (x1, y1), top-right (x2, y2), bottom-left (x3, y3) and
-// bottom-right (x4, y4), with the interpolation setting.
-void image_transform_perspective(CImageDoc* doc, CDibImage* image, double x1, double y1,
+// bottom-right (x4, y4), with the interpolation setting. FALSE, unchanged, when refused (a
+// quadrilateral without area).
+BOOL image_transform_perspective(CImageDoc* doc, CDibImage* image, double x1, double y1,
                                  double x2, double y2, double x3, double y3, double x4, double y4,
                                  int direction, int level, int clip, int notify);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/state/program_state.h"
 #include "platform/registry.h"
 #include "platform/registry_key.h"
 #include "platform/registry_value.h"
@@ -20,8 +21,21 @@ bool ReadFontSetting(const char* valueName, LOGFONT& font)
     if (!RegistryQueryValue(HKEY_CURRENT_USER, kFontKey, valueName, value) ||
         value.Type() != REG_BINARY || value.Size() != sizeof font)
         return false;
-    std::memcpy(&font, value.Data(), sizeof font);
+    LOGFONT read;
+    std::memcpy(&read, value.Data(), sizeof read);
+    // A face without its ending zero would be read past the record.
+    if (!std::memchr(read.lfFaceName, 0, sizeof read.lfFaceName))
+        return false;
+    font = read;
     return true;
+}
+
+LOGFONT StoredFontOrTextFont(const char* valueName)
+{
+    LOGFONT font{};
+    if (!ReadFontSetting(valueName, font) && g_pProgramState)
+        font = g_pProgramState->textLogFont;
+    return font;
 }
 
 bool WriteFontSetting(const char* valueName, const LOGFONT& font)

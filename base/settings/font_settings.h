@@ -8,7 +8,10 @@ inline constexpr const char* kTextToolFontValue = "LogFont";
 inline constexpr const char* kPhotoFrameFontValue = "LogFontPhoto";
 inline constexpr const char* kWatermarkFontValue = "LogFontWatermark";
 
-// Reads the stored font over `font`. False, with `font` untouched, when there is none or
-// the stored value is not binary of exactly the size of a LOGFONT.
+// Reads the stored font over `font`. False, with `font` untouched, when there is none, the
+// stored value is not binary of exactly the size of a LOGFONT, or its face name does not end
+// within the record.
 bool ReadFontSetting(const char* valueName, LOGFONT& font);
+// The stored font, or the text tool's current font when none can be read.
+LOGFONT StoredFontOrTextFont(const char* valueName);
 bool WriteFontSetting(const char* valueName, const LOGFONT& font);

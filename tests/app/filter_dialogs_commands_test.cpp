@@ -103,7 +103,8 @@ protected:
             for (int x = 0; x < image->GetWidth(); ++x) {
                 COLORREF c = 0;
                 image->GetPixelRGB(x, y, &c);
-                pixels.push_back(c);
+                // The alpha in the top byte: round corners clear the corners' alpha.
+                pixels.push_back(c | COLORREF(image->GetAlpha(x, y)) << 24);
             }
         return pixels;
     }
@@ -135,6 +136,7 @@ TEST_F(FilterDialogsMenu, EachFrameDialogPreviewsRunsOnOkAndCancelsBack)
         {ID_FILTER_OIL_PAINT, "Oil Paint", "Oil Paint", 1460, 2},
         {ID_FILTER_WAVE, "Wave", "Wave", 1461, 5},
         {ID_FILTER_SPREAD, "Spread", "Spread", 1460, 9},
+        {ID_FILTER_ROUND_CORNERS, "Round Corners", "Round Corner", 1460, 4},
         {ID_FILTER_SELECTIVE_SHARPENING, "Sharpen", "Selective Sharpening", 1460, 90},
         {ID_FILTER_GAUSSIAN_BLUR, "Gaussian Blur", "Gaussian Blur", 0, 0},
         {ID_FILTER_SHARPEN, "Sharpen", "Sharpen", 0, 0},

@@ -1,6 +1,6 @@
-// The photo effects from the program's menus: each command is enabled on an image layer and
-// changes the layer on screen, through its dialog's OK where it has one; one Undo takes it
-// back.
+// The photo effects and finishing looks from the program's menus: each command is enabled on
+// an image layer and changes the layer on screen, through its dialog's OK where it has one;
+// one Undo takes it back.
 
 #include <gtest/gtest.h>
 
@@ -91,6 +91,19 @@ TEST_F(PhotoEffectsMenu, EachCommandChangesTheLayerOnScreenAndUndoesInOneStep)
         {ID_EFFECT_BLEACH_BYPASS, nullptr, "Bleach Bypass Effect"},
         {ID_EFFECT_INVERT_COLOR_ONLY, nullptr, "Invert Color Only"},
         {ID_EFFECT_INVERT_LUMINOSITY, nullptr, "Invert Luminosity"},
+        {ID_EFFECT_VELVIA_SATURATION, "Velvia Saturation", "Velvia Saturation"},
+        {ID_EFFECT_FILM_GRAIN, "Film Grain", "Film Grain"},
+        {ID_EFFECT_RAINBOW_GRADIENT, "Rainbow Gradient", "Rainbow Gradient"},
+        {ID_EFFECT_RAINBOW_MAPPING, "Rainbow Mapping", "Rainbow Mapping"},
+        {ID_EFFECT_COLOR_PENCIL_ON_PAPER, "Color Pencil On Paper", "Color Pencil On Paper"},
+        {ID_EFFECT_VINTAGE_PHOTO_WITH_COLOR_VARIATION, "Vintage Photo with Color Variation",
+         "Vintage Photos with Color Variation."},
+        {ID_EFFECT_HOLGA_BLACK_AND_WHITE, nullptr, "Holga Black and White"},
+        {ID_EFFECT_OLD_POLAROID, nullptr, "Old Polaroid"},
+        {ID_EFFECT_VINTAGE_PHOTO, nullptr, "Vintage Photo"},
+        {ID_EFFECT_JAGGED_FRAME, nullptr, "Jagged Frame"},
+        {ID_EFFECT_OLD_BLACK_FRAME, nullptr, "Old Black Frame"},
+        {ID_EFFECT_VINTAGE_MATTE, nullptr, "Vintage Matte"},
     };
     CImageDoc* doc = OpenPhoto();
     ASSERT_NE(doc, nullptr);

@@ -7,6 +7,7 @@
 
 #include "base/settings/font_settings.h"
 #include "base/settings/profile.h"
+#include "base/state/program_state.h"
 #include "platform/registry.h"
 #include "settings_test_support.h"
 
@@ -160,6 +161,26 @@ TEST_F(ProfileTest, FontsAreRawLogFontsBelowTheTypeKey)
     untouched.lfHeight = 5;
     EXPECT_FALSE(ReadFontSetting(kTextToolFontValue, untouched));
     EXPECT_EQ(untouched.lfHeight, 5);
+}
+
+TEST_F(ProfileTest, AFontWithoutTheEndOfItsFaceIsNotTakenAndTheTextFontStandsIn)
+{
+    LOGFONT stored{};
+    stored.lfHeight = 9;
+    std::memset(stored.lfFaceName, 'A', sizeof stored.lfFaceName);
+    ASSERT_TRUE(WriteFontSetting(kPhotoFrameFontValue, stored));
+    LOGFONT font{};
+    font.lfHeight = 5;
+    EXPECT_FALSE(ReadFontSetting(kPhotoFrameFontValue, font));
+    EXPECT_EQ(font.lfHeight, 5);
+
+    ASSERT_TRUE(CreateProgramState());
+    g_pProgramState->textLogFont.lfHeight = 21;
+    EXPECT_EQ(StoredFontOrTextFont(kPhotoFrameFontValue).lfHeight, 21);
+    stored.lfFaceName[sizeof stored.lfFaceName - 1] = 0;
+    ASSERT_TRUE(WriteFontSetting(kPhotoFrameFontValue, stored));
+    EXPECT_EQ(StoredFontOrTextFont(kPhotoFrameFontValue).lfHeight, 9);
+    DestroyProgramState();
 }
 
 TEST_F(ProfileTest, FontsOfAnotherSizeAreNotTaken)

@@ -130,6 +130,10 @@ TEST_F(FilterDlgs, EachOneValueTypeHasItsCaptionRowsDefaultsAndSection)
          "FilterType 5",
          {{"Wave length:", "150"}, {"Wave amplitude:", "25"}}},
         {ID_FILTER_SPREAD, "Spread", "FilterType 6", {{"Amount (1-20):", "5"}}},
+        {ID_FILTER_ROUND_CORNERS,
+         "Round Corners",
+         "FilterType 7",
+         {{"Corner radius (1 to 200)", "16"}}},
         {ID_FILTER_SELECTIVE_SHARPENING, "Sharpen", "FilterType 8", {{"Percent (0 to 100)", "50"}}},
         {ID_FILTER_GAUSSIAN_BLUR,
          "Gaussian Blur",
@@ -174,10 +178,7 @@ TEST_F(FilterDlgs, EachOneValueTypeHasItsCaptionRowsDefaultsAndSection)
         Close();
     }
     EXPECT_TRUE(m_prompter->prompts.empty());
-    // The round-corners type formats its label too, though its command waits for its routine.
-    COneValueDlg corners(nullptr, &m_doc, 7);
-    EXPECT_STREQ(corners.Params()[0].label, "Corner radius (1 to 200)");
-    EXPECT_EQ(corners.Section(), "FilterType 7");
+    // No command opens the automatic sharpening's type.
     EXPECT_EQ(COneValueFloatDlg::TypeRow(1).caption, nullptr);
 }
 

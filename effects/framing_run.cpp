@@ -1,0 +1,145 @@
+#include "effects/framing_run.h"
+
+#include <algorithm>
+#include <new>
+
+#include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
+#include "document/MergeLayers.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
+#include "effects/effect_status.h"
+#include "image/DibImage.h"
+#include "image/image_limits.h"
+
+FramingRun::FramingRun(CImageDoc& doc, UINT undoNameId, HWND status, CProgressCtrl* progress)
+    : m_doc(doc), m_nameId(undoNameId), m_status(status), m_progress(progress)
+{
+}
+
+bool FramingRun::Begin()
+{
+    CDibImage* image = m_doc.GetActiveLayerImage();
+    m_active = m_doc.GetActiveLayer();
+    if (!image || !m_active)
+        return false;
+    const CSpriteList& layers = m_doc.GetLayerList();
+    for (int i = 0; i < layers.GetCount(); ++i)
+        m_before.push_back(layers.GetAt(i));
+    m_doc.BeginUndoGroup(m_nameId);
+    m_open = true;
+    Check(image->SaveUndo(m_nameId, TRUE, RECT{}) != FALSE);
+    return true;
+}
+
+CDibImage* FramingRun::ActiveImage() const
+{
+    return m_active ? m_active->GetImage() : nullptr;
+}
+
+void FramingRun::Status(const std::string& text) const
+{
+    effect_send_status(m_status, text);
+}
+
+CSprite* FramingRun::AddPhotoCopy()
+{
+    CSprite* copy = m_failed ? nullptr : m_active->DuplicateLayer(FALSE);
+    if (!Check(copy != nullptr))
+        return nullptr;
+    m_doc.InsertLayerAbove(copy, m_active, FALSE);
+    if (!copy->HasAlpha())
+        copy->AddAlpha(255, FALSE);
+    return copy;
+}
+
+CSprite* FramingRun::AddLayerAboveActive(std::int64_t width, std::int64_t height,
+                                         const char* name, int opacity, BYTE alpha)
+{
+    if (m_failed || !Check(ImageAreaWithinLimit(width, height)))
+        return nullptr;
+    auto* image = new (std::nothrow) CDibImage;
+    if (!image || !image->CreateDIB(int(width), int(height), 24) || !image->CreateAlpha(alpha)) {
+        delete image;
+        Check(false);
+        return nullptr;
+    }
+    CSprite* layer = CreateLayerFromImage(m_doc.GetImageView(), image, name, opacity, 0, nullptr,
+                                          &m_doc);
+    if (!Check(layer != nullptr)) {
+        delete image;
+        return nullptr;
+    }
+    m_doc.InsertLayerAbove(layer, m_active, FALSE);
+    return layer;
+}
+
+bool FramingRun::GrowCanvas(std::int64_t width, std::int64_t height, int dx, int dy)
+{
+    if (m_failed || !Check(ImageAreaWithinLimit(width, height)))
+        return false;
+    m_doc.ResizeCanvas(int(width), int(height), dx, dy, FALSE, FALSE, m_nameId, nullptr);
+    return true;
+}
+
+void FramingRun::MergeIntoActive(std::initializer_list<CSprite*> topFirst)
+{
+    if (m_failed)
+        return;
+    std::vector<CSprite*> layers;
+    for (CSprite* layer : topFirst) {
+        if (layer)
+            layers.push_back(layer);
+    }
+    // A lone layer is the result as it stands: flattening it would fill what it left
+    // transparent.
+    CSprite* merged = layers.size() == 1
+                          ? layers.front()
+                          : MergeLayers(&layers, MERGE_BOUNDS_FLATTEN_BELOW, FALSE);
+    if (!Check(merged != nullptr))
+        return;
+    CDibImage* image = m_active->GetImage();
+    Check(image->CopyImageData(*merged->GetImage()) != FALSE);
+    int x = 0, y = 0;
+    merged->GetPosition(&x, &y);
+    image->SetOffset(x, y);
+    m_doc.RemoveLayer(merged, FALSE);
+    m_doc.SetActiveLayer(m_active);
+}
+
+bool FramingRun::Check(bool ok)
+{
+    if (!ok)
+        m_failed = true;
+    return !m_failed;
+}
+
+void FramingRun::RemoveOwnLayers()
+{
+    const CSpriteList& layers = m_doc.GetLayerList();
+    for (int i = layers.GetCount() - 1; i >= 0; --i) {
+        CSprite* layer = layers.GetAt(i);
+        if (std::find(m_before.begin(), m_before.end(), layer) == m_before.end())
+            m_doc.RemoveLayer(layer, FALSE);
+    }
+    m_doc.SetActiveLayer(m_active);
+}
+
+int FramingRun::Finish()
+{
+    if (!m_open)
+        return 0;
+    // Working layers carry no undo of their own: they leave here, the group puts the rest
+    // back.
+    if (m_failed)
+        RemoveOwnLayers();
+    m_doc.EndUndoGroup(m_nameId);
+    m_open = false;
+    if (m_failed)
+        m_doc.UndoLast(FALSE, FALSE, nullptr);
+    if (!m_doc.IsPreviewCopy()) {
+        m_doc.InvalidateChannelThumbnails();
+        m_doc.UpdateAll();
+    }
+    return effect_finish(m_status, m_progress, m_failed ? 0 : 1);
+}
