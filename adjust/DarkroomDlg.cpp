@@ -8,6 +8,7 @@
 #include "adjust/color_balance.h"
 #include "adjust/hue_saturation.h"
 #include "adjust/levels.h"
+#include "adjust/old_photo.h"
 #include "base/helpers/screen_position.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
@@ -70,6 +71,8 @@ CDarkroomDlg* GetDarkroom()
 void SetDarkroom(CDarkroomDlg* panel)
 {
     g_darkroom = panel;
+    // Old Photo tells the same panel before it changes the image.
+    SetAdjustmentPanelWindow(panel);
 }
 
 CDarkroomDlg::CDarkroomDlg() : m_bPreview(GetProfileInt("dark room", "interactive", 1) != 0)
@@ -331,6 +334,9 @@ void CDarkroomDlg::CommitAdjustment()
         levels_commit(m_levels, FALSE);
         break;
     case kDarkroomColorCastPick:
+        if (m_pWindow)
+            m_pWindow->EndColorCastPick();
+        break;
     case kDarkroomRedEyePick:
         break;
     default:
@@ -531,6 +537,8 @@ LRESULT CDarkroomDlg::WindowProc(UINT message, WPARAM wParam, LPARAM)
     case WM_CLOSE:
         OnClose();
         return 0;
+    case WM_COMMAND:
+        return OnSpareCommand(static_cast<int>(wParam & 0xFFFF)) ? 1 : 0;
     default:
         return 0;
     }
@@ -554,4 +562,45 @@ void CDarkroomDlg::OnMoved(int x, int y)
         WriteProfileInt("darkroom", "x", x);
         WriteProfileInt("darkroom", "y", y);
     }
+}
+
+bool CDarkroomDlg::OnSpareCommand(int controlId)
+{
+    HWND imageView = m_pDoc ? m_pDoc->GetImageView() : nullptr;
+    if (RunSpareCommand(controlId, m_pDoc, imageView, [this] { CommitAdjustment(); }))
+        return true;
+    switch (controlId) {
+    case IDC_DARKROOM_PREVIEW_NOW:
+        PreviewAdjustment();
+        return true;
+    case IDC_DARKROOM_COLOR_CAST:
+        CommitAdjustment();
+        if (m_pWindow)
+            m_pWindow->BeginColorCastPick();
+        m_nMode = kDarkroomColorCastPick;
+        return true;
+    case IDC_DARKROOM_RED_EYE:
+        CommitAdjustment();
+        WriteProfileInt("red eye", "threshold", m_nRedEyeThreshold);
+        if (m_pWindow && imageView)
+            m_pWindow->BeginRedEyePick(imageView);
+        // The view's red-eye removal tells the panel, whose commit then ends the pick.
+        m_nMode = kDarkroomRedEyePick;
+        return true;
+    case IDC_DARKROOM_RED_EYE_THRESHOLD:
+        m_redEyeLabel = "Remove Red Eye Threshold: " + std::to_string(m_nRedEyeThreshold);
+        m_redEyeBarLabel = format_caption(IDS_DARKROOM_THRESHOLD, m_nRedEyeThreshold);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CDarkroomDlg::OnColorCastPicked(COLORREF colour)
+{
+    if (m_nMode != kDarkroomColorCastPick)
+        return;
+    if (m_pDoc)
+        ApplyColorCast(dynamic_cast<ToolView*>(m_pDoc->GetImageView()), m_pDoc, colour);
+    CommitAdjustment();
 }

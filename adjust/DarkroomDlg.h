@@ -63,7 +63,19 @@ public:
     virtual void HidePanel() = 0;
     // Every child control on or off.
     virtual void EnableChildren(bool enable) = 0;
+    // The colour-cast pick: the pick cursor and the mouse until the next left press, which
+    // hands the colour under the pointer to OnColorCastPicked; the end gives both back.
+    virtual void BeginColorCastPick() {}
+    virtual void EndColorCastPick() {}
+    // The red-eye pick: the document's image view takes its next drag as the eye's area.
+    virtual void BeginRedEyePick(HWND /*imageView*/) {}
 };
+
+// Control ids the panel answers although its window has no such controls.
+inline constexpr int IDC_DARKROOM_PREVIEW_NOW = 1366;
+inline constexpr int IDC_DARKROOM_COLOR_CAST = 1626;
+inline constexpr int IDC_DARKROOM_RED_EYE = 1632;
+inline constexpr int IDC_DARKROOM_RED_EYE_THRESHOLD = 1319;
 
 class CDarkroomDlg : public MessageTarget {
 public:
@@ -115,7 +127,15 @@ public:
     // closes, so that nothing keeps pointing at it.
     void OnDocumentClosing(const CImageDoc* doc);
 
-    // WM_DOC_CHANGED (commits unless busy; 1), WM_ENABLE_CHILDREN (0) and WM_CLOSE.
+    // A command of a control the window does not show: the forwarding commands and Old
+    // Photo (adjust/old_photo.h), a preview, the colour-cast and red-eye picks and the red-eye
+    // threshold. False for any other id.
+    bool OnSpareCommand(int controlId);
+    // The colour-cast pick's click: the colour becomes neutral as one "Color Cast" step.
+    void OnColorCastPicked(COLORREF colour);
+
+    // WM_DOC_CHANGED (commits unless busy; 1), WM_ENABLE_CHILDREN (0), WM_CLOSE and
+    // WM_COMMAND of the spare control ids (1 when answered).
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Where the window goes when it is made: the saved point, or with none (x -1) the lower
@@ -141,6 +161,10 @@ public:
     CImageDoc* Document() const { return m_pDoc; }
     // The red, green and blue gamma of the levels adjustment; 1 before any.
     double LevelsGamma() const;
+    int RedEyeThreshold() const { return m_nRedEyeThreshold; }
+    // "Remove Red Eye Threshold: %d", and the threshold bar's own label "Threshold: %u".
+    const std::string& RedEyeThresholdLabel() const { return m_redEyeLabel; }
+    const std::string& RedEyeBarLabel() const { return m_redEyeBarLabel; }
 
 private:
     // The panel has a document whose active layer is ready for its pixels to change.
@@ -174,6 +198,9 @@ private:
     BOOL m_bPreserveLuminosity = TRUE;
     BOOL m_bPreview = TRUE;
     LevelsState* m_levels = nullptr;
+    int m_nRedEyeThreshold = 50;
+    std::string m_redEyeLabel;
+    std::string m_redEyeBarLabel;
     // The undo record of the last commit and its place, to know it is still the newest.
     const CUndoDoc* m_lastCommit = nullptr;
     std::size_t m_lastCommitIndex = 0;

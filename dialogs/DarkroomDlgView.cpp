@@ -1,13 +1,16 @@
 #include "dialogs/DarkroomDlgView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMoveEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -15,6 +18,7 @@
 #include "controls/PercentageCtrl.h"
 #include "platform/string_table.h"
 #include "res/adjust_strings.h"
+#include "view/ImageObjectView.h"
 
 namespace {
 
@@ -58,6 +62,66 @@ QString res_text(UINT id)
 {
     return QString::fromStdString(LoadResString(id));
 }
+
+// The colour under a screen point: the image as the view shows it when an image view is
+// there (the panel itself does not count), else the screen's pixel.
+COLORREF colour_under(QPoint global, const QWidget* panel)
+{
+    QWidget* under = QApplication::widgetAt(global);
+    if (under && under->window() == panel)
+        under = nullptr;
+    for (QWidget* widget = under; widget; widget = widget->parentWidget())
+        if (auto* view = dynamic_cast<CImageObjectView*>(widget)) {
+            const QPoint local = view->mapFromGlobal(global);
+            const POINT client{local.x(), local.y()};
+            const LONG shown = view->PickColor(&client);
+            if (shown >= 0)
+                return static_cast<COLORREF>(shown);
+            break;
+        }
+    QScreen* screen = QGuiApplication::screenAt(global);
+    if (!screen)
+        return RGB(0, 0, 0);
+    const QColor pixel =
+        screen->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);
+    return RGB(pixel.red(), pixel.green(), pixel.blue());
+}
+
+// The horizontal spin: two arrow buttons, and the left and right keys while it has the focus.
+class SpinArrows : public QWidget {
+public:
+    SpinArrows(QWidget* parent, QToolButton*& down, QToolButton*& up) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        auto* arrows = new QHBoxLayout(this);
+        arrows->setContentsMargins(0, 0, 0, 0);
+        arrows->setSpacing(0);
+        down = m_down = new QToolButton(this);
+        m_down->setArrowType(Qt::LeftArrow);
+        up = m_up = new QToolButton(this);
+        m_up->setArrowType(Qt::RightArrow);
+        for (QToolButton* arrow : {m_down, m_up}) {
+            arrow->setAutoRepeat(true);
+            arrow->setFocusPolicy(Qt::NoFocus);
+            arrows->addWidget(arrow);
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Left)
+            m_down->click();
+        else if (event->key() == Qt::Key_Right)
+            m_up->click();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    QToolButton* m_down;
+    QToolButton* m_up;
+};
 
 } // namespace
 
@@ -142,20 +206,11 @@ void DarkroomDlgView::BuildRow(int which, QGridLayout* grid, int line)
     row.bar->SetStyle(0);
     row.bar->SetNotifyWindow(this);
     row.bar->setToolTip(QString::fromUtf8(kRowTexts[which].barTip));
-    // The horizontal spin: its arrows step the value as the hidden edit's change did.
-    auto* spin = new QWidget(this);
-    auto* arrows = new QHBoxLayout(spin);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    row.down = new QToolButton(spin);
-    row.down->setArrowType(Qt::LeftArrow);
-    row.up = new QToolButton(spin);
-    row.up->setArrowType(Qt::RightArrow);
-    for (QToolButton* arrow : {row.down, row.up}) {
-        arrow->setAutoRepeat(true);
+    // The spin's arrows step the value as the hidden edit's change did.
+    auto* spin = new SpinArrows(this, row.down, row.up);
+    spin->setToolTip(QString::fromUtf8(kRowTexts[which].spinTip));
+    for (QToolButton* arrow : {row.down, row.up})
         arrow->setToolTip(QString::fromUtf8(kRowTexts[which].spinTip));
-        arrows->addWidget(arrow);
-    }
     connect(row.down, &QToolButton::clicked, this,
             [this, which] { m_dlg.OnValueEdit(which, m_dlg.Value(which) - 1); });
     connect(row.up, &QToolButton::clicked, this,
@@ -244,4 +299,34 @@ void DarkroomDlgView::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
     if (isVisible())
         m_dlg.OnMoved(event->pos().x(), event->pos().y());
+}
+
+void DarkroomDlgView::BeginColorCastPick()
+{
+    m_picking = true;
+    grabMouse(Qt::CrossCursor);
+}
+
+void DarkroomDlgView::EndColorCastPick()
+{
+    if (!m_picking)
+        return;
+    m_picking = false;
+    releaseMouse();
+}
+
+void DarkroomDlgView::BeginRedEyePick(HWND imageView)
+{
+    if (auto* view = dynamic_cast<CImageObjectView*>(imageView))
+        view->RequestRedEyeArea();
+}
+
+void DarkroomDlgView::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_picking || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    EndColorCastPick();
+    m_dlg.OnColorCastPicked(colour_under(event->globalPosition().toPoint(), this));
 }

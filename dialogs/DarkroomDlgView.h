@@ -30,6 +30,9 @@ public:
     void ShowPanel() override;
     void HidePanel() override { hide(); }
     void EnableChildren(bool enable) override;
+    void BeginColorCastPick() override;
+    void EndColorCastPick() override;
+    void BeginRedEyePick(HWND imageView) override;
 
     // The bars' drags and releases.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -49,6 +52,8 @@ public:
 
 protected:
     void moveEvent(QMoveEvent* event) override;
+    // While the colour-cast pick holds the mouse, a left press anywhere picks.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     struct Row {
@@ -73,4 +78,5 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_reset = nullptr;
     bool m_placed = false;
+    bool m_picking = false;
 };

@@ -995,6 +995,8 @@ private:
     void OnJaggedFrame();
     void OnOldBlackFrame();
     void OnVintageMatte();
+    // "Old Photo" (adjust/old_photo.h).
+    void OnOldPhoto();
     // The Layer Styles commands (effects/layer_style_commands.cpp).
     void RegisterLayerStyleCommands();
     void OnUpdateSelectTransparency(CCmdUI* ui);

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "adjust/levels.h"
+#include "adjust/old_photo.h"
 #include "document/ImageDoc.h"
 #include "effects/color_presets.h"
 #include "effects/effect_status.h"
@@ -79,6 +80,11 @@ constexpr ExecutorRow kRows[] = {
          return 1;
      }},
     {ID_ADJUST_AUTO_SHARPEN, OneValueFloat<1>},
+    {ID_EFFECT_OLD_PHOTO,
+     [](CImageDoc& doc, UINT, HWND, CProgressCtrl*) {
+         old_photo_apply(&doc);
+         return 1;
+     }},
     {ID_EFFECT_LIGHTING,
      [](CImageDoc& doc, UINT, HWND status, CProgressCtrl* progress) {
          return ApplyLighting(status, progress, &doc);

@@ -1,6 +1,7 @@
 // The photo finishing commands that run their recipe at once: Holga black and white, old
-// Polaroid, vintage photo and the three decorative frames.
+// Polaroid, vintage photo, the three decorative frames and the old photo look.
 
+#include "adjust/old_photo.h"
 #include "document/ImageDoc.h"
 #include "effects/filter_command_table.h"
 #include "effects/last_filter.h"
@@ -62,6 +63,12 @@ void CImageDoc::OnVintageMatte()
     OnDecorativeFrame(ID_EFFECT_VINTAGE_MATTE, 2);
 }
 
+void CImageDoc::OnOldPhoto()
+{
+    if (PrepareFinishingCommand(ID_EFFECT_OLD_PHOTO))
+        old_photo_apply(this);
+}
+
 void CImageDoc::RegisterFinishingCommands()
 {
     const std::pair<UINT, void (CImageDoc::*)()> commands[] = {
@@ -76,4 +83,8 @@ void CImageDoc::RegisterFinishingCommands()
         OnCommand(id, [this, handler = handler] { (this->*handler)(); });
         OnUpdateCommand(id, [this](CCmdUI* ui) { UpdateByRule(*this, FilterRule::L, ui); });
     }
+    // No menu item: the router runs it.
+    OnCommand(ID_EFFECT_OLD_PHOTO, [this] { OnOldPhoto(); });
+    OnUpdateCommand(ID_EFFECT_OLD_PHOTO,
+                    [this](CCmdUI* ui) { UpdateByRule(*this, FilterRule::P, ui); });
 }

@@ -11,6 +11,8 @@ inline constexpr UINT IDS_UNDO_THRESHOLD = 58008; // "Threshold"
 inline constexpr UINT IDS_UNDO_HUE_SATURATION = 43683;      // "Hue/Saturation"
 inline constexpr UINT IDS_UNDO_BRIGHTNESS_CONTRAST = 43689; // "Brightness/Contrast"
 inline constexpr UINT IDS_UNDO_COLOR_BALANCE = 43858;       // "Color Balance"
+inline constexpr UINT IDS_UNDO_COLOR_CAST = 48041;          // "Color Cast"
+inline constexpr UINT IDS_UNDO_OLD_PHOTO = 48048;           // "Old Photo"
 
 // The ranges of the colour balance and the channels of the hue-saturation.
 inline constexpr UINT IDS_RANGE_SHADOWS = 286;    // "Shadows"
@@ -35,4 +37,5 @@ inline constexpr UINT IDS_DARKROOM_DARKER = 48044;      // "Darker: %u"
 inline constexpr UINT IDS_DARKROOM_LIGHTER = 48045;     // "Lighter: %u"
 inline constexpr UINT IDS_DARKROOM_BACKLIGHTING = 48046; // "Backlighting"
 inline constexpr UINT IDS_DARKROOM_FILL_FLASH = 48047;  // "Fill Flash"
+inline constexpr UINT IDS_DARKROOM_THRESHOLD = 48167;   // "Threshold: %u"
 inline constexpr UINT IDS_UNDO_DARKROOM = 48168;        // "Darkroom", the panel's undo group

@@ -350,7 +350,6 @@ std::vector<MenuItem> FiltersMenu()
                    Item(ID_EFFECT_VINTAGE_PHOTO_WITH_COLOR_VARIATION,
                         "Vintage Photo with Color V&ariation..."),
                    Item(ID_EFFECT_VINTAGE_MATTE, "&Vintage Matte"),
-                   Item(ID_EFFECT_OLD_PHOTO, "Old Photo"),
                    Item(ID_EFFECT_OLD_POLAROID, "Ol&d Polaroid"),
                    Item(ID_EFFECT_HOLGA_BLACK_AND_WHITE, "&Holga Black and White"),
                    Item(ID_EFFECT_BLEACH_BYPASS, "&Bleach Bypass Effect"),

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "adjust/DarkroomDlg.h"
 #include "base/settings/profile.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
@@ -68,6 +69,11 @@ void CImageObjectView::RemoveRedEyeIn(const RECT& clientRect)
     const int tolerance = GetProfileInt("red eye", "threshold", 50);
     const POINT first = ClientToLayer(clientRect.left, clientRect.top, image);
     const POINT second = ClientToLayer(clientRect.right, clientRect.bottom, image);
-    if (!m_pDoc->RemoveRedEye(tolerance, first, second))
+    if (!m_pDoc->RemoveRedEye(tolerance, first, second)) {
         AfxMessageBox(kRedEyeFirst);
+        return;
+    }
+    // The panel's red-eye pick ends here.
+    if (CDarkroomDlg* darkroom = GetDarkroom())
+        SendMessage(darkroom, WM_DOC_CHANGED);
 }

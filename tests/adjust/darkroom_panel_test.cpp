@@ -28,8 +28,13 @@ public:
     void ShowPanel() override { visible = true; }
     void HidePanel() override { visible = false; }
     void EnableChildren(bool enable) override { enabled = enable; }
+    void BeginColorCastPick() override { picking = true; }
+    void EndColorCastPick() override { picking = false; }
+    void BeginRedEyePick(HWND view) override { redEyeView = view; }
 
     int shown = 0;
+    bool picking = false;
+    HWND redEyeView = nullptr;
     bool visible = false;
     bool enabled = true;
 };
@@ -307,6 +312,80 @@ TEST_F(DarkroomPanel, FirstPlaceIsTheFramesLowerRightCorner)
     at = panel->InitialPosition(client, SIZE{200, 400}, nullptr);
     EXPECT_EQ(at.x, 30);
     EXPECT_EQ(at.y, 50);
+}
+
+// --- The spare control ids ----------------------------------------------------------------
+
+TEST_F(DarkroomPanel, OldPhotoCommitsThePendingBrightnessFirst)
+{
+    Show();
+    panel->OnValueEdit(kDarkroomBrightness, 20);
+    EXPECT_EQ(SendMessage(panel.get(), WM_COMMAND, 1713), 1);
+    const std::vector<std::string> names = StepNames(d.doc);
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(names[1], "Brightness/Contrast");
+    EXPECT_EQ(names[2], "Old Photo");
+    EXPECT_EQ(names.back(), "Old Photo");
+    EXPECT_EQ(panel->Mode(), kDarkroomNone);
+    EXPECT_EQ(panel->Value(kDarkroomBrightness), 0);
+    panel->OnOK();
+    EXPECT_EQ(d.doc.GetUndoName(), "Darkroom");
+}
+
+TEST_F(DarkroomPanel, SparePreviewAndThresholdAnswerTheirIds)
+{
+    Show();
+    panel->OnPreviewCheck(FALSE);
+    const auto before = All(d);
+    panel->OnValueEdit(kDarkroomBrightness, 40);
+    EXPECT_EQ(All(d), before);
+    EXPECT_EQ(SendMessage(panel.get(), WM_COMMAND, IDC_DARKROOM_PREVIEW_NOW), 1);
+    EXPECT_NE(All(d), before);
+
+    EXPECT_EQ(SendMessage(panel.get(), WM_COMMAND, IDC_DARKROOM_RED_EYE_THRESHOLD), 1);
+    EXPECT_EQ(panel->RedEyeThresholdLabel(), "Remove Red Eye Threshold: 50");
+    EXPECT_EQ(panel->RedEyeBarLabel(), "Threshold: 50");
+    EXPECT_EQ(SendMessage(panel.get(), WM_COMMAND, 1234), 0);
+    panel->OnCancel();
+    EXPECT_EQ(All(d), before);
+}
+
+TEST_F(DarkroomPanel, ColourCastPickEndsAsOneStepThatResetTakesBack)
+{
+    Show();
+    panel->OnValueEdit(kDarkroomHue, 20);
+    EXPECT_EQ(SendMessage(panel.get(), WM_COMMAND, IDC_DARKROOM_COLOR_CAST), 1);
+    EXPECT_EQ(panel->Mode(), kDarkroomColorCastPick);
+    EXPECT_TRUE(window.picking);
+    EXPECT_EQ(StepNames(d.doc).back(), "Hue/Saturation");
+    const auto before = All(d);
+
+    panel->OnColorCastPicked(RGB(200, 120, 90));
+
+    EXPECT_FALSE(window.picking);
+    EXPECT_EQ(panel->Mode(), kDarkroomNone);
+    EXPECT_EQ(d.doc.GetUndoArray().back()->m_strName, "Color Cast");
+    EXPECT_NE(All(d), before);
+    panel->OnReset();
+    EXPECT_EQ(All(d), before);
+    // A click with no pick under way does nothing.
+    panel->OnColorCastPicked(RGB(1, 2, 3));
+    EXPECT_EQ(All(d), before);
+    panel->OnOK();
+}
+
+TEST_F(DarkroomPanel, RedEyePickWaitsForTheViewsChange)
+{
+    Show();
+    WriteProfileInt("red eye", "threshold", 9);
+    EXPECT_EQ(SendMessage(panel.get(), WM_COMMAND, IDC_DARKROOM_RED_EYE), 1);
+    EXPECT_EQ(panel->Mode(), kDarkroomRedEyePick);
+    EXPECT_EQ(GetProfileInt("red eye", "threshold", 0), 50);
+    EXPECT_EQ(window.redEyeView, nullptr); // no image view to pick in here
+    SendMessage(panel.get(), WM_DOC_CHANGED);
+    EXPECT_EQ(panel->Mode(), kDarkroomNone);
+    EXPECT_TRUE(panel->HasCommitted());
+    panel->OnOK();
 }
 
 } // namespace

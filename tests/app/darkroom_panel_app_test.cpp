@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -76,6 +77,14 @@ TEST_F(DarkroomPanelApp, SpinAndBarDragChangeTheImageAndOkKeepsOneStep)
     for (int i = 0; i < 30; ++i)
         panel->SpinUp(kDarkroomContrast)->click();
     EXPECT_EQ(panel->ValueLabel(kDarkroomContrast)->text(), "30");
+    // The left and right keys on a focused spin step it too.
+    QWidget* spin = panel->SpinUp(kDarkroomContrast)->parentWidget();
+    QKeyEvent leftKey(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(spin, &leftKey);
+    EXPECT_EQ(panel->ValueLabel(kDarkroomContrast)->text(), "29");
+    QKeyEvent rightKey(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(spin, &rightKey);
+    EXPECT_EQ(panel->ValueLabel(kDarkroomContrast)->text(), "30");
     const std::vector<BYTE> contrasted = Pixels();
     EXPECT_NE(contrasted, before);
 
@@ -133,3 +142,22 @@ TEST_F(DarkroomPanelApp, ClosingTheImageWindowClosesThePanel)
     EXPECT_FALSE(Panel()->isVisible());
     EXPECT_FALSE(IsCommandLocked());
 }
+
+TEST_F(DarkroomPanelApp, ColourCastPickTakesTheColourTheViewShows)
+{
+    OpenRamp(64, 32);
+    ASSERT_TRUE(Run(ID_ADJUST_DARKROOM));
+    CDarkroomDlg* darkroom = app->GetMainFrame()->GetDarkroom();
+    ASSERT_EQ(SendMessage(darkroom, WM_COMMAND, IDC_DARKROOM_COLOR_CAST), 1);
+    EXPECT_EQ(darkroom->Mode(), kDarkroomColorCastPick);
+    // The press lands on the panel, which holds the mouse; the point is over the image.
+    QCoreApplication::processEvents();
+    const QPoint global = View()->mapToGlobal(QPoint(2, 2));
+    Panel()->move(global + QPoint(400, 400));
+    SendMouse(Panel(), QEvent::MouseButtonPress, Panel()->mapFromGlobal(global));
+    EXPECT_EQ(darkroom->Mode(), kDarkroomNone);
+    EXPECT_EQ(Doc()->GetUndoArray().back()->m_strName, "Color Cast");
+    Panel()->OkButton()->click();
+    EXPECT_EQ(Doc()->GetUndoName(), "Darkroom");
+}
+

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,10 @@ TEST_F(SmartContrast, UnmergedDefaultsLeaveTheEffectLayersAboveTheUntouchedLayer
         EXPECT_EQ(layer->GetLayerMask() != nullptr, expect[i].mask);
         EXPECT_EQ(layer->IsMaskEdited() != FALSE, expect[i].maskEdited);
     }
+    // Each effect layer came with its own step inside the one group.
+    const std::vector<std::string> steps = UndoNames(d.doc);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "Add Layer"), 3);
+    EXPECT_EQ(d.doc.GetUndoName(), "Smart Contrast and Sharpen");
     d.doc.OnEditUndo();
     EXPECT_EQ(LayerNames(d.doc), std::vector<std::string>{base});
     EXPECT_EQ(Pixels(d), before);
@@ -233,6 +238,23 @@ TEST_F(SmartContrast, AFailedStepTakesTheWholeRunBack)
         grey->GetPixelRGB(20, 20, &c);
         EXPECT_EQ(c, before);
     }
+}
+
+TEST_F(SmartContrast, UnmergedOnASixtyPixelLayerTheContrastIsFlatGrey)
+{
+    WriteProfileInt("smart contrast", "merge", 0);
+    WriteProfileInt("smart contrast", "shadow opacity", 0);
+    WriteProfileInt("smart contrast", "sharpness", 0);
+    AdjustDocument d{60, 90, varied_pixel, false};
+    ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, 0), 1);
+    ASSERT_EQ(d.doc.GetLayerList().GetCount(), 2);
+    const CDibImage* contrast = d.doc.GetLayerList().GetTop()->GetImage();
+    for (int y = 0; y < 90; y += 7)
+        for (int x = 0; x < 60; x += 7) {
+            COLORREF c = 0;
+            contrast->GetPixelRGB(x, y, &c);
+            ASSERT_EQ(c, RGB(128, 128, 128)) << x << "," << y;
+        }
 }
 
 TEST_F(SmartContrast, WithoutAnActiveLayerNothingHappens)
