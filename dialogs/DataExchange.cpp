@@ -1,6 +1,7 @@
 #include "dialogs/DataExchange.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,7 +40,8 @@ bool ParseReal(const std::string& text, double& value)
     char* end = nullptr;
     errno = 0;
     value = std::strtod(t.c_str(), &end);
-    return errno == 0 && *end == '\0';
+    // "inf" and "nan" are no numbers a dialog can work with.
+    return errno == 0 && *end == '\0' && std::isfinite(value);
 }
 
 std::string RangeMessage(long long min, long long max)

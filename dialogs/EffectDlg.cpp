@@ -1,6 +1,8 @@
 #include "dialogs/EffectDlg.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +25,34 @@ bool IsPicker(EffectControl control)
     return control == EffectControl::GradientPicker || control == EffectControl::PatternPicker;
 }
 
+bool IsDial(EffectControl control)
+{
+    return control == EffectControl::Dial || control == EffectControl::RealDial;
+}
+
+// Numbers kept as text.
+bool IsReal(EffectControl control)
+{
+    return control == EffectControl::TextSpin || control == EffectControl::RealDial;
+}
+
+// A controller moved by its own slider or dial.
+bool HasSlider(EffectControl control)
+{
+    return control == EffectControl::Slider || control == EffectControl::Knob || IsDial(control);
+}
+
+// An angle in degrees on the dial's circle, -179 (past -180) up to 180.
+double WrapAngle(double degrees)
+{
+    double a = std::fmod(degrees, 360.0);
+    if (a > 180.0)
+        a -= 360.0;
+    else if (a <= -180.0)
+        a += 360.0;
+    return a;
+}
+
 // The number of entries the picker's list has.
 int SharedListSize(EffectControl control)
 {
@@ -42,17 +72,20 @@ CEffectDlg::CEffectDlg(HWND /*parent*/, CImageDoc* doc, std::string section,
     m_texts.resize(m_params.size());
     m_reals.assign(m_params.size(), 0.0);
     for (const EffectParam& p : m_params) {
+        const bool read = p.key && p.readAtOpening;
         if (p.control == EffectControl::Text && p.key)
             m_texts[m_values.size()] = GetProfileString(m_section.c_str(), p.key, p.defaultText);
-        if (p.control == EffectControl::TextSpin) {
-            const std::string text =
-                GetProfileString(m_section.c_str(), p.key, p.real->defaultText);
+        if (IsReal(p.control)) {
+            const std::string text = read
+                                         ? GetProfileString(m_section.c_str(), p.key,
+                                                            p.real->defaultText)
+                                         : std::string(p.real->defaultText);
             m_reals[m_values.size()] = std::atof(text.c_str());
             m_values.push_back(0);
             continue;
         }
-        m_values.push_back(p.key ? GetProfileInt(m_section.c_str(), p.key, p.defaultValue)
-                                 : p.defaultValue);
+        m_values.push_back(read ? GetProfileInt(m_section.c_str(), p.key, p.defaultValue)
+                                : p.defaultValue);
         if (!IsPicker(p.control))
             continue;
         int& shared = SharedIndex(p.control);
@@ -100,7 +133,7 @@ BOOL CEffectDlg::OnInitDialog(EffectDlgWindow& window)
     m_pWindow->SetProgressStyle(PROGRESS_SOLID | PROGRESS_OWNER_TEXT);
     UpdateData(FALSE);
     for (const EffectParam& p : m_params) {
-        if (p.control == EffectControl::Slider || p.control == EffectControl::Knob)
+        if (HasSlider(p.control))
             m_pWindow->SetSliderRange(p.sliderId, p.minValue, p.maxValue);
     }
     SetSliders();
@@ -166,6 +199,16 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
             else
                 dx.Int(p.id, m_values[i], p.minValue, p.maxValue);
             break;
+        case EffectControl::Dial:
+            dx.Int(p.id, m_values[i], INT_MIN, INT_MAX);
+            if (dx.SavingToMembers() && dx.Succeeded())
+                m_values[i] = static_cast<int>(WrapAngle(m_values[i]));
+            break;
+        case EffectControl::RealDial:
+            dx.Number(p.id, m_reals[i]);
+            if (dx.SavingToMembers() && dx.Succeeded())
+                m_reals[i] = WrapAngle(m_reals[i]);
+            break;
         case EffectControl::Text:
             dx.Text(p.id, m_texts[i]);
             break;
@@ -177,6 +220,7 @@ void CEffectDlg::DoDataExchange(CDataExchange& dx)
             break;
         case EffectControl::Check:
         case EffectControl::LatentCheck:
+        case EffectControl::HeldCheck:
             dx.Check(p.id, m_values[i]);
             break;
         case EffectControl::Radio:
@@ -221,9 +265,9 @@ void CEffectDlg::WriteSettings()
             m_values[i] = SharedIndex(p.control);
         if (p.control == EffectControl::Spin && m_pWindow)
             m_values[i] = static_cast<int>(m_pWindow->GetSpinPos(p.sliderId));
-        if (p.control == EffectControl::TextSpin) {
-            if (m_pWindow)
-                m_reals[i] = m_pWindow->GetSpinPos(p.sliderId);
+        if (IsReal(p.control)) {
+            if (p.control == EffectControl::TextSpin && m_pWindow)
+                TakeTextSpin(i);
             char text[64];
             std::snprintf(text, sizeof text, p.real->storedFormat, m_reals[i]);
             WriteProfileString(m_section.c_str(), p.key, text);
@@ -234,6 +278,22 @@ void CEffectDlg::WriteSettings()
         else if (p.key)
             WriteProfileInt(m_section.c_str(), p.key, m_values[i]);
     }
+}
+
+void CEffectDlg::TakeTextSpin(std::size_t index)
+{
+    const EffectParam& p = m_params[index];
+    const double typed = m_pWindow->GetSpinPos(p.sliderId);
+    if (!p.real->heldToRange) {
+        m_reals[index] = typed;
+        return;
+    }
+    // The routine expects values inside the range: a typed one outside it is held to it.
+    const double value =
+        std::isfinite(typed) ? std::clamp(typed, p.real->minimum, p.real->maximum) : p.real->minimum;
+    m_reals[index] = value;
+    if (value != typed)
+        m_pWindow->SetSpinPos(p.sliderId, value);
 }
 
 void CEffectDlg::EnableControls(BOOL enable)
@@ -290,13 +350,13 @@ void CEffectDlg::OnHScroll(int code, int position, int sliderId)
         return;
     int index = -1;
     for (std::size_t i = 0; i < m_params.size(); ++i) {
-        const EffectControl control = m_params[i].control;
-        if ((control == EffectControl::Slider || control == EffectControl::Knob) &&
-            m_params[i].sliderId == sliderId)
+        if (HasSlider(m_params[i].control) && m_params[i].sliderId == sliderId)
             index = static_cast<int>(i);
     }
     if (index < 0)
         return;
+    if (IsDial(m_params[index].control))
+        return OnDial(index, code, position);
     const bool knob = m_params[index].control == EffectControl::Knob;
     switch (code) {
     case TB_PAGEUP:
@@ -320,6 +380,20 @@ void CEffectDlg::OnHScroll(int code, int position, int sliderId)
     }
 }
 
+void CEffectDlg::OnDial(int index, int code, int position)
+{
+    // Every notification takes the values and puts the dial's angle in its edit.
+    UpdateData(TRUE);
+    const EffectParam& p = m_params[index];
+    if (p.control == EffectControl::RealDial)
+        m_reals[index] = position;
+    else
+        m_values[index] = position;
+    m_pWindow->SetItemText(p.id, std::to_string(position));
+    if (code == TB_THUMBPOSITION)
+        UpdatePreview(FALSE);
+}
+
 void CEffectDlg::OnEditChange(int editId)
 {
     if (!m_bAttached || !UpdateData(TRUE))
@@ -328,6 +402,7 @@ void CEffectDlg::OnEditChange(int editId)
     if (index < 0)
         return;
     const EffectParam& p = m_params[index];
+    // A dial stays where it was: only a drag or Reset moves it.
     if (p.control == EffectControl::Slider || p.control == EffectControl::Knob)
         m_pWindow->SetSliderPos(p.sliderId, m_values[index]);
     if (p.previewOnEdit)
@@ -364,6 +439,13 @@ void CEffectDlg::OnHelp()
         ShowHelpTopic(m_behaviour.helpTopic);
 }
 
+void CEffectDlg::OnHeldCheck(int boxId)
+{
+    const int index = IndexOfId(boxId);
+    if (index >= 0 && m_pWindow)
+        m_values[index] = m_pWindow->GetCheck(boxId);
+}
+
 void CEffectDlg::OnPickerChanged()
 {
     UpdatePreview(FALSE);
@@ -380,13 +462,13 @@ void CEffectDlg::OnPreviewCheck()
 
 void CEffectDlg::OnReset()
 {
-    // The picked gradient or pattern, a latent check box and the texts stay.
+    // The picked gradient or pattern, a latent or held check box and the texts stay.
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         const EffectControl control = m_params[i].control;
-        if (control == EffectControl::TextSpin)
+        if (IsReal(control))
             m_reals[i] = std::atof(m_params[i].real->defaultText);
         else if (!IsPicker(control) && control != EffectControl::LatentCheck &&
-                 control != EffectControl::Text)
+                 control != EffectControl::HeldCheck && control != EffectControl::Text)
             m_values[i] = m_params[i].defaultValue;
     }
     SelectBlendModes();
@@ -490,7 +572,7 @@ int CEffectDlg::Value(const char* key) const
 double CEffectDlg::RealValue(const char* key) const
 {
     for (std::size_t i = 0; i < m_params.size(); ++i) {
-        if (m_params[i].control == EffectControl::TextSpin && std::string(m_params[i].key) == key)
+        if (IsReal(m_params[i].control) && std::string(m_params[i].key) == key)
             return m_reals[i];
     }
     return 0.0;
@@ -521,7 +603,10 @@ void CEffectDlg::SetSliders()
         return;
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         const EffectControl control = m_params[i].control;
-        if (control == EffectControl::Slider || control == EffectControl::Knob)
+        // A real angle stands on the dial cut to whole degrees.
+        if (control == EffectControl::RealDial)
+            m_pWindow->SetSliderPos(m_params[i].sliderId, static_cast<int>(m_reals[i]));
+        else if (HasSlider(control))
             m_pWindow->SetSliderPos(m_params[i].sliderId, m_values[i]);
     }
 }

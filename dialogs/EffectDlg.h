@@ -42,6 +42,10 @@ enum class EffectControl {
     Button,         // a push button (OnButton); no value
     TextSpin,       // a real spin (its id in sliderId) over its edit, stored as text in the
                     // param's `real` format when the settings are written
+    Dial,           // the angle dial (its id in sliderId) beside a free edit: a typed whole
+                    // number wraps into -179..180; the dial moves only when dragged or reset
+    RealDial,       // the same with a real angle, stored as text in the `real` format
+    HeldCheck,      // a check box whose click is taken at once, with no run; kept by Reset
 };
 
 // The number of a TextSpin: read from the stored text (text that is no number reads as 0).
@@ -52,6 +56,7 @@ struct RealSpinFormat {
     double step;
     int decimals;             // shown in the edit
     const char* storedFormat; // printf format of the stored text
+    bool heldToRange = false; // a typed number outside the range is held to it when written
 };
 
 // One parameter: its settings key and default, its range and its controls.
@@ -76,6 +81,8 @@ struct EffectParam {
     bool unsignedNumber = false;  // text that is no number asks for a positive one
     bool noChangeHandler = false; // typed text reaches the value at the next exchange only
     const char* defaultText = ""; // a Text row's default
+    bool enterIsOk = false;       // Enter in the edit acts as OK instead of previewing
+    bool readAtOpening = true;    // false: every opening starts from the default
 };
 
 // Where one dialog's behaviour differs from the frame's.
@@ -176,6 +183,8 @@ public:
     virtual void OnButton(int buttonId) {}
     // F1: the dialog's help topic.
     void OnHelp();
+    // A held check box was clicked.
+    void OnHeldCheck(int boxId);
     // The window moved to (x, y) on the screen.
     void OnMoved(int x, int y);
     void OnOK();
@@ -194,7 +203,8 @@ public:
     int Value(const char* key) const;
     // A Text row's text; empty for an unknown key.
     std::string TextValue(const char* key) const;
-    // The number of the TextSpin `key` as last read or written; 0 for another key.
+    // The number of the TextSpin or RealDial `key` as last read or written; 0 for another
+    // key.
     double RealValue(const char* key) const;
     BOOL IsPreviewOn() const { return m_bPreview; }
     BOOL IsApplied() const { return m_bApplied; }
@@ -227,6 +237,10 @@ private:
     void SelectBlendModes();
     void SetSliders();
     void SetSpins();
+    // A dial was turned to `position`: the angle and its edit follow; released, it previews.
+    void OnDial(int index, int code, int position);
+    // Takes a TextSpin's number from its edit, held to the range when its format says so.
+    void TakeTextSpin(std::size_t index);
     // The program's current gradient or pattern index that a picker parameter stands for.
     static int& SharedIndex(EffectControl control);
     // Undoes the dialog's last run while it is still the newest step of the document.
@@ -238,7 +252,7 @@ private:
     std::vector<EffectParam> m_params;
     std::vector<int> m_values;
     std::vector<std::string> m_texts; // the Text rows' texts, by row
-    std::vector<double> m_reals; // the TextSpin numbers
+    std::vector<double> m_reals; // the TextSpin and RealDial numbers
     std::vector<int> m_listIndex; // the list index of each blend-mode combo
     // The program's gradient and pattern before the dialog put its own in their place.
     std::vector<std::pair<EffectControl, int>> m_savedShared;

@@ -102,14 +102,16 @@ QWidget* EffectDlgView::BuildParamRows()
         }
         case EffectControl::Slider:
         case EffectControl::Number:
-        case EffectControl::Knob: {
+        case EffectControl::Knob:
+        case EffectControl::Dial:
+        case EffectControl::RealDial: {
             const int sliderId = p.sliderId;
             if (p.control == EffectControl::Slider) {
                 auto* slider = Control(new CMySliderControl(Qt::Horizontal, group), p.sliderId);
                 connect(slider, &CMySliderControl::scrolled, this,
                         [this, sliderId](int code, int pos) { m_dlg->OnHScroll(code, pos, sliderId); });
                 grid->addWidget(slider, row, 1);
-            } else if (p.control == EffectControl::Knob) {
+            } else if (p.control != EffectControl::Number) {
                 // Zero at nine o'clock, the values running counter-clockwise.
                 auto* knob = Control(new CRoundSliderCtrl(group), p.sliderId);
                 knob->setFixedSize(64, 64);
@@ -124,7 +126,8 @@ QWidget* EffectDlgView::BuildParamRows()
             if (p.digitsOnly)
                 AcceptDigitsOnly(edit);
             label->setBuddy(edit);
-            m_numberEdits.push_back(id);
+            if (!p.enterIsOk)
+                m_numberEdits.push_back(id);
             if (!p.noChangeHandler)
                 connect(edit, &QLineEdit::textChanged, this,
                         [this, id] { m_dlg->OnEditChange(id); });
@@ -191,6 +194,13 @@ QWidget* EffectDlgView::BuildParamRows()
             label->clear();
             auto* box = Control(new QCheckBox(QString::fromUtf8(p.label), group), id);
             connect(box, &QCheckBox::clicked, this, [this] { m_dlg->OnOptionChange(); });
+            grid->addWidget(box, row, 1, 1, 3);
+            break;
+        }
+        case EffectControl::HeldCheck: {
+            label->clear();
+            auto* box = Control(new QCheckBox(QString::fromUtf8(p.label), group), id);
+            connect(box, &QCheckBox::clicked, this, [this, id] { m_dlg->OnHeldCheck(id); });
             grid->addWidget(box, row, 1, 1, 3);
             break;
         }

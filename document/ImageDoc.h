@@ -700,8 +700,9 @@ public:
     // "Red Eye" step.
     void ApplyRedEyeMask(CChannel* mask, int mode);
     // Red eye taken out of the rectangle between two corners (the active layer image's pixels),
-    // clipped to that image, as one "Red Eye" step; FALSE when nothing of it lies on the image
-    // or the image could not be changed.
+    // clipped to that image, as one "Red Eye" step, noted as the last red-eye area
+    // (RedEyeArea.h); FALSE, with the last area kept, when nothing of it lies on the image or
+    // the image could not be changed.
     BOOL RemoveRedEye(int tolerance, POINT first, POINT second);
     // Makes `color` transparent in the active layer's image (through the selection when there
     // is one), as one "Create Transparency By Color" step: with `colorToAlpha` the colour is

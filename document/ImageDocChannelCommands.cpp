@@ -11,6 +11,7 @@
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
 #include "document/OptimizeDlg.h"
+#include "document/RedEyeArea.h"
 #include "document/Sprite.h"
 #include "image/DibImage.h"
 #include "image/pixel_colors.h"
@@ -124,8 +125,10 @@ BOOL CImageDoc::RemoveRedEye(int tolerance, POINT first, POINT second)
     const int bottom = std::min<int>(std::max(first.y, second.y), image->GetHeight());
     if (left >= right || top >= bottom)
         return FALSE;
-    return image->RemoveRedEye(tolerance, left, top, right - left, bottom - top,
-                               IDS_UNDO_RED_EYE);
+    if (!image->RemoveRedEye(tolerance, left, top, right - left, bottom - top, IDS_UNDO_RED_EYE))
+        return FALSE;
+    red_eye_note_removal(*this, RECT{left, top, right, bottom});
+    return TRUE;
 }
 
 void CImageDoc::CreateTransparencyByColor(COLORREF color, BOOL colorToAlpha, int tolerance,

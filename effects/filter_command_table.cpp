@@ -56,6 +56,7 @@ constexpr DialogCommand kDialogCommands[] = {
     {ID_FILTER_SMART_SHARPEN, L, true, LayerImageMessage, true},
     {ID_EFFECT_LIGHTING, P, true, None, true}, // modal: runs on the active image
     {ID_FILTER_ROUND_CORNERS, A, true, None, true},
+    {ID_ADJUST_REMOVE_RED_EYE, P, false, None, true},
 };
 } // namespace
 

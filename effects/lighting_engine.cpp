@@ -155,6 +155,12 @@ CDibImage* lighting_preview_image()
     return state().preview.get();
 }
 
+void lighting_image_size(int* width, int* height)
+{
+    *width = state().width;
+    *height = state().height;
+}
+
 void lighting_alloc_buffers(int width, int height)
 {
     LightingState& s = state();

@@ -47,6 +47,8 @@ int lighting_init_image(CDibImage* image, CImageDoc* doc, BOOL preview, int prev
                         int previewHeight);
 // The preview image of the last init with preview; null otherwise.
 CDibImage* lighting_preview_image();
+// The size of the image of the last init.
+void lighting_image_size(int* width, int* height);
 
 // Bracket every render: room for `height` rendered rows of `width` pixels, released after.
 void lighting_alloc_buffers(int width, int height);

@@ -17,7 +17,6 @@
 int g_nRedEyeTolerance = 30;
 int g_nRedEyeRadius = 25;
 int g_nRedEyeColorSource = RED_EYE_REMOVE_RED;
-RECT g_lastRedEyeRect{};
 
 namespace {
 const char kRedEyeFirst[] = "Please select red eye area first";
@@ -74,7 +73,6 @@ void CImageObjectView::RemoveRedEyeIn(const RECT& clientRect)
         AfxMessageBox(kRedEyeFirst);
         return;
     }
-    g_lastRedEyeRect = clientRect;
     // The panel's red-eye pick ends here.
     if (CDarkroomDlg* darkroom = GetDarkroom())
         SendMessage(darkroom, WM_DOC_CHANGED);

@@ -30,6 +30,7 @@
 #include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/LayerStyleDialogs.h"
 #include "dialogs/DistortionDlgs.h"
+#include "dialogs/FilterDialogs.h"
 #include "dialogs/FramingDialogs.h"
 #include "dialogs/PhotoEffectDialogs.h"
 #include "dialogs/WaveletDlg.h"
@@ -237,6 +238,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     RegisterLayerStyleDialogs(m_pMainFrame.get());
     RegisterPhotoEffectDialogs(m_pMainFrame.get());
     RegisterDistortionDialogs(m_pMainFrame.get());
+    RegisterFilterDialogs(m_pMainFrame.get());
     RegisterFramingDialogs(m_pMainFrame.get());
     RegisterWarpDialog(m_pMainFrame.get());
     InstallCommandDialogs();

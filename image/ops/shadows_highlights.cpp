@@ -186,7 +186,8 @@ BOOL CDibImage::ShadowsHighlights(HWND status, CProgressCtrl* progress, CDibImag
         send_status(status, "Adjust color correction contrast");
         lab_contrast(*result, progress, kChannelGreen | kChannelBlue, s.colourContrast, 20.0);
     }
-    SaveUndo(IDS_SHADOWS_HIGHLIGHTS, TRUE, RECT{});
+    // The document's routine has recorded the step before it called: a second snapshot here
+    // would leave two steps, of which one undo took back only the last.
     Attach(result->Detach());
     if (status) {
         if (progress)

@@ -87,6 +87,8 @@ TEST_F(FilterCommands, APresetFromTheMenuChangesTheLayerAsOneStep)
 TEST_F(FilterCommands, DialogCommandsWithoutTheirDialogStayOff)
 {
     ASSERT_NE(OpenImage(), nullptr);
+    // Every dialog command has its dialog by now: take one away.
+    SetEffectDialogOpener(ID_FILTER_GAUSSIAN_BLUR, nullptr);
     EXPECT_FALSE(Enabled(ID_FILTER_GAUSSIAN_BLUR));
     EXPECT_FALSE(Run(ID_FILTER_GAUSSIAN_BLUR));
 }

@@ -25,6 +25,7 @@ TEST(RedEye, OnlyReddishPixelsLoseRedAsTheToleranceAllows)
     const Case cases[] = {
         // Scaled red 102 beats green 30 and scaled blue 7: red becomes (30 + 7) / 1.0267.
         {RGB(200, 30, 40), 50, RGB(36, 30, 40)},
+        {RGB(200, 50, 40), 50, RGB(55, 50, 40)},
         {RGB(128, 128, 128), 50, RGB(128, 128, 128)},
         {RGB(255, 255, 0), 50, RGB(255, 255, 0)},
         // Blue counts at a fifth of its value, so a bluish pixel can pass.

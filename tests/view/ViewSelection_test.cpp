@@ -600,7 +600,7 @@ TEST_F(ViewRedEyeAreaTest, TheDraggedRectangleIsCorrectedAsOneStep)
     const COLORREF eye = RGB(200, 30, 40);
     const COLORREF corrected = RGB(36, 30, 40);
     m_view->RequestRedEyeArea();
-    const RECT client = DragOverImage(POINT{18, 8}, POINT{26, 16});
+    DragOverImage(POINT{18, 8}, POINT{26, 16});
     EXPECT_EQ(Pixel(20, 10), corrected);
     EXPECT_EQ(Pixel(25, 15), corrected);
     EXPECT_EQ(Pixel(26, 16), eye); // the far corner is outside
@@ -608,8 +608,11 @@ TEST_F(ViewRedEyeAreaTest, TheDraggedRectangleIsCorrectedAsOneStep)
     EXPECT_EQ(Pixel(18, 8), RGB(128, 128, 128)); // grey is no red
     EXPECT_EQ(m_doc.GetUndoName(), "Red Eye");
     EXPECT_TRUE(m_boxes->prompts.empty());
-    EXPECT_EQ(g_lastRedEyeRect.left, client.left);
-    EXPECT_EQ(g_lastRedEyeRect.bottom, client.bottom);
+    // The area is kept in the layer's pixels, clipped to the layer.
+    EXPECT_EQ(g_lastRedEyeRect.left, 18);
+    EXPECT_EQ(g_lastRedEyeRect.top, 8);
+    EXPECT_EQ(g_lastRedEyeRect.right, 26);
+    EXPECT_EQ(g_lastRedEyeRect.bottom, 16);
     m_doc.OnEditUndo();
     EXPECT_EQ(Pixel(20, 10), eye);
 

@@ -1,0 +1,305 @@
+// The filter dialogs from the running program: each command is enabled on an image layer and
+// opens its dialog; Preview and a moved slider change the view, OK leaves one named step and
+// Cancel puts the bytes back. Red eye is picked by a drag on the view, and the modal lighting
+// dialog lights the layer on OK.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "base/settings/profile.h"
+#include "controls/MySliderControl.h"
+#include "controls/StatusProgressControl.h"
+#include "dialogs/EffectDlgView.h"
+#include "dialogs/LightingDlgView.h"
+#include "dialogs/RemoveRedEyesDlgView.h"
+#include "document/CommandLock.h"
+#include "document/LocalClipboard.h"
+#include "document/Sprite.h"
+#include "res/command_ids.h"
+#include "res/trackbar_codes.h"
+#include "started_program.h"
+#include "view/ImageObjectView.h"
+#include "view/ImageViewWidget.h"
+
+namespace {
+
+constexpr int kWidth = 48;
+constexpr int kHeight = 32;
+
+class FilterDialogsMenu : public StartedProgramTest {
+protected:
+    // A photo-like picture with a red eye in it.
+    CImageDoc* OpenPhoto()
+    {
+        CDibImage image;
+        EXPECT_TRUE(image.CreateDIB(kWidth, kHeight, 24));
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                image.SetPixelRGB(x, y, RGB(40 + x * 4, 60 + y * 5, 200 - x * 2 - (x ^ y) % 13));
+        for (int y = 10; y < 16; ++y)
+            for (int x = 20; x < 26; ++x)
+                image.SetPixelRGB(x, y, RGB(200, 50, 40));
+        return OpenAsBmp(image, "photo.bmp");
+    }
+    bool MenuEnabled(UINT id)
+    {
+        app->GetMainFrame()->UpdateCommandStates();
+        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
+        return !actions.empty() && actions.front()->isEnabled();
+    }
+    // Through the menu where the command has an entry (enabled there), else as the router
+    // runs it. `armed` runs just before, once the frame is active again.
+    void Trigger(UINT id, const std::function<void()>& armed = {})
+    {
+        // A closed dialog leaves no window active: the frame takes the commands again.
+        app->GetMainFrame()->activateWindow();
+        QApplication::processEvents();
+        app->GetMainFrame()->UpdateCommandStates();
+        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
+        if (armed)
+            armed();
+        if (actions.empty()) {
+            EXPECT_TRUE(Run(id));
+            return;
+        }
+        EXPECT_TRUE(actions.front()->isEnabled());
+        actions.front()->trigger();
+    }
+    template <class View> static View* OpenDialog()
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* view = dynamic_cast<View*>(widget); view && view->isVisible())
+                return view;
+        return nullptr;
+    }
+    static CImageObjectView* ViewOf(CImageDoc* doc)
+    {
+        return dynamic_cast<CImageObjectView*>(doc->GetImageView());
+    }
+    static QImage Shot(CImageDoc* doc)
+    {
+        CImageObjectView* view = ViewOf(doc);
+        if (!view)
+            return {};
+        view->Canvas()->repaint();
+        return view->Canvas()->grab().toImage();
+    }
+    static std::vector<COLORREF> LayerPixels(CImageDoc* doc)
+    {
+        std::vector<COLORREF> pixels;
+        const CDibImage* image = doc->GetActiveLayer()->GetImage();
+        for (int y = 0; y < image->GetHeight(); ++y)
+            for (int x = 0; x < image->GetWidth(); ++x) {
+                COLORREF c = 0;
+                image->GetPixelRGB(x, y, &c);
+                // The alpha in the top byte: round corners clear the corners' alpha.
+                pixels.push_back(c | COLORREF(image->GetAlpha(x, y)) << 24);
+            }
+        return pixels;
+    }
+    static void Close(QDialog* dialog, QPushButton* button)
+    {
+        button->setFocus();
+        button->click();
+        QApplication::processEvents();
+        (void)dialog;
+    }
+};
+
+} // namespace
+
+TEST_F(FilterDialogsMenu, EachFrameDialogPreviewsRunsOnOkAndCancelsBack)
+{
+    struct Row {
+        UINT id;
+        const char* caption;
+        const char* undoName;
+        int sliderId; // 0: no slider to move
+        int sliderTo;
+    };
+    const Row rows[] = {
+        {ID_FILTER_MEDIAN, "Median Cut Filter", "Median", 1460, 3},
+        {ID_FILTER_EMBOSS_3D, "Emboss", "Emboss", 1460, 4},
+        {ID_FILTER_TWIRL, "Twirl", "Twirl", 1460, 200},
+        {ID_FILTER_SMOOTH, "Smooth", "Smooth", 1460, 3},
+        {ID_FILTER_OIL_PAINT, "Oil Paint", "Oil Paint", 1460, 2},
+        {ID_FILTER_WAVE, "Wave", "Wave", 1461, 5},
+        {ID_FILTER_SPREAD, "Spread", "Spread", 1460, 9},
+        {ID_FILTER_ROUND_CORNERS, "Round Corners", "Round Corner", 1460, 4},
+        {ID_FILTER_SELECTIVE_SHARPENING, "Sharpen", "Selective Sharpening", 1460, 90},
+        {ID_FILTER_GAUSSIAN_BLUR, "Gaussian Blur", "Gaussian Blur", 0, 0},
+        {ID_FILTER_SHARPEN, "Sharpen", "Sharpen", 0, 0},
+        {ID_FILTER_UNSHARP_MASK, "Unsharp Mask", "Unsharp Mask", 0, 0},
+        {ID_FILTER_SOLARIZE, "Solarize", "Solarize", 0, 0},
+        {ID_FILTER_PINCH, "Pinch", "Pinch", 0, 0},
+        {ID_FILTER_DETECT_EDGES, "Detect Edges", "Sharpen Edges", 0, 0},
+        {ID_FILTER_CHARCOAL, "Charcoal Paint", "Charcoal Paint", 0, 0},
+        {ID_FILTER_SELECTIVE_BLUR, "Selective Blur", "Selective Blur", 0, 0},
+        {ID_FILTER_ADD_NOISE, "Add Noise", "Add Noise", 1460, 60},
+        {ID_FILTER_MOTION_BLUR, "Motion Blur", "Motion Blur", 1461, 12},
+        {ID_FILTER_EMBOSS, "Emboss", "Emboss", 1460, 50},
+        {ID_FILTER_BUMP_MAP, "Bump Map", "Bump Map", 1460, 50},
+        {ID_FILTER_SMART_SHARPEN, "Smart Sharpen and Contrast", "Smart Contrast and Sharpen", 1461,
+         100},
+        {ID_ADJUST_SHADOWS_HIGHLIGHTS, "Shadows/Highlights", "Shadows and Highlights", 1460, 100},
+    };
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.caption);
+        const std::vector<COLORREF> before = LayerPixels(doc);
+        const QImage shot = Shot(doc);
+        const std::size_t steps = doc->GetUndoArray().size();
+        EXPECT_TRUE(Enabled(row.id));
+        Trigger(row.id);
+        auto* dialog = OpenDialog<EffectDlgView>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), row.caption);
+        EXPECT_TRUE(IsCommandLocked());
+        dialog->PreviewCheck()->click();
+        const QImage previewed = Shot(doc);
+        EXPECT_NE(previewed, shot);
+        if (row.sliderId) {
+            auto* slider = qobject_cast<CMySliderControl*>(dialog->Item(row.sliderId));
+            ASSERT_NE(slider, nullptr);
+            slider->setValue(row.sliderTo);
+            emit slider->scrolled(TB_THUMBTRACK, row.sliderTo);
+            emit slider->scrolled(TB_THUMBPOSITION, row.sliderTo);
+            EXPECT_NE(Shot(doc), previewed);
+        }
+        Close(dialog, dialog->CancelButton());
+        EXPECT_EQ(OpenDialog<EffectDlgView>(), nullptr);
+        EXPECT_FALSE(IsCommandLocked());
+        EXPECT_EQ(LayerPixels(doc), before);
+        EXPECT_EQ(doc->GetUndoArray().size(), steps);
+
+        Trigger(row.id);
+        dialog = OpenDialog<EffectDlgView>();
+        ASSERT_NE(dialog, nullptr);
+        Close(dialog, dialog->OkButton());
+        EXPECT_EQ(doc->GetUndoName(), row.undoName);
+        EXPECT_NE(LayerPixels(doc), before);
+        // One step, however many layers the routine made on the way.
+        app->GetMainFrame()->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(Run(ID_EDIT_UNDO));
+        EXPECT_EQ(LayerPixels(doc), before);
+        EXPECT_EQ(doc->GetUndoArray().size(), steps);
+    }
+}
+
+TEST_F(FilterDialogsMenu, TheBumpMapsClipboardChoiceIsReplayed)
+{
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    // A map of stripes in the program's own clipboard.
+    auto* map = new CDibImage;
+    ASSERT_TRUE(map->CreateDIB(kWidth, kHeight, 24));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            map->SetPixelRGB(x, y, x % 8 < 4 ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    SetLocalClipboardImage(map);
+    ASSERT_TRUE(MenuEnabled(ID_FILTER_BUMP_MAP));
+    Trigger(ID_FILTER_BUMP_MAP);
+    auto* dialog = OpenDialog<EffectDlgView>();
+    ASSERT_NE(dialog, nullptr);
+    auto* list = qobject_cast<QComboBox*>(dialog->Item(1019));
+    ASSERT_NE(list, nullptr);
+    list->setCurrentIndex(1);
+    emit list->activated(1);
+    Close(dialog, dialog->OkButton());
+    EXPECT_EQ(GetProfileInt("bumpmap", "bumpmap", -1), 1);
+    const std::vector<COLORREF> bumped = LayerPixels(doc);
+    app->GetMainFrame()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    prompter->prompts.clear();
+    ASSERT_TRUE(Run(ID_FILTER_APPLY_LAST));
+    EXPECT_TRUE(prompter->prompts.empty());
+    EXPECT_EQ(doc->GetUndoName(), "Bump Map");
+    EXPECT_EQ(LayerPixels(doc), bumped);
+    SetLocalClipboardImage(nullptr);
+}
+
+TEST_F(FilterDialogsMenu, RedEyeIsPickedByADragAndRetunedByTheSlider)
+{
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    const std::vector<COLORREF> before = LayerPixels(doc);
+    ASSERT_TRUE(MenuEnabled(ID_ADJUST_REMOVE_RED_EYE));
+    Trigger(ID_ADJUST_REMOVE_RED_EYE);
+    auto* dialog = OpenDialog<RemoveRedEyesDlgView>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Remove Red Eyes");
+    const std::size_t steps = doc->GetUndoArray().size();
+    const QImage shot = Shot(doc);
+
+    dialog->AreaButton()->click();
+    CImageObjectView* view = ViewOf(doc);
+    const POINT from = view->ImageToClientPoint(POINT{18, 8});
+    const POINT to = view->ImageToClientPoint(POINT{28, 18});
+    QWidget* canvas = view->Canvas();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(from.x, from.y));
+    QTest::mouseMove(canvas, QPoint(to.x, to.y));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(to.x, to.y));
+    QApplication::processEvents();
+    EXPECT_EQ(doc->GetUndoArray().size(), steps + 1);
+    EXPECT_EQ(doc->GetUndoName(), "Red Eye");
+    const std::vector<COLORREF> corrected = LayerPixels(doc);
+    EXPECT_NE(Shot(doc), shot);
+
+    // Threshold 0 keeps the red: the slider's release re-runs as the same one step.
+    dialog->Slider()->setValue(0);
+    emit dialog->Slider()->scrolled(TB_THUMBTRACK, 0);
+    emit dialog->Slider()->scrolled(TB_THUMBPOSITION, 0);
+    EXPECT_EQ(doc->GetUndoArray().size(), steps + 1);
+    EXPECT_EQ(dialog->ProgressControl()->Text(), "Done");
+    EXPECT_EQ(LayerPixels(doc), before);
+    dialog->Slider()->setValue(50);
+    emit dialog->Slider()->scrolled(TB_THUMBTRACK, 50);
+    emit dialog->Slider()->scrolled(TB_THUMBPOSITION, 50);
+    EXPECT_EQ(LayerPixels(doc), corrected);
+
+    Close(dialog, dialog->CancelButton());
+    EXPECT_EQ(OpenDialog<RemoveRedEyesDlgView>(), nullptr);
+    EXPECT_EQ(doc->GetUndoArray().size(), steps);
+    EXPECT_EQ(LayerPixels(doc), before);
+}
+
+TEST_F(FilterDialogsMenu, TheModalLightingDialogLightsTheLayerOnOk)
+{
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    const std::vector<COLORREF> before = LayerPixels(doc);
+    const QImage shot = Shot(doc);
+    ASSERT_TRUE(MenuEnabled(ID_EFFECT_LIGHTING));
+    bool seen = false;
+    Trigger(ID_EFFECT_LIGHTING, [&] {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = OpenDialog<LightingDlgView>();
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            EXPECT_EQ(dialog->windowTitle(), "Lighting");
+            // Lighting keeps no command lock: it is modal.
+            EXPECT_FALSE(IsCommandLocked());
+            dialog->OkButton()->click();
+        });
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(doc->GetUndoName(), "Lighting");
+    EXPECT_NE(LayerPixels(doc), before);
+    EXPECT_NE(Shot(doc), shot);
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    EXPECT_EQ(LayerPixels(doc), before);
+}
