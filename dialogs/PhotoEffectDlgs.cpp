@@ -75,6 +75,13 @@ CLomoDlg::CLomoDlg(HWND parent, CImageDoc* doc, EffectRoutine routine)
 {
 }
 
+void CLomoDlg::EnableControls(BOOL enable)
+{
+    CEffectDlg::EnableControls(enable);
+    if (Window())
+        Window()->EnableItem(IDC_PHOTO_MERGE_ADJUSTMENT_LAYERS, true);
+}
+
 CVignetteDlg::CVignetteDlg(HWND parent, CImageDoc* doc, EffectRoutine routine)
     : CEffectDlg(
           parent, doc, kSection,

@@ -33,6 +33,9 @@ public:
     CLomoDlg(HWND parent, CImageDoc* doc, EffectRoutine routine);
     static constexpr const char* kSection = "lomo";
     static constexpr const char* kCaption = "Lomo Effect";
+
+    // "Merge adjustment layers" stays enabled while a run disables the other controls.
+    void EnableControls(BOOL enable) override;
 };
 
 class CVignetteDlg : public CEffectDlg {

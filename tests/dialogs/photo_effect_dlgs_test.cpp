@@ -196,3 +196,17 @@ TEST_F(PhotoEffectDlgs, ExposureChecksTheOrderAndStoresTheValuesAnyway)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PhotoEffectDlgs, LomoKeepsItsMergeBoxWhileARunDisablesTheRest)
+{
+    Open<CLomoDlg>();
+    Dlg().EnableControls(FALSE);
+    EXPECT_TRUE(Box(IDC_PHOTO_MERGE_ADJUSTMENT_LAYERS)->isEnabled());
+    EXPECT_FALSE(Edit(IDC_PHOTO_EDIT_2)->isEnabled());
+    Dlg().EnableControls(TRUE);
+    EXPECT_TRUE(Edit(IDC_PHOTO_EDIT_2)->isEnabled());
+}
+
+} // namespace
