@@ -116,6 +116,7 @@ CVelviaSaturationDlg::CVelviaSaturationDlg(HWND parent, CImageDoc* doc, EffectRo
                    nullptr,
                    {},
                    false,
+                   false,
                    &kVelviaIntensity},
                   Slider("opacity", 70, 0, 100, IDC_PHOTO_EDIT_3, IDC_PHOTO_SLIDER_3,
                          "Saturation layer opacity:"),

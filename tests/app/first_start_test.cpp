@@ -25,8 +25,8 @@ protected:
     {
         CMainFrame* frame = StartProgram();
         frame->showNormal();
-        // Room for the seven palettes this program has, each at its least height.
-        frame->setGeometry(0, 0, 1600, 1280);
+        // Room for the palettes this program opens with, each at its least height.
+        frame->setGeometry(0, 0, 1600, 1440);
         Settle();
         return frame;
     }
