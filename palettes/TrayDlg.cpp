@@ -93,20 +93,20 @@ BOOL TrayDlg::CreateControls()
     m_list->setSpacing(kTrayItemSpacing - kTrayCellSize);
 
     auto* buttonRow = new QHBoxLayout;
-    for (const TrayButton& spec : kButtons) {
+    for (const TrayButton& entry : kButtons) {
         auto* button = new QToolButton(this);
-        SetDlgCtrlID(button, static_cast<int>(spec.id));
+        SetDlgCtrlID(button, static_cast<int>(entry.id));
         button->setAutoRaise(true);
-        button->setText(QString::fromUtf8(spec.text));
-        if (spec.picture)
-            button->setIcon(CommandImageFor(spec.picture));
-        button->setToolTip(QString::fromStdString(LoadResString(spec.tip)));
-        connect(button, &QToolButton::clicked, this, [this, id = spec.id] { OnCommand(id); });
-        if (spec.id == ID_TRAY_ACTIVATE)
+        button->setText(QString::fromUtf8(entry.text));
+        if (entry.picture)
+            button->setIcon(CommandImageFor(entry.picture));
+        button->setToolTip(QString::fromStdString(LoadResString(entry.tip)));
+        connect(button, &QToolButton::clicked, this, [this, id = entry.id] { OnCommand(id); });
+        if (entry.id == ID_TRAY_ACTIVATE)
             button->hide();
         else
             buttonRow->addWidget(button);
-        m_buttons.emplace_back(spec.id, button);
+        m_buttons.emplace_back(entry.id, button);
     }
     buttonRow->addStretch();
 

@@ -15,6 +15,7 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "res/command_ids.h"
+#include "effect_menu_test_base.h"
 #include "started_program.h"
 #include "tools/patterns.h"
 #include "view/ImageObjectView.h"
@@ -22,53 +23,8 @@
 
 namespace {
 
-constexpr int kWidth = 48;
-constexpr int kHeight = 32;
-
-class FramingMenu : public StartedProgramTest {
+class FramingMenu : public EffectMenuTest {
 protected:
-    CImageDoc* OpenPhoto()
-    {
-        CDibImage image;
-        EXPECT_TRUE(image.CreateDIB(kWidth, kHeight, 24));
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                image.SetPixelRGB(x, y, RGB(40 + x * 4, 60 + y * 5, 200 - x * 2 - (x ^ y) % 13));
-        return OpenAsBmp(image, "photo.bmp");
-    }
-    bool MenuEnabled(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
-        return !actions.empty() && actions.front()->isEnabled();
-    }
-    static EffectDlgView* OpenDialog()
-    {
-        for (QWidget* widget : QApplication::allWidgets())
-            if (auto* view = dynamic_cast<EffectDlgView*>(widget); view && view->isVisible())
-                return view;
-        return nullptr;
-    }
-    static QImage Shot(CImageDoc* doc)
-    {
-        auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
-        if (!view)
-            return {};
-        view->Canvas()->repaint();
-        return view->Canvas()->grab().toImage();
-    }
-    static std::vector<COLORREF> LayerPixels(CImageDoc* doc)
-    {
-        std::vector<COLORREF> pixels;
-        const CDibImage* image = doc->GetActiveLayer()->GetImage();
-        for (int y = 0; y < image->GetHeight(); ++y)
-            for (int x = 0; x < image->GetWidth(); ++x) {
-                COLORREF c = 0;
-                image->GetPixelRGB(x, y, &c);
-                pixels.push_back(c);
-            }
-        return pixels;
-    }
     // Runs the command and presses its dialog's OK.
     void RunThroughDialog(UINT id, const char* caption)
     {
