@@ -33,11 +33,46 @@ set(VELMORA_PCH_QT <QApplication> <QCheckBox> <QComboBox> <QDialog> <QDialogButt
 set(VELMORA_PCH_PROJECT <base/settings/profile.h> <document/ImageDoc.h> <image/DibImage.h>
     <res/command_ids.h>)
 
-# velmora_library(NAME [QT] [LIBS lib...])
+# velmora_batches(TARGET [name...]): compiles the target's sources in unity batches, except
+# the files of the given names, whose file-local names clash with another file's
+# (scripts/unity_clashes.py lists them). A modest batch size keeps the parallel steps many and
+# the rebuild after an edit short.
+function(velmora_batches target)
+    if(NOT VELMORA_UNITY)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH_SIZE})
+    # GCC flags a class with a base in an anonymous namespace when it stands in an included
+    # file, as every source of a batch does; each source is still a unit of its own there.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    # A batch size of 0 puts every source in one batch: the clash check, which names the files
+    # anew.
+    if(VELMORA_UNITY_BATCH_SIZE EQUAL 0)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    foreach(name IN LISTS ARGN)
+        set(found FALSE)
+        foreach(source IN LISTS sources)
+            get_filename_component(source_name ${source} NAME)
+            if(source_name STREQUAL name)
+                set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+                set(found TRUE)
+            endif()
+        endforeach()
+        if(NOT found)
+            message(WARNING "${target}: no source named ${name} to keep out of the batches")
+        endif()
+    endforeach()
+endfunction()
+
+# velmora_library(NAME [QT] [LIBS lib...] [SEPARATE file...])
 # A static library of every .cpp in the calling folder, linked to the layers below it
-# (cmake/layers.cmake). QT marks the window-side folders.
+# (cmake/layers.cmake). QT marks the window-side folders. SEPARATE names the files kept out
+# of the unity batches.
 function(velmora_library name)
-    cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "" "LIBS;SEPARATE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
     # A main/ subfolder holds an executable's entry point, never library code.
@@ -69,6 +104,7 @@ function(velmora_library name)
         target_precompile_headers(${name} PRIVATE ${VELMORA_PCH_STD} ${VELMORA_PCH_QT}
                                   ${VELMORA_PCH_PROJECT})
     endif()
+    velmora_batches(${name} ${ARG_SEPARATE})
 endfunction()
 
 # The engine's libraries as one link group; called once every folder is added.
@@ -78,10 +114,11 @@ function(velmora_engine_group)
     target_link_libraries(velmora_engine INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
 endfunction()
 
-# velmora_tests(FOLDER [LIBS lib...]): one GoogleTest binary of every *_test.cpp in the
-# calling folder, linked to the folder's library (the engine group for an engine folder).
+# velmora_tests(FOLDER [LIBS lib...] [SEPARATE file...]): one GoogleTest binary of every
+# *_test.cpp in the calling folder, linked to the folder's library (the engine group for an
+# engine folder). SEPARATE names the files kept out of the unity batches.
 function(velmora_tests folder)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;SEPARATE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/test_support*.cpp)
     set(target ${folder}_tests)
@@ -99,6 +136,7 @@ function(velmora_tests folder)
         list(APPEND headers ${VELMORA_PCH_PROJECT})
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})
+    velmora_batches(${target} ${ARG_SEPARATE})
     add_test(NAME ${folder} COMMAND ${target})
     set_tests_properties(${folder} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_NO_DESKTOP_INTEGRATION=1")

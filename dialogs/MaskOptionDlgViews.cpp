@@ -25,7 +25,7 @@ int CQMaskDlg::DoModal()
     if (const auto& script = ModalScript<CQMaskDlg>::Current())
         return script(*this);
     FormDlgView view(kQuickMaskOptionsTitle, "qmask", QApplication::activeWindow());
-    ColorSwatchButton* swatch = view.AddSwatch(IDC_MASK_COLOR, "Color:", m_crColor);
+    ColorSwatchButton* swatch = view.AddSwatch(IDC_MASK_OVERLAY_COLOR, "Color:", m_crColor);
     view.AddSliderEdit(IDC_MASK_OPACITY, IDC_MASK_OPACITY_SLIDER, "&Opacity: (%)", 0, 100);
     QObject::connect(swatch, &QPushButton::clicked, &view, [this, swatch, &view] {
         COLORREF color = m_crColor;
@@ -49,7 +49,7 @@ int CChannelOption::DoModal()
     view.SetItemText(IDC_CHANNEL_NAME, m_strName);
     view.AddSliderEdit(IDC_MASK_OPACITY, IDC_MASK_OPACITY_SLIDER, "&Opacity:", 0, 100, true,
                        IDC_CHANNEL_OPACITY_SPIN);
-    ColorSwatchButton* swatch = view.AddSwatch(IDC_MASK_COLOR, "Color:", m_crColor);
+    ColorSwatchButton* swatch = view.AddSwatch(IDC_MASK_OVERLAY_COLOR, "Color:", m_crColor);
     QComboBox* source = view.AddList(IDC_CHANNEL_COLOR_SOURCE, "",
                                      {LoadResString(IDS_COLOR_SOURCE_FOREGROUND),
                                       LoadResString(IDS_COLOR_SOURCE_BACKGROUND)});

@@ -15,7 +15,7 @@ inline constexpr const char* kFeatherTitle = "Feather";
 // Quick Mask Options and Channel Properties.
 inline constexpr int IDC_MASK_OPACITY = 1426;
 inline constexpr int IDC_MASK_OPACITY_SLIDER = 1460;
-inline constexpr int IDC_MASK_COLOR = 1403;
+inline constexpr int IDC_MASK_OVERLAY_COLOR = 1403;
 inline constexpr int IDC_CHANNEL_NAME = 1306;
 inline constexpr int IDC_CHANNEL_OPACITY_SPIN = 1264;
 inline constexpr int IDC_CHANNEL_COLOR_SOURCE = 1019;
