@@ -17,9 +17,9 @@
 #include "bench/bench_images.h"
 #include "bench/copy_baseline.h"
 
-#include "formats/ImageFormatRegistry.h"
 #include "formats/jpeg/JpegFile.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "platform/large_blocks.h"
 #include "res/file_type_codes.h"
 

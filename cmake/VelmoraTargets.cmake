@@ -78,6 +78,9 @@ function(velmora_engine_group)
     target_link_libraries(velmora_engine INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
 endfunction()
 
+# The folders whose tests never reach a file format.
+set(VELMORA_BELOW_IMAGE_FOLDERS platform res base canvas pixel)
+
 # velmora_tests(FOLDER [LIBS lib...]): one GoogleTest binary of every *_test.cpp in the
 # calling folder, linked to the folder's library (the engine group for an engine folder).
 function(velmora_tests folder)
@@ -90,6 +93,11 @@ function(velmora_tests folder)
     velmora_layer_of(${folder} layer)
     velmora_target_of(${layer} library)
     target_link_libraries(${target} PRIVATE ${library} ${ARG_LIBS} GTest::gtest)
+    # From the image up, tests open and save files through the formats, which the program
+    # registers at start-up (formats/BuiltInImageFormats.h); the test main does the same.
+    if(NOT folder IN_LIST VELMORA_BELOW_IMAGE_FOLDERS)
+        target_compile_definitions(${target} PRIVATE VELMORA_TEST_FORMATS)
+    endif()
     # The window side's tests take the Qt headers too; the project's headers go to the engine's
     # and the window side's tests only, as the layers below the engine never include them.
     set(headers <gtest/gtest.h> ${VELMORA_PCH_STD})

@@ -11,6 +11,7 @@
 #include "document/PathRecord.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "document/document_image_sink.h"
 #include "formats/MetadataBlock.h"
 #include "image/DibImage.h"
 #include "res/command_ids.h"
@@ -47,6 +48,7 @@ CImageDoc::CImageDoc()
       m_pOptimizeDlg(std::make_unique<COptimizeDlg>(this))
 {
     m_pLayers->SetDocument(this);
+    InstallDocumentImageSink();
     RegisterCommands();
     RegisterOpenCommands();
     RegisterSaveCommands();

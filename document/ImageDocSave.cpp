@@ -23,16 +23,16 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "document/WorkFile.h"
-#include "formats/ImageFormatRegistry.h"
 #include "formats/jpeg/jpeg_markers.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "platform/message_box.h"
-#include "platform/string_table.h"
 #include "platform/status.h"
+#include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/document_strings.h"
-#include "res/save_dialogs.h"
 #include "res/file_type_codes.h"
+#include "res/save_dialogs.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "document/Sprite.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
+#include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
 #include "image/ops/unsharp_mask.h"
 #include "pixel/layer_modes.h"

@@ -18,6 +18,7 @@
 #include "effects/layer_style_frame.h"
 #include "effects/layer_styles.h"
 #include "image/DibImage.h"
+#include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"

@@ -24,6 +24,7 @@
 #include "effects/recipe_layers.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
+#include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
 #include "image/ops/unsharp_mask.h"
 #include "pixel/layer_modes.h"

@@ -41,7 +41,7 @@ struct TraceSetup {
 // The byte that decides whether pixel x of a row is inside, and the step to the next one.
 const BYTE* first_mask_byte(const TraceSetup& setup, int x, int y, int* step)
 {
-    const CDibImage* image = setup.region->image;
+    const PixelImage* image = setup.region->image;
     if (setup.region->bytes > 1 && image->HasAlpha()) {
         *step = 1;
         return image->GetAlphaPtr(x, y);

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "document/Channel.h"
+#include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "pixel/pixel_region.h"
 

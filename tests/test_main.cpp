@@ -9,6 +9,10 @@
 #include <string>
 #include <unistd.h>
 
+#ifdef VELMORA_TEST_FORMATS
+#include "formats/BuiltInImageFormats.h"
+#endif
+
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
@@ -29,6 +33,10 @@ int main(int argc, char** argv)
                               << "</cachedir>\n</fontconfig>\n";
     setenv("FONTCONFIG_FILE", fontConfig.c_str(), 1);
 
+#ifdef VELMORA_TEST_FORMATS
+    // Files open and save through the formats, as in the program after its start-up.
+    RegisterBuiltInImageFormats();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     std::error_code ignored;

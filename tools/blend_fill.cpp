@@ -6,8 +6,8 @@
 #include <new>
 
 #include "base/state/frame_globals.h"
+#include "document/image_apply_region.h"
 #include "image/DibImage.h"
-#include "pixel/image_apply_region.h"
 #include "pixel/pixel_region.h"
 #include "pixel/temp_buffer.h"
 #include "platform/progress.h"

@@ -26,6 +26,7 @@
 #include "dialogs/CurveBendDlgView.h"
 #include "dialogs/OptimizeDlgView.h"
 #include "document/OptimizeDlg.h"
+#include "formats/BuiltInImageFormats.h"
 #include "dialogs/SaveImageDlg.h"
 #include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/LayerStyleDialogs.h"
@@ -47,7 +48,7 @@
 #include "image/TransparencyTile.h"
 #include "palettes/preview_checks.h"
 #include "pixel/brush_mask.h"
-#include "pixel/paint_core.h"
+#include "tools/paint_core.h"
 #include "platform/crt_random.h"
 #include "platform/string_table.h"
 #include "res/app_command_strings.h"
@@ -200,6 +201,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
         return FALSE;
 
     crt_srand(MillisecondsSinceBoot());
+    RegisterBuiltInImageFormats();
     ResetUntitledNumbers();
     m_tabSettings.Load();
     if (!CreateProgramState())

@@ -7,10 +7,10 @@
 #include <png.h>
 
 #include "base/files/FileContents.h"
-#include "document/ImageDoc.h"
 #include "formats/png/PngFile.h"
 #include "image/DibImage.h"
 #include "image/dib.h"
+#include "image/image_document_sink.h"
 #include "image/image_limits.h"
 
 namespace {
@@ -210,6 +210,6 @@ CDibImage* ReadPngFile(const char* path, BOOL* interlaced, COLORREF* transparent
     if (fileDepth)
         *fileDepth = decoded.palette ? 8 : 24;
     if (doc && decoded.dotsPerInchX > 0 && decoded.dotsPerInchY > 0)
-        doc->SetResolution(decoded.dotsPerInchX, decoded.dotsPerInchY);
+        image_document_sink().set_resolution(doc, decoded.dotsPerInchX, decoded.dotsPerInchY);
     return image;
 }

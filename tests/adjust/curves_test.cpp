@@ -8,6 +8,7 @@
 
 #include "adjust/image_map.h"
 #include "adjust_fixtures.h"
+#include "image/DibImage.h"
 #include "pixel/lut.h"
 #include "pixel/pixel_region.h"
 #include "pixel/temp_buffer.h"

@@ -1,4 +1,4 @@
-#include "image/ops/wavelet_decompose.h"
+#include "document/wavelet_decompose.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST_F(WaveletDecomposeTest, OneScaleMergesBackToTheImage)
 {
     AddSource(9, 7);
     CDibImage* image = source->GetImage();
-    ASSERT_TRUE(image->WaveletDecompose(&doc, nullptr, 1, FALSE));
+    ASSERT_TRUE(WaveletDecompose(*image, &doc, nullptr, 1, FALSE));
     ASSERT_EQ(StackNames(doc.GetLayerList()),
               (std::vector<std::string>{"Wavelet scale 1", "Wavelet residual", "Source"}));
     const CDibImage* detail = Layer(0)->GetImage();
@@ -99,7 +99,7 @@ TEST_F(WaveletDecomposeTest, FlatImageHasFlatDetail)
     doc.SetCanvasSize(6, 5);
     source = NewImageLayer("Source", 6, 5, 77);
     doc.AddLayer(source, -1, FALSE, FALSE);
-    ASSERT_TRUE(source->GetImage()->WaveletDecompose(&doc, nullptr, 3, FALSE));
+    ASSERT_TRUE(WaveletDecompose(*source->GetImage(), &doc, nullptr, 3, FALSE));
     ASSERT_EQ(doc.GetLayerList().GetCount(), 5);
     for (int i = 0; i < 4; ++i)
         for (int y = 0; y < 5; ++y)
@@ -112,7 +112,7 @@ TEST_F(WaveletDecomposeTest, FiveScalesStackInOrderAndUndoAsOne)
 {
     AddSource(12, 10);
     doc.BeginUndoGroup(IDS_WAVELET_DECOMPOSE);
-    ASSERT_TRUE(source->GetImage()->WaveletDecompose(&doc, nullptr, 5, TRUE));
+    ASSERT_TRUE(WaveletDecompose(*source->GetImage(), &doc, nullptr, 5, TRUE));
     doc.EndUndoGroup(IDS_WAVELET_DECOMPOSE);
     EXPECT_EQ(StackNames(doc.GetLayerList()),
               (std::vector<std::string>{"Wavelet scale 1", "Wavelet scale 2", "Wavelet scale 3",
@@ -127,10 +127,10 @@ TEST_F(WaveletDecomposeTest, ManyScalesOnASmallImageStayInside)
 {
     AddSource(30, 30);
     source->GetImage()->CreateAlpha(200);
-    ASSERT_TRUE(source->GetImage()->WaveletDecompose(&doc, nullptr, 20, FALSE));
+    ASSERT_TRUE(WaveletDecompose(*source->GetImage(), &doc, nullptr, 20, FALSE));
     EXPECT_EQ(doc.GetLayerList().GetCount(), 22);
     AddSource(1, 1);
-    ASSERT_TRUE(source->GetImage()->WaveletDecompose(&doc, nullptr, 20, FALSE));
+    ASSERT_TRUE(WaveletDecompose(*source->GetImage(), &doc, nullptr, 20, FALSE));
 }
 
 } // namespace
