@@ -34,6 +34,7 @@
 #include "dialogs/FramingDialogs.h"
 #include "dialogs/PhotoEffectDialogs.h"
 #include "dialogs/WaveletDlg.h"
+#include "effects/effect_level_registration.h"
 #include "base/files/Associations.h"
 #include "base/files/Log.h"
 #include "base/settings/app_settings.h"
@@ -174,6 +175,8 @@ void CZentroApp::UseDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate)
 
 BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
 {
+    // The engine's levels above the document register with it before any document is made.
+    RegisterEffectLevel();
     // A restarted program reads nothing before the one that started it has ended.
     WaitForRestartingProgram();
     const ParsedCommandLine parsed = ParseCommandLine(args);
