@@ -98,6 +98,24 @@ function(velmora_tests folder)
     if(NOT folder IN_LIST VELMORA_BELOW_IMAGE_FOLDERS)
         target_compile_definitions(${target} PRIVATE VELMORA_TEST_FORMATS)
     endif()
+    # The levels above the document register with the ones below at start-up; the binary
+    # does as the program does, through the highest level it links (tests/test_main.cpp).
+    if(folder STREQUAL "tools")
+        set(registration tools/tool_level_registration.h RegisterToolLevel)
+    elseif(folder STREQUAL "adjust")
+        set(registration adjust/adjust_level_registration.h RegisterAdjustLevel)
+    elseif(folder STREQUAL "effects" OR folder STREQUAL "spare"
+           OR folder IN_LIST VELMORA_WINDOW_FOLDERS)
+        set(registration effects/effect_level_registration.h RegisterEffectLevel)
+    else()
+        set(registration "")
+    endif()
+    if(registration)
+        list(GET registration 0 header)
+        list(GET registration 1 function)
+        target_compile_definitions(${target} PRIVATE VELMORA_LEVEL_REGISTRATION_HEADER="${header}"
+                                   VELMORA_LEVEL_REGISTRATION=${function})
+    endif()
     # The window side's tests take the Qt headers too; the project's headers go to the engine's
     # and the window side's tests only, as the layers below the engine never include them.
     set(headers <gtest/gtest.h> ${VELMORA_PCH_STD})

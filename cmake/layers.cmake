@@ -8,7 +8,7 @@
 #   engine          image processing, no Qt
 #   window side     Qt widgets, each folder above the ones before it
 
-set(VELMORA_ENGINE_FOLDERS image pixel document formats selection tools effects adjust)
+set(VELMORA_ENGINE_FOLDERS image pixel document formats tools effects adjust)
 set(VELMORA_WINDOW_FOLDERS view controls tooloptions dialogs palettes app)
 
 # platform compiles in the string table and reads the id headers of res, which need no

@@ -11,7 +11,7 @@
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "effects/command_executor.h"
-#include "effects/effect_status.h"
+#include "document/effect_status.h"
 #include "effects/layer_style_commands.h"
 #include "image/DibImage.h"
 #include "res/command_ids.h"

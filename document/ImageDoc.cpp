@@ -34,6 +34,12 @@ ScreenResolution GetScreenResolution()
     return {GetScreenMetrics().dpiX, GetScreenMetrics().dpiY};
 }
 
+std::vector<CImageDoc::CommandSet>& CommandSetsAbove()
+{
+    static std::vector<CImageDoc::CommandSet> sets;
+    return sets;
+}
+
 template <class T> void DeleteAllOf(std::vector<T*>& list)
 {
     std::vector<T*> items;
@@ -42,6 +48,13 @@ template <class T> void DeleteAllOf(std::vector<T*>& list)
         delete item;
 }
 } // namespace
+
+void CImageDoc::AddCommandSet(CommandSet set)
+{
+    std::vector<CommandSet>& sets = CommandSetsAbove();
+    if (std::find(sets.begin(), sets.end(), set) == sets.end())
+        sets.push_back(set);
+}
 
 CImageDoc::CImageDoc()
     : m_pLayers(std::make_unique<CSpriteList>()),
@@ -54,26 +67,22 @@ CImageDoc::CImageDoc()
     RegisterSaveCommands();
     RegisterLayerCommands();
     RegisterSelectionCommands();
-    RegisterFilterCommands();
-    RegisterBrowserAndBatchCommands();
-    RegisterLayerStyleCommands();
     RegisterCorrectionCommands();
     RegisterAlignCommands();
     RegisterCanvasCommands();
     RegisterOrientationCommands();
     RegisterScaleCommands();
-    RegisterPanoramaCommand();
     RegisterCollageCommand();
     RegisterLayerMenuCommands();
     RegisterQuickMaskCommands();
     RegisterGuideCommands();
-    RegisterDarkroomCommands();
     RegisterTextLayerCommands();
     RegisterDuplicateCommand();
     RegisterFileCommands();
     RegisterChannelCommands();
-    RegisterFillCommand();
     RegisterLayerLocationCommand();
+    for (CommandSet set : CommandSetsAbove())
+        (this->*set)();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }

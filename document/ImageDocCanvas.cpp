@@ -12,6 +12,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "document/transform/transform_place.h"
 #include "image/DibImage.h"
 #include "image/ops/trim_frame.h"
 #include "pixel/pixel_region.h"
@@ -20,7 +21,6 @@
 #include "res/canvas_strings.h"
 #include "res/command_ids.h"
 #include "res/layer_strings.h"
-#include "selection/transform_place.h"
 
 namespace {
 

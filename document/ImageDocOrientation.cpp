@@ -11,6 +11,7 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "document/TransformSelectionMode.h"
+#include "document/transform/transform_place.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
@@ -18,7 +19,6 @@
 #include "res/channel_strings.h"
 #include "res/command_ids.h"
 #include "res/transform_strings.h"
-#include "selection/transform_place.h"
 
 namespace {
 

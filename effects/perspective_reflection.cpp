@@ -11,12 +11,12 @@
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/transform/transform_apply.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
 #include "pixel/layer_modes.h"
 #include "platform/status.h"
 #include "res/photo_recipe_strings.h"
-#include "selection/transform_apply.h"
 #include "tools/blend_fill.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "adjust/curves.h"
+#include "image/desaturate_lightness.h"
 #include "adjust/levels.h"
 #include "base/settings/profile.h"
 #include "document/Channel.h"

@@ -14,6 +14,7 @@
 #include "document/LayersFromImages.h"
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
+#include "document/transform/transform_place.h"
 #include "effects/bumpmap_engine.h"
 #include "effects/layer_style_frame.h"
 #include "effects/layer_styles.h"
@@ -27,7 +28,6 @@
 #include "platform/string_table.h"
 #include "res/effect_strings.h"
 #include "res/pattern_strings.h"
-#include "selection/transform_place.h"
 #include "tools/patterns.h"
 
 namespace {

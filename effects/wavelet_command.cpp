@@ -4,7 +4,7 @@
 #include "document/ImageDoc.h"
 #include "document/wavelet_decompose.h"
 #include "effects/effect_dialogs.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/status.h"

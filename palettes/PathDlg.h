@@ -11,9 +11,9 @@
 
 #include "controls/ImageList.h"
 #include "controls/ImageListBox.h"
+#include "document/paths/path_operations.h"
 #include "palettes/PaletteBar.h"
 #include "palettes/PathListItem.h"
-#include "selection/path_operations.h"
 
 struct BezierCurve;
 class CImageDoc;

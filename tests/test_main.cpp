@@ -12,6 +12,9 @@
 #ifdef VELMORA_TEST_FORMATS
 #include "formats/BuiltInImageFormats.h"
 #endif
+#ifdef VELMORA_LEVEL_REGISTRATION_HEADER
+#include VELMORA_LEVEL_REGISTRATION_HEADER
+#endif
 
 int main(int argc, char** argv)
 {
@@ -36,6 +39,11 @@ int main(int argc, char** argv)
 #ifdef VELMORA_TEST_FORMATS
     // Files open and save through the formats, as in the program after its start-up.
     RegisterBuiltInImageFormats();
+#endif
+#ifdef VELMORA_LEVEL_REGISTRATION
+    // As at the program's start: the engine's levels above the document that this binary
+    // links register with the ones below.
+    VELMORA_LEVEL_REGISTRATION();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();

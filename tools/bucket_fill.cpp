@@ -9,6 +9,7 @@
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/image_apply_region.h"
+#include "document/selection/fuzzy_select.h"
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "image/pixel_colors.h"
@@ -17,7 +18,6 @@
 #include "platform/message_box.h"
 #include "res/channel_strings.h"
 #include "res/pattern_strings.h"
-#include "selection/fuzzy_select.h"
 #include "tools/pattern_pixels.h"
 #include "tools/tool_options.h"
 

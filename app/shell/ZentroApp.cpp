@@ -35,6 +35,7 @@
 #include "dialogs/FramingDialogs.h"
 #include "dialogs/PhotoEffectDialogs.h"
 #include "dialogs/WaveletDlg.h"
+#include "effects/effect_level_registration.h"
 #include "base/files/Associations.h"
 #include "base/files/Log.h"
 #include "base/settings/app_settings.h"
@@ -175,6 +176,10 @@ void CZentroApp::UseDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate)
 
 BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
 {
+    // Before any document is made, the formats register with the image and the engine's levels
+    // above the document with it.
+    RegisterBuiltInImageFormats();
+    RegisterEffectLevel();
     // A restarted program reads nothing before the one that started it has ended.
     WaitForRestartingProgram();
     const ParsedCommandLine parsed = ParseCommandLine(args);
@@ -201,7 +206,6 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
         return FALSE;
 
     crt_srand(MillisecondsSinceBoot());
-    RegisterBuiltInImageFormats();
     ResetUntitledNumbers();
     m_tabSettings.Load();
     if (!CreateProgramState())

@@ -1,4 +1,6 @@
 #include "adjust/curves.h"
+#include "image/desaturate_lightness.h"
+#include "pixel/red_eye_pixels.h"
 
 #include <memory>
 #include <string>

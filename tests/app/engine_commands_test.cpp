@@ -15,7 +15,7 @@
 #include "base/settings/profile.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "image/DibImage.h"
 #include "platform/command_router.h"
 #include "res/command_ids.h"

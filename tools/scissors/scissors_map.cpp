@@ -1,0 +1,320 @@
+#include "tools/scissors/scissors_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "image/DibImage.h"
+#include "pixel/pixel_region.h"
+#include "pixel/region_ops.h"
+#include "pixel/temp_buffer.h"
+
+namespace {
+
+constexpr int kWindow = 32;
+constexpr int kStartLink = 9;
+constexpr POINT kMoves[8] = {{1, 0}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {0, -1}, {1, -1}, {-1, -1}};
+
+constexpr int kBlur[9] = {1, 1, 1, 1, 24, 1, 1, 1, 1};
+constexpr int kHorizontal[9] = {1, 0, -1, 2, 0, -2, 1, 0, -1};
+constexpr int kVertical[9] = {1, 2, 1, 0, 0, 0, -1, -2, -1};
+
+struct Tables {
+    int diagonal[256];
+    int direction[256][4];
+    float distance[kWindow][kWindow];
+
+    Tables()
+    {
+        for (int i = 0; i < 256; ++i) {
+            diagonal[i] = static_cast<int>(i * std::sqrt(2.0));
+            direction[i][0] = (127 - std::abs(127 - i)) * 2;
+            direction[i][1] = std::abs(127 - i) * 2;
+            direction[i][2] = std::abs(191 - i) * 2;
+            direction[i][3] = std::abs(63 - i) * 2;
+        }
+        for (int n = 0; n < 4; ++n)
+            direction[kNoDirection][n] = 255;
+        for (int r = 0; r < kWindow; ++r)
+            for (int c = 0; c < kWindow; ++c)
+                distance[r][c] = static_cast<float>(
+                    1.0 / (1.0 + std::sqrt(double((r - 16) * (r - 16) + (c - 16) * (c - 16)))));
+    }
+};
+
+const Tables& tables()
+{
+    static const Tables t;
+    return t;
+}
+
+// Of the byte values (128 the zero), the one farthest from 128, as a signed value; the first
+// wins a tie.
+int strongest(const BYTE* values, int count, const BYTE* alpha)
+{
+    int best = values[0] - 128;
+    for (int i = 1; i < count; ++i)
+        if (std::abs(values[i] - 128) > std::abs(best))
+            best = values[i] - 128;
+    if (alpha && std::abs(*alpha - 128) > std::abs(best))
+        best = *alpha - 128;
+    // The bytes are signed: 255 - 128 = 127 stays, 0 - 128 = -128.
+    return best;
+}
+
+void map_cell(int h, int v, BYTE* cell)
+{
+    const float g = std::sqrt(static_cast<float>(h * h + v * v));
+    // Both at -128 give 257, which wraps to 1 in its byte.
+    cell[0] = static_cast<BYTE>(static_cast<int>(g * 255 / 179.606));
+    if (g <= 63) {
+        cell[1] = kNoDirection;
+        return;
+    }
+    float angle;
+    if (h != 0)
+        angle = std::atan(static_cast<float>(v) / static_cast<float>(h));
+    else
+        angle = static_cast<float>(v > 0 ? M_PI / 2 : -M_PI / 2);
+    cell[1] = static_cast<BYTE>(static_cast<int>((angle + M_PI / 2) * 254 / M_PI));
+}
+
+} // namespace
+
+BOOL scissors_gradient_map_new(CDibImage* image, ScissorsMap* map)
+{
+    const int w = image ? image->GetWidth() : 0;
+    const int h = image ? image->GetHeight() : 0;
+    const int bpp = image ? image->GetBytesPerPixel() : 0;
+    // Colour images have three colour bytes a pixel; channel and mask images one.
+    if (w <= 0 || h <= 0 || (bpp != 1 && bpp != 3))
+        return FALSE;
+    const int bytes = bpp;
+    const int regionBytes = image->HasAlpha() ? bytes + 1 : bytes;
+    TempBufferPtr blurred =
+        make_temp_buffer_ptr(temp_buffer_new(w, h, regionBytes, 0, 0, nullptr, false));
+    // The derivatives are taken three rows at a time: only the middle row is kept.
+    const auto strip = [&] {
+        return make_temp_buffer_ptr(temp_buffer_new(w, 3, regionBytes, 0, 0, nullptr, false));
+    };
+    TempBufferPtr across = strip(), down = strip();
+    if (!blurred || !across || !down)
+        return FALSE;
+    try {
+        map->cells.assign(static_cast<std::size_t>(w) * h * 2, 0);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    map->width = w;
+    map->height = h;
+
+    PixelRegion source, blur, horizontal, vertical;
+    pixel_region_attach_image(&source, image, 0, 0, w, h, false);
+    pixel_region_attach_temp_buffer(&blur, blurred.get(), 0, 0, w, h);
+    pixel_region_convolve(&source, &blur, kBlur, 3, 32, kConvolveNormal);
+    pixel_region_attach_temp_buffer(&horizontal, across.get(), 0, 0, w, 3);
+    pixel_region_attach_temp_buffer(&vertical, down.get(), 0, 0, w, 3);
+
+    for (int y = 0; y < h; ++y) {
+        BYTE* cell = &map->cells[static_cast<std::size_t>(y) * w * 2];
+        const bool borderRow = y == 0 || y == h - 1;
+        if (!borderRow) {
+            pixel_region_set_rect(&blur, 0, y - 1, w, 3);
+            pixel_region_convolve(&blur, &horizontal, kHorizontal, 3, 1, kConvolveOffset128);
+            pixel_region_convolve(&blur, &vertical, kVertical, 3, 1, kConvolveOffset128);
+        }
+        for (int x = 0; x < w; ++x, cell += 2) {
+            if (borderRow || x == 0 || x == w - 1) {
+                cell[0] = 0;
+                cell[1] = kNoDirection;
+                continue;
+            }
+            const std::size_t at = static_cast<std::size_t>(w) + x; // the strips' middle row
+            const int hv = strongest(across->data + at * bytes, bytes,
+                                     across->alpha ? across->alpha + at : nullptr);
+            const int vv = strongest(down->data + at * bytes, bytes,
+                                     down->alpha ? down->alpha + at : nullptr);
+            map_cell(hv, vv, cell);
+        }
+    }
+    return TRUE;
+}
+
+BOOL scissors_map_value(const ScissorsMap& map, int x, int y, BYTE* magnitude, BYTE* direction)
+{
+    if (x < 0 || y < 0 || x >= map.width || y >= map.height)
+        return FALSE;
+    const BYTE* cell = &map.cells[(static_cast<std::size_t>(y) * map.width + x) * 2];
+    *magnitude = cell[0];
+    *direction = cell[1];
+    return TRUE;
+}
+
+POINT scissors_snap_to_edge(const ScissorsMap& map, int x, int y)
+{
+    const int W = map.width, H = map.height;
+    const int cx = std::clamp(x, 0, W), cy = std::clamp(y, 0, H);
+    const int x1 = std::clamp(cx - kWindow / 2, 0, W), x2 = std::clamp(cx + kWindow / 2, 0, W);
+    const int y1 = std::clamp(cy - kWindow / 2, 0, H), y2 = std::clamp(cy + kWindow / 2, 0, H);
+    const Tables& t = tables();
+    POINT best{cx, cy};
+    float bestValue = 0;
+    for (int i = y1; i < y2; ++i) {
+        const BYTE* cell = &map.cells[(static_cast<std::size_t>(i) * W + x1) * 2];
+        for (int j = x1; j < x2; ++j, cell += 2) {
+            const float value = cell[0] * t.distance[i - y1][j - x1];
+            if (value > bestValue) {
+                bestValue = value;
+                best = POINT{j, i};
+            }
+        }
+    }
+    return best;
+}
+
+POINT scissors_move(int k)
+{
+    return kMoves[k];
+}
+
+int scissors_link_cost(const ScissorsMap& map, int x, int y, int k)
+{
+    const Tables& t = tables();
+    const int n = k % 4;
+    BYTE g1 = 0, d1 = kNoDirection, g2 = 0, d2 = kNoDirection;
+    if (!scissors_map_value(map, x, y, &g1, &d1)) {
+        g1 = 0;
+        d1 = kNoDirection;
+    }
+    const int inverse = 255 - g1;
+    int cost = n >= 2 ? static_cast<int>(t.diagonal[inverse] * 0.8) : static_cast<int>(inverse * 0.8);
+    if (!scissors_map_value(map, x + kMoves[k].x, y + kMoves[k].y, &g2, &d2)) {
+        g2 = 0;
+        d2 = kNoDirection;
+    }
+    return static_cast<int>(cost + (t.direction[d1][n] + t.direction[d2][n]) * 0.2);
+}
+
+namespace {
+
+struct SearchBox {
+    int x1, y1, x2, y2;
+    int width() const { return x2 - x1; }
+    std::uint32_t& cell(std::vector<std::uint32_t>& cells, int x, int y) const
+    {
+        return cells[static_cast<std::size_t>(y - y1) * width() + (x - x1)];
+    }
+};
+
+int move_index(int dx, int dy)
+{
+    for (int k = 0; k < 8; ++k)
+        if (kMoves[k].x == dx && kMoves[k].y == dy)
+            return k;
+    return -1;
+}
+
+void search(const ScissorsMap& map, const SearchBox& box, int sx, int sy,
+            std::vector<std::uint32_t>& cells)
+{
+    std::fill(cells.begin(), cells.end(), 0u);
+    const int dirx = sx == box.x1 ? 1 : -1;
+    const int diry = sy == box.y1 ? 1 : -1;
+    const int columns = box.width();
+    const int rows = box.y2 - box.y1;
+    // The moves to the cells already scanned that touch the current one, in the scan's frame.
+    const int behind = move_index(-dirx, 0);
+    const int up = move_index(0, -diry);
+    const int upBehind = move_index(-dirx, -diry);
+    const int upAhead = move_index(dirx, -diry);
+    for (int i = 0; i < rows; ++i) {
+        const int y = sy + i * diry;
+        for (int j = 0; j < columns; ++j) {
+            const int x = sx + j * dirx;
+            int usable[4];
+            int count = 0;
+            if (j > 0)
+                usable[count++] = behind;
+            if (i > 0) {
+                usable[count++] = up;
+                if (j > 0)
+                    usable[count++] = upBehind;
+                if (j < columns - 1)
+                    usable[count++] = upAhead;
+            }
+            std::uint32_t& here = box.cell(cells, x, y);
+            if (count == 0) {
+                here = kStartLink;
+                continue;
+            }
+            std::sort(usable, usable + count);
+            int links[4], previous[4], total[4];
+            int best = 0;
+            for (int u = 0; u < count; ++u) {
+                const int k = usable[u];
+                links[u] = scissors_link_cost(map, x, y, k);
+                previous[u] = static_cast<int>(
+                    box.cell(cells, x + kMoves[k].x, y + kMoves[k].y) >> 8);
+                total[u] = previous[u] + links[u];
+                if (total[u] < total[best])
+                    best = u;
+            }
+            here = static_cast<std::uint32_t>(total[best]) * 256 + usable[best];
+            for (int u = 0; u < count; ++u) {
+                if (u == best || previous[u] <= links[u] + total[best])
+                    continue;
+                const int k = usable[u];
+                const int opposite = k < 4 ? k + 4 : k - 4;
+                box.cell(cells, x + kMoves[k].x, y + kMoves[k].y) =
+                    static_cast<std::uint32_t>(links[u] + total[best]) * 256 + opposite;
+            }
+        }
+    }
+}
+
+void trace(const SearchBox& box, int ex, int ey, std::vector<std::uint32_t>& cells,
+           std::vector<POINT>* points)
+{
+    // Re-linked cells may leave a link that loops; a path never visits more cells than the box
+    // has.
+    const std::size_t limit = cells.size();
+    int x = ex, y = ey;
+    while (points->size() < limit) {
+        points->push_back(POINT{x, y});
+        const int link = static_cast<int>(box.cell(cells, x, y) & 0xFF);
+        if (link == kStartLink || link > 7)
+            return;
+        x += kMoves[link].x;
+        y += kMoves[link].y;
+        if (x < box.x1 || x >= box.x2 || y < box.y1 || y >= box.y2)
+            return;
+    }
+}
+
+} // namespace
+
+void scissors_compute_piece(const ScissorsMap& map, LassoCurve* piece,
+                            std::vector<std::uint32_t>* cells)
+{
+    piece->points.clear();
+    if (map.width <= 0 || map.height <= 0)
+        return;
+    const int W = map.width, H = map.height;
+    const int sx = std::clamp(piece->x1, 0, W - 1), sy = std::clamp(piece->y1, 0, H - 1);
+    const int ex = std::clamp(piece->x2, 0, W - 1), ey = std::clamp(piece->y2, 0, H - 1);
+    SearchBox box{std::min(sx, ex), std::min(sy, ey), std::max(sx, ex) + 1, std::max(sy, ey) + 1};
+    const int grow_x = static_cast<int>((box.x2 - box.x1) * 0.2 + 5);
+    const int grow_y = static_cast<int>((box.y2 - box.y1) * 0.2 + 5);
+    if (ex >= sx)
+        box.x2 += std::clamp(grow_x, 0, W - box.x2);
+    else
+        box.x1 -= std::clamp(grow_x, 0, box.x1);
+    if (ey >= sy)
+        box.y2 += std::clamp(grow_y, 0, H - box.y2);
+    else
+        box.y1 -= std::clamp(grow_y, 0, box.y1);
+    cells->resize(static_cast<std::size_t>(box.width()) * (box.y2 - box.y1));
+    search(map, box, sx, sy, *cells);
+    trace(box, ex, ey, *cells, &piece->points);
+}
