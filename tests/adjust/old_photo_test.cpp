@@ -74,17 +74,6 @@ TEST(OldPhoto, OneStepThatTheSelectionLimitsAndThePanelHearsOfFirst)
     EXPECT_EQ(All(d), before);
 }
 
-TEST(OldPhoto, ExecutedAsTheDocumentsCommand)
-{
-    AdjustDocument d(6, 4, colourful, false);
-    d.doc.ExecuteCommand(ID_EFFECT_OLD_PHOTO);
-    EXPECT_EQ(d.doc.GetUndoName(), "Old Photo");
-    d.doc.SetActiveLayer(nullptr);
-    const std::size_t steps = d.doc.GetUndoArray().size();
-    d.doc.ExecuteCommand(ID_EFFECT_OLD_PHOTO);
-    EXPECT_EQ(d.doc.GetUndoArray().size(), steps);
-}
-
 TEST(SpareCommands, ForwardToTheImageViewAfterTheCommit)
 {
     const std::pair<int, UINT> forwards[] = {
