@@ -109,10 +109,10 @@ public:
     // (adjust/darkroom_commands.cpp, adjust/auto_levels_command.cpp).
     void RegisterDarkroomCommands();
     void RegisterAutoLevelsCommand();
-    // The sets of the effects: the filter, effect and colour preset commands
-    // (effects/filter_commands.cpp), the browsers and the batch
-    // (effects/browser_batch_commands.cpp), the Layer Styles commands
-    // (effects/layer_style_commands.cpp) and Auto Local Contrast (effects/smart_contrast.cpp).
+    // The sets of the effects (effects/): the filter, effect and colour preset commands
+    // (filter_commands.cpp), the browsers and the batch (browser_batch_commands.cpp), the
+    // Layer Styles commands (layer_style_commands.cpp) and Auto Local Contrast
+    // (auto_local_contrast_command.cpp).
     void RegisterFilterCommands();
     void RegisterBrowserAndBatchCommands();
     void RegisterLayerStyleCommands();

@@ -1,5 +1,6 @@
 // "Old Photo" as one undoable group inside the selection, the panel told first, and the
-// adjustment panel's spare commands.
+// adjustment panel's spare commands. The document's "Old Photo" command is a finishing
+// command of the effects (tests/effects/finishing_recipes_test.cpp).
 
 #include <gtest/gtest.h>
 

@@ -36,6 +36,48 @@ protected:
 
 } // namespace
 
+namespace {
+
+int g_freed = 0; // tools the registered row below has freed
+
+ToolRecord* registered_curves_new()
+{
+    return tool_new(TOOL_TYPE_CURVES);
+}
+
+void registered_curves_free(ToolRecord*)
+{
+    ++g_freed;
+}
+
+} // namespace
+
+TEST(ToolRegistryTable, AnAdjustmentRowMakesNoToolUntilItIsRegistered)
+{
+    // This binary registers the tool level only: the adjustments' rows stay empty.
+    for (int type = TOOL_TYPE_COLOR_BALANCE; type <= TOOL_TYPE_HISTOGRAM; ++type) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(tool_registry[type].type, type);
+        EXPECT_EQ(tools_select(type), nullptr);
+        EXPECT_EQ(current_tool, nullptr);
+    }
+
+    const ToolInfo empty = tool_registry[TOOL_TYPE_CURVES];
+    tools_register({TOOL_TYPE_CURVES, registered_curves_new, registered_curves_free, nullptr});
+    ToolRecord* tool = tools_select(TOOL_TYPE_CURVES);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->type, TOOL_TYPE_CURVES);
+    g_freed = 0;
+    tools_destroy_current();
+    EXPECT_EQ(g_freed, 1);
+    tools_register(empty);
+    EXPECT_EQ(tools_select(TOOL_TYPE_CURVES), nullptr);
+
+    // A row of a type outside the registry is refused.
+    tools_register({32, registered_curves_new, registered_curves_free, nullptr});
+    EXPECT_EQ(tools_select(32), nullptr);
+}
+
 TEST(ToolRegistryTable, DestroyingWithoutACurrentToolDoesNothing)
 {
     tools_destroy_current();
