@@ -7,6 +7,7 @@
 
 #include "pixel/pixel_region_shrink.h"
 #include "pixel/resample_support.h"
+#include "platform/vector_clones.h"
 
 namespace {
 
@@ -145,23 +146,46 @@ private:
     int m_newest = -3;
 };
 
+// out[i] between rows r1 and r2 at t, for i < count, one value at a time as the formulas
+// state them.
+VELMORA_VECTOR_CLONES void cubic_rows(double t, const double* r0, const double* r1,
+                                      const double* r2, const double* r3, std::size_t count,
+                                      double* __restrict out)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = cubic_interpolate(t, r0[i], r1[i], r2[i], r3[i]);
+}
+
+VELMORA_VECTOR_CLONES void linear_rows(double t, const double* r1, const double* r2,
+                                       std::size_t count, double* __restrict out)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = (1 - t) * r1[i] + t * r2[i];
+}
+
+// 0 below 0, 255 above 255, else rounded to nearest; written as selections that vector code
+// can make.
 BYTE clamp_round(double v)
 {
-    if (v < 0)
-        return 0;
-    if (v > 255)
-        return 255;
-    return static_cast<BYTE>(v + 0.5);
+    double rounded = v + 0.5;
+    rounded = v < 0 ? 0.0 : rounded;
+    rounded = v > 255 ? 255.0 : rounded;
+    return static_cast<BYTE>(static_cast<int>(rounded));
+}
+
+VELMORA_VECTOR_CLONES void round_values(const double* values, BYTE* __restrict out,
+                                        std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = clamp_round(values[i]);
 }
 
 // Working values back to bytes: premultiplied colour is divided by its alpha, and a pixel of
 // (almost) no alpha becomes all zeros.
 void values_to_bytes(const double* acc, BYTE* out, int width, int packed, bool alpha)
 {
-    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(width) * packed;
     if (!alpha) {
-        for (std::ptrdiff_t i = 0; i < count; ++i)
-            out[i] = clamp_round(acc[i]);
+        round_values(acc, out, static_cast<std::size_t>(width) * packed);
         return;
     }
     for (int x = 0; x < width; ++x, acc += packed, out += packed) {
@@ -219,10 +243,10 @@ bool scale_separable(const PixelRegion* src, const PixelRegion* dst, int packed,
             while (rows.newest() < w + 2)
                 rows.load(rows.newest() + 1);
             const double t = y * yRatio - 0.5 - w;
-            const double *r0 = rows.row(0), *r1 = rows.row(1), *r2 = rows.row(2), *r3 = rows.row(3);
-            for (std::size_t i = 0; i < rowValues; ++i)
-                a[i] = cubic ? cubic_interpolate(t, r0[i], r1[i], r2[i], r3[i])
-                             : (1 - t) * r1[i] + t * r2[i];
+            if (cubic)
+                cubic_rows(t, rows.row(0), rows.row(1), rows.row(2), rows.row(3), rowValues, a);
+            else
+                linear_rows(t, rows.row(1), rows.row(2), rowValues, a);
         } else {
             rows.load(y);
             std::memcpy(a, rows.row(3), rowValues * sizeof(double));

@@ -5,11 +5,14 @@
 #include "pixel/pixel_region_scale.h"
 #include "pixel/pixel_region_shrink.h"
 #include "pixel/resample_support.h"
+#include "platform/vector_clones.h"
 
 namespace {
 
 constexpr int kRadius = 3;
 constexpr int kWindowRows = 2 * kRadius + 1;
+// Destination pixels whose vertical sums are made together.
+constexpr int kPiecePixels = 256;
 
 double sinc(double x)
 {
@@ -41,6 +44,14 @@ void tap_weights(const float* table, int index, int steps, int size, double* wei
     if (sum != 0)
         for (int l = 0; l < kWindowRows; ++l)
             weights[l] /= sum;
+}
+
+// sums[j] += weight x row[j] for j < count.
+VELMORA_VECTOR_CLONES void add_weighted_row(double* __restrict sums, const double* row, double weight,
+                                            std::size_t count)
+{
+    for (std::size_t j = 0; j < count; ++j)
+        sums[j] += weight * row[j];
 }
 
 // Whole position and table fraction of a destination coordinate in the source.
@@ -197,31 +208,40 @@ bool pixel_region_scale_lanczos(const PixelRegion* src, const PixelRegion* dst)
         return false;
     const bool alpha = pixel_region_has_alpha(src);
     const int colours = alpha ? packed - 1 : packed;
+    auto sums = resample_buffer<double>(static_cast<std::size_t>(kPiecePixels) * packed);
+    if (!sums)
+        return false;
     double wy[kWindowRows];
     for (int y = 0; y < dh; ++y) {
         int iy, fy;
         source_position(y, scaleY, &iy, &fy);
         tap_weights(table.get(), iy, fy, sh, wy);
         window.move_to(iy);
-        BYTE* o = out.get();
-        for (int x = 0; x < dw; ++x, o += packed) {
-            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * packed;
-            double sums[4] = {0, 0, 0, 0};
-            for (int k = 0; k < kWindowRows; ++k) {
-                if (wy[k] == 0)
-                    continue;
-                const double* rowSums = window.row(k) + at;
-                for (int i = 0; i < packed; ++i)
-                    sums[i] += wy[k] * rowSums[i];
-            }
-            if (alpha) {
-                const double a = sums[colours];
-                o[colours] = a <= 0 ? 0 : a > 255 ? 255 : static_cast<BYTE>(std::floor(a + 0.5));
-                for (int i = 0; i < colours; ++i)
-                    o[i] = a <= 0 ? 0 : static_cast<BYTE>(std::clamp(sums[i] / a, 0.0, 255.0));
-            } else {
-                for (int i = 0; i < colours; ++i)
-                    o[i] = static_cast<BYTE>(std::clamp(sums[i], 0.0, 255.0));
+        // Each value's products are added in the order of the rows, from 0, skipping the rows
+        // of no weight: the same sums as one pixel at a time, for a piece of the row at once
+        // (small enough to stay in the first-level cache).
+        for (int first = 0; first < dw; first += kPiecePixels) {
+            const int pixels = std::min(kPiecePixels, dw - first);
+            const std::size_t at = static_cast<std::size_t>(first) * packed;
+            const std::size_t values = static_cast<std::size_t>(pixels) * packed;
+            std::fill_n(sums.get(), values, 0.0);
+            for (int k = 0; k < kWindowRows; ++k)
+                if (wy[k] != 0)
+                    add_weighted_row(sums.get(), window.row(k) + at, wy[k], values);
+            const double* pixel = sums.get();
+            BYTE* o = out.get() + at;
+            for (int x = 0; x < pixels; ++x, o += packed, pixel += packed) {
+                if (alpha) {
+                    const double a = pixel[colours];
+                    o[colours] =
+                        a <= 0 ? 0 : a > 255 ? 255 : static_cast<BYTE>(std::floor(a + 0.5));
+                    for (int i = 0; i < colours; ++i)
+                        o[i] = a <= 0 ? 0
+                                      : static_cast<BYTE>(std::clamp(pixel[i] / a, 0.0, 255.0));
+                } else {
+                    for (int i = 0; i < colours; ++i)
+                        o[i] = static_cast<BYTE>(std::clamp(pixel[i], 0.0, 255.0));
+                }
             }
         }
         pixel_region_write_row(dst, dst->x, dst->y + y, dw, out.get());
