@@ -11,6 +11,22 @@
 
 namespace {
 
+// One source row of B-byte pixels (with two copies of its edge pixels on each side)
+// enlarged to `width` pixels by the cubic, each pixel's B values side by side in vectors.
+template <int B>
+VELMORA_VECTOR_CLONES_TEMPLATE void enlarge_cubic(const double* p, double* __restrict out, double c,
+                                                  int width)
+{
+    for (int x = 0; x < width; ++x, out += B) {
+        const double d = c * x - 0.5;
+        const int i = static_cast<int>(std::floor(d));
+        const double f = d - i;
+        const double* q = p + static_cast<std::ptrdiff_t>(i) * B;
+        for (int j = 0; j < B; ++j)
+            out[j] = cubic_interpolate(f, q[j - B], q[j], q[j + B], q[j + 2 * B]);
+    }
+}
+
 // Source rows as doubles at the destination width, premultiplied by alpha when the source
 // has it. The last four loaded rows are kept, R0 the oldest and R3 the newest.
 class ScaledRowLoader {
@@ -87,24 +103,34 @@ private:
 
     void enlarge(const double* p, double* out) const
     {
-        const int b = m_packed;
         const double c = static_cast<double>(m_src->w) / m_dstWidth;
+        if (!m_cubic) {
+            enlarge_linear(p, out, c);
+            return;
+        }
+        switch (m_packed) {
+        case 1:
+            return enlarge_cubic<1>(p, out, c, m_dstWidth);
+        case 2:
+            return enlarge_cubic<2>(p, out, c, m_dstWidth);
+        case 3:
+            return enlarge_cubic<3>(p, out, c, m_dstWidth);
+        default:
+            return enlarge_cubic<4>(p, out, c, m_dstWidth);
+        }
+    }
+
+    void enlarge_linear(const double* p, double* out, double c) const
+    {
+        const int b = m_packed;
         for (int x = 0; x < m_dstWidth; ++x, out += b) {
+            // Truncation toward zero: the first pixels extrapolate with a negative f.
             const double d = c * x - 0.5;
-            if (m_cubic) {
-                const int i = static_cast<int>(std::floor(d));
-                const double f = d - i;
-                const double* q = p + static_cast<std::ptrdiff_t>(i) * b;
-                for (int j = 0; j < b; ++j)
-                    out[j] = cubic_interpolate(f, q[j - b], q[j], q[j + b], q[j + 2 * b]);
-            } else {
-                // Truncation toward zero: the first pixels extrapolate with a negative f.
-                const int i = static_cast<int>(d);
-                const double f = d - i;
-                const double* q = p + static_cast<std::ptrdiff_t>(i) * b;
-                for (int j = 0; j < b; ++j)
-                    out[j] = q[j] + (q[j + b] - q[j]) * f;
-            }
+            const int i = static_cast<int>(d);
+            const double f = d - i;
+            const double* q = p + static_cast<std::ptrdiff_t>(i) * b;
+            for (int j = 0; j < b; ++j)
+                out[j] = q[j] + (q[j + b] - q[j]) * f;
         }
     }
 
@@ -180,6 +206,26 @@ VELMORA_VECTOR_CLONES void round_values(const double* values, BYTE* __restrict o
         out[i] = clamp_round(values[i]);
 }
 
+// Premultiplied values of `width` pixels of B bytes (alpha last) back to bytes.
+template <int B>
+VELMORA_VECTOR_CLONES_TEMPLATE void unmultiplied_bytes(const double* acc, BYTE* __restrict out,
+                                                       int width)
+{
+    for (int x = 0; x < width; ++x, acc += B, out += B) {
+        const double a = acc[B - 1];
+        if (a > 0.001) {
+            const double unmultiply = 255 / a;
+            for (int i = 0; i < B - 1; ++i)
+                out[i] = static_cast<BYTE>(
+                    std::clamp(std::floor(unmultiply * acc[i] + 0.5), 0.0, 255.0));
+            out[B - 1] = static_cast<BYTE>(std::min(std::floor(a + 0.5), 255.0));
+        } else {
+            for (int i = 0; i < B; ++i)
+                out[i] = 0;
+        }
+    }
+}
+
 // Working values back to bytes: premultiplied colour is divided by its alpha, and a pixel of
 // (almost) no alpha becomes all zeros.
 void values_to_bytes(const double* acc, BYTE* out, int width, int packed, bool alpha)
@@ -188,17 +234,13 @@ void values_to_bytes(const double* acc, BYTE* out, int width, int packed, bool a
         round_values(acc, out, static_cast<std::size_t>(width) * packed);
         return;
     }
-    for (int x = 0; x < width; ++x, acc += packed, out += packed) {
-        const double a = acc[packed - 1];
-        if (a > 0.001) {
-            const double unmultiply = 255 / a;
-            for (int i = 0; i < packed - 1; ++i)
-                out[i] = static_cast<BYTE>(
-                    std::clamp(std::floor(unmultiply * acc[i] + 0.5), 0.0, 255.0));
-            out[packed - 1] = static_cast<BYTE>(std::min(std::floor(a + 0.5), 255.0));
-        } else {
-            std::memset(out, 0, packed);
-        }
+    switch (packed) {
+    case 2:
+        return unmultiplied_bytes<2>(acc, out, width);
+    case 3:
+        return unmultiplied_bytes<3>(acc, out, width);
+    default:
+        return unmultiplied_bytes<4>(acc, out, width);
     }
 }
 
