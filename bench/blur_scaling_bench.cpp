@@ -1,7 +1,8 @@
 // The Gaussian kernel blur that the shadows and highlights adjustment runs (deviation 10,
 // the kernel sized by its 1/255 search) and the one unsharp masking by kernel takes, on the
-// 6000 x 4000 photo; and the recursive Gaussian blur on images of 1 to 64 megapixels, whose
-// time per megapixel should not grow with the image.
+// 6000 x 4000 photo; and the recursive Gaussian blur on images of 1 to 64 megapixels, in
+// single precision (deviation 2) and in double (radius 10), whose time per megapixel should
+// not grow with the image.
 
 #include <benchmark/benchmark.h>
 
@@ -55,17 +56,22 @@ void FillFromPhoto(CDibImage& image, int megapixels)
     }
 }
 
-// Recursive Gaussian blur of radius 10; "ms_per_MP" is the time per million pixels.
+// The radius whose working deviation is 2 (the single-precision recursion) and radius 10
+// (the double one).
+const double kRadiusOfSigma2 = 2 * std::sqrt(2 * std::log(255.0)) - 1;
+
+// Recursive Gaussian blur; "ms_per_MP" is the time per million pixels.
 void BM_GaussianBlurRecursiveByMegapixels(benchmark::State& state)
 {
     const int megapixels = int(state.range(0));
+    const double radius = state.range(1) == 2 ? kRadiusOfSigma2 : double(state.range(1));
     CDibImage original;
     FillFromPhoto(original, megapixels);
     for (auto _ : state) {
         state.PauseTiming();
         CDibImage image(original, TRUE);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(image.GaussianBlur(nullptr, nullptr, 10, 10, 0));
+        benchmark::DoNotOptimize(image.GaussianBlur(nullptr, nullptr, radius, radius, 0));
     }
     const double pixels = double(original.GetWidth()) * original.GetHeight();
     state.counters["ms_per_MP"] = benchmark::Counter(
@@ -77,10 +83,8 @@ void BM_GaussianBlurRecursiveByMegapixels(benchmark::State& state)
 
 BENCHMARK(BM_GaussianKernelBlurSigma10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnsharpMaskByKernelRadius10)->Unit(benchmark::kMillisecond);
+// Radius 2 stands for the radius of deviation 2.
 BENCHMARK(BM_GaussianBlurRecursiveByMegapixels)
-    ->ArgName("megapixels")
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Arg(64)
+    ->ArgNames({"megapixels", "radius"})
+    ->ArgsProduct({{1, 4, 16, 64}, {2, 10}})
     ->Unit(benchmark::kMillisecond);
