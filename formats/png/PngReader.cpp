@@ -107,10 +107,12 @@ bool ask_for_rgb(png_structp png, png_infop info, DecodedPng* out)
     return transparency || (colourType & PNG_COLOR_MASK_ALPHA);
 }
 
+// Its pixels are left for the decoder to fill (the padding after each row is cleared).
 CDibImage* new_image(int width, int height, bool alpha)
 {
     auto* image = new (std::nothrow) CDibImage();
-    if (image && image->CreateDIB(width, height, 24) && (!alpha || image->CreateAlphaUnset()))
+    if (image && image->CreateDIB(width, height, 24, nullptr, CDibImage::NewPixels::Unset) &&
+        (!alpha || image->CreateAlphaUnset()))
         return image;
     delete image;
     return nullptr;
