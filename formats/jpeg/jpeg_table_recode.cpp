@@ -63,9 +63,10 @@ class BitReader {
 public:
     explicit BitReader(const std::vector<JOCTET>& data) : m_data(data) {}
 
+    // At least 32 bits at hand: a code and its extra bits.
     void Refill()
     {
-        if (m_count > 56)
+        if (m_count >= 32)
             return;
         if (m_next + sizeof m_bits <= m_data.size()) {
             // Eight bytes in one load; the bits past the whole bytes taken are those that
@@ -129,32 +130,48 @@ public:
     {
         m_bits = m_bits << count | bits;
         m_count += count;
-        if (m_count >= 32)
-            Emit(8);
+        if (m_count >= 32) {
+            m_count -= 32;
+            PutWord(std::uint32_t(m_bits >> m_count));
+        }
     }
 
     // The last byte filled with ones.
     void Flush()
     {
-        Emit(8);
-        if (m_count > 0)
-            Put((1u << (8 - m_count)) - 1, 8 - m_count);
-        Emit(8);
+        while (m_count >= 8) {
+            m_count -= 8;
+            PutByte(JOCTET(m_bits >> m_count));
+        }
+        if (m_count > 0) {
+            const int fill = 8 - m_count;
+            PutByte(JOCTET(m_bits << fill | ((1u << fill) - 1)));
+            m_count = 0;
+        }
         m_out->resize(m_size);
     }
 
 private:
-    void Emit(int keepBelow)
+    // Four bytes in one store unless one of them needs stuffing.
+    void PutWord(std::uint32_t word)
+    {
+        const bool hasMarkerByte = ((~word - 0x01010101u) & word & 0x80808080u) != 0;
+        if (!hasMarkerByte) {
+            const std::uint32_t bigEndian = __builtin_bswap32(word);
+            std::memcpy(m_out->data() + m_size, &bigEndian, sizeof bigEndian);
+            m_size += sizeof bigEndian;
+            return;
+        }
+        for (int shift = 24; shift >= 0; shift -= 8)
+            PutByte(JOCTET(word >> shift));
+    }
+
+    void PutByte(JOCTET byte)
     {
         JOCTET* out = m_out->data() + m_size;
-        while (m_count >= keepBelow) {
-            m_count -= 8;
-            const JOCTET byte = JOCTET(m_bits >> m_count);
-            *out++ = byte;
-            if (byte == kMarker)
-                *out++ = 0;
-        }
-        m_size = std::size_t(out - m_out->data());
+        out[0] = byte;
+        out[1] = 0;
+        m_size += byte == kMarker ? 2 : 1;
     }
 
     std::vector<JOCTET>* m_out;
@@ -233,7 +250,8 @@ bool recode_scan(const JOCTET* scan, const JOCTET* end, const JpegScanLayout& la
     const JOCTET* rest = unstuff(scan, end, &data);
     BitReader in(data);
     BitWriter writer(out);
-    const std::size_t worstMcu = layout.mcu.size() * kWorstBlockBytes;
+    // Up to 31 bits wait in the writer besides the MCU's own.
+    const std::size_t worstMcu = layout.mcu.size() * kWorstBlockBytes + 8;
     for (long m = 0; m < layout.mcuCount; ++m) {
         writer.Reserve(worstMcu);
         for (const JpegScanLayout::Block& block : layout.mcu)
