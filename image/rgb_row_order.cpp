@@ -84,3 +84,13 @@ void swap_red_blue_row(BYTE* row, std::size_t pixels)
 #endif
     swap_plain(row + 3 * done, pixels - done);
 }
+
+void split_rgba_row(const BYTE* rgba, std::size_t pixels, BYTE* bgr, BYTE* alpha)
+{
+    for (std::size_t x = 0; x < pixels; ++x, rgba += 4, bgr += 3) {
+        bgr[0] = rgba[2];
+        bgr[1] = rgba[1];
+        bgr[2] = rgba[0];
+        alpha[x] = rgba[3];
+    }
+}

@@ -121,16 +121,10 @@ CDibImage* new_image(int width, int height, bool alpha)
 // Red, green, blue, alpha rows from `first` into the image's rows and alpha plane.
 void split_rows(const BYTE* rgba, int first, int count, int width, BYTE* dib, CDibImage* image)
 {
-    BYTE* alpha = image->GetAlphaPlane() + std::size_t(first) * width;
-    for (int y = first; y < first + count; ++y) {
-        BYTE* out = dib_pixel_ptr(dib, 0, y);
-        for (int x = 0; x < width; ++x, rgba += 4, out += 3) {
-            out[0] = rgba[2];
-            out[1] = rgba[1];
-            out[2] = rgba[0];
-            *alpha++ = rgba[3];
-        }
-    }
+    const std::size_t pixels = std::size_t(width);
+    for (int y = first; y < first + count; ++y, rgba += 4 * pixels)
+        split_rgba_row(rgba, pixels, dib_pixel_ptr(dib, 0, y),
+                       image->GetAlphaPlane() + std::size_t(y) * pixels);
 }
 
 // The libpng run; libpng's error return jumps back here, so nothing with a destructor is

@@ -202,17 +202,21 @@ void attach_whole(PixelRegion* region, CDibImage* pixels)
     pixel_region_attach_image(region, pixels, 0, 0, pixels->GetWidth(), pixels->GetHeight(), true);
 }
 
-// Rows whose samples are the layer's bytes (8-bit colour or grey, nothing else in the pixel)
-// are decoded straight into the layer's rows, colour turned to blue, green, red in place.
+// Rows whose samples are the layer's bytes (8-bit colour or grey, nothing else in the pixel,
+// or 8-bit colour and unassociated alpha) are decoded straight into the layer's rows, colour
+// turned to blue, green, red in place; alpha goes through one row to the alpha plane.
 bool rows_fit_layer(TIFF* tiff, const TiffPageLayout& layout, const TiffPageTargets& targets)
 {
     const CDibImage* pixels = targets.layer->pixels;
     const int bytes = layout.LayerBytes();
-    return layout.bits == 8 && layout.samples == bytes && !layout.alpha &&
+    const bool layerMatches = layout.alpha ? bytes == 4 && !layout.premultiplied &&
+                                                 pixels->GetBitCount() == 24 && pixels->HasAlpha()
+                                           : (bytes == 1 || bytes == 3) &&
+                                                 pixels->GetBitCount() == 8 * bytes &&
+                                                 !pixels->HasAlpha();
+    return layerMatches && layout.bits == 8 && layout.samples == bytes &&
            layout.extraCount == 0 && layout.photometric != PHOTOMETRIC_MINISWHITE &&
-           (bytes == 1 || bytes == 3) && pixels->GetBitCount() == 8 * bytes &&
-           !pixels->HasAlpha() && pixels->GetWidth() == layout.width &&
-           pixels->GetHeight() == layout.height &&
+           pixels->GetWidth() == layout.width && pixels->GetHeight() == layout.height &&
            TIFFScanlineSize(tiff) == tmsize_t(layout.width) * bytes;
 }
 
@@ -223,12 +227,18 @@ bool decode_rows_in_place(TIFF* tiff, const TiffPageLayout& layout, const TiffPa
     const PixelRegionAccess access(&region);
     if (!access.ok())
         return false;
+    const std::size_t width = std::size_t(layout.width);
+    std::vector<BYTE> rgba(layout.alpha ? width * 4 : 0);
     for (int y = 0; y < layout.height; ++y) {
         BYTE* row = access.pixel(0, y);
-        if (!row || TIFFReadScanline(tiff, row, uint32_t(y), 0) < 0)
+        BYTE* alpha = layout.alpha ? access.alpha(0, y) : nullptr;
+        if (!row || (layout.alpha && !alpha) ||
+            TIFFReadScanline(tiff, layout.alpha ? rgba.data() : row, uint32_t(y), 0) < 0)
             return false;
-        if (layout.LayerBytes() == 3)
-            swap_red_blue_row(row, std::size_t(layout.width));
+        if (layout.alpha)
+            split_rgba_row(rgba.data(), width, row, alpha);
+        else if (layout.LayerBytes() == 3)
+            swap_red_blue_row(row, width);
     }
     return true;
 }

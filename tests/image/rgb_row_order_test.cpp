@@ -22,4 +22,14 @@ TEST(RgbRowOrder, SwapsRedAndBlueOfEveryPixelAndNothingBeyond)
     }
 }
 
+TEST(RgbRowOrder, SplitsRgbaIntoBgrAndAlpha)
+{
+    const std::vector<BYTE> rgba = {1, 2, 3, 4, 10, 20, 30, 40, 255, 0, 128, 7};
+    std::vector<BYTE> bgr(9 + 1, 0xEE);
+    std::vector<BYTE> alpha(3 + 1, 0xEE);
+    split_rgba_row(rgba.data(), 3, bgr.data(), alpha.data());
+    EXPECT_EQ(bgr, (std::vector<BYTE>{3, 2, 1, 30, 20, 10, 128, 0, 255, 0xEE}));
+    EXPECT_EQ(alpha, (std::vector<BYTE>{4, 40, 7, 0xEE}));
+}
+
 } // namespace
