@@ -1,24 +1,21 @@
 #include "selection/scissors_map.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "image/DibImage.h"
 #include "pixel/pixel_region.h"
-#include "pixel/region_ops.h"
-#include "pixel/temp_buffer.h"
+#include "platform/parallel_for.h"
 
 namespace {
 
 constexpr int kWindow = 32;
 constexpr int kStartLink = 9;
 constexpr POINT kMoves[8] = {{1, 0}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {0, -1}, {1, -1}, {-1, -1}};
-
-constexpr int kBlur[9] = {1, 1, 1, 1, 24, 1, 1, 1, 1};
-constexpr int kHorizontal[9] = {1, 0, -1, 2, 0, -2, 1, 0, -1};
-constexpr int kVertical[9] = {1, 2, 1, 0, 0, 0, -1, -2, -1};
 
 struct Tables {
     int diagonal[256];
@@ -49,20 +46,8 @@ const Tables& tables()
     return t;
 }
 
-// Of the byte values (128 the zero), the one farthest from 128, as a signed value; the first
-// wins a tie.
-int strongest(const BYTE* values, int count, const BYTE* alpha)
-{
-    int best = values[0] - 128;
-    for (int i = 1; i < count; ++i)
-        if (std::abs(values[i] - 128) > std::abs(best))
-            best = values[i] - 128;
-    if (alpha && std::abs(*alpha - 128) > std::abs(best))
-        best = *alpha - 128;
-    // The bytes are signed: 255 - 128 = 127 stays, 0 - 128 = -128.
-    return best;
-}
-
+// The map's two bytes for derivatives h and v (-128..127 each): the magnitude and, past 63,
+// the direction.
 void map_cell(int h, int v, BYTE* cell)
 {
     const float g = std::sqrt(static_cast<float>(h * h + v * v));
@@ -80,6 +65,136 @@ void map_cell(int h, int v, BYTE* cell)
     cell[1] = static_cast<BYTE>(static_cast<int>((angle + M_PI / 2) * 254 / M_PI));
 }
 
+// map_cell of every pair of derivatives, indexed by (h + 128) * 256 + v + 128: a square root
+// and an arc tangent per pixel cost more than the rest of the map.
+const std::vector<BYTE>& cell_table()
+{
+    static const std::vector<BYTE> table = [] {
+        std::vector<BYTE> made(256 * 256 * 2);
+        for (int h = -128; h < 128; ++h)
+            for (int v = -128; v < 128; ++v)
+                map_cell(h, v, &made[std::size_t((h + 128) * 256 + v + 128) * 2]);
+        return made;
+    }();
+    return table;
+}
+
+// The rows of one plane of the image: its colour bytes or its alpha.
+struct Plane {
+    const BYTE* first;
+    std::ptrdiff_t step;
+    int bytes;
+
+    const BYTE* row(int y) const { return first + y * step; }
+};
+
+// Row y of the plane blurred by the 3 x 3 kernel (centre 24, the rest 1, over 32): rows and
+// columns on the image's edge stay as they are.
+void blur_row(const Plane& plane, int y, int height, int width, BYTE* out)
+{
+    const int b = plane.bytes;
+    const BYTE* r1 = plane.row(y);
+    const std::size_t rowBytes = std::size_t(width) * b;
+    if (y == 0 || y == height - 1) {
+        std::copy_n(r1, rowBytes, out);
+        return;
+    }
+    const BYTE* r0 = plane.row(y - 1);
+    const BYTE* r2 = plane.row(y + 1);
+    std::copy_n(r1, b, out);
+    std::copy_n(r1 + rowBytes - b, b, out + rowBytes - b);
+    for (std::size_t i = b; i < rowBytes - b; ++i) {
+        const int sum = r0[i - b] + r0[i] + r0[i + b] + r1[i - b] + 24 * r1[i] + r1[i + b] +
+                        r2[i - b] + r2[i] + r2[i + b];
+        out[i] = static_cast<BYTE>(sum >> 5);
+    }
+}
+
+// The horizontal and vertical Sobel derivatives of the middle row of three blurred rows, as
+// signed bytes (held to -128..127); the first and last pixel are left alone.
+void derivative_row(const BYTE* r0, const BYTE* r1, const BYTE* r2, int width, int b,
+                    signed char* across, signed char* down)
+{
+    const std::size_t end = std::size_t(width - 1) * b;
+    for (std::size_t i = b; i < end; ++i) {
+        const int h = r0[i - b] - r0[i + b] + 2 * (r1[i - b] - r1[i + b]) + r2[i - b] - r2[i + b];
+        const int v = r0[i - b] + 2 * r0[i] + r0[i + b] - r2[i - b] - 2 * r2[i] - r2[i + b];
+        across[i] = static_cast<signed char>(std::clamp(h, -128, 127));
+        down[i] = static_cast<signed char>(std::clamp(v, -128, 127));
+    }
+}
+
+// Of the values, the one farthest from 0; the first wins a tie.
+template <int Bytes> int strongest(const signed char* values, const signed char* alpha)
+{
+    int best = values[0];
+    for (int i = 1; i < Bytes; ++i)
+        if (std::abs(values[i]) > std::abs(best))
+            best = values[i];
+    if (alpha && std::abs(*alpha) > std::abs(best))
+        best = *alpha;
+    return best;
+}
+
+// The derivative rows of one plane and its three blurred rows, kept for a band of map rows.
+struct PlaneRows {
+    Plane plane;
+    std::vector<BYTE> blurred[3];
+    std::vector<signed char> across, down;
+
+    PlaneRows(const Plane& p, int width)
+        : plane(p), across(std::size_t(width) * p.bytes), down(std::size_t(width) * p.bytes)
+    {
+        for (auto& row : blurred)
+            row.resize(std::size_t(width) * p.bytes);
+    }
+
+    // The derivatives of map row y; `first` when y starts a band.
+    void Derive(int y, int height, int width, bool first)
+    {
+        if (first) {
+            blur_row(plane, y - 1, height, width, blurred[0].data());
+            blur_row(plane, y, height, width, blurred[1].data());
+        } else {
+            std::swap(blurred[0], blurred[1]);
+            std::swap(blurred[1], blurred[2]);
+        }
+        blur_row(plane, y + 1, height, width, blurred[2].data());
+        derivative_row(blurred[0].data(), blurred[1].data(), blurred[2].data(), width,
+                       plane.bytes, across.data(), down.data());
+    }
+};
+
+// Map rows [y0, y1) inside the image's border rows.
+template <int Bytes>
+void map_rows(const Plane& colour, const Plane* alpha, int width, int height, int y0, int y1,
+              BYTE* cells)
+{
+    const std::vector<BYTE>& table = cell_table();
+    PlaneRows colours(colour, width);
+    std::unique_ptr<PlaneRows> alphas(alpha ? new PlaneRows(*alpha, width) : nullptr);
+    for (int y = y0; y < y1; ++y) {
+        colours.Derive(y, height, width, y == y0);
+        if (alphas)
+            alphas->Derive(y, height, width, y == y0);
+        BYTE* cell = cells + std::size_t(y) * width * 2;
+        cell[0] = 0;
+        cell[1] = kNoDirection;
+        for (int x = 1; x < width - 1; ++x) {
+            const std::size_t at = std::size_t(x) * Bytes;
+            const int h =
+                strongest<Bytes>(&colours.across[at], alphas ? &alphas->across[x] : nullptr);
+            const int v =
+                strongest<Bytes>(&colours.down[at], alphas ? &alphas->down[x] : nullptr);
+            const BYTE* entry = &table[std::size_t((h + 128) * 256 + v + 128) * 2];
+            cell[2 * x] = entry[0];
+            cell[2 * x + 1] = entry[1];
+        }
+        cell[2 * (width - 1)] = 0;
+        cell[2 * (width - 1) + 1] = kNoDirection;
+    }
+}
+
 } // namespace
 
 BOOL scissors_gradient_map_new(CDibImage* image, ScissorsMap* map)
@@ -90,16 +205,10 @@ BOOL scissors_gradient_map_new(CDibImage* image, ScissorsMap* map)
     // Colour images have three colour bytes a pixel; channel and mask images one.
     if (w <= 0 || h <= 0 || (bpp != 1 && bpp != 3))
         return FALSE;
-    const int bytes = bpp;
-    const int regionBytes = image->HasAlpha() ? bytes + 1 : bytes;
-    TempBufferPtr blurred =
-        make_temp_buffer_ptr(temp_buffer_new(w, h, regionBytes, 0, 0, nullptr, false));
-    // The derivatives are taken three rows at a time: only the middle row is kept.
-    const auto strip = [&] {
-        return make_temp_buffer_ptr(temp_buffer_new(w, 3, regionBytes, 0, 0, nullptr, false));
-    };
-    TempBufferPtr across = strip(), down = strip();
-    if (!blurred || !across || !down)
+    PixelRegion source;
+    pixel_region_attach_image(&source, image, 0, 0, w, h, false);
+    PixelRegionAccess access(&source);
+    if (!access.ok())
         return FALSE;
     try {
         map->cells.assign(static_cast<std::size_t>(w) * h * 2, 0);
@@ -108,37 +217,29 @@ BOOL scissors_gradient_map_new(CDibImage* image, ScissorsMap* map)
     }
     map->width = w;
     map->height = h;
+    // The border has no edges: the blur and the derivatives leave it unfiltered.
+    for (std::size_t i = 1; i < map->cells.size(); i += 2)
+        map->cells[i] = kNoDirection;
+    if (w < 3 || h < 3)
+        return TRUE;
 
-    PixelRegion source, blur, horizontal, vertical;
-    pixel_region_attach_image(&source, image, 0, 0, w, h, false);
-    pixel_region_attach_temp_buffer(&blur, blurred.get(), 0, 0, w, h);
-    pixel_region_convolve(&source, &blur, kBlur, 3, 32, kConvolveNormal);
-    pixel_region_attach_temp_buffer(&horizontal, across.get(), 0, 0, w, 3);
-    pixel_region_attach_temp_buffer(&vertical, down.get(), 0, 0, w, 3);
-
-    for (int y = 0; y < h; ++y) {
-        BYTE* cell = &map->cells[static_cast<std::size_t>(y) * w * 2];
-        const bool borderRow = y == 0 || y == h - 1;
-        if (!borderRow) {
-            pixel_region_set_rect(&blur, 0, y - 1, w, 3);
-            pixel_region_convolve(&blur, &horizontal, kHorizontal, 3, 1, kConvolveOffset128);
-            pixel_region_convolve(&blur, &vertical, kVertical, 3, 1, kConvolveOffset128);
+    const PixelRegionRows rows = access.rows();
+    const Plane colour{rows.colour, rows.colour_step, bpp};
+    const Plane alpha{rows.alpha, rows.alpha_step, 1};
+    const Plane* alphaPlane = image->HasAlpha() && rows.alpha ? &alpha : nullptr;
+    BYTE* cells = map->cells.data();
+    std::atomic<bool> complete{true};
+    ParallelFor(h - 2, 64, [&](int begin, int end, int) {
+        try {
+            if (bpp == 3)
+                map_rows<3>(colour, alphaPlane, w, h, begin + 1, end + 1, cells);
+            else
+                map_rows<1>(colour, alphaPlane, w, h, begin + 1, end + 1, cells);
+        } catch (const std::bad_alloc&) {
+            complete = false;
         }
-        for (int x = 0; x < w; ++x, cell += 2) {
-            if (borderRow || x == 0 || x == w - 1) {
-                cell[0] = 0;
-                cell[1] = kNoDirection;
-                continue;
-            }
-            const std::size_t at = static_cast<std::size_t>(w) + x; // the strips' middle row
-            const int hv = strongest(across->data + at * bytes, bytes,
-                                     across->alpha ? across->alpha + at : nullptr);
-            const int vv = strongest(down->data + at * bytes, bytes,
-                                     down->alpha ? down->alpha + at : nullptr);
-            map_cell(hv, vv, cell);
-        }
-    }
-    return TRUE;
+    });
+    return complete;
 }
 
 BOOL scissors_map_value(const ScissorsMap& map, int x, int y, BYTE* magnitude, BYTE* direction)
