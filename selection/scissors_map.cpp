@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -79,119 +81,138 @@ const std::vector<BYTE>& cell_table()
     return table;
 }
 
-// The rows of one plane of the image: its colour bytes or its alpha.
-struct Plane {
-    const BYTE* first;
-    std::ptrdiff_t step;
-    int bytes;
+// Whole-number loops, in 512-bit and 256-bit forms where the processor has them.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VECTOR_FORMS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define VECTOR_FORMS
+#endif
 
-    const BYTE* row(int y) const { return first + y * step; }
+// The image's rows: colour bytes, and an alpha plane where the image has one.
+struct SourceRows {
+    const BYTE* colour;
+    std::ptrdiff_t colourStep;
+    const BYTE* alpha;
+    std::ptrdiff_t alphaStep;
+    int width;
+    int height;
 };
 
-// Row y of the plane blurred by the 3 x 3 kernel (centre 24, the rest 1, over 32): rows and
-// columns on the image's edge stay as they are.
-void blur_row(const Plane& plane, int y, int height, int width, BYTE* out)
+// Row y of one channel blurred by the 3 x 3 kernel (centre 24, the rest 1, over 32) from the
+// channel's rows above, at and below it; the first and last column stay as they are.
+VECTOR_FORMS void blur_row(const BYTE* __restrict r0, const BYTE* __restrict r1, const BYTE* __restrict r2,
+              int width, BYTE* __restrict out)
 {
-    const int b = plane.bytes;
-    const BYTE* r1 = plane.row(y);
-    const std::size_t rowBytes = std::size_t(width) * b;
-    if (y == 0 || y == height - 1) {
-        std::copy_n(r1, rowBytes, out);
-        return;
-    }
-    const BYTE* r0 = plane.row(y - 1);
-    const BYTE* r2 = plane.row(y + 1);
-    std::copy_n(r1, b, out);
-    std::copy_n(r1 + rowBytes - b, b, out + rowBytes - b);
-    for (std::size_t i = b; i < rowBytes - b; ++i) {
-        const int sum = r0[i - b] + r0[i] + r0[i + b] + r1[i - b] + 24 * r1[i] + r1[i + b] +
-                        r2[i - b] + r2[i] + r2[i + b];
-        out[i] = static_cast<BYTE>(sum >> 5);
+    out[0] = r1[0];
+    out[width - 1] = r1[width - 1];
+    for (int x = 1; x < width - 1; ++x) {
+        const int sum = r0[x - 1] + r0[x] + r0[x + 1] + r1[x - 1] + 24 * r1[x] + r1[x + 1] +
+                        r2[x - 1] + r2[x] + r2[x + 1];
+        out[x] = static_cast<BYTE>(sum >> 5);
     }
 }
 
-// The horizontal and vertical Sobel derivatives of the middle row of three blurred rows, as
-// signed bytes (held to -128..127); the first and last pixel are left alone.
-void derivative_row(const BYTE* r0, const BYTE* r1, const BYTE* r2, int width, int b,
-                    signed char* across, signed char* down)
+// The horizontal and vertical Sobel derivatives of the middle one of three blurred rows of a
+// channel, held to -128..127; the first and last column are left alone.
+VECTOR_FORMS void derivative_row(const BYTE* __restrict r0, const BYTE* __restrict r1,
+                    const BYTE* __restrict r2, int width, signed char* __restrict across,
+                    signed char* __restrict down)
 {
-    const std::size_t end = std::size_t(width - 1) * b;
-    for (std::size_t i = b; i < end; ++i) {
-        const int h = r0[i - b] - r0[i + b] + 2 * (r1[i - b] - r1[i + b]) + r2[i - b] - r2[i + b];
-        const int v = r0[i - b] + 2 * r0[i] + r0[i + b] - r2[i - b] - 2 * r2[i] - r2[i + b];
-        across[i] = static_cast<signed char>(std::clamp(h, -128, 127));
-        down[i] = static_cast<signed char>(std::clamp(v, -128, 127));
+    for (int x = 1; x < width - 1; ++x) {
+        const int h = r0[x - 1] - r0[x + 1] + 2 * (r1[x - 1] - r1[x + 1]) + r2[x - 1] - r2[x + 1];
+        const int v = r0[x - 1] + 2 * r0[x] + r0[x + 1] - r2[x - 1] - 2 * r2[x] - r2[x + 1];
+        across[x] = static_cast<signed char>(std::clamp(h, -128, 127));
+        down[x] = static_cast<signed char>(std::clamp(v, -128, 127));
     }
 }
 
-// Of the values, the one farthest from 0; the first wins a tie.
-template <int Bytes> int strongest(const signed char* values, const signed char* alpha)
+// Of two values, the one farther from 0; the first on a tie.
+inline int stronger(int first, int second)
 {
-    int best = values[0];
-    for (int i = 1; i < Bytes; ++i)
-        if (std::abs(values[i]) > std::abs(best))
-            best = values[i];
-    if (alpha && std::abs(*alpha) > std::abs(best))
-        best = *alpha;
-    return best;
+    return std::abs(second) > std::abs(first) ? second : first;
 }
 
-// The derivative rows of one plane and its three blurred rows, kept for a band of map rows.
-struct PlaneRows {
-    Plane plane;
-    std::vector<BYTE> blurred[3];
-    std::vector<signed char> across, down;
-
-    PlaneRows(const Plane& p, int width)
-        : plane(p), across(std::size_t(width) * p.bytes), down(std::size_t(width) * p.bytes)
-    {
-        for (auto& row : blurred)
-            row.resize(std::size_t(width) * p.bytes);
-    }
-
-    // The derivatives of map row y; `first` when y starts a band.
-    void Derive(int y, int height, int width, bool first)
-    {
-        if (first) {
-            blur_row(plane, y - 1, height, width, blurred[0].data());
-            blur_row(plane, y, height, width, blurred[1].data());
-        } else {
-            std::swap(blurred[0], blurred[1]);
-            std::swap(blurred[1], blurred[2]);
+// Of each pixel's derivatives over its channels (colour bytes in order, then alpha), the one
+// farthest from 0, the first on a tie; across and down together give the pixel's index into
+// cell_table. Channel c of a row lies at c x width.
+template <int Channels>
+void table_indices(const signed char* __restrict across, const signed char* __restrict down,
+                   int width, std::uint16_t* __restrict indices)
+{
+    for (int x = 1; x < width - 1; ++x) {
+        int h = across[x];
+        int v = down[x];
+        for (int c = 1; c < Channels; ++c) {
+            h = stronger(h, across[c * width + x]);
+            v = stronger(v, down[c * width + x]);
         }
-        blur_row(plane, y + 1, height, width, blurred[2].data());
-        derivative_row(blurred[0].data(), blurred[1].data(), blurred[2].data(), width,
-                       plane.bytes, across.data(), down.data());
+        indices[x] = static_cast<std::uint16_t>((h + 128) * 256 + v + 128);
     }
-};
+}
 
-// Map rows [y0, y1) inside the image's border rows.
-template <int Bytes>
-void map_rows(const Plane& colour, const Plane* alpha, int width, int height, int y0, int y1,
-              BYTE* cells)
+// The three colour bytes of a row's pixels into three rows.
+VECTOR_FORMS void split_three(const BYTE* __restrict in, int width, BYTE* __restrict first,
+                              BYTE* __restrict second, BYTE* __restrict third)
 {
-    const std::vector<BYTE>& table = cell_table();
-    PlaneRows colours(colour, width);
-    std::unique_ptr<PlaneRows> alphas(alpha ? new PlaneRows(*alpha, width) : nullptr);
-    for (int y = y0; y < y1; ++y) {
-        colours.Derive(y, height, width, y == y0);
-        if (alphas)
-            alphas->Derive(y, height, width, y == y0);
-        BYTE* cell = cells + std::size_t(y) * width * 2;
-        cell[0] = 0;
-        cell[1] = kNoDirection;
-        for (int x = 1; x < width - 1; ++x) {
-            const std::size_t at = std::size_t(x) * Bytes;
-            const int h =
-                strongest<Bytes>(&colours.across[at], alphas ? &alphas->across[x] : nullptr);
-            const int v =
-                strongest<Bytes>(&colours.down[at], alphas ? &alphas->down[x] : nullptr);
-            const BYTE* entry = &table[std::size_t((h + 128) * 256 + v + 128) * 2];
-            cell[2 * x] = entry[0];
-            cell[2 * x + 1] = entry[1];
+    for (int x = 0; x < width; ++x) {
+        first[x] = in[3 * x];
+        second[x] = in[3 * x + 1];
+        third[x] = in[3 * x + 2];
+    }
+}
+
+// Map rows [y0, y1) of a band inside the image's border rows; their first and last cells stay.
+// Each channel is taken apart into rows of its own, so that every pass runs over
+// consecutive bytes: three source rows and three blurred rows go round as the band moves down.
+template <int Bytes, bool Alpha>
+void map_rows(const SourceRows& image, int y0, int y1, BYTE* cells)
+{
+    constexpr int Channels = Bytes + (Alpha ? 1 : 0);
+    const int w = image.width, h = image.height;
+    const std::size_t channelRow = std::size_t(w) * Channels;
+    std::vector<BYTE> source(3 * channelRow), blurred(3 * channelRow);
+    std::vector<signed char> across(channelRow), down(channelRow);
+    std::vector<std::uint16_t> indices(static_cast<std::size_t>(w));
+    auto ring = [&](std::vector<BYTE>& rows, int y) { return rows.data() + (y % 3) * channelRow; };
+    auto load = [&](int y) {
+        BYTE* out = ring(source, y);
+        const BYTE* in = image.colour + y * image.colourStep;
+        if (Bytes == 3)
+            split_three(in, w, out, out + w, out + 2 * w);
+        else
+            std::copy_n(in, w, out);
+        if (Alpha)
+            std::copy_n(image.alpha + y * image.alphaStep, w, out + Bytes * w);
+    };
+    auto blur = [&](int y) {
+        BYTE* out = ring(blurred, y);
+        if (y == 0 || y == h - 1) {
+            std::copy_n(ring(source, y), channelRow, out);
+            return;
         }
-        cell[2 * (width - 1)] = 0;
-        cell[2 * (width - 1) + 1] = kNoDirection;
+        for (int c = 0; c < Channels; ++c)
+            blur_row(ring(source, y - 1) + c * w, ring(source, y) + c * w,
+                     ring(source, y + 1) + c * w, w, out + c * w);
+    };
+
+    const BYTE* table = cell_table().data();
+    int loaded = std::max(y0 - 2, 0);
+    for (int y = y0 - 1; y <= y1; ++y) {
+        for (; loaded <= std::min(y + 1, h - 1); ++loaded)
+            load(loaded);
+        blur(y);
+        if (y < y0 + 1)
+            continue;
+        const int row = y - 1;
+        for (int c = 0; c < Channels; ++c)
+            derivative_row(ring(blurred, row - 1) + c * w, ring(blurred, row) + c * w,
+                           ring(blurred, row + 1) + c * w, w, across.data() + c * w,
+                           down.data() + c * w);
+        table_indices<Channels>(across.data(), down.data(), w, indices.data());
+        // Two bytes a cell, copied whole.
+        BYTE* cell = cells + std::size_t(row) * w * 2;
+        for (int x = 1; x < w - 1; ++x)
+            std::memcpy(cell + 2 * x, table + 2 * std::size_t(indices[std::size_t(x)]), 2);
     }
 }
 
@@ -205,9 +226,9 @@ BOOL scissors_gradient_map_new(CDibImage* image, ScissorsMap* map)
     // Colour images have three colour bytes a pixel; channel and mask images one.
     if (w <= 0 || h <= 0 || (bpp != 1 && bpp != 3))
         return FALSE;
-    PixelRegion source;
-    pixel_region_attach_image(&source, image, 0, 0, w, h, false);
-    PixelRegionAccess access(&source);
+    PixelRegion region;
+    pixel_region_attach_image(&region, image, 0, 0, w, h, false);
+    PixelRegionAccess access(&region);
     if (!access.ok())
         return FALSE;
     try {
@@ -218,23 +239,35 @@ BOOL scissors_gradient_map_new(CDibImage* image, ScissorsMap* map)
     map->width = w;
     map->height = h;
     // The border has no edges: the blur and the derivatives leave it unfiltered.
-    for (std::size_t i = 1; i < map->cells.size(); i += 2)
-        map->cells[i] = kNoDirection;
+    BYTE* cells = map->cells.data();
+    const std::size_t rowCells = std::size_t(w) * 2;
+    for (int y = 0; y < h; ++y) {
+        BYTE* row = cells + std::size_t(y) * rowCells;
+        if (y == 0 || y == h - 1) {
+            for (std::size_t i = 1; i < rowCells; i += 2)
+                row[i] = kNoDirection;
+        } else {
+            row[1] = kNoDirection;
+            row[rowCells - 1] = kNoDirection;
+        }
+    }
     if (w < 3 || h < 3)
         return TRUE;
 
     const PixelRegionRows rows = access.rows();
-    const Plane colour{rows.colour, rows.colour_step, bpp};
-    const Plane alpha{rows.alpha, rows.alpha_step, 1};
-    const Plane* alphaPlane = image->HasAlpha() && rows.alpha ? &alpha : nullptr;
-    BYTE* cells = map->cells.data();
+    const bool alpha = image->HasAlpha() && rows.alpha;
+    const SourceRows planes{rows.colour, rows.colour_step, rows.alpha, rows.alpha_step, w, h};
     std::atomic<bool> complete{true};
     ParallelFor(h - 2, 64, [&](int begin, int end, int) {
         try {
-            if (bpp == 3)
-                map_rows<3>(colour, alphaPlane, w, h, begin + 1, end + 1, cells);
+            if (bpp == 3 && alpha)
+                map_rows<3, true>(planes, begin + 1, end + 1, cells);
+            else if (bpp == 3)
+                map_rows<3, false>(planes, begin + 1, end + 1, cells);
+            else if (alpha)
+                map_rows<1, true>(planes, begin + 1, end + 1, cells);
             else
-                map_rows<1>(colour, alphaPlane, w, h, begin + 1, end + 1, cells);
+                map_rows<1, false>(planes, begin + 1, end + 1, cells);
         } catch (const std::bad_alloc&) {
             complete = false;
         }
