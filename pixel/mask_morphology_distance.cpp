@@ -67,6 +67,35 @@ bool run_minimum(const Cell* cells, int w, int x, int y, int length, int& smalle
     return false;
 }
 
+// The depth of pixel (i, j) from the depths left of it and above it (0 outside the mask's
+// window).
+inline float depth(const Cell* cells, int w, int h, int i, int j, float left, float above)
+{
+    const float b = std::min(left, above);
+    const int d = std::min(w - j - 1, h - i - 1);
+    int k = static_cast<int>(std::min(b, float(d)));
+    // The runs of k and k + 1 pixels; a 0 on one ends the depth there.
+    int f = 255;
+    bool stopped = false;
+    if (k > 0 && run_minimum(cells, w, j, i + k - 1, k, f)) {
+        --k;
+        stopped = true;
+    } else {
+        stopped = run_minimum(cells, w, j, i + k, k + 1, f);
+    }
+    int g = f;
+    if (!stopped) {
+        if (d != k) {
+            int extra = static_cast<int>((b - k) * 255);
+            if (extra == 255)
+                extra = 0;
+            g = std::min(g, extra);
+        }
+        ++k;
+    }
+    return k + g / 256.0f;
+}
+
 } // namespace
 
 float pixel_region_distance_map(const PixelRegion* src, const PixelRegion* dst)
@@ -91,39 +120,33 @@ float pixel_region_distance_map(const PixelRegion* src, const PixelRegion* dst)
         link_row(cells.get(), w, r);
     }
 
-    // Two rows with one extra 0 entry on the left: index j + 1 holds column j.
-    std::vector<float> previous(w + 1, 0.0f), current(w + 1, 0.0f);
+    // Each depth waits for the one left of it, a long chain of dependent steps; a band of
+    // rows is worked on together, each row one pixel behind the row above, so that the
+    // processor overlaps the rows' chains.
+    constexpr int kBand = 8;
+    std::vector<float> above(w, 0.0f);
+    std::vector<float> band(std::size_t(kBand) * w);
     float maximum = 0;
-    for (int i = 0; i < h; ++i) {
-        for (int j = 0; j < w; ++j) {
-            const float b = std::min(current[j], previous[j + 1]);
-            const int d = std::min(w - j - 1, h - i - 1);
-            int k = static_cast<int>(std::min(b, float(d)));
-            // The runs of k and k + 1 pixels; a 0 on one ends the depth there.
-            int f = 255;
-            bool stopped = false;
-            if (k > 0 && run_minimum(cells.get(), w, j, i + k - 1, k, f)) {
-                --k;
-                stopped = true;
-            } else {
-                stopped = run_minimum(cells.get(), w, j, i + k, k + 1, f);
+    for (int top = 0; top < h; top += kBand) {
+        const int rows = std::min(kBand, h - top);
+        float left[kBand] = {};
+        for (int t = 0; t < w + rows - 1; ++t) {
+            for (int r = 0; r < rows; ++r) {
+                const int j = t - r;
+                if (j < 0 || j >= w)
+                    continue;
+                const float up = r == 0 ? above[j] : band[std::size_t(r - 1) * w + j];
+                left[r] = depth(cells.get(), w, h, top + r, j, left[r], up);
+                band[std::size_t(r) * w + j] = left[r];
             }
-            int g = f;
-            if (!stopped) {
-                if (d != k) {
-                    int extra = static_cast<int>((b - k) * 255);
-                    if (extra == 255)
-                        extra = 0;
-                    g = std::min(g, extra);
-                }
-                ++k;
-            }
-            current[j + 1] = k + g / 256.0f;
-            maximum = std::max(maximum, current[j + 1]);
         }
-        pixel_region_write_row(dst, dst->x, dst->y + i, w,
-                               reinterpret_cast<const BYTE*>(current.data() + 1));
-        std::swap(previous, current);
+        for (int r = 0; r < rows; ++r) {
+            const float* row = band.data() + std::size_t(r) * w;
+            maximum = std::max(maximum, *std::max_element(row, row + w));
+            pixel_region_write_row(dst, dst->x, dst->y + top + r, w,
+                                   reinterpret_cast<const BYTE*>(row));
+        }
+        std::copy_n(band.data() + std::size_t(rows - 1) * w, w, above.data());
     }
     return maximum;
 }
