@@ -20,11 +20,15 @@
 
 namespace {
 
-// A mask value and the steps to the next smaller value up and right of it (or to the image's
-// edge), at most 65535: every pixel skipped is at least the value.
+// A mask value; the steps to the next smaller value up and right of it (or to the image's
+// edge), at most 65535, every pixel skipped at least the value; and how many pixels from it
+// down and left are 255, itself included (at most 65535). A run whose last pixel, in the
+// current row, starts enough 255s needs no walk: the walks start far below the row, where
+// the depth grows with the column, a new cache line at every pixel.
 struct Cell {
     BYTE value;
     std::uint16_t next;
+    std::uint16_t plain;
 };
 
 struct CellsRelease {
@@ -75,13 +79,14 @@ inline float depth(const Cell* cells, int w, int h, int i, int j, float left, fl
     const int d = std::min(w - j - 1, h - i - 1);
     int k = static_cast<int>(std::min(b, float(d)));
     // The runs of k and k + 1 pixels; a 0 on one ends the depth there.
+    const Cell* row = cells + std::size_t(i) * w;
     int f = 255;
     bool stopped = false;
-    if (k > 0 && run_minimum(cells, w, j, i + k - 1, k, f)) {
+    if (k > 0 && row[j + k - 1].plain < k && run_minimum(cells, w, j, i + k - 1, k, f)) {
         --k;
         stopped = true;
     } else {
-        stopped = run_minimum(cells, w, j, i + k, k + 1, f);
+        stopped = row[j + k].plain < k + 1 && run_minimum(cells, w, j, i + k, k + 1, f);
     }
     int g = f;
     if (!stopped) {
@@ -118,6 +123,14 @@ float pixel_region_distance_map(const PixelRegion* src, const PixelRegion* dst)
         for (int c = 0; c < w; ++c)
             row[c].value = packed[std::size_t(c) * pixelBytes];
         link_row(cells.get(), w, r);
+    }
+    for (int r = h - 1; r >= 0; --r) {
+        Cell* row = cells.get() + std::size_t(r) * w;
+        const Cell* below = r + 1 < h ? row + w : nullptr;
+        for (int c = 0; c < w; ++c) {
+            const int further = below && c > 0 ? below[c - 1].plain : 0;
+            row[c].plain = std::uint16_t(row[c].value == 255 ? std::min(further + 1, 0xFFFF) : 0);
+        }
     }
 
     // Each depth waits for the one left of it, a long chain of dependent steps; a band of
