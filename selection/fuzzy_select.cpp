@@ -47,8 +47,8 @@ bool all_clear(const BYTE* bytes)
     return word == 0;
 }
 
-// The largest difference of a pixel from the seed stands for a transparent pixel, which the
-// colour test never takes.
+// A difference no pair of bytes reaches, given to transparent pixels, which the colour test
+// never takes.
 constexpr int kTransparent = 256;
 
 #if defined(__x86_64__) && defined(__GNUC__)
