@@ -17,3 +17,8 @@ void SelectiveBlurKernel(double radius, double* w, int n);
 void SelectiveBlurRegion(const BYTE* source, BYTE* result, int width, int height, const double* w,
                          int n, int bytes, BOOL hasAlpha, int maximumDelta, BOOL previewMode,
                          CProgressCtrl* progress);
+// The same, always by the plain loop; SelectiveBlurRegion takes a vector form for buffers
+// without alpha where the processor has one, with the same bytes.
+void SelectiveBlurRegionPlain(const BYTE* source, BYTE* result, int width, int height,
+                              const double* w, int n, int bytes, BOOL hasAlpha, int maximumDelta,
+                              BOOL previewMode, CProgressCtrl* progress);
