@@ -4,6 +4,7 @@
 
 #include "document_ops_fixture.h"
 #include "image/DibImage.h"
+#include "platform/parallel_for.h"
 
 using namespace ops_test;
 
@@ -103,4 +104,28 @@ TEST(ReduceNoise, ImagesUnderFivePixelsStayAndSucceed)
     }
     CDibImage empty;
     EXPECT_FALSE(empty.ReduceNoise());
+}
+
+TEST(ReduceNoise, EveryBlockAndBandOfRowsMatchesTheWeightedMeanOnAnyThreads)
+{
+    // Widths around the eight pixels worked at once, heights past a band of rows; colours
+    // near each other and far apart, so that some neighbours take part and others not.
+    for (SIZE size : {SIZE{5, 5}, SIZE{12, 6}, SIZE{13, 40}, SIZE{43, 71}}) {
+        auto source = make_rgb(size.cx, size.cy, [](int x, int y) {
+            const COLORREF n = noisy(x, y);
+            return (x + y) % 7 == 0 ? n
+                                    : RGB(100 + GetRValue(n) % 40, 90 + GetGValue(n) % 30,
+                                          80 + GetBValue(n) % 50);
+        });
+        for (int threads : {1, 3, 0}) {
+            SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy << ", " << threads);
+            SetParallelWorkerCount(threads);
+            CDibImage image(*source, TRUE);
+            ASSERT_TRUE(image.ReduceNoise());
+            for (int y = 0; y < size.cy; ++y)
+                for (int x = 2; x < size.cx - 2; ++x)
+                    ASSERT_EQ(pixel(image, x, y), reduced(*source, x, y)) << x << "," << y;
+        }
+        SetParallelWorkerCount(0);
+    }
 }
