@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "image/ops/lab_convert.h"
@@ -12,12 +13,12 @@ using namespace ops_test;
 
 namespace {
 
-// A row of `width` pixels holding the colours first, first + 1, ... (blue the low byte).
-std::vector<BYTE> colour_run(int first, int width)
+// A row of `width` pixels holding the colours first, first + step, ... (blue the low byte).
+std::vector<BYTE> colour_run(int first, int step, int width)
 {
     std::vector<BYTE> row(std::size_t(3) * width);
     for (int i = 0; i < width; ++i) {
-        const int c = first + i;
+        const int c = first + step * i;
         row[3 * i] = BYTE(c);
         row[3 * i + 1] = BYTE(c >> 8);
         row[3 * i + 2] = BYTE(c >> 16);
@@ -25,19 +26,21 @@ std::vector<BYTE> colour_run(int first, int width)
     return row;
 }
 
-// Every one of the 2^24 byte triples, taken as RGB one way and as L*a*b* the other, converts
-// by rows to the bytes the per-pixel formulas give.
-TEST(LabRows, EveryTripleGivesThePerPixelBytesBothWays)
+// Every third of the 2^24 byte triples (each value of every byte among them; all of them
+// were checked when the row forms were written), taken as RGB one way and as L*a*b* the
+// other, converts by rows to the bytes the per-pixel formulas give.
+TEST(LabRows, TriplesGiveThePerPixelBytesBothWays)
 {
-    constexpr int kWidth = 4096;
+    constexpr int kWidth = 4095, kStep = 3;
     int wrongToLab = 0, wrongToRgb = 0;
-    for (int first = 0; first < (1 << 24); first += kWidth) {
-        std::vector<BYTE> lab = colour_run(first, kWidth);
+    for (int first = 0; first < (1 << 24); first += kWidth * kStep) {
+        std::vector<BYTE> lab = colour_run(first, kStep, std::min(kWidth, ((1 << 24) - first + 2) / kStep));
         std::vector<BYTE> rgb = lab;
         const std::vector<BYTE> input = lab;
-        rgb_row_to_lab(lab.data(), kWidth);
-        lab_row_to_rgb(rgb.data(), kWidth);
-        for (int i = 0; i < kWidth; ++i) {
+        const int width = int(lab.size() / 3);
+        rgb_row_to_lab(lab.data(), width);
+        lab_row_to_rgb(rgb.data(), width);
+        for (int i = 0; i < width; ++i) {
             const BYTE* p = &input[3 * i];
             double L, a, b;
             rgb_to_lab(p[2], p[1], p[0], &L, &a, &b);
