@@ -10,6 +10,7 @@
 
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
+#include "platform/parallel_for.h"
 
 BOOL CDibImage::GrayscaleMean(double* mean)
 {
@@ -117,33 +118,47 @@ BOOL CDibImage::BlendWith(CDibImage* other, int percent)
         other->GetWidth() != m_nWidth || other->GetHeight() != m_nHeight)
         return FALSE;
     const float x = percent / 100.0f;
+    // A pixel's blend depends on its two alpha values (255 where a row has none) only through
+    // four numbers, made once for every pair.
+    struct Terms {
+        float a, b, factor, keep;
+    };
+    std::vector<Terms> terms;
+    if (!try_resize(terms, std::size_t(256 * 256)))
+        return FALSE;
+    for (int sourceAlpha = 0; sourceAlpha < 256; ++sourceAlpha)
+        for (int targetAlpha = 0; targetAlpha < 256; ++targetAlpha) {
+            const BYTE sa = BYTE(sourceAlpha), da = BYTE(targetAlpha);
+            const float oS = 255 - (255 - opacity_at(&sa)) * x;
+            const float oD = 255 - (255 - opacity_at(&da)) * (1 - x);
+            const float a = 1 - oS / 255;
+            const float b = 1 - oD / 255;
+            const float g = std::clamp(a + b, 0.0f, 1.0f);
+            const float resultOpacity = 255 * (1 - g);
+            const float factor = std::fabs(g) >= 1e-6f ? 1 / g : std::copysign(1e6f, g);
+            terms[256 * sourceAlpha + targetAlpha] = {a, b, factor, 255 - resultOpacity};
+        }
     LockedBits otherBits(*other);
-    if (!otherBits)
+    LockedBits bits(*this);
+    if (!otherBits || !bits)
         return FALSE;
     const int width = m_nWidth;
-    if (!for_each_row(*this, nullptr, [&](BYTE* row, int y) {
+    ParallelFor(m_nHeight, 16, [&](int begin, int end, int) {
+        for (int y = begin; y < end; ++y) {
             const BYTE* s = otherBits.Row(y);
             const BYTE* sAlpha = other->GetAlphaPtr(0, y);
             const BYTE* dAlpha = GetAlphaPtr(0, y);
-            for (BYTE* d = row; d < row + 3 * width; d += 3, s += 3) {
-                const float oS = 255 - (255 - opacity_at(sAlpha)) * x;
-                const float oD = 255 - (255 - opacity_at(dAlpha)) * (1 - x);
-                const float a = 1 - oS / 255;
-                const float b = 1 - oD / 255;
-                const float g = std::clamp(a + b, 0.0f, 1.0f);
-                const float resultOpacity = 255 * (1 - g);
-                const float factor = std::fabs(g) >= 1e-6f ? 1 / g : std::copysign(1e6f, g);
+            BYTE* row = bits.Row(y);
+            for (int i = 0; i < width; ++i, s += 3) {
+                const Terms& t = terms[256 * (sAlpha ? sAlpha[i] : 255) + (dAlpha ? dAlpha[i] : 255)];
+                BYTE* d = row + 3 * i;
                 for (int c = 0; c < 3; ++c) {
-                    const float colour = factor * (a * s[c] + b * d[c]);
-                    d[c] = clamp_to_byte(colour * (255 - resultOpacity) / 255);
+                    const float colour = t.factor * (t.a * s[c] + t.b * d[c]);
+                    d[c] = clamp_to_byte(colour * t.keep / 255);
                 }
-                if (sAlpha)
-                    ++sAlpha;
-                if (dAlpha)
-                    ++dAlpha;
             }
-        }))
-        return FALSE;
+        }
+    });
     // The blend is composited over black: the image keeps no alpha.
     FreeAlpha();
     return TRUE;
