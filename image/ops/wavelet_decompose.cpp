@@ -80,6 +80,16 @@ VELMORA_VECTOR_CLONES void finish_row(const std::int16_t* line, std::int16_t* __
     }
 }
 
+// The low bytes of the first `colours` planes into a row of `pixelBytes`-byte pixels, for
+// the common depths where the compiler knows both.
+template <int colours, int pixelBytes>
+void interleave_row(const std::int16_t* const* planes, std::size_t start, int width, BYTE* row)
+{
+    for (int x = 0; x < width; ++x)
+        for (int c = 0; c < colours; ++c)
+            row[std::size_t(x) * pixelBytes + c] = BYTE(planes[c][start + x]);
+}
+
 } // namespace
 
 void wavelet_hat_line(std::int16_t* dst, const std::int16_t* src, int stride, int length, int step)
@@ -130,9 +140,14 @@ BOOL add_wavelet_layer(CImageDoc* doc, CSprite* layer, const std::int16_t* const
     std::fill(row.begin(), row.end(), BYTE(255));
     for (int y = 0; y < height; ++y) {
         const std::size_t start = std::size_t(y) * width;
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < n; ++c)
-                row[std::size_t(x) * pixelBytes + c] = BYTE(planes[c][start + x]);
+        if (n == 3 && pixelBytes == 3)
+            interleave_row<3, 3>(planes, start, width, row.data());
+        else if (n == 3 && pixelBytes == 4)
+            interleave_row<3, 4>(planes, start, width, row.data());
+        else
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < n; ++c)
+                    row[std::size_t(x) * pixelBytes + c] = BYTE(planes[c][start + x]);
         pixel_region_write_row(&region, 0, y, width, row.data());
     }
 
