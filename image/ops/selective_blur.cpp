@@ -23,9 +23,9 @@ int kernel_size(double radius)
     return static_cast<int>(std::clamp(radius, 0.0, kLargestRadius) + 1);
 }
 
-// The weights as 16-bit integers summing to at most 4096 over a row: k[n - 1 + i] weighs
-// offset i.
-std::vector<std::uint16_t> integer_weights(const double* w, int n)
+} // namespace
+
+std::vector<std::uint16_t> SelectiveBlurIntegerWeights(const double* w, int n)
 {
     double fsum = w[0];
     for (int i = 1; i < n; ++i)
@@ -35,8 +35,6 @@ std::vector<std::uint16_t> integer_weights(const double* w, int n)
         k[n - 1 + i] = k[n - 1 - i] = static_cast<std::uint16_t>(w[i] * (4096 / fsum));
     return k;
 }
-
-} // namespace
 
 void SelectiveBlurKernel(double radius, double* w, int n)
 {
@@ -57,7 +55,7 @@ void SelectiveBlurRegionPlain(const BYTE* source, BYTE* result, int width, int h
                          int n, int bytes, BOOL hasAlpha, int maximumDelta, BOOL previewMode,
                          CProgressCtrl* progress)
 {
-    const std::vector<std::uint16_t> k = integer_weights(w, n);
+    const std::vector<std::uint16_t> k = SelectiveBlurIntegerWeights(w, n);
     const int colours = hasAlpha ? bytes - 1 : bytes;
     const std::ptrdiff_t stride = std::ptrdiff_t(width) * bytes;
     for (int y = 0; y < height; ++y) {
@@ -109,7 +107,7 @@ void SelectiveBlurRegion(const BYTE* source, BYTE* result, int width, int height
                          CProgressCtrl* progress)
 {
     if (!hasAlpha) {
-        const std::vector<std::uint16_t> k = integer_weights(w, n);
+        const std::vector<std::uint16_t> k = SelectiveBlurIntegerWeights(w, n);
         const auto rowsDone = [&](int rows) {
             if (progress && !previewMode)
                 progress->SetPos(rows * 100 / height);

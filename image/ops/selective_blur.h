@@ -3,12 +3,19 @@
 // which a neighbour takes part only when its value lies within the maximum delta of the
 // pixel's own.
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/win_types.h"
 
 class CProgressCtrl;
 
 // The n Gaussian weights w[0..n-1] of the radius (n = truncate(radius + 1)).
 void SelectiveBlurKernel(double radius, double* w, int n);
+
+// The weights as 16-bit integers summing to at most 4096 over a row: k[n - 1 + i] weighs
+// offset i.
+std::vector<std::uint16_t> SelectiveBlurIntegerWeights(const double* w, int n);
 
 // Blurs a packed buffer of width x height pixels of `bytes` bytes (the alpha byte last when
 // `hasAlpha`) into `result`. Neighbours are weighted by 16-bit integer weights summing to at

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/ops/selective_blur.h"
+#include "image/ops/selective_blur_vectors.h"
 #include "platform/parallel_for.h"
 #include "platform/processor_features.h"
 
@@ -25,9 +26,9 @@ std::vector<BYTE> noisy_gradient(int width, int height, int bytes, unsigned seed
     return buffer;
 }
 
-// The vector form, on every number of threads, gives the plain loop's bytes for sizes
-// narrower and wider than its sixteen lanes and its bands, kernels of one pixel to 25, and
-// deltas that keep nothing, some neighbours and all of them.
+// Both vector forms, on every number of threads, give the plain loop's bytes for sizes
+// narrower and wider than their lanes and bands, kernels of one pixel to 25, and deltas that
+// keep nothing, some neighbours and all of them.
 TEST(SelectiveBlurVectors, GiveThePlainLoopsBytes)
 {
     struct Size {
@@ -53,13 +54,17 @@ TEST(SelectiveBlurVectors, GiveThePlainLoopsBytes)
                     SelectiveBlurRegionPlain(source.data(), expected.data(), size.width,
                                              size.height, w.data(), n, bytes, FALSE, delta, TRUE,
                                              nullptr);
-                    for (int threads : threadCounts) {
-                        SetParallelWorkerCount(threads);
-                        std::vector<BYTE> result(source.size());
-                        SelectiveBlurRegion(source.data(), result.data(), size.width, size.height,
-                                            w.data(), n, bytes, FALSE, delta, TRUE, nullptr);
-                        ASSERT_EQ(result, expected) << threads << " threads";
-                    }
+                    const std::vector<std::uint16_t> k = SelectiveBlurIntegerWeights(w.data(), n);
+                    for (int threads : threadCounts)
+                        for (bool widest : {false, true}) {
+                            SetParallelWorkerCount(threads);
+                            std::vector<BYTE> result(source.size());
+                            if (!SelectiveBlurOpaqueVectors(source.data(), result.data(),
+                                                            size.width, size.height, k.data(), n,
+                                                            bytes, delta, {}, widest))
+                                GTEST_SKIP() << "no vector form on this processor";
+                            ASSERT_EQ(result, expected) << threads << " threads, " << widest;
+                        }
                     SetParallelWorkerCount(0);
                 }
             }
