@@ -100,10 +100,10 @@ void lab_to_rgb(double L, double a, double bStar, BYTE* r, BYTE* g, BYTE* b)
 
 BOOL CDibImage::ConvertRGBToLab()
 {
-    return convert_rows(*this, rgb_row_to_lab);
+    return convert_rows(*this, [](BYTE* row, int width) { rgb_row_to_lab(row, width); });
 }
 
 BOOL CDibImage::ConvertLabToRGB()
 {
-    return convert_rows(*this, lab_row_to_rgb);
+    return convert_rows(*this, [](BYTE* row, int width) { lab_row_to_rgb(row, width); });
 }

@@ -5,5 +5,10 @@
 
 #include "platform/win_types.h"
 
-void rgb_row_to_lab(BYTE* row, int width);
-void lab_row_to_rgb(BYTE* row, int width);
+// Which form converts: the widest this processor has, the 256-bit one, or no vectors at all
+// (the same bytes each way; the narrower forms are there for processors without the wider
+// ones, and for the tests).
+enum class LabRowVectors { Widest, Avx2, Plain };
+
+void rgb_row_to_lab(BYTE* row, int width, LabRowVectors vectors = LabRowVectors::Widest);
+void lab_row_to_rgb(BYTE* row, int width, LabRowVectors vectors = LabRowVectors::Widest);

@@ -28,34 +28,42 @@ std::vector<BYTE> colour_run(int first, int step, int width)
 
 // Every third of the 2^24 byte triples (each value of every byte among them; all of them
 // were checked when the row forms were written), taken as RGB one way and as L*a*b* the
-// other, converts by rows to the bytes the per-pixel formulas give.
-TEST(LabRows, TriplesGiveThePerPixelBytesBothWays)
+// other, converts by rows to the bytes the per-pixel formulas give, in every form.
+TEST(LabRows, TriplesGiveThePerPixelBytesBothWaysInEveryForm)
 {
     constexpr int kWidth = 4095, kStep = 3;
-    int wrongToLab = 0, wrongToRgb = 0;
+    const LabRowVectors forms[] = {LabRowVectors::Widest, LabRowVectors::Avx2,
+                                   LabRowVectors::Plain};
+    int wrongToLab[3] = {}, wrongToRgb[3] = {};
     for (int first = 0; first < (1 << 24); first += kWidth * kStep) {
-        std::vector<BYTE> lab = colour_run(first, kStep, std::min(kWidth, ((1 << 24) - first + 2) / kStep));
-        std::vector<BYTE> rgb = lab;
-        const std::vector<BYTE> input = lab;
-        const int width = int(lab.size() / 3);
-        rgb_row_to_lab(lab.data(), width);
-        lab_row_to_rgb(rgb.data(), width);
+        const std::vector<BYTE> input =
+            colour_run(first, kStep, std::min(kWidth, ((1 << 24) - first + 2) / kStep));
+        const int width = int(input.size() / 3);
+        std::vector<BYTE> toLab = input, toRgb = input;
         for (int i = 0; i < width; ++i) {
             const BYTE* p = &input[3 * i];
             double L, a, b;
             rgb_to_lab(p[2], p[1], p[0], &L, &a, &b);
-            const BYTE* q = &lab[3 * i];
-            wrongToLab += q[2] != clamp_to_byte(float(255 * L)) ||
-                          q[1] != clamp_to_byte(float(255 * a)) ||
-                          q[0] != clamp_to_byte(float(255 * b));
-            BYTE r, g, bl;
-            lab_to_rgb(p[2] / 255.0, p[1] / 255.0, p[0] / 255.0, &r, &g, &bl);
-            const BYTE* s = &rgb[3 * i];
-            wrongToRgb += s[2] != r || s[1] != g || s[0] != bl;
+            toLab[3 * i + 2] = clamp_to_byte(float(255 * L));
+            toLab[3 * i + 1] = clamp_to_byte(float(255 * a));
+            toLab[3 * i] = clamp_to_byte(float(255 * b));
+            lab_to_rgb(p[2] / 255.0, p[1] / 255.0, p[0] / 255.0, &toRgb[3 * i + 2],
+                       &toRgb[3 * i + 1], &toRgb[3 * i]);
+        }
+        for (int f = 0; f < 3; ++f) {
+            std::vector<BYTE> lab = input, rgb = input;
+            rgb_row_to_lab(lab.data(), width, forms[f]);
+            lab_row_to_rgb(rgb.data(), width, forms[f]);
+            for (std::size_t i = 0; i < input.size(); ++i) {
+                wrongToLab[f] += lab[i] != toLab[i];
+                wrongToRgb[f] += rgb[i] != toRgb[i];
+            }
         }
     }
-    EXPECT_EQ(wrongToLab, 0);
-    EXPECT_EQ(wrongToRgb, 0);
+    for (int f = 0; f < 3; ++f) {
+        EXPECT_EQ(wrongToLab[f], 0) << "form " << f;
+        EXPECT_EQ(wrongToRgb[f], 0) << "form " << f;
+    }
 }
 
 TEST(LabRows, WholeImagesConvertEveryRow)
