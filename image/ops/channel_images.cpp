@@ -9,6 +9,7 @@
 #include <new>
 
 #include "image/DibImage.h"
+#include "image/ops/blend_row.h"
 #include "image/ops/op_frame.h"
 #include "platform/parallel_for.h"
 
@@ -120,10 +121,7 @@ BOOL CDibImage::BlendWith(CDibImage* other, int percent)
     const float x = percent / 100.0f;
     // A pixel's blend depends on its two alpha values (255 where a row has none) only through
     // four numbers, made once for every pair.
-    struct Terms {
-        float a, b, factor, keep;
-    };
-    std::vector<Terms> terms;
+    std::vector<BlendTerms> terms;
     if (!try_resize(terms, std::size_t(256 * 256)))
         return FALSE;
     for (int sourceAlpha = 0; sourceAlpha < 256; ++sourceAlpha)
@@ -144,20 +142,9 @@ BOOL CDibImage::BlendWith(CDibImage* other, int percent)
         return FALSE;
     const int width = m_nWidth;
     ParallelFor(m_nHeight, 16, [&](int begin, int end, int) {
-        for (int y = begin; y < end; ++y) {
-            const BYTE* s = otherBits.Row(y);
-            const BYTE* sAlpha = other->GetAlphaPtr(0, y);
-            const BYTE* dAlpha = GetAlphaPtr(0, y);
-            BYTE* row = bits.Row(y);
-            for (int i = 0; i < width; ++i, s += 3) {
-                const Terms& t = terms[256 * (sAlpha ? sAlpha[i] : 255) + (dAlpha ? dAlpha[i] : 255)];
-                BYTE* d = row + 3 * i;
-                for (int c = 0; c < 3; ++c) {
-                    const float colour = t.factor * (t.a * s[c] + t.b * d[c]);
-                    d[c] = clamp_to_byte(colour * t.keep / 255);
-                }
-            }
-        }
+        for (int y = begin; y < end; ++y)
+            BlendRow(otherBits.Row(y), other->GetAlphaPtr(0, y), bits.Row(y), GetAlphaPtr(0, y),
+                     width, terms.data());
     });
     // The blend is composited over black: the image keeps no alpha.
     FreeAlpha();
