@@ -16,6 +16,8 @@
 #include "controls/StatusProgressControl.h"
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
+#include "image/ops/op_frame.h"
+#include "platform/parallel_for.h"
 #include "platform/status.h"
 #include "res/command_ids.h"
 #include "res/toolbars.h"
@@ -98,11 +100,26 @@ TEST_F(BusyCommand, ReduceNoiseMovesTheBarRepaintsAndDropsClicksMadeMeanwhile)
     CMainFrame* frame = app->GetMainFrame();
     frame->resize(1000, 700);
     frame->show();
+    // Reduce Noise runs in vectors over the cores: on one core and a larger image it still
+    // takes long enough for the bar to move between the pumps of the event loop.
+    SetParallelWorkerCount(1);
+    struct AllCores {
+        ~AllCores() { SetParallelWorkerCount(0); }
+    } restore;
+    constexpr int kWidth = 3000, kHeight = 2000;
     CDibImage image;
-    ASSERT_TRUE(image.CreateDIB(1200, 900, 24));
-    for (int y = 0; y < 900; ++y)
-        for (int x = 0; x < 1200; ++x)
-            image.SetPixelRGB(x, y, RGB((x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255));
+    ASSERT_TRUE(image.CreateDIB(kWidth, kHeight, 24));
+    {
+        const LockedBits bits(image);
+        for (int y = 0; y < kHeight; ++y) {
+            BYTE* row = bits.Row(y);
+            for (int x = 0; x < kWidth; ++x) {
+                row[3 * x] = BYTE((x + y) * 3);
+                row[3 * x + 1] = BYTE(y * 5);
+                row[3 * x + 2] = BYTE(x * 7);
+            }
+        }
+    }
     CImageDoc* doc = OpenAsBmp(image, "noisy.bmp");
     ASSERT_NE(doc, nullptr);
     // A first step, so that Undo is enabled and a replayed click on it would take a step back.
