@@ -1,9 +1,7 @@
 #include "dialogs/AdjustDlgView.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QMoveEvent>
 #include <QSignalBlocker>
 
 #include "dialogs/AdjustToolDlg.h"
@@ -11,21 +9,23 @@
 #include "res/adjust_strings.h"
 
 AdjustDlgView::AdjustDlgView(CAdjustToolDlg& dlg, const char* caption, QWidget* parent)
-    : QDialog(parent), m_base(dlg)
+    : ModelessDlgView(caption, parent), m_base(dlg)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(QString::fromUtf8(caption));
 }
 
-void AdjustDlgView::DestroyDialogWindow()
+void AdjustDlgView::CancelDialog()
 {
-    if (m_closing)
-        return;
-    m_closing = true;
+    m_base.OnCancel();
+}
+
+void AdjustDlgView::DialogDestroyed()
+{
     m_base.OnDestroy();
-    if (!m_inCloseEvent)
-        close();
+}
+
+void AdjustDlgView::DialogMoved(int x, int y)
+{
+    m_base.OnMoved(x, y);
 }
 
 bool AdjustDlgView::ChooseSettingsFile(bool load, const std::string& folder,
@@ -55,33 +55,6 @@ void AdjustDlgView::EnableChildren(bool enable, const QWidget* keep)
             child->setEnabled(enable);
     if (enable && m_focusWhileBusy)
         m_focusWhileBusy->setFocus();
-}
-
-void AdjustDlgView::reject()
-{
-    // Escape asks the dialog; once it is closing, the base only hides the window.
-    if (m_closing)
-        QDialog::reject();
-    else
-        m_base.OnCancel();
-}
-
-void AdjustDlgView::closeEvent(QCloseEvent* event)
-{
-    // A close from outside (the title bar, the frame) is a Cancel.
-    if (!m_closing) {
-        m_inCloseEvent = true;
-        m_base.OnCancel();
-        m_inCloseEvent = false;
-    }
-    QDialog::closeEvent(event);
-}
-
-void AdjustDlgView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (isVisible())
-        m_base.OnMoved(x(), y());
 }
 
 void AdjustDlgView::FillChannelList(QComboBox* list, bool alpha, int index)

@@ -3,20 +3,19 @@
 // when closed, treats Escape and a close from outside as Cancel, reports its moves and picks
 // settings files.
 
-#include <QDialog>
+#include <string>
+
 #include <QPointer>
 
-#include <string>
+#include "dialogs/ModelessDlgView.h"
 
 class CAdjustToolDlg;
 class QComboBox;
 
-class AdjustDlgView : public QDialog {
+class AdjustDlgView : public ModelessDlgView {
 protected:
     AdjustDlgView(CAdjustToolDlg& dlg, const char* caption, QWidget* parent);
 
-    // The window is going: the dialog hears of it once, then the window closes.
-    void DestroyDialogWindow();
     bool ChooseSettingsFile(bool load, const std::string& folder, const char* extension,
                             std::string& path);
     // Every child but `keep`. The focus comes back where it was when they are enabled again,
@@ -26,13 +25,11 @@ protected:
     // signals.
     static void FillChannelList(QComboBox* list, bool alpha, int index);
 
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    void CancelDialog() override;
+    void DialogDestroyed() override;
+    void DialogMoved(int x, int y) override;
 
 private:
     CAdjustToolDlg& m_base;
-    bool m_closing = false;
-    bool m_inCloseEvent = false;
     QPointer<QWidget> m_focusWhileBusy;
 };

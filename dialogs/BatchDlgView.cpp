@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -32,11 +30,8 @@ BatchDlgView* BatchDlgView::Open(std::unique_ptr<CBatchDlg> dlg, QWidget* parent
 }
 
 BatchDlgView::BatchDlgView(std::unique_ptr<CBatchDlg> dlg, QWidget* parent)
-    : QDialog(parent), m_dlg(std::move(dlg))
+    : ModelessDlgView(kBatchCaption, parent), m_dlg(std::move(dlg))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(QString::fromUtf8(kBatchCaption));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(BuildCommands(), 1);
@@ -302,45 +297,4 @@ void BatchDlgView::ShowWindow()
 void BatchDlgView::MoveTo(int x, int y)
 {
     move(x, y);
-}
-
-void BatchDlgView::DestroyWindow()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_dlg->OnDestroy();
-    if (!m_inCloseEvent)
-        close();
-}
-
-void BatchDlgView::reject()
-{
-    if (m_closing)
-        QDialog::reject();
-    else
-        m_dlg->OnClose();
-}
-
-void BatchDlgView::closeEvent(QCloseEvent* event)
-{
-    // During a run the window stays: the run works on through it and only stops.
-    if (m_dlg->IsRunning()) {
-        m_dlg->OnClose();
-        event->ignore();
-        return;
-    }
-    if (!m_closing) {
-        m_inCloseEvent = true;
-        m_dlg->OnClose();
-        m_inCloseEvent = false;
-    }
-    QDialog::closeEvent(event);
-}
-
-void BatchDlgView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (isVisible())
-        m_dlg->OnMoved(x(), y());
 }

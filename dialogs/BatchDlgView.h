@@ -6,16 +6,15 @@
 
 #include <memory>
 
-#include <QDialog>
-
 #include "dialogs/BatchDlg.h"
+#include "dialogs/ModelessDlgView.h"
 
 class CStatusProgressControl;
 class QAbstractButton;
 class QListWidget;
 class QTreeWidget;
 
-class BatchDlgView : public QDialog, public BatchDlgWindow {
+class BatchDlgView : public ModelessDlgView, public BatchDlgWindow {
 public:
     // Builds the window, runs the dialog's OnInitDialog and shows it.
     static BatchDlgView* Open(std::unique_ptr<CBatchDlg> dlg, QWidget* parent = nullptr);
@@ -51,13 +50,14 @@ public:
     void PumpMessages() override;
     void ShowWindow() override;
     void MoveTo(int x, int y) override;
-    void DestroyWindow() override;
-
-    void reject() override;
+    void DestroyWindow() override { CloseDialogWindow(); }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    void CancelDialog() override { m_dlg->OnClose(); }
+    void DialogDestroyed() override { m_dlg->OnDestroy(); }
+    void DialogMoved(int x, int y) override { m_dlg->OnMoved(x, y); }
+    // During a run the window stays: the run works on through it and only stops.
+    bool KeepsWindowOpen() const override { return m_dlg->IsRunning(); }
 
 private:
     BatchDlgView(std::unique_ptr<CBatchDlg> dlg, QWidget* parent);
@@ -71,6 +71,4 @@ private:
     QListWidget* m_list = nullptr;
     QTreeWidget* m_log = nullptr;
     CStatusProgressControl* m_progress = nullptr;
-    bool m_closing = false;
-    bool m_inCloseEvent = false;
 };

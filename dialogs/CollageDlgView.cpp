@@ -4,14 +4,12 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -45,11 +43,8 @@ CollageDlgView* CollageDlgView::Open(std::unique_ptr<CCollageDlg> dlg, QWidget* 
 }
 
 CollageDlgView::CollageDlgView(std::unique_ptr<CCollageDlg> dlg, QWidget* parent)
-    : QDialog(parent), m_dlg(std::move(dlg))
+    : ModelessDlgView(CCollageDlg::kCaption, parent), m_dlg(std::move(dlg))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(QString::fromUtf8(CCollageDlg::kCaption));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* settings = new QVBoxLayout;
@@ -292,41 +287,4 @@ void CollageDlgView::ShowCollage(const CDibImage& collage)
     else
         m_previewArea->SetBitmap(bitmap);
     m_shownSize = bitmap.size();
-}
-
-void CollageDlgView::DestroyWindow()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_dlg->OnDestroy();
-    if (!m_inCloseEvent)
-        close();
-}
-
-void CollageDlgView::reject()
-{
-    // Escape asks the dialog; once it is closing, the base only hides the window.
-    if (m_closing)
-        QDialog::reject();
-    else
-        m_dlg->OnCancel();
-}
-
-void CollageDlgView::closeEvent(QCloseEvent* event)
-{
-    // A close from outside (the title bar, the frame) is a Cancel.
-    if (!m_closing) {
-        m_inCloseEvent = true;
-        m_dlg->OnCancel();
-        m_inCloseEvent = false;
-    }
-    QDialog::closeEvent(event);
-}
-
-void CollageDlgView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (isVisible())
-        m_dlg->OnMoved(x(), y());
 }

@@ -6,17 +6,17 @@
 #include <memory>
 #include <vector>
 
-#include <QDialog>
 #include <QSize>
 
 #include "dialogs/CollageDlg.h"
+#include "dialogs/ModelessDlgView.h"
 
 class CBitmapCtrl;
 class CStatusProgressControl;
 class QGroupBox;
 class QPushButton;
 
-class CollageDlgView : public QDialog, public CollageDlgWindow {
+class CollageDlgView : public ModelessDlgView, public CollageDlgWindow {
 public:
     // Builds the window, runs the dialog's OnInitDialog and shows it.
     static CollageDlgView* Open(std::unique_ptr<CCollageDlg> dlg, QWidget* parent = nullptr);
@@ -48,13 +48,12 @@ public:
     void Repaint() override;
     bool ChooseColor(COLORREF& colour) override;
     void ShowCollage(const CDibImage& collage) override;
-    void DestroyWindow() override;
-
-    void reject() override;
+    void DestroyWindow() override { CloseDialogWindow(); }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    void CancelDialog() override { m_dlg->OnCancel(); }
+    void DialogDestroyed() override { m_dlg->OnDestroy(); }
+    void DialogMoved(int x, int y) override { m_dlg->OnMoved(x, y); }
 
 private:
     CollageDlgView(std::unique_ptr<CCollageDlg> dlg, QWidget* parent);
@@ -73,6 +72,4 @@ private:
     CBitmapCtrl* m_previewArea = nullptr;
     CStatusProgressControl* m_progress = nullptr;
     QSize m_shownSize; // of the picture in the preview area; empty before the first
-    bool m_closing = false;
-    bool m_inCloseEvent = false;
 };

@@ -40,7 +40,7 @@ public:
     {
         return ChooseSettingsFile(load, folder, extension, path);
     }
-    void DestroyWindow() override { DestroyDialogWindow(); }
+    void DestroyWindow() override { CloseDialogWindow(); }
 
     CCurveDlg& Dlg() const { return *m_dlg; }
     QComboBox* ChannelCombo() const { return m_channel; }

@@ -1,7 +1,6 @@
 #include "dialogs/CurveDlgViewParts.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -71,11 +70,9 @@ void CurvePictureBox::mouseReleaseEvent(QMouseEvent* event)
     onRelease(at.x(), at.y(), rect().contains(at));
 }
 
-CurveDlgViewBase::CurveDlgViewBase(const char* caption, QWidget* parent) : QDialog(parent)
+CurveDlgViewBase::CurveDlgViewBase(const char* caption, QWidget* parent)
+    : ModelessDlgView(caption, parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(QString::fromUtf8(caption));
 }
 
 QWidget* CurveDlgViewBase::Item(int id) const
@@ -136,16 +133,6 @@ void CurveDlgViewBase::FocusItem(int id)
         item->setFocus();
 }
 
-void CurveDlgViewBase::CloseDialogWindow()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    DialogDestroyed();
-    if (!m_inCloseEvent)
-        close();
-}
-
 bool CurveDlgViewBase::ChooseCurvePointsFile(bool load, const std::string& folder,
                                              std::string& path)
 {
@@ -169,25 +156,6 @@ CurveGraphColours CurveDlgViewBase::GraphColours() const
 {
     return {palette().color(QPalette::Button), palette().color(QPalette::Mid),
             palette().color(QPalette::Shadow)};
-}
-
-void CurveDlgViewBase::reject()
-{
-    if (m_closing)
-        QDialog::reject();
-    else
-        CancelDialog();
-}
-
-void CurveDlgViewBase::closeEvent(QCloseEvent* event)
-{
-    // A close from outside (the title bar, the frame) is a Cancel.
-    if (!m_closing) {
-        m_inCloseEvent = true;
-        CancelDialog();
-        m_inCloseEvent = false;
-    }
-    QDialog::closeEvent(event);
 }
 
 void CurveDlgViewBase::moveEvent(QMoveEvent* event)

@@ -4,7 +4,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -15,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -60,11 +58,8 @@ EffectDlgView* EffectDlgView::Open(std::unique_ptr<CEffectDlg> dlg, const char* 
 
 EffectDlgView::EffectDlgView(std::unique_ptr<CEffectDlg> dlg, const char* caption,
                              QWidget* parent)
-    : QDialog(parent), m_dlg(std::move(dlg))
+    : ModelessDlgView(caption, parent), m_dlg(std::move(dlg))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(QString::fromUtf8(caption));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(BuildParamRows(), 1);
@@ -614,41 +609,4 @@ void EffectDlgView::Repaint()
 bool EffectDlgView::ChooseColor(COLORREF& colour)
 {
     return SelectColorDialog(&colour, this) == 1;
-}
-
-void EffectDlgView::DestroyWindow()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_dlg->OnDestroy();
-    if (!m_inCloseEvent)
-        close();
-}
-
-void EffectDlgView::reject()
-{
-    // Escape asks the dialog; once it is closing, the base only hides the window.
-    if (m_closing)
-        QDialog::reject();
-    else
-        m_dlg->OnCancel();
-}
-
-void EffectDlgView::closeEvent(QCloseEvent* event)
-{
-    // A close from outside (the title bar, the frame) is a Cancel.
-    if (!m_closing) {
-        m_inCloseEvent = true;
-        m_dlg->OnCancel();
-        m_inCloseEvent = false;
-    }
-    QDialog::closeEvent(event);
-}
-
-void EffectDlgView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (isVisible())
-        m_dlg->OnMoved(x(), y());
 }

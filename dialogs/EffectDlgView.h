@@ -8,9 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include <QDialog>
-
 #include "dialogs/EffectDlg.h"
+#include "dialogs/ModelessDlgView.h"
 
 class CButtonCombo;
 class CStatusProgressControl;
@@ -19,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 
 // A message target too: the pickers tell their dialog of a pick with WM_PICKER_CHANGED.
-class EffectDlgView : public QDialog, public EffectDlgWindow, public MessageTarget {
+class EffectDlgView : public ModelessDlgView, public EffectDlgWindow, public MessageTarget {
 public:
     // Builds the window, runs the dialog's OnInitDialog and shows it.
     static EffectDlgView* Open(std::unique_ptr<CEffectDlg> dlg, const char* caption,
@@ -61,7 +60,7 @@ public:
     void MoveTo(int x, int y) override;
     void Repaint() override;
     bool ChooseColor(COLORREF& colour) override;
-    void DestroyWindow() override;
+    void DestroyWindow() override { CloseDialogWindow(); }
 
     void RefreshGradientPreviews(int count) override;
     POINT CentredOverMainWindow() const override;
@@ -77,11 +76,11 @@ public:
     CButtonCombo* Picker() const { return m_picker.get(); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    void CancelDialog() override { m_dlg->OnCancel(); }
+    void DialogDestroyed() override { m_dlg->OnDestroy(); }
+    void DialogMoved(int x, int y) override { m_dlg->OnMoved(x, y); }
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -107,6 +106,4 @@ private:
     QPushButton* m_reset = nullptr;
     QCheckBox* m_preview = nullptr;
     CStatusProgressControl* m_progress = nullptr;
-    bool m_closing = false;
-    bool m_inCloseEvent = false;
 };

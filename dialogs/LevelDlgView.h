@@ -28,7 +28,7 @@ public:
     {
         return ChooseSettingsFile(load, folder, extension, path);
     }
-    void DestroyWindow() override { DestroyDialogWindow(); }
+    void DestroyWindow() override { CloseDialogWindow(); }
 
     CLevelDlg& Dlg() const { return *m_dlg; }
     QComboBox* ChannelCombo() const { return m_channel; }

@@ -20,7 +20,7 @@ public:
     void MoveTo(int x, int y) override { move(x, y); }
     void EnableControls(bool enable) override;
     bool ChooseFile(bool, const std::string&, const char*, std::string&) override { return false; }
-    void DestroyWindow() override { DestroyDialogWindow(); }
+    void DestroyWindow() override { CloseDialogWindow(); }
     bool FocusInNumberEdit() const override;
 
     CThresholdDlg& Dlg() const { return *m_dlg; }
