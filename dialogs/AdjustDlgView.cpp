@@ -1,8 +1,11 @@
 #include "dialogs/AdjustDlgView.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "dialogs/AdjustToolDlg.h"
 #include "platform/string_table.h"
@@ -11,6 +14,31 @@
 AdjustDlgView::AdjustDlgView(CAdjustToolDlg& dlg, const char* caption, QWidget* parent)
     : ModelessDlgView(caption, parent), m_base(dlg)
 {
+}
+
+void AdjustDlgView::AddButtonColumn(QBoxLayout* row, std::initializer_list<ColumnButton> own,
+                                    const std::function<void(QVBoxLayout* column)>& beforePreview)
+{
+    auto* column = new QVBoxLayout;
+    row->addLayout(column);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    for (const ColumnButton& entry : own)
+        *entry.button = new QPushButton(QString::fromUtf8(entry.text), this);
+    m_ok->setDefault(true);
+    column->addWidget(m_ok);
+    column->addWidget(m_cancel);
+    for (const ColumnButton& entry : own)
+        column->addWidget(*entry.button);
+    if (beforePreview)
+        beforePreview(column);
+    m_preview = new QCheckBox(QStringLiteral("Preview"), this);
+    column->addWidget(m_preview);
+    column->addStretch();
+    CAdjustToolDlg* d = &m_base;
+    connect(m_preview, &QCheckBox::toggled, this, [d](bool on) { d->OnPreviewCheck(on); });
+    connect(m_ok, &QPushButton::clicked, this, [d] { d->OnOK(); });
+    connect(m_cancel, &QPushButton::clicked, this, [d] { d->OnCancel(); });
 }
 
 void AdjustDlgView::CancelDialog()
