@@ -30,7 +30,7 @@ struct BatchDocumentHost {
 };
 
 // What the dialog asks of its window beyond the data exchange.
-class BatchDlgWindow : public DataExchangeControls {
+class BatchDlgWindow : public virtual DataExchangeControls {
 public:
     // Shows the tree fully expanded.
     virtual void ShowCommandTree(const CommandTree& tree) = 0;

@@ -30,7 +30,8 @@ BatchDlgView* BatchDlgView::Open(std::unique_ptr<CBatchDlg> dlg, QWidget* parent
 }
 
 BatchDlgView::BatchDlgView(std::unique_ptr<CBatchDlg> dlg, QWidget* parent)
-    : ModelessDlgView(kBatchCaption, parent), m_dlg(std::move(dlg))
+    : ModelessDlgView(kBatchCaption, parent), WidgetExchange(static_cast<QWidget&>(*this)),
+      m_dlg(std::move(dlg))
 {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -165,54 +166,6 @@ QWidget* BatchDlgView::Item(int id) const
 QAbstractButton* BatchDlgView::Button(int id) const
 {
     return qobject_cast<QAbstractButton*>(Item(id));
-}
-
-std::string BatchDlgView::GetItemText(int id) const
-{
-    const auto* edit = qobject_cast<QLineEdit*>(Item(id));
-    return edit ? edit->text().toStdString() : std::string();
-}
-
-void BatchDlgView::SetItemText(int id, const std::string& text)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(Item(id))) {
-        const QSignalBlocker block(edit);
-        edit->setText(QString::fromStdString(text));
-    }
-}
-
-int BatchDlgView::GetCheck(int id) const
-{
-    const auto* box = qobject_cast<QCheckBox*>(Item(id));
-    return box && box->isChecked() ? 1 : 0;
-}
-
-void BatchDlgView::SetCheck(int id, int checked)
-{
-    if (auto* box = qobject_cast<QCheckBox*>(Item(id))) {
-        const QSignalBlocker block(box);
-        box->setChecked(checked != 0);
-    }
-}
-
-int BatchDlgView::GetRadioIndex(int) const
-{
-    return -1;
-}
-
-void BatchDlgView::SetRadioIndex(int, int) {}
-
-int BatchDlgView::GetListIndex(int) const
-{
-    return -1;
-}
-
-void BatchDlgView::SetListIndex(int, int) {}
-
-void BatchDlgView::FocusItem(int id)
-{
-    if (QWidget* w = Item(id))
-        w->setFocus();
 }
 
 void BatchDlgView::ShowCommandTree(const ::CommandTree& tree)

@@ -8,13 +8,14 @@
 
 #include "dialogs/BatchDlg.h"
 #include "dialogs/ModelessDlgView.h"
+#include "dialogs/WidgetExchange.h"
 
 class CStatusProgressControl;
 class QAbstractButton;
 class QListWidget;
 class QTreeWidget;
 
-class BatchDlgView : public ModelessDlgView, public BatchDlgWindow {
+class BatchDlgView : public ModelessDlgView, public BatchDlgWindow, public WidgetExchange {
 public:
     // Builds the window, runs the dialog's OnInitDialog and shows it.
     static BatchDlgView* Open(std::unique_ptr<CBatchDlg> dlg, QWidget* parent = nullptr);
@@ -25,17 +26,6 @@ public:
     QTreeWidget* LogTree() const { return m_log; }
     QWidget* Item(int id) const;
     QAbstractButton* Button(int id) const;
-
-    // DataExchangeControls
-    std::string GetItemText(int id) const override;
-    void SetItemText(int id, const std::string& text) override;
-    int GetCheck(int id) const override;
-    void SetCheck(int id, int checked) override;
-    int GetRadioIndex(int firstId) const override;
-    void SetRadioIndex(int firstId, int index) override;
-    int GetListIndex(int id) const override;
-    void SetListIndex(int id, int index) override;
-    void FocusItem(int id) override;
 
     // BatchDlgWindow
     void ShowCommandTree(const ::CommandTree& tree) override;

@@ -1,13 +1,9 @@
 #include "dialogs/CurveDlgViewParts.h"
 
-#include <QCheckBox>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
-#include <QRadioButton>
-#include <QSignalBlocker>
 
 #include "controls/dialog_items.h"
 #include "dialogs/CurveBendPictures.h"
@@ -71,66 +67,13 @@ void CurvePictureBox::mouseReleaseEvent(QMouseEvent* event)
 }
 
 CurveDlgViewBase::CurveDlgViewBase(const char* caption, QWidget* parent)
-    : ModelessDlgView(caption, parent)
+    : ModelessDlgView(caption, parent), WidgetExchange(static_cast<QWidget&>(*this))
 {
 }
 
 QWidget* CurveDlgViewBase::Item(int id) const
 {
     return GetDlgItem(this, id);
-}
-
-std::string CurveDlgViewBase::GetItemText(int id) const
-{
-    const auto* edit = qobject_cast<QLineEdit*>(Item(id));
-    return edit ? edit->text().toStdString() : std::string();
-}
-
-void CurveDlgViewBase::SetItemText(int id, const std::string& text)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(Item(id))) {
-        const QSignalBlocker block(edit);
-        edit->setText(QString::fromStdString(text));
-    }
-}
-
-int CurveDlgViewBase::GetCheck(int id) const
-{
-    const auto* box = qobject_cast<QCheckBox*>(Item(id));
-    return box && box->isChecked() ? 1 : 0;
-}
-
-void CurveDlgViewBase::SetCheck(int id, int checked)
-{
-    if (auto* box = qobject_cast<QCheckBox*>(Item(id))) {
-        const QSignalBlocker block(box);
-        box->setChecked(checked != 0);
-    }
-}
-
-int CurveDlgViewBase::GetRadioIndex(int firstId) const
-{
-    for (int i = 0;; ++i) {
-        const auto* radio = qobject_cast<QRadioButton*>(Item(firstId + i));
-        if (!radio)
-            return -1;
-        if (radio->isChecked())
-            return i;
-    }
-}
-
-void CurveDlgViewBase::SetRadioIndex(int firstId, int index)
-{
-    if (auto* radio = qobject_cast<QRadioButton*>(Item(firstId + index))) {
-        const QSignalBlocker block(radio);
-        radio->setChecked(true);
-    }
-}
-
-void CurveDlgViewBase::FocusItem(int id)
-{
-    if (QWidget* item = Item(id))
-        item->setFocus();
 }
 
 bool CurveDlgViewBase::ChooseCurvePointsFile(bool load, const std::string& folder,

@@ -12,6 +12,7 @@
 #include "dialogs/CurveBendPictures.h"
 #include "dialogs/DataExchange.h"
 #include "dialogs/ModelessDlgView.h"
+#include "dialogs/WidgetExchange.h"
 
 // A box showing a picture of its own size; the graph box reports the mouse to its dialog.
 class CurvePictureBox : public QWidget {
@@ -38,19 +39,9 @@ private:
     QImage m_picture;
 };
 
-class CurveDlgViewBase : public ModelessDlgView, public virtual DataExchangeControls {
+class CurveDlgViewBase : public ModelessDlgView, public WidgetExchange {
 public:
     QWidget* Item(int id) const;
-
-    std::string GetItemText(int id) const override;
-    void SetItemText(int id, const std::string& text) override;
-    int GetCheck(int id) const override;
-    void SetCheck(int id, int checked) override;
-    int GetRadioIndex(int firstId) const override;
-    void SetRadioIndex(int firstId, int index) override;
-    int GetListIndex(int) const override { return -1; }
-    void SetListIndex(int, int) override {}
-    void FocusItem(int id) override;
 
 protected:
     CurveDlgViewBase(const char* caption, QWidget* parent);

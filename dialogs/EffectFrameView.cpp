@@ -3,11 +3,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "controls/StatusProgressControl.h"
@@ -20,7 +16,8 @@
 template <class Dlg, class Window>
 EffectFrameView<Dlg, Window>::EffectFrameView(std::unique_ptr<Dlg> dlg, const char* caption,
                                               QWidget* parent)
-    : ModelessDlgView(caption, parent), m_dlg(std::move(dlg))
+    : ModelessDlgView(caption, parent), WidgetExchange(static_cast<QWidget&>(*this)),
+      m_dlg(std::move(dlg))
 {
 }
 
@@ -68,82 +65,6 @@ template <class Dlg, class Window>
 QWidget* EffectFrameView<Dlg, Window>::Item(int id) const
 {
     return GetDlgItem(this, id);
-}
-
-template <class Dlg, class Window>
-std::string EffectFrameView<Dlg, Window>::GetItemText(int id) const
-{
-    const auto* edit = qobject_cast<QLineEdit*>(Item(id));
-    return edit ? edit->text().toStdString() : std::string();
-}
-
-template <class Dlg, class Window>
-void EffectFrameView<Dlg, Window>::SetItemText(int id, const std::string& text)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(Item(id))) {
-        const QSignalBlocker block(edit);
-        edit->setText(QString::fromStdString(text));
-    }
-}
-
-template <class Dlg, class Window>
-int EffectFrameView<Dlg, Window>::GetCheck(int id) const
-{
-    const auto* box = qobject_cast<QCheckBox*>(Item(id));
-    return box && box->isChecked() ? 1 : 0;
-}
-
-template <class Dlg, class Window>
-void EffectFrameView<Dlg, Window>::SetCheck(int id, int checked)
-{
-    if (auto* box = qobject_cast<QCheckBox*>(Item(id))) {
-        const QSignalBlocker block(box);
-        box->setChecked(checked != 0);
-    }
-}
-
-template <class Dlg, class Window>
-int EffectFrameView<Dlg, Window>::GetRadioIndex(int firstId) const
-{
-    for (int i = 0;; ++i) {
-        const auto* radio = qobject_cast<QRadioButton*>(Item(firstId + i));
-        if (!radio)
-            return -1;
-        if (radio->isChecked())
-            return i;
-    }
-}
-
-template <class Dlg, class Window>
-void EffectFrameView<Dlg, Window>::SetRadioIndex(int firstId, int index)
-{
-    if (auto* radio = qobject_cast<QRadioButton*>(Item(firstId + index))) {
-        const QSignalBlocker block(radio);
-        radio->setChecked(true);
-    }
-}
-
-template <class Dlg, class Window>
-int EffectFrameView<Dlg, Window>::GetListIndex(int id) const
-{
-    const auto* combo = qobject_cast<QComboBox*>(Item(id));
-    return combo ? combo->currentIndex() : -1;
-}
-
-template <class Dlg, class Window>
-void EffectFrameView<Dlg, Window>::SetListIndex(int id, int index)
-{
-    if (auto* combo = qobject_cast<QComboBox*>(Item(id))) {
-        const QSignalBlocker block(combo);
-        combo->setCurrentIndex(index);
-    }
-}
-
-template <class Dlg, class Window>
-void EffectFrameView<Dlg, Window>::FocusItem(int id)
-{
-    if (QWidget* w = Item(id))
-        w->setFocus();
 }
 
 template <class Dlg, class Window>

@@ -9,6 +9,7 @@
 
 #include "controls/dialog_items.h"
 #include "dialogs/ModelessDlgView.h"
+#include "dialogs/WidgetExchange.h"
 
 class CStatusProgressControl;
 class QCheckBox;
@@ -18,7 +19,7 @@ class QPushButton;
 // `Dlg` is the dialog's logic class, `Window` the window interface it asks for (an
 // EffectFrameWindow).
 template <class Dlg, class Window>
-class EffectFrameView : public ModelessDlgView, public Window {
+class EffectFrameView : public ModelessDlgView, public Window, public WidgetExchange {
 public:
     Dlg& Dialog() const { return *m_dlg; }
     QWidget* Item(int id) const;
@@ -27,17 +28,6 @@ public:
     QPushButton* ResetButton() const { return m_reset; }
     QCheckBox* PreviewCheck() const { return m_preview; }
     CStatusProgressControl* ProgressControl() const { return m_progress; }
-
-    // DataExchangeControls
-    std::string GetItemText(int id) const override;
-    void SetItemText(int id, const std::string& text) override;
-    int GetCheck(int id) const override;
-    void SetCheck(int id, int checked) override;
-    int GetRadioIndex(int firstId) const override;
-    void SetRadioIndex(int firstId, int index) override;
-    int GetListIndex(int id) const override;
-    void SetListIndex(int id, int index) override;
-    void FocusItem(int id) override;
 
     // EffectFrameWindow
     void SetProgressStyle(int style) override;

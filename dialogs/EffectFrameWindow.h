@@ -8,7 +8,7 @@
 #include "dialogs/DataExchange.h"
 #include "platform/progress.h"
 
-class EffectFrameWindow : public DataExchangeControls {
+class EffectFrameWindow : public virtual DataExchangeControls {
 public:
     virtual void SetProgressStyle(int style) = 0;
     virtual CProgressCtrl* Progress() = 0;
