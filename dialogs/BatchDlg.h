@@ -12,6 +12,7 @@
 
 #include "dialogs/CommandCatalogue.h"
 #include "dialogs/DataExchange.h"
+#include "dialogs/ModelessDialogHold.h"
 #include "platform/progress.h"
 #include "platform/window_messages.h"
 
@@ -142,7 +143,7 @@ private:
     CImageDoc* m_pRunningDoc = nullptr;
     BOOL m_bRunningDocClosed = FALSE;
     BOOL m_bInitialised = FALSE;
-    BOOL m_bDestroyed = FALSE;
+    ModelessDialogHold m_hold;
 };
 
 // The files below `folder`, subfolders included, depth first in the order the file system

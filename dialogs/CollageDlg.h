@@ -12,6 +12,7 @@
 
 #include "dialogs/DataExchange.h"
 #include "dialogs/EffectFrameWindow.h"
+#include "dialogs/ModelessDialogHold.h"
 #include "platform/global_memory.h"
 #include "platform/progress.h"
 #include "platform/window_messages.h"
@@ -92,5 +93,5 @@ private:
     BOOL m_bStale = FALSE;
     BOOL m_bMade = FALSE;
     BOOL m_bInitialised = FALSE;
-    BOOL m_bDestroyed = FALSE;
+    ModelessDialogHold m_hold;
 };

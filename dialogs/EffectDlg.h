@@ -13,6 +13,7 @@
 
 #include "dialogs/DataExchange.h"
 #include "dialogs/EffectFrameWindow.h"
+#include "dialogs/ModelessDialogHold.h"
 #include "platform/progress.h"
 #include "platform/window_messages.h"
 
@@ -255,7 +256,7 @@ private:
     BOOL m_bInitialised = FALSE;
     BOOL m_bBusy = FALSE;
     BOOL m_bAttached = FALSE;
-    BOOL m_bDestroyed = FALSE;
+    ModelessDialogHold m_hold;
     POINT m_savedPosition{};
     // The step the last successful run left on top of the document's history.
     const CUndoDoc* m_pAppliedStep = nullptr;
