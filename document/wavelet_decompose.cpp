@@ -18,7 +18,9 @@
 #include "image/ops/op_frame.h"
 #include "pixel/layer_modes.h"
 #include "pixel/pixel_region.h"
+#include "platform/parallel_for.h"
 #include "platform/progress.h"
+#include "platform/vector_clones.h"
 
 namespace {
 
@@ -46,6 +48,48 @@ bool allocate_planes(std::vector<Plane>& planes, int count, std::size_t size)
     return true;
 }
 
+// The middle of a line of adjacent values, where the compiler can use vectors.
+VELMORA_VECTOR_CLONES void hat_middle(std::int16_t* __restrict dst, const std::int16_t* src,
+                                      int begin, int end, int step)
+{
+    for (int i = begin; i < end; ++i)
+        dst[i] = std::int16_t(src[i - step] + 2 * src[i] + src[i + step]);
+}
+
+// One level's column pass into `high`, rows [begin, end).
+VELMORA_VECTOR_CLONES void column_pass(const std::int16_t* low, std::int16_t* __restrict high,
+                                       int width, int height, int step, int begin, int end)
+{
+    for (int r = begin; r < end; ++r) {
+        const std::int16_t* above = low + std::size_t(reflect(r - step, height)) * width;
+        const std::int16_t* here = low + std::size_t(r) * width;
+        const std::int16_t* below = low + std::size_t(reflect(r + step, height)) * width;
+        std::int16_t* out = high + std::size_t(r) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] = std::int16_t(above[x] + 2 * here[x] + below[x]);
+    }
+}
+
+// The row of the smoothing rounded from its sum of 16, and the detail it took away.
+VELMORA_VECTOR_CLONES void finish_row(const std::int16_t* line, std::int16_t* __restrict smooth,
+                                      std::int16_t* __restrict detail, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        smooth[x] = std::int16_t((line[x] + 8) / 16);
+        detail[x] = std::int16_t(std::clamp(detail[x] - smooth[x] + 128, 0, 255));
+    }
+}
+
+// The low bytes of the first `colours` planes into a row of `pixelBytes`-byte pixels, for
+// the common depths where the compiler knows both.
+template <int colours, int pixelBytes>
+void interleave_row(const std::int16_t* const* planes, std::size_t start, int width, BYTE* row)
+{
+    for (int x = 0; x < width; ++x)
+        for (int c = 0; c < colours; ++c)
+            row[std::size_t(x) * pixelBytes + c] = BYTE(planes[c][start + x]);
+}
+
 } // namespace
 
 void wavelet_hat_line(std::int16_t* dst, const std::int16_t* src, int stride, int length, int step)
@@ -58,9 +102,13 @@ void wavelet_hat_line(std::int16_t* dst, const std::int16_t* src, int stride, in
     const std::ptrdiff_t offset = std::ptrdiff_t(stride) * step;
     for (int i = 0; i < middle; ++i)
         mirrored(i);
-    for (int i = middle; i < end; ++i) {
-        const std::int16_t* p = src + std::ptrdiff_t(stride) * i;
-        dst[i] = std::int16_t(p[-offset] + 2 * p[0] + p[offset]);
+    if (stride == 1) {
+        hat_middle(dst, src, middle, end, step);
+    } else {
+        for (int i = middle; i < end; ++i) {
+            const std::int16_t* p = src + std::ptrdiff_t(stride) * i;
+            dst[i] = std::int16_t(p[-offset] + 2 * p[0] + p[offset]);
+        }
     }
     for (int i = end; i < length; ++i)
         mirrored(i);
@@ -92,9 +140,14 @@ BOOL add_wavelet_layer(CImageDoc* doc, CSprite* layer, const std::int16_t* const
     std::fill(row.begin(), row.end(), BYTE(255));
     for (int y = 0; y < height; ++y) {
         const std::size_t start = std::size_t(y) * width;
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < n; ++c)
-                row[std::size_t(x) * pixelBytes + c] = BYTE(planes[c][start + x]);
+        if (n == 3 && pixelBytes == 3)
+            interleave_row<3, 3>(planes, start, width, row.data());
+        else if (n == 3 && pixelBytes == 4)
+            interleave_row<3, 4>(planes, start, width, row.data());
+        else
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < n; ++c)
+                    row[std::size_t(x) * pixelBytes + c] = BYTE(planes[c][start + x]);
         pixel_region_write_row(&region, 0, y, width, row.data());
     }
 
@@ -116,9 +169,10 @@ BOOL wavelet_decompose_channels(CImageDoc* doc, CProgressCtrl* progress, CSprite
 {
     const std::size_t size = std::size_t(width) * height;
     std::vector<Plane> work;
-    std::vector<std::int16_t> line;
+    // One line of sums for each thread.
+    std::vector<Plane> lines;
     if (!allocate_planes(work, channels, size) ||
-        !try_resize(line, std::size_t(std::max(width, height))))
+        !allocate_planes(lines, ParallelWorkerCount(), std::size_t(width)))
         return FALSE;
     // L holds the image smoothed so far, H receives its next smoothing; they swap each level.
     std::vector<std::int16_t*> L(planes, planes + channels);
@@ -135,23 +189,19 @@ BOOL wavelet_decompose_channels(CImageDoc* doc, CProgressCtrl* progress, CSprite
         for (int c = 0; c < channels; ++c) {
             std::int16_t* low = L[c];
             std::int16_t* high = H[c];
-            for (int r = 0; r < height; ++r) {
-                const std::int16_t* above = low + std::size_t(reflect(r - step, height)) * width;
-                const std::int16_t* here = low + std::size_t(r) * width;
-                const std::int16_t* below = low + std::size_t(reflect(r + step, height)) * width;
-                std::int16_t* out = high + std::size_t(r) * width;
-                for (int x = 0; x < width; ++x)
-                    out[x] = std::int16_t(above[x] + 2 * here[x] + below[x]);
-            }
-            for (int r = 0; r < height; ++r) {
-                std::int16_t* smooth = high + std::size_t(r) * width;
-                std::int16_t* detail = low + std::size_t(r) * width;
-                wavelet_hat_line(line.data(), smooth, 1, width, step);
-                for (int x = 0; x < width; ++x) {
-                    smooth[x] = std::int16_t((line[x] + 8) / 16);
-                    detail[x] = std::int16_t(std::clamp(detail[x] - smooth[x] + 128, 0, 255));
+            // The row pass of a row reads and writes that row alone, once all columns are
+            // summed.
+            ParallelFor(height, 32, [&](int begin, int end, int) {
+                column_pass(low, high, width, height, step, begin, end);
+            });
+            ParallelFor(height, 32, [&](int begin, int end, int slot) {
+                std::int16_t* line = lines[slot].data();
+                for (int r = begin; r < end; ++r) {
+                    std::int16_t* smooth = high + std::size_t(r) * width;
+                    wavelet_hat_line(line, smooth, 1, width, step);
+                    finish_row(line, smooth, low + std::size_t(r) * width, width);
                 }
-            }
+            });
         }
         char name[32];
         std::snprintf(name, sizeof name, "Wavelet scale %i", d + 1);

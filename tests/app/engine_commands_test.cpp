@@ -39,12 +39,6 @@ protected:
                                              : RGB(20 + x, 30 + y * 2, 60 + (x + y) % 50));
         return OpenAsBmp(image, "ramp.bmp");
     }
-    bool MenuEnabled(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
-        return !actions.empty() && actions.front()->isEnabled();
-    }
     void Trigger(UINT id)
     {
         ASSERT_TRUE(MenuEnabled(id));

@@ -134,3 +134,31 @@ TEST_F(WaveletDecomposeTest, ManyScalesOnASmallImageStayInside)
 }
 
 } // namespace
+
+namespace {
+
+// The layers' bytes of six scales of a 70 x 45 image with alpha (wider than a vector line,
+// taller than a band of rows), folded into one number: the decomposition's result as it
+// stood when the levels were first shared over the cores.
+TEST_F(WaveletDecomposeTest, SixScalesKeepTheirBytes)
+{
+    AddSource(70, 45);
+    CDibImage* image = source->GetImage();
+    image->CreateAlpha(200);
+    for (int y = 0; y < 45; ++y)
+        for (int x = 0; x < 70; ++x)
+            *image->GetAlphaPtr(x, y) = BYTE(x * 3 + y * 5);
+    ASSERT_TRUE(WaveletDecompose(*image, &doc, nullptr, 6, FALSE));
+    std::uint64_t digest = 1469598103934665603ull;
+    for (int i = 0; i < 7; ++i) {
+        const CDibImage* layer = Layer(i)->GetImage();
+        for (int y = 0; y < 45; ++y)
+            for (int x = 0; x < 70; ++x)
+                for (std::uint64_t v : {std::uint64_t(layer->GetPixelValue(x, y)),
+                                        std::uint64_t(layer->GetAlpha(x, y))})
+                    digest = (digest ^ v) * 1099511628211ull;
+    }
+    EXPECT_EQ(digest, 2141085032486215738u);
+}
+
+} // namespace

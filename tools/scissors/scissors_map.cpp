@@ -1,24 +1,23 @@
 #include "tools/scissors/scissors_map.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "image/DibImage.h"
 #include "pixel/pixel_region.h"
-#include "pixel/region_ops.h"
-#include "pixel/temp_buffer.h"
+#include "platform/parallel_for.h"
 
 namespace {
 
 constexpr int kWindow = 32;
 constexpr int kStartLink = 9;
 constexpr POINT kMoves[8] = {{1, 0}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {0, -1}, {1, -1}, {-1, -1}};
-
-constexpr int kBlur[9] = {1, 1, 1, 1, 24, 1, 1, 1, 1};
-constexpr int kHorizontal[9] = {1, 0, -1, 2, 0, -2, 1, 0, -1};
-constexpr int kVertical[9] = {1, 2, 1, 0, 0, 0, -1, -2, -1};
 
 struct Tables {
     int diagonal[256];
@@ -49,20 +48,8 @@ const Tables& tables()
     return t;
 }
 
-// Of the byte values (128 the zero), the one farthest from 128, as a signed value; the first
-// wins a tie.
-int strongest(const BYTE* values, int count, const BYTE* alpha)
-{
-    int best = values[0] - 128;
-    for (int i = 1; i < count; ++i)
-        if (std::abs(values[i] - 128) > std::abs(best))
-            best = values[i] - 128;
-    if (alpha && std::abs(*alpha - 128) > std::abs(best))
-        best = *alpha - 128;
-    // The bytes are signed: 255 - 128 = 127 stays, 0 - 128 = -128.
-    return best;
-}
-
+// The map's two bytes for derivatives h and v (-128..127 each): the magnitude and, past 63,
+// the direction.
 void map_cell(int h, int v, BYTE* cell)
 {
     const float g = std::sqrt(static_cast<float>(h * h + v * v));
@@ -80,6 +67,155 @@ void map_cell(int h, int v, BYTE* cell)
     cell[1] = static_cast<BYTE>(static_cast<int>((angle + M_PI / 2) * 254 / M_PI));
 }
 
+// map_cell of every pair of derivatives, indexed by (h + 128) * 256 + v + 128: a square root
+// and an arc tangent per pixel cost more than the rest of the map.
+const std::vector<BYTE>& cell_table()
+{
+    static const std::vector<BYTE> table = [] {
+        std::vector<BYTE> made(256 * 256 * 2);
+        for (int h = -128; h < 128; ++h)
+            for (int v = -128; v < 128; ++v)
+                map_cell(h, v, &made[std::size_t((h + 128) * 256 + v + 128) * 2]);
+        return made;
+    }();
+    return table;
+}
+
+// Whole-number loops, in 512-bit and 256-bit forms where the processor has them.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VECTOR_FORMS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define VECTOR_FORMS
+#endif
+
+// The image's rows: colour bytes, and an alpha plane where the image has one.
+struct SourceRows {
+    const BYTE* colour;
+    std::ptrdiff_t colourStep;
+    const BYTE* alpha;
+    std::ptrdiff_t alphaStep;
+    int width;
+    int height;
+};
+
+// Row y of one channel blurred by the 3 x 3 kernel (centre 24, the rest 1, over 32) from the
+// channel's rows above, at and below it; the first and last column stay as they are.
+VECTOR_FORMS void blur_row(const BYTE* __restrict r0, const BYTE* __restrict r1, const BYTE* __restrict r2,
+              int width, BYTE* __restrict out)
+{
+    out[0] = r1[0];
+    out[width - 1] = r1[width - 1];
+    for (int x = 1; x < width - 1; ++x) {
+        const int sum = r0[x - 1] + r0[x] + r0[x + 1] + r1[x - 1] + 24 * r1[x] + r1[x + 1] +
+                        r2[x - 1] + r2[x] + r2[x + 1];
+        out[x] = static_cast<BYTE>(sum >> 5);
+    }
+}
+
+// The horizontal and vertical Sobel derivatives of the middle one of three blurred rows of a
+// channel, held to -128..127; the first and last column are left alone.
+VECTOR_FORMS void derivative_row(const BYTE* __restrict r0, const BYTE* __restrict r1,
+                    const BYTE* __restrict r2, int width, signed char* __restrict across,
+                    signed char* __restrict down)
+{
+    for (int x = 1; x < width - 1; ++x) {
+        const int h = r0[x - 1] - r0[x + 1] + 2 * (r1[x - 1] - r1[x + 1]) + r2[x - 1] - r2[x + 1];
+        const int v = r0[x - 1] + 2 * r0[x] + r0[x + 1] - r2[x - 1] - 2 * r2[x] - r2[x + 1];
+        across[x] = static_cast<signed char>(std::clamp(h, -128, 127));
+        down[x] = static_cast<signed char>(std::clamp(v, -128, 127));
+    }
+}
+
+// Of two values, the one farther from 0; the first on a tie.
+inline int stronger(int first, int second)
+{
+    return std::abs(second) > std::abs(first) ? second : first;
+}
+
+// Of each pixel's derivatives over its channels (colour bytes in order, then alpha), the one
+// farthest from 0, the first on a tie; across and down together give the pixel's index into
+// cell_table. Channel c of a row lies at c x width.
+template <int Channels>
+void table_indices(const signed char* __restrict across, const signed char* __restrict down,
+                   int width, std::uint16_t* __restrict indices)
+{
+    for (int x = 1; x < width - 1; ++x) {
+        int h = across[x];
+        int v = down[x];
+        for (int c = 1; c < Channels; ++c) {
+            h = stronger(h, across[c * width + x]);
+            v = stronger(v, down[c * width + x]);
+        }
+        indices[x] = static_cast<std::uint16_t>((h + 128) * 256 + v + 128);
+    }
+}
+
+// The three colour bytes of a row's pixels into three rows.
+VECTOR_FORMS void split_three(const BYTE* __restrict in, int width, BYTE* __restrict first,
+                              BYTE* __restrict second, BYTE* __restrict third)
+{
+    for (int x = 0; x < width; ++x) {
+        first[x] = in[3 * x];
+        second[x] = in[3 * x + 1];
+        third[x] = in[3 * x + 2];
+    }
+}
+
+// Map rows [y0, y1) of a band inside the image's border rows; their first and last cells stay.
+// Each channel is taken apart into rows of its own, so that every pass runs over
+// consecutive bytes: three source rows and three blurred rows go round as the band moves down.
+template <int Bytes, bool Alpha>
+void map_rows(const SourceRows& image, int y0, int y1, BYTE* cells)
+{
+    constexpr int Channels = Bytes + (Alpha ? 1 : 0);
+    const int w = image.width, h = image.height;
+    const std::size_t channelRow = std::size_t(w) * Channels;
+    std::vector<BYTE> source(3 * channelRow), blurred(3 * channelRow);
+    std::vector<signed char> across(channelRow), down(channelRow);
+    std::vector<std::uint16_t> indices(static_cast<std::size_t>(w));
+    auto ring = [&](std::vector<BYTE>& rows, int y) { return rows.data() + (y % 3) * channelRow; };
+    auto load = [&](int y) {
+        BYTE* out = ring(source, y);
+        const BYTE* in = image.colour + y * image.colourStep;
+        if (Bytes == 3)
+            split_three(in, w, out, out + w, out + 2 * w);
+        else
+            std::copy_n(in, w, out);
+        if (Alpha)
+            std::copy_n(image.alpha + y * image.alphaStep, w, out + Bytes * w);
+    };
+    auto blur = [&](int y) {
+        BYTE* out = ring(blurred, y);
+        if (y == 0 || y == h - 1) {
+            std::copy_n(ring(source, y), channelRow, out);
+            return;
+        }
+        for (int c = 0; c < Channels; ++c)
+            blur_row(ring(source, y - 1) + c * w, ring(source, y) + c * w,
+                     ring(source, y + 1) + c * w, w, out + c * w);
+    };
+
+    const BYTE* table = cell_table().data();
+    int loaded = std::max(y0 - 2, 0);
+    for (int y = y0 - 1; y <= y1; ++y) {
+        for (; loaded <= std::min(y + 1, h - 1); ++loaded)
+            load(loaded);
+        blur(y);
+        if (y < y0 + 1)
+            continue;
+        const int row = y - 1;
+        for (int c = 0; c < Channels; ++c)
+            derivative_row(ring(blurred, row - 1) + c * w, ring(blurred, row) + c * w,
+                           ring(blurred, row + 1) + c * w, w, across.data() + c * w,
+                           down.data() + c * w);
+        table_indices<Channels>(across.data(), down.data(), w, indices.data());
+        // Two bytes a cell, copied whole.
+        BYTE* cell = cells + std::size_t(row) * w * 2;
+        for (int x = 1; x < w - 1; ++x)
+            std::memcpy(cell + 2 * x, table + 2 * std::size_t(indices[std::size_t(x)]), 2);
+    }
+}
+
 } // namespace
 
 BOOL scissors_gradient_map_new(CDibImage* image, ScissorsMap* map)
@@ -90,16 +226,10 @@ BOOL scissors_gradient_map_new(CDibImage* image, ScissorsMap* map)
     // Colour images have three colour bytes a pixel; channel and mask images one.
     if (w <= 0 || h <= 0 || (bpp != 1 && bpp != 3))
         return FALSE;
-    const int bytes = bpp;
-    const int regionBytes = image->HasAlpha() ? bytes + 1 : bytes;
-    TempBufferPtr blurred =
-        make_temp_buffer_ptr(temp_buffer_new(w, h, regionBytes, 0, 0, nullptr, false));
-    // The derivatives are taken three rows at a time: only the middle row is kept.
-    const auto strip = [&] {
-        return make_temp_buffer_ptr(temp_buffer_new(w, 3, regionBytes, 0, 0, nullptr, false));
-    };
-    TempBufferPtr across = strip(), down = strip();
-    if (!blurred || !across || !down)
+    PixelRegion region;
+    pixel_region_attach_image(&region, image, 0, 0, w, h, false);
+    PixelRegionAccess access(&region);
+    if (!access.ok())
         return FALSE;
     try {
         map->cells.assign(static_cast<std::size_t>(w) * h * 2, 0);
@@ -108,37 +238,41 @@ BOOL scissors_gradient_map_new(CDibImage* image, ScissorsMap* map)
     }
     map->width = w;
     map->height = h;
-
-    PixelRegion source, blur, horizontal, vertical;
-    pixel_region_attach_image(&source, image, 0, 0, w, h, false);
-    pixel_region_attach_temp_buffer(&blur, blurred.get(), 0, 0, w, h);
-    pixel_region_convolve(&source, &blur, kBlur, 3, 32, kConvolveNormal);
-    pixel_region_attach_temp_buffer(&horizontal, across.get(), 0, 0, w, 3);
-    pixel_region_attach_temp_buffer(&vertical, down.get(), 0, 0, w, 3);
-
+    // The border has no edges: the blur and the derivatives leave it unfiltered.
+    BYTE* cells = map->cells.data();
+    const std::size_t rowCells = std::size_t(w) * 2;
     for (int y = 0; y < h; ++y) {
-        BYTE* cell = &map->cells[static_cast<std::size_t>(y) * w * 2];
-        const bool borderRow = y == 0 || y == h - 1;
-        if (!borderRow) {
-            pixel_region_set_rect(&blur, 0, y - 1, w, 3);
-            pixel_region_convolve(&blur, &horizontal, kHorizontal, 3, 1, kConvolveOffset128);
-            pixel_region_convolve(&blur, &vertical, kVertical, 3, 1, kConvolveOffset128);
-        }
-        for (int x = 0; x < w; ++x, cell += 2) {
-            if (borderRow || x == 0 || x == w - 1) {
-                cell[0] = 0;
-                cell[1] = kNoDirection;
-                continue;
-            }
-            const std::size_t at = static_cast<std::size_t>(w) + x; // the strips' middle row
-            const int hv = strongest(across->data + at * bytes, bytes,
-                                     across->alpha ? across->alpha + at : nullptr);
-            const int vv = strongest(down->data + at * bytes, bytes,
-                                     down->alpha ? down->alpha + at : nullptr);
-            map_cell(hv, vv, cell);
+        BYTE* row = cells + std::size_t(y) * rowCells;
+        if (y == 0 || y == h - 1) {
+            for (std::size_t i = 1; i < rowCells; i += 2)
+                row[i] = kNoDirection;
+        } else {
+            row[1] = kNoDirection;
+            row[rowCells - 1] = kNoDirection;
         }
     }
-    return TRUE;
+    if (w < 3 || h < 3)
+        return TRUE;
+
+    const PixelRegionRows rows = access.rows();
+    const bool alpha = image->HasAlpha() && rows.alpha;
+    const SourceRows planes{rows.colour, rows.colour_step, rows.alpha, rows.alpha_step, w, h};
+    std::atomic<bool> complete{true};
+    ParallelFor(h - 2, 64, [&](int begin, int end, int) {
+        try {
+            if (bpp == 3 && alpha)
+                map_rows<3, true>(planes, begin + 1, end + 1, cells);
+            else if (bpp == 3)
+                map_rows<3, false>(planes, begin + 1, end + 1, cells);
+            else if (alpha)
+                map_rows<1, true>(planes, begin + 1, end + 1, cells);
+            else
+                map_rows<1, false>(planes, begin + 1, end + 1, cells);
+        } catch (const std::bad_alloc&) {
+            complete = false;
+        }
+    });
+    return complete;
 }
 
 BOOL scissors_map_value(const ScissorsMap& map, int x, int y, BYTE* magnitude, BYTE* direction)

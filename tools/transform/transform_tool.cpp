@@ -22,6 +22,7 @@
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
+#include "platform/work_progress.h"
 #include "res/command_ids.h"
 #include "res/layer_strings.h"
 #include "res/transform_strings.h"
@@ -429,6 +430,7 @@ void transform_tool_apply(ToolRecord* tool, ToolView* view)
         target = TRANSFORM_TARGET_LAYER;
 
     CWaitCursor wait;
+    ProgressOrWork(nullptr);
     draw_core_pause(s->core, tool);
     const char* message = nullptr;
     CChannel* channel = nullptr;
