@@ -9,7 +9,6 @@ class CDibImage;
 class CImageDoc;
 class CurvesToolDialog;
 struct Histogram;
-struct PixelRegion;
 class ToolView;
 struct ImageMap;
 struct Lut;
@@ -79,10 +78,3 @@ void curves_cancel(CurvesState* state);
 // coordinate outside -1..255, or a colour channel on a mask or channel image.
 int curves_apply_points(CImageDoc* document, CDibImage* image, int channel, const int* values,
                         int count);
-// Every pixel's red, green and blue become (largest + smallest) / 2; alpha stays.
-void desaturate_lightness(CDibImage* image);
-// Where the mask is not 0, red becomes (green + blue) / 2.
-void red_eye_remove_region(const PixelRegion* image, const PixelRegion* mask);
-// Where the mask is not 0, the pixel moves toward `colour` (3 bytes, stored order) by the
-// mask value: fully at 255.
-void red_eye_fill_region(const PixelRegion* image, const PixelRegion* mask, const BYTE* colour);

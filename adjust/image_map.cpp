@@ -1,8 +1,8 @@
 #include "adjust/image_map.h"
 
 #include "document/ImageDoc.h"
+#include "document/image_apply_region.h"
 #include "image/DibImage.h"
-#include "pixel/image_apply_region.h"
 #include "pixel/layer_modes.h"
 #include "pixel/region_ops.h"
 

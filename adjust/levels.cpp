@@ -8,6 +8,7 @@
 #include "adjust/levels_tool.h"
 #include "adjust/lut_builders.h"
 #include "document/ImageDoc.h"
+#include "document/histogram_document.h"
 #include "image/DibImage.h"
 #include "pixel/histogram.h"
 #include "platform/status.h"

@@ -9,6 +9,7 @@
 #include "adjust/image_map.h"
 #include "base/settings/profile.h"
 #include "document/ImageDoc.h"
+#include "document/histogram_document.h"
 #include "image/DibImage.h"
 #include "pixel/histogram.h"
 #include "res/adjust_strings.h"

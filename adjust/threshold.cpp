@@ -6,6 +6,7 @@
 #include "adjust/image_map.h"
 #include "adjust/range_markers.h"
 #include "document/ImageDoc.h"
+#include "document/histogram_document.h"
 #include "image/DibImage.h"
 #include "pixel/histogram.h"
 #include "pixel/pixel_region.h"

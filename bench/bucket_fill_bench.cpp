@@ -13,8 +13,8 @@
 
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
+#include "document/selection/select_shapes.h"
 #include "image/DibImage.h"
-#include "selection/select_shapes.h"
 #include "tools/bucket_fill.h"
 #include "tools/patterns.h"
 

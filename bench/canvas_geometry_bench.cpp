@@ -9,7 +9,7 @@
 
 #include "bench/bench_document.h"
 #include "bench/copy_baseline.h"
-#include "selection/transform_resample.h"
+#include "document/transform/transform_resample.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
+#include "document/wavelet_decompose.h"
 #include "image/DibImage.h"
 #include "image/ops/trim_frame.h"
 
@@ -49,7 +50,7 @@ void BM_WaveletFiveScales(benchmark::State& state)
         CSprite* layer = CreateLayerFromImage(nullptr, image, "Photo", 100, 0, nullptr, doc.get());
         doc->AddLayer(layer, -1, FALSE, FALSE);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(image->WaveletDecompose(doc.get(), nullptr, 5, FALSE));
+        benchmark::DoNotOptimize(WaveletDecompose(*image, doc.get(), nullptr, 5, FALSE));
         state.PauseTiming();
         doc.reset();
         state.ResumeTiming();

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_images.h"
+#include "bench/copy_baseline.h"
 
 #include "image/DibImage.h"
 #include "image/ops/channel_ops.h"
@@ -33,6 +34,7 @@ void BM_SelectiveBlurRadius5(benchmark::State& state)
     time_on_copy(state, [](CDibImage& image) {
         benchmark::DoNotOptimize(image.SelectiveBlur(nullptr, nullptr, 5.0, 40, FALSE));
     });
+    ReportCopyRatio(state);
 }
 
 void BM_Level(benchmark::State& state)
@@ -47,6 +49,7 @@ void BM_LabRoundTrip(benchmark::State& state)
         image.ConvertRGBToLab();
         benchmark::DoNotOptimize(image.ConvertLabToRGB());
     });
+    ReportCopyRatio(state);
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 #include "bench/bench_images.h"
 #include "bench/copy_baseline.h"
 
-#include "formats/export/ConvertDibDepth.h"
 #include "formats/gif/GifFile.h"
+#include "image/export/ConvertDibDepth.h"
 
 namespace {
 

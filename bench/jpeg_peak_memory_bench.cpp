@@ -2,7 +2,8 @@
 // process so that nothing the other benchmarks hold counts. Reports the peak growth of the
 // resident set ("peak_MB"), the size of the file opened ("file_MB") and the peak's ratio to
 // the decoded image plus that file ("x_image_and_file"). Beside it, the time of the save
-// alone.
+// alone, and of the same file made the way other programs make it: libjpeg's own one-pass
+// optimisation, which buffers every coefficient of the image.
 
 #include <benchmark/benchmark.h>
 
@@ -17,9 +18,10 @@
 #include "bench/bench_images.h"
 #include "bench/copy_baseline.h"
 
-#include "formats/ImageFormatRegistry.h"
 #include "formats/jpeg/JpegFile.h"
+#include "formats/jpeg/jpeg_encode.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "platform/large_blocks.h"
 #include "res/file_type_codes.h"
 
@@ -113,5 +115,18 @@ void BM_JpegSave(benchmark::State& state)
 }
 
 BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond);
+
+void BM_JpegSaveLibjpegOnePass(benchmark::State& state)
+{
+    const std::string target = jpeg_path("one-pass.jpg");
+    BenchPhotoDib();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            write_jpeg_dib_in_one_pass(target.c_str(), BenchPhotoDib(), {75, FALSE, 0, 0}, {}));
+    ReportCopyRatio(state);
+    fs::remove(target);
+}
+
+BENCHMARK(BM_JpegSaveLibjpegOnePass)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,8 +11,8 @@
 #include "bench/bench_tool_view.h"
 #include "bench/copy_baseline.h"
 
-#include "selection/crop_tool.h"
-#include "selection/scissors_map.h"
+#include "tools/crop/crop_tool.h"
+#include "tools/scissors/scissors_map.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
 #include "tools/tool_view.h"

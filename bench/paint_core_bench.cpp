@@ -10,9 +10,9 @@
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
 #include "pixel/brush_mask.h"
-#include "pixel/paint_core.h"
+#include "tools/paint_core.h"
 #include "pixel/pixel_funcs.h"
-#include "tests/pixel/solid_dab.h"
+#include "tests/tools/solid_dab.h"
 #include "tools/brush_record.h"
 #include "tools/brush_table.h"
 

@@ -11,7 +11,7 @@
 #include "document/ImageDoc.h"
 #include "image/DibImage.h"
 #include "pixel/brush_mask.h"
-#include "pixel/paint_core.h"
+#include "tools/paint_core.h"
 #include "pixel/pixel_funcs.h"
 #include "tools/brush_generated.h"
 #include "tools/brush_table.h"

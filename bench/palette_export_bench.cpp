@@ -7,11 +7,11 @@
 
 #include "bench/copy_baseline.h"
 
-#include "formats/ExportImage.h"
-#include "formats/ImageFormatRegistry.h"
-#include "formats/export/ConvertDibDepth.h"
-#include "formats/export/ExactPalette.h"
+#include "image/ExportImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "image/dib.h"
+#include "image/export/ConvertDibDepth.h"
+#include "image/export/ExactPalette.h"
 
 namespace {
 

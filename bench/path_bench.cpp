@@ -9,10 +9,10 @@
 
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/paths/bezier_curve.h"
+#include "document/paths/bezier_mask.h"
+#include "document/paths/bezier_stroke.h"
 #include "image/DibImage.h"
-#include "selection/bezier_curve.h"
-#include "selection/bezier_mask.h"
-#include "selection/bezier_stroke.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
+#include "document/selection/select_shapes.h"
 #include "image/DibImage.h"
 #include "pixel/layer_modes.h"
-#include "selection/select_shapes.h"
 
 namespace {
 

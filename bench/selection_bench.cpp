@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "document/Channel.h"
+#include "document/selection/fuzzy_select.h"
+#include "document/selection/scan_convert.h"
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
-#include "selection/fuzzy_select.h"
-#include "selection/scan_convert.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/PathRecord.h"
+#include "document/selection/selection_to_path.h"
 #include "platform/crt_random.h"
-#include "selection/selection_to_path.h"
 
 namespace {
 

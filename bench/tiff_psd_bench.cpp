@@ -18,6 +18,8 @@
 #include "formats/psd/PsdFile.h"
 #include "formats/psd_old/PsdFlattened.h"
 #include "formats/tiff/TiffFile.h"
+
+#include <tiffio.h>
 #include "image/DibImage.h"
 #include "image/dib.h"
 
@@ -137,9 +139,32 @@ void BM_TiffSaveLzw6000x4000(benchmark::State& state)
 
 void BM_TiffLoadLzw6000x4000(benchmark::State& state)
 {
+    saved_tiff(); // made before the timing
     for (auto _ : state) {
         ImportImagePtr image(ReadTiffFile(saved_tiff().c_str()));
         benchmark::DoNotOptimize(image.get());
+    }
+    ReportCopyRatio(state);
+}
+
+// What libtiff alone takes to decode the same file's strips into one buffer: the part of
+// the load that is the codec's.
+void BM_TiffLoadLzwLibtiffAlone(benchmark::State& state)
+{
+    std::vector<BYTE> pixels(std::size_t(kWidth) * kHeight * 3);
+    for (auto _ : state) {
+        TIFF* tiff = TIFFOpen(saved_tiff().c_str(), "r");
+        std::size_t done = 0;
+        for (tstrip_t s = 0; tiff && s < TIFFNumberOfStrips(tiff); ++s) {
+            const tmsize_t size = TIFFReadEncodedStrip(tiff, s, pixels.data() + done,
+                                                       tmsize_t(pixels.size() - done));
+            if (size < 0)
+                break;
+            done += std::size_t(size);
+        }
+        if (tiff)
+            TIFFClose(tiff);
+        benchmark::DoNotOptimize(done);
     }
     ReportCopyRatio(state);
 }
@@ -166,5 +191,6 @@ void BM_PsdFlattenedLoadThreeLayers6000x4000(benchmark::State& state)
 
 BENCHMARK(BM_TiffSaveLzw6000x4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TiffLoadLzw6000x4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TiffLoadLzwLibtiffAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PsdLoadThreeLayers6000x4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PsdFlattenedLoadThreeLayers6000x4000)->Unit(benchmark::kMillisecond);

@@ -9,13 +9,13 @@
 #include "bench/bench_images.h"
 #include "bench/copy_baseline.h"
 
+#include "document/transform/content_scale.h"
+#include "document/transform/transform_geometry.h"
+#include "document/transform/transform_place.h"
+#include "document/transform/transform_resample.h"
 #include "image/DibImage.h"
 #include "image/dib_area_resample.h"
 #include "pixel/matrix3.h"
-#include "selection/content_scale.h"
-#include "selection/transform_geometry.h"
-#include "selection/transform_place.h"
-#include "selection/transform_resample.h"
 
 namespace {
 

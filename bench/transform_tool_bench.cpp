@@ -15,13 +15,13 @@
 #include "canvas/CairoCanvas.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/transform/transform_resample.h"
 #include "image/DibImage.h"
-#include "selection/transform_modes.h"
-#include "selection/transform_preview.h"
-#include "selection/transform_resample.h"
-#include "selection/transform_tool.h"
 #include "tools/tool_record.h"
 #include "tools/tool_view.h"
+#include "tools/transform/transform_modes.h"
+#include "tools/transform/transform_preview.h"
+#include "tools/transform/transform_tool.h"
 
 namespace {
 

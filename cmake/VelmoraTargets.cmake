@@ -2,21 +2,9 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 
-# The layer a folder belongs to: the engine folders share one.
-function(velmora_layer_of folder out)
-    if(folder IN_LIST VELMORA_ENGINE_FOLDERS)
-        set(${out} engine PARENT_SCOPE)
-    else()
-        set(${out} ${folder} PARENT_SCOPE)
-    endif()
-endfunction()
-
-# The library that stands for a folder or a layer in a link line; empty for a folder that
-# has no code yet.
+# The library of a folder in a link line; empty for a folder that has no code yet.
 function(velmora_target_of folder out)
-    if(folder STREQUAL "engine")
-        set(${out} velmora_engine PARENT_SCOPE)
-    elseif(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
         set(${out} velmora_${folder} PARENT_SCOPE)
     else()
         set(${out} "" PARENT_SCOPE)
@@ -83,11 +71,10 @@ function(velmora_library name)
                           ${ARG_LIBS})
 
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-    velmora_layer_of(${folder} layer)
-    if(DEFINED VELMORA_LINKS_${layer})
-        set(uses ${VELMORA_LINKS_${layer}})
+    if(DEFINED VELMORA_LINKS_${folder})
+        set(uses ${VELMORA_LINKS_${folder}})
     else()
-        set(uses ${VELMORA_USES_${layer}})
+        set(uses ${VELMORA_USES_${folder}})
     endif()
     foreach(used IN LISTS uses)
         velmora_target_of(${used} target)
@@ -95,9 +82,6 @@ function(velmora_library name)
             target_link_libraries(${name} PUBLIC ${target})
         endif()
     endforeach()
-    if(layer STREQUAL "engine")
-        set_property(GLOBAL APPEND PROPERTY VELMORA_ENGINE_LIBRARIES ${name})
-    endif()
     if(ARG_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
         target_link_libraries(${name} PUBLIC Qt6::Widgets)
@@ -107,16 +91,12 @@ function(velmora_library name)
     velmora_batches(${name} ${ARG_SEPARATE})
 endfunction()
 
-# The engine's libraries as one link group; called once every folder is added.
-function(velmora_engine_group)
-    get_property(libs GLOBAL PROPERTY VELMORA_ENGINE_LIBRARIES)
-    list(JOIN libs "," joined)
-    target_link_libraries(velmora_engine INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
-endfunction()
+# The folders whose tests never reach a file format.
+set(VELMORA_BELOW_IMAGE_FOLDERS platform res base canvas pixel)
 
 # velmora_tests(FOLDER [LIBS lib...] [SEPARATE file...]): one GoogleTest binary of every
-# *_test.cpp in the calling folder, linked to the folder's library (the engine group for an
-# engine folder). SEPARATE names the files kept out of the unity batches.
+# *_test.cpp in the calling folder, linked to the folder's library and to those its tests use
+# beyond it. SEPARATE names the files kept out of the unity batches.
 function(velmora_tests folder)
     cmake_parse_arguments(ARG "" "" "LIBS;SEPARATE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
@@ -124,15 +104,37 @@ function(velmora_tests folder)
     set(target ${folder}_tests)
     add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-    velmora_layer_of(${folder} layer)
-    velmora_target_of(${layer} library)
+    velmora_target_of(${folder} library)
     target_link_libraries(${target} PRIVATE ${library} ${ARG_LIBS} GTest::gtest)
+    # From the image up, tests open and save files through the formats, which the program
+    # registers at start-up (formats/BuiltInImageFormats.h); the test main does the same.
+    if(NOT folder IN_LIST VELMORA_BELOW_IMAGE_FOLDERS)
+        target_compile_definitions(${target} PRIVATE VELMORA_TEST_FORMATS)
+    endif()
+    # The levels above the document register with the ones below at start-up; the binary
+    # does as the program does, through the highest level it links (tests/test_main.cpp).
+    if(folder STREQUAL "tools")
+        set(registration tools/tool_level_registration.h RegisterToolLevel)
+    elseif(folder STREQUAL "adjust")
+        set(registration adjust/adjust_level_registration.h RegisterAdjustLevel)
+    elseif(folder STREQUAL "effects" OR folder STREQUAL "spare"
+           OR folder IN_LIST VELMORA_WINDOW_FOLDERS)
+        set(registration effects/effect_level_registration.h RegisterEffectLevel)
+    else()
+        set(registration "")
+    endif()
+    if(registration)
+        list(GET registration 0 header)
+        list(GET registration 1 function)
+        target_compile_definitions(${target} PRIVATE VELMORA_LEVEL_REGISTRATION_HEADER="${header}"
+                                   VELMORA_LEVEL_REGISTRATION=${function})
+    endif()
     # The window side's tests take the Qt headers too; the project's headers go to the engine's
     # and the window side's tests only, as the layers below the engine never include them.
     set(headers <gtest/gtest.h> ${VELMORA_PCH_STD})
     if(folder IN_LIST VELMORA_WINDOW_FOLDERS OR folder STREQUAL "spare")
         list(APPEND headers ${VELMORA_PCH_QT} ${VELMORA_PCH_PROJECT})
-    elseif(layer STREQUAL "engine")
+    elseif(folder IN_LIST VELMORA_ENGINE_FOLDERS)
         list(APPEND headers ${VELMORA_PCH_PROJECT})
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})

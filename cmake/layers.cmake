@@ -5,10 +5,10 @@
 #   platform, res   our layer in place of the Windows platform; resource ids and tables
 #   base            services with no window: text, settings, program state, files
 #   canvas          drawing on image surfaces and view coordinates, for tools and the view
-#   engine          image processing, no Qt
+#   engine          image processing, no Qt, each folder above the ones before it
 #   window side     Qt widgets, each folder above the ones before it
 
-set(VELMORA_ENGINE_FOLDERS image pixel document formats selection tools effects adjust)
+set(VELMORA_ENGINE_FOLDERS pixel image formats document tools adjust effects)
 set(VELMORA_WINDOW_FOLDERS view controls tooloptions dialogs palettes app)
 
 # platform compiles in the string table and reads the id headers of res, which need no
@@ -19,21 +19,23 @@ set(VELMORA_USES_res platform)
 set(VELMORA_USES_base platform res)
 set(VELMORA_USES_canvas platform res base)
 
-# The engine folders call each other both ways (images reach the document's undo and the
-# format readers, the document composites through the pixel engine, the paint core reads the
-# tools' brushes), so they link as one group, `velmora_engine`, and may include each other.
-set(VELMORA_USES_engine platform res base canvas ${VELMORA_ENGINE_FOLDERS})
-set(VELMORA_LINKS_engine platform res base canvas)
+# The engine, one folder a line. Where a lower folder must reach a higher one at run time,
+# the higher one registers with it (ARCHITECTURE.md names each registration).
+set(VELMORA_USES_pixel platform res base canvas)
+set(VELMORA_USES_image ${VELMORA_USES_pixel} pixel)
+set(VELMORA_USES_formats ${VELMORA_USES_image} image)
+set(VELMORA_USES_document ${VELMORA_USES_formats} formats)
+set(VELMORA_USES_tools ${VELMORA_USES_document} document)
+set(VELMORA_USES_adjust ${VELMORA_USES_tools} tools)
+set(VELMORA_USES_effects ${VELMORA_USES_adjust} adjust)
 
-set(below platform res base canvas engine)
+set(below platform res base canvas ${VELMORA_ENGINE_FOLDERS})
 foreach(folder IN LISTS VELMORA_WINDOW_FOLDERS)
-    set(VELMORA_USES_${folder} ${below} ${VELMORA_ENGINE_FOLDERS})
-    set(VELMORA_LINKS_${folder} ${below})
+    set(VELMORA_USES_${folder} ${below})
     list(APPEND below ${folder})
 endforeach()
 unset(below)
 
 # spare holds components the program never creates; they may use anything.
-set(VELMORA_USES_spare platform res base canvas engine ${VELMORA_ENGINE_FOLDERS}
+set(VELMORA_USES_spare platform res base canvas ${VELMORA_ENGINE_FOLDERS}
     ${VELMORA_WINDOW_FOLDERS})
-set(VELMORA_LINKS_spare platform res base canvas engine ${VELMORA_WINDOW_FOLDERS})

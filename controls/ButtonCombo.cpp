@@ -165,7 +165,7 @@ void CButtonCombo::OpenGrid()
     m_grid.move(at.x, at.y);
     m_grid.SetHighlight(m_choice.Cell());
     m_grid.show();
-    m_hover = false;
+    ClearHover();
     repaint();
 }
 
@@ -188,30 +188,6 @@ void CButtonCombo::mouseReleaseEvent(QMouseEvent* event)
     if (m_choice.Release())
         OnCellPicked(m_choice.Value(), m_choice.Cell());
     repaint();
-}
-
-void CButtonCombo::mouseMoveEvent(QMouseEvent* event)
-{
-    const bool inside = rect().contains(event->position().toPoint());
-    if (inside != m_hover) {
-        m_hover = inside;
-        repaint();
-    }
-}
-
-void CButtonCombo::leaveEvent(QEvent*)
-{
-    if (m_hover) {
-        m_hover = false;
-        repaint();
-    }
-}
-
-void CButtonCombo::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        repaint();
 }
 
 void CButtonCombo::paintEvent(QPaintEvent*)

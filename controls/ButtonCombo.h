@@ -11,14 +11,14 @@
 #include <string>
 
 #include <QImage>
-#include <QWidget>
 
+#include "controls/HoverFace.h"
 #include "controls/PickerLayout.h"
 #include "controls/WndCombo.h"
 #include "platform/global_memory.h"
 #include "platform/window_messages.h"
 
-class CButtonCombo : public QWidget, public MessageTarget {
+class CButtonCombo : public HoverFace, public MessageTarget {
 public:
     ~CButtonCombo() override;
 
@@ -44,7 +44,7 @@ public:
 
     const PickerChoice& Choice() const { return m_choice; }
     CWndCombo* Grid() { return &m_grid; }
-    bool IsHot() const { return m_choice.PickPending() || m_hover; }
+    bool IsHot() const { return m_choice.PickPending() || IsHover(); }
 
 protected:
     CButtonCombo(PickerKind kind, QPoint faceCentre);
@@ -55,9 +55,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
     PickerChoice m_choice;
 
@@ -69,7 +66,6 @@ private:
     QImage m_stripImage;
     QSize m_cellSize;
     QPoint m_faceCentre;
-    bool m_hover = false;
 };
 
 // The brush picker of the painting pages and the brush and mask palette.

@@ -1,31 +1,59 @@
 #include "dialogs/AdjustDlgView.h"
 
-#include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QMoveEvent>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "dialogs/AdjustToolDlg.h"
 #include "platform/string_table.h"
 #include "res/adjust_strings.h"
 
 AdjustDlgView::AdjustDlgView(CAdjustToolDlg& dlg, const char* caption, QWidget* parent)
-    : QDialog(parent), m_base(dlg)
+    : ModelessDlgView(caption, parent), m_base(dlg)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(QString::fromUtf8(caption));
 }
 
-void AdjustDlgView::DestroyDialogWindow()
+void AdjustDlgView::AddButtonColumn(QBoxLayout* row, std::initializer_list<ColumnButton> own,
+                                    const std::function<void(QVBoxLayout* column)>& beforePreview)
 {
-    if (m_closing)
-        return;
-    m_closing = true;
+    auto* column = new QVBoxLayout;
+    row->addLayout(column);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    for (const ColumnButton& entry : own)
+        *entry.button = new QPushButton(QString::fromUtf8(entry.text), this);
+    m_ok->setDefault(true);
+    column->addWidget(m_ok);
+    column->addWidget(m_cancel);
+    for (const ColumnButton& entry : own)
+        column->addWidget(*entry.button);
+    if (beforePreview)
+        beforePreview(column);
+    m_preview = new QCheckBox(QStringLiteral("Preview"), this);
+    column->addWidget(m_preview);
+    column->addStretch();
+    CAdjustToolDlg* d = &m_base;
+    connect(m_preview, &QCheckBox::toggled, this, [d](bool on) { d->OnPreviewCheck(on); });
+    connect(m_ok, &QPushButton::clicked, this, [d] { d->OnOK(); });
+    connect(m_cancel, &QPushButton::clicked, this, [d] { d->OnCancel(); });
+}
+
+void AdjustDlgView::CancelDialog()
+{
+    m_base.OnCancel();
+}
+
+void AdjustDlgView::DialogDestroyed()
+{
     m_base.OnDestroy();
-    if (!m_inCloseEvent)
-        close();
+}
+
+void AdjustDlgView::DialogMoved(int x, int y)
+{
+    m_base.OnMoved(x, y);
 }
 
 bool AdjustDlgView::ChooseSettingsFile(bool load, const std::string& folder,
@@ -55,33 +83,6 @@ void AdjustDlgView::EnableChildren(bool enable, const QWidget* keep)
             child->setEnabled(enable);
     if (enable && m_focusWhileBusy)
         m_focusWhileBusy->setFocus();
-}
-
-void AdjustDlgView::reject()
-{
-    // Escape asks the dialog; once it is closing, the base only hides the window.
-    if (m_closing)
-        QDialog::reject();
-    else
-        m_base.OnCancel();
-}
-
-void AdjustDlgView::closeEvent(QCloseEvent* event)
-{
-    // A close from outside (the title bar, the frame) is a Cancel.
-    if (!m_closing) {
-        m_inCloseEvent = true;
-        m_base.OnCancel();
-        m_inCloseEvent = false;
-    }
-    QDialog::closeEvent(event);
-}
-
-void AdjustDlgView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (isVisible())
-        m_base.OnMoved(x(), y());
 }
 
 void AdjustDlgView::FillChannelList(QComboBox* list, bool alpha, int index)

@@ -1,22 +1,43 @@
 #pragma once
 // The window part the adjustment tools' dialogs share: a modeless dialog that deletes itself
-// when closed, treats Escape and a close from outside as Cancel, reports its moves and picks
-// settings files.
+// when closed, treats Escape and a close from outside as Cancel, reports its moves, has its
+// OK, Cancel and Preview column and picks settings files.
 
-#include <QDialog>
-#include <QPointer>
-
+#include <functional>
+#include <initializer_list>
 #include <string>
 
-class CAdjustToolDlg;
-class QComboBox;
+#include <QPointer>
 
-class AdjustDlgView : public QDialog {
+#include "dialogs/ModelessDlgView.h"
+
+class CAdjustToolDlg;
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QVBoxLayout;
+
+class AdjustDlgView : public ModelessDlgView {
+public:
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    QCheckBox* PreviewCheck() const { return m_preview; }
+
 protected:
     AdjustDlgView(CAdjustToolDlg& dlg, const char* caption, QWidget* parent);
 
-    // The window is going: the dialog hears of it once, then the window closes.
-    void DestroyDialogWindow();
+    // A push button of the dialog's own in the button column.
+    struct ColumnButton {
+        const char* text;
+        QPushButton** button;
+    };
+    // The button column at the end of `row`, made in this order: "OK" (the default),
+    // "Cancel", the `own` buttons, whatever `beforePreview` adds, then "Preview". OK, Cancel
+    // and Preview are wired to the dialog.
+    void AddButtonColumn(QBoxLayout* row, std::initializer_list<ColumnButton> own = {},
+                         const std::function<void(QVBoxLayout* column)>& beforePreview = {});
+
     bool ChooseSettingsFile(bool load, const std::string& folder, const char* extension,
                             std::string& path);
     // Every child but `keep`. The focus comes back where it was when they are enabled again,
@@ -26,13 +47,14 @@ protected:
     // signals.
     static void FillChannelList(QComboBox* list, bool alpha, int index);
 
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    void CancelDialog() override;
+    void DialogDestroyed() override;
+    void DialogMoved(int x, int y) override;
 
 private:
     CAdjustToolDlg& m_base;
-    bool m_closing = false;
-    bool m_inCloseEvent = false;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QCheckBox* m_preview = nullptr;
     QPointer<QWidget> m_focusWhileBusy;
 };

@@ -3,14 +3,9 @@
 #include <filesystem>
 
 #include "base/settings/profile.h"
-#include "base/state/frame_globals.h"
 #include "dialogs/DialogPosition.h"
-#include "document/CommandLock.h"
 
-CAdjustToolDlg::CAdjustToolDlg()
-{
-    SetCommandLock(TRUE);
-}
+CAdjustToolDlg::CAdjustToolDlg() = default;
 
 void CAdjustToolDlg::OnInitDialog(AdjustDlgWindow& window)
 {
@@ -19,18 +14,14 @@ void CAdjustToolDlg::OnInitDialog(AdjustDlgWindow& window)
     if (saved.onScreen)
         m_pWindow->MoveTo(saved.point.x, saved.point.y);
     m_bInitialised = TRUE;
-    g_openEffectDialog = this;
+    m_hold.Open(this);
 }
 
 void CAdjustToolDlg::OnDestroy()
 {
-    if (m_bDestroyed)
+    if (!m_hold.Release())
         return;
-    m_bDestroyed = TRUE;
     m_pWindow = nullptr;
-    SetCommandLock(FALSE);
-    if (g_openEffectDialog == this)
-        g_openEffectDialog = nullptr;
     FreeState();
 }
 

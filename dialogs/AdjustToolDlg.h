@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "dialogs/ModelessDialogHold.h"
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
 
@@ -59,7 +60,7 @@ protected:
     ~CAdjustToolDlg() override = default;
 
     // The tool's state still exists and the window is not going.
-    bool Live() const { return HasState() && !m_bDestroyed; }
+    bool Live() const { return HasState() && !m_hold.IsReleased(); }
     BOOL IsInitialised() const { return m_bInitialised; }
     AdjustDlgWindow* Window() const { return m_pWindow; }
     void SetPreviewFlag(BOOL preview) { m_bPreview = preview; }
@@ -97,5 +98,5 @@ private:
     BOOL m_bDirty = FALSE;
     BOOL m_bApplied = FALSE;
     BOOL m_bInitialised = FALSE;
-    BOOL m_bDestroyed = FALSE;
+    ModelessDialogHold m_hold;
 };

@@ -11,7 +11,6 @@
 #include "dialogs/BrowseForFolderDlg.h"
 #include "dialogs/DialogPosition.h"
 #include "dialogs/ProgressMessages.h"
-#include "document/CommandLock.h"
 #include "platform/string_table.h"
 #include "res/batch_dialogs.h"
 #include "res/shell_strings.h"
@@ -43,7 +42,6 @@ CBatchDlg::CBatchDlg(HWND /*parent*/, std::unique_ptr<std::vector<CImageDoc*>> d
       m_pDocuments(std::move(documents)), m_strSourceFolder(std::move(folder)),
       m_host(std::move(host))
 {
-    SetCommandLock(TRUE);
 }
 
 CBatchDlg::~CBatchDlg()
@@ -79,22 +77,18 @@ BOOL CBatchDlg::OnInitDialog(BatchDlgWindow& window)
     if (saved.onScreen)
         m_pWindow->MoveTo(saved.point.x, saved.point.y);
     m_bInitialised = TRUE;
-    g_openEffectDialog = this;
+    m_hold.Open(this);
     return TRUE;
 }
 
 void CBatchDlg::OnDestroy()
 {
-    if (m_bDestroyed)
+    if (!m_hold.Release())
         return;
-    m_bDestroyed = TRUE;
     // A run in progress stops at its next check.
     m_bCancel = TRUE;
     m_pWindow = nullptr;
-    SetCommandLock(FALSE);
     g_bBatchOpen = FALSE;
-    if (g_openEffectDialog == this)
-        g_openEffectDialog = nullptr;
 }
 
 LRESULT CBatchDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -12,6 +12,7 @@
 
 #include "dialogs/CommandCatalogue.h"
 #include "dialogs/DataExchange.h"
+#include "dialogs/ModelessDialogHold.h"
 #include "platform/progress.h"
 #include "platform/window_messages.h"
 
@@ -30,7 +31,7 @@ struct BatchDocumentHost {
 };
 
 // What the dialog asks of its window beyond the data exchange.
-class BatchDlgWindow : public DataExchangeControls {
+class BatchDlgWindow : public virtual DataExchangeControls {
 public:
     // Shows the tree fully expanded.
     virtual void ShowCommandTree(const CommandTree& tree) = 0;
@@ -142,7 +143,7 @@ private:
     CImageDoc* m_pRunningDoc = nullptr;
     BOOL m_bRunningDocClosed = FALSE;
     BOOL m_bInitialised = FALSE;
-    BOOL m_bDestroyed = FALSE;
+    ModelessDialogHold m_hold;
 };
 
 // The files below `folder`, subfolders included, depth first in the order the file system

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -32,11 +30,9 @@ BatchDlgView* BatchDlgView::Open(std::unique_ptr<CBatchDlg> dlg, QWidget* parent
 }
 
 BatchDlgView::BatchDlgView(std::unique_ptr<CBatchDlg> dlg, QWidget* parent)
-    : QDialog(parent), m_dlg(std::move(dlg))
+    : ModelessDlgView(kBatchCaption, parent), WidgetExchange(static_cast<QWidget&>(*this)),
+      m_dlg(std::move(dlg))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(QString::fromUtf8(kBatchCaption));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(BuildCommands(), 1);
@@ -172,54 +168,6 @@ QAbstractButton* BatchDlgView::Button(int id) const
     return qobject_cast<QAbstractButton*>(Item(id));
 }
 
-std::string BatchDlgView::GetItemText(int id) const
-{
-    const auto* edit = qobject_cast<QLineEdit*>(Item(id));
-    return edit ? edit->text().toStdString() : std::string();
-}
-
-void BatchDlgView::SetItemText(int id, const std::string& text)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(Item(id))) {
-        const QSignalBlocker block(edit);
-        edit->setText(QString::fromStdString(text));
-    }
-}
-
-int BatchDlgView::GetCheck(int id) const
-{
-    const auto* box = qobject_cast<QCheckBox*>(Item(id));
-    return box && box->isChecked() ? 1 : 0;
-}
-
-void BatchDlgView::SetCheck(int id, int checked)
-{
-    if (auto* box = qobject_cast<QCheckBox*>(Item(id))) {
-        const QSignalBlocker block(box);
-        box->setChecked(checked != 0);
-    }
-}
-
-int BatchDlgView::GetRadioIndex(int) const
-{
-    return -1;
-}
-
-void BatchDlgView::SetRadioIndex(int, int) {}
-
-int BatchDlgView::GetListIndex(int) const
-{
-    return -1;
-}
-
-void BatchDlgView::SetListIndex(int, int) {}
-
-void BatchDlgView::FocusItem(int id)
-{
-    if (QWidget* w = Item(id))
-        w->setFocus();
-}
-
 void BatchDlgView::ShowCommandTree(const ::CommandTree& tree)
 {
     const QSignalBlocker block(m_tree);
@@ -302,45 +250,4 @@ void BatchDlgView::ShowWindow()
 void BatchDlgView::MoveTo(int x, int y)
 {
     move(x, y);
-}
-
-void BatchDlgView::DestroyWindow()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_dlg->OnDestroy();
-    if (!m_inCloseEvent)
-        close();
-}
-
-void BatchDlgView::reject()
-{
-    if (m_closing)
-        QDialog::reject();
-    else
-        m_dlg->OnClose();
-}
-
-void BatchDlgView::closeEvent(QCloseEvent* event)
-{
-    // During a run the window stays: the run works on through it and only stops.
-    if (m_dlg->IsRunning()) {
-        m_dlg->OnClose();
-        event->ignore();
-        return;
-    }
-    if (!m_closing) {
-        m_inCloseEvent = true;
-        m_dlg->OnClose();
-        m_inCloseEvent = false;
-    }
-    QDialog::closeEvent(event);
-}
-
-void BatchDlgView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (isVisible())
-        m_dlg->OnMoved(x(), y());
 }

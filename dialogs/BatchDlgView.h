@@ -6,16 +6,16 @@
 
 #include <memory>
 
-#include <QDialog>
-
 #include "dialogs/BatchDlg.h"
+#include "dialogs/ModelessDlgView.h"
+#include "dialogs/WidgetExchange.h"
 
 class CStatusProgressControl;
 class QAbstractButton;
 class QListWidget;
 class QTreeWidget;
 
-class BatchDlgView : public QDialog, public BatchDlgWindow {
+class BatchDlgView : public ModelessDlgView, public BatchDlgWindow, public WidgetExchange {
 public:
     // Builds the window, runs the dialog's OnInitDialog and shows it.
     static BatchDlgView* Open(std::unique_ptr<CBatchDlg> dlg, QWidget* parent = nullptr);
@@ -26,17 +26,6 @@ public:
     QTreeWidget* LogTree() const { return m_log; }
     QWidget* Item(int id) const;
     QAbstractButton* Button(int id) const;
-
-    // DataExchangeControls
-    std::string GetItemText(int id) const override;
-    void SetItemText(int id, const std::string& text) override;
-    int GetCheck(int id) const override;
-    void SetCheck(int id, int checked) override;
-    int GetRadioIndex(int firstId) const override;
-    void SetRadioIndex(int firstId, int index) override;
-    int GetListIndex(int id) const override;
-    void SetListIndex(int id, int index) override;
-    void FocusItem(int id) override;
 
     // BatchDlgWindow
     void ShowCommandTree(const ::CommandTree& tree) override;
@@ -51,13 +40,14 @@ public:
     void PumpMessages() override;
     void ShowWindow() override;
     void MoveTo(int x, int y) override;
-    void DestroyWindow() override;
-
-    void reject() override;
+    void DestroyWindow() override { CloseDialogWindow(); }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    void CancelDialog() override { m_dlg->OnClose(); }
+    void DialogDestroyed() override { m_dlg->OnDestroy(); }
+    void DialogMoved(int x, int y) override { m_dlg->OnMoved(x, y); }
+    // During a run the window stays: the run works on through it and only stops.
+    bool KeepsWindowOpen() const override { return m_dlg->IsRunning(); }
 
 private:
     BatchDlgView(std::unique_ptr<CBatchDlg> dlg, QWidget* parent);
@@ -71,6 +61,4 @@ private:
     QListWidget* m_list = nullptr;
     QTreeWidget* m_log = nullptr;
     CStatusProgressControl* m_progress = nullptr;
-    bool m_closing = false;
-    bool m_inCloseEvent = false;
 };

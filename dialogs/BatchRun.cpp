@@ -11,7 +11,7 @@
 #include "document/ImageDocSave.h"
 #include "document/PathNames.h"
 #include "effects/command_executor.h"
-#include "formats/ImageFormatRegistry.h"
+#include "image/ImageFormatRegistry.h"
 #include "platform/message_box.h"
 #include "res/batch_dialogs.h"
 #include "res/file_type_codes.h"

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/ShellIcons.h"
-#include "dialogs/modal_script.h"
+#include "dialogs/modal_view.h"
 #include "platform/message_box.h"
 #include "res/shell_strings.h"
 
@@ -202,8 +202,5 @@ void BrowseForFolderDlgView::reject()
 
 int CBrowseForFolderDlg::DoModal()
 {
-    if (const auto& script = ModalScript<CBrowseForFolderDlg>::Current())
-        return script(*this);
-    BrowseForFolderDlgView view(*this, dynamic_cast<QWidget*>(m_pOwner));
-    return view.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModalView<BrowseForFolderDlgView>(*this, dynamic_cast<QWidget*>(m_pOwner));
 }

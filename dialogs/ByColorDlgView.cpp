@@ -85,16 +85,7 @@ ByColorDlgView::ByColorDlgView(std::unique_ptr<CByColorDlg> dlg, QWidget* parent
     m_antialias = new QCheckBox(QStringLiteral("Anti-aliased"), this);
     grid->addWidget(m_antialias, 7, 0, 1, 3);
 
-    auto* buttons = new QVBoxLayout;
-    layout->addLayout(buttons);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_ok->setDefault(true);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    m_preview = new QCheckBox(QStringLiteral("Preview"), this);
-    buttons->addWidget(m_preview);
-    buttons->addStretch();
+    AddButtonColumn(layout);
 
     connect(m_source, &QComboBox::activated, this, [d](int index) { d->OnColorSource(index); });
     connect(m_color, &QPushButton::clicked, this, [this, d] {
@@ -104,9 +95,6 @@ ByColorDlgView::ByColorDlgView(std::unique_ptr<CByColorDlg> dlg, QWidget* parent
     });
     connect(m_contiguous, &QCheckBox::toggled, this, [d](bool on) { d->OnContiguous(on); });
     connect(m_antialias, &QCheckBox::toggled, this, [d](bool on) { d->OnAntialias(on); });
-    connect(m_preview, &QCheckBox::toggled, this, [d](bool on) { d->OnPreviewCheck(on); });
-    connect(m_ok, &QPushButton::clicked, this, [d] { d->OnOK(); });
-    connect(m_cancel, &QPushButton::clicked, this, [d] { d->OnCancel(); });
 }
 
 void ByColorDlgView::ShowValues()

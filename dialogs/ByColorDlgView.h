@@ -23,7 +23,7 @@ public:
     void MoveTo(int x, int y) override { move(x, y); }
     void EnableControls(bool enable) override;
     bool ChooseFile(bool, const std::string&, const char*, std::string&) override { return false; }
-    void DestroyWindow() override { DestroyDialogWindow(); }
+    void DestroyWindow() override { CloseDialogWindow(); }
     bool FocusInNumberEdit() const override;
 
     CByColorDlg& Dlg() const { return *m_dlg; }
@@ -37,9 +37,6 @@ public:
     FooButton* ModeButton(int mode) const { return m_modes[mode]; }
     QCheckBox* ContiguousCheck() const { return m_contiguous; }
     QCheckBox* AntialiasCheck() const { return m_antialias; }
-    QCheckBox* PreviewCheck() const { return m_preview; }
-    QPushButton* OkButton() const { return m_ok; }
-    QPushButton* CancelButton() const { return m_cancel; }
 
 private:
     std::unique_ptr<CByColorDlg> m_dlg;
@@ -52,9 +49,6 @@ private:
     FooButton* m_modes[4] = {};
     QCheckBox* m_contiguous = nullptr;
     QCheckBox* m_antialias = nullptr;
-    QCheckBox* m_preview = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
 
 // The dialog for the view's document, shown as a child window of `parent`; the receiver of

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/modal_script.h"
+#include "dialogs/modal_view.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "res/app_dialogs.h"
@@ -119,8 +119,5 @@ void CanvasDlgView::accept()
 
 int CCanvasDlg::DoModal()
 {
-    if (const auto& script = ModalScript<CCanvasDlg>::Current())
-        return script(*this);
-    CanvasDlgView view(*this, dynamic_cast<QWidget*>(GetParent()));
-    return view.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModalView<CanvasDlgView>(*this, dynamic_cast<QWidget*>(GetParent()));
 }

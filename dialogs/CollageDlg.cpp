@@ -1,10 +1,8 @@
 #include "dialogs/CollageDlg.h"
 
 #include "base/settings/profile.h"
-#include "base/state/frame_globals.h"
 #include "controls/ProgressLayout.h"
 #include "dialogs/DialogPosition.h"
-#include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
@@ -33,7 +31,6 @@ CCollageDlg::CCollageDlg(HWND /*parent*/, CImageDoc* doc, CollageDocumentOpener 
       m_crColor(static_cast<COLORREF>(GetProfileInt(kSection, "color", CollageDefaults::colour))),
       m_pDoc(doc), m_openDocument(std::move(openDocument))
 {
-    SetCommandLock(TRUE);
 }
 
 CCollageDlg::~CCollageDlg()
@@ -55,19 +52,15 @@ BOOL CCollageDlg::OnInitDialog(CollageDlgWindow& window)
     if (saved.onScreen)
         m_pWindow->MoveTo(saved.point.x, saved.point.y);
     m_bInitialised = TRUE;
-    g_openEffectDialog = this;
+    m_hold.Open(this);
     return TRUE;
 }
 
 void CCollageDlg::OnDestroy()
 {
-    if (m_bDestroyed)
+    if (!m_hold.Release())
         return;
-    m_bDestroyed = TRUE;
     m_pWindow = nullptr;
-    SetCommandLock(FALSE);
-    if (g_openEffectDialog == this)
-        g_openEffectDialog = nullptr;
 }
 
 LRESULT CCollageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM /*lParam*/)
@@ -217,7 +210,7 @@ void CCollageDlg::OnMoved(int x, int y)
 void CCollageDlg::OnOK()
 {
     // A refused number keeps the dialog open with its message, so that it can be mended.
-    if (m_bDestroyed || !UpdateData(TRUE))
+    if (m_hold.IsReleased() || !UpdateData(TRUE))
         return;
     // Enter in a number edit previews with the typed numbers and keeps the dialog open.
     if (m_pWindow && m_pWindow->FocusInNumberEdit()) {
@@ -259,7 +252,7 @@ void CCollageDlg::OpenAsDocument()
 
 void CCollageDlg::OnCancel()
 {
-    if (m_bDestroyed)
+    if (m_hold.IsReleased())
         return;
     if (m_pWindow)
         m_pWindow->DestroyWindow();

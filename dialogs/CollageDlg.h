@@ -11,6 +11,8 @@
 #include <string>
 
 #include "dialogs/DataExchange.h"
+#include "dialogs/EffectFrameWindow.h"
+#include "dialogs/ModelessDialogHold.h"
 #include "platform/global_memory.h"
 #include "platform/progress.h"
 #include "platform/window_messages.h"
@@ -18,24 +20,13 @@
 class CDibImage;
 class CImageDoc;
 
-// What the dialog asks of its window beyond the data exchange.
-class CollageDlgWindow : public DataExchangeControls {
+// What the dialog asks of its window beyond the frame's.
+class CollageDlgWindow : public EffectFrameWindow {
 public:
     virtual void SetSpinRange(int editId, int min, int max) = 0;
-    virtual void SetProgressStyle(int style) = 0;
-    virtual CProgressCtrl* Progress() = 0;
-    // Every control but the colour swatch.
-    virtual void EnableAll(bool enable) = 0;
-    virtual void ShowStatus(const std::string& text) = 0;
-    virtual bool FocusInNumberEdit() const = 0;
-    virtual void MoveTo(int x, int y) = 0;
-    virtual void Repaint() = 0;
-    // The colour chooser on `colour`, modal to the dialog; true after OK.
-    virtual bool ChooseColor(COLORREF& colour) = 0;
     // Shows the collage in the preview area: in place, keeping the scroll position, when the
     // shown picture has its size; else from its top-left corner.
     virtual void ShowCollage(const CDibImage& collage) = 0;
-    virtual void DestroyWindow() = 0;
 };
 
 // Opens a packed 24-bit DIB as the single layer of a new document; the callee owns `dib`.
@@ -102,5 +93,5 @@ private:
     BOOL m_bStale = FALSE;
     BOOL m_bMade = FALSE;
     BOOL m_bInitialised = FALSE;
-    BOOL m_bDestroyed = FALSE;
+    ModelessDialogHold m_hold;
 };

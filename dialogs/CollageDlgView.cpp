@@ -1,31 +1,23 @@
 #include "dialogs/CollageDlgView.h"
 
-#include <algorithm>
-
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "controls/BitmapCtrl.h"
 #include "controls/DibPicture.h"
 #include "controls/NumSpinCtrl.h"
-#include "controls/StatusProgressControl.h"
 #include "controls/dialog_items.h"
 #include "controls/ColorSwatchButton.h"
-#include "dialogs/SelectColorDialog.h"
 #include "image/DibImage.h"
-#include "platform/message_box.h"
 #include "res/effect_dialogs.h"
 
 namespace {
@@ -38,19 +30,13 @@ constexpr int kSpinOffset = 10000;
 CollageDlgView* CollageDlgView::Open(std::unique_ptr<CCollageDlg> dlg, QWidget* parent)
 {
     auto* view = new CollageDlgView(std::move(dlg), parent);
-    view->m_dlg->OnInitDialog(*view);
-    view->Repaint();
-    view->show();
+    view->Start();
     return view;
 }
 
 CollageDlgView::CollageDlgView(std::unique_ptr<CCollageDlg> dlg, QWidget* parent)
-    : QDialog(parent), m_dlg(std::move(dlg))
+    : EffectFrameView(std::move(dlg), CCollageDlg::kCaption, parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(QString::fromUtf8(CCollageDlg::kCaption));
-    auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* settings = new QVBoxLayout;
     settings->addWidget(BuildPhotos());
@@ -63,18 +49,7 @@ CollageDlgView::CollageDlgView(std::unique_ptr<CCollageDlg> dlg, QWidget* parent
     m_previewArea->setMinimumSize(460, 320);
     top->addWidget(m_previewArea, 1);
     top->addWidget(BuildButtons());
-    layout->addLayout(top, 1);
-    m_progress = new CStatusProgressControl(this);
-    SetDlgCtrlID(m_progress, IDC_EFFECT_PROGRESS);
-    m_progress->setMinimumHeight(18);
-    layout->addWidget(m_progress);
-}
-
-template <class W> W* CollageDlgView::Control(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    m_controls.push_back(widget);
-    return widget;
+    LayOut(top, 1);
 }
 
 void CollageDlgView::AddNumber(QGroupBox* group, int row, int id, const char* label)
@@ -139,94 +114,9 @@ QGroupBox* CollageDlgView::BuildFrame()
     return group;
 }
 
-QWidget* CollageDlgView::BuildButtons()
-{
-    auto* column = new QWidget(this);
-    auto* layout = new QVBoxLayout(column);
-    auto* ok = Control(new QPushButton(tr("OK"), column), IDOK);
-    auto* cancel = Control(new QPushButton(tr("Cancel"), column), IDCANCEL);
-    auto* reset = Control(new QPushButton(tr("Reset"), column), IDC_EFFECT_RESET);
-    auto* preview = Control(new QCheckBox(tr("Preview"), column), IDC_EFFECT_PREVIEW);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { m_dlg->OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { m_dlg->OnCancel(); });
-    connect(reset, &QPushButton::clicked, this, [this] { m_dlg->OnReset(); });
-    connect(preview, &QCheckBox::clicked, this, [this] { m_dlg->OnPreviewCheck(); });
-    for (QWidget* w : {static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel),
-                       static_cast<QWidget*>(reset), static_cast<QWidget*>(preview)})
-        layout->addWidget(w);
-    layout->addStretch();
-    return column;
-}
-
-QWidget* CollageDlgView::Item(int id) const
-{
-    return GetDlgItem(this, id);
-}
-
 QPushButton* CollageDlgView::Button(int id) const
 {
     return qobject_cast<QPushButton*>(Item(id));
-}
-
-std::string CollageDlgView::GetItemText(int id) const
-{
-    const auto* edit = qobject_cast<QLineEdit*>(Item(id));
-    return edit ? edit->text().toStdString() : std::string();
-}
-
-void CollageDlgView::SetItemText(int id, const std::string& text)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(Item(id))) {
-        const QSignalBlocker block(edit);
-        edit->setText(QString::fromStdString(text));
-    }
-}
-
-int CollageDlgView::GetCheck(int id) const
-{
-    const auto* box = qobject_cast<QCheckBox*>(Item(id));
-    return box && box->isChecked() ? 1 : 0;
-}
-
-void CollageDlgView::SetCheck(int id, int checked)
-{
-    if (auto* box = qobject_cast<QCheckBox*>(Item(id))) {
-        const QSignalBlocker block(box);
-        box->setChecked(checked != 0);
-    }
-}
-
-int CollageDlgView::GetRadioIndex(int firstId) const
-{
-    for (int i = 0;; ++i) {
-        const auto* radio = qobject_cast<QRadioButton*>(Item(firstId + i));
-        if (!radio)
-            return -1;
-        if (radio->isChecked())
-            return i;
-    }
-}
-
-void CollageDlgView::SetRadioIndex(int firstId, int index)
-{
-    if (auto* radio = qobject_cast<QRadioButton*>(Item(firstId + index))) {
-        const QSignalBlocker block(radio);
-        radio->setChecked(true);
-    }
-}
-
-int CollageDlgView::GetListIndex(int) const
-{
-    return -1;
-}
-
-void CollageDlgView::SetListIndex(int, int) {}
-
-void CollageDlgView::FocusItem(int id)
-{
-    if (QWidget* w = Item(id))
-        w->setFocus();
 }
 
 void CollageDlgView::SetSpinRange(int editId, int min, int max)
@@ -236,52 +126,11 @@ void CollageDlgView::SetSpinRange(int editId, int min, int max)
         spin->SetRangeAndDelta(min, max, 1);
 }
 
-void CollageDlgView::SetProgressStyle(int style)
-{
-    m_progress->SetStyle(style);
-}
-
-CProgressCtrl* CollageDlgView::Progress()
-{
-    return m_progress;
-}
-
-void CollageDlgView::EnableAll(bool enable)
-{
-    for (QWidget* w : m_controls)
-        w->setEnabled(enable);
-}
-
-void CollageDlgView::ShowStatus(const std::string& text)
-{
-    m_progress->SetText(QString::fromStdString(text));
-    m_progress->repaint();
-}
-
-bool CollageDlgView::FocusInNumberEdit() const
-{
-    const QWidget* focus = focusWidget();
-    if (!focus)
-        return false;
-    const int id = GetDlgCtrlID(focus);
-    return std::find(m_numberEdits.begin(), m_numberEdits.end(), id) != m_numberEdits.end();
-}
-
-void CollageDlgView::MoveTo(int x, int y)
-{
-    move(x, y);
-}
-
 void CollageDlgView::Repaint()
 {
     if (auto* swatch = dynamic_cast<ColorSwatchButton*>(Item(IDC_COLLAGE_COLOR)))
         swatch->SetColor(m_dlg->m_crColor);
     update();
-}
-
-bool CollageDlgView::ChooseColor(COLORREF& colour)
-{
-    return SelectColorDialog(&colour, this) == 1;
 }
 
 void CollageDlgView::ShowCollage(const CDibImage& collage)
@@ -292,41 +141,4 @@ void CollageDlgView::ShowCollage(const CDibImage& collage)
     else
         m_previewArea->SetBitmap(bitmap);
     m_shownSize = bitmap.size();
-}
-
-void CollageDlgView::DestroyWindow()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_dlg->OnDestroy();
-    if (!m_inCloseEvent)
-        close();
-}
-
-void CollageDlgView::reject()
-{
-    // Escape asks the dialog; once it is closing, the base only hides the window.
-    if (m_closing)
-        QDialog::reject();
-    else
-        m_dlg->OnCancel();
-}
-
-void CollageDlgView::closeEvent(QCloseEvent* event)
-{
-    // A close from outside (the title bar, the frame) is a Cancel.
-    if (!m_closing) {
-        m_inCloseEvent = true;
-        m_dlg->OnCancel();
-        m_inCloseEvent = false;
-    }
-    QDialog::closeEvent(event);
-}
-
-void CollageDlgView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (isVisible())
-        m_dlg->OnMoved(x(), y());
 }

@@ -59,16 +59,7 @@ ColorAlphaDlgView::ColorAlphaDlgView(std::unique_ptr<CColorAlphaDlg> dlg, QWidge
     m_adjustColors = new QRadioButton(QStringLiteral("Adjust colors with alpha effect "), group);
     left->addWidget(m_adjustColors);
 
-    auto* buttons = new QVBoxLayout;
-    layout->addLayout(buttons);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_ok->setDefault(true);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    m_preview = new QCheckBox(QStringLiteral("Preview"), this);
-    buttons->addWidget(m_preview);
-    buttons->addStretch();
+    AddButtonColumn(layout);
 
     connect(m_source, &QComboBox::activated, this, [d](int index) { d->OnColorSource(index); });
     connect(m_color, &QPushButton::clicked, this, [this, d] {
@@ -89,9 +80,6 @@ ColorAlphaDlgView::ColorAlphaDlgView(std::unique_ptr<CColorAlphaDlg> dlg, QWidge
     connect(m_adjustColors, &QRadioButton::clicked, this, [d] { d->OnMode(1); });
     connect(m_partial, &QCheckBox::clicked, this, [d](bool on) { d->OnPartialTransparency(on); });
     connect(m_contiguous, &QCheckBox::clicked, this, [d](bool on) { d->OnContiguous(on); });
-    connect(m_preview, &QCheckBox::toggled, this, [d](bool on) { d->OnPreviewCheck(on); });
-    connect(m_ok, &QPushButton::clicked, this, [d] { d->OnOK(); });
-    connect(m_cancel, &QPushButton::clicked, this, [d] { d->OnCancel(); });
 }
 
 void ColorAlphaDlgView::ShowValues()

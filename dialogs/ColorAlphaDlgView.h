@@ -24,7 +24,7 @@ public:
     void MoveTo(int x, int y) override { move(x, y); }
     void EnableControls(bool enable) override;
     bool ChooseFile(bool, const std::string&, const char*, std::string&) override { return false; }
-    void DestroyWindow() override { DestroyDialogWindow(); }
+    void DestroyWindow() override { CloseDialogWindow(); }
     bool FocusInNumberEdit() const override;
 
     CColorAlphaDlg& Dlg() const { return *m_dlg; }
@@ -36,9 +36,6 @@ public:
     QRadioButton* AlphaOnlyRadio() const { return m_alphaOnly; }
     QRadioButton* AdjustColorsRadio() const { return m_adjustColors; }
     QCheckBox* PartialCheck() const { return m_partial; }
-    QCheckBox* PreviewCheck() const { return m_preview; }
-    QPushButton* OkButton() const { return m_ok; }
-    QPushButton* CancelButton() const { return m_cancel; }
 
 private:
     std::unique_ptr<CColorAlphaDlg> m_dlg;
@@ -50,9 +47,6 @@ private:
     QRadioButton* m_alphaOnly = nullptr;
     QRadioButton* m_adjustColors = nullptr;
     QCheckBox* m_partial = nullptr;
-    QCheckBox* m_preview = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
 
 // The dialog for the view's document, shown as a child window of `parent`; the receiver of

@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "dialogs/modal_script.h"
+#include "dialogs/modal_view.h"
 #include "platform/message_box.h"
 
 CommentDlgView::CommentDlgView(CCommentDlg& dlg, QWidget* parent) : QDialog(parent), m_dlg(dlg)
@@ -45,8 +45,5 @@ void CommentDlgView::accept()
 
 int CCommentDlg::DoModal()
 {
-    if (const auto& script = ModalScript<CCommentDlg>::Current())
-        return script(*this);
-    CommentDlgView view(*this, dynamic_cast<QWidget*>(GetParent()));
-    return view.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModalView<CommentDlgView>(*this, dynamic_cast<QWidget*>(GetParent()));
 }

@@ -1,9 +1,7 @@
 #include "dialogs/CurveBendDlg.h"
 
 #include "base/settings/profile.h"
-#include "base/state/frame_globals.h"
 #include "dialogs/DialogPosition.h"
-#include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "effects/curve_bend.h"
@@ -21,7 +19,6 @@ constexpr int kKnobMax = 360;
 
 CCurveBendDlg::CCurveBendDlg(CurveBendState* state) : m_state(state)
 {
-    SetCommandLock(TRUE);
 }
 
 CCurveBendDlg::~CCurveBendDlg()
@@ -40,20 +37,16 @@ BOOL CCurveBendDlg::OnInitDialog(CurveBendDlgWindow& window)
     if (saved.onScreen)
         m_pWindow->MoveTo(saved.point.x, saved.point.y);
     m_bInitialised = TRUE;
-    g_openEffectDialog = this;
+    m_hold.Open(this);
     return TRUE;
 }
 
 void CCurveBendDlg::OnDestroy()
 {
-    if (m_bDestroyed)
+    if (!m_hold.Release())
         return;
-    m_bDestroyed = TRUE;
     m_pWindow = nullptr;
     m_state->update = nullptr;
-    SetCommandLock(FALSE);
-    if (g_openEffectDialog == this)
-        g_openEffectDialog = nullptr;
 }
 
 LRESULT CCurveBendDlg::WindowProc(UINT message, WPARAM, LPARAM)

@@ -7,6 +7,7 @@
 
 #include "dialogs/CurvePointFiles.h"
 #include "dialogs/DataExchange.h"
+#include "dialogs/ModelessDialogHold.h"
 #include "platform/window_messages.h"
 
 struct CurveBendState;
@@ -96,5 +97,5 @@ private:
     BOOL m_bDragging = FALSE;
     BOOL m_bInitialised = FALSE;
     BOOL m_bBusy = FALSE;
-    BOOL m_bDestroyed = FALSE;
+    ModelessDialogHold m_hold;
 };

@@ -112,29 +112,14 @@ CurveDlgView::CurveDlgView(std::unique_ptr<CCurveDlg> dlg, QWidget* parent)
     editor->addWidget(m_graph, 1, 1);
     editor->addWidget(m_xrange, 2, 1, Qt::AlignCenter);
 
-    auto* buttons = new QVBoxLayout;
-    layout->addLayout(buttons);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_reset = new QPushButton(QStringLiteral("Reset"), this);
-    m_load = new QPushButton(QStringLiteral("Load"), this);
-    m_save = new QPushButton(QStringLiteral("Save"), this);
-    m_ok->setDefault(true);
-    for (QPushButton* button : {m_ok, m_cancel, m_reset, m_load, m_save})
-        buttons->addWidget(button);
-    m_preview = new QCheckBox(QStringLiteral("Preview"), this);
-    buttons->addWidget(m_preview);
-    buttons->addStretch();
+    AddButtonColumn(layout, {{"Reset", &m_reset}, {"Load", &m_load}, {"Save", &m_save}});
 
     CCurveDlg* d = m_dlg.get();
     connect(m_channel, &QComboBox::currentIndexChanged, this,
             [d](int index) { d->OnChannelChange(index); });
-    connect(m_preview, &QCheckBox::toggled, this, [d](bool on) { d->OnPreviewCheck(on); });
     connect(m_reset, &QPushButton::clicked, this, [d] { d->OnReset(); });
     connect(m_load, &QPushButton::clicked, this, [d] { d->OnLoad(); });
     connect(m_save, &QPushButton::clicked, this, [d] { d->OnSave(); });
-    connect(m_ok, &QPushButton::clicked, this, [d] { d->OnOK(); });
-    connect(m_cancel, &QPushButton::clicked, this, [d] { d->OnCancel(); });
 }
 
 void CurveDlgView::Refresh(int flags)

@@ -40,17 +40,14 @@ public:
     {
         return ChooseSettingsFile(load, folder, extension, path);
     }
-    void DestroyWindow() override { DestroyDialogWindow(); }
+    void DestroyWindow() override { CloseDialogWindow(); }
 
     CCurveDlg& Dlg() const { return *m_dlg; }
     QComboBox* ChannelCombo() const { return m_channel; }
     CurvePartView* Graph() const { return m_graph; }
     CurvePartView* XRange() const { return m_xrange; }
     CurvePartView* YRange() const { return m_yrange; }
-    QCheckBox* PreviewCheck() const { return m_preview; }
     QPushButton* ResetButton() const { return m_reset; }
-    QPushButton* OkButton() const { return m_ok; }
-    QPushButton* CancelButton() const { return m_cancel; }
 
 private:
     std::unique_ptr<CCurveDlg> m_dlg;
@@ -58,12 +55,9 @@ private:
     CurvePartView* m_graph = nullptr;
     CurvePartView* m_xrange = nullptr;
     CurvePartView* m_yrange = nullptr;
-    QCheckBox* m_preview = nullptr;
     QPushButton* m_reset = nullptr;
     QPushButton* m_load = nullptr;
     QPushButton* m_save = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
 
 // The curves dialog over a new state, shown as a child window of `parent`.

@@ -1,14 +1,9 @@
 #include "dialogs/CurveDlgViewParts.h"
 
-#include <QCheckBox>
-#include <QCloseEvent>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
-#include <QRadioButton>
-#include <QSignalBlocker>
 
 #include "controls/dialog_items.h"
 #include "dialogs/CurveBendPictures.h"
@@ -71,79 +66,14 @@ void CurvePictureBox::mouseReleaseEvent(QMouseEvent* event)
     onRelease(at.x(), at.y(), rect().contains(at));
 }
 
-CurveDlgViewBase::CurveDlgViewBase(const char* caption, QWidget* parent) : QDialog(parent)
+CurveDlgViewBase::CurveDlgViewBase(const char* caption, QWidget* parent)
+    : ModelessDlgView(caption, parent), WidgetExchange(static_cast<QWidget&>(*this))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(QString::fromUtf8(caption));
 }
 
 QWidget* CurveDlgViewBase::Item(int id) const
 {
     return GetDlgItem(this, id);
-}
-
-std::string CurveDlgViewBase::GetItemText(int id) const
-{
-    const auto* edit = qobject_cast<QLineEdit*>(Item(id));
-    return edit ? edit->text().toStdString() : std::string();
-}
-
-void CurveDlgViewBase::SetItemText(int id, const std::string& text)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(Item(id))) {
-        const QSignalBlocker block(edit);
-        edit->setText(QString::fromStdString(text));
-    }
-}
-
-int CurveDlgViewBase::GetCheck(int id) const
-{
-    const auto* box = qobject_cast<QCheckBox*>(Item(id));
-    return box && box->isChecked() ? 1 : 0;
-}
-
-void CurveDlgViewBase::SetCheck(int id, int checked)
-{
-    if (auto* box = qobject_cast<QCheckBox*>(Item(id))) {
-        const QSignalBlocker block(box);
-        box->setChecked(checked != 0);
-    }
-}
-
-int CurveDlgViewBase::GetRadioIndex(int firstId) const
-{
-    for (int i = 0;; ++i) {
-        const auto* radio = qobject_cast<QRadioButton*>(Item(firstId + i));
-        if (!radio)
-            return -1;
-        if (radio->isChecked())
-            return i;
-    }
-}
-
-void CurveDlgViewBase::SetRadioIndex(int firstId, int index)
-{
-    if (auto* radio = qobject_cast<QRadioButton*>(Item(firstId + index))) {
-        const QSignalBlocker block(radio);
-        radio->setChecked(true);
-    }
-}
-
-void CurveDlgViewBase::FocusItem(int id)
-{
-    if (QWidget* item = Item(id))
-        item->setFocus();
-}
-
-void CurveDlgViewBase::CloseDialogWindow()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    DialogDestroyed();
-    if (!m_inCloseEvent)
-        close();
 }
 
 bool CurveDlgViewBase::ChooseCurvePointsFile(bool load, const std::string& folder,
@@ -169,25 +99,6 @@ CurveGraphColours CurveDlgViewBase::GraphColours() const
 {
     return {palette().color(QPalette::Button), palette().color(QPalette::Mid),
             palette().color(QPalette::Shadow)};
-}
-
-void CurveDlgViewBase::reject()
-{
-    if (m_closing)
-        QDialog::reject();
-    else
-        CancelDialog();
-}
-
-void CurveDlgViewBase::closeEvent(QCloseEvent* event)
-{
-    // A close from outside (the title bar, the frame) is a Cancel.
-    if (!m_closing) {
-        m_inCloseEvent = true;
-        CancelDialog();
-        m_inCloseEvent = false;
-    }
-    QDialog::closeEvent(event);
 }
 
 void CurveDlgViewBase::moveEvent(QMoveEvent* event)

@@ -6,12 +6,13 @@
 #include <functional>
 #include <string>
 
-#include <QDialog>
 #include <QImage>
 #include <QWidget>
 
 #include "dialogs/CurveBendPictures.h"
 #include "dialogs/DataExchange.h"
+#include "dialogs/ModelessDlgView.h"
+#include "dialogs/WidgetExchange.h"
 
 // A box showing a picture of its own size; the graph box reports the mouse to its dialog.
 class CurvePictureBox : public QWidget {
@@ -38,40 +39,19 @@ private:
     QImage m_picture;
 };
 
-class CurveDlgViewBase : public QDialog, public virtual DataExchangeControls {
+class CurveDlgViewBase : public ModelessDlgView, public WidgetExchange {
 public:
     QWidget* Item(int id) const;
 
-    std::string GetItemText(int id) const override;
-    void SetItemText(int id, const std::string& text) override;
-    int GetCheck(int id) const override;
-    void SetCheck(int id, int checked) override;
-    int GetRadioIndex(int firstId) const override;
-    void SetRadioIndex(int firstId, int index) override;
-    int GetListIndex(int) const override { return -1; }
-    void SetListIndex(int, int) override {}
-    void FocusItem(int id) override;
-
 protected:
     CurveDlgViewBase(const char* caption, QWidget* parent);
-    // The logic's Cancel and its end; the window then closes.
-    virtual void CancelDialog() = 0;
-    virtual void DialogDestroyed() = 0;
-    virtual void DialogMoved(int x, int y) = 0;
 
-    // The window goes: the dialog hears of it once, then the window closes.
-    void CloseDialogWindow();
     // The point-file dialogs: "Curve Points (*.PNT)" files, Load titled "Get File Name",
     // Save "Get List File Name" adding ".pnt" when missing.
     bool ChooseCurvePointsFile(bool load, const std::string& folder, std::string& path);
     // The colours of the graph from the window's palette.
     CurveGraphColours GraphColours() const;
 
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
+    // Every move is reported, the ones before the window is first shown too.
     void moveEvent(QMoveEvent* event) override;
-
-private:
-    bool m_closing = false;
-    bool m_inCloseEvent = false;
 };

@@ -3,13 +3,11 @@
 #include "base/state/frame_globals.h"
 #include "dialogs/CurveBendDlg.h"
 #include "dialogs/DialogPosition.h"
-#include "document/CommandLock.h"
 #include "effects/curve_bend.h"
 
 CCurveTextDlg::CCurveTextDlg()
     : m_state(g_curveBend ? g_curveBend : new CurveBendState), m_ownState(!g_curveBend)
 {
-    SetCommandLock(TRUE);
 }
 
 CCurveTextDlg::~CCurveTextDlg()
@@ -27,19 +25,15 @@ BOOL CCurveTextDlg::OnInitDialog(CurveTextDlgWindow& window)
     if (saved.onScreen)
         m_pWindow->MoveTo(saved.point.x, saved.point.y);
     m_bInitialised = TRUE;
-    g_openEffectDialog = this;
+    m_hold.Open(this);
     return TRUE;
 }
 
 void CCurveTextDlg::OnDestroy()
 {
-    if (m_bDestroyed)
+    if (!m_hold.Release())
         return;
-    m_bDestroyed = TRUE;
     m_pWindow = nullptr;
-    SetCommandLock(FALSE);
-    if (g_openEffectDialog == this)
-        g_openEffectDialog = nullptr;
 }
 
 LRESULT CCurveTextDlg::WindowProc(UINT message, WPARAM, LPARAM)

@@ -7,6 +7,7 @@
 
 #include "dialogs/CurvePointFiles.h"
 #include "dialogs/DataExchange.h"
+#include "dialogs/ModelessDialogHold.h"
 #include "platform/window_messages.h"
 
 struct CurveBendState;
@@ -60,5 +61,5 @@ private:
     int m_bPreview = FALSE;
     BOOL m_bInitialised = FALSE;
     BOOL m_bDragging = FALSE;
-    BOOL m_bDestroyed = FALSE;
+    ModelessDialogHold m_hold;
 };

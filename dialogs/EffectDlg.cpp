@@ -8,10 +8,8 @@
 
 #include "base/helpers/screen_position.h"
 #include "base/settings/profile.h"
-#include "base/state/frame_globals.h"
 #include "controls/ProgressLayout.h"
 #include "dialogs/DialogPosition.h"
-#include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "platform/help_topic.h"
 #include "res/effect_dialogs.h"
@@ -106,7 +104,6 @@ CEffectDlg::CEffectDlg(HWND /*parent*/, CImageDoc* doc, std::string section,
         m_values.back() = shared;
     }
     m_bStale = m_behaviour.startsStale;
-    SetCommandLock(TRUE);
 }
 
 int& CEffectDlg::SharedIndex(EffectControl control)
@@ -148,21 +145,17 @@ BOOL CEffectDlg::OnInitDialog(EffectDlgWindow& window)
             m_pWindow->MoveTo(centred.x, centred.y);
     }
     m_bInitialised = TRUE;
-    g_openEffectDialog = this;
+    m_hold.Open(this);
     return TRUE;
 }
 
 void CEffectDlg::OnDestroy()
 {
-    if (m_bDestroyed)
+    if (!m_hold.Release())
         return;
-    m_bDestroyed = TRUE;
     m_pWindow = nullptr;
     for (const auto& [control, index] : m_savedShared)
         SharedIndex(control) = index;
-    SetCommandLock(FALSE);
-    if (g_openEffectDialog == this)
-        g_openEffectDialog = nullptr;
 }
 
 LRESULT CEffectDlg::WindowProc(UINT message, WPARAM wParam, LPARAM /*lParam*/)
@@ -500,7 +493,7 @@ void CEffectDlg::OnMoved(int x, int y)
 
 void CEffectDlg::OnOK()
 {
-    if (m_bDestroyed || !UpdateData(TRUE))
+    if (m_hold.IsReleased() || !UpdateData(TRUE))
         return;
     // Enter in a number edit previews with the typed values and keeps the dialog open.
     const bool enterPreviews =
@@ -521,7 +514,7 @@ void CEffectDlg::OnOK()
 
 void CEffectDlg::OnCancel()
 {
-    if (m_bDestroyed)
+    if (m_hold.IsReleased())
         return;
     if (m_bApplied)
         UndoOwnRun();

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "dialogs/DataExchange.h"
+#include "dialogs/EffectFrameWindow.h"
+#include "dialogs/ModelessDialogHold.h"
 #include "platform/progress.h"
 #include "platform/window_messages.h"
 
@@ -103,8 +105,8 @@ struct EffectDlgBehaviour {
     int helpTopic = 0; // F1 asks the program's help for it; 0: no help
 };
 
-// What the frame asks of its window beyond the data exchange.
-class EffectDlgWindow : public DataExchangeControls {
+// What the parameter rows ask of the window beyond the frame's.
+class EffectDlgWindow : public EffectFrameWindow {
 public:
     virtual void SetSliderRange(int id, int min, int max) = 0;
     virtual void SetSliderPos(int id, int pos) = 0;
@@ -114,17 +116,6 @@ public:
     // Selects `mode` and returns its list index.
     virtual int SelectBlendMode(int comboId, int mode) = 0;
     virtual int BlendModeAt(int comboId, int index) const = 0;
-    virtual void SetProgressStyle(int style) = 0;
-    virtual CProgressCtrl* Progress() = 0;
-    virtual void EnableAll(bool enable) = 0;
-    // Shows `text` on the progress control and repaints it at once.
-    virtual void ShowStatus(const std::string& text) = 0;
-    virtual bool FocusInNumberEdit() const = 0;
-    virtual void MoveTo(int x, int y) = 0;
-    virtual void Repaint() = 0;
-    // The colour chooser on `colour`, modal to the dialog; true after OK.
-    virtual bool ChooseColor(COLORREF& colour) = 0;
-    virtual void DestroyWindow() = 0;
     // The spin's value, shown in its edit; the edit's text read as a number (0 for none).
     virtual void SetSpinPos(int spinId, double value) = 0;
     virtual double GetSpinPos(int spinId) const = 0;
@@ -265,7 +256,7 @@ private:
     BOOL m_bInitialised = FALSE;
     BOOL m_bBusy = FALSE;
     BOOL m_bAttached = FALSE;
-    BOOL m_bDestroyed = FALSE;
+    ModelessDialogHold m_hold;
     POINT m_savedPosition{};
     // The step the last successful run left on top of the document's history.
     const CUndoDoc* m_pAppliedStep = nullptr;

@@ -4,7 +4,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -15,11 +14,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "controls/ButtonCombo.h"
 #include "controls/ColorSwatchButton.h"
@@ -29,11 +26,8 @@
 #include "controls/MySliderControl.h"
 #include "controls/NumSpinCtrl.h"
 #include "controls/SeparatorComboBox.h"
-#include "controls/StatusProgressControl.h"
 #include "controls/dialog_items.h"
 #include "controls/mode_combo.h"
-#include "dialogs/SelectColorDialog.h"
-#include "platform/message_box.h"
 #include "res/effect_dialogs.h"
 #include "res/picker_controls.h"
 #include "tools/gradients.h"
@@ -52,35 +46,20 @@ EffectDlgView* EffectDlgView::Open(std::unique_ptr<CEffectDlg> dlg, const char* 
                                    QWidget* parent)
 {
     auto* view = new EffectDlgView(std::move(dlg), caption, parent);
-    view->m_dlg->OnInitDialog(*view);
-    view->Repaint();
-    view->show();
+    view->Start();
     return view;
 }
 
 EffectDlgView::EffectDlgView(std::unique_ptr<CEffectDlg> dlg, const char* caption,
                              QWidget* parent)
-    : QDialog(parent), m_dlg(std::move(dlg))
+    : EffectFrameView(std::move(dlg), caption, parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(QString::fromUtf8(caption));
-    auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(BuildParamRows(), 1);
     top->addWidget(BuildButtons());
-    layout->addLayout(top);
-    m_progress = new CStatusProgressControl(this);
-    SetDlgCtrlID(m_progress, IDC_EFFECT_PROGRESS);
-    m_progress->setMinimumHeight(18);
-    layout->addWidget(m_progress);
-}
-
-template <class W> W* EffectDlgView::Control(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    m_controls.push_back(widget);
-    return widget;
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { m_dlg->OnHelp(); });
+    LayOut(top, 0);
 }
 
 QWidget* EffectDlgView::BuildParamRows()
@@ -331,47 +310,6 @@ LRESULT EffectDlgView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return m_dlg->WindowProc(message, wParam, lParam);
 }
 
-QWidget* EffectDlgView::BuildButtons()
-{
-    auto* column = new QWidget(this);
-    auto* layout = new QVBoxLayout(column);
-    m_ok = Control(new QPushButton(tr("OK"), column), IDOK);
-    m_cancel = Control(new QPushButton(tr("Cancel"), column), IDCANCEL);
-    m_reset = Control(new QPushButton(tr("Reset"), column), IDC_EFFECT_RESET);
-    m_preview = Control(new QCheckBox(tr("Preview"), column), IDC_EFFECT_PREVIEW);
-    m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, [this] { m_dlg->OnOK(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { m_dlg->OnCancel(); });
-    connect(m_reset, &QPushButton::clicked, this, [this] { m_dlg->OnReset(); });
-    connect(m_preview, &QCheckBox::clicked, this, [this] { m_dlg->OnPreviewCheck(); });
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { m_dlg->OnHelp(); });
-    for (QWidget* w : {static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_cancel),
-                       static_cast<QWidget*>(m_reset), static_cast<QWidget*>(m_preview)})
-        layout->addWidget(w);
-    layout->addStretch();
-    return column;
-}
-
-QWidget* EffectDlgView::Item(int id) const
-{
-    return GetDlgItem(this, id);
-}
-
-std::string EffectDlgView::GetItemText(int id) const
-{
-    const auto* edit = qobject_cast<QLineEdit*>(Item(id));
-    return edit ? edit->text().toStdString() : std::string();
-}
-
-void EffectDlgView::SetItemText(int id, const std::string& text)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(Item(id))) {
-        const QSignalBlocker block(edit);
-        edit->setText(QString::fromStdString(text));
-    }
-}
-
 void EffectDlgView::SetSpinPos(int spinId, double value)
 {
     if (auto* spin = qobject_cast<CNumSpinCtrl*>(Item(spinId)))
@@ -382,59 +320,6 @@ double EffectDlgView::GetSpinPos(int spinId) const
 {
     const auto* spin = qobject_cast<CNumSpinCtrl*>(Item(spinId));
     return spin ? spin->GetPos() : 0.0;
-}
-
-int EffectDlgView::GetCheck(int id) const
-{
-    const auto* box = qobject_cast<QCheckBox*>(Item(id));
-    return box && box->isChecked() ? 1 : 0;
-}
-
-void EffectDlgView::SetCheck(int id, int checked)
-{
-    if (auto* box = qobject_cast<QCheckBox*>(Item(id))) {
-        const QSignalBlocker block(box);
-        box->setChecked(checked != 0);
-    }
-}
-
-int EffectDlgView::GetRadioIndex(int firstId) const
-{
-    for (int i = 0;; ++i) {
-        const auto* radio = qobject_cast<QRadioButton*>(Item(firstId + i));
-        if (!radio)
-            return -1;
-        if (radio->isChecked())
-            return i;
-    }
-}
-
-void EffectDlgView::SetRadioIndex(int firstId, int index)
-{
-    if (auto* radio = qobject_cast<QRadioButton*>(Item(firstId + index))) {
-        const QSignalBlocker block(radio);
-        radio->setChecked(true);
-    }
-}
-
-int EffectDlgView::GetListIndex(int id) const
-{
-    const auto* combo = qobject_cast<QComboBox*>(Item(id));
-    return combo ? combo->currentIndex() : -1;
-}
-
-void EffectDlgView::SetListIndex(int id, int index)
-{
-    if (auto* combo = qobject_cast<QComboBox*>(Item(id))) {
-        const QSignalBlocker block(combo);
-        combo->setCurrentIndex(index);
-    }
-}
-
-void EffectDlgView::FocusItem(int id)
-{
-    if (QWidget* w = Item(id))
-        w->setFocus();
 }
 
 void EffectDlgView::SetSliderRange(int id, int min, int max)
@@ -484,38 +369,6 @@ int EffectDlgView::BlendModeAt(int comboId, int index) const
 {
     const auto* combo = dynamic_cast<const CSeparatorComboBox*>(Item(comboId));
     return combo ? mode_combo_get_mode(*combo, index) : 0;
-}
-
-void EffectDlgView::SetProgressStyle(int style)
-{
-    m_progress->SetStyle(style);
-}
-
-CProgressCtrl* EffectDlgView::Progress()
-{
-    return m_progress;
-}
-
-void EffectDlgView::EnableAll(bool enable)
-{
-    for (QWidget* w : m_controls)
-        w->setEnabled(enable);
-}
-
-void EffectDlgView::ShowStatus(const std::string& text)
-{
-    m_progress->SetText(QString::fromStdString(text));
-    m_progress->repaint();
-}
-
-bool EffectDlgView::FocusInNumberEdit() const
-{
-    // The dialog's own focus child, which it keeps while another window is active.
-    const QWidget* focus = focusWidget();
-    if (!focus)
-        return false;
-    const int id = GetDlgCtrlID(focus);
-    return std::find(m_numberEdits.begin(), m_numberEdits.end(), id) != m_numberEdits.end();
 }
 
 bool EffectDlgView::FocusOnRadio() const
@@ -595,11 +448,6 @@ bool EffectDlgView::FindFontEntry(int id, const std::string& name, std::string& 
     return true;
 }
 
-void EffectDlgView::MoveTo(int x, int y)
-{
-    move(x, y);
-}
-
 void EffectDlgView::Repaint()
 {
     for (const EffectParam& p : m_dlg->Params()) {
@@ -611,44 +459,3 @@ void EffectDlgView::Repaint()
     update();
 }
 
-bool EffectDlgView::ChooseColor(COLORREF& colour)
-{
-    return SelectColorDialog(&colour, this) == 1;
-}
-
-void EffectDlgView::DestroyWindow()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_dlg->OnDestroy();
-    if (!m_inCloseEvent)
-        close();
-}
-
-void EffectDlgView::reject()
-{
-    // Escape asks the dialog; once it is closing, the base only hides the window.
-    if (m_closing)
-        QDialog::reject();
-    else
-        m_dlg->OnCancel();
-}
-
-void EffectDlgView::closeEvent(QCloseEvent* event)
-{
-    // A close from outside (the title bar, the frame) is a Cancel.
-    if (!m_closing) {
-        m_inCloseEvent = true;
-        m_dlg->OnCancel();
-        m_inCloseEvent = false;
-    }
-    QDialog::closeEvent(event);
-}
-
-void EffectDlgView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (isVisible())
-        m_dlg->OnMoved(x(), y());
-}

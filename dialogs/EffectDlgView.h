@@ -4,45 +4,21 @@
 // group), on the right "OK", "Cancel", "Reset" and "Preview", and the progress bar along the
 // bottom. It owns its CEffectDlg and deletes both when it closes.
 
-#include <map>
 #include <memory>
 #include <vector>
 
-#include <QDialog>
-
 #include "dialogs/EffectDlg.h"
+#include "dialogs/EffectFrameView.h"
 
 class CButtonCombo;
-class CStatusProgressControl;
-class QCheckBox;
 class QLineEdit;
-class QPushButton;
 
 // A message target too: the pickers tell their dialog of a pick with WM_PICKER_CHANGED.
-class EffectDlgView : public QDialog, public EffectDlgWindow, public MessageTarget {
+class EffectDlgView : public EffectFrameView<CEffectDlg, EffectDlgWindow>, public MessageTarget {
 public:
     // Builds the window, runs the dialog's OnInitDialog and shows it.
     static EffectDlgView* Open(std::unique_ptr<CEffectDlg> dlg, const char* caption,
                                QWidget* parent = nullptr);
-
-    CEffectDlg& Dialog() const { return *m_dlg; }
-    QWidget* Item(int id) const;
-    QPushButton* OkButton() const { return m_ok; }
-    QPushButton* CancelButton() const { return m_cancel; }
-    QPushButton* ResetButton() const { return m_reset; }
-    QCheckBox* PreviewCheck() const { return m_preview; }
-    CStatusProgressControl* ProgressControl() const { return m_progress; }
-
-    // DataExchangeControls
-    std::string GetItemText(int id) const override;
-    void SetItemText(int id, const std::string& text) override;
-    int GetCheck(int id) const override;
-    void SetCheck(int id, int checked) override;
-    int GetRadioIndex(int firstId) const override;
-    void SetRadioIndex(int firstId, int index) override;
-    int GetListIndex(int id) const override;
-    void SetListIndex(int id, int index) override;
-    void FocusItem(int id) override;
 
     // EffectDlgWindow
     void SetSliderRange(int id, int min, int max) override;
@@ -53,15 +29,7 @@ public:
     void FillBlendModes(int comboId) override;
     int SelectBlendMode(int comboId, int mode) override;
     int BlendModeAt(int comboId, int index) const override;
-    void SetProgressStyle(int style) override;
-    CProgressCtrl* Progress() override;
-    void EnableAll(bool enable) override;
-    void ShowStatus(const std::string& text) override;
-    bool FocusInNumberEdit() const override;
-    void MoveTo(int x, int y) override;
     void Repaint() override;
-    bool ChooseColor(COLORREF& colour) override;
-    void DestroyWindow() override;
 
     void RefreshGradientPreviews(int count) override;
     POINT CentredOverMainWindow() const override;
@@ -77,36 +45,20 @@ public:
     CButtonCombo* Picker() const { return m_picker.get(); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     EffectDlgView(std::unique_ptr<CEffectDlg> dlg, const char* caption, QWidget* parent);
     QWidget* BuildParamRows();
-    QWidget* BuildButtons();
     // The up-down of a row's edit.
     QWidget* UpDown(const EffectParam& p, QLineEdit* edit);
     // The picker of a picker row, created over its placeholder.
     void CreatePicker(const EffectParam& p);
     void PlacePicker();
-    // Names a control and adds it to the controls that a run disables.
-    template <class W> W* Control(W* widget, int id);
 
-    std::unique_ptr<CEffectDlg> m_dlg;
     std::unique_ptr<CButtonCombo> m_picker;
     QWidget* m_pickerPlace = nullptr;
-    std::vector<QWidget*> m_controls;
-    std::vector<int> m_numberEdits;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
-    QPushButton* m_reset = nullptr;
-    QCheckBox* m_preview = nullptr;
-    CStatusProgressControl* m_progress = nullptr;
-    bool m_closing = false;
-    bool m_inCloseEvent = false;
 };

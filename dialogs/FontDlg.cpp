@@ -1,7 +1,5 @@
 #include "dialogs/FontDlg.h"
 
-#include "base/state/frame_globals.h"
-#include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
@@ -11,7 +9,6 @@
 
 CFontDlg::CFontDlg(CImageDoc* doc, int x, int y) : m_pDoc(doc), m_x(x), m_y(y)
 {
-    SetCommandLock(TRUE);
 }
 
 CFontDlg::~CFontDlg()
@@ -21,19 +18,15 @@ CFontDlg::~CFontDlg()
 
 void CFontDlg::OnDestroy()
 {
-    if (m_bDestroyed)
+    if (!m_hold.Release())
         return;
-    m_bDestroyed = TRUE;
     m_close = nullptr;
-    SetCommandLock(FALSE);
-    if (g_openEffectDialog == this)
-        g_openEffectDialog = nullptr;
 }
 
 void CFontDlg::OnOpened(std::function<void()> close)
 {
     m_close = std::move(close);
-    g_openEffectDialog = this;
+    m_hold.Open(this);
 }
 
 LRESULT CFontDlg::WindowProc(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/)

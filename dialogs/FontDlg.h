@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "dialogs/ModelessDialogHold.h"
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
 
@@ -55,5 +56,5 @@ private:
     CSprite* m_pLayer = nullptr;
     BOOL m_bFirstChange = TRUE;
     std::function<void()> m_close;
-    BOOL m_bDestroyed = FALSE;
+    ModelessDialogHold m_hold;
 };

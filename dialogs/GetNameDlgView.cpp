@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/modal_script.h"
+#include "dialogs/modal_view.h"
 #include "platform/message_box.h"
 #include "res/app_dialogs.h"
 
@@ -42,8 +42,5 @@ void GetNameDlgView::accept()
 
 int CGetNameDlg::DoModal()
 {
-    if (const auto& script = ModalScript<CGetNameDlg>::Current())
-        return script(*this);
-    GetNameDlgView view(*this, dynamic_cast<QWidget*>(GetParent()));
-    return view.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModalView<GetNameDlgView>(*this, dynamic_cast<QWidget*>(GetParent()));
 }

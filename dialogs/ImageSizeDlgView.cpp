@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/modal_script.h"
+#include "dialogs/modal_view.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "res/app_dialogs.h"
@@ -144,8 +144,5 @@ void ImageSizeDlgView::accept()
 
 int CImageSizeDlg::DoModal()
 {
-    if (const auto& script = ModalScript<CImageSizeDlg>::Current())
-        return script(*this);
-    ImageSizeDlgView view(*this, dynamic_cast<QWidget*>(GetParent()));
-    return view.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModalView<ImageSizeDlgView>(*this, dynamic_cast<QWidget*>(GetParent()));
 }

@@ -82,30 +82,22 @@ LevelDlgView::LevelDlgView(std::unique_ptr<CLevelDlg> dlg, QWidget* parent)
     outputRow->addWidget(m_edits[3]);
     left->addLayout(outputRow);
 
-    auto* buttons = new QVBoxLayout;
-    layout->addLayout(buttons);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_auto = new QPushButton(QStringLiteral("Auto"), this);
-    m_reset = new QPushButton(QStringLiteral("Reset"), this);
-    m_load = new QPushButton(QStringLiteral("Load"), this);
-    m_save = new QPushButton(QStringLiteral("Save"), this);
-    m_ok->setDefault(true);
-    for (QPushButton* button : {m_ok, m_cancel, m_auto, m_reset, m_load, m_save})
-        buttons->addWidget(button);
-    auto* droppers = new QHBoxLayout;
-    auto* group = new QButtonGroup(this);
-    for (int mode = 0; mode < 3; ++mode) {
-        m_eyedroppers[mode] = new QToolButton(this);
-        m_eyedroppers[mode]->setCheckable(true);
-        m_eyedroppers[mode]->setIcon(EyedropperIcon(mode));
-        group->addButton(m_eyedroppers[mode], mode);
-        droppers->addWidget(m_eyedroppers[mode]);
-    }
-    buttons->addLayout(droppers);
-    m_preview = new QCheckBox(QStringLiteral("Preview"), this);
-    buttons->addWidget(m_preview);
-    buttons->addStretch();
+    QButtonGroup* group = nullptr;
+    const auto addEyedroppers = [&](QVBoxLayout* column) {
+        auto* droppers = new QHBoxLayout;
+        group = new QButtonGroup(this);
+        for (int mode = 0; mode < 3; ++mode) {
+            m_eyedroppers[mode] = new QToolButton(this);
+            m_eyedroppers[mode]->setCheckable(true);
+            m_eyedroppers[mode]->setIcon(EyedropperIcon(mode));
+            group->addButton(m_eyedroppers[mode], mode);
+            droppers->addWidget(m_eyedroppers[mode]);
+        }
+        column->addLayout(droppers);
+    };
+    AddButtonColumn(layout,
+                    {{"Auto", &m_auto}, {"Reset", &m_reset}, {"Load", &m_load}, {"Save", &m_save}},
+                    addEyedroppers);
 
     connect(m_channel, &QComboBox::currentIndexChanged, this,
             [d](int index) { d->OnChannelChange(index); });
@@ -115,13 +107,10 @@ LevelDlgView::LevelDlgView(std::unique_ptr<CLevelDlg> dlg, QWidget* parent)
     connect(m_edits[3], &QSpinBox::valueChanged, this, [d](int v) { d->OnHighOutputChange(v); });
     connect(m_gamma, &QDoubleSpinBox::valueChanged, this, [d](double v) { d->OnGammaChange(v); });
     connect(group, &QButtonGroup::idClicked, this, [d](int mode) { d->OnEyedropper(mode); });
-    connect(m_preview, &QCheckBox::toggled, this, [d](bool on) { d->OnPreviewCheck(on); });
     connect(m_auto, &QPushButton::clicked, this, [d] { d->OnAuto(); });
     connect(m_reset, &QPushButton::clicked, this, [d] { d->OnReset(); });
     connect(m_load, &QPushButton::clicked, this, [d] { d->OnLoad(); });
     connect(m_save, &QPushButton::clicked, this, [d] { d->OnSave(); });
-    connect(m_ok, &QPushButton::clicked, this, [d] { d->OnOK(); });
-    connect(m_cancel, &QPushButton::clicked, this, [d] { d->OnCancel(); });
 }
 
 void LevelDlgView::Refresh(int flags)
@@ -129,7 +118,7 @@ void LevelDlgView::Refresh(int flags)
     const CLevelDlg& d = *m_dlg;
     {
         const QSignalBlocker b0(m_edits[0]), b1(m_edits[1]), b2(m_edits[2]), b3(m_edits[3]),
-            bg(m_gamma), bc(m_channel), bp(m_preview);
+            bg(m_gamma), bc(m_channel), bp(PreviewCheck());
         if (flags & LEVELS_UPDATE_LOW_INPUT)
             m_edits[0]->setValue(d.m_nLowInput);
         if (flags & LEVELS_UPDATE_HIGH_INPUT)
@@ -142,7 +131,7 @@ void LevelDlgView::Refresh(int flags)
             m_gamma->setValue(d.m_fGamma);
         if (d.m_nChannel < m_channel->count())
             m_channel->setCurrentIndex(d.m_nChannel);
-        m_preview->setChecked(d.IsPreviewOn());
+        PreviewCheck()->setChecked(d.IsPreviewOn());
     }
     m_histogram->update();
     m_inputStrip->update();

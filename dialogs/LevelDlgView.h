@@ -28,7 +28,7 @@ public:
     {
         return ChooseSettingsFile(load, folder, extension, path);
     }
-    void DestroyWindow() override { DestroyDialogWindow(); }
+    void DestroyWindow() override { CloseDialogWindow(); }
 
     CLevelDlg& Dlg() const { return *m_dlg; }
     QComboBox* ChannelCombo() const { return m_channel; }
@@ -40,11 +40,8 @@ public:
     HistogramWidgetView* Histogram() const { return m_histogram; }
     // Black, grey and white point.
     QToolButton* Eyedropper(int mode) const { return m_eyedroppers[mode]; }
-    QCheckBox* PreviewCheck() const { return m_preview; }
     QPushButton* AutoButton() const { return m_auto; }
     QPushButton* ResetButton() const { return m_reset; }
-    QPushButton* OkButton() const { return m_ok; }
-    QPushButton* CancelButton() const { return m_cancel; }
 
 private:
     std::unique_ptr<CLevelDlg> m_dlg;
@@ -55,13 +52,10 @@ private:
     SliderStripView* m_inputStrip = nullptr;
     SliderStripView* m_outputStrip = nullptr;
     QToolButton* m_eyedroppers[3] = {};
-    QCheckBox* m_preview = nullptr;
     QPushButton* m_auto = nullptr;
     QPushButton* m_reset = nullptr;
     QPushButton* m_load = nullptr;
     QPushButton* m_save = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
 
 // The levels dialog over a new dialog state, shown as a child window of `parent`.

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/modal_script.h"
+#include "dialogs/modal_view.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "res/app_dialogs.h"
@@ -125,8 +125,5 @@ void NewImageDlgView::accept()
 
 int CNewImageDlg::DoModal()
 {
-    if (const auto& script = ModalScript<CNewImageDlg>::Current())
-        return script(*this);
-    NewImageDlgView view(*this, dynamic_cast<QWidget*>(GetParent()));
-    return view.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModalView<NewImageDlgView>(*this, dynamic_cast<QWidget*>(GetParent()));
 }

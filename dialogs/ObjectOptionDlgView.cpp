@@ -13,7 +13,7 @@
 
 #include "controls/NumSpinCtrl.h"
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/modal_script.h"
+#include "dialogs/modal_view.h"
 #include "platform/help_topic.h"
 #include "platform/message_box.h"
 #include "res/document_dialogs.h"
@@ -104,8 +104,5 @@ void ObjectOptionDlgView::FocusItem(int id)
 
 int CObjectOptionDlg::DoModal()
 {
-    if (const auto& script = ModalScript<CObjectOptionDlg>::Current())
-        return script(*this);
-    ObjectOptionDlgView view(*this, dynamic_cast<QWidget*>(GetParent()));
-    return view.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModalView<ObjectOptionDlgView>(*this, dynamic_cast<QWidget*>(GetParent()));
 }

@@ -31,23 +31,11 @@ PosterizeDlgView::PosterizeDlgView(std::unique_ptr<CPosterizeDlg> dlg, QWidget* 
     left->addWidget(m_slider);
     left->addStretch();
 
-    auto* buttons = new QVBoxLayout;
-    layout->addLayout(buttons);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_ok->setDefault(true);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    m_preview = new QCheckBox(QStringLiteral("Preview"), this);
-    buttons->addWidget(m_preview);
-    buttons->addStretch();
+    AddButtonColumn(layout);
 
     connect(m_levels, &QSpinBox::valueChanged, this, [d](int v) { d->OnLevelsEdit(v); });
     connect(m_slider, &CMySliderControl::scrolled, this,
             [d](int code, int position) { d->OnSlider(code, position); });
-    connect(m_preview, &QCheckBox::toggled, this, [d](bool on) { d->OnPreviewCheck(on); });
-    connect(m_ok, &QPushButton::clicked, this, [d] { d->OnOK(); });
-    connect(m_cancel, &QPushButton::clicked, this, [d] { d->OnCancel(); });
 }
 
 void PosterizeDlgView::ShowLevels(bool edit, bool slider)

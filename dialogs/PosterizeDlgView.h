@@ -19,23 +19,17 @@ public:
     void MoveTo(int x, int y) override { move(x, y); }
     void EnableControls(bool enable) override { EnableChildren(enable, nullptr); }
     bool ChooseFile(bool, const std::string&, const char*, std::string&) override { return false; }
-    void DestroyWindow() override { DestroyDialogWindow(); }
+    void DestroyWindow() override { CloseDialogWindow(); }
     bool FocusInNumberEdit() const override;
 
     CPosterizeDlg& Dlg() const { return *m_dlg; }
     QSpinBox* LevelsEdit() const { return m_levels; }
     CMySliderControl* Slider() const { return m_slider; }
-    QCheckBox* PreviewCheck() const { return m_preview; }
-    QPushButton* OkButton() const { return m_ok; }
-    QPushButton* CancelButton() const { return m_cancel; }
 
 private:
     std::unique_ptr<CPosterizeDlg> m_dlg;
     QSpinBox* m_levels = nullptr;
     CMySliderControl* m_slider = nullptr;
-    QCheckBox* m_preview = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
 
 // The posterize dialog over a new state, shown as a child window of `parent`.

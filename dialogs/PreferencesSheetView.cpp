@@ -13,6 +13,7 @@
 #include "controls/ColorSwatchButton.h"
 #include "dialogs/PreferencePageView.h"
 #include "dialogs/modal_script.h"
+#include "dialogs/modal_view.h"
 #include "platform/help_topic.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
@@ -191,10 +192,7 @@ void PreferencesSheetView::accept()
 
 int CPreferencesSheet::DoModal()
 {
-    if (const auto& script = ModalScript<CPreferencesSheet>::Current())
-        return script(*this);
-    PreferencesSheetView view(*this, dynamic_cast<QWidget*>(GetParent()));
-    return view.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModalView<PreferencesSheetView>(*this, dynamic_cast<QWidget*>(GetParent()));
 }
 
 void PreferencesSheetView::keyPressEvent(QKeyEvent* event)

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/state/frame_globals.h"
 #include "controls/ProgressLayout.h"
 #include "dialogs/BrowserPreview.h"
 #include "dialogs/DialogPosition.h"
 #include "dialogs/ProgressMessages.h"
-#include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "effects/command_executor.h"
-#include "effects/effect_status.h"
+#include "document/effect_status.h"
 #include "effects/layer_style_commands.h"
 #include "image/DibImage.h"
 #include "res/command_ids.h"
@@ -55,7 +53,6 @@ int RunStyle(CImageDoc& doc, UINT id, HWND status, CProgressCtrl* progress)
 
 CPreviewFilterDlg::CPreviewFilterDlg(HWND /*parent*/, CImageDoc* doc) : m_pDoc(doc)
 {
-    SetCommandLock(TRUE);
 }
 
 CPreviewFilterDlg::~CPreviewFilterDlg()
@@ -80,19 +77,15 @@ BOOL CPreviewFilterDlg::OnInitDialog(PreviewFilterDlgWindow& window)
     m_pWindow->ShowCommandTree(m_tree);
     if (saved.onScreen)
         m_pWindow->MoveTo(saved.point.x, saved.point.y);
-    g_openEffectDialog = this;
+    m_hold.Open(this);
     return TRUE;
 }
 
 void CPreviewFilterDlg::OnDestroy()
 {
-    if (m_bDestroyed)
+    if (!m_hold.Release())
         return;
-    m_bDestroyed = TRUE;
     m_pWindow = nullptr;
-    SetCommandLock(FALSE);
-    if (g_openEffectDialog == this)
-        g_openEffectDialog = nullptr;
 }
 
 LRESULT CPreviewFilterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dialogs/CommandCatalogue.h"
+#include "dialogs/ModelessDialogHold.h"
 #include "platform/progress.h"
 #include "platform/window_messages.h"
 
@@ -95,5 +96,5 @@ private:
     PreviewFilterDlgWindow* m_pWindow = nullptr;
     CommandTree m_tree;
     int m_nCurrent = -1;
-    BOOL m_bDestroyed = FALSE;
+    ModelessDialogHold m_hold;
 };

@@ -1,9 +1,7 @@
 #include "dialogs/PreviewFilterDlgView.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -33,11 +31,8 @@ PreviewFilterDlgView* PreviewFilterDlgView::Open(std::unique_ptr<CPreviewFilterD
 
 PreviewFilterDlgView::PreviewFilterDlgView(std::unique_ptr<CPreviewFilterDlg> dlg,
                                            QWidget* parent)
-    : QDialog(parent), m_dlg(std::move(dlg))
+    : ModelessDlgView(kFiltersBrowserCaption, parent), m_dlg(std::move(dlg))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(QString::fromUtf8(kFiltersBrowserCaption));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     m_tree = new QTreeWidget(this);
@@ -148,39 +143,4 @@ void PreviewFilterDlgView::SelectTreeCommand(int commandId)
 void PreviewFilterDlgView::MoveTo(int x, int y)
 {
     move(x, y);
-}
-
-void PreviewFilterDlgView::DestroyWindow()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_dlg->OnDestroy();
-    if (!m_inCloseEvent)
-        close();
-}
-
-void PreviewFilterDlgView::reject()
-{
-    if (m_closing)
-        QDialog::reject();
-    else
-        m_dlg->OnClose();
-}
-
-void PreviewFilterDlgView::closeEvent(QCloseEvent* event)
-{
-    if (!m_closing) {
-        m_inCloseEvent = true;
-        m_dlg->OnClose();
-        m_inCloseEvent = false;
-    }
-    QDialog::closeEvent(event);
-}
-
-void PreviewFilterDlgView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (isVisible())
-        m_dlg->OnMoved(x(), y());
 }

@@ -5,17 +5,17 @@
 
 #include <memory>
 
-#include <QDialog>
 #include <QSize>
 
 #include "dialogs/PreviewFilterDlg.h"
+#include "dialogs/ModelessDlgView.h"
 
 class CBitmapCtrl;
 class CStatusProgressControl;
 class QPushButton;
 class QTreeWidget;
 
-class PreviewFilterDlgView : public QDialog, public PreviewFilterDlgWindow {
+class PreviewFilterDlgView : public ModelessDlgView, public PreviewFilterDlgWindow {
 public:
     // Builds the window, runs the dialog's OnInitDialog and shows it.
     static PreviewFilterDlgView* Open(std::unique_ptr<CPreviewFilterDlg> dlg,
@@ -40,13 +40,12 @@ public:
     void ShowCommandTree(const CommandTree& tree) override;
     void SelectTreeCommand(int commandId) override;
     void MoveTo(int x, int y) override;
-    void DestroyWindow() override;
-
-    void reject() override;
+    void DestroyWindow() override { CloseDialogWindow(); }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    void CancelDialog() override { m_dlg->OnClose(); }
+    void DialogDestroyed() override { m_dlg->OnDestroy(); }
+    void DialogMoved(int x, int y) override { m_dlg->OnMoved(x, y); }
 
 private:
     PreviewFilterDlgView(std::unique_ptr<CPreviewFilterDlg> dlg, QWidget* parent);
@@ -58,6 +57,4 @@ private:
     CStatusProgressControl* m_progress = nullptr;
     QWidget* m_buttons = nullptr;
     QSize m_shownSize; // of the picture in the preview area; empty when none
-    bool m_closing = false;
-    bool m_inCloseEvent = false;
 };

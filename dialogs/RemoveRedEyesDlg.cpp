@@ -4,7 +4,6 @@
 #include "base/state/frame_globals.h"
 #include "controls/ProgressLayout.h"
 #include "dialogs/DialogPosition.h"
-#include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "document/RedEyeArea.h"
 #include "res/filter_dialogs.h"
@@ -14,7 +13,6 @@
 RemoveRedEyesDlg::RemoveRedEyesDlg(HWND /*parent*/, CImageDoc* doc)
     : m_pDoc(doc), m_threshold(GetProfileInt(kSection, "threshold", 50))
 {
-    SetCommandLock(TRUE);
     red_eye_forget_area();
 }
 
@@ -35,19 +33,15 @@ BOOL RemoveRedEyesDlg::OnInitDialog(RemoveRedEyesWindow& window)
     if (saved.onScreen)
         m_pWindow->MoveTo(saved.point.x, saved.point.y);
     m_bInitialised = TRUE;
-    g_openEffectDialog = this;
+    m_hold.Open(this);
     return TRUE;
 }
 
 void RemoveRedEyesDlg::OnDestroy()
 {
-    if (m_bDestroyed)
+    if (!m_hold.Release())
         return;
-    m_bDestroyed = TRUE;
     m_pWindow = nullptr;
-    SetCommandLock(FALSE);
-    if (g_openEffectDialog == this)
-        g_openEffectDialog = nullptr;
 }
 
 LRESULT RemoveRedEyesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM /*lParam*/)
@@ -166,7 +160,7 @@ void RemoveRedEyesDlg::OnMoved(int x, int y)
 
 void RemoveRedEyesDlg::OnOK()
 {
-    if (m_bDestroyed || !UpdateData(TRUE))
+    if (m_hold.IsReleased() || !UpdateData(TRUE))
         return;
     // Enter in the threshold edit re-runs and keeps the dialog open.
     if (m_pWindow && m_pWindow->FocusInThreshold()) {
@@ -180,7 +174,7 @@ void RemoveRedEyesDlg::OnOK()
 
 void RemoveRedEyesDlg::OnCancel()
 {
-    if (m_bDestroyed)
+    if (m_hold.IsReleased())
         return;
     if (!IsRectEmpty(g_lastRedEyeRect))
         UndoLastArea();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/DataExchange.h"
+#include "dialogs/ModelessDialogHold.h"
 #include "platform/progress.h"
 #include "platform/window_messages.h"
 
@@ -73,5 +74,5 @@ private:
     BOOL m_bApplied = FALSE;
     BOOL m_bInitialised = FALSE;
     BOOL m_bBusy = FALSE;
-    BOOL m_bDestroyed = FALSE;
+    ModelessDialogHold m_hold;
 };

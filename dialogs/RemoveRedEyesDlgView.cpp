@@ -1,11 +1,9 @@
 #include "dialogs/RemoveRedEyesDlgView.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMoveEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -43,11 +41,8 @@ RemoveRedEyesDlgView* RemoveRedEyesDlgView::Open(std::unique_ptr<RemoveRedEyesDl
 }
 
 RemoveRedEyesDlgView::RemoveRedEyesDlgView(std::unique_ptr<RemoveRedEyesDlg> dlg, QWidget* parent)
-    : QDialog(parent), m_dlg(std::move(dlg))
+    : ModelessDlgView(RemoveRedEyesDlg::kCaption, parent), m_dlg(std::move(dlg))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setWindowTitle(QString::fromUtf8(RemoveRedEyesDlg::kCaption));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* grid = new QGridLayout;
@@ -158,43 +153,7 @@ void RemoveRedEyesDlgView::MoveTo(int x, int y)
     move(x, y);
 }
 
-void RemoveRedEyesDlgView::DestroyWindow()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_dlg->OnDestroy();
-    if (!m_inCloseEvent)
-        close();
-}
-
 LRESULT RemoveRedEyesDlgView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return m_dlg->WindowProc(message, wParam, lParam);
-}
-
-void RemoveRedEyesDlgView::reject()
-{
-    if (m_closing)
-        QDialog::reject();
-    else
-        m_dlg->OnCancel();
-}
-
-void RemoveRedEyesDlgView::closeEvent(QCloseEvent* event)
-{
-    // A close from outside (the title bar, the frame) is a Cancel.
-    if (!m_closing) {
-        m_inCloseEvent = true;
-        m_dlg->OnCancel();
-        m_inCloseEvent = false;
-    }
-    QDialog::closeEvent(event);
-}
-
-void RemoveRedEyesDlgView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (isVisible())
-        m_dlg->OnMoved(x(), y());
 }

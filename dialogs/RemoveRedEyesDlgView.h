@@ -5,8 +5,7 @@
 
 #include <memory>
 
-#include <QDialog>
-
+#include "dialogs/ModelessDlgView.h"
 #include "dialogs/RemoveRedEyesDlg.h"
 
 class CMySliderControl;
@@ -15,7 +14,9 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-class RemoveRedEyesDlgView : public QDialog, public RemoveRedEyesWindow, public MessageTarget {
+class RemoveRedEyesDlgView : public ModelessDlgView,
+                             public RemoveRedEyesWindow,
+                             public MessageTarget {
 public:
     // Builds the window, runs the dialog's OnInitDialog and shows it.
     static RemoveRedEyesDlgView* Open(std::unique_ptr<RemoveRedEyesDlg> dlg,
@@ -50,14 +51,14 @@ public:
     void ShowStatus(const std::string& text) override;
     bool FocusInThreshold() const override;
     void MoveTo(int x, int y) override;
-    void DestroyWindow() override;
+    void DestroyWindow() override { CloseDialogWindow(); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    void CancelDialog() override { m_dlg->OnCancel(); }
+    void DialogDestroyed() override { m_dlg->OnDestroy(); }
+    void DialogMoved(int x, int y) override { m_dlg->OnMoved(x, y); }
 
 private:
     RemoveRedEyesDlgView(std::unique_ptr<RemoveRedEyesDlg> dlg, QWidget* parent);
@@ -69,6 +70,4 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     CStatusProgressControl* m_progress = nullptr;
-    bool m_closing = false;
-    bool m_inCloseEvent = false;
 };

@@ -1,6 +1,6 @@
 #include "dialogs/SaveOptionDlgs.h"
 
-#include "formats/ImageFormatRegistry.h"
+#include "image/ImageFormatRegistry.h"
 #include "platform/message_box.h"
 #include "res/save_dialogs.h"
 

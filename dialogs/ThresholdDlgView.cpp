@@ -42,24 +42,11 @@ ThresholdDlgView::ThresholdDlgView(std::unique_ptr<CThresholdDlg> dlg, QWidget* 
     range->addWidget(m_to);
     left->addLayout(range);
 
-    auto* buttons = new QVBoxLayout;
-    layout->addLayout(buttons);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_reset = new QPushButton(QStringLiteral("Reset"), this);
-    m_ok->setDefault(true);
-    for (QPushButton* button : {m_ok, m_cancel, m_reset})
-        buttons->addWidget(button);
-    m_preview = new QCheckBox(QStringLiteral("Preview"), this);
-    buttons->addWidget(m_preview);
-    buttons->addStretch();
+    AddButtonColumn(layout, {{"Reset", &m_reset}});
 
     connect(m_from, &QSpinBox::valueChanged, this, [d](int v) { d->OnLowChange(v); });
     connect(m_to, &QSpinBox::valueChanged, this, [d](int v) { d->OnHighChange(v); });
-    connect(m_preview, &QCheckBox::toggled, this, [d](bool on) { d->OnPreviewCheck(on); });
     connect(m_reset, &QPushButton::clicked, this, [d] { d->OnReset(); });
-    connect(m_ok, &QPushButton::clicked, this, [d] { d->OnOK(); });
-    connect(m_cancel, &QPushButton::clicked, this, [d] { d->OnCancel(); });
 }
 
 void ThresholdDlgView::Refresh(int)

@@ -20,7 +20,7 @@ public:
     void MoveTo(int x, int y) override { move(x, y); }
     void EnableControls(bool enable) override;
     bool ChooseFile(bool, const std::string&, const char*, std::string&) override { return false; }
-    void DestroyWindow() override { DestroyDialogWindow(); }
+    void DestroyWindow() override { CloseDialogWindow(); }
     bool FocusInNumberEdit() const override;
 
     CThresholdDlg& Dlg() const { return *m_dlg; }
@@ -28,10 +28,7 @@ public:
     QSpinBox* ToEdit() const { return m_to; }
     HistogramWidgetView* Histogram() const { return m_histogram; }
     SliderStripView* Strip() const { return m_strip; }
-    QCheckBox* PreviewCheck() const { return m_preview; }
     QPushButton* ResetButton() const { return m_reset; }
-    QPushButton* OkButton() const { return m_ok; }
-    QPushButton* CancelButton() const { return m_cancel; }
 
 private:
     std::unique_ptr<CThresholdDlg> m_dlg;
@@ -39,10 +36,7 @@ private:
     SliderStripView* m_strip = nullptr;
     QSpinBox* m_from = nullptr;
     QSpinBox* m_to = nullptr;
-    QCheckBox* m_preview = nullptr;
     QPushButton* m_reset = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
 
 // The threshold dialog over a new state, shown as a child window of `parent`.

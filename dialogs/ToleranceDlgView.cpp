@@ -9,7 +9,7 @@
 #include "controls/MySliderControl.h"
 #include "controls/NumSpinCtrl.h"
 #include "dialogs/DialogPlacement.h"
-#include "dialogs/modal_script.h"
+#include "dialogs/modal_view.h"
 #include "platform/message_box.h"
 
 ToleranceDlgView::ToleranceDlgView(CToleranceDlg& dlg, QWidget* parent) : QDialog(parent), m_dlg(dlg)
@@ -78,8 +78,5 @@ void ToleranceDlgView::FocusItem(int id)
 
 int CToleranceDlg::DoModal()
 {
-    if (const auto& script = ModalScript<CToleranceDlg>::Current())
-        return script(*this);
-    ToleranceDlgView view(*this, dynamic_cast<QWidget*>(GetParent()));
-    return view.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModalView<ToleranceDlgView>(*this, dynamic_cast<QWidget*>(GetParent()));
 }

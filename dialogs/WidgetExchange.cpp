@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalBlocker>
 
 #include "controls/dialog_items.h"
@@ -32,6 +33,25 @@ void WidgetExchange::SetCheck(int id, int checked)
     if (auto* box = qobject_cast<QCheckBox*>(GetDlgItem(&m_window, id))) {
         const QSignalBlocker block(box);
         box->setChecked(checked != 0);
+    }
+}
+
+int WidgetExchange::GetRadioIndex(int firstId) const
+{
+    for (int i = 0;; ++i) {
+        const auto* radio = qobject_cast<QRadioButton*>(GetDlgItem(&m_window, firstId + i));
+        if (!radio)
+            return -1;
+        if (radio->isChecked())
+            return i;
+    }
+}
+
+void WidgetExchange::SetRadioIndex(int firstId, int index)
+{
+    if (auto* radio = qobject_cast<QRadioButton*>(GetDlgItem(&m_window, firstId + index))) {
+        const QSignalBlocker block(radio);
+        radio->setChecked(true);
     }
 }
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "document/selection/boundary.h"
 #include "platform/archive_object.h"
 #include "platform/win_types.h"
-#include "selection/boundary.h"
 
 class CChannel;
 class CDibImage;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "document/Channel.h"
+#include "image/DibImage.h"
 #include "pixel/pixel_region.h"
 
 BOOL CChannel::GetBoundarySegments(BoundarySegment** inner, BoundarySegment** outer,

@@ -5,6 +5,7 @@
 #include "document/Channel.h"
 #include "document/MaskBlocks.h"
 #include "document/Sprite.h"
+#include "image/DibImage.h"
 #include "pixel/mask_morphology.h"
 #include "pixel/pixel_region.h"
 #include "pixel/region_ops.h"

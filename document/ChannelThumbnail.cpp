@@ -3,7 +3,7 @@
 
 #include "document/Channel.h"
 #include "image/DibImage.h"
-#include "pixel/preview_cache.h"
+#include "image/preview_cache.h"
 
 CDibImage* CChannel::GetThumbnail(int width, int height)
 {

@@ -11,6 +11,7 @@
 #include "document/PathRecord.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "document/document_image_sink.h"
 #include "formats/MetadataBlock.h"
 #include "image/DibImage.h"
 #include "res/command_ids.h"
@@ -33,6 +34,12 @@ ScreenResolution GetScreenResolution()
     return {GetScreenMetrics().dpiX, GetScreenMetrics().dpiY};
 }
 
+std::vector<CImageDoc::CommandSet>& CommandSetsAbove()
+{
+    static std::vector<CImageDoc::CommandSet> sets;
+    return sets;
+}
+
 template <class T> void DeleteAllOf(std::vector<T*>& list)
 {
     std::vector<T*> items;
@@ -42,36 +49,40 @@ template <class T> void DeleteAllOf(std::vector<T*>& list)
 }
 } // namespace
 
+void CImageDoc::AddCommandSet(CommandSet set)
+{
+    std::vector<CommandSet>& sets = CommandSetsAbove();
+    if (std::find(sets.begin(), sets.end(), set) == sets.end())
+        sets.push_back(set);
+}
+
 CImageDoc::CImageDoc()
     : m_pLayers(std::make_unique<CSpriteList>()),
       m_pOptimizeDlg(std::make_unique<COptimizeDlg>(this))
 {
     m_pLayers->SetDocument(this);
+    InstallDocumentImageSink();
     RegisterCommands();
     RegisterOpenCommands();
     RegisterSaveCommands();
     RegisterLayerCommands();
     RegisterSelectionCommands();
-    RegisterFilterCommands();
-    RegisterBrowserAndBatchCommands();
-    RegisterLayerStyleCommands();
     RegisterCorrectionCommands();
     RegisterAlignCommands();
     RegisterCanvasCommands();
     RegisterOrientationCommands();
     RegisterScaleCommands();
-    RegisterPanoramaCommand();
     RegisterCollageCommand();
     RegisterLayerMenuCommands();
     RegisterQuickMaskCommands();
     RegisterGuideCommands();
-    RegisterDarkroomCommands();
     RegisterTextLayerCommands();
     RegisterDuplicateCommand();
     RegisterFileCommands();
     RegisterChannelCommands();
-    RegisterFillCommand();
     RegisterLayerLocationCommand();
+    for (CommandSet set : CommandSetsAbove())
+        (this->*set)();
     m_nSerial = ++g_lastSerialNumber;
     ResetState();
 }

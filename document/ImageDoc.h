@@ -89,6 +89,35 @@ public:
     CImageDoc(const CImageDoc&) = delete;
     CImageDoc& operator=(const CImageDoc&) = delete;
 
+    // --- The levels above the document ----------------------------------------------------
+    // The tools, the adjustments and the effects hold commands of the document that run
+    // their routines. Each level adds its command sets and listeners once at start-up; every
+    // document made afterwards registers the sets after its own. Adding one again changes
+    // nothing.
+    using CommandSet = void (CImageDoc::*)();
+    static void AddCommandSet(CommandSet set);
+    // Told of every document that closes, after its palettes and dialogs.
+    using ClosingListener = void (*)(CImageDoc* doc);
+    static void AddClosingListener(ClosingListener listener);
+    // The sets of the tools: Edit > Fill, Panorama Blend Layers and Convert Selection to
+    // Path, whose rule asks for the current tool (tools/fill_command.cpp,
+    // tools/panorama_command.cpp, tools/path/select_to_path_command.cpp).
+    void RegisterFillCommand();
+    void RegisterPanoramaCommand();
+    void RegisterSelectToPathCommand();
+    // The sets of the adjustments: the Darkroom panel's commands and Auto Levels
+    // (adjust/darkroom_commands.cpp, adjust/auto_levels_command.cpp).
+    void RegisterDarkroomCommands();
+    void RegisterAutoLevelsCommand();
+    // The sets of the effects (effects/): the filter, effect and colour preset commands
+    // (filter_commands.cpp), the browsers and the batch (browser_batch_commands.cpp), the
+    // Layer Styles commands (layer_style_commands.cpp) and Auto Local Contrast
+    // (auto_local_contrast_command.cpp).
+    void RegisterFilterCommands();
+    void RegisterBrowserAndBatchCommands();
+    void RegisterLayerStyleCommands();
+    void RegisterAutoLocalContrastCommand();
+
     // --- Contents ---------------------------------------------------------------------------
     // Tells the palettes the document closes, then frees layers, undo and redo steps,
     // composites, channels, retired layers, metadata and guides, and resets the state.
@@ -159,7 +188,7 @@ public:
     // are trimmed as asked; FALSE, after saying so, when nothing is to be trimmed.
     BOOL TrimActiveLayer(const TrimRequest& request);
 
-    // --- Panorama (ImageDocPanorama.cpp) --------------------------------------------------
+    // --- Panorama (tools/panorama_command.cpp) ---------------------------------------------
     // The layers laid out in a row by the "panorama" settings, the canvas grown to hold them
     // and the lower layers faded out across the overlaps, as the group "Panorama". FALSE
     // without layers.
@@ -874,7 +903,7 @@ public:
     void OnAutoLocalContrast();
     // "Darkroom...": shows the main frame's Darkroom panel for this document, which opens
     // the undo group "Darkroom" that the panel closes; nothing while it is shown already
-    // (ImageDocDarkroom.cpp).
+    // (adjust/darkroom_commands.cpp).
     void OnDarkroom();
     // The panel's commands: the layer-pixel rule, and a panel to show.
     void UpdateDarkroomCommand(CCmdUI* ui);
@@ -971,7 +1000,6 @@ private:
     void RegisterLayerMenuCommands();
     void RegisterQuickMaskCommands();
     void RegisterGuideCommands();
-    void RegisterDarkroomCommands();
     void RegisterTextLayerCommands();
     void RegisterDuplicateCommand();
     void RegisterChannelCommands();
@@ -982,8 +1010,7 @@ private:
     // Makes sure the file on disk can be mailed: Save As for an image without a file, the
     // save question for a modified one. FALSE when the command is to end.
     BOOL SaveForMail();
-    // Edit > Fill and Layer > Location (ImageDocFill.cpp, ImageDocLayerLocation.cpp).
-    void RegisterFillCommand();
+    // Layer > Location (ImageDocLayerLocation.cpp).
     void RegisterLayerLocationCommand();
     void OnFill();
     void OnLayerNew();
@@ -1002,8 +1029,6 @@ private:
     // The selection-from-layer commands of ImageDocSelectionCommands.cpp; the rule of
     // "Select Transparency" also serves "Remove Alpha Channel".
     void RegisterSelectionCommands();
-    // The filter, effect and colour preset commands (effects/filter_commands.cpp).
-    void RegisterFilterCommands();
     // The photo finishing commands that run at once (effects/finishing_commands.cpp): each
     // needs an active layer image (a frame says "No active layer!" without one), prepares the
     // layer, becomes the last filter and runs its recipe without status or progress.
@@ -1018,11 +1043,6 @@ private:
     void OnVintageMatte();
     // "Old Photo" (adjust/old_photo.h).
     void OnOldPhoto();
-    // "Filters B&rowser...", "Styles Browser..." and "&Batch for Active Image..."
-    // (effects/browser_batch_commands.cpp).
-    void RegisterBrowserAndBatchCommands();
-    // The Layer Styles commands (effects/layer_style_commands.cpp).
-    void RegisterLayerStyleCommands();
     void OnUpdateSelectTransparency(CCmdUI* ui);
     // The one-click corrections of ImageDocCorrections.cpp.
     void RegisterCorrectionCommands();
@@ -1030,7 +1050,6 @@ private:
     void RegisterCanvasCommands();
     void RegisterOrientationCommands();
     void RegisterScaleCommands();
-    void RegisterPanoramaCommand();
     void RegisterCollageCommand();
     // Runs `filter` on the active image (`layerPixels`: the layer's own pixels) through the
     // effects' in-place road: the selection's bounds written back through the mask, one undo

@@ -12,15 +12,16 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "document/transform/transform_place.h"
 #include "image/DibImage.h"
 #include "image/ops/trim_frame.h"
 #include "pixel/pixel_region.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
+#include "platform/work_progress.h"
 #include "res/canvas_strings.h"
 #include "res/command_ids.h"
 #include "res/layer_strings.h"
-#include "selection/transform_place.h"
 
 namespace {
 
@@ -170,6 +171,8 @@ void CImageDoc::ResizeCanvas(int width, int height, int offsetX, int offsetY,
 {
     if (width < 1 || height < 1)
         return;
+    CWaitCursor wait;
+    ProgressOrWork(nullptr);
     const BOOL record = undoNameId != 0;
     if (record)
         BeginUndoGroup(undoNameId);
@@ -217,6 +220,7 @@ BOOL CImageDoc::TrimActiveLayer(const TrimRequest& request)
     BOOL found = FALSE;
     if (image) {
         CWaitCursor wait;
+        ProgressOrWork(nullptr);
         found = image->FindTrimRect(&wholeImage, request.basis, request.sides, request.tolerance,
                                     &kept);
     }
@@ -302,7 +306,6 @@ void CImageDoc::RegisterCanvasCommands()
             return;
         const COLORREF colour = request.content == 1 ? g_backgroundColor : RGB(255, 255, 255);
         const BYTE fill[4] = {GetBValue(colour), GetGValue(colour), GetRValue(colour), 255};
-        CWaitCursor wait;
         ResizeCanvas(request.width, request.height,
                      AnchorOffset(request.position / 3, m_nWidth, request.width),
                      AnchorOffset(request.position % 3, m_nHeight, request.height), FALSE,

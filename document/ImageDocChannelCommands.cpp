@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "adjust/curves.h"
+#include "image/desaturate_lightness.h"
+#include "pixel/red_eye_pixels.h"
 #include "document/Channel.h"
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"

@@ -1,19 +1,17 @@
 // The one-click corrections of the active image: black and white, invert, auto contrast, auto
-// stretch channels, equalize, reduce noise, auto local contrast and auto levels. All but the
-// last two run through one frame that filters the whole image, or a copy of the selection's
-// bounds written back through the selection, as one undo step.
+// stretch channels, equalize, reduce noise, auto gamma and auto colour. Each runs through one
+// frame that filters the whole image, or a copy of the selection's bounds written back
+// through the selection, as one undo step. Auto Levels and Auto Local Contrast run routines
+// of the levels above the document, which register them.
 
-#include "adjust/levels.h"
 #include "document/ImageDoc.h"
-#include "effects/effect_roads.h"
-#include "effects/last_filter.h"
+#include "document/effect_roads.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
 #include "res/adjust_strings.h"
 #include "res/command_ids.h"
 #include "res/image_strings.h"
-#include "tools/tool_view.h"
 
 namespace {
 
@@ -107,15 +105,6 @@ void CImageDoc::RegisterCorrectionCommands()
         if (GetActiveLayerImage())
             run_or_report(ApplyAutoColor(), "Failed to apply auto color balance");
     });
-    OnCommand(ID_ADJUST_AUTO_LOCAL_CONTRAST, [this] { OnAutoLocalContrast(); });
-    OnCommand(ID_ADJUST_AUTO_LEVELS, [this] {
-        BeginImageCommand(3);
-        if (!PrepareActiveLayer(1))
-            return;
-        CWaitCursor wait;
-        auto* view = dynamic_cast<ToolView*>(GetImageView());
-        levels_auto_apply(view, this, nullptr, nullptr, GetActiveImage(), TRUE);
-    });
 
     const auto activeLayer = [this](CCmdUI* ui) { UpdateActiveLayerCommand(ui); };
     const auto layerPixels = [this](CCmdUI* ui) { UpdateLayerPixelCommand(ui); };
@@ -128,8 +117,6 @@ void CImageDoc::RegisterCorrectionCommands()
     OnUpdateCommand(ID_ADJUST_EQUALIZE, activeLayer);
     OnUpdateCommand(ID_ADJUST_AUTO_STRETCH_CHANNELS, layerPixels);
     OnUpdateCommand(ID_FILTER_REDUCE_NOISE, layerPixels);
-    OnUpdateCommand(ID_ADJUST_AUTO_LEVELS, layerPixels);
-    OnUpdateCommand(ID_ADJUST_AUTO_LOCAL_CONTRAST, layerPixels);
 }
 
 int CImageDoc::ApplyAutoGamma()
@@ -181,17 +168,4 @@ BOOL CImageDoc::RunSelectionFilter(UINT undoNameId, bool layerPixels,
             return filter(work, progress) ? TRUE : FALSE;
         },
         nullptr, nullptr);
-}
-
-void CImageDoc::OnAutoLocalContrast()
-{
-    if (!GetActiveLayerImage()) {
-        AfxMessageBox(kNoActiveLayer, MB_OK);
-        return;
-    }
-    if (!PrepareActiveLayer(1))
-        return;
-    g_nLastFilterCommand = ID_ADJUST_AUTO_LOCAL_CONTRAST;
-    CWaitCursor wait;
-    ApplySmartContrast(nullptr, nullptr, 1);
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "adjust/DarkroomDlg.h"
 #include "base/state/frame_globals.h"
 #include "document/DocumentServices.h"
 #include "document/DocumentPalettes.h"
@@ -104,6 +103,21 @@ void CImageDoc::QueueRedrawAreas(const RECT& a, const RECT* b)
         UpdateAllViews(nullptr, HINT_QUEUE_REPAINT_RECT, b);
 }
 
+namespace {
+std::vector<CImageDoc::ClosingListener>& ClosingListeners()
+{
+    static std::vector<CImageDoc::ClosingListener> listeners;
+    return listeners;
+}
+} // namespace
+
+void CImageDoc::AddClosingListener(ClosingListener listener)
+{
+    std::vector<ClosingListener>& listeners = ClosingListeners();
+    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
+}
+
 void CImageDoc::NotifyDocumentClosing()
 {
     const auto doc = reinterpret_cast<WPARAM>(this);
@@ -120,9 +134,8 @@ void CImageDoc::NotifyDocumentClosing()
     // The open modeless dialog may hold the document by pointer (the batch does).
     if (g_openEffectDialog)
         SendMessage(g_openEffectDialog, WM_DOC_CLOSING, doc);
-    // The panel lets go of the document before it goes.
-    if (CDarkroomDlg* darkroom = GetDarkroom())
-        darkroom->OnDocumentClosing(this);
+    for (ClosingListener listener : ClosingListeners())
+        listener(this);
 }
 
 void CImageDoc::NotifyPalettes()

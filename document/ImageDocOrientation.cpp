@@ -11,14 +11,15 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "document/TransformSelectionMode.h"
+#include "document/transform/transform_place.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
+#include "platform/work_progress.h"
 #include "res/canvas_strings.h"
 #include "res/channel_strings.h"
 #include "res/command_ids.h"
 #include "res/transform_strings.h"
-#include "selection/transform_place.h"
 
 namespace {
 
@@ -199,6 +200,7 @@ void CImageDoc::FlipImage(int mode)
         return;
     const UINT name = mode == kFlipTopToBottom ? IDS_UNDO_FLIP : IDS_UNDO_MIRROR;
     CWaitCursor wait;
+    ProgressOrWork(nullptr);
     BeginUndoGroup(name);
     int ox, oy;
     image->GetOffset(ox, oy);
@@ -231,6 +233,7 @@ void CImageDoc::RotateImage(int mode)
     const double cx = area.left + (area.right - area.left) / 2.0;
     const double cy = area.top + (area.bottom - area.top) / 2.0;
     CWaitCursor wait;
+    ProgressOrWork(nullptr);
     BeginUndoGroup(IDS_UNDO_ROTATE);
     CDibImage* mask = FollowingMask(*this, image);
     const BOOL clip = ClipsToItself(image);
@@ -251,6 +254,7 @@ template <class Work> bool RunCanvasCommand(CImageDoc& doc, UINT nameId, Work wo
     doc.BeginImageCommand(3);
     doc.RasterizeAllTextLayers(1);
     CWaitCursor wait;
+    ProgressOrWork(nullptr);
     doc.BeginUndoGroup(nameId);
     doc.ConvertTextLayersToImages();
     if (CSprite* floating = doc.GetFloatingLayer())

@@ -6,9 +6,9 @@
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/selection/boundary.h"
 #include "image/DibImage.h"
 #include "pixel/pixel_region.h"
-#include "selection/boundary.h"
 
 BoundarySegment* CSprite::GetFloatingOutline(int* count)
 {

@@ -23,16 +23,17 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "document/WorkFile.h"
-#include "formats/ImageFormatRegistry.h"
 #include "formats/jpeg/jpeg_markers.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "platform/message_box.h"
-#include "platform/string_table.h"
 #include "platform/status.h"
+#include "platform/string_table.h"
+#include "platform/work_progress.h"
 #include "res/command_ids.h"
 #include "res/document_strings.h"
-#include "res/save_dialogs.h"
 #include "res/file_type_codes.h"
+#include "res/save_dialogs.h"
 
 namespace {
 
@@ -224,6 +225,7 @@ std::optional<std::vector<int>> DecideExportSteps(const CImageDoc& doc, int mode
 BOOL CImageDoc::OnSaveDocument(const std::string& path)
 {
     CWaitCursor wait;
+    ProgressOrWork(nullptr);
     if (!SaveWorkFile(*this, path)) {
         ReportSaveFailure();
         return FALSE;
@@ -394,6 +396,8 @@ BOOL CImageDoc::ExportFlattenedImage(int mode, const std::string& path, BOOL asS
         work.m_nOrigBitCount = image->m_nOrigBitCount;
         work.m_nCompression = image->m_nCompression;
         work.SetDocument(this);
+        CWaitCursor wait;
+        ProgressOrWork(nullptr);
         const BOOL written = work.SaveToFileAsLoaded(path.c_str(), format);
         if (!written)
             ReportSaveFailure();
@@ -406,6 +410,8 @@ BOOL CImageDoc::ExportFlattenedImage(int mode, const std::string& path, BOOL asS
     }
     if (asSaveAs && !AskSaveOptions(FALSE, kDefaultQuality))
         return FALSE;
+    CWaitCursor wait;
+    ProgressOrWork(nullptr);
     const BOOL written = asSaveAs ? image->SaveToFile(path.c_str(), format)
                                   : image->SaveToFileAsLoaded(path.c_str(), format);
     if (!written)

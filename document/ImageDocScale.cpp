@@ -14,6 +14,7 @@
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "platform/status.h"
+#include "platform/work_progress.h"
 #include "res/channel_strings.h"
 #include "res/command_ids.h"
 #include "res/layer_strings.h"
@@ -47,6 +48,7 @@ BOOL CImageDoc::ScaleImage(int interpolation, int width, int height)
     if (width < 1 || height < 1 || m_nWidth < 1 || m_nHeight < 1)
         return TRUE;
     CWaitCursor wait;
+    ProgressOrWork(nullptr);
     BeginUndoGroup(IDS_UNDO_SCALE);
     ConvertTextLayersToImages();
     CSprite* floating = m_pFloatingLayer;

@@ -1,5 +1,5 @@
 // The commands that make the selection from the active layer's alpha or mask, or combine
-// them into it, and the one that turns the selection into a path.
+// them into it.
 
 #include "document/Channel.h"
 #include "document/CommandLock.h"
@@ -8,8 +8,6 @@
 #include "document/Sprite.h"
 #include "image/DibImage.h"
 #include "res/command_ids.h"
-#include "selection/selection_to_path.h"
-#include "tools/tool_registry.h"
 
 namespace {
 struct Combination {
@@ -47,16 +45,6 @@ void CImageDoc::RegisterSelectionCommands()
     OnUpdateCommand(ID_SELECT_MASK, [this](CCmdUI* ui) {
         ui->Enable(!IsCommandLocked() && IsImageMode() && m_pActiveLayer &&
                    m_pActiveLayer->GetLayerMask());
-    });
-    OnCommand(ID_SELECT_TO_PATH, [this] {
-        if (!HasSelection())
-            return;
-        selection_to_path(this);
-        RefreshViews(FALSE);
-    });
-    OnUpdateCommand(ID_SELECT_TO_PATH, [this](CCmdUI* ui) {
-        const bool pathTool = current_tool && current_tool->type == TOOL_TYPE_PATH;
-        ui->Enable(!IsCommandLocked() && IsImageMode() && HasSelection() && !pathTool);
     });
     // The paths palette, where converted selections are listed.
     OnCommand(ID_VIEW_PATHS, [] { ShowDocumentPalette(DocumentPalette::Paths); });

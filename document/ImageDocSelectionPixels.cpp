@@ -6,9 +6,9 @@
 
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
+#include "document/image_apply_region.h"
 #include "image/DibImage.h"
 #include "image/pixel_colors.h"
-#include "pixel/image_apply_region.h"
 #include "pixel/layer_modes.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_combine.h"

@@ -6,7 +6,7 @@
 #include "base/state/program_state.h"
 #include "base/text/path_parts.h"
 #include "document/ImageDocSave.h"
-#include "formats/ImageFormatRegistry.h"
+#include "image/ImageFormatRegistry.h"
 #include "res/file_type_codes.h"
 
 namespace {

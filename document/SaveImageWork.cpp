@@ -5,11 +5,11 @@
 
 #include "document/ExportPalette.h"
 #include "document/ImageDoc.h"
-#include "formats/ImageFormatRegistry.h"
-#include "formats/export/ConvertDibDepth.h"
-#include "formats/export/MatteBlend.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "image/display_palette.h"
+#include "image/export/ConvertDibDepth.h"
+#include "image/export/MatteBlend.h"
 #include "image/make_dib_palette.h"
 #include "image/palette.h"
 

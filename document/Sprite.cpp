@@ -4,8 +4,8 @@
 #include "document/ImageDoc.h"
 #include "document/PathRecord.h"
 #include "document/ViewMessages.h"
+#include "document/selection/boundary.h"
 #include "image/DibImage.h"
-#include "selection/boundary.h"
 
 IMPLEMENT_SERIAL(CSprite, CObject, 0)
 

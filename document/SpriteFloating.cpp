@@ -2,8 +2,8 @@
 
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/image_apply_region.h"
 #include "image/DibImage.h"
-#include "pixel/image_apply_region.h"
 #include "pixel/pixel_region.h"
 #include "pixel/region_ops.h"
 

@@ -5,7 +5,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "image/DibImage.h"
-#include "pixel/preview_cache.h"
+#include "image/preview_cache.h"
 
 namespace {
 // On a canvas larger than the largest preview, a stale cache first gets that one, so that

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "adjust/curves.h"
+#include "image/desaturate_lightness.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "effects/recipe_layers.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "effects/effect_status.h"
+#include "document/effect_status.h"
 
 class CImageDoc;
 

@@ -8,7 +8,7 @@
 #include "document/ImageDoc.h"
 #include "effects/color_presets.h"
 #include "effects/direct_filters.h"
-#include "effects/effect_status.h"
+#include "document/effect_status.h"
 #include "effects/lighting_routine.h"
 #include "res/command_ids.h"
 #include "tools/tool_view.h"

@@ -9,11 +9,11 @@
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/selection/select_shapes.h"
+#include "document/selection/selection_tool_options.h"
 #include "image/DibImage.h"
 #include "platform/status.h"
 #include "res/framing_strings.h"
-#include "selection/select_shapes.h"
-#include "selection/selection_tool_options.h"
 
 namespace {
 constexpr int kAdd = 0;

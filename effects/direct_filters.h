@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "effects/effect_roads.h"
+#include "document/effect_roads.h"
 #include "effects/filter_command_table.h"
 
 struct DirectFilter {

@@ -16,6 +16,7 @@
 #include "effects/flare_engine.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
+#include "image/lut_invert.h"
 #include "pixel/lut.h"
 #include "platform/status.h"
 #include "res/effect_strings.h"

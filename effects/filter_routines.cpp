@@ -13,7 +13,7 @@
 #include "document/ImageDoc.h"
 #include "document/LocalClipboard.h"
 #include "effects/bumpmap_engine.h"
-#include "effects/effect_roads.h"
+#include "document/effect_roads.h"
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "image/ops/unsharp_mask.h"

@@ -4,7 +4,7 @@
 #include "adjust/old_photo.h"
 #include "document/ImageDoc.h"
 #include "effects/filter_command_table.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "platform/message_box.h"
 #include "res/command_ids.h"
 

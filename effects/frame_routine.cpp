@@ -8,7 +8,7 @@
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
-#include "effects/effect_status.h"
+#include "document/effect_status.h"
 #include "effects/recipe_layers.h"
 #include "image/DibImage.h"
 #include "image/ops/trim_frame.h"

@@ -8,7 +8,7 @@
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
-#include "effects/effect_status.h"
+#include "document/effect_status.h"
 #include "image/DibImage.h"
 #include "image/image_limits.h"
 

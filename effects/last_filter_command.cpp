@@ -2,12 +2,14 @@
 // settings it last wrote; "Last Filter/Effect..." sends it to the document's image view as a
 // menu command, so its dialog opens again.
 
+#include "effects/last_filter_command.h"
+
 #include <string>
 
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "effects/command_executor.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "platform/command_router.h"
 #include "platform/string_table.h"
 #include "platform/window_messages.h"

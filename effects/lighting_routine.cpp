@@ -2,7 +2,7 @@
 
 #include "base/settings/profile.h"
 #include "document/ImageDoc.h"
-#include "effects/effect_status.h"
+#include "document/effect_status.h"
 #include "effects/lighting_engine.h"
 #include "image/DibImage.h"
 #include "platform/status.h"

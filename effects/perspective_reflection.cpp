@@ -11,12 +11,12 @@
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/transform/transform_apply.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
 #include "pixel/layer_modes.h"
 #include "platform/status.h"
 #include "res/photo_recipe_strings.h"
-#include "selection/transform_apply.h"
 #include "tools/blend_fill.h"
 
 namespace {
@@ -119,7 +119,13 @@ int CImageDoc::ApplyPerspectiveReflection(HWND status, CProgressCtrl* progress)
     const CDibImage* image = road.Active()->GetImage();
     const int w = image->GetWidth();
     const int h = image->GetHeight();
-    const auto [px, py, b] = PerspectiveReflectionGeometry(w, h, s.angle, s.dist, s.cameraHeight);
+    // Plain names rather than a structured binding: the lambdas below capture them, which not
+    // every compiler of the fuzz build accepts.
+    const ReflectionGeometry geometry =
+        PerspectiveReflectionGeometry(w, h, s.angle, s.dist, s.cameraHeight);
+    const int px = geometry.px;
+    const int py = geometry.py;
+    const double b = geometry.b;
 
     CSprite* reflection = nullptr;
     if (s.fade > 0) {

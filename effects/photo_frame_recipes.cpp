@@ -14,7 +14,7 @@
 #include "document/Sprite.h"
 #include "document/TextLayers.h"
 #include "effects/corner_rounding.h"
-#include "effects/effect_status.h"
+#include "document/effect_status.h"
 #include "effects/framing_run.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"

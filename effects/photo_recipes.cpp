@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "adjust/curves.h"
+#include "image/desaturate_lightness.h"
 #include "adjust/levels.h"
 #include "base/settings/profile.h"
 #include "document/Channel.h"
@@ -13,6 +13,7 @@
 #include "document/Sprite.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
+#include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
 #include "image/ops/unsharp_mask.h"
 #include "pixel/layer_modes.h"

@@ -11,7 +11,7 @@
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
-#include "effects/effect_status.h"
+#include "document/effect_status.h"
 #include "effects/recipe_layers.h"
 #include "image/DibImage.h"
 #include "platform/crt_random.h"

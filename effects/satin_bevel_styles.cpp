@@ -14,10 +14,12 @@
 #include "document/LayersFromImages.h"
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
+#include "document/transform/transform_place.h"
 #include "effects/bumpmap_engine.h"
 #include "effects/layer_style_frame.h"
 #include "effects/layer_styles.h"
 #include "image/DibImage.h"
+#include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
@@ -26,7 +28,6 @@
 #include "platform/string_table.h"
 #include "res/effect_strings.h"
 #include "res/pattern_strings.h"
-#include "selection/transform_place.h"
 #include "tools/patterns.h"
 
 namespace {

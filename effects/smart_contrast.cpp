@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "adjust/curves.h"
+#include "image/desaturate_lightness.h"
 #include "adjust/levels.h"
 #include "base/settings/profile.h"
 #include "document/Channel.h"
@@ -20,10 +20,11 @@
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
-#include "effects/effect_status.h"
+#include "document/effect_status.h"
 #include "effects/recipe_layers.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
+#include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
 #include "image/ops/unsharp_mask.h"
 #include "pixel/layer_modes.h"

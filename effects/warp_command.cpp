@@ -6,7 +6,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "effects/curve_bend.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"

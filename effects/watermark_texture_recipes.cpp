@@ -14,7 +14,7 @@
 #include "document/Sprite.h"
 #include "document/TextLayers.h"
 #include "effects/bumpmap_engine.h"
-#include "effects/effect_status.h"
+#include "document/effect_status.h"
 #include "effects/framing_run.h"
 #include "image/DibImage.h"
 #include "platform/status.h"

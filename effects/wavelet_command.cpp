@@ -2,8 +2,9 @@
 
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
+#include "document/wavelet_decompose.h"
 #include "effects/effect_dialogs.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
@@ -25,7 +26,7 @@ void RunWaveletDecompose(CImageDoc& doc)
     // The new layers are the result: the user should see them arrive.
     ShowDocumentPalette(DocumentPalette::Layers);
     doc.BeginUndoGroup(IDS_WAVELET_DECOMPOSE);
-    const BOOL done = image->WaveletDecompose(&doc, nullptr, scales, TRUE);
+    const BOOL done = WaveletDecompose(*image, &doc, nullptr, scales, TRUE);
     doc.EndUndoGroup(IDS_WAVELET_DECOMPOSE);
     if (!done) {
         AfxMessageBox(IDS_IMAGE_LOW_MEMORY);

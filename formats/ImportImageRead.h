@@ -2,8 +2,8 @@
 // What the layered readers share when they hand an ImportImage to CDibImage::LoadFile, and
 // the widening of indexed layers through the image's colour map.
 
-#include "formats/ImageFormatRegistry.h"
 #include "formats/ImportImage.h"
+#include "image/ImageFormatRegistry.h"
 
 // Moves the bottom layer's pixels into `target` (with its place and shown flag) and returns
 // the import as the load's result, the bottom layer's record kept as its `adoptedBottom`; an import without layers (or whose bottom layer cannot be moved) is freed and

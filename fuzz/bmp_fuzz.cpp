@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "formats/bmp/BmpFile.h"
-#include "formats/bmp/dib_unpack.h"
 #include "fuzz/fuzz_input_file.h"
+#include "image/dib_unpack.h"
 #include "platform/global_memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

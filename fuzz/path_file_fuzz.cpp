@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "document/ImageDoc.h"
-#include "selection/path_file.h"
+#include "document/paths/path_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,11 +8,11 @@
 #include "image/dib.h"
 #include "image/dib_bits_scope.h"
 #include "image/display_palette.h"
+#include "image/image_free_notice.h"
 #include "image/palette.h"
 #include "platform/large_blocks.h"
 #include "platform/message_box.h"
 #include "res/image_strings.h"
-#include "tools/clone_source.h"
 
 namespace {
 
@@ -103,8 +103,7 @@ void CDibImage::Free()
     FreePalette();
     FreeDIB();
     FreeAlpha();
-    clone_forget_source(this);
-    heal_forget_source(this);
+    NotifyImageFree(this);
     FreePreviewCache();
 }
 

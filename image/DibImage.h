@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "pixel/pixel_image.h"
 #include "platform/archive_object.h"
 #include "platform/gdi_palette.h"
 #include "platform/global_memory.h"
@@ -46,7 +47,9 @@ constexpr int kOwnerLayerImage = 0;
 constexpr int kOwnerChannel = 1;
 constexpr int kOwnerLayerMask = 2;
 
-class CDibImage : public CObject {
+// Its geometry and pixel access also serve the pixel engine as a PixelImage; nothing derives
+// from it, so calls on a CDibImage stay direct.
+class CDibImage final : public CObject, public PixelImage {
     DECLARE_SERIAL(CDibImage)
 
 public:
@@ -125,15 +128,15 @@ public:
     // --- Geometry and format ---------------------------------------------------------------
     RECT GetRect() const { return {0, 0, m_nWidth, m_nHeight}; }
     SIZE GetSize() const { return {m_nWidth, m_nHeight}; }
-    int GetWidth() const { return m_nWidth; }
-    int GetHeight() const { return m_nHeight; }
-    int GetStride() const { return m_nStride; }
-    int GetBitCount() const { return m_nBitCount; }
+    int GetWidth() const override { return m_nWidth; }
+    int GetHeight() const override { return m_nHeight; }
+    int GetStride() const override { return m_nStride; }
+    int GetBitCount() const override { return m_nBitCount; }
     // 3 for layer images, 1 for masks.
-    int GetBytesPerPixel() const { return m_nBitCount / 8; }
+    int GetBytesPerPixel() const override { return m_nBitCount / 8; }
     BOOL IsIndexed() const { return m_nBitCount <= 8; }
     BOOL Is24Bit() const { return m_nBitCount == 24; }
-    HGLOBAL GetHandle() const { return m_hDIB; }
+    HGLOBAL GetHandle() const override { return m_hDIB; }
     HPALETTE GetPalette() const { return m_hPalette; }
     void GetOffset(int& x, int& y) const
     {
@@ -170,11 +173,11 @@ public:
     // --- Pixel access ----------------------------------------------------------------------
     // Locks the DIB and returns its pixel rows (the block stays locked); null and message 165
     // when it cannot be locked.
-    BYTE* GetBits() const;
+    BYTE* GetBits() const override;
     // Locks the DIB and returns the address of its header; null without a DIB.
     BYTE* LockBits() const;
     // Address of pixel (x, y)'s byte; null outside the image.
-    BYTE* GetPixelPtr(int x, int y, BYTE* bits = nullptr) const;
+    BYTE* GetPixelPtr(int x, int y, BYTE* bits = nullptr) const override;
     // Address of pixel x within a row; null outside the width.
     BYTE* GetPixelInRow(int x, BYTE* row) const;
     // The value of pixel x within a row (as GetPixel); 0 outside the width.
@@ -198,13 +201,13 @@ public:
     BOOL SetPixelRGB(int x, int y, COLORREF value, BYTE* bits = nullptr);
 
     // --- Alpha plane -----------------------------------------------------------------------
-    BOOL HasAlpha() const { return m_pAlpha != nullptr; }
+    BOOL HasAlpha() const override { return m_pAlpha != nullptr; }
     // 255 without a plane or outside the image.
     BYTE GetAlpha(int x, int y) const;
     void SetAlpha(int x, int y, BYTE value);
     // Address of (x, y)'s alpha; null without a plane or outside the image.
-    BYTE* GetAlphaPtr(int x, int y) const;
-    BYTE* GetAlphaPlane() const { return m_pAlpha; }
+    BYTE* GetAlphaPtr(int x, int y) const override;
+    BYTE* GetAlphaPlane() const override { return m_pAlpha; }
     UINT GetAlphaSize() const { return m_nAlphaSize; }
     // A new plane of width x height bytes set to `value`; null and message 165 when memory
     // is short (the image then has no plane).
@@ -573,9 +576,6 @@ public:
     BOOL CopyToAlpha(CDibImage* target) const;
     // The other image blended in at `percent`, composited over black; the alpha plane goes.
     BOOL BlendWith(CDibImage* other, int percent);
-    // Detail layers of `scales` doubling scales and a residual layer above the document's
-    // active layer (image/ops/wavelet_decompose.h); this image stays. 0 when memory is short.
-    BOOL WaveletDecompose(CImageDoc* doc, CProgressCtrl* progress, int scales, BOOL recordUndo);
     // Two-image composites (image/ops/two_image_composites.cpp): the whole image, rows paired
     // by index; 0 when the other image is smaller or of another depth. Channel flags as for
     // the channel operations, plus 0x100: composite with both alphas.

@@ -8,15 +8,15 @@
 #include <memory>
 
 #include "base/state/program_state.h"
-#include "document/ImageDoc.h"
-#include "formats/ImageFormatRegistry.h"
-#include "formats/bmp/dib_unpack.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "image/bmp_headers.h"
 #include "image/dib.h"
 #include "image/dib_bitmap_forms.h"
 #include "image/dib_surface.h"
+#include "image/dib_unpack.h"
 #include "image/file_sniff.h"
+#include "image/image_document_sink.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "res/image_strings.h"
@@ -49,7 +49,7 @@ void record_loaded_depth(CDibImage& image, int bitCount)
 {
     image.m_nOrigBitCount = bitCount;
     if (CImageDoc* doc = image.GetDocument())
-        doc->SetBitDepth(bitCount);
+        image_document_sink().set_bit_depth(doc, bitCount);
 }
 
 } // namespace

@@ -1,27 +1,14 @@
 // Saving the image to a file of another format than the work file.
 
-#include "document/ImageDoc.h"
-#include "document/OptimizeDlg.h"
-#include "formats/ExportImage.h"
-#include "formats/ImageFormatRegistry.h"
 #include "image/DibImage.h"
+#include "image/ExportImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "image/dib.h"
+#include "image/image_document_sink.h"
 #include "platform/message_box.h"
 #include "res/image_strings.h"
 
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF;
-
-// The transparent colour of the save settings counts only while it is chosen; without one
-// (-1) transparency is flattened onto white.
-COLORREF matte_of(const CImageDoc& doc)
-{
-    const COptimizeDlg* settings = doc.GetOptimizeDlg();
-    if (!settings || !settings->m_bTransparent || settings->m_crTransparent == COLORREF(-1))
-        return kWhite;
-    return settings->m_crTransparent;
-}
 
 WORD bits_as_loaded(int saveFormat, int loadedBits)
 {
@@ -62,13 +49,7 @@ bool fill_save_request(const CDibImage& image, const char* path, int saveFormat,
     request.targetBits = WORD(image.GetBitCount());
     request.document = image.GetDocument();
     if (const CImageDoc* doc = image.GetDocument()) {
-        request.matte = matte_of(*doc);
-        if (const COptimizeDlg* settings = doc->GetOptimizeDlg())
-            request.quality = settings->m_nQuality;
-        request.interlace = doc->IsInterlaced();
-        request.markerOption = doc->GetSoundBlockFlag();
-        int size = 0;
-        request.comment = static_cast<const char*>(doc->FindMetadataBlock("comment", &size));
+        image_document_sink().fill_save_request(doc, request);
         if (image.HasAlpha()) {
             request.keepAlpha = 1;
             request.alpha = image.GetAlphaPlane();

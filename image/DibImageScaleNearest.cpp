@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "document/Sprite.h"
 #include "image/DibImage.h"
 #include "image/dib_bits_scope.h"
+#include "image/image_document_sink.h"
 #include "image/image_limits.h"
 
 namespace {
@@ -32,8 +32,7 @@ void layer_fill_limits(const CDibImage& image, int newWidth, int newHeight, int 
     const CSprite* layer = image.GetOwnerLayer();
     if (!layer)
         return;
-    RECT rect;
-    layer->GetRect(&rect);
+    const RECT rect = image_document_sink().layer_rect(layer);
     const double right = double(rect.right) * newWidth / sourceWidth;
     const double bottom = double(rect.bottom) * newHeight / sourceHeight;
     columns = static_cast<int>(std::clamp(std::ceil(right), 0.0, double(newWidth)));

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <memory>
 
-#include "document/Channel.h"
-#include "document/ImageDoc.h"
 #include "image/DibImage.h"
 #include "image/DibUndoSnapshot.h"
+#include "image/image_document_sink.h"
+#include "res/document_undo_kinds.h"
 
 namespace {
 bool AreaSnapshotPossible(const CDibImage& image, const RECT& area)
@@ -87,8 +87,8 @@ BOOL CDibImage::SaveUndo(UINT nameId, BOOL copyPixels, RECT area)
     if (!savedCopy)
         return FALSE;
     auto* snapshot = new DibUndoSnapshot{this, savedCopy, area, copyPixels};
-    m_pDoc->RecordUndo(nameId, snapshot, 0, UNDO_KIND_IMAGE_SNAPSHOT, 0, TRUE, &SwapDibUndoSnapshot,
-                       &FreeDibUndoSnapshot);
+    image_document_sink().record_undo(m_pDoc, nameId, snapshot, UNDO_KIND_IMAGE_SNAPSHOT,
+                                      &SwapDibUndoSnapshot, &FreeDibUndoSnapshot);
     return TRUE;
 }
 
@@ -104,8 +104,8 @@ void CDibImage::SaveUndoAndTakeFrom(UINT nameId, CDibImage* replacement)
     savedCopy->TakeFrom(&replaced);
     TakeFrom(replacement);
     auto* snapshot = new DibUndoSnapshot{this, savedCopy.release(), RECT{}, TRUE};
-    m_pDoc->RecordUndo(nameId, snapshot, 0, UNDO_KIND_IMAGE_SNAPSHOT, 0, TRUE, &SwapDibUndoSnapshot,
-                       &FreeDibUndoSnapshot);
+    image_document_sink().record_undo(m_pDoc, nameId, snapshot, UNDO_KIND_IMAGE_SNAPSHOT,
+                                      &SwapDibUndoSnapshot, &FreeDibUndoSnapshot);
 }
 
 int SwapDibUndoSnapshot(CImageDoc*, int, int, void* data)
@@ -147,7 +147,7 @@ int CDibImage::UndoLastStep()
     if (!m_pDoc)
         return 0;
     // The failed operation's step goes for good: a redo would bring back its half-done work.
-    return m_pDoc->UndoLast(TRUE, FALSE, nullptr);
+    return image_document_sink().undo_last(m_pDoc);
 }
 
 void CDibImage::InvalidateRect(int x, int y, int width, int height)
@@ -156,7 +156,7 @@ void CDibImage::InvalidateRect(int x, int y, int width, int height)
         return;
     const RECT canvas{x + m_nOffsetX, y + m_nOffsetY, x + m_nOffsetX + width,
                       y + m_nOffsetY + height};
-    m_pDoc->InvalidateImageAreas(canvas);
+    image_document_sink().invalidate_area(m_pDoc, canvas);
     NotifyChanged(0);
 }
 
@@ -165,20 +165,18 @@ void CDibImage::NotifyChanged(int)
     m_bPreviewCacheValid = FALSE;
     if (!m_pDoc)
         return;
-    m_pDoc->InvalidateChannelThumbnails();
-    m_pDoc->NotifyPalettes();
+    image_document_sink().image_changed(m_pDoc);
 }
 
 BOOL CDibImage::GetSelectionBounds(CImageDoc* doc, int* left, int* top, int* right,
                                    int* bottom) const
 {
-    CChannel* selection = doc ? doc->GetSelection() : nullptr;
-    int x1, y1, x2, y2;
-    if (selection && selection->GetImage() != this && selection->GetBounds(&x1, &y1, &x2, &y2)) {
-        *left = std::clamp(x1 - m_nOffsetX, 0, m_nWidth);
-        *right = std::clamp(x2 - m_nOffsetX, 0, m_nWidth);
-        *top = std::clamp(y1 - m_nOffsetY, 0, m_nHeight);
-        *bottom = std::clamp(y2 - m_nOffsetY, 0, m_nHeight);
+    RECT selection;
+    if (doc && image_document_sink().selection_bounds(doc, this, &selection)) {
+        *left = std::clamp(selection.left - m_nOffsetX, 0, m_nWidth);
+        *right = std::clamp(selection.right - m_nOffsetX, 0, m_nWidth);
+        *top = std::clamp(selection.top - m_nOffsetY, 0, m_nHeight);
+        *bottom = std::clamp(selection.bottom - m_nOffsetY, 0, m_nHeight);
         return TRUE;
     }
     *left = 0;

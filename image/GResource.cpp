@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "formats/jpeg/JpegFile.h"
+#include "image/ImageFormatRegistry.h"
 #include "image/dib_surface.h"
 #include "res/built_in_pictures.h"
 
@@ -34,7 +34,8 @@ cairo_surface_t* decode_png(const BuiltInPicture& picture)
 
 cairo_surface_t* decode_jpeg(const BuiltInPicture& picture)
 {
-    HGLOBAL dib = DecodeJpegMemory(picture.bytes, picture.size);
+    const ImageMemoryDecoder decode = FindImageDecoder(FILETYPE_JPEG);
+    HGLOBAL dib = decode ? decode(picture.bytes, picture.size) : nullptr;
     cairo_surface_t* surface = dib_to_dib_section(dib);
     GlobalFree(dib);
     return surface;

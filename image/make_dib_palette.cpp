@@ -1,8 +1,8 @@
 #include "image/make_dib_palette.h"
 
-#include "formats/export/QuantizerPalettes.h"
 #include "image/dib.h"
 #include "image/dib_palette.h"
+#include "image/export/QuantizerPalettes.h"
 #include "image/palette.h"
 
 HPALETTE MakeDibPalette(HGLOBAL dib, LOGPALETTE* block, int kind, int colorCount, int option)

@@ -11,7 +11,7 @@
 #include "base/state/frame_globals.h"
 #include "dialogs/BrushSelectDlg.h"
 #include "dialogs/MyFileDialog.h"
-#include "pixel/image_apply_region.h"
+#include "document/image_apply_region.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "res/paint_palettes.h"

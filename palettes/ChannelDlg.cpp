@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "controls/command_images.h"
-#include "controls/dialog_items.h"
 #include "dialogs/MaskOptionDlgs.h"
 #include "document/Channel.h"
 #include "document/CommandLock.h"
@@ -26,13 +22,12 @@
 #include "res/command_ids.h"
 #include "res/menus.h"
 #include "res/palette_controls.h"
-#include "tooloptions/ActiveImageView.h"
 #include "view/ImageObjectView.h"
 
 namespace {
 constexpr int kEyeX = 0;
 constexpr int kThumbnailX = 32;
-constexpr int kNameX = 66;
+constexpr int kNameX = kThumbnailX + kPaletteCellSize;
 constexpr UINT IDS_RED = 30249; // "Red", then "Green" and "Blue"
 
 struct PaletteButton {
@@ -77,36 +72,25 @@ void TellQuickPaint(BOOL shown)
 }
 } // namespace
 
-CChannelDlg::CChannelDlg(QWidget* parent) : CPaletteBar(DocumentPalette::Channels, parent)
+CChannelDlg::CChannelDlg(QWidget* parent)
+    : CDocumentListPalette(DocumentPalette::Channels, parent)
 {
     RegisterPaletteCommands();
 }
 
-CChannelDlg::~CChannelDlg()
-{
-    if (m_list)
-        m_list->SetRowRenderer(nullptr);
-}
+CChannelDlg::~CChannelDlg() = default;
 
 // --- Controls --------------------------------------------------------------------------------
 
 BOOL CChannelDlg::CreateControls()
 {
-    m_list = new CImageListBox(CImageListBox::Kind::Channels, this);
-    SetDlgCtrlID(m_list, IDC_PALETTE_LIST);
-    m_list->SetImageList(&m_images);
-    m_list->SetRowRenderer(this);
+    CreateList(CImageListBox::Kind::Channels);
 
     auto* buttonRow = new QHBoxLayout;
     for (const PaletteButton& entry : kButtons) {
-        auto* button = new QToolButton(this);
-        SetDlgCtrlID(button, static_cast<int>(entry.id));
-        button->setAutoRaise(true);
-        button->setIcon(CommandImageFor(entry.imageCommand));
-        button->setToolTip(QString::fromUtf8(entry.tooltip));
+        QToolButton* button = AddButton(buttonRow, entry.id, entry.imageCommand,
+                                        QString::fromUtf8(entry.tooltip));
         connect(button, &QToolButton::clicked, this, [this, id = entry.id] { RunCommand(id); });
-        buttonRow->addWidget(button);
-        m_buttons.emplace_back(entry.id, button);
     }
     buttonRow->addStretch();
 
@@ -115,21 +99,9 @@ BOOL CChannelDlg::CreateControls()
     layout->addWidget(new QLabel(QString::fromUtf8("Channels:"), this));
     layout->addWidget(m_list, 1);
     layout->addLayout(buttonRow);
-
-    connect(m_list, &CImageListBox::listMessage, this,
-            [this](UINT message, WPARAM wParam, LPARAM lParam) {
-                WindowProc(message, wParam, lParam);
-            });
     UpdateButtons();
+    m_initialised = true;
     return TRUE;
-}
-
-QToolButton* CChannelDlg::Button(UINT id) const
-{
-    for (const auto& [buttonId, button] : m_buttons)
-        if (buttonId == id)
-            return button;
-    return nullptr;
 }
 
 void CChannelDlg::UpdateButtons()
@@ -148,39 +120,17 @@ BOOL CChannelDlg::RunCommand(UINT id)
     if (!ui.enabled || !ExecuteCommand(id))
         return FALSE;
     if (m_doc && m_list)
-        SyncChannelList();
+        SyncRows();
     UpdateButtons();
     return TRUE;
 }
 
 // --- Messages --------------------------------------------------------------------------------
 
-LRESULT CChannelDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CChannelDlg::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const int row = static_cast<int>(wParam);
     switch (message) {
-    case WM_IDLE_UPDATE:
-        OnIdleUpdate();
-        break;
-    case WM_PALETTE_REBUILD:
-        m_rebuild = true;
-        break;
-    case WM_DOC_CHANGED:
-        m_changed = true;
-        break;
-    case WM_DOC_CLOSING:
-        if (reinterpret_cast<CImageDoc*>(wParam) == m_doc) {
-            EmptyList();
-            if (m_list)
-                m_list->m_nPressedItem = -1;
-            m_doc = nullptr;
-            UpdateButtons();
-        }
-        break;
-    case WM_ENABLE_CHILDREN:
-        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            child->setEnabled(wParam != 0);
-        break;
     case WM_LIST_DRAG_BEGIN:
         if (lParam < kThumbnailX)
             OnEyePress(row);
@@ -208,51 +158,14 @@ LRESULT CChannelDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-void CChannelDlg::OnIdleUpdate()
-{
-    CImageDoc* previous = m_doc;
-    CImageObjectView* view = ActiveImageView();
-    m_doc = view ? view->GetImageDoc() : nullptr;
-    if (!m_doc) {
-        EmptyList();
-    } else if (isVisible()) {
-        if (m_doc != previous || m_rebuild)
-            RebuildChannelList(m_doc);
-        else if (m_changed)
-            SyncChannelList();
-        m_rebuild = m_changed = false;
-    } else {
-        EmptyList();
-        m_doc = nullptr;
-    }
-    UpdateButtons();
-}
-
 // --- Rows ------------------------------------------------------------------------------------
 
-void CChannelDlg::EmptyList()
-{
-    if (m_list)
-        m_list->ResetContent();
-    m_items.clear();
-    m_images.RemoveAll();
-}
-
-void CChannelDlg::ComputePreviewExtents()
-{
-    m_canvasWidth = m_doc->GetWidth();
-    m_canvasHeight = m_doc->GetHeight();
-    m_ratio = 32.0 / std::max({m_canvasWidth, m_canvasHeight, 1});
-    m_previewWidth = std::max(static_cast<int>(m_canvasWidth * m_ratio), 1);
-    m_previewHeight = std::max(static_cast<int>(m_canvasHeight * m_ratio), 1);
-}
-
-void CChannelDlg::RebuildChannelList(CImageDoc* doc)
+void CChannelDlg::RebuildRows(CImageDoc* doc)
 {
     m_doc = doc;
     PaletteListSyncScope sync;
     EmptyList();
-    ComputePreviewExtents();
+    ComputePreviewExtents(kPaletteCellSize);
     m_editedChannel = nullptr;
     m_floatingLayer = nullptr;
     for (int kind : {CHANNEL_ROW_RED, CHANNEL_ROW_GREEN, CHANNEL_ROW_BLUE})
@@ -267,10 +180,7 @@ void CChannelDlg::RebuildChannelList(CImageDoc* doc)
 
 void CChannelDlg::CreateRowRecord(int row, int kind, CChannel* channel)
 {
-    auto owned = std::make_unique<ChannelListItem>();
-    ChannelListItem& item = *owned;
-    m_items.insert(m_items.begin() + std::clamp(row, 0, static_cast<int>(m_items.size())),
-                   std::move(owned));
+    ChannelListItem& item = InsertRecord(row);
     item.doc = m_doc;
     item.channel = channel;
     item.kind = kind;
@@ -284,31 +194,12 @@ void CChannelDlg::CreateRowRecord(int row, int kind, CChannel* channel)
     m_list->SetItem(row, item.imageIndex, &item);
 }
 
-int CChannelDlg::RowOf(const ChannelListItem* item) const
-{
-    for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i].get() == item)
-            return static_cast<int>(i);
-    return -1;
-}
-
-ChannelListItem* CChannelDlg::ItemAt(int row) const
-{
-    return row >= 0 && row < static_cast<int>(m_items.size()) ? m_items[static_cast<size_t>(row)].get()
-                                                               : nullptr;
-}
-
 ChannelListItem* CChannelDlg::FindChannelItem(const CChannel* channel) const
 {
     for (const auto& item : m_items)
         if (item->kind == CHANNEL_ROW_ALPHA && item->channel == channel)
             return item.get();
     return nullptr;
-}
-
-void CChannelDlg::RepaintRow(const ChannelListItem* item)
-{
-    m_list->InvalidateItem(RowOf(item));
 }
 
 void CChannelDlg::UpdateChannelItem(ChannelListItem* item)
@@ -328,45 +219,23 @@ void CChannelDlg::UpdateChannelItem(ChannelListItem* item)
     RepaintRow(item);
 }
 
-void CChannelDlg::SyncChannelList()
+void CChannelDlg::SyncRows()
 {
     if (!m_doc || !m_list)
         return;
     PaletteListSyncScope sync;
-    if (m_doc->GetWidth() != m_canvasWidth || m_doc->GetHeight() != m_canvasHeight) {
-        CImageDoc* doc = m_doc;
-        m_doc = nullptr;
-        RebuildChannelList(doc);
+    if (RebuildWhenResized())
         return;
-    }
+    // The alpha rows follow the colour rows, in the document's order.
     const std::vector<CChannel*>& channels = m_doc->GetAlphaChannels();
-    for (const auto& item : m_items)
-        item->visited = FALSE;
-    for (size_t i = 0; i < channels.size(); ++i) {
-        if (ChannelListItem* item = FindChannelItem(channels[i])) {
-            item->visited = TRUE;
-            continue;
-        }
-        const int row = std::min(kColourChannelRows + static_cast<int>(i),
-                                 static_cast<int>(m_items.size()));
-        CreateRowRecord(m_list->InsertItem(row, 0, nullptr), CHANNEL_ROW_ALPHA, channels[i]);
-    }
-    for (int row = static_cast<int>(m_items.size()) - 1; row >= kColourChannelRows; --row)
-        if (!m_items[static_cast<size_t>(row)]->visited) {
-            m_list->DeleteItem(row);
-            m_items.erase(m_items.begin() + row);
-        }
-    for (size_t i = 0; i < channels.size(); ++i) {
-        const int wanted = kColourChannelRows + static_cast<int>(i);
-        const int row = RowOf(FindChannelItem(channels[i]));
-        if (row == wanted || row < 0)
-            continue;
-        std::unique_ptr<ChannelListItem> moved = std::move(m_items[static_cast<size_t>(row)]);
-        m_items.erase(m_items.begin() + row);
-        m_list->DeleteItem(row);
-        m_list->InsertItem(wanted, moved->imageIndex, moved.get());
-        m_items.insert(m_items.begin() + wanted, std::move(moved));
-    }
+    MatchRows(
+        static_cast<int>(channels.size()), [&](int i) { return channels[static_cast<size_t>(i)]; },
+        kColourChannelRows, [this](const CChannel* channel) { return FindChannelItem(channel); },
+        [&](int i) {
+            const int row = std::min(kColourChannelRows + i, static_cast<int>(m_items.size()));
+            CreateRowRecord(m_list->InsertItem(row, 0, nullptr), CHANNEL_ROW_ALPHA,
+                            channels[static_cast<size_t>(i)]);
+        });
     m_editedChannel = m_doc->GetEditedChannel();
     m_floatingLayer = m_doc->GetFloatingLayer();
     for (const auto& item : m_items)
@@ -374,11 +243,6 @@ void CChannelDlg::SyncChannelList()
 }
 
 // --- Row pictures ----------------------------------------------------------------------------
-
-void CChannelDlg::ReplaceRow(ChannelListItem& item)
-{
-    ReplaceRowImage(m_images, item.imageIndex, item.row);
-}
 
 bool CChannelDlg::IsShown(const ChannelListItem& item) const
 {
@@ -447,19 +311,7 @@ void CChannelDlg::DrawChannelRowText(ChannelListItem* item, COLORREF textColor)
 {
     if (!item)
         return;
-    FillBitmapRect(item->row, kRowKeyColor, kNameX, 0, kPaletteRowWidth - kNameX,
-                   kPaletteRowHeight);
-    QPainter painter(&item->row);
-    // Text drawn without antialiasing, so no pixel blends with the key colour.
-    QFont font = painter.font();
-    font.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(font);
-    painter.setPen(QColor(ToQRgb(textColor)));
-    const QRect area(kNameX, 0, kPaletteRowWidth - kNameX, kPaletteRowHeight);
-    const QString name = QFontMetrics(font).elidedText(QString::fromStdString(item->name),
-                                                       Qt::ElideMiddle, area.width());
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
-    painter.end();
+    DrawRowLabel(item->row, kNameX, false, item->name, textColor);
     ReplaceRow(*item);
 }
 
@@ -506,7 +358,7 @@ void CChannelDlg::OnEyeRelease(int row)
         return;
     m_doc->InvalidateImageAreas(RECT{0, 0, m_doc->GetWidth(), m_doc->GetHeight()});
     if (m_exclusive)
-        SyncChannelList();
+        SyncRows();
     m_exclusive = false;
     RepaintRow(item);
 }
@@ -529,7 +381,7 @@ void CChannelDlg::OnRowToggled(int row)
         m_doc->SetChannelActive(item->kind, selected ? 1 : 0);
     }
     m_doc->NotifyPalettes();
-    SyncChannelList();
+    SyncRows();
 }
 
 // --- Commands --------------------------------------------------------------------------------
@@ -552,10 +404,8 @@ void CChannelDlg::OnContextMenu(int row, LPARAM screenPoint)
         action->setEnabled(ui.enabled && HasCommandHandler(entry.id));
         connect(action, &QAction::triggered, this, [this, id = entry.id] { RunCommand(id); });
     }
-    const QPoint at(static_cast<short>(screenPoint & 0xFFFF),
-                    static_cast<short>((screenPoint >> 16) & 0xFFFF));
     m_contextMenu = &menu;
-    menu.exec(at);
+    menu.exec(ScreenPoint(screenPoint));
     m_contextMenu = nullptr;
     // The menu took the button's release: nothing else forgets the row.
     m_contextRow = -1;

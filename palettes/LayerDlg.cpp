@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include <QCheckBox>
-#include <QFontMetrics>
 #include <utility>
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,7 +14,6 @@
 #include "base/settings/profile.h"
 #include "controls/SeparatorComboBox.h"
 #include "controls/SliderButton.h"
-#include "controls/command_images.h"
 #include "controls/dialog_items.h"
 #include "controls/mode_combo.h"
 #include "document/Channel.h"
@@ -32,9 +29,6 @@
 #include "res/command_ids.h"
 #include "res/menus.h"
 #include "res/palette_controls.h"
-#include "tooloptions/ActiveImageView.h"
-#include "view/ImageObjectView.h"
-#include "view/ViewMenuBuilder.h"
 
 namespace {
 constexpr int kEyeX = 0;
@@ -56,25 +50,11 @@ void FrameRect(QImage& row, int x, int inset, COLORREF color)
     painter.setPen(QColor(ToQRgb(color)));
     painter.drawRect(QRect(x + inset, inset, 31 - 2 * inset, 31 - 2 * inset));
 }
-
-QToolButton* IconButton(QWidget* parent, UINT id, UINT command)
-{
-    auto* button = new QToolButton(parent);
-    SetDlgCtrlID(button, static_cast<int>(id));
-    button->setAutoRaise(true);
-    button->setIcon(CommandImageFor(command));
-    button->setToolTip(QString::fromStdString(LoadResString(id)));
-    return button;
-}
 } // namespace
 
-CLayerDlg::CLayerDlg(QWidget* parent) : CPaletteBar(DocumentPalette::Layers, parent) {}
+CLayerDlg::CLayerDlg(QWidget* parent) : CDocumentListPalette(DocumentPalette::Layers, parent) {}
 
-CLayerDlg::~CLayerDlg()
-{
-    if (m_list)
-        m_list->SetRowRenderer(nullptr);
-}
+CLayerDlg::~CLayerDlg() = default;
 
 // --- Controls --------------------------------------------------------------------------------
 
@@ -101,11 +81,8 @@ BOOL CLayerDlg::CreateControls()
     m_lockPosition->setIcon(QIcon(QPixmap::fromImage(SharedRowIcon(ROW_ICON_PADLOCK).copy(8, 6, 17, 21))));
     m_lockPosition->setToolTip(QString::fromStdString(LoadResString(IDC_LAYER_LOCK_POSITION)));
 
-    m_list = new CImageListBox(CImageListBox::Kind::Layers, this);
-    SetDlgCtrlID(m_list, IDC_PALETTE_LIST);
+    CreateList(CImageListBox::Kind::Layers);
     m_list->setToolTip(QString::fromStdString(LoadResString(IDC_PALETTE_LIST)));
-    m_list->SetImageList(&m_images);
-    m_list->SetRowRenderer(this);
 
     auto* modeRow = new QHBoxLayout;
     modeRow->addWidget(new QLabel(QString::fromUtf8("Mode:"), this));
@@ -124,10 +101,9 @@ BOOL CLayerDlg::CreateControls()
                                std::pair{IDC_LAYER_DUPLICATE, ID_LAYER_DUPLICATE},
                                std::pair{IDC_LAYER_GLUE, ID_LAYER_ANCHOR},
                                std::pair{IDC_LAYER_DELETE, ID_LAYER_DELETE}}) {
-        QToolButton* button = IconButton(this, id, command);
+        QToolButton* button =
+            AddButton(buttonRow, id, command, QString::fromStdString(LoadResString(id)));
         connect(button, &QToolButton::clicked, this, [this, command] { PostLayerCommand(command); });
-        buttonRow->addWidget(button);
-        m_buttons.emplace_back(id, button);
     }
     buttonRow->addStretch();
 
@@ -140,10 +116,6 @@ BOOL CLayerDlg::CreateControls()
     layout->addWidget(m_list, 1);
     layout->addLayout(buttonRow);
 
-    connect(m_list, &CImageListBox::listMessage, this,
-            [this](UINT message, WPARAM wParam, LPARAM lParam) {
-                WindowProc(message, wParam, lParam);
-            });
     connect(m_mode, &QComboBox::activated, this, [this] { OnModeChosen(); });
     connect(m_lockTransparency, &QCheckBox::clicked, this, [this] { OnTransparencyLock(); });
     connect(m_lockPosition, &QCheckBox::clicked, this, [this] { OnPositionLock(); });
@@ -154,14 +126,6 @@ BOOL CLayerDlg::CreateControls()
     UpdateButtons();
     m_initialised = true;
     return TRUE;
-}
-
-QToolButton* CLayerDlg::Button(UINT id) const
-{
-    for (const auto& [buttonId, button] : m_buttons)
-        if (buttonId == id)
-            return button;
-    return nullptr;
 }
 
 void CLayerDlg::UpdateButtons()
@@ -185,29 +149,9 @@ void CLayerDlg::PostLayerCommand(UINT command)
 
 // --- Messages --------------------------------------------------------------------------------
 
-LRESULT CLayerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CLayerDlg::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_IDLE_UPDATE:
-        OnIdleUpdate();
-        break;
-    case WM_PALETTE_REBUILD:
-        m_rebuild = true;
-        break;
-    case WM_DOC_CHANGED:
-        m_changed = true;
-        break;
-    case WM_DOC_CLOSING:
-        if (reinterpret_cast<CImageDoc*>(wParam) == m_doc) {
-            EmptyList();
-            m_doc = nullptr;
-            UpdateButtons();
-        }
-        break;
-    case WM_ENABLE_CHILDREN:
-        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            child->setEnabled(wParam != 0);
-        break;
     case WM_LIST_ZONE_CLICK:
         OnZoneClick(static_cast<int>(wParam), static_cast<int>(lParam));
         break;
@@ -217,7 +161,7 @@ LRESULT CLayerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 SendMessage(view, WM_COMMAND, ID_LAYER_RENAME);
         break;
     case WM_LIST_CONTEXTMENU:
-        OnContextMenu(lParam);
+        PopupViewMenu(IDR_LAYER_POPUP_MENU, lParam);
         break;
     default:
         break;
@@ -225,68 +169,14 @@ LRESULT CLayerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-void CLayerDlg::OnIdleUpdate()
-{
-    CImageDoc* previous = m_doc;
-    CImageObjectView* view = ActiveImageView();
-    m_doc = view ? view->GetImageDoc() : nullptr;
-    if (!m_doc) {
-        EmptyList();
-    } else if (m_initialised && isVisible()) {
-        if (m_doc != previous || m_rebuild)
-            RebuildLayerList(m_doc);
-        else if (m_changed)
-            SyncLayerList();
-        m_rebuild = m_changed = false;
-    } else if (m_initialised) {
-        EmptyList();
-        m_doc = nullptr;
-    }
-    UpdateButtons();
-}
-
-void CLayerDlg::OnContextMenu(LPARAM screenPoint)
-{
-    if (!m_doc)
-        return;
-    const ViewMenuBuilder& builder = GetViewMenuBuilder();
-    const auto& popups = LoadMenuResource(IDR_LAYER_POPUP_MENU);
-    if (!builder || popups.empty())
-        return;
-    QMenu* menu = builder(popups.front(), this);
-    if (!menu)
-        return;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QPoint at(static_cast<short>(screenPoint & 0xFFFF),
-                    static_cast<short>((screenPoint >> 16) & 0xFFFF));
-    menu->popup(at);
-}
-
 // --- Rows ------------------------------------------------------------------------------------
 
-void CLayerDlg::EmptyList()
-{
-    if (m_list)
-        m_list->ResetContent();
-    m_items.clear();
-    m_images.RemoveAll();
-}
-
-void CLayerDlg::ComputePreviewExtents()
-{
-    m_canvasWidth = m_doc->GetWidth();
-    m_canvasHeight = m_doc->GetHeight();
-    m_ratio = 32.0 / std::max({m_canvasWidth, m_canvasHeight, 1});
-    m_previewWidth = std::max(static_cast<int>(m_canvasWidth * m_ratio), 1);
-    m_previewHeight = std::max(static_cast<int>(m_canvasHeight * m_ratio), 1);
-}
-
-void CLayerDlg::RebuildLayerList(CImageDoc* doc)
+void CLayerDlg::RebuildRows(CImageDoc* doc)
 {
     m_doc = doc;
     PaletteListSyncScope sync;
     EmptyList();
-    ComputePreviewExtents();
+    ComputePreviewExtents(kPaletteCellSize);
     m_activeLayer = m_floatingLayer = nullptr;
     m_editedChannel = nullptr;
     const CSpriteList& layers = m_doc->GetLayerList();
@@ -300,10 +190,7 @@ void CLayerDlg::RebuildLayerList(CImageDoc* doc)
 
 void CLayerDlg::CreateRowRecord(int row, CSprite* layer)
 {
-    auto owned = std::make_unique<LayerListItem>();
-    LayerListItem& item = *owned;
-    m_items.insert(m_items.begin() + std::clamp(row, 0, static_cast<int>(m_items.size())),
-                   std::move(owned));
+    LayerListItem& item = InsertRecord(row);
     item.doc = m_doc;
     item.layer = layer;
     item.row = CreateRowImage();
@@ -333,23 +220,10 @@ LayerListItem* CLayerDlg::FindLayerItem(const CSprite* layer) const
     return nullptr;
 }
 
-int CLayerDlg::RowOf(const LayerListItem* item) const
-{
-    for (size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i].get() == item)
-            return static_cast<int>(i);
-    return -1;
-}
-
 bool CLayerDlg::IsRowSelected(const LayerListItem* item) const
 {
     const int row = RowOf(item);
     return row >= 0 && m_list->GetCurSel() == row;
-}
-
-void CLayerDlg::RepaintRow(const LayerListItem* item)
-{
-    m_list->InvalidateItem(RowOf(item));
 }
 
 void CLayerDlg::SelectActiveLayerRow()
@@ -430,42 +304,19 @@ void CLayerDlg::UpdateLayerItem(LayerListItem* item)
     RepaintRow(item);
 }
 
-void CLayerDlg::SyncLayerList()
+void CLayerDlg::SyncRows()
 {
     if (!m_doc || !m_list)
         return;
     PaletteListSyncScope sync;
-    if (m_doc->GetWidth() != m_canvasWidth || m_doc->GetHeight() != m_canvasHeight) {
-        CImageDoc* doc = m_doc;
-        m_doc = nullptr;
-        RebuildLayerList(doc);
+    if (RebuildWhenResized())
         return;
-    }
     const CSpriteList& layers = m_doc->GetLayerList();
-    for (const auto& item : m_items)
-        item->visited = FALSE;
-    for (int i = 0; i < layers.GetCount(); ++i) {
-        CSprite* layer = layers.GetAt(i);
-        if (LayerListItem* item = FindLayerItem(layer))
-            item->visited = TRUE;
-        else
-            CreateRowRecord(m_list->InsertItem(0, 0, nullptr), layer);
-    }
-    for (int row = static_cast<int>(m_items.size()) - 1; row >= 0; --row)
-        if (!m_items[static_cast<size_t>(row)]->visited) {
-            m_list->DeleteItem(row);
-            m_items.erase(m_items.begin() + row);
-        }
-    for (int i = 0; i < layers.GetCount(); ++i) {
-        const int row = RowOf(FindLayerItem(layers.GetAt(i)));
-        if (row == i || row < 0)
-            continue;
-        std::unique_ptr<LayerListItem> moved = std::move(m_items[static_cast<size_t>(row)]);
-        m_items.erase(m_items.begin() + row);
-        m_list->DeleteItem(row);
-        m_list->InsertItem(i, moved->imageIndex, moved.get());
-        m_items.insert(m_items.begin() + i, std::move(moved));
-    }
+    // A new layer's row starts at the top; the rows are then put in the stack's order.
+    MatchRows(
+        layers.GetCount(), [&](int i) { return layers.GetAt(i); }, 0,
+        [this](const CSprite* layer) { return FindLayerItem(layer); },
+        [&](int i) { CreateRowRecord(m_list->InsertItem(0, 0, nullptr), layers.GetAt(i)); });
     m_activeLayer = m_doc->GetActiveLayer();
     m_editedChannel = m_doc->GetEditedChannel();
     m_floatingLayer = m_doc->GetFloatingLayer();
@@ -485,11 +336,6 @@ void CLayerDlg::InvalidateLayerImages(CImageDoc* doc)
 }
 
 // --- Row pictures ----------------------------------------------------------------------------
-
-void CLayerDlg::ReplaceRow(LayerListItem& item)
-{
-    ReplaceRowImage(m_images, item.imageIndex, item.row);
-}
 
 void CLayerDlg::DrawEyeCell(LayerListItem& item)
 {
@@ -567,23 +413,8 @@ void CLayerDlg::DrawLayerRowText(LayerListItem* item, COLORREF textColor)
 {
     if (!item)
         return;
-    int x = item->hasMask ? kMaskX + 32 : kThumbnailX + 32;
-    FillBitmapRect(item->row, kRowKeyColor, x, 0, kPaletteRowWidth - x, kPaletteRowHeight);
-    if (item->layer->IsPositionLocked()) {
-        CopyBitmapInto(item->row, SharedRowIcon(ROW_ICON_PADLOCK), x, 0, 32, 32);
-        x += 32;
-    }
-    QPainter painter(&item->row);
-    // Text drawn without antialiasing, so no pixel blends with the key colour.
-    QFont font = painter.font();
-    font.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(font);
-    painter.setPen(QColor(ToQRgb(textColor)));
-    const QRect area(x + 2, 0, kPaletteRowWidth - x - 2, kPaletteRowHeight);
-    const QString name = QFontMetrics(font).elidedText(QString::fromStdString(item->name),
-                                                       Qt::ElideMiddle, area.width());
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
-    painter.end();
+    DrawRowLabel(item->row, item->hasMask ? kMaskX + 32 : kThumbnailX + 32,
+                 item->layer->IsPositionLocked(), item->name, textColor);
     ReplaceRow(*item);
 }
 
@@ -613,7 +444,7 @@ void CLayerDlg::OnZoneClick(int row, int x)
         m_doc->RefreshViews(FALSE);
         if (CDibImage* image = layer->GetImage())
             image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
-        SyncLayerList();
+        SyncRows();
         RepaintRow(&item);
         return;
     }
@@ -663,7 +494,7 @@ void CLayerDlg::OnThumbnailClick(LayerListItem& item, int x)
             return;
         layer->SetMaskEdited(target == LAYER_PREVIEW_MASK);
     }
-    SyncLayerList();
+    SyncRows();
 }
 
 void CLayerDlg::OnModeChosen()

@@ -3,20 +3,19 @@
 #include <algorithm>
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "controls/command_images.h"
 #include "controls/dialog_items.h"
 #include "dialogs/GetNameDlg.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "document/PathRecord.h"
+#include "document/paths/bezier_curve.h"
+#include "document/paths/bezier_trace.h"
 #include "palettes/row_images.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
@@ -24,24 +23,14 @@
 #include "res/menus.h"
 #include "res/palette_controls.h"
 #include "res/palette_strings.h"
-#include "selection/bezier_curve.h"
-#include "selection/bezier_trace.h"
-#include "selection/path_tool.h"
-#include "tooloptions/ActiveImageView.h"
+#include "tools/path/path_tool.h"
 #include "view/ImageObjectView.h"
-#include "view/ViewMenuBuilder.h"
 #include "view/ViewToolId.h"
 
 namespace {
 // The thumbnail's inner area: the canvas is scaled to fit 30 pixels.
 constexpr int kThumbnailInner = kPaletteCellSize - 2;
 constexpr int kNameX = kPaletteCellSize;
-
-const QImage& Padlock()
-{
-    static const QImage padlock = CreateIconBitmap(ROW_ICON_PADLOCK, 32, 32, TRUE);
-    return padlock;
-}
 
 void ClearThumbnail(QImage& thumbnail)
 {
@@ -61,7 +50,7 @@ struct PaletteButton {
 };
 } // namespace
 
-CPathDlg::CPathDlg(QWidget* parent) : CPaletteBar(DocumentPalette::Paths, parent)
+CPathDlg::CPathDlg(QWidget* parent) : CDocumentListPalette(DocumentPalette::Paths, parent)
 {
     SetPathsPaletteLink(this);
 }
@@ -69,8 +58,6 @@ CPathDlg::CPathDlg(QWidget* parent) : CPaletteBar(DocumentPalette::Paths, parent
 CPathDlg::~CPathDlg()
 {
     SetPathsPaletteLink(nullptr);
-    if (m_list)
-        m_list->SetRowRenderer(nullptr);
 }
 
 // --- Controls --------------------------------------------------------------------------------
@@ -79,13 +66,11 @@ BOOL CPathDlg::CreateControls()
 {
     m_lock = new QCheckBox(this);
     SetDlgCtrlID(m_lock, IDC_PATH_LOCK);
-    m_lock->setIcon(QIcon(QPixmap::fromImage(Padlock().copy(8, 6, 17, 21))));
+    m_lock->setIcon(
+        QIcon(QPixmap::fromImage(SharedRowIcon(ROW_ICON_PADLOCK).copy(8, 6, 17, 21))));
     m_lock->setToolTip(QString::fromStdString(LoadResString(IDS_PATH_LOCK_TIP)));
 
-    m_list = new CImageListBox(CImageListBox::Kind::Paths, this);
-    SetDlgCtrlID(m_list, IDC_PALETTE_LIST);
-    m_list->SetImageList(&m_images);
-    m_list->SetRowRenderer(this);
+    CreateList(CImageListBox::Kind::Paths);
 
     const PaletteButton buttons[] = {
         {IDC_PATH_NEW, IDS_PATH_NEW_TIP, ID_LAYER_NEW, "New"},
@@ -97,15 +82,10 @@ BOOL CPathDlg::CreateControls()
     };
     auto* buttonRow = new QHBoxLayout;
     for (const PaletteButton& entry : buttons) {
-        auto* button = new QToolButton(this);
-        SetDlgCtrlID(button, static_cast<int>(entry.id));
-        button->setAutoRaise(true);
+        QToolButton* button = AddButton(buttonRow, entry.id, entry.imageCommand,
+                                        QString::fromStdString(LoadResString(entry.tip)));
         // A button without a picture shows its text.
         button->setText(QString::fromUtf8(entry.text));
-        button->setIcon(CommandImageFor(entry.imageCommand));
-        button->setToolTip(QString::fromStdString(LoadResString(entry.tip)));
-        buttonRow->addWidget(button);
-        m_buttons.emplace_back(entry.id, button);
     }
     buttonRow->addStretch();
     connect(Button(IDC_PATH_NEW), &QToolButton::clicked, this, [this] { NewPath(); });
@@ -127,22 +107,10 @@ BOOL CPathDlg::CreateControls()
     layout->addWidget(m_list, 1);
     layout->addLayout(buttonRow);
 
-    connect(m_list, &CImageListBox::listMessage, this,
-            [this](UINT message, WPARAM wParam, LPARAM lParam) {
-                WindowProc(message, wParam, lParam);
-            });
     connect(m_lock, &QCheckBox::clicked, this, [this] { OnLock(); });
     UpdateButtons();
     m_initialised = true;
     return TRUE;
-}
-
-QToolButton* CPathDlg::Button(UINT id) const
-{
-    for (const auto& [buttonId, button] : m_buttons)
-        if (buttonId == id)
-            return button;
-    return nullptr;
 }
 
 bool CPathDlg::HasSelectedRecord() const
@@ -179,29 +147,9 @@ void CPathDlg::SendToView(UINT command)
 
 // --- Messages --------------------------------------------------------------------------------
 
-LRESULT CPathDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CPathDlg::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_IDLE_UPDATE:
-        OnIdleUpdate();
-        break;
-    case WM_PALETTE_REBUILD:
-        m_rebuild = true;
-        break;
-    case WM_DOC_CHANGED:
-        m_changed = true;
-        break;
-    case WM_DOC_CLOSING:
-        if (reinterpret_cast<CImageDoc*>(wParam) == m_doc) {
-            EmptyList();
-            m_doc = nullptr;
-            UpdateButtons();
-        }
-        break;
-    case WM_ENABLE_CHILDREN:
-        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            child->setEnabled(wParam != 0);
-        break;
     case WM_LIST_ZONE_CLICK:
         if (!IsCommandLocked() && SelectPath(static_cast<int>(wParam)))
             UpdateButtons();
@@ -215,7 +163,7 @@ LRESULT CPathDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LIST_RBUTTONDOWN:
         return 1;
     case WM_LIST_CONTEXTMENU:
-        OnContextMenu(lParam);
+        PopupViewMenu(IDR_PATH_POPUP_MENU, lParam);
         break;
     default:
         break;
@@ -223,30 +171,9 @@ LRESULT CPathDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-void CPathDlg::OnIdleUpdate()
+void CPathDlg::SyncRows()
 {
-    CImageDoc* previous = m_doc;
-    CImageObjectView* view = ActiveImageView();
-    m_doc = view ? view->GetImageDoc() : nullptr;
-    if (!m_doc) {
-        EmptyList();
-    } else if (m_initialised && isVisible()) {
-        if (m_doc != previous || m_rebuild) {
-            RebuildPathList(m_doc);
-        } else if (m_changed && (m_doc->GetWidth() != m_canvasWidth ||
-                                 m_doc->GetHeight() != m_canvasHeight)) {
-            CImageDoc* doc = m_doc;
-            m_doc = nullptr;
-            RebuildPathList(doc);
-        }
-        m_rebuild = m_changed = false;
-    } else if (m_initialised) {
-        // Hidden rows would drift from the document's paths; showing the palette again
-        // rebuilds them.
-        EmptyList();
-        m_doc = nullptr;
-    }
-    UpdateButtons();
+    RebuildWhenResized();
 }
 
 void CPathDlg::OnListClickBelowRows()
@@ -260,23 +187,6 @@ void CPathDlg::OnListClickBelowRows()
     UpdateButtons();
 }
 
-void CPathDlg::OnContextMenu(LPARAM screenPoint)
-{
-    if (!m_doc)
-        return;
-    const ViewMenuBuilder& builder = GetViewMenuBuilder();
-    const auto& popups = LoadMenuResource(IDR_PATH_POPUP_MENU);
-    if (!builder || popups.empty())
-        return;
-    QMenu* menu = builder(popups.front(), this);
-    if (!menu)
-        return;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QPoint at(static_cast<short>(screenPoint & 0xFFFF),
-                    static_cast<short>((screenPoint >> 16) & 0xFFFF));
-    menu->popup(at);
-}
-
 void CPathDlg::OnLock()
 {
     if (!m_initialised || !m_doc)
@@ -288,24 +198,6 @@ void CPathDlg::OnLock()
 }
 
 // --- Rows ------------------------------------------------------------------------------------
-
-void CPathDlg::EmptyList()
-{
-    if (m_list)
-        m_list->ResetContent();
-    m_items.clear();
-    m_images.RemoveAll();
-}
-
-void CPathDlg::ComputeThumbnailRatio()
-{
-    m_canvasWidth = m_doc->GetWidth();
-    m_canvasHeight = m_doc->GetHeight();
-    const int larger = std::max({m_canvasWidth, m_canvasHeight, 1});
-    m_ratio = static_cast<double>(kThumbnailInner) / larger;
-    m_scaledWidth = std::max(static_cast<int>(m_canvasWidth * m_ratio), 1);
-    m_scaledHeight = std::max(static_cast<int>(m_canvasHeight * m_ratio), 1);
-}
 
 PathListItem* CPathDlg::AddPathListItem(PathRecord* path, int index, BOOL noSelect)
 {
@@ -325,13 +217,13 @@ PathListItem* CPathDlg::AddPathListItem(PathRecord* path, int index, BOOL noSele
     return item;
 }
 
-void CPathDlg::RebuildPathList(CImageDoc* doc)
+void CPathDlg::RebuildRows(CImageDoc* doc)
 {
     m_doc = doc;
     EmptyList();
     if (!m_doc || !m_list)
         return;
-    ComputeThumbnailRatio();
+    ComputePreviewExtents(kThumbnailInner);
     const int active = m_doc->GetActivePathIndex();
     const std::vector<PathRecord*>& paths = m_doc->GetPathList();
     for (int i = 0; i < static_cast<int>(paths.size()); ++i) {
@@ -383,8 +275,8 @@ void CPathDlg::UpdatePathThumbnail(const BezierCurve* curve, BOOL force)
         QPainter painter(&item.thumbnail);
         painter.setPen(QPen(Qt::black, 0));
         // The canvas lies against the right and bottom edges of the inner area.
-        const int dx = kThumbnailInner - m_scaledWidth;
-        const int dy = kThumbnailInner - m_scaledHeight;
+        const int dx = kThumbnailInner - m_previewWidth;
+        const int dy = kThumbnailInner - m_previewHeight;
         QPolygon line;
         const auto flush = [&] {
             if (line.size() >= 2)
@@ -422,26 +314,9 @@ void CPathDlg::DrawPathRowText(PathListItem* item, COLORREF textColor)
 {
     if (!item || !item->path)
         return;
-    FillBitmapRect(item->row, kRowKeyColor, kNameX, 0, kPaletteRowWidth - kNameX,
-                   kPaletteRowHeight);
-    int x = kNameX;
-    if (item->path->locked) {
-        CopyBitmapInto(item->row, Padlock(), x, 0, kPaletteCellSize, kPaletteCellSize);
-        x += kPaletteCellSize;
-    }
-    QPainter painter(&item->row);
-    // Text drawn without antialiasing, so no pixel blends with the key colour.
-    QFont font = painter.font();
-    font.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(font);
-    painter.setPen(QColor(ToQRgb(textColor)));
-    const QRect area(x + 2, 0, kPaletteRowWidth - x - 2, kPaletteRowHeight);
-    const QString name = QFontMetrics(font).elidedText(
-        QString::fromStdString(item->path->name.value_or(std::string())), Qt::ElideMiddle,
-        area.width());
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
-    painter.end();
-    ReplaceRowImage(m_images, item->imageIndex, item->row);
+    DrawRowLabel(item->row, kNameX, item->path->locked != 0,
+                 item->path->name.value_or(std::string()), textColor);
+    ReplaceRow(*item);
 }
 
 void CPathDlg::RenderRow(void* rowData, COLORREF textColor)

@@ -6,27 +6,19 @@
 // the document's active path. It follows the document on the idle pass, only while shown,
 // and keeps the path operations' rows in step through the palette link it installs.
 
-#include <memory>
-#include <vector>
-
-#include "controls/ImageList.h"
-#include "controls/ImageListBox.h"
-#include "palettes/PaletteBar.h"
+#include "document/paths/path_operations.h"
+#include "palettes/DocumentListPalette.h"
 #include "palettes/PathListItem.h"
-#include "selection/path_operations.h"
 
 struct BezierCurve;
 class CImageDoc;
 class CImageObjectView;
 class QCheckBox;
-class QToolButton;
 
-class CPathDlg : public CPaletteBar, public ImageListRowRenderer, public PathsPaletteLink {
+class CPathDlg : public CDocumentListPalette<PathListItem>, public PathsPaletteLink {
 public:
     explicit CPathDlg(QWidget* parent = nullptr);
     ~CPathDlg() override;
-
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // --- Row operations of the path operations and the view ----------------------------------
     // Draws the curve's outline into the thumbnail of the active path's row; nothing while
@@ -41,7 +33,7 @@ public:
     BOOL SelectPath(int row);
     // Hands the path at `index` to the path tool whatever the current tool.
     BOOL ShowPathInTool(int index);
-    void RebuildPathList(CImageDoc* doc);
+    void RebuildRows(CImageDoc* doc) override;
 
     // PathsPaletteLink
     bool ShowsDocument(const CImageDoc* doc) const override;
@@ -55,44 +47,26 @@ public:
     void RenderRow(void* rowData, COLORREF textColor) override;
 
     // --- Read by tests and the pane ---------------------------------------------------------
-    CImageDoc* Document() const { return m_doc; }
-    CImageListBox* List() const { return m_list; }
     QCheckBox* LockBox() const { return m_lock; }
-    const std::vector<std::unique_ptr<PathListItem>>& Items() const { return m_items; }
-    QToolButton* Button(UINT id) const;
 
 protected:
     BOOL CreateControls() override;
+    // The rows change with the path operations; a change of the document only rebuilds them
+    // when the canvas was resized.
+    void SyncRows() override;
+    void UpdateButtons() override;
+    LRESULT OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void EmptyList();
-    void ComputeThumbnailRatio();
     CImageObjectView* DocumentView() const;
     bool HasSelectedRecord() const;
-    void UpdateButtons();
     void SendToView(UINT command);
 
-    void OnIdleUpdate();
     void OnListClickBelowRows();
-    void OnContextMenu(LPARAM screenPoint);
     void OnLock();
     void NewPath();
     void DuplicateSelectedPath();
     void DeleteSelectedPath();
 
-    CImageList m_images;
-    CImageListBox* m_list = nullptr;
     QCheckBox* m_lock = nullptr;
-    std::vector<std::pair<UINT, QToolButton*>> m_buttons;
-
-    CImageDoc* m_doc = nullptr;
-    std::vector<std::unique_ptr<PathListItem>> m_items;
-    double m_ratio = 1.0;
-    int m_scaledWidth = 1;
-    int m_scaledHeight = 1;
-    int m_canvasWidth = 0;
-    int m_canvasHeight = 0;
-    bool m_rebuild = false;
-    bool m_changed = false;
-    bool m_initialised = false;
 };

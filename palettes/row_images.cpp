@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -159,4 +160,24 @@ const QImage& SharedRowIcon(RowIcon icon)
     default:
         return blank;
     }
+}
+
+void DrawRowLabel(QImage& row, int x, bool locked, const std::string& name, COLORREF textColor)
+{
+    FillBitmapRect(row, kRowKeyColor, x, 0, kPaletteRowWidth - x, kPaletteRowHeight);
+    if (locked) {
+        CopyBitmapInto(row, SharedRowIcon(ROW_ICON_PADLOCK), x, 0, kPaletteCellSize,
+                       kPaletteCellSize);
+        x += kPaletteCellSize;
+    }
+    QPainter painter(&row);
+    // Text drawn without antialiasing, so no pixel blends with the key colour.
+    QFont font = painter.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    painter.setPen(QColor(ToQRgb(textColor)));
+    const QRect area(x + 2, 0, kPaletteRowWidth - x - 2, kPaletteRowHeight);
+    const QString text = QFontMetrics(font).elidedText(QString::fromStdString(name),
+                                                       Qt::ElideMiddle, area.width());
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }

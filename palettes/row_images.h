@@ -3,6 +3,8 @@
 // thumbnails) and a text area, on the key colour magenta, which the image list makes
 // transparent so that the row's background shows through.
 
+#include <string>
+
 #include <QImage>
 
 #include "controls/ImageListBox.h"
@@ -37,3 +39,6 @@ void CopyBitmapInto(QImage& dest, const QImage& src, int x, int y, int width, in
 // Fills the width x height area black and draws the image into it: at its own size and
 // centred along a side where it is smaller, scaled to the side otherwise.
 void DrawImageCentered(QImage& dest, const CDibImage* image, int width, int height);
+// Redraws a row's label from `x` to the row's end on the key colour: the padlock first when
+// `locked`, then the name 2 pixels further on, cut in its middle to fit.
+void DrawRowLabel(QImage& row, int x, bool locked, const std::string& name, COLORREF textColor);

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/brush_record.h"
-#include "tools/brush_scale.h"
+#include "pixel/brush_scale.h"
 
 namespace {
 
@@ -189,12 +188,6 @@ TempBuffer* brush_mask_solidify(TempBuffer* mask)
     c.solid = solid;
     c.solidSource = mask;
     return solid;
-}
-
-void brush_mask_invalidate(const CGBrush* brush)
-{
-    if (brush)
-        brush_mask_invalidate_mask(brush->GetMask());
 }
 
 void brush_mask_invalidate_mask(const TempBuffer* mask)

@@ -6,8 +6,6 @@
 
 #include "pixel/temp_buffer.h"
 
-class CGBrush;
-
 // The mask size at `scale`: each side times the square root of the scale, rounded, at least
 // 1 (a negative scale counts as 0).
 void brush_scale_size(const TempBuffer* mask, double scale, int* width, int* height);
@@ -22,11 +20,8 @@ TempBuffer* brush_mask_subsample(TempBuffer* mask, double x, double y);
 TempBuffer* brush_mask_pressurize(TempBuffer* mask, double x, double y, double pressure);
 // 255 where the mask is non-zero, 0 elsewhere, one pixel larger on every side.
 TempBuffer* brush_mask_solidify(TempBuffer* mask);
-// Marks the caches stale when the subsample cache belongs to this brush's mask; the paint
-// core calls it at every stroke begin.
-void brush_mask_invalidate(const CGBrush* brush);
-// The same for a brush known only by its mask, which is compared, never read: the brush may
-// be gone.
+// Marks the caches stale when the subsample cache belongs to this brush mask, which is
+// compared, never read: its brush may be gone. The paint core calls it at every stroke begin.
 void brush_mask_invalidate_mask(const TempBuffer* mask);
 // Empties the subsample cache (start-up).
 void brush_masks_init();

@@ -10,7 +10,6 @@
 
 #include "platform/win_types.h"
 
-class CImageDoc;
 struct PixelRegion;
 
 struct Histogram {
@@ -23,10 +22,6 @@ void histogram_free(Histogram* hist);
 // Sizes the histogram for the region, zeroes every bin and counts the region's pixels,
 // weighted by `mask` (1 byte per pixel, same window size) when it is not null.
 void histogram_calculate(Histogram* hist, const PixelRegion* region, const PixelRegion* mask);
-// The histogram of what the user works on: the document's active image within the selection
-// bounds, each pixel weighted by the selection mask when there is a selection. Without an
-// active image the histogram is left with no channels.
-void histogram_calculate_for_document(Histogram* hist, CImageDoc* doc);
 
 // The bin's value; 0 for a channel or bin out of range.
 double histogram_get_value(const Histogram* hist, int channel, int bin);

@@ -9,8 +9,6 @@
 
 #include "platform/win_types.h"
 
-class CDibImage;
-class CImageDoc;
 struct PixelRegion;
 
 struct Lut {
@@ -42,8 +40,3 @@ void lut_apply_region(const Lut* lut, const PixelRegion* src, const PixelRegion*
 void lut_apply_region_in_place(const Lut* lut, const PixelRegion* region);
 // lut_apply_region as a region-pair callback (an image map's), the Lut as user data.
 void lut_apply_region_callback(const PixelRegion* src, const PixelRegion* dst, void* lut);
-
-// Inverts the colours (never alpha) of the image inside the bounding rectangle of the
-// document's selection (the whole image without one), recording an undo step named by
-// `undoNameId` first unless it is 0; nothing changes when that step cannot be recorded.
-void image_invert_selection_area(CDibImage* image, CImageDoc* doc, UINT undoNameId);

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "image/DibImage.h"
+#include "pixel/pixel_image.h"
 #include "pixel/pixel_region_tiles.h"
 #include "pixel/temp_buffer.h"
 #include "platform/global_memory.h"
@@ -128,7 +128,7 @@ void transfer_rect(const PixelRegion* pr, int x, int y, int w, int h, BYTE* pack
 
 } // namespace
 
-void pixel_region_attach_image(PixelRegion* pr, CDibImage* image, int x, int y, int w, int h,
+void pixel_region_attach_image(PixelRegion* pr, PixelImage* image, int x, int y, int w, int h,
                                bool writable)
 {
     *pr = {};

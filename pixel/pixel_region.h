@@ -1,5 +1,5 @@
 #pragma once
-// A pixel region: a rectangular window onto one pixel source (a CDibImage, a TempBuffer, a
+// A pixel region: a rectangular window onto one pixel source (a PixelImage, a TempBuffer, a
 // raw interleaved buffer or a TiledImage), set up on the stack and owning nothing. Coordinates are
 // source coordinates with y = 0 the top row. Transfers exchange packed pixels with the caller: the
 // colour bytes (blue, green, red for 24-bit sources) followed by the alpha byte when the
@@ -13,13 +13,13 @@
 
 #include "platform/win_types.h"
 
-class CDibImage;
+class PixelImage;
 struct TempBuffer;
 struct Tile;
 struct TiledImage;
 
 struct PixelRegion {
-    CDibImage* image;  // image source, else null
+    PixelImage* image; // image source, else null
     BYTE* data;        // buffer source: colour bytes of the window's top-left pixel
     BYTE* alpha;       // buffer source: its alpha byte, null without an alpha plane
     int rowstride;     // bytes per stored row of the source
@@ -34,7 +34,7 @@ struct PixelRegion {
 };
 
 // Attaching fills every field and allocates nothing.
-void pixel_region_attach_image(PixelRegion* pr, CDibImage* image, int x, int y, int w, int h,
+void pixel_region_attach_image(PixelRegion* pr, PixelImage* image, int x, int y, int w, int h,
                                bool writable);
 void pixel_region_attach_temp_buffer(PixelRegion* pr, TempBuffer* buffer, int x, int y, int w,
                                      int h);

@@ -7,8 +7,25 @@
 
 #include "pixel/pixel_region_shrink.h"
 #include "pixel/resample_support.h"
+#include "platform/vector_clones.h"
 
 namespace {
+
+// One source row of B-byte pixels (with two copies of its edge pixels on each side)
+// enlarged to `width` pixels by the cubic, each pixel's B values side by side in vectors.
+template <int B>
+VELMORA_VECTOR_CLONES_TEMPLATE void enlarge_cubic(const double* p, double* __restrict out, double c,
+                                                  int width)
+{
+    for (int x = 0; x < width; ++x, out += B) {
+        const double d = c * x - 0.5;
+        const int i = static_cast<int>(std::floor(d));
+        const double f = d - i;
+        const double* q = p + static_cast<std::ptrdiff_t>(i) * B;
+        for (int j = 0; j < B; ++j)
+            out[j] = cubic_interpolate(f, q[j - B], q[j], q[j + B], q[j + 2 * B]);
+    }
+}
 
 // Source rows as doubles at the destination width, premultiplied by alpha when the source
 // has it. The last four loaded rows are kept, R0 the oldest and R3 the newest.
@@ -86,24 +103,34 @@ private:
 
     void enlarge(const double* p, double* out) const
     {
-        const int b = m_packed;
         const double c = static_cast<double>(m_src->w) / m_dstWidth;
+        if (!m_cubic) {
+            enlarge_linear(p, out, c);
+            return;
+        }
+        switch (m_packed) {
+        case 1:
+            return enlarge_cubic<1>(p, out, c, m_dstWidth);
+        case 2:
+            return enlarge_cubic<2>(p, out, c, m_dstWidth);
+        case 3:
+            return enlarge_cubic<3>(p, out, c, m_dstWidth);
+        default:
+            return enlarge_cubic<4>(p, out, c, m_dstWidth);
+        }
+    }
+
+    void enlarge_linear(const double* p, double* out, double c) const
+    {
+        const int b = m_packed;
         for (int x = 0; x < m_dstWidth; ++x, out += b) {
+            // Truncation toward zero: the first pixels extrapolate with a negative f.
             const double d = c * x - 0.5;
-            if (m_cubic) {
-                const int i = static_cast<int>(std::floor(d));
-                const double f = d - i;
-                const double* q = p + static_cast<std::ptrdiff_t>(i) * b;
-                for (int j = 0; j < b; ++j)
-                    out[j] = cubic_interpolate(f, q[j - b], q[j], q[j + b], q[j + 2 * b]);
-            } else {
-                // Truncation toward zero: the first pixels extrapolate with a negative f.
-                const int i = static_cast<int>(d);
-                const double f = d - i;
-                const double* q = p + static_cast<std::ptrdiff_t>(i) * b;
-                for (int j = 0; j < b; ++j)
-                    out[j] = q[j] + (q[j + b] - q[j]) * f;
-            }
+            const int i = static_cast<int>(d);
+            const double f = d - i;
+            const double* q = p + static_cast<std::ptrdiff_t>(i) * b;
+            for (int j = 0; j < b; ++j)
+                out[j] = q[j] + (q[j + b] - q[j]) * f;
         }
     }
 
@@ -145,36 +172,75 @@ private:
     int m_newest = -3;
 };
 
+// out[i] between rows r1 and r2 at t, for i < count, one value at a time as the formulas
+// state them.
+VELMORA_VECTOR_CLONES void cubic_rows(double t, const double* r0, const double* r1,
+                                      const double* r2, const double* r3, std::size_t count,
+                                      double* __restrict out)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = cubic_interpolate(t, r0[i], r1[i], r2[i], r3[i]);
+}
+
+VELMORA_VECTOR_CLONES void linear_rows(double t, const double* r1, const double* r2,
+                                       std::size_t count, double* __restrict out)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = (1 - t) * r1[i] + t * r2[i];
+}
+
+// 0 below 0, 255 above 255, else rounded to nearest; written as selections that vector code
+// can make.
 BYTE clamp_round(double v)
 {
-    if (v < 0)
-        return 0;
-    if (v > 255)
-        return 255;
-    return static_cast<BYTE>(v + 0.5);
+    double rounded = v + 0.5;
+    rounded = v < 0 ? 0.0 : rounded;
+    rounded = v > 255 ? 255.0 : rounded;
+    return static_cast<BYTE>(static_cast<int>(rounded));
+}
+
+VELMORA_VECTOR_CLONES void round_values(const double* values, BYTE* __restrict out,
+                                        std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = clamp_round(values[i]);
+}
+
+// Premultiplied values of `width` pixels of B bytes (alpha last) back to bytes.
+template <int B>
+VELMORA_VECTOR_CLONES_TEMPLATE void unmultiplied_bytes(const double* acc, BYTE* __restrict out,
+                                                       int width)
+{
+    for (int x = 0; x < width; ++x, acc += B, out += B) {
+        const double a = acc[B - 1];
+        if (a > 0.001) {
+            const double unmultiply = 255 / a;
+            for (int i = 0; i < B - 1; ++i)
+                out[i] = static_cast<BYTE>(
+                    std::clamp(std::floor(unmultiply * acc[i] + 0.5), 0.0, 255.0));
+            out[B - 1] = static_cast<BYTE>(std::min(std::floor(a + 0.5), 255.0));
+        } else {
+            for (int i = 0; i < B; ++i)
+                out[i] = 0;
+        }
+    }
 }
 
 // Working values back to bytes: premultiplied colour is divided by its alpha, and a pixel of
 // (almost) no alpha becomes all zeros.
 void values_to_bytes(const double* acc, BYTE* out, int width, int packed, bool alpha)
 {
-    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(width) * packed;
     if (!alpha) {
-        for (std::ptrdiff_t i = 0; i < count; ++i)
-            out[i] = clamp_round(acc[i]);
+        round_values(acc, out, static_cast<std::size_t>(width) * packed);
         return;
     }
-    for (int x = 0; x < width; ++x, acc += packed, out += packed) {
-        const double a = acc[packed - 1];
-        if (a > 0.001) {
-            const double unmultiply = 255 / a;
-            for (int i = 0; i < packed - 1; ++i)
-                out[i] = static_cast<BYTE>(
-                    std::clamp(std::floor(unmultiply * acc[i] + 0.5), 0.0, 255.0));
-            out[packed - 1] = static_cast<BYTE>(std::min(std::floor(a + 0.5), 255.0));
-        } else {
-            std::memset(out, 0, packed);
-        }
+    switch (packed) {
+    case 2:
+        return unmultiplied_bytes<2>(acc, out, width);
+    case 3:
+        return unmultiplied_bytes<3>(acc, out, width);
+    default:
+        return unmultiplied_bytes<4>(acc, out, width);
     }
 }
 
@@ -219,10 +285,10 @@ bool scale_separable(const PixelRegion* src, const PixelRegion* dst, int packed,
             while (rows.newest() < w + 2)
                 rows.load(rows.newest() + 1);
             const double t = y * yRatio - 0.5 - w;
-            const double *r0 = rows.row(0), *r1 = rows.row(1), *r2 = rows.row(2), *r3 = rows.row(3);
-            for (std::size_t i = 0; i < rowValues; ++i)
-                a[i] = cubic ? cubic_interpolate(t, r0[i], r1[i], r2[i], r3[i])
-                             : (1 - t) * r1[i] + t * r2[i];
+            if (cubic)
+                cubic_rows(t, rows.row(0), rows.row(1), rows.row(2), rows.row(3), rowValues, a);
+            else
+                linear_rows(t, rows.row(1), rows.row(2), rowValues, a);
         } else {
             rows.load(y);
             std::memcpy(a, rows.row(3), rowValues * sizeof(double));

@@ -5,11 +5,14 @@
 #include "pixel/pixel_region_scale.h"
 #include "pixel/pixel_region_shrink.h"
 #include "pixel/resample_support.h"
+#include "platform/vector_clones.h"
 
 namespace {
 
 constexpr int kRadius = 3;
 constexpr int kWindowRows = 2 * kRadius + 1;
+// Destination pixels whose vertical sums are made together.
+constexpr int kPiecePixels = 256;
 
 double sinc(double x)
 {
@@ -43,6 +46,34 @@ void tap_weights(const float* table, int index, int steps, int size, double* wei
             weights[l] /= sum;
 }
 
+// sums[j] += weight x row[j] for j < count.
+VELMORA_VECTOR_CLONES void add_weighted_row(double* __restrict sums, const double* row, double weight,
+                                            std::size_t count)
+{
+    for (std::size_t j = 0; j < count; ++j)
+        sums[j] += weight * row[j];
+}
+
+// The sums of `pixels` pixels of B values to bytes: premultiplied colour divided by alpha
+// and truncated, alpha rounded; nothing is left where alpha is not above 0.
+template <int B, bool Alpha>
+VELMORA_VECTOR_CLONES_TEMPLATE void lanczos_bytes(const double* sums, BYTE* __restrict out,
+                                                  int pixels)
+{
+    constexpr int kColours = Alpha ? B - 1 : B;
+    for (int x = 0; x < pixels; ++x, out += B, sums += B) {
+        if (Alpha) {
+            const double a = sums[kColours];
+            out[kColours] = a <= 0 ? 0 : a > 255 ? 255 : static_cast<BYTE>(std::floor(a + 0.5));
+            for (int i = 0; i < kColours; ++i)
+                out[i] = a <= 0 ? 0 : static_cast<BYTE>(std::clamp(sums[i] / a, 0.0, 255.0));
+        } else {
+            for (int i = 0; i < kColours; ++i)
+                out[i] = static_cast<BYTE>(std::clamp(sums[i], 0.0, 255.0));
+        }
+    }
+}
+
 // Whole position and table fraction of a destination coordinate in the source.
 void source_position(int d, double scale, int* index, int* steps)
 {
@@ -56,6 +87,42 @@ struct ColumnTaps {
     std::unique_ptr<double[]> weights; // kWindowRows per column
     std::unique_ptr<int[]> index;      // the source column each window is centred on
 };
+
+// The horizontal sums of one source row of B-byte pixels for every destination column:
+// colour bytes weighted by alpha when there is alpha (then alpha itself, as a byte of 1
+// weighted by alpha: the same product), each sum in tap order from 0.
+template <int B, bool Alpha>
+VELMORA_VECTOR_CLONES_TEMPLATE void lanczos_row_sums(const BYTE* source, int sw,
+                                                     const ColumnTaps& taps, int dw,
+                                                     double* __restrict sums)
+{
+    constexpr int kColours = Alpha ? B - 1 : B;
+    for (int x = 0; x < dw; ++x, sums += B) {
+        const int ix = taps.index[x];
+        const double* wx = &taps.weights[static_cast<std::ptrdiff_t>(x) * kWindowRows];
+        // Only taps inside the source carry weight; the others are skipped.
+        const int first = std::max(-kRadius, -ix), last = std::min(kRadius, sw - 1 - ix);
+        double rowSums[B] = {};
+        const BYTE* p = source + static_cast<std::ptrdiff_t>(ix + first) * B;
+        for (int l = first; l <= last; ++l, p += B) {
+            const double w = wx[l + kRadius];
+            double v[B];
+            for (int i = 0; i < kColours; ++i)
+                v[i] = p[i];
+            if (Alpha) {
+                v[B - 1] = 1;
+                const double a = p[B - 1];
+                for (int i = 0; i < B; ++i)
+                    rowSums[i] += w * v[i] * a;
+            } else {
+                for (int i = 0; i < B; ++i)
+                    rowSums[i] += w * v[i];
+            }
+        }
+        for (int i = 0; i < B; ++i)
+            sums[i] = rowSums[i];
+    }
+}
 
 // Seven source rows around the current one, each kept as its horizontal sums per destination
 // column (colour bytes, weighted by alpha when there is alpha, then alpha): a source row is
@@ -104,30 +171,22 @@ private:
         if (sourceRow < 0 || sourceRow >= m_src->h)
             return;
         pixel_region_read_row(m_src, m_src->x, m_src->y + sourceRow, m_src->w, m_source.get(), 1);
-        const int packed = m_packed, sw = m_src->w;
-        const int colours = m_alpha ? packed - 1 : packed;
+        const BYTE* source = m_source.get();
         double* sums = m_rows[k];
-        for (int x = 0; x < m_dw; ++x, sums += packed) {
-            const int ix = m_taps.index[x];
-            const double* wx = &m_taps.weights[static_cast<std::ptrdiff_t>(x) * kWindowRows];
-            // Only taps inside the source carry weight; the others are skipped.
-            const int first = std::max(-kRadius, -ix), last = std::min(kRadius, sw - 1 - ix);
-            double rowSums[4] = {0, 0, 0, 0};
-            const BYTE* p = m_source.get() + static_cast<std::ptrdiff_t>(ix + first) * packed;
-            for (int l = first; l <= last; ++l, p += packed) {
-                const double w = wx[l + kRadius];
-                if (m_alpha) {
-                    const double a = p[packed - 1];
-                    for (int i = 0; i < colours; ++i)
-                        rowSums[i] += w * p[i] * a;
-                    rowSums[colours] += w * a;
-                } else {
-                    for (int i = 0; i < colours; ++i)
-                        rowSums[i] += w * p[i];
-                }
-            }
-            for (int i = 0; i < packed; ++i)
-                sums[i] = rowSums[i];
+        const int sw = m_src->w;
+        switch (m_packed * 2 + (m_alpha ? 1 : 0)) {
+        case 2:
+            return lanczos_row_sums<1, false>(source, sw, m_taps, m_dw, sums);
+        case 4:
+            return lanczos_row_sums<2, false>(source, sw, m_taps, m_dw, sums);
+        case 5:
+            return lanczos_row_sums<2, true>(source, sw, m_taps, m_dw, sums);
+        case 6:
+            return lanczos_row_sums<3, false>(source, sw, m_taps, m_dw, sums);
+        case 7:
+            return lanczos_row_sums<3, true>(source, sw, m_taps, m_dw, sums);
+        default:
+            return lanczos_row_sums<4, true>(source, sw, m_taps, m_dw, sums);
         }
     }
 
@@ -196,32 +255,45 @@ bool pixel_region_scale_lanczos(const PixelRegion* src, const PixelRegion* dst)
     if (!window.allocate())
         return false;
     const bool alpha = pixel_region_has_alpha(src);
-    const int colours = alpha ? packed - 1 : packed;
+    auto sums = resample_buffer<double>(static_cast<std::size_t>(kPiecePixels) * packed);
+    if (!sums)
+        return false;
     double wy[kWindowRows];
     for (int y = 0; y < dh; ++y) {
         int iy, fy;
         source_position(y, scaleY, &iy, &fy);
         tap_weights(table.get(), iy, fy, sh, wy);
         window.move_to(iy);
-        BYTE* o = out.get();
-        for (int x = 0; x < dw; ++x, o += packed) {
-            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(x) * packed;
-            double sums[4] = {0, 0, 0, 0};
-            for (int k = 0; k < kWindowRows; ++k) {
-                if (wy[k] == 0)
-                    continue;
-                const double* rowSums = window.row(k) + at;
-                for (int i = 0; i < packed; ++i)
-                    sums[i] += wy[k] * rowSums[i];
-            }
-            if (alpha) {
-                const double a = sums[colours];
-                o[colours] = a <= 0 ? 0 : a > 255 ? 255 : static_cast<BYTE>(std::floor(a + 0.5));
-                for (int i = 0; i < colours; ++i)
-                    o[i] = a <= 0 ? 0 : static_cast<BYTE>(std::clamp(sums[i] / a, 0.0, 255.0));
-            } else {
-                for (int i = 0; i < colours; ++i)
-                    o[i] = static_cast<BYTE>(std::clamp(sums[i], 0.0, 255.0));
+        // Each value's products are added in the order of the rows, from 0, skipping the rows
+        // of no weight: the same sums as one pixel at a time, for a piece of the row at once
+        // (small enough to stay in the first-level cache).
+        for (int first = 0; first < dw; first += kPiecePixels) {
+            const int pixels = std::min(kPiecePixels, dw - first);
+            const std::size_t at = static_cast<std::size_t>(first) * packed;
+            const std::size_t values = static_cast<std::size_t>(pixels) * packed;
+            std::fill_n(sums.get(), values, 0.0);
+            for (int k = 0; k < kWindowRows; ++k)
+                if (wy[k] != 0)
+                    add_weighted_row(sums.get(), window.row(k) + at, wy[k], values);
+            BYTE* o = out.get() + at;
+            switch (packed * 2 + (alpha ? 1 : 0)) {
+            case 2:
+                lanczos_bytes<1, false>(sums.get(), o, pixels);
+                break;
+            case 4:
+                lanczos_bytes<2, false>(sums.get(), o, pixels);
+                break;
+            case 5:
+                lanczos_bytes<2, true>(sums.get(), o, pixels);
+                break;
+            case 6:
+                lanczos_bytes<3, false>(sums.get(), o, pixels);
+                break;
+            case 7:
+                lanczos_bytes<3, true>(sums.get(), o, pixels);
+                break;
+            default:
+                lanczos_bytes<4, true>(sums.get(), o, pixels);
             }
         }
         pixel_region_write_row(dst, dst->x, dst->y + y, dw, out.get());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image/DibImage.h"
+#include "pixel/pixel_image.h"
 #include "pixel/pixel_products.h"
 #include "pixel/region_ops_walk.h"
 
@@ -52,7 +52,7 @@ void pixel_region_fill_color(const PixelRegion* region, const BYTE* color)
 }
 
 void pixel_region_fill_pattern(const PixelRegion* region, const PixelRegion* mask,
-                               const CDibImage* pattern, int offX, int offY)
+                               const PixelImage* pattern, int offX, int offY)
 {
     const int bytes = region->bytes;
     const int patternWidth = pattern->GetWidth();

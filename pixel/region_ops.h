@@ -8,7 +8,7 @@
 
 #include "platform/win_types.h"
 
-class CDibImage;
+class PixelImage;
 struct PixelRegion;
 
 // Each of `width` pixels gets the `bytes` colour bytes; with an alpha row, colour[bytes].
@@ -19,7 +19,7 @@ void pixel_region_fill_color(const PixelRegion* region, const BYTE* color);
 // x and y in source coordinates. Where the region has alpha it gets the mask byte (255
 // without a mask), scaled by the pattern's own alpha when the pattern has a plane.
 void pixel_region_fill_pattern(const PixelRegion* region, const PixelRegion* mask,
-                               const CDibImage* pattern, int offX, int offY);
+                               const PixelImage* pattern, int offX, int offY);
 
 // Copies the colour bytes, and the alpha bytes when both have alpha.
 void pixel_region_copy(const PixelRegion* src, const PixelRegion* dst);

@@ -49,7 +49,8 @@ void CButtonCombo::mousePressEvent(QMouseEvent* event)
         m_color = chosen;
         (m_kind == 0 ? g_foregroundColor : g_backgroundColor) = chosen;
     }
-    m_pressed = m_hover = false;
+    m_pressed = false;
+    ClearHover();
     repaint();
 }
 
@@ -57,30 +58,6 @@ void CButtonCombo::mouseReleaseEvent(QMouseEvent*)
 {
     m_pressed = false;
     repaint();
-}
-
-void CButtonCombo::mouseMoveEvent(QMouseEvent* event)
-{
-    const bool inside = rect().contains(event->position().toPoint());
-    if (inside != m_hover) {
-        m_hover = inside;
-        repaint();
-    }
-}
-
-void CButtonCombo::leaveEvent(QEvent*)
-{
-    if (m_hover) {
-        m_hover = false;
-        repaint();
-    }
-}
-
-void CButtonCombo::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        repaint();
 }
 
 void CButtonCombo::paintEvent(QPaintEvent*)
@@ -95,7 +72,7 @@ void CButtonCombo::paintEvent(QPaintEvent*)
         painter.setPen(color);
         painter.drawLine(x1, y1, x2, y2);
     };
-    if (m_pressed || m_hover) {
+    if (m_pressed || IsHover()) {
         line(white, l, b - 1, l, t);
         line(white, l, t, r - 2, t);
         line(grey, r - 1, t, r - 1, b - 1);

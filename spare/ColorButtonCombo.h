@@ -3,8 +3,7 @@
 // OK makes the chosen colour the program's foreground (kind 0) or background (kind 1)
 // colour. It shares its name with the pickers of the controls, so it lives in `spare`.
 
-#include <QWidget>
-
+#include "controls/HoverFace.h"
 #include "platform/win_types.h"
 
 namespace spare {
@@ -12,7 +11,7 @@ namespace spare {
 // The width of the arrow part.
 inline constexpr int kComboArrowWidth = 15;
 
-class CButtonCombo : public QWidget {
+class CButtonCombo : public HoverFace {
 public:
     CButtonCombo() = default;
 
@@ -23,22 +22,17 @@ public:
     COLORREF Color() const { return m_color; }
     int Kind() const { return m_kind; }
     bool IsArrow() const { return m_arrow; }
-    bool IsHover() const { return m_hover; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     COLORREF m_color = 0;
     UINT m_id = 0;
     bool m_pressed = false;
     bool m_arrow = false;
-    bool m_hover = false;
     int m_kind = 0;
 };
 

@@ -9,6 +9,13 @@
 #include <string>
 #include <unistd.h>
 
+#ifdef VELMORA_TEST_FORMATS
+#include "formats/BuiltInImageFormats.h"
+#endif
+#ifdef VELMORA_LEVEL_REGISTRATION_HEADER
+#include VELMORA_LEVEL_REGISTRATION_HEADER
+#endif
+
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
@@ -29,6 +36,15 @@ int main(int argc, char** argv)
                               << "</cachedir>\n</fontconfig>\n";
     setenv("FONTCONFIG_FILE", fontConfig.c_str(), 1);
 
+#ifdef VELMORA_TEST_FORMATS
+    // Files open and save through the formats, as in the program after its start-up.
+    RegisterBuiltInImageFormats();
+#endif
+#ifdef VELMORA_LEVEL_REGISTRATION
+    // As at the program's start: the engine's levels above the document that this binary
+    // links register with the ones below.
+    VELMORA_LEVEL_REGISTRATION();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     std::error_code ignored;

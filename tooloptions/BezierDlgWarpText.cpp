@@ -3,17 +3,17 @@
 
 #include <QWidget>
 
+#include "controls/dialog_items.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "document/PathRecord.h"
 #include "document/Sprite.h"
+#include "document/paths/path_operations.h"
 #include "platform/message_box.h"
 #include "res/command_ids.h"
 #include "res/path_strings.h"
-#include "selection/path_operations.h"
 #include "tooloptions/ActiveImageView.h"
 #include "tooloptions/BezierDlg.h"
-#include "controls/dialog_items.h"
 #include "view/ImageObjectView.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "selection/crop_tool.h"
 #include "tooloptions/ToolOptionPage.h"
+#include "tools/crop/crop_tool.h"
 
 inline constexpr int IDC_CROP_X = 1389;
 inline constexpr int IDC_CROP_Y = 1308;

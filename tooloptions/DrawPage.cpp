@@ -10,7 +10,7 @@
 #include "controls/NumSpinCtrl.h"
 #include "controls/SliderButton.h"
 #include "controls/dialog_items.h"
-#include "selection/round_ratio.h"
+#include "document/selection/round_ratio.h"
 #include "tooloptions/PageDataExchange.h"
 #include "tooloptions/SettingsToolPage.h"
 #include "tooloptions/tool_icons.h"

@@ -9,8 +9,8 @@
 #include "controls/NumSpinCtrl.h"
 #include "controls/SliderButton.h"
 #include "controls/dialog_items.h"
+#include "document/selection/round_ratio.h"
 #include "platform/string_table.h"
-#include "selection/round_ratio.h"
 #include "tooloptions/PageDataExchange.h"
 #include "tooloptions/tool_icons.h"
 

@@ -4,7 +4,7 @@
 // section and writes every change at once; all share the four buttons of the selection mode,
 // which the view's modifier keys also switch while they are held.
 
-#include "selection/selection_tool_options.h"
+#include "document/selection/selection_tool_options.h"
 #include "tooloptions/PageSettings.h"
 #include "tooloptions/ToolOptionPage.h"
 

@@ -20,10 +20,10 @@
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "platform/string_table.h"
-#include "selection/transform_modes.h"
-#include "selection/transform_tool.h"
 #include "tooloptions/PageDataExchange.h"
 #include "tooloptions/tool_icons.h"
+#include "tools/transform/transform_modes.h"
+#include "tools/transform/transform_tool.h"
 
 namespace {
 

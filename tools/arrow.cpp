@@ -7,8 +7,8 @@
 #include "base/settings/profile.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
+#include "document/selection/select_shapes.h"
 #include "image/DibImage.h"
-#include "selection/select_shapes.h"
 #include "tools/pencil.h"
 #include "tools/tool_view.h"
 

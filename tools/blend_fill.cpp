@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 
 #include "base/state/frame_globals.h"
+#include "document/image_apply_region.h"
 #include "image/DibImage.h"
-#include "pixel/image_apply_region.h"
 #include "pixel/pixel_region.h"
 #include "pixel/temp_buffer.h"
 #include "platform/progress.h"
@@ -215,9 +216,19 @@ bool blend_fill_region(CDibImage* image, CImageDoc* doc, const PixelRegion* regi
         progress->SetRange(0, 100);
         progress->SetPos(0);
     }
+    // A shapeburst pixel's colour follows from its depth alone, and depths repeat along the
+    // flat stretches of the map: a pixel as deep as the one before it takes the same bytes.
+    const ShapeburstMap& depths = blend_shapeburst_map;
+    const bool repeatDepths = is_shapeburst(shape) && depths.values && depths.width == width &&
+                              depths.height >= height;
     for (int y = 0; y < height; ++y) {
         BYTE* out = row.get();
+        const float* depth = repeatDepths ? depths.values + std::size_t(y) * width : nullptr;
         for (int x = 0; x < width; ++x, out += pixelBytes) {
+            if (depth && x > 0 && depth[x] == depth[x - 1]) {
+                std::memcpy(out, out - pixelBytes, std::size_t(pixelBytes));
+                continue;
+            }
             ColorRGBA color{0, 0, 0, 0};
             blend_render_pixel(x, y, &color, &rd);
             pack(color, pixelBytes, out);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
@@ -11,11 +10,16 @@
 #include "pixel/mask_morphology.h"
 #include "pixel/pixel_region.h"
 #include "pixel/region_ops.h"
+#include "platform/large_blocks.h"
 #include "tools/blend_fill.h"
 
 ShapeburstMap blend_shapeburst_map;
 
 namespace {
+
+struct LargeRelease {
+    void operator()(void* block) const { ReleaseLarge(block); }
+};
 
 // The mask the distances are measured in: the selection over the fill area, else the image's
 // alpha there, else everything.
@@ -50,8 +54,11 @@ bool blend_precalc_shapeburst(CDibImage* image, CImageDoc* doc)
     if (w <= 0 || h <= 0)
         return true;
     const std::size_t count = std::size_t(w) * h;
-    std::unique_ptr<float[]> values(new (std::nothrow) float[count]);
-    std::unique_ptr<BYTE[]> maskBytes(new (std::nothrow) BYTE[count]());
+    // Whole-image blocks, kept for reuse when given back, so that the next fill does not wait
+    // for fresh memory to be cleared.
+    std::unique_ptr<float, LargeRelease> values(
+        static_cast<float*>(AllocateLarge(count * sizeof(float))));
+    std::unique_ptr<BYTE, LargeRelease> maskBytes(static_cast<BYTE*>(AllocateLargeZeroed(count)));
     if (!values || !maskBytes)
         return false;
 
@@ -71,6 +78,6 @@ bool blend_precalc_shapeburst(CDibImage* image, CImageDoc* doc)
 
 void blend_shapeburst_free()
 {
-    delete[] blend_shapeburst_map.values;
+    ReleaseLarge(blend_shapeburst_map.values);
     blend_shapeburst_map = {};
 }

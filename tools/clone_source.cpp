@@ -1,7 +1,8 @@
 #include "tools/clone_source.h"
 
+#include "image/image_free_notice.h"
 #include "platform/message_box.h"
-#include "pixel/paint_core.h"
+#include "tools/paint_core.h"
 #include "tools/polyline_stroke.h"
 #include "tools/tool_record.h"
 #include "tools/tool_view.h"
@@ -35,6 +36,19 @@ void forget(CloneSource* state, CDibImage* image)
     }
 }
 
+void forget_freed_source(CDibImage* image)
+{
+    forget(&clone_state, image);
+    forget(&heal_state, image);
+}
+
+// Every source is taken through here, so that an image being freed is forgotten.
+void keep_source(CloneSource* state, CDibImage* image)
+{
+    ListenForImageFree(&forget_freed_source);
+    state->image = image;
+}
+
 void polyline_dab(PaintCore* core, CDibImage* image, int phase)
 {
     if (phase == PAINT_PHASE_DAB)
@@ -53,7 +67,7 @@ void clone_source_paint(CloneSource* state, int alignment, PaintCore* core, CDib
     case PAINT_PHASE_START:
         if (sets_source(core)) {
             state->view = core->view;
-            state->image = image;
+            keep_source(state, image);
             state->src_x = x;
             state->src_y = y;
             state->first = 1;
@@ -123,16 +137,6 @@ bool clone_source_check(CloneSource* state, CDibImage* source)
     return false;
 }
 
-void clone_forget_source(CDibImage* image)
-{
-    forget(&clone_state, image);
-}
-
-void heal_forget_source(CDibImage* image)
-{
-    forget(&heal_state, image);
-}
-
 bool clone_source_is_set()
 {
     return clone_state.image != nullptr;
@@ -145,10 +149,10 @@ bool heal_source_is_set()
 
 void clone_set_source(CDibImage* image)
 {
-    clone_state.image = image;
+    keep_source(&clone_state, image);
 }
 
 void heal_set_source(CDibImage* image)
 {
-    heal_state.image = image;
+    keep_source(&heal_state, image);
 }

@@ -45,10 +45,6 @@ BYTE clone_source_stroke(ToolView* view, CDibImage* image, CDibImage* source, do
 // source.
 bool clone_source_check(CloneSource* state, CDibImage* source);
 
-// Clears the clone tool's source image and view when its source is `image`.
-void clone_forget_source(CDibImage* image);
-// Clears the heal tool's source image and view when its source is `image`.
-void heal_forget_source(CDibImage* image);
 // Whether the clone / heal tool has a source image to paint from.
 bool clone_source_is_set();
 bool heal_source_is_set();

@@ -4,7 +4,7 @@
 #include "image/DibImage.h"
 #include "image/pixel_colors.h"
 #include "pixel/layer_modes.h"
-#include "pixel/paint_core.h"
+#include "tools/paint_core.h"
 #include "pixel/region_ops.h"
 #include "pixel/temp_buffer.h"
 #include "tools/paint_core_events.h"

@@ -7,7 +7,7 @@
 #include "base/settings/profile.h"
 #include "canvas/DrawCore.h"
 #include "image/DibImage.h"
-#include "pixel/paint_core.h"
+#include "tools/paint_core.h"
 #include "pixel/pixel_region.h"
 #include "pixel/region_ops.h"
 #include "pixel/temp_buffer.h"

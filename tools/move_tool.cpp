@@ -16,7 +16,7 @@
 #include "res/channel_strings.h"
 #include "res/cursor_ids.h"
 #include "res/layer_strings.h"
-#include "selection/edit_selection.h"
+#include "tools/edit_selection.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
 #include "tools/tool_view.h"

@@ -7,7 +7,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "image/DibImage.h"
-#include "pixel/paint_core.h"
+#include "tools/paint_core.h"
 #include "tools/brush_record.h"
 #include "tools/brush_table.h"
 #include "tools/tool_color_pick.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The painting tools' side of the paint core: a tool record whose callbacks turn the view's
-// pointer events into strokes (pixel/paint_core.h), with Shift-click straight lines, Ctrl
+// pointer events into strokes (tools/paint_core.h), with Shift-click straight lines, Ctrl
 // constraining them to 15-degree steps, Ctrl/Alt colour picking and the cursor choice.
 
 #include "platform/win_types.h"

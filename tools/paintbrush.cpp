@@ -6,7 +6,7 @@
 #include "base/settings/profile.h"
 #include "image/pixel_colors.h"
 #include "image/DibImage.h"
-#include "pixel/paint_core.h"
+#include "tools/paint_core.h"
 #include "pixel/region_ops.h"
 #include "pixel/temp_buffer.h"
 #include "tools/paint_core_events.h"

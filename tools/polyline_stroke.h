@@ -3,7 +3,7 @@
 // a polyline walked on the headless paint core at the brush's spacing and pressure 0.5.
 
 #include "platform/win_types.h"
-#include "pixel/paint_core.h"
+#include "tools/paint_core.h"
 #include "tools/tool_options.h"
 
 class CDibImage;

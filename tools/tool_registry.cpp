@@ -2,29 +2,23 @@
 
 #include <iterator>
 
-#include "adjust/curves_tool.h"
-#include "adjust/histogram_tool.h"
-#include "adjust/levels_tool.h"
-#include "adjust/posterize.h"
-#include "adjust/spare_adjust_tools.h"
-#include "adjust/threshold.h"
-#include "selection/crop_tool.h"
-#include "selection/path_tool.h"
-#include "selection/scissors_tool.h"
-#include "selection/transform_tool.h"
 #include "tools/airbrush.h"
 #include "tools/blend_tool.h"
 #include "tools/bucket_tool.h"
 #include "tools/clone.h"
 #include "tools/convolve.h"
+#include "tools/crop/crop_tool.h"
 #include "tools/dodgeburn.h"
 #include "tools/eraser.h"
 #include "tools/heal.h"
 #include "tools/measure_tool.h"
 #include "tools/move_tool.h"
 #include "tools/paintbrush.h"
+#include "tools/path/path_tool.h"
 #include "tools/pencil.h"
+#include "tools/scissors/scissors_tool.h"
 #include "tools/smudge.h"
+#include "tools/transform/transform_tool.h"
 
 ToolRecord* current_tool = nullptr;
 
@@ -49,9 +43,20 @@ template <int Type> constexpr ToolInfo transform_row()
     return {Type, transform_tool_create, transform_tool_destroy, transform_tool_init_entry};
 }
 
+// The adjustment tools' rows stay empty until the adjustments register them.
+template <int Type> constexpr ToolInfo adjustment_row()
+{
+    return {Type, nullptr, nullptr, nullptr};
+}
+
+bool in_registry(int type)
+{
+    return type >= 0 && static_cast<std::size_t>(type) < tool_registry_count;
+}
+
 const ToolInfo* row_of(int type)
 {
-    if (type < 0 || static_cast<std::size_t>(type) >= tool_registry_count)
+    if (!in_registry(type) || !tool_registry[type].create)
         return nullptr;
     return &tool_registry[type];
 }
@@ -76,7 +81,7 @@ void resume(ToolRecord* tool, ToolView* view)
 
 } // namespace
 
-const ToolInfo tool_registry[] = {
+ToolInfo tool_registry[] = {
     {TOOL_TYPE_PATH, path_tool_new, path_tool_free, path_tool_init},
     {TOOL_TYPE_SCISSORS, scissors_tool_new, scissors_tool_free, nullptr},
     {TOOL_TYPE_CROP, crop_tool_new, crop_tool_free, nullptr},
@@ -100,21 +105,24 @@ const ToolInfo tool_registry[] = {
     {TOOL_TYPE_BURN, burn_new, dodgeburn_free, burn_init},
     {TOOL_TYPE_SMUDGE, smudge_new, smudge_free, smudge_init},
     {TOOL_TYPE_MEASURE, measure_tool_new, measure_tool_free, nullptr},
-    {TOOL_TYPE_COLOR_BALANCE, color_balance_tool_new, color_balance_tool_destroy,
-     color_balance_tool_init},
-    {TOOL_TYPE_BRIGHTNESS_CONTRAST, brightness_contrast_tool_new, brightness_contrast_tool_destroy,
-     brightness_contrast_tool_init},
-    {TOOL_TYPE_HUE_SATURATION, hue_saturation_tool_new, hue_saturation_tool_destroy,
-     hue_saturation_tool_init},
-    {TOOL_TYPE_POSTERIZE, posterize_tool_new, posterize_tool_destroy, posterize_tool_init},
-    {TOOL_TYPE_THRESHOLD, threshold_tool_new, threshold_tool_destroy, threshold_tool_init},
-    {TOOL_TYPE_CURVES, curves_tool_new, curves_tool_destroy, curves_tool_init},
-    {TOOL_TYPE_LEVELS, levels_tool_new, levels_tool_destroy, levels_tool_init},
-    {TOOL_TYPE_HISTOGRAM, histogram_tool_new, histogram_tool_destroy, histogram_tool_init},
+    adjustment_row<TOOL_TYPE_COLOR_BALANCE>(),
+    adjustment_row<TOOL_TYPE_BRIGHTNESS_CONTRAST>(),
+    adjustment_row<TOOL_TYPE_HUE_SATURATION>(),
+    adjustment_row<TOOL_TYPE_POSTERIZE>(),
+    adjustment_row<TOOL_TYPE_THRESHOLD>(),
+    adjustment_row<TOOL_TYPE_CURVES>(),
+    adjustment_row<TOOL_TYPE_LEVELS>(),
+    adjustment_row<TOOL_TYPE_HISTOGRAM>(),
     {TOOL_TYPE_MOVE, move_tool_new, move_tool_free, nullptr},
 };
 const std::size_t tool_registry_count = std::size(tool_registry);
 static_assert(std::size(tool_registry) == 32);
+
+void tools_register(const ToolInfo& row)
+{
+    if (in_registry(row.type))
+        tool_registry[row.type] = row;
+}
 
 ToolRecord* tools_select(int type)
 {

@@ -56,14 +56,19 @@ struct ToolInfo {
     void (*init)(ToolView* view);
 };
 
-extern const ToolInfo tool_registry[];
+extern ToolInfo tool_registry[];
 extern const std::size_t tool_registry_count; // 32
+
+// Fills the row of `row.type`: the adjustment tools' rows (TOOL_TYPE_COLOR_BALANCE to
+// TOOL_TYPE_HISTOGRAM) are registered by the adjustments at start-up; until then selecting
+// one makes no tool. Nothing for a type outside the registry.
+void tools_register(const ToolInfo& row);
 
 // The program's current tool, null when there is none.
 extern ToolRecord* current_tool;
 
 // Destroys the current tool, makes a new one of `type` current and returns it; null (and no
-// current tool) for a type outside the registry.
+// current tool) for a type outside the registry or one not registered.
 ToolRecord* tools_select(int type);
 // Destroys and frees the current tool when there is one.
 void tools_destroy_current();

@@ -27,17 +27,17 @@
 #include <cairo.h>
 
 #include "canvas/OverlayHost.h"
-#include "view/View.h"
+#include "canvas/ViewMapping.h"
 #include "document/GuideRecord.h"
-#include "selection/Selection.h"
-#include "selection/select_shapes.h"
+#include "document/selection/Selection.h"
+#include "document/selection/select_shapes.h"
+#include "tools/tool_record.h"
 #include "view/GuideSnapping.h"
 #include "view/ImageViewWidget.h"
 #include "view/RectList.h"
 #include "view/RectTracker.h"
-#include "tools/tool_record.h"
 #include "view/TabletContext.h"
-#include "canvas/ViewMapping.h"
+#include "view/View.h"
 #include "view/ZoomState.h"
 
 class CImageDoc;

@@ -7,27 +7,27 @@
 #include <cstdlib>
 
 #include "base/settings/profile.h"
+#include "canvas/ViewOverlay.h"
 #include "document/Channel.h"
 #include "document/CommandLock.h"
 #include "document/FloatingLayers.h"
 #include "document/ImageDoc.h"
+#include "document/paths/path_operations.h"
+#include "document/selection/select_shapes.h"
+#include "document/selection/selection_tool_options.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
 #include "res/command_ids.h"
 #include "res/cursor_ids.h"
 #include "res/view_strings.h"
-#include "selection/path_operations.h"
-#include "selection/scissors_tool.h"
-#include "selection/selection_tool_options.h"
-#include "selection/select_shapes.h"
+#include "tools/scissors/scissors_tool.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 #include "view/ImageViewToolSite.h"
 #include "view/ToolPageValues.h"
 #include "view/ViewToolId.h"
 #include "view/ViewTrackers.h"
-#include "canvas/ViewOverlay.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "document/ImageDoc.h"
 #include "effects/flare_engine.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "image/DibImage.h"
 #include "res/command_ids.h"
 #include "res/cursor_ids.h"

@@ -3,9 +3,9 @@
 
 #include "base/settings/profile.h"
 #include "document/CommandLock.h"
+#include "document/selection/selection_tool_options.h"
 #include "platform/message_box.h"
 #include "res/command_ids.h"
-#include "selection/selection_tool_options.h"
 #include "tools/airbrush.h"
 #include "tools/eraser.h"
 #include "tools/paintbrush.h"

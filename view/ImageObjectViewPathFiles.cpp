@@ -10,12 +10,12 @@
 #include "document/Channel.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
+#include "document/paths/path_file.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "res/channel_strings.h"
 #include "res/command_ids.h"
 #include "res/path_strings.h"
-#include "selection/path_file.h"
 #include "view/ImageObjectView.h"
 #include "view/PathFileDialogs.h"
 

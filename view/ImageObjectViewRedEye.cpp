@@ -8,9 +8,9 @@
 #include "base/settings/profile.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
+#include "document/selection/fuzzy_select.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
-#include "selection/fuzzy_select.h"
 #include "view/ImageObjectView.h"
 #include "view/RedEyeToolValues.h"
 

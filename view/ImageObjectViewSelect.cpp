@@ -10,6 +10,9 @@
 #include "document/FloatingLayers.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/selection/fuzzy_select.h"
+#include "document/selection/select_shapes.h"
+#include "document/selection/selection_tool_options.h"
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "platform/message_box.h"
@@ -17,9 +20,6 @@
 #include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/view_strings.h"
-#include "selection/fuzzy_select.h"
-#include "selection/select_shapes.h"
-#include "selection/selection_tool_options.h"
 #include "view/ImageObjectView.h"
 
 namespace {

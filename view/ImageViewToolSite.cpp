@@ -10,16 +10,16 @@
 #include <QTabletEvent>
 
 #include "document/ImageDoc.h"
+#include "document/selection/selection_tool_options.h"
 #include "image/DibImage.h"
 #include "platform/window_messages.h"
-#include "selection/selection_tool_options.h"
 #include "tools/tool_registry.h"
 #include "tools/transform_page.h"
 #include "view/ImageObjectView.h"
 #include "view/ImageViewWidget.h"
-#include "view/ViewRender.h"
 #include "view/ToolOptionsPane.h"
 #include "view/ToolOptionsSite.h"
+#include "view/ViewRender.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
+#include "document/selection/boundary.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "res/view_strings.h"
-#include "selection/boundary.h"
 #include "tools/airbrush.h"
 #include "tools/arrow.h"
 #include "tools/clone.h"

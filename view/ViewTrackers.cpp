@@ -1,5 +1,5 @@
-#include "selection/selection_tool_options.h"
 #include "view/ViewTrackers.h"
+#include "document/selection/selection_tool_options.h"
 
 #include <algorithm>
 

@@ -12,6 +12,7 @@
 #include "document/ImageDoc.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
+#include "platform/work_progress.h"
 #include "res/document_strings.h"
 #include "res/file_type_codes.h"
 
@@ -105,6 +106,7 @@ CImageDoc* CZentroApp::OpenImageDocument(const char* path, BOOL makeVisible, WOR
     // never shows an empty window; the document reports its own failure.
     if (path) {
         CWaitCursor wait;
+        ProgressOrWork(nullptr);
         if (!doc->OnOpenDocument(path))
             return nullptr;
         doc->SetPathName(path, TRUE);

@@ -264,8 +264,15 @@ private:
     void RegisterPaintColorCommands();
     void CreateTrayIcon();
     void ShowTrayMenu(const MenuItem& popup);
-    void LoadDockLayout();
+    // TRUE when a saved layout was put back.
+    BOOL LoadDockLayout();
     void SaveDockLayout();
+    // Without a saved layout: the grouped panes that fit the frame's height stand one above
+    // the other, each whole, and the others go behind their tabs (MainFrameFirstLayout.cpp).
+    void ArrangeFirstStartPanes();
+    // The height the palette panes have at the frame's side once the toolbars and the tool
+    // options pane are shown.
+    int PaneColumnRoom() const;
     void DestroyPalettePanes();
     void ShowPalette(Palette palette);
     void HidePalette(Palette palette);

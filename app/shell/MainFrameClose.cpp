@@ -17,9 +17,9 @@
 #include "dialogs/HistogramDlg.h"
 #include "document/CommandLock.h"
 #include "document/LocalClipboard.h"
+#include "document/paths/path_operations.h"
 #include "platform/global_blocks.h"
 #include "res/command_ids.h"
-#include "selection/path_operations.h"
 #include "tools/tool_registry.h"
 #include "view/ViewToolId.h"
 

@@ -131,10 +131,14 @@ void CMainFrame::ShowMainFrame(UINT showCmd)
     const std::string section = DefaultSection();
     if (GetProfileInt(section.c_str(), "start", 0) == 0)
         WriteProfileInt(section.c_str(), "start", 1);
+    BOOL laidOut = FALSE;
     if (GetProfileInt(section.c_str(), "default", 0) != 0)
         WriteProfileInt(section.c_str(), "default", 0);
     else if (GetProfileInt(section.c_str(), LayoutSavedKey(), 0) != 0)
-        LoadDockLayout();
+        laidOut = LoadDockLayout();
+    // Once the frame has the height it is shown at.
+    if (!laidOut)
+        QMetaObject::invokeMethod(this, [this] { ArrangeFirstStartPanes(); }, Qt::QueuedConnection);
     // After the layout: a saved layout may hold the Image Toolbar, which waits for the first
     // image view.
     HideImageToolbar();
@@ -150,16 +154,17 @@ void CMainFrame::ShowMainFrame(UINT showCmd)
     }
 }
 
-void CMainFrame::LoadDockLayout()
+BOOL CMainFrame::LoadDockLayout()
 {
     std::vector<BYTE> state;
     if (!GetProfileBinary(LayoutSection(), kLayoutKey, state))
-        return;
+        return FALSE;
     setUpdatesEnabled(false);
-    restoreState(QByteArray(reinterpret_cast<const char*>(state.data()),
-                            static_cast<qsizetype>(state.size())));
+    const bool restored = restoreState(QByteArray(reinterpret_cast<const char*>(state.data()),
+                                                  static_cast<qsizetype>(state.size())));
     setUpdatesEnabled(true);
     update();
+    return restored;
 }
 
 void CMainFrame::SaveDockLayout()

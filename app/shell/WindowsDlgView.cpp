@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/modal_script.h"
+#include "dialogs/modal_view.h"
 #include "platform/message_box.h"
 
 WindowsDlgView::WindowsDlgView(CWindowsDlg& dlg, QWidget* parent) : QDialog(parent), m_dlg(dlg)
@@ -71,8 +71,5 @@ void WindowsDlgView::FollowSelection()
 
 int CWindowsDlg::DoModal()
 {
-    if (const auto& script = ModalScript<CWindowsDlg>::Current())
-        return script(*this);
-    WindowsDlgView view(*this, dynamic_cast<QWidget*>(GetParent()));
-    return view.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModalView<WindowsDlgView>(*this, dynamic_cast<QWidget*>(GetParent()));
 }

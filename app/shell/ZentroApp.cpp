@@ -26,6 +26,7 @@
 #include "dialogs/CurveBendDlgView.h"
 #include "dialogs/OptimizeDlgView.h"
 #include "document/OptimizeDlg.h"
+#include "formats/BuiltInImageFormats.h"
 #include "dialogs/SaveImageDlg.h"
 #include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/LayerStyleDialogs.h"
@@ -34,6 +35,7 @@
 #include "dialogs/FramingDialogs.h"
 #include "dialogs/PhotoEffectDialogs.h"
 #include "dialogs/WaveletDlg.h"
+#include "effects/effect_level_registration.h"
 #include "base/files/Associations.h"
 #include "base/files/Log.h"
 #include "base/settings/app_settings.h"
@@ -47,7 +49,7 @@
 #include "image/TransparencyTile.h"
 #include "palettes/preview_checks.h"
 #include "pixel/brush_mask.h"
-#include "pixel/paint_core.h"
+#include "tools/paint_core.h"
 #include "platform/crt_random.h"
 #include "platform/string_table.h"
 #include "res/app_command_strings.h"
@@ -174,6 +176,10 @@ void CZentroApp::UseDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate)
 
 BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
 {
+    // Before any document is made, the formats register with the image and the engine's levels
+    // above the document with it.
+    RegisterBuiltInImageFormats();
+    RegisterEffectLevel();
     // A restarted program reads nothing before the one that started it has ended.
     WaitForRestartingProgram();
     const ParsedCommandLine parsed = ParseCommandLine(args);

@@ -96,8 +96,10 @@ void BusyWork::Pump()
     }
     if (m_shownBar && !m_shownBar->isVisible())
         m_shownBar->show();
+    // Painted at once: the round of events below does not reach a bar shown just now, and
+    // work that reports only its start has no second round.
     if (m_shownBar)
-        m_shownBar->update();
+        m_shownBar->repaint();
     m_pumping = true;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     m_pumping = false;

@@ -1,7 +1,7 @@
 #pragma once
 // Windows bitmap files (".bmp", ".dib", ".rle"). The reader hands back the packed DIB as the
 // file holds it (run-length and bit-field pixels stay so; top-down rows are turned
-// bottom-up); ConvertDibToPlain (formats/bmp/dib_unpack.h) widens it for the image.
+// bottom-up); ConvertDibToPlain (image/dib_unpack.h) widens it for the image.
 
 #include "platform/global_memory.h"
 #include "platform/win_types.h"

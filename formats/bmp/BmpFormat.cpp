@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "document/ImageDoc.h"
-#include "formats/ImageFormatRegistry.h"
-#include "formats/ImageSaveRequest.h"
 #include "formats/bmp/BmpFile.h"
-#include "formats/bmp/dib_unpack.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
+#include "image/ImageSaveRequest.h"
 #include "image/dib.h"
+#include "image/dib_unpack.h"
+#include "image/image_document_sink.h"
 
 namespace {
 
@@ -56,9 +56,10 @@ ImageReadResult read_bmp_for_image(const char* path, CDibImage& target)
         // A file that gives only the horizontal resolution means it for both.
         const LONG vertical = header.biYPelsPerMeter > 0 ? header.biYPelsPerMeter
                                                          : header.biXPelsPerMeter;
-        doc->SetResolution(int(std::lround(header.biXPelsPerMeter * 2.54 / 100)),
-                           int(std::lround(vertical * 2.54 / 100)));
-        doc->SetBitDepth(bitCount);
+        image_document_sink().set_resolution(doc,
+                                             int(std::lround(header.biXPelsPerMeter * 2.54 / 100)),
+                                             int(std::lround(vertical * 2.54 / 100)));
+        image_document_sink().set_bit_depth(doc, bitCount);
     }
     return result;
 }

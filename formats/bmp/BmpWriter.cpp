@@ -4,9 +4,9 @@
 
 #include "base/files/FileContents.h"
 #include "base/state/program_state.h"
-#include "document/ImageDoc.h"
 #include "formats/bmp/BmpFile.h"
 #include "image/bmp_headers.h"
+#include "image/image_document_sink.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ LONG pixels_per_metre(int dotsPerInch)
 void store_document_resolution(HGLOBAL dib, const CImageDoc& doc)
 {
     const int screenDpi = g_pProgramState ? g_pProgramState->screenDpiX : 0;
-    if (doc.GetResolutionX() == screenDpi && doc.GetResolutionY() == screenDpi)
+    if (image_document_sink().resolution_x(&doc) == screenDpi &&
+        image_document_sink().resolution_y(&doc) == screenDpi)
         return;
     GlobalLockGuard lock(dib);
     if (!lock || GlobalSize(dib) < sizeof(BITMAPINFOHEADER))
@@ -28,8 +29,8 @@ void store_document_resolution(HGLOBAL dib, const CImageDoc& doc)
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(lock.get());
     if (header->biSize < sizeof(BITMAPINFOHEADER))
         return;
-    header->biXPelsPerMeter = pixels_per_metre(doc.GetResolutionX());
-    header->biYPelsPerMeter = pixels_per_metre(doc.GetResolutionY());
+    header->biXPelsPerMeter = pixels_per_metre(image_document_sink().resolution_x(&doc));
+    header->biYPelsPerMeter = pixels_per_metre(image_document_sink().resolution_y(&doc));
 }
 
 } // namespace

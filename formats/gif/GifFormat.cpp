@@ -1,12 +1,12 @@
 #include <cstring>
 
-#include "document/ImageDoc.h"
-#include "formats/ImageFormatRegistry.h"
-#include "formats/ImageSaveRequest.h"
 #include "formats/MetadataBlock.h"
 #include "formats/gif/GifFile.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
+#include "image/ImageSaveRequest.h"
 #include "image/dib.h"
+#include "image/image_document_sink.h"
 #include "platform/message_box.h"
 #include "res/format_file_strings.h"
 
@@ -19,7 +19,8 @@ void keep_comment(CImageDoc& doc, const char* comment)
 {
     const std::size_t length = std::strlen(comment);
     if (length > 0)
-        doc.AddMetadataBlock(
+        image_document_sink().add_metadata_block(
+            &doc,
             metadata_block_new("comment", 1, DWORD(length + 1), comment, METADATA_KIND_BYTES));
 }
 
@@ -67,9 +68,10 @@ ImageReadResult read_gif_for_image(const char* path, CDibImage& target)
         return result;
     target.m_nOrigBitCount = dib_handle_bit_count(result.dib);
     if (CImageDoc* doc = target.GetDocument()) {
-        doc->SetBitDepth(target.m_nOrigBitCount);
-        doc->SetInterlaced(interlaced);
-        doc->SetTransparentColor(transparentIndex >= 0 ? int(transparent) : -1);
+        image_document_sink().set_bit_depth(doc, target.m_nOrigBitCount);
+        image_document_sink().set_interlaced(doc, interlaced);
+        image_document_sink().set_transparent_colour(doc,
+                                                     transparentIndex >= 0 ? int(transparent) : -1);
         keep_comment(*doc, comment);
     }
     if (transparentIndex >= 0) {

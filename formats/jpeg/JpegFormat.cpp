@@ -1,11 +1,10 @@
 #include "base/text/path_parts.h"
-#include "document/ImageDoc.h"
-#include "document/OptimizeDlg.h"
-#include "formats/ImageFormatRegistry.h"
-#include "formats/ImageSaveRequest.h"
 #include "formats/jpeg/JpegFile.h"
 #include "formats/jpeg/jpeg_markers.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
+#include "image/ImageSaveRequest.h"
+#include "image/image_document_sink.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -26,9 +25,8 @@ ImageReadResult read_jpeg_for_image(const char* path, CDibImage& target)
                       MB_OK | MB_ICONINFORMATION);
     target.m_nOrigBitCount = 24;
     if (CImageDoc* doc = target.GetDocument()) {
-        if (COptimizeDlg* settings = doc->GetOptimizeDlg())
-            settings->m_bProgressive = progressive;
-        doc->SetBitDepth(24);
+        image_document_sink().set_progressive(doc, progressive);
+        image_document_sink().set_bit_depth(doc, 24);
         ReadJpegMarkers(path, doc);
     }
     return result;
@@ -36,18 +34,18 @@ ImageReadResult read_jpeg_for_image(const char* path, CDibImage& target)
 
 bool progressive_of(const CImageDoc& doc)
 {
-    const COptimizeDlg* settings = doc.GetOptimizeDlg();
-    return settings && settings->m_bProgressive;
+    return image_document_sink().progressive(&doc);
 }
 
 // Profiles and application markers only libjpeg's writer carries.
 bool holds_marker_blocks(const CImageDoc& doc)
 {
-    if (doc.FindMetadataBlock(kIccBlockName, nullptr) || doc.FindMetadataBlock(kIptcBlockName, nullptr))
+    if (image_document_sink().find_metadata_block(&doc, kIccBlockName, nullptr) ||
+        image_document_sink().find_metadata_block(&doc, kIptcBlockName, nullptr))
         return true;
     for (int n = 1; n <= 15; ++n) {
         const std::string name = "APP" + std::to_string(n);
-        if (doc.FindMetadataBlock(name.c_str(), nullptr))
+        if (image_document_sink().find_metadata_block(&doc, name.c_str(), nullptr))
             return true;
     }
     return false;
@@ -60,9 +58,15 @@ int write_jpeg_request(ImageSaveRequest& request)
     if (doc && (progressive_of(*doc) || holds_marker_blocks(*doc)))
         return WriteJpegWithMarkers(path, request.dib, request.quality, progressive_of(*doc), doc,
                                     request.markerOption);
-    const int xDpi = doc ? doc->GetResolutionX() : kDefaultDpi;
-    const int yDpi = doc ? doc->GetResolutionY() : kDefaultDpi;
+    const int xDpi = doc ? image_document_sink().resolution_x(doc) : kDefaultDpi;
+    const int yDpi = doc ? image_document_sink().resolution_y(doc) : kDefaultDpi;
     return WriteJpegFile(request.dib, path, request.quality, FALSE, request.comment, xDpi, yDpi);
+}
+
+// Built-in pictures in memory decode without the file's load fields.
+HGLOBAL decode_jpeg_picture(const BYTE* data, std::size_t size)
+{
+    return DecodeJpegMemory(data, size);
 }
 
 } // namespace
@@ -71,4 +75,5 @@ void RegisterJpegFormat()
 {
     RegisterImageReader(FILETYPE_JPEG, &read_jpeg_for_image);
     RegisterImageWriter(kSaveFormatJpeg, &write_jpeg_request);
+    RegisterImageDecoder(FILETYPE_JPEG, &decode_jpeg_picture);
 }

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "base/files/FileContents.h"
-#include "document/ImageDoc.h"
 #include "formats/MetadataBlock.h"
 #include "formats/jpeg/JpegFile.h"
 #include "formats/jpeg/jpeg_error_trap.h"
 #include "formats/jpeg/jpeg_markers.h"
+#include "image/image_document_sink.h"
 
 namespace {
 
@@ -50,13 +50,14 @@ void append_record_block(CImageDoc& doc, const char* blockName, const char* reco
 {
     MetadataRecord record{metadata_strdup(recordName), int(length),
                           metadata_bytes_dup(bytes, int(length))};
-    doc.AddMetadataBlock(metadata_block_new(blockName, 1, 0, &record, METADATA_KIND_RECORD));
+    image_document_sink().add_metadata_block(
+        &doc, metadata_block_new(blockName, 1, 0, &record, METADATA_KIND_RECORD));
 }
 
 MetadataRecord* find_record(CImageDoc& doc, const char* name)
 {
     int size = 0;
-    void* data = doc.FindMetadataBlock(name, &size);
+    void* data = image_document_sink().find_metadata_block(&doc, name, &size);
     return data && size == int(sizeof(MetadataRecord)) ? static_cast<MetadataRecord*>(data)
                                                         : nullptr;
 }
@@ -146,8 +147,9 @@ void add_comment_block(CImageDoc& doc, const jpeg_marker_struct& marker)
     std::string text(reinterpret_cast<const char*>(marker.data), marker.data_length);
     text.resize(std::strlen(text.c_str()));
     if (!text.empty())
-        doc.AddMetadataBlock(metadata_block_new("comment", 1, DWORD(text.size() + 1), text.c_str(),
-                                                METADATA_KIND_BYTES));
+        image_document_sink().add_metadata_block(
+            &doc, metadata_block_new("comment", 1, DWORD(text.size() + 1), text.c_str(),
+                                     METADATA_KIND_BYTES));
 }
 
 void add_marker_blocks(CImageDoc& doc, const jpeg_decompress_struct& codec)
@@ -183,8 +185,8 @@ void take_resolution(CImageDoc& doc, const jpeg_decompress_struct& codec)
     if (!codec.saw_JFIF_marker || codec.density_unit == 0)
         return;
     const double scale = codec.density_unit == 2 ? 2.54 : 1.0;
-    doc.SetResolution(int(std::lround(codec.X_density * scale)),
-                      int(std::lround(codec.Y_density * scale)));
+    image_document_sink().set_resolution(&doc, int(std::lround(codec.X_density * scale)),
+                                         int(std::lround(codec.Y_density * scale)));
 }
 
 } // namespace

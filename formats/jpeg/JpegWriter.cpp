@@ -1,12 +1,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "document/ImageDoc.h"
 #include "formats/MetadataBlock.h"
 #include "formats/jpeg/JpegFile.h"
 #include "formats/jpeg/jpeg_encode.h"
 #include "formats/jpeg/jpeg_markers.h"
 #include "image/dib.h"
+#include "image/image_document_sink.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void add_comment(std::vector<JpegMarker>& markers, const char* text, std::size_t
 const MetadataRecord* find_record(const CImageDoc& doc, const char* name)
 {
     int size = 0;
-    const void* data = doc.FindMetadataBlock(name, &size);
+    const void* data = image_document_sink().find_metadata_block(&doc, name, &size);
     if (!data || size != int(sizeof(MetadataRecord)))
         return nullptr;
     const auto* record = static_cast<const MetadataRecord*>(data);
@@ -85,7 +85,8 @@ std::vector<JpegMarker> markers_of(const CImageDoc& doc, BOOL keepApp2)
 {
     std::vector<JpegMarker> markers;
     int size = 0;
-    if (const auto* comment = static_cast<const char*>(doc.FindMetadataBlock("comment", &size)))
+    if (const auto* comment = static_cast<const char*>(
+            image_document_sink().find_metadata_block(&doc, "comment", &size)))
         add_comment(markers, comment, std::size_t(std::max(size, 0)));
     if (const MetadataRecord* icc = find_record(doc, kIccBlockName))
         add_icc_profile(markers, *icc);
@@ -122,8 +123,8 @@ int WriteJpegWithMarkers(const char* path, HGLOBAL dib, int quality, BOOL progre
     std::vector<JpegMarker> markers;
     if (doc) {
         // Stored in 16 bits, as the JFIF marker holds them.
-        settings.xDpi = doc->GetResolutionX() & 0xFFFF;
-        settings.yDpi = doc->GetResolutionY() & 0xFFFF;
+        settings.xDpi = image_document_sink().resolution_x(doc) & 0xFFFF;
+        settings.yDpi = image_document_sink().resolution_y(doc) & 0xFFFF;
         markers = markers_of(*doc, keepApp2);
     }
     return write_jpeg_dib(path, dib, settings, markers) ? 1 : 0;

@@ -8,14 +8,23 @@
 #include "formats/jpeg/jpeg_error_trap.h"
 #include "formats/jpeg/jpeg_optimal_tables.h"
 #include "formats/jpeg/jpeg_symbol_counts.h"
+#include "formats/jpeg/jpeg_table_recode.h"
 #include "image/dib.h"
 
 namespace {
 
-// Filled by libjpeg's memory destination; freed by the caller with free().
+// The file: recoded, or filled by libjpeg's memory destination (freed with free()).
 struct EncodedBytes {
+    std::vector<JOCTET> recoded;
     unsigned char* bytes = nullptr;
     unsigned long size = 0;
+
+    std::string_view View() const
+    {
+        return bytes ? std::string_view(reinterpret_cast<const char*>(bytes), size)
+                     : std::string_view(reinterpret_cast<const char*>(recoded.data()),
+                                        recoded.size());
+    }
 };
 
 // One DIB row as libjpeg input: 24-bit rows go as they are (blue, green, red); palette rows
@@ -43,7 +52,6 @@ JSAMPROW input_row(BYTE* dib, int y, int width, JSAMPROW rgb)
 enum class Tables {
     Optimised, // libjpeg's own optimisation, which keeps every coefficient of the image
     Standard,  // the defaults, into a counting destination
-    Fitted,    // made from the counts of a standard pass
 };
 
 using FittedTables = JpegPerTable<JHUFF_TBL>;
@@ -51,8 +59,7 @@ using FittedTables = JpegPerTable<JHUFF_TBL>;
 struct EncodePass {
     Tables tables;
     JpegCountingDestination* counting = nullptr; // the destination of a standard pass
-    const FittedTables* fitted = nullptr;
-    EncodedBytes* out = nullptr; // the destination of the other passes
+    EncodedBytes* out = nullptr; // the destination of an optimised pass
 };
 
 enum class PassResult { Written, Failed, NotCountable };
@@ -62,14 +69,6 @@ bool countable(const jpeg_compress_struct& codec)
 {
     return codec.scan_info == nullptr && !codec.arith_code && codec.restart_interval == 0
         && codec.restart_in_rows == 0 && codec.num_components <= MAX_COMPS_IN_SCAN;
-}
-
-void place_table(jpeg_compress_struct* codec, JHUFF_TBL** slot, const JHUFF_TBL& table)
-{
-    if (!*slot)
-        *slot = jpeg_alloc_huff_table(reinterpret_cast<j_common_ptr>(codec));
-    std::memcpy((*slot)->bits, table.bits, sizeof table.bits);
-    std::memcpy((*slot)->huffval, table.huffval, sizeof table.huffval);
 }
 
 // The libjpeg run; the error trap jumps back here, so nothing with a destructor is made in
@@ -108,21 +107,15 @@ PassResult encode(BYTE* dib, const JpegEncodeSettings* settings, const JpegMarke
         jpeg_destroy_compress(&codec);
         return PassResult::NotCountable;
     }
-    if (pass->tables == Tables::Fitted) {
-        for (int n = 0; n < NUM_HUFF_TBLS; ++n) {
-            if (pass->fitted->dcUsed[n])
-                place_table(&codec, &codec.dc_huff_tbl_ptrs[n], pass->fitted->dc[n]);
-            if (pass->fitted->acUsed[n])
-                place_table(&codec, &codec.ac_huff_tbl_ptrs[n], pass->fitted->ac[n]);
-        }
-    }
     if (pass->tables == Tables::Standard)
         jpeg_counting_dest(&codec, pass->counting);
     else
         jpeg_mem_dest(&codec, &pass->out->bytes, &pass->out->size);
     jpeg_start_compress(&codec, TRUE);
-    if (pass->tables == Tables::Standard)
-        pass->counting->counter.Begin(jpeg_scan_layout(codec));
+    if (pass->tables == Tables::Standard) {
+        pass->counting->layout = jpeg_scan_layout(codec);
+        pass->counting->counter.Begin(pass->counting->layout);
+    }
     for (std::size_t i = 0; i < markerCount; ++i)
         jpeg_write_marker(&codec, markers[i].code, markers[i].data.data(),
                           unsigned(markers[i].data.size()));
@@ -150,25 +143,26 @@ bool fit_tables(const JpegSymbolCounts& counts, FittedTables* tables)
     return true;
 }
 
-// Codes the image once with the standard tables only to count its symbols, then again with
-// tables fitted to the counts: the bytes of libjpeg's own optimisation without its buffer of
-// every coefficient in the image. Progressive frames need that buffer anyway.
+// Codes the image once with the standard tables, counting its symbols as they are written,
+// then recodes those symbols with tables fitted to the counts: the bytes of libjpeg's own
+// optimisation without its buffer of every coefficient in the image, and without
+// transforming the image twice. Progressive frames need that buffer anyway.
 bool encode_optimised(BYTE* dib, const JpegEncodeSettings& settings,
                       const std::vector<JpegMarker>& markers, bool onePass, EncodedBytes* out)
 {
-    FittedTables tables;
     if (!onePass) {
         JpegCountingDestination counting;
         const EncodePass first{Tables::Standard, &counting};
         const PassResult counted = encode(dib, &settings, markers.data(), markers.size(), &first);
         if (counted == PassResult::Failed)
             return false;
-        onePass = counted == PassResult::NotCountable;
-        if (!onePass &&
-            (!counting.counter.Finish() || !fit_tables(counting.counter.Counts(), &tables)))
-            return false;
+        if (counted == PassResult::Written) {
+            FittedTables tables;
+            return counting.counter.Finish() && fit_tables(counting.counter.Counts(), &tables) &&
+                   jpeg_recode_tables(counting.written, counting.layout, tables, &out->recoded);
+        }
     }
-    const EncodePass pass{onePass ? Tables::Optimised : Tables::Fitted, nullptr, &tables, out};
+    const EncodePass pass{Tables::Optimised, nullptr, out};
     return encode(dib, &settings, markers.data(), markers.size(), &pass) == PassResult::Written;
 }
 
@@ -194,8 +188,7 @@ bool write_encoded(const char* path, HGLOBAL dib, const JpegEncodeSettings& sett
     EncodedBytes encoded;
     bool written = encode_optimised(bits, settings, markers, onePass, &encoded);
     if (written) {
-        written = WriteFileContents(
-            path, std::string_view(reinterpret_cast<const char*>(encoded.bytes), encoded.size));
+        written = WriteFileContents(path, encoded.View());
     }
     std::free(encoded.bytes);
     return written;

@@ -25,8 +25,9 @@ struct JpegEncodeSettings {
 
 // Encodes a DIB of 24 bits, or 8 bits or fewer with a colour table, with Huffman tables
 // optimised for the image, and writes the file through a temporary file. False for other
-// DIBs, a libjpeg error or a failed write. Sequential files are coded twice, first only to
-// count symbols, which keeps memory to a few rows besides the file.
+// DIBs, a libjpeg error or a failed write. Sequential files are coded once with the standard
+// tables while their symbols are counted, then recoded with the fitted tables, which keeps
+// memory to a few rows besides two copies of the file.
 bool write_jpeg_dib(const char* path, HGLOBAL dib, const JpegEncodeSettings& settings,
                     const std::vector<JpegMarker>& markers);
 // The same file in one pass of libjpeg's own optimisation, which buffers the coefficients of

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kLookupBits = 9; // codes up to this long are found in one look
-constexpr int kLongestCode = 16;
 constexpr std::size_t kDestinationBuffer = std::size_t(1) << 16;
 // No symbol with its extra bits takes more than 31 bits and a block has at most 64 symbols.
 constexpr std::size_t kWorstBlockBytes = 64 * 31 / 8 + 1;
@@ -16,37 +14,6 @@ constexpr JOCTET kEndOfImage = 0xD9;
 constexpr JOCTET kStartOfScan = 0xDA;
 
 } // namespace
-
-// One table's canonical code for decoding: short codes by lookup, the others by length.
-struct JpegSymbolCounter::Decoder {
-    std::array<std::uint16_t, 1 << kLookupBits> lookup{}; // length << 8 | symbol; 0: longer
-    std::array<int, kLongestCode + 1> maxCode{};          // -1: no code of that length
-    std::array<int, kLongestCode + 1> valueOffset{};
-    std::array<UINT8, 256> values{};
-
-    // False for counts that overfill the code space.
-    bool Build(const JHUFF_TBL& table)
-    {
-        int code = 0;
-        int k = 0;
-        for (int length = 1; length <= kLongestCode; ++length, code <<= 1) {
-            const int count = table.bits[length];
-            if (k + count > 256 || code + count > (1 << length))
-                return false;
-            valueOffset[length] = k - code;
-            for (int i = 0; i < count; ++i, ++k, ++code) {
-                values[k] = table.huffval[k];
-                if (length <= kLookupBits) {
-                    const int first = code << (kLookupBits - length);
-                    std::fill_n(lookup.begin() + first, 1 << (kLookupBits - length),
-                                std::uint16_t(length << 8 | table.huffval[k]));
-                }
-            }
-            maxCode[length] = count > 0 ? code - 1 : -1;
-        }
-        return true;
-    }
-};
 
 JpegScanLayout jpeg_scan_layout(const jpeg_compress_struct& codec)
 {
@@ -239,27 +206,29 @@ bool JpegSymbolCounter::DecodeMcu()
     return true;
 }
 
-int JpegSymbolCounter::DecodeSymbol(const Decoder& decoder)
+int JpegSymbolCounter::DecodeSymbol(const JpegHuffmanDecoder& decoder)
 {
     Refill();
-    const std::uint16_t entry = decoder.lookup[m_bits >> (64 - kLookupBits)];
-    if (entry != 0) {
-        Skip(entry >> 8);
-        return entry & 0xFF;
-    }
-    for (int length = kLookupBits + 1; length <= kLongestCode; ++length) {
-        const int code = int(m_bits >> (64 - length));
-        if (code <= decoder.maxCode[length]) {
-            Skip(length);
-            return decoder.values[std::size_t(code + decoder.valueOffset[length])];
-        }
-    }
-    return -1;
+    int length = 0;
+    const int symbol = decoder.Decode(m_bits, &length);
+    if (symbol >= 0)
+        Skip(length);
+    return symbol;
 }
 
 // Past the data the bits read as ones, like the padding of the last byte.
 void JpegSymbolCounter::Refill()
 {
+    if (m_bitCount <= 56 && m_next + sizeof m_bits <= m_pending.size()) {
+        // Eight bytes in one load; the bits past the whole bytes taken are those that follow.
+        std::uint64_t ahead;
+        std::memcpy(&ahead, m_pending.data() + m_next, sizeof ahead);
+        m_bits |= __builtin_bswap64(ahead) >> m_bitCount;
+        const int bytes = (63 - m_bitCount) >> 3;
+        m_next += std::size_t(bytes);
+        m_bitCount += 8 * bytes;
+        return;
+    }
     while (m_bitCount <= 56) {
         const JOCTET value = m_next < m_pending.size() ? m_pending[m_next] : 0xFF;
         ++m_next;
@@ -292,6 +261,13 @@ void start_buffer(JpegCountingDestination* destination)
     destination->free_in_buffer = destination->buffer.size();
 }
 
+void hand_on(JpegCountingDestination* destination, std::size_t size)
+{
+    const JOCTET* bytes = destination->buffer.data();
+    destination->counter.Feed(bytes, size);
+    destination->written.insert(destination->written.end(), bytes, bytes + size);
+}
+
 void init_counting(j_compress_ptr codec)
 {
     start_buffer(counting_destination(codec));
@@ -300,7 +276,7 @@ void init_counting(j_compress_ptr codec)
 boolean empty_counting(j_compress_ptr codec)
 {
     JpegCountingDestination* destination = counting_destination(codec);
-    destination->counter.Feed(destination->buffer.data(), destination->buffer.size());
+    hand_on(destination, destination->buffer.size());
     start_buffer(destination);
     return TRUE;
 }
@@ -308,8 +284,7 @@ boolean empty_counting(j_compress_ptr codec)
 void term_counting(j_compress_ptr codec)
 {
     JpegCountingDestination* destination = counting_destination(codec);
-    destination->counter.Feed(destination->buffer.data(),
-                              destination->buffer.size() - destination->free_in_buffer);
+    hand_on(destination, destination->buffer.size() - destination->free_in_buffer);
     start_buffer(destination);
 }
 

@@ -12,6 +12,7 @@
 
 #include <jpeglib.h>
 
+#include "formats/jpeg/jpeg_huffman_decoder.h"
 #include "formats/jpeg/jpeg_optimal_tables.h"
 
 using JpegSymbolCounts = JpegPerTable<JpegSymbolFrequencies>;
@@ -49,14 +50,13 @@ public:
     const JpegSymbolCounts& Counts() const { return m_counts; }
 
 private:
-    struct Decoder;
     enum class Stage { Markers, Scan, Ended, Failed };
 
     void FeedMarkers(const JOCTET*& byte, const JOCTET* end);
     void FeedScan(const JOCTET*& byte, const JOCTET* end);
     void DecodeMcus(std::size_t keep);
     bool DecodeMcu();
-    int DecodeSymbol(const Decoder& decoder);
+    int DecodeSymbol(const JpegHuffmanDecoder& decoder);
     void Refill();
     void Skip(int bits);
     std::ptrdiff_t UnreadBits() const;
@@ -66,8 +66,8 @@ private:
     std::vector<JpegScanLayout::Block> m_mcu;
     long m_mcusLeft = 0;
     std::size_t m_worstMcuBytes = 0;
-    std::vector<Decoder> m_dc;
-    std::vector<Decoder> m_ac;
+    std::vector<JpegHuffmanDecoder> m_dc;
+    std::vector<JpegHuffmanDecoder> m_ac;
     // Marker segments before the scan: where in a marker the stream is.
     int m_markerStep = 0;
     std::size_t m_segmentLength = 0;
@@ -83,10 +83,13 @@ private:
     bool m_afterFF = false;
 };
 
-// A libjpeg destination that hands what the encoder writes to `counter` and keeps nothing.
+// A libjpeg destination that hands what the encoder writes to `counter` and keeps it in
+// `written`, to be recoded once the counts are known.
 struct JpegCountingDestination : jpeg_destination_mgr {
     JpegSymbolCounter counter;
+    JpegScanLayout layout; // what the counter was begun with
     std::vector<JOCTET> buffer;
+    std::vector<JOCTET> written;
 };
 
 void jpeg_counting_dest(j_compress_ptr codec, JpegCountingDestination* destination);

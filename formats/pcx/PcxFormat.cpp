@@ -1,12 +1,12 @@
 #include <cmath>
 #include <string>
 
-#include "document/ImageDoc.h"
-#include "formats/ImageFormatRegistry.h"
-#include "formats/ImageSaveRequest.h"
 #include "formats/pcx/PcxFile.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
+#include "image/ImageSaveRequest.h"
 #include "image/dib.h"
+#include "image/image_document_sink.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -19,8 +19,9 @@ ImageReadResult read_pcx_for_image(const char* path, CDibImage& target)
     CImageDoc* doc = target.GetDocument();
     if (doc && result.dib && dib_get_info_header(result.dib, &header) &&
         header.biXPelsPerMeter > 0 && header.biYPelsPerMeter > 0)
-        doc->SetResolution(int(std::lround(header.biXPelsPerMeter * 2.54 / 100)),
-                           int(std::lround(header.biYPelsPerMeter * 2.54 / 100)));
+        image_document_sink().set_resolution(doc,
+                                             int(std::lround(header.biXPelsPerMeter * 2.54 / 100)),
+                                             int(std::lround(header.biYPelsPerMeter * 2.54 / 100)));
     return result;
 }
 
@@ -36,8 +37,9 @@ int write_pcx_request(ImageSaveRequest& request)
         return 0;
     }
     const CImageDoc* doc = request.document;
-    return WritePcxFile(request.dib, request.path.c_str(), doc ? doc->GetResolutionX() : 0,
-                        doc ? doc->GetResolutionY() : 0);
+    return WritePcxFile(request.dib, request.path.c_str(),
+                        doc ? image_document_sink().resolution_x(doc) : 0,
+                        doc ? image_document_sink().resolution_y(doc) : 0);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The Photo CD reader as CDibImage::LoadFile calls it: the user picks a resolution first.
 
-#include "formats/ImageFormatRegistry.h"
 #include "formats/photocd/PhotoCdFile.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "platform/message_box.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "document/ImageDoc.h"
-#include "formats/ImageFormatRegistry.h"
-#include "formats/ImageSaveRequest.h"
 #include "formats/png/PngFile.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
+#include "image/ImageSaveRequest.h"
+#include "image/image_document_sink.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ ImageReadResult read_png_for_image(const char* path, CDibImage& target)
         return result;
     target.m_nOrigBitCount = fileDepth;
     if (doc) {
-        doc->SetBitDepth(fileDepth);
-        doc->SetInterlaced(interlaced);
-        doc->SetTransparentColor(int(transparent));
+        image_document_sink().set_bit_depth(doc, fileDepth);
+        image_document_sink().set_interlaced(doc, interlaced);
+        image_document_sink().set_transparent_colour(doc, int(transparent));
     }
     return result;
 }

@@ -2,16 +2,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include <png.h>
 
 #include "base/files/FileContents.h"
-#include "document/ImageDoc.h"
 #include "formats/png/PngFile.h"
 #include "image/DibImage.h"
 #include "image/dib.h"
+#include "image/image_document_sink.h"
 #include "image/image_limits.h"
+#include "image/rgb_row_order.h"
 
 namespace {
 
@@ -56,12 +58,10 @@ bool chunks_fit_in_file(const MemorySource& source)
     return position == source.size;
 }
 
-// What the libpng run hands back: blue, green, red, alpha rows from the top, malloc'd.
+// What the libpng run hands back: a 24-bit image, with an alpha plane where the file has
+// transparency.
 struct DecodedPng {
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    BYTE* pixels = nullptr;
-    bool hasAlpha = false;
+    CDibImage* image = nullptr;
     bool interlaced = false;
     bool palette = false;
     COLORREF transparentColour = COLORREF(-1);
@@ -86,13 +86,13 @@ void note_transparent_entry(png_structp png, png_infop info, DecodedPng* out)
     }
 }
 
-// Every colour type and depth is turned into 8-bit blue, green, red, alpha.
-void ask_for_bgra(png_structp png, png_infop info, DecodedPng* out)
+// Every colour type and depth is turned into 8-bit red, green, blue, and alpha after them
+// where the file has transparency; true for alpha.
+bool ask_for_rgb(png_structp png, png_infop info, DecodedPng* out)
 {
     const int colourType = png_get_color_type(png, info);
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     out->palette = colourType == PNG_COLOR_TYPE_PALETTE;
-    out->hasAlpha = transparency || (colourType & PNG_COLOR_MASK_ALPHA);
     png_set_strip_16(png);
     if (out->palette)
         png_set_palette_to_rgb(png);
@@ -102,15 +102,35 @@ void ask_for_bgra(png_structp png, png_infop info, DecodedPng* out)
     }
     if (transparency)
         png_set_tRNS_to_alpha(png);
-    else if (!(colourType & PNG_COLOR_MASK_ALPHA))
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_bgr(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
+    return transparency || (colourType & PNG_COLOR_MASK_ALPHA);
+}
+
+// Its pixels are left for the decoder to fill (the padding after each row is cleared).
+CDibImage* new_image(int width, int height, bool alpha)
+{
+    auto* image = new (std::nothrow) CDibImage();
+    if (image && image->CreateDIB(width, height, 24, nullptr, CDibImage::NewPixels::Unset) &&
+        (!alpha || image->CreateAlphaUnset()))
+        return image;
+    delete image;
+    return nullptr;
+}
+
+// Red, green, blue, alpha rows from `first` into the image's rows and alpha plane.
+void split_rows(const BYTE* rgba, int first, int count, int width, BYTE* dib, CDibImage* image)
+{
+    const std::size_t pixels = std::size_t(width);
+    for (int y = first; y < first + count; ++y, rgba += 4 * pixels)
+        split_rgba_row(rgba, pixels, dib_pixel_ptr(dib, 0, y),
+                       image->GetAlphaPlane() + std::size_t(y) * pixels);
 }
 
 // The libpng run; libpng's error return jumps back here, so nothing with a destructor is
-// made in this frame.
+// made in this frame. Rows without alpha are decoded straight into the image's rows and
+// turned to blue, green, red there; rows with alpha pass through one row (all rows for an
+// interlaced file, whose passes return to every row).
 bool decode(MemorySource* source, DecodedPng* out)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -118,20 +138,28 @@ bool decode(MemorySource* source, DecodedPng* out)
         return false;
     png_infop info = png_create_info_struct(png);
     png_bytepp volatile rows = nullptr;
+    BYTE* volatile buffer = nullptr;
+    BYTE* volatile dib = nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         std::free(rows);
-        std::free(out->pixels);
-        out->pixels = nullptr;
+        std::free(buffer);
+        if (dib)
+            GlobalUnlock(out->image->GetHandle());
+        delete out->image;
+        out->image = nullptr;
         return false;
     }
     png_set_read_fn(png, source, &read_from_memory);
     // A text or profile chunk may inflate to more than the file holds, within reason.
     png_set_chunk_malloc_max(png, std::max(source->size, kMaxChunkBytes));
+    // Each chunk's CRC already guards the compressed bytes; zlib's second sum over every
+    // decoded byte adds no safety and costs a pass over the image.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
-    out->width = png_get_image_width(png, info);
-    out->height = png_get_image_height(png, info);
-    if (!ImageAreaWithinLimit(out->width, out->height))
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (!ImageAreaWithinLimit(width, height))
         png_error(png, "image too large");
     out->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     png_uint_32 xPerUnit = 0;
@@ -143,48 +171,56 @@ bool decode(MemorySource* source, DecodedPng* out)
         out->dotsPerInchY = int(std::lround(yPerUnit * kInchesPerMetre));
     }
     note_transparent_entry(png, info, out);
-    ask_for_bgra(png, info, out);
-    const std::size_t stride = std::size_t(out->width) * 4;
-    if (png_get_rowbytes(png, info) != stride || stride * out->height > kMaxDecodedBytes)
+    const bool alpha = ask_for_rgb(png, info, out);
+    const std::size_t stride = std::size_t(width) * (alpha ? 4 : 3);
+    if (png_get_rowbytes(png, info) != stride || stride * height > kMaxDecodedBytes)
         png_error(png, "image too large");
-    out->pixels = static_cast<BYTE*>(std::malloc(stride * out->height));
-    rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * out->height));
-    if (!out->pixels || !rows)
+    out->image = new_image(int(width), int(height), alpha);
+    if (out->image)
+        dib = out->image->LockBits();
+    if (!dib)
         png_error(png, "out of memory");
-    for (png_uint_32 y = 0; y < out->height; ++y)
-        rows[y] = out->pixels + stride * y;
-    png_read_image(png, rows);
+    const int w = int(width);
+    const int h = int(height);
+    if (!alpha && !out->interlaced) {
+        for (int y = 0; y < h; ++y) {
+            BYTE* row = dib_pixel_ptr(dib, 0, y);
+            png_read_row(png, row, nullptr);
+            swap_red_blue_row(row, width);
+        }
+    } else if (!alpha) {
+        rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
+        if (!rows)
+            png_error(png, "out of memory");
+        for (int y = 0; y < h; ++y)
+            rows[y] = dib_pixel_ptr(dib, 0, y);
+        png_read_image(png, rows);
+        for (int y = 0; y < h; ++y)
+            swap_red_blue_row(rows[y], width);
+    } else if (!out->interlaced) {
+        buffer = static_cast<BYTE*>(std::malloc(stride));
+        if (!buffer)
+            png_error(png, "out of memory");
+        for (int y = 0; y < h; ++y) {
+            png_read_row(png, buffer, nullptr);
+            split_rows(buffer, y, 1, w, dib, out->image);
+        }
+    } else {
+        buffer = static_cast<BYTE*>(std::malloc(stride * height));
+        rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
+        if (!buffer || !rows)
+            png_error(png, "out of memory");
+        for (png_uint_32 y = 0; y < height; ++y)
+            rows[y] = buffer + stride * y;
+        png_read_image(png, rows);
+        split_rows(buffer, 0, h, w, dib, out->image);
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    GlobalUnlock(out->image->GetHandle());
     std::free(rows);
+    std::free(buffer);
     return true;
-}
-
-CDibImage* image_of(const DecodedPng& decoded)
-{
-    auto* image = new CDibImage();
-    const int width = int(decoded.width);
-    const int height = int(decoded.height);
-    BYTE* alpha = nullptr;
-    if (!image->CreateDIB(width, height, 24)
-        || (decoded.hasAlpha && !(alpha = image->CreateAlpha(255)))) {
-        delete image;
-        return nullptr;
-    }
-    BYTE* dib = image->LockBits();
-    const BYTE* in = decoded.pixels;
-    for (int y = 0; y < height; ++y) {
-        BYTE* out = dib_pixel_ptr(dib, 0, y);
-        for (int x = 0; x < width; ++x, in += 4, out += 3) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-            if (alpha)
-                *alpha++ = in[3];
-        }
-    }
-    GlobalUnlock(image->GetHandle());
-    return image;
 }
 
 } // namespace
@@ -199,10 +235,7 @@ CDibImage* ReadPngFile(const char* path, BOOL* interlaced, COLORREF* transparent
     DecodedPng decoded;
     if (!chunks_fit_in_file(source) || !decode(&source, &decoded))
         return nullptr;
-    CDibImage* image = image_of(decoded);
-    std::free(decoded.pixels);
-    if (!image)
-        return nullptr;
+    CDibImage* image = decoded.image;
     if (interlaced && decoded.interlaced)
         *interlaced = TRUE;
     if (transparentColour)
@@ -210,6 +243,6 @@ CDibImage* ReadPngFile(const char* path, BOOL* interlaced, COLORREF* transparent
     if (fileDepth)
         *fileDepth = decoded.palette ? 8 : 24;
     if (doc && decoded.dotsPerInchX > 0 && decoded.dotsPerInchY > 0)
-        doc->SetResolution(decoded.dotsPerInchX, decoded.dotsPerInchY);
+        image_document_sink().set_resolution(doc, decoded.dotsPerInchX, decoded.dotsPerInchY);
     return image;
 }

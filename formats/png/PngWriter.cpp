@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -7,9 +8,9 @@
 #include <png.h>
 
 #include "base/files/FileContents.h"
-#include "document/ImageDoc.h"
 #include "formats/png/PngFile.h"
 #include "image/dib.h"
+#include "image/image_document_sink.h"
 
 namespace {
 
@@ -195,9 +196,12 @@ int WritePngFile(const char* path, HGLOBAL dib, const BYTE* alpha, BOOL interlac
     picture.width = png_uint_32(dib_width(bits));
     picture.height = png_uint_32(dib_height(bits));
     picture.interlaced = interlaced;
-    if (doc && doc->GetResolutionX() > 0 && doc->GetResolutionY() > 0) {
-        picture.pixelsPerMetreX = png_uint_32(doc->GetResolutionX() * kMetresPerInch);
-        picture.pixelsPerMetreY = png_uint_32(doc->GetResolutionY() * kMetresPerInch);
+    if (doc && image_document_sink().resolution_x(doc) > 0 &&
+        image_document_sink().resolution_y(doc) > 0) {
+        picture.pixelsPerMetreX =
+            png_uint_32(image_document_sink().resolution_x(doc) * kMetresPerInch);
+        picture.pixelsPerMetreY =
+            png_uint_32(image_document_sink().resolution_y(doc) * kMetresPerInch);
     }
     if (bitCount <= 8)
         take_palette_pixels(bits, picture, keepAlpha, transparentColour);

@@ -1,6 +1,6 @@
-#include "formats/ImageFormatRegistry.h"
 #include "formats/ImportImageRead.h"
 #include "formats/psd/PsdFile.h"
+#include "image/ImageFormatRegistry.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include "formats/ImportImage.h"
 #include "formats/ImportImageRead.h"
 #include "formats/psd/psd_channel.h"
+#include "formats/psd/psd_channel_rows.h"
 #include "formats/psd/psd_reader_state.h"
 #include "image/DibImage.h"
+#include "image/ops/op_frame.h"
 #include "pixel/layer_modes.h"
 #include "pixel/pixel_region.h"
 
@@ -15,11 +17,6 @@ namespace {
 
 constexpr std::int16_t kTransparencyChannel = -1;
 constexpr std::int16_t kMaskChannel = -2;
-
-struct ChannelPixels {
-    std::int16_t id = 0;
-    std::vector<BYTE> data; // rows x columns, one byte per pixel
-};
 
 // The drawable type of a layer of the image, with or without alpha.
 int layer_type(int baseType, bool alpha)
@@ -34,12 +31,12 @@ int layer_type(int baseType, bool alpha)
     }
 }
 
-// Reads one channel's block at the cursor; the cursor ends at the block's end.
-bool read_channel(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& layer,
-                  const PsdChannelInfo& info, ChannelPixels& out)
+// Opens one channel's block at the cursor (a block of no data leaves `out` unopened); the
+// cursor ends at the block's end.
+bool open_channel(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& layer,
+                  const PsdChannelInfo& info, PsdChannelRows& out)
 {
     const std::uint64_t start = in.Position();
-    out.id = info.id;
     PsdRect area = layer.rect;
     if (info.id == kMaskChannel) {
         // A mask rectangle empty in one direction but with data takes the layer's extent there.
@@ -67,8 +64,8 @@ bool read_channel(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& laye
             if (compression >= kPsdZip) {
                 const std::uint64_t length =
                     std::min<std::uint64_t>(info.dataLength - 2, in.Remaining());
-                if (!psd_read_zip_channel(in, length, int(rows), int(columns), state.depth,
-                                          compression == kPsdZipPredicted, out.data))
+                if (!out.OpenZip(in, length, int(rows), int(columns), state.depth,
+                                 compression == kPsdZipPredicted))
                     return false;
             } else {
                 std::vector<std::uint16_t> counts;
@@ -76,14 +73,28 @@ bool read_channel(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& laye
                     !psd_read_row_byte_counts(
                         in, std::uint64_t(std::max<std::int64_t>(rows, 0)), counts))
                     return false;
-                if (!psd_read_channel_pixels(in, int(rows), int(columns), state.depth,
-                                             compression, counts.data(), out.data))
+                if (!out.OpenStored(in, int(rows), int(columns), state.depth, compression,
+                                    counts.data()))
                     return false;
             }
         }
     }
     // A channel cut short by the end of the file keeps what it read.
     return in.Seek(std::min<std::uint64_t>(start + info.dataLength, in.Size()));
+}
+
+// The rows of an opened channel, one byte per pixel; empty for a channel of no data.
+std::vector<BYTE> channel_pixels(PsdChannelRows& channel)
+{
+    std::vector<BYTE> pixels;
+    if (!channel.Opened())
+        return pixels;
+    const std::size_t columns = std::size_t(channel.Columns());
+    pixels.assign(std::size_t(channel.Rows()) * columns, 0);
+    for (int y = 0; y < channel.Rows(); ++y)
+        if (const BYTE* row = channel.Row(y))
+            std::memcpy(pixels.data() + std::size_t(y) * columns, row, columns);
+    return pixels;
 }
 
 // A layer of no size: transparent, canvas-sized, opacity 0.
@@ -103,27 +114,49 @@ bool add_empty_layer(ImportImage* image, const PsdLayerRecord& record)
     return true;
 }
 
-// Pixel by pixel, the layer's colour channels and its transparency last; a colour channel
-// the layer lacks gives 0, a near-empty channel zero rows.
-std::vector<BYTE> interleave(const std::vector<const ChannelPixels*>& colours,
-                             const ChannelPixels* alpha, int colourBytes, std::size_t pixels)
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+// Red, green and blue rows into a row of blue, green, red pixels.
+void interleave_row(const BYTE* __restrict red, const BYTE* __restrict green,
+                    const BYTE* __restrict blue, int columns, BYTE* __restrict out)
 {
-    const int bytes = colourBytes + (alpha ? 1 : 0);
-    std::vector<BYTE> out(pixels * bytes, 0);
-    for (int c = 0; c < bytes; ++c) {
-        const ChannelPixels* source = c < colourBytes ? colours[std::size_t(c)] : alpha;
-        if (!source || source->data.size() < pixels)
-            continue;
-        const BYTE* in = source->data.data();
-        BYTE* o = out.data() + c;
-        for (std::size_t i = 0; i < pixels; ++i, o += bytes)
-            *o = in[i];
+    for (int x = 0; x < columns; ++x) {
+        out[3 * x] = blue[x];
+        out[3 * x + 1] = green[x];
+        out[3 * x + 2] = red[x];
     }
-    return out;
+}
+
+// The layer's pixels from its colour channels and its transparency, row by row; a colour
+// channel the layer lacks, or rows a channel does not hold, give 0.
+bool fill_pixels(const std::vector<PsdChannelRows*>& colours, PsdChannelRows* alpha,
+                 CDibImage* pixels)
+{
+    const int width = pixels->GetWidth();
+    const std::vector<BYTE> zeros(std::size_t(width), 0);
+    auto row_of = [&](PsdChannelRows* channel, int y) {
+        const BYTE* row = channel ? channel->Row(y) : nullptr;
+        return row ? row : zeros.data();
+    };
+    LockedBits bits(*pixels);
+    if (!bits)
+        return false;
+    for (int y = 0; y < pixels->GetHeight(); ++y) {
+        BYTE* out = bits.Row(y);
+        if (colours.size() == 3)
+            interleave_row(row_of(colours[0], y), row_of(colours[1], y), row_of(colours[2], y),
+                           width, out);
+        else
+            std::memcpy(out, row_of(colours[0], y), std::size_t(width));
+        if (alpha)
+            std::memcpy(pixels->GetAlphaPtr(0, y), row_of(alpha, y), std::size_t(width));
+    }
+    return true;
 }
 
 void add_mask(ImportImage* image, ImportLayer* layer, const PsdLayerRecord& record,
-              const ChannelPixels& data)
+              const std::vector<BYTE>& data)
 {
     const BYTE fill = record.maskDefaultColour == 255 ? 255 : 0;
     ImportChannel* mask =
@@ -131,7 +164,7 @@ void add_mask(ImportImage* image, ImportLayer* layer, const PsdLayerRecord& reco
     if (!mask)
         return;
     const PsdRect& m = record.mask;
-    if (!m.Empty() && !data.data.empty()) {
+    if (!m.Empty() && !data.empty()) {
         const bool relative = record.maskFlags & 0x01;
         const std::int64_t x = relative ? m.left : std::int64_t(m.left) - record.rect.left;
         const std::int64_t y = relative ? m.top : std::int64_t(m.top) - record.rect.top;
@@ -140,7 +173,7 @@ void add_mask(ImportImage* image, ImportLayer* layer, const PsdLayerRecord& reco
             PixelRegion region;
             pixel_region_attach_image(&region, mask->pixels, 0, 0, mask->width, mask->height, true);
             pixel_region_write_rect(&region, int(x), int(y), int(m.Width()), int(m.Height()),
-                                    data.data.data());
+                                    data.data());
         }
     }
     if (!import_layer_add_mask(image, layer, mask)) {
@@ -167,30 +200,29 @@ bool import_layer(PsdCursor& in, PsdReadState& state, PsdLayerRecord& record,
     if (!record.rect.Empty() &&
         !psd_planes_within_limit(width, height, std::int64_t(record.channels.size())))
         return false;
-    std::vector<ChannelPixels> channels(record.channels.size());
+    std::vector<PsdChannelRows> channels(record.channels.size());
     for (std::size_t i = 0; i < record.channels.size(); ++i)
-        if (!read_channel(in, state, record, record.channels[i], channels[i]))
+        if (!open_channel(in, state, record, record.channels[i], channels[i]))
             return false;
     if (record.rect.Empty())
         return add_empty_layer(image, record);
 
     // Colour channels by their number; other negative ids (the real mask of a layer with a
-    // vector mask) carry no colour.
+    // vector mask) carry no colour. The last channel of an id counts.
     const int colourBytes = image->baseType == IMPORT_BASE_RGB ? 3 : 1;
-    std::vector<const ChannelPixels*> colours(std::size_t(colourBytes), nullptr);
-    const ChannelPixels* alpha = nullptr;
-    const ChannelPixels* maskData = nullptr;
-    for (const ChannelPixels& channel : channels) {
-        if (channel.id == kTransparencyChannel)
-            alpha = &channel;
-        else if (channel.id == kMaskChannel)
-            maskData = &channel;
-        else if (channel.id >= 0 && channel.id < colourBytes)
-            colours[std::size_t(channel.id)] = &channel;
+    std::vector<PsdChannelRows*> colours(std::size_t(colourBytes), nullptr);
+    PsdChannelRows* alpha = nullptr;
+    PsdChannelRows* maskData = nullptr;
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const std::int16_t id = record.channels[i].id;
+        if (id == kTransparencyChannel)
+            alpha = &channels[i];
+        else if (id == kMaskChannel)
+            maskData = &channels[i];
+        else if (id >= 0 && id < colourBytes)
+            colours[std::size_t(id)] = &channels[i];
     }
     const int type = layer_type(image->baseType, alpha != nullptr);
-    const std::vector<BYTE> pixels =
-        interleave(colours, alpha, colourBytes, std::size_t(width) * std::size_t(height));
     ImportLayer* layer =
         import_layer_create(image, int(width), int(height), type, record.opacity * 100 / 255,
                             psd_blend_key_to_mode(record.blendKey), record.name.c_str());
@@ -199,9 +231,8 @@ bool import_layer(PsdCursor& in, PsdReadState& state, PsdLayerRecord& record,
     import_image_add_layer(image, layer, -1);
     import_layer_set_offsets(layer, record.rect.left, record.rect.top);
     layer->preserveTransparency = record.flags & 0x01;
-    PixelRegion region;
-    pixel_region_attach_image(&region, layer->pixels, 0, 0, layer->width, layer->height, true);
-    pixel_region_write_rect_rgb(&region, 0, 0, layer->width, layer->height, pixels.data());
+    if (!fill_pixels(colours, alpha, layer->pixels))
+        return false;
     if (image->baseType == IMPORT_BASE_INDEXED &&
         !import_pixels_apply_colormap(image, layer->pixels))
         return false;
@@ -210,7 +241,7 @@ bool import_layer(PsdCursor& in, PsdReadState& state, PsdLayerRecord& record,
         layer->pixels->SetVisible(FALSE);
     }
     if (maskData && record.sectionType == 0)
-        add_mask(image, layer, record, *maskData);
+        add_mask(image, layer, record, channel_pixels(*maskData));
     if (!record.fill)
         ++state.pictureLayers;
     return true;

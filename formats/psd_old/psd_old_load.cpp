@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "document/Channel.h"
-#include "document/ImageDoc.h"
 #include "formats/ImportImage.h"
 #include "formats/ImportImageMerge.h"
 #include "formats/psd/psd_source.h"
@@ -16,6 +14,7 @@
 #include "formats/psd_old/psd_old_pixels.h"
 #include "formats/psd_old/psd_old_state.h"
 #include "image/DibImage.h"
+#include "image/image_document_sink.h"
 #include "image/image_limits.h"
 #include "pixel/layer_modes.h"
 #include "pixel/pixel_region.h"
@@ -317,21 +316,12 @@ void apply_to_document(const PsdReadState& state, std::vector<AlphaChannel>& cha
     const int horizontal = resolution_per_inch(r.horizontal, r.horizontalUnit);
     const int vertical = resolution_per_inch(r.vertical, r.verticalUnit);
     // A resolution of no size would later divide by zero.
+    const ImageDocumentSink& sink = image_document_sink();
     if (r.seen && horizontal > 0 && vertical > 0)
-        doc->SetResolution(horizontal, vertical);
-    const BYTE black[3] = {0, 0, 0};
-    for (AlphaChannel& source : channels) {
-        CChannel* channel =
-            CChannel::NewChannel(state.columns, state.rows, source.name.c_str(), 255, black, doc);
-        if (!channel)
-            continue;
-        CDibImage* mask = channel->GetImage();
-        mask->SetVisible(FALSE);
-        doc->AddChannel(channel);
-        PixelRegion region;
-        pixel_region_attach_image(&region, mask, 0, 0, state.columns, state.rows, true);
-        pixel_region_write_rect(&region, 0, 0, state.columns, state.rows, source.bytes.data());
-    }
+        sink.set_resolution(doc, horizontal, vertical);
+    for (AlphaChannel& source : channels)
+        sink.add_alpha_channel(doc, state.columns, state.rows, source.name.c_str(),
+                               source.bytes.data());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "formats/raw/RawFormat.h"
-#include "formats/ImageFormatRegistry.h"
 #include "formats/raw/RawDecoder.h"
+#include "formats/raw/RawFormat.h"
+#include "image/ImageFormatRegistry.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <memory>
 #include <vector>
 
-#include "formats/ImageFormatRegistry.h"
-#include "formats/ImageSaveRequest.h"
 #include "formats/tga/TgaFile.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
+#include "image/ImageSaveRequest.h"
 
 namespace {
 

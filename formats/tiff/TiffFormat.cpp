@@ -1,7 +1,7 @@
-#include "formats/ImageFormatRegistry.h"
-#include "formats/ImageSaveRequest.h"
 #include "formats/ImportImageRead.h"
 #include "formats/tiff/TiffFile.h"
+#include "image/ImageFormatRegistry.h"
+#include "image/ImageSaveRequest.h"
 
 namespace {
 

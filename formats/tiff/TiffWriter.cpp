@@ -9,11 +9,11 @@
 
 #include <unistd.h>
 
-#include "document/ImageDoc.h"
 #include "formats/tiff/TiffFile.h"
 #include "formats/tiff/tiff_session.h"
 #include "image/dib.h"
 #include "image/dib_palette.h"
+#include "image/image_document_sink.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ std::string text_block(CImageDoc* doc, const char* name)
 {
     int size = 0;
     const auto* data =
-        doc ? static_cast<const char*>(doc->FindMetadataBlock(name, &size)) : nullptr;
+        doc ? static_cast<const char*>(image_document_sink().find_metadata_block(doc, name, &size))
+            : nullptr;
     return data && size > 0 ? std::string(data, strnlen(data, std::size_t(size))) : std::string();
 }
 
@@ -107,17 +108,19 @@ void write_tags(TIFF* tiff, const char* path, int width, int height, uint16_t co
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, kind.Samples());
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, stripRows);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    if (doc && doc->GetResolutionX() > kSmallestResolution &&
-        doc->GetResolutionY() > kSmallestResolution) {
-        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(doc->GetResolutionX()));
-        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(doc->GetResolutionY()));
+    if (doc && image_document_sink().resolution_x(doc) > kSmallestResolution &&
+        image_document_sink().resolution_y(doc) > kSmallestResolution) {
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(image_document_sink().resolution_x(doc)));
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(image_document_sink().resolution_y(doc)));
         TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     }
     const std::string comment = text_block(doc, "comment");
     if (!comment.empty())
         TIFFSetField(tiff, TIFFTAG_IMAGEDESCRIPTION, comment.c_str());
     int profileSize = 0;
-    const void* profile = doc ? doc->FindMetadataBlock("tif_icc_profile", &profileSize) : nullptr;
+    const void* profile =
+        doc ? image_document_sink().find_metadata_block(doc, "tif_icc_profile", &profileSize)
+            : nullptr;
     if (profile && profileSize > 0)
         TIFFSetField(tiff, TIFFTAG_ICCPROFILE, uint32_t(profileSize), profile);
     if (colourMap) {
@@ -212,9 +215,9 @@ int WriteTiffFile(const char* path, HGLOBAL dib, const BYTE* alpha, CImageDoc* d
         return 0;
     const PageKind kind = page_kind(bytes, alpha != nullptr);
     const std::size_t rowBytes = std::size_t(width) * kind.Samples();
-    const uint16_t compression =
-        usable_compression(doc ? doc->GetTiffCompression() : kNewDocumentCompression,
-                           kind.palette || kind.alpha);
+    const uint16_t compression = usable_compression(
+        doc ? image_document_sink().tiff_compression(doc) : kNewDocumentCompression,
+        kind.palette || kind.alpha);
 
     ReplacingFile file(path);
     if (file.Descriptor() < 0)

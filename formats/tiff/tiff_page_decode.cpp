@@ -8,6 +8,7 @@
 
 #include "formats/ImportImage.h"
 #include "image/DibImage.h"
+#include "image/rgb_row_order.h"
 #include "pixel/pixel_region.h"
 
 namespace {
@@ -201,10 +202,53 @@ void attach_whole(PixelRegion* region, CDibImage* pixels)
     pixel_region_attach_image(region, pixels, 0, 0, pixels->GetWidth(), pixels->GetHeight(), true);
 }
 
+// Rows whose samples are the layer's bytes (8-bit colour or grey, nothing else in the pixel,
+// or 8-bit colour and unassociated alpha) are decoded straight into the layer's rows, colour
+// turned to blue, green, red in place; alpha goes through one row to the alpha plane.
+bool rows_fit_layer(TIFF* tiff, const TiffPageLayout& layout, const TiffPageTargets& targets)
+{
+    const CDibImage* pixels = targets.layer->pixels;
+    const int bytes = layout.LayerBytes();
+    const bool layerMatches = layout.alpha ? bytes == 4 && !layout.premultiplied &&
+                                                 pixels->GetBitCount() == 24 && pixels->HasAlpha()
+                                           : (bytes == 1 || bytes == 3) &&
+                                                 pixels->GetBitCount() == 8 * bytes &&
+                                                 !pixels->HasAlpha();
+    return layerMatches && layout.bits == 8 && layout.samples == bytes &&
+           layout.extraCount == 0 && layout.photometric != PHOTOMETRIC_MINISWHITE &&
+           pixels->GetWidth() == layout.width && pixels->GetHeight() == layout.height &&
+           TIFFScanlineSize(tiff) == tmsize_t(layout.width) * bytes;
+}
+
+bool decode_rows_in_place(TIFF* tiff, const TiffPageLayout& layout, const TiffPageTargets& targets)
+{
+    PixelRegion region;
+    attach_whole(&region, targets.layer->pixels);
+    const PixelRegionAccess access(&region);
+    if (!access.ok())
+        return false;
+    const std::size_t width = std::size_t(layout.width);
+    std::vector<BYTE> rgba(layout.alpha ? width * 4 : 0);
+    for (int y = 0; y < layout.height; ++y) {
+        BYTE* row = access.pixel(0, y);
+        BYTE* alpha = layout.alpha ? access.alpha(0, y) : nullptr;
+        if (!row || (layout.alpha && !alpha) ||
+            TIFFReadScanline(tiff, layout.alpha ? rgba.data() : row, uint32_t(y), 0) < 0)
+            return false;
+        if (layout.alpha)
+            split_rgba_row(rgba.data(), width, row, alpha);
+        else if (layout.LayerBytes() == 3)
+            swap_red_blue_row(row, width);
+    }
+    return true;
+}
+
 // Contiguous samples: every block converted and written into the layer and channels.
 bool decode_contiguous(TIFF* tiff, const TiffPageLayout& layout, const TiffPageTargets& targets,
                        bool tiled)
 {
+    if (!tiled && rows_fit_layer(tiff, layout, targets))
+        return decode_rows_in_place(tiff, layout, targets);
     const SampleConverter converter(layout);
     const int layerBytes = layout.LayerBytes();
     PixelRegion layerRegion;

@@ -9,7 +9,9 @@
 #include <new>
 
 #include "image/DibImage.h"
+#include "image/ops/blend_row.h"
 #include "image/ops/op_frame.h"
+#include "platform/parallel_for.h"
 
 BOOL CDibImage::GrayscaleMean(double* mean)
 {
@@ -117,33 +119,33 @@ BOOL CDibImage::BlendWith(CDibImage* other, int percent)
         other->GetWidth() != m_nWidth || other->GetHeight() != m_nHeight)
         return FALSE;
     const float x = percent / 100.0f;
+    // A pixel's blend depends on its two alpha values (255 where a row has none) only through
+    // four numbers, made once for every pair.
+    std::vector<BlendTerms> terms;
+    if (!try_resize(terms, std::size_t(256 * 256)))
+        return FALSE;
+    for (int sourceAlpha = 0; sourceAlpha < 256; ++sourceAlpha)
+        for (int targetAlpha = 0; targetAlpha < 256; ++targetAlpha) {
+            const BYTE sa = BYTE(sourceAlpha), da = BYTE(targetAlpha);
+            const float oS = 255 - (255 - opacity_at(&sa)) * x;
+            const float oD = 255 - (255 - opacity_at(&da)) * (1 - x);
+            const float a = 1 - oS / 255;
+            const float b = 1 - oD / 255;
+            const float g = std::clamp(a + b, 0.0f, 1.0f);
+            const float resultOpacity = 255 * (1 - g);
+            const float factor = std::fabs(g) >= 1e-6f ? 1 / g : std::copysign(1e6f, g);
+            terms[256 * sourceAlpha + targetAlpha] = {a, b, factor, 255 - resultOpacity};
+        }
     LockedBits otherBits(*other);
-    if (!otherBits)
+    LockedBits bits(*this);
+    if (!otherBits || !bits)
         return FALSE;
     const int width = m_nWidth;
-    if (!for_each_row(*this, nullptr, [&](BYTE* row, int y) {
-            const BYTE* s = otherBits.Row(y);
-            const BYTE* sAlpha = other->GetAlphaPtr(0, y);
-            const BYTE* dAlpha = GetAlphaPtr(0, y);
-            for (BYTE* d = row; d < row + 3 * width; d += 3, s += 3) {
-                const float oS = 255 - (255 - opacity_at(sAlpha)) * x;
-                const float oD = 255 - (255 - opacity_at(dAlpha)) * (1 - x);
-                const float a = 1 - oS / 255;
-                const float b = 1 - oD / 255;
-                const float g = std::clamp(a + b, 0.0f, 1.0f);
-                const float resultOpacity = 255 * (1 - g);
-                const float factor = std::fabs(g) >= 1e-6f ? 1 / g : std::copysign(1e6f, g);
-                for (int c = 0; c < 3; ++c) {
-                    const float colour = factor * (a * s[c] + b * d[c]);
-                    d[c] = clamp_to_byte(colour * (255 - resultOpacity) / 255);
-                }
-                if (sAlpha)
-                    ++sAlpha;
-                if (dAlpha)
-                    ++dAlpha;
-            }
-        }))
-        return FALSE;
+    ParallelFor(m_nHeight, 16, [&](int begin, int end, int) {
+        for (int y = begin; y < end; ++y)
+            BlendRow(otherBits.Row(y), other->GetAlphaPtr(0, y), bits.Row(y), GetAlphaPtr(0, y),
+                     width, terms.data());
+    });
     // The blend is composited over black: the image keeps no alpha.
     FreeAlpha();
     return TRUE;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "image/DibImage.h"
+#include "image/ops/gaussian_kernel_blur.h"
 #include "image/ops/op_frame.h"
 #include "image/ops/row_window.h"
 #include "image/ops/separable_kernel.h"
@@ -16,17 +17,6 @@
 #include "platform/vector_clones.h"
 
 namespace {
-
-// A convolution result to a byte. NaN (from an overflowing kernel) counts as below 0.
-// Written as selections the compiler can turn into vector code: below 0, v + 0.5 stays
-// below 0.5.
-BYTE round_to_byte(double v)
-{
-    double rounded = v + 0.5;
-    rounded = rounded >= 0.5 ? rounded : 0.0;
-    rounded = rounded > 255.0 ? 255.0 : rounded;
-    return static_cast<BYTE>(static_cast<int>(rounded));
-}
 
 // Builds an n x n kernel from coefficient(dx, dy); `centre` replaces the value at (0, 0).
 template <class Coefficient>
@@ -476,8 +466,12 @@ BOOL CDibImage::WeightedBlur(int radius, CProgressCtrl* progress, int extraPasse
 BOOL CDibImage::GaussianKernelBlur(double radius, double sigma, CProgressCtrl* progress)
 {
     const int n = gaussian_kernel_size(radius, sigma, std::min(m_nWidth, m_nHeight));
-    return convolve_with(
-        *this, n, [sigma](int side) { return gaussian_kernel(side, sigma); }, progress);
+    // 3 x 3 takes Convolve's own separable road.
+    if (n <= 3 || !kernel_fits(*this, n))
+        return convolve_with(
+            *this, n, [sigma](int side) { return gaussian_kernel(side, sigma); }, progress);
+    const std::vector<double> kernel = gaussian_kernel(n, sigma);
+    return !kernel.empty() && convolve_gaussian_in_passes(*this, kernel, n, sigma, progress);
 }
 
 BOOL CDibImage::Charcoal(int radius, CProgressCtrl* progress)

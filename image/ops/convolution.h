@@ -8,6 +8,19 @@
 
 #include <vector>
 
+#include "platform/win_types.h"
+
+// A convolution result to a byte: 0 below 0, 255 above 255, else the value + 0.5 truncated.
+// NaN (from an overflowing kernel) counts as below 0. Written as selections the compiler can
+// turn into vector code: below 0, v + 0.5 stays below 0.5.
+inline BYTE round_to_byte(double v)
+{
+    double rounded = v + 0.5;
+    rounded = rounded >= 0.5 ? rounded : 0.0;
+    rounded = rounded > 255.0 ? 255.0 : rounded;
+    return static_cast<BYTE>(static_cast<int>(rounded));
+}
+
 // Side of the kernel for a radius: radius + 2, one more when that is even (1 -> 3, 2 -> 5,
 // 3 -> 5, 4 -> 7). 0 for a negative radius.
 int convolution_kernel_size(int radius);

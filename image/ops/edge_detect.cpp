@@ -10,12 +10,12 @@
 #include <new>
 #include <vector>
 
-#include "document/ImageDoc.h"
 #include "image/DibImage.h"
+#include "image/image_document_sink.h"
 #include "image/ops/op_frame.h"
 #include "image/ops/truncated_roots.h"
+#include "image/pixel_sampler.h"
 #include "pixel/pixel_region.h"
-#include "pixel/pixel_sampler.h"
 #include "platform/progress.h"
 #include "platform/vector_clones.h"
 #include "res/image_strings.h"
@@ -326,7 +326,7 @@ void CDibImage::FindEdges(CImageDoc* doc, UINT undoNameId, CProgressCtrl* progre
     if (progress)
         progress->SetPos(100);
     // A preview copy shows nothing: its renderer draws the result itself.
-    if (!m_pDoc || !m_pDoc->IsPreviewCopy())
+    if (!m_pDoc || !image_document_sink().is_preview_copy(m_pDoc))
         InvalidateRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
 }
 

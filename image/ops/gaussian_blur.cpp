@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "document/ImageDoc.h"
 #include "image/DibImage.h"
+#include "image/image_document_sink.h"
 #include "image/ops/gaussian_blur_frame.h"
 #include "image/ops/image_lanes.h"
 #include "image/ops/image_lines.h"
@@ -197,7 +197,7 @@ BOOL CDibImage::GaussianBlur(CImageDoc* doc, CProgressCtrl* progress, double hor
                                               work.left, work.top, width, height);
     if (progress)
         progress->SetPos(0);
-    if (done && doc && !doc->IsPreviewCopy())
+    if (done && doc && !image_document_sink().is_preview_copy(doc))
         InvalidateRect(work.left, work.top, width, height);
     return done;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -189,25 +190,50 @@ public:
         m_slotFloats = (scratch + 15) / 16 * 16;
         if (!try_resize(m_rows, std::size_t(m_height)))
             return false;
+        if (vertical && m_height > kInPlaceRows) {
+            const std::size_t slots = std::size_t(ParallelWorkerCount());
+            m_blocks.reset(static_cast<BYTE*>(
+                AllocateLarge(std::max(slots * std::size_t(m_height) * kBlockLanes, kKept))));
+            if (!m_blocks || !try_resize(m_blockRows, slots * std::size_t(m_height)))
+                return false;
+            for (std::size_t i = 0; i < m_blockRows.size(); ++i)
+                m_blockRows[i] = m_blocks.get() + i * kBlockLanes;
+        }
         m_scratch.reset(static_cast<float*>(
             AllocateLarge(std::max(m_slotFloats * ParallelWorkerCount() * sizeof(float), kKept))));
         return m_scratch != nullptr;
     }
 
+    // Tall columns are copied, a cache line of each row at a time, into a block of their own
+    // and filtered there: the runs down and up then read memory in order, which the
+    // processor fetches ahead, instead of one line from each of thousands of rows far apart
+    // that a long column has pushed out of the cache by the time the run comes back. Short
+    // columns are filtered in place.
     void Vertical(const LockedBits& bits, const IirSingle& c,
                   const std::function<void(int)>& linesDone)
     {
         FindRows(bits);
         const int lanes = m_width * m_bytes;
         const int strips = (lanes + kStripLanes - 1) / kStripLanes;
+        const bool copied = m_height > kInPlaceRows;
         ParallelFor(
             strips, 1,
             [&](int begin, int end, int slot) {
+                float* scratch = m_scratch.get() + slot * m_slotFloats;
                 for (int k = begin; k < end; ++k) {
                     const int first = k * kStripLanes;
-                    iir_single_columns(c, m_rows.data(), m_height, first,
-                                       std::min(kStripLanes, lanes - first),
-                                       m_scratch.get() + slot * m_slotFloats);
+                    const int count = std::min(kStripLanes, lanes - first);
+                    if (!copied) {
+                        iir_single_columns(c, m_rows.data(), m_height, first, count, scratch);
+                        continue;
+                    }
+                    BYTE** blockRows = m_blockRows.data() + std::size_t(slot) * m_height;
+                    for (int part = first; part < first + count; part += kBlockLanes) {
+                        const int width = std::min(kBlockLanes, first + count - part);
+                        CopyColumns(m_rows.data(), part, blockRows, 0, width);
+                        iir_single_columns(c, blockRows, m_height, 0, width, scratch);
+                        CopyColumns(blockRows, 0, m_rows.data(), part, width);
+                    }
                 }
             },
             Scaled(linesDone, kStripLanes / double(m_bytes), m_width));
@@ -232,6 +258,22 @@ public:
     }
 
 private:
+    // Bytes [from, from + width) of every row to [to, to + width) of the other rows, asking
+    // for the rows ahead meanwhile: they lie far apart, where the processor does not.
+    void CopyColumns(BYTE* const* source, int from, BYTE* const* target, int to, int width) const
+    {
+        for (int s = 0; s < m_height; ++s) {
+            if (s + kCopyAhead < m_height) {
+                __builtin_prefetch(source[s + kCopyAhead] + from, 0, 3);
+                __builtin_prefetch(target[s + kCopyAhead] + to, 1, 3);
+            }
+            if (width == kBlockLanes)
+                std::memcpy(target[s] + to, source[s] + from, kBlockLanes);
+            else
+                std::memcpy(target[s] + to, source[s] + from, std::size_t(width));
+        }
+    }
+
     void FindRows(const LockedBits& bits)
     {
         for (int s = 0; s < m_height; ++s)
@@ -261,6 +303,15 @@ private:
     };
     std::size_t m_slotFloats = 0;
     std::unique_ptr<float[], Release> m_scratch;
+    // The blocks the columns are copied into, one a thread, and their rows.
+    static constexpr int kBlockLanes = 64;
+    static constexpr int kInPlaceRows = 1024;
+    static constexpr int kCopyAhead = 48;
+    struct ReleaseBytes {
+        void operator()(BYTE* block) const { ReleaseLarge(block); }
+    };
+    std::unique_ptr<BYTE[], ReleaseBytes> m_blocks;
+    std::vector<BYTE*> m_blockRows;
 };
 
 BOOL gaussian_blur_single(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,

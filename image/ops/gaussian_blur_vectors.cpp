@@ -14,6 +14,11 @@
 #define VELMORA_BLUR_AVX2 1
 #define AVX2 __attribute__((target("avx2")))
 #define AVX2_FMA __attribute__((target("avx2,fma")))
+// For the helpers that pick a line by its distance: GCC 12 at -O3 split their tails into
+// out-of-line parts specialised for one distance and then folded the parts of different
+// curve widths together as identical, so a wider curve read the line at distance 1 for
+// every tap on one side. Kept inline, no such part exists.
+#define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 #else
 #define VELMORA_BLUR_AVX2 0
 #endif
@@ -115,7 +120,7 @@ AVX2 inline __m256i widen16(const BYTE* p)
 
 // Sums of taps at distance k on both sides of outputs j .. j + 15 (the middle tap for k = 0;
 // the outer pair takes its right-hand tap where `full` says so).
-AVX2 inline __m256i rle_sum_at(const BYTE* const* at, int half, const BYTE* full, int k, int j)
+AVX2_INLINE __m256i rle_sum_at(const BYTE* const* at, int half, const BYTE* full, int k, int j)
 {
     if (k == 0)
         return widen16(at[0] + j);
@@ -183,7 +188,7 @@ AVX2 inline RleEvenOdd rle_split_sum(__m256i a, __m256i b)
 
 // The sums at distance k for outputs j .. j + 31 of a curve whose sums run to u_Top.
 template <int Top, bool Outer>
-AVX2 inline RleEvenOdd rle_sum32(const BYTE* const* at, const BYTE* full, int k, int j)
+AVX2_INLINE RleEvenOdd rle_sum32(const BYTE* const* at, const BYTE* full, int k, int j)
 {
     if (k == 0) {
         const __m256i middle = load32(at[0] + j);

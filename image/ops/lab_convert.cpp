@@ -6,17 +6,42 @@
 #include <cmath>
 
 #include "image/DibImage.h"
+#include "image/ops/lab_constants.h"
+#include "image/ops/lab_rows.h"
 #include "image/ops/op_frame.h"
+#include "platform/parallel_for.h"
 
 namespace {
 
-constexpr double kWhiteX = 0.950456;
-constexpr double kWhiteZ = 1.088754;
-constexpr double kEpsilon = 0.008856451679035631;
-constexpr double kKappa = 903.2962962962963;
+double lab_f(double t)
+{
+    return t > kLabEpsilon ? std::cbrt(t) : (kLabKappa * t + 16) / 116;
+}
 
-// The linear light of each byte value, 0..1, kept in single precision.
-const std::array<double, 256>& linear_table()
+BYTE encode_srgb(double v)
+{
+    return encode_srgb_scaled(float(255 * v));
+}
+
+// Every row through `convert`, rows shared over the cores.
+BOOL convert_rows(CDibImage& image, void (*convert)(BYTE* row, int width))
+{
+    if (op_channels(image) != 3)
+        return FALSE;
+    LockedBits bits(image);
+    if (!bits)
+        return FALSE;
+    const int width = image.GetWidth();
+    ParallelFor(image.GetHeight(), 16, [&](int begin, int end, int) {
+        for (int y = begin; y < end; ++y)
+            convert(bits.Row(y), width);
+    });
+    return TRUE;
+}
+
+} // namespace
+
+const std::array<double, 256>& srgb_linear_table()
 {
     static const std::array<double, 256> table = [] {
         std::array<double, 256> made{};
@@ -31,34 +56,26 @@ const std::array<double, 256>& linear_table()
     return table;
 }
 
-double lab_f(double t)
+BYTE encode_srgb_scaled(float scaled)
 {
-    return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16) / 116;
-}
-
-BYTE encode_srgb(double v)
-{
-    const float scaled = float(255 * v);
     const double encoded = scaled <= 0.7983204528376501
                                ? 12.92 * scaled
                                : 255 * (1.055 * std::pow(scaled / 255.0, 1 / 2.4) - 0.055);
     return clamp_to_byte(float(encoded));
 }
 
-} // namespace
-
 void rgb_to_lab(int r, int g, int b, double* L, double* a, double* bStar)
 {
-    const auto& lin = linear_table();
+    const auto& lin = srgb_linear_table();
     const double rl = lin[r];
     const double gl = lin[g];
     const double bl = lin[b];
     const double x = 0.41239558896741424 * rl + 0.3575834307637148 * gl + 0.18049264738170157 * bl;
     const double y = 0.21258623078559555 * rl + 0.7151703037034108 * gl + 0.07220049864333623 * bl;
     const double z = 0.019297215491746945 * rl + 0.11918386458084854 * gl + 0.9504971251315798 * bl;
-    const double fx = lab_f(x / kWhiteX);
+    const double fx = lab_f(x / kLabWhiteX);
     const double fy = lab_f(y);
-    const double fz = lab_f(z / kWhiteZ);
+    const double fz = lab_f(z / kLabWhiteZ);
     *L = (116 * fy - 16) / 100;
     *a = 500 * (fx - fy) / 255 + 0.5;
     *bStar = 200 * (fy - fz) / 255 + 0.5;
@@ -73,9 +90,9 @@ void lab_to_rgb(double L, double a, double bStar, BYTE* r, BYTE* g, BYTE* b)
     const double fx3 = fx * fx * fx;
     const double fy3 = fy * fy * fy;
     const double fz3 = fz * fz * fz;
-    const double x = kWhiteX * (fx3 > kEpsilon ? fx3 : (116 * fx - 16) / kKappa);
-    const double y = fy3 > kEpsilon ? fy3 : l / kKappa;
-    const double z = kWhiteZ * (fz3 > kEpsilon ? fz3 : (116 * fz - 16) / kKappa);
+    const double x = kLabWhiteX * (fx3 > kLabEpsilon ? fx3 : (116 * fx - 16) / kLabKappa);
+    const double y = fy3 > kLabEpsilon ? fy3 : l / kLabKappa;
+    const double z = kLabWhiteZ * (fz3 > kLabEpsilon ? fz3 : (116 * fz - 16) / kLabKappa);
     *r = encode_srgb(3.2406 * x - 1.5372 * y - 0.4986 * z);
     *g = encode_srgb(-0.9689 * x + 1.8758 * y + 0.0415 * z);
     *b = encode_srgb(0.0557 * x - 0.204 * y + 1.057 * z);
@@ -83,27 +100,10 @@ void lab_to_rgb(double L, double a, double bStar, BYTE* r, BYTE* g, BYTE* b)
 
 BOOL CDibImage::ConvertRGBToLab()
 {
-    if (op_channels(*this) != 3)
-        return FALSE;
-    const int width = m_nWidth;
-    return for_each_row(*this, nullptr, [&](BYTE* row, int) {
-        for (BYTE* p = row; p < row + 3 * width; p += 3) {
-            double L, a, b;
-            rgb_to_lab(p[2], p[1], p[0], &L, &a, &b);
-            p[2] = clamp_to_byte(float(255 * L));
-            p[1] = clamp_to_byte(float(255 * a));
-            p[0] = clamp_to_byte(float(255 * b));
-        }
-    });
+    return convert_rows(*this, [](BYTE* row, int width) { rgb_row_to_lab(row, width); });
 }
 
 BOOL CDibImage::ConvertLabToRGB()
 {
-    if (op_channels(*this) != 3)
-        return FALSE;
-    const int width = m_nWidth;
-    return for_each_row(*this, nullptr, [&](BYTE* row, int) {
-        for (BYTE* p = row; p < row + 3 * width; p += 3)
-            lab_to_rgb(p[2] / 255.0, p[1] / 255.0, p[0] / 255.0, &p[2], &p[1], &p[0]);
-    });
+    return convert_rows(*this, [](BYTE* row, int width) { lab_row_to_rgb(row, width); });
 }

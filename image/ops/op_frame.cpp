@@ -30,7 +30,7 @@ void RowProgress::RowsDone(int rows)
         m_control->SetPos(rows);
 }
 
-LockedBits::LockedBits(const CDibImage& image)
+LockedBits::LockedBits(const PixelImage& image)
     : m_image(image), m_bits(image.GetHandle() ? image.GetBits() : nullptr)
 {
 }

@@ -87,7 +87,7 @@ private:
 // Empty (false) when the image has no DIB or the lock fails; the latter shows message 165.
 class LockedBits {
 public:
-    explicit LockedBits(const CDibImage& image);
+    explicit LockedBits(const PixelImage& image);
     ~LockedBits();
     LockedBits(const LockedBits&) = delete;
     LockedBits& operator=(const LockedBits&) = delete;
@@ -98,7 +98,7 @@ public:
     BYTE* Row(int y) const;
 
 private:
-    const CDibImage& m_image;
+    const PixelImage& m_image;
     BYTE* m_bits;
 };
 

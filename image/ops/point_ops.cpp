@@ -8,6 +8,7 @@
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "pixel/color.h"
+#include "platform/vector_clones.h"
 
 BOOL CDibImage::Desaturate(CProgressCtrl* progress)
 {
@@ -52,16 +53,25 @@ CDibImage* CDibImage::CreateGrayCopy(CProgressCtrl* progress) const
     return grey.release();
 }
 
+namespace {
+
+// 255 - v for every byte: every bit flipped, whole vectors at a time.
+VELMORA_VECTOR_CLONES void flip_bits(BYTE* bytes, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes[i] = static_cast<BYTE>(~bytes[i]);
+}
+
+} // namespace
+
 BOOL CDibImage::Invert(CProgressCtrl* progress, BOOL greyOnly)
 {
     const int channels = op_channels(*this);
     if (channels == 0)
         return FALSE;
     if (!greyOnly || channels == 1) {
-        ByteMap inverse;
-        for (int v = 0; v < 256; ++v)
-            inverse[v] = static_cast<BYTE>(255 - v);
-        return map_every_byte(*this, inverse, progress);
+        const int rowBytes = m_nWidth * channels;
+        return for_each_row(*this, progress, [&](BYTE* row, int) { flip_bits(row, rowBytes); });
     }
     return for_each_row(*this, progress, [&](BYTE* row, int) {
         for (BYTE* p = row; p < row + 3 * m_nWidth; p += 3) {

@@ -2,9 +2,11 @@
 // 5 x 5 window whose colour lies close to the window's centre.
 
 #include <algorithm>
+#include <vector>
 
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
+#include "image/ops/reduce_noise_vectors.h"
 
 namespace {
 
@@ -68,6 +70,18 @@ BOOL CDibImage::ReduceNoise(CProgressCtrl* progress)
     if (!source || !target)
         return FALSE;
     RowProgress rows(progress, m_nHeight);
+    std::vector<const BYTE*> sourceRows;
+    std::vector<BYTE*> targetRows;
+    if (try_resize(sourceRows, std::size_t(m_nHeight)) &&
+        try_resize(targetRows, std::size_t(m_nHeight))) {
+        for (int y = 0; y < m_nHeight; ++y) {
+            sourceRows[y] = source.Row(y);
+            targetRows[y] = target.Row(y);
+        }
+        if (ReduceNoiseVectors(sourceRows.data(), targetRows.data(), m_nWidth, m_nHeight,
+                               [&](int done) { rows.RowsDone(done); }))
+            return TRUE;
+    }
     for (int y = 0; y < m_nHeight; ++y) {
         // The two rows at each edge share the window of the row next to the edge.
         const int top = std::min(std::max(y - 2, 0), m_nHeight - kWindow);

@@ -1,7 +1,7 @@
 #include "image/ops/selection_walk.h"
 
-#include "document/ImageDoc.h"
 #include "image/DibImage.h"
+#include "image/image_document_sink.h"
 #include "pixel/pixel_region.h"
 #include "platform/progress.h"
 
@@ -75,6 +75,6 @@ void MapSelection(CDibImage* image, CImageDoc* doc, CProgressCtrl* progress, Map
 void invalidate_unless_preview(CDibImage* image, CImageDoc* doc, int left, int top, int right,
                                int bottom)
 {
-    if (doc && !doc->IsPreviewCopy())
+    if (doc && !image_document_sink().is_preview_copy(doc))
         image->InvalidateRect(left, top, right - left, bottom - top);
 }

@@ -8,6 +8,7 @@
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "image/ops/selection_walk.h"
+#include "image/ops/selective_blur_vectors.h"
 #include "pixel/pixel_region.h"
 #include "platform/progress.h"
 #include "res/image_strings.h"
@@ -24,6 +25,17 @@ int kernel_size(double radius)
 
 } // namespace
 
+std::vector<std::uint16_t> SelectiveBlurIntegerWeights(const double* w, int n)
+{
+    double fsum = w[0];
+    for (int i = 1; i < n; ++i)
+        fsum += 2 * w[i];
+    std::vector<std::uint16_t> k(std::size_t(2 * n - 1));
+    for (int i = 0; i < n; ++i)
+        k[n - 1 + i] = k[n - 1 - i] = static_cast<std::uint16_t>(w[i] * (4096 / fsum));
+    return k;
+}
+
 void SelectiveBlurKernel(double radius, double* w, int n)
 {
     const double sd = radius / 3.329042969;
@@ -39,18 +51,11 @@ void SelectiveBlurKernel(double radius, double* w, int n)
         w[i] = c1 * std::exp(i * i / c2);
 }
 
-void SelectiveBlurRegion(const BYTE* source, BYTE* result, int width, int height, const double* w,
+void SelectiveBlurRegionPlain(const BYTE* source, BYTE* result, int width, int height, const double* w,
                          int n, int bytes, BOOL hasAlpha, int maximumDelta, BOOL previewMode,
                          CProgressCtrl* progress)
 {
-    double fsum = w[0];
-    for (int i = 1; i < n; ++i)
-        fsum += 2 * w[i];
-    // k[n - 1 + i] weighs offset i.
-    std::vector<std::uint16_t> k(std::size_t(2 * n - 1));
-    for (int i = 0; i < n; ++i)
-        k[n - 1 + i] = k[n - 1 - i] = static_cast<std::uint16_t>(w[i] * (4096 / fsum));
-
+    const std::vector<std::uint16_t> k = SelectiveBlurIntegerWeights(w, n);
     const int colours = hasAlpha ? bytes - 1 : bytes;
     const std::ptrdiff_t stride = std::ptrdiff_t(width) * bytes;
     for (int y = 0; y < height; ++y) {
@@ -95,6 +100,24 @@ void SelectiveBlurRegion(const BYTE* source, BYTE* result, int width, int height
         if (progress && !previewMode && y % 16 == 0)
             progress->SetPos(y * 100 / height);
     }
+}
+
+void SelectiveBlurRegion(const BYTE* source, BYTE* result, int width, int height, const double* w,
+                         int n, int bytes, BOOL hasAlpha, int maximumDelta, BOOL previewMode,
+                         CProgressCtrl* progress)
+{
+    if (!hasAlpha) {
+        const std::vector<std::uint16_t> k = SelectiveBlurIntegerWeights(w, n);
+        const auto rowsDone = [&](int rows) {
+            if (progress && !previewMode)
+                progress->SetPos(rows * 100 / height);
+        };
+        if (SelectiveBlurOpaqueVectors(source, result, width, height, k.data(), n, bytes,
+                                       maximumDelta, rowsDone))
+            return;
+    }
+    SelectiveBlurRegionPlain(source, result, width, height, w, n, bytes, hasAlpha, maximumDelta,
+                             previewMode, progress);
 }
 
 BOOL CDibImage::SelectiveBlur(CProgressCtrl* progress, CImageDoc* doc, double radius,

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/ImageDoc.h"
 #include "image/DibImage.h"
+#include "image/image_document_sink.h"
 #include "image/ops/op_frame.h"
 #include "platform/progress.h"
 #include "res/image_strings.h"
@@ -131,7 +131,7 @@ BOOL CDibImage::SelectiveSharpen(CProgressCtrl* progress, CImageDoc* doc, int sh
     if (recordUndo && m_pDoc && !SaveUndo(IDS_SELECTIVE_SHARPENING, TRUE, RECT{}))
         return FALSE;
     TakeFrom(copy.get());
-    if (doc && !doc->IsPreviewCopy())
+    if (doc && !image_document_sink().is_preview_copy(doc))
         InvalidateRect(bounds.left, bounds.top, width, height);
     return TRUE;
 }

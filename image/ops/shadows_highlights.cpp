@@ -146,10 +146,10 @@ BOOL CDibImage::ShadowsHighlights(HWND status, CProgressCtrl* progress, CDibImag
             send_status(status, "Adjust shadow");
             shadow = tone_adjusted_layer(*lab, *luminance, progress, s.shadowAmount, s.shadowWidth,
                                          s.shadowRadius, true);
-        } else {
+        } else if (shadowSlot) {
             shadow = copy_of(*this);
         }
-        if (!shadow)
+        if (!shadow && (shadowSlot || s.shadowAmount != 0))
             return FALSE;
     }
     if (!highlightCached) {
@@ -157,17 +157,20 @@ BOOL CDibImage::ShadowsHighlights(HWND status, CProgressCtrl* progress, CDibImag
             send_status(status, "Adjust highlight");
             highlight = tone_adjusted_layer(*lab, *luminance, progress, s.highlightAmount,
                                             s.highlightWidth, s.highlightRadius, false);
-        } else {
+        } else if (highlightSlot) {
             highlight = copy_of(*this);
         }
-        if (!highlight)
+        if (!highlight && (highlightSlot || s.highlightAmount != 0))
             return FALSE;
     }
 
     send_status(status, "Blend shadow and highlight");
-    CDibImage* shadowImage = shadowCached ? *shadowSlot : shadow.get();
-    CDibImage* highlightImage = highlightCached ? *highlightSlot : highlight.get();
-    std::unique_ptr<CDibImage> result = copy_of(*shadowImage);
+    // A zero amount leaves the image itself, which is only read until the end; a layer no
+    // slot keeps takes the blend itself.
+    CDibImage* shadowImage = shadowCached ? *shadowSlot : shadow ? shadow.get() : this;
+    CDibImage* highlightImage = highlightCached ? *highlightSlot : highlight ? highlight.get() : this;
+    std::unique_ptr<CDibImage> result =
+        shadow && !shadowSlot ? std::move(shadow) : copy_of(*shadowImage);
     if (!result)
         return FALSE;
     result->BlendWith(highlightImage, 50);

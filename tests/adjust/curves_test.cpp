@@ -1,4 +1,6 @@
 #include "adjust/curves.h"
+#include "image/desaturate_lightness.h"
+#include "pixel/red_eye_pixels.h"
 
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "adjust/image_map.h"
 #include "adjust_fixtures.h"
+#include "image/DibImage.h"
 #include "pixel/lut.h"
 #include "pixel/pixel_region.h"
 #include "pixel/temp_buffer.h"

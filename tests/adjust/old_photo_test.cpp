@@ -1,5 +1,6 @@
 // "Old Photo" as one undoable group inside the selection, the panel told first, and the
-// adjustment panel's spare commands.
+// adjustment panel's spare commands. The document's "Old Photo" command is a finishing
+// command of the effects (tests/effects/finishing_recipes_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -72,17 +73,6 @@ TEST(OldPhoto, OneStepThatTheSelectionLimitsAndThePanelHearsOfFirst)
     d.doc.UndoLast(FALSE, TRUE, nullptr);
     EXPECT_FALSE(d.doc.CanUndo());
     EXPECT_EQ(All(d), before);
-}
-
-TEST(OldPhoto, ExecutedAsTheDocumentsCommand)
-{
-    AdjustDocument d(6, 4, colourful, false);
-    d.doc.ExecuteCommand(ID_EFFECT_OLD_PHOTO);
-    EXPECT_EQ(d.doc.GetUndoName(), "Old Photo");
-    d.doc.SetActiveLayer(nullptr);
-    const std::size_t steps = d.doc.GetUndoArray().size();
-    d.doc.ExecuteCommand(ID_EFFECT_OLD_PHOTO);
-    EXPECT_EQ(d.doc.GetUndoArray().size(), steps);
 }
 
 TEST(SpareCommands, ForwardToTheImageViewAfterTheCommit)

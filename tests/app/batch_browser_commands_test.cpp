@@ -51,12 +51,6 @@ protected:
                 image.SetPixelRGB(x, y, x / 8 % 2 ? RGB(230, 230, 230) : RGB(20, 40, 160));
         return OpenAsBmp(image, name);
     }
-    bool MenuEnabled(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
-        return !actions.empty() && actions.front()->isEnabled();
-    }
     void Trigger(UINT id)
     {
         ASSERT_TRUE(MenuEnabled(id)) << id;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
+#include <string>
 
 #include <QAction>
 #include <QApplication>
@@ -14,8 +17,13 @@
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "controls/StatusProgressControl.h"
+#include "base/state/program_state.h"
+#include "document/DocumentDialogs.h"
 #include "document/ImageDoc.h"
+#include "document/ImageDocSave.h"
 #include "image/DibImage.h"
+#include "image/ops/op_frame.h"
+#include "platform/parallel_for.h"
 #include "platform/status.h"
 #include "res/command_ids.h"
 #include "res/toolbars.h"
@@ -91,19 +99,41 @@ protected:
                 return button;
         return nullptr;
     }
+
+    // A noisy picture in its image window, in a frame that is shown.
+    CImageDoc* OpenNoisyImage(int width = 1200, int height = 900)
+    {
+        CMainFrame* frame = app->GetMainFrame();
+        frame->resize(1000, 700);
+        frame->show();
+        CDibImage image;
+        if (!image.CreateDIB(width, height, 24))
+            return nullptr;
+        {
+            const LockedBits bits(image);
+            for (int y = 0; y < height; ++y) {
+                BYTE* row = bits.Row(y);
+                for (int x = 0; x < width; ++x) {
+                    row[3 * x] = BYTE((x + y) * 3);
+                    row[3 * x + 1] = BYTE(y * 5);
+                    row[3 * x + 2] = BYTE(x * 7);
+                }
+            }
+        }
+        return OpenAsBmp(image, "noisy.bmp");
+    }
 };
 
 TEST_F(BusyCommand, ReduceNoiseMovesTheBarRepaintsAndDropsClicksMadeMeanwhile)
 {
     CMainFrame* frame = app->GetMainFrame();
-    frame->resize(1000, 700);
-    frame->show();
-    CDibImage image;
-    ASSERT_TRUE(image.CreateDIB(1200, 900, 24));
-    for (int y = 0; y < 900; ++y)
-        for (int x = 0; x < 1200; ++x)
-            image.SetPixelRGB(x, y, RGB((x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255));
-    CImageDoc* doc = OpenAsBmp(image, "noisy.bmp");
+    // Reduce Noise runs in vectors over the cores: on one core and a larger image it still
+    // takes long enough for the bar to move between the pumps of the event loop.
+    SetParallelWorkerCount(1);
+    struct AllCores {
+        ~AllCores() { SetParallelWorkerCount(0); }
+    } restore;
+    CImageDoc* doc = OpenNoisyImage(3000, 2000);
     ASSERT_NE(doc, nullptr);
     // A first step, so that Undo is enabled and a replayed click on it would take a step back.
     ASSERT_TRUE(Run(ID_ADJUST_INVERT));
@@ -132,6 +162,84 @@ TEST_F(BusyCommand, ReduceNoiseMovesTheBarRepaintsAndDropsClicksMadeMeanwhile)
     // The click made while busy was dropped: Reduce Noise is still the newest step.
     EXPECT_EQ(doc->GetUndoArray().size(), steps + 1);
     EXPECT_EQ(WaitCursorDepth(), 0);
+}
+
+// The commands that change the canvas, and open and save, report the start of their work:
+// the bar shows, the window is painted before the wait, and a click made meanwhile is
+// dropped (Undo, which would take back the step just made).
+TEST_F(BusyCommand, CanvasFileAndLayerCommandsPaintAndDropClicksMadeMeanwhile)
+{
+    CMainFrame* frame = app->GetMainFrame();
+    CImageDoc* doc = OpenNoisyImage();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(Run(ID_ADJUST_INVERT));
+    frame->UpdateCommandStates();
+    QToolButton* undo = UndoButton();
+    ASSERT_NE(undo, nullptr);
+    CDockChildWnd* window = frame->MDIGetActive();
+    ASSERT_NE(window, nullptr);
+    CStatusProgressControl* bar = window->WorkProgressBar();
+    auto* view = dynamic_cast<CImageObjectView*>(window->GetActiveView());
+    ASSERT_TRUE(bar && view);
+
+    const DocumentDialogs dialogs = TheDocumentDialogs();
+    TheDocumentDialogs().askScaleImage = [](int width, int height, unsigned, int resolution,
+                                            ScaleImageRequest& request) {
+        request = {width / 2, height / 2, resolution, 2};
+        return TRUE;
+    };
+    TheDocumentDialogs().askCanvasSize = [](int width, int height, int,
+                                            CanvasSizeRequest& request) {
+        request.width = width + 40;
+        request.height = height + 40;
+        request.position = 4;
+        return TRUE;
+    };
+    const SaveOptionsAsker asker = SetSaveOptionsAsker(nullptr);
+    const std::string saved = folder / "saved.png";
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+        std::size_t steps; // the least undo steps the command makes
+    } commands[] = {
+        {"Scale Image", [] { return Run(ID_IMAGE_SCALE); }, 1},
+        {"Canvas Size", [] { return Run(ID_IMAGE_CANVAS_SIZE); }, 1},
+        {"Rotate 90 CW", [] { return Run(ID_IMAGE_ROTATE_90_CW); }, 1},
+        {"Mirror", [] { return Run(ID_IMAGE_MIRROR); }, 1},
+        {"Flip layer", [] { return Run(ID_LAYER_FLIP); }, 1},
+        {"Save As PNG", [&] { return doc->SaveAsPath(saved, 1) != FALSE; }, 0},
+        {"Open PNG",
+         [&] {
+             // Another file: the saved one is the document's own and only comes to the front.
+             const std::string other = folder / "other.png";
+             std::filesystem::copy_file(saved, other);
+             g_pProgramState->currentFileName = other;
+             g_pProgramState->secondFileName = other;
+             return frame->OpenCurrentFile(FALSE, 0) != nullptr;
+         },
+         0},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        frame->UpdateCommandStates();
+        ASSERT_TRUE(undo->isEnabled());
+        BusyWatcher watcher(bar, view->Canvas(), undo);
+        const std::size_t steps = doc->GetUndoArray().size();
+        // As a menu closing over the image window leaves it to be painted.
+        view->Canvas()->update();
+        ASSERT_TRUE(command.run());
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(watcher.barPositions.empty()) << "the bar was not shown";
+        EXPECT_GT(watcher.canvasPaintsWhileBusy, 0) << "the window was not repainted";
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_GE(doc->GetUndoArray().size(), steps + command.steps);
+        frame->UpdateCommandStates();
+        EXPECT_FALSE(Enabled(ID_EDIT_REDO)) << "the click on Undo was run";
+        EXPECT_EQ(WaitCursorDepth(), 0);
+    }
+    SetSaveOptionsAsker(asker);
+    TheDocumentDialogs() = dialogs;
 }
 
 }  // namespace

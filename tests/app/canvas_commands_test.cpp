@@ -42,12 +42,6 @@ protected:
                 image.SetPixelRGB(x, y, y == 0 ? kBlue : kRed);
         return OpenAsBmp(image, "turn.bmp");
     }
-    bool MenuEnabled(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
-        return !actions.empty() && actions.front()->isEnabled();
-    }
     // A disabled action ignores its trigger: the menu states are brought up to date first.
     void Trigger(UINT id)
     {

@@ -28,12 +28,6 @@ protected:
         image.FillRGB(200, 100, 50);
         return OpenAsBmp(image, "orange.bmp");
     }
-    bool MenuEnabled(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
-        return !actions.empty() && actions.front()->isEnabled();
-    }
     void Trigger(UINT id) { app->GetMainFrame()->Actions().ActionsFor(id).front()->trigger(); }
 };
 

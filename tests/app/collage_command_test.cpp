@@ -34,12 +34,6 @@ protected:
             }
         return OpenAsBmp(image, "stripes.bmp");
     }
-    bool MenuEnabled(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
-        return !actions.empty() && actions.front()->isEnabled();
-    }
     void Trigger(UINT id) { app->GetMainFrame()->Actions().ActionsFor(id).front()->trigger(); }
     static COLORREF Pixel(CImageDoc* doc, int x, int y)
     {

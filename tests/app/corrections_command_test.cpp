@@ -34,12 +34,6 @@ protected:
                 image.SetPixelRGB(x, y, x < 4 ? RGB(10, 10, 10) : RGB(200, 200, 200));
         return OpenAsBmp(image, "greys.bmp");
     }
-    bool MenuEnabled(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
-        return !actions.empty() && actions.front()->isEnabled();
-    }
     static COLORREF LayerPixel(CImageDoc* doc, int x)
     {
         COLORREF value = 0;

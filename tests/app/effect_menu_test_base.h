@@ -30,27 +30,6 @@ protected:
                 image.SetPixelRGB(x, y, RGB(40 + x * 4, 60 + y * 5, 200 - x * 2 - (x ^ y) % 13));
         return OpenAsBmp(image, "photo.bmp");
     }
-    bool MenuEnabled(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
-        return !actions.empty() && actions.front()->isEnabled();
-    }
-    static EffectDlgView* OpenDialog()
-    {
-        for (QWidget* widget : QApplication::allWidgets())
-            if (auto* view = dynamic_cast<EffectDlgView*>(widget); view && view->isVisible())
-                return view;
-        return nullptr;
-    }
-    static QImage Shot(CImageDoc* doc)
-    {
-        auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
-        if (!view)
-            return {};
-        view->Canvas()->repaint();
-        return view->Canvas()->grab().toImage();
-    }
     static std::vector<COLORREF> LayerPixels(CImageDoc* doc)
     {
         std::vector<COLORREF> pixels;

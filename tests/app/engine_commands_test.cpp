@@ -15,7 +15,7 @@
 #include "base/settings/profile.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "image/DibImage.h"
 #include "platform/command_router.h"
 #include "res/command_ids.h"
@@ -38,12 +38,6 @@ protected:
                                   x % 30 < 3 ? RGB(230, 220, 210)
                                              : RGB(20 + x, 30 + y * 2, 60 + (x + y) % 50));
         return OpenAsBmp(image, "ramp.bmp");
-    }
-    bool MenuEnabled(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
-        return !actions.empty() && actions.front()->isEnabled();
     }
     void Trigger(UINT id)
     {

@@ -17,7 +17,7 @@
 #include "document/SpriteList.h"
 #include "effects/effect_dialogs.h"
 #include "effects/filter_command_table.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "image/DibImage.h"
 #include "res/command_ids.h"
 #include "started_program.h"

@@ -52,12 +52,6 @@ protected:
                 image.SetPixelRGB(x, y, RGB(200, 50, 40));
         return OpenAsBmp(image, "photo.bmp");
     }
-    bool MenuEnabled(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
-        return !actions.empty() && actions.front()->isEnabled();
-    }
     // Through the menu where the command has an entry (enabled there), else as the router
     // runs it. `armed` runs just before, once the frame is active again.
     void Trigger(UINT id, const std::function<void()>& armed = {})
@@ -76,24 +70,9 @@ protected:
         EXPECT_TRUE(actions.front()->isEnabled());
         actions.front()->trigger();
     }
-    template <class View> static View* OpenDialog()
-    {
-        for (QWidget* widget : QApplication::allWidgets())
-            if (auto* view = dynamic_cast<View*>(widget); view && view->isVisible())
-                return view;
-        return nullptr;
-    }
     static CImageObjectView* ViewOf(CImageDoc* doc)
     {
         return dynamic_cast<CImageObjectView*>(doc->GetImageView());
-    }
-    static QImage Shot(CImageDoc* doc)
-    {
-        CImageObjectView* view = ViewOf(doc);
-        if (!view)
-            return {};
-        view->Canvas()->repaint();
-        return view->Canvas()->grab().toImage();
     }
     static std::vector<COLORREF> LayerPixels(CImageDoc* doc)
     {
@@ -163,7 +142,7 @@ TEST_F(FilterDialogsMenu, EachFrameDialogPreviewsRunsOnOkAndCancelsBack)
         const std::size_t steps = doc->GetUndoArray().size();
         EXPECT_TRUE(Enabled(row.id));
         Trigger(row.id);
-        auto* dialog = OpenDialog<EffectDlgView>();
+        auto* dialog = ShownDialog<EffectDlgView>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), row.caption);
         EXPECT_TRUE(IsCommandLocked());
@@ -179,13 +158,13 @@ TEST_F(FilterDialogsMenu, EachFrameDialogPreviewsRunsOnOkAndCancelsBack)
             EXPECT_NE(Shot(doc), previewed);
         }
         Close(dialog, dialog->CancelButton());
-        EXPECT_EQ(OpenDialog<EffectDlgView>(), nullptr);
+        EXPECT_EQ(ShownDialog<EffectDlgView>(), nullptr);
         EXPECT_FALSE(IsCommandLocked());
         EXPECT_EQ(LayerPixels(doc), before);
         EXPECT_EQ(doc->GetUndoArray().size(), steps);
 
         Trigger(row.id);
-        dialog = OpenDialog<EffectDlgView>();
+        dialog = ShownDialog<EffectDlgView>();
         ASSERT_NE(dialog, nullptr);
         Close(dialog, dialog->OkButton());
         EXPECT_EQ(doc->GetUndoName(), row.undoName);
@@ -212,7 +191,7 @@ TEST_F(FilterDialogsMenu, TheBumpMapsClipboardChoiceIsReplayed)
     SetLocalClipboardImage(map);
     ASSERT_TRUE(MenuEnabled(ID_FILTER_BUMP_MAP));
     Trigger(ID_FILTER_BUMP_MAP);
-    auto* dialog = OpenDialog<EffectDlgView>();
+    auto* dialog = ShownDialog<EffectDlgView>();
     ASSERT_NE(dialog, nullptr);
     auto* list = qobject_cast<QComboBox*>(dialog->Item(1019));
     ASSERT_NE(list, nullptr);
@@ -239,7 +218,7 @@ TEST_F(FilterDialogsMenu, RedEyeIsPickedByADragAndRetunedByTheSlider)
     const std::vector<COLORREF> before = LayerPixels(doc);
     ASSERT_TRUE(MenuEnabled(ID_ADJUST_REMOVE_RED_EYE));
     Trigger(ID_ADJUST_REMOVE_RED_EYE);
-    auto* dialog = OpenDialog<RemoveRedEyesDlgView>();
+    auto* dialog = ShownDialog<RemoveRedEyesDlgView>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Remove Red Eyes");
     const std::size_t steps = doc->GetUndoArray().size();
@@ -272,7 +251,7 @@ TEST_F(FilterDialogsMenu, RedEyeIsPickedByADragAndRetunedByTheSlider)
     EXPECT_EQ(LayerPixels(doc), corrected);
 
     Close(dialog, dialog->CancelButton());
-    EXPECT_EQ(OpenDialog<RemoveRedEyesDlgView>(), nullptr);
+    EXPECT_EQ(ShownDialog<RemoveRedEyesDlgView>(), nullptr);
     EXPECT_EQ(doc->GetUndoArray().size(), steps);
     EXPECT_EQ(LayerPixels(doc), before);
 }
@@ -287,7 +266,7 @@ TEST_F(FilterDialogsMenu, TheModalLightingDialogLightsTheLayerOnOk)
     bool seen = false;
     Trigger(ID_EFFECT_LIGHTING, [&] {
         QTimer::singleShot(0, [&] {
-            auto* dialog = OpenDialog<LightingDlgView>();
+            auto* dialog = ShownDialog<LightingDlgView>();
             ASSERT_NE(dialog, nullptr);
             seen = true;
             EXPECT_EQ(dialog->windowTitle(), "Lighting");

@@ -21,14 +21,25 @@ namespace {
 
 class FirstStart : public RunningAppTest {
 protected:
-    CMainFrame* StartAtSize()
+    // 1440 pixels give room for every palette this program opens with, each at its least
+    // height; a lower frame shows fewer panes.
+    CMainFrame* StartAtSize(int height = 1440)
     {
         CMainFrame* frame = StartProgram();
         frame->showNormal();
-        // Room for the palettes this program opens with, each at its least height.
-        frame->setGeometry(0, 0, 1600, 1440);
+        frame->setGeometry(0, 0, 1600, height);
         Settle();
         return frame;
+    }
+
+    // The palette shows its labels, list and buttons whole, inside its pane.
+    static void ExpectWhole(QWidget* palette)
+    {
+        EXPECT_TRUE(palette->isVisible());
+        EXPECT_GE(palette->height(), palette->minimumSizeHint().height());
+        EXPECT_GE(palette->width(), palette->minimumSizeHint().width());
+        const QRect shown = palette->visibleRegion().boundingRect();
+        EXPECT_EQ(shown, palette->rect()) << "part of the palette lies outside its pane";
     }
 
     // Keeps a picture for a person to look at when VELMORA_TEST_SHOTS names a folder.
@@ -55,11 +66,7 @@ TEST_F(FirstStart, ShowsTheImageToolbarAndThePalettes)
         SCOPED_TRACE(kind);
         QWidget* palette = FindPalette(kind);
         ASSERT_NE(palette, nullptr);
-        EXPECT_TRUE(palette->isVisible());
-        EXPECT_GE(palette->height(), palette->minimumSizeHint().height());
-        EXPECT_GE(palette->width(), palette->minimumSizeHint().width());
-        const QRect shown = palette->visibleRegion().boundingRect();
-        EXPECT_EQ(shown, palette->rect()) << "part of the palette lies outside its pane";
+        ExpectWhole(palette);
     }
     // The paint palettes open compact above the others and scroll until the user gives
     // their pane more room.
@@ -73,20 +80,68 @@ TEST_F(FirstStart, ShowsTheImageToolbarAndThePalettes)
     EXPECT_LT(frame->PalettePane(0)->height(), frame->PalettePane(2)->height());
 }
 
+// On a screen of 1000 pixels the panes used most show whole and the others wait behind their
+// tabs: each palette the first screen hides comes whole into view by its menu command.
+TEST_F(FirstStart, ALowerFrameShowsFewerPanesEachWhole)
+{
+    CMainFrame* frame = StartAtSize(1000);
+    ASSERT_NE(Open(Bmp("first.bmp", 600, 400)), nullptr);
+    Settle();
+    Keep(frame->grab().toImage(), "first_start_1000");
+    EXPECT_TRUE(frame->ImageToolbar()->isVisible());
+    EXPECT_FALSE(frame->ImageToolbar()->isFloating());
+    for (int kind : {PALETTE_LAYERS, PALETTE_CHANNELS, PALETTE_PATHS, PALETTE_HISTORY,
+                     PALETTE_TRAY}) {
+        SCOPED_TRACE(kind);
+        ASSERT_NE(FindPalette(kind), nullptr);
+        ExpectWhole(FindPalette(kind));
+    }
+    const struct {
+        int kind;
+        UINT command;
+    } hidden[] = {{PALETTE_NAVIGATOR, ID_VIEW_NAVIGATOR},  {PALETTE_INFO, ID_VIEW_INFO},
+                  {PALETTE_QUICK_PAINT, ID_VIEW_PAINT},    {PALETTE_BRUSH_MASK, ID_VIEW_BRUSH_MASK},
+                  {PALETTE_SWATCHES, ID_VIEW_SWATCHES},    {PALETTE_LAYERS, ID_VIEW_LAYERS},
+                  {PALETTE_HISTORY, ID_VIEW_HISTORY}};
+    for (const auto& palette : hidden) {
+        SCOPED_TRACE(palette.kind);
+        ASSERT_TRUE(TheCommandRouter().Execute(palette.command));
+        Settle();
+        ASSERT_NE(FindPalette(palette.kind), nullptr);
+        EXPECT_GE(FindPalette(palette.kind)->height(),
+                  FindPalette(palette.kind)->minimumSizeHint().height());
+        if (palette.kind != PALETTE_QUICK_PAINT && palette.kind != PALETTE_BRUSH_MASK &&
+            palette.kind != PALETTE_SWATCHES)
+            ExpectWhole(FindPalette(palette.kind));
+    }
+}
+
 TEST_F(FirstStart, APaneTheUserResizedKeepsItsSizeAtTheNextStart)
 {
-    CMainFrame* frame = StartAtSize();
-    QDockWidget* layers = frame->PalettePane(2);
-    const int first = layers->height();
-    frame->resizeDocks({layers}, {first + 60}, Qt::Vertical);
-    Settle();
-    const int wanted = layers->height();
-    ASSERT_GT(wanted, first);
-    TheCommandRouter().Execute(ID_APP_FILE_EXIT);
-    Settle();
+    const struct {
+        int height;
+        int slot;
+        int taller;
+    } starts[] = {{1440, 2, 60}, {1000, 3, 40}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.height);
+        CMainFrame* frame = StartAtSize(start.height);
+        QDockWidget* pane = frame->PalettePane(start.slot);
+        const int first = pane->height();
+        frame->resizeDocks({pane}, {first + start.taller}, Qt::Vertical);
+        Settle();
+        const int wanted = pane->height();
+        ASSERT_GT(wanted, first);
+        TheCommandRouter().Execute(ID_APP_FILE_EXIT);
+        Settle();
 
-    frame = StartAtSize();
-    EXPECT_EQ(frame->PalettePane(2)->height(), wanted);
+        frame = StartAtSize(start.height);
+        EXPECT_EQ(frame->PalettePane(start.slot)->height(), wanted);
+        TheCommandRouter().Execute(ID_APP_FILE_EXIT);
+        Settle();
+        app.reset();
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+    }
 }
 
 // The colour of the text of `action` in the shown `menu`: the pixel of its row farthest from

@@ -17,10 +17,10 @@
 #include "document/CommandLock.h"
 #include "document/LocalClipboard.h"
 #include "document/PathRecord.h"
+#include "document/paths/path_operations.h"
 #include "platform/global_blocks.h"
 #include "res/command_ids.h"
 #include "running_app.h"
-#include "selection/path_operations.h"
 
 namespace {
 

@@ -17,7 +17,8 @@ protected:
         WriteProfileInt("Default", "group", group);
         CMainFrame* frame = Start();
         frame->showNormal();
-        frame->setGeometry(20, 20, 1100, 800);
+        // High enough for the grouped panes to stand one above the other.
+        frame->setGeometry(20, 20, 1100, 1440);
         Settle();
         return frame;
     }

@@ -30,14 +30,14 @@ protected:
     {
         ASSERT_TRUE(MenuEnabled(id));
         app->GetMainFrame()->Actions().ActionsFor(id).front()->trigger();
-        EffectDlgView* dialog = OpenDialog();
+        EffectDlgView* dialog = ShownDialog<EffectDlgView>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), caption);
         EXPECT_TRUE(IsCommandLocked());
         dialog->OkButton()->setFocus();
         dialog->OkButton()->click();
         QApplication::processEvents();
-        EXPECT_EQ(OpenDialog(), nullptr);
+        EXPECT_EQ(ShownDialog<EffectDlgView>(), nullptr);
         EXPECT_FALSE(IsCommandLocked());
         app->GetMainFrame()->activateWindow();
         QApplication::processEvents();

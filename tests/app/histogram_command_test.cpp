@@ -15,6 +15,7 @@
 #include <QSpinBox>
 
 #include "adjust/histogram_widget.h"
+#include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
 #include "base/settings/profile.h"
@@ -22,11 +23,10 @@
 #include "base/state/screen_metrics.h"
 #include "dialogs/HistogramDlgView.h"
 #include "dialogs/SliderStripView.h"
-#include "app/shell/DockChildWnd.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
-#include "formats/ImageFormatRegistry.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "platform/command_router.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"

@@ -46,27 +46,6 @@ protected:
                 if (x < 6 || y < 6 || x >= kSide - 6 || y >= kSide - 6)
                     layer->SetAlpha(x, y, 0);
     }
-    bool MenuEnabled(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
-        return !actions.empty() && actions.front()->isEnabled();
-    }
-    static EffectDlgView* OpenDialog()
-    {
-        for (QWidget* widget : QApplication::allWidgets())
-            if (auto* view = dynamic_cast<EffectDlgView*>(widget); view && view->isVisible())
-                return view;
-        return nullptr;
-    }
-    static QImage Shot(CImageDoc* doc)
-    {
-        auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
-        if (!view)
-            return {};
-        view->Canvas()->repaint();
-        return view->Canvas()->grab().toImage();
-    }
     static int CountRed(const QImage& shot)
     {
         int red = 0;
@@ -101,7 +80,7 @@ TEST_F(LayerStyleMenu, StrokeFromTheMenuPreviewsAndOkKeepsTheStrokeLayer)
 
     ASSERT_TRUE(MenuEnabled(ID_LAYER_STYLE_STROKE));
     app->GetMainFrame()->Actions().ActionsFor(ID_LAYER_STYLE_STROKE).front()->trigger();
-    EffectDlgView* dialog = OpenDialog();
+    EffectDlgView* dialog = ShownDialog<EffectDlgView>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Stroke");
     EXPECT_TRUE(IsCommandLocked());
@@ -112,7 +91,7 @@ TEST_F(LayerStyleMenu, StrokeFromTheMenuPreviewsAndOkKeepsTheStrokeLayer)
     dialog->OkButton()->setFocus();
     dialog->OkButton()->click();
     QApplication::processEvents();
-    EXPECT_EQ(OpenDialog(), nullptr);
+    EXPECT_EQ(ShownDialog<EffectDlgView>(), nullptr);
     EXPECT_FALSE(IsCommandLocked());
 
     ASSERT_EQ(doc->GetLayerList().GetCount(), 2);
@@ -149,7 +128,7 @@ TEST_F(LayerStyleMenu, CancelTakesThePreviewBack)
     ClearBorder(doc);
     ASSERT_TRUE(MenuEnabled(ID_LAYER_STYLE_OUTER_GLOW));
     app->GetMainFrame()->Actions().ActionsFor(ID_LAYER_STYLE_OUTER_GLOW).front()->trigger();
-    EffectDlgView* dialog = OpenDialog();
+    EffectDlgView* dialog = ShownDialog<EffectDlgView>();
     ASSERT_NE(dialog, nullptr);
     dialog->PreviewCheck()->click();
     EXPECT_EQ(doc->GetLayerList().GetCount(), 2);

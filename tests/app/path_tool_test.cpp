@@ -7,10 +7,10 @@
 #include "controls/dialog_items.h"
 #include "document/Channel.h"
 #include "document/PathRecord.h"
+#include "document/paths/bezier_curve.h"
 #include "path_app_fixture.h"
 #include "res/command_ids.h"
-#include "selection/bezier_curve.h"
-#include "selection/path_tool.h"
+#include "tools/path/path_tool.h"
 #include "tools/tool_registry.h"
 
 namespace {

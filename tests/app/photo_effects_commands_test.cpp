@@ -67,14 +67,14 @@ TEST_F(PhotoEffectsMenu, EachCommandChangesTheLayerOnScreenAndUndoesInOneStep)
         ASSERT_TRUE(MenuEnabled(row.id));
         app->GetMainFrame()->Actions().ActionsFor(row.id).front()->trigger();
         if (row.caption) {
-            EffectDlgView* dialog = OpenDialog();
+            EffectDlgView* dialog = ShownDialog<EffectDlgView>();
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), row.caption);
             EXPECT_TRUE(IsCommandLocked());
             dialog->OkButton()->setFocus();
             dialog->OkButton()->click();
             QApplication::processEvents();
-            EXPECT_EQ(OpenDialog(), nullptr);
+            EXPECT_EQ(ShownDialog<EffectDlgView>(), nullptr);
             EXPECT_FALSE(IsCommandLocked());
         }
         EXPECT_EQ(doc->GetLayerList().GetCount(), 1);
@@ -97,7 +97,7 @@ TEST_F(PhotoEffectsMenu, UnmergedWaterPaintLeavesItsEdgeLayer)
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(MenuEnabled(ID_EFFECT_WATER_PAINT));
     app->GetMainFrame()->Actions().ActionsFor(ID_EFFECT_WATER_PAINT).front()->trigger();
-    EffectDlgView* dialog = OpenDialog();
+    EffectDlgView* dialog = ShownDialog<EffectDlgView>();
     ASSERT_NE(dialog, nullptr);
     dialog->PreviewCheck()->click();
     EXPECT_EQ(doc->GetLayerList().GetCount(), 2);

@@ -6,18 +6,25 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
 
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
 #include "base/state/program_state.h"
 #include "document/ImageDoc.h"
-#include "formats/ImageFormatRegistry.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "platform/command_router.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "qt_app_support.h"
 #include "temp_home.h"
+#include "view/ImageObjectView.h"
+#include "view/ImageViewWidget.h"
 
 class StartedProgramTest : public ::testing::Test {
 protected:
@@ -38,6 +45,30 @@ protected:
 
     static bool Enabled(UINT id) { return TheCommandRouter().Update(id).enabled; }
     static bool Run(UINT id) { return TheCommandRouter().Execute(id); }
+    // Whether the command's first menu entry is enabled once the frame updated its entries.
+    bool MenuEnabled(UINT id)
+    {
+        app->GetMainFrame()->UpdateCommandStates();
+        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
+        return !actions.empty() && actions.front()->isEnabled();
+    }
+    // The shown window of the class `View`; null when none is shown.
+    template <class View> static View* ShownDialog()
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* view = dynamic_cast<View*>(widget); view && view->isVisible())
+                return view;
+        return nullptr;
+    }
+    // The document's image window as it is on screen; null image without a window.
+    static QImage Shot(CImageDoc* doc)
+    {
+        auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
+        if (!view)
+            return {};
+        view->Canvas()->repaint();
+        return view->Canvas()->grab().toImage();
+    }
 
     // Saves `image` as a BMP named `name` and opens it the way File > Open does.
     CImageDoc* OpenAsBmp(CDibImage& image, const std::string& name)

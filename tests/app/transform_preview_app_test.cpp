@@ -10,8 +10,8 @@
 #include "canvas/ViewOverlay.h"
 #include "res/command_ids.h"
 #include "running_app.h"
-#include "selection/transform_tool.h"
 #include "tools/tool_registry.h"
+#include "tools/transform/transform_tool.h"
 #include "view/ImageObjectView.h"
 #include "view/ViewToolId.h"
 

@@ -40,27 +40,6 @@ protected:
                 image.SetPixelRGB(x, y, (y / 4) % 2 ? RGB(200, 30, 30) : RGB(30, 30, 200));
         return OpenAsBmp(image, "stripes.bmp");
     }
-    bool MenuEnabled(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
-        return !actions.empty() && actions.front()->isEnabled();
-    }
-    static CurveBendDlgView* OpenDialog()
-    {
-        for (QWidget* widget : QApplication::allWidgets())
-            if (auto* view = dynamic_cast<CurveBendDlgView*>(widget); view && view->isVisible())
-                return view;
-        return nullptr;
-    }
-    static QImage Shot(CImageDoc* doc)
-    {
-        auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
-        if (!view)
-            return {};
-        view->Canvas()->repaint();
-        return view->Canvas()->grab().toImage();
-    }
 };
 
 } // namespace
@@ -76,7 +55,7 @@ TEST_F(WarpMenu, WarpFromTheMenuBendsTheLayerOnScreen)
 
     app->GetMainFrame()->Actions().ActionsFor(ID_FILTER_WARP).front()->trigger();
     QApplication::processEvents();
-    CurveBendDlgView* dialog = OpenDialog();
+    CurveBendDlgView* dialog = ShownDialog<CurveBendDlgView>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Warp");
     EXPECT_TRUE(IsCommandLocked());
@@ -90,7 +69,7 @@ TEST_F(WarpMenu, WarpFromTheMenuBendsTheLayerOnScreen)
 
     dialog->Button(IDOK)->click();
     QApplication::processEvents();
-    EXPECT_EQ(OpenDialog(), nullptr);
+    EXPECT_EQ(ShownDialog<CurveBendDlgView>(), nullptr);
     EXPECT_FALSE(IsCommandLocked());
     CDibImage* bent = doc->GetActiveLayer()->GetImage();
     EXPECT_GT(bent->GetHeight(), kHeight);

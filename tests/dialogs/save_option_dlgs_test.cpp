@@ -13,7 +13,7 @@
 #include "dialogs/FormDlgView.h"
 #include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/modal_script.h"
-#include "formats/ImageFormatRegistry.h"
+#include "image/ImageFormatRegistry.h"
 #include "platform/message_box.h"
 #include "res/save_dialogs.h"
 

@@ -8,9 +8,9 @@
 
 #include "document/ExportPalette.h"
 #include "document/ImageDoc.h"
-#include "formats/export/MatteBlend.h"
 #include "image/DibImage.h"
 #include "image/dib.h"
+#include "image/export/MatteBlend.h"
 
 namespace {
 

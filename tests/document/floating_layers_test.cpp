@@ -9,8 +9,8 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "document/selection/boundary.h"
 #include "image/DibImage.h"
-#include "selection/boundary.h"
 #include "test_support.h"
 #include "test_support_layers.h"
 

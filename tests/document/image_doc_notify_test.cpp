@@ -54,6 +54,26 @@ TEST_F(DocumentNotices, HiddenPalettesAreSkippedExceptWhenTheDocumentCloses)
         EXPECT_EQ(m.wParam, reinterpret_cast<WPARAM>(&doc));
 }
 
+std::vector<CImageDoc*>& ClosedDocuments()
+{
+    static std::vector<CImageDoc*> documents;
+    return documents;
+}
+
+void NoteClosedDocument(CImageDoc* doc)
+{
+    ClosedDocuments().push_back(doc);
+}
+
+TEST_F(DocumentNotices, AClosingListenerIsToldOnceHoweverOftenItWasAdded)
+{
+    CImageDoc::AddClosingListener(NoteClosedDocument);
+    CImageDoc::AddClosingListener(NoteClosedDocument);
+    ClosedDocuments().clear();
+    doc.NotifyDocumentClosing();
+    EXPECT_EQ(ClosedDocuments(), std::vector<CImageDoc*>{&doc});
+}
+
 TEST_F(DocumentNotices, IdleNoticeReachesLayersAndChannelsShownOrNot)
 {
     palettes.SetVisible(DocumentPalette::Channels, false);

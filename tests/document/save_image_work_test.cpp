@@ -6,8 +6,8 @@
 
 #include "document/ImageDoc.h"
 #include "document/SaveImageWork.h"
-#include "formats/ImageFormatRegistry.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "platform/gdi_palette.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "image/DibImage.h"
+#include "image/preview_cache.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_scale.h"
-#include "pixel/preview_cache.h"
 #include "test_support.h"
 #include "test_support_layers.h"
 

@@ -1,4 +1,4 @@
-#include "image/ops/wavelet_decompose.h"
+#include "document/wavelet_decompose.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST_F(WaveletDecomposeTest, OneScaleMergesBackToTheImage)
 {
     AddSource(9, 7);
     CDibImage* image = source->GetImage();
-    ASSERT_TRUE(image->WaveletDecompose(&doc, nullptr, 1, FALSE));
+    ASSERT_TRUE(WaveletDecompose(*image, &doc, nullptr, 1, FALSE));
     ASSERT_EQ(StackNames(doc.GetLayerList()),
               (std::vector<std::string>{"Wavelet scale 1", "Wavelet residual", "Source"}));
     const CDibImage* detail = Layer(0)->GetImage();
@@ -99,7 +99,7 @@ TEST_F(WaveletDecomposeTest, FlatImageHasFlatDetail)
     doc.SetCanvasSize(6, 5);
     source = NewImageLayer("Source", 6, 5, 77);
     doc.AddLayer(source, -1, FALSE, FALSE);
-    ASSERT_TRUE(source->GetImage()->WaveletDecompose(&doc, nullptr, 3, FALSE));
+    ASSERT_TRUE(WaveletDecompose(*source->GetImage(), &doc, nullptr, 3, FALSE));
     ASSERT_EQ(doc.GetLayerList().GetCount(), 5);
     for (int i = 0; i < 4; ++i)
         for (int y = 0; y < 5; ++y)
@@ -112,7 +112,7 @@ TEST_F(WaveletDecomposeTest, FiveScalesStackInOrderAndUndoAsOne)
 {
     AddSource(12, 10);
     doc.BeginUndoGroup(IDS_WAVELET_DECOMPOSE);
-    ASSERT_TRUE(source->GetImage()->WaveletDecompose(&doc, nullptr, 5, TRUE));
+    ASSERT_TRUE(WaveletDecompose(*source->GetImage(), &doc, nullptr, 5, TRUE));
     doc.EndUndoGroup(IDS_WAVELET_DECOMPOSE);
     EXPECT_EQ(StackNames(doc.GetLayerList()),
               (std::vector<std::string>{"Wavelet scale 1", "Wavelet scale 2", "Wavelet scale 3",
@@ -127,10 +127,38 @@ TEST_F(WaveletDecomposeTest, ManyScalesOnASmallImageStayInside)
 {
     AddSource(30, 30);
     source->GetImage()->CreateAlpha(200);
-    ASSERT_TRUE(source->GetImage()->WaveletDecompose(&doc, nullptr, 20, FALSE));
+    ASSERT_TRUE(WaveletDecompose(*source->GetImage(), &doc, nullptr, 20, FALSE));
     EXPECT_EQ(doc.GetLayerList().GetCount(), 22);
     AddSource(1, 1);
-    ASSERT_TRUE(source->GetImage()->WaveletDecompose(&doc, nullptr, 20, FALSE));
+    ASSERT_TRUE(WaveletDecompose(*source->GetImage(), &doc, nullptr, 20, FALSE));
+}
+
+} // namespace
+
+namespace {
+
+// The layers' bytes of six scales of a 70 x 45 image with alpha (wider than a vector line,
+// taller than a band of rows), folded into one number: the decomposition's result as it
+// stood when the levels were first shared over the cores.
+TEST_F(WaveletDecomposeTest, SixScalesKeepTheirBytes)
+{
+    AddSource(70, 45);
+    CDibImage* image = source->GetImage();
+    image->CreateAlpha(200);
+    for (int y = 0; y < 45; ++y)
+        for (int x = 0; x < 70; ++x)
+            *image->GetAlphaPtr(x, y) = BYTE(x * 3 + y * 5);
+    ASSERT_TRUE(WaveletDecompose(*image, &doc, nullptr, 6, FALSE));
+    std::uint64_t digest = 1469598103934665603ull;
+    for (int i = 0; i < 7; ++i) {
+        const CDibImage* layer = Layer(i)->GetImage();
+        for (int y = 0; y < 45; ++y)
+            for (int x = 0; x < 70; ++x)
+                for (std::uint64_t v : {std::uint64_t(layer->GetPixelValue(x, y)),
+                                        std::uint64_t(layer->GetAlpha(x, y))})
+                    digest = (digest ^ v) * 1099511628211ull;
+    }
+    EXPECT_EQ(digest, 2141085032486215738u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "adjust/curves.h"
+#include "image/desaturate_lightness.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "effect_doc.h"

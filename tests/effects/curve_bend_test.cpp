@@ -11,7 +11,7 @@
 #include "document/Sprite.h"
 #include "effect_doc.h"
 #include "effects/curve_bend.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "res/command_ids.h"
 #include "temp_home.h"
 

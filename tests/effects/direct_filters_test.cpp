@@ -6,7 +6,7 @@
 #include "document/Sprite.h"
 #include "document/ViewMessages.h"
 #include "effect_doc.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "image/DibImage.h"
 #include "platform/string_table.h"
 #include "res/command_ids.h"

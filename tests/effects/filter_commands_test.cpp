@@ -10,7 +10,7 @@
 #include "effects/direct_filters.h"
 #include "effects/effect_dialogs.h"
 #include "effects/filter_command_table.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "res/command_ids.h"
 
 namespace {

@@ -393,6 +393,17 @@ TEST_F(FinishingRecipes, FrameCommandsWithoutALayerSaySoAndTheOthersStaySilent)
     EXPECT_FALSE(d.doc.CanUndo());
 }
 
+TEST(OldPhoto, ExecutedAsTheDocumentsCommand)
+{
+    AdjustDocument d(6, 4, warm_pixel, false);
+    d.doc.ExecuteCommand(ID_EFFECT_OLD_PHOTO);
+    EXPECT_EQ(d.doc.GetUndoName(), "Old Photo");
+    d.doc.SetActiveLayer(nullptr);
+    const std::size_t steps = d.doc.GetUndoArray().size();
+    d.doc.ExecuteCommand(ID_EFFECT_OLD_PHOTO);
+    EXPECT_EQ(d.doc.GetUndoArray().size(), steps);
+}
+
 TEST(VignetteImage, RampAndColours)
 {
     const VignetteRamp wide = VignetteRampOf(400, 300, 1.5f);

@@ -14,10 +14,10 @@
 #include "document/Channel.h"
 #include "document/LocalClipboard.h"
 #include "document/SpriteList.h"
+#include "document/selection/selection_tool_options.h"
 #include "effect_doc.h"
 #include "image/image_limits.h"
 #include "platform/progress.h"
-#include "selection/selection_tool_options.h"
 #include "settings_test_support.h"
 #include "tools/patterns.h"
 

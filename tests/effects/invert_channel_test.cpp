@@ -5,7 +5,7 @@
 
 #include "document/SpriteList.h"
 #include "effect_doc.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "platform/progress.h"
 #include "res/command_ids.h"
 

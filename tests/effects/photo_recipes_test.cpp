@@ -375,7 +375,7 @@ TEST(RecipeFailure, AFailedAdjustmentUndoesTheGroupAndSendsError)
 } // namespace
 
 #include "effects/command_executor.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "res/command_ids.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "document/LocalClipboard.h"
 #include "document/SpriteList.h"
 #include "effect_doc.h"
-#include "effects/last_filter.h"
+#include "document/last_filter.h"
 #include "image/ops/edge_detect.h"
 #include "image/ops/unsharp_mask.h"
 #include "pixel/layer_modes.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "formats/bmp/dib_unpack.h"
 #include "image/DibImage.h"
 #include "image/dib.h"
+#include "image/dib_unpack.h"
 
 namespace fs = std::filesystem;
 

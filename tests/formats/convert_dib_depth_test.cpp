@@ -4,9 +4,9 @@
 #include <cstring>
 #include <set>
 
-#include "formats/export/ConvertDibDepth.h"
-#include "formats/export/ExactPalette.h"
 #include "image/dib.h"
+#include "image/export/ConvertDibDepth.h"
+#include "image/export/ExactPalette.h"
 #include "image/palette.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "formats/export/ConvertDibDepth.h"
 #include "image/dib.h"
+#include "image/export/ConvertDibDepth.h"
 
 namespace {
 

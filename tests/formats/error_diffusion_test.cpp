@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "formats/export/ConvertDibDepth.h"
-#include "formats/export/InverseColourMap.h"
 #include "image/dib.h"
+#include "image/export/ConvertDibDepth.h"
+#include "image/export/InverseColourMap.h"
 #include "image/palette.h"
 
 namespace {

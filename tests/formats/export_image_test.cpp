@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "formats/ExportImage.h"
-#include "formats/ImageFormatRegistry.h"
+#include "image/ExportImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "image/dib.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/jpeg/jpeg_symbol_counts.h"
+#include "formats/jpeg/jpeg_table_recode.h"
 #include "image/dib.h"
 #include "tests/formats/format_test_folder.h"
 
@@ -216,9 +217,9 @@ TEST(JpegSymbolCounterTest, CountsEveryBlockWhateverPiecesTheStreamComesIn)
     }
 }
 
-TEST(JpegSymbolCounterTest, MalformedStreamsFailWithoutReadingAstray)
+// The stream damaged in the ways a reader of it must refuse.
+std::vector<std::vector<BYTE>> damaged_streams(const StandardStream& stream)
 {
-    const StandardStream stream = standard_stream(61, 43, false);
     const std::vector<BYTE>& good = stream.bytes;
     const auto scan = good.begin() + std::ptrdiff_t(stream.scanStart);
     std::vector<BYTE> cutInHalf(good.begin(), scan + (good.end() - scan) / 2);
@@ -236,7 +237,7 @@ TEST(JpegSymbolCounterTest, MalformedStreamsFailWithoutReadingAstray)
     std::vector<BYTE> shortSegment = good;
     shortSegment[4] = 0; // the first segment after the start of the image says 1 byte
     shortSegment[5] = 1;
-    const std::vector<std::vector<BYTE>> damaged = {
+    return {
         cutInHalf,
         allOnes,
         restartMarker,
@@ -247,6 +248,13 @@ TEST(JpegSymbolCounterTest, MalformedStreamsFailWithoutReadingAstray)
         {'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'},
         {},
     };
+}
+
+TEST(JpegSymbolCounterTest, MalformedStreamsFailWithoutReadingAstray)
+{
+    const StandardStream stream = standard_stream(61, 43, false);
+    const std::vector<BYTE>& good = stream.bytes;
+    const std::vector<std::vector<BYTE>> damaged = damaged_streams(stream);
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         for (std::size_t piece : {std::size_t(3), std::size_t(1) << 20})
             EXPECT_FALSE(count(stream.layout, damaged[i], piece)) << i << " in pieces of " << piece;
@@ -258,6 +266,69 @@ TEST(JpegSymbolCounterTest, MalformedStreamsFailWithoutReadingAstray)
     JpegSymbolCounter unprepared;
     unprepared.Feed(good.data(), good.size());
     EXPECT_FALSE(unprepared.Finish());
+}
+
+// Tables fitted to the stream's own counts.
+JpegPerTable<JHUFF_TBL> fitted_tables(const StandardStream& stream)
+{
+    JpegSymbolCounts counts;
+    EXPECT_TRUE(count(stream.layout, stream.bytes, stream.bytes.size(), &counts));
+    JpegPerTable<JHUFF_TBL> tables;
+    for (int n = 0; n < NUM_HUFF_TBLS; ++n) {
+        tables.dcUsed[n] = counts.dcUsed[n];
+        tables.acUsed[n] = counts.acUsed[n];
+        if (counts.dcUsed[n])
+            EXPECT_TRUE(jpeg_optimal_table(counts.dc[n], &tables.dc[n]));
+        if (counts.acUsed[n])
+            EXPECT_TRUE(jpeg_optimal_table(counts.ac[n], &tables.ac[n]));
+    }
+    return tables;
+}
+
+// The pixels libjpeg decodes from a file; empty when it cannot.
+std::vector<BYTE> decoded_pixels(const std::vector<BYTE>& file)
+{
+    jpeg_decompress_struct codec;
+    jpeg_error_mgr errors;
+    codec.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&codec);
+    jpeg_mem_src(&codec, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&codec, TRUE);
+    jpeg_start_decompress(&codec);
+    const std::size_t stride = std::size_t(codec.output_width) * codec.output_components;
+    std::vector<BYTE> pixels(stride * codec.output_height);
+    while (codec.output_scanline < codec.output_height) {
+        JSAMPROW row = pixels.data() + stride * codec.output_scanline;
+        jpeg_read_scanlines(&codec, &row, 1);
+    }
+    jpeg_finish_decompress(&codec);
+    jpeg_destroy_decompress(&codec);
+    return pixels;
+}
+
+TEST(JpegTableRecodeTest, RecodedStreamsDecodeToTheSamePixelsAndDamagedOnesAreRefused)
+{
+    for (const bool grey : {false, true}) {
+        SCOPED_TRACE(grey ? "grey" : "colour");
+        const StandardStream stream = standard_stream(61, 43, grey);
+        const JpegPerTable<JHUFF_TBL> tables = fitted_tables(stream);
+        std::vector<BYTE> recoded;
+        ASSERT_TRUE(jpeg_recode_tables(stream.bytes, stream.layout, tables, &recoded));
+        EXPECT_LT(recoded.size(), stream.bytes.size());
+        EXPECT_EQ(decoded_pixels(recoded), decoded_pixels(stream.bytes));
+    }
+    const StandardStream stream = standard_stream(61, 43, false);
+    const JpegPerTable<JHUFF_TBL> tables = fitted_tables(stream);
+    const std::vector<std::vector<BYTE>> damaged = damaged_streams(stream);
+    std::vector<BYTE> out;
+    for (std::size_t i = 0; i < damaged.size(); ++i)
+        EXPECT_FALSE(jpeg_recode_tables(damaged[i], stream.layout, tables, &out)) << i;
+    JpegScanLayout fewer = stream.layout;
+    fewer.mcuCount -= 1;
+    EXPECT_FALSE(jpeg_recode_tables(stream.bytes, fewer, tables, &out));
+    // Tables fitted to other counts lack codes for symbols this stream holds.
+    const JpegPerTable<JHUFF_TBL> flat = fitted_tables(standard_stream(16, 16, false));
+    EXPECT_FALSE(jpeg_recode_tables(stream.bytes, stream.layout, flat, &out));
 }
 
 } // namespace

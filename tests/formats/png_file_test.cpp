@@ -268,4 +268,48 @@ TEST_F(PngFileTest, WriterChoosesDepthTypeAndKeepsResolution)
     GlobalFree(colour);
 }
 
+// Rows wide enough for the vector exchange of red and blue, with an odd tail, through each
+// way the reader takes: with and without alpha, interlaced or not.
+TEST_F(PngFileTest, WideRowsComeBackAsWritten)
+{
+    constexpr int kWide = 53;
+    constexpr int kRows = 5;
+    HGLOBAL colour = dib_create(kWide, kRows, 24);
+    std::vector<BYTE> alpha(std::size_t(kWide) * kRows);
+    {
+        GlobalLockGuard lock(colour);
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kWide; ++x) {
+                BYTE* bgr = dib_pixel_ptr(lock.get(), x, y);
+                for (int c = 0; c < 3; ++c)
+                    bgr[c] = BYTE(x * 5 + y * 31 + c * 70);
+                alpha[std::size_t(y) * kWide + x] = BYTE(x * 3 + y);
+            }
+    }
+    const std::string path = m_folder.Path("wide.png");
+    for (const bool withAlpha : {false, true})
+        for (const BOOL interlaced : {FALSE, TRUE}) {
+            SCOPED_TRACE(testing::Message() << "alpha " << withAlpha << " interlaced " << interlaced);
+            ASSERT_EQ(WritePngFile(path.c_str(), colour, withAlpha ? alpha.data() : nullptr,
+                                   interlaced, FALSE, COLORREF(-1), nullptr),
+                      1);
+            CDibImage* image = ReadPngFile(path.c_str(), nullptr, nullptr, nullptr, nullptr);
+            ASSERT_NE(image, nullptr);
+            GlobalLockGuard lock(colour);
+            BYTE* read = image->LockBits();
+            for (int y = 0; y < kRows; ++y)
+                for (int x = 0; x < kWide; ++x) {
+                    ASSERT_EQ(std::memcmp(dib_pixel_ptr(read, x, y),
+                                          dib_pixel_ptr(lock.get(), x, y), 3),
+                              0)
+                        << x << "," << y;
+                    ASSERT_EQ(image->GetAlpha(x, y),
+                              withAlpha ? alpha[std::size_t(y) * kWide + x] : 255);
+                }
+            GlobalUnlock(image->GetHandle());
+            delete image;
+        }
+    GlobalFree(colour);
+}
+
 } // namespace

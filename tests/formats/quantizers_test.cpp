@@ -4,9 +4,9 @@
 #include <set>
 #include <vector>
 
-#include "formats/export/HistogramQuantize.h"
-#include "formats/export/MedianCutQuantize.h"
 #include "image/dib.h"
+#include "image/export/HistogramQuantize.h"
+#include "image/export/MedianCutQuantize.h"
 #include "image/palette.h"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include "base/settings/app_settings.h"
 #include "format_test_folder.h"
-#include "formats/ImageFormatRegistry.h"
 #include "formats/raw/RawDecoder.h"
 #include "formats/raw/RawImageInfo.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "raw_test_files.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "document/ImageDoc.h"
-#include "formats/ExportImage.h"
-#include "formats/ImageFormatRegistry.h"
 #include "formats/tiff/TiffFile.h"
+#include "image/ExportImage.h"
+#include "image/ImageFormatRegistry.h"
 #include "image/dib.h"
 #include "tests/formats/tiff_test_files.h"
 

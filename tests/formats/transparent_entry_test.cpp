@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "formats/export/TransparentEntry.h"
 #include "image/dib.h"
+#include "image/export/TransparentEntry.h"
 
 namespace {
 

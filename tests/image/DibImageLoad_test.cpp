@@ -8,9 +8,9 @@
 
 #include "base/settings/app_settings.h"
 #include "base/state/program_state.h"
-#include "formats/ImageFormatRegistry.h"
-#include "formats/ImageSaveRequest.h"
 #include "image/DibImage.h"
+#include "image/ImageFormatRegistry.h"
+#include "image/ImageSaveRequest.h"
 #include "image/dib.h"
 #include "image/file_sniff.h"
 #include "platform/clipboard.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "image/ops/convolution.h"
 #include "image/ops/op_frame.h"
 #include "ops_test_images.h"
+#include "platform/parallel_for.h"
 
 using namespace ops_test;
 
@@ -151,6 +153,58 @@ TEST(Convolution, GaussianKernelBlurKeepsFlatAreas)
     EXPECT_EQ(bytes_of(*image), before);
     ASSERT_TRUE(image->GaussianKernelBlur(1.2, 1));
     EXPECT_EQ(bytes_of(*image), before);
+}
+
+// The blur in two passes gives the bytes of the kernel formula (Convolve with the same
+// kernel) on noise, on fine stripes of neighbouring levels (many results near a half), with
+// kernels that wrap over the whole image and steep ones whose tails vanish, on any number of
+// threads; the alpha plane stays.
+TEST(Convolution, GaussianKernelBlurGivesTheFormulaBytes)
+{
+    struct Case {
+        int width, height, depth;
+        bool stripes;
+        double radius, sigma;
+    };
+    const Case cases[] = {{61, 47, 24, false, 0, 10.0 / 3}, {80, 50, 24, false, 0, 10},
+                          {35, 35, 8, false, 0, 10},        {101, 67, 24, true, 0, 10.0 / 3},
+                          {90, 41, 8, true, 5, 1.7},        {70, 30, 24, false, 9, 0.2},
+                          {40, 33, 24, true, 2.6, 1},       {300, 200, 24, false, 0, 2}};
+    for (const Case& c : cases)
+        for (int workers : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " depth " << c.depth
+                                            << " sigma " << c.sigma << " workers " << workers);
+            const auto make = [&] {
+                if (c.depth == 8)
+                    return make_grey(c.width, c.height, [&](int x, int y) {
+                        return c.stripes ? 100 + (x + y / 3) % 2 : (x * 7919 + y * 104729) >> 3;
+                    });
+                ImagePtr image = c.stripes ? make_rgb(c.width, c.height,
+                                                      [](int x, int y) {
+                                                          const int v = 100 + (x / 2 + y) % 2;
+                                                          return RGB(v, v + 1, 255 - v);
+                                                      })
+                                           : make_noise_rgb(c.width, c.height, true);
+                return image;
+            };
+            const int n = gaussian_kernel_size(c.radius, c.sigma, std::min(c.width, c.height));
+            ASSERT_GT(n, 3);
+            auto expected = make();
+            const std::vector<double> kernel = gaussian_kernel(n, c.sigma);
+            ASSERT_TRUE(expected->Convolve(unsigned(n), kernel.data()));
+            SetParallelWorkerCount(workers);
+            auto image = make();
+            RecordingProgress progress;
+            const BOOL done = image->GaussianKernelBlur(c.radius, c.sigma, &progress);
+            SetParallelWorkerCount(0);
+            ASSERT_TRUE(done);
+            // Rows go out in pieces over the threads: the range, then rising to every row.
+            EXPECT_EQ(progress.ranges, (std::vector<std::pair<int, int>>{{0, c.height}}));
+            ASSERT_FALSE(progress.positions.empty());
+            EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+            EXPECT_EQ(progress.positions.back(), c.height);
+            EXPECT_EQ(bytes_of(*image), bytes_of(*expected));
+        }
 }
 
 TEST(Convolution, CharcoalThatFailsLeavesTheImageAsItWas)

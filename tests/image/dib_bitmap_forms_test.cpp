@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "formats/bmp/dib_unpack.h"
 #include "image/DibImage.h"
 #include "image/dib.h"
 #include "image/dib_bitmap_forms.h"
 #include "image/dib_rle_encode.h"
+#include "image/dib_unpack.h"
 #include "image/palette.h"
 #include "platform/window_capture.h"
 

@@ -716,3 +716,36 @@ TEST(GaussianBlur, RunLengthConvolutionFormsAgreeOnEveryCurve)
             }
     }
 }
+
+// Tall columns are filtered in blocks they are copied into; the recursion down a column is
+// the one along a row, so a tall image blurred down gives the bytes of its turned image
+// blurred across, in every vector form and on any number of threads.
+TEST(GaussianBlur, TallColumnsGiveTheBytesOfTurnedRows)
+{
+    const int width = 70, height = 1500; // columns longer than are filtered in place
+    std::mt19937 random(11);
+    std::vector<BYTE> levels(std::size_t(width) * height);
+    for (BYTE& b : levels)
+        b = BYTE(random() % 7 == 0 ? random() : 120 + random() % 9);
+    const auto tall = make_grey(width, height, [&](int x, int y) { return levels[y * width + x]; });
+    const auto turned = make_grey(height, width, [&](int x, int y) { return levels[x * width + y]; });
+    ASSERT_TRUE(gaussian_blur_iir(turned.get(), nullptr, 4.5, 0, 0, 0, height, width));
+    std::vector<VectorForm> forms = vector_forms();
+    forms.insert(forms.begin(), VectorForm{"plain", false});
+    for (const VectorForm& form : forms)
+        for (int workers : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << form.name << " workers " << workers);
+            auto image = std::make_unique<CDibImage>(*tall, TRUE);
+            SetParallelWorkerCount(workers);
+            const BOOL done = in_form(form.name == std::string("plain") ? nullptr : &form, [&] {
+                return gaussian_blur_iir(image.get(), nullptr, 0, 4.5, 0, 0, width, height);
+            });
+            SetParallelWorkerCount(0);
+            ASSERT_TRUE(done);
+            int differing = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    differing += level(*image, x, y) != level(*turned, y, x);
+            EXPECT_EQ(differing, 0);
+        }
+}

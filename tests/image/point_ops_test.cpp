@@ -83,6 +83,29 @@ TEST(PointOps, InvertWithGreyOnlyLeavesColouredPixels)
     EXPECT_EQ(level(*mask, 1, 0), 155);
 }
 
+// Every colour byte becomes 255 - v on rows of any length (the odd widths leave a vector's
+// remainder and row padding); alpha stays, and a second inversion gives every stored byte
+// back, padding included.
+TEST(PointOps, InvertFlipsEveryColourByteAndNothingElse)
+{
+    for (int width : {1, 37, 100}) {
+        SCOPED_TRACE(width);
+        auto image = make_noise_rgb(width, 5, true);
+        const auto before = bytes_of(*image);
+        auto original = std::make_unique<CDibImage>(*image, TRUE);
+        ASSERT_TRUE(image->Invert());
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < width; ++x) {
+                const COLORREF was = pixel(*original, x, y);
+                EXPECT_EQ(pixel(*image, x, y), RGB(255 - GetRValue(was), 255 - GetGValue(was),
+                                                   255 - GetBValue(was)));
+                EXPECT_EQ(image->GetAlpha(x, y), original->GetAlpha(x, y));
+            }
+        ASSERT_TRUE(image->Invert());
+        EXPECT_EQ(bytes_of(*image), before);
+    }
+}
+
 TEST(PointOps, SolarizeInvertsValuesAboveThePercentThreshold)
 {
     auto image = make_rgb(4, 1, [](int x, int) {

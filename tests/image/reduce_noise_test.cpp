@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "document_ops_fixture.h"
 #include "image/DibImage.h"
+#include "image/ops/op_frame.h"
+#include "image/ops/reduce_noise_vectors.h"
+#include "platform/parallel_for.h"
 
 using namespace ops_test;
 
@@ -103,4 +107,44 @@ TEST(ReduceNoise, ImagesUnderFivePixelsStayAndSucceed)
     }
     CDibImage empty;
     EXPECT_FALSE(empty.ReduceNoise());
+}
+
+TEST(ReduceNoise, EveryBlockAndBandOfRowsMatchesTheWeightedMeanOnAnyThreads)
+{
+    // Widths around the pixels worked at once, heights past a band of rows; colours near
+    // each other and far apart, so that some neighbours take part and others not. Both
+    // vector forms, and the command.
+    for (SIZE size : {SIZE{5, 5}, SIZE{12, 6}, SIZE{21, 40}, SIZE{43, 71}}) {
+        auto source = make_rgb(size.cx, size.cy, [](int x, int y) {
+            const COLORREF n = noisy(x, y);
+            return (x + y) % 7 == 0 ? n
+                                    : RGB(100 + GetRValue(n) % 40, 90 + GetGValue(n) % 30,
+                                          80 + GetBValue(n) % 50);
+        });
+        for (int threads : {1, 3, 0})
+            for (int form : {0, 1, 2}) {
+                SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy << ", " << threads
+                                                << " threads, form " << form);
+                SetParallelWorkerCount(threads);
+                CDibImage image(*source, TRUE);
+                if (form == 2) {
+                    ASSERT_TRUE(image.ReduceNoise());
+                } else {
+                    const LockedBits from(*source), to(image);
+                    std::vector<const BYTE*> sourceRows;
+                    std::vector<BYTE*> targetRows;
+                    for (int y = 0; y < size.cy; ++y) {
+                        sourceRows.push_back(from.Row(y));
+                        targetRows.push_back(to.Row(y));
+                    }
+                    if (!ReduceNoiseVectors(sourceRows.data(), targetRows.data(), size.cx,
+                                            size.cy, {}, form == 1))
+                        GTEST_SKIP() << "no vector form on this processor";
+                }
+                for (int y = 0; y < size.cy; ++y)
+                    for (int x = 2; x < size.cx - 2; ++x)
+                        ASSERT_EQ(pixel(image, x, y), reduced(*source, x, y)) << x << "," << y;
+            }
+        SetParallelWorkerCount(0);
+    }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/Sprite.h"
+#include "document/document_image_sink.h"
 #include "image/DibImage.h"
 #include "platform/global_memory.h"
 
@@ -145,6 +146,8 @@ TEST(ScaleNearest, SamplesNearestAndStaysInsideTheSource)
 
 TEST(ScaleNearest, LayerImagesFillInsideTheScaledLayerEdges)
 {
+    // A layer without a document: nothing has made the document's image sink there yet.
+    InstallDocumentImageSink();
     CSprite layer;
     layer.SetKind(LAYER_KIND_IMAGE);
     layer.m_pImage = Ramp(4, 2).release();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +179,42 @@ TEST(AutomaticGamma, MiddleGreyMeanNeedsNoGammaAndGreyImagesKeepTheirBalance)
     auto palette = make_grey(4, 4, [](int, int) { return 9; });
     EXPECT_FALSE(palette->AutoGamma(FALSE));
     EXPECT_FALSE(palette->AutoColor(FALSE));
+}
+
+} // namespace
+
+namespace {
+
+// The result's bytes for a 67 x 23 photo with the defaults, with every step set, and through
+// slots, folded into one number each: the routine's output as it stood before its steps
+// were made faster.
+TEST_F(ShadowsHighlightsTest, ResultsKeepTheirBytes)
+{
+    const auto photo = [] {
+        return make_rgb(67, 23, [](int x, int y) {
+            return RGB((x * 7 + y * 13) % 256, (x * y + 40) % 256, (255 - x * 3 + y) % 256);
+        });
+    };
+    const auto digest = [](const CDibImage& image) {
+        std::uint64_t value = 1469598103934665603ull;
+        for (BYTE b : bytes_of(image))
+            value = (value ^ b) * 1099511628211ull;
+        return value;
+    };
+    auto defaults = photo();
+    ASSERT_TRUE(defaults->ShadowsHighlights(nullptr, nullptr, nullptr, nullptr));
+    CDibImage* shadow = nullptr;
+    CDibImage* highlight = nullptr;
+    auto slotted = photo();
+    ASSERT_TRUE(slotted->ShadowsHighlights(nullptr, nullptr, &shadow, &highlight));
+    std::unique_ptr<CDibImage> ownedShadow(shadow), ownedHighlight(highlight);
+    SetAmounts(35, 45, 30, -20);
+    auto every = photo();
+    ASSERT_TRUE(every->ShadowsHighlights(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(digest(*defaults), 402895663454080300u);
+    EXPECT_EQ(digest(*slotted), digest(*defaults));
+    EXPECT_EQ(digest(*shadow), 12216741950792021371u);
+    EXPECT_EQ(digest(*every), 478870134024837649u);
 }
 
 } // namespace

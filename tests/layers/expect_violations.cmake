@@ -9,7 +9,10 @@ set(expected
     "image/wrong_way.h: includes \"app/shell/MainFrame.h\", but image/ may not use app/"
     "pixel/uses_qt.cpp: includes <QImage>, but pixel/ stays free of Qt"
     "base/reaches_up.cpp: includes \"document/ImageDoc.h\", but base/ may not use document/"
-    "3 include(s) cross the layers the wrong way")
+    "pixel/reaches_image.cpp: includes \"image/DibImage.h\", but pixel/ may not use image/"
+    "image/reaches_document.cpp: includes \"document/ImageDoc.h\", but image/ may not use document/"
+    "formats/reaches_tools.cpp: includes \"tools/brush_record.h\", but formats/ may not use tools/"
+    "6 include(s) cross the layers the wrong way")
 foreach(line IN LISTS expected)
     string(FIND "${out}" "${line}" at)
     if(at EQUAL -1)

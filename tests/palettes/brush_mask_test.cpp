@@ -20,7 +20,7 @@
 #include "dialogs/BrushSelectDlg.h"
 #include "dialogs/MyFileDialog.h"
 #include "dialogs/modal_script.h"
-#include "pixel/image_apply_region.h"
+#include "document/image_apply_region.h"
 #include "platform/message_box.h"
 #include "res/command_ids.h"
 #include "res/paint_palettes.h"

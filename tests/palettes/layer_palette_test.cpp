@@ -103,7 +103,7 @@ TEST_F(LayerPaletteTest, ResizedCanvasRebuildsEveryRow)
 {
     const LayerListItem* before = m_palette.FindLayerItem(m_top);
     m_doc.doc.SetCanvasSize(20, 40);
-    m_palette.SyncLayerList();
+    m_palette.SyncRows();
     EXPECT_NE(m_palette.FindLayerItem(m_top), before);
     EXPECT_EQ(m_palette.CanvasPreviewWidth(), 16);
     EXPECT_EQ(m_palette.CanvasPreviewHeight(), 32);

@@ -9,11 +9,11 @@
 #include "dialogs/modal_script.h"
 #include "document/CommandLock.h"
 #include "document/PathRecord.h"
+#include "document/paths/path_file.h"
 #include "palette_document.h"
 #include "palettes/row_images.h"
 #include "platform/message_box.h"
 #include "res/palette_controls.h"
-#include "selection/path_file.h"
 
 namespace {
 

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pixel/brush_scale.h"
 #include "pixel/temp_buffer.h"
-#include "tools/brush_record.h"
-#include "tools/brush_scale.h"
 
 namespace {
 
@@ -143,13 +142,13 @@ TEST_F(BrushMasks, HardMaskIsAllOrNothing)
     EXPECT_EQ(brush_mask_solidify(mask.get()), hard);
 }
 
-TEST_F(BrushMasks, InvalidatingTheBrushRebuildsItsSoftMasks)
+TEST_F(BrushMasks, InvalidatingTheMaskRebuildsItsSoftMasks)
 {
-    CGBrush brush(mask_buffer_new(2, 2), 25);
-    brush.GetMask()->data[0] = 200;
-    const TempBuffer* before = brush_mask_subsample(brush.GetMask(), 0.5, 0.5);
+    TempBufferPtr mask = make_temp_buffer_ptr(mask_buffer_new(2, 2));
+    mask->data[0] = 200;
+    const TempBuffer* before = brush_mask_subsample(mask.get(), 0.5, 0.5);
     EXPECT_EQ(at(before, 1, 1), 200);
-    brush.GetMask()->data[0] = 50;
-    brush_mask_invalidate(&brush);
-    EXPECT_EQ(at(brush_mask_subsample(brush.GetMask(), 0.5, 0.5), 1, 1), 50);
+    mask->data[0] = 50;
+    brush_mask_invalidate_mask(mask.get());
+    EXPECT_EQ(at(brush_mask_subsample(mask.get(), 0.5, 0.5), 1, 1), 50);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "image/DibImage.h"
+#include "image/lut_invert.h"
 #include "pixel_fixtures.h"
 
 namespace {

@@ -251,6 +251,40 @@ TEST(PixelRegionScale, FilteredScalingKeepsItsExactResults)
     EXPECT_EQ(digests, expected);
 }
 
+// Enlargements wider than the pieces the rows are summed in, with and without alpha, one
+// colour byte and three: digests of the results of the loops that summed one pixel at a time.
+TEST(PixelRegionScale, WideEnlargementsKeepTheirExactResults)
+{
+    const struct {
+        int bytes;
+        bool alpha;
+    } layouts[] = {{1, false}, {1, true}, {3, false}, {3, true}};
+    std::vector<unsigned long long> digests;
+    for (int interpolation : {INTERPOLATION_LINEAR, INTERPOLATION_CUBIC, INTERPOLATION_LANCZOS})
+        for (const auto& layout : layouts) {
+            Values source;
+            unsigned state = 777;
+            for (int i = 0; i < 131 * 9 * (layout.bytes + (layout.alpha ? 1 : 0)); ++i) {
+                state = state * 1103515245u + 12345u;
+                // Alpha runs from none to full, with a few pixels of none.
+                source.push_back(static_cast<int>((state >> 16) & 255) < 20
+                                     ? 0
+                                     : static_cast<int>((state >> 8) & 255));
+            }
+            unsigned long long digest = 1469598103934665603ull;
+            for (int v : scaled(131, 9, layout.bytes, layout.alpha, source, 601, 20, interpolation))
+                digest = (digest ^ static_cast<unsigned>(v)) * 1099511628211ull;
+            digests.push_back(digest);
+        }
+    const std::vector<unsigned long long> expected = {
+        2278163133122017408ull,  15365929298644115913ull, 13908699340346546479ull,
+        4056271484061420429ull,  13209965530930831307ull, 2811566137739319953ull,
+        1573869805919937332ull,  6372829482174136856ull,  5478244455183314570ull,
+        10770179124441924543ull, 8111145621098437856ull,  17060861917350398844ull,
+    };
+    EXPECT_EQ(digests, expected);
+}
+
 // A pattern finer than the reduced image can hold must come out as its mean, not as moire:
 // stripes of a period of 5 source pixels reduced to a quarter fold back, with a kernel that
 // keeps its width, into bands 5 destination pixels apart, and two-pixel stripes into a flat

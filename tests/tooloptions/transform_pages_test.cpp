@@ -2,23 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 
 #include "base/settings/profile.h"
 #include "controls/dialog_items.h"
-#include "res/command_ids.h"
-#include "view/ImageObjectView.h"
 #include "document/CommandLock.h"
-#include "selection/transform_modes.h"
-#include "selection/transform_tool.h"
+#include "res/command_ids.h"
 #include "tool_bar_fixture.h"
 #include "tools/fake_tool_view.h"
 #include "tools/tool_registry.h"
+#include "tools/transform/transform_modes.h"
+#include "tools/transform/transform_tool.h"
+#include "view/ImageObjectView.h"
 
 namespace {
 

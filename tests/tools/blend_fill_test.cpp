@@ -261,6 +261,42 @@ TEST_F(BlendFill, ShapeburstMapRunsFromTheEdgeToTheDeepestPoint)
     EXPECT_EQ(Red(1, 1), 255);
 }
 
+TEST_F(BlendFill, EveryShapeburstPixelTakesTheColourOfItsDepth)
+{
+    // A selection with flat stretches of equal depth and a notch that breaks them up.
+    Select(1, 1, 12, 8);
+    CDibImage* selection = m_doc.GetSelection()->GetImage();
+    for (int y = 3; y < 5; ++y)
+        selection->SetPixel(6, y, 0);
+    selection->SetPixel(9, 6, 128);
+    m_doc.GetSelection()->InvalidateBounds();
+    const struct {
+        int shape;
+        double (*factor)(double);
+    } shapes[] = {{BLEND_SHAPE_SHAPEBURST_ANGULAR, blend_calc_shapeburst_angular_factor},
+                  {BLEND_SHAPE_SHAPEBURST_SPHERICAL, blend_calc_shapeburst_spherical_factor},
+                  {BLEND_SHAPE_SHAPEBURST_DIMPLED, blend_calc_shapeburst_dimpled_factor}};
+    for (const auto& s : shapes) {
+        m_image->FillRGB(255, 255, 255);
+        Fill(s.shape, 100, 0);
+        const ShapeburstMap& map = blend_shapeburst_map;
+        ASSERT_EQ(map.width, 11);
+        ASSERT_EQ(map.height, 7);
+        // Black to white: the red byte is the factor of the pixel's depth, where selected.
+        for (int y = 1; y < 8; ++y)
+            for (int x = 1; x < 12; ++x) {
+                const float depth = map.values[(y - 1) * 11 + x - 1];
+                const int fill = static_cast<BYTE>(std::clamp(s.factor(depth), 0.0, 1.0) * 255);
+                const int selected = static_cast<int>(selection->GetPixelValue(x, y));
+                if (selected == 255) {
+                    EXPECT_EQ(Red(x, y), fill) << s.shape << " at " << x << ", " << y;
+                } else if (selected == 0) {
+                    EXPECT_EQ(Red(x, y), 255) << s.shape << " at " << x << ", " << y;
+                }
+            }
+    }
+}
+
 TEST_F(BlendFill, SupersamplingSmoothsAHardEdge)
 {
     // Offset 100 makes a step at the end point; supersampled, the step pixel is mixed.

@@ -1,4 +1,4 @@
-#include "tools/brush_scale.h"
+#include "pixel/brush_scale.h"
 
 #include <gtest/gtest.h>
 

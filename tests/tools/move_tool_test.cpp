@@ -13,9 +13,9 @@
 #include "document/GuideRecord.h"
 #include "platform/message_box.h"
 #include "res/channel_strings.h"
-#include "selection/edit_selection.h"
 #include "tests/tools/fake_tool_view.h"
 #include "tests/tools/white_layer_test.h"
+#include "tools/edit_selection.h"
 #include "tools/tool_registry.h"
 
 namespace {

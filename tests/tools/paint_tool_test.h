@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pixel/brush_mask.h"
-#include "pixel/paint_core.h"
+#include "tools/paint_core.h"
 #include "pixel/temp_buffer.h"
 #include "tests/tools/fake_tool_view.h"
 #include "tests/tools/white_layer_test.h"

@@ -9,7 +9,7 @@
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "pixel/brush_mask.h"
-#include "pixel/paint_core.h"
+#include "tools/paint_core.h"
 #include "tests/settings_test_support.h"
 #include "tests/tools/fake_tool_view.h"
 #include "tools/brush_record.h"

@@ -7,7 +7,7 @@
 
 #include "base/settings/profile.h"
 #include "document/Channel.h"
-#include "selection/select_shapes.h"
+#include "document/selection/select_shapes.h"
 #include "tests/tools/paint_tool_test.h"
 #include "tools/arrow.h"
 

@@ -2,8 +2,8 @@
 
 #include "base/state/frame_globals.h"
 #include "document/CommandLock.h"
+#include "document/paths/path_operations.h"
 #include "platform/message_box.h"
-#include "selection/path_operations.h"
 #include "tests/view/pointer_view_fixture.h"
 
 namespace {

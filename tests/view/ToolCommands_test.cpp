@@ -6,12 +6,12 @@
 #include "document/Sprite.h"
 #include "platform/message_box.h"
 #include "res/command_ids.h"
-#include "selection/transform_tool.h"
 #include "tests/view/pointer_view_fixture.h"
 #include "tools/airbrush.h"
 #include "tools/eraser.h"
 #include "tools/move_tool.h"
 #include "tools/paintbrush.h"
+#include "tools/transform/transform_tool.h"
 #include "view/PaintOptionsDialog.h"
 #include "view/SelectionDialogs.h"
 

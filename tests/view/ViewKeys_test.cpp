@@ -4,9 +4,9 @@
 #include <QMenu>
 
 #include "document/Channel.h"
+#include "document/selection/selection_tool_options.h"
 #include "res/cursor_ids.h"
 #include "res/menus.h"
-#include "selection/selection_tool_options.h"
 #include "tests/view/pointer_view_fixture.h"
 #include "view/ViewCursors.h"
 #include "view/ViewKeys.h"

@@ -19,7 +19,7 @@
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "pixel/brush_mask.h"
-#include "pixel/paint_core.h"
+#include "tools/paint_core.h"
 #include "platform/registry.h"
 #include "res/command_ids.h"
 #include "tests/app/qt_app_support.h"

@@ -1,5 +1,5 @@
+#include "document/selection/selection_tool_options.h"
 #include "res/command_ids.h"
-#include "selection/selection_tool_options.h"
 #include "tests/view/pointer_view_fixture.h"
 #include "view/ViewTrackers.h"
 

@@ -1,0 +1,3 @@
+#include "document/last_filter.h"
+
+UINT g_nLastFilterCommand = 0;

@@ -1,0 +1,322 @@
+// The bicubic sampler of a colour source with the processor's vector instructions, for points
+// whose 4 x 4 block lies inside the source: the block is read straight from the source's rows
+// instead of being gathered first. The samples are the bytes sample_bicubic gives: every cubic
+// is the same sequence of double operations, lane by lane and never fused into multiply-adds,
+// and the parts of a cubic that only add and scale whole numbers are taken in integers, where
+// they are exact as they are in doubles.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "document/transform/transform_sampling.h"
+#include "platform/processor_features.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+#include <immintrin.h>
+
+namespace {
+
+// The compiler's own headers trip its uninitialised-value warnings in 512-bit extracts.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// Contraction is off: a fused multiply-add rounds once where the sampler rounds twice.
+#define AVX2 [[gnu::target("avx2"), gnu::optimize("fp-contract=off")]]
+#define AVX512                                                                                     \
+    [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi"), gnu::optimize("fp-contract=off")]]
+
+// Integer lanes as the compiler's vector types, so one form of the arithmetic serves every
+// width.
+typedef int Ints4 __attribute__((vector_size(16)));
+typedef int Ints8 __attribute__((vector_size(32)));
+typedef int Ints16 __attribute__((vector_size(64)));
+
+// The parts of cubic_interpolate that depend only on its four points: the cubic is
+// ((t a + b) t + d) t + e, halved. For whole numbers, in integer lanes.
+template <typename Ints>
+AVX512 inline void cubic_terms(Ints p0, Ints p1, Ints p2, Ints p3, Ints* terms)
+{
+    const Ints middle = p1 - p2;
+    terms[0] = middle * 3 + (p3 - p0);
+    terms[1] = p0 * 2 + p2 * 4 - p1 * 5 - p3;
+    terms[2] = p2 - p0;
+    terms[3] = p1 * 2;
+}
+
+// The same for whole numbers held in doubles: exact, whatever the order of the operations.
+AVX2 inline void cubic_terms(const __m256d* p, __m256d* terms)
+{
+    const __m256d middle = _mm256_sub_pd(p[1], p[2]);
+    terms[0] = _mm256_add_pd(_mm256_mul_pd(middle, _mm256_set1_pd(3)), _mm256_sub_pd(p[3], p[0]));
+    terms[1] = _mm256_sub_pd(_mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(p[0], p[0]),
+                                                         _mm256_mul_pd(p[2], _mm256_set1_pd(4))),
+                                           _mm256_mul_pd(p[1], _mm256_set1_pd(5))),
+                             p[3]);
+    terms[2] = _mm256_sub_pd(p[2], p[0]);
+    terms[3] = _mm256_add_pd(p[1], p[1]);
+}
+
+AVX2 inline __m256d horner(__m256d t, const __m256d* terms)
+{
+    __m256d r = _mm256_add_pd(_mm256_mul_pd(t, terms[0]), terms[1]);
+    r = _mm256_add_pd(_mm256_mul_pd(t, r), terms[2]);
+    r = _mm256_add_pd(_mm256_mul_pd(t, r), terms[3]);
+    return _mm256_mul_pd(r, _mm256_set1_pd(0.5));
+}
+
+AVX512 inline __m512d horner(__m512d t, const __m512d* terms)
+{
+    __m512d r = _mm512_add_pd(_mm512_mul_pd(t, terms[0]), terms[1]);
+    r = _mm512_add_pd(_mm512_mul_pd(t, r), terms[2]);
+    r = _mm512_add_pd(_mm512_mul_pd(t, r), terms[3]);
+    return _mm512_mul_pd(r, _mm512_set1_pd(0.5));
+}
+
+// The block whose top-left pixel is (x, y), as its rows' twelve colour bytes and four
+// coverage bytes.
+struct BlockRows {
+    const BYTE* colour[4];
+    std::uint32_t coverage[4];
+
+    BlockRows(const SourcePixels& src, int x, int y)
+    {
+        for (int r = 0; r < 4; ++r) {
+            colour[r] = src.top + (y + r) * src.step + static_cast<std::ptrdiff_t>(x) * 3;
+            coverage[r] = ~0u;
+            if (src.alpha)
+                std::memcpy(&coverage[r],
+                            src.alpha + static_cast<std::ptrdiff_t>(y + r) * src.width + x, 4);
+        }
+    }
+};
+
+// Where a point's block starts and where in it the point lies.
+struct BlockPoint {
+    int x, y;
+    double du, dv;
+
+    BlockPoint(double u, double v)
+    {
+        const double iu = std::floor(u), iv = std::floor(v);
+        x = static_cast<int>(iu) - 1;
+        y = static_cast<int>(iv) - 1;
+        du = u - iu;
+        dv = v - iv;
+    }
+};
+
+// --- One point at a time, four channels a vector -------------------------------------------
+
+// Four pixels of one block row as blue, green and red weighted by coverage, and coverage: one
+// vector of whole numbers per pixel.
+AVX2 void weighted_row(const BYTE* colour, std::uint32_t coverage, __m256d* pixels)
+{
+    std::uint64_t low;
+    std::uint32_t high;
+    std::memcpy(&low, colour, 8);
+    std::memcpy(&high, colour + 8, 4);
+    const __m128i bytes = _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(low)),
+                                             _mm_cvtsi32_si128(static_cast<int>(high)));
+    const __m128i alphas = _mm_cvtsi32_si128(static_cast<int>(coverage));
+    const __m128i values = _mm_or_si128(
+        _mm_shuffle_epi8(bytes, _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1)),
+        _mm_shuffle_epi8(alphas,
+                         _mm_setr_epi8(-1, -1, -1, 0, -1, -1, -1, 1, -1, -1, -1, 2, -1, -1, -1, 3)));
+    const __m128i factors = _mm_or_si128(
+        _mm_shuffle_epi8(alphas, _mm_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1)),
+        _mm_setr_epi8(0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1));
+    const __m256i products =
+        _mm256_mullo_epi16(_mm256_cvtepu8_epi16(values), _mm256_cvtepu8_epi16(factors));
+    const __m256i first = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(products));
+    const __m256i second = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(products, 1));
+    pixels[0] = _mm256_cvtepi32_pd(_mm256_castsi256_si128(first));
+    pixels[1] = _mm256_cvtepi32_pd(_mm256_extracti128_si256(first, 1));
+    pixels[2] = _mm256_cvtepi32_pd(_mm256_castsi256_si128(second));
+    pixels[3] = _mm256_cvtepi32_pd(_mm256_extracti128_si256(second, 1));
+}
+
+// Rounded half away from zero, then clamped to 0 .. 255.
+AVX2 __m256d rounded_colours(__m256d scaled)
+{
+    const __m256d half = _mm256_set1_pd(0.5), zero = _mm256_setzero_pd();
+    const __m256d up =
+        _mm256_round_pd(_mm256_add_pd(scaled, half), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256d down = _mm256_sub_pd(
+        zero, _mm256_round_pd(_mm256_sub_pd(half, scaled), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    const __m256d rounded = _mm256_blendv_pd(down, up, _mm256_cmp_pd(scaled, zero, _CMP_GT_OQ));
+    return _mm256_min_pd(_mm256_max_pd(rounded, zero), _mm256_set1_pd(255));
+}
+
+AVX2 void sample_avx2(const SourcePixels& src, const BlockPoint& p, BYTE* out)
+{
+    const BlockRows block(src, p.x, p.y);
+    const __m256d across = _mm256_set1_pd(p.du);
+    __m256d rows[4];
+    for (int r = 0; r < 4; ++r) {
+        __m256d pixels[4], terms[4];
+        weighted_row(block.colour[r], block.coverage[r], pixels);
+        cubic_terms(pixels, terms);
+        rows[r] = _mm256_round_pd(horner(across, terms), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    }
+    __m256d terms[4];
+    cubic_terms(rows, terms);
+    const __m256d sums = horner(_mm256_set1_pd(p.dv), terms);
+    const double coverage = _mm256_cvtsd_f64(_mm256_permute4x64_pd(sums, 3));
+    if (coverage <= 0) {
+        std::memset(out, 0, 4);
+        return;
+    }
+    const __m128i colours = _mm256_cvttpd_epi32(
+        rounded_colours(_mm256_mul_pd(sums, _mm256_set1_pd(1.0 / coverage))));
+    out[0] = static_cast<BYTE>(_mm_cvtsi128_si32(colours));
+    out[1] = static_cast<BYTE>(_mm_extract_epi32(colours, 1));
+    out[2] = static_cast<BYTE>(_mm_extract_epi32(colours, 2));
+    out[3] = coverage >= 255 ? 255 : static_cast<BYTE>(std::floor(coverage + 0.5));
+}
+
+// --- Two points at a time, a whole block a vector --------------------------------------------
+
+// Byte k of the weighted block: row r, channel c of block column i is byte 16 i + 4 r + c, so
+// each 16-byte group holds one column of all four rows. Colour comes from the first table (row
+// r's twelve colour bytes at 16 r), coverage from the second (row r's four bytes at 4 r).
+struct BlockBytes {
+    alignas(64) signed char values[64];
+    alignas(64) signed char factors[64];
+    __mmask64 colour = 0;
+
+    constexpr BlockBytes()
+    {
+        for (int k = 0; k < 64; ++k) {
+            const int i = k / 16, r = k % 16 / 4, c = k % 4;
+            values[k] = static_cast<signed char>(c < 3 ? 16 * r + 3 * i + c : 64 + 4 * r + i);
+            factors[k] = static_cast<signed char>(4 * r + i);
+            if (c < 3)
+                colour |= __mmask64{1} << k;
+        }
+    }
+};
+constexpr BlockBytes kBlockBytes;
+
+// The sixteen row cubics of a block, truncated: rows 0 and 1 in `upper`, 2 and 3 in `lower`,
+// four channels a row.
+AVX512 void block_rows_avx512(const SourcePixels& src, const BlockPoint& p, __m256i* upper,
+                              __m256i* lower)
+{
+    const BlockRows block(src, p.x, p.y);
+    // Twelve colour bytes of each row, read without touching the bytes after them.
+    __m512i colour = _mm512_castsi128_si512(_mm_maskz_loadu_epi8(0x0FFF, block.colour[0]));
+    colour = _mm512_inserti32x4(colour, _mm_maskz_loadu_epi8(0x0FFF, block.colour[1]), 1);
+    colour = _mm512_inserti32x4(colour, _mm_maskz_loadu_epi8(0x0FFF, block.colour[2]), 2);
+    colour = _mm512_inserti32x4(colour, _mm_maskz_loadu_epi8(0x0FFF, block.colour[3]), 3);
+    const __m512i coverage = _mm512_castsi128_si512(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.coverage)));
+    const __m512i values =
+        _mm512_permutex2var_epi8(colour, _mm512_load_si512(kBlockBytes.values), coverage);
+    const __m512i factors = _mm512_mask_permutexvar_epi8(
+        _mm512_set1_epi8(1), kBlockBytes.colour, _mm512_load_si512(kBlockBytes.factors), coverage);
+    const __m512i low = _mm512_mullo_epi16(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(values)),
+                                           _mm512_cvtepu8_epi16(_mm512_castsi512_si256(factors)));
+    const __m512i high =
+        _mm512_mullo_epi16(_mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(values, 1)),
+                           _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(factors, 1)));
+    Ints16 terms[4];
+    cubic_terms(Ints16(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(low))),
+                Ints16(_mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(low, 1))),
+                Ints16(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(high))),
+                Ints16(_mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(high, 1))), terms);
+    __m512d first[4], second[4];
+    for (int k = 0; k < 4; ++k) {
+        first[k] = _mm512_cvtepi32_pd(_mm512_castsi512_si256(__m512i(terms[k])));
+        second[k] = _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(__m512i(terms[k]), 1));
+    }
+    const __m512d t = _mm512_set1_pd(p.du);
+    *upper = _mm512_cvttpd_epi32(horner(t, first));
+    *lower = _mm512_cvttpd_epi32(horner(t, second));
+}
+
+AVX512 void sample_pair_avx512(const SourcePixels& src, const BlockPoint& a, const BlockPoint& b,
+                               BYTE* outA, BYTE* outB)
+{
+    __m256i upperA, lowerA, upperB, lowerB;
+    block_rows_avx512(src, a, &upperA, &lowerA);
+    block_rows_avx512(src, b, &upperB, &lowerB);
+    // Block row r of both points side by side.
+    Ints8 terms[4];
+    cubic_terms(Ints8(_mm256_permute2x128_si256(upperA, upperB, 0x20)),
+                Ints8(_mm256_permute2x128_si256(upperA, upperB, 0x31)),
+                Ints8(_mm256_permute2x128_si256(lowerA, lowerB, 0x20)),
+                Ints8(_mm256_permute2x128_si256(lowerA, lowerB, 0x31)), terms);
+    __m512d down[4];
+    for (int k = 0; k < 4; ++k)
+        down[k] = _mm512_cvtepi32_pd(__m256i(terms[k]));
+    const __m512d t = _mm512_insertf64x4(_mm512_set1_pd(a.dv), _mm256_set1_pd(b.dv), 1);
+    const __m512d sums = horner(t, down);
+
+    const __m512d coverage =
+        _mm512_permutexvar_pd(_mm512_setr_epi64(3, 3, 3, 3, 7, 7, 7, 7), sums);
+    const __m512d zero = _mm512_setzero_pd(), half = _mm512_set1_pd(0.5);
+    const __m512d most = _mm512_set1_pd(255);
+    const __m512d scaled = _mm512_mul_pd(sums, _mm512_div_pd(_mm512_set1_pd(1), coverage));
+    // Colour rounded half away from zero, coverage to nearest; both clamped.
+    const __m512d up =
+        _mm512_roundscale_pd(_mm512_add_pd(scaled, half), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m512d downward = _mm512_sub_pd(
+        zero,
+        _mm512_roundscale_pd(_mm512_sub_pd(half, scaled), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    __m512d result = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(scaled, zero, _CMP_GT_OQ), downward, up);
+    result = _mm512_min_pd(_mm512_max_pd(result, zero), most);
+    const __m512d nearest = _mm512_min_pd(
+        _mm512_roundscale_pd(_mm512_add_pd(coverage, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
+        most);
+    result = _mm512_mask_blend_pd(0x88, result, nearest);
+    // No coverage gives all zeros.
+    result = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(coverage, zero, _CMP_GT_OQ), result);
+    const __m128i bytes = _mm256_cvtepi32_epi8(_mm512_cvttpd_epi32(result));
+    const std::uint64_t both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes));
+    std::memcpy(outA, &both, 4);
+    std::memcpy(outB, reinterpret_cast<const BYTE*>(&both) + 4, 4);
+}
+
+#undef AVX2
+#undef AVX512
+#pragma GCC diagnostic pop
+
+} // namespace
+
+bool bicubic_vectors_available()
+{
+    return ProcessorHasAvx2();
+}
+
+void sample_bicubic_inside(const SourcePixels& src, const double* u, const double* v, int count,
+                           BYTE* samples)
+{
+    if (ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl()) {
+        int i = 0;
+        for (; i + 2 <= count; i += 2)
+            sample_pair_avx512(src, BlockPoint(u[i], v[i]), BlockPoint(u[i + 1], v[i + 1]),
+                               samples + 4 * i, samples + 4 * i + 4);
+        if (i < count) {
+            BYTE spare[4];
+            const BlockPoint last(u[i], v[i]);
+            sample_pair_avx512(src, last, last, samples + 4 * i, spare);
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        sample_avx2(src, BlockPoint(u[i], v[i]), samples + 4 * i);
+}
+
+#else
+
+bool bicubic_vectors_available()
+{
+    return false;
+}
+
+void sample_bicubic_inside(const SourcePixels&, const double*, const double*, int, BYTE*) {}
+
+#endif

@@ -1,3 +1,0 @@
-#include "effects/last_filter.h"
-
-UINT g_nLastFilterCommand = 0;

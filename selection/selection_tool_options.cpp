@@ -1,3 +1,0 @@
-#include "selection/selection_tool_options.h"
-
-SelectionToolOptions g_selectionOptions;

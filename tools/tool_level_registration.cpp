@@ -1,0 +1,10 @@
+#include "tools/tool_level_registration.h"
+
+#include "document/ImageDoc.h"
+
+void RegisterToolLevel()
+{
+    CImageDoc::AddCommandSet(&CImageDoc::RegisterFillCommand);
+    CImageDoc::AddCommandSet(&CImageDoc::RegisterPanoramaCommand);
+    CImageDoc::AddCommandSet(&CImageDoc::RegisterSelectToPathCommand);
+}
