@@ -15,6 +15,8 @@ protected:
     void TearDown() override
     {
         smudge_options_free();
+        // The retouch opacity is shared with the blur and sharpen tools: leave it as found.
+        bss_opacity = 100;
         PaintToolTest::TearDown();
     }
 
