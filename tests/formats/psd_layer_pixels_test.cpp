@@ -143,9 +143,9 @@ TEST(PsdLayerPixels, EveryCodingGivesThePlanesBack)
             };
             std::vector<Layer> made;
             for (int l = 0; l < 5; ++l) {
-                PsdLayerSpec spec;
-                spec.top = l, spec.left = 2 * l, spec.bottom = l + h, spec.right = 2 * l + w;
-                spec.name = "L" + std::to_string(l);
+                PsdLayerSpec record;
+                record.top = l, record.left = 2 * l, record.bottom = l + h, record.right = 2 * l + w;
+                record.name = "L" + std::to_string(l);
                 Layer layer;
                 layer.alpha = l != 3;
                 for (int id = layer.alpha ? -1 : 0; id < colours; ++id)
@@ -153,20 +153,20 @@ TEST(PsdLayerPixels, EveryCodingGivesThePlanesBack)
                 if (l == 1)
                     std::reverse(layer.planes.begin(), layer.planes.end());
                 for (std::size_t c = 0; c < layer.planes.size(); ++c)
-                    spec.channels.push_back(
+                    record.channels.push_back(
                         {layer.planes[c].first,
                          channel_data(layer.planes[c].second, h, depth, codings[(c + l) % 4])});
                 if (l == 2) {
                     // A second channel of the first id with no rows: that channel reads as 0.
-                    spec.channels.push_back({layer.planes[0].first, {0, 0}});
+                    record.channels.push_back({layer.planes[0].first, {0, 0}});
                     layer.planes[0].second.assign(layer.planes[0].second.size(), 0);
                 }
                 if (l == 3 && colours == 3) {
                     // Green left out reads as 0.
-                    spec.channels.erase(spec.channels.begin() + 1);
+                    record.channels.erase(record.channels.begin() + 1);
                     layer.planes[1].second.assign(layer.planes[1].second.size(), 0);
                 }
-                fixture.layers.push_back(spec);
+                fixture.layers.push_back(record);
                 made.push_back(layer);
             }
             FormatTestFolder folder{"psd-pixels"};
