@@ -11,30 +11,20 @@
 
 #include "bench/bench_images.h"
 #include "bench/copy_baseline.h"
+#include "bench/photo_copy_run.h"
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 
 namespace {
 
-template <class Operation> void OnPhotoCopy(benchmark::State& state, Operation&& operation)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        CDibImage image(BenchPhotoImage(), TRUE);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(operation(image));
-    }
-    ReportCopyRatio(state);
-}
-
 void BM_GaussianKernelBlurSigma10(benchmark::State& state)
 {
-    OnPhotoCopy(state, [](CDibImage& image) { return image.GaussianKernelBlur(0, 10); });
+    RunOnPhotoCopy(state, [](CDibImage& image) { return image.GaussianKernelBlur(0, 10); });
 }
 
 void BM_UnsharpMaskByKernelRadius10(benchmark::State& state)
 {
-    OnPhotoCopy(state, [](CDibImage& image) {
+    RunOnPhotoCopy(state, [](CDibImage& image) {
         return image.UnsharpMaskByKernel(10, 10.0 / 3, 0.5, 0.05);
     });
 }

@@ -8,6 +8,7 @@
 #include "bench/bench_images.h"
 
 #include "bench/copy_baseline.h"
+#include "bench/photo_copy_run.h"
 
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
@@ -55,26 +56,14 @@ void BM_Emboss(benchmark::State& state)
     ReportCopyRatio(state);
 }
 
-// Runs `operation` on a fresh copy of the photo each iteration, timing the operation only.
-template <class Operation> void on_copy(benchmark::State& state, Operation&& operation)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        CDibImage image(BenchPhotoImage(), TRUE);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(operation(image));
-    }
-    ReportCopyRatio(state);
-}
-
 void BM_GaussianBlurRecursive10(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& i) { return i.GaussianBlur(nullptr, nullptr, 10, 10, 0); });
+    RunOnPhotoCopy(state, [](CDibImage& i) { return i.GaussianBlur(nullptr, nullptr, 10, 10, 0); });
 }
 
 void BM_GaussianBlurRunLength10(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& i) { return i.GaussianBlur(nullptr, nullptr, 10, 10, 1); });
+    RunOnPhotoCopy(state, [](CDibImage& i) { return i.GaussianBlur(nullptr, nullptr, 10, 10, 1); });
 }
 
 // The radius whose working deviation is 2: v = |r| + 1 = 2 sqrt(2 ln 255).
@@ -83,50 +72,50 @@ const double kRadiusOfSigma2 = 2 * std::sqrt(2 * std::log(255.0)) - 1;
 void BM_GaussianBlurSigma2(benchmark::State& state)
 {
     const int method = int(state.range(0));
-    on_copy(state, [method](CDibImage& i) {
+    RunOnPhotoCopy(state, [method](CDibImage& i) {
         return i.GaussianBlur(nullptr, nullptr, kRadiusOfSigma2, kRadiusOfSigma2, method);
     });
 }
 
 void BM_Blur7x7(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& i) { return i.Blur(); });
+    RunOnPhotoCopy(state, [](CDibImage& i) { return i.Blur(); });
 }
 
 void BM_Mean3x3(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& i) { return i.MeanFilter(); });
+    RunOnPhotoCopy(state, [](CDibImage& i) { return i.MeanFilter(); });
 }
 
 // Sharpen of radius 1 convolves with a 3 x 3 kernel of doubles.
 void BM_Sharpen3x3(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& i) { return i.Sharpen(1, nullptr); });
+    RunOnPhotoCopy(state, [](CDibImage& i) { return i.Sharpen(1, nullptr); });
 }
 
 void BM_RotateSmooth10Degrees(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& i) { return i.RotateByAngle(10 * std::numbers::pi / 180, TRUE); });
+    RunOnPhotoCopy(state, [](CDibImage& i) { return i.RotateByAngle(10 * std::numbers::pi / 180, TRUE); });
 }
 
 void BM_UnsharpMask5(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& i) { return UnsharpMask(nullptr, &i, 5, 1.0, 0, 0, nullptr); });
+    RunOnPhotoCopy(state, [](CDibImage& i) { return UnsharpMask(nullptr, &i, 5, 1.0, 0, 0, nullptr); });
 }
 
 void BM_Median1(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& i) { return i.Median(1); });
+    RunOnPhotoCopy(state, [](CDibImage& i) { return i.Median(1); });
 }
 
 void BM_ReduceNoise(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& i) { return i.ReduceNoise(); });
+    RunOnPhotoCopy(state, [](CDibImage& i) { return i.ReduceNoise(); });
 }
 
 void BM_OilPaint5(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& i) { return i.OilPaint(5); });
+    RunOnPhotoCopy(state, [](CDibImage& i) { return i.OilPaint(5); });
 }
 
 } // namespace

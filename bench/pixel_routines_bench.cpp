@@ -7,23 +7,12 @@
 
 #include "bench/bench_images.h"
 #include "bench/copy_baseline.h"
+#include "bench/photo_copy_run.h"
 #include "image/DibImage.h"
 #include "image/bitmap_smoothing.h"
 #include "image/octree_quantize.h"
 
 namespace {
-
-// Runs `operation` on a fresh copy of the photo each iteration, timing the operation only.
-template <class Operation> void on_copy(benchmark::State& state, Operation&& operation)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        CDibImage image(BenchPhotoImage(), TRUE);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(operation(image));
-    }
-    ReportCopyRatio(state);
-}
 
 void BM_OctreeQuantize256(benchmark::State& state)
 {
@@ -53,7 +42,7 @@ void BM_FloodFillWhole(benchmark::State& state)
 
 void BM_MotionTrail8(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& i) { return i.MotionTrail(30, 8); });
+    RunOnPhotoCopy(state, [](CDibImage& i) { return i.MotionTrail(30, 8); });
 }
 
 void BM_ScaleNearestToHalf(benchmark::State& state)
@@ -68,7 +57,7 @@ void BM_ScaleNearestToHalf(benchmark::State& state)
 
 void BM_DitherToMonochrome(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& i) { return i.DitherToMonochrome(1); });
+    RunOnPhotoCopy(state, [](CDibImage& i) { return i.DitherToMonochrome(1); });
 }
 
 void BM_AntialiasBitmap(benchmark::State& state)

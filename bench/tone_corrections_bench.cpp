@@ -10,6 +10,7 @@
 #include "bench/bench_document.h"
 #include "bench/bench_images.h"
 #include "bench/copy_baseline.h"
+#include "bench/photo_copy_run.h"
 
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
@@ -18,50 +19,38 @@
 
 namespace {
 
-// Runs `operation` on a fresh copy of the photo each time; the copy is not timed.
-template <class Operation> void on_copy(benchmark::State& state, Operation&& operation)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        CDibImage image(BenchPhotoImage(), TRUE);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(operation(image));
-    }
-    ReportCopyRatio(state);
-}
-
 void BM_Equalize(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& image) { return image.Equalize(); });
+    RunOnPhotoCopy(state, [](CDibImage& image) { return image.Equalize(); });
 }
 
 void BM_ShadowsHighlightsDefaults(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& image) {
+    RunOnPhotoCopy(state, [](CDibImage& image) {
         return image.ShadowsHighlights(nullptr, nullptr, nullptr, nullptr);
     });
 }
 
 void BM_AdjustHsl(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& image) { return image.AdjustHSL(120, 80, 110); });
+    RunOnPhotoCopy(state, [](CDibImage& image) { return image.AdjustHSL(120, 80, 110); });
 }
 
 void BM_AutoGamma(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& image) { return image.AutoGamma(FALSE); });
+    RunOnPhotoCopy(state, [](CDibImage& image) { return image.AutoGamma(FALSE); });
 }
 
 void BM_Colorize(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& image) {
+    RunOnPhotoCopy(state, [](CDibImage& image) {
         return image.Colorize(30, 30, 30, 0, 200, 150, 90, 255);
     });
 }
 
 void BM_ColorTune(benchmark::State& state)
 {
-    on_copy(state, [](CDibImage& image) {
+    RunOnPhotoCopy(state, [](CDibImage& image) {
         return image.ColorTune(nullptr, RGB(200, 150, 90), 100, FALSE);
     });
 }
