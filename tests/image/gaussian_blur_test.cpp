@@ -631,7 +631,10 @@ TEST(GaussianBlur, VectorAndPlainFormsGiveTheSameBytes)
                           {130, 9, 24, false},
                           {50, 33, 8, false},
                           // Enough samples that a sum rounded otherwise shows in a byte.
-                          {401, 301, 24, false}};
+                          {401, 301, 24, false},
+                          // Rows too long for the row form to keep every sample.
+                          {5600, 19, 24, false},
+                          {16500, 17, 8, false}};
     for (const Case& c : cases)
         for (int method : {0, 1})
             for (double radius : {2.0, 5.66, 10.0}) {
