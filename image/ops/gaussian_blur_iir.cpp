@@ -192,7 +192,11 @@ public:
             return false;
         if (vertical && m_height > kInPlaceRows) {
             const std::size_t slots = std::size_t(ParallelWorkerCount());
-            m_blockBytes = std::size_t(m_height) * kStripLanes;
+            // Very tall columns take narrower blocks, so that a block stays a few megabytes.
+            m_blockLanes = int(std::clamp<std::size_t>(kBlockBytes / std::size_t(m_height) /
+                                                           kGroupLanes * kGroupLanes,
+                                                       2 * kGroupLanes, kStripLanes));
+            m_blockBytes = std::size_t(m_height) * m_blockLanes;
             m_blocks.reset(static_cast<BYTE*>(AllocateLarge(std::max(slots * m_blockBytes, kKept))));
             if (!m_blocks || !try_resize(m_blockRows, slots * std::size_t(m_height)))
                 return false;
@@ -233,12 +237,16 @@ public:
                     }
                     BYTE* block = m_blocks.get() + slot * m_blockBytes;
                     BYTE** blockRows = m_blockRows.data() + std::size_t(slot) * m_height;
-                    CopyStrip<true>(first, count, block);
-                    const int groupBytes = m_height * kGroupLanes;
-                    for (int g = 0; g * kGroupLanes < count; ++g)
-                        iir_single_columns(c, blockRows, m_height, g * groupBytes,
-                                           std::min(kGroupLanes, count - g * kGroupLanes), scratch);
-                    CopyStrip<false>(first, count, block);
+                    for (int part = first; part < first + count; part += m_blockLanes) {
+                        const int width = std::min(m_blockLanes, first + count - part);
+                        CopyStrip<true>(part, width, block);
+                        const int groupBytes = m_height * kGroupLanes;
+                        for (int g = 0; g * kGroupLanes < width; ++g)
+                            iir_single_columns(c, blockRows, m_height, g * groupBytes,
+                                               std::min(kGroupLanes, width - g * kGroupLanes),
+                                               scratch);
+                        CopyStrip<false>(part, width, block);
+                    }
                 }
             },
             Scaled(linesDone, kStripLanes / double(m_bytes), m_width));
@@ -263,7 +271,7 @@ public:
     }
 
 private:
-    // A strip's lanes of every row to the block, or back. The rows ahead are asked for
+    // Lanes [first, first + count) of every row to the block, or back. The rows ahead are asked for
     // meanwhile: they lie far apart, where the processor does not look by itself.
     template <bool ToBlock> void CopyStrip(int first, int count, BYTE* block) const
     {
@@ -327,6 +335,8 @@ private:
     static constexpr int kGroupLanes = 32;
     static constexpr int kInPlaceRows = 1024;
     static constexpr int kCopyAhead = 8;
+    static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+    int m_blockLanes = 0;
     std::size_t m_blockBytes = 0;
     struct ReleaseBytes {
         void operator()(BYTE* block) const { ReleaseLarge(block); }

@@ -721,12 +721,10 @@ TEST(GaussianBlur, RunLengthConvolutionFormsAgreeOnEveryCurve)
     }
 }
 
-// Tall columns are filtered in blocks they are copied into; the recursion down a column is
-// the one along a row, so a tall image blurred down gives the bytes of its turned image
-// blurred across, in every vector form and on any number of threads.
-TEST(GaussianBlur, TallColumnsGiveTheBytesOfTurnedRows)
+namespace {
+
+void tall_columns_give_the_bytes_of_turned_rows(int width, int height)
 {
-    const int width = 70, height = 1500; // columns longer than are filtered in place
     std::mt19937 random(11);
     std::vector<BYTE> levels(std::size_t(width) * height);
     for (BYTE& b : levels)
@@ -752,6 +750,24 @@ TEST(GaussianBlur, TallColumnsGiveTheBytesOfTurnedRows)
                     differing += level(*image, x, y) != level(*turned, y, x);
             EXPECT_EQ(differing, 0);
         }
+}
+
+} // namespace
+
+// Tall columns are filtered in blocks they are copied into; the recursion down a column is
+// the one along a row, so a tall image blurred down gives the bytes of its turned image
+// blurred across, in every vector form and on any number of threads.
+TEST(GaussianBlur, TallColumnsGiveTheBytesOfTurnedRows)
+{
+    // Columns longer than are filtered in place; so long that a block takes fewer lanes
+    // than a strip, and the turned rows too long for the row form to keep every sample.
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{70, 1500}, Size{130, 40000}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        tall_columns_give_the_bytes_of_turned_rows(size.width, size.height);
+    }
 }
 
 // The recursive blur's exact bytes on an image taller and wider than the strips and blocks it
