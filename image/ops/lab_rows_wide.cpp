@@ -34,7 +34,9 @@ bool lab_rows_wide_available()
 #include "image/ops/lab_convert.h"
 #include "platform/target_region.h"
 
-VELMORA_TARGET_BEGIN(avx512f, avx512bw, avx512dq, avx512vbmi)
+// clang-format off
+VELMORA_TARGET_BEGIN(avx512f,avx512bw,avx512dq,avx512vbmi)
+// clang-format on
 // The compiler's 512-bit conversions start from an undefined vector, which it then warns of.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -43,12 +45,10 @@ VELMORA_TARGET_BEGIN(avx512f, avx512bw, avx512dq, avx512vbmi)
 namespace {
 
 // How far a value must lie from a rounding step for its byte to be taken, in byte units: about
-// twice the largest error of this code over all 2^24 triples (5e-5 for L*, 1.1e-4 for a*,
-// 4.5e-5 for b*, 4e-5 for the RGB channels) plus the 1.6e-5 by which the formulas' own
-// roundings to single precision can move a step.
-constexpr float kMarginL = 1.5e-4f;
-constexpr float kMarginA = 2.5e-4f;
-constexpr float kMarginB = 1.5e-4f;
+// twice the largest error of this code over all 2^24 triples (1.1e-4 for a*, less for L* and
+// b*, 4e-5 for the RGB channels) plus the 1.6e-5 by which the formulas' own roundings to
+// single precision can move a step.
+constexpr float kMarginLab = 2.5e-4f;
 constexpr float kMarginRgb = 1.2e-4f;
 
 // A power x^p of positive values in sixteen binades: x = 2^e m with 1 <= m < 2, the top five
@@ -196,27 +196,58 @@ struct Power {
     // value elsewhere).
     __m512 operator()(__m512 x) const
     {
+        __m512 d, scale;
+        split(x, d, scale);
+        return _mm512_fmadd_ps(_mm512_mul_ps(series(d), d), scale, scale);
+    }
+
+    // The same plus `addend`, in one rounding fewer.
+    __m512 plus(__m512 x, __m512 addend) const
+    {
+        __m512 d, scale;
+        split(x, d, scale);
+        return _mm512_fmadd_ps(_mm512_fmadd_ps(series(d), d, _mm512_set1_ps(1)), scale, addend);
+    }
+
+private:
+    // x = 2^e c (1 + d): d, and (2^e c)^p times the factor.
+    void split(__m512 x, __m512& d, __m512& scale) const
+    {
         const __m512i bits = _mm512_castps_si512(x);
         const __m512i top = _mm512_srli_epi32(bits, 18);
         const __m512 mantissa = _mm512_castsi512_ps(_mm512_ternarylogic_epi32(
             bits, _mm512_set1_epi32(0x007FFFFF), _mm512_set1_epi32(0x3F800000), 0xEA));
-        const __m512 d = _mm512_fmsub_ps(
-            mantissa, _mm512_permutex2var_ps(inverseLow, top, inverseHigh), _mm512_set1_ps(1));
-        const __m512 scale =
-            _mm512_mul_ps(_mm512_permutex2var_ps(powerLow, top, powerHigh),
-                          _mm512_permutexvar_ps(_mm512_srli_epi32(bits, 23), binade));
-        const __m512 series = _mm512_fmadd_ps(_mm512_fmadd_ps(series2, d, series1), d, series0);
-        return _mm512_fmadd_ps(_mm512_mul_ps(series, d), scale, scale);
+        d = _mm512_fmsub_ps(mantissa, _mm512_permutex2var_ps(inverseLow, top, inverseHigh),
+                            _mm512_set1_ps(1));
+        scale = _mm512_mul_ps(_mm512_permutex2var_ps(powerLow, top, powerHigh),
+                              _mm512_permutexvar_ps(_mm512_srli_epi32(bits, 23), binade));
+    }
+
+    // ((1 + d)^p - 1) / d
+    __m512 series(__m512 d) const
+    {
+        return _mm512_fmadd_ps(_mm512_fmadd_ps(series2, d, series1), d, series0);
     }
 };
 
-// `value` + 0.5 - margin to its byte (as 32-bit lanes; the packing saturates), adding to
-// `doubtful` the lanes within the margin of a rounding step.
-inline __m512i settle(__m512 shifted, float margin, __mmask16& doubtful)
+// Each value below is shifted by 0.5 - margin: its byte (as 32-bit lanes; the packing
+// saturates) is then the whole part, sure where the fraction is at most 1 - 2 margin.
+inline __m512 fraction(__m512 shifted)
 {
-    const __m512 fraction = _mm512_reduce_ps(shifted, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    doubtful |= _mm512_cmp_ps_mask(fraction, _mm512_set1_ps(1 - 2 * margin), _CMP_GT_OQ);
+    return _mm512_reduce_ps(shifted, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+}
+
+inline __m512i byte_of(__m512 shifted)
+{
     return _mm512_cvttps_epi32(shifted);
+}
+
+// The lanes where any of three shifted values lies within its margin of a rounding step.
+inline __mmask16 doubtful_lanes(__m512 first, __m512 second, __m512 third, float margin)
+{
+    const __m512 highest =
+        _mm512_max_ps(fraction(first), _mm512_max_ps(fraction(second), fraction(third)));
+    return _mm512_cmp_ps_mask(highest, _mm512_set1_ps(1 - 2 * margin), _CMP_GT_OQ);
 }
 
 // Three channels of 16 pixels (32-bit lanes, any value) packed with saturation to bytes: in
@@ -274,19 +305,29 @@ constexpr double kZ[3] = {0.019297215491746945, 0.11918386458084854, 0.950497125
 // 16 pixels' linear values times 255 to their L*a*b* bytes, packed.
 inline __m512i lab_pixels(__m512 r, __m512 g, __m512 b, const Power& cubeRoot, __mmask16& doubtful)
 {
-    const __m512 fx = lab_f(matrix_row(kX, kLabWhiteX, r, g, b), cubeRoot);
-    const __m512 fy = lab_f(matrix_row(kY, 1, r, g, b), cubeRoot);
-    const __m512 fz = lab_f(matrix_row(kZ, kLabWhiteZ, r, g, b), cubeRoot);
-    const __m512i L = settle(_mm512_fmadd_ps(fy, _mm512_set1_ps(float(2.55 * 116)),
-                                             _mm512_set1_ps(float(0.5 - 2.55 * 16 - kMarginL))),
-                             kMarginL, doubtful);
-    const __m512i a = settle(
-        _mm512_fmadd_ps(_mm512_sub_ps(fx, fy), _mm512_set1_ps(500), _mm512_set1_ps(128 - kMarginA)),
-        kMarginA, doubtful);
-    const __m512i bStar = settle(
-        _mm512_fmadd_ps(_mm512_sub_ps(fy, fz), _mm512_set1_ps(200), _mm512_set1_ps(128 - kMarginB)),
-        kMarginB, doubtful);
-    return pack(L, a, bStar);
+    const __m512 x = matrix_row(kX, kLabWhiteX, r, g, b);
+    const __m512 y = matrix_row(kY, 1, r, g, b);
+    const __m512 z = matrix_row(kZ, kLabWhiteZ, r, g, b);
+    __m512 fx, fy, fz;
+    // Only dark colours reach the linear segment.
+    if (_mm512_cmp_ps_mask(_mm512_min_ps(x, _mm512_min_ps(y, z)),
+                           _mm512_set1_ps(float(kLabEpsilon)), _CMP_LE_OQ)) {
+        fx = lab_f(x, cubeRoot);
+        fy = lab_f(y, cubeRoot);
+        fz = lab_f(z, cubeRoot);
+    } else {
+        fx = cubeRoot(x);
+        fy = cubeRoot(y);
+        fz = cubeRoot(z);
+    }
+    const __m512 L = _mm512_fmadd_ps(fy, _mm512_set1_ps(float(2.55 * 116)),
+                                     _mm512_set1_ps(float(0.5 - 2.55 * 16 - kMarginLab)));
+    const __m512 a = _mm512_fmadd_ps(_mm512_sub_ps(fx, fy), _mm512_set1_ps(500),
+                                     _mm512_set1_ps(128 - kMarginLab));
+    const __m512 bStar = _mm512_fmadd_ps(_mm512_sub_ps(fy, fz), _mm512_set1_ps(200),
+                                         _mm512_set1_ps(128 - kMarginLab));
+    doubtful = doubtful_lanes(L, a, bStar, kMarginLab);
+    return pack(byte_of(L), byte_of(a), byte_of(bStar));
 }
 
 // 64 pixels at p; returns a bit for each pixel left to the per-pixel form, whose bytes it
@@ -325,17 +366,29 @@ void settle_by_pixel(BYTE* p, const BYTE* original, std::uint64_t doubtful, int 
         }
 }
 
-// Byte `c` (0 blue or b*, 2 red or L*) of eight pixels 8 h .. 8 h + 7 of a block, which lie
-// in its vectors 0 and 1 for h up to 3, else in 1 and 2.
+// Byte `c` (0 blue or b*, 2 red or L*) of eight pixels 8 h .. 8 h + 7 of a block as the
+// doubles 1 + byte / 4096: the byte goes into bits 40 to 47 of 1.0 (whose top bytes the
+// permute keeps). The pixels lie in the block's vectors 0 and 1 for h up to 3, else in 1
+// and 2.
+constexpr double kByteUnit = 1.0 / 4096;
+
 template <int c, int h>
 constexpr ByteOrder kChannelLanes = byte_order([](int i) {
-    return i % 8 == 0 ? 24 * h + 3 * (i / 8) + c - (h < 4 ? 0 : 64) : 0;
+    const int byte = 24 * h + 3 * (i / 8) + c - (h < 4 ? 0 : 64);
+    return i % 8 == 5 ? byte : i % 8 == 6 ? 0xF0 : i % 8 == 7 ? 0x3F : 0;
 });
 
 template <int c, int h> inline __m512d channel(const __m512i (&block)[3])
 {
-    return _mm512_cvtepi64_pd(_mm512_maskz_permutex2var_epi8(
-        0x0101010101010101, block[h < 4 ? 0 : 1], load(kChannelLanes<c, h>), block[h < 4 ? 1 : 2]));
+    return _mm512_castsi512_pd(_mm512_mask2_permutex2var_epi8(
+        block[h < 4 ? 0 : 1], load(kChannelLanes<c, h>), 0x2020202020202020, block[h < 4 ? 1 : 2]));
+}
+
+// k times the byte of such a double.
+inline __m512d times_byte(__m512d channel, double k, double plus = 0)
+{
+    return _mm512_fmadd_pd(channel, _mm512_set1_pd(k / kByteUnit),
+                           _mm512_set1_pd(plus - k / kByteUnit));
 }
 
 // The white-relative X or Z over the white, from its f: the cube above the CIE break, the
@@ -356,16 +409,20 @@ struct Xyz {
 template <int h> inline Xyz xyz(const __m512i (&block)[3])
 {
     const __m512d L = channel<2, h>(block);
-    const __m512d l = _mm512_mul_pd(L, _mm512_set1_pd(100.0 / 255));
-    const __m512d fy = _mm512_fmadd_pd(l, _mm512_set1_pd(1.0 / 116), _mm512_set1_pd(16.0 / 116));
-    const __m512d fx = _mm512_fmadd_pd(channel<1, h>(block), _mm512_set1_pd(1.0 / 500),
-                                       _mm512_sub_pd(fy, _mm512_set1_pd(0.255)));
-    const __m512d fz = _mm512_fmadd_pd(channel<0, h>(block), _mm512_set1_pd(-1.0 / 200),
-                                       _mm512_add_pd(fy, _mm512_set1_pd(0.6375)));
+    const __m512d fy = times_byte(L, 100.0 / (255 * 116), 16.0 / 116);
+    // fx = fy + (a - 127.5) / 500 and fz = fy - (b - 127.5) / 200, the terms of a and b
+    // with their constant parts moved into those of L.
+    const double perA = 1.0 / 500 / kByteUnit, perB = 1.0 / 200 / kByteUnit;
+    const __m512d fx =
+        _mm512_fmadd_pd(channel<1, h>(block), _mm512_set1_pd(perA),
+                        times_byte(L, 100.0 / (255 * 116), 16.0 / 116 - 0.255 - perA));
+    const __m512d fz =
+        _mm512_fnmadd_pd(channel<0, h>(block), _mm512_set1_pd(perB),
+                         times_byte(L, 100.0 / (255 * 116), 16.0 / 116 + 0.6375 + perB));
     // Y's linear segment holds for L* up to 8 (bytes up to 20).
-    const __m512d y = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(L, _mm512_set1_pd(20.5), _CMP_GT_OQ),
-                                           _mm512_mul_pd(l, _mm512_set1_pd(1 / kLabKappa)),
-                                           _mm512_mul_pd(_mm512_mul_pd(fy, fy), fy));
+    const __m512d y = _mm512_mask_blend_pd(
+        _mm512_cmp_pd_mask(L, _mm512_set1_pd(1 + 20.5 * kByteUnit), _CMP_GT_OQ),
+        times_byte(L, 100 / (255 * kLabKappa)), _mm512_mul_pd(_mm512_mul_pd(fy, fy), fy));
     return {lab_cube(fx), y, lab_cube(fz)};
 }
 
@@ -382,16 +439,14 @@ inline __m512 linear_channel(const double (&k)[3], const Xyz (&v)[2])
     return _mm512_insertf32x8(_mm512_castps256_ps512(sum(v[0])), sum(v[1]), 1);
 }
 
-// One channel's byte from 255 times its linear value, through the sRGB curve.
-inline __m512i encode_channel(__m512 s, const Power& encode, __mmask16& doubtful)
+// One channel's value, shifted, from 255 times its linear value through the sRGB curve.
+inline __m512 encode_channel(__m512 s, const Power& encode)
 {
-    const __m512 curve =
-        _mm512_add_ps(encode(s), _mm512_set1_ps(float(0.5 - 255 * 0.055 - kMarginRgb)));
+    const __m512 curve = encode.plus(s, _mm512_set1_ps(float(0.5 - 255 * 0.055 - kMarginRgb)));
     const __m512 linear =
         _mm512_fmadd_ps(s, _mm512_set1_ps(12.92f), _mm512_set1_ps(0.5f - kMarginRgb));
-    const __m512 shifted = _mm512_mask_blend_ps(
+    return _mm512_mask_blend_ps(
         _mm512_cmp_ps_mask(s, _mm512_set1_ps(0.7983204528376501f), _CMP_LE_OQ), curve, linear);
-    return settle(shifted, kMarginRgb, doubtful);
 }
 
 constexpr double kRed[3] = {3.2406, -1.5372, -0.4986};
@@ -403,12 +458,11 @@ template <int j>
 inline __m512i rgb_group(const __m512i (&block)[3], const Power& encode, std::uint64_t& doubtful)
 {
     const Xyz v[2] = {xyz<2 * j>(block), xyz<2 * j + 1>(block)};
-    __mmask16 doubt = 0;
-    const __m512i red = encode_channel(linear_channel(kRed, v), encode, doubt);
-    const __m512i green = encode_channel(linear_channel(kGreen, v), encode, doubt);
-    const __m512i blue = encode_channel(linear_channel(kBlue, v), encode, doubt);
-    doubtful |= std::uint64_t(doubt) << 16 * j;
-    return pack(red, green, blue);
+    const __m512 red = encode_channel(linear_channel(kRed, v), encode);
+    const __m512 green = encode_channel(linear_channel(kGreen, v), encode);
+    const __m512 blue = encode_channel(linear_channel(kBlue, v), encode);
+    doubtful |= std::uint64_t(doubtful_lanes(red, green, blue, kMarginRgb)) << 16 * j;
+    return pack(byte_of(red), byte_of(green), byte_of(blue));
 }
 
 // 64 pixels at p; returns a bit for each pixel left to the per-pixel form, whose bytes it
