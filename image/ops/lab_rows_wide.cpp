@@ -439,14 +439,17 @@ inline __m512 linear_channel(const double (&k)[3], const Xyz (&v)[2])
     return _mm512_insertf32x8(_mm512_castps256_ps512(sum(v[0])), sum(v[1]), 1);
 }
 
-// One channel's value, shifted, from 255 times its linear value through the sRGB curve.
+// One channel's value, shifted, from 255 times its linear value through the sRGB curve. The
+// curve's two pieces meet at its break (to 1e-6 of a byte), so the power is taken at the
+// break for values below it and the linear foot added from there.
+constexpr float kSrgbBreak = 0.7983204528376501f;
+
 inline __m512 encode_channel(__m512 s, const Power& encode)
 {
-    const __m512 curve = encode.plus(s, _mm512_set1_ps(float(0.5 - 255 * 0.055 - kMarginRgb)));
-    const __m512 linear =
-        _mm512_fmadd_ps(s, _mm512_set1_ps(12.92f), _mm512_set1_ps(0.5f - kMarginRgb));
-    return _mm512_mask_blend_ps(
-        _mm512_cmp_ps_mask(s, _mm512_set1_ps(0.7983204528376501f), _CMP_LE_OQ), curve, linear);
+    const __m512 foot =
+        _mm512_fmadd_ps(_mm512_min_ps(s, _mm512_set1_ps(kSrgbBreak)), _mm512_set1_ps(12.92f),
+                        _mm512_set1_ps(float(0.5 - 255 * 0.055 - kMarginRgb - 12.92 * kSrgbBreak)));
+    return encode.plus(_mm512_max_ps(s, _mm512_set1_ps(kSrgbBreak)), foot);
 }
 
 constexpr double kRed[3] = {3.2406, -1.5372, -0.4986};
