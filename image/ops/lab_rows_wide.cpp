@@ -9,8 +9,9 @@
 // - Cube roots, and the 1/2.4 power of the sRGB curve, take a factor for the exponent and
 //   one for the top five bits of the mantissa from tables held in registers, and three
 //   terms of the binomial series for the rest.
-// - Back to RGB, the channels are sums of terms of either sign, whose cancellation leaves
-//   a dark channel with a larger error; its margin is the widest of all.
+// - Back to RGB, each channel is a sum of terms of either sign that cancel in the darker
+//   colours, far beyond what single precision holds, so X, Y, Z and the sums are taken in
+//   double precision; the sRGB curve then works in single.
 
 #include "image/ops/lab_rows_wide.h"
 
