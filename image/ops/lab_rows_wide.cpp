@@ -47,7 +47,7 @@ namespace {
 
 // How far a value must lie from a rounding step for its byte to be taken, in byte units: about
 // twice the largest error of this code over all 2^24 triples (1.1e-4 for a*, less for L* and
-// b*, 4e-5 for the RGB channels) plus the 1.6e-5 by which the formulas' own roundings to
+// b*, 5e-5 for the RGB channels) plus the 1.6e-5 by which the formulas' own roundings to
 // single precision can move a step.
 constexpr float kMarginLab = 2.5e-4f;
 constexpr float kMarginRgb = 1.2e-4f;
@@ -485,10 +485,6 @@ inline std::uint64_t rgb_block(BYTE* p, const Power& encode, BYTE* original)
             _mm512_storeu_si512(original + 64 * k, block[k]);
     return doubtful;
 }
-
-} // namespace
-
-namespace {
 
 // Every block of 64 pixels of a row through `convert` (the last, if shorter, in a copy
 // filled out with zeros), then each doubtful pixel through `pixel`.
