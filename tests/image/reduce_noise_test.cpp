@@ -148,3 +148,46 @@ TEST(ReduceNoise, EveryBlockAndBandOfRowsMatchesTheWeightedMeanOnAnyThreads)
         SetParallelWorkerCount(0);
     }
 }
+
+TEST(ReduceNoise, KeepsItsBytesOnAPhotoLikeImage)
+{
+    // Gradients over the whole range of every channel, so that the mean red weighing the
+    // distance takes every value, with noise of a few tens of levels (many neighbours near
+    // the bound) and a band of pure black and white (the largest distances).
+    auto source = make_rgb(389, 203, [](int x, int y) {
+        const unsigned h = unsigned(x) * 2654435761u ^ unsigned(y) * 40503u;
+        const auto around = [&](int base, int shift) {
+            return std::clamp(base + int((h >> shift) % 49) - 24, 0, 255);
+        };
+        if (y >= 100 && y < 104)
+            return (h >> 7) & 1 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+        return RGB(around(x * 255 / 388, 3), around(y * 255 / 202, 11),
+                   around((x + y) * 255 / 590, 19));
+    });
+    for (int threads : {1, 3, 0})
+        for (int form : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, form " << form);
+            SetParallelWorkerCount(threads);
+            CDibImage image(*source, TRUE);
+            if (form == 2) {
+                ASSERT_TRUE(image.ReduceNoise());
+            } else {
+                const LockedBits from(*source), to(image);
+                std::vector<const BYTE*> sourceRows;
+                std::vector<BYTE*> targetRows;
+                for (int y = 0; y < source->GetHeight(); ++y) {
+                    sourceRows.push_back(from.Row(y));
+                    targetRows.push_back(to.Row(y));
+                }
+                if (!ReduceNoiseVectors(sourceRows.data(), targetRows.data(), source->GetWidth(),
+                                        source->GetHeight(), {}, form == 1))
+                    GTEST_SKIP() << "no vector form on this processor";
+            }
+            EXPECT_EQ(digest_of(image), 5043315249746526003u);
+            if (threads == 1 && form == 2)
+                for (int y = 0; y < image.GetHeight(); ++y)
+                    for (int x = 2; x < image.GetWidth() - 2; ++x)
+                        ASSERT_EQ(pixel(image, x, y), reduced(*source, x, y)) << x << "," << y;
+        }
+    SetParallelWorkerCount(0);
+}
