@@ -4,11 +4,11 @@
 // The distance test is symmetric and so is the weight table, so every pair of pixels is tested
 // once: each pixel tests the twelve neighbours after it in reading order, and a pixel's twelve
 // neighbours before it read the test their partner made (kept as one bit or one lane per pixel
-// for the two rows below). The test is exact in 16-bit lanes: with the squared differences
-// capped (512 dr^2 alone reaches the bound at dr^2 = 1250, 1024 dg^2 at dg^2 = 625), each of
-// the red and blue terms, scaled by 64, splits into its high and low 16 bits, so that
+// for the two rows below). The test is exact in 16-bit lanes: the squares fit in 16 bits, and
+// the red and blue terms, their factors scaled by 64, split into high and low 16 bits, so that
 //   (512 + m) dr^2 + (767 - m) db^2 + 1024 dg^2 < 640000
-// holds exactly when high(red) + high(blue) + carry(low(red) + low(blue)) + dg^2 < 625.
+// holds exactly when high(red) + high(blue) + carry(low(red) + low(blue)) + dg^2 < 625, the
+// sum taken with saturation (a saturated sum is over the bound, as the true one is).
 // The weighted sums stay whole numbers below 2^15 when the weights are grouped: those that are
 // 5 times a power of two sum by doubling (5 (16 c + 8 s40 + 4 s20 + 2 s10 + s5)), the
 // weight-8 neighbours on their own. The rounded mean is the floor of the numerator times a
@@ -88,7 +88,7 @@ struct Avx512Lanes {
     [[AVX512]] static Vec sub(Vec a, Vec b) { return _mm512_sub_epi16(a, b); }
     [[AVX512]] static Vec mul_low(Vec a, Vec b) { return _mm512_mullo_epi16(a, b); }
     [[AVX512]] static Vec mul_high(Vec a, Vec b) { return _mm512_mulhi_epu16(a, b); }
-    [[AVX512]] static Vec min(Vec a, Vec b) { return _mm512_min_epu16(a, b); }
+    [[AVX512]] static Vec add_saturated(Vec a, Vec b) { return _mm512_adds_epu16(a, b); }
     [[AVX512]] static Vec average(Vec a, Vec b) { return _mm512_avg_epu16(a, b); }
     template <int N> [[AVX512]] static Vec shift_right(Vec a) { return _mm512_srli_epi16(a, N); }
     template <int N> [[AVX512]] static Vec shift_left(Vec a) { return _mm512_slli_epi16(a, N); }
@@ -97,7 +97,7 @@ struct Avx512Lanes {
     {
         return _mm512_ternarylogic_epi32(a, mask, bits, 0xEA);
     }
-    [[AVX512]] static Mask below(Vec a, Vec b) { return _mm512_cmplt_epu16_mask(a, b); }
+    [[AVX512]] static Mask at_most(Vec a, Vec b) { return _mm512_cmple_epu16_mask(a, b); }
     [[AVX512]] static Vec add_where(Vec sum, Mask m, Vec v) { return _mm512_mask_add_epi16(sum, m, sum, v); }
 
     [[AVX512]] static void put_mask(MaskCell* cells, Mask m) { *cells = _cvtmask32_u32(m); }
@@ -196,7 +196,7 @@ struct Avx2Lanes {
     [[AVX2]] static Vec sub(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
     [[AVX2]] static Vec mul_low(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
     [[AVX2]] static Vec mul_high(Vec a, Vec b) { return _mm256_mulhi_epu16(a, b); }
-    [[AVX2]] static Vec min(Vec a, Vec b) { return _mm256_min_epu16(a, b); }
+    [[AVX2]] static Vec add_saturated(Vec a, Vec b) { return _mm256_adds_epu16(a, b); }
     [[AVX2]] static Vec average(Vec a, Vec b) { return _mm256_avg_epu16(a, b); }
     template <int N> [[AVX2]] static Vec shift_right(Vec a) { return _mm256_srli_epi16(a, N); }
     template <int N> [[AVX2]] static Vec shift_left(Vec a) { return _mm256_slli_epi16(a, N); }
@@ -204,8 +204,7 @@ struct Avx2Lanes {
     {
         return _mm256_or_si256(_mm256_and_si256(a, mask), bits);
     }
-    // Both below 2^15, so the signed comparison serves.
-    [[AVX2]] static Mask below(Vec a, Vec b) { return _mm256_cmpgt_epi16(b, a); }
+    [[AVX2]] static Mask at_most(Vec a, Vec b) { return _mm256_cmpeq_epi16(_mm256_max_epu16(a, b), b); }
     [[AVX2]] static Vec add_where(Vec sum, Mask m, Vec v) { return _mm256_add_epi16(sum, _mm256_and_si256(m, v)); }
 
     [[AVX2]] static void put_mask(MaskCell* cells, Mask m) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells), m); }
@@ -314,8 +313,21 @@ template <class L> struct BandScratch {
     }
 };
 
+// The centre rows whose windows output rows [top, bottom) take: row y takes the window of
+// centre row min(max(y, 2), height - 3). The band reads rows first - 2 .. last + 2.
+struct CentreRows {
+    int first, last;
+};
+CentreRows centre_rows(int top, int bottom, int height)
+{
+    const auto centre_of = [&](int y) { return std::min(std::max(y, 2), height - 3); };
+    return {centre_of(top), centre_of(bottom - 1)};
+}
+
 template <class L> struct Band {
-    const BYTE* const* source;
+    // Source row y is rows[y - rowsFrom].
+    const BYTE* const* rows;
+    int rowsFrom;
     BYTE* const* target;
     int height, top, bottom;
     BandScratch<L>* scratch;
@@ -348,8 +360,8 @@ template <class L> void test_row(BandScratch<L>& s, int row)
     typename L::MaskCell* cells[kOffsets];
     for (int k = 0; k < kOffsets; ++k)
         cells[k] = s.test_row(row, k);
-    const Vec capRB = L::set(1250), capG = L::set(625), meanBits = L::set(0xFFC0);
-    const Vec redBase = L::set(0x8000), weightSum = L::set(16320), bound = L::set(625);
+    const Vec meanBits = L::set(0xFFC0), redBase = L::set(0x8000), weightSum = L::set(16320);
+    const Vec bound = L::set(624);
     for (int block = -1; block <= s.blocks; ++block) {
         const int x = 2 + block * L::kLanes;
         const Vec blue = L::load(centre[kBlue] + x), green = L::load(centre[kGreen] + x);
@@ -361,18 +373,19 @@ template <class L> void test_row(BandScratch<L>& s, int row)
             const Vec dr = L::sub(L::load(n[kRed] + at), red);
             const Vec dg = L::sub(L::load(n[kGreen] + at), green);
             const Vec db = L::sub(L::load(n[kBlue] + at), blue);
-            const Vec redSquare = L::min(L::mul_low(dr, dr), capRB);
-            const Vec blueSquare = L::min(L::mul_low(db, db), capRB);
-            const Vec greenSquare = L::min(L::mul_low(dg, dg), capG);
+            const Vec redSquare = L::mul_low(dr, dr);
+            const Vec blueSquare = L::mul_low(db, db);
+            const Vec greenSquare = L::mul_low(dg, dg);
             // 64 (512 + m) and 64 (767 - m) for the truncated mean red m: 32 (r + r0) with its
             // low six bits cleared is 64 m; the second is 81856 less the first, modulo 2^16.
             const Vec redWeight = L::and_or(L::add(L::load(n[kRed32] + at), red32), meanBits, redBase);
             const Vec blueWeight = L::sub(weightSum, redWeight);
-            const Vec high = L::add(L::mul_high(redWeight, redSquare), L::mul_high(blueWeight, blueSquare));
+            const Vec high = L::add_saturated(L::mul_high(redWeight, redSquare),
+                                              L::mul_high(blueWeight, blueSquare));
             const Vec carry = L::template shift_right<15>(
                 L::average(L::mul_low(redWeight, redSquare), L::mul_low(blueWeight, blueSquare)));
-            L::put_mask(cells[k] + block * L::kCellsPerBlock,
-                        L::below(L::add(L::add(high, carry), greenSquare), bound));
+            const Vec sum = L::add_saturated(high, L::add_saturated(carry, greenSquare));
+            L::put_mask(cells[k] + block * L::kCellsPerBlock, L::at_most(sum, bound));
         }
     }
 }
@@ -440,20 +453,20 @@ template <class L> void reduce_row(BandScratch<L>& s, int row, BYTE* out)
     }
 }
 
-// Output rows [top, bottom): each takes the window of centre row min(max(y, 2), height - 3).
+// Output rows [top, bottom). Every source row is split into planes before the band writes
+// its row, so the band may work in place.
 template <class L> void reduce_band(const Band<L>& band)
 {
     BandScratch<L>& s = *band.scratch;
     const int height = band.height;
-    const auto centre_of = [&](int y) { return std::min(std::max(y, 2), height - 3); };
-    const int first = centre_of(band.top), last = centre_of(band.bottom - 1);
+    const auto [first, last] = centre_rows(band.top, band.bottom, height);
     int split = first - 3;
     for (int row = first - 2; row <= last; ++row) {
         while (split < row + 2) {
             ++split;
             std::uint16_t* const planes[kPlanes] = {s.plane(split, 0), s.plane(split, 1),
                                                    s.plane(split, 2), s.plane(split, 3)};
-            split_row<L>(band.source[split], s.width, planes);
+            split_row<L>(band.rows[split - band.rowsFrom], s.width, planes);
         }
         test_row(s, row);
         if (row < first)
@@ -486,12 +499,46 @@ bool reduce_noise(void (*reduce)(const Band<L>&), const BYTE* const* source, BYT
         if (!s.reserve(width))
             return false;
     const int bands = (height + kBandRows - 1) / kBandRows;
+    const auto top = [](int band) { return band * kBandRows; };
+    const auto bottom = [&](int band) { return std::min(height, (band + 1) * kBandRows); };
+    // The rows a band reads outside its own are copied aside first: when the work is done in
+    // place, the band they belong to may write them before they are read.
+    const auto first_read = [&](int band) {
+        return centre_rows(top(band), bottom(band), height).first - 2;
+    };
+    const auto last_read = [&](int band) {
+        return centre_rows(top(band), bottom(band), height).last + 2;
+    };
+    std::size_t count = 0, outside = 0;
+    for (int band = 0; band < bands; ++band) {
+        count += std::size_t(last_read(band) - first_read(band) + 1);
+        outside += std::size_t(std::max(0, top(band) - first_read(band)) +
+                               std::max(0, last_read(band) + 1 - bottom(band)));
+    }
+    const std::size_t rowBytes = std::size_t(3) * width;
+    std::vector<const BYTE*> rows;
+    std::vector<std::size_t> rowsAt(static_cast<std::size_t>(bands));
+    std::vector<BYTE> kept;
+    if (!try_resize(rows, count) || !try_resize(kept, outside * rowBytes))
+        return false;
+    std::size_t next = 0;
+    BYTE* keep = kept.data();
+    for (int band = 0; band < bands; ++band) {
+        rowsAt[band] = next;
+        for (int y = first_read(band); y <= last_read(band); ++y, ++next) {
+            rows[next] = source[y];
+            if (y < top(band) || y >= bottom(band)) {
+                rows[next] = static_cast<const BYTE*>(std::memcpy(keep, source[y], rowBytes));
+                keep += rowBytes;
+            }
+        }
+    }
     ParallelFor(
         bands, 1,
         [&](int begin, int end, int slot) {
             for (int band = begin; band < end; ++band)
-                reduce({source, target, height, band * kBandRows,
-                        std::min(height, (band + 1) * kBandRows), &scratch[slot]});
+                reduce({rows.data() + rowsAt[band], first_read(band), target, height, top(band),
+                        bottom(band), &scratch[slot]});
         },
         [&](int done) {
             if (rowsDone)
