@@ -40,7 +40,7 @@
 namespace {
 
 constexpr int kWindow = 5;
-constexpr int kBandRows = 64;
+constexpr int kBandRows = 128;
 
 // The neighbours after a pixel, as (rows down, columns across), grouped by weight: 40, 20, 10
 // and 5 (summed by doubling, in this order), then 8. The neighbour at (-dy, -dx) has the
@@ -347,7 +347,8 @@ template <class L> void split_row(const BYTE* in, int width, std::uint16_t* cons
 
 // Blocks start at pixel 2 + block * kLanes. Tests run over one block more at each end, so that
 // the neighbours before pixels 2 and 3 and those of the last pixels find their tests.
-template <class L> void test_row(BandScratch<L>& s, int row)
+// `ahead`, the source row split next (or null), is fetched into the cache meanwhile.
+template <class L> void test_row(BandScratch<L>& s, int row, const BYTE* ahead)
 {
     using Vec = typename L::Vec;
     const std::uint16_t* centre[kPlanes];
@@ -364,6 +365,10 @@ template <class L> void test_row(BandScratch<L>& s, int row)
     const Vec bound = L::set(624);
     for (int block = -1; block <= s.blocks; ++block) {
         const int x = 2 + block * L::kLanes;
+        if (ahead && block >= 0) {
+            _mm_prefetch(reinterpret_cast<const char*>(ahead + 3 * x), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(ahead + 3 * x + 3 * L::kLanes - 1), _MM_HINT_T0);
+        }
         const Vec blue = L::load(centre[kBlue] + x), green = L::load(centre[kGreen] + x);
         const Vec red = L::load(centre[kRed] + x), red32 = L::load(centre[kRed32] + x);
 #pragma GCC unroll 12
@@ -468,7 +473,7 @@ template <class L> void reduce_band(const Band<L>& band)
                                                    s.plane(split, 2), s.plane(split, 3)};
             split_row<L>(band.rows[split - band.rowsFrom], s.width, planes);
         }
-        test_row(s, row);
+        test_row(s, row, row + 3 <= last + 2 ? band.rows[row + 3 - band.rowsFrom] : nullptr);
         if (row < first)
             continue;
         const int from = std::max(band.top, row == 2 ? 0 : row);
