@@ -83,7 +83,10 @@ struct Avx512Lanes {
     [[AVX512]] static Vec load(const std::uint16_t* p) { return _mm512_loadu_si512(p); }
     [[AVX512]] static void store(std::uint16_t* p, Vec v) { _mm512_storeu_si512(p, v); }
     [[AVX512]] static Vec set(int v) { return _mm512_set1_epi16(short(v)); }
-    [[AVX512]] static Vec set_pair(int low, int high) { return _mm512_set1_epi32(low | high << 16); }
+    [[AVX512]] static Vec set_pair(int low, int high)
+    {
+        return _mm512_set1_epi32(low | high << 16);
+    }
     [[AVX512]] static Vec add(Vec a, Vec b) { return _mm512_add_epi16(a, b); }
     [[AVX512]] static Vec sub(Vec a, Vec b) { return _mm512_sub_epi16(a, b); }
     [[AVX512]] static Vec mul_low(Vec a, Vec b) { return _mm512_mullo_epi16(a, b); }
@@ -98,7 +101,10 @@ struct Avx512Lanes {
         return _mm512_ternarylogic_epi32(a, mask, bits, 0xEA);
     }
     [[AVX512]] static Mask at_most(Vec a, Vec b) { return _mm512_cmple_epu16_mask(a, b); }
-    [[AVX512]] static Vec add_where(Vec sum, Mask m, Vec v) { return _mm512_mask_add_epi16(sum, m, sum, v); }
+    [[AVX512]] static Vec add_where(Vec sum, Mask m, Vec v)
+    {
+        return _mm512_mask_add_epi16(sum, m, sum, v);
+    }
 
     [[AVX512]] static void put_mask(MaskCell* cells, Mask m) { *cells = _cvtmask32_u32(m); }
     // The tests of the block's lanes moved `shift` (-2 .. 2) lanes on.
@@ -160,8 +166,8 @@ struct Avx512Lanes {
     {
         // Word p of the result is channel p % 3 of pixel p / 3: blue and green through the
         // two-vector permute (green's lanes numbered from 32), red put in after.
-        static constexpr std::array<std::uint16_t, 96> kIndex = make_table<std::uint16_t, 96>(
-            [](int p) { return p / 3 + (p % 3 == 1 ? 32 : 0); });
+        static constexpr std::array<std::uint16_t, 96> kIndex =
+            make_table<std::uint16_t, 96>([](int p) { return p / 3 + (p % 3 == 1 ? 32 : 0); });
         for (int j = 0; j < 3; ++j) {
             __mmask32 red = 0;
             for (int t = 0; t < 32; ++t)
@@ -189,7 +195,10 @@ struct Avx2Lanes {
     {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
-    [[AVX2]] static void store(std::uint16_t* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    [[AVX2]] static void store(std::uint16_t* p, Vec v)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    }
     [[AVX2]] static Vec set(int v) { return _mm256_set1_epi16(short(v)); }
     [[AVX2]] static Vec set_pair(int low, int high) { return _mm256_set1_epi32(low | high << 16); }
     [[AVX2]] static Vec add(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
@@ -204,10 +213,19 @@ struct Avx2Lanes {
     {
         return _mm256_or_si256(_mm256_and_si256(a, mask), bits);
     }
-    [[AVX2]] static Mask at_most(Vec a, Vec b) { return _mm256_cmpeq_epi16(_mm256_max_epu16(a, b), b); }
-    [[AVX2]] static Vec add_where(Vec sum, Mask m, Vec v) { return _mm256_add_epi16(sum, _mm256_and_si256(m, v)); }
+    [[AVX2]] static Mask at_most(Vec a, Vec b)
+    {
+        return _mm256_cmpeq_epi16(_mm256_max_epu16(a, b), b);
+    }
+    [[AVX2]] static Vec add_where(Vec sum, Mask m, Vec v)
+    {
+        return _mm256_add_epi16(sum, _mm256_and_si256(m, v));
+    }
 
-    [[AVX2]] static void put_mask(MaskCell* cells, Mask m) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells), m); }
+    [[AVX2]] static void put_mask(MaskCell* cells, Mask m)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells), m);
+    }
     [[AVX2]] static Mask mask_at(const MaskCell* cells, int shift)
     {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + shift));
@@ -249,7 +267,10 @@ struct Avx2Lanes {
         for (int c = 0; c < 3; ++c) {
             __m128i bytes = _mm_setzero_si128();
             for (int part = 0; part < 3; ++part)
-                bytes = _mm_or_si128(bytes, _mm_shuffle_epi8(parts[part], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPick[c][part].data()))));
+                bytes = _mm_or_si128(
+                    bytes,
+                    _mm_shuffle_epi8(parts[part], _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                                      kPick[c][part].data()))));
             const __m256i v = _mm256_cvtepu8_epi16(bytes);
             store(planes[c] + x, v);
             if (c == kRed)
@@ -276,7 +297,9 @@ struct Avx2Lanes {
         for (int part = 0; part < 3; ++part) {
             __m128i v = _mm_setzero_si128();
             for (int c = 0; c < 3; ++c)
-                v = _mm_or_si128(v, _mm_shuffle_epi8(bytes[c], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPick[part][c].data()))));
+                v = _mm_or_si128(
+                    v, _mm_shuffle_epi8(bytes[c], _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                                      kPick[part][c].data()))));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * part), v);
         }
     }
@@ -308,8 +331,7 @@ template <class L> struct BandScratch {
     // The tests of offset k made from row `row`, from the cell of block 0.
     typename L::MaskCell* test_row(int row, int k)
     {
-        return tests.data() + (std::size_t(row % 3) * kOffsets + k) * cells() +
-               L::kCellsPerBlock;
+        return tests.data() + (std::size_t(row % 3) * kOffsets + k) * cells() + L::kCellsPerBlock;
     }
 };
 
@@ -367,7 +389,8 @@ template <class L> void test_row(BandScratch<L>& s, int row, const BYTE* ahead)
         const int x = 2 + block * L::kLanes;
         if (ahead && block >= 0) {
             _mm_prefetch(reinterpret_cast<const char*>(ahead + 3 * x), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(ahead + 3 * x + 3 * L::kLanes - 1), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(ahead + 3 * x + 3 * L::kLanes - 1),
+                         _MM_HINT_T0);
         }
         const Vec blue = L::load(centre[kBlue] + x), green = L::load(centre[kGreen] + x);
         const Vec red = L::load(centre[kRed] + x), red32 = L::load(centre[kRed32] + x);
@@ -383,7 +406,8 @@ template <class L> void test_row(BandScratch<L>& s, int row, const BYTE* ahead)
             const Vec greenSquare = L::mul_low(dg, dg);
             // 64 (512 + m) and 64 (767 - m) for the truncated mean red m: 32 (r + r0) with its
             // low six bits cleared is 64 m; the second is 81856 less the first, modulo 2^16.
-            const Vec redWeight = L::and_or(L::add(L::load(n[kRed32] + at), red32), meanBits, redBase);
+            const Vec redWeight =
+                L::and_or(L::add(L::load(n[kRed32] + at), red32), meanBits, redBase);
             const Vec blueWeight = L::sub(weightSum, redWeight);
             const Vec high = L::add_saturated(L::mul_high(redWeight, redSquare),
                                               L::mul_high(blueWeight, blueSquare));
@@ -432,7 +456,8 @@ template <class L> void reduce_row(BandScratch<L>& s, int row, BYTE* out)
                 into[c] = L::add_where(into[c], near, L::load(planes[2 + o.dy][c] + x + o.dx));
                 into[c] = L::add_where(into[c], far, L::load(planes[2 - o.dy][c] + x - o.dx));
             }
-            weight = L::add_where(L::add_where(weight, near, L::set(o.weight)), far, L::set(o.weight));
+            weight =
+                L::add_where(L::add_where(weight, near, L::set(o.weight)), far, L::set(o.weight));
         }
         // (weight / 2 + sum - 1) / weight, the sum 5 sums + 8 eights.
         const Vec halfLess = L::sub(L::template shift_right<1>(weight), L::set(1));
@@ -470,7 +495,7 @@ template <class L> void reduce_band(const Band<L>& band)
         while (split < row + 2) {
             ++split;
             std::uint16_t* const planes[kPlanes] = {s.plane(split, 0), s.plane(split, 1),
-                                                   s.plane(split, 2), s.plane(split, 3)};
+                                                    s.plane(split, 2), s.plane(split, 3)};
             split_row<L>(band.rows[split - band.rowsFrom], s.width, planes);
         }
         test_row(s, row, row + 3 <= last + 2 ? band.rows[row + 3 - band.rowsFrom] : nullptr);
@@ -484,7 +509,8 @@ template <class L> void reduce_band(const Band<L>& band)
     }
 }
 
-[[gnu::target("avx512f,avx512bw"), gnu::flatten]] void reduce_band_avx512(const Band<Avx512Lanes>& band)
+[[gnu::target("avx512f,avx512bw"), gnu::flatten]] void
+reduce_band_avx512(const Band<Avx512Lanes>& band)
 {
     reduce_band(band);
 }

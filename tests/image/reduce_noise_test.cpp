@@ -136,8 +136,8 @@ TEST(ReduceNoise, EveryBlockAndBandOfRowsMatchesTheWeightedMeanOnAnyThreads)
     // Widths around the pixels worked at once, heights past a band of rows (and bands of one
     // and two rows at the end); colours near each other and far apart, so that some
     // neighbours take part and others not. Every way in.
-    for (SIZE size : {SIZE{5, 5}, SIZE{12, 6}, SIZE{21, 40}, SIZE{43, 71}, SIZE{37, 129},
-                      SIZE{9, 130}}) {
+    for (SIZE size :
+         {SIZE{5, 5}, SIZE{12, 6}, SIZE{21, 40}, SIZE{43, 71}, SIZE{37, 129}, SIZE{9, 130}}) {
         auto source = make_rgb(size.cx, size.cy, [](int x, int y) {
             const COLORREF n = noisy(x, y);
             return (x + y) % 7 == 0 ? n
