@@ -63,6 +63,7 @@ BOOL CDibImage::ReduceNoise(CProgressCtrl* progress)
     if (m_nWidth < kWindow || m_nHeight < kWindow)
         return TRUE;
     RowProgress rows(progress, m_nHeight);
+    // The vector forms work in place; the plain loop reads a copy.
     {
         LockedBits bits(*this);
         if (!bits)
