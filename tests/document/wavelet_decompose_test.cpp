@@ -12,6 +12,7 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
+#include "image/ops/wavelet_scales.h"
 #include "pixel/layer_modes.h"
 #include "platform/parallel_for.h"
 #include "res/image_strings.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-TEST(WaveletHatLine, MirrorsNeighboursBackIntoTheLine)
+TEST(WaveletMirror, MirrorsNeighboursBackIntoTheLine)
 {
     const std::vector<std::int16_t> x = {1, 2, 4, 8, 16};
     struct Row {
@@ -36,8 +37,11 @@ TEST(WaveletHatLine, MirrorsNeighboursBackIntoTheLine)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.step);
+        // The 1-2-1 sum of the mirrored neighbours: the powers of two tell which they are.
         std::vector<std::int16_t> out(5);
-        wavelet_hat_line(out.data(), x.data(), 1, 5, row.step);
+        for (int i = 0; i < 5; ++i)
+            out[i] = std::int16_t(x[wavelet_mirror(i - row.step, 5)] + 2 * x[i] +
+                                  x[wavelet_mirror(i + row.step, 5)]);
         EXPECT_EQ(out, row.expected);
     }
 }
@@ -243,26 +247,27 @@ TEST(WaveletDecomposeFormula, EveryLayerMatchesTheDefinitionOnAnyNumberOfCores)
         {5, 300, 24, false, 9},  // taps far wider than the image
         {300, 7, 24, true, 8},   // and far taller
         {211, 530, 24, false, 5}, // several bands of rows on several cores
-        {96, 700, 24, false, 20}, // scales that do not all fit in one pass
+        {800, 250, 24, false, 20}, // scales that take three passes
     };
     for (const Case& test : cases) {
+        CDibImage source;
+        ASSERT_TRUE(test.bits == 8 ? source.CreateGrayDIB(test.width, test.height)
+                                   : source.CreateDIB(test.width, test.height, WORD(test.bits)));
+        const int n = source.GetBytesPerPixel();
+        for (int y = 0; y < test.height; ++y)
+            for (int x = 0; x < test.width; ++x)
+                for (int c = 0; c < n; ++c)
+                    source.GetPixelPtr(x, y)[c] =
+                        BYTE((x * 37 + y * 11 + c * 71) % 256 ^ (x * y + c) % 97);
+        if (test.alpha)
+            source.CreateAlpha(90);
+        const auto expected = ReferenceLayers(source, test.scales);
         for (int threads : {1, 3, 0}) {
             SCOPED_TRACE(testing::Message() << test.width << " x " << test.height << " x "
                                             << test.bits << ", " << test.scales << " scales, "
                                             << threads << " threads");
-            auto* image = new CDibImage;
-            ASSERT_TRUE(test.bits == 8 ? image->CreateGrayDIB(test.width, test.height)
-                                       : image->CreateDIB(test.width, test.height, WORD(test.bits)));
-            const int n = image->GetBytesPerPixel();
-            for (int y = 0; y < test.height; ++y)
-                for (int x = 0; x < test.width; ++x)
-                    for (int c = 0; c < n; ++c)
-                        image->GetPixelPtr(x, y)[c] =
-                            BYTE((x * 37 + y * 11 + c * 71) % 256 ^ (x * y + c) % 97);
-            if (test.alpha)
-                image->CreateAlpha(90);
+            auto* image = new CDibImage(source, TRUE);
             OneImageDoc one(image);
-            const auto expected = ReferenceLayers(*image, test.scales);
             SetParallelWorkerCount(threads);
             const BOOL done = WaveletDecompose(*image, &one.doc, nullptr, test.scales, FALSE);
             SetParallelWorkerCount(0);
