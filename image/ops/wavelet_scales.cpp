@@ -73,25 +73,39 @@ struct ReleaseBlock {
     void operator()(BYTE* block) const { ReleaseLarge(block); }
 };
 
-VELMORA_VECTOR_CLONES void column_sums(const BYTE* above, const BYTE* here, const BYTE* below,
-                                       std::uint16_t* __restrict sums, int count)
+// The row loops do whole-number arithmetic alone, so a form with 512-bit vectors gives the
+// same bytes as the others.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define WAVELET_ROW_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define WAVELET_ROW_CLONES VELMORA_VECTOR_CLONES
+#endif
+
+WAVELET_ROW_CLONES void column_sums(const BYTE* above, const BYTE* here, const BYTE* below,
+                                    std::uint16_t* __restrict sums, int begin, int end)
 {
-    for (int i = 0; i < count; ++i)
+    for (int i = begin; i < end; ++i)
         sums[i] = std::uint16_t(above[i] + 2 * here[i] + below[i]);
 }
 
 // Smoothing and detail of the elements [begin, end), whose row taps lie `offset` elements
-// to either side.
-VELMORA_VECTOR_CLONES void finish_middle(const std::uint16_t* sums, const BYTE* here,
-                                         BYTE* __restrict smooth, BYTE* __restrict detail,
-                                         int begin, int end, int offset)
+// to either side. Every value fits 16 bits (the sums of 16 bytes at most 4080), and saying
+// so lets the compiler fill its vectors with twice as many.
+WAVELET_ROW_CLONES void finish_middle(const std::uint16_t* sums, const BYTE* here,
+                                      BYTE* __restrict smooth, BYTE* __restrict detail,
+                                      int begin, int end, int offset)
 {
     for (int i = begin; i < end; ++i) {
-        const int value = (sums[i - offset] + 2 * sums[i] + sums[i + offset] + 8) >> 4;
+        const auto total = std::uint16_t(sums[i - offset] + 2 * sums[i] + sums[i + offset] + 8);
+        const auto value = std::uint16_t(total >> 4);
         smooth[i] = BYTE(value);
-        detail[i] = BYTE(std::clamp(here[i] - value + 128, 0, 255));
+        detail[i] = BYTE(std::clamp<std::int16_t>(std::int16_t(here[i] + 128 - value), 0, 255));
     }
 }
+
+// Elements of a row whose column sums are made before the row pass reads them, so that
+// they are read back from the nearest cache.
+constexpr int kChunk = 1024;
 
 // One row of one scale from the rows of the smoothing before it that its taps reach.
 void scale_row(const Geometry& g, int step, const std::vector<MirroredColumn>& mirrored,
@@ -99,9 +113,21 @@ void scale_row(const Geometry& g, int step, const std::vector<MirroredColumn>& m
                BYTE* smooth, BYTE* detail)
 {
     const int n = g.pixelBytes;
-    column_sums(above, here, below, sums, g.RowBytes());
-    if (std::int64_t(2) * step < g.width)
-        finish_middle(sums, here, smooth, detail, step * n, (g.width - step) * n, step * n);
+    const int count = g.RowBytes();
+    // The columns whose taps stay inside: each once the sums its taps reach are made.
+    const bool middle = std::int64_t(2) * step < g.width;
+    const int offset = middle ? step * n : 0;
+    const int end = middle ? (g.width - step) * n : 0;
+    int finished = offset;
+    for (int chunk = 0; chunk < count; chunk += kChunk) {
+        const int made = std::min(count, chunk + kChunk);
+        column_sums(above, here, below, sums, chunk, made);
+        const int ready = std::min(end, made - offset);
+        if (ready > finished) {
+            finish_middle(sums, here, smooth, detail, finished, ready, offset);
+            finished = ready;
+        }
+    }
     for (const MirroredColumn& column : mirrored)
         for (int c = 0; c < n; ++c) {
             const int i = column.x * n + c;
