@@ -197,7 +197,8 @@ public:
                                                            kGroupLanes * kGroupLanes,
                                                        2 * kGroupLanes, kStripLanes));
             m_blockBytes = std::size_t(m_height) * m_blockLanes;
-            m_blocks.reset(static_cast<BYTE*>(AllocateLarge(std::max(slots * m_blockBytes, kKept))));
+            m_blocks.reset(
+                static_cast<BYTE*>(AllocateLarge(std::max(slots * m_blockBytes, kKept))));
             if (!m_blocks || !try_resize(m_blockRows, slots * std::size_t(m_height)))
                 return false;
             for (std::size_t slot = 0; slot < slots; ++slot)
@@ -271,8 +272,8 @@ public:
     }
 
 private:
-    // Lanes [first, first + count) of every row to the block, or back. The rows ahead are asked for
-    // meanwhile: they lie far apart, where the processor does not look by itself.
+    // Lanes [first, first + count) of every row to the block, or back. The rows ahead are
+    // asked for meanwhile: they lie far apart, where the processor does not look by itself.
     template <bool ToBlock> void CopyStrip(int first, int count, BYTE* block) const
     {
         const std::size_t groupBytes = std::size_t(m_height) * kGroupLanes;
