@@ -1,10 +1,13 @@
 #include "tools/blend_fill.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "base/state/frame_globals.h"
 #include "document/image_apply_region.h"
@@ -143,6 +146,40 @@ double shape_factor(const BlendRenderData& rd, double x, double y)
     }
 }
 
+// The packed colours of depths met before, one slot per hash of a depth's bits: a later
+// pixel of the same depth takes the same bytes without the ramp being worked out again.
+class DepthColours {
+public:
+    static constexpr int kMaxBytes = 4;
+
+    const BYTE* Find(float depth) const
+    {
+        const Slot& slot = m_slots[slot_of(depth)];
+        return slot.used && slot.depth == bits_of(depth) ? slot.bytes : nullptr;
+    }
+    void Keep(float depth, const BYTE* bytes, int count)
+    {
+        Slot& slot = m_slots[slot_of(depth)];
+        slot.used = true;
+        slot.depth = bits_of(depth);
+        std::memcpy(slot.bytes, bytes, std::size_t(count));
+    }
+
+private:
+    static constexpr int kSlotBits = 12;
+    struct Slot {
+        std::uint32_t depth = 0;
+        bool used = false;
+        BYTE bytes[kMaxBytes] = {};
+    };
+    static std::uint32_t bits_of(float depth) { return std::bit_cast<std::uint32_t>(depth); }
+    static std::size_t slot_of(float depth)
+    {
+        return (bits_of(depth) * 2654435761u) >> (32 - kSlotBits);
+    }
+    std::vector<Slot> m_slots = std::vector<Slot>(std::size_t(1) << kSlotBits);
+};
+
 bool is_shapeburst(int shape)
 {
     return shape >= BLEND_SHAPE_SHAPEBURST_ANGULAR && shape <= BLEND_SHAPE_SHAPEBURST_DIMPLED;
@@ -216,22 +253,30 @@ bool blend_fill_region(CDibImage* image, CImageDoc* doc, const PixelRegion* regi
         progress->SetRange(0, 100);
         progress->SetPos(0);
     }
-    // A shapeburst pixel's colour follows from its depth alone, and depths repeat along the
-    // flat stretches of the map: a pixel as deep as the one before it takes the same bytes.
+    // A shapeburst pixel's colour follows from its depth alone, and depths repeat: along the
+    // flat stretches of the map and on every ring around the deepest point.
     const ShapeburstMap& depths = blend_shapeburst_map;
     const bool repeatDepths = is_shapeburst(shape) && depths.values && depths.width == width &&
-                              depths.height >= height;
+                              depths.height >= height && pixelBytes <= DepthColours::kMaxBytes;
+    DepthColours known;
     for (int y = 0; y < height; ++y) {
         BYTE* out = row.get();
         const float* depth = repeatDepths ? depths.values + std::size_t(y) * width : nullptr;
         for (int x = 0; x < width; ++x, out += pixelBytes) {
-            if (depth && x > 0 && depth[x] == depth[x - 1]) {
-                std::memcpy(out, out - pixelBytes, std::size_t(pixelBytes));
+            const BYTE* same = nullptr;
+            if (depth)
+                same = x > 0 && depth[x] == depth[x - 1] ? out - pixelBytes
+                                                         : known.Find(depth[x]);
+            if (same) {
+                for (int i = 0; i < pixelBytes; ++i)
+                    out[i] = same[i];
                 continue;
             }
             ColorRGBA color{0, 0, 0, 0};
             blend_render_pixel(x, y, &color, &rd);
             pack(color, pixelBytes, out);
+            if (depth)
+                known.Keep(depth[x], out, pixelBytes);
         }
         pixel_region_write_row(region, region->x, region->y + y, width, row.get());
         if (progress)
