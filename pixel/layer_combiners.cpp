@@ -65,6 +65,12 @@ void combine_opaque(const CombineRow& row, const CombineSettings& s)
 
 void combine_src2_alpha(const CombineRow& row, const CombineSettings& s)
 {
+    if (!row.mask && all_colour_affected(s) && s.opacity == 255 &&
+        std::all_of(row.src2_alpha, row.src2_alpha + row.w, [](BYTE a) { return a == 255; })) {
+        // An opaque result row at full strength: every weight is 255.
+        copy_result_row(row, s);
+        return;
+    }
     if (!row.mask && s.bytes == 3 && all_colour_affected(s)) {
         // The straight path: three affected bytes, no mask.
         for (int x = 0; x < row.w; ++x) {

@@ -1,19 +1,21 @@
 #include "tools/blend_fill.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "base/state/frame_globals.h"
 #include "document/image_apply_region.h"
 #include "image/DibImage.h"
 #include "pixel/pixel_region.h"
 #include "pixel/temp_buffer.h"
+#include "platform/parallel_for.h"
 #include "platform/progress.h"
 #include "res/paint_tool_strings.h"
 #include "tools/adaptive_supersample.h"
@@ -177,12 +179,57 @@ private:
     {
         return (bits_of(depth) * 2654435761u) >> (32 - kSlotBits);
     }
-    std::vector<Slot> m_slots = std::vector<Slot>(std::size_t(1) << kSlotBits);
+    std::array<Slot, std::size_t(1) << kSlotBits> m_slots{};
 };
 
 bool is_shapeburst(int shape)
 {
     return shape >= BLEND_SHAPE_SHAPEBURST_ANGULAR && shape <= BLEND_SHAPE_SHAPEBURST_DIMPLED;
+}
+
+// Rows the threads take at a time.
+constexpr int kBandRows = 32;
+
+// Renders rows [begin, end) of the fill without supersampling. False when memory is short.
+bool render_rows(const BlendRenderData& rd, const PixelRegion* region, int width, int begin,
+                 int end)
+{
+    const int pixelBytes = region->bytes + 1;
+    std::unique_ptr<BYTE[]> row(
+        new (std::nothrow) BYTE[std::size_t(width) * pixelBytes + DepthColours::kMaxBytes]);
+    if (!row)
+        return false;
+    // A shapeburst pixel's colour follows from its depth alone, and depths repeat: along the
+    // flat stretches of the map and on every ring around the deepest point.
+    const ShapeburstMap& depths = blend_shapeburst_map;
+    const bool repeatDepths = is_shapeburst(rd.shape) && depths.values &&
+                              depths.width == width && depths.height >= end &&
+                              pixelBytes <= DepthColours::kMaxBytes;
+    DepthColours known;
+    for (int y = begin; y < end; ++y) {
+        BYTE* out = row.get();
+        const float* depth = repeatDepths ? depths.values + std::size_t(y) * width : nullptr;
+        for (int x = 0; x < width; ++x, out += pixelBytes) {
+            const BYTE* same = nullptr;
+            if (depth)
+                same = x > 0 && depth[x] == depth[x - 1] ? out - pixelBytes
+                                                         : known.Find(depth[x]);
+            if (same) {
+                // A whole slot at once: the row has room past its end, and the bytes beyond
+                // this pixel are written again by the next.
+                std::memmove(out, same, DepthColours::kMaxBytes);
+                continue;
+            }
+            ColorRGBA color{0, 0, 0, 0};
+            // The callback's data is not const, but it only reads it.
+            blend_render_pixel(x, y, &color, const_cast<BlendRenderData*>(&rd));
+            pack(color, pixelBytes, out);
+            if (depth)
+                known.Keep(depth[x], out, pixelBytes);
+        }
+        pixel_region_write_row(region, region->x, region->y + y, width, row.get());
+    }
+    return true;
 }
 
 } // namespace
@@ -239,11 +286,11 @@ bool blend_fill_region(CDibImage* image, CImageDoc* doc, const PixelRegion* regi
     }
     rd.repeat = repeat_function(repeat);
 
-    const int pixelBytes = region->bytes + 1;
-    std::unique_ptr<BYTE[]> row(new (std::nothrow) BYTE[std::size_t(width) * pixelBytes]);
-    if (!row)
-        return false;
     if (supersample) {
+        const int pixelBytes = region->bytes + 1;
+        std::unique_ptr<BYTE[]> row(new (std::nothrow) BYTE[std::size_t(width) * pixelBytes]);
+        if (!row)
+            return false;
         PutPixelData put{region, pixelBytes, row.get(), width};
         return adaptive_supersample_area(0, 0, width - 1, height - 1, maxDepth, threshold,
                                          blend_render_pixel, &rd, blend_put_pixel, &put,
@@ -253,36 +300,19 @@ bool blend_fill_region(CDibImage* image, CImageDoc* doc, const PixelRegion* regi
         progress->SetRange(0, 100);
         progress->SetPos(0);
     }
-    // A shapeburst pixel's colour follows from its depth alone, and depths repeat: along the
-    // flat stretches of the map and on every ring around the deepest point.
-    const ShapeburstMap& depths = blend_shapeburst_map;
-    const bool repeatDepths = is_shapeburst(shape) && depths.values && depths.width == width &&
-                              depths.height >= height && pixelBytes <= DepthColours::kMaxBytes;
-    DepthColours known;
-    for (int y = 0; y < height; ++y) {
-        BYTE* out = row.get();
-        const float* depth = repeatDepths ? depths.values + std::size_t(y) * width : nullptr;
-        for (int x = 0; x < width; ++x, out += pixelBytes) {
-            const BYTE* same = nullptr;
-            if (depth)
-                same = x > 0 && depth[x] == depth[x - 1] ? out - pixelBytes
-                                                         : known.Find(depth[x]);
-            if (same) {
-                for (int i = 0; i < pixelBytes; ++i)
-                    out[i] = same[i];
-                continue;
-            }
-            ColorRGBA color{0, 0, 0, 0};
-            blend_render_pixel(x, y, &color, &rd);
-            pack(color, pixelBytes, out);
-            if (depth)
-                known.Keep(depth[x], out, pixelBytes);
-        }
-        pixel_region_write_row(region, region->x, region->y + y, width, row.get());
-        if (progress)
-            progress->SetPos(y * 100 / height);
-    }
-    return true;
+    // Bands of rows over the cores; a tiled region is written from one thread.
+    std::atomic<bool> complete{true};
+    ParallelFor(
+        height, region->tiles ? height : kBandRows,
+        [&](int begin, int end, int) {
+            if (!render_rows(rd, region, width, begin, end))
+                complete = false;
+        },
+        [&](int done) {
+            if (progress)
+                progress->SetPos(done * 100 / height);
+        });
+    return complete;
 }
 
 void blend_gradient_fill(CDibImage* image, CImageDoc* doc, int blendMode, int paintMode,
