@@ -168,7 +168,7 @@ public:
     }
 
 private:
-    static constexpr int kSlotBits = 12;
+    static constexpr int kSlotBits = 14;
     struct Slot {
         std::uint32_t depth = 0;
         bool used = false;
@@ -190,9 +190,10 @@ bool is_shapeburst(int shape)
 // Rows the threads take at a time.
 constexpr int kBandRows = 32;
 
-// Renders rows [begin, end) of the fill without supersampling. False when memory is short.
+// Renders rows [begin, end) of the fill without supersampling, `known` holding the colours
+// of depths met by this thread before. False when memory is short.
 bool render_rows(const BlendRenderData& rd, const PixelRegion* region, int width, int begin,
-                 int end)
+                 int end, DepthColours& known)
 {
     const int pixelBytes = region->bytes + 1;
     std::unique_ptr<BYTE[]> row(
@@ -205,7 +206,6 @@ bool render_rows(const BlendRenderData& rd, const PixelRegion* region, int width
     const bool repeatDepths = is_shapeburst(rd.shape) && depths.values &&
                               depths.width == width && depths.height >= end &&
                               pixelBytes <= DepthColours::kMaxBytes;
-    DepthColours known;
     for (int y = begin; y < end; ++y) {
         BYTE* out = row.get();
         const float* depth = repeatDepths ? depths.values + std::size_t(y) * width : nullptr;
@@ -301,11 +301,15 @@ bool blend_fill_region(CDibImage* image, CImageDoc* doc, const PixelRegion* regi
         progress->SetPos(0);
     }
     // Bands of rows over the cores; a tiled region is written from one thread.
+    std::unique_ptr<DepthColours[]> known(new (std::nothrow)
+                                              DepthColours[std::size_t(ParallelWorkerCount())]);
+    if (!known)
+        return false;
     std::atomic<bool> complete{true};
     ParallelFor(
         height, region->tiles ? height : kBandRows,
-        [&](int begin, int end, int) {
-            if (!render_rows(rd, region, width, begin, end))
+        [&](int begin, int end, int slot) {
+            if (!render_rows(rd, region, width, begin, end, known[slot]))
                 complete = false;
         },
         [&](int done) {
