@@ -23,11 +23,7 @@ constexpr char kSection[] = "blend";
 
 BlendOptions* load_or_create_options()
 {
-    if (blend_options)
-        blend_options_load(blend_options);
-    else
-        blend_options = blend_options_new();
-    return blend_options;
+    return refresh_paint_tool_options(blend_options, &blend_options_new, &blend_options_load);
 }
 
 BlendToolData* data_of(ToolRecord* tool)
@@ -148,10 +144,7 @@ void blend_options_load(BlendOptions* options)
 
 BlendOptions* blend_options_new()
 {
-    auto* options = new BlendOptions;
-    paint_options_init(&options->paint, TOOL_TYPE_BLEND, blend_options_reset);
-    blend_options_load(options);
-    return options;
+    return new_paint_tool_options(TOOL_TYPE_BLEND, blend_options_reset, &blend_options_load);
 }
 
 void blend_options_reset()

@@ -59,9 +59,7 @@ void convolve_cursor_update(ToolRecord* tool, ToolMouseEvent* event, ToolView* v
 ToolRecord* new_tool(int variant)
 {
     reload(variant);
-    ToolRecord* tool = paint_core_new(TOOL_TYPE_BLUR);
-    auto* core = static_cast<PaintCore*>(tool->private_data);
-    core->paint = convolve_paint;
+    ToolRecord* tool = paint_core_new(TOOL_TYPE_BLUR, convolve_paint);
     tool->modifier_key = ignore_modifier_key;
     tool->cursor_update = convolve_cursor_update;
     return tool;
@@ -141,8 +139,7 @@ ConvolveOptions* convolve_options_new_sharpen()
 
 void convolve_options_reset()
 {
-    if (convolve_options)
-        paint_options_reset(&convolve_options->paint);
+    reset_paint_tool_options(convolve_options);
 }
 
 void convolve_options_free()
@@ -226,10 +223,8 @@ void convolve_motion(PaintCore* core, CDibImage* image, const PressureOptions* p
     const TempBuffer* brushMask = core->brush->GetMask();
     if (brushMask->width < g_kernel.size || brushMask->height < g_kernel.size)
         return;
-    const double scale = pressure->size ? core->current.pressure : 1.0;
-    if (scale == 0)
-        return;
-    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, scale);
+    double scale = 0;
+    TempBuffer* canvas = paint_core_prepare_pressure_area(core, image, pressure, &scale);
     if (!canvas)
         return;
     PixelRegion source;

@@ -46,10 +46,7 @@ void dodgeburn_cursor_update(ToolRecord* tool, ToolMouseEvent* event, ToolView* 
 ToolRecord* new_tool(int variant)
 {
     reload(variant);
-    ToolRecord* tool = paint_core_new(TOOL_TYPE_DODGE);
-    auto* core = static_cast<PaintCore*>(tool->private_data);
-    core->paint = dodgeburn_paint;
-    core->flags = PAINT_CORE_REFRESH_BRUSH;
+    ToolRecord* tool = paint_core_new(TOOL_TYPE_DODGE, dodgeburn_paint);
     tool->modifier_key = ignore_modifier_key;
     tool->cursor_update = dodgeburn_cursor_update;
     return tool;
@@ -100,8 +97,7 @@ DodgeBurnOptions* dodgeburn_options_new_burn()
 
 void dodgeburn_options_reset()
 {
-    if (dodgeburn_options)
-        paint_options_reset(&dodgeburn_options->paint);
+    reset_paint_tool_options(dodgeburn_options);
 }
 
 void dodgeburn_options_free()
@@ -212,10 +208,8 @@ void dodgeburn_motion(PaintCore* core, const PressureOptions* pressure, const Lu
 {
     if (!image || !lut)
         return;
-    const double scale = pressure->size ? core->current.pressure : 1.0;
-    if (scale == 0)
-        return;
-    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, scale);
+    double scale = 0;
+    TempBuffer* canvas = paint_core_prepare_pressure_area(core, image, pressure, &scale);
     if (!canvas)
         return;
     const int x1 = std::clamp(canvas->x, 0, image->GetWidth());

@@ -4,14 +4,17 @@
 // constraining them to 15-degree steps, Ctrl/Alt colour picking and the cursor choice.
 
 #include "platform/win_types.h"
+#include "tools/paint_core.h"
 
 class ToolView;
 struct ToolMouseEvent;
 struct ToolRecord;
 
-// A tool of `type` whose private data is a new PaintCore with its line-preview draw core.
-// The tool sets the core's paint callback and pick colours afterwards.
-ToolRecord* paint_core_new(int type);
+// A tool of `type` whose private data is a new PaintCore calling `paint`, with its
+// line-preview draw core. The tool sets pick colours and its flags afterwards.
+ToolRecord* paint_core_new(int type, PaintCallback paint = nullptr);
+// The paint core of a tool that paint_core_new made.
+PaintCore* paint_core_of(ToolRecord* tool);
 // Stops the preview of an active tool, frees the core and the shared stroke buffers; the
 // caller deletes the tool.
 void paint_core_free(ToolRecord* tool);
