@@ -32,9 +32,6 @@ void polyline_dab(PaintCore* core, CDibImage* image, int phase)
                       g_polyline.incremental, g_polyline.anti_erase);
 }
 
-// The eraser's Ctrl and Alt do nothing.
-void ignore_modifier_key(ToolRecord*, ToolKeyEvent*, ToolView*) {}
-
 } // namespace
 
 void eraser_options_load(EraserOptions* options)
@@ -70,7 +67,7 @@ ToolRecord* eraser_new()
 {
     eraser_options_refresh();
     ToolRecord* tool = paint_core_new(TOOL_TYPE_ERASER, eraser_paint);
-    tool->modifier_key = ignore_modifier_key;
+    tool->modifier_key = paint_core_ignore_modifier_key;
     return tool;
 }
 

@@ -230,6 +230,8 @@ void paint_core_control(ToolRecord* tool, int action, ToolView* view)
     paint_core_release_buffers();
 }
 
+void paint_core_ignore_modifier_key(ToolRecord*, ToolKeyEvent*, ToolView*) {}
+
 void paint_core_cursor_update(ToolRecord* tool, ToolMouseEvent* event, ToolView* view)
 {
     CImageDoc* doc = view->GetImageDoc();

@@ -7,6 +7,7 @@
 #include "tools/paint_core.h"
 
 class ToolView;
+struct ToolKeyEvent;
 struct ToolMouseEvent;
 struct ToolRecord;
 
@@ -22,6 +23,8 @@ void paint_core_free(ToolRecord* tool);
 void paint_core_button_press(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
 void paint_core_motion(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
 void paint_core_button_release(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
+// For the tools whose Ctrl and Alt do nothing.
+void paint_core_ignore_modifier_key(ToolRecord* tool, ToolKeyEvent* event, ToolView* view);
 // Picker, tool or refusal cursor for the pointer at the event's client point.
 void paint_core_cursor_update(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
 // A halt ends the stroke and frees the shared stroke buffers; other actions are ignored.
