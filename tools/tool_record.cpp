@@ -34,3 +34,21 @@ void tool_default_modifier_key(ToolRecord*, ToolKeyEvent*, ToolView*) {}
 void tool_default_cursor_update(ToolRecord*, ToolMouseEvent*, ToolView*) {}
 void tool_default_spare(ToolRecord*, ToolMouseEvent*, ToolView*) {}
 void tool_default_control(ToolRecord*, int, ToolView*) {}
+
+POINT tool_arrow_key_step(const ToolKeyEvent* event)
+{
+    constexpr int kShiftStep = 25;
+    const int step = (event->state & TOOL_CURSOR_SHIFT) ? kShiftStep : 1;
+    switch (static_cast<UINT>(event->key)) {
+    case VK_LEFT:
+        return {-step, 0};
+    case VK_UP:
+        return {0, -step};
+    case VK_RIGHT:
+        return {step, 0};
+    case VK_DOWN:
+        return {0, step};
+    default:
+        return {0, 0};
+    }
+}

@@ -47,6 +47,9 @@ struct ToolKeyEvent {
     int key = 0;   // VK_LEFT, VK_UP, VK_RIGHT or VK_DOWN
 };
 
+// The move an arrow key asks for: one pixel, 25 with Shift; none for another key.
+POINT tool_arrow_key_step(const ToolKeyEvent* event);
+
 using ToolEventCallback = void (*)(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
 using ToolKeyCallback = void (*)(ToolRecord* tool, ToolKeyEvent* event, ToolView* view);
 using ToolControlCallback = void (*)(ToolRecord* tool, int action, ToolView* view);
