@@ -1,5 +1,7 @@
 #include "tools/tool_record.h"
 
+#include "canvas/DrawCore.h"
+
 namespace {
 
 int g_nextSerial = 0;
@@ -34,6 +36,23 @@ void tool_default_modifier_key(ToolRecord*, ToolKeyEvent*, ToolView*) {}
 void tool_default_cursor_update(ToolRecord*, ToolMouseEvent*, ToolView*) {}
 void tool_default_spare(ToolRecord*, ToolMouseEvent*, ToolView*) {}
 void tool_default_control(ToolRecord*, int, ToolView*) {}
+
+void tool_control_draw_core(DrawCore* core, ToolRecord* tool, int action)
+{
+    switch (action) {
+    case TOOL_ACTION_PAUSE:
+        draw_core_pause(core, tool);
+        break;
+    case TOOL_ACTION_RESUME:
+        draw_core_resume(core, tool);
+        break;
+    case TOOL_ACTION_HALT:
+        draw_core_stop(core, tool);
+        break;
+    default:
+        break;
+    }
+}
 
 POINT tool_arrow_key_step(const ToolKeyEvent* event)
 {
