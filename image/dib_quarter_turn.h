@@ -3,17 +3,7 @@
 // DIB or an alpha plane. The output is a permutation of the input, the same bytes on every
 // processor and for any number of cores.
 
-#include <cstddef>
-
-#include "platform/win_types.h"
-
-// A plane of pixels addressed from its top row: each further row is `step` bytes on (negative
-// for the bottom-up rows of a DIB).
-struct PlaneRows {
-    BYTE* top;
-    std::ptrdiff_t step;
-    BYTE* row(int y) const { return top + step * y; }
-};
+#include "image/plane_rows.h"
 
 enum class QuarterTurn { Clockwise, Half, CounterClockwise };
 

@@ -8,9 +8,10 @@
 // - back to RGB, the sRGB curve of a single-precision value is a step function, so it is
 //   read from the 255 values where it steps up, found once with the curve itself; four
 //   pixels at a time with AVX2, every operation as lab_to_rgb does it.
-// Where the processor has 512-bit vectors with byte permutes, both ways take eight pixels.
+// Where the processor has 512-bit vectors with byte permutes, lab_rows_wide.cpp does both ways.
 
 #include "image/ops/lab_rows.h"
+#include "image/ops/lab_rows_wide.h"
 
 #include <array>
 #include <bit>
@@ -174,6 +175,22 @@ const FromLabTables& from_lab_tables()
         return made;
     }();
     return tables;
+}
+
+// lab_to_rgb's bytes for one pixel, every operation as it does them.
+void pixel_to_rgb(BYTE* p, const FromLabTables& t, const SrgbSteps& steps)
+{
+    const double fy = t.fy[p[2]];
+    const double fx = t.ax[p[1]] + fy;
+    const double fz = fy - t.bz[p[0]];
+    const double fx3 = fx * fx * fx;
+    const double fz3 = fz * fz * fz;
+    const double x = kLabWhiteX * (fx3 > kLabEpsilon ? fx3 : (116 * fx - 16) / kLabKappa);
+    const double y = t.y[p[2]];
+    const double z = kLabWhiteZ * (fz3 > kLabEpsilon ? fz3 : (116 * fz - 16) / kLabKappa);
+    p[2] = encode_with_steps(3.2406 * x - 1.5372 * y - 0.4986 * z, steps);
+    p[1] = encode_with_steps(-0.9689 * x + 1.8758 * y + 0.0415 * z, steps);
+    p[0] = encode_with_steps(0.0557 * x - 0.204 * y + 1.057 * z, steps);
 }
 
 void exact_pixel_to_lab(BYTE* p)
@@ -389,197 +406,31 @@ AVX2 int lab_row_to_rgb_avx2(BYTE* row, int width)
     return 4 * groups;
 }
 
-// The same eight pixels at a time with 512-bit vectors, where the processor also has the
-// byte permutes: a row's bytes move between pixels and planes in single instructions.
-// Products and sums stay unfused, so the values are lab_to_rgb's.
-#define AVX512 [[gnu::target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi"), gnu::optimize("fp-contract=off")]]
-
-// The 24 bytes of eight pixels, and their bytes `first`, first + 3, ... as 32-bit lanes.
-AVX512 inline __m256i pixel_bytes(__m256i bytes, int first)
-{
-    alignas(32) std::int8_t order[32] = {};
-    for (int i = 0; i < 8; ++i)
-        order[4 * i] = std::int8_t(first + 3 * i);
-    return _mm256_maskz_permutexvar_epi8(0x11111111, _mm256_load_si256(reinterpret_cast<const __m256i*>(order)), bytes);
-}
-
-// Eight pixels' blue, green and red lanes (each 0..255) back into 24 bytes at p.
-AVX512 inline void store_pixels(BYTE* p, __m256i blue, __m256i green, __m256i red)
-{
-    alignas(32) std::int8_t order[32] = {};
-    for (int i = 0; i < 8; ++i) {
-        order[3 * i] = std::int8_t(i);
-        order[3 * i + 1] = std::int8_t(8 + i);
-        order[3 * i + 2] = std::int8_t(16 + i);
-    }
-    const __m256i planes = _mm256_set_m128i(_mm256_cvtepi32_epi8(red),
-                                            _mm_unpacklo_epi64(_mm256_cvtepi32_epi8(blue),
-                                                               _mm256_cvtepi32_epi8(green)));
-    _mm256_mask_storeu_epi8(p, 0xFFFFFF,
-                            _mm256_permutexvar_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(order)), planes));
-}
-
-AVX512 inline __m512d lab_f_avx512(__m512d t, const double* seed)
-{
-    const __m512d held = _mm512_min_pd(_mm512_max_pd(t, _mm512_set1_pd(0x1p-7)), _mm512_set1_pd(1.9999));
-    const __m512i index = _mm512_sub_epi64(_mm512_srli_epi64(_mm512_castpd_si512(held), kSeedShift),
-                                           _mm512_set1_epi64(kSeedIndexBias));
-    const __m512d c = _mm512_i64gather_pd(index, seed, 8);
-    const __m512d c3 = _mm512_mul_pd(_mm512_mul_pd(c, c), c);
-    const __m512d root = _mm512_div_pd(_mm512_mul_pd(c, _mm512_add_pd(c3, _mm512_add_pd(held, held))),
-                                       _mm512_add_pd(_mm512_add_pd(c3, c3), held));
-    const __m512d linear = _mm512_mul_pd(
-        _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(kLabKappa), t), _mm512_set1_pd(16)),
-        _mm512_set1_pd(1.0 / 116));
-    return _mm512_mask_blend_pd(_mm512_cmp_pd_mask(t, _mm512_set1_pd(kLabEpsilon), _CMP_GT_OQ),
-                                linear, root);
-}
-
-AVX512 inline __m256i bytes_of8(__m512d v)
-{
-    const __m256 f = _mm256_min_ps(_mm256_max_ps(_mm512_cvtpd_ps(v), _mm256_set1_ps(-1)), _mm256_set1_ps(256));
-    const __m256i rounded = _mm256_cvttps_epi32(_mm256_add_ps(f, _mm256_set1_ps(0.5f)));
-    return _mm256_min_epi32(_mm256_max_epi32(rounded, _mm256_setzero_si256()), _mm256_set1_epi32(255));
-}
-
-AVX512 inline __m256i settled_bytes8(__m512d v, __mmask8& unsettled)
-{
-    const __m512d margin = _mm512_set1_pd(kMargin);
-    const __m256i low = bytes_of8(_mm512_sub_pd(v, margin));
-    unsettled |= _mm256_cmpneq_epi32_mask(low, bytes_of8(_mm512_add_pd(v, margin)));
-    return low;
-}
-
-AVX512 inline __m512d matrix_row8(const double (&k)[3], __m512d r, __m512d g, __m512d b)
-{
-    return _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(k[0]), r),
-                                       _mm512_mul_pd(_mm512_set1_pd(k[1]), g)),
-                         _mm512_mul_pd(_mm512_set1_pd(k[2]), b));
-}
-
-AVX512 int rgb_row_to_lab_avx512(BYTE* row, int width)
-{
-    const ToLabTables& t = to_lab_tables();
-    const double* lin = srgb_linear_table().data();
-    const int groups = width / 8;
-    for (int group = 0; group < groups; ++group) {
-        BYTE* p = row + 24 * group;
-        const __m256i bytes = _mm256_maskz_loadu_epi8(0xFFFFFF, p);
-        const __m512d r = _mm512_i32gather_pd(pixel_bytes(bytes, 2), lin, 8);
-        const __m512d g = _mm512_i32gather_pd(pixel_bytes(bytes, 1), lin, 8);
-        const __m512d b = _mm512_i32gather_pd(pixel_bytes(bytes, 0), lin, 8);
-        const __m512d fx = lab_f_avx512(
-            _mm512_mul_pd(matrix_row8(kX, r, g, b), _mm512_set1_pd(1 / kLabWhiteX)), t.seed.data());
-        const __m512d fy = lab_f_avx512(matrix_row8(kY, r, g, b), t.seed.data());
-        const __m512d fz = lab_f_avx512(
-            _mm512_mul_pd(matrix_row8(kZ, r, g, b), _mm512_set1_pd(1 / kLabWhiteZ)), t.seed.data());
-        __mmask8 unsettled = 0;
-        const __m256i L = settled_bytes8(
-            _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(_mm512_set1_pd(116), fy), _mm512_set1_pd(16)),
-                          _mm512_set1_pd(2.55)),
-            unsettled);
-        const __m256i a = settled_bytes8(
-            _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(500), _mm512_sub_pd(fx, fy)), _mm512_set1_pd(127.5)),
-            unsettled);
-        const __m256i bStar = settled_bytes8(
-            _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(200), _mm512_sub_pd(fy, fz)), _mm512_set1_pd(127.5)),
-            unsettled);
-        // The exact road reads the pixel's RGB bytes, so it goes first.
-        for (int i = 0; i < 8; ++i)
-            if (unsettled >> i & 1)
-                exact_pixel_to_lab(p + 3 * i);
-        alignas(32) std::int32_t fixed[3][8];
-        if (unsettled) {
-            for (int i = 0; i < 8; ++i) {
-                fixed[0][i] = p[3 * i];
-                fixed[1][i] = p[3 * i + 1];
-                fixed[2][i] = p[3 * i + 2];
-            }
-        }
-        const auto keep = [&](__m256i lanes, int plane) {
-            return _mm256_mask_load_epi32(lanes, unsettled, fixed[plane]);
-        };
-        store_pixels(p, keep(bStar, 0), keep(a, 1), keep(L, 2));
-    }
-    return 8 * groups;
-}
-
-bool has_avx512_forms()
-{
-    return ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl() && ProcessorHasAvx512BwDq();
-}
-
-// encode_with_steps of eight values.
-AVX512 inline __m256i encode_avx512(__m512d v, const SrgbSteps& steps)
-{
-    const __m256 scaled = _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_set1_pd(255), v));
-    const __m256 held = _mm256_min_ps(_mm256_max_ps(scaled, _mm256_setzero_ps()), _mm256_set1_ps(255.9f));
-    const __m256i start = _mm256_mmask_i32gather_epi32(
-        _mm256_setzero_si256(), 0xFF, _mm256_cvttps_epi32(_mm256_mul_ps(held, _mm256_set1_ps(16))),
-        steps.start.data(), 4);
-    const __m256i next = _mm256_add_epi32(start, _mm256_set1_epi32(1));
-    const __m256 threshold =
-        _mm256_mmask_i32gather_ps(_mm256_setzero_ps(), 0xFF, next, steps.step.data(), 4);
-    return _mm256_mask_add_epi32(start, _mm256_cmp_ps_mask(scaled, threshold, _CMP_GE_OQ), start,
-                                 _mm256_set1_epi32(1));
-}
-
-AVX512 inline __m512d white_relative8(__m512d f, double white)
-{
-    const __m512d f3 = _mm512_mul_pd(_mm512_mul_pd(f, f), f);
-    const __mmask8 below = _mm512_cmp_pd_mask(f3, _mm512_set1_pd(kLabEpsilon), _CMP_LE_OQ);
-    __m512d chosen = f3;
-    if (below)
-        chosen = _mm512_mask_div_pd(
-            f3, below, _mm512_sub_pd(_mm512_mul_pd(_mm512_set1_pd(116), f), _mm512_set1_pd(16)),
-            _mm512_set1_pd(kLabKappa));
-    return _mm512_mul_pd(_mm512_set1_pd(white), chosen);
-}
-
-AVX512 inline __m512d sum_of_three8(double kx, __m512d x, double ky, __m512d y, double kz, __m512d z)
-{
-    return _mm512_add_pd(
-        _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(kx), x), _mm512_mul_pd(_mm512_set1_pd(ky), y)),
-        _mm512_mul_pd(_mm512_set1_pd(kz), z));
-}
-
-AVX512 int lab_row_to_rgb_avx512(BYTE* row, int width)
-{
-    const FromLabTables& t = from_lab_tables();
-    const SrgbSteps& steps = srgb_steps();
-    if (!steps.oneStepPerSixteenth)
-        return 0;
-    const int groups = width / 8;
-    for (int group = 0; group < groups; ++group) {
-        BYTE* p = row + 24 * group;
-        const __m256i bytes = _mm256_maskz_loadu_epi8(0xFFFFFF, p);
-        const __m256i L = pixel_bytes(bytes, 2);
-        const __m512d fy = _mm512_i32gather_pd(L, t.fy.data(), 8);
-        const __m512d fx = _mm512_add_pd(_mm512_i32gather_pd(pixel_bytes(bytes, 1), t.ax.data(), 8), fy);
-        const __m512d fz = _mm512_sub_pd(fy, _mm512_i32gather_pd(pixel_bytes(bytes, 0), t.bz.data(), 8));
-        const __m512d x = white_relative8(fx, kLabWhiteX);
-        const __m512d y = _mm512_i32gather_pd(L, t.y.data(), 8);
-        const __m512d z = white_relative8(fz, kLabWhiteZ);
-        store_pixels(p, encode_avx512(sum_of_three8(0.0557, x, -0.204, y, 1.057, z), steps),
-                     encode_avx512(sum_of_three8(-0.9689, x, 1.8758, y, 0.0415, z), steps),
-                     encode_avx512(sum_of_three8(3.2406, x, -1.5372, y, -0.4986, z), steps));
-    }
-    return 8 * groups;
-}
-
 #pragma GCC diagnostic pop
 
 #endif
 
 } // namespace
 
+void rgb_pixel_to_lab(BYTE* pixel)
+{
+    pixel_to_lab(pixel, to_lab_tables());
+}
+
+void lab_pixel_to_rgb(BYTE* pixel)
+{
+    pixel_to_rgb(pixel, from_lab_tables(), srgb_steps());
+}
+
 void rgb_row_to_lab(BYTE* row, int width, LabRowVectors vectors)
 {
+    if (vectors == LabRowVectors::Widest && lab_rows_wide_available()) {
+        rgb_row_to_lab_wide(row, width);
+        return;
+    }
     int done = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (vectors == LabRowVectors::Widest && has_avx512_forms())
-        done = rgb_row_to_lab_avx512(row, width);
-    else if (vectors != LabRowVectors::Plain && ProcessorHasAvx2())
+    if (vectors != LabRowVectors::Plain && ProcessorHasAvx2())
         done = rgb_row_to_lab_avx2(row, width);
 #endif
     const ToLabTables& t = to_lab_tables();
@@ -589,26 +440,17 @@ void rgb_row_to_lab(BYTE* row, int width, LabRowVectors vectors)
 
 void lab_row_to_rgb(BYTE* row, int width, LabRowVectors vectors)
 {
+    if (vectors == LabRowVectors::Widest && lab_rows_wide_available()) {
+        lab_row_to_rgb_wide(row, width);
+        return;
+    }
     int done = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (vectors == LabRowVectors::Widest && has_avx512_forms())
-        done = lab_row_to_rgb_avx512(row, width);
-    else if (vectors != LabRowVectors::Plain && ProcessorHasAvx2())
+    if (vectors != LabRowVectors::Plain && ProcessorHasAvx2())
         done = lab_row_to_rgb_avx2(row, width);
 #endif
     const FromLabTables& t = from_lab_tables();
     const SrgbSteps& steps = srgb_steps();
-    for (BYTE* p = row + 3 * done; p < row + 3 * width; p += 3) {
-        const double fy = t.fy[p[2]];
-        const double fx = t.ax[p[1]] + fy;
-        const double fz = fy - t.bz[p[0]];
-        const double fx3 = fx * fx * fx;
-        const double fz3 = fz * fz * fz;
-        const double x = kLabWhiteX * (fx3 > kLabEpsilon ? fx3 : (116 * fx - 16) / kLabKappa);
-        const double y = t.y[p[2]];
-        const double z = kLabWhiteZ * (fz3 > kLabEpsilon ? fz3 : (116 * fz - 16) / kLabKappa);
-        p[2] = encode_with_steps(3.2406 * x - 1.5372 * y - 0.4986 * z, steps);
-        p[1] = encode_with_steps(-0.9689 * x + 1.8758 * y + 0.0415 * z, steps);
-        p[0] = encode_with_steps(0.0557 * x - 0.204 * y + 1.057 * z, steps);
-    }
+    for (BYTE* p = row + 3 * done; p < row + 3 * width; p += 3)
+        pixel_to_rgb(p, t, steps);
 }

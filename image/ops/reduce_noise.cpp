@@ -62,6 +62,21 @@ BOOL CDibImage::ReduceNoise(CProgressCtrl* progress)
         return FALSE;
     if (m_nWidth < kWindow || m_nHeight < kWindow)
         return TRUE;
+    RowProgress rows(progress, m_nHeight);
+    // The vector forms work in place; the plain loop reads a copy.
+    {
+        LockedBits bits(*this);
+        if (!bits)
+            return FALSE;
+        std::vector<BYTE*> imageRows;
+        if (try_resize(imageRows, std::size_t(m_nHeight))) {
+            for (int y = 0; y < m_nHeight; ++y)
+                imageRows[y] = bits.Row(y);
+            if (ReduceNoiseVectors(imageRows.data(), imageRows.data(), m_nWidth, m_nHeight,
+                                   [&](int done) { rows.RowsDone(done); }))
+                return TRUE;
+        }
+    }
     auto copy = make_work_copy(*this);
     if (!copy)
         return FALSE;
@@ -69,19 +84,6 @@ BOOL CDibImage::ReduceNoise(CProgressCtrl* progress)
     LockedBits target(*this);
     if (!source || !target)
         return FALSE;
-    RowProgress rows(progress, m_nHeight);
-    std::vector<const BYTE*> sourceRows;
-    std::vector<BYTE*> targetRows;
-    if (try_resize(sourceRows, std::size_t(m_nHeight)) &&
-        try_resize(targetRows, std::size_t(m_nHeight))) {
-        for (int y = 0; y < m_nHeight; ++y) {
-            sourceRows[y] = source.Row(y);
-            targetRows[y] = target.Row(y);
-        }
-        if (ReduceNoiseVectors(sourceRows.data(), targetRows.data(), m_nWidth, m_nHeight,
-                               [&](int done) { rows.RowsDone(done); }))
-            return TRUE;
-    }
     for (int y = 0; y < m_nHeight; ++y) {
         // The two rows at each edge share the window of the row next to the edge.
         const int top = std::min(std::max(y - 2, 0), m_nHeight - kWindow);

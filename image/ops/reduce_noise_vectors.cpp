@@ -1,13 +1,26 @@
-// Every quantity of the plain loop is a whole number that single precision holds exactly:
-// weighted sums stay below 444 x 255, and the distance test is exact as well, because its
-// terms are never negative: a sum below the bound (640000 < 2^24) is computed exactly, and
-// one at or above it rounds to a value at or above it. The rounded mean is the floor of a
-// single-precision quotient, exact for numerators below 2^17 and divisors of at most 444.
-// A band of rows is copied once into planes of floats, the window rows then read directly.
+// One core loop over 16-bit lanes serves both forms (`Avx512Lanes`, 32 pixels at a time, and
+// `Avx2Lanes`, 16); each form gives the core its few instructions.
+//
+// The distance test is symmetric and so is the weight table, so every pair of pixels is tested
+// once: each pixel tests the twelve neighbours after it in reading order, and a pixel's twelve
+// neighbours before it read the test their partner made (kept as one bit or one lane per pixel
+// for the two rows below). The test is exact in 16-bit lanes: the squares fit in 16 bits, and
+// the red and blue terms, their factors scaled by 64, split into high and low 16 bits, so that
+//   (512 + m) dr^2 + (767 - m) db^2 + 1024 dg^2 < 640000
+// holds exactly when high(red) + high(blue) + carry(low(red) + low(blue)) + dg^2 < 625, the
+// sum taken with saturation (a saturated sum is over the bound, as the true one is).
+// The weighted sums stay whole numbers below 2^15 when the weights are grouped: those that are
+// 5 times a power of two sum by doubling (5 (16 c + 8 s40 + 4 s20 + 2 s10 + s5)), the
+// weight-8 neighbours on their own. The rounded mean is the floor of the numerator times a
+// reciprocal of the weight sum set a little above it: exact for every numerator and weight sum
+// that can occur (below 2^17 and at most 444), as the error stays under 1 / 444 of a step.
 
 #include "image/ops/reduce_noise_vectors.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "image/ops/op_frame.h"
@@ -17,179 +30,552 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 
-// The compiler's own 512-bit header trips these on its undefined-start vectors.
+// The compiler's own 512-bit header trips these on its undefined-start vectors; the core
+// template is only ever inlined into the functions built for each form.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
 constexpr int kWindow = 5;
-constexpr int kBandRows = 32;
-constexpr float kWeights[kWindow][kWindow] = {
-    {5, 8, 10, 8, 5},   {8, 20, 40, 20, 8}, {10, 40, 80, 40, 10},
-    {8, 20, 40, 20, 8}, {5, 8, 10, 8, 5},
+constexpr int kBandRows = 128;
+
+// The neighbours after a pixel, as (rows down, columns across), grouped by weight: 40, 20, 10
+// and 5 (summed by doubling, in this order), then 8. The neighbour at (-dy, -dx) has the
+// same weight.
+struct Offset {
+    int dy, dx, weight;
 };
+constexpr int kOffsets = 12;
+constexpr int kDoubledOffsets = 8;
+constexpr Offset kAfter[kOffsets] = {
+    {0, 1, 40}, {1, 0, 40}, {1, -1, 20}, {1, 1, 20}, {0, 2, 10}, {2, 0, 10},
+    {2, -2, 5}, {2, 2, 5},  {1, -2, 8},  {1, 2, 8},  {2, -1, 8}, {2, 1, 8},
+};
+constexpr int kCentreWeight = 80;
 
-#define AVX2 __attribute__((target("avx2")))
+enum Plane { kBlue, kGreen, kRed, kRed32, kPlanes };
 
-// Rows [top, bottom) of the band's source as planes of red, green and blue floats, each
-// row `stride` long (the tail past width left at 0).
-struct BandPlanes {
-    std::vector<float> values;
-    int stride = 0;
-    const float* row(int plane, int r) const
+template <class T, int N, class F> constexpr std::array<T, N> make_table(F f)
+{
+    std::array<T, N> table{};
+    for (int i = 0; i < N; ++i)
+        table[i] = T(f(i));
+    return table;
+}
+
+// Not forced inline: the band functions below are flattened for their form, which inlines
+// these into them (the core template itself is never called on its own).
+#define AVX512 gnu::target("avx512f,avx512bw")
+#define AVX2 gnu::target("avx2")
+
+struct Avx512Lanes {
+    static constexpr int kLanes = 32;
+    using Vec = __m512i;
+    using Mask = __mmask32;
+    using Floats = __m512;
+    // The tests of a block of pixels as the bits of one word.
+    using MaskCell = std::uint32_t;
+    static constexpr int kCellsPerBlock = 1;
+
+    [[AVX512]] static Vec load(const std::uint16_t* p) { return _mm512_loadu_si512(p); }
+    [[AVX512]] static void store(std::uint16_t* p, Vec v) { _mm512_storeu_si512(p, v); }
+    [[AVX512]] static Vec set(int v) { return _mm512_set1_epi16(short(v)); }
+    [[AVX512]] static Vec set_pair(int low, int high)
     {
-        return values.data() + (std::size_t(r) * 3 + plane) * stride;
+        return _mm512_set1_epi32(low | high << 16);
+    }
+    [[AVX512]] static Vec add(Vec a, Vec b) { return _mm512_add_epi16(a, b); }
+    [[AVX512]] static Vec sub(Vec a, Vec b) { return _mm512_sub_epi16(a, b); }
+    [[AVX512]] static Vec mul_low(Vec a, Vec b) { return _mm512_mullo_epi16(a, b); }
+    [[AVX512]] static Vec mul_high(Vec a, Vec b) { return _mm512_mulhi_epu16(a, b); }
+    [[AVX512]] static Vec add_saturated(Vec a, Vec b) { return _mm512_adds_epu16(a, b); }
+    [[AVX512]] static Vec average(Vec a, Vec b) { return _mm512_avg_epu16(a, b); }
+    template <int N> [[AVX512]] static Vec shift_right(Vec a) { return _mm512_srli_epi16(a, N); }
+    template <int N> [[AVX512]] static Vec shift_left(Vec a) { return _mm512_slli_epi16(a, N); }
+    // (a & mask) | bits
+    [[AVX512]] static Vec and_or(Vec a, Vec mask, Vec bits)
+    {
+        return _mm512_ternarylogic_epi32(a, mask, bits, 0xEA);
+    }
+    [[AVX512]] static Mask at_most(Vec a, Vec b) { return _mm512_cmple_epu16_mask(a, b); }
+    [[AVX512]] static Vec add_where(Vec sum, Mask m, Vec v)
+    {
+        return _mm512_mask_add_epi16(sum, m, sum, v);
+    }
+
+    [[AVX512]] static void put_mask(MaskCell* cells, Mask m) { *cells = _cvtmask32_u32(m); }
+    // The tests of the block's lanes moved `shift` (-2 .. 2) lanes on.
+    [[AVX512]] static Mask mask_at(const MaskCell* cells, int shift)
+    {
+        std::uint64_t bits;
+        if (shift < 0) {
+            std::memcpy(&bits, cells - 1, sizeof bits);
+            bits >>= 32 + shift;
+        } else {
+            std::memcpy(&bits, cells, sizeof bits);
+            bits >>= shift;
+        }
+        return _cvtu32_mask32(std::uint32_t(bits));
+    }
+
+    // 32-bit lanes from the words of each 128-bit lane's lower and upper half, paired.
+    [[AVX512]] static Vec pair_low(Vec a, Vec b) { return _mm512_unpacklo_epi16(a, b); }
+    [[AVX512]] static Vec pair_high(Vec a, Vec b) { return _mm512_unpackhi_epi16(a, b); }
+    [[AVX512]] static Vec multiply_pairs(Vec a, Vec b) { return _mm512_madd_epi16(a, b); }
+    [[AVX512]] static Floats to_floats(Vec a) { return _mm512_cvtepi32_ps(a); }
+    [[AVX512]] static Vec truncate(Floats a) { return _mm512_cvttps_epi32(a); }
+    [[AVX512]] static Floats mul(Floats a, Floats b) { return _mm512_mul_ps(a, b); }
+    // Back to words in the order pair_low and pair_high took them.
+    [[AVX512]] static Vec unpair(Vec low, Vec high) { return _mm512_packus_epi32(low, high); }
+    // Above 1 / w by 2^-21 of it, give or take 2^-22: one Newton step from the estimate.
+    [[AVX512]] static Floats reciprocal_above(Floats w)
+    {
+        const __m512 guess = _mm512_rcp14_ps(w);
+        const __m512 error = _mm512_fnmadd_ps(w, guess, _mm512_set1_ps(1));
+        return _mm512_mul_ps(_mm512_fmadd_ps(guess, error, guess), _mm512_set1_ps(1 + 0x1p-21f));
+    }
+
+    // kLanes pixels of B, G, R bytes into the planes at x.
+    [[AVX512]] static void split(const BYTE* in, std::uint16_t* const* planes, int x)
+    {
+        static constexpr std::array<std::array<std::uint16_t, 32>, 3> kIndex = {
+            make_table<std::uint16_t, 32>([](int i) { return (3 * i) & 63; }),
+            make_table<std::uint16_t, 32>([](int i) { return (3 * i + 1) & 63; }),
+            make_table<std::uint16_t, 32>([](int i) { return (3 * i + 2) & 63; })};
+        const __m512i words[3] = {
+            _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in))),
+            _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32))),
+            _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 64)))};
+        for (int c = 0; c < 3; ++c) {
+            // Lanes whose byte lies in the third vector: 3 i + c >= 64.
+            const __mmask32 third = ~0u << ((64 - c + 2) / 3);
+            const __m512i index = _mm512_loadu_si512(kIndex[c].data());
+            const __m512i v = _mm512_mask_permutexvar_epi16(
+                _mm512_permutex2var_epi16(words[0], index, words[1]), third, index, words[2]);
+            _mm512_storeu_si512(planes[c] + x, v);
+            if (c == kRed)
+                _mm512_storeu_si512(planes[kRed32] + x, _mm512_slli_epi16(v, 5));
+        }
+    }
+
+    // kLanes pixels from blue, green and red words (each below 256) as B, G, R bytes.
+    [[AVX512]] static void join(const Vec* channels, BYTE* out)
+    {
+        // Word p of the result is channel p % 3 of pixel p / 3: blue and green through the
+        // two-vector permute (green's lanes numbered from 32), red put in after.
+        static constexpr std::array<std::uint16_t, 96> kIndex =
+            make_table<std::uint16_t, 96>([](int p) { return p / 3 + (p % 3 == 1 ? 32 : 0); });
+        for (int j = 0; j < 3; ++j) {
+            __mmask32 red = 0;
+            for (int t = 0; t < 32; ++t)
+                red |= __mmask32((32 * j + t) % 3 == 2) << t;
+            const __m512i index = _mm512_loadu_si512(kIndex.data() + 32 * j);
+            const __m512i words = _mm512_mask_permutexvar_epi16(
+                _mm512_permutex2var_epi16(channels[0], index, channels[1]), red, index,
+                channels[2]);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * j),
+                                _mm512_cvtepi16_epi8(words));
+        }
     }
 };
 
-// (halfW + sum - 1) / sumW, truncated.
-AVX2 inline __m256 rounded_mean(__m256 sum, __m256 sumW, __m256 halfW)
-{
-    return _mm256_floor_ps(
-        _mm256_div_ps(_mm256_sub_ps(_mm256_add_ps(halfW, sum), _mm256_set1_ps(1)), sumW));
-}
+struct Avx2Lanes {
+    static constexpr int kLanes = 16;
+    using Vec = __m256i;
+    using Mask = __m256i;
+    using Floats = __m256;
+    // The tests of a block of pixels as one all-ones or zero lane per pixel.
+    using MaskCell = std::int16_t;
+    static constexpr int kCellsPerBlock = 16;
 
-// The rounded means of 16 output pixels from x on (x counted from pixel 2), into `means`
-// (blue, green, red planes `plane` apart).
-using ReduceBlock = void (*)(const BandPlanes& planes, int firstRow, int x, float* means,
-                             std::size_t plane);
+    [[AVX2]] static Vec load(const std::uint16_t* p)
+    {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
+    [[AVX2]] static void store(std::uint16_t* p, Vec v)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    }
+    [[AVX2]] static Vec set(int v) { return _mm256_set1_epi16(short(v)); }
+    [[AVX2]] static Vec set_pair(int low, int high) { return _mm256_set1_epi32(low | high << 16); }
+    [[AVX2]] static Vec add(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
+    [[AVX2]] static Vec sub(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
+    [[AVX2]] static Vec mul_low(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
+    [[AVX2]] static Vec mul_high(Vec a, Vec b) { return _mm256_mulhi_epu16(a, b); }
+    [[AVX2]] static Vec add_saturated(Vec a, Vec b) { return _mm256_adds_epu16(a, b); }
+    [[AVX2]] static Vec average(Vec a, Vec b) { return _mm256_avg_epu16(a, b); }
+    template <int N> [[AVX2]] static Vec shift_right(Vec a) { return _mm256_srli_epi16(a, N); }
+    template <int N> [[AVX2]] static Vec shift_left(Vec a) { return _mm256_slli_epi16(a, N); }
+    [[AVX2]] static Vec and_or(Vec a, Vec mask, Vec bits)
+    {
+        return _mm256_or_si256(_mm256_and_si256(a, mask), bits);
+    }
+    [[AVX2]] static Mask at_most(Vec a, Vec b)
+    {
+        return _mm256_cmpeq_epi16(_mm256_max_epu16(a, b), b);
+    }
+    [[AVX2]] static Vec add_where(Vec sum, Mask m, Vec v)
+    {
+        return _mm256_add_epi16(sum, _mm256_and_si256(m, v));
+    }
 
-AVX2 void reduce_block8(const BandPlanes& planes, int firstRow, int x, float* means,
-                        std::size_t plane)
-{
-    const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256 bound = _mm256_set1_ps(2500 * 256);
-    const __m256 red512 = _mm256_set1_ps(512), blue767 = _mm256_set1_ps(767);
-    const __m256 green1024 = _mm256_set1_ps(1024);
-    const __m256 r0 = _mm256_loadu_ps(planes.row(0, firstRow + 2) + 2 + x);
-    const __m256 g0 = _mm256_loadu_ps(planes.row(1, firstRow + 2) + 2 + x);
-    const __m256 b0 = _mm256_loadu_ps(planes.row(2, firstRow + 2) + 2 + x);
-    __m256 sumR = _mm256_setzero_ps(), sumG = sumR, sumB = sumR, sumW = sumR;
-    for (int i = 0; i < kWindow; ++i) {
-        const float* rowR = planes.row(0, firstRow + i) + x;
-        const float* rowG = planes.row(1, firstRow + i) + x;
-        const float* rowB = planes.row(2, firstRow + i) + x;
-        for (int j = 0; j < kWindow; ++j) {
-            const __m256 r = _mm256_loadu_ps(rowR + j);
-            const __m256 g = _mm256_loadu_ps(rowG + j);
-            const __m256 b = _mm256_loadu_ps(rowB + j);
-            const __m256 m = _mm256_floor_ps(_mm256_mul_ps(_mm256_add_ps(r, r0), half));
-            const __m256 dr = _mm256_sub_ps(r, r0);
-            const __m256 dg = _mm256_sub_ps(g, g0);
-            const __m256 db = _mm256_sub_ps(b, b0);
-            const __m256 distance = _mm256_add_ps(
-                _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(red512, m), dr), dr),
-                              _mm256_mul_ps(_mm256_mul_ps(green1024, dg), dg)),
-                _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(blue767, m), db), db));
-            const __m256 w = _mm256_and_ps(_mm256_cmp_ps(distance, bound, _CMP_LT_OQ),
-                                           _mm256_set1_ps(kWeights[i][j]));
-            sumW = _mm256_add_ps(sumW, w);
-            sumR = _mm256_add_ps(sumR, _mm256_mul_ps(w, r));
-            sumG = _mm256_add_ps(sumG, _mm256_mul_ps(w, g));
-            sumB = _mm256_add_ps(sumB, _mm256_mul_ps(w, b));
+    [[AVX2]] static void put_mask(MaskCell* cells, Mask m)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells), m);
+    }
+    [[AVX2]] static Mask mask_at(const MaskCell* cells, int shift)
+    {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + shift));
+    }
+
+    [[AVX2]] static Vec pair_low(Vec a, Vec b) { return _mm256_unpacklo_epi16(a, b); }
+    [[AVX2]] static Vec pair_high(Vec a, Vec b) { return _mm256_unpackhi_epi16(a, b); }
+    [[AVX2]] static Vec multiply_pairs(Vec a, Vec b) { return _mm256_madd_epi16(a, b); }
+    [[AVX2]] static Floats to_floats(Vec a) { return _mm256_cvtepi32_ps(a); }
+    [[AVX2]] static Vec truncate(Floats a) { return _mm256_cvttps_epi32(a); }
+    [[AVX2]] static Floats mul(Floats a, Floats b) { return _mm256_mul_ps(a, b); }
+    [[AVX2]] static Vec unpair(Vec low, Vec high) { return _mm256_packus_epi32(low, high); }
+    // Above 1 / w by 2^-21 of it, give or take 2^-23.
+    [[AVX2]] static Floats reciprocal_above(Floats w)
+    {
+        return _mm256_mul_ps(_mm256_div_ps(_mm256_set1_ps(1), w), _mm256_set1_ps(1 + 0x1p-21f));
+    }
+
+    // Byte picks for _mm_shuffle_epi8: byte `offset + k` of 16 into place k, 0x80 where
+    // it lies outside.
+    static constexpr std::uint8_t pick(int from, int offset)
+    {
+        return from - offset >= 0 && from - offset < 16 ? std::uint8_t(from - offset) : 0x80;
+    }
+
+    [[AVX2]] static void split(const BYTE* in, std::uint16_t* const* planes, int x)
+    {
+        static constexpr auto kPick = [] {
+            std::array<std::array<std::array<std::uint8_t, 16>, 3>, 3> table{}; // [channel][part]
+            for (int c = 0; c < 3; ++c)
+                for (int part = 0; part < 3; ++part)
+                    for (int i = 0; i < 16; ++i)
+                        table[c][part][i] = pick(3 * i + c, 16 * part);
+            return table;
+        }();
+        __m128i parts[3];
+        for (int part = 0; part < 3; ++part)
+            parts[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * part));
+        for (int c = 0; c < 3; ++c) {
+            __m128i bytes = _mm_setzero_si128();
+            for (int part = 0; part < 3; ++part)
+                bytes = _mm_or_si128(
+                    bytes,
+                    _mm_shuffle_epi8(parts[part], _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                                      kPick[c][part].data()))));
+            const __m256i v = _mm256_cvtepu8_epi16(bytes);
+            store(planes[c] + x, v);
+            if (c == kRed)
+                store(planes[kRed32] + x, _mm256_slli_epi16(v, 5));
         }
     }
-    // (sumW / 2 + sum - 1) / sumW in integers, the halving truncated.
-    const __m256 halfW = _mm256_floor_ps(_mm256_mul_ps(sumW, half));
-    _mm256_storeu_ps(means + x, rounded_mean(sumB, sumW, halfW));
-    _mm256_storeu_ps(means + x + plane, rounded_mean(sumG, sumW, halfW));
-    _mm256_storeu_ps(means + x + 2 * plane, rounded_mean(sumR, sumW, halfW));
-}
 
-AVX2 void reduce_block_avx2(const BandPlanes& planes, int firstRow, int x, float* means,
-                            std::size_t plane)
-{
-    reduce_block8(planes, firstRow, x, means, plane);
-    reduce_block8(planes, firstRow, x + 8, means, plane);
-}
-
-#define AVX512 __attribute__((target("avx512f,avx512dq")))
-
-// reduce_block8 for sixteen pixels, the test into a mask that picks which sums take the
-// neighbour (products and sums stay exact whole numbers, fused or not).
-AVX512 void reduce_block_avx512(const BandPlanes& planes, int firstRow, int x, float* means,
-                                std::size_t plane)
-{
-    const __m512 half = _mm512_set1_ps(0.5f);
-    const __m512 bound = _mm512_set1_ps(2500 * 256);
-    const __m512 red512 = _mm512_set1_ps(512), blue767 = _mm512_set1_ps(767);
-    const __m512 green1024 = _mm512_set1_ps(1024);
-    const __m512 r0 = _mm512_loadu_ps(planes.row(0, firstRow + 2) + 2 + x);
-    const __m512 g0 = _mm512_loadu_ps(planes.row(1, firstRow + 2) + 2 + x);
-    const __m512 b0 = _mm512_loadu_ps(planes.row(2, firstRow + 2) + 2 + x);
-    __m512 sumR = _mm512_setzero_ps(), sumG = sumR, sumB = sumR, sumW = sumR;
-    for (int i = 0; i < kWindow; ++i) {
-        const float* rowR = planes.row(0, firstRow + i) + x;
-        const float* rowG = planes.row(1, firstRow + i) + x;
-        const float* rowB = planes.row(2, firstRow + i) + x;
-        for (int j = 0; j < kWindow; ++j) {
-            const __m512 r = _mm512_loadu_ps(rowR + j);
-            const __m512 g = _mm512_loadu_ps(rowG + j);
-            const __m512 b = _mm512_loadu_ps(rowB + j);
-            const __m512 m = _mm512_roundscale_ps(_mm512_mul_ps(_mm512_add_ps(r, r0), half),
-                                                  _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-            const __m512 dr = _mm512_sub_ps(r, r0);
-            const __m512 dg = _mm512_sub_ps(g, g0);
-            const __m512 db = _mm512_sub_ps(b, b0);
-            const __m512 distance = _mm512_add_ps(
-                _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_add_ps(red512, m), dr), dr),
-                              _mm512_mul_ps(_mm512_mul_ps(green1024, dg), dg)),
-                _mm512_mul_ps(_mm512_mul_ps(_mm512_sub_ps(blue767, m), db), db));
-            const __mmask16 close = _mm512_cmp_ps_mask(distance, bound, _CMP_LT_OQ);
-            const __m512 w = _mm512_set1_ps(kWeights[i][j]);
-            sumW = _mm512_mask_add_ps(sumW, close, sumW, w);
-            sumR = _mm512_mask3_fmadd_ps(w, r, sumR, close);
-            sumG = _mm512_mask3_fmadd_ps(w, g, sumG, close);
-            sumB = _mm512_mask3_fmadd_ps(w, b, sumB, close);
+    [[AVX2]] static void join(const Vec* channels, BYTE* out)
+    {
+        static constexpr auto kPick = [] {
+            std::array<std::array<std::array<std::uint8_t, 16>, 3>, 3> table{}; // [part][channel]
+            for (int part = 0; part < 3; ++part)
+                for (int k = 0; k < 16; ++k)
+                    for (int c = 0; c < 3; ++c) {
+                        const int p = 16 * part + k;
+                        table[part][c][k] = p % 3 == c ? std::uint8_t(p / 3) : 0x80;
+                    }
+            return table;
+        }();
+        __m128i bytes[3];
+        for (int c = 0; c < 3; ++c)
+            bytes[c] = _mm_packus_epi16(_mm256_castsi256_si128(channels[c]),
+                                        _mm256_extracti128_si256(channels[c], 1));
+        for (int part = 0; part < 3; ++part) {
+            __m128i v = _mm_setzero_si128();
+            for (int c = 0; c < 3; ++c)
+                v = _mm_or_si128(
+                    v, _mm_shuffle_epi8(bytes[c], _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                                      kPick[part][c].data()))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * part), v);
         }
     }
-    const __m512 one = _mm512_set1_ps(1);
-    const auto floor16 = _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC;
-    const __m512 halfW = _mm512_roundscale_ps(_mm512_mul_ps(sumW, half), floor16);
-    const __m512 sums[3] = {sumB, sumG, sumR};
-    for (int c = 0; c < 3; ++c)
-        _mm512_storeu_ps(means + x + c * plane,
-                         _mm512_roundscale_ps(_mm512_div_ps(_mm512_sub_ps(_mm512_add_ps(halfW, sums[c]), one), sumW),
-                                              floor16));
+};
+
+// What one slot needs for a band: five rows of planes (rows kept by row % 5), each plane with
+// room before pixel 0 and after the last block, and the tests of three rows (by row % 3).
+template <class L> struct BandScratch {
+    int width = 0, blocks = 0, stride = 0;
+    std::vector<std::uint16_t> planes;
+    std::vector<typename L::MaskCell> tests;
+
+    static constexpr int kBefore = 2 * L::kLanes;
+    int cells() const { return (blocks + 3) * L::kCellsPerBlock; }
+
+    bool reserve(int w)
+    {
+        width = w;
+        blocks = (w - 4 + L::kLanes - 1) / L::kLanes;
+        stride = kBefore + (blocks + 3) * L::kLanes;
+        return try_resize(planes, std::size_t(kWindow) * kPlanes * stride) &&
+               try_resize(tests, std::size_t(3) * kOffsets * cells());
+    }
+    // Plane p of image row `row`, from its pixel 0.
+    std::uint16_t* plane(int row, int p)
+    {
+        return planes.data() + (std::size_t(row % kWindow) * kPlanes + p) * stride + kBefore;
+    }
+    // The tests of offset k made from row `row`, from the cell of block 0.
+    typename L::MaskCell* test_row(int row, int k)
+    {
+        return tests.data() + (std::size_t(row % 3) * kOffsets + k) * cells() + L::kCellsPerBlock;
+    }
+};
+
+// The centre rows whose windows output rows [top, bottom) take: row y takes the window of
+// centre row min(max(y, 2), height - 3). The band reads rows first - 2 .. last + 2.
+struct CentreRows {
+    int first, last;
+};
+CentreRows centre_rows(int top, int bottom, int height)
+{
+    const auto centre_of = [&](int y) { return std::min(std::max(y, 2), height - 3); };
+    return {centre_of(top), centre_of(bottom - 1)};
 }
 
-// One output row: output pixels 2 .. width - 3 from the window rows firstRow .. + 4.
-void reduce_row(ReduceBlock block, const BandPlanes& planes, int firstRow, int width, BYTE* out,
-                std::vector<float>& means)
+template <class L> struct Band {
+    // Source row y is rows[y - rowsFrom].
+    const BYTE* const* rows;
+    int rowsFrom;
+    BYTE* const* target;
+    int height, top, bottom;
+    BandScratch<L>* scratch;
+};
+
+template <class L> void split_row(const BYTE* in, int width, std::uint16_t* const* planes)
 {
-    const int inside = width - 4;
-    const std::size_t plane = means.size() / 3;
-    for (int x = 0; x < inside; x += 16)
-        block(planes, firstRow, x, means.data(), plane);
-    for (int x = 0; x < inside; ++x) {
-        BYTE* o = out + 3 * (x + 2);
-        o[0] = BYTE(int(means[x]));
-        o[1] = BYTE(int(means[x + plane]));
-        o[2] = BYTE(int(means[x + 2 * plane]));
+    int x = 0;
+    for (; x + L::kLanes <= width; x += L::kLanes)
+        L::split(in + 3 * x, planes, x);
+    if (x < width) {
+        BYTE tail[3 * L::kLanes] = {};
+        std::memcpy(tail, in + 3 * x, std::size_t(3) * (width - x));
+        L::split(tail, planes, x);
     }
 }
 
-void reduce_band(ReduceBlock block, const BYTE* const* source, BYTE* const* target, int width,
-                 int height, int top, int bottom, BandPlanes& planes, std::vector<float>& means)
+// Blocks start at pixel 2 + block * kLanes. Tests run over one block more at each end, so that
+// the neighbours before pixels 2 and 3 and those of the last pixels find their tests.
+// `ahead`, the source row split next (or null), is fetched into the cache meanwhile.
+template <class L> void test_row(BandScratch<L>& s, int row, const BYTE* ahead)
 {
-    const auto window_top = [&](int y) { return std::min(std::max(y - 2, 0), height - kWindow); };
-    const int first = window_top(top);
-    const int last = window_top(bottom - 1) + kWindow; // rows [first, last)
-    for (int r = first; r < last; ++r) {
-        const BYTE* in = source[r];
-        float* red = planes.values.data() + (std::size_t(r - first) * 3) * planes.stride;
-        float* green = red + planes.stride;
-        float* blue = green + planes.stride;
-        for (int x = 0; x < width; ++x) {
-            blue[x] = in[3 * x];
-            green[x] = in[3 * x + 1];
-            red[x] = in[3 * x + 2];
+    using Vec = typename L::Vec;
+    const std::uint16_t* centre[kPlanes];
+    const std::uint16_t* after[3][kPlanes];
+    for (int p = 0; p < kPlanes; ++p) {
+        centre[p] = s.plane(row, p);
+        for (int dy = 0; dy < 3; ++dy)
+            after[dy][p] = s.plane(row + dy, p);
+    }
+    typename L::MaskCell* cells[kOffsets];
+    for (int k = 0; k < kOffsets; ++k)
+        cells[k] = s.test_row(row, k);
+    const Vec meanBits = L::set(0xFFC0), redBase = L::set(0x8000), weightSum = L::set(16320);
+    const Vec bound = L::set(624);
+    for (int block = -1; block <= s.blocks; ++block) {
+        const int x = 2 + block * L::kLanes;
+        if (ahead && block >= 0) {
+            _mm_prefetch(reinterpret_cast<const char*>(ahead + 3 * x), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(ahead + 3 * x + 3 * L::kLanes - 1),
+                         _MM_HINT_T0);
+        }
+        const Vec blue = L::load(centre[kBlue] + x), green = L::load(centre[kGreen] + x);
+        const Vec red = L::load(centre[kRed] + x), red32 = L::load(centre[kRed32] + x);
+#pragma GCC unroll 12
+        for (int k = 0; k < kOffsets; ++k) {
+            const std::uint16_t* const* n = after[kAfter[k].dy];
+            const int at = x + kAfter[k].dx;
+            const Vec dr = L::sub(L::load(n[kRed] + at), red);
+            const Vec dg = L::sub(L::load(n[kGreen] + at), green);
+            const Vec db = L::sub(L::load(n[kBlue] + at), blue);
+            const Vec redSquare = L::mul_low(dr, dr);
+            const Vec blueSquare = L::mul_low(db, db);
+            const Vec greenSquare = L::mul_low(dg, dg);
+            // 64 (512 + m) and 64 (767 - m) for the truncated mean red m: 32 (r + r0) with its
+            // low six bits cleared is 64 m; the second is 81856 less the first, modulo 2^16.
+            const Vec redWeight =
+                L::and_or(L::add(L::load(n[kRed32] + at), red32), meanBits, redBase);
+            const Vec blueWeight = L::sub(weightSum, redWeight);
+            const Vec high = L::add_saturated(L::mul_high(redWeight, redSquare),
+                                              L::mul_high(blueWeight, blueSquare));
+            const Vec carry = L::template shift_right<15>(
+                L::average(L::mul_low(redWeight, redSquare), L::mul_low(blueWeight, blueSquare)));
+            const Vec sum = L::add_saturated(high, L::add_saturated(carry, greenSquare));
+            L::put_mask(cells[k] + block * L::kCellsPerBlock, L::at_most(sum, bound));
         }
     }
-    for (int y = top; y < bottom; ++y)
-        reduce_row(block, planes, window_top(y) - first, width, target[y], means);
+}
+
+// Output pixels 2 .. width - 3 of centre row `row` into `out`.
+template <class L> void reduce_row(BandScratch<L>& s, int row, BYTE* out)
+{
+    using Vec = typename L::Vec;
+    const std::uint16_t* planes[kWindow][3];
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int c = 0; c < 3; ++c)
+            planes[dy + 2][c] = s.plane(row + dy, c);
+    const typename L::MaskCell* after[kOffsets];
+    const typename L::MaskCell* before[kOffsets];
+    for (int k = 0; k < kOffsets; ++k) {
+        after[k] = s.test_row(row, k);
+        before[k] = s.test_row(row - kAfter[k].dy, k);
+    }
+    const int width = s.width;
+    for (int block = 0; block < s.blocks; ++block) {
+        const int x = 2 + block * L::kLanes;
+        const int cell = block * L::kCellsPerBlock;
+        Vec sums[3], eights[3];
+        for (int c = 0; c < 3; ++c) {
+            sums[c] = L::load(planes[2][c] + x);
+            eights[c] = L::set(0);
+        }
+        Vec weight = L::set(kCentreWeight);
+#pragma GCC unroll 12
+        for (int k = 0; k < kOffsets; ++k) {
+            const Offset o = kAfter[k];
+            Vec* into = k < kDoubledOffsets ? sums : eights;
+            if (k < kDoubledOffsets && k % 2 == 0)
+                for (int c = 0; c < 3; ++c)
+                    sums[c] = L::add(sums[c], sums[c]);
+            const typename L::Mask near = L::mask_at(after[k] + cell, 0);
+            const typename L::Mask far = L::mask_at(before[k] + cell, -o.dx);
+            for (int c = 0; c < 3; ++c) {
+                into[c] = L::add_where(into[c], near, L::load(planes[2 + o.dy][c] + x + o.dx));
+                into[c] = L::add_where(into[c], far, L::load(planes[2 - o.dy][c] + x - o.dx));
+            }
+            weight =
+                L::add_where(L::add_where(weight, near, L::set(o.weight)), far, L::set(o.weight));
+        }
+        // (weight / 2 + sum - 1) / weight, the sum 5 sums + 8 eights.
+        const Vec halfLess = L::sub(L::template shift_right<1>(weight), L::set(1));
+        const Vec zero = L::set(0), fiveAndOne = L::set_pair(5, 1);
+        const auto recipLow = L::reciprocal_above(L::to_floats(L::pair_low(weight, zero)));
+        const auto recipHigh = L::reciprocal_above(L::to_floats(L::pair_high(weight, zero)));
+        Vec means[3];
+        for (int c = 0; c < 3; ++c) {
+            const Vec rest = L::add(L::template shift_left<3>(eights[c]), halfLess);
+            const Vec low = L::multiply_pairs(L::pair_low(sums[c], rest), fiveAndOne);
+            const Vec high = L::multiply_pairs(L::pair_high(sums[c], rest), fiveAndOne);
+            means[c] = L::unpair(L::truncate(L::mul(L::to_floats(low), recipLow)),
+                                 L::truncate(L::mul(L::to_floats(high), recipHigh)));
+        }
+        const int count = std::min(L::kLanes, width - 2 - x);
+        if (count == L::kLanes) {
+            L::join(means, out + 3 * x);
+        } else {
+            BYTE tail[3 * L::kLanes];
+            L::join(means, tail);
+            std::memcpy(out + 3 * x, tail, std::size_t(3) * count);
+        }
+    }
+}
+
+// Output rows [top, bottom). Every source row is split into planes before the band writes
+// its row, so the band may work in place.
+template <class L> void reduce_band(const Band<L>& band)
+{
+    BandScratch<L>& s = *band.scratch;
+    const int height = band.height;
+    const auto [first, last] = centre_rows(band.top, band.bottom, height);
+    int split = first - 3;
+    for (int row = first - 2; row <= last; ++row) {
+        while (split < row + 2) {
+            ++split;
+            std::uint16_t* const planes[kPlanes] = {s.plane(split, 0), s.plane(split, 1),
+                                                    s.plane(split, 2), s.plane(split, 3)};
+            split_row<L>(band.rows[split - band.rowsFrom], s.width, planes);
+        }
+        test_row(s, row, row + 3 <= last + 2 ? band.rows[row + 3 - band.rowsFrom] : nullptr);
+        if (row < first)
+            continue;
+        const int from = std::max(band.top, row == 2 ? 0 : row);
+        const int to = std::min(band.bottom - 1, row == height - 3 ? height - 1 : row);
+        reduce_row(s, row, band.target[from]);
+        for (int y = from + 1; y <= to; ++y)
+            std::memcpy(band.target[y] + 6, band.target[from] + 6, std::size_t(3) * (s.width - 4));
+    }
+}
+
+[[gnu::target("avx512f,avx512bw"), gnu::flatten]] void
+reduce_band_avx512(const Band<Avx512Lanes>& band)
+{
+    reduce_band(band);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void reduce_band_avx2(const Band<Avx2Lanes>& band)
+{
+    reduce_band(band);
+}
+
+template <class L>
+bool reduce_noise(void (*reduce)(const Band<L>&), const BYTE* const* source, BYTE* const* target,
+                  int width, int height, const std::function<void(int rows)>& rowsDone)
+{
+    const int slots = ParallelWorkerCount();
+    std::vector<BandScratch<L>> scratch(static_cast<std::size_t>(slots));
+    for (BandScratch<L>& s : scratch)
+        if (!s.reserve(width))
+            return false;
+    const int bands = (height + kBandRows - 1) / kBandRows;
+    const auto top = [](int band) { return band * kBandRows; };
+    const auto bottom = [&](int band) { return std::min(height, (band + 1) * kBandRows); };
+    // The rows a band reads outside its own are copied aside first: when the work is done in
+    // place, the band they belong to may write them before they are read.
+    const auto first_read = [&](int band) {
+        return centre_rows(top(band), bottom(band), height).first - 2;
+    };
+    const auto last_read = [&](int band) {
+        return centre_rows(top(band), bottom(band), height).last + 2;
+    };
+    std::size_t count = 0, outside = 0;
+    for (int band = 0; band < bands; ++band) {
+        count += std::size_t(last_read(band) - first_read(band) + 1);
+        outside += std::size_t(std::max(0, top(band) - first_read(band)) +
+                               std::max(0, last_read(band) + 1 - bottom(band)));
+    }
+    const std::size_t rowBytes = std::size_t(3) * width;
+    std::vector<const BYTE*> rows;
+    std::vector<std::size_t> rowsAt(static_cast<std::size_t>(bands));
+    std::vector<BYTE> kept;
+    if (!try_resize(rows, count) || !try_resize(kept, outside * rowBytes))
+        return false;
+    std::size_t next = 0;
+    BYTE* keep = kept.data();
+    for (int band = 0; band < bands; ++band) {
+        rowsAt[band] = next;
+        for (int y = first_read(band); y <= last_read(band); ++y, ++next) {
+            rows[next] = source[y];
+            if (y < top(band) || y >= bottom(band)) {
+                rows[next] = static_cast<const BYTE*>(std::memcpy(keep, source[y], rowBytes));
+                keep += rowBytes;
+            }
+        }
+    }
+    ParallelFor(
+        bands, 1,
+        [&](int begin, int end, int slot) {
+            for (int band = begin; band < end; ++band)
+                reduce({rows.data() + rowsAt[band], first_read(band), target, height, top(band),
+                        bottom(band), &scratch[slot]});
+        },
+        [&](int done) {
+            if (rowsDone)
+                rowsDone(std::min(height, done * kBandRows));
+        });
+    return true;
 }
 
 } // namespace
@@ -199,33 +585,9 @@ bool ReduceNoiseVectors(const BYTE* const* source, BYTE* const* target, int widt
 {
     if (!ProcessorHasAvx2() || width < kWindow || height < kWindow)
         return false;
-    const ReduceBlock block =
-        widest && ProcessorHasAvx512BwDq() ? reduce_block_avx512 : reduce_block_avx2;
-    // Loads reach fifteen values past the last output pixel's window.
-    const int blocks = (width - 4 + 15) / 16;
-    const int stride = 16 * blocks + 4;
-    const int slots = ParallelWorkerCount();
-    std::vector<BandPlanes> planes(static_cast<std::size_t>(slots));
-    std::vector<std::vector<float>> sums(static_cast<std::size_t>(slots));
-    for (int s = 0; s < slots; ++s) {
-        planes[s].stride = stride;
-        if (!try_resize(planes[s].values, std::size_t(3) * stride * (kBandRows + kWindow)) ||
-            !try_resize(sums[s], std::size_t(3) * 16 * blocks))
-            return false;
-    }
-    const int bands = (height + kBandRows - 1) / kBandRows;
-    ParallelFor(
-        bands, 1,
-        [&](int begin, int end, int slot) {
-            for (int band = begin; band < end; ++band)
-                reduce_band(block, source, target, width, height, band * kBandRows,
-                            std::min(height, (band + 1) * kBandRows), planes[slot], sums[slot]);
-        },
-        [&](int done) {
-            if (rowsDone)
-                rowsDone(std::min(height, done * kBandRows));
-        });
-    return true;
+    if (widest && ProcessorHasAvx512Bw())
+        return reduce_noise(reduce_band_avx512, source, target, width, height, rowsDone);
+    return reduce_noise(reduce_band_avx2, source, target, width, height, rowsDone);
 }
 
 #pragma GCC diagnostic pop

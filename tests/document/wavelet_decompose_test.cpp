@@ -8,16 +8,19 @@
 #include <vector>
 
 #include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
+#include "image/ops/wavelet_scales.h"
 #include "pixel/layer_modes.h"
+#include "platform/parallel_for.h"
 #include "res/image_strings.h"
 #include "test_support_layers.h"
 
 namespace {
 
-TEST(WaveletHatLine, MirrorsNeighboursBackIntoTheLine)
+TEST(WaveletMirror, MirrorsNeighboursBackIntoTheLine)
 {
     const std::vector<std::int16_t> x = {1, 2, 4, 8, 16};
     struct Row {
@@ -34,8 +37,11 @@ TEST(WaveletHatLine, MirrorsNeighboursBackIntoTheLine)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.step);
+        // The 1-2-1 sum of the mirrored neighbours: the powers of two tell which they are.
         std::vector<std::int16_t> out(5);
-        wavelet_hat_line(out.data(), x.data(), 1, 5, row.step);
+        for (int i = 0; i < 5; ++i)
+            out[i] = std::int16_t(x[wavelet_mirror(i - row.step, 5)] + 2 * x[i] +
+                                  x[wavelet_mirror(i + row.step, 5)]);
         EXPECT_EQ(out, row.expected);
     }
 }
@@ -159,6 +165,139 @@ TEST_F(WaveletDecomposeTest, SixScalesKeepTheirBytes)
                     digest = (digest ^ v) * 1099511628211ull;
     }
     EXPECT_EQ(digest, 2141085032486215738u);
+}
+
+} // namespace
+
+namespace {
+
+// k reflected about the ends of a line of n, again and again until it lies inside: the
+// reflections repeat the line forwards and backwards with a period of 2 (n - 1).
+int Mirrored(int k, int n)
+{
+    if (n == 1)
+        return 0;
+    const int period = 2 * (n - 1);
+    const int folded = (k % period + period) % period;
+    return folded < n ? folded : period - folded;
+}
+
+// The layers' colour bytes as the decomposition is defined, one byte of the pixel at a time
+// in whole numbers: scale d smooths with weights 1-2-1 each way, taps 2^(d - 1) apart, and
+// rounds the sum of 16 once; its detail is the loss around 128, clamped to a byte.
+std::vector<std::vector<int>> ReferenceLayers(const CDibImage& image, int scales)
+{
+    const int width = image.GetWidth(), height = image.GetHeight();
+    const int n = image.GetBytesPerPixel();
+    std::vector<std::vector<int>> layers(scales + 1, std::vector<int>(std::size_t(width) * height * n));
+    for (int c = 0; c < n; ++c) {
+        std::vector<int> plane(std::size_t(width) * height), smooth(plane.size());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                plane[std::size_t(y) * width + x] = image.GetPixelPtr(x, y)[c];
+        for (int d = 1; d <= scales + 1; ++d) {
+            if (d > scales) {
+                for (std::size_t i = 0; i < plane.size(); ++i)
+                    layers[scales][i * n + c] = plane[i];
+                break;
+            }
+            const int step = 1 << (d - 1);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    int sum = 0;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            sum += (2 - dx * dx) * (2 - dy * dy) *
+                                   plane[std::size_t(Mirrored(y + dy * step, height)) * width +
+                                         Mirrored(x + dx * step, width)];
+                    const std::size_t i = std::size_t(y) * width + x;
+                    smooth[i] = (sum + 8) / 16;
+                    layers[d - 1][i * n + c] = std::clamp(plane[i] - smooth[i] + 128, 0, 255);
+                }
+            plane.swap(smooth);
+        }
+    }
+    return layers;
+}
+
+// A document whose one layer is `image`, at canvas offset (5, 4).
+struct OneImageDoc {
+    explicit OneImageDoc(CDibImage* image)
+    {
+        doc.SetCanvasSize(image->GetWidth() + 5, image->GetHeight() + 4);
+        layer = CreateLayerFromImage(nullptr, image, "Photo", 100, 0, nullptr, &doc);
+        layer->MoveBy(5, 4, TRUE, FALSE);
+        doc.AddLayer(layer, -1, FALSE, FALSE);
+    }
+    CImageDoc doc;
+    CSprite* layer = nullptr;
+};
+
+TEST(WaveletDecomposeFormula, EveryLayerMatchesTheDefinitionOnAnyNumberOfCores)
+{
+    struct Case {
+        int width, height, bits;
+        bool alpha;
+        int scales;
+    };
+    const Case cases[] = {
+        {70, 45, 24, true, 6},   // taps past the height at the last scale
+        {1, 1, 24, false, 20},   // every neighbour is the pixel itself
+        {37, 23, 8, false, 5},   // grey bytes
+        {5, 300, 24, false, 9},  // taps far wider than the image
+        {300, 7, 24, true, 8},   // and far taller
+        {211, 530, 24, false, 5}, // several bands of rows on several cores
+        {800, 250, 24, false, 20}, // scales that take three passes
+    };
+    for (const Case& test : cases) {
+        CDibImage source;
+        ASSERT_TRUE(test.bits == 8 ? source.CreateGrayDIB(test.width, test.height)
+                                   : source.CreateDIB(test.width, test.height, WORD(test.bits)));
+        const int n = source.GetBytesPerPixel();
+        for (int y = 0; y < test.height; ++y)
+            for (int x = 0; x < test.width; ++x)
+                for (int c = 0; c < n; ++c)
+                    source.GetPixelPtr(x, y)[c] =
+                        BYTE((x * 37 + y * 11 + c * 71) % 256 ^ (x * y + c) % 97);
+        if (test.alpha)
+            source.CreateAlpha(90);
+        const auto expected = ReferenceLayers(source, test.scales);
+        for (int threads : {1, 3, 0}) {
+            SCOPED_TRACE(testing::Message() << test.width << " x " << test.height << " x "
+                                            << test.bits << ", " << test.scales << " scales, "
+                                            << threads << " threads");
+            auto* image = new CDibImage(source, TRUE);
+            OneImageDoc one(image);
+            SetParallelWorkerCount(threads);
+            const BOOL done = WaveletDecompose(*image, &one.doc, nullptr, test.scales, FALSE);
+            SetParallelWorkerCount(0);
+            ASSERT_TRUE(done);
+            ASSERT_EQ(one.doc.GetLayerList().GetCount(), test.scales + 2);
+            for (int i = 0; i <= test.scales; ++i) {
+                SCOPED_TRACE(i);
+                const CSprite* layer = one.doc.GetLayerList().GetAt(i);
+                const CDibImage* result = layer->GetImage();
+                ASSERT_EQ(result->GetBitCount(), test.bits);
+                ASSERT_EQ(result->HasAlpha(), test.alpha);
+                int ox = 0, oy = 0;
+                result->GetOffset(ox, oy);
+                EXPECT_EQ(ox, 5);
+                EXPECT_EQ(oy, 4);
+                EXPECT_EQ(layer->GetBlendMode(),
+                          i < test.scales ? LAYER_MODE_GRAIN_MERGE : LAYER_MODE_NORMAL);
+                int wrong = 0;
+                for (int y = 0; y < test.height; ++y)
+                    for (int x = 0; x < test.width; ++x) {
+                        for (int c = 0; c < n; ++c)
+                            wrong += result->GetPixelPtr(x, y)[c] !=
+                                     expected[i][(std::size_t(y) * test.width + x) * n + c];
+                        if (test.alpha)
+                            wrong += result->GetAlpha(x, y) != 255;
+                    }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
 }
 
 } // namespace

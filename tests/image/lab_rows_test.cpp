@@ -8,6 +8,7 @@
 #include "image/ops/lab_convert.h"
 #include "image/ops/op_frame.h"
 #include "ops_test_images.h"
+#include "platform/parallel_for.h"
 
 using namespace ops_test;
 
@@ -81,6 +82,42 @@ TEST(LabRows, WholeImagesConvertEveryRow)
     auto grey = make_grey(4, 4, [](int, int) { return 9; });
     EXPECT_FALSE(grey->ConvertRGBToLab());
     EXPECT_FALSE(grey->ConvertLabToRGB());
+}
+
+// Rows of two whole blocks of 64 pixels and a short one, shared over one, three and all
+// workers, give every pixel the per-pixel formulas' bytes both ways.
+TEST(LabRows, RowsSharedOverWorkersGiveThePerPixelBytes)
+{
+    constexpr int kWidth = 150, kHeight = 40;
+    const auto colour = [](int x, int y) {
+        return COLORREF((unsigned(x * 7919 + y * 104729) * 2654435761u) >> 8);
+    };
+    for (const int workers : {1, 3, 0}) {
+        SetParallelWorkerCount(workers);
+        auto lab = make_rgb(kWidth, kHeight, colour);
+        auto rgb = make_rgb(kWidth, kHeight, colour);
+        const BOOL toLab = lab->ConvertRGBToLab();
+        const BOOL toRgb = rgb->ConvertLabToRGB();
+        SetParallelWorkerCount(0);
+        ASSERT_TRUE(toLab);
+        ASSERT_TRUE(toRgb);
+        int wrongLab = 0, wrongRgb = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const COLORREF c = colour(x, y);
+                double L, a, b;
+                rgb_to_lab(GetRValue(c), GetGValue(c), GetBValue(c), &L, &a, &b);
+                wrongLab += pixel(*lab, x, y) != RGB(clamp_to_byte(float(255 * L)),
+                                                     clamp_to_byte(float(255 * a)),
+                                                     clamp_to_byte(float(255 * b)));
+                BYTE r, g, bl;
+                lab_to_rgb(GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0, &r, &g,
+                           &bl);
+                wrongRgb += pixel(*rgb, x, y) != RGB(r, g, bl);
+            }
+        EXPECT_EQ(wrongLab, 0) << workers << " workers";
+        EXPECT_EQ(wrongRgb, 0) << workers << " workers";
+    }
 }
 
 } // namespace

@@ -44,6 +44,28 @@ COLORREF reduced(const CDibImage& image, int x, int y)
     return RGB(mean(s[0]), mean(s[1]), mean(s[2]));
 }
 
+// The ways in: 0 and 1, the AVX2 and the widest vector form from `source` into `image` (a
+// copy of it); 2 and 3, the same in place on `image`; 4, the command.
+constexpr int kForms[] = {0, 1, 2, 3, 4};
+
+// False when the processor has no vector form.
+bool reduce_by_form(const CDibImage& source, CDibImage& image, int form)
+{
+    if (form == 4) {
+        EXPECT_TRUE(image.ReduceNoise());
+        return true;
+    }
+    const LockedBits from(source), to(image);
+    std::vector<const BYTE*> sourceRows;
+    std::vector<BYTE*> targetRows;
+    for (int y = 0; y < source.GetHeight(); ++y) {
+        sourceRows.push_back(form < 2 ? from.Row(y) : to.Row(y));
+        targetRows.push_back(to.Row(y));
+    }
+    return ReduceNoiseVectors(sourceRows.data(), targetRows.data(), source.GetWidth(),
+                              source.GetHeight(), {}, form % 2 == 1);
+}
+
 } // namespace
 
 TEST(ReduceNoise, MatchesTheWeightedMeanAndKeepsTheOuterColumns)
@@ -111,10 +133,11 @@ TEST(ReduceNoise, ImagesUnderFivePixelsStayAndSucceed)
 
 TEST(ReduceNoise, EveryBlockAndBandOfRowsMatchesTheWeightedMeanOnAnyThreads)
 {
-    // Widths around the pixels worked at once, heights past a band of rows; colours near
-    // each other and far apart, so that some neighbours take part and others not. Both
-    // vector forms, and the command.
-    for (SIZE size : {SIZE{5, 5}, SIZE{12, 6}, SIZE{21, 40}, SIZE{43, 71}}) {
+    // Widths around the pixels worked at once, heights past a band of rows (and bands of one
+    // and two rows at the end); colours near each other and far apart, so that some
+    // neighbours take part and others not. Every way in.
+    for (SIZE size :
+         {SIZE{5, 5}, SIZE{12, 6}, SIZE{21, 40}, SIZE{43, 71}, SIZE{37, 129}, SIZE{9, 130}}) {
         auto source = make_rgb(size.cx, size.cy, [](int x, int y) {
             const COLORREF n = noisy(x, y);
             return (x + y) % 7 == 0 ? n
@@ -122,29 +145,49 @@ TEST(ReduceNoise, EveryBlockAndBandOfRowsMatchesTheWeightedMeanOnAnyThreads)
                                           80 + GetBValue(n) % 50);
         });
         for (int threads : {1, 3, 0})
-            for (int form : {0, 1, 2}) {
+            for (int form : kForms) {
                 SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy << ", " << threads
                                                 << " threads, form " << form);
                 SetParallelWorkerCount(threads);
                 CDibImage image(*source, TRUE);
-                if (form == 2) {
-                    ASSERT_TRUE(image.ReduceNoise());
-                } else {
-                    const LockedBits from(*source), to(image);
-                    std::vector<const BYTE*> sourceRows;
-                    std::vector<BYTE*> targetRows;
-                    for (int y = 0; y < size.cy; ++y) {
-                        sourceRows.push_back(from.Row(y));
-                        targetRows.push_back(to.Row(y));
-                    }
-                    if (!ReduceNoiseVectors(sourceRows.data(), targetRows.data(), size.cx,
-                                            size.cy, {}, form == 1))
-                        GTEST_SKIP() << "no vector form on this processor";
-                }
+                if (!reduce_by_form(*source, image, form))
+                    GTEST_SKIP() << "no vector form on this processor";
                 for (int y = 0; y < size.cy; ++y)
                     for (int x = 2; x < size.cx - 2; ++x)
                         ASSERT_EQ(pixel(image, x, y), reduced(*source, x, y)) << x << "," << y;
             }
         SetParallelWorkerCount(0);
     }
+}
+
+TEST(ReduceNoise, KeepsItsBytesOnAPhotoLikeImage)
+{
+    // Gradients over the whole range of every channel, so that the mean red weighing the
+    // distance takes every value, with noise of a few tens of levels (many neighbours near
+    // the bound) and a band of pure black and white (the largest distances).
+    auto source = make_rgb(389, 203, [](int x, int y) {
+        const unsigned h = unsigned(x) * 2654435761u ^ unsigned(y) * 40503u;
+        const auto around = [&](int base, int shift) {
+            return std::clamp(base + int((h >> shift) % 49) - 24, 0, 255);
+        };
+        if (y >= 100 && y < 104)
+            return (h >> 7) & 1 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+        return RGB(around(x * 255 / 388, 3), around(y * 255 / 202, 11),
+                   around((x + y) * 255 / 590, 19));
+    });
+    for (int threads : {1, 3, 0})
+        for (int form : kForms) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, form " << form);
+            SetParallelWorkerCount(threads);
+            CDibImage image(*source, TRUE);
+            if (!reduce_by_form(*source, image, form))
+                GTEST_SKIP() << "no vector form on this processor";
+            EXPECT_EQ(digest_of(image), 5043315249746526003u);
+            if (threads == 1 && form == 4) {
+                for (int y = 0; y < image.GetHeight(); ++y)
+                    for (int x = 2; x < image.GetWidth() - 2; ++x)
+                        ASSERT_EQ(pixel(image, x, y), reduced(*source, x, y)) << x << "," << y;
+            }
+        }
+    SetParallelWorkerCount(0);
 }
