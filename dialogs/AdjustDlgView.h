@@ -60,11 +60,13 @@ private:
     QPointer<QWidget> m_focusWhileBusy;
 };
 
-// A new dialog of the adjustment on `state` in its view, a child of `parent` that deletes
-// itself when closed: initialised and shown. The view owns the dialog returned.
-template <class Dlg, class View, class State> Dlg* ShowAdjustDialog(State* state, QWidget* parent)
+// A new dialog made on `subject` (the adjustment's state, or the image view it works in) in
+// its view, a child of `parent` that deletes itself when closed: initialised and shown. The
+// view owns the dialog returned.
+template <class Dlg, class View, class Subject>
+Dlg* ShowAdjustDialog(Subject* subject, QWidget* parent)
 {
-    auto dlg = std::make_unique<Dlg>(state);
+    auto dlg = std::make_unique<Dlg>(subject);
     Dlg* raw = dlg.get();
     auto* view = new View(std::move(dlg), parent);
     raw->OnInitDialog(*view);
