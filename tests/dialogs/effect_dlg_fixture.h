@@ -1,6 +1,7 @@
 #pragma once
-// What the effect dialog tests share: a fresh profile, message boxes recorded, the dialog's
-// view cancelled at the end, and the edits, drags and Preview clicks a user makes.
+// What the modeless dialog tests share: a fresh profile, message boxes recorded, the dialog's
+// view cancelled at the end; for the effect dialogs also the edits, drags and Preview clicks a
+// user makes.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,9 @@
 #include "res/trackbar_codes.h"
 #include "settings_test_support.h"
 
-class EffectDlgFixture : public FreshProfileTest {
+// A fresh profile and recorded message boxes around a modeless dialog's view on a document,
+// the dialog cancelled at the end.
+template <class View> class ModelessDlgFixture : public FreshProfileTest {
 protected:
     void SetUp() override
     {
@@ -36,6 +39,13 @@ protected:
         FreshProfileTest::TearDown();
     }
 
+    CImageDoc m_doc;
+    QPointer<View> m_view;
+    std::shared_ptr<RecordingPrompter> m_prompter = std::make_shared<RecordingPrompter>();
+};
+
+class EffectDlgFixture : public ModelessDlgFixture<EffectDlgView> {
+protected:
     CEffectDlg& Dlg() { return m_view->Dialog(); }
     QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(m_view->Item(id)); }
     CMySliderControl* Slider(int id) { return qobject_cast<CMySliderControl*>(m_view->Item(id)); }
@@ -52,8 +62,4 @@ protected:
         m_view->PreviewCheck()->setChecked(on);
         emit m_view->PreviewCheck()->clicked(on);
     }
-
-    CImageDoc m_doc;
-    QPointer<EffectDlgView> m_view;
-    std::shared_ptr<RecordingPrompter> m_prompter = std::make_shared<RecordingPrompter>();
 };
