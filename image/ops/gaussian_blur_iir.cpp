@@ -192,23 +192,32 @@ public:
             return false;
         if (vertical && m_height > kInPlaceRows) {
             const std::size_t slots = std::size_t(ParallelWorkerCount());
-            m_blocks.reset(static_cast<BYTE*>(
-                AllocateLarge(std::max(slots * std::size_t(m_height) * kBlockLanes, kKept))));
+            // Very tall columns take narrower blocks, so that a block stays a few megabytes.
+            m_blockLanes = int(std::clamp<std::size_t>(kBlockBytes / std::size_t(m_height) /
+                                                           kGroupLanes * kGroupLanes,
+                                                       2 * kGroupLanes, kStripLanes));
+            m_blockBytes = std::size_t(m_height) * m_blockLanes;
+            m_blocks.reset(
+                static_cast<BYTE*>(AllocateLarge(std::max(slots * m_blockBytes, kKept))));
             if (!m_blocks || !try_resize(m_blockRows, slots * std::size_t(m_height)))
                 return false;
-            for (std::size_t i = 0; i < m_blockRows.size(); ++i)
-                m_blockRows[i] = m_blocks.get() + i * kBlockLanes;
+            for (std::size_t slot = 0; slot < slots; ++slot)
+                for (int s = 0; s < m_height; ++s)
+                    m_blockRows[slot * m_height + s] =
+                        m_blocks.get() + slot * m_blockBytes + std::size_t(s) * kGroupLanes;
         }
         m_scratch.reset(static_cast<float*>(
             AllocateLarge(std::max(m_slotFloats * ParallelWorkerCount() * sizeof(float), kKept))));
         return m_scratch != nullptr;
     }
 
-    // Tall columns are copied, a cache line of each row at a time, into a block of their own
-    // and filtered there: the runs down and up then read memory in order, which the
-    // processor fetches ahead, instead of one line from each of thousands of rows far apart
-    // that a long column has pushed out of the cache by the time the run comes back. Short
-    // columns are filtered in place.
+    // Tall columns are copied, a strip of each row at a time, into a block of their own and
+    // filtered there, each group of kGroupLanes lanes running down the block on its own: the
+    // runs down and up then read memory in order, which the processor fetches ahead, instead
+    // of one line from each of thousands of rows far apart that a long column has pushed out
+    // of the cache by the time the run comes back; and the copies read and write whole
+    // stretches of each row rather than one cache line of it, shared with the next block.
+    // Short columns are filtered in place.
     void Vertical(const LockedBits& bits, const IirSingle& c,
                   const std::function<void(int)>& linesDone)
     {
@@ -227,12 +236,17 @@ public:
                         iir_single_columns(c, m_rows.data(), m_height, first, count, scratch);
                         continue;
                     }
+                    BYTE* block = m_blocks.get() + slot * m_blockBytes;
                     BYTE** blockRows = m_blockRows.data() + std::size_t(slot) * m_height;
-                    for (int part = first; part < first + count; part += kBlockLanes) {
-                        const int width = std::min(kBlockLanes, first + count - part);
-                        CopyColumns(m_rows.data(), part, blockRows, 0, width);
-                        iir_single_columns(c, blockRows, m_height, 0, width, scratch);
-                        CopyColumns(blockRows, 0, m_rows.data(), part, width);
+                    for (int part = first; part < first + count; part += m_blockLanes) {
+                        const int width = std::min(m_blockLanes, first + count - part);
+                        CopyStrip<true>(part, width, block);
+                        const int groupBytes = m_height * kGroupLanes;
+                        for (int g = 0; g * kGroupLanes < width; ++g)
+                            iir_single_columns(c, blockRows, m_height, g * groupBytes,
+                                               std::min(kGroupLanes, width - g * kGroupLanes),
+                                               scratch);
+                        CopyStrip<false>(part, width, block);
                     }
                 }
             },
@@ -258,19 +272,33 @@ public:
     }
 
 private:
-    // Bytes [from, from + width) of every row to [to, to + width) of the other rows, asking
-    // for the rows ahead meanwhile: they lie far apart, where the processor does not.
-    void CopyColumns(BYTE* const* source, int from, BYTE* const* target, int to, int width) const
+    // Lanes [first, first + count) of every row to the block, or back. The rows ahead are
+    // asked for meanwhile: they lie far apart, where the processor does not look by itself.
+    template <bool ToBlock> void CopyStrip(int first, int count, BYTE* block) const
     {
+        const std::size_t groupBytes = std::size_t(m_height) * kGroupLanes;
+        const auto copy = [](BYTE* to, const BYTE* from, int bytes) {
+            if (bytes == kGroupLanes)
+                std::memcpy(to, from, kGroupLanes);
+            else
+                std::memcpy(to, from, std::size_t(bytes));
+        };
         for (int s = 0; s < m_height; ++s) {
             if (s + kCopyAhead < m_height) {
-                __builtin_prefetch(source[s + kCopyAhead] + from, 0, 3);
-                __builtin_prefetch(target[s + kCopyAhead] + to, 1, 3);
+                const BYTE* ahead = m_rows[s + kCopyAhead] + first;
+                for (int at = 0; at < count; at += 64)
+                    __builtin_prefetch(ahead + at, ToBlock ? 0 : 1, 3);
+                __builtin_prefetch(ahead + count - 1, ToBlock ? 0 : 1, 3);
             }
-            if (width == kBlockLanes)
-                std::memcpy(target[s] + to, source[s] + from, kBlockLanes);
-            else
-                std::memcpy(target[s] + to, source[s] + from, std::size_t(width));
+            BYTE* row = m_rows[s] + first;
+            BYTE* down = block + std::size_t(s) * kGroupLanes;
+            for (int g = 0; g * kGroupLanes < count; ++g) {
+                const int bytes = std::min(kGroupLanes, count - g * kGroupLanes);
+                if (ToBlock)
+                    copy(down + g * groupBytes, row + g * kGroupLanes, bytes);
+                else
+                    copy(row + g * kGroupLanes, down + g * groupBytes, bytes);
+            }
         }
     }
 
@@ -303,10 +331,14 @@ private:
     };
     std::size_t m_slotFloats = 0;
     std::unique_ptr<float[], Release> m_scratch;
-    // The blocks the columns are copied into, one a thread, and their rows.
-    static constexpr int kBlockLanes = 64;
+    // The blocks the strips are copied into, one a thread, and their rows (a group's lanes
+    // of a row lie at the row's address plus the group times the group's bytes).
+    static constexpr int kGroupLanes = 32;
     static constexpr int kInPlaceRows = 1024;
-    static constexpr int kCopyAhead = 48;
+    static constexpr int kCopyAhead = 8;
+    static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+    int m_blockLanes = 0;
+    std::size_t m_blockBytes = 0;
     struct ReleaseBytes {
         void operator()(BYTE* block) const { ReleaseLarge(block); }
     };

@@ -2,6 +2,7 @@
 #include "platform/target_region.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -233,34 +234,40 @@ inline void store_turned(const __m512i out[kChunk], BYTE* const* rows, int j0, i
 }
 
 // Along the rows of B-byte pixels: the lanes are the sixteen rows, and each channel is a chain
-// of its own, its y history held in registers, so that the chains overlap. x of every step is
-// kept as floats, with four pixels of edge values before the first and after the last, and the
-// causal y for the sum on the way back.
-template <int B> void rows_of(const IirSingle& c, BYTE* const* rows, int n, float* scratch)
+// of its own, its y history held in registers, so that the chains overlap. x of a chunk of
+// steps is turned into floats, with the steps before it (forwards) or after it (backwards)
+// that the sums reach, edge values beyond the ends; the causal y of every step is kept for the
+// sum on the way back. Whole keeps the x of every step too; otherwise the way back turns each
+// chunk's bytes again and x lives in a window of one chunk, so that the scratch of a long row
+// stays in the cache.
+template <int B, bool Whole>
+void rows_turned(const IirSingle& c, BYTE* const* rows, int n, float* scratch)
 {
     constexpr int kStep = 16;              // floats a step
     constexpr int kTaken = kChunk / B * B; // whole pixels a chunk
+    constexpr int kReach = 4 * B;          // steps beyond a chunk that its sums read
     const Coefficients v = coefficients(c);
     const int length = n * B;
-    float* xs = scratch + 4 * B * kStep;
-    float* ys = xs + std::size_t(length + kChunk) * kStep;
-    const auto x_at = [&](int p) { return _mm512_loadu_ps(xs + kStep * std::ptrdiff_t(p)); };
-    // Steps beyond either end take the x of the same channel at that end.
-    const auto edge = [&](int from, int to) {
-        for (int p = from; p < to; ++p)
-            _mm512_storeu_ps(xs + kStep * std::ptrdiff_t(p),
-                             x_at(p < 0 ? (p % B + B) % B : length - B + p % B));
-    };
+    const auto step = [](float* base, std::ptrdiff_t p) { return base + kStep * p; };
+    float* ys = step(scratch, 2 * kReach + kChunk + (Whole ? length : 0));
 
+    // Forwards; xs + kStep * p holds step p.
     __m512 y1[B], y2[B], y3[B], y4[B];
     for (int j0 = 0; j0 < length; j0 += kTaken) {
         const int end = std::min(kTaken, length - j0);
-        load_turned(rows, j0, end, xs + kStep * std::size_t(j0));
+        float* xs = step(scratch, kReach - (Whole ? 0 : j0));
+        // The window's last kReach steps come first.
+        if (!Whole && j0 > 0)
+            std::memmove(scratch, step(scratch, kTaken), sizeof(float) * kStep * kReach);
+        load_turned(rows, j0, end, step(xs, j0));
         if (j0 == 0) {
-            edge(-4 * B, 0);
+            for (int p = -kReach; p < 0; ++p)
+                _mm512_storeu_ps(step(xs, p), _mm512_loadu_ps(step(xs, (p % B + B) % B)));
             for (int k = 0; k < B; ++k)
-                y1[k] = y2[k] = y3[k] = y4[k] = _mm512_mul_ps(x_at(k), v.causalGain);
+                y1[k] = y2[k] = y3[k] = y4[k] =
+                    _mm512_mul_ps(_mm512_loadu_ps(step(xs, k)), v.causalGain);
         }
+        const auto x_at = [&](int p) { return _mm512_loadu_ps(step(xs, p)); };
         for (int p = j0; p < j0 + end; p += B)
 #pragma GCC unroll 4
             for (int k = 0; k < B; ++k) {
@@ -272,12 +279,26 @@ template <int B> void rows_of(const IirSingle& c, BYTE* const* rows, int n, floa
             }
     }
 
-    edge(length, length + 4 * B);
-    for (int k = 0; k < B; ++k)
-        y1[k] = y2[k] = y3[k] = y4[k] = _mm512_mul_ps(x_at(length - B + k), v.anticausalGain);
+    // Backwards; the window holds the chunk and the kReach steps after it.
     __m512i out[kChunk];
-    for (int j0 = (length - 1) / kTaken * kTaken; j0 >= 0; j0 -= kTaken) {
+    const int last = (length - 1) / kTaken * kTaken;
+    for (int j0 = last; j0 >= 0; j0 -= kTaken) {
         const int end = std::min(kTaken, length - j0);
+        float* xs = Whole ? step(scratch, kReach) : step(scratch, -j0);
+        if (!Whole) {
+            // The first kReach steps of the chunk after, turned before its bytes were replaced.
+            if (j0 < last)
+                std::memmove(step(scratch, kTaken), scratch, sizeof(float) * kStep * kReach);
+            load_turned(rows, j0, end, step(xs, j0));
+        }
+        if (j0 == last) {
+            for (int p = length; p < length + kReach; ++p)
+                _mm512_storeu_ps(step(xs, p), _mm512_loadu_ps(step(xs, length - B + p % B)));
+            for (int k = 0; k < B; ++k)
+                y1[k] = y2[k] = y3[k] = y4[k] =
+                    _mm512_mul_ps(_mm512_loadu_ps(step(xs, length - B + k)), v.anticausalGain);
+        }
+        const auto x_at = [&](int p) { return _mm512_loadu_ps(step(xs, p)); };
         for (int p = j0 + end - B; p >= j0; p -= B)
 #pragma GCC unroll 4
             for (int k = 0; k < B; ++k) {
@@ -293,6 +314,17 @@ template <int B> void rows_of(const IirSingle& c, BYTE* const* rows, int n, floa
             out[p] = _mm512_setzero_si512();
         store_turned(out, rows, j0, end);
     }
+}
+
+// Rows whose x and y of every step, 64 bytes each, fit in this much keep their x.
+constexpr std::size_t kWholeRowBytes = std::size_t{2} << 20;
+
+template <int B> void rows_of(const IirSingle& c, BYTE* const* rows, int n, float* scratch)
+{
+    if (std::size_t(n) * B * 2 * 64 <= kWholeRowBytes)
+        rows_turned<B, true>(c, rows, n, scratch);
+    else
+        rows_turned<B, false>(c, rows, n, scratch);
 }
 
 } // namespace

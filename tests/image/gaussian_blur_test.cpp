@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -630,7 +631,10 @@ TEST(GaussianBlur, VectorAndPlainFormsGiveTheSameBytes)
                           {130, 9, 24, false},
                           {50, 33, 8, false},
                           // Enough samples that a sum rounded otherwise shows in a byte.
-                          {401, 301, 24, false}};
+                          {401, 301, 24, false},
+                          // Rows too long for the row form to keep every sample.
+                          {5600, 19, 24, false},
+                          {16500, 17, 8, false}};
     for (const Case& c : cases)
         for (int method : {0, 1})
             for (double radius : {2.0, 5.66, 10.0}) {
@@ -717,12 +721,10 @@ TEST(GaussianBlur, RunLengthConvolutionFormsAgreeOnEveryCurve)
     }
 }
 
-// Tall columns are filtered in blocks they are copied into; the recursion down a column is
-// the one along a row, so a tall image blurred down gives the bytes of its turned image
-// blurred across, in every vector form and on any number of threads.
-TEST(GaussianBlur, TallColumnsGiveTheBytesOfTurnedRows)
+namespace {
+
+void tall_columns_give_the_bytes_of_turned_rows(int width, int height)
 {
-    const int width = 70, height = 1500; // columns longer than are filtered in place
     std::mt19937 random(11);
     std::vector<BYTE> levels(std::size_t(width) * height);
     for (BYTE& b : levels)
@@ -748,4 +750,67 @@ TEST(GaussianBlur, TallColumnsGiveTheBytesOfTurnedRows)
                     differing += level(*image, x, y) != level(*turned, y, x);
             EXPECT_EQ(differing, 0);
         }
+}
+
+} // namespace
+
+// Tall columns are filtered in blocks they are copied into; the recursion down a column is
+// the one along a row, so a tall image blurred down gives the bytes of its turned image
+// blurred across, in every vector form and on any number of threads.
+TEST(GaussianBlur, TallColumnsGiveTheBytesOfTurnedRows)
+{
+    // Columns longer than are filtered in place; so long that a block takes fewer lanes
+    // than a strip, and the turned rows too long for the row form to keep every sample.
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{70, 1500}, Size{130, 40000}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        tall_columns_give_the_bytes_of_turned_rows(size.width, size.height);
+    }
+}
+
+// The recursive blur's exact bytes on an image taller and wider than the strips and blocks it
+// is worked in, pinned by digests: single precision (deviation 2) on colour and grey, double
+// precision (radius 10) on colour; every vector form, one thread or all.
+TEST(GaussianBlur, RecursiveBlurOfALargeImageKeepsItsBytes)
+{
+    const double radiusOfSigma2 = 2 * std::sqrt(2 * std::log(255.0)) - 1;
+    struct Case {
+        int depth;
+        double radius;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {{24, radiusOfSigma2, 5072703979540942745ull},
+                          {8, radiusOfSigma2, 3951794495702318222ull},
+                          {24, 10.0, 12072302271796280131ull}};
+    const int width = 1337, height = 1111;
+    // Noise on the left, smooth ramps on the right, a sharp edge between.
+    const auto sample = [](int x, int y, int channel) {
+        if (x < 500)
+            return int((unsigned(x * 7919 + y * 104729 + channel * 31337) * 2654435761u) >> 24);
+        return (x * (channel + 1) + y * 3) / 7 % 256;
+    };
+    std::vector<VectorForm> forms = vector_forms();
+    forms.insert(forms.begin(), VectorForm{"plain", false});
+    for (const Case& c : cases)
+        for (const VectorForm& form : forms)
+            for (int workers : {1, 3, 0}) {
+                SCOPED_TRACE(testing::Message() << "depth " << c.depth << " radius " << c.radius
+                                                << " " << form.name << " workers " << workers);
+                auto image = c.depth == 8 ? make_grey(width, height,
+                                                      [&](int x, int y) { return sample(x, y, 0); })
+                                          : make_rgb(width, height, [&](int x, int y) {
+                                                return RGB(sample(x, y, 0), sample(x, y, 1),
+                                                           sample(x, y, 2));
+                                            });
+                SetParallelWorkerCount(workers);
+                const BOOL done =
+                    in_form(form.name == std::string("plain") ? nullptr : &form, [&] {
+                        return image->GaussianBlur(nullptr, nullptr, c.radius, c.radius, 0);
+                    });
+                SetParallelWorkerCount(0);
+                ASSERT_TRUE(done);
+                EXPECT_EQ(digest_of(*image), c.digest);
+            }
 }
