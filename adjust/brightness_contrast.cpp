@@ -99,19 +99,10 @@ void brightness_contrast_commit(BrightnessContrastState* state, BOOL /*force*/)
     brightness_contrast_preview(state);
     image_map_commit(state->image_map);
     state->image_map = nullptr;
-    if (state->dialog)
-        state->dialog->ResetValues();
+    adjustment_reset_dialog(state);
 }
 
 void brightness_contrast_cancel(BrightnessContrastState* state)
 {
-    if (!state)
-        return;
-    if (state->dialog)
-        state->dialog->Hide();
-    state->preview = 0;
-    image_map_abort(state->image_map);
-    state->image_map = nullptr;
-    if (state->dialog)
-        state->dialog->ResetValues();
+    adjustment_cancel(state);
 }

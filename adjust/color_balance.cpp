@@ -69,12 +69,6 @@ void SetAxis(ColorBalanceState* state, int axis, int value)
     if (state->preview)
         color_balance_preview(state);
 }
-
-void EndDialog(ColorBalanceState* state)
-{
-    if (state->dialog)
-        state->dialog->ResetValues();
-}
 } // namespace
 
 ColorBalanceState* color_balance_state_new(AdjustmentDialog* dialog)
@@ -184,21 +178,14 @@ void color_balance_commit(ColorBalanceState* state, BOOL force)
         image_map_apply(state->image_map, color_balance_region, state);
     }
     image_map_commit(state->image_map);
-    EndDialog(state);
+    adjustment_reset_dialog(state);
     state->preview = 0;
     state->image_map = nullptr;
 }
 
 void color_balance_cancel(ColorBalanceState* state)
 {
-    if (!state)
-        return;
-    if (state->dialog)
-        state->dialog->Hide();
-    state->preview = 0;
-    image_map_abort(state->image_map);
-    state->image_map = nullptr;
-    EndDialog(state);
+    adjustment_cancel(state);
 }
 
 void color_balance_region(const PixelRegion* src, const PixelRegion* dst, void* data)

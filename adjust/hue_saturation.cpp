@@ -44,12 +44,6 @@ void Apply(HueSaturationState* state)
     hue_saturation_calculate_transfers(state, &transfers);
     image_map_apply(state->image_map, hue_saturation_region, &transfers);
 }
-
-void EndDialog(HueSaturationState* state)
-{
-    if (state->dialog)
-        state->dialog->ResetValues();
-}
 } // namespace
 
 HueSaturationState* hue_saturation_state_new(AdjustmentDialog* dialog)
@@ -170,20 +164,13 @@ void hue_saturation_commit(HueSaturationState* state, BOOL /*force*/)
     if (state->image_map)
         Apply(state);
     image_map_commit(state->image_map);
-    EndDialog(state);
+    adjustment_reset_dialog(state);
     state->image_map = nullptr;
 }
 
 void hue_saturation_cancel(HueSaturationState* state)
 {
-    if (!state)
-        return;
-    if (state->dialog)
-        state->dialog->Hide();
-    state->preview = 0;
-    image_map_abort(state->image_map);
-    state->image_map = nullptr;
-    EndDialog(state);
+    adjustment_cancel(state);
 }
 
 void hue_saturation_region(const PixelRegion* src, const PixelRegion* dst, void* data)

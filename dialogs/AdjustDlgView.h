@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include <QPointer>
@@ -58,3 +59,17 @@ private:
     QCheckBox* m_preview = nullptr;
     QPointer<QWidget> m_focusWhileBusy;
 };
+
+// A new dialog made on `subject` (the adjustment's state, or the image view it works in) in
+// its view, a child of `parent` that deletes itself when closed: initialised and shown. The
+// view owns the dialog returned.
+template <class Dlg, class View, class Subject>
+Dlg* ShowAdjustDialog(Subject* subject, QWidget* parent)
+{
+    auto dlg = std::make_unique<Dlg>(subject);
+    Dlg* raw = dlg.get();
+    auto* view = new View(std::move(dlg), parent);
+    raw->OnInitDialog(*view);
+    view->show();
+    return raw;
+}

@@ -135,10 +135,5 @@ bool ByColorDlgView::FocusInNumberEdit() const
 
 HWND CreateByColorDlg(CImageObjectView* view, QWidget* parent)
 {
-    auto dlg = std::make_unique<CByColorDlg>(view);
-    CByColorDlg* raw = dlg.get();
-    auto* window = new ByColorDlgView(std::move(dlg), parent);
-    raw->OnInitDialog(*window);
-    window->show();
-    return raw;
+    return ShowAdjustDialog<CByColorDlg, ByColorDlgView>(view, parent);
 }

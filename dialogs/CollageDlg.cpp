@@ -3,6 +3,7 @@
 #include "base/settings/profile.h"
 #include "controls/ProgressLayout.h"
 #include "dialogs/DialogPosition.h"
+#include "dialogs/ProgressMessages.h"
 #include "document/ImageDoc.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
@@ -65,17 +66,9 @@ void CCollageDlg::OnDestroy()
 
 LRESULT CCollageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM /*lParam*/)
 {
-    switch (message) {
-    case WM_EFFECT_STATUS:
-        if (const auto* text = reinterpret_cast<const std::string*>(wParam); text && m_pWindow)
-            m_pWindow->ShowStatus(*text);
-        return 1;
-    case WM_CLOSE:
-        OnCancel();
-        return 0;
-    default:
-        return 0;
-    }
+    LRESULT result = 0;
+    HandleEffectDialogMessage(*this, m_pWindow, message, wParam, &result);
+    return result;
 }
 
 void CCollageDlg::DoDataExchange(CDataExchange& dx)

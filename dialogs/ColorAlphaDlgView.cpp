@@ -124,10 +124,5 @@ bool ColorAlphaDlgView::FocusInNumberEdit() const
 
 HWND CreateColorAlphaDlg(CImageObjectView* view, QWidget* parent)
 {
-    auto dlg = std::make_unique<CColorAlphaDlg>(view);
-    CColorAlphaDlg* raw = dlg.get();
-    auto* window = new ColorAlphaDlgView(std::move(dlg), parent);
-    raw->OnInitDialog(*window);
-    window->show();
-    return raw;
+    return ShowAdjustDialog<CColorAlphaDlg, ColorAlphaDlgView>(view, parent);
 }

@@ -144,10 +144,5 @@ void CurveDlgView::EnableControls(bool enable)
 
 CurvesToolDialog* CreateCurveDlg(CurvesState* state, QWidget* parent)
 {
-    auto dlg = std::make_unique<CCurveDlg>(state);
-    CCurveDlg* raw = dlg.get();
-    auto* view = new CurveDlgView(std::move(dlg), parent);
-    raw->OnInitDialog(*view);
-    view->show();
-    return raw;
+    return ShowAdjustDialog<CCurveDlg, CurveDlgView>(state, parent);
 }

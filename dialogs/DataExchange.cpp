@@ -68,18 +68,7 @@ void CDataExchange::Fail(int id, const std::string& message)
 
 void CDataExchange::Int(int id, int& value, int min, int max)
 {
-    if (Skip())
-        return;
-    if (!m_bSaveAndValidate) {
-        m_controls.SetItemText(id, std::to_string(value));
-        return;
-    }
-    long long typed = 0;
-    if (!ParseInteger(m_controls.GetItemText(id), typed))
-        return Fail(id, LoadResString(IDS_PARSE_INT));
-    if (typed < min || typed > max)
-        return Fail(id, RangeMessage(min, max));
-    value = static_cast<int>(typed);
+    Integer(id, value, min, max, true);
 }
 
 void CDataExchange::IntRange(int id, int value, int min, int max)
@@ -92,6 +81,11 @@ void CDataExchange::IntRange(int id, int value, int min, int max)
 
 void CDataExchange::UInt(int id, int& value, int min, int max)
 {
+    Integer(id, value, min, max, false);
+}
+
+void CDataExchange::Integer(int id, int& value, int min, int max, bool signedText)
+{
     if (Skip())
         return;
     if (!m_bSaveAndValidate) {
@@ -99,8 +93,8 @@ void CDataExchange::UInt(int id, int& value, int min, int max)
         return;
     }
     long long typed = 0;
-    if (!ParseInteger(m_controls.GetItemText(id), typed) || typed < 0)
-        return Fail(id, LoadResString(IDS_PARSE_UINT));
+    if (!ParseInteger(m_controls.GetItemText(id), typed) || (!signedText && typed < 0))
+        return Fail(id, LoadResString(signedText ? IDS_PARSE_INT : IDS_PARSE_UINT));
     if (typed < min || typed > max)
         return Fail(id, RangeMessage(min, max));
     value = static_cast<int>(typed);
@@ -122,42 +116,34 @@ void CDataExchange::Number(int id, double& value)
     value = typed;
 }
 
-void CDataExchange::Text(int id, std::string& value)
+template <class Value, class Get, class Set>
+void CDataExchange::Transfer(int id, Value& value, Get get, Set set)
 {
     if (Skip())
         return;
     if (m_bSaveAndValidate)
-        value = m_controls.GetItemText(id);
+        value = (m_controls.*get)(id);
     else
-        m_controls.SetItemText(id, value);
+        (m_controls.*set)(id, value);
+}
+
+void CDataExchange::Text(int id, std::string& value)
+{
+    Transfer(id, value, &DataExchangeControls::GetItemText, &DataExchangeControls::SetItemText);
 }
 
 void CDataExchange::Check(int id, int& value)
 {
-    if (Skip())
-        return;
-    if (m_bSaveAndValidate)
-        value = m_controls.GetCheck(id);
-    else
-        m_controls.SetCheck(id, value);
+    Transfer(id, value, &DataExchangeControls::GetCheck, &DataExchangeControls::SetCheck);
 }
 
 void CDataExchange::Radio(int firstId, int& index)
 {
-    if (Skip())
-        return;
-    if (m_bSaveAndValidate)
-        index = m_controls.GetRadioIndex(firstId);
-    else
-        m_controls.SetRadioIndex(firstId, index);
+    Transfer(firstId, index, &DataExchangeControls::GetRadioIndex,
+             &DataExchangeControls::SetRadioIndex);
 }
 
 void CDataExchange::ListIndex(int id, int& index)
 {
-    if (Skip())
-        return;
-    if (m_bSaveAndValidate)
-        index = m_controls.GetListIndex(id);
-    else
-        m_controls.SetListIndex(id, index);
+    Transfer(id, index, &DataExchangeControls::GetListIndex, &DataExchangeControls::SetListIndex);
 }

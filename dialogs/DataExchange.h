@@ -56,6 +56,12 @@ public:
 private:
     bool Skip() const { return m_failed; }
     void Fail(int id, const std::string& message);
+    // Int and UInt: text that is no number, or negative when not `signedText`, asks for the
+    // kind of number wanted.
+    void Integer(int id, int& value, int min, int max, bool signedText);
+    // The member read from the control by `get`, or written to it by `set`.
+    template <class Value, class Get, class Set>
+    void Transfer(int id, Value& value, Get get, Set set);
 
     DataExchangeControls& m_controls;
     const BOOL m_bSaveAndValidate;

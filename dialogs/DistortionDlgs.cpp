@@ -1,10 +1,7 @@
 #include "dialogs/DistortionDlgs.h"
 
-#include <QPointer>
-
-#include "dialogs/EffectDlgView.h"
+#include "dialogs/EffectDlgOpeners.h"
 #include "document/ImageDoc.h"
-#include "effects/effect_dialogs.h"
 #include "res/command_ids.h"
 #include "res/effect_dialogs.h"
 
@@ -18,17 +15,6 @@ EffectParam DigitsSlider(const char* key, int defaultValue, int min, int max, in
     EffectParam p{key, defaultValue, min, max, EffectControl::Slider, id, sliderId, label, unit, {}};
     p.digitsOnly = true;
     return p;
-}
-
-template <class Dlg>
-std::unique_ptr<CEffectDlg> Make(CImageDoc* doc, int (CImageDoc::*apply)(HWND, CProgressCtrl*),
-                                 const char** caption)
-{
-    *caption = Dlg::kCaption;
-    return std::make_unique<Dlg>(nullptr, doc, [apply](CImageDoc& d, HWND status,
-                                                        CProgressCtrl* progress) {
-        return (d.*apply)(status, progress) ? TRUE : FALSE;
-    });
 }
 
 } // namespace
@@ -58,9 +44,9 @@ std::unique_ptr<CEffectDlg> MakeDistortionDlg(UINT commandId, CImageDoc* doc,
 {
     switch (commandId) {
     case ID_EFFECT_SPHERIZE:
-        return Make<CSpherizeDlg>(doc, &CImageDoc::ApplySpherize, caption);
+        return MakeRoutineDlg<CSpherizeDlg>(doc, &CImageDoc::ApplySpherize, caption);
     case ID_EFFECT_GLASS:
-        return Make<CDisperseDlg>(doc, &CImageDoc::ApplyGlass, caption);
+        return MakeRoutineDlg<CDisperseDlg>(doc, &CImageDoc::ApplyGlass, caption);
     default:
         return nullptr;
     }
@@ -68,12 +54,6 @@ std::unique_ptr<CEffectDlg> MakeDistortionDlg(UINT commandId, CImageDoc* doc,
 
 void RegisterDistortionDialogs(QWidget* parent)
 {
-    QPointer<QWidget> owner(parent);
-    for (const UINT id : {ID_EFFECT_SPHERIZE, ID_EFFECT_GLASS}) {
-        SetEffectDialogOpener(id, [owner](CImageDoc& doc, UINT commandId) {
-            const char* caption = "";
-            if (std::unique_ptr<CEffectDlg> dlg = MakeDistortionDlg(commandId, &doc, &caption))
-                EffectDlgView::Open(std::move(dlg), caption, owner.data());
-        });
-    }
+    constexpr UINT kCommands[] = {ID_EFFECT_SPHERIZE, ID_EFFECT_GLASS};
+    RegisterEffectDlgOpeners(kCommands, &MakeDistortionDlg, parent);
 }

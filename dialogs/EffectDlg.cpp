@@ -10,6 +10,7 @@
 #include "base/settings/profile.h"
 #include "controls/ProgressLayout.h"
 #include "dialogs/DialogPosition.h"
+#include "dialogs/ProgressMessages.h"
 #include "document/ImageDoc.h"
 #include "platform/help_topic.h"
 #include "res/effect_dialogs.h"
@@ -160,20 +161,13 @@ void CEffectDlg::OnDestroy()
 
 LRESULT CEffectDlg::WindowProc(UINT message, WPARAM wParam, LPARAM /*lParam*/)
 {
-    switch (message) {
-    case WM_EFFECT_STATUS:
-        if (const auto* text = reinterpret_cast<const std::string*>(wParam); text && m_pWindow)
-            m_pWindow->ShowStatus(*text);
-        return 1;
-    case WM_CLOSE:
-        OnCancel();
+    LRESULT result = 0;
+    if (HandleEffectDialogMessage(*this, m_pWindow, message, wParam, &result))
+        return result;
+    if (message != WM_PICKER_CHANGED)
         return 0;
-    case WM_PICKER_CHANGED:
-        OnPickerChanged();
-        return 1;
-    default:
-        return 0;
-    }
+    OnPickerChanged();
+    return 1;
 }
 
 void CEffectDlg::DoDataExchange(CDataExchange& dx)

@@ -150,10 +150,5 @@ void LevelDlgView::EnableControls(bool enable)
 
 LevelsToolDialog* CreateLevelDlg(LevelsState* state, QWidget* parent)
 {
-    auto dlg = std::make_unique<CLevelDlg>(state);
-    CLevelDlg* raw = dlg.get();
-    auto* view = new LevelDlgView(std::move(dlg), parent);
-    raw->OnInitDialog(*view);
-    view->show();
-    return raw;
+    return ShowAdjustDialog<CLevelDlg, LevelDlgView>(state, parent);
 }

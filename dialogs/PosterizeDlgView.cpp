@@ -58,10 +58,5 @@ bool PosterizeDlgView::FocusInNumberEdit() const
 
 PosterizeToolDialog* CreatePosterizeDlg(PosterizeState* state, QWidget* parent)
 {
-    auto dlg = std::make_unique<CPosterizeDlg>(state);
-    CPosterizeDlg* raw = dlg.get();
-    auto* view = new PosterizeDlgView(std::move(dlg), parent);
-    raw->OnInitDialog(*view);
-    view->show();
-    return raw;
+    return ShowAdjustDialog<CPosterizeDlg, PosterizeDlgView>(state, parent);
 }

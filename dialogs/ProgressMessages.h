@@ -14,3 +14,24 @@
 // message.
 bool HandleProgressMessage(UINT message, WPARAM wParam, LPARAM lParam, CProgressCtrl* progress,
                            const std::function<void(const std::string& text)>& show);
+
+// The messages every modeless effect dialog answers alike: an effect's status text shown in
+// its window (1), and the close box cancelling the dialog (0). False for any other message.
+template <class Dialog, class Window>
+bool HandleEffectDialogMessage(Dialog& dialog, Window* window, UINT message, WPARAM wParam,
+                               LRESULT* result)
+{
+    switch (message) {
+    case WM_EFFECT_STATUS:
+        if (const auto* text = reinterpret_cast<const std::string*>(wParam); text && window)
+            window->ShowStatus(*text);
+        *result = 1;
+        return true;
+    case WM_CLOSE:
+        dialog.OnCancel();
+        *result = 0;
+        return true;
+    default:
+        return false;
+    }
+}

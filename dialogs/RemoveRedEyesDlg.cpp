@@ -4,6 +4,7 @@
 #include "base/state/frame_globals.h"
 #include "controls/ProgressLayout.h"
 #include "dialogs/DialogPosition.h"
+#include "dialogs/ProgressMessages.h"
 #include "document/ImageDoc.h"
 #include "document/RedEyeArea.h"
 #include "res/filter_dialogs.h"
@@ -46,17 +47,9 @@ void RemoveRedEyesDlg::OnDestroy()
 
 LRESULT RemoveRedEyesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM /*lParam*/)
 {
-    switch (message) {
-    case WM_EFFECT_STATUS:
-        if (const auto* text = reinterpret_cast<const std::string*>(wParam); text && m_pWindow)
-            m_pWindow->ShowStatus(*text);
-        return 1;
-    case WM_CLOSE:
-        OnCancel();
-        return 0;
-    default:
-        return 0;
-    }
+    LRESULT result = 0;
+    HandleEffectDialogMessage(*this, m_pWindow, message, wParam, &result);
+    return result;
 }
 
 BOOL RemoveRedEyesDlg::UpdateData(BOOL save)

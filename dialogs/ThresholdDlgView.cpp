@@ -74,10 +74,5 @@ bool ThresholdDlgView::FocusInNumberEdit() const
 
 ThresholdToolDialog* CreateThresholdDlg(ThresholdState* state, QWidget* parent)
 {
-    auto dlg = std::make_unique<CThresholdDlg>(state);
-    CThresholdDlg* raw = dlg.get();
-    auto* view = new ThresholdDlgView(std::move(dlg), parent);
-    raw->OnInitDialog(*view);
-    view->show();
-    return raw;
+    return ShowAdjustDialog<CThresholdDlg, ThresholdDlgView>(state, parent);
 }

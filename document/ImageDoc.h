@@ -99,6 +99,10 @@ public:
     // Told of every document that closes, after its palettes and dialogs.
     using ClosingListener = void (*)(CImageDoc* doc);
     static void AddClosingListener(ClosingListener listener);
+    // Where the FILL_PATTERN fills find the current pattern, which the tools' pattern list
+    // holds; without a source, or when it gives null, those fills fill nothing.
+    using PatternSource = CDibImage* (*)();
+    static void SetPatternSource(PatternSource source);
     // The sets of the tools: Edit > Fill, Panorama Blend Layers and Convert Selection to
     // Path, whose rule asks for the current tool (tools/fill_command.cpp,
     // tools/panorama_command.cpp, tools/path/select_to_path_command.cpp).
@@ -362,14 +366,16 @@ public:
     // Erases the selected part of the image to the background colour ("Clear"). FALSE only
     // for a null image.
     BOOL ClearSelection(CDibImage* image, BOOL recordUndo);
-    // Fills the selected part (FILL_*; `pattern` for FILL_GIVEN_PATTERN) as a "Fill" step.
-    // FALSE for a null image, a fill type without colour or pattern, or an empty area.
+    // Fills the selected part (FILL_*; `pattern` for FILL_GIVEN_PATTERN) as a "Fill" step,
+    // a pattern tiled from the area's top-left. FALSE for a null image, a fill type without
+    // colour or pattern, or an empty area.
     BOOL FillSelection(CDibImage* image, int fillType, BOOL recordUndo, CDibImage* pattern);
     // The same at opacity 0-255 in a LayerMode, through brush-mask test `maskType` (0 none),
     // as a step named `undoNameId`.
     BOOL FillSelectionBlended(CDibImage* image, int fillType, BOOL recordUndo, CDibImage* pattern,
                               int opacity, int mode, int maskType, UINT undoNameId);
-    // Fills the whole image with a colour fill type, ignoring the selection, without undo.
+    // Fills the whole image with a colour fill type or the current pattern (tiled from its
+    // top-left), ignoring the selection, without undo.
     BOOL FillImage(CDibImage* image, int fillType);
     // --- Copying the selection and its rectangles (ImageDocSelectionCopy.cpp) ---------------
     // The selected part of the image as a new image; without a selection, or not for the

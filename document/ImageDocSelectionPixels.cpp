@@ -40,6 +40,38 @@ bool FillColour(const CDibImage* image, int fillType, BYTE* colour)
     return true;
 }
 
+CImageDoc::PatternSource g_patternSource = nullptr;
+
+// The pattern a pattern fill type tiles with (null when it has none), or null for the
+// colour fill types.
+CDibImage* FillPattern(int fillType, CDibImage* given)
+{
+    if (fillType == FILL_GIVEN_PATTERN)
+        return given;
+    return fillType == FILL_PATTERN && g_patternSource ? g_patternSource() : nullptr;
+}
+
+bool IsPatternFill(int fillType)
+{
+    return fillType == FILL_PATTERN || fillType == FILL_GIVEN_PATTERN;
+}
+
+// Tiles the pattern over the region from its top-left. A palette pattern on a colour image
+// is widened to its 24-bit colours first: its one byte a pixel would fill nothing.
+void TilePattern(const PixelRegion* region, CDibImage* pattern)
+{
+    auto wide = std::make_unique<CDibImage>();
+    if (pattern->GetBytesPerPixel() < region->bytes) {
+        HGLOBAL bits = pattern->ExpandTo24BitDIB();
+        if (!bits || !wide->Attach(bits)) {
+            GlobalFree(bits);
+            return;
+        }
+        pattern = wide.get();
+    }
+    pixel_region_fill_pattern(region, nullptr, pattern, 0, 0);
+}
+
 // A block of the area's size in the image's pixel format (grey for channel and mask images),
 // with an alpha plane when the image has one.
 std::unique_ptr<CDibImage> MakeFillBlock(const CDibImage* image, int width, int height)
@@ -146,8 +178,8 @@ BOOL CImageDoc::FillSelectionBlended(CDibImage* image, int fillType, BOOL record
     if (!image)
         return FALSE;
     BYTE colour[4] = {};
-    // No current pattern exists yet to tile with the pattern fill.
-    const bool byPattern = fillType == FILL_GIVEN_PATTERN;
+    const bool byPattern = IsPatternFill(fillType);
+    pattern = FillPattern(fillType, pattern);
     if (byPattern ? !pattern : !FillColour(image, fillType, colour))
         return FALSE;
     int x1, y1, x2, y2;
@@ -161,7 +193,7 @@ BOOL CImageDoc::FillSelectionBlended(CDibImage* image, int fillType, BOOL record
     PixelRegion region;
     pixel_region_attach_image(&region, block.get(), 0, 0, w, h, true);
     if (byPattern)
-        pixel_region_fill_pattern(&region, nullptr, pattern, 0, 0);
+        TilePattern(&region, pattern);
     else
         pixel_region_fill_color(&region, colour);
     image_apply_region(image, this, &region, recordUndo, undoNameId, opacity, mode, x1, y1, nullptr,
@@ -170,15 +202,25 @@ BOOL CImageDoc::FillSelectionBlended(CDibImage* image, int fillType, BOOL record
     return TRUE;
 }
 
+void CImageDoc::SetPatternSource(PatternSource source)
+{
+    g_patternSource = source;
+}
+
 BOOL CImageDoc::FillImage(CDibImage* image, int fillType)
 {
     BYTE colour[4] = {};
-    if (!image || !FillColour(image, fillType, colour))
+    // A caller's pattern is for FillSelection only.
+    CDibImage* pattern = FillPattern(fillType, nullptr);
+    if (!image || (pattern == nullptr && !FillColour(image, fillType, colour)))
         return FALSE;
     const int w = image->GetWidth(), h = image->GetHeight();
     PixelRegion region;
     pixel_region_attach_image(&region, image, 0, 0, w, h, true);
-    pixel_region_fill_color(&region, colour);
+    if (pattern)
+        TilePattern(&region, pattern);
+    else
+        pixel_region_fill_color(&region, colour);
     image->InvalidateRect(0, 0, w, h);
     return TRUE;
 }

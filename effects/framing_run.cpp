@@ -1,14 +1,13 @@
 #include "effects/framing_run.h"
 
-#include <algorithm>
 #include <new>
 
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
-#include "document/SpriteList.h"
 #include "document/effect_status.h"
+#include "effects/recipe_layers.h"
 #include "image/DibImage.h"
 #include "image/image_limits.h"
 
@@ -23,9 +22,7 @@ bool FramingRun::Begin()
     m_active = m_doc.GetActiveLayer();
     if (!image || !m_active)
         return false;
-    const CSpriteList& layers = m_doc.GetLayerList();
-    for (int i = 0; i < layers.GetCount(); ++i)
-        m_before.push_back(layers.GetAt(i));
+    m_before = recipe_stack_layers(m_doc);
     m_doc.BeginUndoGroup(m_nameId);
     m_open = true;
     Check(image->SaveUndo(m_nameId, TRUE, RECT{}) != FALSE);
@@ -114,17 +111,6 @@ bool FramingRun::Check(bool ok)
     return !m_failed;
 }
 
-void FramingRun::RemoveOwnLayers()
-{
-    const CSpriteList& layers = m_doc.GetLayerList();
-    for (int i = layers.GetCount() - 1; i >= 0; --i) {
-        CSprite* layer = layers.GetAt(i);
-        if (std::find(m_before.begin(), m_before.end(), layer) == m_before.end())
-            m_doc.RemoveLayer(layer, FALSE);
-    }
-    m_doc.SetActiveLayer(m_active);
-}
-
 int FramingRun::Finish()
 {
     if (!m_open)
@@ -132,7 +118,7 @@ int FramingRun::Finish()
     // Working layers carry no undo of their own: they leave here, the group puts the rest
     // back.
     if (m_failed)
-        RemoveOwnLayers();
+        recipe_remove_added_layers(m_doc, m_before, m_active);
     m_doc.EndUndoGroup(m_nameId);
     m_open = false;
     if (m_failed)

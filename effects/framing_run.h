@@ -59,8 +59,6 @@ public:
     int Finish();
 
 private:
-    void RemoveOwnLayers();
-
     CImageDoc& m_doc;
     UINT m_nameId;
     HWND m_status;

@@ -29,18 +29,35 @@ struct SoftStyleSettings {
     POINT offset; // the shadows
 };
 
-SoftStyleSettings ReadSoftStyle(const char* section, const char* percentKey, int blend,
-                                COLORREF colour, bool shadow)
+// How one glow or shadow differs from the others.
+struct SoftStyle {
+    UINT undoNameId;
+    const char* section;
+    const char* layerName;
+    bool glow;    // a glow: its own colour, screened; a shadow: black, multiplied, moved
+                  // away from the light
+    bool outside; // below the base, spreading beyond the shape; else inside it, choked
+};
+
+// undo name, settings section, layer name, glow, outside
+constexpr SoftStyle kOuterGlow{IDS_OUTER_GLOW, "outer glow", "Outer Glow", true, true};
+constexpr SoftStyle kInnerGlow{IDS_INNER_GLOW, "inner glow", "Inner Glow", true, false};
+constexpr SoftStyle kInnerShadow{IDS_INNER_SHADOW, "inner shadow", "Inner Shadow", false, false};
+constexpr SoftStyle kDropShadow{IDS_DROP_SHADOW_STYLE, "outer shadow", "outer shadow", false, true};
+
+SoftStyleSettings ReadSoftStyle(const SoftStyle& style)
 {
+    const char* section = style.section;
     SoftStyleSettings s{};
     s.size = style_setting(section, "size", 5, 1, 200);
     s.noise = style_setting(section, "noise", 0, 0, 100);
     s.opacity = style_setting(section, "opacity", 75, 0, 100);
-    s.blend = style_blend_setting(section, "blend", blend);
-    s.colour = style_color_setting(section, "color", colour);
-    s.percent = style_setting(section, percentKey, 0, 0, 100);
+    s.blend =
+        style_blend_setting(section, "blend", style.glow ? LAYER_MODE_SCREEN : LAYER_MODE_MULTIPLY);
+    s.colour = style_color_setting(section, "color", style.glow ? kGlowColour : kBlack);
+    s.percent = style_setting(section, style.outside ? "spread" : "choke", 0, 0, 100);
     s.position = style_setting(section, "position", 0, 0, 1);
-    if (shadow)
+    if (!style.glow)
         s.offset = style_offset(style_setting(section, "angle", 120, -179, 180),
                                 style_setting(section, "offset", 2, 0, 200));
     return s;
@@ -97,121 +114,88 @@ void Ramp(LayerStyleFrame& frame, CSprite* layer, int steps, int start, CChannel
                                   frame.Progress(), FALSE);
 }
 
-// The shape selection moved by the light's offset, and a copy of it.
-std::unique_ptr<CChannel> MovedShape(LayerStyleFrame& frame, POINT offset)
+// A copy of the shape selection, a shadow's moved by the light's offset.
+std::unique_ptr<CChannel> StyleShape(LayerStyleFrame& frame, const SoftStyle& style, POINT offset)
 {
     frame.SelectShape();
-    frame.Selection()->Translate(offset.x, offset.y, 0, 0, FALSE);
+    if (!style.glow)
+        frame.Selection()->Translate(offset.x, offset.y, 0, 0, FALSE);
     return frame.CopySelection();
 }
-} // namespace
 
-int CImageDoc::ApplyOuterGlow(HWND status, CProgressCtrl* progress)
+// The ramp of an inner style: from the edge over a mask made white first (position 0), or
+// from the centre; then the mask is cleared outside the shape where the ramp reached past it.
+void RampInside(LayerStyleFrame& frame, CSprite* layer, const SoftStyle& style,
+                const SoftStyleSettings& s, CChannel* shape)
 {
-    const SoftStyleSettings s =
-        ReadSoftStyle("outer glow", "spread", LAYER_MODE_SCREEN, kGlowColour, false);
-    LayerStyleFrame frame(*this, status, progress);
-    if (!frame.Begin(IDS_OUTER_GLOW))
-        return 0;
-    frame.Status("Create Glow layer");
-    CSprite* layer = AddMaskedLayer(frame, "Outer Glow", s, style_margin(s.size), true);
-    if (!layer)
-        return frame.Abandon();
-    frame.SelectShape();
-    const std::unique_ptr<CChannel> shape = frame.CopySelection();
-    if (!shape)
-        return frame.Abandon();
-    Ramp(frame, layer, s.size - FullStrength(s), s.size, shape.get(), FALSE);
-    ApplySoftMask(frame, layer, s.noise);
-    return frame.FinishStyle(layer, true, "Merge Glow layer");
-}
-
-int CImageDoc::ApplyInnerGlow(HWND status, CProgressCtrl* progress)
-{
-    const SoftStyleSettings s =
-        ReadSoftStyle("inner glow", "choke", LAYER_MODE_SCREEN, kGlowColour, false);
-    LayerStyleFrame frame(*this, status, progress);
-    if (!frame.Begin(IDS_INNER_GLOW))
-        return 0;
-    frame.Status("Create Glow layer");
-    CSprite* layer = AddMaskedLayer(frame, "Inner Glow", s, 0, false);
-    if (!layer)
-        return frame.Abandon();
-    frame.SelectShape();
-    const std::unique_ptr<CChannel> shape = frame.CopySelection();
-    if (!shape)
-        return frame.Abandon();
     const int choke = FullStrength(s);
     const int steps = s.size - choke;
+    const int start = style.glow ? -choke : HalfCeil(s.size) - choke;
     const bool fromEdge = s.position == 0;
     if (fromEdge) {
         frame.SelectAll();
         frame.Fill(MaskImage(layer), kWhite);
         frame.LoadSelection(*shape);
-        Ramp(frame, layer, steps, -(choke + 1), shape.get(), TRUE);
+        Ramp(frame, layer, steps, style.glow ? start - 1 : start, shape, TRUE);
     } else {
-        Ramp(frame, layer, steps, -choke, shape.get(), FALSE);
+        Ramp(frame, layer, steps, start, shape, FALSE);
     }
     frame.SelectNone();
-    if (fromEdge) {
+    if (!style.glow) {
+        // The shadow shows only inside the shape itself.
+        frame.Base()->AlphaToSelection(FALSE);
+    } else if (fromEdge) {
         // The white fill reached past the shape: only the inside glows.
         frame.LoadSelection(*shape);
-        frame.Selection()->Invert(FALSE);
-        frame.Fill(MaskImage(layer), kBlack);
+    } else {
+        return;
     }
+    frame.Selection()->Invert(FALSE);
+    frame.Fill(MaskImage(layer), kBlack);
+}
+
+int RunSoftStyle(CImageDoc& doc, HWND status, CProgressCtrl* progress, const SoftStyle& style)
+{
+    const SoftStyleSettings s = ReadSoftStyle(style);
+    LayerStyleFrame frame(doc, status, progress);
+    if (!frame.Begin(style.undoNameId))
+        return 0;
+    frame.Status(style.glow ? "Create Glow layer" : "Create Shadow layer");
+    // How far an outer style reaches past the shape: a glow its size, a shadow half of it.
+    const int reach = style.glow ? s.size : HalfCeil(s.size);
+    CSprite* layer = AddMaskedLayer(frame, style.layerName, s,
+                                    style.outside ? style_margin(reach) : 0, style.outside);
+    if (!layer)
+        return frame.Abandon();
+    const std::unique_ptr<CChannel> shape = StyleShape(frame, style, s.offset);
+    if (!shape)
+        return frame.Abandon();
+    if (style.outside)
+        Ramp(frame, layer, s.size - FullStrength(s), reach, shape.get(), FALSE);
+    else
+        RampInside(frame, layer, style, s, shape.get());
     ApplySoftMask(frame, layer, s.noise);
-    return frame.FinishStyle(layer, false, "Merge Glow layer");
+    return frame.FinishStyle(layer, style.outside,
+                             style.glow ? "Merge Glow layer" : "Merge Shadow layer");
+}
+} // namespace
+
+int CImageDoc::ApplyOuterGlow(HWND status, CProgressCtrl* progress)
+{
+    return RunSoftStyle(*this, status, progress, kOuterGlow);
+}
+
+int CImageDoc::ApplyInnerGlow(HWND status, CProgressCtrl* progress)
+{
+    return RunSoftStyle(*this, status, progress, kInnerGlow);
 }
 
 int CImageDoc::ApplyInnerShadow(HWND status, CProgressCtrl* progress)
 {
-    const SoftStyleSettings s =
-        ReadSoftStyle("inner shadow", "choke", LAYER_MODE_MULTIPLY, kBlack, true);
-    LayerStyleFrame frame(*this, status, progress);
-    if (!frame.Begin(IDS_INNER_SHADOW))
-        return 0;
-    frame.Status("Create Shadow layer");
-    CSprite* layer = AddMaskedLayer(frame, "Inner Shadow", s, 0, false);
-    if (!layer)
-        return frame.Abandon();
-    const std::unique_ptr<CChannel> moved = MovedShape(frame, s.offset);
-    if (!moved)
-        return frame.Abandon();
-    const int choke = FullStrength(s);
-    const int start = HalfCeil(s.size) - choke;
-    if (s.position == 0) {
-        frame.SelectAll();
-        frame.Fill(MaskImage(layer), kWhite);
-        frame.LoadSelection(*moved);
-        Ramp(frame, layer, s.size - choke, start, moved.get(), TRUE);
-    } else {
-        Ramp(frame, layer, s.size - choke, start, moved.get(), FALSE);
-    }
-    // The shadow shows only inside the shape itself.
-    frame.SelectNone();
-    frame.Base()->AlphaToSelection(FALSE);
-    frame.Selection()->Invert(FALSE);
-    frame.Fill(MaskImage(layer), kBlack);
-    ApplySoftMask(frame, layer, s.noise);
-    return frame.FinishStyle(layer, false, "Merge Shadow layer");
+    return RunSoftStyle(*this, status, progress, kInnerShadow);
 }
 
 int CImageDoc::ApplyDropShadowStyle(HWND status, CProgressCtrl* progress)
 {
-    const SoftStyleSettings s =
-        ReadSoftStyle("outer shadow", "spread", LAYER_MODE_MULTIPLY, kBlack, true);
-    LayerStyleFrame frame(*this, status, progress);
-    if (!frame.Begin(IDS_DROP_SHADOW_STYLE))
-        return 0;
-    frame.Status("Create Shadow layer");
-    const int half = HalfCeil(s.size);
-    CSprite* layer = AddMaskedLayer(frame, "outer shadow", s, style_margin(half), true);
-    if (!layer)
-        return frame.Abandon();
-    const std::unique_ptr<CChannel> moved = MovedShape(frame, s.offset);
-    if (!moved)
-        return frame.Abandon();
-    Ramp(frame, layer, s.size - FullStrength(s), half, moved.get(), FALSE);
-    ApplySoftMask(frame, layer, s.noise);
-    return frame.FinishStyle(layer, true, "Merge Shadow layer");
+    return RunSoftStyle(*this, status, progress, kDropShadow);
 }

@@ -1,10 +1,12 @@
 #include "effects/recipe_layers.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "document/ImageDoc.h"
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
+#include "document/SpriteList.h"
 #include "image/DibImage.h"
 
 CSprite* recipe_stack_copy(CImageDoc& doc, CSprite* layer)
@@ -34,4 +36,25 @@ void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active)
     }
     if (doc.GetActiveLayer() != active)
         doc.SetActiveLayer(active);
+}
+
+std::vector<CSprite*> recipe_stack_layers(CImageDoc& doc)
+{
+    const CSpriteList& layers = doc.GetLayerList();
+    std::vector<CSprite*> stack;
+    for (int i = 0; i < layers.GetCount(); ++i)
+        stack.push_back(layers.GetAt(i));
+    return stack;
+}
+
+void recipe_remove_added_layers(CImageDoc& doc, const std::vector<CSprite*>& before,
+                                CSprite* active)
+{
+    const CSpriteList& layers = doc.GetLayerList();
+    for (int i = layers.GetCount() - 1; i >= 0; --i) {
+        CSprite* layer = layers.GetAt(i);
+        if (std::find(before.begin(), before.end(), layer) == before.end())
+            doc.RemoveLayer(layer, FALSE);
+    }
+    doc.SetActiveLayer(active);
 }

@@ -4,6 +4,8 @@
 // image, so that the only change left is the active image's pixels (undone by the snapshot
 // the recipe records first). The layer stack afterwards is the one before.
 
+#include <vector>
+
 class CImageDoc;
 class CSprite;
 
@@ -17,3 +19,9 @@ CSprite* recipe_merge_down(CSprite* upper, CSprite* lower, int boundsMode = 0);
 // Copies the merged layer's pixels, alpha, size and place into `active`'s image, removes the
 // merged layer without undo and makes `active` the active layer again.
 void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active);
+// The layers of the stack as they are now, for telling afterwards which ones were added.
+std::vector<CSprite*> recipe_stack_layers(CImageDoc& doc);
+// Removes without undo every layer that is not among `before` and makes `active` the active
+// layer again.
+void recipe_remove_added_layers(CImageDoc& doc, const std::vector<CSprite*>& before,
+                                CSprite* active);

@@ -1,6 +1,5 @@
 #include "effects/recipe_road.h"
 
-#include <algorithm>
 #include <new>
 
 #include "adjust/brightness_contrast.h"
@@ -10,7 +9,6 @@
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
-#include "document/SpriteList.h"
 #include "document/effect_status.h"
 #include "effects/recipe_layers.h"
 #include "image/DibImage.h"
@@ -48,9 +46,7 @@ bool RecipeRoad::Begin(bool merge)
     if (!image || !m_active)
         return false;
     m_merged = merge || m_doc.IsPreviewCopy();
-    const CSpriteList& layers = m_doc.GetLayerList();
-    for (int i = 0; i < layers.GetCount(); ++i)
-        m_before.push_back(layers.GetAt(i));
+    m_before = recipe_stack_layers(m_doc);
     m_doc.BeginUndoGroup(m_nameId);
     m_open = true;
     Check(image->SaveUndo(m_nameId, TRUE, RECT{}));
@@ -142,17 +138,6 @@ bool RecipeRoad::Check(bool ok)
     return !m_failed;
 }
 
-void RecipeRoad::RemoveOwnLayers()
-{
-    const CSpriteList& layers = m_doc.GetLayerList();
-    for (int i = layers.GetCount() - 1; i >= 0; --i) {
-        CSprite* layer = layers.GetAt(i);
-        if (std::find(m_before.begin(), m_before.end(), layer) == m_before.end())
-            m_doc.RemoveLayer(layer, FALSE);
-    }
-    m_doc.SetActiveLayer(m_active);
-}
-
 void RecipeRoad::ReportFailureAs(const char* statusText, const char* message)
 {
     m_failureText = statusText;
@@ -168,7 +153,7 @@ int RecipeRoad::Finish(CSprite* mergedResult, bool fitCanvas)
     else if (m_merged)
         // Working layers carry no undo of their own: they leave here, the snapshot puts the
         // pixels back.
-        RemoveOwnLayers();
+        recipe_remove_added_layers(m_doc, m_before, m_active);
     if (m_selection)
         m_selection->LoadInto(m_doc.GetSelection(), FALSE);
     m_selection.reset();

@@ -95,8 +95,6 @@ public:
     int Finish(CSprite* mergedResult = nullptr, bool fitCanvas = false);
 
 private:
-    void RemoveOwnLayers();
-
     CImageDoc& m_doc;
     UINT m_nameId;
     HWND m_status;

@@ -85,25 +85,19 @@ void airbrush_options_load(AirbrushOptions* options)
 
 AirbrushOptions* airbrush_options_new()
 {
-    auto* options = new AirbrushOptions;
-    paint_options_init(&options->paint, TOOL_TYPE_AIRBRUSH, airbrush_options_reset);
-    airbrush_options_load(options);
-    return options;
+    return new_paint_tool_options(TOOL_TYPE_AIRBRUSH, airbrush_options_reset,
+                                  &airbrush_options_load);
 }
 
 AirbrushOptions* airbrush_options_refresh()
 {
-    if (airbrush_options)
-        airbrush_options_load(airbrush_options);
-    else
-        airbrush_options = airbrush_options_new();
-    return airbrush_options;
+    return refresh_paint_tool_options(airbrush_options, &airbrush_options_new,
+                                      &airbrush_options_load);
 }
 
 void airbrush_options_reset()
 {
-    if (airbrush_options)
-        paint_options_reset(&airbrush_options->paint);
+    reset_paint_tool_options(airbrush_options);
 }
 
 void airbrush_options_free()
@@ -114,11 +108,8 @@ void airbrush_options_free()
 ToolRecord* airbrush_new()
 {
     airbrush_options_refresh();
-    ToolRecord* tool = paint_core_new(TOOL_TYPE_AIRBRUSH);
-    auto* core = static_cast<PaintCore*>(tool->private_data);
-    core->paint = airbrush_paint;
-    core->pick_colors = 1;
-    core->flags = PAINT_CORE_REFRESH_BRUSH;
+    ToolRecord* tool = paint_core_new(TOOL_TYPE_AIRBRUSH, airbrush_paint);
+    paint_core_of(tool)->pick_colors = 1;
     return tool;
 }
 
@@ -179,17 +170,13 @@ void airbrush_motion(PaintCore* core, CDibImage* image, const PressureOptions* p
 {
     if (!image)
         return;
-    const double scale = pressure->size ? core->current.pressure : 1.0;
-    if (scale == 0)
-        return;
-    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, scale);
+    double scale = 0;
+    TempBuffer* canvas = paint_core_prepare_pressure_area(core, image, pressure, &scale);
     if (!canvas)
         return;
     BYTE color[4];
     GetForegroundPixel(image, color);
-    color[canvas->bytes] = 255;
-    pixel_row_fill_color(canvas->data, canvas->alpha, color, canvas->width * canvas->height,
-                         canvas->bytes);
+    paint_core_fill_canvas(canvas, color);
 
     if (pressure->pressure)
         strength *= 2 * core->current.pressure;

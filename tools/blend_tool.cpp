@@ -23,11 +23,7 @@ constexpr char kSection[] = "blend";
 
 BlendOptions* load_or_create_options()
 {
-    if (blend_options)
-        blend_options_load(blend_options);
-    else
-        blend_options = blend_options_new();
-    return blend_options;
+    return refresh_paint_tool_options(blend_options, &blend_options_new, &blend_options_load);
 }
 
 BlendToolData* data_of(ToolRecord* tool)
@@ -98,20 +94,7 @@ void blend_tool_cursor_update(ToolRecord*, ToolMouseEvent*, ToolView*) {}
 
 void blend_tool_control(ToolRecord* tool, int action, ToolView*)
 {
-    DrawCore* core = data_of(tool)->core;
-    switch (action) {
-    case TOOL_ACTION_PAUSE:
-        draw_core_pause(core, tool);
-        break;
-    case TOOL_ACTION_RESUME:
-        draw_core_resume(core, tool);
-        break;
-    case TOOL_ACTION_HALT:
-        draw_core_stop(core, tool);
-        break;
-    default:
-        break;
-    }
+    tool_control_draw_core(data_of(tool)->core, tool, action);
 }
 
 } // namespace
@@ -148,10 +131,7 @@ void blend_options_load(BlendOptions* options)
 
 BlendOptions* blend_options_new()
 {
-    auto* options = new BlendOptions;
-    paint_options_init(&options->paint, TOOL_TYPE_BLEND, blend_options_reset);
-    blend_options_load(options);
-    return options;
+    return new_paint_tool_options(TOOL_TYPE_BLEND, blend_options_reset, &blend_options_load);
 }
 
 void blend_options_reset()

@@ -163,16 +163,13 @@ void bucket_options_load(BucketOptions* options)
 
 BucketOptions* bucket_options_new()
 {
-    auto* options = new BucketOptions;
-    paint_options_init(&options->paint, TOOL_TYPE_BUCKET_FILL, bucket_options_reset);
-    bucket_options_load(options);
-    return options;
+    return new_paint_tool_options(TOOL_TYPE_BUCKET_FILL, bucket_options_reset,
+                                  &bucket_options_load);
 }
 
 void bucket_options_reset()
 {
-    if (bucket_options)
-        paint_options_reset(&bucket_options->paint);
+    reset_paint_tool_options(bucket_options);
 }
 
 void bucket_options_free()

@@ -24,11 +24,7 @@ constexpr char kSection[] = "clone";
 
 CloneOptions* load_or_create_options()
 {
-    if (clone_options)
-        clone_options_load(clone_options);
-    else
-        clone_options = clone_options_new();
-    return clone_options;
+    return refresh_paint_tool_options(clone_options, &clone_options_new, &clone_options_load);
 }
 
 void image_source_dab(PaintCore* core, CDibImage* image, CDibImage* source,
@@ -51,16 +47,12 @@ void clone_options_load(CloneOptions* options)
 
 CloneOptions* clone_options_new()
 {
-    auto* options = new CloneOptions;
-    paint_options_init(&options->paint, TOOL_TYPE_CLONE, clone_options_reset);
-    clone_options_load(options);
-    return options;
+    return new_paint_tool_options(TOOL_TYPE_CLONE, clone_options_reset, &clone_options_load);
 }
 
 void clone_options_reset()
 {
-    if (clone_options)
-        paint_options_reset(&clone_options->paint);
+    reset_paint_tool_options(clone_options);
 }
 
 void clone_options_free()
@@ -71,9 +63,8 @@ void clone_options_free()
 ToolRecord* clone_new()
 {
     load_or_create_options();
-    ToolRecord* tool = paint_core_new(TOOL_TYPE_CLONE);
-    auto* core = static_cast<PaintCore*>(tool->private_data);
-    core->paint = clone_paint;
+    ToolRecord* tool = paint_core_new(TOOL_TYPE_CLONE, clone_paint);
+    PaintCore* core = paint_core_of(tool);
     core->flags = 0;
     core->draw_core->draw = draw_nothing;
     return tool;
@@ -112,10 +103,8 @@ void clone_motion(PaintCore* core, CDibImage* image, CDibImage* source,
         return;
     if (!image || !source)
         return;
-    const double scale = pressure->size ? core->current.pressure : 1.0;
-    if (scale == 0)
-        return;
-    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, scale);
+    double scale = 0;
+    TempBuffer* canvas = paint_core_prepare_pressure_area(core, image, pressure, &scale);
     if (!canvas)
         return;
     // Rows copy by each image's own layout: a mask and a layer do not mix.

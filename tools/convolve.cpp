@@ -7,16 +7,17 @@
 #include "base/settings/profile.h"
 #include "image/DibImage.h"
 #include "pixel/brush_mask.h"
-#include "tools/paint_core.h"
 #include "pixel/pixel_region.h"
 #include "pixel/region_ops.h"
 #include "pixel/temp_buffer.h"
 #include "tools/brush_record.h"
 #include "tools/edge_padding.h"
+#include "tools/paint_core.h"
 #include "tools/paint_core_events.h"
 #include "tools/polyline_stroke.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
+#include "tools/variant_paint_tool.h"
 
 ConvolveOptions* convolve_options = nullptr;
 int bss_opacity = 100;
@@ -41,30 +42,20 @@ PolylineStroke g_polyline;
 
 ConvolveOptions* reload(int variant)
 {
-    if (convolve_options)
-        convolve_options_load(convolve_options, variant);
-    else
-        convolve_options = variant ? convolve_options_new_sharpen() : convolve_options_new_blur();
-    return convolve_options;
+    return reload_variant_tool_options(convolve_options, variant, &convolve_options_load,
+                                       &convolve_options_new_blur, &convolve_options_new_sharpen);
 }
-
-void ignore_modifier_key(ToolRecord*, ToolKeyEvent*, ToolView*) {}
 
 void convolve_cursor_update(ToolRecord* tool, ToolMouseEvent* event, ToolView* view)
 {
-    tool->toggled = convolve_options && convolve_options->variant == CONVOLVE_SHARPEN ? 1 : 0;
-    paint_core_cursor_update(tool, event, view);
+    variant_cursor_update(tool, event, view,
+                          convolve_options && convolve_options->variant == CONVOLVE_SHARPEN);
 }
 
 ToolRecord* new_tool(int variant)
 {
     reload(variant);
-    ToolRecord* tool = paint_core_new(TOOL_TYPE_BLUR);
-    auto* core = static_cast<PaintCore*>(tool->private_data);
-    core->paint = convolve_paint;
-    tool->modifier_key = ignore_modifier_key;
-    tool->cursor_update = convolve_cursor_update;
-    return tool;
+    return variant_paint_tool_new(TOOL_TYPE_BLUR, convolve_paint, convolve_cursor_update);
 }
 
 void polyline_dab(PaintCore* core, CDibImage* image, int phase)
@@ -125,24 +116,19 @@ void convolve_options_load(ConvolveOptions* options, int variant)
 
 ConvolveOptions* convolve_options_new_blur()
 {
-    auto* options = new ConvolveOptions;
-    paint_options_init(&options->paint, TOOL_TYPE_BLUR, convolve_options_reset);
-    convolve_options_load(options, CONVOLVE_BLUR);
-    return options;
+    return new_variant_tool_options(TOOL_TYPE_BLUR, convolve_options_reset, &convolve_options_load,
+                                    CONVOLVE_BLUR);
 }
 
 ConvolveOptions* convolve_options_new_sharpen()
 {
-    auto* options = new ConvolveOptions;
-    paint_options_init(&options->paint, TOOL_TYPE_BLUR, convolve_options_reset);
-    convolve_options_load(options, CONVOLVE_SHARPEN);
-    return options;
+    return new_variant_tool_options(TOOL_TYPE_BLUR, convolve_options_reset, &convolve_options_load,
+                                    CONVOLVE_SHARPEN);
 }
 
 void convolve_options_reset()
 {
-    if (convolve_options)
-        paint_options_reset(&convolve_options->paint);
+    reset_paint_tool_options(convolve_options);
 }
 
 void convolve_options_free()
@@ -226,10 +212,8 @@ void convolve_motion(PaintCore* core, CDibImage* image, const PressureOptions* p
     const TempBuffer* brushMask = core->brush->GetMask();
     if (brushMask->width < g_kernel.size || brushMask->height < g_kernel.size)
         return;
-    const double scale = pressure->size ? core->current.pressure : 1.0;
-    if (scale == 0)
-        return;
-    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, scale);
+    double scale = 0;
+    TempBuffer* canvas = paint_core_prepare_pressure_area(core, image, pressure, &scale);
     if (!canvas)
         return;
     PixelRegion source;

@@ -7,14 +7,15 @@
 #include "base/settings/profile.h"
 #include "image/DibImage.h"
 #include "pixel/lut.h"
-#include "tools/paint_core.h"
 #include "pixel/pixel_region.h"
 #include "pixel/region_ops.h"
 #include "pixel/temp_buffer.h"
+#include "tools/paint_core.h"
 #include "tools/paint_core_events.h"
 #include "tools/polyline_stroke.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
+#include "tools/variant_paint_tool.h"
 
 DodgeBurnOptions* dodgeburn_options = nullptr;
 int dodgeburn_opacity = 100;
@@ -28,39 +29,26 @@ const Lut* g_polylineLut = nullptr;
 
 DodgeBurnOptions* reload(int variant)
 {
-    if (dodgeburn_options)
-        dodgeburn_options_load(dodgeburn_options, variant);
-    else
-        dodgeburn_options = variant ? dodgeburn_options_new_burn() : dodgeburn_options_new_dodge();
-    return dodgeburn_options;
+    return reload_variant_tool_options(dodgeburn_options, variant, &dodgeburn_options_load,
+                                       &dodgeburn_options_new_dodge, &dodgeburn_options_new_burn);
 }
-
-void ignore_modifier_key(ToolRecord*, ToolKeyEvent*, ToolView*) {}
 
 void dodgeburn_cursor_update(ToolRecord* tool, ToolMouseEvent* event, ToolView* view)
 {
-    tool->toggled = dodgeburn_options && dodgeburn_options->variant == DODGEBURN_BURN ? 1 : 0;
-    paint_core_cursor_update(tool, event, view);
+    variant_cursor_update(tool, event, view,
+                          dodgeburn_options && dodgeburn_options->variant == DODGEBURN_BURN);
 }
 
 ToolRecord* new_tool(int variant)
 {
     reload(variant);
-    ToolRecord* tool = paint_core_new(TOOL_TYPE_DODGE);
-    auto* core = static_cast<PaintCore*>(tool->private_data);
-    core->paint = dodgeburn_paint;
-    core->flags = PAINT_CORE_REFRESH_BRUSH;
-    tool->modifier_key = ignore_modifier_key;
-    tool->cursor_update = dodgeburn_cursor_update;
-    return tool;
+    return variant_paint_tool_new(TOOL_TYPE_DODGE, dodgeburn_paint, dodgeburn_cursor_update);
 }
 
 DodgeBurnOptions* options_new(int variant)
 {
-    auto* options = new DodgeBurnOptions;
-    paint_options_init(&options->paint, TOOL_TYPE_DODGE, dodgeburn_options_reset);
-    dodgeburn_options_load(options, variant);
-    return options;
+    return new_variant_tool_options(TOOL_TYPE_DODGE, dodgeburn_options_reset,
+                                    &dodgeburn_options_load, variant);
 }
 
 bool is_alpha_table(int count, int channel)
@@ -100,8 +88,7 @@ DodgeBurnOptions* dodgeburn_options_new_burn()
 
 void dodgeburn_options_reset()
 {
-    if (dodgeburn_options)
-        paint_options_reset(&dodgeburn_options->paint);
+    reset_paint_tool_options(dodgeburn_options);
 }
 
 void dodgeburn_options_free()
@@ -212,10 +199,8 @@ void dodgeburn_motion(PaintCore* core, const PressureOptions* pressure, const Lu
 {
     if (!image || !lut)
         return;
-    const double scale = pressure->size ? core->current.pressure : 1.0;
-    if (scale == 0)
-        return;
-    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, scale);
+    double scale = 0;
+    TempBuffer* canvas = paint_core_prepare_pressure_area(core, image, pressure, &scale);
     if (!canvas)
         return;
     const int x1 = std::clamp(canvas->x, 0, image->GetWidth());

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kShiftStep = 25;
-
 // One drag for the whole program: only one view can hold the mouse.
 struct EditSelectionDrag {
     ToolView* view = nullptr;
@@ -386,24 +384,7 @@ void edit_selection_begin(ToolRecord* tool, ToolView* view, ToolMouseEvent* even
 
 void move_tool_arrow_key(ToolRecord*, ToolKeyEvent* event, ToolView* view)
 {
-    const int step = (event->state & TOOL_CURSOR_SHIFT) ? kShiftStep : 1;
-    int dx = 0, dy = 0;
-    switch (static_cast<UINT>(event->key)) {
-    case VK_LEFT:
-        dx = -step;
-        break;
-    case VK_UP:
-        dy = -step;
-        break;
-    case VK_RIGHT:
-        dx = step;
-        break;
-    case VK_DOWN:
-        dy = step;
-        break;
-    default:
-        break;
-    }
-    if (dx != 0 || dy != 0)
-        view->Nudge(dx, dy);
+    const POINT step = tool_arrow_key_step(event);
+    if (step.x != 0 || step.y != 0)
+        view->Nudge(step.x, step.y);
 }

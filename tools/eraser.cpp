@@ -32,9 +32,6 @@ void polyline_dab(PaintCore* core, CDibImage* image, int phase)
                       g_polyline.incremental, g_polyline.anti_erase);
 }
 
-// The eraser's Ctrl and Alt do nothing.
-void ignore_modifier_key(ToolRecord*, ToolKeyEvent*, ToolView*) {}
-
 } // namespace
 
 void eraser_options_load(EraserOptions* options)
@@ -48,25 +45,17 @@ void eraser_options_load(EraserOptions* options)
 
 EraserOptions* eraser_options_new()
 {
-    auto* options = new EraserOptions;
-    paint_options_init(&options->paint, TOOL_TYPE_ERASER, eraser_options_reset);
-    eraser_options_load(options);
-    return options;
+    return new_paint_tool_options(TOOL_TYPE_ERASER, eraser_options_reset, &eraser_options_load);
 }
 
 EraserOptions* eraser_options_refresh()
 {
-    if (eraser_options)
-        eraser_options_load(eraser_options);
-    else
-        eraser_options = eraser_options_new();
-    return eraser_options;
+    return refresh_paint_tool_options(eraser_options, &eraser_options_new, &eraser_options_load);
 }
 
 void eraser_options_reset()
 {
-    if (eraser_options)
-        paint_options_reset(&eraser_options->paint);
+    reset_paint_tool_options(eraser_options);
 }
 
 void eraser_options_free()
@@ -77,11 +66,8 @@ void eraser_options_free()
 ToolRecord* eraser_new()
 {
     eraser_options_refresh();
-    ToolRecord* tool = paint_core_new(TOOL_TYPE_ERASER);
-    auto* core = static_cast<PaintCore*>(tool->private_data);
-    core->paint = eraser_paint;
-    core->flags = PAINT_CORE_REFRESH_BRUSH;
-    tool->modifier_key = ignore_modifier_key;
+    ToolRecord* tool = paint_core_new(TOOL_TYPE_ERASER, eraser_paint);
+    tool->modifier_key = paint_core_ignore_modifier_key;
     return tool;
 }
 
@@ -111,15 +97,11 @@ void eraser_motion(PaintCore* core, CDibImage* image, const PressureOptions* pre
         return;
     BYTE color[4];
     GetBackgroundPixel(image, color);
-    const double scale = pressure->size ? core->current.pressure : 1.0;
-    if (scale == 0)
-        return;
-    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, scale);
+    double scale = 0;
+    TempBuffer* canvas = paint_core_prepare_pressure_area(core, image, pressure, &scale);
     if (!canvas)
         return;
-    color[canvas->bytes] = 255;
-    pixel_row_fill_color(canvas->data, canvas->alpha, color, canvas->width * canvas->height,
-                         canvas->bytes);
+    paint_core_fill_canvas(canvas, color);
 
     const int opacity = eraser_opacity * 255 / 100;
     const int brushOpacity = pressure_brush_opacity(opacity, pressure, core->current.pressure);

@@ -26,11 +26,7 @@ constexpr char kSection[] = "heal";
 
 HealOptions* load_or_create_options()
 {
-    if (heal_options)
-        heal_options_load(heal_options);
-    else
-        heal_options = heal_options_new();
-    return heal_options;
+    return refresh_paint_tool_options(heal_options, &heal_options_new, &heal_options_load);
 }
 
 void draw_nothing(ToolRecord*) {}
@@ -64,16 +60,12 @@ void heal_options_load(HealOptions* options)
 
 HealOptions* heal_options_new()
 {
-    auto* options = new HealOptions;
-    paint_options_init(&options->paint, TOOL_TYPE_HEAL, heal_options_reset);
-    heal_options_load(options);
-    return options;
+    return new_paint_tool_options(TOOL_TYPE_HEAL, heal_options_reset, &heal_options_load);
 }
 
 void heal_options_reset()
 {
-    if (heal_options)
-        paint_options_reset(&heal_options->paint);
+    reset_paint_tool_options(heal_options);
 }
 
 void heal_options_free()
@@ -84,9 +76,8 @@ void heal_options_free()
 ToolRecord* heal_new()
 {
     load_or_create_options();
-    ToolRecord* tool = paint_core_new(TOOL_TYPE_HEAL);
-    auto* core = static_cast<PaintCore*>(tool->private_data);
-    core->paint = heal_paint;
+    ToolRecord* tool = paint_core_new(TOOL_TYPE_HEAL, heal_paint);
+    PaintCore* core = paint_core_of(tool);
     core->flags = 0;
     core->draw_core->draw = draw_nothing;
     return tool;
@@ -150,10 +141,8 @@ void heal_motion(PaintCore* core, CDibImage* image, CDibImage* source,
     const bool sourceAlpha = source->HasAlpha();
     if (!image)
         return;
-    const double scale = pressure->size ? core->current.pressure : 1.0;
-    if (scale == 0)
-        return;
-    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, scale);
+    double scale = 0;
+    TempBuffer* canvas = paint_core_prepare_pressure_area(core, image, pressure, &scale);
     if (!canvas || source->GetBytesPerPixel() != canvas->bytes)
         return;
     int px = 0, py = 0, pw = 0, ph = 0;

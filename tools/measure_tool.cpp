@@ -236,21 +236,9 @@ void measure_tool_cursor_update(ToolRecord*, ToolMouseEvent*, ToolView*) {}
 
 void measure_tool_control(ToolRecord* tool, int action, ToolView*)
 {
-    DrawCore* core = data_of(tool)->core;
-    switch (action) {
-    case TOOL_ACTION_PAUSE:
-        draw_core_pause(core, tool);
-        break;
-    case TOOL_ACTION_RESUME:
-        draw_core_resume(core, tool);
-        break;
-    case TOOL_ACTION_HALT:
-        draw_core_stop(core, tool);
+    tool_control_draw_core(data_of(tool)->core, tool, action);
+    if (action == TOOL_ACTION_HALT)
         tool->state = TOOL_INACTIVE;
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "pixel/vectors.h"
 #include "tools/brush_record.h"
 #include "tools/brush_table.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -276,6 +277,20 @@ TempBuffer* paint_core_prepare_brush_area(PaintCore* core, CDibImage* image, dou
         return nullptr;
     b.canvas = canvas;
     return canvas;
+}
+
+TempBuffer* paint_core_prepare_pressure_area(PaintCore* core, CDibImage* image,
+                                             const PressureOptions* pressure, double* scale)
+{
+    *scale = pressure->size ? core->current.pressure : 1.0;
+    return *scale == 0 ? nullptr : paint_core_prepare_brush_area(core, image, *scale);
+}
+
+void paint_core_fill_canvas(TempBuffer* canvas, BYTE* colour)
+{
+    colour[canvas->bytes] = 255;
+    pixel_row_fill_color(canvas->data, canvas->alpha, colour, canvas->width * canvas->height,
+                         canvas->bytes);
 }
 
 TempBuffer* paint_core_copy_original_area(PaintCore*, CDibImage* image, int x1, int y1, int x2,

@@ -15,6 +15,7 @@ class CGBrush;
 class ToolView;
 struct DrawCore;
 struct PaintCore;
+struct PressureOptions;
 struct TempBuffer;
 
 // Phases of the paint callback.
@@ -79,6 +80,13 @@ void paint_core_release_buffers();
 // every side, clipped to the image, colour bytes plus a split alpha plane. Contents undefined;
 // null when the area lies outside the image or memory is short.
 TempBuffer* paint_core_prepare_brush_area(PaintCore* core, CDibImage* image, double scale);
+// The same at the brush scale the pressure options give (the pen's pressure when the size
+// follows it, else 1), which goes to `scale`; null also when that scale is 0.
+TempBuffer* paint_core_prepare_pressure_area(PaintCore* core, CDibImage* image,
+                                             const PressureOptions* pressure, double* scale);
+// Fills the canvas with one colour of the image's format, opaque; `colour` has a byte free
+// after the colour bytes.
+void paint_core_fill_canvas(TempBuffer* canvas, BYTE* colour);
 // The stroke's starting pixels of the rectangle (the image's own without a stroke), in the
 // shared stroke-start area buffer; parts outside the image are left as they were. Null when
 // memory is short.

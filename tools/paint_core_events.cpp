@@ -89,10 +89,11 @@ POINT paint_core_snap_line(int dx, int dy)
     return {sx, sy};
 }
 
-ToolRecord* paint_core_new(int type)
+ToolRecord* paint_core_new(int type, PaintCallback paint)
 {
     ToolRecord* tool = tool_new(type);
     auto* core = new PaintCore();
+    core->paint = paint;
     core->draw_core = draw_core_new(paint_core_draw);
     tool->private_data = core;
     tool->button_press = paint_core_button_press;
@@ -101,6 +102,11 @@ ToolRecord* paint_core_new(int type)
     tool->cursor_update = paint_core_cursor_update;
     tool->control = paint_core_control;
     return tool;
+}
+
+PaintCore* paint_core_of(ToolRecord* tool)
+{
+    return CoreOf(tool);
 }
 
 void paint_core_free(ToolRecord* tool)
@@ -223,6 +229,8 @@ void paint_core_control(ToolRecord* tool, int action, ToolView* view)
     draw_core_stop(core->draw_core, tool);
     paint_core_release_buffers();
 }
+
+void paint_core_ignore_modifier_key(ToolRecord*, ToolKeyEvent*, ToolView*) {}
 
 void paint_core_cursor_update(ToolRecord* tool, ToolMouseEvent* event, ToolView* view)
 {

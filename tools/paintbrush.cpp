@@ -67,25 +67,19 @@ void paintbrush_options_load(PaintbrushOptions* options)
 
 PaintbrushOptions* paintbrush_options_new()
 {
-    auto* options = new PaintbrushOptions;
-    paint_options_init(&options->paint, TOOL_TYPE_PAINTBRUSH, paintbrush_options_reset);
-    paintbrush_options_load(options);
-    return options;
+    return new_paint_tool_options(TOOL_TYPE_PAINTBRUSH, paintbrush_options_reset,
+                                  &paintbrush_options_load);
 }
 
 PaintbrushOptions* paintbrush_options_refresh()
 {
-    if (paintbrush_options)
-        paintbrush_options_load(paintbrush_options);
-    else
-        paintbrush_options = paintbrush_options_new();
-    return paintbrush_options;
+    return refresh_paint_tool_options(paintbrush_options, &paintbrush_options_new,
+                                      &paintbrush_options_load);
 }
 
 void paintbrush_options_reset()
 {
-    if (paintbrush_options)
-        paint_options_reset(&paintbrush_options->paint);
+    reset_paint_tool_options(paintbrush_options);
 }
 
 void paintbrush_options_free()
@@ -96,11 +90,8 @@ void paintbrush_options_free()
 ToolRecord* paintbrush_new()
 {
     paintbrush_options_refresh();
-    ToolRecord* tool = paint_core_new(TOOL_TYPE_PAINTBRUSH);
-    auto* core = static_cast<PaintCore*>(tool->private_data);
-    core->paint = paintbrush_paint;
-    core->pick_colors = 1;
-    core->flags = PAINT_CORE_REFRESH_BRUSH;
+    ToolRecord* tool = paint_core_new(TOOL_TYPE_PAINTBRUSH, paintbrush_paint);
+    paint_core_of(tool)->pick_colors = 1;
     return tool;
 }
 
@@ -128,10 +119,8 @@ void paintbrush_motion(PaintCore* core, CDibImage* image, const PressureOptions*
 {
     if (!image)
         return;
-    const double scale = pressure->size ? core->current.pressure : 1.0;
-    if (scale == 0)
-        return;
-    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, scale);
+    double scale = 0;
+    TempBuffer* canvas = paint_core_prepare_pressure_area(core, image, pressure, &scale);
     if (!canvas)
         return;
 
@@ -145,9 +134,7 @@ void paintbrush_motion(PaintCore* core, CDibImage* image, const PressureOptions*
 
     BYTE color[4];
     GetForegroundPixel(image, color);
-    color[canvas->bytes] = 255;
-    pixel_row_fill_color(canvas->data, canvas->alpha, color, canvas->width * canvas->height,
-                         canvas->bytes);
+    paint_core_fill_canvas(canvas, color);
 
     const int brushOpacity = pressure_brush_opacity(base, pressure, core->current.pressure);
     paint_core_apply_canvas(core, image, brushOpacity, paintbrush_opacity * 255 / 100,

@@ -86,8 +86,7 @@ PencilOptions* draw_options_new()
 
 void pencil_options_reset()
 {
-    if (pencil_options)
-        paint_options_reset(&pencil_options->paint);
+    reset_paint_tool_options(pencil_options);
 }
 
 void pencil_options_free()
@@ -98,11 +97,8 @@ void pencil_options_free()
 ToolRecord* pencil_new()
 {
     reload(pencil_options_load, pencil_options_new);
-    ToolRecord* tool = paint_core_new(TOOL_TYPE_PENCIL);
-    auto* core = static_cast<PaintCore*>(tool->private_data);
-    core->paint = pencil_paint;
-    core->pick_colors = 1;
-    core->flags = PAINT_CORE_REFRESH_BRUSH;
+    ToolRecord* tool = paint_core_new(TOOL_TYPE_PENCIL, pencil_paint);
+    paint_core_of(tool)->pick_colors = 1;
     return tool;
 }
 
@@ -128,17 +124,13 @@ void pencil_motion(PaintCore* core, CDibImage* image, const PressureOptions* pre
 {
     if (!image)
         return;
-    const double scale = pressure->size ? core->current.pressure : 1.0;
-    if (scale == 0)
-        return;
-    TempBuffer* canvas = paint_core_prepare_brush_area(core, image, scale);
+    double scale = 0;
+    TempBuffer* canvas = paint_core_prepare_pressure_area(core, image, pressure, &scale);
     if (!canvas)
         return;
     BYTE color[4];
     GetForegroundPixel(image, color);
-    color[canvas->bytes] = 255;
-    pixel_row_fill_color(canvas->data, canvas->alpha, color, canvas->width * canvas->height,
-                         canvas->bytes);
+    paint_core_fill_canvas(canvas, color);
 
     const int opacity = pencil_opacity * 255 / 100;
     const int brushOpacity = pressure_brush_opacity(opacity, pressure, core->current.pressure);

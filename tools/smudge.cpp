@@ -33,11 +33,7 @@ double g_polylineRate = 50.0;
 
 SmudgeOptions* reload()
 {
-    if (smudge_options)
-        smudge_options_load(smudge_options);
-    else
-        smudge_options = smudge_options_new();
-    return smudge_options;
+    return refresh_paint_tool_options(smudge_options, &smudge_options_new, &smudge_options_load);
 }
 
 // Sets up the buffer once the stroke has an image and a brush area, then smudges.
@@ -80,16 +76,12 @@ void smudge_options_load(SmudgeOptions* options)
 
 SmudgeOptions* smudge_options_new()
 {
-    auto* options = new SmudgeOptions;
-    paint_options_init(&options->paint, TOOL_TYPE_SMUDGE, smudge_options_reset);
-    smudge_options_load(options);
-    return options;
+    return new_paint_tool_options(TOOL_TYPE_SMUDGE, smudge_options_reset, &smudge_options_load);
 }
 
 void smudge_options_reset()
 {
-    if (smudge_options)
-        paint_options_reset(&smudge_options->paint);
+    reset_paint_tool_options(smudge_options);
 }
 
 void smudge_options_free()
@@ -100,8 +92,7 @@ void smudge_options_free()
 ToolRecord* smudge_new()
 {
     reload();
-    ToolRecord* tool = paint_core_new(TOOL_TYPE_SMUDGE);
-    static_cast<PaintCore*>(tool->private_data)->paint = smudge_paint;
+    ToolRecord* tool = paint_core_new(TOOL_TYPE_SMUDGE, smudge_paint);
     return tool;
 }
 

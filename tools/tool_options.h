@@ -58,6 +58,37 @@ void paint_options_reset(PaintOptions* options);
 // Frees the pressure record; the caller frees the record that holds the head.
 void paint_options_free(PaintOptions* options);
 
+// A new options record of a paint tool (one that holds its PaintOptions as `paint`): the head
+// set up for the tool, then the tool's settings loaded.
+template <class ToolOptions>
+ToolOptions* new_paint_tool_options(int toolType, ToolOptionsReset reset,
+                                    void (*load)(ToolOptions*))
+{
+    auto* options = new ToolOptions;
+    paint_options_init(&options->paint, toolType, reset);
+    load(options);
+    return options;
+}
+
+// The tool's settings loaded again into its record, or a new record when it has none yet.
+template <class ToolOptions>
+ToolOptions* refresh_paint_tool_options(ToolOptions*& options, ToolOptions* (*make)(),
+                                        void (*load)(ToolOptions*))
+{
+    if (options)
+        load(options);
+    else
+        options = make();
+    return options;
+}
+
+// The pressure switches of a paint tool's record back to their defaults, when it has one.
+template <class ToolOptions> void reset_paint_tool_options(ToolOptions* options)
+{
+    if (options)
+        paint_options_reset(&options->paint);
+}
+
 // Frees a paint tool's options record (one that holds its PaintOptions as `paint`) and
 // forgets it.
 template <class ToolOptions> void free_paint_tool_options(ToolOptions*& options)

@@ -7,6 +7,7 @@
 
 class CDibImage;
 class ToolView;
+struct DrawCore;
 struct ToolRecord;
 
 // Key flags of press, release and motion events (the mouse-key flags).
@@ -46,6 +47,12 @@ struct ToolKeyEvent {
     int state = 0; // TOOL_CURSOR_* flags
     int key = 0;   // VK_LEFT, VK_UP, VK_RIGHT or VK_DOWN
 };
+
+// The draw core's part of a tool's control action: paused, resumed, or stopped on a halt.
+void tool_control_draw_core(DrawCore* core, ToolRecord* tool, int action);
+
+// The move an arrow key asks for: one pixel, 25 with Shift; none for another key.
+POINT tool_arrow_key_step(const ToolKeyEvent* event);
 
 using ToolEventCallback = void (*)(ToolRecord* tool, ToolMouseEvent* event, ToolView* view);
 using ToolKeyCallback = void (*)(ToolRecord* tool, ToolKeyEvent* event, ToolView* view);

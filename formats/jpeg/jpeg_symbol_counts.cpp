@@ -53,7 +53,8 @@ void JpegSymbolCounter::Begin(const JpegScanLayout& layout)
         m_stage = Stage::Failed;
     m_mcu = layout.mcu;
     m_mcusLeft = layout.mcuCount;
-    m_worstMcuBytes = m_mcu.size() * kWorstBlockBytes + sizeof m_bits; // the bit buffer reads ahead
+    m_worstMcuBytes =
+        m_mcu.size() * kWorstBlockBytes + sizeof m_in.bits; // the bit buffer reads ahead
     m_pending.reserve(kDestinationBuffer + m_worstMcuBytes + 8);
 }
 
@@ -69,8 +70,8 @@ void JpegSymbolCounter::Feed(const JOCTET* bytes, std::size_t size)
         DecodeMcus(m_worstMcuBytes * 8);
         // The bit buffer holds what was taken; the rest moves to the front.
         m_pending.erase(m_pending.begin(),
-                        m_pending.begin() + std::ptrdiff_t(std::min(m_next, m_pending.size())));
-        m_next = 0;
+                        m_pending.begin() + std::ptrdiff_t(std::min(m_in.next, m_pending.size())));
+        m_in.next = 0;
     }
     if (byte < end && m_stage == Stage::Ended)
         m_stage = Stage::Failed; // nothing follows the end of the image
@@ -82,7 +83,7 @@ bool JpegSymbolCounter::Finish()
         return false;
     DecodeMcus(1);
     // What is left is the padding of the last byte.
-    const long unread = long(UnreadBits());
+    const long unread = long(m_in.Unread(m_pending));
     return m_stage == Stage::Ended && m_mcusLeft == 0 && unread >= 0 && unread < 8;
 }
 
@@ -165,7 +166,8 @@ void JpegSymbolCounter::FeedScan(const JOCTET*& byte, const JOCTET* end)
 // stream runs past the data at hand.
 void JpegSymbolCounter::DecodeMcus(std::size_t keepBits)
 {
-    while (m_mcusLeft > 0 && m_stage != Stage::Failed && UnreadBits() >= std::ptrdiff_t(keepBits)) {
+    while (m_mcusLeft > 0 && m_stage != Stage::Failed &&
+           m_in.Unread(m_pending) >= std::ptrdiff_t(keepBits)) {
         if (!DecodeMcu())
             m_stage = Stage::Failed;
         --m_mcusLeft;
@@ -181,7 +183,7 @@ bool JpegSymbolCounter::DecodeMcu()
         if (dcSize < 0 || dcSize > 15)
             return false;
         ++m_counts.dc[block.dcTable][dcSize];
-        Skip(dcSize);
+        m_in.Skip(dcSize);
         for (int k = 1; k < DCTSIZE2; ++k) {
             const int symbol = DecodeSymbol(m_ac[block.acTable]);
             if (symbol < 0)
@@ -200,7 +202,7 @@ bool JpegSymbolCounter::DecodeMcu()
             k += run;
             if (k >= DCTSIZE2)
                 return false;
-            Skip(size);
+            m_in.Skip(size);
         }
     }
     return true;
@@ -208,44 +210,12 @@ bool JpegSymbolCounter::DecodeMcu()
 
 int JpegSymbolCounter::DecodeSymbol(const JpegHuffmanDecoder& decoder)
 {
-    Refill();
+    m_in.Refill(m_pending);
     int length = 0;
-    const int symbol = decoder.Decode(m_bits, &length);
+    const int symbol = decoder.Decode(m_in.bits, &length);
     if (symbol >= 0)
-        Skip(length);
+        m_in.Skip(length);
     return symbol;
-}
-
-// Past the data the bits read as ones, like the padding of the last byte.
-void JpegSymbolCounter::Refill()
-{
-    if (m_bitCount <= 56 && m_next + sizeof m_bits <= m_pending.size()) {
-        // Eight bytes in one load; the bits past the whole bytes taken are those that follow.
-        std::uint64_t ahead;
-        std::memcpy(&ahead, m_pending.data() + m_next, sizeof ahead);
-        m_bits |= __builtin_bswap64(ahead) >> m_bitCount;
-        const int bytes = (63 - m_bitCount) >> 3;
-        m_next += std::size_t(bytes);
-        m_bitCount += 8 * bytes;
-        return;
-    }
-    while (m_bitCount <= 56) {
-        const JOCTET value = m_next < m_pending.size() ? m_pending[m_next] : 0xFF;
-        ++m_next;
-        m_bits |= std::uint64_t(value) << (56 - m_bitCount);
-        m_bitCount += 8;
-    }
-}
-
-void JpegSymbolCounter::Skip(int bits)
-{
-    m_bits <<= bits;
-    m_bitCount -= bits;
-}
-
-std::ptrdiff_t JpegSymbolCounter::UnreadBits() const
-{
-    return std::ptrdiff_t(m_pending.size()) * 8 - (std::ptrdiff_t(m_next) * 8 - m_bitCount);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <jpeglib.h>
 
+#include "formats/jpeg/jpeg_bit_buffer.h"
 #include "formats/jpeg/jpeg_huffman_decoder.h"
 #include "formats/jpeg/jpeg_optimal_tables.h"
 
@@ -57,9 +58,6 @@ private:
     void DecodeMcus(std::size_t keep);
     bool DecodeMcu();
     int DecodeSymbol(const JpegHuffmanDecoder& decoder);
-    void Refill();
-    void Skip(int bits);
-    std::ptrdiff_t UnreadBits() const;
 
     Stage m_stage = Stage::Markers;
     JpegSymbolCounts m_counts;
@@ -74,12 +72,9 @@ private:
     std::size_t m_segmentLeft = 0;
     int m_markerCode = 0;
     bool m_begun = false;
-    // The scan's data with stuffing removed, not yet decoded, read through a left-aligned
-    // bit buffer.
+    // The scan's data with stuffing removed, not yet decoded, and where its reading is.
     std::vector<JOCTET> m_pending;
-    std::size_t m_next = 0;
-    std::uint64_t m_bits = 0;
-    int m_bitCount = 0;
+    JpegBitBuffer m_in;
     bool m_afterFF = false;
 };
 

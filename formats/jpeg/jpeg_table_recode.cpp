@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formats/jpeg/jpeg_bit_buffer.h"
 #include "formats/jpeg/jpeg_huffman_decoder.h"
 
 namespace {
@@ -57,8 +58,7 @@ const JOCTET* unstuff(const JOCTET* scan, const JOCTET* end, std::vector<JOCTET>
     }
 }
 
-// Unstuffed data read through a left-aligned bit buffer; past their end the bits read as
-// ones, like the padding of the last byte.
+// Unstuffed data read a symbol at a time.
 class BitReader {
 public:
     explicit BitReader(const std::vector<JOCTET>& data) : m_data(data) {}
@@ -66,51 +66,25 @@ public:
     // At least 32 bits at hand: a code and its extra bits.
     void Refill()
     {
-        if (m_count >= 32)
-            return;
-        if (m_next + sizeof m_bits <= m_data.size()) {
-            // Eight bytes in one load; the bits past the whole bytes taken are those that
-            // follow.
-            std::uint64_t ahead;
-            std::memcpy(&ahead, m_data.data() + m_next, sizeof ahead);
-            m_bits |= __builtin_bswap64(ahead) >> m_count;
-            const int bytes = (63 - m_count) >> 3;
-            m_next += std::size_t(bytes);
-            m_count += 8 * bytes;
-            return;
-        }
-        while (m_count <= 56) {
-            const JOCTET value = m_next < m_data.size() ? m_data[m_next] : 0xFF;
-            ++m_next;
-            m_bits |= std::uint64_t(value) << (56 - m_count);
-            m_count += 8;
-        }
+        if (m_in.count < 32)
+            m_in.Refill(m_data);
     }
 
-    std::uint64_t Bits() const { return m_bits; }
+    std::uint64_t Bits() const { return m_in.bits; }
 
     // The next `count` bits (at most 32), taken.
-    std::uint32_t Take(int count)
-    {
-        const std::uint32_t value = count ? std::uint32_t(m_bits >> (64 - count)) : 0;
-        m_bits <<= count;
-        m_count -= count;
-        return value;
-    }
+    std::uint32_t Take(int count) { return m_in.Take(count); }
 
     // True when what was taken ended within the last byte of the data: the rest is padding.
     bool EndedAtPadding() const
     {
-        const std::ptrdiff_t unread = std::ptrdiff_t(m_data.size()) * 8 -
-                                      (std::ptrdiff_t(m_next) * 8 - m_count);
+        const std::ptrdiff_t unread = m_in.Unread(m_data);
         return unread >= 0 && unread < 8;
     }
 
 private:
     const std::vector<JOCTET>& m_data;
-    std::size_t m_next = 0;
-    std::uint64_t m_bits = 0;
-    int m_count = 0;
+    JpegBitBuffer m_in;
 };
 
 // Codes and bits into stuffed bytes.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -101,6 +102,32 @@ protected:
                 bytes.insert(bytes.end(), p, p + 3);
             }
         return bytes;
+    }
+
+    // The ramp's first row (grey x * 17) as one byte per pixel.
+    std::vector<BYTE> RampFirstRow() const
+    {
+        const std::vector<BYTE> all = Pixels();
+        std::vector<BYTE> row;
+        for (int x = 0; x < Doc()->GetActiveImage()->GetWidth(); ++x)
+            row.push_back(all[3 * x]);
+        return row;
+    }
+
+    // The shown dialog window of the view class; null when there is none.
+    template <class DialogView> static DialogView* ShownDialog()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* view = dynamic_cast<DialogView*>(widget); view && view->isVisible())
+                return view;
+        return nullptr;
+    }
+    // The command, enabled once the image is open, run; its dialog.
+    template <class DialogView> DialogView* RunForDialog(UINT command)
+    {
+        EXPECT_TRUE(Enabled(command));
+        EXPECT_TRUE(Run(command));
+        return ShownDialog<DialogView>();
     }
 
     std::shared_ptr<RecordingPrompter> prompter = std::make_shared<RecordingPrompter>();

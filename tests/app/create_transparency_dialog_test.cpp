@@ -27,12 +27,7 @@ protected:
     ColorAlphaDlgView* Open()
     {
         OpenRamp();
-        EXPECT_TRUE(Enabled(ID_SELECT_CREATE_BY_COLOR));
-        EXPECT_TRUE(Run(ID_SELECT_CREATE_BY_COLOR));
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* view = dynamic_cast<ColorAlphaDlgView*>(widget); view && view->isVisible())
-                return view;
-        return nullptr;
+        return RunForDialog<ColorAlphaDlgView>(ID_SELECT_CREATE_BY_COLOR);
     }
     CDibImage* Layer() const { return Doc()->GetActiveLayer()->GetImage(); }
     // A click on image pixel (x, y) in the view, which picks for the dialog.

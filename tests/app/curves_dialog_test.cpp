@@ -28,12 +28,7 @@ protected:
     CurveDlgView* Open()
     {
         OpenRamp();
-        EXPECT_TRUE(Enabled(ID_ADJUST_CURVES));
-        EXPECT_TRUE(Run(ID_ADJUST_CURVES));
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* view = dynamic_cast<CurveDlgView*>(widget); view && view->isVisible())
-                return view;
-        return nullptr;
+        return RunForDialog<CurveDlgView>(ID_ADJUST_CURVES);
     }
     CurvePoint Slot(CurveDlgView* view, int slot) const
     {

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 
 #include "adjust/histogram_widget.h"
+#include "adjust_dialog_fixture.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
@@ -39,36 +40,8 @@ namespace {
 
 enum Statistic { kPixels, kMean, kStdDev, kMedian, kRange, kCount, kPercentile };
 
-void send_mouse(QWidget* widget, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-class HistogramCommand : public ::testing::Test {
+class HistogramCommand : public AdjustDialogTest {
 protected:
-    void SetUp() override
-    {
-        TestQtApp();
-        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
-        app = std::make_unique<CZentroApp>();
-        ASSERT_TRUE(app->InitInstance({"velmora"}));
-        SetMessagePrompter(prompter);
-    }
-    void TearDown() override
-    {
-        tools_destroy_current();
-        app.reset();
-        SetMessagePrompter(nullptr);
-        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
-    }
-
-    static bool Enabled(UINT id) { return TheCommandRouter().Update(id).enabled; }
-    static bool Run(UINT id) { return TheCommandRouter().Execute(id); }
-
     // Opens a 6 x 4 image of red 40, green 80, blue 120.
     void OpenImage()
     {
@@ -88,10 +61,6 @@ protected:
                                : nullptr;
     }
     QString Text(Statistic which) const { return DialogView()->StatisticLabel(which)->text(); }
-
-    std::shared_ptr<RecordingPrompter> prompter = std::make_shared<RecordingPrompter>();
-    std::unique_ptr<CZentroApp> app;
-    TempFolder folder;
 };
 
 } // namespace
@@ -131,15 +100,15 @@ TEST_F(HistogramCommand, MarkerStripChoosesTheRange)
     QWidget* strip = view->MarkerStrip();
 
     // A press on the gradient does nothing.
-    send_mouse(strip, QEvent::MouseButtonPress, QPoint(250, 5));
-    send_mouse(strip, QEvent::MouseButtonRelease, QPoint(250, 5));
+    SendMouse(strip, QEvent::MouseButtonPress, QPoint(250, 5));
+    SendMouse(strip, QEvent::MouseButtonRelease, QPoint(250, 5));
     EXPECT_EQ(view->HighEdit()->value(), 255);
 
     // The high marker dragged down to 100: no pixel of the value channel (120) is left.
-    send_mouse(strip, QEvent::MouseButtonPress, QPoint(250, 20));
-    send_mouse(strip, QEvent::MouseMove, QPoint(102, 20));
+    SendMouse(strip, QEvent::MouseButtonPress, QPoint(250, 20));
+    SendMouse(strip, QEvent::MouseMove, QPoint(102, 20));
     EXPECT_EQ(Text(kRange), "0..255"); // the statistics wait for the release
-    send_mouse(strip, QEvent::MouseButtonRelease, QPoint(102, 20));
+    SendMouse(strip, QEvent::MouseButtonRelease, QPoint(102, 20));
     EXPECT_EQ(view->HighEdit()->value(), 99);
     EXPECT_EQ(Text(kRange), "0..99");
     EXPECT_EQ(Text(kCount), "0");

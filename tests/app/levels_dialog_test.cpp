@@ -36,12 +36,7 @@ protected:
     LevelDlgView* Open()
     {
         OpenRamp();
-        EXPECT_TRUE(Enabled(ID_ADJUST_LEVELS));
-        EXPECT_TRUE(Run(ID_ADJUST_LEVELS));
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* view = dynamic_cast<LevelDlgView*>(widget); view && view->isVisible())
-                return view;
-        return nullptr;
+        return RunForDialog<LevelDlgView>(ID_ADJUST_LEVELS);
     }
     void Drag(QWidget* strip, int fromX, int toX)
     {

@@ -22,21 +22,7 @@ protected:
     PosterizeDlgView* Open()
     {
         OpenRamp();
-        EXPECT_TRUE(Enabled(ID_ADJUST_POSTERIZE));
-        EXPECT_TRUE(Run(ID_ADJUST_POSTERIZE));
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* view = dynamic_cast<PosterizeDlgView*>(widget); view && view->isVisible())
-                return view;
-        return nullptr;
-    }
-    // The ramp's first row (grey x * 17) as one byte per pixel.
-    std::vector<BYTE> FirstRow() const
-    {
-        const std::vector<BYTE> all = Pixels();
-        std::vector<BYTE> row;
-        for (int x = 0; x < 16; ++x)
-            row.push_back(all[3 * x]);
-        return row;
+        return RunForDialog<PosterizeDlgView>(ID_ADJUST_POSTERIZE);
     }
 };
 
@@ -57,7 +43,7 @@ TEST_F(PosterizeDialog, OkAtOnceUsesThreeLevelsAndEndsOnTheMarquee)
     // 0..63 to 0, 64..191 to 128, 192..255 to 255.
     const std::vector<BYTE> expected = {0,   0,   0,   0,   128, 128, 128, 128,
                                         128, 128, 128, 128, 255, 255, 255, 255};
-    EXPECT_EQ(FirstRow(), expected);
+    EXPECT_EQ(RampFirstRow(), expected);
     EXPECT_EQ(Doc()->GetUndoStepCount(), steps + 1);
     EXPECT_EQ(Doc()->GetUndoName(), "Posterize");
     EXPECT_FALSE(IsCommandLocked());
@@ -82,12 +68,12 @@ TEST_F(PosterizeDialog, TypingMovesTheSliderAndTheSliderPreviews)
     view->OkButton()->click(); // Enter in the edit previews and stays
     EXPECT_TRUE(view->isVisible());
     const std::vector<BYTE> two = {0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255};
-    EXPECT_EQ(FirstRow(), two);
+    EXPECT_EQ(RampFirstRow(), two);
 
     // A dragged thumb follows in the edit; its release previews.
     emit view->Slider()->scrolled(TB_THUMBTRACK, 256);
     EXPECT_EQ(view->LevelsEdit()->value(), 256);
-    EXPECT_EQ(FirstRow(), two);
+    EXPECT_EQ(RampFirstRow(), two);
     emit view->Slider()->scrolled(TB_THUMBPOSITION, 256);
     EXPECT_EQ(Pixels(), before);
 

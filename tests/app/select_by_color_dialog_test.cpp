@@ -33,15 +33,7 @@ protected:
         corner[0] = corner[1] = corner[2] = 0;
         Doc()->GetActiveImage()->InvalidateRect(15, 0, 1, 1);
     }
-    ByColorDlgView* OpenDialog()
-    {
-        EXPECT_TRUE(Enabled(ID_SELECT_BY_COLOR_RANGE));
-        EXPECT_TRUE(Run(ID_SELECT_BY_COLOR_RANGE));
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* view = dynamic_cast<ByColorDlgView*>(widget); view && view->isVisible())
-                return view;
-        return nullptr;
-    }
+    ByColorDlgView* OpenDialog() { return RunForDialog<ByColorDlgView>(ID_SELECT_BY_COLOR_RANGE); }
     ByColorDlgView* Open()
     {
         OpenImage();

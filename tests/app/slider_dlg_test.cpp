@@ -22,15 +22,6 @@ protected:
         levels_end_without_dialog();
         AdjustDialogTest::TearDown();
     }
-    // The ramp's first row (grey x * 17) as one byte per pixel.
-    std::vector<BYTE> FirstRow() const
-    {
-        const std::vector<BYTE> all = Pixels();
-        std::vector<BYTE> row;
-        for (int x = 0; x < 16; ++x)
-            row.push_back(all[3 * x]);
-        return row;
-    }
 };
 
 } // namespace
@@ -71,7 +62,7 @@ TEST_F(SliderDialog, SplitAtFortyPreviewsAndOkKeepsOneLevelStep)
     EXPECT_NEAR(dlg.Gamma(), 0.903, 0.001);
     // Red, green and blue become 255 (v / 255)^(1 / 0.903): darker in the middle.
     const int expected = static_cast<int>(std::lround(255 * std::pow(136 / 255.0, 1 / dlg.Gamma())));
-    EXPECT_NEAR(FirstRow()[8], expected, 1);
+    EXPECT_NEAR(RampFirstRow()[8], expected, 1);
 
     const int steps = Doc()->GetUndoStepCount();
     view.OkButton()->click();

@@ -22,21 +22,7 @@ protected:
     ThresholdDlgView* Open()
     {
         OpenRamp();
-        EXPECT_TRUE(Enabled(ID_ADJUST_THRESHOLD));
-        EXPECT_TRUE(Run(ID_ADJUST_THRESHOLD));
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* view = dynamic_cast<ThresholdDlgView*>(widget); view && view->isVisible())
-                return view;
-        return nullptr;
-    }
-    // The ramp's grey x * 17 turned black or white: one byte per pixel of the first row.
-    std::vector<BYTE> FirstRow() const
-    {
-        const std::vector<BYTE> all = Pixels();
-        std::vector<BYTE> row;
-        for (int x = 0; x < 16; ++x)
-            row.push_back(all[3 * x]);
-        return row;
+        return RunForDialog<ThresholdDlgView>(ID_ADJUST_THRESHOLD);
     }
     static std::vector<BYTE> Expected(int low, int high)
     {
@@ -62,9 +48,9 @@ TEST_F(ThresholdDialog, PreviewsTheRangeAndKeepsOneStep)
     EXPECT_EQ(Pixels(), before); // Preview starts unticked
 
     view->PreviewCheck()->setChecked(true);
-    EXPECT_EQ(FirstRow(), Expected(127, 255));
+    EXPECT_EQ(RampFirstRow(), Expected(127, 255));
     view->ToEdit()->setValue(200);
-    EXPECT_EQ(FirstRow(), Expected(127, 200));
+    EXPECT_EQ(RampFirstRow(), Expected(127, 200));
 
     // A marker dragged on the strip moves the band; its release fills the edit and previews.
     QWidget* strip = view->Strip();
@@ -73,12 +59,12 @@ TEST_F(ThresholdDialog, PreviewsTheRangeAndKeepsOneStep)
     EXPECT_EQ(view->FromEdit()->value(), 127);
     SendMouse(strip, QEvent::MouseButtonRelease, QPoint(52, 20));
     EXPECT_EQ(view->FromEdit()->value(), 49); // (52 - 2) / 256 x 255
-    EXPECT_EQ(FirstRow(), Expected(49, 200));
+    EXPECT_EQ(RampFirstRow(), Expected(49, 200));
 
     const int steps = Doc()->GetUndoStepCount();
     view->OkButton()->click();
     QApplication::processEvents();
-    EXPECT_EQ(FirstRow(), Expected(49, 200));
+    EXPECT_EQ(RampFirstRow(), Expected(49, 200));
     EXPECT_EQ(Doc()->GetUndoStepCount(), steps + 1);
     EXPECT_EQ(Doc()->GetUndoName(), "Threshold");
     EXPECT_FALSE(IsCommandLocked());
@@ -99,7 +85,7 @@ TEST_F(ThresholdDialog, EnterInAnEditPreviewsAndCancelRestores)
     view->OkButton()->click(); // what Enter does in the edit: a preview, no close
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(IsCommandLocked());
-    EXPECT_EQ(FirstRow(), Expected(255, 255));
+    EXPECT_EQ(RampFirstRow(), Expected(255, 255));
 
     view->ResetButton()->setFocus();
     view->ResetButton()->click();

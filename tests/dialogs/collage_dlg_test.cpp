@@ -22,6 +22,7 @@
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "effect_dlg_fixture.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "res/effect_dialogs.h"
@@ -35,14 +36,11 @@ struct OpenedCollage {
     COLORREF corner;
 };
 
-class CollageDlgTest : public FreshProfileTest {
+class CollageDlgTest : public ModelessDlgFixture<CollageDlgView> {
 protected:
     void SetUp() override
     {
-        FreshProfileTest::SetUp();
-        TestQtApp();
-        m_prompter = std::make_shared<RecordingPrompter>();
-        SetMessagePrompter(m_prompter);
+        ModelessDlgFixture::SetUp();
         m_doc.SetCanvasSize(30, 30);
         for (int i = 0; i < 3; ++i) {
             auto* image = new CDibImage;
@@ -57,15 +55,6 @@ protected:
         WriteProfileInt("collage", "dimension", 20);
         WriteProfileInt("collage", "frame", 4);
     }
-    void TearDown() override
-    {
-        if (m_view)
-            m_view->Dialog().OnCancel();
-        QApplication::processEvents();
-        SetMessagePrompter(nullptr);
-        FreshProfileTest::TearDown();
-    }
-
     CollageDlgView& Open()
     {
         auto opener = [this](HGLOBAL dib, int width, int height) {
@@ -90,9 +79,6 @@ protected:
         return texts;
     }
 
-    CImageDoc m_doc;
-    QPointer<CollageDlgView> m_view;
-    std::shared_ptr<RecordingPrompter> m_prompter;
     std::vector<OpenedCollage> m_opened;
 };
 

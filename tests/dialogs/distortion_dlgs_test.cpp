@@ -18,6 +18,7 @@
 #include "dialogs/EffectDlgView.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "effect_dlg_fixture.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "res/command_ids.h"
@@ -27,13 +28,11 @@
 
 namespace {
 
-class DistortionDlgs : public FreshProfileTest {
+class DistortionDlgs : public EffectDlgFixture {
 protected:
     void SetUp() override
     {
-        FreshProfileTest::SetUp();
-        TestQtApp();
-        SetMessagePrompter(m_prompter);
+        EffectDlgFixture::SetUp();
         // A 40 x 30 layer whose every pixel differs, so any displacement shows.
         m_doc.SetCanvasSize(40, 30);
         auto* image = new CDibImage;
@@ -47,34 +46,11 @@ protected:
         m_doc.AddLayer(layer, -1, FALSE, FALSE);
         m_original = Pixels();
     }
-    void TearDown() override
-    {
-        if (m_view)
-            m_view->Dialog().OnCancel();
-        QApplication::processEvents();
-        SetMessagePrompter(nullptr);
-        FreshProfileTest::TearDown();
-    }
-
     EffectDlgView& Open(UINT command)
     {
         const char* caption = "";
         m_view = EffectDlgView::Open(MakeDistortionDlg(command, &m_doc, &caption), caption);
         return *m_view;
-    }
-    CEffectDlg& Dlg() { return m_view->Dialog(); }
-    QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(m_view->Item(id)); }
-    CMySliderControl* Slider(int id) { return qobject_cast<CMySliderControl*>(m_view->Item(id)); }
-    void Drag(int sliderId, int value)
-    {
-        Slider(sliderId)->setValue(value);
-        emit Slider(sliderId)->scrolled(TB_THUMBTRACK, value);
-        emit Slider(sliderId)->scrolled(TB_THUMBPOSITION, value);
-    }
-    void SetPreview(bool on)
-    {
-        m_view->PreviewCheck()->setChecked(on);
-        emit m_view->PreviewCheck()->clicked(on);
     }
     std::vector<COLORREF> Pixels()
     {
@@ -89,10 +65,7 @@ protected:
         return pixels;
     }
 
-    CImageDoc m_doc;
     std::vector<COLORREF> m_original;
-    QPointer<EffectDlgView> m_view;
-    std::shared_ptr<RecordingPrompter> m_prompter = std::make_shared<RecordingPrompter>();
 };
 
 TEST_F(DistortionDlgs, EachCommandHasItsDialogAndCaption)

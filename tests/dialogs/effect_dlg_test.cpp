@@ -24,6 +24,7 @@
 #include "dialogs/modal_script.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
+#include "effect_dlg_fixture.h"
 #include "platform/message_box.h"
 #include "res/effect_dialogs.h"
 #include "res/trackbar_codes.h"
@@ -59,24 +60,8 @@ struct RecordingRoutine {
     }
 };
 
-class EffectDlgTest : public FreshProfileTest {
+class EffectDlgTest : public EffectDlgFixture {
 protected:
-    void SetUp() override
-    {
-        FreshProfileTest::SetUp();
-        TestQtApp();
-        m_prompter = std::make_shared<RecordingPrompter>();
-        SetMessagePrompter(m_prompter);
-    }
-    void TearDown() override
-    {
-        if (m_view)
-            m_view->Dialog().OnCancel();
-        QApplication::processEvents();
-        SetMessagePrompter(nullptr);
-        FreshProfileTest::TearDown();
-    }
-
     EffectDlgView& Open()
     {
         m_view = EffectDlgView::Open(
@@ -84,32 +69,12 @@ protected:
             CInnerShadowDlg::kCaption);
         return *m_view;
     }
-    CEffectDlg& Dlg() { return m_view->Dialog(); }
-    QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(m_view->Item(id)); }
-    CMySliderControl* Slider(int id) { return qobject_cast<CMySliderControl*>(m_view->Item(id)); }
-
-    // A released slider drag to `value`.
-    void Drag(int sliderId, int value)
-    {
-        CMySliderControl* slider = Slider(sliderId);
-        slider->setValue(value);
-        emit slider->scrolled(TB_THUMBTRACK, value);
-        emit slider->scrolled(TB_THUMBPOSITION, value);
-    }
-    void SetPreview(bool on)
-    {
-        m_view->PreviewCheck()->setChecked(on);
-        emit m_view->PreviewCheck()->clicked(on);
-    }
     void RecordForeignStep()
     {
         m_doc.RecordUndoStep("Paint", nullptr, 0, 1, 0, TRUE, nullptr, nullptr);
     }
 
-    CImageDoc m_doc;
     RecordingRoutine m_routine;
-    QPointer<EffectDlgView> m_view;
-    std::shared_ptr<RecordingPrompter> m_prompter;
 };
 
 enum class Act {

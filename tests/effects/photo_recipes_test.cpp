@@ -333,6 +333,31 @@ TEST_F(PhotoRecipes, ColourPencilKeepsThePatternAndTheSelection)
     WriteProfileInt("color pencil", "pattern", 25);
 }
 
+TEST_F(PhotoRecipes, ColourPencilPaperLayerIsThePatternTiledOverTheCanvas)
+{
+    patterns_load_all();
+    WriteProfileInt("color pencil", "pattern", 58); // "Warning", 20 x 20
+    WriteProfileInt("color pencil", "merge", 0);
+    const CDibImage* pattern = pattern_get(patterns_list, 58)->image;
+    AdjustDocument d{24, 18, photo_pixel, false};
+    d.Select(1, 1, 9, 9, 255); // the recipe fills through the whole canvas whatever is selected
+    ASSERT_EQ(d.doc.ApplyColorPencil(nullptr, nullptr), 1);
+    const CSpriteList& layers = d.doc.GetLayerList();
+    const CSprite* paper = layers.GetAt(layers.GetCount() - 1);
+    ASSERT_EQ(paper->GetName(), "Paper Layer");
+    const struct {
+        int x, y, px, py;
+    } cases[] = {{0, 0, 0, 0}, {19, 17, 19, 17}, {20, 0, 0, 0}, {23, 5, 3, 5}};
+    for (const auto& c : cases) {
+        COLORREF got = 0, want = 0;
+        paper->GetImage()->GetPixelRGB(c.x, c.y, &got);
+        pattern->GetPixelRGB(c.px, c.py, &want);
+        EXPECT_EQ(got, want) << c.x << ", " << c.y;
+    }
+    patterns_free_all();
+    WriteProfileInt("color pencil", "pattern", 25);
+}
+
 TEST_F(PhotoRecipes, LomoAndVignetteAddNothingOutsideTheSelection)
 {
     for (Routine run : {&CImageDoc::ApplyLomo, &CImageDoc::ApplyVignette}) {

@@ -8,11 +8,16 @@
 #include "base/files/DataFolders.h"
 #include "base/settings/profile.h"
 #include "base/state/program_state.h"
+#include "document/Channel.h"
+#include "document/ImageDoc.h"
 #include "image/DibImage.h"
 #include "image/ImageFormatRegistry.h"
 #include "platform/message_box.h"
+#include "tests/document/test_support.h"
+#include "tests/document/test_support_layers.h"
 #include "tests/settings_test_support.h"
 #include "tests/temp_home.h"
+#include "tools/pattern_pixels.h"
 
 namespace {
 
@@ -193,6 +198,50 @@ TEST_F(Patterns, MissingResourceKeepsItsSlotEmpty)
     EXPECT_EQ(pattern_get_name(patterns_list, 3), "Leaves (50, 50)");
     current_pattern_index = 2;
     EXPECT_EQ(current_pattern_image(), nullptr);
+}
+
+// The document's fills take the current pattern: a selection fill tiles it from the
+// selection's top-left corner, a whole-image fill from the image's. A palette pattern tiles
+// its colours on a colour image.
+TEST_F(Patterns, DocumentFillsTileTheCurrentPattern)
+{
+    const int saved = current_pattern_index;
+    for (const int slot : {58, 34}) { // "Warning", 20 x 20, 24 bits; "Stone 5", 8 bits
+        SCOPED_TRACE(slot);
+        current_pattern_index = slot;
+        const CDibImage* pattern = current_pattern_image();
+        ASSERT_NE(pattern, nullptr);
+        const int pw = pattern->GetWidth(), ph = pattern->GetHeight();
+        const std::vector<BYTE> bgr = pattern_bgr_pixels(pattern); // as the bucket fill tiles
+        ScopedUndoLevel level{40, TRUE};
+        CImageDoc doc;
+        doc.SetCanvasSize(60, 30);
+        doc.SetSelection(CChannel::NewSelection(60, 30, &doc));
+        CSprite* layer = doc.AddLayer(NewImageLayer("Layer", 60, 30, 0x20), -1, FALSE, FALSE);
+        CDibImage* image = layer->GetImage();
+        doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 7, 3, 30, 20);
+        ASSERT_TRUE(doc.FillSelection(image, FILL_PATTERN, TRUE, nullptr));
+        EXPECT_EQ(doc.GetUndoName(), "Fill");
+        std::unique_ptr<CDibImage> whole(NewGreyImage(30, 25, 0x20));
+        ASSERT_TRUE(doc.FillImage(whole.get(), FILL_PATTERN));
+
+        const struct {
+            const CDibImage* image;
+            int x, y, originX, originY;
+        } cases[] = {{image, 7, 3, 7, 3},        {image, 26, 17, 7, 3},
+                     {image, 27, 3, 7, 3},       {image, 36, 22, 7, 3},
+                     {whole.get(), 0, 0, 0, 0},  {whole.get(), 25, 21, 0, 0},
+                     {whole.get(), 19, 19, 0, 0}};
+        for (const auto& c : cases) {
+            COLORREF got = 0;
+            c.image->GetPixelRGB(c.x, c.y, &got);
+            const BYTE* want = &bgr[(((c.y - c.originY) % ph) * pw + (c.x - c.originX) % pw) * 3];
+            EXPECT_EQ(got, RGB(want[2], want[1], want[0])) << c.x << ", " << c.y;
+        }
+        EXPECT_EQ(image->GetPixelValue(6, 3), static_cast<LONG>(RGB(0x20, 0x20, 0x20)));
+        EXPECT_EQ(image->GetPixelValue(37, 22), static_cast<LONG>(RGB(0x20, 0x20, 0x20)));
+    }
+    current_pattern_index = saved;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/registry.h"
 #include "res/command_ids.h"
 #include "tests/app/qt_app_support.h"
+#include "tests/view/view_test_document.h"
 #include "tools/bucket_tool.h"
 #include "tools/patterns.h"
 #include "tools/tool_registry.h"
@@ -41,19 +42,11 @@ protected:
         m_fg = g_foregroundColor;
         g_foregroundColor = RGB(255, 0, 0);
 
-        m_doc.SetCanvasSize(60, 40);
-        auto* image = new CDibImage;
-        image->CreateDIB(60, 40, 24);
-        image->FillRGB(255, 255, 255);
+        CDibImage* image = NewWhiteImage(60, 40);
         image->FillRect(30, 0, 5, 40, RGB(0, 0, 0));
-        m_layer = CreateLayerFromImage(nullptr, image, "layer", 100, 0, nullptr, &m_doc);
-        m_doc.GetLayerList().AddTop(m_layer);
-        m_doc.SetActiveLayerMember(m_layer);
-        image->SetDocument(&m_doc);
+        m_layer = AddCanvasLayer(m_doc, image);
 
-        m_view = std::make_unique<CImageObjectView>(&m_doc);
-        m_view->resize(200, 150);
-        m_view->OnInitialUpdate();
+        m_view = NewTestView<CImageObjectView>(m_doc);
     }
     void TearDown() override
     {

@@ -18,6 +18,7 @@
 #include "image/DibImage.h"
 #include "res/command_ids.h"
 #include "tests/app/qt_app_support.h"
+#include "tests/view/view_test_document.h"
 #include "tools/blend_tool.h"
 #include "tools/tool_registry.h"
 #include "tools/tool_view.h"
@@ -39,14 +40,7 @@ protected:
         g_foregroundColor = RGB(0, 0, 0);
         g_backgroundColor = RGB(255, 255, 255);
 
-        m_doc.SetCanvasSize(60, 40);
-        auto* image = new CDibImage;
-        image->CreateDIB(60, 40, 24);
-        image->FillRGB(255, 255, 255);
-        m_layer = CreateLayerFromImage(nullptr, image, "layer", 100, 0, nullptr, &m_doc);
-        m_doc.GetLayerList().AddTop(m_layer);
-        m_doc.SetActiveLayerMember(m_layer);
-        image->SetDocument(&m_doc);
+        m_layer = AddCanvasLayer(m_doc, NewWhiteImage(60, 40));
         m_doc.SetSelection(CChannel::NewSelection(60, 40, &m_doc));
         CDibImage* mask = m_doc.GetSelection()->GetImage();
         for (int y = 0; y < 40; ++y)
@@ -54,9 +48,7 @@ protected:
                 mask->SetPixel(x, y, 255);
         m_doc.GetSelection()->InvalidateBounds();
 
-        m_view = std::make_unique<CImageObjectView>(&m_doc);
-        m_view->resize(200, 150);
-        m_view->OnInitialUpdate();
+        m_view = NewTestView<CImageObjectView>(m_doc);
         // The user's way in: the Gradient tool command chooses the blend tool.
         ASSERT_TRUE(m_view->ExecuteCommand(ID_TOOL_GRADIENT));
         ASSERT_EQ(current_tool ? current_tool->type : -1, TOOL_TYPE_BLEND);

@@ -8,6 +8,8 @@
 #include <QWheelEvent>
 
 #include "base/settings/app_settings.h"
+#include "canvas/DrawCore.h"
+#include "canvas/ViewOverlay.h"
 #include "document/GuideRecord.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
@@ -18,9 +20,8 @@
 #include "image/PenDevice.h"
 #include "res/command_ids.h"
 #include "tests/app/qt_app_support.h"
-#include "canvas/DrawCore.h"
+#include "tests/view/view_test_document.h"
 #include "view/GuideDrawing.h"
-#include "canvas/ViewOverlay.h"
 #include "view/ViewToolId.h"
 
 namespace {
@@ -67,9 +68,7 @@ protected:
         m_layer = CreateLayerFromImage(nullptr, image, "layer", 100, 0, nullptr, &m_doc);
         m_doc.GetLayerList().AddTop(m_layer);
 
-        m_view = std::make_unique<CImageObjectView>(&m_doc);
-        m_view->resize(200, 150);
-        m_view->OnInitialUpdate();
+        m_view = NewTestView<CImageObjectView>(m_doc);
     }
     void TearDown() override
     {

@@ -20,17 +20,18 @@
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "pixel/brush_mask.h"
-#include "tools/paint_core.h"
+#include "res/cursor_ids.h"
 #include "tests/app/qt_app_support.h"
-#include "tests/view/test_pens.h"
 #include "tests/tools/solid_dab.h"
+#include "tests/view/test_pens.h"
+#include "tests/view/view_test_document.h"
 #include "tools/brush_record.h"
 #include "tools/brush_table.h"
+#include "tools/paint_core.h"
 #include "tools/paint_core_events.h"
 #include "tools/paintbrush.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
-#include "res/cursor_ids.h"
 #include "view/ImageObjectView.h"
 #include "view/ViewToolId.h"
 
@@ -57,18 +58,9 @@ protected:
         g_appSettings.fitOnOpen = 0;
         brush_masks_init();
 
-        m_doc.SetCanvasSize(60, 20);
-        auto* image = new CDibImage;
-        image->CreateDIB(60, 20, 24);
-        image->FillRGB(255, 255, 255);
-        m_layer = CreateLayerFromImage(nullptr, image, "layer", 100, 0, nullptr, &m_doc);
-        m_doc.GetLayerList().AddTop(m_layer);
-        m_doc.SetActiveLayerMember(m_layer);
-        image->SetDocument(&m_doc);
+        m_layer = AddCanvasLayer(m_doc, NewWhiteImage(60, 20));
 
-        m_view = std::make_unique<CImageObjectView>(&m_doc);
-        m_view->resize(200, 150);
-        m_view->OnInitialUpdate();
+        m_view = NewTestView<CImageObjectView>(m_doc);
 
         TempBuffer* mask = mask_buffer_new(5, 5);
         std::fill(mask->data, mask->data + 25, BYTE(255));

@@ -18,6 +18,7 @@
 #include "platform/timers.h"
 #include "res/command_ids.h"
 #include "tests/app/qt_app_support.h"
+#include "tests/view/view_test_document.h"
 #include "view/ImageObjectView.h"
 
 namespace {
@@ -41,9 +42,7 @@ protected:
         m_doc.SetActiveLayer(layer);
         m_doc.SetSelection(CChannel::NewSelection(40, 30, &m_doc));
         m_doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 10, 5, 20, 15);
-        m_view = std::make_unique<CImageObjectView>(&m_doc);
-        m_view->resize(200, 150);
-        m_view->OnInitialUpdate();
+        m_view = NewTestView<CImageObjectView>(m_doc);
     }
     void TearDown() override
     {

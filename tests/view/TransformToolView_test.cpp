@@ -25,6 +25,7 @@
 #include "platform/registry.h"
 #include "res/command_ids.h"
 #include "tests/app/qt_app_support.h"
+#include "tests/view/view_test_document.h"
 #include "tools/tool_registry.h"
 #include "tools/tool_view.h"
 #include "tools/transform/transform_tool.h"
@@ -42,19 +43,11 @@ protected:
         RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
         m_saved = g_appSettings;
         g_appSettings.fitOnOpen = 0;
-        m_doc.SetCanvasSize(60, 40);
-        auto* image = new CDibImage;
-        image->CreateDIB(60, 40, 24);
-        image->FillRGB(255, 255, 255);
+        CDibImage* image = NewWhiteImage(60, 40);
         image->FillRect(10, 10, 20, 10, RGB(0, 0, 0));
-        m_layer = CreateLayerFromImage(nullptr, image, "layer", 100, 0, nullptr, &m_doc);
-        m_doc.GetLayerList().AddTop(m_layer);
-        m_doc.SetActiveLayerMember(m_layer);
-        image->SetDocument(&m_doc);
+        m_layer = AddCanvasLayer(m_doc, image);
 
-        m_view = std::make_unique<CImageObjectView>(&m_doc);
-        m_view->resize(200, 150);
-        m_view->OnInitialUpdate();
+        m_view = NewTestView<CImageObjectView>(m_doc);
     }
     void TearDown() override
     {

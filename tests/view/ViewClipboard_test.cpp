@@ -21,6 +21,7 @@
 #include "platform/message_box.h"
 #include "res/command_ids.h"
 #include "tests/app/qt_app_support.h"
+#include "tests/view/view_test_document.h"
 #include "view/ClipboardTransfer.h"
 #include "view/ImageObjectView.h"
 
@@ -49,9 +50,7 @@ protected:
         m_doc.GetLayerList().AddTop(m_layer);
         m_doc.SetActiveLayer(m_layer);
         m_doc.SetSelection(CChannel::NewSelection(40, 30, &m_doc));
-        m_view = std::make_unique<CImageObjectView>(&m_doc);
-        m_view->resize(200, 150);
-        m_view->OnInitialUpdate();
+        m_view = NewTestView<CImageObjectView>(m_doc);
     }
     void TearDown() override
     {

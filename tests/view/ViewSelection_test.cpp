@@ -21,6 +21,7 @@
 #include "platform/registry.h"
 #include "res/command_ids.h"
 #include "tests/app/qt_app_support.h"
+#include "tests/view/view_test_document.h"
 #include "view/ImageObjectView.h"
 #include "view/RedEyeToolValues.h"
 #include "view/ToolPageValues.h"
@@ -44,9 +45,7 @@ protected:
         m_doc.SetCanvasSize(60, 40);
         m_bottom = AddLayer("bottom", 60, 40, RGB(128, 128, 128));
         m_doc.SetSelection(CChannel::NewSelection(60, 40, &m_doc));
-        m_view = std::make_unique<CImageObjectView>(&m_doc);
-        m_view->resize(200, 150);
-        m_view->OnInitialUpdate();
+        m_view = NewTestView<CImageObjectView>(m_doc);
     }
     void TearDown() override
     {

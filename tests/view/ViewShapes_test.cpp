@@ -15,24 +15,25 @@
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
+#include "document/PathRecord.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "pixel/brush_mask.h"
-#include "tools/paint_core.h"
 #include "platform/registry.h"
 #include "res/command_ids.h"
 #include "tests/app/qt_app_support.h"
+#include "tests/view/view_test_document.h"
+#include "tools/airbrush.h"
 #include "tools/brush_record.h"
 #include "tools/brush_table.h"
-#include "document/PathRecord.h"
-#include "tools/airbrush.h"
 #include "tools/convolve.h"
 #include "tools/dodgeburn.h"
-#include "tools/smudge.h"
 #include "tools/eraser.h"
+#include "tools/paint_core.h"
 #include "tools/paintbrush.h"
 #include "tools/pencil.h"
+#include "tools/smudge.h"
 #include "tools/tool_registry.h"
 #include "view/ImageObjectView.h"
 #include "view/ToolPageValues.h"
@@ -69,9 +70,7 @@ protected:
         std::fill(mask->data, mask->data + 9, BYTE(255));
         m_brush = std::make_unique<CGBrush>(mask, 25);
         SetCurrentBrush(m_brush.get());
-        m_view = std::make_unique<CImageObjectView>(&m_doc);
-        m_view->resize(200, 150);
-        m_view->OnInitialUpdate();
+        m_view = NewTestView<CImageObjectView>(m_doc);
     }
     void TearDown() override
     {

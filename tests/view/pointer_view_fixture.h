@@ -26,6 +26,7 @@
 #include "platform/registry.h"
 #include "tests/app/qt_app_support.h"
 #include "tests/view/test_pens.h"
+#include "tests/view/view_test_document.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
 #include "tools/tool_view.h"
@@ -173,18 +174,9 @@ protected:
         g_bShowToolOptions = TRUE;
         g_coreToolLog.clear();
 
-        m_doc.SetCanvasSize(60, 20);
-        auto* image = new CDibImage;
-        image->CreateDIB(60, 20, 24);
-        image->FillRGB(255, 255, 255);
-        m_layer = CreateLayerFromImage(nullptr, image, "layer", 100, 0, nullptr, &m_doc);
-        m_doc.GetLayerList().AddTop(m_layer);
-        m_doc.SetActiveLayerMember(m_layer);
-        image->SetDocument(&m_doc);
+        m_layer = AddCanvasLayer(m_doc, NewWhiteImage(60, 20));
 
-        m_view = std::make_unique<RecordingView>(&m_doc);
-        m_view->resize(200, 150);
-        m_view->OnInitialUpdate();
+        m_view = NewTestView<RecordingView>(m_doc);
     }
     void TearDown() override
     {

@@ -22,7 +22,6 @@ namespace {
 
 constexpr char kSection[] = "crop";
 constexpr int kHandleSize = 10;
-constexpr int kShiftStep = 25;
 
 CropToolData* data_of(ToolRecord* tool)
 {
@@ -254,24 +253,10 @@ void crop_tool_arrow_key(ToolRecord* tool, ToolKeyEvent* event, ToolView*)
     if (tool->state != TOOL_ACTIVE)
         return;
     CropToolData* d = data_of(tool);
-    const int step = (event->state & TOOL_CURSOR_SHIFT) ? kShiftStep : 1;
-    int dx = 0, dy = 0;
-    switch (event->key) {
-    case VK_LEFT:
-        dx = -step;
-        break;
-    case VK_UP:
-        dy = -step;
-        break;
-    case VK_RIGHT:
-        dx = step;
-        break;
-    case VK_DOWN:
-        dy = step;
-        break;
-    default:
+    const POINT step = tool_arrow_key_step(event);
+    int dx = step.x, dy = step.y;
+    if (dx == 0 && dy == 0)
         return;
-    }
     draw_core_pause(d->core, tool);
     reload_layer_only();
     if (event->state & TOOL_CURSOR_CONTROL) {

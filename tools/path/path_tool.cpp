@@ -298,20 +298,9 @@ void path_tool_cursor(ToolRecord*, ToolMouseEvent*, ToolView*) {}
 void path_tool_control(ToolRecord* tool, int action, ToolView*)
 {
     BezierCurve* curve = path_tool_curve(tool);
-    switch (action) {
-    case TOOL_ACTION_PAUSE:
-        draw_core_pause(curve->core, tool);
-        break;
-    case TOOL_ACTION_RESUME:
-        draw_core_resume(curve->core, tool);
-        break;
-    case TOOL_ACTION_HALT:
-        draw_core_stop(curve->core, tool);
+    tool_control_draw_core(curve->core, tool, action);
+    if (action == TOOL_ACTION_HALT)
         bezier_curve_reset(curve);
-        break;
-    default:
-        break;
-    }
 }
 
 // Copies the points of `source` into the empty `curve`, each stroke before a further one
