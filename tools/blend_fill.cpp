@@ -190,10 +190,11 @@ bool is_shapeburst(int shape)
 // Rows the threads take at a time.
 constexpr int kBandRows = 32;
 
-// Renders rows [begin, end) of the fill without supersampling, `known` holding the colours
-// of depths met by this thread before. False when memory is short.
+// Renders rows [begin, end) of the fill without supersampling; a shapeburst fill's `known`
+// holds the colours of depths this thread met before (null for other shapes). False when
+// memory is short.
 bool render_rows(const BlendRenderData& rd, const PixelRegion* region, int width, int begin,
-                 int end, DepthColours& known)
+                 int end, DepthColours* known)
 {
     const int pixelBytes = region->bytes + 1;
     std::unique_ptr<BYTE[]> row(
@@ -203,7 +204,7 @@ bool render_rows(const BlendRenderData& rd, const PixelRegion* region, int width
     // A shapeburst pixel's colour follows from its depth alone, and depths repeat: along the
     // flat stretches of the map and on every ring around the deepest point.
     const ShapeburstMap& depths = blend_shapeburst_map;
-    const bool repeatDepths = is_shapeburst(rd.shape) && depths.values &&
+    const bool repeatDepths = known && is_shapeburst(rd.shape) && depths.values &&
                               depths.width == width && depths.height >= end &&
                               pixelBytes <= DepthColours::kMaxBytes;
     for (int y = begin; y < end; ++y) {
@@ -213,7 +214,7 @@ bool render_rows(const BlendRenderData& rd, const PixelRegion* region, int width
             const BYTE* same = nullptr;
             if (depth)
                 same = x > 0 && depth[x] == depth[x - 1] ? out - pixelBytes
-                                                         : known.Find(depth[x]);
+                                                         : known->Find(depth[x]);
             if (same) {
                 // A whole slot at once: the row has room past its end, and the bytes beyond
                 // this pixel are written again by the next.
@@ -225,7 +226,7 @@ bool render_rows(const BlendRenderData& rd, const PixelRegion* region, int width
             blend_render_pixel(x, y, &color, const_cast<BlendRenderData*>(&rd));
             pack(color, pixelBytes, out);
             if (depth)
-                known.Keep(depth[x], out, pixelBytes);
+                known->Keep(depth[x], out, pixelBytes);
         }
         pixel_region_write_row(region, region->x, region->y + y, width, row.get());
     }
@@ -301,15 +302,17 @@ bool blend_fill_region(CDibImage* image, CImageDoc* doc, const PixelRegion* regi
         progress->SetPos(0);
     }
     // Bands of rows over the cores; a tiled region is written from one thread.
-    std::unique_ptr<DepthColours[]> known(new (std::nothrow)
-                                              DepthColours[std::size_t(ParallelWorkerCount())]);
-    if (!known)
-        return false;
+    std::unique_ptr<DepthColours[]> known;
+    if (is_shapeburst(shape)) {
+        known.reset(new (std::nothrow) DepthColours[std::size_t(ParallelWorkerCount())]);
+        if (!known)
+            return false;
+    }
     std::atomic<bool> complete{true};
     ParallelFor(
         height, region->tiles ? height : kBandRows,
         [&](int begin, int end, int slot) {
-            if (!render_rows(rd, region, width, begin, end, known[slot]))
+            if (!render_rows(rd, region, width, begin, end, known ? &known[slot] : nullptr))
                 complete = false;
         },
         [&](int done) {
