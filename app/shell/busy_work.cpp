@@ -84,7 +84,7 @@ void BusyWork::Report(int lower, int upper, int pos)
         m_shownBar->SetRange(lower, upper);
         m_shownBar->SetPos(pos);
     }
-    if (!m_pumped || m_sincePump.elapsed() >= kPumpIntervalMs)
+    if (!m_pumped || m_sincePump.elapsed() >= pumpIntervalMs)
         Pump();
 }
 

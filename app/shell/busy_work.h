@@ -27,8 +27,9 @@ public:
 
     void Report(int lower, int upper, int pos) override;
 
-    // Least time between two rounds of waiting events.
-    static constexpr int kPumpIntervalMs = 50;
+    // Least time between two rounds of waiting events (tests set 0, so that work of any speed
+    // pumps at each of its reports).
+    static inline int pumpIntervalMs = 50;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 
 #include "app/shell/DockChildWnd.h"
+#include "app/shell/busy_work.h"
 #include "app/shell/MainFrame.h"
 #include "controls/StatusProgressControl.h"
 #include "base/state/program_state.h"
@@ -127,13 +129,18 @@ protected:
 TEST_F(BusyCommand, ReduceNoiseMovesTheBarRepaintsAndDropsClicksMadeMeanwhile)
 {
     CMainFrame* frame = app->GetMainFrame();
-    // Reduce Noise runs in vectors over the cores: on one core and a larger image it still
-    // takes long enough for the bar to move between the pumps of the event loop.
+    // Reduce Noise is over in a few pumps' time on a fast machine: pump at every report, on one
+    // core so that the bands report one after another.
     SetParallelWorkerCount(1);
-    struct AllCores {
-        ~AllCores() { SetParallelWorkerCount(0); }
+    struct Restore {
+        int pumpInterval = std::exchange(BusyWork::pumpIntervalMs, 0);
+        ~Restore()
+        {
+            SetParallelWorkerCount(0);
+            BusyWork::pumpIntervalMs = pumpInterval;
+        }
     } restore;
-    CImageDoc* doc = OpenNoisyImage(3000, 2000);
+    CImageDoc* doc = OpenNoisyImage();
     ASSERT_NE(doc, nullptr);
     // A first step, so that Undo is enabled and a replayed click on it would take a step back.
     ASSERT_TRUE(Run(ID_ADJUST_INVERT));
