@@ -24,19 +24,6 @@ ToolRecord* current_tool = nullptr;
 
 namespace {
 
-// Rows whose tools are not built yet make a plain record with the default callbacks.
-template <int Type> ToolRecord* plain_tool_new()
-{
-    return tool_new(Type);
-}
-
-void plain_tool_free(ToolRecord*) {}
-
-template <int Type> constexpr ToolInfo plain_row()
-{
-    return {Type, plain_tool_new<Type>, plain_tool_free, nullptr};
-}
-
 // Rows 3 to 8 share the transform core; the options' mode decides what a row makes.
 template <int Type> constexpr ToolInfo transform_row()
 {
