@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formats/jpeg/jpeg_block_walk.h"
+
 namespace {
 
 constexpr std::size_t kDestinationBuffer = std::size_t(1) << 16;
@@ -184,26 +186,16 @@ bool JpegSymbolCounter::DecodeMcu()
             return false;
         ++m_counts.dc[block.dcTable][dcSize];
         m_in.Skip(dcSize);
-        for (int k = 1; k < DCTSIZE2; ++k) {
-            const int symbol = DecodeSymbol(m_ac[block.acTable]);
-            if (symbol < 0)
-                return false;
-            ++m_counts.ac[block.acTable][symbol];
-            const int run = symbol >> 4;
-            const int size = symbol & 15;
-            if (size == 0) {
-                if (run == 0)
-                    break;
-                if (run != 15 || k + 16 >= DCTSIZE2)
-                    return false;
-                k += 15;
-                continue;
-            }
-            k += run;
-            if (k >= DCTSIZE2)
-                return false;
-            m_in.Skip(size);
-        }
+        const bool whole = walk_ac_symbols(
+            [&] {
+                const int symbol = DecodeSymbol(m_ac[block.acTable]);
+                if (symbol >= 0)
+                    ++m_counts.ac[block.acTable][symbol];
+                return symbol;
+            },
+            [&](int size) { m_in.Skip(size); });
+        if (!whole)
+            return false;
     }
     return true;
 }

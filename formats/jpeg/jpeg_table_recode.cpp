@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "formats/jpeg/jpeg_bit_buffer.h"
+#include "formats/jpeg/jpeg_block_walk.h"
 #include "formats/jpeg/jpeg_huffman_decoder.h"
 
 namespace {
@@ -174,31 +175,13 @@ int recode_symbol(BitReader& in, const TableCodes& table, BitWriter& out)
     return symbol;
 }
 
-// The blocks follow the encoder's order: a DC difference's size, then each AC run and size,
-// runs of 16 zeros before a later coefficient, and an end of block when zeros close it.
+// A block is its DC difference's size, then its AC symbols; the extra bits go with each symbol.
 bool recode_block(BitReader& in, const TableCodes& dc, const TableCodes& ac, BitWriter& out)
 {
     const int dcSize = recode_symbol(in, dc, out);
     if (dcSize < 0 || dcSize > 15)
         return false;
-    for (int k = 1; k < DCTSIZE2; ++k) {
-        const int symbol = recode_symbol(in, ac, out);
-        if (symbol < 0)
-            return false;
-        const int run = symbol >> 4;
-        if ((symbol & 15) == 0) {
-            if (run == 0)
-                return true;
-            if (run != 15 || k + 16 >= DCTSIZE2)
-                return false;
-            k += 15;
-            continue;
-        }
-        k += run;
-        if (k >= DCTSIZE2)
-            return false;
-    }
-    return true;
+    return walk_ac_symbols([&] { return recode_symbol(in, ac, out); }, [](int) {});
 }
 
 bool build_codes(const JHUFF_TBL& decoding, const JHUFF_TBL& encoding, TableCodes* codes)
