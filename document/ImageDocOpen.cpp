@@ -215,8 +215,9 @@ void CImageDoc::AddImportLayers(ImportImage* import, CSprite* bottom)
         return;
     CSprite* active = nullptr;
     if (bottom && import->adoptedBottom) {
-        // The bottom layer keeps the name it was given when the record has none.
-        if (const char* name = import->adoptedBottom->name; name && *name) {
+        // The bottom layer keeps the file's name unless it is a record with a name of its own.
+        if (const char* name = import->adoptedBottom->name;
+            import->bottomHasOwnName && name && *name) {
             bottom->SetName("");
             bottom->SetName(MakeUniqueLayerName(this, name));
         }

@@ -89,6 +89,10 @@ struct ImportImage {
     // The bottom layer's record once its pixels became the loading image (FinishLayeredRead):
     // its name, opacity, mode, place, shown flag and mask still belong to that layer. Owned.
     ImportLayer* adoptedBottom = nullptr;
+    // The bottom layer is a layer record of the file with a name of its own; otherwise it is
+    // the file's picture (a first page, a merged image) and the document names it after the
+    // file.
+    bool bottomHasOwnName = false;
     std::vector<MetadataBlock*> metadata; // owned, in the order found
     int compression = 0;                  // the source file's compression code
 };

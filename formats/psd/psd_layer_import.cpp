@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "formats/ImportImage.h"
-#include "formats/ImportImageRead.h"
 #include "formats/psd/psd_channel.h"
 #include "formats/psd/psd_channel_rows.h"
 #include "formats/psd/psd_reader_state.h"
@@ -14,9 +13,6 @@
 #include "pixel/pixel_region.h"
 
 namespace {
-
-constexpr std::int16_t kTransparencyChannel = -1;
-constexpr std::int16_t kMaskChannel = -2;
 
 // The drawable type of a layer of the image, with or without alpha.
 int layer_type(int baseType, bool alpha)
@@ -31,27 +27,29 @@ int layer_type(int baseType, bool alpha)
     }
 }
 
-// Opens one channel's block at the cursor (a block of no data leaves `out` unopened); the
-// cursor ends at the block's end.
-bool open_channel(PsdCursor& in, const PsdReadState& state, PsdLayerRecord& layer,
+// The rectangle of a mask channel: a rectangle empty in one direction while the channel carries
+// data takes the layer's extent there.
+PsdRect mask_area(const PsdLayerRecord& layer, PsdRect mask, const PsdChannelInfo& info)
+{
+    if (info.dataLength != 2) {
+        if (mask.Height() == 0) {
+            mask.top = layer.rect.top;
+            mask.bottom = layer.rect.bottom;
+        }
+        if (mask.Width() == 0) {
+            mask.left = layer.rect.left;
+            mask.right = layer.rect.right;
+        }
+    }
+    return mask;
+}
+
+// Opens one channel's block of `area` at the cursor (a block of no data leaves `out`
+// unopened); the cursor ends at the block's end.
+bool open_channel(PsdCursor& in, const PsdReadState& state, const PsdRect& area,
                   const PsdChannelInfo& info, PsdChannelRows& out)
 {
     const std::uint64_t start = in.Position();
-    PsdRect area = layer.rect;
-    if (info.id == kMaskChannel) {
-        // A mask rectangle empty in one direction but with data takes the layer's extent there.
-        if (info.dataLength != 2) {
-            if (layer.mask.Height() == 0) {
-                layer.mask.top = layer.rect.top;
-                layer.mask.bottom = layer.rect.bottom;
-            }
-            if (layer.mask.Width() == 0) {
-                layer.mask.left = layer.rect.left;
-                layer.mask.right = layer.rect.right;
-            }
-        }
-        area = layer.mask;
-    }
     if (info.dataLength > 1) {
         std::uint16_t compression = 0;
         if (!in.U16(compression) || compression > kPsdZipPredicted)
@@ -155,17 +153,18 @@ bool fill_pixels(const std::vector<PsdChannelRows*>& colours, PsdChannelRows* al
     return true;
 }
 
+// `info`: the mask the channel's data belong to, its rectangle as the data were read.
 void add_mask(ImportImage* image, ImportLayer* layer, const PsdLayerRecord& record,
-              const std::vector<BYTE>& data)
+              const PsdMaskInfo& info, const std::vector<BYTE>& data)
 {
-    const BYTE fill = record.maskDefaultColour == 255 ? 255 : 0;
+    const BYTE fill = info.defaultColour == 255 ? 255 : 0;
     ImportChannel* mask =
         import_layer_create_mask(layer, fill ? IMPORT_MASK_WHITE : IMPORT_MASK_BLACK);
     if (!mask)
         return;
-    const PsdRect& m = record.mask;
+    const PsdRect& m = info.rect;
     if (!m.Empty() && !data.empty()) {
-        const bool relative = record.maskFlags & 0x01;
+        const bool relative = info.flags & kPsdMaskRelative;
         const std::int64_t x = relative ? m.left : std::int64_t(m.left) - record.rect.left;
         const std::int64_t y = relative ? m.top : std::int64_t(m.top) - record.rect.top;
         // The transfer keeps only the part of the mask inside the layer.
@@ -183,11 +182,21 @@ void add_mask(ImportImage* image, ImportLayer* layer, const PsdLayerRecord& reco
     // The mask lies where its layer lies on the canvas.
     mask->offsetX = layer->layerOffsetX;
     mask->offsetY = layer->layerOffsetY;
-    layer->applyMask = (record.maskFlags & 0x02) ? 0 : 1;
+    layer->applyMask = (record.mask.flags & kPsdMaskDisabled) ? 0 : 1;
 }
 
-bool import_layer(PsdCursor& in, PsdReadState& state, PsdLayerRecord& record,
-                  ImportImage* image)
+// The mask a user sees: the real user mask where its flags say the mask parameters are
+// applied to it (a pixel mask beside a vector mask), else the layer mask.
+std::int16_t shown_mask_channel(const PsdLayerRecord& record)
+{
+    const bool realShown =
+        record.hasRealMask && (record.realMask.flags & kPsdMaskParametersApplied) &&
+        std::any_of(record.channels.begin(), record.channels.end(),
+                    [](const PsdChannelInfo& info) { return info.id == kPsdRealMaskChannel; });
+    return realShown ? kPsdRealMaskChannel : kPsdMaskChannel;
+}
+
+bool import_layer(PsdCursor& in, PsdReadState& state, PsdLayerRecord& record, ImportImage* image)
 {
     if (record.adjustment) {
         for (const PsdChannelInfo& info : record.channels)
@@ -200,28 +209,41 @@ bool import_layer(PsdCursor& in, PsdReadState& state, PsdLayerRecord& record,
     if (!record.rect.Empty() &&
         !psd_planes_within_limit(width, height, std::int64_t(record.channels.size())))
         return false;
-    std::vector<PsdChannelRows> channels(record.channels.size());
-    for (std::size_t i = 0; i < record.channels.size(); ++i)
-        if (!open_channel(in, state, record, record.channels[i], channels[i]))
-            return false;
-    if (record.rect.Empty())
-        return add_empty_layer(image, record);
 
-    // Colour channels by their number; other negative ids (the real mask of a layer with a
-    // vector mask) carry no colour. The last channel of an id counts.
+    // Colour channels by their number, the transparency and the mask a user sees, each read
+    // with its own rectangle; other channels (the other mask, colour numbers the image does
+    // not have) are passed over. The last channel of an id counts.
     const int colourBytes = image->baseType == IMPORT_BASE_RGB ? 3 : 1;
+    const std::int16_t maskId = shown_mask_channel(record);
+    PsdMaskInfo maskInfo = maskId == kPsdRealMaskChannel ? record.realMask : record.mask;
+    std::vector<PsdChannelRows> channels(record.channels.size());
     std::vector<PsdChannelRows*> colours(std::size_t(colourBytes), nullptr);
     PsdChannelRows* alpha = nullptr;
     PsdChannelRows* maskData = nullptr;
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        const std::int16_t id = record.channels[i].id;
-        if (id == kTransparencyChannel)
-            alpha = &channels[i];
-        else if (id == kMaskChannel)
-            maskData = &channels[i];
-        else if (id >= 0 && id < colourBytes)
-            colours[std::size_t(id)] = &channels[i];
+    for (std::size_t i = 0; i < record.channels.size(); ++i) {
+        const PsdChannelInfo& info = record.channels[i];
+        PsdRect area = record.rect;
+        PsdChannelRows** slot = nullptr;
+        if (info.id == kPsdTransparencyChannel) {
+            slot = &alpha;
+        } else if (info.id == maskId) {
+            maskInfo.rect = area = mask_area(record, maskInfo.rect, info);
+            slot = &maskData;
+        } else if (info.id >= 0 && info.id < colourBytes) {
+            slot = &colours[std::size_t(info.id)];
+        }
+        if (!slot) {
+            if (!in.Seek(std::min<std::uint64_t>(in.Position() + info.dataLength, in.Size())))
+                return false;
+            continue;
+        }
+        if (!open_channel(in, state, area, info, channels[i]))
+            return false;
+        *slot = &channels[i];
     }
+    if (record.rect.Empty())
+        return add_empty_layer(image, record);
+
     const int type = layer_type(image->baseType, alpha != nullptr);
     ImportLayer* layer =
         import_layer_create(image, int(width), int(height), type, record.opacity * 100 / 255,
@@ -231,17 +253,14 @@ bool import_layer(PsdCursor& in, PsdReadState& state, PsdLayerRecord& record,
     import_image_add_layer(image, layer, -1);
     import_layer_set_offsets(layer, record.rect.left, record.rect.top);
     layer->preserveTransparency = record.flags & 0x01;
-    if (!fill_pixels(colours, alpha, layer->pixels))
-        return false;
-    if (image->baseType == IMPORT_BASE_INDEXED &&
-        !import_pixels_apply_colormap(image, layer->pixels))
+    if (!fill_pixels(colours, alpha, layer->pixels) || !psd_widen_layer_pixels(state, image, layer))
         return false;
     if (record.flags & 0x02) {
         layer->visible = 0;
         layer->pixels->SetVisible(FALSE);
     }
     if (maskData && record.sectionType == 0)
-        add_mask(image, layer, record, channel_pixels(*maskData));
+        add_mask(image, layer, record, maskInfo, channel_pixels(*maskData));
     if (!record.fill)
         ++state.pictureLayers;
     return true;
@@ -258,5 +277,6 @@ bool psd_import_layers(PsdCursor& in, PsdReadState& state, ImportImage* image)
     for (PsdLayerRecord& record : state.layers)
         if (!import_layer(in, state, record, image))
             return false;
+    image->bottomHasOwnName = image->layers && !image->layers->empty();
     return true;
 }

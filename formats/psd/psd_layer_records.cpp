@@ -25,23 +25,31 @@ bool rect_valid(const PsdRect& r)
            width <= 2147483647 / std::max<std::int64_t>(height, 1);
 }
 
+// The mask data: the layer mask's rectangle, default colour and flags; from 36 bytes on, the
+// real user mask's flags, default colour and rectangle follow. Mask parameters (flags bit 4)
+// and padding after them are skipped.
 bool read_mask_data(PsdCursor& in, PsdLayerRecord& layer, std::uint32_t length)
 {
-    if (length == 20)
-        return read_rect(in, layer.mask) && in.U8(layer.maskDefaultColour) &&
-               in.U8(layer.maskFlags) && in.Skip(2);
-    if (length == 36)
-        return in.Skip(18) && in.U8(layer.maskDefaultColour) && in.U8(layer.maskFlags) &&
-               read_rect(in, layer.mask);
-    // Other lengths: the user mask's rectangle, default colour and flags, then mask parameters
-    // (flags bit 4) and a real-mask block, which are skipped; the -2 channel is the user mask.
-    if (length < 18)
+    constexpr std::uint32_t kMaskBytes = 18;
+    constexpr std::uint32_t kWithRealMaskBytes = 36;
+    if (length < kMaskBytes)
         return in.Skip(length);
     const std::uint64_t end = in.Position() + length;
-    if (!read_rect(in, layer.mask) || !in.U8(layer.maskDefaultColour) || !in.U8(layer.maskFlags))
+    if (!read_rect(in, layer.mask.rect) || !in.U8(layer.mask.defaultColour) ||
+        !in.U8(layer.mask.flags))
         return false;
-    layer.maskFlags &= 0x07;
+    if (length >= kWithRealMaskBytes) {
+        if (!in.U8(layer.realMask.flags) || !in.U8(layer.realMask.defaultColour) ||
+            !read_rect(in, layer.realMask.rect))
+            return false;
+        layer.hasRealMask = true;
+    }
     return in.Seek(end);
+}
+
+bool block_signature(const BYTE* bytes)
+{
+    return bytes && (std::memcmp(bytes, "8BIM", 4) == 0 || std::memcmp(bytes, "8B64", 4) == 0);
 }
 
 bool adjustment_key(const char* key)
@@ -81,7 +89,7 @@ bool read_information_block(PsdCursor& in, const char* key, PsdLayerRecord& laye
     return true;
 }
 
-bool read_layer_record(PsdCursor& in, PsdLayerRecord& layer)
+bool read_layer_record(PsdCursor& in, std::uint64_t sectionStart, PsdLayerRecord& layer)
 {
     std::uint16_t channelCount = 0;
     if (!read_rect(in, layer.rect) || !rect_valid(layer.rect) || !in.U16(channelCount) ||
@@ -99,8 +107,11 @@ bool read_layer_record(PsdCursor& in, PsdLayerRecord& layer)
     std::uint32_t maskLength = 0;
     if (!in.Read(signature, 4) || std::memcmp(signature, "8BIM", 4) != 0 ||
         !in.Read(layer.blendKey, 4) || !in.U8(layer.opacity) || !in.U8(clipping) ||
-        !in.U8(layer.flags) || !in.U8(filler) || !in.U32(extraLength) || !in.U32(maskLength) ||
-        !read_mask_data(in, layer, maskLength) || !rect_valid(layer.mask))
+        !in.U8(layer.flags) || !in.U8(filler) || !in.U32(extraLength))
+        return false;
+    const std::uint64_t extraEnd = in.Position() + extraLength;
+    if (!in.U32(maskLength) || !read_mask_data(in, layer, maskLength) ||
+        !rect_valid(layer.mask.rect) || !rect_valid(layer.realMask.rect))
         return false;
     std::uint32_t rangesLength = 0;
     std::uint64_t nameBytes = 0;
@@ -109,16 +120,14 @@ bool read_layer_record(PsdCursor& in, PsdLayerRecord& layer)
     const std::uint64_t namePadding = (4 - nameBytes % 4) % 4;
     if (!in.Skip(namePadding))
         return false;
-    std::int64_t remaining = std::int64_t(extraLength) - 4 - maskLength - 4 - rangesLength -
-                             std::int64_t(nameBytes + namePadding);
-    while (remaining >= 8) {
+    while (in.Position() + 8 <= extraEnd) {
         char blockSignature[4];
         char key[4];
         std::uint32_t length = 0;
         if (!in.Read(blockSignature, 4) || !in.Read(key, 4) || !in.U32(length))
             return false;
-        remaining -= 12;
-        if (std::int64_t(length) > remaining)
+        const std::uint64_t dataStart = in.Position();
+        if (dataStart > extraEnd || length > extraEnd - dataStart)
             return false;
         const BYTE* data = in.Take(length);
         if (!data)
@@ -127,9 +136,11 @@ bool read_layer_record(PsdCursor& in, PsdLayerRecord& layer)
         if (std::memcmp(blockSignature, "8BIM", 4) == 0 &&
             !read_information_block(block, key, layer))
             return false;
-        remaining -= length;
+        if (!in.Seek(psd_next_block_start(in, sectionStart, dataStart, in.Position(), extraEnd)))
+            return false;
     }
-    return remaining <= 0 || in.Skip(std::uint64_t(remaining));
+    // What remains of the extra data holds no block; names or masks that ran past it stand.
+    return in.Position() >= extraEnd || in.Seek(extraEnd);
 }
 
 } // namespace
@@ -146,7 +157,7 @@ bool read_layer_info(PsdCursor& in, PsdReadState& state)
     state.mergedTransparency = count < 0;
     state.layers.resize(std::size_t(count < 0 ? -int(count) : int(count)));
     for (PsdLayerRecord& layer : state.layers)
-        if (!read_layer_record(in, layer))
+        if (!read_layer_record(in, state.layerSectionStart, layer))
             return false;
     // The channel data of all layers follows; it is read once the image exists.
     state.channelDataStart = in.Position();
@@ -166,15 +177,15 @@ bool read_deep_layer_block(PsdCursor& in, PsdReadState& state, std::uint64_t end
         std::uint32_t length = 0;
         if (!in.Read(signature, 4) || !in.Read(key, 4) || !in.U32(length))
             return false;
-        if (std::memcmp(signature, "8BIM", 4) != 0 && std::memcmp(signature, "8B64", 4) != 0)
+        if (!block_signature(reinterpret_cast<const BYTE*>(signature)))
             return true;
-        const std::uint64_t blockEnd = in.Position() + length;
-        if (blockEnd > end)
+        const std::uint64_t dataStart = in.Position();
+        if (length > end - dataStart)
             return true;
         if (std::memcmp(key, "Lr16", 4) == 0 && state.depth == 16)
             return read_layer_info(in, state);
-        // Blocks of this section are padded to four bytes.
-        if (!in.Seek(std::min<std::uint64_t>(end, (blockEnd + 3) & ~std::uint64_t(3))))
+        if (!in.Seek(psd_next_block_start(in, state.layerSectionStart, dataStart,
+                                          dataStart + length, end)))
             return false;
     }
     return true;
@@ -189,6 +200,7 @@ bool psd_read_layer_section(PsdCursor& in, PsdReadState& state)
         return false;
     if (sectionLength == 0)
         return true;
+    state.layerSectionStart = in.Position();
     const std::uint64_t end = in.Position() + sectionLength;
     if (end > in.Size())
         return false;
@@ -202,6 +214,21 @@ bool psd_read_layer_section(PsdCursor& in, PsdReadState& state)
         return false;
     }
     return in.Seek(end);
+}
+
+std::uint64_t psd_next_block_start(const PsdCursor& in, std::uint64_t sectionStart,
+                                   std::uint64_t dataStart, std::uint64_t dataEnd,
+                                   std::uint64_t limit)
+{
+    const auto padded = [](std::uint64_t from, std::uint64_t to) {
+        return from + ((to - from + 3) & ~std::uint64_t(3));
+    };
+    const std::uint64_t places[] = {padded(sectionStart, dataEnd), padded(dataStart, dataEnd),
+                                    dataEnd};
+    for (const std::uint64_t place : places)
+        if (place + 4 <= limit && block_signature(in.At(place, 4)))
+            return place;
+    return std::min(places[0], limit);
 }
 
 int psd_blend_key_to_mode(const char* key)

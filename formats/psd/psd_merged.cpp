@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "formats/ImportImage.h"
-#include "formats/ImportImageRead.h"
 #include "formats/psd/psd_channel.h"
 #include "formats/psd/psd_reader_state.h"
 #include "image/DibImage.h"
@@ -60,11 +59,12 @@ bool add_background(const PsdReadState& state, const std::vector<std::vector<BYT
     if (!layer)
         return false;
     import_image_add_layer(image, layer, -1);
+    image->bottomHasOwnName = false; // the file's own picture
     PixelRegion region;
     pixel_region_attach_image(&region, layer->pixels, 0, 0, layer->width, layer->height, true);
     pixel_region_write_rect_rgb(&region, 0, 0, layer->width, layer->height, buffer.data());
-    return image->baseType != IMPORT_BASE_INDEXED ||
-           import_pixels_apply_colormap(image, layer->pixels);
+    // A grey image of one layer keeps its grey pixels.
+    return image->baseType != IMPORT_BASE_INDEXED || psd_widen_layer_pixels(state, image, layer);
 }
 
 bool add_extra_channels(const PsdReadState& state, const std::vector<std::vector<BYTE>>& channels,

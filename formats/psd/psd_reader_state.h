@@ -11,6 +11,7 @@
 #include "pixel/color.h"
 
 struct ImportImage;
+struct ImportLayer;
 
 // Colour modes the reader takes.
 inline constexpr int kPsdModeBitmap = 0;
@@ -30,8 +31,24 @@ struct PsdRect {
 };
 
 struct PsdChannelInfo {
-    std::int16_t id = 0; // -1 transparency, -2 layer mask, others colour
+    std::int16_t id = 0; // -1 transparency, -2 layer mask, -3 real user mask, others colour
     std::uint32_t dataLength = 0;
+};
+
+inline constexpr std::int16_t kPsdTransparencyChannel = -1;
+inline constexpr std::int16_t kPsdMaskChannel = -2;
+inline constexpr std::int16_t kPsdRealMaskChannel = -3;
+
+// Mask flags.
+inline constexpr BYTE kPsdMaskRelative = 0x01;
+inline constexpr BYTE kPsdMaskDisabled = 0x02;
+inline constexpr BYTE kPsdMaskParametersApplied = 0x10;
+
+// Where a mask channel's pixels lie and what surrounds them.
+struct PsdMaskInfo {
+    PsdRect rect;
+    BYTE defaultColour = 0;
+    BYTE flags = 0;
 };
 
 struct PsdLayerRecord {
@@ -40,9 +57,9 @@ struct PsdLayerRecord {
     char blendKey[4] = {'n', 'o', 'r', 'm'};
     BYTE opacity = 255;
     BYTE flags = 0;
-    PsdRect mask;
-    BYTE maskDefaultColour = 0;
-    BYTE maskFlags = 0;
+    PsdMaskInfo mask;     // the layer mask, channel -2
+    PsdMaskInfo realMask; // the real user mask, channel -3, beside a vector mask
+    bool hasRealMask = false;
     std::string name;
     bool adjustment = false;
     bool fill = false; // a solid colour, gradient or pattern fill: its pixels are not its picture
@@ -61,7 +78,8 @@ struct PsdReadState {
     // Image resources section, read after the image exists.
     std::uint64_t resourcesStart = 0;
     std::uint64_t resourcesLength = 0;
-    // Layer section.
+    // Layer section; its additional information blocks are padded counting from its start.
+    std::uint64_t layerSectionStart = 0;
     std::vector<PsdLayerRecord> layers;
     bool mergedTransparency = false;
     std::uint64_t channelDataStart = 0;
@@ -73,6 +91,7 @@ struct PsdReadState {
     std::vector<ColorRGBA> displayColours;
     std::optional<int> quickMaskChannel;
     int activeLayer = 0;
+    std::optional<int> transparentIndex; // of an indexed image
 };
 
 // The header; false when it breaks a rule.
@@ -97,6 +116,19 @@ bool psd_read_merged_image(PsdCursor& in, PsdReadState& state, ImportImage* imag
 int psd_base_type(int mode);
 // The blend mode of a four-character key.
 int psd_blend_key_to_mode(const char* key);
+
+// Where the additional information block after one whose data end at `dataEnd` begins, at
+// most `limit`: blocks are padded to four bytes counted from the layer section's start. A
+// writer that padded by the block's length, or not at all, put the next block's signature
+// there instead, which is then taken.
+std::uint64_t psd_next_block_start(const PsdCursor& in, std::uint64_t sectionStart,
+                                   std::uint64_t dataStart, std::uint64_t dataEnd,
+                                   std::uint64_t limit);
+
+// Pixels of a layer read from the file into the document's pixel form: index pixels take the
+// colour map (the transparent index becoming transparent, with an alpha plane made for it)
+// and grey pixels widen to 24 bits. False when they cannot be converted.
+bool psd_widen_layer_pixels(const PsdReadState& state, ImportImage* image, ImportLayer* layer);
 
 // True when `planes` channels of columns x rows bytes may be allocated: the area lies within
 // the image limit and all planes together within four times it.

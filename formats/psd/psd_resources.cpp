@@ -22,6 +22,7 @@ enum ResourceId : int {
     kIccProfile = 1039,
     kUnicodeAlphaNames = 1045,
     kColourCount = 1046,
+    kTransparentIndex = 1047,
     kAlphaIdentifiers = 1053,
 };
 
@@ -85,6 +86,16 @@ std::string unicode_string(PsdCursor& in, bool& ok)
         in.U16(unit);
     std::unique_ptr<char[]> text(utf16_to_utf8(units.data(), units.size(), nullptr));
     return text.get();
+}
+
+// The resource's whole data as a metadata block named after its signature and id.
+void keep_resource(const PsdCursor& in, const char* signature, int id, ImportImage* image)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "psd-image-resource-%.4s-%.4x", signature,
+                  unsigned(int(std::int16_t(id))));
+    import_image_add_metadata(image, metadata_block_new(name, 0, DWORD(in.Size()),
+                                                        in.At(0, in.Size()), METADATA_KIND_BYTES));
 }
 
 // Handles one resource whose data the cursor holds alone; false on a read failure.
@@ -170,17 +181,19 @@ bool read_resource(PsdCursor& in, const char* signature, int id, PsdReadState& s
             image->colorCount = count;
         return true;
     }
-    default: {
-        if (skipped_resource(id))
-            return true;
-        char name[64];
-        std::snprintf(name, sizeof name, "psd-image-resource-%.4s-%.4x", signature,
-                      unsigned(int(std::int16_t(id))));
-        import_image_add_metadata(
-            image,
-            metadata_block_new(name, 0, DWORD(in.Size()), in.Take(in.Size()), METADATA_KIND_BYTES));
+    case kTransparentIndex: {
+        // A resource too short for an index names none (such files opened before the index
+        // was read). It is kept as a block as well, as it was before.
+        std::uint16_t index = 0;
+        if (in.U16(index) && index < 256)
+            state.transparentIndex = index;
+        keep_resource(in, signature, id, image);
         return true;
     }
+    default:
+        if (!skipped_resource(id))
+            keep_resource(in, signature, id, image);
+        return true;
     }
 }
 
@@ -192,6 +205,7 @@ bool psd_read_resources(PsdCursor& in, PsdReadState& state, ImportImage* image)
     state.displayColours.clear();
     state.quickMaskChannel.reset();
     state.activeLayer = 0;
+    state.transparentIndex.reset();
     const std::uint64_t end = state.resourcesStart + state.resourcesLength;
     if (!in.Seek(state.resourcesStart))
         return false;

@@ -50,6 +50,13 @@ const BYTE* PsdCursor::Take(std::uint64_t count)
     return at;
 }
 
+const BYTE* PsdCursor::At(std::uint64_t position, std::uint64_t count) const
+{
+    if (position > m_size || count > m_size - position)
+        return nullptr;
+    return m_data + position;
+}
+
 bool PsdCursor::Read(void* out, std::uint64_t count)
 {
     const BYTE* at = Take(count);

@@ -39,6 +39,9 @@ public:
     bool Read(void* out, std::uint64_t count);
     // The next `count` bytes in place, or null when fewer remain; the cursor moves past them.
     const BYTE* Take(std::uint64_t count);
+    // `count` bytes at `position` in place, or null when they run past the end; the cursor
+    // stays.
+    const BYTE* At(std::uint64_t position, std::uint64_t count) const;
     bool U8(BYTE& value);
     bool U16(std::uint16_t& value);
     bool I16(std::int16_t& value);

@@ -59,7 +59,7 @@ TEST_F(LayeredFileOpening, ATiffOpensWithItsPagesAndChannelsAndSavesOverItself)
     const CSpriteList& layers = doc.GetLayerList();
     ASSERT_EQ(layers.GetCount(), 2);
     EXPECT_EQ(layers.GetAt(0)->GetName(), "Page 1");
-    EXPECT_EQ(layers.GetAt(1)->GetName(), "Background");
+    EXPECT_EQ(layers.GetAt(1)->GetName(), "scan.tif") << "the first page is named after the file";
     // The first page is shown and active; the second waits hidden above it.
     EXPECT_EQ(doc.GetActiveLayer(), layers.GetAt(1));
     EXPECT_TRUE(layers.GetAt(1)->GetImage()->IsVisible());
@@ -102,6 +102,16 @@ PsdLayerSpec PlacedLayer(const std::string& name, int left, int top, int width, 
     return layer;
 }
 
+// Writes the fixture to `path` and opens it as a document.
+void OpenPsd(CImageDoc& doc, const std::filesystem::path& path, const PsdFixture& psd)
+{
+    const std::vector<BYTE> bytes = psd.Build();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    doc.SetFileType(FILETYPE_PSD);
+    ASSERT_TRUE(doc.OnOpenDocument(path.string()));
+}
+
 TEST_F(LayeredFileOpening, APsdPutsEveryLayerWhereTheFileSaysWithTheBottomLayersSettings)
 {
     PsdFixture psd;
@@ -115,14 +125,8 @@ TEST_F(LayeredFileOpening, APsdPutsEveryLayerWhereTheFileSaysWithTheBottomLayers
     paper.mask.U32(3).U32(3).U32(5).U32(5).U8(0).U8(0).U16(0);
     paper.channels.push_back({-2, PsdRawChannel({200, 200, 200, 200})});
     psd.layers = {paper, PlacedLayer("Left", -2, -1, 3, 3, 90), PlacedLayer("Right", 5, 3, 3, 2, 150)};
-    const std::string path = (folder / "placed.psd").string();
-    const std::vector<BYTE> bytes = psd.Build();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-
     CImageDoc doc;
-    doc.SetFileType(FILETYPE_PSD);
-    ASSERT_TRUE(doc.OnOpenDocument(path));
+    OpenPsd(doc, folder / "placed.psd", psd);
     const CSpriteList& layers = doc.GetLayerList();
     ASSERT_EQ(layers.GetCount(), 3);
     struct Expected {
@@ -160,6 +164,56 @@ TEST_F(LayeredFileOpening, APsdPutsEveryLayerWhereTheFileSaysWithTheBottomLayers
     EXPECT_EQ(maskImage->GetPixelValue(3, 2), 200);
     EXPECT_EQ(maskImage->GetPixelValue(4, 3), 0);
     EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(LayeredFileOpening, APsdWithoutLayerRecordsNamesItsLayerAfterTheFile)
+{
+    PsdFixture psd;
+    psd.rows = 2;
+    psd.columns = 3;
+    CImageDoc doc;
+    OpenPsd(doc, folder / "merged.psd", psd);
+    ASSERT_EQ(doc.GetLayerList().GetCount(), 1);
+    EXPECT_EQ(doc.GetLayerList().GetBottom()->GetName(), "merged.psd");
+}
+
+TEST_F(LayeredFileOpening, EveryLayerOfAGreyPsdIsDrawn)
+{
+    // A grey bottom layer of 40 over the whole canvas and a grey layer of 200 above it on the
+    // right half, opaque on its top row and transparent below.
+    PsdFixture psd;
+    psd.mode = 1;
+    psd.channels = 1;
+    psd.rows = 2;
+    psd.columns = 4;
+    PsdLayerSpec bottom;
+    bottom.name = "Paper";
+    bottom.bottom = 2, bottom.right = 4;
+    bottom.channels = {{0, PsdRawChannel(std::vector<BYTE>(8, 40))}};
+    PsdLayerSpec top;
+    top.name = "Ink";
+    top.left = 2, top.bottom = 2, top.right = 4;
+    top.channels = {{-1, PsdRawChannel({255, 255, 0, 0})},
+                    {0, PsdRawChannel(std::vector<BYTE>(4, 200))}};
+    psd.layers = {bottom, top};
+    CImageDoc doc;
+    OpenPsd(doc, folder / "grey.psd", psd);
+    ASSERT_EQ(doc.GetLayerList().GetCount(), 2);
+    EXPECT_EQ(doc.GetLayerList().GetBottom()->GetName(), "Paper");
+    doc.CompositeRegion(0, 0, 4, 2);
+    CDibImage* out = doc.GetCompositeImage();
+    ASSERT_NE(out, nullptr);
+    struct Expected {
+        int x, y, grey;
+    };
+    for (const Expected& e : {Expected{0, 0, 40}, Expected{2, 0, 200}, Expected{3, 0, 200},
+                              Expected{1, 1, 40}, Expected{3, 1, 40}}) {
+        SCOPED_TRACE(testing::Message() << e.x << "," << e.y);
+        COLORREF colour = 0;
+        out->GetPixelRGB(e.x, e.y, &colour);
+        EXPECT_EQ(colour, RGB(e.grey, e.grey, e.grey));
+        EXPECT_EQ(out->GetAlpha(e.x, e.y), 255);
+    }
 }
 
 } // namespace

@@ -106,9 +106,11 @@ TEST_F(PsdReader, HeadersThatBreakARuleAreRefused)
         {"Lab", [](PsdFixture& s) { s.mode = 9; }},
         {"57 channels", [](PsdFixture& s) { s.channels = 57; }},
         {"depth 4", [](PsdFixture& s) { s.depth = 4; }},
-        {"262144 x 8192", [](PsdFixture& s) { s.rows = 262144, s.columns = 8192, s.merged.U16(0); }},
+        {"262144 x 8192",
+         [](PsdFixture& s) { s.rows = 262144, s.columns = 8192, s.merged.U16(0); }},
         // Within the format's rules, but two billion pixels are more than an image may have.
-        {"262144 x 8191", [](PsdFixture& s) { s.rows = 262144, s.columns = 8191, s.merged.U16(0); }},
+        {"262144 x 8191",
+         [](PsdFixture& s) { s.rows = 262144, s.columns = 8191, s.merged.U16(0); }},
         {"indexed without colours", [](PsdFixture& s) { s.mode = 2, s.channels = 1; }},
         {"indexed with a short table",
          [](PsdFixture& s) { s.mode = 2, s.channels = 1, s.colourData.Add(fill(767, 0)); }},
@@ -412,14 +414,26 @@ TEST_F(PsdReader, LayerMasks)
     EXPECT_EQ(layers[3]->applyMask, 1);
     EXPECT_EQ(PixelAt(layers[3]->mask->pixels, 1, 1).r, 0) << "filled with the default colour";
 
+    // Grey layers widen to 24 bits as indexed ones do, so those with transparency keep their
+    // mask as colour layers do.
     PsdFixture grey = fixture;
     grey.mode = 1, grey.channels = 1;
     for (PsdLayerSpec& l : grey.layers)
         l.channels.erase(l.channels.begin() + 1, l.channels.begin() + 3);
     ImportImagePtr greyImage = Read(grey);
     ASSERT_TRUE(greyImage);
-    for (const ImportLayer* layer : LayersTopFirst(greyImage.get()))
-        EXPECT_FALSE(layer->mask) << "8-bit layers take no mask";
+    auto greyLayers = LayersTopFirst(greyImage.get());
+    std::reverse(greyLayers.begin(), greyLayers.end());
+    ASSERT_EQ(greyLayers.size(), 4u);
+    std::vector<bool> masked;
+    for (const ImportLayer* layer : greyLayers) {
+        masked.push_back(layer->mask != nullptr);
+        EXPECT_EQ(layer->pixels->GetBitCount(), 24);
+    }
+    EXPECT_EQ(masked, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(PixelAt(greyLayers[0]->pixels, 1, 1), (Rgba{90, 90, 90, 90}));
+    ASSERT_TRUE(greyLayers[0]->mask);
+    EXPECT_EQ(PixelAt(greyLayers[0]->mask->pixels, 1, 1).r, 111);
 }
 
 TEST_F(PsdReader, DamagedFilesFailCleanly)
@@ -453,9 +467,7 @@ TEST_F(PsdReader, DamagedFilesFailCleanly)
              s.layers[0].channels[0].second = {0, 4, 1, 1};
          }},
         {"zip data that does not inflate",
-         [](PsdFixture& s) {
-             s.layers[0].channels[0].second = {0, 2, 1, 1, 1, 1};
-         }},
+         [](PsdFixture& s) { s.layers[0].channels[0].second = {0, 2, 1, 1, 1, 1}; }},
         {"block longer than the record",
          [](PsdFixture& s) { s.layers[0].blocks.Text("8BIMlyid").U32(1000).U32(0); }},
         {"channel with data and no rows",
@@ -548,27 +560,90 @@ TEST_F(PsdReader, ZipCompressedChannelsAreInflated)
     EXPECT_EQ(PixelAt(deepLayer->pixels, 1, 0).r, 1);
 }
 
-TEST_F(PsdReader, MasksWithParametersOrARealMaskBlockKeepTheirLayer)
+// PackBits rows, each one literal run.
+std::vector<BYTE> packbits_rows(const std::vector<std::vector<BYTE>>& rows)
 {
-    PsdFixture fixture;
-    fixture.rows = fixture.columns = 4;
-    // 18 bytes of mask, a parameters byte naming a density (1 byte) and the density, then a
-    // real-mask block of flags, default colour and rectangle, and padding: 40 bytes.
-    PsdLayerSpec layer = rgba_layer("Masked");
-    layer.mask.U32(1).U32(1).U32(2).U32(3).U8(255).U8(0x10).U8(0x01).U8(128);
-    layer.mask.U8(0).U8(0).U32(0).U32(0).U32(4).U32(4).U16(0);
-    // The real mask's channel (-3) comes first: it is no colour channel.
-    layer.channels.insert(layer.channels.begin(), {-3, PsdRawChannel(fill(16, 9))});
-    layer.channels.push_back({-2, PsdRawChannel({1, 2})});
-    fixture.layers = {layer};
-    ImportImagePtr image = Read(fixture);
-    ASSERT_TRUE(image);
-    const ImportLayer* read = LayersTopFirst(image.get()).at(0);
-    EXPECT_EQ(PixelAt(read->pixels, 1, 1), (Rgba{40, 50, 60, 255}));
-    ASSERT_TRUE(read->mask);
-    EXPECT_EQ(PixelAt(read->mask->pixels, 1, 0).r, 2) << "the mask's one row of two pixels";
-    EXPECT_EQ(PixelAt(read->mask->pixels, 1, 1).r, 255) << "the default colour around it";
-    EXPECT_EQ(read->applyMask, 1);
+    PsdBytes c;
+    c.U16(1);
+    for (const auto& row : rows)
+        c.U16(int(row.size() + 1));
+    for (const auto& row : rows)
+        c.U8(int(row.size()) - 1).Add(row);
+    return c.bytes;
+}
+
+TEST_F(PsdReader, ARealUserMaskIsReadWithItsOwnRectangle)
+{
+    // A 4 x 4 layer with a layer mask (-2) of one row at (1, 1) and a real user mask (-3) of
+    // three rows at (0, 0), each channel sized by its own rectangle.
+    auto rect = [](PsdBytes& b, int top, int left, int bottom, int right) {
+        b.U32(top).U32(left).U32(bottom).U32(right);
+    };
+    auto mask_record = [&](int flags, int realFlags, bool withRealMask, int parameters) {
+        PsdBytes m;
+        rect(m, 1, 1, 2, 3);
+        m.U8(0).U8(flags | (parameters ? 0x10 : 0));
+        if (withRealMask) {
+            m.U8(realFlags).U8(255);
+            rect(m, 0, 0, 3, 4);
+        }
+        // Mask parameters follow the real mask: a byte of which are present, then densities
+        // (1 byte) and feathers (8 bytes).
+        if (parameters) {
+            m.U8(parameters);
+            for (int bit = 0; bit < 4; ++bit)
+                if (parameters & (1 << bit))
+                    m.Add(fill(bit % 2 ? 8 : 1, 0));
+        }
+        if (m.bytes.size() % 2)
+            m.U8(0);
+        return m;
+    };
+    struct Case {
+        const char* name;
+        PsdBytes mask;
+        bool realShown;
+        int applyMask;
+    };
+    const Case cases[] = {
+        {"36 bytes, the layer mask in use", mask_record(0, 0, true, 0), false, 1},
+        {"36 bytes, the real mask in use", mask_record(0x02, 0x10, true, 0), true, 0},
+        {"56 bytes, real mask and parameters", mask_record(0, 0x10, true, 0x0F), true, 1},
+        {"28 bytes, parameters without a real mask", mask_record(0, 0, false, 0x03), false, 1},
+    };
+    // Each case in a call of its own, so that one refused file does not hide the others.
+    const auto check = [&](const Case& c) {
+        PsdFixture fixture;
+        fixture.rows = fixture.columns = 4;
+        PsdLayerSpec layer = rgba_layer("Masked");
+        layer.top = layer.left = 0, layer.bottom = layer.right = 4;
+        for (auto& channel : layer.channels)
+            channel.second = PsdRawChannel(fill(16, 70));
+        layer.mask = c.mask;
+        layer.channels.push_back({-2, PsdRawChannel({11, 12})});
+        if (c.mask.bytes.size() >= 36)
+            layer.channels.push_back(
+                {-3, packbits_rows({{21, 22, 23, 24}, {25, 26, 27, 28}, {29, 30, 31, 32}})});
+        fixture.layers = {layer};
+        ImportImagePtr image = Read(fixture);
+        ASSERT_TRUE(image);
+        const ImportLayer* read = LayersTopFirst(image.get()).at(0);
+        EXPECT_EQ(PixelAt(read->pixels, 3, 3), (Rgba{70, 70, 70, 70}));
+        ASSERT_TRUE(read->mask);
+        EXPECT_EQ(read->applyMask, c.applyMask);
+        std::vector<int> mask;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                mask.push_back(PixelAt(read->mask->pixels, x, y).r);
+        const std::vector<int> layerMask = {0, 0, 0, 0, 0, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        const std::vector<int> realMask = {21, 22, 23, 24, 25,  26,  27,  28,
+                                           29, 30, 31, 32, 255, 255, 255, 255};
+        EXPECT_EQ(mask, c.realShown ? realMask : layerMask);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        check(c);
+    }
 }
 
 TEST_F(PsdReader, LayersWithoutAPictureGiveWayToTheMergedImage)
@@ -604,40 +679,102 @@ TEST_F(PsdReader, LayersWithoutAPictureGiveWayToTheMergedImage)
 TEST_F(PsdReader, SixteenBitLayersComeFromTheirOwnBlock)
 {
     // A 16-bit file: an empty layer info, no global mask information, then the "Lr16" block
-    // with a negative count (the merged image's fourth channel is its transparency).
-    PsdBytes wide = [] {
-        PsdBytes w;
-        for (int v : {0x1000, 0x2000, 0x3000, 0x4000})
-            w.U16(v);
-        return w;
-    }();
+    // with a negative count (the merged image's fourth channel is its transparency). Blocks
+    // are padded to four bytes counted from the layer section's start, which lies at 2 or 0
+    // mod 4 in the file; a writer that did not pad a layer's block is read as well.
+    struct Case {
+        const char* name;
+        bool sectionAtZeroModFour;
+        int blockBefore;       // bytes of a block before "Lr16"; 0: none
+        bool layerBlockPadded; // the layer's odd block before its Unicode name
+    };
+    const Case cases[] = {
+        {"section at 2 mod 4", false, 0, true},
+        {"section at 2 mod 4 after a block of 6 bytes", false, 6, true},
+        {"section at 0 mod 4 after a block of 5 bytes", true, 5, true},
+        {"a layer block without padding", false, 6, false},
+    };
+    PsdBytes wide;
+    for (int v : {0x1000, 0x2000, 0x3000, 0x4000})
+        wide.U16(v);
     PsdBytes alpha;
     alpha.U16(0xFFFF).U16(0).U16(0x8000).U16(0xFFFF);
-    PsdBytes info;
-    info.U16(-1);
-    info.U32(0).U32(0).U32(2).U32(2).U16(4);
-    for (int id : {-1, 0, 1, 2})
-        info.U16(id).U32(2 + 8);
-    PsdBytes extra;
-    extra.U32(0).U32(0).Pascal("Deep", 4);
-    info.Text("8BIMnorm").U8(255).U8(0).U8(0).U8(0).Block(extra);
-    info.U16(0).Add(alpha).U16(0).Add(wide).U16(0).Add(wide).U16(0).Add(wide);
-    while (info.bytes.size() % 4)
-        info.U8(0);
-    PsdBytes section;
-    section.U32(0).U32(0).Text("8BIMLr16").Block(info);
-    PsdBytes file;
-    file.Text("8BPS").U16(1).U16(0).U16(0).U16(0).U16(4).U32(2).U32(2).U16(16).U16(3);
-    file.U32(0).U32(0).Block(section).U16(0).Add(fill(4 * 2 * 2 * 2, 0));
-    ImportImagePtr image = Read(file.bytes);
-    ASSERT_TRUE(image);
-    const auto layers = LayersTopFirst(image.get());
-    ASSERT_EQ(layers.size(), 1u);
-    EXPECT_STREQ(layers[0]->name, "Deep");
-    EXPECT_EQ(PixelAt(layers[0]->pixels, 0, 0), (Rgba{0x10, 0x10, 0x10, 255}));
-    EXPECT_EQ(PixelAt(layers[0]->pixels, 1, 0), (Rgba{0x20, 0x20, 0x20, 0}));
-    EXPECT_EQ(PixelAt(layers[0]->pixels, 0, 1).a, 0x80);
-    EXPECT_TRUE(ChannelsLastFirst(image.get()).empty()) << "the transparency is no extra channel";
+    // Each case in a call of its own, so that one refused file does not hide the others.
+    const auto check = [&](const Case& c) {
+        PsdBytes info;
+        info.U16(-1);
+        info.U32(0).U32(0).U32(2).U32(2).U16(4);
+        for (int id : {-1, 0, 1, 2})
+            info.U16(id).U32(2 + 8);
+        PsdBytes extra;
+        extra.U32(0).U32(0).Pascal("Deep", 4);
+        extra.Add(PsdInfoBlock("shmd", PsdBytes().Add(fill(5, 1))));
+        if (c.layerBlockPadded)
+            extra.Add(fill(3, 0));
+        extra.Add(PsdInfoBlock("luni", units({'D', 'e', 'e', 'p', '1', '6'})));
+        info.Text("8BIMnorm").U8(255).U8(0).U8(0).U8(0).Block(extra);
+        info.U16(0).Add(alpha).U16(0).Add(wide).U16(0).Add(wide).U16(0).Add(wide);
+        while (info.bytes.size() % 4)
+            info.U8(0);
+        PsdBytes section;
+        section.U32(0).U32(0);
+        if (c.blockBefore) {
+            section.Add(PsdInfoBlock("FMsk", PsdBytes().Add(fill(std::size_t(c.blockBefore), 0))));
+            while (section.bytes.size() % 4)
+                section.U8(0);
+        }
+        section.Text("8BIMLr16").Block(info);
+        PsdBytes resources;
+        if (c.sectionAtZeroModFour)
+            resources.Add(PsdResource(1024, PsdBytes().U16(0)));
+        PsdBytes file;
+        file.Text("8BPS").U16(1).U16(0).U16(0).U16(0).U16(4).U32(2).U32(2).U16(16).U16(3);
+        file.U32(0).Block(resources);
+        ASSERT_EQ((file.bytes.size() + 4) % 4, c.sectionAtZeroModFour ? 0u : 2u);
+        file.Block(section).U16(0).Add(fill(4 * 2 * 2 * 2, 0));
+        ImportImagePtr image = Read(file.bytes);
+        ASSERT_TRUE(image);
+        const auto layers = LayersTopFirst(image.get());
+        ASSERT_EQ(layers.size(), 1u);
+        EXPECT_STREQ(layers[0]->name, "Deep16");
+        EXPECT_EQ(PixelAt(layers[0]->pixels, 0, 0), (Rgba{0x10, 0x10, 0x10, 255}));
+        EXPECT_EQ(PixelAt(layers[0]->pixels, 1, 0), (Rgba{0x20, 0x20, 0x20, 0}));
+        EXPECT_EQ(PixelAt(layers[0]->pixels, 0, 1).a, 0x80);
+        EXPECT_TRUE(ChannelsLastFirst(image.get()).empty())
+            << "the transparency is no extra channel";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        check(c);
+    }
+}
+
+TEST_F(PsdReader, TheTransparentIndexOfAnIndexedImageOpensTransparent)
+{
+    // Entry i of the map is (i, 2i, 3i); resource 1047 names index 5.
+    PsdFixture fixture;
+    fixture.mode = 2, fixture.channels = 1, fixture.rows = 1, fixture.columns = 2;
+    for (int plane = 1; plane <= 3; ++plane)
+        for (int i = 0; i < 256; ++i)
+            fixture.colourData.U8(i * plane % 256);
+    fixture.resources.Add(PsdResource(1047, PsdBytes().U16(5)));
+    fixture.merged.U16(0).U8(5).U8(7);
+    PsdLayerSpec layer;
+    layer.bottom = 1, layer.right = 2;
+    layer.channels = {{0, PsdRawChannel({7, 5})}, {-1, PsdRawChannel({128, 200})}};
+    for (const bool withLayer : {false, true}) {
+        SCOPED_TRACE(withLayer ? "a layer record" : "the merged image");
+        if (withLayer)
+            fixture.layers = {layer};
+        ImportImagePtr image = Read(fixture);
+        ASSERT_TRUE(image);
+        const ImportLayer* read = LayersTopFirst(image.get()).at(0);
+        const Rgba seven = {7, 14, 21, withLayer ? 128 : 255};
+        EXPECT_EQ(PixelAt(read->pixels, withLayer ? 0 : 1, 0), seven);
+        EXPECT_EQ(PixelAt(read->pixels, withLayer ? 1 : 0, 0).a, 0);
+        ASSERT_EQ(image->metadata.size(), 1u) << "the resource is kept as before";
+        EXPECT_STREQ(image->metadata[0]->name, "psd-image-resource-8BIM-0417");
+    }
 }
 
 TEST(PsdPackBits, RowsExpandAsDescribed)
