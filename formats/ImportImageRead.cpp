@@ -30,16 +30,17 @@ ImageReadResult FinishLayeredRead(ImportImage* image, CDibImage& target)
     return result;
 }
 
-namespace {
-
-// Gives 8-bit pixels `count` red, green, blue triplets as palette and widens them to 24 bits.
-bool widen_through_palette(CDibImage* pixels, const BYTE* rgb, int count)
+bool import_pixels_apply_colormap(const ImportImage* image, CDibImage* pixels)
 {
+    if (!pixels || !image->colormap)
+        return false;
+    const int count = std::clamp(image->colorCount, 1, 256);
     std::unique_ptr<BYTE[]> block(
         new BYTE[sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * std::size_t(count)]());
     auto* palette = reinterpret_cast<LOGPALETTE*>(block.get());
     palette->palVersion = 0x300;
     palette->palNumEntries = WORD(count);
+    const BYTE* rgb = image->colormap.get();
     for (int i = 0; i < count; ++i)
         palette->palPalEntry[i] = PALETTEENTRY{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 0};
     HPALETTE handle = CreatePalette(palette);
@@ -47,24 +48,4 @@ bool widen_through_palette(CDibImage* pixels, const BYTE* rgb, int count)
         return false;
     pixels->SetPalette(handle);
     return pixels->ConvertTo24Bit() != FALSE;
-}
-
-} // namespace
-
-bool import_pixels_apply_colormap(const ImportImage* image, CDibImage* pixels)
-{
-    if (!pixels || !image->colormap)
-        return false;
-    return widen_through_palette(pixels, image->colormap.get(),
-                                 std::clamp(image->colorCount, 1, 256));
-}
-
-bool import_pixels_widen_grey(CDibImage* pixels)
-{
-    if (!pixels)
-        return false;
-    BYTE ramp[kImportColormapBytes];
-    for (int i = 0; i < 256; ++i)
-        ramp[3 * i] = ramp[3 * i + 1] = ramp[3 * i + 2] = BYTE(i);
-    return widen_through_palette(pixels, ramp, 256);
 }

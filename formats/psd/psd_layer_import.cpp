@@ -14,17 +14,13 @@
 
 namespace {
 
-// The drawable type of a layer of the image, with or without alpha.
+// The drawable type of a layer of the image, with or without alpha. Grey layers are read into
+// colour pixels, the form the document composites layers in and index layers end in.
 int layer_type(int baseType, bool alpha)
 {
-    switch (baseType) {
-    case IMPORT_BASE_RGB:
-        return alpha ? IMPORT_RGBA : IMPORT_RGB;
-    case IMPORT_BASE_GREY:
-        return alpha ? IMPORT_GREYA : IMPORT_GREY;
-    default:
+    if (baseType == IMPORT_BASE_INDEXED)
         return alpha ? IMPORT_INDEXEDA : IMPORT_INDEXED;
-    }
+    return alpha ? IMPORT_RGBA : IMPORT_RGB;
 }
 
 // The rectangle of a mask channel: a rectangle empty in one direction while the channel carries
@@ -253,7 +249,11 @@ bool import_layer(PsdCursor& in, PsdReadState& state, PsdLayerRecord& record, Im
     import_image_add_layer(image, layer, -1);
     import_layer_set_offsets(layer, record.rect.left, record.rect.top);
     layer->preserveTransparency = record.flags & 0x01;
-    if (!fill_pixels(colours, alpha, layer->pixels) || !psd_widen_layer_pixels(state, image, layer))
+    // A grey channel gives all three colours.
+    if (image->baseType == IMPORT_BASE_GREY)
+        colours.assign(3, colours[0]);
+    if (!fill_pixels(colours, alpha, layer->pixels) ||
+        (image->baseType == IMPORT_BASE_INDEXED && !psd_colour_indexed_layer(state, image, layer)))
         return false;
     if (record.flags & 0x02) {
         layer->visible = 0;

@@ -63,8 +63,7 @@ bool add_background(const PsdReadState& state, const std::vector<std::vector<BYT
     PixelRegion region;
     pixel_region_attach_image(&region, layer->pixels, 0, 0, layer->width, layer->height, true);
     pixel_region_write_rect_rgb(&region, 0, 0, layer->width, layer->height, buffer.data());
-    // A grey image of one layer keeps its grey pixels.
-    return image->baseType != IMPORT_BASE_INDEXED || psd_widen_layer_pixels(state, image, layer);
+    return image->baseType != IMPORT_BASE_INDEXED || psd_colour_indexed_layer(state, image, layer);
 }
 
 bool add_extra_channels(const PsdReadState& state, const std::vector<std::vector<BYTE>>& channels,

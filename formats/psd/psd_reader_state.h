@@ -125,10 +125,11 @@ std::uint64_t psd_next_block_start(const PsdCursor& in, std::uint64_t sectionSta
                                    std::uint64_t dataStart, std::uint64_t dataEnd,
                                    std::uint64_t limit);
 
-// Pixels of a layer read from the file into the document's pixel form: index pixels take the
-// colour map (the transparent index becoming transparent, with an alpha plane made for it)
-// and grey pixels widen to 24 bits. False when they cannot be converted.
-bool psd_widen_layer_pixels(const PsdReadState& state, ImportImage* image, ImportLayer* layer);
+// Index pixels of a layer to colours, the form the document composites layers in: the
+// transparent index becomes transparent (the pixels get an alpha plane for it when they have
+// none), then the pixels take the colour map and widen to 24 bits. False when they cannot.
+bool psd_colour_indexed_layer(const PsdReadState& state, const ImportImage* image,
+                              ImportLayer* layer);
 
 // True when `planes` channels of columns x rows bytes may be allocated: the area lies within
 // the image limit and all planes together within four times it.

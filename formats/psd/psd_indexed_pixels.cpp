@@ -1,4 +1,4 @@
-// Layer pixels read from a PSD file in the form the document composites: 24 bits per pixel.
+// Index pixels of PSD layers into colours: the transparent index, then the colour map.
 
 #include "formats/ImportImage.h"
 #include "formats/ImportImageRead.h"
@@ -35,16 +35,10 @@ bool clear_transparent_index(int index, ImportLayer* layer)
 
 } // namespace
 
-bool psd_widen_layer_pixels(const PsdReadState& state, ImportImage* image, ImportLayer* layer)
+bool psd_colour_indexed_layer(const PsdReadState& state, const ImportImage* image,
+                              ImportLayer* layer)
 {
-    switch (image->baseType) {
-    case IMPORT_BASE_INDEXED:
-        if (state.transparentIndex && !clear_transparent_index(*state.transparentIndex, layer))
-            return false;
-        return import_pixels_apply_colormap(image, layer->pixels);
-    case IMPORT_BASE_GREY:
-        return import_pixels_widen_grey(layer->pixels);
-    default:
-        return true;
-    }
+    if (state.transparentIndex && !clear_transparent_index(*state.transparentIndex, layer))
+        return false;
+    return import_pixels_apply_colormap(image, layer->pixels);
 }
