@@ -98,11 +98,7 @@ bool SaveFormatKeepsTransparency(int saveFormat)
 
 bool StartsWithTransparency(const CDibImage& image, int saveFormat)
 {
-    const BYTE* alpha = image.GetAlphaPlane();
-    if (!alpha || !SaveFormatKeepsTransparency(saveFormat))
-        return false;
-    const std::size_t size = std::size_t(image.GetWidth()) * std::size_t(image.GetHeight());
-    return std::any_of(alpha, alpha + size, [](BYTE value) { return value != 255; });
+    return SaveFormatKeepsTransparency(saveFormat) && ShowsTransparency(image);
 }
 
 SaveImageBuild BuildSaveImage(CImageDoc* doc, const CDibImage& source, BOOL reduceColors,
