@@ -332,8 +332,8 @@ BOOL CImageDoc::OnNewDocument()
                                       m_nFileType == FILETYPE_JPEG ? source->m_bProgressive
                                                                    : source->m_bInterlace,
                                       source->m_bTransparent, source->m_crTransparent);
-    else
-        m_pOptimizeDlg->InitFromImage(nullptr, m_nFileType, FALSE, FALSE, 0);
+    else // no matte chosen: transparency saved flat goes on white, never black
+        m_pOptimizeDlg->InitFromImage(nullptr, m_nFileType, FALSE, FALSE, COLORREF(-1));
 
     if (result) {
         if (m_bTransparentBackground && m_nTransparentColor == -1)

@@ -611,6 +611,23 @@ std::vector<AlphaDocument> AlphaDocuments()
                  for (int x = 0; x < kWidth; ++x)
                      values->SetPixel(x, y, 0);
          }},
+        {"new transparent image with a painted square",
+         [](const fs::path&, CImageDoc& doc) {
+             g_pProgramState->newImageWidth = kWidth;
+             g_pProgramState->newImageHeight = kHeight;
+             g_pProgramState->openFilterIndex = 0;
+             g_pProgramState->currentFileType = FILETYPE_ZJW;
+             g_pProgramState->currentFileName = "Untitled-1";
+             g_pProgramState->imageParams.newImageTransparent = TRUE;
+             g_pProgramState->imageParams.newImageBackground = -1;
+             ASSERT_TRUE(doc.OnNewDocument());
+             CDibImage* image = doc.GetLayerList().GetTop()->GetImage();
+             for (int y = 4; y < 12; ++y)
+                 for (int x = 6; x < 18; ++x) {
+                     image->SetPixelRGB(x, y, RGB(200, 30, 40));
+                     image->SetAlpha(x, y, 255);
+                 }
+         }},
         {"fully transparent image",
          [](const fs::path& folder, CImageDoc& doc) {
              const fs::path path = folder / "empty.png";
