@@ -17,9 +17,7 @@ void CSaveImageDlg::OnInitDialog()
     const COptimizeDlg* settings = m_pDoc->GetOptimizeDlg();
     m_crMatte = settings->m_crTransparent;
     m_bTransparencyEnabled = SaveFormatKeepsTransparency(GetCurrentSaveFormat());
-    m_bTransparency = FALSE;
-    if (m_bTransparencyEnabled && m_pSource->HasAlpha())
-        m_bTransparency = settings->m_bTransparent;
+    m_bTransparency = StartsWithTransparency(*m_pSource, GetCurrentSaveFormat());
     RebuildPreview();
 }
 

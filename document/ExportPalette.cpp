@@ -49,12 +49,17 @@ void AddMatteToPalette(CImageDoc* doc, COLORREF matte, int limit, LOGPALETTE* pa
     }
 }
 
+bool ShowsTransparency(const CDibImage& image)
+{
+    const BYTE* alpha = image.GetAlphaPlane();
+    if (!alpha)
+        return false;
+    const std::size_t size = std::size_t(image.GetWidth()) * std::size_t(image.GetHeight());
+    return std::any_of(alpha, alpha + size, [](BYTE value) { return value != 255; });
+}
+
 bool CompositeShowsTransparency(CImageDoc* doc)
 {
     const CDibImage* composite = doc ? doc->GetCompositeImage() : nullptr;
-    const BYTE* alpha = composite ? composite->GetAlphaPlane() : nullptr;
-    if (!alpha)
-        return false;
-    const std::size_t size = std::size_t(composite->GetWidth()) * composite->GetHeight();
-    return std::any_of(alpha, alpha + size, [](BYTE value) { return value != 255; });
+    return composite && ShowsTransparency(*composite);
 }

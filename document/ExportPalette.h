@@ -4,6 +4,7 @@
 
 #include "platform/win_types.h"
 
+class CDibImage;
 class CImageDoc;
 
 // Adds the matte (-1: white) to `palette`, limited to `limit` entries (at most 256): a
@@ -11,6 +12,9 @@ class CImageDoc;
 // colours of the document's composite blended over it in the room left; a full palette
 // without it gives its last entry to it.
 void AddMatteToPalette(CImageDoc* doc, COLORREF matte, int limit, LOGPALETTE* palette);
+
+// Whether the image has an alpha plane with a pixel that is not fully opaque.
+bool ShowsTransparency(const CDibImage& image);
 
 // Whether the document's composite lets anything show through (the composite always carries
 // an alpha plane; this asks whether a pixel of it is not fully opaque).

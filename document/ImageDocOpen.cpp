@@ -123,6 +123,9 @@ BOOL CImageDoc::OpenImageFile(const std::string& path)
         m_nFileType = FILETYPE_RAW;
     auto image = std::make_unique<CDibImage>();
     image->SetDocument(this);
+    // Readers of files with a transparent colour set it; the others have none, and the save
+    // settings must not take an unset colour (black) for the file's.
+    m_nTransparentColor = -1;
     TakeLoadNotes();
     const LRESULT loaded = image->LoadFile(path.c_str(), static_cast<WORD>(m_nFileType), 1);
     const LoadNotes notes = TakeLoadNotes();
@@ -330,8 +333,8 @@ BOOL CImageDoc::OnNewDocument()
                                       m_nFileType == FILETYPE_JPEG ? source->m_bProgressive
                                                                    : source->m_bInterlace,
                                       source->m_bTransparent, source->m_crTransparent);
-    else
-        m_pOptimizeDlg->InitFromImage(nullptr, m_nFileType, FALSE, FALSE, 0);
+    else // no matte chosen: transparency saved flat goes on white, never black
+        m_pOptimizeDlg->InitFromImage(nullptr, m_nFileType, FALSE, FALSE, COLORREF(-1));
 
     if (result) {
         if (m_bTransparentBackground && m_nTransparentColor == -1)

@@ -130,10 +130,7 @@ BOOL ConfirmSaveImage(CImageDoc& doc, const CDibImage& image, BOOL reduceColors,
     request.reduceColors = reduceColors;
     request.text = LoadResString(IDS_SAVE_IMAGE_UPDATE_TEXT);
     request.matte = settings->m_crTransparent;
-    request.transparency = SaveFormatKeepsTransparency(GetCurrentSaveFormat()) &&
-                                   image.HasAlpha()
-                               ? settings->m_bTransparent
-                               : FALSE;
+    request.transparency = StartsWithTransparency(image, GetCurrentSaveFormat());
     request.work = &work;
     if (!noDialog && g_saveImageAsker) {
         if (!g_saveImageAsker(request))
@@ -393,7 +390,11 @@ BOOL CImageDoc::ExportFlattenedImage(int mode, const std::string& path, BOOL asS
             return FALSE;
         if (!AskSaveOptions(noDialog, value))
             return FALSE;
-        work.m_nOrigBitCount = image->m_nOrigBitCount;
+        // A reduced image is written at least as deep as it was built: its palette may have
+        // grown to hold the matte, or its alpha kept it in true colour.
+        work.m_nOrigBitCount = reduceColors ? std::max(image->m_nOrigBitCount,
+                                                       int(work.GetBitCount()))
+                                            : image->m_nOrigBitCount;
         work.m_nCompression = image->m_nCompression;
         work.SetDocument(this);
         CWaitCursor wait;

@@ -146,6 +146,7 @@ int ExportModeOf(int saveFormat, int colourDepth)
         return kExportPalette | kExportKeepsTransparency;
     case kSaveFormatTiff:
     case kSaveFormatPng:
+    case kSaveFormatTga: // in 32-bit files
         return colourDepth > 8 ? kExportTrueColour | kExportKeepsTransparency
                                : kExportPalette | kExportKeepsTransparency;
     default:

@@ -16,6 +16,10 @@ enum class SaveImageBuild { Built, PaletteFailed, ConversionFailed };
 // Whether the save format can keep transparency (GIF, TIFF, PNG and TGA).
 bool SaveFormatKeepsTransparency(int saveFormat);
 
+// Whether the Save Image step starts with Transparency on: the image has transparent pixels
+// and the save format can keep them, whatever type the document was opened from.
+bool StartsWithTransparency(const CDibImage& image, int saveFormat);
+
 // Makes `work` anew from `source` for the matte and the transparency choice. The palette
 // made goes into the program palette too. Without transparency the result has no alpha
 // plane. On failure `work` holds a copy of the source or less.

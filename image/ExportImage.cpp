@@ -6,6 +6,7 @@
 
 #include "image/ImageFormatRegistry.h"
 #include "image/dib.h"
+#include "image/export/KeptAlpha.h"
 #include "image/export/TransparentEntry.h"
 #include "image/make_dib_palette.h"
 #include "image/palette.h"
@@ -44,26 +45,6 @@ void settle_target_depth(ImageSaveRequest& request)
     }
 }
 
-// Writers that store an alpha plane: every other format gets its pixels laid over the
-// matte colour, whatever the request's keep flag says (they would write the colours under
-// transparent pixels as if they were opaque).
-bool format_keeps_alpha(int format)
-{
-    return format == kSaveFormatTiff || format == kSaveFormatPng || format == kSaveFormatTga;
-}
-
-// Writers that store an alpha plane beside palette pixels too.
-bool format_keeps_alpha_with_palette(int format)
-{
-    return format == kSaveFormatTiff;
-}
-
-// Palette files that mark one entry transparent.
-bool format_keeps_transparent_entry(int format)
-{
-    return format == kSaveFormatGif || format == kSaveFormatPng;
-}
-
 // Alpha values below this leave the bare matte colour when flattened: those pixels are the
 // transparent ones of a palette file.
 int transparent_below(DWORD matte)
@@ -85,31 +66,6 @@ bool any_alpha_below(const ImageSaveRequest& request, int threshold)
     const BYTE* end = begin + pixel_count(request.dib);
     return std::find_if(begin, end, [threshold](BYTE a) { return a < threshold; }) !=
            end;
-}
-
-// Alpha between fully transparent and opaque somewhere.
-bool any_soft_alpha(const ImageSaveRequest& request)
-{
-    const BYTE* begin = request.alpha;
-    const BYTE* end = begin + pixel_count(request.dib);
-    return std::find_if(begin, end, [](BYTE a) { return a != 0 && a != 255; }) != end;
-}
-
-bool all_grey(HGLOBAL dib)
-{
-    GlobalLockGuard lock(dib);
-    BYTE* bytes = lock.get();
-    if (!bytes || dib_info_bit_count(bytes) != 24)
-        return false;
-    const LONG width = dib_width(bytes);
-    const LONG height = dib_height(bytes);
-    for (LONG y = 0; y < height; ++y) {
-        const BYTE* pixel = dib_stored_pixel_ptr(bytes, 0, int(y));
-        for (LONG x = 0; x < width; ++x, pixel += 3)
-            if (pixel[0] != pixel[1] || pixel[1] != pixel[2])
-                return false;
-    }
-    return true;
 }
 
 void replace_dib(ImageSaveRequest& request, HGLOBAL dib)
@@ -373,22 +329,20 @@ int ExportImage(ImageSaveRequest* request)
         request->alpha = nullptr;
         request->keepAlpha = 0;
     }
-    // A grey picture with soft alpha keeps it in a PNG (grey and alpha) rather than becoming a
-    // palette whose one entry is transparent.
-    if (request->format == kSaveFormatPng && request->targetBits <= 8 && request->alpha &&
-        request->keepAlpha && any_soft_alpha(*request) && all_grey(request->dib)) {
+    // Transparency the format keeps only in true colour widens a palette target: a grey or
+    // colour picture with soft alpha stays so in a PNG, any transparency in a 32-bit TGA.
+    if (request->targetBits <= 8 && request->alpha && request->keepAlpha &&
+        AlphaNeedsTrueColour(request->format, request->alpha, pixel_count(request->dib))) {
         request->targetBits = 24;
         request->targetCompression = BI_RGB;
     }
     const DWORD compression = DWORD(request->targetCompression);
     const WORD bits = request->targetBits;
-    const bool alphaAtDepth = bits >= 24 || format_keeps_alpha_with_palette(request->format);
-    const bool flatten = request->alpha && (!request->keepAlpha || !alphaAtDepth ||
-                                            !format_keeps_alpha(request->format));
+    const KeptAlpha kept = AlphaKeptBy(request->format, bits);
+    const bool flatten = request->alpha && (!request->keepAlpha || kept != KeptAlpha::Full);
     const int threshold = transparent_below(DWORD(request->matte));
     const bool reserveEntry = flatten && request->keepAlpha && bits <= 8 &&
-                              format_keeps_transparent_entry(request->format) &&
-                              any_alpha_below(*request, threshold);
+                              kept == KeptAlpha::OnOff && any_alpha_below(*request, threshold);
     // The colours under transparent pixels must not take places in the palette.
     if (reserveEntry) {
         if (!own_dib(*request))

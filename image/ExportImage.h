@@ -4,6 +4,8 @@
 // An alpha plane with no pixel below 255 is dropped: such an image writes no transparency.
 // A GIF or PNG at a palette depth keeps its fully transparent pixels as palette entry 0, of
 // the matte colour, which no opaque pixel shares; without such pixels no entry is marked.
+// A palette target whose alpha the format keeps only in true colour (soft alpha in a PNG,
+// any transparency in a TGA) is written in true colour with it.
 
 #include "image/ImageSaveRequest.h"
 

@@ -25,6 +25,16 @@ struct TgaHeader {
     int bytesPerPixel = 0; // of the file's pixels
 };
 
+// The TGA 2.0 extension area and the footer that points to it: the area's attribute type
+// tells what the alpha bytes mean.
+inline constexpr std::size_t kTgaExtensionSize = 495;
+inline constexpr std::size_t kTgaAttributeTypeAt = 494;
+inline constexpr std::size_t kTgaFooterSize = 26;
+inline constexpr char kTgaFooterSignature[] = "TRUEVISION-XFILE."; // and its zero: 18 bytes
+inline constexpr BYTE kTgaAttributesNone = 0;  // no alpha data
+inline constexpr BYTE kTgaAttributesAlpha = 3; // useful alpha
+inline constexpr BYTE kTgaAttributesPremultiplied = 4;
+
 class CTga {
 public:
     virtual ~CTga() = default;
@@ -33,7 +43,8 @@ public:
     // missing, damaged or unsupported file. A `cancel` flag whose value turns 0 stops the
     // reading between rows. The first argument is not used. `alpha`, when given, receives the
     // file's alpha (width x height bytes, rows from the top), or stays empty when the file
-    // has none or leaves all of it 0.
+    // has none, or leaves all of it 0 and says it is not meaningful (no alpha bits in its
+    // descriptor, or an extension area whose attribute type is not alpha).
     HGLOBAL Read(void* reserved, const char* path, const BOOL* cancel,
                  std::vector<BYTE>* alpha = nullptr);
     HGLOBAL ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel,
@@ -55,8 +66,9 @@ private:
 };
 
 // Writes a DIB of 1, 4, 8 or 24 bits (16 and 32 bits as 24) through a temporary file; a
-// colour DIB with an `alpha` plane (rows from the top) as 32 bits with it. 0 when written,
-// 1 on failure.
+// colour DIB with an `alpha` plane (rows from the top) as 32 bits with it, whose extension
+// area says the alpha is meaningful (so a fully transparent image stays so). 0 when
+// written, 1 on failure.
 int WriteTgaFile(const char* path, HGLOBAL dib, const BYTE* alpha = nullptr);
 
 // Registers the reader for the TGA file type and the writer for save format 6.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -35,6 +36,38 @@ void Expand555(const BYTE* word, BYTE* bgr)
 int TableEntries(int bits)
 {
     return bits == 1 ? 2 : bits == 4 ? 16 : 256;
+}
+
+std::uint32_t Dword(const BYTE* p)
+{
+    return std::uint32_t(Word(p)) | (std::uint32_t(Word(p + 2)) << 16);
+}
+
+// The attribute type of the file's TGA 2.0 extension area, or -1 without one.
+int ExtensionAttributeType(const BYTE* data, std::size_t size)
+{
+    if (size < kHeaderSize + kTgaFooterSize)
+        return -1;
+    const BYTE* footer = data + size - kTgaFooterSize;
+    if (std::memcmp(footer + 8, kTgaFooterSignature, sizeof kTgaFooterSignature) != 0)
+        return -1;
+    const std::size_t area = Dword(footer);
+    if (area < kHeaderSize || area > size - kTgaFooterSize ||
+        size - kTgaFooterSize - area < kTgaExtensionSize ||
+        std::size_t(Word(data + area)) != kTgaExtensionSize)
+        return -1;
+    return data[area + kTgaAttributeTypeAt];
+}
+
+// Whether the file's alpha bytes hold alpha: its descriptor counts alpha bits, and an
+// extension area, where there is one, names them alpha.
+bool AlphaIsMeaningful(const BYTE* data, std::size_t size, int descriptor)
+{
+    if ((descriptor & 0x0F) == 0)
+        return false;
+    const int attributes = ExtensionAttributeType(data, size);
+    return attributes < 0 || attributes == kTgaAttributesAlpha ||
+           attributes == kTgaAttributesPremultiplied;
 }
 
 } // namespace
@@ -132,8 +165,10 @@ HGLOBAL CTga::ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel,
         GlobalFree(dib);
         return nullptr;
     }
-    // Files that leave every alpha byte 0 do not use them: such an image is opaque.
-    if (alpha && std::any_of(plane.begin(), plane.end(), [](BYTE a) { return a != 0; }))
+    // Files that leave every alpha byte 0 and do not say it is alpha do not use them: such
+    // an image is opaque. A fully transparent image says so.
+    if (alpha && (std::any_of(plane.begin(), plane.end(), [](BYTE a) { return a != 0; }) ||
+                  AlphaIsMeaningful(data, size, h.descriptor)))
         alpha->swap(plane);
     return dib;
 }

@@ -28,6 +28,20 @@ void WideToBgr(const BYTE* row, int x, int bits, char* out)
     out[2] = char(((v >> 10) & 0x1F) * 255 / 31);
 }
 
+// The extension area, naming what the alpha bytes hold, and the footer pointing to it.
+void AppendExtensionAndFooter(std::string& file, BYTE attributes)
+{
+    const std::size_t area = file.size();
+    file.append(kTgaExtensionSize, '\0');
+    PutWord(file, area, int(kTgaExtensionSize));
+    file[area + kTgaAttributeTypeAt] = char(attributes);
+    std::string footer(8, '\0');
+    for (int i = 0; i < 4; ++i)
+        footer[std::size_t(i)] = char((area >> (8 * i)) & 0xFF);
+    footer.append(kTgaFooterSignature, sizeof kTgaFooterSignature);
+    file += footer;
+}
+
 } // namespace
 
 int WriteTgaFile(const char* path, HGLOBAL dib, const BYTE* alpha)
@@ -96,5 +110,6 @@ int WriteTgaFile(const char* path, HGLOBAL dib, const BYTE* alpha)
             file.append(reinterpret_cast<const char*>(pixels), rowBytes);
         }
     }
+    AppendExtensionAndFooter(file, withAlpha ? kTgaAttributesAlpha : kTgaAttributesNone);
     return WriteFileContents(path, file) ? 0 : 1;
 }

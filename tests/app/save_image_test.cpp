@@ -55,7 +55,7 @@ void OnSaveImageWindow(const std::function<void(SaveImageDlgView&)>& check)
     });
 }
 
-TEST_F(SaveImageTest, PngOfTwoLayersShowsWhatItWritesAndKeepsTransparencyWhenTicked)
+TEST_F(SaveImageTest, PngOfTwoLayersStartsWithTransparencyAndShowsWhatItWrites)
 {
     Start();
     CImageDoc* doc = Open(Bmp("source.bmp", 40, 30));
@@ -72,11 +72,13 @@ TEST_F(SaveImageTest, PngOfTwoLayersShowsWhatItWritesAndKeepsTransparencyWhenTic
     OnSaveImageWindow([&](SaveImageDlgView& view) {
         shown = true;
         EXPECT_TRUE(view.TransparencyCheck()->isEnabled());
+        EXPECT_TRUE(view.TransparencyCheck()->isChecked()) << "the image has transparency";
+        const QImage kept = view.grab().toImage();
+        QTest::mouseClick(view.TransparencyCheck(), Qt::LeftButton);
         EXPECT_FALSE(view.TransparencyCheck()->isChecked());
-        const QImage flat = view.grab().toImage();
+        EXPECT_NE(view.grab().toImage(), kept) << "the matte covers the checkerboard";
         QTest::mouseClick(view.TransparencyCheck(), Qt::LeftButton);
         EXPECT_TRUE(view.TransparencyCheck()->isChecked());
-        EXPECT_NE(view.grab().toImage(), flat) << "the checkerboard shows through";
     });
     ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
     EXPECT_TRUE(shown);

@@ -157,7 +157,7 @@ TEST(SaveFormats, MappingsBetweenTypesFormatsFiltersAndModes)
         {kSaveFormatGif, FILETYPE_GIF, "gif", 12, 12},
         {kSaveFormatJpeg, FILETYPE_JPEG, "jpg", 1, 1},
         {kSaveFormatPcx, FILETYPE_PCX, "pcx", 4, 1},
-        {kSaveFormatTga, FILETYPE_TGA, "tga", 4, 1},
+        {kSaveFormatTga, FILETYPE_TGA, "tga", 12, 9},
         {kSaveFormatTiff, FILETYPE_TIFF, "tif", 12, 9},
         {kSaveFormatPng, FILETYPE_PNG, "png", 12, 9},
         {kSaveFormatNone, 0, "zjw", 4, 1},

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "document/ImageDoc.h"
+#include "document/ImageDocSave.h"
 #include "document/SaveImageWork.h"
 #include "image/DibImage.h"
 #include "image/ImageFormatRegistry.h"
@@ -46,6 +47,15 @@ COLORREF ColourAt(const CDibImage& image, int x, int y)
     return value;
 }
 
+// The images are built for a PNG export, the format of the checks that keep transparency.
+class SaveImageWork : public ::testing::Test {
+protected:
+    void SetUp() override { SetCurrentSaveFormat(kSaveFormatPng); }
+    void TearDown() override { SetCurrentSaveFormat(previous); }
+
+    const int previous = GetCurrentSaveFormat();
+};
+
 std::set<COLORREF> PaletteColours(const CDibImage& image)
 {
     std::set<COLORREF> colours;
@@ -56,7 +66,7 @@ std::set<COLORREF> PaletteColours(const CDibImage& image)
     return colours;
 }
 
-TEST(SaveImageWork, ReducedImagesKeepExactlyTheColoursThatShow)
+TEST_F(SaveImageWork, ReducedImagesKeepExactlyTheColoursThatShow)
 {
     CImageDoc doc;
     const CDibImage source = ColourImage(200);
@@ -82,7 +92,7 @@ TEST(SaveImageWork, ReducedImagesKeepExactlyTheColoursThatShow)
     EXPECT_EQ(ColourAt(work, 5, 0), ColourAt(half, 5, 0));
 }
 
-TEST(SaveImageWork, TransparencyKeptOrLaidOnTheMatte)
+TEST_F(SaveImageWork, TransparencyKeptOrLaidOnTheMatte)
 {
     CImageDoc doc;
     // Columns: hidden, half shown, shown.
@@ -121,7 +131,7 @@ TEST(SaveImageWork, TransparencyKeptOrLaidOnTheMatte)
     EXPECT_EQ(work.GetAlpha(5, 4), 255);
 }
 
-TEST(SaveImageWork, PreviewShowsTransparencyOverTheCheckerboard)
+TEST_F(SaveImageWork, PreviewShowsTransparencyOverTheCheckerboard)
 {
     CImageDoc doc;
     const CDibImage source = ColourImage(50, [](int x, int) { return BYTE(x < 10 ? 0 : 255); });
@@ -136,12 +146,30 @@ TEST(SaveImageWork, PreviewShowsTransparencyOverTheCheckerboard)
     EXPECT_EQ(ColourAt(flat, 0, 0), kRed);
 }
 
-TEST(SaveImageWork, FormatsThatKeepTransparency)
+TEST_F(SaveImageWork, FormatsThatKeepTransparency)
 {
     for (int format : {kSaveFormatGif, kSaveFormatTiff, kSaveFormatPng, kSaveFormatTga})
         EXPECT_TRUE(SaveFormatKeepsTransparency(format)) << format;
     for (int format : {kSaveFormatJpeg, kSaveFormatBmp, kSaveFormatPcx})
         EXPECT_FALSE(SaveFormatKeepsTransparency(format)) << format;
+}
+
+TEST_F(SaveImageWork, TransparencyStartsOnWhereTheImageHasSomeAndTheFormatKeepsIt)
+{
+    const CDibImage clear = ColourImage(5, [](int x, int) { return BYTE(x ? 255 : 0); });
+    const CDibImage opaquePlane = ColourImage(5, [](int, int) { return BYTE(255); });
+    const CDibImage noPlane = ColourImage(5);
+    struct Case {
+        const CDibImage* image;
+        int format;
+        bool on;
+    } cases[] = {{&clear, kSaveFormatPng, true},        {&clear, kSaveFormatTga, true},
+                 {&clear, kSaveFormatTiff, true},       {&clear, kSaveFormatGif, true},
+                 {&clear, kSaveFormatJpeg, false},      {&clear, kSaveFormatBmp, false},
+                 {&opaquePlane, kSaveFormatPng, false}, {&noPlane, kSaveFormatPng, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StartsWithTransparency(*c.image, c.format), c.on)
+            << c.format << " " << (c.image == &clear);
 }
 
 } // namespace

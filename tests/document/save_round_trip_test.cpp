@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,18 +15,25 @@
 #include <utility>
 #include <vector>
 
+#include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/OptimizeDlg.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "document/transform/transform_apply.h"
+#include "document/transform/transform_geometry.h"
+#include "document/transform/transform_resample.h"
 #include "formats/bmp/BmpFile.h"
 #include "formats/gif/GifFile.h"
+#include "formats/jpeg/JpegFile.h"
+#include "formats/pcx/PcxFile.h"
 #include "formats/png/PngFile.h"
 #include "formats/tga/TgaFile.h"
 #include "formats/tiff/TiffFile.h"
 #include "image/DibImage.h"
 #include "image/ExportImage.h"
 #include "image/dib.h"
+#include "pixel/matrix3.h"
 #include "res/file_type_codes.h"
 #include "tests/document/document_file_test_base.h"
 
@@ -324,7 +333,22 @@ int FileTypeOf(const fs::path& path)
            : ext == ".pcx" ? FILETYPE_PCX
            : ext == ".tga" ? FILETYPE_TGA
            : ext == ".tif" ? FILETYPE_TIFF
+           : ext == ".jpg" ? FILETYPE_JPEG
+           : ext == ".zjw" ? FILETYPE_ZJW
                            : FILETYPE_GIF;
+}
+
+Picture PictureOf(const CDibImage& image)
+{
+    Picture picture;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Pixel p;
+            image.GetPixelRGB(x, y, &p.colour);
+            p.alpha = image.HasAlpha() ? image.GetAlpha(x, y) : 255;
+            picture.push_back(p);
+        }
+    return picture;
 }
 
 class SaveRoundTrip : public DocumentFileTest {
@@ -339,15 +363,7 @@ protected:
         const CDibImage* image = doc.GetLayerList().GetTop()->GetImage();
         if (image->GetWidth() != kWidth || image->GetHeight() != kHeight)
             return {};
-        Picture picture;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                Pixel p;
-                image->GetPixelRGB(x, y, &p.colour);
-                p.alpha = image->HasAlpha() ? image->GetAlpha(x, y) : 255;
-                picture.push_back(p);
-            }
-        return picture;
+        return PictureOf(*image);
     }
 };
 
@@ -373,18 +389,17 @@ TEST_F(SaveRoundTrip, PixelsComeBackAsTheFormatHoldsThem)
                 CImageDoc doc;
                 doc.SetFileType(FileTypeOf(source));
                 ASSERT_TRUE(doc.OnOpenDocument(source.string()));
-                // Transparency kept, as a Save Image preview with it ticked does.
-                doc.GetOptimizeDlg()->m_bTransparent = TRUE;
                 ASSERT_TRUE(doc.SaveAsPath(saved.string(), t.filterIndex));
             }
             const Picture back = Open(saved);
             ASSERT_EQ(back.size(), f.picture.size());
             // BMP and PCX keep no transparency; TGA keeps it in 32-bit files, which every
-            // image with alpha and no palette gives.
+            // image with transparency gives.
             const bool tga = t.filterIndex == 7;
             const bool tgaAlpha = tga && TgaDepth(saved) == 32;
-            if (tga && !f.palette && HasTransparency(f.picture))
+            if (tga && HasTransparency(f.picture)) {
                 EXPECT_TRUE(tgaAlpha);
+            }
             const bool bmp = t.filterIndex == 2 || t.filterIndex == 6 || (tga && !tgaAlpha);
             // TIFF keeps every alpha value.
             const bool fullAlpha = (t.filterIndex == 9 && !f.palette) || tgaAlpha ||
@@ -477,6 +492,267 @@ TEST_F(SaveRoundTrip, APcxTooWideForTheFormatIsRefusedWithAMessage)
     ASSERT_FALSE(prompts->prompts.empty());
     EXPECT_NE(prompts->prompts.front().text.find("65535 pixels wide"), std::string::npos)
         << prompts->prompts.front().text;
+}
+
+// A grey TGA with an alpha byte after each grey byte (image type 3, 16 bits), rows from the
+// top.
+std::vector<BYTE> GreyAlphaTga(const Picture& picture)
+{
+    std::vector<BYTE> out(18);
+    out[2] = 3;
+    out[12] = kWidth;
+    out[14] = kHeight;
+    out[16] = 16;
+    out[17] = 0x28;
+    for (const Pixel& p : picture) {
+        out.push_back(GetRValue(p.colour));
+        out.push_back(p.alpha);
+    }
+    return out;
+}
+
+// The layers composited as the window shows them.
+Picture CompositeOf(CImageDoc& doc)
+{
+    doc.CompositeRegion(0, 0, kWidth, kHeight);
+    return PictureOf(*doc.GetCompositeImage());
+}
+
+// The composite of the file as the program opens it.
+Picture OpenComposite(const fs::path& path)
+{
+    CImageDoc doc;
+    doc.SetFileType(FileTypeOf(path));
+    if (!doc.OnOpenDocument(path.string()) || doc.GetWidth() != kWidth ||
+        doc.GetHeight() != kHeight)
+        return {};
+    return CompositeOf(doc);
+}
+
+// Documents whose composite has transparency, each made the way a user comes to it.
+struct AlphaDocument {
+    const char* name;
+    std::function<void(const fs::path& folder, CImageDoc& doc)> make;
+};
+
+void OpenInto(CImageDoc& doc, const fs::path& path)
+{
+    doc.SetFileType(FileTypeOf(path));
+    ASSERT_TRUE(doc.OnOpenDocument(path.string())) << path;
+}
+
+std::vector<AlphaDocument> AlphaDocuments()
+{
+    const auto softColour = [](int x, int y) {
+        return Pixel{Shade(y * kWidth + x), BYTE((x * 11 + y * 3) % 256)};
+    };
+    return {
+        {"32-bit TGA with soft alpha",
+         [=](const fs::path& folder, CImageDoc& doc) {
+             const fs::path path = folder / "soft.tga";
+             auto image = TrueColourImage(Make(softColour));
+             WriteTgaFile(path.string().c_str(), image->GetHandle(), image->GetAlphaPlane());
+             OpenInto(doc, path);
+         }},
+        {"RGBA PNG with soft alpha",
+         [=](const fs::path& folder, CImageDoc& doc) {
+             const fs::path path = folder / "soft.png";
+             auto image = TrueColourImage(Make(softColour));
+             WritePngFile(path.string().c_str(), image->GetHandle(), image->GetAlphaPlane(),
+                          FALSE, TRUE, RGB(255, 255, 255), nullptr);
+             OpenInto(doc, path);
+         }},
+        {"grey TGA with soft alpha",
+         [](const fs::path& folder, CImageDoc& doc) {
+             const fs::path path = folder / "grey.tga";
+             WriteBytes(path, GreyAlphaTga(Make([](int x, int y) {
+                            const BYTE grey = BYTE(x * 10 + y);
+                            return Pixel{RGB(grey, grey, grey), BYTE(y * 16 + 3)};
+                        })));
+             OpenInto(doc, path);
+         }},
+        {"JPEG photo rotated by 10 degrees",
+         [](const fs::path& folder, CImageDoc& doc) {
+             const fs::path path = folder / "photo.jpg";
+             auto image = TrueColourImage(Make([](int x, int y) {
+                 return Pixel{RGB(40 + x * 8, 60 + y * 10, 200)};
+             }));
+             WriteJpegFile(image->GetHandle(), path.string().c_str(), 95, FALSE, nullptr, 72,
+                           72);
+             OpenInto(doc, path);
+             Matrix3 turn = kMatrix3Identity;
+             matrix3_build_rotate_about(&turn, kWidth / 2.0, kHeight / 2.0, 10 * M_PI / 180);
+             ASSERT_TRUE(transform_layer_image(doc.GetLayerList().GetTop()->GetImage(), &turn,
+                                               TRANSFORM_FORWARD, INTERP_BICUBIC, 3,
+                                               BOUNDS_ENCLOSE, 1, 0));
+         }},
+        {"two layers, the upper half transparent and masked",
+         [](const fs::path& folder, CImageDoc& doc) {
+             const fs::path path = folder / "under.png";
+             auto under = TrueColourImage(Make([](int x, int y) {
+                 return Pixel{Shade(x + y), BYTE(x < kWidth / 2 ? 0 : 255)};
+             }));
+             WritePngFile(path.string().c_str(), under->GetHandle(), under->GetAlphaPlane(),
+                          FALSE, TRUE, RGB(255, 255, 255), nullptr);
+             OpenInto(doc, path);
+             auto* layer = new CSprite;
+             layer->m_pImage = TrueColourImage(Make([](int x, int y) {
+                                   return Pixel{RGB(250, 20, 30), BYTE(x < 8 ? 128 : 255)};
+                               })).release();
+             layer->m_pImage->SetDocument(&doc);
+             layer->AttachImageAtView(nullptr, nullptr);
+             layer->SetName("upper");
+             doc.AddLayer(layer, -1, FALSE, FALSE);
+             CChannel* mask = layer->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE);
+             ASSERT_NE(layer->AttachMask(mask), nullptr);
+             // The mask hides the bottom rows of the upper layer.
+             CDibImage* values = mask->GetImage();
+             for (int y = kHeight - 4; y < kHeight; ++y)
+                 for (int x = 0; x < kWidth; ++x)
+                     values->SetPixel(x, y, 0);
+         }},
+        {"new transparent image with a painted square",
+         [](const fs::path&, CImageDoc& doc) {
+             g_pProgramState->newImageWidth = kWidth;
+             g_pProgramState->newImageHeight = kHeight;
+             g_pProgramState->openFilterIndex = 0;
+             g_pProgramState->currentFileType = FILETYPE_ZJW;
+             g_pProgramState->currentFileName = "Untitled-1";
+             g_pProgramState->imageParams.newImageTransparent = TRUE;
+             g_pProgramState->imageParams.newImageBackground = -1;
+             ASSERT_TRUE(doc.OnNewDocument());
+             CDibImage* image = doc.GetLayerList().GetTop()->GetImage();
+             for (int y = 4; y < 12; ++y)
+                 for (int x = 6; x < 18; ++x) {
+                     image->SetPixelRGB(x, y, RGB(200, 30, 40));
+                     image->SetAlpha(x, y, 255);
+                 }
+         }},
+        {"fully transparent image",
+         [](const fs::path& folder, CImageDoc& doc) {
+             const fs::path path = folder / "empty.png";
+             auto image = TrueColourImage(
+                 Make([](int x, int y) { return Pixel{Shade(x + y), 0}; }));
+             WritePngFile(path.string().c_str(), image->GetHandle(), image->GetAlphaPlane(),
+                          FALSE, TRUE, RGB(255, 255, 255), nullptr);
+             OpenInto(doc, path);
+         }},
+    };
+}
+
+int ChannelDistance(COLORREF a, COLORREF b)
+{
+    return std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
+                     std::abs(GetBValue(a) - GetBValue(b))});
+}
+
+TEST_F(SaveRoundTrip, TransparencyIsKeptWhereTheFormatHoldsItAndLaidOnWhiteElsewhere)
+{
+    struct Target {
+        const char* file;
+        int filterIndex;
+        bool keepsAlpha;
+        bool lossy; // JPEG: only the transparent pixels, which must come back near white
+    } targets[] = {{"kept.zjw", 1, true, false},  {"kept.png", 9, true, false},
+                   {"kept.tif", 8, true, false},  {"kept.tga", 7, true, false},
+                   {"flat.jpg", 5, false, true},  {"flat.bmp", 2, false, false},
+                   {"flat.pcx", 6, false, false}};
+    for (const AlphaDocument& made : AlphaDocuments()) {
+        for (const Target& t : targets) {
+            SCOPED_TRACE(testing::Message() << made.name << " as " << t.file);
+            const fs::path saved = folder / t.file;
+            Picture was;
+            {
+                CImageDoc doc;
+                made.make(folder, doc);
+                if (HasFatalFailure())
+                    return;
+                was = CompositeOf(doc);
+                ASSERT_TRUE(HasTransparency(was));
+                ASSERT_TRUE(doc.SaveAsPath(saved.string(), t.filterIndex));
+            }
+            if (t.filterIndex == 7) {
+                EXPECT_EQ(TgaDepth(saved), 32);
+            }
+            const Picture back = OpenComposite(saved);
+            ASSERT_EQ(back.size(), was.size());
+            int wrong = 0;
+            for (std::size_t i = 0; i < back.size(); ++i) {
+                const Pixel& p = was[i];
+                const Pixel& now = back[i];
+                if (t.keepsAlpha)
+                    wrong += now.alpha != p.alpha || (p.alpha != 0 && now.colour != p.colour);
+                else if (p.alpha == 0)
+                    wrong += now.alpha != 255 ||
+                             ChannelDistance(now.colour, RGB(255, 255, 255)) > (t.lossy ? 64 : 0);
+                else if (p.alpha == 255 && !t.lossy)
+                    wrong += now.alpha != 255 || now.colour != p.colour;
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+TEST_F(SaveRoundTrip, FewColourDocumentsWithoutWhiteSaveInEveryFlatFormat)
+{
+    struct Source {
+        const char* name;
+        const char* file;
+        int bits;
+        int colours;
+    } sources[] = {{"1-bit BMP of black and red", "two.bmp", 1, 2},
+                   {"4-bit BMP of sixteen colours", "sixteen.bmp", 4, 16},
+                   {"4-bit PCX of sixteen colours", "sixteen.pcx", 4, 16}};
+    struct Target {
+        const char* file;
+        int filterIndex;
+        bool keepsAlpha;
+    } targets[] = {{"back.bmp", 2, false}, {"back.jpg", 5, false}, {"back.pcx", 6, false},
+                   {"back.tga", 7, true},  {"back.tif", 8, true},  {"back.png", 9, true},
+                   {"back.gif", 10, true}};
+    for (const Source& s : sources) {
+        // Shade(0) is black; the second of two colours is red. None is white.
+        const Picture picture = Make([&](int x, int y) {
+            const int n = (x + 3 * y) % s.colours;
+            return Pixel{s.colours == 2 && n ? RGB(200, 0, 0) : Shade(n)};
+        });
+        const fs::path source = folder / s.file;
+        HGLOBAL dib = PaletteDib(picture, s.bits, ColoursOf(picture));
+        if (fs::path(s.file).extension() == ".pcx")
+            WritePcxFile(dib, source.string().c_str());
+        else
+            WriteBmpFile(dib, source.string().c_str(), nullptr);
+        GlobalFree(dib);
+        for (const Target& t : targets) {
+            SCOPED_TRACE(testing::Message() << s.name << " as " << t.file);
+            const fs::path saved = folder / t.file;
+            {
+                CImageDoc doc;
+                OpenInto(doc, source);
+                // The top rows erased, as the eraser leaves them.
+                CDibImage* image = doc.GetLayerList().GetTop()->GetImage();
+                if (!image->HasAlpha())
+                    image->CreateAlpha(255);
+                image->SetAlphaRect(0, 0, kWidth, 4, 0);
+                ASSERT_TRUE(doc.SaveAsPath(saved.string(), t.filterIndex));
+            }
+            const Picture back = OpenComposite(saved);
+            ASSERT_EQ(back.size(), picture.size());
+            int wrong = 0;
+            for (std::size_t i = 0; i < back.size(); ++i) {
+                const bool erased = i < std::size_t(4 * kWidth);
+                const BYTE alpha = erased && t.keepsAlpha ? 0 : 255;
+                const COLORREF colour = erased ? RGB(255, 255, 255) : picture[i].colour;
+                if (back[i].alpha != alpha)
+                    ++wrong;
+                // JPEG's loss leaves the colours of these fine patterns approximate.
+                else if (alpha && t.filterIndex != 5 && back[i].colour != colour)
+                    ++wrong;
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+        EXPECT_TRUE(prompts->prompts.empty());
+    }
 }
 
 } // namespace

@@ -455,33 +455,34 @@ TEST(ExportImage, AGifOfManyColoursKeepsPureWhiteAndBlack)
     EXPECT_EQ(g_received.dib.entry(g_received.dib.pixel(5, 47)), RGB(0, 0, 0));
 }
 
-TEST(ExportImage, PaletteTargetsKeepSoftAlphaWhereTheFileCanHoldIt)
+TEST(ExportImage, PaletteTargetsKeepTheAlphaTheFileCanHold)
 {
-    std::vector<BYTE> alpha = {0, 60, 200, 255, 255, 255};
-    // A grey picture saved as an 8-bit PNG stays grey with its alpha (24 bits for the writer,
-    // which stores grey and alpha); a TIFF keeps the alpha beside its palette.
+    const std::vector<BYTE> soft = {0, 60, 200, 255, 255, 255};
+    const std::vector<BYTE> onOff = {0, 0, 255, 255, 255, 255};
+    // A PNG widens to true colour for soft alpha (the writer stores grey pictures as grey
+    // and alpha), a TGA for any transparency; a TIFF keeps the alpha beside its palette; a
+    // PNG with fully transparent pixels only, and a GIF, mark one palette entry.
     struct Case {
         int format;
+        COLORREF colour;
+        const std::vector<BYTE>* alpha;
         WORD bits;
-    } cases[] = {{kSaveFormatPng, 24}, {kSaveFormatTiff, 8}};
+    } cases[] = {{kSaveFormatPng, RGB(90, 90, 90), &soft, 24},
+                 {kSaveFormatPng, RGB(90, 20, 90), &soft, 24},
+                 {kSaveFormatPng, RGB(90, 20, 90), &onOff, 8},
+                 {kSaveFormatTiff, RGB(90, 90, 90), &soft, 8},
+                 {kSaveFormatTga, RGB(90, 20, 90), &onOff, 24},
+                 {kSaveFormatGif, RGB(90, 20, 90), &soft, 8}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.format);
+        SCOPED_TRACE(testing::Message() << c.format << " " << c.colour);
         RecordingWriter writer(c.format);
-        Request request(solid(3, 2, 24, RGB(90, 90, 90)), c.format);
+        std::vector<BYTE> alpha = *c.alpha;
+        Request request(solid(3, 2, 24, c.colour), c.format);
         request.alpha = alpha.data();
         request.keepAlpha = 1;
         request.targetBits = 8;
         ASSERT_EQ(ExportImage(&request), 1);
         EXPECT_EQ(g_received.dib.bits(), c.bits);
-        EXPECT_EQ(g_received.alpha, alpha.data());
         EXPECT_EQ(g_received.keepAlpha, 1);
     }
-    // A colour picture as an 8-bit PNG keeps the palette with one transparent entry.
-    RecordingWriter writer(kSaveFormatPng);
-    Request colour(solid(3, 2, 24, RGB(90, 20, 90)), kSaveFormatPng);
-    colour.alpha = alpha.data();
-    colour.keepAlpha = 1;
-    colour.targetBits = 8;
-    ASSERT_EQ(ExportImage(&colour), 1);
-    EXPECT_EQ(g_received.dib.bits(), 8);
 }

@@ -168,7 +168,7 @@ TEST(TgaFile, WritesHeaderMapAndRowsThatReadBack)
     const std::string path = folder.Path("indexed.tga");
     ASSERT_EQ(WriteTgaFile(path.c_str(), indexed.handle), 0);
     const std::vector<BYTE> file = FormatTestFolder::Read(path);
-    ASSERT_EQ(file.size(), 18u + 768 + 6);
+    ASSERT_EQ(file.size(), 18u + 768 + 6 + kTgaExtensionSize + kTgaFooterSize);
     EXPECT_EQ(std::vector<BYTE>(file.begin(), file.begin() + 18),
               (std::vector<BYTE>{0, 1, 1, 0, 0, 0, 1, 24, 0, 0, 0, 0, 3, 0, 2, 0, 8, 0x20}));
     EXPECT_EQ(std::vector<BYTE>(file.begin() + 18 + 3, file.begin() + 18 + 6),
@@ -190,7 +190,7 @@ TEST(TgaFile, WritesHeaderMapAndRowsThatReadBack)
     ASSERT_EQ(WriteTgaFile(deepPath.c_str(), deep.handle), 0);
     const std::vector<BYTE> deepFile = FormatTestFolder::Read(deepPath);
     EXPECT_EQ(deepFile[16], 24);
-    EXPECT_EQ(std::vector<BYTE>(deepFile.begin() + 18, deepFile.end()),
+    EXPECT_EQ(std::vector<BYTE>(deepFile.begin() + 18, deepFile.begin() + 24),
               (std::vector<BYTE>{1, 2, 3, 4, 5, 6}));
 }
 
@@ -208,9 +208,10 @@ TEST(TgaFile, AnAlphaPlaneIsWrittenAsThirtyTwoBits)
     const std::string path = folder.Path("alpha.tga");
     ASSERT_EQ(WriteTgaFile(path.c_str(), colour.handle, alpha), 0);
     const std::vector<BYTE> file = FormatTestFolder::Read(path);
-    ASSERT_EQ(file.size(), 18u + 16);
+    ASSERT_EQ(file.size(), 18u + 16 + kTgaExtensionSize + kTgaFooterSize);
     EXPECT_EQ(file[16], 32);
     EXPECT_EQ(file[17], 0x28);
+    EXPECT_EQ(file[18 + 16 + kTgaAttributeTypeAt], kTgaAttributesAlpha);
     std::vector<BYTE> back;
     Dib read{Read(file, &back)};
     ASSERT_NE(read.handle, nullptr);
@@ -218,6 +219,53 @@ TEST(TgaFile, AnAlphaPlaneIsWrittenAsThirtyTwoBits)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
             EXPECT_EQ(Pixel(read.handle, x, y), Pixel(colour.handle, x, y));
+
+    // A fully transparent image says its alpha is meaningful, so it stays transparent.
+    const BYTE clear[4] = {};
+    ASSERT_EQ(WriteTgaFile(path.c_str(), colour.handle, clear), 0);
+    Dib transparent{Read(FormatTestFolder::Read(path), &back)};
+    ASSERT_NE(transparent.handle, nullptr);
+    EXPECT_EQ(back, std::vector<BYTE>(4, 0));
+}
+
+// Alpha bytes all 0 are no alpha only where the file says so: by the attribute type of its
+// extension area, or with no alpha bits in its descriptor.
+TEST(TgaFile, AllZeroAlphaCountsUnlessTheFileSaysItIsNotAlpha)
+{
+    const auto file = [](int descriptor, int attributes) {
+        std::vector<BYTE> bytes = Header(0, 2, 1, 1, 32, descriptor);
+        bytes.insert(bytes.end(), {10, 20, 30, 0});
+        if (attributes >= 0) {
+            const std::size_t area = bytes.size();
+            bytes.resize(area + kTgaExtensionSize);
+            bytes[area] = BYTE(kTgaExtensionSize & 0xFF);
+            bytes[area + 1] = BYTE(kTgaExtensionSize >> 8);
+            bytes[area + kTgaAttributeTypeAt] = BYTE(attributes);
+            bytes.insert(bytes.end(), {BYTE(area), 0, 0, 0, 0, 0, 0, 0});
+            bytes.insert(bytes.end(), kTgaFooterSignature,
+                         kTgaFooterSignature + sizeof kTgaFooterSignature);
+        }
+        return bytes;
+    };
+    struct Case {
+        int descriptor;
+        int attributes; // -1: no extension area
+        bool transparent;
+    } cases[] = {{0x28, -1, true}, {0x28, 3, true},  {0x28, 4, true},
+                 {0x28, 0, false}, {0x28, 2, false}, {0x20, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.descriptor << " " << c.attributes);
+        std::vector<BYTE> alpha;
+        Dib read{Read(file(c.descriptor, c.attributes), &alpha)};
+        ASSERT_NE(read.handle, nullptr);
+        EXPECT_EQ(alpha, c.transparent ? std::vector<BYTE>{0} : std::vector<BYTE>{});
+    }
+    // An extension area pointed to past the end is no extension area.
+    std::vector<BYTE> damaged = file(0x28, 0);
+    damaged[damaged.size() - kTgaFooterSize] = 0xF0;
+    std::vector<BYTE> alpha;
+    Dib read{Read(damaged, &alpha)};
+    EXPECT_EQ(alpha, std::vector<BYTE>{0});
 }
 
 TEST(TgaFile, DamagedFilesFailCleanly)
