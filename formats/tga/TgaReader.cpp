@@ -59,15 +59,15 @@ int ExtensionAttributeType(const BYTE* data, std::size_t size)
     return data[area + kTgaAttributeTypeAt];
 }
 
-// Whether the file's alpha bytes hold alpha: its descriptor counts alpha bits, and an
-// extension area, where there is one, names them alpha.
+// Whether the file says outright that its alpha bytes hold alpha: its descriptor counts alpha
+// bits and its extension area names them alpha. Many older writers leave a zero alpha byte in
+// files without an extension area, so only such a statement makes an all-zero plane transparent.
 bool AlphaIsMeaningful(const BYTE* data, std::size_t size, int descriptor)
 {
     if ((descriptor & 0x0F) == 0)
         return false;
     const int attributes = ExtensionAttributeType(data, size);
-    return attributes < 0 || attributes == kTgaAttributesAlpha ||
-           attributes == kTgaAttributesPremultiplied;
+    return attributes == kTgaAttributesAlpha || attributes == kTgaAttributesPremultiplied;
 }
 
 } // namespace

@@ -228,9 +228,10 @@ TEST(TgaFile, AnAlphaPlaneIsWrittenAsThirtyTwoBits)
     EXPECT_EQ(back, std::vector<BYTE>(4, 0));
 }
 
-// Alpha bytes all 0 are no alpha only where the file says so: by the attribute type of its
-// extension area, or with no alpha bits in its descriptor.
-TEST(TgaFile, AllZeroAlphaCountsUnlessTheFileSaysItIsNotAlpha)
+// Alpha bytes all 0 are alpha only where the file says so: alpha bits in its descriptor and an
+// extension area naming them alpha. Files without that statement open opaque, as older writers
+// that leave the byte 0 expect.
+TEST(TgaFile, AllZeroAlphaCountsOnlyWhereTheFileSaysItIsAlpha)
 {
     const auto file = [](int descriptor, int attributes) {
         std::vector<BYTE> bytes = Header(0, 2, 1, 1, 32, descriptor);
@@ -251,7 +252,7 @@ TEST(TgaFile, AllZeroAlphaCountsUnlessTheFileSaysItIsNotAlpha)
         int descriptor;
         int attributes; // -1: no extension area
         bool transparent;
-    } cases[] = {{0x28, -1, true}, {0x28, 3, true},  {0x28, 4, true},
+    } cases[] = {{0x28, -1, false}, {0x28, 3, true},  {0x28, 4, true},
                  {0x28, 0, false}, {0x28, 2, false}, {0x20, -1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.descriptor << " " << c.attributes);
@@ -260,12 +261,13 @@ TEST(TgaFile, AllZeroAlphaCountsUnlessTheFileSaysItIsNotAlpha)
         ASSERT_NE(read.handle, nullptr);
         EXPECT_EQ(alpha, c.transparent ? std::vector<BYTE>{0} : std::vector<BYTE>{});
     }
-    // An extension area pointed to past the end is no extension area.
-    std::vector<BYTE> damaged = file(0x28, 0);
+    // An extension area pointed to past the end is no extension area, even one naming alpha.
+    std::vector<BYTE> damaged = file(0x28, 3);
     damaged[damaged.size() - kTgaFooterSize] = 0xF0;
     std::vector<BYTE> alpha;
     Dib read{Read(damaged, &alpha)};
-    EXPECT_EQ(alpha, std::vector<BYTE>{0});
+    ASSERT_NE(read.handle, nullptr);
+    EXPECT_EQ(alpha, std::vector<BYTE>{});
 }
 
 TEST(TgaFile, DamagedFilesFailCleanly)
