@@ -33,7 +33,8 @@
 namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = 0;
-constexpr COLORREF kMidGrey = RGB(127, 127, 127);
+constexpr BYTE kMidGreyLevel = 127;
+constexpr COLORREF kMidGrey = RGB(kMidGreyLevel, kMidGreyLevel, kMidGreyLevel);
 
 int HalfCeil(int size)
 {
@@ -261,11 +262,15 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
         frame.Status("Gaussian Blur");
         highlightMask->GaussianBlur(this, progress, soften, soften, 1);
     }
-    // Grey 127 is flat: the highlight keeps what is lighter, the shadow what is darker.
+    // Level ground is what the light made of grey 127: the highlight keeps what is lighter,
+    // the shadow what is darker. The engine leaves flat grey below 127 at a low light (114
+    // at the default altitude of 2 degrees); split at 127, flat areas would take a share of
+    // the shadow layer and grey the whole layer.
     frame.Status("Level");
+    const int flat = std::clamp<int>(bumpmap_flat_byte(&light, kMidGreyLevel), 1, 254);
     Mask(highlight)->CombineInto(Mask(shadow), CHANNEL_OP_REPLACE, 0, 0);
-    levels_apply_channel(nullptr, this, highlightMask, 0, 127, 255, 1.0, 0, 255, FALSE);
-    levels_apply_channel(nullptr, this, shadowMask, 0, 0, 127, 1.0, 255, 0, FALSE);
+    levels_apply_channel(nullptr, this, highlightMask, 0, flat, 255, 1.0, 0, 255, FALSE);
+    levels_apply_channel(nullptr, this, shadowMask, 0, 0, flat, 1.0, 255, 0, FALSE);
 
     frame.LoadSelection(*shape);
     frame.Selection()->Grow(BevelReach(style, size), BevelReach(style, size), FALSE);

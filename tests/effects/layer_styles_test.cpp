@@ -11,6 +11,7 @@
 #include "base/state/frame_globals.h"
 #include "base/state/program_state.h"
 #include "document/LocalClipboard.h"
+#include "document/LayersFromImages.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "effect_doc.h"
@@ -684,6 +685,43 @@ TEST_F(LayerStyles, HsvNoiseOfAStylesSettingsKeepsGreysGrey)
         const int value = noise_randomize_value(250, 0, 255, false, 30);
         EXPECT_TRUE(value >= 0 && value <= 255) << value;
     }
+}
+
+// The styles one after another, as the Layers palette stacks them: a white square over a
+// grey ground, its drop shadow thrown 8 pixels, then bevel and emboss with its defaults.
+TEST_F(LayerStyles, BevelOverADropShadowKeepsLevelGroundAndTheShadowBeyondItsReach)
+{
+    AdjustDocument doc{kSide, kSide,
+                       [](int x, int y) {
+                           return Rgba{255, 255, 255, InSquare(x, y) ? 255 : 0};
+                       },
+                       true};
+    auto* ground = new CDibImage;
+    ASSERT_TRUE(ground->CreateDIB(kSide, kSide, 24));
+    ground->FillRGB(200, 200, 200);
+    doc.doc.InsertLayerBelow(
+        CreateLayerFromImage(nullptr, ground, "ground", 100, LAYER_MODE_NORMAL, nullptr, &doc.doc),
+        doc.layer, FALSE);
+    doc.doc.SetActiveLayer(doc.layer);
+    auto composite = [&](int x, int y) {
+        doc.doc.CompositeRegion(0, 0, kSide, kSide);
+        COLORREF c = 0;
+        doc.doc.GetCompositeImage()->GetPixelRGB(x, y, &c);
+        return int(GetRValue(c));
+    };
+    WriteProfileInt("outer shadow", "offset", 8); // (4, 7): the shadow ends at row 39
+    ASSERT_EQ(doc.doc.ApplyDropShadowStyle(nullptr, nullptr), 1);
+    const int shadowBeyond = composite(20, 37);
+    const int litBefore = composite(20, 7), unlitBefore = composite(20, 31);
+    ASSERT_LT(shadowBeyond, 200);
+
+    ASSERT_EQ(doc.doc.ApplyBevelEmboss(nullptr, nullptr), 1);
+    EXPECT_EQ(composite(20, 20), 255); // level ground inside the shape
+    EXPECT_EQ(composite(2, 2), 200);   // and outside it
+    EXPECT_EQ(composite(20, 37), shadowBeyond);
+    // The bevel itself still shows on its band: lit above the shape, shaded below it.
+    EXPECT_GT(composite(20, 7), litBefore);
+    EXPECT_LT(composite(20, 31), unlitBefore);
 }
 
 } // namespace
