@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/progress.h"
+#include "platform/status.h"
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
 
@@ -51,6 +52,7 @@ public:
 
     CImageDoc& Doc() const { return m_doc; }
     HWND StatusWindow() const { return m_status; }
+    // The caller's control, or without one the status bar's (the run is busy meanwhile).
     CProgressCtrl* Progress() const { return m_progress; }
     CSprite* Active() const { return m_active; }
     CDibImage* ActiveImage() const { return m_activeImage; }
@@ -107,8 +109,10 @@ public:
     int Abandon();
 
 private:
+    CWaitCursor m_wait;
     CImageDoc& m_doc;
     HWND m_status;
+    CProgressCtrl* m_givenProgress;
     CProgressCtrl* m_progress;
     CSprite* m_active = nullptr;
     CDibImage* m_activeImage = nullptr;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
@@ -20,6 +21,7 @@
 #include "effects/layer_styles.h"
 #include "pixel/layer_modes.h"
 #include "platform/progress.h"
+#include "platform/work_progress.h"
 #include "settings_test_support.h"
 #include "tools/blend_fill.h"
 #include "tools/gradients.h"
@@ -722,6 +724,29 @@ TEST_F(LayerStyles, BevelOverADropShadowKeepsLevelGroundAndTheShadowBeyondItsRea
     // The bevel itself still shows on its band: lit above the shape, shaded below it.
     EXPECT_GT(composite(20, 7), litBefore);
     EXPECT_LT(composite(20, 31), unlitBefore);
+}
+
+// Run without a control of its own (the browser, a script), a style moves the status bar's
+// progress while it works.
+TEST_F(LayerStyles, WithoutAControlTheRunMovesTheStatusBarsProgress)
+{
+    struct Recorder : WorkProgressSink {
+        void Report(int lower, int upper, int pos) override
+        {
+            if (upper > lower)
+                positions.insert(pos);
+        }
+        std::set<int> positions;
+    };
+    const auto recorder = std::make_shared<Recorder>();
+    SetWorkProgressSink(recorder);
+    const int busyBefore = WaitCursorDepth();
+    ASSERT_EQ(d.doc.ApplyOuterGlow(&status, nullptr), 1);
+    SetWorkProgressSink(nullptr);
+    EXPECT_EQ(WaitCursorDepth(), busyBefore);
+    // The ramp of 5 steps: a grow, a shrink and a fill each.
+    EXPECT_EQ(recorder->positions, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+                                                  14, 15}));
 }
 
 } // namespace
