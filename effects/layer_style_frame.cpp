@@ -48,9 +48,30 @@ POINT style_offset(int angle, int distance)
                  static_cast<LONG>(std::floor(std::sin(r) * distance + 0.5))};
 }
 
+StyleProgress::StyleProgress(CProgressCtrl* given)
+    : m_given(given), m_work(ProgressOrWork(nullptr))
+{
+}
+
+void StyleProgress::SetRange(int lower, int upper)
+{
+    CProgressCtrl::SetRange(lower, upper);
+    if (m_given)
+        m_given->SetRange(lower, upper);
+    m_work->SetRange(lower, upper);
+}
+
+void StyleProgress::SetPos(int pos)
+{
+    CProgressCtrl::SetPos(pos);
+    if (m_given)
+        m_given->SetPos(pos);
+    m_work->SetPos(pos);
+}
+
 LayerStyleFrame::LayerStyleFrame(CImageDoc& doc, HWND status, CProgressCtrl* progress)
     : m_doc(doc), m_status(status), m_givenProgress(progress),
-      m_progress(ProgressOrWork(progress)), m_foreground(g_foregroundColor),
+      m_progress(progress), m_foreground(g_foregroundColor),
       m_background(g_backgroundColor), m_gradientIndex(current_gradient_index),
       m_patternIndex(current_pattern_index)
 {

@@ -727,9 +727,9 @@ TEST_F(LayerStyles, BevelOverADropShadowKeepsLevelGroundAndTheShadowBeyondItsRea
     EXPECT_LT(composite(20, 31), unlitBefore);
 }
 
-// Run without a control of its own (the browser, a script), a style moves the status bar's
-// progress while it works.
-TEST_F(LayerStyles, WithoutAControlTheRunMovesTheStatusBarsProgress)
+// A style moves the status bar's progress while it works, beside the control its caller
+// gave (a dialog's, drawn only after the run), or alone without one.
+TEST_F(LayerStyles, TheRunMovesTheStatusBarsProgress)
 {
     struct Recorder : WorkProgressSink {
         void Report(int lower, int upper, int pos) override
@@ -739,16 +739,23 @@ TEST_F(LayerStyles, WithoutAControlTheRunMovesTheStatusBarsProgress)
         }
         std::set<int> positions;
     };
-    const auto recorder = std::make_shared<Recorder>();
-    SetWorkProgressSink(recorder);
-    const int busyBefore = WaitCursorDepth();
-    ASSERT_EQ(d.doc.ApplyOuterGlow(&status, nullptr), 1);
-    SetWorkProgressSink(nullptr);
-    EXPECT_EQ(WaitCursorDepth(), busyBefore);
-    // The ramp of 5 steps (three parts each) from its start through its middle to its end.
-    ASSERT_GE(recorder->positions.size(), 3u);
-    EXPECT_EQ(*recorder->positions.begin(), 0);
-    EXPECT_EQ(*recorder->positions.rbegin(), 15);
+    for (CProgressCtrl* given : {static_cast<CProgressCtrl*>(nullptr), &progress}) {
+        SCOPED_TRACE(given ? "with a control" : "without");
+        AdjustDocument doc{kSide, kSide, square_pixel, true};
+        const auto recorder = std::make_shared<Recorder>();
+        SetWorkProgressSink(recorder);
+        const int busyBefore = WaitCursorDepth();
+        ASSERT_EQ(doc.doc.ApplyOuterGlow(&status, given), 1);
+        SetWorkProgressSink(nullptr);
+        EXPECT_EQ(WaitCursorDepth(), busyBefore);
+        // The ramp of 5 steps (three parts each) from its start through its middle to its end.
+        ASSERT_GE(recorder->positions.size(), 3u);
+        EXPECT_EQ(*recorder->positions.begin(), 0);
+        EXPECT_EQ(*recorder->positions.rbegin(), 15);
+    }
+    // The caller's control is reset at the end, as "Done" is sent.
+    EXPECT_EQ(progress.GetPos(), 0);
+    EXPECT_EQ(progress.GetUpper(), 15);
 }
 
 // The ring ramp's one-pass road against the passes, byte for byte: shapes that touch the
