@@ -70,9 +70,11 @@ bool FillRampByRings(CImageDoc& doc, CChannel* selection, CDibImage* target, int
         progress->SetPos(steps);
     // A pixel outside at the distance d is selected by the passes that grow by d or more, one
     // inside at the depth e by those that grow or shrink by less than e: its last pass is
-    // L - 1, with L = start - d + 1 or start + e. Depths beyond steps - start all end alike.
+    // L - 1, with L = start - d + 1 or start + e. Depths beyond steps - start all end with
+    // the last pass (every depth does when the ramp starts on or outside the edge and reaches
+    // it), distances beyond start with none.
     const int maxOut = std::max(start, 0);
-    const int maxIn = std::max(steps - start, 0) + 1;
+    const int maxIn = std::max(steps - start, 0);
     std::vector<short> rings;
     if (!mask_ring_distances(mask.data(), shape->GetWidth(), shape->GetHeight(), maxOut, maxIn,
                              rings))
