@@ -1,7 +1,9 @@
 // The layer styles on a 24-megapixel layer whose alpha is an ellipse touching the image's
 // sides: the ring ramp of 20 steps on its own, and the stroke (outside, 10 pixels), the
 // outer glow with noise, bevel and emboss, satin and the 3D pattern border, each undone
-// outside the timing. Their settings go to a scratch settings folder.
+// outside the timing. Then every style as its menu command runs it on OK: the routine with
+// the dialog's defaults, its layers and undo group, and the composite of the whole canvas
+// the image window draws next. Their settings go to a scratch settings folder.
 
 #include <filesystem>
 #include <memory>
@@ -17,6 +19,7 @@
 
 #include "base/settings/profile.h"
 #include "document/Channel.h"
+#include "tools/gradients.h"
 #include "tools/patterns.h"
 
 namespace {
@@ -58,17 +61,43 @@ struct EllipseDocument : PhotoDocument {
 
 using Routine = int (CImageDoc::*)(HWND, CProgressCtrl*);
 
-void time_style(benchmark::State& state, Routine routine)
+// A setting changed for one row and given back after it, so that the menu rows run with the
+// dialogs' defaults.
+class RowSetting {
+public:
+    RowSetting(const char* section, const char* key, int value, int defaultValue)
+        : m_section(section), m_key(key), m_default(defaultValue)
+    {
+        use_scratch_settings();
+        WriteProfileInt(section, key, value);
+    }
+    ~RowSetting() { WriteProfileInt(m_section, m_key, m_default); }
+
+private:
+    const char* m_section;
+    const char* m_key;
+    int m_default;
+};
+
+// With `composite`, the whole canvas is composited after each run, as the image window does.
+void time_style(benchmark::State& state, Routine routine, bool composite = false)
 {
     use_scratch_settings();
     EllipseDocument photo;
     for (auto _ : state) {
         (photo.doc.*routine)(nullptr, nullptr);
+        if (composite)
+            photo.doc.CompositeRegion(0, 0, photo.doc.GetWidth(), photo.doc.GetHeight());
         state.PauseTiming();
         photo.doc.UndoLast(FALSE, FALSE, nullptr);
         state.ResumeTiming();
     }
     ReportCopyRatio(state);
+}
+
+void time_menu_style(benchmark::State& state, Routine routine)
+{
+    time_style(state, routine, true);
 }
 
 void BM_StyleRingRamp20(benchmark::State& state)
@@ -87,16 +116,14 @@ void BM_StyleRingRamp20(benchmark::State& state)
 
 void BM_StyleStrokeOutside10(benchmark::State& state)
 {
-    use_scratch_settings();
-    WriteProfileInt("stroke", "position", 2);
-    WriteProfileInt("stroke", "size", 10);
+    const RowSetting position("stroke", "position", 2, 0);
+    const RowSetting size("stroke", "size", 10, 2);
     time_style(state, &CImageDoc::ApplyStroke);
 }
 
 void BM_StyleOuterGlowNoise(benchmark::State& state)
 {
-    use_scratch_settings();
-    WriteProfileInt("outer glow", "noise", 50);
+    const RowSetting noise("outer glow", "noise", 50, 0);
     time_style(state, &CImageDoc::ApplyOuterGlow);
 }
 
@@ -118,6 +145,70 @@ void BM_Style3DPatternBorder(benchmark::State& state)
     patterns_free_all();
 }
 
+void BM_MenuColorOverlay(benchmark::State& state)
+{
+    time_menu_style(state, &CImageDoc::ApplyColorOverlay);
+}
+
+void BM_MenuGradientOverlay(benchmark::State& state)
+{
+    use_scratch_settings();
+    gradients_load_all();
+    time_menu_style(state, &CImageDoc::ApplyGradientOverlay);
+    gradients_free_all();
+}
+
+void BM_MenuPatternOverlay(benchmark::State& state)
+{
+    use_scratch_settings();
+    patterns_load_all();
+    time_menu_style(state, &CImageDoc::ApplyPatternOverlay);
+    patterns_free_all();
+}
+
+void BM_MenuStroke(benchmark::State& state)
+{
+    time_menu_style(state, &CImageDoc::ApplyStroke);
+}
+
+void BM_MenuOuterGlow(benchmark::State& state)
+{
+    time_menu_style(state, &CImageDoc::ApplyOuterGlow);
+}
+
+void BM_MenuInnerGlow(benchmark::State& state)
+{
+    time_menu_style(state, &CImageDoc::ApplyInnerGlow);
+}
+
+void BM_MenuInnerShadow(benchmark::State& state)
+{
+    time_menu_style(state, &CImageDoc::ApplyInnerShadow);
+}
+
+void BM_MenuDropShadow(benchmark::State& state)
+{
+    time_menu_style(state, &CImageDoc::ApplyDropShadowStyle);
+}
+
+void BM_MenuSatin(benchmark::State& state)
+{
+    time_menu_style(state, &CImageDoc::ApplySatin);
+}
+
+void BM_MenuBevelEmboss(benchmark::State& state)
+{
+    time_menu_style(state, &CImageDoc::ApplyBevelEmboss);
+}
+
+void BM_Menu3DPatternBorder(benchmark::State& state)
+{
+    use_scratch_settings();
+    patterns_load_all();
+    time_menu_style(state, &CImageDoc::Apply3DPatternBorder);
+    patterns_free_all();
+}
+
 } // namespace
 
 BENCHMARK(BM_StyleRingRamp20)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -126,3 +217,15 @@ BENCHMARK(BM_StyleOuterGlowNoise)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StyleBevelEmboss)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StyleSatin)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Style3DPatternBorder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_MenuColorOverlay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuGradientOverlay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuPatternOverlay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuStroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuOuterGlow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuInnerGlow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuInnerShadow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuDropShadow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuSatin)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuBevelEmboss)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Menu3DPatternBorder)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -374,6 +374,13 @@ public:
     // as a step named `undoNameId`.
     BOOL FillSelectionBlended(CDibImage* image, int fillType, BOOL recordUndo, CDibImage* pattern,
                               int opacity, int mode, int maskType, UINT undoNameId);
+    // FillSelection with the foreground colour in one pass of several colours, without undo:
+    // a pixel takes colours[i], i the byte of `index` (one per pixel of the selection
+    // channel, row after row) at its place; what FillSelection would give the pixel with the
+    // foreground colour set to that colour. FALSE for a null image, no selection channel or
+    // an empty area.
+    BOOL FillSelectionByIndex(CDibImage* image, const std::vector<COLORREF>& colours,
+                              const std::vector<BYTE>& index);
     // Fills the whole image with a colour fill type or the current pattern (tiled from its
     // top-left), ignoring the selection, without undo.
     BOOL FillImage(CDibImage* image, int fillType);
@@ -990,6 +997,11 @@ public:
     // `saved` and does again afterwards; the foreground colour is left at the last grey.
     void FillSelectionRamp(CDibImage* target, int steps, int start, CChannel* saved,
                            BOOL descending, CProgressCtrl* progress, BOOL recordUndo);
+    // The ring ramp pass by pass, one grow or shrink and one fill each: the road for soft
+    // selections and for grows and shrinks that record undo. FillSelectionRamp takes it
+    // when its one-pass road does not apply, with the same result.
+    void FillSelectionRampByPasses(CDibImage* target, int steps, int start, CChannel* saved,
+                                   BOOL descending, CProgressCtrl* progress, BOOL recordUndo);
     // Random holes, deeper with `amount` (0-100), in the style layer's mask (which it must
     // have). `image` is not used. Leaves the foreground colour white and the mask selected.
     void AddNoiseToStyleLayer(CDibImage* image, CSprite* styleLayer, int amount);

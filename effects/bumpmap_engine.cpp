@@ -46,6 +46,12 @@ BYTE shade_byte(double value)
     return value > INT_MIN ? BYTE(int(value)) : 0;
 }
 
+// A colour byte under `shade`, compensated by `scale` (the compensation times 255).
+BYTE shaded_byte(int shade, int value, double scale)
+{
+    return shade_byte(shade * value / scale);
+}
+
 BYTE table_height(int i, int mapType)
 {
     const double t = i / 255.0;
@@ -128,6 +134,13 @@ void bumpmap_compute_light(BumpMapLight* light, const BumpMapSettings* settings)
     }
 }
 
+BYTE bumpmap_flat_byte(const BumpMapSettings* settings, BYTE value)
+{
+    BumpMapLight light;
+    bumpmap_compute_light(&light, settings);
+    return shaded_byte(light.background, value, light.compensation * 255.0);
+}
+
 void bumpmap_grey_row(BYTE* row, int width, int bytesPerPixel, BOOL hasAlpha,
                       const BYTE* heights)
 {
@@ -170,7 +183,7 @@ void bumpmap_shade_row(const BYTE* source, BYTE* dest, int width, int colourByte
         const BYTE* in = source + i * step;
         BYTE* out = dest + i * step;
         for (int k = 0; k < colourBytes; ++k)
-            out[k] = shade_byte(shade * in[k] / scale);
+            out[k] = shaded_byte(shade, in[k], scale);
         if (hasAlpha)
             out[colourBytes] = in[colourBytes];
     }

@@ -34,6 +34,11 @@ struct BumpMapLight {
 
 void bumpmap_compute_light(BumpMapLight* light, const BumpMapSettings* settings);
 
+// The byte a colour byte `value` becomes on a flat spot under the settings' light. The flat
+// shade is a whole number while the compensation is not, so a low light leaves level ground
+// darker than it was (127 becomes 114 at an elevation of 2 degrees).
+BYTE bumpmap_flat_byte(const BumpMapSettings* settings, BYTE value);
+
 // Turns a row of map pixels (bytes per pixel, then alpha when `hasAlpha`) into heights in
 // place: one height byte per pixel at the start of the row.
 void bumpmap_grey_row(BYTE* row, int width, int bytesPerPixel, BOOL hasAlpha,

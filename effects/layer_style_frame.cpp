@@ -15,6 +15,7 @@
 #include "image/DibImage.h"
 #include "pixel/layer_modes.h"
 #include "platform/message_box.h"
+#include "platform/work_progress.h"
 #include "res/effect_strings.h"
 #include "tools/gradients.h"
 #include "tools/patterns.h"
@@ -47,8 +48,30 @@ POINT style_offset(int angle, int distance)
                  static_cast<LONG>(std::floor(std::sin(r) * distance + 0.5))};
 }
 
+StyleProgress::StyleProgress(CProgressCtrl* given)
+    : m_given(given), m_work(ProgressOrWork(nullptr))
+{
+}
+
+void StyleProgress::SetRange(int lower, int upper)
+{
+    CProgressCtrl::SetRange(lower, upper);
+    if (m_given)
+        m_given->SetRange(lower, upper);
+    m_work->SetRange(lower, upper);
+}
+
+void StyleProgress::SetPos(int pos)
+{
+    CProgressCtrl::SetPos(pos);
+    if (m_given)
+        m_given->SetPos(pos);
+    m_work->SetPos(pos);
+}
+
 LayerStyleFrame::LayerStyleFrame(CImageDoc& doc, HWND status, CProgressCtrl* progress)
-    : m_doc(doc), m_status(status), m_progress(progress), m_foreground(g_foregroundColor),
+    : m_doc(doc), m_status(status), m_givenProgress(progress),
+      m_progress(progress), m_foreground(g_foregroundColor),
       m_background(g_backgroundColor), m_gradientIndex(current_gradient_index),
       m_patternIndex(current_pattern_index)
 {
@@ -257,9 +280,9 @@ int LayerStyleFrame::End(bool progressFirst)
         m_doc.InvalidateChannelThumbnails();
         m_doc.UpdateAll();
     }
-    if (m_status && progressFirst && m_progress)
-        m_progress->SetPos(0);
-    return effect_finish(m_status, m_progress, 1);
+    if (m_status && progressFirst && m_givenProgress)
+        m_givenProgress->SetPos(0);
+    return effect_finish(m_status, m_givenProgress, 1);
 }
 
 int LayerStyleFrame::FinishStyle(CSprite* layer, bool below, const char* mergeText,
@@ -291,5 +314,5 @@ int LayerStyleFrame::Abandon()
         m_groupOpen = false;
         m_doc.UndoLast(TRUE, FALSE, nullptr);
     }
-    return effect_finish(m_status, m_progress, 0);
+    return effect_finish(m_status, m_givenProgress, 0);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/progress.h"
+#include "platform/status.h"
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
 
@@ -32,6 +33,20 @@ int style_margin(int value);
 // the light (angle 120, distance 2 gives (1, 2)).
 POINT style_offset(int angle, int distance);
 
+// The progress of a style run: the caller's control, when it gave one, and the status bar's
+// both. A dialog's own bar is drawn only once the run is over; the status bar's is drawn as
+// the run goes and keeps the windows painted meanwhile.
+class StyleProgress : public CProgressCtrl {
+public:
+    explicit StyleProgress(CProgressCtrl* given);
+    void SetRange(int lower, int upper) override;
+    void SetPos(int pos) override;
+
+private:
+    CProgressCtrl* m_given;
+    CProgressCtrl* m_work;
+};
+
 class LayerStyleFrame {
 public:
     LayerStyleFrame(CImageDoc& doc, HWND status, CProgressCtrl* progress);
@@ -51,7 +66,8 @@ public:
 
     CImageDoc& Doc() const { return m_doc; }
     HWND StatusWindow() const { return m_status; }
-    CProgressCtrl* Progress() const { return m_progress; }
+    // The caller's control and the status bar's (the run is busy meanwhile).
+    CProgressCtrl* Progress() { return &m_progress; }
     CSprite* Active() const { return m_active; }
     CDibImage* ActiveImage() const { return m_activeImage; }
     CSprite* Base() const { return m_base; }
@@ -107,9 +123,11 @@ public:
     int Abandon();
 
 private:
+    CWaitCursor m_wait;
     CImageDoc& m_doc;
     HWND m_status;
-    CProgressCtrl* m_progress;
+    CProgressCtrl* m_givenProgress;
+    StyleProgress m_progress;
     CSprite* m_active = nullptr;
     CDibImage* m_activeImage = nullptr;
     CSprite* m_base = nullptr;

@@ -130,7 +130,7 @@ int CImageDoc::ApplyGradientOverlay(HWND status, CProgressCtrl* progress)
                                                 offset, BLEND_REPEAT_NONE, reverse, supersample,
                                                 kSupersampleDepth, kSupersampleThreshold,
                                                 line.x1, line.y1, line.x2, line.y2, FALSE,
-                                                progress);
+                                                frame.Progress());
                         });
 }
 

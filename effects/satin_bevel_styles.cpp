@@ -33,7 +33,8 @@
 namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = 0;
-constexpr COLORREF kMidGrey = RGB(127, 127, 127);
+constexpr BYTE kMidGreyLevel = 127;
+constexpr COLORREF kMidGrey = RGB(kMidGreyLevel, kMidGreyLevel, kMidGreyLevel);
 
 int HalfCeil(int size)
 {
@@ -176,7 +177,7 @@ int CImageDoc::ApplySatin(HWND status, CProgressCtrl* progress)
     if (!shape)
         return frame.Abandon();
     frame.Status("Create Bevels");
-    FillSelectionRamp(satin->GetImage(), size, half, shape.get(), FALSE, progress, FALSE);
+    FillSelectionRamp(satin->GetImage(), size, half, shape.get(), FALSE, frame.Progress(), FALSE);
 
     CSprite* layer = SatinDifference(frame, satin, offset);
     if (!layer)
@@ -248,7 +249,7 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
     if (!shape)
         return frame.Abandon();
     frame.Status("Create Bevels");
-    bevel_height_map(*this, bump->GetImage(), style, size, shape.get(), progress);
+    bevel_height_map(*this, bump->GetImage(), style, size, shape.get(), frame.Progress());
 
     CDibImage* highlightMask = Mask(highlight)->GetImage();
     CDibImage* shadowMask = Mask(shadow)->GetImage();
@@ -259,13 +260,17 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
     bumpmap_apply(highlightMask, this, &light, bump->GetImage(), FALSE, FALSE);
     if (soften > 0) {
         frame.Status("Gaussian Blur");
-        highlightMask->GaussianBlur(this, progress, soften, soften, 1);
+        highlightMask->GaussianBlur(this, frame.Progress(), soften, soften, 1);
     }
-    // Grey 127 is flat: the highlight keeps what is lighter, the shadow what is darker.
+    // Level ground is what the light made of grey 127: the highlight keeps what is lighter,
+    // the shadow what is darker. The engine leaves flat grey below 127 at a low light (114
+    // at the default altitude of 2 degrees); split at 127, flat areas would take a share of
+    // the shadow layer and grey the whole layer.
     frame.Status("Level");
+    const int flat = std::clamp<int>(bumpmap_flat_byte(&light, kMidGreyLevel), 1, 254);
     Mask(highlight)->CombineInto(Mask(shadow), CHANNEL_OP_REPLACE, 0, 0);
-    levels_apply_channel(nullptr, this, highlightMask, 0, 127, 255, 1.0, 0, 255, FALSE);
-    levels_apply_channel(nullptr, this, shadowMask, 0, 0, 127, 1.0, 255, 0, FALSE);
+    levels_apply_channel(nullptr, this, highlightMask, 0, flat, 255, 1.0, 0, 255, FALSE);
+    levels_apply_channel(nullptr, this, shadowMask, 0, 0, flat, 1.0, 255, 0, FALSE);
 
     frame.LoadSelection(*shape);
     frame.Selection()->Grow(BevelReach(style, size), BevelReach(style, size), FALSE);
@@ -349,7 +354,7 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
     silhouette->SetLockTransparency(FALSE, FALSE);
 
     frame.Status("Gaussian Blur");
-    silhouette->GetImage()->GaussianBlur(this, progress, size, size, 0);
+    silhouette->GetImage()->GaussianBlur(this, frame.Progress(), size, size, 0);
     std::vector<CSprite*> pair{silhouette, background};
     CSprite* bump = MergeLayers(&pair, MERGE_BOUNDS_BOTTOM, FALSE);
     if (!bump)
@@ -359,7 +364,7 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
     SobelEdgeMap(this, bump->GetImage(), 2.0, kFetchEdgeClamp, TRUE);
     const std::unique_ptr<CSprite> band(bump->DuplicateLayer(TRUE));
     frame.Status("Gaussian Blur");
-    bump->GetImage()->GaussianBlur(this, progress, size, size, 0);
+    bump->GetImage()->GaussianBlur(this, frame.Progress(), size, size, 0);
 
     // The bucket fill would record a step of its own, for a layer a preview merge frees.
     frame.SelectAll();

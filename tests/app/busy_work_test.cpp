@@ -19,10 +19,13 @@
 #include "app/shell/busy_work.h"
 #include "app/shell/MainFrame.h"
 #include "controls/StatusProgressControl.h"
+#include "dialogs/EffectDlgView.h"
 #include "base/state/program_state.h"
 #include "document/DocumentDialogs.h"
 #include "document/ImageDoc.h"
 #include "document/ImageDocSave.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "platform/parallel_for.h"
@@ -35,7 +38,7 @@
 namespace {
 
 // Watches paints while a command is busy; at the first one it asks the image window for a
-// repaint (as an uncovered window does) and posts a click on `clickTarget`.
+// repaint (as an uncovered window does) and posts a click on `clickTarget`, when given.
 class BusyWatcher : public QObject {
 public:
     BusyWatcher(CStatusProgressControl* bar, QWidget* canvas, QToolButton* clickTarget)
@@ -60,7 +63,8 @@ protected:
             if (!m_clicked) {
                 m_clicked = true;
                 m_canvas->update();
-                PostClick();
+                if (m_clickTarget)
+                    PostClick();
             }
         }
         return false;
@@ -168,6 +172,46 @@ TEST_F(BusyCommand, ReduceNoiseMovesTheBarRepaintsAndDropsClicksMadeMeanwhile)
     EXPECT_FALSE(bar->isVisible());
     // The click made while busy was dropped: Reduce Noise is still the newest step.
     EXPECT_EQ(doc->GetUndoArray().size(), steps + 1);
+    EXPECT_EQ(WaitCursorDepth(), 0);
+}
+
+// A layer style run from its dialog moves the status bar as its ramp goes, beside the
+// dialog's own bar, and the image window is painted meanwhile.
+TEST_F(BusyCommand, OuterGlowFromTheMenuMovesTheBarAndRepaints)
+{
+    struct Restore {
+        int pumpInterval = std::exchange(BusyWork::pumpIntervalMs, 0);
+        ~Restore() { BusyWork::pumpIntervalMs = pumpInterval; }
+    } restore;
+    CImageDoc* doc = OpenNoisyImage(600, 400);
+    ASSERT_NE(doc, nullptr);
+    doc->AddAlphaChannel();
+    CDibImage* layer = doc->GetActiveLayer()->GetImage();
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x)
+            if (x < 50 || y < 50 || x >= 550 || y >= 350)
+                layer->SetAlpha(x, y, 0);
+    CMainFrame* frame = app->GetMainFrame();
+    frame->UpdateCommandStates();
+    CDockChildWnd* window = frame->MDIGetActive();
+    ASSERT_NE(window, nullptr);
+    CStatusProgressControl* bar = window->WorkProgressBar();
+    auto* view = dynamic_cast<CImageObjectView*>(window->GetActiveView());
+    ASSERT_TRUE(bar && view);
+
+    frame->Actions().ActionsFor(ID_LAYER_STYLE_OUTER_GLOW).front()->trigger();
+    EffectDlgView* dialog = ShownDialog<EffectDlgView>();
+    ASSERT_NE(dialog, nullptr);
+    BusyWatcher watcher(bar, view->Canvas(), nullptr);
+    dialog->OkButton()->setFocus();
+    dialog->OkButton()->click();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+
+    EXPECT_EQ(doc->GetLayerList().GetCount(), 2);
+    EXPECT_GE(watcher.barPositions.size(), 2u) << "the bar did not move";
+    EXPECT_GT(watcher.canvasPaintsWhileBusy, 0) << "the window was not repainted";
+    EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(WaitCursorDepth(), 0);
 }
 

@@ -48,6 +48,26 @@ TEST(BumpMapEngine, AFlatAreaTakesTheBackgroundShade)
     EXPECT_EQ(UndoNames(d.doc), std::vector<std::string>{"Bump Map"});
 }
 
+TEST(BumpMapEngine, FlatByteIsWhatAFlatAreaBecomes)
+{
+    struct Case {
+        double elevation;
+        BYTE value, flat;
+    };
+    // 127 x 180 / 180.312; 127 x 8 / 8.899 (sin 2 degrees x 255); a light straight above.
+    for (const Case& c : {Case{45, 127, 126}, Case{2, 127, 114}, Case{90, 127, 127},
+                          Case{45, 255, 254}}) {
+        SCOPED_TRACE(c.elevation);
+        BumpMapSettings settings;
+        settings.elevation = c.elevation;
+        EXPECT_EQ(bumpmap_flat_byte(&settings, c.value), c.flat);
+        AdjustDocument d{6, 6, [&](int, int) { return Rgba{c.value, c.value, c.value, 255}; },
+                         false};
+        bumpmap_apply(d.image, &d.doc, &settings, nullptr, FALSE, FALSE);
+        EXPECT_EQ(d.At(3, 3).r, c.flat);
+    }
+}
+
 TEST(BumpMapEngine, DepthBelowOneCountsAsOne)
 {
     BumpMapSettings settings;

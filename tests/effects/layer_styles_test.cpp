@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "base/state/program_state.h"
 #include "document/LocalClipboard.h"
+#include "document/LayersFromImages.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "effect_doc.h"
@@ -19,6 +22,7 @@
 #include "effects/layer_styles.h"
 #include "pixel/layer_modes.h"
 #include "platform/progress.h"
+#include "platform/work_progress.h"
 #include "settings_test_support.h"
 #include "tools/blend_fill.h"
 #include "tools/gradients.h"
@@ -683,6 +687,175 @@ TEST_F(LayerStyles, HsvNoiseOfAStylesSettingsKeepsGreysGrey)
         EXPECT_TRUE(hue >= 0 && hue <= 359) << hue;
         const int value = noise_randomize_value(250, 0, 255, false, 30);
         EXPECT_TRUE(value >= 0 && value <= 255) << value;
+    }
+}
+
+// The styles one after another, as the Layers palette stacks them: a white square over a
+// grey ground, its drop shadow thrown 8 pixels, then bevel and emboss with its defaults.
+TEST_F(LayerStyles, BevelOverADropShadowKeepsLevelGroundAndTheShadowBeyondItsReach)
+{
+    AdjustDocument doc{kSide, kSide,
+                       [](int x, int y) {
+                           return Rgba{255, 255, 255, InSquare(x, y) ? 255 : 0};
+                       },
+                       true};
+    auto* ground = new CDibImage;
+    ASSERT_TRUE(ground->CreateDIB(kSide, kSide, 24));
+    ground->FillRGB(200, 200, 200);
+    doc.doc.InsertLayerBelow(
+        CreateLayerFromImage(nullptr, ground, "ground", 100, LAYER_MODE_NORMAL, nullptr, &doc.doc),
+        doc.layer, FALSE);
+    doc.doc.SetActiveLayer(doc.layer);
+    auto composite = [&](int x, int y) {
+        doc.doc.CompositeRegion(0, 0, kSide, kSide);
+        COLORREF c = 0;
+        doc.doc.GetCompositeImage()->GetPixelRGB(x, y, &c);
+        return int(GetRValue(c));
+    };
+    WriteProfileInt("outer shadow", "offset", 8); // (4, 7): the shadow ends at row 39
+    ASSERT_EQ(doc.doc.ApplyDropShadowStyle(nullptr, nullptr), 1);
+    const int shadowBeyond = composite(20, 37);
+    const int litBefore = composite(20, 7), unlitBefore = composite(20, 31);
+    ASSERT_LT(shadowBeyond, 200);
+
+    ASSERT_EQ(doc.doc.ApplyBevelEmboss(nullptr, nullptr), 1);
+    EXPECT_EQ(composite(20, 20), 255); // level ground inside the shape
+    EXPECT_EQ(composite(2, 2), 200);   // and outside it
+    EXPECT_EQ(composite(20, 37), shadowBeyond);
+    // The bevel itself still shows on its band: lit above the shape, shaded below it.
+    EXPECT_GT(composite(20, 7), litBefore);
+    EXPECT_LT(composite(20, 31), unlitBefore);
+}
+
+// A style moves the status bar's progress while it works, beside the control its caller
+// gave (a dialog's, drawn only after the run), or alone without one.
+TEST_F(LayerStyles, TheRunMovesTheStatusBarsProgress)
+{
+    struct Recorder : WorkProgressSink {
+        void Report(int lower, int upper, int pos) override
+        {
+            if (upper > lower)
+                positions.insert(pos);
+        }
+        std::set<int> positions;
+    };
+    for (CProgressCtrl* given : {static_cast<CProgressCtrl*>(nullptr), &progress}) {
+        SCOPED_TRACE(given ? "with a control" : "without");
+        AdjustDocument doc{kSide, kSide, square_pixel, true};
+        const auto recorder = std::make_shared<Recorder>();
+        SetWorkProgressSink(recorder);
+        const int busyBefore = WaitCursorDepth();
+        ASSERT_EQ(doc.doc.ApplyOuterGlow(&status, given), 1);
+        SetWorkProgressSink(nullptr);
+        EXPECT_EQ(WaitCursorDepth(), busyBefore);
+        // The ramp of 5 steps (three parts each) from its start through its middle to its end.
+        ASSERT_GE(recorder->positions.size(), 3u);
+        EXPECT_EQ(*recorder->positions.begin(), 0);
+        EXPECT_EQ(*recorder->positions.rbegin(), 15);
+    }
+    // The caller's control is reset at the end, as "Done" is sent.
+    EXPECT_EQ(progress.GetPos(), 0);
+    EXPECT_EQ(progress.GetUpper(), 15);
+}
+
+// The ring ramp's one-pass road against the passes, byte for byte: shapes that touch the
+// canvas's sides, specks and thin lines, ramps that start outside, on or inside the edge, on
+// a grey map and on a larger layer image with partial alpha placed off the canvas.
+TEST_F(LayerStyles, RingRampOfAHardShapeGivesThePassesBytes)
+{
+    constexpr int kW = 48, kH = 40;
+    struct Shape {
+        const char* name;
+        std::function<int(int, int)> value;
+    };
+    const Shape shapes[] = {
+        {"square", [](int x, int y) { return InSquare(x, y) ? 255 : 0; }},
+        {"disc in the corner",
+         [](int x, int y) { return (x - 3) * (x - 3) + (y - 2) * (y - 2) <= 100 ? 255 : 0; }},
+        {"ring, specks, a diagonal and a full row",
+         [](int x, int y) {
+             const int r = (x - 30) * (x - 30) + (y - 20) * (y - 20);
+             return (r >= 16 && r <= 64) || (x == 7 && y == 30) || (x == 44 && y == 3) ||
+                            (x == y && x < 20) || y == 37
+                        ? 255
+                        : 0;
+         }},
+        {"everything", [](int, int) { return 255; }},
+        {"nothing", [](int, int) { return 0; }},
+        {"soft square", [](int x, int y) { return InSquare(x, y) ? (x == 10 ? 128 : 255) : 0; }},
+    };
+    struct Ramp {
+        int steps, start;
+        BOOL descending;
+    };
+    const Ramp ramps[] = {{5, 5, FALSE},  {5, 0, FALSE}, {5, 3, FALSE}, {3, 3, TRUE},
+                          {4, -2, FALSE}, {4, -3, TRUE}, {0, 2, FALSE}, {0, -1, FALSE},
+                          {6, 10, FALSE}, {20, 20, FALSE}, {2, 0, TRUE}};
+    auto greyMap = [&] {
+        auto map = std::make_unique<CDibImage>();
+        map->CreateGrayDIB(kW, kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                map->SetPixel(x, y, (x * 7 + y * 13) & 255);
+        return map;
+    };
+    auto layerImage = [&] {
+        auto image = std::make_unique<CDibImage>();
+        image->CreateDIB(kW + 10, kH + 10, 24);
+        image->CreateAlpha(255);
+        image->SetOffset(-5, -5);
+        for (int y = 0; y < kH + 10; ++y)
+            for (int x = 0; x < kW + 10; ++x) {
+                image->SetPixelRGB(x, y, RGB(x * 5, y * 3, 90));
+                image->SetAlpha(x, y, static_cast<BYTE>((x * 11 + y * 17) % 256));
+            }
+        return image;
+    };
+    auto bytes = [](const CDibImage& image) {
+        std::vector<int> out;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                COLORREF c = 0;
+                image.GetPixelRGB(x, y, &c);
+                out.push_back(static_cast<int>(image.IsIndexed() ? image.GetPixelValue(x, y) : c));
+                if (image.HasAlpha())
+                    out.push_back(image.GetAlpha(x, y));
+            }
+        return out;
+    };
+    for (const Shape& shape : shapes) {
+        AdjustDocument doc{kW, kH, square_pixel, true};
+        doc.Select(0, 0, 1, 1, 0);
+        CChannel* selection = doc.doc.GetSelection();
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                selection->GetImage()->SetPixel(x, y, shape.value(x, y));
+        selection->InvalidateBounds();
+        std::unique_ptr<CChannel> saved(selection->Duplicate());
+        const std::vector<BYTE> savedBytes = SelectionBytes(doc.doc);
+        for (const Ramp& ramp : ramps) {
+            for (bool layer : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << shape.name << ", steps " << ramp.steps << ", start " << ramp.start
+                             << (ramp.descending ? ", descending" : "")
+                             << (layer ? ", layer" : ", map"));
+                std::unique_ptr<CDibImage> byPasses = layer ? layerImage() : greyMap();
+                std::unique_ptr<CDibImage> oneRoad = layer ? layerImage() : greyMap();
+                byPasses->SetDocument(&doc.doc);
+                oneRoad->SetDocument(&doc.doc);
+                doc.doc.FillSelectionRampByPasses(byPasses.get(), ramp.steps, ramp.start,
+                                                  saved.get(), ramp.descending, nullptr, FALSE);
+                const COLORREF lastGrey = g_foregroundColor;
+                g_foregroundColor = RGB(1, 2, 3);
+                doc.doc.FillSelectionRamp(oneRoad.get(), ramp.steps, ramp.start, saved.get(),
+                                          ramp.descending, &progress, FALSE);
+                EXPECT_EQ(bytes(*oneRoad), bytes(*byPasses));
+                EXPECT_EQ(g_foregroundColor, lastGrey);
+                EXPECT_EQ(SelectionBytes(doc.doc), savedBytes);
+                if (ramp.steps > 0)
+                    EXPECT_EQ(progress.GetPos(), 3 * ramp.steps);
+            }
+        }
     }
 }
 

@@ -1,0 +1,89 @@
+#include "pixel/mask_ring_distance.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "pixel/mask_morphology.h"
+#include "pixel_fixtures.h"
+#include "platform/crt_random.h"
+
+namespace {
+
+using Mask = std::vector<BYTE>;
+
+// Hard masks: scattered pixels and blobs, all of it, none of it.
+Mask hard_mask(int w, int h, unsigned seed)
+{
+    crt_srand(seed);
+    Mask mask(std::size_t(w) * h);
+    for (BYTE& v : mask)
+        v = crt_rand() % 7 == 0 ? 255 : 0;
+    // A blob touching the left and top sides.
+    for (int y = 0; y < h / 2; ++y)
+        for (int x = 0; x < w / 3; ++x)
+            mask[std::size_t(y) * w + x] = 255;
+    return mask;
+}
+
+Mask morph(const Mask& mask, int w, int h, int radius, bool grow)
+{
+    auto buffer = make_filled_buffer(w, h, 1, false, {0});
+    std::copy(mask.begin(), mask.end(), buffer->data);
+    PixelRegion pr = whole_region(buffer.get());
+    if (grow)
+        pixel_region_grow(&pr, static_cast<short>(radius), static_cast<short>(radius));
+    else
+        pixel_region_shrink(&pr, static_cast<short>(radius), static_cast<short>(radius), false);
+    return Mask(buffer->data, buffer->data + mask.size());
+}
+
+} // namespace
+
+// A pixel is selected by the grow of radius n exactly when its ring is -n or nearer, and kept
+// by the shrink of radius n exactly when its ring is beyond n.
+TEST(MaskRingDistance, RingsAgreeWithEveryGrowAndShrink)
+{
+    constexpr int kW = 23, kH = 17, kLimit = 6;
+    std::vector<Mask> masks{Mask(std::size_t(kW) * kH, 0), Mask(std::size_t(kW) * kH, 255)};
+    for (unsigned seed : {1u, 2u, 3u})
+        masks.push_back(hard_mask(kW, kH, seed));
+    for (std::size_t m = 0; m < masks.size(); ++m) {
+        SCOPED_TRACE(m);
+        std::vector<short> rings;
+        ASSERT_TRUE(mask_ring_distances(masks[m].data(), kW, kH, kLimit, kLimit, rings));
+        for (int n = 1; n <= kLimit; ++n) {
+            SCOPED_TRACE(n);
+            const Mask grown = morph(masks[m], kW, kH, n, true);
+            const Mask shrunk = morph(masks[m], kW, kH, n, false);
+            for (std::size_t i = 0; i < rings.size(); ++i) {
+                const bool selected = masks[m][i] == 255;
+                ASSERT_EQ(grown[i] == 255, selected || -rings[i] <= n) << i;
+                ASSERT_EQ(shrunk[i] == 255, selected && rings[i] > n) << i;
+            }
+        }
+    }
+}
+
+TEST(MaskRingDistance, RingsOfOnePixelAndTheRefusals)
+{
+    // One selected pixel in the middle of 7 x 7: its eight neighbours at 1 (the circle of
+    // radius 1 is the 3 x 3 square), two pixels off on both axes at 3, the corner beyond the
+    // limit 3 at -4.
+    Mask dot(49, 0);
+    dot[24] = 255;
+    std::vector<short> rings;
+    ASSERT_TRUE(mask_ring_distances(dot.data(), 7, 7, 3, 3, rings));
+    EXPECT_EQ(rings[24], 1);
+    EXPECT_EQ(rings[23], -1);
+    EXPECT_EQ(rings[16], -1);
+    EXPECT_EQ(rings[8], -3);
+    EXPECT_EQ(rings[0], -4);
+    // A soft value, or a limit out of range: no answer.
+    dot[3] = 128;
+    EXPECT_FALSE(mask_ring_distances(dot.data(), 7, 7, 3, 3, rings));
+    dot[3] = 0;
+    EXPECT_FALSE(mask_ring_distances(dot.data(), 7, 7, -1, 3, rings));
+    EXPECT_FALSE(mask_ring_distances(dot.data(), 7, 7, 3, 1001, rings));
+}
