@@ -85,5 +85,6 @@ BENCHMARK(BM_ScaleImage)
     ->Args({50, INTERP_LANCZOS3})
     ->Args({200, INTERP_LANCZOS3})
     ->Args({25, INTERP_LANCZOS3})
+    ->Args({25, INTERP_BICUBIC})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleImageLanczosTwoThirds)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,11 @@
-// The two passes of the shrinking resampler: each source row a band needs is filtered across
-// into the destination's width, then each destination row is summed down from those rows.
-// Bands of destination rows are independent (a band filters the source rows it reads itself),
-// so they run on several cores and give the same bytes on any number of them.
+// The two passes of the shrinking resampler, in the order that takes fewer multiply-adds.
+// Across first: each source row a band needs is filtered across into the destination's width,
+// then each destination row is summed down from those rows. Down first: each destination row
+// is summed down over the whole source width from a ring of the source rows it reads, then
+// filtered across once; when the image shrinks in height this filters a reduction's share of
+// the rows across instead of all of them. Bands of destination rows are independent (a band
+// reads the source rows it needs itself), so they run on several cores and give the same
+// bytes on any number of them.
 
 #include "pixel/pixel_region_shrink.h"
 
@@ -26,12 +30,45 @@ typedef float Pixel4 __attribute__((vector_size(16), aligned(4)));
 // A weight repeated over the four values, kept in arrays of its own.
 typedef float Weight4 __attribute__((vector_size(16)));
 
-// sums[i] += weight * row[i] for `count` values.
-VELMORA_VECTOR_CLONES void add_weighted(float* sums, const float* row, float weight,
-                                        std::size_t count)
+// sums[i] += weights[t] * rows[t][i] for t in order, for `count` values: four rows at a time,
+// so that the sums are read and written once for four rows; the additions run in the same
+// order as one row at a time, so the sums are the same.
+VELMORA_VECTOR_CLONES void add_weighted_rows(float* sums, const float* const* rows,
+                                             const float* weights, int taps, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        sums[i] += weight * row[i];
+    int t = 0;
+    for (; t + 4 <= taps; t += 4) {
+        const float *r0 = rows[t], *r1 = rows[t + 1], *r2 = rows[t + 2], *r3 = rows[t + 3];
+        const float w0 = weights[t], w1 = weights[t + 1], w2 = weights[t + 2],
+                    w3 = weights[t + 3];
+        for (std::size_t i = 0; i < count; ++i)
+            sums[i] = sums[i] + w0 * r0[i] + w1 * r1[i] + w2 * r2[i] + w3 * r3[i];
+    }
+    for (; t < taps; ++t) {
+        const float* r = rows[t];
+        const float w = weights[t];
+        for (std::size_t i = 0; i < count; ++i)
+            sums[i] += w * r[i];
+    }
+}
+
+// Colour bytes (`colours` of them, `step` apart) and alpha bytes (null without alpha) of
+// `count` pixels as working values, four a pixel.
+inline void working_values(const BYTE* in, int step, const BYTE* alpha, int alphaStep,
+                           int colours, int count, float* values)
+{
+    for (int x = 0; x < count; ++x, in += step, values += 4) {
+        if (!alpha) {
+            for (int c = 0; c < 4; ++c)
+                values[c] = c < colours ? in[c] : 0;
+            continue;
+        }
+        const float a = *alpha, share = a / 255.0f;
+        alpha += alphaStep;
+        for (int c = 0; c < 4; ++c)
+            values[c] = c < colours ? in[c] * share : 0;
+        values[colours] = a;
+    }
 }
 
 // The Catmull-Rom kernel, the cubic that cubic_interpolate draws through four points.
@@ -183,24 +220,32 @@ private:
 struct LargeBlockRelease {
     void operator()(float* block) const { ReleaseLarge(block); }
 };
+using LargeFloats = std::unique_ptr<float, LargeBlockRelease>;
 
-// What one band works in.
+enum class PassOrder { AcrossFirst, DownFirst };
+
+// What one band works in. The blocks are large blocks, kept for the next scale when given
+// back, so that they are not cleared by the system every time.
 struct BandScratch {
-    std::vector<BYTE> bytes;   // a packed row, source or destination width
-    std::vector<float> values; // a source row as working values, four a pixel
-    // The band's source rows filtered across, four a pixel: a large block, kept for the
-    // next scale when given back, so that it is not cleared by the system every time.
-    std::unique_ptr<float, LargeBlockRelease> across;
-    std::vector<float> down;   // one destination row's sums, four a pixel
+    std::vector<BYTE> bytes; // a packed row, source or destination width
+    // Source rows as working values, four a pixel: across first, one row padded with zero
+    // pixels; down first, a ring of the rows one destination row reads, a strip wide.
+    LargeFloats values;
+    // Across first, the band's source rows filtered across; down first, the band's
+    // destination rows summed down over the source width, each padded like a source row.
+    LargeFloats filtered;
+    std::vector<float> down; // one destination row's sums, four a pixel
+    std::vector<const float*> rows; // the rows one destination row sums down
 };
 
 class ShrinkPasses {
 public:
     ShrinkPasses(const PixelRegion* src, const PixelRegion* dst, int packed,
                  const AxisTaps& columns, const std::vector<Weight4>& columnWeights,
-                 const AxisTaps& rows, const RowAccess& access)
+                 const AxisTaps& rows, const RowAccess& access, PassOrder order)
         : m_src(src), m_dst(dst), m_packed(packed), m_alpha(pixel_region_has_alpha(src)),
-          m_columns(columns), m_columnWeights(columnWeights), m_rows(rows), m_access(access)
+          m_columns(columns), m_columnWeights(columnWeights), m_rows(rows), m_access(access),
+          m_order(order), m_stripWidth(strip_width())
     {
     }
 
@@ -213,64 +258,145 @@ public:
             *end = std::max(*end, m_rows.first[y] + m_rows.count[y]);
     }
 
-    bool allocate(BandScratch& scratch, int bandSourceRows) const
+    // Scratch for bands of at most `bandRows` destination rows reading at most
+    // `bandSourceRows` source rows.
+    bool allocate(BandScratch& scratch, int bandRows, int bandSourceRows) const
     {
         const std::size_t across = static_cast<std::size_t>(m_dst->w) * 4;
         try {
             scratch.bytes.resize(static_cast<std::size_t>(std::max(m_src->w, m_dst->w)) *
                                  m_packed);
-            // Zero pixels past the row's end for the columns summed four at a time.
-            scratch.values.resize((static_cast<std::size_t>(m_src->w) + m_columns.most) * 4);
             scratch.down.resize(across);
+            scratch.rows.resize(m_rows.most);
         } catch (const std::bad_alloc&) {
             return false;
         }
-        scratch.across.reset(
-            static_cast<float*>(AllocateLarge(across * bandSourceRows * sizeof(float))));
-        return scratch.across != nullptr;
+        const bool down = m_order == PassOrder::DownFirst;
+        const std::size_t values =
+            down ? static_cast<std::size_t>(m_rows.most) * m_stripWidth * 4 : padded_width();
+        const std::size_t filtered = down ? padded_width() * bandRows : across * bandSourceRows;
+        scratch.values.reset(static_cast<float*>(AllocateLarge(values * sizeof(float))));
+        scratch.filtered.reset(static_cast<float*>(AllocateLarge(filtered * sizeof(float))));
+        return scratch.values && scratch.filtered;
     }
 
     void run_band(int y0, int y1, BandScratch& scratch) const
     {
-        int first, end;
-        band_rows(y0, y1, &first, &end);
-        const std::size_t width = static_cast<std::size_t>(m_dst->w) * 4;
-        for (int k = first; k < end; ++k)
-            filter_across(k, scratch, scratch.across.get() + (k - first) * width);
-        for (int y = y0; y < y1; ++y) {
-            float* sums = scratch.down.data();
-            std::fill(sums, sums + width, 0.0f);
-            const float* w = &m_rows.weights[static_cast<std::size_t>(y) * m_rows.most];
-            for (int t = 0; t < m_rows.count[y]; ++t)
-                add_weighted(sums, scratch.across.get() + (m_rows.first[y] + t - first) * width, w[t],
-                             width);
-            to_bytes(sums, scratch.bytes.data());
-            m_access.write(y, scratch.bytes.data());
-        }
+        if (m_order == PassOrder::DownFirst)
+            run_band_down_first(y0, y1, scratch);
+        else
+            run_band_across_first(y0, y1, scratch);
     }
 
 private:
-    // Source row k as working values, summed across into the destination's columns.
-    void filter_across(int k, BandScratch& scratch, float* out) const
+    // Source columns summed down at a time when filtering down first: about half a megabyte
+    // of ring, which stays in the second-level cache. Rows that cannot be read in place are
+    // read whole, so then the strip is the whole width.
+    int strip_width() const
+    {
+        if (m_order != PassOrder::DownFirst || !m_access.direct())
+            return m_src->w;
+        return std::min(m_src->w, std::max(64, 32768 / m_rows.most));
+    }
+
+    // Floats of a source row as working values, with zero pixels past its end for the
+    // columns summed four at a time.
+    std::size_t padded_width() const
+    {
+        return (static_cast<std::size_t>(m_src->w) + m_columns.most) * 4;
+    }
+
+    void run_band_across_first(int y0, int y1, BandScratch& scratch) const
+    {
+        int first, end;
+        band_rows(y0, y1, &first, &end);
+        const std::size_t width = static_cast<std::size_t>(m_dst->w) * 4;
+        float* filtered = scratch.filtered.get();
+        float* values = scratch.values.get();
+        pad(values);
+        for (int k = first; k < end; ++k) {
+            to_values(k, 0, m_src->w, scratch, values);
+            filter_across(values, filtered + (k - first) * width);
+        }
+        for (int y = y0; y < y1; ++y) {
+            float* sums = scratch.down.data();
+            std::fill(sums, sums + width, 0.0f);
+            for (int t = 0; t < m_rows.count[y]; ++t)
+                scratch.rows[t] = filtered + (m_rows.first[y] + t - first) * width;
+            add_weighted_rows(sums, scratch.rows.data(), row_weights(y), m_rows.count[y], width);
+            write_row(y, scratch);
+        }
+    }
+
+    void run_band_down_first(int y0, int y1, BandScratch& scratch) const
+    {
+        // A strip of columns at a time, so that the ring of converted source rows stays in
+        // the cache while each destination row of the band sums it down. Source row k lives
+        // in slot k % most of the ring: the rows of one destination row are at most `most`
+        // consecutive ones, and later rows start no higher.
+        const std::size_t rowFloats = padded_width();
+        const std::size_t slotFloats = static_cast<std::size_t>(m_stripWidth) * 4;
+        float* ring = scratch.values.get();
+        auto slot = [&](int k) {
+            return ring + static_cast<std::size_t>(k % m_rows.most) * slotFloats;
+        };
+        float* sums = scratch.filtered.get(); // the band's rows summed down, padded_width() each
+        for (int x0 = 0; x0 < m_src->w; x0 += m_stripWidth) {
+            const int x1 = std::min(m_src->w, x0 + m_stripWidth);
+            const std::size_t width = static_cast<std::size_t>(x1 - x0) * 4;
+            int next = m_rows.first[y0]; // the first source row not yet in the ring
+            for (int y = y0; y < y1; ++y) {
+                const int first = m_rows.first[y], end = first + m_rows.count[y];
+                for (next = std::max(next, first); next < end; ++next)
+                    to_values(next, x0, x1, scratch, slot(next));
+                float* out = sums + (y - y0) * rowFloats + static_cast<std::size_t>(x0) * 4;
+                std::fill(out, out + width, 0.0f);
+                for (int k = first; k < end; ++k)
+                    scratch.rows[k - first] = slot(k);
+                add_weighted_rows(out, scratch.rows.data(), row_weights(y), end - first, width);
+            }
+        }
+        for (int y = y0; y < y1; ++y) {
+            float* row = sums + (y - y0) * rowFloats;
+            pad(row);
+            filter_across(row, scratch.down.data());
+            write_row(y, scratch);
+        }
+    }
+
+    // The weights of destination row y's source rows.
+    const float* row_weights(int y) const
+    {
+        return &m_rows.weights[static_cast<std::size_t>(y) * m_rows.most];
+    }
+
+    // Zero pixels past a source-width row of working values.
+    void pad(float* row) const
+    {
+        std::fill(row + static_cast<std::size_t>(m_src->w) * 4, row + padded_width(), 0.0f);
+    }
+
+    // Columns x0 to x1 of source row k as working values, four a pixel.
+    void to_values(int k, int x0, int x1, BandScratch& scratch, float* values) const
     {
         const RowAccess::SourceRow row = m_access.read(k, scratch.bytes.data());
         const int colours = m_alpha ? m_packed - 1 : m_packed;
-        const BYTE* in = row.colour;
-        const BYTE* alpha = row.alpha;
-        float* values = scratch.values.data();
-        for (int x = 0; x < m_src->w; ++x, in += row.colourStep, values += 4) {
-            if (!alpha) {
-                for (int c = 0; c < 4; ++c)
-                    values[c] = c < colours ? in[c] : 0;
-                continue;
-            }
-            const float a = *alpha, share = a / 255.0f;
-            alpha += row.alphaStep;
-            for (int c = 0; c < 4; ++c)
-                values[c] = c < colours ? in[c] * share : 0;
-            values[colours] = a;
-        }
-        const auto* pixels = reinterpret_cast<const Pixel4*>(scratch.values.data());
+        const BYTE* in = row.colour + static_cast<std::size_t>(x0) * row.colourStep;
+        const BYTE* alpha = row.alpha ? row.alpha + static_cast<std::size_t>(x0) * row.alphaStep
+                                      : nullptr;
+        // Three colour bytes read in place, the usual rows: with the steps known to the
+        // compiler the loop takes a fifth less time.
+        if (colours == 3 && row.colourStep == 3 && (!alpha || row.alphaStep == 1))
+            working_values(in, 3, alpha, 1, 3, x1 - x0, values);
+        else
+            working_values(in, row.colourStep, alpha, row.alphaStep, colours, x1 - x0, values);
+    }
+
+    // A padded row of source-width working values summed across into the destination's
+    // columns.
+    void filter_across(const float* values, float* out) const
+    {
+        const auto* pixels = reinterpret_cast<const Pixel4*>(values);
         const int dw = m_dst->w;
         auto taps = [this, pixels](int x, const Weight4** w, const Pixel4** p) {
             *w = &m_columnWeights[static_cast<std::size_t>(x) * m_columns.most];
@@ -320,6 +446,13 @@ private:
         return v <= 0 ? 0 : v >= 255 ? 255 : static_cast<BYTE>(static_cast<int>(v));
     }
 
+    // Destination row y from its sums in scratch.down.
+    void write_row(int y, BandScratch& scratch) const
+    {
+        to_bytes(scratch.down.data(), scratch.bytes.data());
+        m_access.write(y, scratch.bytes.data());
+    }
+
     // Working sums back to bytes.
     void to_bytes(const float* sums, BYTE* out) const
     {
@@ -350,7 +483,22 @@ private:
     const std::vector<Weight4>& m_columnWeights;
     const AxisTaps& m_rows;
     const RowAccess& m_access;
+    PassOrder m_order;
+    int m_stripWidth;
 };
+
+// The order with fewer multiply-adds. A pixel's tap across is one four-value vector step; the
+// sums down run along whole rows, several pixels a vector step, counted as a quarter of one.
+PassOrder cheaper_order(const PixelRegion* src, const PixelRegion* dst, const AxisTaps& columns,
+                        const AxisTaps& rows)
+{
+    const double downTaps = static_cast<double>(dst->h) * rows.most / 4;
+    const double acrossFirst =
+        static_cast<double>(src->h) * dst->w * columns.most + downTaps * dst->w;
+    const double downFirst =
+        downTaps * src->w + static_cast<double>(dst->h) * dst->w * columns.most;
+    return downFirst < acrossFirst ? PassOrder::DownFirst : PassOrder::AcrossFirst;
+}
 
 } // namespace
 
@@ -371,7 +519,8 @@ bool pixel_region_scale_shrinking(const PixelRegion* src, const PixelRegion* dst
         return false;
     }
     const RowAccess access(src, dst);
-    const ShrinkPasses passes(src, dst, packed, columns, columnWeights, rows, access);
+    const ShrinkPasses passes(src, dst, packed, columns, columnWeights, rows, access,
+                              cheaper_order(src, dst, columns, rows));
 
     // Bands long enough that the source rows two bands both filter stay a small share.
     const double scaleY = static_cast<double>(dst->h) / src->h;
@@ -391,7 +540,7 @@ bool pixel_region_scale_shrinking(const PixelRegion* src, const PixelRegion* dst
         return false;
     }
     for (BandScratch& scratch : scratches)
-        if (!passes.allocate(scratch, mostSourceRows))
+        if (!passes.allocate(scratch, bandRows, mostSourceRows))
             return false;
     auto run = [&](int begin, int end, int slot) {
         for (int band = begin; band < end; ++band)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,100 @@ Values scaled(int w, int h, int bytes, bool alpha, const Values& source, int dw,
     PixelRegion s = whole_region(src.get()), d = whole_region(dst.get());
     EXPECT_TRUE(pixel_region_scale(&s, &d, interpolation));
     return packed_values(dst.get());
+}
+
+// The taps of one destination index along a shrinking axis: the source indices from `first`
+// on and their weights.
+struct ExactTaps {
+    int first = 0;
+    std::vector<double> weights;
+};
+
+// The taps of one shrinking axis by the filter's definition, in double precision: the kernel
+// read at (source index - centre) times the reduction, indices past the edges folded onto the
+// edge pixel, the weights normalised to 1.
+std::vector<ExactTaps> reference_taps(int size, int destSize, bool lanczos)
+{
+    const std::unique_ptr<float[]> table = lanczos_lookup_table();
+    const double scale = static_cast<double>(destSize) / size;
+    const double squeeze = std::min(scale, 1.0);
+    const double reach = (lanczos ? 3 : 2) / squeeze;
+    std::vector<ExactTaps> taps(destSize);
+    for (int d = 0; d < destSize; ++d) {
+        const double centre = (d + 0.5) / scale - 0.5;
+        const int lo = static_cast<int>(std::ceil(centre - reach));
+        const int hi = static_cast<int>(std::floor(centre + reach));
+        ExactTaps& out = taps[d];
+        out.first = std::clamp(lo, 0, size - 1);
+        out.weights.assign(std::clamp(hi, 0, size - 1) - out.first + 1, 0.0);
+        double sum = 0;
+        for (int j = lo; j <= hi; ++j) {
+            const double x = std::fabs((j - centre) * squeeze);
+            double k;
+            if (lanczos) {
+                const int entry = static_cast<int>(x * kLanczosStepsPerUnit + 0.5);
+                k = entry < kLanczosTableSize ? table[entry] : 0;
+            } else {
+                k = x < 1 ? (1.5 * x - 2.5) * x * x + 1
+                  : x < 2 ? ((-0.5 * x + 2.5) * x - 4) * x + 2
+                          : 0;
+            }
+            out.weights[std::clamp(j, 0, size - 1) - out.first] += k;
+            sum += k;
+        }
+        for (double& w : out.weights)
+            w /= sum;
+    }
+    return taps;
+}
+
+// A shrink of packed 3-colour values (with alpha when `alpha`) worked out in double precision
+// from the reference taps: colour premultiplied by alpha, summed down and across, divided by
+// the alpha sum and rounded to the nearest byte.
+Values reference_shrink(int w, int h, bool alpha, const Values& source, int dw, int dh,
+                        bool lanczos)
+{
+    const auto columns = reference_taps(w, dw, lanczos);
+    const auto rows = reference_taps(h, dh, lanczos);
+    const int packed = alpha ? 4 : 3;
+    auto value = [&](int x, int y, int c) {
+        const int* p = &source[(static_cast<std::size_t>(y) * w + x) * packed];
+        if (!alpha)
+            return static_cast<double>(p[c]);
+        return c < 3 ? p[c] * (p[3] / 255.0) : p[3];
+    };
+    auto nearest = [](double v) {
+        return static_cast<int>(std::clamp(std::floor(v + 0.5), 0.0, 255.0));
+    };
+    Values out;
+    std::vector<double> down(static_cast<std::size_t>(w) * packed);
+    for (int y = 0; y < dh; ++y) {
+        std::fill(down.begin(), down.end(), 0.0);
+        for (std::size_t t = 0; t < rows[y].weights.size(); ++t) {
+            for (int x = 0; x < w; ++x) {
+                for (int c = 0; c < packed; ++c)
+                    down[x * packed + c] += rows[y].weights[t] * value(x, rows[y].first + t, c);
+            }
+        }
+        for (int x = 0; x < dw; ++x) {
+            double sums[4] = {};
+            for (std::size_t t = 0; t < columns[x].weights.size(); ++t) {
+                for (int c = 0; c < packed; ++c)
+                    sums[c] += columns[x].weights[t] * down[(columns[x].first + t) * packed + c];
+            }
+            if (!alpha) {
+                for (int c = 0; c < 3; ++c)
+                    out.push_back(nearest(sums[c]));
+            } else if (sums[3] <= 0.001) {
+                out.insert(out.end(), 4, 0);
+            } else {
+                for (int c = 0; c < 3; ++c)
+                    out.push_back(nearest(255 * sums[c] / sums[3]));
+                out.push_back(nearest(sums[3]));
+            }
+        }
+    }
+    return out;
 }
 
 struct ScaleCase {
@@ -331,5 +428,51 @@ TEST(PixelRegionScale, ShrinkingFiltersFinePatternsAway)
                 const double spread = std::sqrt(std::max(0.0, squares / count - mean * mean));
                 EXPECT_NEAR(mean, pattern.mean, 1.5);
                 EXPECT_LT(spread, 3.0);
+            }
+}
+
+// The shrinking passes sum in single precision, down then across or across then down as
+// suits the sizes; every byte stays within 1 of the same filter worked out in double
+// precision, and only bytes whose exact value lies next to a rounding step differ (0 to 2 in
+// each of these images, up to 80000 bytes; here at most one in a thousand). The sizes
+// cover both orders, several bands of rows and rows wider than the strips summed down.
+TEST(PixelRegionScale, ShrinkingStaysWithinOneOfTheExactFilter)
+{
+    const struct {
+        int w, h, dw, dh;
+    } sizes[] = {{1600, 200, 400, 50}, {150, 90, 100, 60}, {120, 40, 30, 40}, {37, 23, 50, 13}};
+    for (bool lanczos : {false, true})
+        for (bool alpha : {false, true})
+            for (const auto& size : sizes) {
+                SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h) + " to " +
+                             std::to_string(size.dw) + " x " + std::to_string(size.dh) +
+                             (lanczos ? ", Lanczos" : ", cubic") + (alpha ? ", alpha" : ""));
+                // A smooth picture with noise and hard edges, alpha from none to full.
+                Values source;
+                unsigned state = 99;
+                for (int y = 0; y < size.h; ++y)
+                    for (int x = 0; x < size.w; ++x) {
+                        state = state * 1103515245u + 12345u;
+                        const int noise = static_cast<int>((state >> 16) & 31);
+                        source.push_back((x * 255 / size.w + noise) & 255);
+                        source.push_back((y * 7 + noise) % 256);
+                        source.push_back((x / 9 + y / 5) % 2 ? 230 : 20);
+                        if (alpha)
+                            source.push_back(static_cast<int>((state >> 8) & 255) < 16 ? 0 : (x + y) % 256);
+                    }
+                const Values out =
+                    scaled(size.w, size.h, 3, alpha, source, size.dw, size.dh,
+                           lanczos ? INTERPOLATION_LANCZOS : INTERPOLATION_CUBIC);
+                const Values exact =
+                    reference_shrink(size.w, size.h, alpha, source, size.dw, size.dh, lanczos);
+                ASSERT_EQ(out.size(), exact.size());
+                int most = 0;
+                std::size_t differing = 0;
+                for (std::size_t i = 0; i < out.size(); ++i) {
+                    most = std::max(most, std::abs(out[i] - exact[i]));
+                    differing += out[i] != exact[i];
+                }
+                EXPECT_LE(most, 1);
+                EXPECT_LE(differing * 1000, out.size());
             }
 }
