@@ -235,7 +235,7 @@ TEST_F(PaintingPagesTest, HoverShowsTheControlTipsAndTheIconsOwnText)
 {
     Show(30260);
     EXPECT_EQ(HoverText(Control(30260, 1588)), "Sets brush fade-out in pixels");
-    EXPECT_EQ(HoverText(Control(30260, 1688)), "Check off to simulate repeated stokes");
+    EXPECT_EQ(HoverText(Control(30260, 1688)), "Check off to simulate repeated strokes");
     EXPECT_EQ(HoverText(Control(30260, 8754)), QString::fromStdString(LoadResString(48125)));
     EXPECT_TRUE(HoverText(Control(30260, 8754)).contains('\n'));
 
