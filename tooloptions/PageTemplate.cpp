@@ -81,6 +81,51 @@ void AttachSpinToBuddy(CNumSpinCtrl* spin, QWidget* previous)
     spin->setGeometry(place.right() - width + 1, place.top(), width, place.height());
 }
 
+// The width the control's text needs; 0 for a control without text. A push button needs
+// its text and a small margin (its size hint is the style's least button width).
+int WidthOfText(const QWidget* control)
+{
+    if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+        const QString text = QString(button->text()).remove('&');
+        return text.isEmpty() ? 0 : button->fontMetrics().horizontalAdvance(text) + 8;
+    }
+    const auto* label = qobject_cast<const QLabel*>(control);
+    const bool box = qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control);
+    if ((label && !label->text().isEmpty()) ||
+        (box && !static_cast<const QAbstractButton*>(control)->text().isEmpty()))
+        return control->sizeHint().width();
+    return 0;
+}
+
+// The templates' widths suit their texts in the dialog font they were drawn for; a wider font
+// here would cut a text off. A control too narrow for its text widens to it, and the controls
+// right of it on its row move right by as much, so nothing overlaps; the page grows to match.
+void WidenControlsToTheirTexts(QWidget* page)
+{
+    QList<QWidget*> controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::ranges::stable_sort(controls, {}, [](const QWidget* c) { return c->x(); });
+    int growth = 0;
+    for (QWidget* control : controls) {
+        const int wider = WidthOfText(control) - control->width();
+        if (wider <= 0)
+            continue;
+        const QRect place = control->geometry();
+        for (QWidget* other : controls) {
+            const QRect at = other->geometry();
+            if (other != control && at.x() > place.center().x() && at.top() <= place.bottom() &&
+                place.top() <= at.bottom())
+                other->move(at.x() + wider, at.y());
+        }
+        control->resize(place.width() + wider, place.height());
+        int right = 0;
+        for (const QWidget* other : controls)
+            right = std::max(right, other->geometry().right() + 1);
+        growth = std::max(growth, right - page->width());
+    }
+    if (growth > 0)
+        page->setFixedWidth(page->width() + growth);
+}
+
 }  // namespace
 
 void BuildPageTemplate(QWidget* page, const PageTemplate& pageTemplate)
@@ -104,4 +149,5 @@ void BuildPageTemplate(QWidget* page, const PageTemplate& pageTemplate)
         radioGroup->addButton(static_cast<QRadioButton*>(widget));
     }
     BindMnemonicLabels(page);
+    WidenControlsToTheirTexts(page);
 }
