@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -52,7 +53,19 @@ int ShiftInto(int first, int length, int roomFirst, int roomLength)
     return std::clamp(first, roomFirst, last) - first;
 }
 
-// Places each dialog window as it shows, before the dialog's own centring.
+// The window system writes the title in a bold face beside its buttons; a dialog narrower
+// than that shows its title cut ("PNG S...ptions"), so it widens to hold it.
+void WidenToTitle(QWidget* window)
+{
+    QFont titleFont = window->font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int needed = metrics.horizontalAdvance(window->windowTitle()) + 6 * metrics.height();
+    if (window->width() < needed)
+        window->resize(needed, window->height());
+}
+
+// Sizes and places each dialog window as it shows, before the dialog's own centring.
 class DialogPlacer : public QObject {
 public:
     using QObject::QObject;
@@ -62,8 +75,10 @@ protected:
     {
         if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isWindow() && qobject_cast<QDialog*>(widget))
+            if (widget->isWindow() && qobject_cast<QDialog*>(widget)) {
+                WidenToTitle(widget);
                 PlaceWindowOnScreen(widget);
+            }
         }
         return false;
     }

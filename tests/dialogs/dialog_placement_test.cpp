@@ -5,11 +5,13 @@
 #include <functional>
 #include <memory>
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "app/qt_app_support.h"
 #include "base/settings/profile.h"
@@ -154,6 +156,21 @@ TEST_F(DialogPlacementTest, ShownDialogsAreCentredOnTheirWindowAndKeptOnTheScree
         EXPECT_EQ(row.corner == Qt::TopLeftCorner ? frame.topLeft() : frame.bottomRight(), row.at);
         EXPECT_TRUE(room.contains(frame));
     }
+}
+
+TEST_F(DialogPlacementTest, AShownDialogIsWideEnoughForItsTitle)
+{
+    PlaceDialogsOnScreen(*qApp);
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("PNG Save Options"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QCheckBox(QStringLiteral("Interlace"), &dialog));
+    dialog.show();
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    // The title and the window system's buttons beside it.
+    EXPECT_GE(dialog.width(), title.horizontalAdvance(dialog.windowTitle()) + 3 * title.height());
 }
 
 } // namespace
