@@ -1,5 +1,6 @@
-// Where the dialogs open in the running program: centred on the main window while no place
-// has been saved, and always wholly inside the free area of the screen.
+// The dialogs in the running program: where they open (centred on the main window while no
+// place has been saved, and always wholly inside the free area of the screen) and their texts
+// shown whole.
 
 #include <QApplication>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include "base/settings/profile.h"
 #include "dialogs/DarkroomDlgView.h"
 #include "res/command_ids.h"
+#include "text_fit.h"
 
 namespace {
 
@@ -86,6 +88,28 @@ TEST_F(DialogPlacementApp, ASavedPlaceAndTheDarkroomStayInsideTheScreen)
     ASSERT_TRUE(darkroom->isVisible());
     EXPECT_TRUE(room.contains(darkroom->frameGeometry()));
     darkroom->CancelButton()->click();
+}
+
+TEST_F(DialogPlacementApp, DialogsShowTheirTextsWhole)
+{
+    OpenRamp();
+    for (UINT command : {ID_ADJUST_LEVELS, ID_ADJUST_CURVES, ID_FILTER_GAUSSIAN_BLUR,
+                         ID_FILTER_ADD_NOISE, ID_FILTER_UNSHARP_MASK, ID_FILTER_MOTION_BLUR,
+                         ID_ADJUST_DARKROOM}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(Run(command));
+        QCoreApplication::processEvents();
+        QWidget* window = ShownWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(ClippedTexts(window), std::vector<std::string>{})
+            << window->windowTitle().toStdString();
+        if (auto* darkroom = dynamic_cast<DarkroomDlgView*>(window))
+            darkroom->CancelButton()->click();
+        else
+            window->close();
+        QCoreApplication::processEvents();
+        ReactivateMainWindow();
+    }
 }
 
 } // namespace

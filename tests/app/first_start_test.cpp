@@ -20,6 +20,7 @@
 #include "res/paint_palettes.h"
 #include "res/picker_controls.h"
 #include "running_app.h"
+#include "text_fit.h"
 
 namespace {
 
@@ -171,6 +172,30 @@ TEST_F(FirstStart, PalettesKeepTheirRoomWhenBarsComeAndGo)
         Settle();
         app.reset();
         RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+    }
+}
+
+// Every palette brought into view shows its labels and button texts whole.
+TEST_F(FirstStart, EveryPaletteShowsItsTextsWhole)
+{
+    CMainFrame* frame = StartAtSize(728);
+    frame->resize(1366, frame->height());
+    ASSERT_NE(Open(Bmp("texts.bmp", 600, 400)), nullptr);
+    Settle();
+    const struct {
+        int kind;
+        UINT command;
+    } palettes[] = {{PALETTE_QUICK_PAINT, ID_VIEW_PAINT},   {PALETTE_BRUSH_MASK, ID_VIEW_BRUSH_MASK},
+                    {PALETTE_SWATCHES, ID_VIEW_SWATCHES},   {PALETTE_NAVIGATOR, ID_VIEW_NAVIGATOR},
+                    {PALETTE_INFO, ID_VIEW_INFO},           {PALETTE_LAYERS, ID_VIEW_LAYERS},
+                    {PALETTE_CHANNELS, ID_VIEW_CHANNELS},   {PALETTE_PATHS, ID_VIEW_PATHS},
+                    {PALETTE_HISTORY, ID_VIEW_HISTORY},     {PALETTE_TRAY, ID_VIEW_SELECTION_TRAY}};
+    for (const auto& palette : palettes) {
+        SCOPED_TRACE(palette.kind);
+        ASSERT_TRUE(TheCommandRouter().Execute(palette.command));
+        Settle();
+        ASSERT_NE(FindPalette(palette.kind), nullptr);
+        EXPECT_EQ(ClippedTexts(FindPalette(palette.kind)), std::vector<std::string>{});
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include "controls/dialog_items.h"
 #include "res/command_ids.h"
+#include "text_fit.h"
 #include "tool_bar_fixture.h"
 #include "tooloptions/PageTemplate.h"
 #include "tooloptions/PaintingPages.h"
@@ -282,39 +283,6 @@ TEST_F(ToolDlgTest, ThePanesCloseButtonOnlyHidesIt)
     EXPECT_EQ(g_bShowToolOptions, 1);
     g_bShowToolOptions = wanted;
 }
-
-namespace {
-
-// The text controls of `page` whose text does not fit their width, each as "text (needed >
-// width)"; empty when every text fits. A push button needs its text and a small margin (its
-// size hint is a style's least button width, not its text's).
-std::vector<std::string> ClippedTexts(const QWidget* page)
-{
-    std::vector<std::string> clipped;
-    for (const QWidget* control : page->findChildren<QWidget*>()) {
-        if (!control->isVisibleTo(page))
-            continue;
-        QString text;
-        int needed = 0;
-        if (const auto* button = qobject_cast<const QPushButton*>(control)) {
-            text = button->text();
-            needed = button->fontMetrics().horizontalAdvance(QString(text).remove('&')) + 8;
-        } else if (const auto* label = qobject_cast<const QLabel*>(control)) {
-            text = label->text();
-            needed = label->sizeHint().width();
-        } else if (const auto* box = qobject_cast<const QAbstractButton*>(control);
-                   box && (qobject_cast<const QCheckBox*>(box) || qobject_cast<const QRadioButton*>(box))) {
-            text = box->text();
-            needed = box->sizeHint().width();
-        }
-        if (!text.isEmpty() && needed > control->width())
-            clipped.push_back(text.toStdString() + " (" + std::to_string(needed) + " > " +
-                              std::to_string(control->width()) + ")");
-    }
-    return clipped;
-}
-
-} // namespace
 
 TEST_F(ToolDlgTest, EveryPageShowsItsLabelsAndButtonTextsWhole)
 {
