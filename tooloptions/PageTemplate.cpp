@@ -89,11 +89,12 @@ int WidthOfText(const QWidget* control)
         const QString text = QString(button->text()).remove('&');
         return text.isEmpty() ? 0 : button->fontMetrics().horizontalAdvance(text) + 8;
     }
-    const auto* label = qobject_cast<const QLabel*>(control);
-    const bool box = qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control);
-    if ((label && !label->text().isEmpty()) ||
-        (box && !static_cast<const QAbstractButton*>(control)->text().isEmpty()))
-        return control->sizeHint().width();
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text().isEmpty() ? 0 : label->sizeHint().width();
+    if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control))
+        return static_cast<const QAbstractButton*>(control)->text().isEmpty()
+                   ? 0
+                   : control->sizeHint().width();
     return 0;
 }
 
@@ -104,7 +105,7 @@ void WidenControlsToTheirTexts(QWidget* page)
 {
     QList<QWidget*> controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     std::ranges::stable_sort(controls, {}, [](const QWidget* c) { return c->x(); });
-    int growth = 0;
+    bool widened = false;
     for (QWidget* control : controls) {
         const int wider = WidthOfText(control) - control->width();
         if (wider <= 0)
@@ -117,13 +118,14 @@ void WidenControlsToTheirTexts(QWidget* page)
                 other->move(at.x() + wider, at.y());
         }
         control->resize(place.width() + wider, place.height());
-        int right = 0;
-        for (const QWidget* other : controls)
-            right = std::max(right, other->geometry().right() + 1);
-        growth = std::max(growth, right - page->width());
+        widened = true;
     }
-    if (growth > 0)
-        page->setFixedWidth(page->width() + growth);
+    if (!widened)
+        return;
+    int right = page->width();
+    for (const QWidget* control : controls)
+        right = std::max(right, control->geometry().right() + 1);
+    page->setFixedWidth(right);
 }
 
 }  // namespace
