@@ -81,6 +81,26 @@ void AttachSpinToBuddy(CNumSpinCtrl* spin, QWidget* previous)
     spin->setGeometry(place.right() - width + 1, place.top(), width, place.height());
 }
 
+// A drop-down list's height in a template is that of its open list; closed, the box takes
+// its own height, as far as a control below it leaves room.
+void CloseDropDownLists(QWidget* page)
+{
+    const QList<QWidget*> controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* list : controls) {
+        if (!qobject_cast<QComboBox*>(list))
+            continue;
+        const QRect place = list->geometry();
+        int height = std::min(place.height(), list->sizeHint().height());
+        for (const QWidget* other : controls) {
+            const QRect below = other->geometry();
+            if (other != list && below.top() > place.top() && below.left() <= place.right() &&
+                place.left() <= below.right())
+                height = std::min(height, below.top() - place.top());
+        }
+        list->resize(place.width(), height);
+    }
+}
+
 // The width the control's text needs; 0 for a control without text. A push button needs
 // its text and a small margin (its size hint is the style's least button width).
 int WidthOfText(const QWidget* control)
@@ -99,8 +119,9 @@ int WidthOfText(const QWidget* control)
 }
 
 // The templates' widths suit their texts in the dialog font they were drawn for; a wider font
-// here would cut a text off. A control too narrow for its text widens to it, and the controls
-// right of it on its row move right by as much, so nothing overlaps; the page grows to match.
+// here would cut a text off. A control too narrow for its text widens to it, and every
+// control right of it moves right by as much (on both rows of a two-row page alike, so that
+// the rows stay in step and nothing overlaps); the page grows to match.
 void WidenControlsToTheirTexts(QWidget* page)
 {
     QList<QWidget*> controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -112,10 +133,8 @@ void WidenControlsToTheirTexts(QWidget* page)
             continue;
         const QRect place = control->geometry();
         for (QWidget* other : controls) {
-            const QRect at = other->geometry();
-            if (other != control && at.x() > place.center().x() && at.top() <= place.bottom() &&
-                place.top() <= at.bottom())
-                other->move(at.x() + wider, at.y());
+            if (other != control && other->x() > place.center().x())
+                other->move(other->x() + wider, other->y());
         }
         control->resize(place.width() + wider, place.height());
         widened = true;
@@ -150,6 +169,7 @@ void BuildPageTemplate(QWidget* page, const PageTemplate& pageTemplate)
             radioGroup = new QButtonGroup(page);
         radioGroup->addButton(static_cast<QRadioButton*>(widget));
     }
+    CloseDropDownLists(page);
     BindMnemonicLabels(page);
     WidenControlsToTheirTexts(page);
 }

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -294,5 +296,20 @@ TEST_F(ToolDlgTest, EveryPageShowsItsLabelsAndButtonTextsWhole)
         const QWidget* page = PageOf(info.pageId);
         ASSERT_NE(page, nullptr) << info.pageId;
         EXPECT_EQ(ClippedTexts(page), std::vector<std::string>{}) << "page " << info.pageId;
+        // Nor does a control cover another, and a closed drop-down list is no taller than
+        // its box.
+        QList<const QWidget*> shown;
+        for (const QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (control->isVisibleTo(page) && !qobject_cast<const QGroupBox*>(control))
+                shown.append(control);
+        for (const QWidget* control : shown)
+            if (qobject_cast<const QComboBox*>(control))
+                EXPECT_LE(control->height(), control->sizeHint().height())
+                    << "page " << info.pageId << ": list " << GetDlgCtrlID(control);
+        for (qsizetype a = 0; a < shown.size(); ++a)
+            for (qsizetype b = a + 1; b < shown.size(); ++b)
+                EXPECT_FALSE(shown[a]->geometry().intersects(shown[b]->geometry()))
+                    << "page " << info.pageId << ": controls " << GetDlgCtrlID(shown[a])
+                    << " and " << GetDlgCtrlID(shown[b]);
     }
 }
