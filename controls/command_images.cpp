@@ -468,6 +468,15 @@ void Draw(QPainter& p, int index)
         p.drawLine(QPointF(8, 5.5), QPointF(8, 10.5));
         p.drawLine(QPointF(5.5, 8), QPointF(10.5, 8));
         break;
+    case 56:  // commit a pending change
+        p.setPen(QPen(kGreen, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({{2.5, 8.5}, {6.5, 12.5}, {13.5, 3.5}}));
+        break;
+    case 57:  // close without committing
+        p.setPen(QPen(kRed, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        break;
     case 58:  // straighten
         p.setPen(QPen(kInk, 1, Qt::DashLine));
         p.drawLine(QPointF(1, 8), QPointF(15, 8));

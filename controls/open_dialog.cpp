@@ -1,5 +1,8 @@
 #include "controls/open_dialog.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QFileDialog>
 
 #include "base/files/DataFolders.h"
@@ -23,6 +26,22 @@ std::string WithoutParentheses(std::string description)
     while (!description.empty() && description.back() == ' ')
         description.pop_back();
     return description;
+}
+
+// The folder itself when it exists, else the nearest one above it that does: the dialog
+// takes the last part of a path that is not a folder for a file name and types it into its
+// name box (the pictures folder's stand-in "Original" before it is made).
+QString ExistingFolderAtOrAbove(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::path path(folder);
+    while (!path.empty() && !std::filesystem::is_directory(path, error)) {
+        const std::filesystem::path parent = path.parent_path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return QString::fromStdString(path.string());
 }
 
 } // namespace
@@ -74,7 +93,7 @@ OpenDialogAnswer RunOpenDialog(QWidget* owner, const OpenDialogRequest& request)
     for (const std::string& filter : DialogNameFilters(request.filter))
         filters << QString::fromStdString(filter);
     QFileDialog dialog(owner, QString::fromStdString(request.title),
-                       QString::fromStdString(request.folder));
+                       ExistingFolderAtOrAbove(request.folder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.multipleFiles ? QFileDialog::ExistingFiles
                                              : QFileDialog::ExistingFile);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "controls/PercentageCtrl.h"
+#include "dialogs/DialogPlacement.h"
 #include "platform/string_table.h"
 #include "res/adjust_strings.h"
 #include "view/ImageObjectView.h"
@@ -250,7 +251,8 @@ void DarkroomDlgView::ShowValues()
 
 void DarkroomDlgView::ShowPanel()
 {
-    if (!m_placed && m_frame) {
+    const bool first = !m_placed && m_frame;
+    if (first) {
         m_placed = true;
         adjustSize();
         const QRect client = m_frame->rect();
@@ -263,7 +265,19 @@ void DarkroomDlgView::ShowPanel()
             move(at.x, at.y);
     }
     show();
+    // Placed once shown, when the window's frame counts too.
+    if (first)
+        PlaceWindowOnScreen(this);
     raise();
+}
+
+void DarkroomDlgView::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves the panel as Cancel does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        m_dlg.OnCancel();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void DarkroomDlgView::EnableChildren(bool enable)

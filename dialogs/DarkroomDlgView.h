@@ -52,6 +52,7 @@ public:
 
 protected:
     void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // While the colour-cast pick holds the mouse, a left press anywhere picks.
     void mousePressEvent(QMouseEvent* event) override;
 

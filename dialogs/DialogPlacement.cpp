@@ -1,9 +1,16 @@
 #include "dialogs/DialogPlacement.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 
 #include "dialogs/DialogPosition.h"
 #include "platform/help_topic.h"
@@ -27,7 +34,96 @@ private:
     QDialog* m_dialog;
 };
 
+// The window `window` belongs to: its parent's window, else the shown main window.
+QWidget* OwnerWindow(const QWidget* window)
+{
+    if (QWidget* parent = window->parentWidget())
+        return parent->window();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) && top->isVisible())
+            return top;
+    return nullptr;
+}
+
+// The shift that brings the span [first, first + length) inside [roomFirst, roomFirst +
+// roomLength); a span longer than the room keeps its start at the room's start.
+int ShiftInto(int first, int length, int roomFirst, int roomLength)
+{
+    const int last = std::max(roomFirst, roomFirst + roomLength - length);
+    return std::clamp(first, roomFirst, last) - first;
+}
+
+// The window system writes the title in a bold face beside its buttons; a dialog narrower
+// than that shows its title cut ("PNG S...ptions"), so it widens to hold it.
+void WidenToTitle(QWidget* window)
+{
+    QFont titleFont = window->font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int needed = metrics.horizontalAdvance(window->windowTitle()) + 6 * metrics.height();
+    if (window->width() < needed)
+        window->resize(needed, window->height());
+}
+
+// Sizes and places each dialog window as it shows, before the dialog's own centring.
+class DialogPlacer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && qobject_cast<QDialog*>(widget)) {
+                WidenToTitle(widget);
+                PlaceWindowOnScreen(widget);
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void PlaceWindowOnScreen(QWidget* window)
+{
+    // A window's place is its frame's corner (QWidget::move); before the window is first
+    // shown the widget may not know its frame yet, while the window system does.
+    const auto frameOf = [window] {
+        const QWindow* handle = window->windowHandle();
+        return handle ? window->geometry().marginsAdded(handle->frameMargins())
+                      : window->frameGeometry();
+    };
+    if (!window->testAttribute(Qt::WA_Moved)) {
+        if (const QWidget* owner = OwnerWindow(window)) {
+            const QSize size = frameOf().size();
+            window->move(owner->frameGeometry().center() -
+                         QPoint(size.width() / 2, size.height() / 2));
+        }
+    }
+    const QRect frame = frameOf();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QPoint shift(ShiftInto(frame.x(), frame.width(), room.x(), room.width()),
+                       ShiftInto(frame.y(), frame.height(), room.y(), room.height()));
+    if (!shift.isNull())
+        window->move(frame.topLeft() + shift);
+}
+
+void PlaceDialogsOnScreen(QCoreApplication& app)
+{
+    static const QString kName = QStringLiteral("velmora-dialog-placer");
+    if (app.findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
+        return;
+    auto* placer = new DialogPlacer(&app);
+    placer->setObjectName(kName);
+    app.installEventFilter(placer);
+}
 
 void KeepSharedDialogPosition(QDialog* dialog)
 {

@@ -1,9 +1,18 @@
 #pragma once
-// What the small modal dialogs share on screen: the one saved place of all dialogs
-// ("dialog"/"x", "y") and the row of OK, Cancel and Help buttons.
+// What the dialogs share on screen: the placement rule of every dialog window, the one saved
+// place of all dialogs ("dialog"/"x", "y") and the row of OK, Cancel and Help buttons.
 
+class QCoreApplication;
 class QDialog;
 class QDialogButtonBox;
+class QWidget;
+
+// The placement rule: a window nobody gave a place (no saved one) opens centred on the window
+// it belongs to (its parent's window, else the program's main window), and every window
+// opens wholly inside the free area of its screen, moved in as little as it takes.
+void PlaceWindowOnScreen(QWidget* window);
+// Applies the rule to every dialog window of `app` as it shows.
+void PlaceDialogsOnScreen(QCoreApplication& app);
 
 // Moves `dialog` to the saved place when that lies on a screen, and saves every later move
 // of the shown window (a move to a zero coordinate is not kept).

@@ -13,7 +13,10 @@ SavedDialogPoint SavedDialogPosition(int defaultX)
 {
     const POINT point{GetProfileInt(kPositionSection, "x", defaultX),
                       GetProfileInt(kPositionSection, "y", 0)};
-    return {point, IsPointOnScreen(point.x, point.y) != FALSE};
+    // A move to a zero coordinate is never saved, so such a point is the default: the screen's
+    // corner over the menu bar, no place the user chose.
+    const bool saved = point.x != 0 && point.y != 0;
+    return {point, saved && IsPointOnScreen(point.x, point.y) != FALSE};
 }
 
 void SaveDialogPosition(int x, int y)

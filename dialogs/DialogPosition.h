@@ -6,11 +6,12 @@
 
 struct SavedDialogPoint {
     POINT point;
-    bool onScreen; // on the primary screen: the dialog moves there
+    bool onScreen; // saved and on the primary screen: the dialog moves there
 };
 
-// The saved point; x is read with `defaultX` (-1 keeps a dialog where its own centring put it
-// until a position has been saved), y with 0.
+// The saved point; x is read with `defaultX`, y with 0. Until a position has been saved the
+// point is not taken, whatever the default, and a dialog opens where the shared placement
+// rule puts it (DialogPlacement.h): centred on the window it belongs to.
 SavedDialogPoint SavedDialogPosition(int defaultX = 0);
 // Saves a move to (x, y); a move with either coordinate 0 is not kept.
 void SaveDialogPosition(int x, int y);

@@ -128,7 +128,9 @@ BOOL ConfirmSaveImage(CImageDoc& doc, const CDibImage& image, BOOL reduceColors,
     request.doc = &doc;
     request.source = &image;
     request.reduceColors = reduceColors;
-    request.text = LoadResString(IDS_SAVE_IMAGE_UPDATE_TEXT);
+    // The template's own instruction: the longer one of the string table (65090) sends the
+    // user to a Save As button this dialog does not show.
+    request.text = kSaveImageText;
     request.matte = settings->m_crTransparent;
     request.transparency = StartsWithTransparency(image, GetCurrentSaveFormat());
     request.work = &work;

@@ -36,8 +36,6 @@ CBrushMaskDlg* g_pBrushMaskPalette = nullptr;
 
 namespace {
 
-// A squeezed palette keeps a strip of its controls and scrolls them.
-constexpr int kMinimumHeight = 16;
 constexpr COLORREF kValueColour = 0xEFCEC6;
 constexpr COLORREF kRemainderColour = 0xC0C0C0;
 constexpr const char* kShapeLabel = "%0.0f";
@@ -121,7 +119,7 @@ CPercentageCtrl* CBrushMaskDlg::Bar(UINT id) const
 
 BOOL CBrushMaskDlg::CreateControls()
 {
-    QWidget* body = MakeScrolledBody(this, kMinimumHeight);
+    QWidget* body = MakeScrolledBody(this, 0);
     auto makeBar = [this, body](UINT id, int style, UINT value, UINT maximum, const char* label,
                           const char* tip) {
         auto* bar = new CPercentageCtrl(body);
@@ -303,6 +301,12 @@ BOOL CBrushMaskDlg::CreateControls()
     layout->addWidget(pressure);
     layout->addWidget(mask);
     layout->addStretch();
+    // A squeezed palette still shows the brush, its hardness and angle and the presets; the
+    // paint, pressure and mask controls below scroll.
+    const QMargins margins = layout->contentsMargins();
+    SetScrolledBodyMinimumHeight(this, margins.top() + brushGrid->sizeHint().height() +
+                                           layout->spacing() + presetRow->sizeHint().height() +
+                                           margins.bottom());
 
     if (current_brush_index < 0 || current_brush_index >= static_cast<int>(kBuiltinBrushCount))
         current_brush_index = 0;

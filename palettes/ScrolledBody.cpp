@@ -17,3 +17,9 @@ QWidget* MakeScrolledBody(QWidget* palette, int minimumHeight)
     layout->addWidget(area);
     return body;
 }
+
+void SetScrolledBodyMinimumHeight(QWidget* palette, int minimumHeight)
+{
+    if (auto* area = palette->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+        area->setMinimumHeight(minimumHeight);
+}

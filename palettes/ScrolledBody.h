@@ -8,3 +8,5 @@ class QWidget;
 // Makes the scroll area in `palette` and returns the body to build the controls on. The
 // palette asks for `minimumHeight` pixels of its cell at least.
 QWidget* MakeScrolledBody(QWidget* palette, int minimumHeight);
+// Changes that least height, for a palette that measures it from the controls it built.
+void SetScrolledBodyMinimumHeight(QWidget* palette, int minimumHeight);

@@ -39,7 +39,7 @@ BOOL CUndoHistoryDlg::CreateControls()
     m_undoTo = IconButton(this, IDC_HISTORY_UNDO_TO, ID_EDIT_UNDO,
                           "Clicks to undo to the selected item");
     m_redo = IconButton(this, IDC_HISTORY_REDO, ID_EDIT_REDO,
-                        "Clicks to redo the previously undo item");
+                        "Clicks to redo the previously undone item");
     m_purge = IconButton(this, IDC_HISTORY_PURGE, ID_EDIT_PURGE_UNDO,
                          "Clicks to purge all undo items");
 

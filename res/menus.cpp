@@ -256,7 +256,7 @@ std::vector<MenuItem> SelectMenu()
             Item(ID_PATH_TO_SELECTION, "Path to Selection..."),
             Separator(),
             Item(ID_SELECT_LOAD, "&Load Selection..."),
-            Item(ID_SELECT_SAVE, "&Save  Selection..."),
+            Item(ID_SELECT_SAVE, "&Save Selection..."),
             Separator(),
             Item(ID_CHANNEL_ADD_ALPHA, "&Add Alpha Channel\tCtrl+Shift+Z"),
             Item(ID_CHANNEL_REMOVE_ALPHA, "&Remove Alpha Channel"),

@@ -40,7 +40,9 @@ inline constexpr int IDC_SAVE_IMAGE_MATTE = 1403;
 inline constexpr int IDC_SAVE_IMAGE_MATTE_MENU = 1002;
 inline constexpr int IDC_SAVE_IMAGE_SAVE_AS = 1455;
 inline constexpr const char* kSaveImageTitle = "Save Image";
-inline constexpr UINT IDS_SAVE_IMAGE_UPDATE_TEXT = 65090; // "Click OK will update your original file ..."
+// The instruction of the Save Image dialog's template (control 1518).
+inline constexpr const char* kSaveImageText =
+    "Click OK will update your file with the image displayed below.";
 inline constexpr UINT IDS_FAILED_TO_CREATE_PALETTE = 65228; // "Failed to create palette"
 inline constexpr UINT IDS_FAILED_TO_PREVIEW = 30030; // "Failed to preview the optimized image"
 inline constexpr UINT IDS_UPPER_LEFT_CORNER_COLOR = 47922; // "Upper Left Corner Color"

@@ -52,7 +52,7 @@ int FieldIndex(int controlId)
 
 PageTemplate CropTemplate()
 {
-    return {389, 25,
+    return {412, 25,
             {{IDC_TOOL_ICON_BUTTON, ControlKind::IconButton, "", 2, 2, 20, 20},
              {-1, ControlKind::Static, "X:", 26, 8, 10, 8},
              {IDC_CROP_X, ControlKind::TextEdit, "", 36, 5, 36, 13},
@@ -65,8 +65,8 @@ PageTemplate CropTemplate()
              {-1, ControlKind::Static, "Unit:", 256, 8, 18, 8},
              {IDC_CROP_UNIT, ControlKind::ComboBox, "", 274, 5, 40, 60},
              {IDC_CROP_LAYER_ONLY, ControlKind::CheckBox, "Layer only", 318, 7, 46, 10},
-             {IDC_CROP_CLOSE, ControlKind::IconButton, "", 345, 2, 20, 20},
-             {IDC_CROP_COMMIT, ControlKind::IconButton, "", 367, 2, 20, 20}}};
+             {IDC_CROP_CLOSE, ControlKind::IconButton, "", 368, 2, 20, 20},
+             {IDC_CROP_COMMIT, ControlKind::IconButton, "", 390, 2, 20, 20}}};
 }
 
 CImageDoc* CropToolDocument()

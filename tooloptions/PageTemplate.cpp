@@ -81,6 +81,72 @@ void AttachSpinToBuddy(CNumSpinCtrl* spin, QWidget* previous)
     spin->setGeometry(place.right() - width + 1, place.top(), width, place.height());
 }
 
+// A drop-down list's height in a template is that of its open list; closed, the box takes
+// its own height, as far as a control below it leaves room.
+void CloseDropDownLists(QWidget* page)
+{
+    const QList<QWidget*> controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* list : controls) {
+        if (!qobject_cast<QComboBox*>(list))
+            continue;
+        const QRect place = list->geometry();
+        int height = std::min(place.height(), list->sizeHint().height());
+        for (const QWidget* other : controls) {
+            const QRect below = other->geometry();
+            if (other != list && below.top() > place.top() && below.left() <= place.right() &&
+                place.left() <= below.right())
+                height = std::min(height, below.top() - place.top());
+        }
+        list->resize(place.width(), height);
+    }
+}
+
+// The width the control's text needs; 0 for a control without text. A push button needs
+// its text and a small margin (its size hint is the style's least button width).
+int WidthOfText(const QWidget* control)
+{
+    if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+        const QString text = QString(button->text()).remove('&');
+        return text.isEmpty() ? 0 : button->fontMetrics().horizontalAdvance(text) + 8;
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text().isEmpty() ? 0 : label->sizeHint().width();
+    if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control))
+        return static_cast<const QAbstractButton*>(control)->text().isEmpty()
+                   ? 0
+                   : control->sizeHint().width();
+    return 0;
+}
+
+// The templates' widths suit their texts in the dialog font they were drawn for; a wider font
+// here would cut a text off. A control too narrow for its text widens to it, and every
+// control right of it moves right by as much (on both rows of a two-row page alike, so that
+// the rows stay in step and nothing overlaps); the page grows to match.
+void WidenControlsToTheirTexts(QWidget* page)
+{
+    QList<QWidget*> controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::ranges::stable_sort(controls, {}, [](const QWidget* c) { return c->x(); });
+    bool widened = false;
+    for (QWidget* control : controls) {
+        const int wider = WidthOfText(control) - control->width();
+        if (wider <= 0)
+            continue;
+        const QRect place = control->geometry();
+        for (QWidget* other : controls) {
+            if (other != control && other->x() > place.center().x())
+                other->move(other->x() + wider, other->y());
+        }
+        control->resize(place.width() + wider, place.height());
+        widened = true;
+    }
+    if (!widened)
+        return;
+    int right = page->width();
+    for (const QWidget* control : controls)
+        right = std::max(right, control->geometry().right() + 1);
+    page->setFixedWidth(right);
+}
+
 }  // namespace
 
 void BuildPageTemplate(QWidget* page, const PageTemplate& pageTemplate)
@@ -103,5 +169,7 @@ void BuildPageTemplate(QWidget* page, const PageTemplate& pageTemplate)
             radioGroup = new QButtonGroup(page);
         radioGroup->addButton(static_cast<QRadioButton*>(widget));
     }
+    CloseDropDownLists(page);
     BindMnemonicLabels(page);
+    WidenControlsToTheirTexts(page);
 }

@@ -2,6 +2,8 @@
 // A tool option page's template: its controls with their places in dialog units, built
 // into Qt widgets with a fixed dialog font so that every page lays out the same on every
 // machine (a dialog unit is a quarter of 6 pixels across and an eighth of 13 pixels down).
+// A text wider in this font than its place widens its control, moving the controls right of
+// it along.
 
 #include <vector>
 

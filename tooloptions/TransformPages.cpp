@@ -50,7 +50,7 @@ std::vector<TemplateControl> WithCommonControls(std::vector<TemplateControl> own
 
 PageTemplate AngleTemplate()
 {
-    return {389, 25,
+    return {400, 25,
             WithCommonControls({{-1, ControlKind::Static, "Angle:", 26, 8, 24, 8},
                                 {kAngleEdit, ControlKind::TextEdit, "", 50, 5, 36, 13},
                                 {-1, ControlKind::Static, "Center X:", 92, 8, 32, 8},
@@ -59,7 +59,7 @@ PageTemplate AngleTemplate()
                                 {-1, ControlKind::Static, "Y:", 166, 8, 8, 8},
                                 {kCenterYEdit, ControlKind::TextEdit, "", 176, 5, 36, 13},
                                 {kCenterYSpin, ControlKind::SpinButton, "", 0, 5, kSpinWidth, 13}},
-                               205)};
+                               216)};
 }
 
 } // namespace

@@ -260,6 +260,10 @@ void CMainFrame::CreateToolOptionsPane()
         return;
     }
     m_wndToolOptions = pane;
+    // The palette column keeps the frame's whole height: the bar docks beside it, so showing
+    // or hiding the bar takes no room from the palettes' lists.
+    setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     addDockWidget(Qt::TopDockWidgetArea, m_wndToolOptions);
     SetToolOptionsPaneShower([this](BOOL show) {
         if (m_wndToolOptions)

@@ -51,16 +51,14 @@ int CMainFrame::PaneColumnRoom() const
         height = screen()->availableGeometry().height() - (titleBar > 0 ? titleBar : kUntoldTitleBar);
     }
     height -= menuBar()->sizeHint().height();
-    // The Image Toolbar comes with the first image window and the tool options pane with the
-    // first tool: the panes keep room for both from the start.
+    // The Image Toolbar comes with the first image window: the panes keep room for it from
+    // the start. The tool options pane docks beside the palette column and takes none.
     int toolbars = 0;
     if (m_bImageToolbar && m_wndImageToolbar)
         toolbars = m_wndImageToolbar->sizeHint().height();
     if (m_bEditorToolbar && m_wndEditorToolbar)
         toolbars = std::max(toolbars, m_wndEditorToolbar->sizeHint().height());
     height -= toolbars;
-    if (m_wndToolOptions)
-        height -= m_wndToolOptions->sizeHint().height();
     return height;
 }
 

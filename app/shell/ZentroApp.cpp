@@ -24,6 +24,7 @@
 #include "controls/mnemonic_labels.h"
 #include "dialogs/SaveImageAsDialog.h"
 #include "dialogs/CurveBendDlgView.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/OptimizeDlgView.h"
 #include "document/OptimizeDlg.h"
 #include "formats/BuiltInImageFormats.h"
@@ -230,6 +231,7 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     m_idle = std::make_unique<IdleDriver>([this](long count) { return OnIdle(count) != FALSE; });
     qApp->installEventFilter(m_idle.get());
     BindMnemonicLabelsOnShow(qApp);
+    PlaceDialogsOnScreen(*qApp);
     InstallQtPlatform([this](const std::string& text) { m_pMainFrame->ShowStatusText(text); },
                       [this] { RequestIdle(); },
                       std::make_shared<BusyWork>([this] {

@@ -49,6 +49,22 @@ QString ToolTipFor(UINT id)
     return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
 }
 
+// A key written into the name, as the tool entries have it ("Zoom Tool (Shift+Z)"), goes
+// to the menu's key column ("Zoom Tool\tShift+Z"). It is shown there only: the image view
+// answers those keys itself, and the text tool types the same letters.
+QString KeyToKeyColumn(const QString& text)
+{
+    static const QRegularExpression kKeyInName(QStringLiteral("^(.*\\S)\\s*\\(([^()]+)\\)$"));
+    const QRegularExpressionMatch match = kKeyInName.match(text);
+    if (!match.hasMatch() || text.contains('\t'))
+        return text;
+    const QKeySequence key = QKeySequence::fromString(match.captured(2));
+    const bool modified = !key.isEmpty() && (key[0].keyboardModifiers() != Qt::NoModifier);
+    if (key.count() != 1 || !modified)
+        return text;
+    return match.captured(1) + '\t' + key.toString();
+}
+
 }  // namespace
 
 UINT CommandIdOf(const QAction* action)
@@ -69,7 +85,7 @@ QAction* CommandActions::MakeAction(UINT id, const std::string& menuText, QObjec
     action->setProperty(kCommandProperty, id);
     action->setIcon(CommandImageFor(id));
     action->setIconVisibleInMenu(true);
-    QString label = text;
+    QString label = KeyToKeyColumn(text);
     if (tab >= 0) {
         const QKeySequence key = QKeySequence::fromString(text.mid(tab + 1));
         // One key, one action: a second action with the same key would make it ambiguous.

@@ -1,12 +1,15 @@
 // The Darkroom panel in the running program: its commands enabled on an open image, a spin
 // and a bar drag changing the image and the panel's picture, OK keeping one "Darkroom" step,
-// Cancel putting the pixels back, and a closed image window closing the panel.
+// Cancel and Escape putting the pixels back, and a closed image window closing the panel.
+
+#include <functional>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "adjust/DarkroomDlg.h"
@@ -112,20 +115,27 @@ TEST_F(DarkroomPanelApp, SpinAndBarDragChangeTheImageAndOkKeepsOneStep)
     EXPECT_EQ(Pixels(), before);
 }
 
-TEST_F(DarkroomPanelApp, CancelPutsThePixelsBack)
+TEST_F(DarkroomPanelApp, CancelAndEscapePutThePixelsBack)
 {
     OpenRamp();
     const std::vector<BYTE> before = Pixels();
     const int steps = Doc()->GetUndoStepCount();
-    ASSERT_TRUE(Run(ID_ADJUST_BACKLIGHTING));
-    for (int i = 0; i < 40; ++i)
-        Panel()->SpinUp(kDarkroomBacklighting)->click();
-    EXPECT_EQ(Panel()->Caption(kDarkroomBacklighting)->text(), "Darker: 40");
-    EXPECT_NE(Pixels(), before);
-    Panel()->CancelButton()->click();
-    EXPECT_EQ(Pixels(), before);
-    EXPECT_EQ(Doc()->GetUndoStepCount(), steps);
-    EXPECT_FALSE(Panel()->isVisible());
+    const std::function<void()> leave[] = {
+        [this] { Panel()->CancelButton()->click(); },
+        [this] { QTest::keyClick(Panel()->OkButton(), Qt::Key_Escape); },
+    };
+    for (const std::function<void()>& cancel : leave) {
+        ASSERT_TRUE(Run(ID_ADJUST_BACKLIGHTING));
+        for (int i = 0; i < 40; ++i)
+            Panel()->SpinUp(kDarkroomBacklighting)->click();
+        EXPECT_EQ(Panel()->Caption(kDarkroomBacklighting)->text(), "Darker: 40");
+        EXPECT_NE(Pixels(), before);
+        cancel();
+        EXPECT_EQ(Pixels(), before);
+        EXPECT_EQ(Doc()->GetUndoStepCount(), steps);
+        EXPECT_FALSE(Panel()->isVisible());
+        ReactivateMainWindow();
+    }
 }
 
 TEST_F(DarkroomPanelApp, ClosingTheImageWindowClosesThePanel)

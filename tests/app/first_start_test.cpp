@@ -2,8 +2,10 @@
 // palettes at heights that show their contents, and commands that look as they are.
 
 #include <cstdlib>
+#include <map>
 
 #include "app/shell/command_actions.h"
+#include "controls/dialog_items.h"
 #include "palettes/PalettePanes.h"
 #include "platform/command_router.h"
 
@@ -15,15 +17,18 @@
 #include "res/command_ids.h"
 
 #include "res/document_commands.h"
+#include "res/paint_palettes.h"
+#include "res/picker_controls.h"
 #include "running_app.h"
+#include "text_fit.h"
 
 namespace {
 
 class FirstStart : public RunningAppTest {
 protected:
-    // 1440 pixels give room for every palette this program opens with, each at its least
+    // 1600 pixels give room for every palette this program opens with, each at its least
     // height; a lower frame shows fewer panes.
-    CMainFrame* StartAtSize(int height = 1440)
+    CMainFrame* StartAtSize(int height = 1600)
     {
         CMainFrame* frame = StartProgram();
         frame->showNormal();
@@ -116,13 +121,91 @@ TEST_F(FirstStart, ALowerFrameShowsFewerPanesEachWhole)
     }
 }
 
+// On the common screens, the bars that come and go above the image windows take no room from
+// the palette column, and a palette brought into view shows its controls, not a strip.
+TEST_F(FirstStart, PalettesKeepTheirRoomWhenBarsComeAndGo)
+{
+    for (const QSize screen : {QSize(1920, 1080), QSize(1366, 768)}) {
+        SCOPED_TRACE(screen.height());
+        // The frame maximised on the screen, below a desktop panel.
+        CMainFrame* frame = StartAtSize(screen.height() - 40);
+        frame->resize(screen.width(), frame->height());
+        ASSERT_NE(Open(Bmp("bars.bmp", 600, 400)), nullptr);
+        Settle();
+        const auto shownHeights = [] {
+            std::map<int, int> heights;
+            for (int kind = 1; kind <= kPaletteKinds; ++kind)
+                if (QWidget* palette = FindPalette(kind);
+                    palette && !palette->visibleRegion().isEmpty())
+                    heights[kind] = palette->height();
+            return heights;
+        };
+        const std::map<int, int> before = shownHeights();
+        ASSERT_TRUE(before.count(PALETTE_LAYERS));
+        ASSERT_FALSE(frame->IsToolOptionsVisible());
+        ASSERT_TRUE(TheCommandRouter().Execute(ID_TOOL_BRUSH));
+        Settle();
+        ASSERT_TRUE(frame->IsToolOptionsVisible());
+        EXPECT_EQ(shownHeights(), before) << "the Tool Options bar took room from the palettes";
+        ASSERT_TRUE(TheCommandRouter().Execute(ID_VIEW_TOOL_OPTIONS));
+        Settle();
+        ASSERT_FALSE(frame->IsToolOptionsVisible());
+        EXPECT_EQ(shownHeights(), before);
+        ExpectWhole(FindPalette(PALETTE_LAYERS));
+
+        // Brush & Mask comes into view with its brush box and presets in sight.
+        ASSERT_TRUE(TheCommandRouter().Execute(ID_VIEW_BRUSH_MASK));
+        Settle();
+        QWidget* brushMask = FindPalette(PALETTE_BRUSH_MASK);
+        ASSERT_NE(brushMask, nullptr);
+        for (UINT id : {IDC_BRUSH_PREVIEW, IDC_BRUSH_PICKER_BRUSH_MASK}) {
+            QWidget* control = GetDlgItem(brushMask, static_cast<int>(id));
+            ASSERT_NE(control, nullptr) << id;
+            const QRect place(control->mapTo(brushMask, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(brushMask->rect().contains(place)) << id << " lies outside the palette";
+        }
+        for (int kind : {PALETTE_QUICK_PAINT, PALETTE_BRUSH_MASK, PALETTE_SWATCHES})
+            EXPECT_GE(FindPalette(kind)->height(), FindPalette(kind)->minimumSizeHint().height())
+                << kind;
+
+        TheCommandRouter().Execute(ID_APP_FILE_EXIT);
+        Settle();
+        app.reset();
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+    }
+}
+
+// Every palette brought into view shows its labels and button texts whole.
+TEST_F(FirstStart, EveryPaletteShowsItsTextsWhole)
+{
+    CMainFrame* frame = StartAtSize(728);
+    frame->resize(1366, frame->height());
+    ASSERT_NE(Open(Bmp("texts.bmp", 600, 400)), nullptr);
+    Settle();
+    const struct {
+        int kind;
+        UINT command;
+    } palettes[] = {{PALETTE_QUICK_PAINT, ID_VIEW_PAINT},   {PALETTE_BRUSH_MASK, ID_VIEW_BRUSH_MASK},
+                    {PALETTE_SWATCHES, ID_VIEW_SWATCHES},   {PALETTE_NAVIGATOR, ID_VIEW_NAVIGATOR},
+                    {PALETTE_INFO, ID_VIEW_INFO},           {PALETTE_LAYERS, ID_VIEW_LAYERS},
+                    {PALETTE_CHANNELS, ID_VIEW_CHANNELS},   {PALETTE_PATHS, ID_VIEW_PATHS},
+                    {PALETTE_HISTORY, ID_VIEW_HISTORY},     {PALETTE_TRAY, ID_VIEW_SELECTION_TRAY}};
+    for (const auto& palette : palettes) {
+        SCOPED_TRACE(palette.kind);
+        ASSERT_TRUE(TheCommandRouter().Execute(palette.command));
+        Settle();
+        ASSERT_NE(FindPalette(palette.kind), nullptr);
+        EXPECT_EQ(ClippedTexts(FindPalette(palette.kind)), std::vector<std::string>{});
+    }
+}
+
 TEST_F(FirstStart, APaneTheUserResizedKeepsItsSizeAtTheNextStart)
 {
     const struct {
         int height;
         int slot;
         int taller;
-    } starts[] = {{1440, 2, 60}, {1000, 3, 40}};
+    } starts[] = {{1600, 2, 60}, {1000, 3, 40}};
     for (const auto& start : starts) {
         SCOPED_TRACE(start.height);
         CMainFrame* frame = StartAtSize(start.height);

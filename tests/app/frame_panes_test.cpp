@@ -18,7 +18,7 @@ protected:
         CMainFrame* frame = Start();
         frame->showNormal();
         // High enough for the grouped panes to stand one above the other.
-        frame->setGeometry(20, 20, 1100, 1440);
+        frame->setGeometry(20, 20, 1100, 1600);
         Settle();
         return frame;
     }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QDropEvent>
 #include <QMdiArea>
@@ -421,16 +422,22 @@ TEST_F(OpeningFiles, TheOpenDialogLeavesTheHomeFolderAloneAndOffersEveryReadable
     Start();
     const std::vector<std::string> before = Contents(home.path());
     QStringList offered;
-    QTimer::singleShot(0, [&offered] {
+    QString typedName = QStringLiteral("(no name box)");
+    QTimer::singleShot(0, [&offered, &typedName] {
         auto* dialog = dynamic_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         offered = dialog->nameFilters();
+        if (const auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            typedName = name->text();
         dialog->reject();
     });
     TheCommandRouter().Execute(ID_FILE_OPEN);
     app.reset();
     EXPECT_EQ(Contents(home.path()), before) << "with its own settings folder the program writes nothing at home";
+    // No pictures folder at home: the dialog starts above the folder that stands in for it,
+    // with no file name typed in for the user.
+    EXPECT_EQ(typedName.toStdString(), "");
 
     ASSERT_FALSE(offered.isEmpty());
     for (const char* pattern : {"*.zjw", "*.bmp", "*.jpg", "*.png", "*.gif", "*.pcx", "*.tga",

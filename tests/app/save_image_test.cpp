@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "controls/BitmapCtrl.h"
+#include "controls/dialog_items.h"
 #include "dialogs/MyFileDialog.h"
 #include "dialogs/SaveImageDlg.h"
 #include "dialogs/SaveImageDlgView.h"
@@ -21,6 +23,7 @@
 #include "image/DibImage.h"
 #include "res/command_ids.h"
 #include "res/file_type_codes.h"
+#include "res/save_dialogs.h"
 #include "running_app.h"
 
 namespace {
@@ -71,6 +74,11 @@ TEST_F(SaveImageTest, PngOfTwoLayersStartsWithTransparencyAndShowsWhatItWrites)
     bool shown = false;
     OnSaveImageWindow([&](SaveImageDlgView& view) {
         shown = true;
+        // The instruction names only the buttons the dialog shows.
+        const auto* text = qobject_cast<QLabel*>(GetDlgItem(&view, IDC_SAVE_IMAGE_TEXT));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text().toStdString(),
+                  "Click OK will update your file with the image displayed below.");
         EXPECT_TRUE(view.TransparencyCheck()->isEnabled());
         EXPECT_TRUE(view.TransparencyCheck()->isChecked()) << "the image has transparency";
         const QImage kept = view.grab().toImage();

@@ -5,14 +5,19 @@
 #include <functional>
 #include <memory>
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 #include "app/qt_app_support.h"
 #include "base/settings/profile.h"
 #include "base/state/screen_metrics.h"
 #include "dialogs/CanvasDlgView.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/ImageSizeDlgView.h"
 #include "dialogs/NewImageDlgView.h"
 #include "dialogs/ToleranceDlgView.h"
@@ -109,6 +114,63 @@ TEST_F(DialogPlacementTest, HelpAsksForTheDialogsTopic)
         EXPECT_EQ(topics, std::vector<int>{c.helpTopic});
         EXPECT_FALSE(view->isVisible());
     }
+}
+
+// The rule every dialog window follows as it shows: centred on the window it belongs to
+// (its parent's window, else the main window) unless it was given a place, and inside the
+// free area of the screen.
+TEST_F(DialogPlacementTest, ShownDialogsAreCentredOnTheirWindowAndKeptOnTheScreen)
+{
+    PlaceDialogsOnScreen(*qApp);
+    QMainWindow main;
+    const QRect room = main.screen()->availableGeometry();
+    main.setGeometry(room.x() + 100, room.y() + 80, room.width() / 2, room.height() / 2);
+    main.show();
+    const QPoint centre = main.frameGeometry().center();
+
+    QDialog parentless;
+    parentless.resize(200, 120);
+    QDialog child(&main);
+    child.resize(160, 100);
+    for (QDialog* dialog : {&parentless, &child}) {
+        dialog->show();
+        EXPECT_LE((dialog->frameGeometry().center() - centre).manhattanLength(), 2);
+        dialog->hide();
+    }
+
+    // A place given before showing is kept while the dialog fits, else moved in as little as
+    // it takes.
+    const struct {
+        QPoint place;
+        Qt::Corner corner; // the corner of the frame that ends at `at`
+        QPoint at;
+    } places[] = {{room.topLeft() + QPoint(30, 20), Qt::TopLeftCorner, room.topLeft() + QPoint(30, 20)},
+                  {room.bottomRight() - QPoint(50, 40), Qt::BottomRightCorner, room.bottomRight()},
+                  {room.topLeft() - QPoint(70, 90), Qt::TopLeftCorner, room.topLeft()}};
+    for (const auto& row : places) {
+        QDialog dialog(&main);
+        dialog.resize(200, 120);
+        dialog.move(row.place);
+        dialog.show();
+        const QRect frame = dialog.frameGeometry();
+        EXPECT_EQ(row.corner == Qt::TopLeftCorner ? frame.topLeft() : frame.bottomRight(), row.at);
+        EXPECT_TRUE(room.contains(frame));
+    }
+}
+
+TEST_F(DialogPlacementTest, AShownDialogIsWideEnoughForItsTitle)
+{
+    PlaceDialogsOnScreen(*qApp);
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("PNG Save Options"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QCheckBox(QStringLiteral("Interlace"), &dialog));
+    dialog.show();
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    // The title and the window system's buttons beside it.
+    EXPECT_GE(dialog.width(), title.horizontalAdvance(dialog.windowTitle()) + 3 * title.height());
 }
 
 } // namespace

@@ -349,7 +349,10 @@ TEST_F(EffectDlgTest, SavedPositionRules)
         bool moved;
     };
     const Row rows[] = {
-        {"top-left corner is on screen", 0, 0, true},
+        // No move keeps a zero coordinate, so (0, 0) means nothing was saved: the dialog is
+        // not put over the menu bar in the screen's corner.
+        {"nothing saved", 0, 0, false},
+        {"a zero coordinate was never saved", 0, 200, false},
         {"inside the screen", 300, 200, true},
         {"beyond the right edge", 1000, 10, false},
         {"above the screen", 10, -5, false},

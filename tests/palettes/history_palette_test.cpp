@@ -170,3 +170,16 @@ TEST_F(HistoryPaletteTest, BackFromAnotherDocumentTheStepsAreOldestFirstWithTheN
     EXPECT_EQ(Lines(), (std::vector<std::string>{"a", "b"}));
     other.HideView();
 }
+
+TEST_F(HistoryPaletteTest, ButtonTipsSayWhatEachButtonDoes)
+{
+    const struct {
+        UINT id;
+        const char* tip;
+    } buttons[] = {{IDC_HISTORY_UNDO_TO, "Clicks to undo to the selected item"},
+                   {IDC_HISTORY_REDO, "Clicks to redo the previously undone item"},
+                   {IDC_HISTORY_PURGE, "Clicks to purge all undo items"}};
+    for (const auto& button : buttons)
+        EXPECT_EQ(GetDlgItem(&m_palette, static_cast<int>(button.id))->toolTip().toStdString(),
+                  button.tip);
+}

@@ -51,14 +51,15 @@ TEST_F(FillPageTest, FirstRunShowsTheDefaultsWithoutModeAndOpacity)
 
     for (int id : {IDC_MODE_LABEL, IDC_MODE_COMBO, IDC_OPACITY_LABEL, IDC_OPACITY_EDIT})
         EXPECT_TRUE(Item(id)->isHidden()) << id;
-    // "Tolerance:" takes the place of "Mode:"; the rest closes up behind it.
-    const int shift = DialogUnitsToPixels(283, 0, 1, 1).x() - DialogUnitsToPixels(108, 0, 1, 1).x();
+    // "Tolerance:" takes the place of "Mode:"; the rest closes up behind it, in order.
     EXPECT_EQ(Item(IDC_FILL_TOLERANCE_LABEL)->x(), Item(IDC_MODE_LABEL)->x());
-    EXPECT_EQ(Item(IDC_FILL_ANTIALIAS)->x(), DialogUnitsToPixels(420, 0, 1, 1).x() - shift);
-    EXPECT_EQ(Item(IDC_FILL_TYPE)->x(), DialogUnitsToPixels(44, 0, 1, 1).x());
+    EXPECT_GE(Item(IDC_FILL_TYPE)->x(), DialogUnitsToPixels(44, 0, 1, 1).x());
+    EXPECT_LT(Item(IDC_FILL_TYPE)->geometry().right(), Item(IDC_FILL_TOLERANCE_LABEL)->x());
     CButtonCombo2* picker = page->PatternPicker();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->x(), Item(IDC_FILL_PATTERN_LABEL)->geometry().right() + 3);
+    EXPECT_GT(Item(IDC_FILL_ANTIALIAS)->x(), picker->geometry().right());
+    EXPECT_LT(Item(IDC_FILL_ANTIALIAS)->geometry().right(), page->width());
     EXPECT_EQ(picker->Choice().Value(), 6);
     EXPECT_FALSE(page->grab().isNull());
 }

@@ -7,9 +7,14 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +23,7 @@
 
 #include "controls/dialog_items.h"
 #include "res/command_ids.h"
+#include "text_fit.h"
 #include "tool_bar_fixture.h"
 #include "tooloptions/PageTemplate.h"
 #include "tooloptions/PaintingPages.h"
@@ -278,4 +284,32 @@ TEST_F(ToolDlgTest, ThePanesCloseButtonOnlyHidesIt)
     EXPECT_NE(g_pToolDlg, nullptr);
     EXPECT_EQ(g_bShowToolOptions, 1);
     g_bShowToolOptions = wanted;
+}
+
+TEST_F(ToolDlgTest, EveryPageShowsItsLabelsAndButtonTextsWhole)
+{
+    window->resize(1400, 200);
+    window->show();
+    for (const ToolPageInfo& info : ToolPages()) {
+        g_pToolDlg->SetActivePage(info.pageId);
+        QCoreApplication::processEvents();
+        const QWidget* page = PageOf(info.pageId);
+        ASSERT_NE(page, nullptr) << info.pageId;
+        EXPECT_EQ(ClippedTexts(page), std::vector<std::string>{}) << "page " << info.pageId;
+        // Nor does a control cover another, and a closed drop-down list is no taller than
+        // its box.
+        QList<const QWidget*> shown;
+        for (const QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (control->isVisibleTo(page) && !qobject_cast<const QGroupBox*>(control))
+                shown.append(control);
+        for (const QWidget* control : shown)
+            if (qobject_cast<const QComboBox*>(control))
+                EXPECT_LE(control->height(), control->sizeHint().height())
+                    << "page " << info.pageId << ": list " << GetDlgCtrlID(control);
+        for (qsizetype a = 0; a < shown.size(); ++a)
+            for (qsizetype b = a + 1; b < shown.size(); ++b)
+                EXPECT_FALSE(shown[a]->geometry().intersects(shown[b]->geometry()))
+                    << "page " << info.pageId << ": controls " << GetDlgCtrlID(shown[a])
+                    << " and " << GetDlgCtrlID(shown[b]);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -297,6 +299,7 @@ TEST_F(TransformPagesTest, ApplyAndCancelShowTheirPicturesAndTips)
         g_pToolDlg->SetActivePage(pageId);
         auto* page = dynamic_cast<QWidget*>(g_pToolDlg->PageWindow(pageId));
         ASSERT_NE(page, nullptr);
+        std::vector<QImage> pictures;
         for (auto [id, tip] : {std::pair{IDC_TRANSFORM_APPLY, "Apply"}, std::pair{IDC_TRANSFORM_CLOSE, "Cancel"}}) {
             auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(page, id));
             ASSERT_NE(button, nullptr);
@@ -304,7 +307,10 @@ TEST_F(TransformPagesTest, ApplyAndCancelShowTheirPicturesAndTips)
             const QImage picture = button->icon().pixmap(16, 16).toImage();
             EXPECT_FALSE(picture.isNull());
             EXPECT_EQ(button->toolTip().toStdString(), tip);
+            pictures.push_back(picture);
         }
+        // Each button shows its own picture, not the blank stand-in of a command without one.
+        EXPECT_NE(pictures[0], pictures[1]);
     }
 }
 
