@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/state/frame_globals.h"
 #include "base/state/program_state.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
@@ -41,8 +42,13 @@ protected:
     {
         ASSERT_TRUE(CreateProgramState());
         g_pProgramState->printCopies = 1;
+        m_background = g_backgroundColor;
     }
-    void TearDown() override { DestroyProgramState(); }
+    void TearDown() override
+    {
+        g_backgroundColor = m_background;
+        DestroyProgramState();
+    }
 
     std::vector<CImageDoc*> Documents(int count, int width = 60, int height = 40)
     {
@@ -78,6 +84,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<CImageDoc>> m_owned;
+    COLORREF m_background = 0;
 };
 
 // The middle of each canvas column of a picture drawn at `dest` shows that column's colour
@@ -204,6 +211,8 @@ TEST_F(PhotoPrint, ASheetTooBigToComposeIsAPrintingError)
 
 TEST_F(PhotoPrint, PicturesAreTheCanvasAsShownOverWhitePaper)
 {
+    // Paper is white whatever the background colour of the tools.
+    g_backgroundColor = RGB(0, 0, 0);
     RecordingPrinter printer(Letter300());
     CPrintImageDlg dlg(PaperDocuments(2));
     dlg.UpdatePrinterInfo();

@@ -12,6 +12,7 @@ struct PaperColour {
     int r, g, b;
 };
 
+// Columns and rows of the canvas's cells.
 inline constexpr int kPaperWidth = 8;
 inline constexpr int kPaperHeight = 2;
 // The canvas's columns on paper, left to right: transparent, blue at alpha 128, blue, blue
@@ -22,14 +23,16 @@ inline constexpr PaperColour kPaperColumns[kPaperWidth] = {
 // Opacity goes through the compositor's own rounding.
 inline constexpr int kPaperTolerance = 2;
 
-// Fills the empty document with the three layers; the hidden one is left active.
-inline void BuildPaperFixture(CImageDoc& doc)
+// Fills the empty document with the three layers, each column of the canvas `cell` pixels
+// wide and the canvas 2 x `cell` high; the hidden layer is left active.
+inline void BuildPaperFixture(CImageDoc& doc, int cell = 1)
 {
-    doc.SetCanvasSize(kPaperWidth, kPaperHeight);
-    const auto addLayer = [&doc](int width, int x, COLORREF colour) {
+    const int height = kPaperHeight * cell;
+    doc.SetCanvasSize(kPaperWidth * cell, height);
+    const auto addLayer = [&doc, height](int width, int x, COLORREF colour) {
         auto* image = new CDibImage;
-        image->CreateDIB(width, kPaperHeight, 24);
-        image->FillRect(0, 0, width, kPaperHeight, colour);
+        image->CreateDIB(width, height, 24);
+        image->FillRect(0, 0, width, height, colour);
         image->SetOffset(x, 0);
         auto* layer = new CSprite;
         layer->m_pImage = image;
@@ -39,19 +42,20 @@ inline void BuildPaperFixture(CImageDoc& doc)
     };
 
     // Black under the transparent column: it must not reach the paper.
-    CDibImage* bottom = addLayer(kPaperWidth, 0, RGB(0, 0, 255))->GetImage();
-    bottom->FillRect(0, 0, 1, kPaperHeight, RGB(0, 0, 0));
+    CDibImage* bottom = addLayer(kPaperWidth * cell, 0, RGB(0, 0, 255))->GetImage();
+    bottom->FillRect(0, 0, cell, height, RGB(0, 0, 0));
     bottom->CreateAlpha(255);
-    for (int y = 0; y < kPaperHeight; ++y) {
-        bottom->SetAlpha(0, y, 0);
-        bottom->SetAlpha(1, y, 128);
-    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < cell; ++x) {
+            bottom->SetAlpha(x, y, 0);
+            bottom->SetAlpha(cell + x, y, 128);
+        }
 
-    CSprite* red = addLayer(4, 4, RGB(255, 0, 0));
+    CSprite* red = addLayer(4 * cell, 4 * cell, RGB(255, 0, 0));
     red->StoreOpacity(50);
     CChannel* mask = red->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE);
-    mask->GetImage()->FillRect(0, 0, 2, kPaperHeight, 0);
+    mask->GetImage()->FillRect(0, 0, 2 * cell, height, 0);
     red->AddLayerMask(mask, FALSE);
 
-    addLayer(kPaperWidth, 0, RGB(0, 0, 0))->SetVisible(FALSE, FALSE);
+    addLayer(kPaperWidth * cell, 0, RGB(0, 0, 0))->SetVisible(FALSE, FALSE);
 }
