@@ -75,13 +75,6 @@ inline constexpr int FILL_GIVEN_PATTERN = 6; // FillSelection only
 
 class CImageDoc;
 
-// What PrepareExportCopy gives: the document to draw (null for none) and, when that is a
-// temporary copy, its owner.
-struct ExportCopy {
-    CImageDoc* document = nullptr;
-    std::unique_ptr<CImageDoc> temporary;
-};
-
 class CImageDoc : public CDocument, public CFileEvent {
 public:
     CImageDoc();
@@ -788,10 +781,6 @@ public:
     // A new document (no view) with copies of the layers, channels, selection, guides,
     // quick mask state, metadata and paths; the caller owns it.
     std::unique_ptr<CImageDoc> Duplicate();
-    // The flattened working copy that printing draws (ImageDocExportCopy.cpp): the document
-    // itself when nothing needs merging, else a merged temporary duplicate; nothing, after
-    // "Layers are not visible.", when no layer is visible.
-    ExportCopy PrepareExportCopy();
 
     // --- The document's own undo steps (UndoKinds*.cpp) -----------------------------------
     // Kind 1: the rectangle is clamped to the image and its pixels kept; 1.

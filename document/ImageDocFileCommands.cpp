@@ -7,6 +7,7 @@
 #include "document/CommandLock.h"
 #include "document/DocumentServices.h"
 #include "document/ImageDoc.h"
+#include "document/PaperComposite.h"
 #include "formats/exif/ImageInfoBox.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
@@ -47,8 +48,8 @@ void CImageDoc::OnFilePrint()
     const DocumentServices& services = TheDocumentServices();
     if (!services.runPrintSheet || !services.printImage || !services.runPrintSheet())
         return;
-    if (CDibImage* image = GetActiveImage())
-        services.printImage(image->GetHandle(), GetPathName().c_str());
+    if (const std::unique_ptr<CDibImage> paper = CompositeOnPaper(*this))
+        services.printImage(paper->GetHandle(), GetPathName().c_str());
 }
 
 BOOL CImageDoc::SaveForMail()

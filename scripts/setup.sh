@@ -10,7 +10,7 @@ VELMORA_PACKAGES=(
     libsane-dev libsane1 xdg-utils
     libgtest-dev libbenchmark-dev libclang-rt-14-dev
     xvfb xauth imagemagick
-    qpdf
+    qpdf poppler-utils
     fontconfig fonts-dejavu-core
     shared-mime-info
 )

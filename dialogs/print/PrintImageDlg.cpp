@@ -8,6 +8,7 @@
 #include "dialogs/print/PrintCore.h"
 #include "dialogs/print/PrinterDC.h"
 #include "document/ImageDoc.h"
+#include "document/PaperComposite.h"
 #include "image/DibImage.h"
 #include "platform/string_table.h"
 #include "res/print_strings.h"
@@ -161,8 +162,7 @@ void CPrintImageDlg::DrawPictures(cairo_t* cr, int firstImage, bool preview, dou
     int drawn = 0;
     for (int k = 0; k < count; ++k) {
         CImageDoc* doc = m_documents[std::size_t(firstImage + k)];
-        ExportCopy copy = doc->PrepareExportCopy();
-        CDibImage* image = copy.document ? copy.document->GetActiveImage() : nullptr;
+        const std::unique_ptr<CDibImage> image = CompositeOnPaper(*doc);
         if (!image)
             continue;
         // The contact sheet leaves no hole for a document without a picture.

@@ -1,8 +1,14 @@
 // Print, Send Mail and File EXIF Information from the running program's menu: the Print
-// sheet answered on screen with a PDF printer, a recorded mail program and a camera file.
+// sheet answered on screen with a PDF printer whose pages are rasterised and looked at, Photo
+// Print, a recorded mail program and a camera file.
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -15,11 +21,17 @@
 #include <QTimer>
 
 #include "base/files/RunProgram.h"
+#include "dialogs/print/PrintCore.h"
+#include "dialogs/print/PrintImageDlg.h"
 #include "dialogs/print/PrintImageDlgView.h"
+#include "dialogs/print/PrinterDC.h"
 #include "dialogs/print/QtPrinterDC.h"
+#include "document/WorkFile.h"
+#include "formats/png/PngFile.h"
 #include "formats/raw_test_files.h"
 #include "res/command_ids.h"
 #include "running_app.h"
+#include "tests/document/paper_fixture.h"
 
 namespace {
 
@@ -37,6 +49,95 @@ int PdfPages(const std::string& path)
         pages = -1;
     pclose(pipe);
     return pages;
+}
+
+// Page 1 of a PDF file rasterised by pdftoppm at `dpi`: 0x00RRGGBB pixels, rows from the top.
+struct RasterPage {
+    int width = 0;
+    int height = 0;
+    int dpi = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+};
+
+RasterPage Rasterise(const std::string& pdf, int dpi)
+{
+    const std::string prefix = pdf + "-page";
+    const std::string command = "pdftoppm -r " + std::to_string(dpi) +
+                                " -f 1 -l 1 -singlefile '" + pdf + "' '" + prefix + "'";
+    RasterPage page;
+    if (std::system(command.c_str()) != 0)
+        return page;
+    std::ifstream file(prefix + ".ppm", std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    file >> magic >> page.width >> page.height >> maximum;
+    file.get();
+    if (magic != "P6" || maximum != 255 || page.width <= 0 || page.height <= 0)
+        return {};
+    std::vector<unsigned char> bytes(std::size_t(page.width) * page.height * 3);
+    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file)
+        return {};
+    page.dpi = dpi;
+    for (std::size_t i = 0; i < bytes.size(); i += 3)
+        page.pixels.push_back(uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 |
+                              bytes[i + 2]);
+    return page;
+}
+
+// The middle of each column of a picture of `columns` whose place on the printer is `dest`
+// (device pixels from the printable area) shows the column's colour on the page.
+void ExpectColumnsOnPage(const RasterPage& page, const RECT& dest,
+                         const std::vector<PaperColour>& columns)
+{
+    std::unique_ptr<PrinterDC> dc = CreatePrinterDC();
+    ASSERT_NE(dc, nullptr);
+    const double scale = double(page.dpi) / dc->GetDeviceCaps(LOGPIXELSX);
+    const int offX = dc->GetDeviceCaps(PHYSICALOFFSETX);
+    const int offY = dc->GetDeviceCaps(PHYSICALOFFSETY);
+    const double columnWidth = (dest.right - dest.left) / double(columns.size());
+    const int y = int((offY + (dest.top + dest.bottom) / 2.0) * scale);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const int x = int((offX + dest.left + columnWidth * (double(c) + 0.5)) * scale);
+        ASSERT_LT(x, page.width);
+        ASSERT_LT(y, page.height);
+        const uint32_t got = page.At(x, y);
+        // The page's own image encoding may move a level or two.
+        const int tolerance = kPaperTolerance + 2;
+        EXPECT_LE(std::abs(int(got >> 16 & 0xFF) - columns[c].r), tolerance) << c;
+        EXPECT_LE(std::abs(int(got >> 8 & 0xFF) - columns[c].g), tolerance) << c;
+        EXPECT_LE(std::abs(int(got & 0xFF) - columns[c].b), tolerance) << c;
+    }
+}
+
+// The page's pictures are JPEG-coded: cells of whole 16 x 16 blocks keep their colours.
+constexpr int kCell = 16;
+
+// The three-layer paper document as a work file.
+std::string PaperWorkFile(const fs::path& folder)
+{
+    CImageDoc doc;
+    BuildPaperFixture(doc, kCell);
+    const std::string path = (folder / "layers.zjw").string();
+    EXPECT_TRUE(SaveWorkFile(doc, path));
+    return path;
+}
+
+// A 2 x 1 PNG of blue pixels: transparent (black under it), then at alpha 128.
+const std::vector<PaperColour> kPngOnPaper = {{255, 255, 255}, {127, 127, 255}};
+
+std::string TransparentPng(const fs::path& folder)
+{
+    CDibImage image;
+    EXPECT_TRUE(image.CreateDIB(2, 1, 24));
+    image.FillRGB(0, 0, 255);
+    image.SetPixelRGB(0, 0, RGB(0, 0, 0));
+    const BYTE alpha[2] = {0, 128};
+    const std::string path = (folder / "soft.png").string();
+    EXPECT_TRUE(WritePngFile(path.c_str(), image.GetHandle(), alpha, FALSE, TRUE, 0xFFFFFF,
+                             nullptr));
+    return path;
 }
 
 class PrintMailCommands : public RunningAppTest {
@@ -177,4 +278,47 @@ TEST_F(PrintMailCommands, PhotoPrintWithoutAPrinterSaysSo)
     dialog->findChild<QPushButton*>("2")->click();
     Settle();
     EXPECT_EQ(OpenPhotoPrintDialog(), nullptr);
+}
+
+TEST_F(PrintMailCommands, PrintedLayersAndTransparencyAreTheWindowsPictureOnWhitePaper)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(Open(PaperWorkFile(folder.path())), nullptr);
+    const std::string pdf = folder / "layers.pdf";
+    SetPrintToFile(pdf);
+    QTimer::singleShot(0, [] {
+        auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    Command(frame, ID_FILE_PRINT)->trigger();
+    const RasterPage page = Rasterise(pdf, 60);
+    ASSERT_GT(page.width, 0);
+    std::unique_ptr<PrinterDC> dc = CreatePrinterDC();
+    ASSERT_NE(dc, nullptr);
+    RECT dest = {0, 0, 0, g_pProgramState->printHeader ? dc->GetDeviceCaps(LOGPIXELSY) : 0};
+    ComputePrintRect(*dc, &dest, kPrintDibBestFit, kPaperWidth * kCell, kPaperHeight * kCell);
+    ExpectColumnsOnPage(page, dest, {std::begin(kPaperColumns), std::end(kPaperColumns)});
+
+    // Photo Print, two 4 x 6 photos on the page: the work file, then the PNG.
+    ASSERT_NE(Open(TransparentPng(folder.path())), nullptr);
+    const std::string photos = folder / "photos.pdf";
+    SetPrintToFile(photos);
+    Command(frame, ID_FILE_PHOTO_PRINT)->trigger();
+    PrintImageDlgView* dialog = OpenPhotoPrintDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QRadioButton*>("981")->click();
+    dialog->findChild<QPushButton*>("9022")->click(); // Print
+    const CPrintImageDlg& logic = dialog->Logic();
+    const RECT first = FitPhoto(PhotoPlace(kPhoto4x6, 0, logic.m_sheet), kPaperWidth * kCell,
+                                kPaperHeight * kCell, logic.m_nFitMode).dest;
+    const RECT second = FitPhoto(PhotoPlace(kPhoto4x6, 1, logic.m_sheet), 2, 1,
+                                 logic.m_nFitMode).dest;
+    const RasterPage sheet = Rasterise(photos, 60);
+    ASSERT_GT(sheet.width, 0);
+    ExpectColumnsOnPage(sheet, first, {std::begin(kPaperColumns), std::end(kPaperColumns)});
+    ExpectColumnsOnPage(sheet, second, kPngOnPaper);
+    EXPECT_TRUE(prompts->prompts.empty());
+    dialog->findChild<QPushButton*>("2")->click();
+    Settle();
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "base/state/frame_globals.h"
 #include "base/state/program_state.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
@@ -12,6 +14,7 @@
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "recording_printer.h"
+#include "tests/document/paper_fixture.h"
 
 namespace {
 
@@ -39,8 +42,13 @@ protected:
     {
         ASSERT_TRUE(CreateProgramState());
         g_pProgramState->printCopies = 1;
+        m_background = g_backgroundColor;
     }
-    void TearDown() override { DestroyProgramState(); }
+    void TearDown() override
+    {
+        g_backgroundColor = m_background;
+        DestroyProgramState();
+    }
 
     std::vector<CImageDoc*> Documents(int count, int width = 60, int height = 40)
     {
@@ -63,8 +71,38 @@ protected:
         return list;
     }
 
+    // Documents of the three-layer paper fixture.
+    std::vector<CImageDoc*> PaperDocuments(int count)
+    {
+        std::vector<CImageDoc*> list;
+        for (int i = 0; i < count; ++i) {
+            m_owned.push_back(std::make_unique<CImageDoc>());
+            BuildPaperFixture(*m_owned.back());
+            list.push_back(m_owned.back().get());
+        }
+        return list;
+    }
+
     std::vector<std::unique_ptr<CImageDoc>> m_owned;
+    COLORREF m_background = 0;
 };
+
+// The middle of each canvas column of a picture drawn at `dest` shows that column's colour
+// on paper; `pixel` reads 0x00RRGGBB at a point of the target.
+template <typename Pixel>
+void ExpectPaperColumns(const RECT& dest, double scale, Pixel pixel)
+{
+    const double columnWidth = (dest.right - dest.left) / double(kPaperWidth);
+    const int y = int((dest.top + dest.bottom) / 2 / scale);
+    for (int column = 0; column < kPaperWidth; ++column) {
+        const int x = int((dest.left + columnWidth * (column + 0.5)) / scale);
+        const uint32_t got = pixel(x, y);
+        const PaperColour& want = kPaperColumns[column];
+        EXPECT_LE(std::abs(int(got >> 16 & 0xFF) - want.r), kPaperTolerance) << column;
+        EXPECT_LE(std::abs(int(got >> 8 & 0xFF) - want.g), kPaperTolerance) << column;
+        EXPECT_LE(std::abs(int(got & 0xFF) - want.b), kPaperTolerance) << column;
+    }
+}
 
 } // namespace
 
@@ -169,4 +207,36 @@ TEST_F(PhotoPrint, ASheetTooBigToComposeIsAPrintingError)
     dlg.CountPages();
     EXPECT_EQ(dlg.PrintPage(0), 48007u);
     EXPECT_TRUE(printer.log.jobs.empty());
+}
+
+TEST_F(PhotoPrint, PicturesAreTheCanvasAsShownOverWhitePaper)
+{
+    // Paper is white whatever the background colour of the tools.
+    g_backgroundColor = RGB(0, 0, 0);
+    RecordingPrinter printer(Letter300());
+    CPrintImageDlg dlg(PaperDocuments(2));
+    dlg.UpdatePrinterInfo();
+    dlg.OnLayout(kPhoto4x6);
+    ASSERT_EQ(dlg.OnPrint(), 0u);
+    ASSERT_EQ(printer.log.page.size(), std::size_t(2550) * 3300);
+    const auto page = [&printer](int x, int y) {
+        return printer.log.page[std::size_t(y) * printer.log.pageWidth + x];
+    };
+    for (int k = 0; k < 2; ++k) {
+        const PhotoPicture picture = FitPhoto(PhotoPlace(kPhoto4x6, k, dlg.m_sheet),
+                                              kPaperWidth, kPaperHeight, kPhotoScaleToFit);
+        ExpectPaperColumns(picture.dest, 1, page);
+    }
+
+    // The preview at a tenth of the sheet shows the same.
+    dlg.DrawPreview(255, 330);
+    cairo_surface_t* preview = dlg.Preview();
+    const auto shown = [preview](int x, int y) {
+        const BYTE* row = cairo_image_surface_get_data(preview) +
+                          y * cairo_image_surface_get_stride(preview);
+        return *reinterpret_cast<const uint32_t*>(row + 4 * x) & 0xFFFFFF;
+    };
+    const PhotoPicture first = FitPhoto(PhotoPlace(kPhoto4x6, 0, dlg.m_sheet, true),
+                                        kPaperWidth, kPaperHeight, kPhotoScaleToFit);
+    ExpectPaperColumns(first.dest, 10, shown);
 }

@@ -2,6 +2,7 @@
 // A printer device for tests: a sheet of fixed metrics that records jobs, pages and what was
 // drawn, installed as the program's printer for as long as the object lives.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct RecordedPrinting {
     std::vector<Job> jobs;
     std::vector<Stretch> stretches;
     std::vector<RECT> blits;
+    // The pixels of the last page copied (0x00RRGGBB, rows from the top).
+    std::vector<uint32_t> page;
+    int pageWidth = 0;
     std::vector<std::pair<std::string, UINT>> texts;
     int lines = 0;
     bool refuseJobs = false;
@@ -82,9 +86,16 @@ public:
     {
         m_log.stretches.push_back({dest, x, y, w, h});
     }
-    void BitBlt(const RECT& dest, const BYTE*, int, int, int) override
+    void BitBlt(const RECT& dest, const BYTE* pixels, int width, int height, int stride) override
     {
         m_log.blits.push_back(dest);
+        m_log.pageWidth = width;
+        m_log.page.resize(std::size_t(width) * height);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(pixels + std::size_t(y) * stride);
+            for (int x = 0; x < width; ++x)
+                m_log.page[std::size_t(y) * width + x] = row[x] & 0xFFFFFF;
+        }
     }
     void DrawText(const std::string& text, const RECT&, UINT format) override
     {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -10,11 +11,13 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
+#include "image/dib.h"
 #include "platform/command_router.h"
 #include "res/command_ids.h"
 #include "res/file_type_codes.h"
 #include "test_support_layers.h"
 #include "tests/document/document_file_test_base.h"
+#include "tests/document/paper_fixture.h"
 
 namespace {
 
@@ -22,7 +25,14 @@ namespace fs = std::filesystem;
 
 std::vector<std::vector<std::string>> g_mailed;
 int g_printSheetAnswer = 1;
-std::vector<std::pair<HGLOBAL, std::string>> g_printed;
+// What the printer was given: the path, and the size and top row of the packed DIB.
+struct PrintedDib {
+    std::string path;
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> row;
+};
+std::vector<PrintedDib> g_printed;
 std::optional<std::string> g_saveAsPath;
 
 class FileCommands : public DocumentFileTest {
@@ -40,7 +50,15 @@ protected:
         };
         services.runPrintSheet = []() -> BOOL { return g_printSheetAnswer; };
         services.printImage = [](HGLOBAL dib, const char* path) {
-            g_printed.emplace_back(dib, path);
+            GlobalLockGuard lock(dib);
+            const auto* bytes = static_cast<const BYTE*>(lock.get());
+            PrintedDib printed{path, dib_width(bytes), std::abs(dib_height(bytes)), {}};
+            for (int x = 0; x < printed.width; ++x) {
+                DWORD value = 0;
+                dib_get_pixel(x, 0, &value, bytes);
+                printed.row.push_back(value);
+            }
+            g_printed.push_back(printed);
         };
         m_previousChooser = SetSaveAsChooser(
             [](CImageDoc&, int, const std::string&) -> std::optional<SaveAsChoice> {
@@ -123,11 +141,11 @@ TEST_F(FileCommands, SendMailWithoutAFileAndACancelledSaveAsSendsNothing)
     EXPECT_FALSE(Enabled(doc, ID_FILE_SEND_MAIL));
 }
 
-TEST_F(FileCommands, PrintSendsTheActiveImageAfterTheSheetSaysOk)
+TEST_F(FileCommands, PrintSendsTheCanvasOnPaperAfterTheSheetSaysOk)
 {
     CImageDoc doc;
-    CSprite* layer = AddLayer(doc, 40);
-    doc.SetPathName((folder / "a.bmp").string(), FALSE);
+    BuildPaperFixture(doc);
+    doc.SetPathName((folder / "a.zjw").string(), FALSE);
     EXPECT_TRUE(Enabled(doc, ID_FILE_PRINT));
     g_printSheetAnswer = 0;
     doc.ExecuteCommand(ID_FILE_PRINT);
@@ -135,8 +153,20 @@ TEST_F(FileCommands, PrintSendsTheActiveImageAfterTheSheetSaysOk)
     g_printSheetAnswer = 1;
     doc.ExecuteCommand(ID_FILE_PRINT);
     ASSERT_EQ(g_printed.size(), 1u);
-    EXPECT_EQ(g_printed[0].first, layer->GetImage()->GetHandle());
-    EXPECT_EQ(g_printed[0].second, (folder / "a.bmp").string());
+    EXPECT_EQ(g_printed[0].path, (folder / "a.zjw").string());
+    // The composite of the visible layers, not the active (hidden) layer, over white.
+    ASSERT_EQ(g_printed[0].width, kPaperWidth);
+    ASSERT_EQ(g_printed[0].height, kPaperHeight);
+    EXPECT_EQ(g_printed[0].row[0], RGB(255, 255, 255));
+    EXPECT_EQ(g_printed[0].row[1], RGB(127, 127, 255));
+    EXPECT_EQ(g_printed[0].row[4], RGB(0, 0, 255));
+
+    // Nothing visible: nothing is printed.
+    doc.GetLayerList().GetAt(1)->SetVisible(FALSE, FALSE);
+    doc.GetLayerList().GetAt(2)->SetVisible(FALSE, FALSE);
+    doc.ExecuteCommand(ID_FILE_PRINT);
+    EXPECT_EQ(g_printed.size(), 1u);
+    EXPECT_EQ(prompts->prompts.back().text, "Layers are not visible.");
 }
 
 TEST_F(FileCommands, ExifInformationIsOnlyForCameraRawFiles)
@@ -147,36 +177,4 @@ TEST_F(FileCommands, ExifInformationIsOnlyForCameraRawFiles)
         doc.SetFileType(type);
         EXPECT_EQ(Enabled(doc, ID_FILE_EXIF_INFORMATION), type == FILETYPE_RAW) << type;
     }
-}
-
-TEST_F(FileCommands, ExportCopyIsTheDocumentOrAMergedDuplicate)
-{
-    CImageDoc plain;
-    AddLayer(plain, 40);
-    ExportCopy same = plain.PrepareExportCopy();
-    EXPECT_EQ(same.document, &plain);
-    EXPECT_EQ(same.temporary, nullptr);
-
-    // Two visible layers, the bottom one shown: merged into one active layer of a copy.
-    CImageDoc layered;
-    AddLayer(layered, 40);
-    AddLayer(layered, 90, 3, 2, 1, 1);
-    ExportCopy merged = layered.PrepareExportCopy();
-    ASSERT_NE(merged.temporary, nullptr);
-    EXPECT_EQ(merged.document, merged.temporary.get());
-    EXPECT_EQ(merged.document->GetLayerList().GetCount(), 1);
-    EXPECT_EQ(layered.GetLayerList().GetCount(), 2); // the document keeps its layers
-    ASSERT_NE(merged.document->GetActiveImage(), nullptr);
-    EXPECT_EQ(merged.document->GetActiveImage()->GetWidth(), 6);
-
-    // A lone layer with an alpha plane always goes through a merged copy.
-    CImageDoc alpha;
-    ASSERT_TRUE(AddLayer(alpha, 40)->GetImage()->CreateAlpha(255));
-    EXPECT_NE(alpha.PrepareExportCopy().temporary, nullptr);
-
-    CImageDoc hidden;
-    AddLayer(hidden, 40)->SetVisible(FALSE, FALSE);
-    EXPECT_EQ(hidden.PrepareExportCopy().document, nullptr);
-    ASSERT_FALSE(prompts->prompts.empty());
-    EXPECT_EQ(prompts->prompts.back().text, "Layers are not visible.");
 }
