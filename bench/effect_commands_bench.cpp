@@ -1,7 +1,8 @@
 // The effect commands users wait for, run the way the menu runs them on a 24-megapixel
 // photo: the document command with the dialog's settings (Motion Blur at 45 degrees over 60
-// pixels, the rest at their defaults), with the layers, composites and undo step it makes.
-// Each run is undone outside the timing.
+// pixels, the rest at their defaults), with the layers, composites and undo step it makes,
+// on a document with the empty selection every opened document has. Each run is undone
+// outside the timing.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include "bench/copy_baseline.h"
 
 #include "base/settings/profile.h"
+#include "document/Channel.h"
 #include "effects/command_executor.h"
 #include "res/command_ids.h"
 
@@ -17,6 +19,8 @@ namespace {
 template <UINT Command> void BM_EffectCommand(benchmark::State& state)
 {
     PhotoDocument photo;
+    photo.doc.SetSelection(CChannel::NewSelection(photo.doc.GetWidth(), photo.doc.GetHeight(),
+                                                  &photo.doc));
     for (auto _ : state) {
         RunCommandOnDocument(photo.doc, Command, nullptr, nullptr);
         state.PauseTiming();
