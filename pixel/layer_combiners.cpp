@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pixel/pixel_products.h"
+#include "platform/vector_clones.h"
 
 namespace {
 
@@ -125,8 +126,80 @@ inline void over_pixel(const CombineRow& row, const CombineSettings& s, int x, i
     }
 }
 
+// Over, for rows of three colour bytes all affected, in the same float ratio and double sums
+// as over_pixel: the weights, kinds and alpha a pixel at a time, then the colour bytes of a
+// chunk in one loop the compiler vectorises.
+enum OverKind : BYTE {
+    kKeepDestination, // no weight or no coverage: over_pixel leaves the colour
+    kTakeResult,      // the weight is the whole coverage
+    kBlend,
+    kTakeBackdrop, // in an aligned group of clear mask bytes
+};
+
+constexpr int kOverChunk = 512;
+
+VELMORA_VECTOR_CLONES void over_colour_bytes(const BYTE* s1, const BYTE* r, BYTE* d,
+                                             const float* ratios, const BYTE* kinds, int count)
+{
+    for (int j = 0; j < count; ++j) {
+        const float ratio = ratios[j];
+        const float complement = 1.0f - ratio;
+        const BYTE blended = static_cast<BYTE>(static_cast<int>(
+            r[j] * static_cast<double>(ratio) + s1[j] * static_cast<double>(complement) + 0.0001));
+        const BYTE kind = kinds[j];
+        d[j] = kind == kBlend
+                   ? blended
+                   : (kind == kTakeResult ? r[j] : (kind == kTakeBackdrop ? s1[j] : d[j]));
+    }
+}
+
+// `weight(x)` gives a pixel's m, or -1 for a pixel of an aligned group of clear mask bytes.
+template <class Weight>
+void over_row_rgb(const CombineRow& row, const CombineSettings& s, Weight weight)
+{
+    float ratios[3 * kOverChunk];
+    BYTE kinds[3 * kOverChunk];
+    const bool alphaAffected = s.affect[3] != 0;
+    for (int first = 0; first < row.w; first += kOverChunk) {
+        const int count = std::min(kOverChunk, row.w - first);
+        for (int k = 0; k < count; ++k) {
+            const int x = first + k;
+            const int m = weight(x);
+            const int a1 = row.src1_alpha[x];
+            OverKind kind = kTakeBackdrop;
+            float ratio = 0;
+            int out = a1;
+            if (m >= 0) {
+                const int n = a1 + mul255(255 - a1, m);
+                kind = m > 0 && n > 0 ? (m == n ? kTakeResult : kBlend) : kKeepDestination;
+                if (kind == kBlend)
+                    ratio = static_cast<float>(m) / static_cast<float>(n);
+                out = alphaAffected ? n : a1;
+                if (!s.mode_affects_alpha && a1 > 0)
+                    out = a1;
+            }
+            if (row.dst_alpha)
+                row.dst_alpha[x] = static_cast<BYTE>(out);
+            for (int i = 0; i < 3; ++i) {
+                ratios[3 * k + i] = ratio;
+                kinds[3 * k + i] = kind;
+            }
+        }
+        const std::ptrdiff_t at = std::ptrdiff_t(first) * 3;
+        over_colour_bytes(row.src1 + at, row.src2 + at, row.dst + at, ratios, kinds, 3 * count);
+    }
+}
+
 template <int Bytes> void src1_alpha_row(const CombineRow& row, const CombineSettings& s)
 {
+    if (Bytes == 3 && all_colour_affected(s)) {
+        over_row_rgb(row, s, [&](int x) {
+            if (!row.mask)
+                return s.opacity;
+            return s.opacity == 255 ? int(row.mask[x]) : mul255(s.opacity, row.mask[x]);
+        });
+        return;
+    }
     for (int x = 0; x < row.w; ++x) {
         int m = s.opacity;
         if (row.mask)
@@ -148,8 +221,31 @@ inline int both_alpha_weight(const CombineRow& row, const CombineSettings& s, in
     return s.opacity == 255 ? mul255(s2, row.mask[x]) : mul255x3(s2, row.mask[x], s.opacity);
 }
 
+// True for pixel x of both_alpha_row's aligned groups of four clear mask bytes.
+bool in_clear_group(const CombineRow& row, int x)
+{
+    if (!row.mask || row.w < 4)
+        return false;
+    const int first =
+        std::min<int>(row.w, int((4 - (reinterpret_cast<std::uintptr_t>(row.mask) & 3)) & 3));
+    if (x < first)
+        return false;
+    const int group = first + (x - first) / 4 * 4;
+    if (group + 4 > row.w)
+        return false;
+    std::uint32_t bytes;
+    std::memcpy(&bytes, row.mask + group, 4);
+    return bytes == 0;
+}
+
 template <int Bytes> void both_alpha_row(const CombineRow& row, const CombineSettings& s)
 {
+    if (Bytes == 3 && all_colour_affected(s)) {
+        over_row_rgb(row, s, [&](int x) {
+            return in_clear_group(row, x) ? -1 : both_alpha_weight(row, s, x);
+        });
+        return;
+    }
     int x = 0;
     if (row.mask && row.w >= 4) {
         // Aligned groups of four zero mask bytes keep the backdrop without any arithmetic.
@@ -208,8 +304,7 @@ void combine_replace(const CombineRow& row, const CombineSettings& s)
         copy_result_row(row, s);
         if (row.dst_alpha) {
             // mul255 weighs by 255 exactly, so the alpha is src2's where it replaces.
-            const BYTE* alpha = row.src2_alpha && s.affect[bytes] ? row.src2_alpha
-                                                                  : row.src1_alpha;
+            const BYTE* alpha = row.src2_alpha && s.affect[bytes] ? row.src2_alpha : row.src1_alpha;
             if (alpha)
                 std::memmove(row.dst_alpha, alpha, static_cast<std::size_t>(row.w));
             else
