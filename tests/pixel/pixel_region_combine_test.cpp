@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -341,14 +342,15 @@ TEST(LayerCombiners, OverRowsOfThreeColourBytes)
     const std::vector<BYTE> alpha1 = bytes(kWidth, alpha), alpha2 = bytes(kWidth, alpha);
     // Runs of clear mask bytes long enough to hold aligned groups.
     std::vector<BYTE> masks = bytes(kWidth + 3, mask);
-    for (int x = 100; x < 180; ++x)
-        masks[x] = 0;
+    for (int x : {100, 505})
+        std::fill(masks.begin() + x, masks.begin() + x + 60, BYTE(0));
     const int allAffected[] = {1, 1, 1, 1}, greenKept[] = {1, 0, 1, 0};
     struct Case {
         int combiner;
         std::uint64_t digest;
     };
-    const Case cases[] = {{COMBINER_SRC1_ALPHA, 2965211256235241774u}, {COMBINER_BOTH_ALPHA, 16356852174459022741u}};
+    const Case cases[] = {{COMBINER_SRC1_ALPHA, 858635032044672359u},
+                          {COMBINER_BOTH_ALPHA, 919328974246249776u}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.combiner);
         const CombinerFn combine = layer_combiner(c.combiner);
