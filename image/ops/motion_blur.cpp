@@ -214,8 +214,7 @@ public:
             m_counts[x] = count;
             m_colourCounts[3 * x] = m_colourCounts[3 * x + 1] = m_colourCounts[3 * x + 2] = count;
         }
-        store_means<Sum, Real>(rows.colourTo[y], m_colour.data(), m_colourCounts.data(),
-                               3 * width);
+        store_means<Sum, Real>(rows.colourTo[y], m_colour.data(), m_colourCounts.data(), 3 * width);
         if (alpha)
             store_means<Sum, Real>(rows.alphaTo[y], m_alpha.data(), m_counts.data(), width);
     }
