@@ -210,12 +210,20 @@ void over_row_rgb(const CombineRow& row, const CombineSettings& s, Weights weigh
                     pixelRatios, pixelKept, alpha);
         if (row.dst_alpha)
             std::memcpy(row.dst_alpha + first, alpha, std::size_t(count));
+        const std::ptrdiff_t at = std::ptrdiff_t(first) * 3;
+        const std::size_t bytes = std::size_t(count) * 3;
+        // A chunk that takes the result everywhere (an opaque layer at full strength over
+        // anything) is its copy.
+        if (std::all_of(pixelRatios, pixelRatios + count, [](float r) { return r == 1.0f; }) &&
+            !overlap(row.src2 + at, row.dst + at, bytes)) {
+            std::memcpy(row.dst + at, row.src2 + at, bytes);
+            continue;
+        }
         for (int k = 0; k < count; ++k)
             for (int i = 0; i < 3; ++i) {
                 ratios[3 * k + i] = pixelRatios[k];
                 kept[3 * k + i] = pixelKept[k];
             }
-        const std::ptrdiff_t at = std::ptrdiff_t(first) * 3;
         over_colour_chunk(row.src1 + at, row.src2 + at, row.dst + at, ratios, kept, 3 * count);
     }
 }

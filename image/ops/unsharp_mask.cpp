@@ -267,6 +267,21 @@ void box_line(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, 
     int divisor = 0;
     ExactDivision divide(1);
     for (; output < len; ++lead, ++output, ++trail) {
+        if (lead >= boxWidth && output >= 0 && lead < len) {
+            // Inside the line the box covers its whole width: one byte in, one byte out.
+            const ExactDivision whole(boxWidth);
+            for (; lead < len; ++lead, ++output, ++trail) {
+                const BYTE* added = in + std::ptrdiff_t(lead) * bytes;
+                const BYTE* dropped = in + std::ptrdiff_t(trail) * bytes;
+                BYTE* o = out + std::ptrdiff_t(output) * bytes;
+                for (int b = 0; b < bytes; ++b) {
+                    acc[b] += added[b] - dropped[b];
+                    o[b] = static_cast<BYTE>(whole(acc[b] + boxWidth / 2));
+                }
+            }
+            if (output >= len)
+                break;
+        }
         const int coverage = (lead < len ? lead : len - 1) - (trail >= 0 ? trail : -1);
         if (coverage != divisor && coverage > 0) {
             divisor = coverage;

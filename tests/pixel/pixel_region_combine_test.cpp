@@ -385,3 +385,28 @@ TEST(LayerCombiners, OverRowsOfThreeColourBytes)
         EXPECT_EQ(hash, c.digest);
     }
 }
+
+// An opaque layer at full strength without a mask takes every colour byte of the result, and
+// the alpha the over rule gives, whatever the backdrop's alpha.
+TEST(LayerCombiners, OpaqueLayerAtFullStrengthTakesTheResult)
+{
+    constexpr int kWidth = 1100;
+    std::vector<BYTE> src1(3 * kWidth), src2(3 * kWidth), alpha1(kWidth), opaque(kWidth, 255);
+    for (int i = 0; i < 3 * kWidth; ++i) {
+        src1[i] = BYTE(i * 7);
+        src2[i] = BYTE(i * 13 + 5);
+    }
+    for (int x = 0; x < kWidth; ++x)
+        alpha1[x] = BYTE(x % 3 == 0 ? 0 : x);
+    const int affect[] = {1, 1, 1, 1};
+    for (int combiner : {COMBINER_SRC1_ALPHA, COMBINER_BOTH_ALPHA}) {
+        SCOPED_TRACE(combiner);
+        std::vector<BYTE> dst(3 * kWidth), dstAlpha(kWidth);
+        const CombineRow row{src1.data(), alpha1.data(),   src2.data(), opaque.data(),
+                             dst.data(),  dstAlpha.data(), nullptr,     kWidth};
+        layer_combiner(combiner)(row, CombineSettings{3, 255, affect, false, nullptr});
+        EXPECT_EQ(dst, src2);
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(dstAlpha[x], alpha1[x] > 0 ? alpha1[x] : 255) << x;
+    }
+}
