@@ -213,12 +213,17 @@ void over_row_rgb(const CombineRow& row, const CombineSettings& s, Weights weigh
         const std::ptrdiff_t at = std::ptrdiff_t(first) * 3;
         const std::size_t bytes = std::size_t(count) * 3;
         // A chunk that takes the result everywhere (an opaque layer at full strength over
-        // anything) is its copy.
+        // anything) is its copy; one that keeps its colour everywhere (a clear stretch of the
+        // layer or the mask) is left as it is.
         if (std::all_of(pixelRatios, pixelRatios + count, [](float r) { return r == 1.0f; }) &&
             !overlap(row.src2 + at, row.dst + at, bytes)) {
             std::memcpy(row.dst + at, row.src2 + at, bytes);
             continue;
         }
+        const bool inPlace = row.src1 == row.dst;
+        if (std::all_of(pixelRatios, pixelRatios + count, [](float r) { return r == 0.0f; }) &&
+            (inPlace || std::all_of(pixelKept, pixelKept + count, [](BYTE k) { return k != 0; })))
+            continue;
         for (int k = 0; k < count; ++k)
             for (int i = 0; i < 3; ++i) {
                 ratios[3 * k + i] = pixelRatios[k];
