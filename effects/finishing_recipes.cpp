@@ -150,8 +150,8 @@ int CImageDoc::ApplyVintagePhoto(HWND status, CProgressCtrl* progress)
     road.Status("Color Tuning");
     CDibImage* image = road.Base()->GetImage();
     road.Step(nullptr, [&] {
-        return image->ColorTune(progress, RGB(34, 43, 109), 100, TRUE) &&
-               image->ColorTune(progress, RGB(247, 218, 174), 100, FALSE);
+        return image->ColorTune(road.Progress(), RGB(34, 43, 109), 100, TRUE) &&
+               image->ColorTune(road.Progress(), RGB(247, 218, 174), 100, FALSE);
     });
     road.Step("Enhance Contrast", [&] { return image->EnhanceContrast(TRUE); });
     road.Step("Saturate", [&] { return image->AdjustHSL(100, 200.0, 100.0); });

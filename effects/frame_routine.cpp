@@ -14,6 +14,7 @@
 #include "image/ops/trim_frame.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
+#include "platform/work_progress.h"
 #include "res/effect_strings.h"
 
 namespace {
@@ -90,6 +91,7 @@ int CImageDoc::ApplyFrame(HWND status, CProgressCtrl* progress)
     const bool border = s.type == kBorderType;
     const UINT nameId = border ? IDS_BORDER : IDS_FRAME;
     CWaitCursor wait;
+    progress = ProgressOrWork(progress);
 
     std::unique_ptr<CDibImage> drawn = DrawFrameImage(*this, s, status, progress);
     CSprite* base = drawn && s.merge ? recipe_stack_copy(*this, active) : nullptr;

@@ -10,9 +10,10 @@
 #include "effects/recipe_layers.h"
 #include "image/DibImage.h"
 #include "image/image_limits.h"
+#include "platform/work_progress.h"
 
 FramingRun::FramingRun(CImageDoc& doc, UINT undoNameId, HWND status, CProgressCtrl* progress)
-    : m_doc(doc), m_nameId(undoNameId), m_status(status), m_progress(progress)
+    : m_doc(doc), m_nameId(undoNameId), m_status(status), m_progress(ProgressOrWork(progress))
 {
 }
 

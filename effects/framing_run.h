@@ -31,6 +31,8 @@ public:
     // The layer that was active when the run began, and its image.
     CSprite* Active() const { return m_active; }
     CDibImage* ActiveImage() const;
+    // The caller's control, or the running command's progress when it gave none: the steps'
+    // kernels report to it.
     CProgressCtrl* Progress() const { return m_progress; }
     void Status(const std::string& text) const;
 

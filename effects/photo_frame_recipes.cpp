@@ -296,7 +296,7 @@ int CImageDoc::ApplyPhotoDropShadow(HWND status, CProgressCtrl* progress)
         selection->Clear(FALSE);
         shadow->SetLockTransparency(0, FALSE);
         run.Status("Gaussian Blur");
-        run.Check(image->GaussianBlur(nullptr, progress, d.size, d.size, 1) != FALSE);
+        run.Check(image->GaussianBlur(nullptr, run.Progress(), d.size, d.size, 1) != FALSE);
         shadow->MoveBy(d.x, d.y, FALSE, FALSE);
         if (outline) {
             outline->LoadInto(selection, FALSE);

@@ -307,7 +307,7 @@ int CImageDoc::ApplyOrton(HWND status, CProgressCtrl* progress)
     CSprite* blurred = road.Above(road.Copy(sharp), sharp);
     road.Name(blurred, "Blur layer");
     road.Status("Gaussian Blur");
-    if (!blurred || !road.Check(blurred->GetImage()->GaussianBlur(nullptr, progress, blur, blur, 0)))
+    if (!blurred || !road.Check(blurred->GetImage()->GaussianBlur(nullptr, road.Progress(), blur, blur, 0)))
         return road.Finish();
     blurred->StoreBlendMode(LAYER_MODE_MULTIPLY);
     blurred->StoreOpacity(opacity);

@@ -14,6 +14,7 @@
 #include "image/DibImage.h"
 #include "platform/crt_random.h"
 #include "platform/message_box.h"
+#include "platform/work_progress.h"
 #include "tools/tool_view.h"
 
 int RandomInRange(int lo, int hi)
@@ -33,7 +34,7 @@ ScopedPaintColours::~ScopedPaintColours()
 }
 
 RecipeRoad::RecipeRoad(CImageDoc& doc, UINT undoNameId, HWND status, CProgressCtrl* progress)
-    : m_doc(doc), m_nameId(undoNameId), m_status(status), m_progress(progress)
+    : m_doc(doc), m_nameId(undoNameId), m_status(status), m_progress(ProgressOrWork(progress))
 {
 }
 

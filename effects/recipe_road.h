@@ -48,6 +48,8 @@ public:
     bool Merged() const { return m_merged; }
     CImageDoc& Doc() const { return m_doc; }
     HWND StatusWindow() const { return m_status; }
+    // The caller's control, or the running command's progress when it gave none: the steps'
+    // kernels report to it.
     CProgressCtrl* Progress() const { return m_progress; }
     // The layer that was active when the recipe began.
     CSprite* Active() const { return m_active; }

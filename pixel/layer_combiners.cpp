@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pixel/pixel_products.h"
+#include "platform/vector_clones.h"
 
 namespace {
 
@@ -125,8 +126,124 @@ inline void over_pixel(const CombineRow& row, const CombineSettings& s, int x, i
     }
 }
 
+// Over, for rows of three colour bytes all affected, in over_pixel's float ratio and double
+// sums: the weights and alpha a pixel at a time, then the colour bytes of a chunk in one loop
+// the compiler vectorises. Every byte goes through the sum: a ratio of 1 gives the result
+// byte and a ratio of 0 the backdrop byte exactly, as over_pixel takes them where the weight
+// is the whole coverage or in an aligned group of clear mask bytes. Where over_pixel leaves
+// the destination (no weight or no coverage), a kept byte says so.
+constexpr int kOverChunk = 512;
+
+[[gnu::always_inline]] inline BYTE over_byte(float ratio, BYTE backdrop, BYTE result)
+{
+    const float complement = 1.0f - ratio;
+    return static_cast<BYTE>(static_cast<int>(result * static_cast<double>(ratio) +
+                                              backdrop * static_cast<double>(complement) + 0.0001));
+}
+
+// The colour bytes of a chunk; in place (`s1` null) the destination is the backdrop, which
+// is also what a kept byte keeps. The rows do not overlap otherwise, so the loop needs no
+// checks to run in vectors.
+template <bool InPlace>
+VELMORA_VECTOR_CLONES_TEMPLATE void
+over_colour_bytes(const BYTE* __restrict s1, const BYTE* __restrict r, BYTE* __restrict d,
+                  const float* __restrict ratios, const BYTE* __restrict kept, int count)
+{
+    for (int j = 0; j < count; ++j) {
+        if constexpr (InPlace) {
+            d[j] = over_byte(ratios[j], d[j], r[j]);
+        } else {
+            const BYTE over = over_byte(ratios[j], s1[j], r[j]);
+            d[j] = BYTE(over ^ ((over ^ d[j]) & kept[j]));
+        }
+    }
+}
+
+bool overlap(const BYTE* a, const BYTE* b, std::size_t count)
+{
+    return a < b + count && b < a + count;
+}
+
+void over_colour_chunk(const BYTE* s1, const BYTE* r, BYTE* d, const float* ratios,
+                       const BYTE* kept, int count)
+{
+    const std::size_t bytes = std::size_t(count);
+    if (!overlap(r, d, bytes) && s1 == d)
+        over_colour_bytes<true>(nullptr, r, d, ratios, kept, count);
+    else if (!overlap(r, d, bytes) && !overlap(s1, d, bytes))
+        over_colour_bytes<false>(s1, r, d, ratios, kept, count);
+    else
+        for (int j = 0; j < count; ++j)
+            d[j] = kept[j] ? d[j] : over_byte(ratios[j], s1[j], r[j]);
+}
+
+// Each pixel's ratio, kept flag and alpha from its backdrop alpha and weight m, as over_pixel
+// finds them; m is -1 in an aligned group of clear mask bytes, which takes the backdrop.
+VELMORA_VECTOR_CLONES void over_pixels(const BYTE* __restrict alpha1, const int* __restrict m,
+                                       int count, bool alphaAffected, bool modeAffectsAlpha,
+                                       float* __restrict ratios, BYTE* __restrict kept,
+                                       BYTE* __restrict alphaOut)
+{
+    for (int k = 0; k < count; ++k) {
+        const int a1 = alpha1[k], w = m[k];
+        const int n = a1 + mul255(255 - a1, w);
+        const bool blends = w > 0 && n > 0;
+        const float ratio = static_cast<float>(w) / static_cast<float>(n > 0 ? n : 1);
+        ratios[k] = blends ? (w == n ? 1.0f : ratio) : 0.0f;
+        kept[k] = w >= 0 && !blends ? 0xFF : 0;
+        alphaOut[k] =
+            static_cast<BYTE>(w >= 0 && alphaAffected && (modeAffectsAlpha || a1 == 0) ? n : a1);
+    }
+}
+
+// `weights(first, count, m)` fills the weights of a chunk.
+template <class Weights>
+void over_row_rgb(const CombineRow& row, const CombineSettings& s, Weights weights)
+{
+    int m[kOverChunk];
+    float pixelRatios[kOverChunk], ratios[3 * kOverChunk];
+    BYTE pixelKept[kOverChunk], kept[3 * kOverChunk], alpha[kOverChunk];
+    for (int first = 0; first < row.w; first += kOverChunk) {
+        const int count = std::min(kOverChunk, row.w - first);
+        weights(first, count, m);
+        over_pixels(row.src1_alpha + first, m, count, s.affect[3] != 0, s.mode_affects_alpha,
+                    pixelRatios, pixelKept, alpha);
+        if (row.dst_alpha)
+            std::memcpy(row.dst_alpha + first, alpha, std::size_t(count));
+        const std::ptrdiff_t at = std::ptrdiff_t(first) * 3;
+        const std::size_t bytes = std::size_t(count) * 3;
+        // A chunk that takes the result everywhere (an opaque layer at full strength over
+        // anything) is its copy; one that keeps its colour everywhere (a clear stretch of the
+        // layer or the mask) is left as it is.
+        if (std::all_of(pixelRatios, pixelRatios + count, [](float r) { return r == 1.0f; }) &&
+            !overlap(row.src2 + at, row.dst + at, bytes)) {
+            std::memcpy(row.dst + at, row.src2 + at, bytes);
+            continue;
+        }
+        const bool inPlace = row.src1 == row.dst;
+        if (std::all_of(pixelRatios, pixelRatios + count, [](float r) { return r == 0.0f; }) &&
+            (inPlace || std::all_of(pixelKept, pixelKept + count, [](BYTE k) { return k != 0; })))
+            continue;
+        for (int k = 0; k < count; ++k)
+            for (int i = 0; i < 3; ++i) {
+                ratios[3 * k + i] = pixelRatios[k];
+                kept[3 * k + i] = pixelKept[k];
+            }
+        over_colour_chunk(row.src1 + at, row.src2 + at, row.dst + at, ratios, kept, 3 * count);
+    }
+}
+
 template <int Bytes> void src1_alpha_row(const CombineRow& row, const CombineSettings& s)
 {
+    if (Bytes == 3 && all_colour_affected(s)) {
+        over_row_rgb(row, s, [&](int first, int count, int* m) {
+            const BYTE* mask = row.mask ? row.mask + first : nullptr;
+            for (int k = 0; k < count; ++k)
+                m[k] = !mask ? s.opacity
+                             : (s.opacity == 255 ? int(mask[k]) : mul255(s.opacity, mask[k]));
+        });
+        return;
+    }
     for (int x = 0; x < row.w; ++x) {
         int m = s.opacity;
         if (row.mask)
@@ -148,8 +265,45 @@ inline int both_alpha_weight(const CombineRow& row, const CombineSettings& s, in
     return s.opacity == 255 ? mul255(s2, row.mask[x]) : mul255x3(s2, row.mask[x], s.opacity);
 }
 
+// Marks with -1 the weights of both_alpha_row's aligned groups of four clear mask bytes,
+// which keep the backdrop, in the chunk of `count` pixels from `first`.
+void mark_clear_groups(const CombineRow& row, int first, int count, int* m)
+{
+    if (!row.mask || row.w < 4)
+        return;
+    const int aligned =
+        std::min<int>(row.w, int((4 - (reinterpret_cast<std::uintptr_t>(row.mask) & 3)) & 3));
+    // The first group start at or after `first`: groups start every 4 pixels from `aligned`.
+    int x = std::max(first, aligned);
+    x += (4 - (x - aligned) % 4) % 4;
+    // A group that began in the chunk before was marked there up to its end; its pixels
+    // past the chunk's start are marked here.
+    if (const int before = x - 4; before >= aligned && before < first && before + 4 <= row.w) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, row.mask + before, 4);
+        if (bytes == 0)
+            for (int k = first; k < x; ++k)
+                m[k - first] = -1;
+    }
+    for (; x + 4 <= row.w && x < first + count; x += 4) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, row.mask + x, 4);
+        if (bytes == 0)
+            for (int k = x; k < std::min(x + 4, first + count); ++k)
+                m[k - first] = -1;
+    }
+}
+
 template <int Bytes> void both_alpha_row(const CombineRow& row, const CombineSettings& s)
 {
+    if (Bytes == 3 && all_colour_affected(s)) {
+        over_row_rgb(row, s, [&](int first, int count, int* m) {
+            for (int k = 0; k < count; ++k)
+                m[k] = both_alpha_weight(row, s, first + k);
+            mark_clear_groups(row, first, count, m);
+        });
+        return;
+    }
     int x = 0;
     if (row.mask && row.w >= 4) {
         // Aligned groups of four zero mask bytes keep the backdrop without any arithmetic.
@@ -208,8 +362,7 @@ void combine_replace(const CombineRow& row, const CombineSettings& s)
         copy_result_row(row, s);
         if (row.dst_alpha) {
             // mul255 weighs by 255 exactly, so the alpha is src2's where it replaces.
-            const BYTE* alpha = row.src2_alpha && s.affect[bytes] ? row.src2_alpha
-                                                                  : row.src1_alpha;
+            const BYTE* alpha = row.src2_alpha && s.affect[bytes] ? row.src2_alpha : row.src1_alpha;
             if (alpha)
                 std::memmove(row.dst_alpha, alpha, static_cast<std::size_t>(row.w));
             else

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -50,6 +52,25 @@ const BYTE* first_mask_byte(const TraceSetup& setup, int x, int y, int* step)
     return image->GetPixelPtr(x, y, const_cast<BYTE*>(setup.bits));
 }
 
+// The first column in [x, end) of a one-byte-a-pixel row whose byte is inside when `inside`
+// is false, or outside when it is true; end when there is none. Eight bytes at a time: a
+// byte is inside exactly when its top bit is set.
+int next_change(const BYTE* row, int x, int end, bool inside)
+{
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
+    const std::uint64_t same = inside ? kTopBits : 0;
+    for (; x + 8 <= end; x += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, row + x, 8);
+        if ((word & kTopBits) != same)
+            break;
+    }
+    for (; x < end; ++x)
+        if ((row[x] > 127) != inside)
+            return x;
+    return end;
+}
+
 void boundary_find_empty_runs(const TraceSetup& setup, int y, std::vector<int>& runs)
 {
     const PixelRegion& region = *setup.region;
@@ -72,12 +93,28 @@ void boundary_find_empty_runs(const TraceSetup& setup, int y, std::vector<int>& 
     bool lastInside = false;
     if (start < end) {
         int step = 1;
-        const BYTE* byte = first_mask_byte(setup, start, y, &step);
-        for (int x = start; x < end; ++x, byte += step) {
-            const bool inside = *byte > 127 && !(excludeBounds && x >= setup.x1 && x < setup.x2);
+        const BYTE* first = first_mask_byte(setup, start, y, &step);
+        // The columns of the bounds, when excluded, read as outside.
+        const int skipFrom = excludeBounds ? std::clamp(setup.x1, start, end) : end;
+        const int skipTo = excludeBounds ? std::clamp(setup.x2, skipFrom, end) : end;
+        for (int x = start; x < end;) {
+            if (x >= skipFrom && x < skipTo) {
+                if (lastInside)
+                    runs.push_back(x);
+                lastInside = false;
+                x = skipTo;
+                continue;
+            }
+            const int stretchEnd = x < skipFrom ? skipFrom : end;
+            if (step == 1)
+                x = start + next_change(first, x - start, stretchEnd - start, lastInside);
+            if (x == stretchEnd)
+                continue;
+            const bool inside = first[std::ptrdiff_t(x - start) * step] > 127;
             if (inside != lastInside)
                 runs.push_back(x);
             lastInside = inside;
+            ++x;
         }
     }
     if (lastInside)

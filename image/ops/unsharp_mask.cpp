@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <numbers>
@@ -232,29 +233,88 @@ void GaussBlurLine(const double* kernel, int n, const BYTE* in, BYTE* out, int l
     blur_line(SymmetricTaps(kernel, n), LineEnds(kernel, n), kernel, in, out, len, bytes);
 }
 
-void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, int bytes)
+namespace {
+
+// Division by a whole number through one multiplication by its rounded-up reciprocal: exact
+// for dividends below 2^24 and divisors up to 2^16, as the reciprocal's excess (below 1 in
+// 2^40) adds less than 2^-16 to a quotient, which lies at least 1 / divisor below the next
+// whole number whenever it is not whole itself.
+class ExactDivision {
+public:
+    explicit ExactDivision(int divisor) : m_reciprocal((std::uint64_t(1) << 40) / divisor + 1) {}
+    int operator()(int dividend) const
+    {
+        return int((std::uint64_t(dividend) * m_reciprocal) >> 40);
+    }
+
+private:
+    std::uint64_t m_reciprocal;
+};
+
+// The box of BoxBlurLine; `Bytes` bytes a pixel, or `bytes` when it is 0. A box covers at
+// most 2^15 pixels (its width comes from a radius of at most kLargestFilterRadius), so its
+// sums and divisors stay within what ExactDivision divides.
+template <int Bytes>
+void box_line(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, int bytes)
 {
+    if constexpr (Bytes != 0)
+        bytes = Bytes;
     int lead = 0;
     int trail = -boxWidth;
     int output =
         boxWidth % 2 ? -(boxWidth - 1) / 2 : (evenOffset == 1 ? 1 - boxWidth / 2 : -boxWidth / 2);
     std::array<int, 8> acc{};
+    int divisor = 0;
+    ExactDivision divide(1);
     for (; output < len; ++lead, ++output, ++trail) {
-        const int coverage = (lead < len ? lead : len - 1) - (trail >= 0 ? trail : -1);
-        BYTE* o = out + std::ptrdiff_t(output) * bytes;
-        for (int b = 0; b < bytes; ++b) {
-            if (lead >= len) {
-                // A box longer than the line has nothing to drop until it passes the start.
-                if (trail >= 0)
-                    acc[b] -= in[trail * bytes + b];
-            } else {
-                acc[b] += in[lead * bytes + b];
-                if (trail >= 0)
-                    acc[b] -= in[trail * bytes + b];
+        if (lead >= boxWidth && output >= 0 && lead < len) {
+            // Inside the line the box covers its whole width: one byte in, one byte out.
+            const ExactDivision whole(boxWidth);
+            for (; lead < len; ++lead, ++output, ++trail) {
+                const BYTE* added = in + std::ptrdiff_t(lead) * bytes;
+                const BYTE* dropped = in + std::ptrdiff_t(trail) * bytes;
+                BYTE* o = out + std::ptrdiff_t(output) * bytes;
+                for (int b = 0; b < bytes; ++b) {
+                    acc[b] += added[b] - dropped[b];
+                    o[b] = static_cast<BYTE>(whole(acc[b] + boxWidth / 2));
+                }
             }
-            if (output >= 0)
-                o[b] = static_cast<BYTE>((acc[b] + coverage / 2) / coverage);
+            if (output >= len)
+                break;
         }
+        const int coverage = (lead < len ? lead : len - 1) - (trail >= 0 ? trail : -1);
+        if (coverage != divisor && coverage > 0) {
+            divisor = coverage;
+            divide = ExactDivision(coverage);
+        }
+        BYTE* o = out + std::ptrdiff_t(output) * bytes;
+        const BYTE* added = lead < len ? in + std::ptrdiff_t(lead) * bytes : nullptr;
+        // A box longer than the line has nothing to drop until it passes the start.
+        const BYTE* dropped = trail >= 0 ? in + std::ptrdiff_t(trail) * bytes : nullptr;
+        for (int b = 0; b < bytes; ++b) {
+            if (added)
+                acc[b] += added[b];
+            if (dropped)
+                acc[b] -= dropped[b];
+            if (output >= 0)
+                o[b] = static_cast<BYTE>(divide(acc[b] + coverage / 2));
+        }
+    }
+}
+
+} // namespace
+
+void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, int bytes)
+{
+    switch (bytes) {
+    case 1:
+        return box_line<1>(boxWidth, evenOffset, in, out, len, bytes);
+    case 3:
+        return box_line<3>(boxWidth, evenOffset, in, out, len, bytes);
+    case 4:
+        return box_line<4>(boxWidth, evenOffset, in, out, len, bytes);
+    default:
+        return box_line<0>(boxWidth, evenOffset, in, out, len, bytes);
     }
 }
 

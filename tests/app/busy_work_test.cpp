@@ -26,6 +26,7 @@
 #include "document/ImageDocSave.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "effects/command_executor.h"
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "platform/parallel_for.h"
@@ -213,6 +214,58 @@ TEST_F(BusyCommand, OuterGlowFromTheMenuMovesTheBarAndRepaints)
     EXPECT_GT(watcher.canvasPaintsWhileBusy, 0) << "the window was not repainted";
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(WaitCursorDepth(), 0);
+}
+
+// The effect commands users wait for move the bar as their rows are done, run as Apply Last
+// Filter/Effect runs them (no dialog, no control of their own).
+TEST_F(BusyCommand, EffectCommandsMoveTheBar)
+{
+    CMainFrame* frame = app->GetMainFrame();
+    SetParallelWorkerCount(1);
+    struct Restore {
+        int pumpInterval = std::exchange(BusyWork::pumpIntervalMs, 0);
+        ~Restore()
+        {
+            SetParallelWorkerCount(0);
+            BusyWork::pumpIntervalMs = pumpInterval;
+        }
+    } restore;
+    CImageDoc* doc = OpenNoisyImage(600, 400);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(Run(ID_ADJUST_INVERT));
+    frame->UpdateCommandStates();
+    QToolButton* undo = UndoButton();
+    CDockChildWnd* window = frame->MDIGetActive();
+    ASSERT_TRUE(undo && window);
+    CStatusProgressControl* bar = window->WorkProgressBar();
+    auto* view = dynamic_cast<CImageObjectView*>(window->GetActiveView());
+    ASSERT_TRUE(bar && view);
+    const struct {
+        const char* name;
+        UINT id;
+    } commands[] = {
+        {"Motion Blur", ID_FILTER_MOTION_BLUR},
+        {"Smart Sharpen", ID_FILTER_SMART_SHARPEN},
+        {"Auto Local Contrast", ID_ADJUST_AUTO_LOCAL_CONTRAST},
+        {"Drop Shadow", ID_EFFECT_PHOTO_DROP_SHADOW_WITH_OPTIONAL_ROUND_CORNERS},
+        {"Photo Frame", ID_EFFECT_PHOTO_FRAME_WITH_OPTIONAL_TITLE},
+        {"Frame & Border", ID_FILTER_FRAME_AND_BORDER},
+        {"Vintage Photo", ID_EFFECT_VINTAGE_PHOTO},
+        {"Add Noise", ID_FILTER_ADD_NOISE},
+        {"Soft Orton", ID_EFFECT_SOFT_ORTON},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        BusyWatcher watcher(bar, view->Canvas(), undo);
+        {
+            CWaitCursor busy;
+            EXPECT_EQ(RunCommandOnDocument(*doc, command.id, nullptr, nullptr), 1);
+        }
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_GE(watcher.barPositions.size(), 2u) << "the bar did not move";
+        EXPECT_FALSE(bar->isVisible());
+    }
 }
 
 // The commands that change the canvas, and open and save, report the start of their work:

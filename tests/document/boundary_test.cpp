@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -101,6 +102,40 @@ TEST(BoundaryTrace, IgnoreBoundsKeepsTheOutlineOutsideTheRectangle)
         EXPECT_GE(s.x1, 25);
     for (const auto& s : inner)
         EXPECT_LE(s.x2, 25);
+}
+
+// Every segment of a mask with long runs, short runs and values either side of 128, traced
+// within a rectangle and around one, pinned as one number.
+TEST(BoundaryTrace, SegmentsOfAMixedMask)
+{
+    MaskFixture mask(203, 61);
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 203; ++x) {
+            const unsigned noise = (unsigned(x * 7919 + y * 104729) * 2654435761u) >> 24;
+            const bool longRun = (x / 37 + y / 9) % 2 == 0;
+            mask.Set(x, y, BYTE(longRun ? 120 + (noise & 15) : (noise < 40 ? noise * 6 : 0)));
+        }
+    mask.Fill(150, 20, 203, 45);
+    struct Case {
+        int type, x1, y1, x2, y2;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {BOUNDARY_WITHIN_BOUNDS, 0, 0, 203, 61, 3918051968459780220u},
+        {BOUNDARY_WITHIN_BOUNDS, 13, 5, 190, 50, 958522147483095968u},
+        {BOUNDARY_IGNORE_BOUNDS, 40, 10, 171, 33, 12666716195989314760u},
+        {BOUNDARY_IGNORE_BOUNDS, 0, 0, 0, 0, 3918051968459780220u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << ": " << c.x1 << "," << c.y1);
+        std::uint64_t hash = 1469598103934665603ull;
+        for (const BoundarySegment& s : mask.Trace(c.type, c.x1, c.y1, c.x2, c.y2))
+            for (int v : {s.x1, s.y1, s.x2, s.y2, s.open}) {
+                hash ^= std::uint64_t(unsigned(v));
+                hash *= 1099511628211ull;
+            }
+        EXPECT_EQ(hash, c.digest);
+    }
 }
 
 TEST(BoundarySort, SinglePixelIsOneClosedGroup)

@@ -5,6 +5,7 @@
 
 #include "document_ops_fixture.h"
 #include "image/DibImage.h"
+#include "platform/parallel_for.h"
 
 using namespace ops_test;
 
@@ -118,4 +119,65 @@ TEST(MotionBlur, ZoomSamplesAlongTheRayOutward)
     EXPECT_EQ(pixel(*image, 180, 0), grey((180 + 181 + 183) / 3));
     // x = 200: 201.99 lies outside, so the walk ends after the pixel itself.
     EXPECT_EQ(pixel(*image, 200, 0), grey(200));
+}
+
+// The linear blur's exact bytes over every kind of walk: ahead of the pixel in scan order
+// (read from the untouched image), reaching rows already blurred, and starting along the row
+// to the left (each pixel reading its blurred neighbours); with and without alpha, and a
+// length whose sums outgrow 16 bits.
+TEST(MotionBlur, LinearBytesForEveryDirection)
+{
+    struct Case {
+        int width, height, angle, length;
+        bool alpha;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {61, 43, 0, 7, false, 17539943383747936544u},
+        {61, 43, 30, 60, false, 193880678607918847u},
+        {61, 43, 45, 60, true, 6786485813733358041u},
+        {61, 43, 90, 9, true, 15009453267966393640u},
+        {61, 43, 100, 25, false, 14743985196187906565u},
+        {61, 43, 135, 60, false, 5579245575246204548u},
+        {61, 43, 160, 30, true, 6762324482045226184u},
+        {61, 43, 180, 12, false, 9319281438603529448u},
+        {61, 43, 200, 30, false, 4990585346965188905u},
+        {61, 43, 225, 60, true, 6162970787578809633u},
+        {61, 43, 270, 8, false, 12010510882676239455u},
+        {61, 43, 300, 40, false, 12995966846464984292u},
+        {61, 43, 330, 17, true, 14162775546349999106u},
+        {61, 43, 359, 99, false, 16168950114641587389u},
+        {300, 90, 20, 380, true, 13438578798893615069u},
+        {300, 90, 250, 380, false, 12385709218991626471u},
+        {1, 1, 45, 60, true, 7918634340464394582u},
+        {5, 200, 89, 150, false, 4232934578275271096u},
+    };
+    // On one thread every walk is blurred in place; on all, walks that read only unblurred
+    // pixels read a copy.
+    for (int threads : {1, 0}) {
+        SetParallelWorkerCount(threads);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.angle << " degrees, length " << c.length
+                                            << ", threads " << threads);
+            auto image = make_noise_rgb(c.width, c.height, c.alpha);
+            ASSERT_TRUE(image->MotionBlurLinear(c.angle, c.length));
+            EXPECT_EQ(digest_of(*image), c.digest);
+        }
+    }
+    SetParallelWorkerCount(0);
+}
+
+TEST(MotionBlur, ReportsEveryRow)
+{
+    for (int angle : {45, 180, 250}) {
+        SCOPED_TRACE(angle);
+        auto image = make_noise_rgb(40, 30, false);
+        RecordingProgress progress;
+        ASSERT_TRUE(image->MotionBlurLinear(angle, 10, &progress));
+        ASSERT_EQ(progress.ranges.size(), 1u);
+        EXPECT_EQ(progress.ranges[0], std::make_pair(0, 30));
+        ASSERT_FALSE(progress.positions.empty());
+        EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+        EXPECT_EQ(progress.positions.back(), 30);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -208,6 +209,50 @@ TEST(UnsharpMask, BoxLineAveragesWhatItCovers)
     // A box far longer than the line averages the whole line everywhere.
     BoxBlurLine(19, 0, in.data(), out.data(), 6, 1);
     EXPECT_EQ(out, (std::vector<BYTE>(6, 30)));
+}
+
+namespace {
+
+// The box by its definition: each output the rounded mean of the input it covers, divided
+// as a whole number.
+std::vector<BYTE> box_by_definition(int boxWidth, int evenOffset, const std::vector<BYTE>& in,
+                                    int len, int bytes)
+{
+    std::vector<BYTE> out(in.size());
+    const int first = boxWidth % 2 ? -(boxWidth - 1) / 2
+                                   : (evenOffset == 1 ? 1 - boxWidth / 2 : -boxWidth / 2);
+    for (int x = 0; x < len; ++x) {
+        // Output x covers inputs lead - boxWidth + 1 .. lead, clipped to the line.
+        const int lead = x - first;
+        const int from = std::max(lead - boxWidth + 1, 0), to = std::min(lead, len - 1);
+        for (int b = 0; b < bytes; ++b) {
+            int sum = 0;
+            for (int i = from; i <= to; ++i)
+                sum += in[i * bytes + b];
+            const int coverage = to - from + 1;
+            out[x * bytes + b] = BYTE((sum + coverage / 2) / coverage);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(UnsharpMask, BoxLineMatchesItsDefinitionForEveryWidthAndDepth)
+{
+    for (int bytes : {1, 2, 3, 4})
+        for (int len : {1, 7, 40, 301})
+            for (int boxWidth : {1, 2, 3, 19, 113, 114, 400})
+                for (int evenOffset : {-1, 1}) {
+                    SCOPED_TRACE(testing::Message() << bytes << " bytes, length " << len << ", box "
+                                                    << boxWidth << ", offset " << evenOffset);
+                    std::vector<BYTE> in(std::size_t(len) * bytes);
+                    for (std::size_t i = 0; i < in.size(); ++i)
+                        in[i] = BYTE((i * 2654435761u) >> 13);
+                    std::vector<BYTE> out(in.size());
+                    BoxBlurLine(boxWidth, evenOffset, in.data(), out.data(), len, bytes);
+                    EXPECT_EQ(out, box_by_definition(boxWidth, evenOffset, in, len, bytes));
+                }
 }
 
 TEST(UnsharpMask, RadiusTenBlursWithThreeBoxes)

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <vector>
 
 #include "image/DibImage.h"
+#include "pixel/layer_combiners.h"
 #include "pixel/pixel_products.h"
 #include "pixel/pixel_region_combine.h"
 #include "pixel/temp_buffer.h"
@@ -307,8 +310,8 @@ TEST(PixelRegionCombineFullStrength, CopiesEqualTheBlend)
     for (int i = 0; i < w * 3; ++i)
         EXPECT_EQ(blend255(backdrop[i], layer[i], 255), layer[i]);
 
-    pixel_region_combine(&src1, &src2, &out, nullptr, nullptr, 255, LAYER_MODE_NORMAL,
-                         kAffectAll, COMBINE_OPAQUE_OPAQUE);
+    pixel_region_combine(&src1, &src2, &out, nullptr, nullptr, 255, LAYER_MODE_NORMAL, kAffectAll,
+                         COMBINE_OPAQUE_OPAQUE);
     EXPECT_EQ(dst, layer);
 
     std::fill(dst.begin(), dst.end(), 0);
@@ -316,4 +319,94 @@ TEST(PixelRegionCombineFullStrength, CopiesEqualTheBlend)
                          COMBINE_ALPHA_ALPHA);
     EXPECT_EQ(dst, layer); // without a mask replace ignores the opacity
     EXPECT_EQ(dstAlpha, layerAlpha);
+}
+
+// The two over combiners on long rows of three colour bytes: every kind of pixel (either
+// alpha 0, 255 or between, full and partial weights, aligned groups of clear mask bytes), in
+// place and into another row, at full and partial opacity, with all colour bytes affected and
+// with one left out. Pinned as one number per combiner.
+TEST(LayerCombiners, OverRowsOfThreeColourBytes)
+{
+    constexpr int kWidth = 1001;
+    std::mt19937 random(7);
+    const auto bytes = [&](std::size_t count, auto pick) {
+        std::vector<BYTE> v(count);
+        for (BYTE& b : v)
+            b = BYTE(pick(random() % 1000));
+        return v;
+    };
+    const auto any = [](unsigned r) { return r % 256; };
+    const auto alpha = [](unsigned r) { return r < 300 ? 255u : (r < 400 ? 0u : r % 256); };
+    const auto mask = [](unsigned r) { return r < 500 ? 0u : (r < 700 ? 255u : r % 256); };
+    const std::vector<BYTE> src1 = bytes(3 * kWidth, any), src2 = bytes(3 * kWidth, any);
+    const std::vector<BYTE> alpha1 = bytes(kWidth, alpha), alpha2 = bytes(kWidth, alpha);
+    // Runs of clear mask bytes long enough to hold aligned groups.
+    std::vector<BYTE> masks = bytes(kWidth + 3, mask);
+    for (int x : {100, 505})
+        std::fill(masks.begin() + x, masks.begin() + x + 60, BYTE(0));
+    const int allAffected[] = {1, 1, 1, 1}, greenKept[] = {1, 0, 1, 0};
+    struct Case {
+        int combiner;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {{COMBINER_SRC1_ALPHA, 858635032044672359u},
+                          {COMBINER_BOTH_ALPHA, 919328974246249776u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.combiner);
+        const CombinerFn combine = layer_combiner(c.combiner);
+        ASSERT_NE(combine, nullptr);
+        std::uint64_t hash = 1469598103934665603ull;
+        const auto add = [&](const std::vector<BYTE>& v) {
+            for (BYTE b : v) {
+                hash ^= b;
+                hash *= 1099511628211ull;
+            }
+        };
+        for (const int* affect : {allAffected, greenKept})
+            for (int opacity : {255, 140, 0})
+                for (int maskOffset : {-1, 0, 1, 2, 3})
+                    for (bool inPlace : {true, false}) {
+                        std::vector<BYTE> dst = inPlace ? src1 : bytes(3 * kWidth, any);
+                        std::vector<BYTE> dstAlpha = inPlace ? alpha1 : bytes(kWidth, any);
+                        const CombineSettings settings{3, opacity, affect, c.combiner == 11,
+                                                       nullptr};
+                        const CombineRow row{inPlace ? dst.data() : src1.data(),
+                                             inPlace ? dstAlpha.data() : alpha1.data(),
+                                             src2.data(),
+                                             alpha2.data(),
+                                             dst.data(),
+                                             dstAlpha.data(),
+                                             maskOffset < 0 ? nullptr : masks.data() + maskOffset,
+                                             kWidth};
+                        combine(row, settings);
+                        add(dst);
+                        add(dstAlpha);
+                    }
+        EXPECT_EQ(hash, c.digest);
+    }
+}
+
+// An opaque layer at full strength without a mask takes every colour byte of the result, and
+// the alpha the over rule gives, whatever the backdrop's alpha.
+TEST(LayerCombiners, OpaqueLayerAtFullStrengthTakesTheResult)
+{
+    constexpr int kWidth = 1100;
+    std::vector<BYTE> src1(3 * kWidth), src2(3 * kWidth), alpha1(kWidth), opaque(kWidth, 255);
+    for (int i = 0; i < 3 * kWidth; ++i) {
+        src1[i] = BYTE(i * 7);
+        src2[i] = BYTE(i * 13 + 5);
+    }
+    for (int x = 0; x < kWidth; ++x)
+        alpha1[x] = BYTE(x % 3 == 0 ? 0 : x);
+    const int affect[] = {1, 1, 1, 1};
+    for (int combiner : {COMBINER_SRC1_ALPHA, COMBINER_BOTH_ALPHA}) {
+        SCOPED_TRACE(combiner);
+        std::vector<BYTE> dst(3 * kWidth), dstAlpha(kWidth);
+        const CombineRow row{src1.data(), alpha1.data(),   src2.data(), opaque.data(),
+                             dst.data(),  dstAlpha.data(), nullptr,     kWidth};
+        layer_combiner(combiner)(row, CombineSettings{3, 255, affect, false, nullptr});
+        EXPECT_EQ(dst, src2);
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(dstAlpha[x], alpha1[x] > 0 ? alpha1[x] : 255) << x;
+    }
 }
