@@ -216,7 +216,8 @@ TEST_F(TransformToolView, StraightenTurnsByTheDraggedLineAndEscDropsIt)
     EXPECT_NE(Shot(), before);
 
     QTest::keyClick(m_view.get(), Qt::Key_Escape);
-    EXPECT_EQ(current_tool->view, nullptr) << "Esc drops the pending turn";
+    EXPECT_EQ(transform_tool_state(current_tool)->params[0], 0) << "Esc drops the pending turn";
+    EXPECT_EQ(current_tool->view, m_view->GetToolView()) << "and starts over on the layer";
     EXPECT_EQ(m_layer->GetImage()->GetWidth(), 60);
     EXPECT_EQ(Shot(), before);
 }
