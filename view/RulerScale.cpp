@@ -10,6 +10,17 @@ constexpr int kShortTickDivisor = 5;
 constexpr int kHalfTickDivisor = 3;
 constexpr double kDefaultPixelsPerInch = 96.0;
 
+// The subdivisions' offsets from a labelled mark: the span shared out one at a time, so that
+// the last one falls on the next labelled mark.
+void SpreadSubdivisions(long long span, long long (&offsets)[kSubdivisions])
+{
+    long long offset = 0;
+    for (int i = 0; i < kSubdivisions; ++i) {
+        offset += std::llround(static_cast<double>(span - offset) / (kSubdivisions - i));
+        offsets[i] = offset;
+    }
+}
+
 } // namespace
 
 RulerUnits RulerUnitsFor(int unitSetting, double pixelsPerInch)
@@ -47,22 +58,26 @@ RulerMarks ComputeRulerMarks(const RulerLayout& layout)
     // falls on it.
     const long long behind = static_cast<long long>(std::floor(-origin / step)) - stride;
     const long long first = behind > 0 ? behind / stride * stride : 0;
-    for (long long n = first; n <= lastMark; n += stride) {
-        const long long position = markAt(n);
-        if (position > layout.clientLength)
-            break;
+    long long position = markAt(first);
+    long long span = -1;
+    long long offsets[kSubdivisions];
+    for (long long n = first; n <= lastMark && position <= layout.clientLength; n += stride) {
+        const long long next = markAt(n + stride);
         if (onRuler(position))
             marks.labels.push_back({static_cast<int>(position),
                                     std::to_string(n * layout.units.labelStep)});
-        const long long span = markAt(n + stride) - position;
-        long long offset = 0;
-        for (int i = 0; i < kSubdivisions; ++i) {
-            offset += std::llround(static_cast<double>(span - offset) / (kSubdivisions - i));
-            const bool half = kSubdivisions % 2 == 0 && i + 1 == kSubdivisions / 2;
-            if (onRuler(position + offset))
-                marks.ticks.push_back(
-                    {static_cast<int>(position + offset), half ? halfStart : shortStart});
+        // Neighbouring spans differ by a pixel at most: their subdivisions are reused.
+        if (next - position != span) {
+            span = next - position;
+            SpreadSubdivisions(span, offsets);
         }
+        for (int i = 0; i < kSubdivisions; ++i) {
+            const bool half = kSubdivisions % 2 == 0 && i + 1 == kSubdivisions / 2;
+            if (onRuler(position + offsets[i]))
+                marks.ticks.push_back(
+                    {static_cast<int>(position + offsets[i]), half ? halfStart : shortStart});
+        }
+        position = next;
     }
     return marks;
 }
