@@ -1,5 +1,6 @@
-// The document's commands that show the Darkroom panel: "Darkroom..." and "Adjust
-// Backlighting...". The panel belongs to the main frame; without one they stay disabled.
+// The document's commands that show the Darkroom panel: "Darkroom...", "Adjust
+// Backlighting..." and "Fill Flash...". The panel belongs to the main frame; without one they
+// stay disabled.
 
 #include "adjust/DarkroomDlg.h"
 #include "document/ImageDoc.h"
@@ -8,13 +9,15 @@
 void CImageDoc::RegisterDarkroomCommands()
 {
     OnCommand(ID_ADJUST_DARKROOM, [this] { OnDarkroom(); });
-    OnCommand(ID_ADJUST_BACKLIGHTING, [this] {
-        if (PrepareActiveLayer())
-            OnDarkroom();
-    });
     const auto rule = [this](CCmdUI* ui) { UpdateDarkroomCommand(ui); };
     OnUpdateCommand(ID_ADJUST_DARKROOM, rule);
-    OnUpdateCommand(ID_ADJUST_BACKLIGHTING, rule);
+    for (const UINT id : {ID_ADJUST_BACKLIGHTING, ID_ADJUST_FILL_FLASH}) {
+        OnCommand(id, [this] {
+            if (PrepareActiveLayer())
+                OnDarkroom();
+        });
+        OnUpdateCommand(id, rule);
+    }
 }
 
 void CImageDoc::OnDarkroom()

@@ -863,6 +863,8 @@ public:
     // was). Status and progress may both be null.
     int ApplyMotionBlur(HWND status, CProgressCtrl* progress);
     int ApplyAddNoise(HWND status, CProgressCtrl* progress);
+    // The active layer's own image, with the program's HSV-noise settings as they are.
+    int ApplyHsvNoise(HWND status, CProgressCtrl* progress);
     // Types 0-8 of "FilterType %u" and "FilterType1 %u"; any other type does nothing.
     int ApplyOneValueFilter(HWND status, UINT type, CProgressCtrl* progress);
     int ApplyOneValueFloatFilter(HWND status, UINT type, CProgressCtrl* progress);

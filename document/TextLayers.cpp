@@ -1,4 +1,5 @@
-// Text layers made, changed, put on a path and taken off it, and the "Edit Text" command.
+// Text layers made, changed, put on a path and taken off it, and the "Edit Text" and "Image
+// Layer" commands.
 
 #include "document/TextLayers.h"
 
@@ -241,5 +242,15 @@ void CImageDoc::RegisterTextLayerCommands()
             return;
         ui->Enable(m_nEditMode == EDIT_MODE_IMAGE && m_pActiveLayer &&
                    m_pActiveLayer->IsTextLayer());
+    });
+    // The active text layer becomes an image layer of its rendered text, in place.
+    OnCommand(ID_LAYER_NEW_IMAGE_LAYER, [this] {
+        if (m_pActiveLayer)
+            m_pActiveLayer->ConvertTextToImage(this);
+    });
+    OnUpdateCommand(ID_LAYER_NEW_IMAGE_LAYER, [this](CCmdUI* ui) {
+        UpdateLayerCommand(ui);
+        if (ui->enabled && !m_pActiveLayer->IsTextLayer())
+            ui->Enable(FALSE);
     });
 }

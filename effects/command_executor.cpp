@@ -141,6 +141,7 @@ constexpr ExecutorRow kRows[] = {
     {ID_EFFECT_COLOR_PENCIL_ON_PAPER, WithStatus<&CImageDoc::ApplyColorPencil>},
     {ID_EFFECT_WATERMARK, WithStatus<&CImageDoc::ApplyWatermark>},
     {ID_EFFECT_PHOTO_DROP_SHADOW_WITH_OPTIONAL_ROUND_CORNERS, WithStatus<&CImageDoc::ApplyPhotoDropShadow>},
+    {ID_FILTER_HSV_NOISE, WithStatus<&CImageDoc::ApplyHsvNoise>},
     {ID_IMAGE_FIT_IMAGE, Plain<&CImageDoc::FitImage>},
     {ID_ADJUST_AUTO_CONTRAST, Plain<&CImageDoc::ApplyAutoContrast>},
     {ID_EFFECT_VELVIA_SATURATION, WithStatus<&CImageDoc::ApplyVelviaSaturation>},

@@ -141,8 +141,10 @@ void curve_bend_vertical_bend(CurveBendState& state, BendPixelAccess& source,
 // the real layer in place (its "Layer Resize" step recorded). Returns the layer holding the
 // result; null when the image has no layer or memory is short.
 CSprite* curve_bend_apply(CurveBendState& state, CDibImage* image, BOOL preview);
-// A new transparent layer of the source's document for a bent thumbnail.
-CSprite* curve_bend_new_layer(int width, int height, CDibImage* source);
+// A new transparent layer of the source's document for a bent thumbnail: named after the
+// source with "_b" added, and shown or hidden as the source is.
+CSprite* curve_bend_new_layer(int width, int height, const CDibImage& source,
+                              const std::string& sourceName);
 
 // --- Graph editing --------------------------------------------------------------------------
 enum class CurveBendEvent { Paint, Press, Drag, Release };

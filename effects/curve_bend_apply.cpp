@@ -18,6 +18,8 @@ constexpr int kPreviewBackgroundSide = 256;
 constexpr const char* kPreviewBackgroundName = "Preview Background";
 constexpr const char* kThumbnailName = "preview_original";
 constexpr const char* kBentSuffix = "_b";
+// The working copy a bend reads from: hidden, and the bent thumbnail is named after it.
+constexpr const char* kWorkingCopyName = "curve_bend_dummylayer";
 constexpr BYTE kEdgeAlphaLow = 20;
 constexpr BYTE kMixAlphaFloor = 10;
 constexpr int kMixMask = 159;
@@ -200,15 +202,15 @@ void curve_bend_vertical_bend(CurveBendState& s, BendPixelAccess& src, BendPixel
     }
 }
 
-CSprite* curve_bend_new_layer(int width, int height, CDibImage* source)
+CSprite* curve_bend_new_layer(int width, int height, const CDibImage& source,
+                              const std::string& sourceName)
 {
-    CImageDoc* doc = source->GetDocument();
-    CSprite* owner = source->GetOwnerLayer();
-    const std::string name = (owner ? owner->GetName() : std::string()) + kBentSuffix;
-    std::unique_ptr<CDibImage> image = NewTransparentImage(width, height, *source);
+    CImageDoc* doc = source.GetDocument();
+    const std::string name = sourceName + kBentSuffix;
+    std::unique_ptr<CDibImage> image = NewTransparentImage(width, height, source);
     if (!image)
         return nullptr;
-    image->SetVisible(source->IsVisible());
+    image->SetVisible(source.IsVisible());
     CDibImage* raw = image.release();
     CSprite* layer = CreateLayerFromImage(doc ? doc->GetImageView() : nullptr, raw, name.c_str(),
                                           100, 0, nullptr, doc);
@@ -230,6 +232,7 @@ CSprite* curve_bend_apply(CurveBendState& s, CDibImage* image, BOOL preview)
     CDibImage copy(*image);
     if (!copy.HasAlpha() && !copy.CreateAlpha(255))
         return nullptr;
+    copy.SetVisible(FALSE);
     const int width = copy.GetWidth(), height = copy.GetHeight();
     for (auto& samples : s.samples)
         samples.assign(width, 0);
@@ -241,7 +244,7 @@ CSprite* curve_bend_apply(CurveBendState& s, CDibImage* image, BOOL preview)
 
     CSprite* target = nullptr;
     if (preview) {
-        target = curve_bend_new_layer(width, height2, image);
+        target = curve_bend_new_layer(width, height2, copy, kWorkingCopyName);
     } else {
         layer->ResizeLayerCanvas(width, height2, 0, 0, 0, TRUE);
         target = layer;

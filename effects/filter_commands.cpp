@@ -49,6 +49,18 @@ void OpenEffectDialog(CImageDoc& doc, const DialogCommand& command)
         g_nLastFilterCommand = command.id;
     (*opener)(doc, command.id);
 }
+
+// A command that runs its routine at once, with no status window and no progress control,
+// on the prepared layer, and becomes the last filter.
+void RegisterRoutineCommand(CImageDoc& doc, UINT id, FilterRule rule, int (*routine)(CImageDoc&))
+{
+    doc.OnCommand(id, [&doc, id, routine] {
+        doc.PrepareActiveLayer();
+        g_nLastFilterCommand = id;
+        routine(doc);
+    });
+    doc.OnUpdateCommand(id, [&doc, rule](CCmdUI* ui) { UpdateByRule(doc, rule, ui); });
+}
 } // namespace
 
 void CImageDoc::RegisterFilterCommands()
@@ -108,13 +120,12 @@ void CImageDoc::RegisterFilterCommands()
     });
     OnCommand(ID_EFFECT_TILE, [this] { OnMakeTile(); });
     OnUpdateCommand(ID_EFFECT_TILE, [this](CCmdUI* ui) { OnUpdateMakeTile(ui); });
-    OnCommand(ID_ADJUST_AUTO_SHARPEN, [this] {
-        PrepareActiveLayer();
-        g_nLastFilterCommand = ID_ADJUST_AUTO_SHARPEN;
-        ApplyOneValueFloatFilter(nullptr, kAutoSharpenType, nullptr);
+    RegisterRoutineCommand(*this, ID_ADJUST_AUTO_SHARPEN, FilterRule::A, [](CImageDoc& doc) {
+        return doc.ApplyOneValueFloatFilter(nullptr, kAutoSharpenType, nullptr);
     });
-    OnUpdateCommand(ID_ADJUST_AUTO_SHARPEN,
-                    [this](CCmdUI* ui) { UpdateByRule(*this, FilterRule::A, ui); });
+    RegisterRoutineCommand(*this, ID_FILTER_HSV_NOISE, FilterRule::P, [](CImageDoc& doc) {
+        return doc.ApplyHsvNoise(nullptr, nullptr);
+    });
     for (const ColorPreset& preset : ColorPresets()) {
         OnCommand(preset.commandId, [this, &preset] {
             if (!GetActiveLayerImage())

@@ -1,6 +1,7 @@
-// The routines of the plain filters: motion blur, noise, the two table-driven families,
-// emboss, bump map, bevel frame and shadows/highlights. Each reads its settings at every run
-// and goes through one of the effect roads, so each run leaves one undo step.
+// The routines of the plain filters: motion blur, add noise and HSV noise, the two
+// table-driven families, emboss, bump map, bevel frame and shadows/highlights. Each reads its
+// settings at every run and goes through one of the effect roads, so each run leaves one undo
+// step.
 
 #include "effects/filter_routines.h"
 
@@ -13,6 +14,7 @@
 #include "document/ImageDoc.h"
 #include "document/LocalClipboard.h"
 #include "effects/bumpmap_engine.h"
+#include "effects/hsv_noise.h"
 #include "document/effect_roads.h"
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
@@ -174,6 +176,20 @@ int CImageDoc::ApplyAddNoise(HWND status, CProgressCtrl* progress)
         *this, GetActiveImage(), steps,
         [&](CDibImage& work, CProgressCtrl* p) { return work.AddNoise(level, type, p); }, status,
         progress);
+}
+
+int CImageDoc::ApplyHsvNoise(HWND status, CProgressCtrl* progress)
+{
+    EffectSteps steps{IDS_HSV_NOISE};
+    steps.stepText = kApplyNoises;
+    return effect_apply_in_place(
+        *this, GetActiveLayerImage(), steps,
+        [](CDibImage& work, CProgressCtrl*) {
+            // No document: the whole work image, which a selection already cut to its bounds.
+            hsv_noise_image(&work, nullptr, FALSE);
+            return TRUE;
+        },
+        status, progress);
 }
 
 int CImageDoc::ApplyOneValueFilter(HWND status, UINT type, CProgressCtrl* progress)

@@ -38,7 +38,7 @@ inline constexpr const char* kRestartFailed =
     "The program could not be started again. It stays open with the layout it has.";
 // Help: the help file beside the program, and the product's home and second pages.
 inline constexpr const char* kHelpFileName = "vl-hlp-en.chm";
-inline constexpr const char* kHelpNotInstalled = "No help is installed: %s was not found.";
+inline constexpr const char* kHelpNotInstalled = "No help is installed.";
 inline constexpr const char* kHelpNotOpened = "The help file %s could not be opened.";
 inline constexpr const char* kHomePagePath = "";
 inline constexpr const char* kSecondPagePath = "zj/";

@@ -97,6 +97,7 @@ inline constexpr UINT IDS_FAILED_SELECTIVE_SHARPENING = 59443;  // "Failed to se
 inline constexpr UINT IDS_FAILED_SELECTIVE_BLUR = 59444;        // "Failed to selective blur the image"
 inline constexpr UINT IDS_FAILED_TO_ADD_FRAME = 59445;          // "Failed to add frame the image"
 inline constexpr UINT IDS_FAILED_TO_ADD_BORDER = 59446;         // "Failed to add border to the image"
+inline constexpr UINT IDS_HSV_NOISE = 59447;                    // "HSV Noise"
 
 // Smart sharpen and local contrast: undo names numbered here.
 inline constexpr UINT IDS_SMART_CONTRAST_AND_SHARPEN = 59490; // "Smart Contrast and Sharpen"

@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -185,15 +186,16 @@ void TransformToolPage::Apply()
     UpdateData(TRUE);
     StoreOnApply();
     transform_tool_commit(m_tool, m_view);
+    // Ready for the next transformation of the result, also after a refused one.
+    transform_tool_restart(m_tool, m_view);
     SetApplyDisabled(TRUE);
-    transform_tool_halt(m_tool, m_view);
 }
 
 void TransformToolPage::OnCancel()
 {
     if (!Active())
         return;
-    transform_tool_halt(m_tool, m_view);
+    transform_tool_restart(m_tool, m_view);
     SetApplyDisabled(TRUE);
 }
 
@@ -243,7 +245,8 @@ void RotateAnglePage::ShowAngle(double cx, double cy, double angle, int width, i
 {
     m_cx = static_cast<int>(cx);
     m_cy = static_cast<int>(cy);
-    m_angle = static_cast<int>(angle);
+    // To the nearest degree: a typed 30 comes back through radians as 29.999...
+    m_angle = static_cast<int>(std::lround(angle));
     // A spin button's range is 16 bits wide.
     constexpr int kSpinLimit = 32767;
     if (Spin(kCenterXSpin))

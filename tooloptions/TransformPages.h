@@ -83,8 +83,8 @@ public:
 // The rotate and straighten pages: the centre and the angle as whole numbers.
 class RotateAnglePage : public TransformToolPage {
 public:
-    // The values truncated toward zero; the centre spin buttons' ranges become 0 .. width
-    // and 0 .. height.
+    // The centre truncated toward zero (the pixel it lies in), the angle to the nearest
+    // degree; the centre spin buttons' ranges become 0 .. width and 0 .. height.
     void ShowAngle(double cx, double cy, double angle, int width, int height) override;
 
     int CenterX() const { return m_cx; }

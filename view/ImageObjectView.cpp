@@ -102,6 +102,7 @@ void CImageObjectView::RegisterCommands()
     RegisterStrokeCommands();
     RegisterRulerCommands();
     RegisterLensFlareCommand();
+    RegisterColorCastCommand();
     RegisterOptionDialogCommands();
 }
 

@@ -378,6 +378,9 @@ private:
     void ShowRulersOfFrame();
     // "Lens Flare": the next click picks the flare's centre (ImageObjectViewLensFlare.cpp).
     void RegisterLensFlareCommand();
+    // "Remove Color Cast": the next click picks the colour to make neutral
+    // (ImageObjectViewColorCast.cpp).
+    void RegisterColorCastCommand();
     // 8663 and 8664: the airbrush and paint brush options as dialogs.
     void RegisterOptionDialogCommands();
     // Copy, Cut, Paste and their kin (ImageObjectViewClipboard.cpp).

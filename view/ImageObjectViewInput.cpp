@@ -640,4 +640,3 @@ BOOL CImageObjectView::CommitScissors(UINT flags, POINT client)
     RefreshSelectionOutline();
     return TRUE;
 }
-void CImageObjectView::RemoveColorCast(COLORREF) {}

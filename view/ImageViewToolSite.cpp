@@ -156,7 +156,15 @@ void ImageViewToolSite::PostCommand(UINT id)
 {
     // Queued on this site: a view closed meanwhile takes the command with it.
     QMetaObject::invokeMethod(
-        this, [this, id] { m_view->ExecuteCommand(id); }, Qt::QueuedConnection);
+        this,
+        [this, id] {
+            // Offered to the view, then to its document, as a menu command sent to the view.
+            SendMessage(m_view, WM_COMMAND, id);
+            // The command may have moved the layers under the tool: it frames them anew.
+            tools_control(TOOL_ACTION_PAUSE, this);
+            tools_control(TOOL_ACTION_RESUME, this);
+        },
+        Qt::QueuedConnection);
 }
 
 TransformPage* ImageViewToolSite::ShowTransformPage(int pageId)

@@ -44,7 +44,7 @@ struct RulerMarks {
     std::vector<RulerTick> ticks;
 };
 
-// The labelled marks and their subdivisions that fall on the ruler (0 to its length). Below
-// 100 % zoom only every k-th mark is labelled (k = 1 / zoom), and its subdivisions span the
-// distance to the next labelled one.
+// The labelled marks and their subdivisions that fall on the ruler (0 to its length), each
+// mark at the exact zoom rounded to a whole pixel. Below 100 % zoom only every k-th mark is
+// labelled (k = 1 / zoom), and its subdivisions span the distance to the next labelled one.
 RulerMarks ComputeRulerMarks(const RulerLayout& layout);

@@ -27,9 +27,10 @@ bool OpenHelpFile(int topic)
 {
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFileName);
     const std::string shown = QDir::toNativeSeparators(path).toStdString();
-    // Without the file the desktop would open nothing, or say something vague about it.
+    // Without the file the desktop would open nothing, or say something vague about it. The
+    // missing file's name would mean nothing to the user.
     if (!QFileInfo(path).isFile()) {
-        AfxMessageBox(NamingFile(kHelpNotInstalled, shown), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(kHelpNotInstalled, MB_OK | MB_ICONINFORMATION);
         return false;
     }
     QUrl url = QUrl::fromLocalFile(path);

@@ -64,6 +64,13 @@ void CMainFrame::RegisterTrayCommands()
     OnUpdateCommand(ID_TRAY_RESTORE, [this](CCmdUI* ui) {
         ui->SetText(LoadResString(m_bShown ? IDS_HIDE_WINDOW : IDS_SHOW_WINDOW));
     });
+    // The frame back from the notification area, if it was there, filling the screen.
+    OnCommand(ID_TRAY_MAXIMIZE, [this] {
+        m_bStartedInTray = FALSE;
+        m_bMinimizedToTray = FALSE;
+        m_bShown = TRUE;
+        showMaximized();
+    });
     OnCommand(ID_APP_TRAY_ICON, [this] {
         m_bTrayIcon = !m_bTrayIcon;
         if (m_bTrayIcon) {

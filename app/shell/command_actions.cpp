@@ -187,11 +187,21 @@ void CommandActions::UpdateAll()
         Apply(action, id);
 }
 
-void CommandActions::UpdateMenu(QMenu* menu)
+bool CommandActions::UpdateMenu(QMenu* menu)
 {
-    for (QAction* action : menu->actions())
-        if (UINT id = CommandIdOf(action))
+    bool anyEnabled = false;
+    for (QAction* action : menu->actions()) {
+        if (QMenu* submenu = action->menu()) {
+            // A submenu that offers nothing is drawn disabled and does not open.
+            action->setEnabled(UpdateMenu(submenu));
+        } else if (UINT id = CommandIdOf(action)) {
             Apply(action, id);
+        } else {
+            continue;
+        }
+        anyEnabled = anyEnabled || action->isEnabled();
+    }
+    return anyEnabled;
 }
 
 std::vector<QAction*> CommandActions::ActionsFor(UINT id) const

@@ -37,7 +37,9 @@ public:
 
     // Refreshes every action, or those of one menu, from the router's update records.
     void UpdateAll();
-    void UpdateMenu(QMenu* menu);
+    // The menu's submenus too, each enabled while one of its entries is; true when one of
+    // the menu's entries is enabled.
+    bool UpdateMenu(QMenu* menu);
 
     // The actions made for `id`, in the order they were made.
     std::vector<QAction*> ActionsFor(UINT id) const;

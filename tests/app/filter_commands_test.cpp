@@ -115,8 +115,7 @@ TEST_F(FilterCommands, OnAnOpenImageExactlyTheCommandsThatCanRunAreOn)
         {ID_FILTER_WARP, true, true},
         {ID_EFFECT_VINTAGE_PHOTO, true, true},
         {ID_EFFECT_OLD_PHOTO, true, false},
-        // Their routines or dialogs are not part of the program yet.
-        {ID_FILTER_HSV_NOISE, false, true},
+        {ID_FILTER_HSV_NOISE, true, true},
     };
     // A dialog command is on exactly when the program has registered its dialog.
     for (const DialogCommand& c : DialogCommands())

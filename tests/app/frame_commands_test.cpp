@@ -299,7 +299,8 @@ TEST_F(FrameCommands, ViewHelpSaysSoWhenNoHelpIsInstalled)
     SetUrlOpener(nullptr);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(PromptTexts().size(), 1u);
-    EXPECT_EQ(PromptTexts()[0], "No help is installed: " + helpFile + " was not found.");
+    // Plainly, without the name of a help file the user never had.
+    EXPECT_EQ(PromptTexts()[0], "No help is installed.");
 }
 
 TEST_F(FrameCommands, HelpAndHomePageGoToTheDesktop)

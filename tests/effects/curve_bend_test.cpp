@@ -289,7 +289,9 @@ TEST(CurveBend, PreviewBendsTheThumbnailNotTheLayer)
     BumpUpper(s);
     CSprite* bent = curve_bend_apply(s, thumb, TRUE);
     ASSERT_NE(bent, nullptr);
-    EXPECT_EQ(bent->GetName(), "preview_original_b");
+    // Named after the hidden working copy, and hidden like it.
+    EXPECT_EQ(bent->GetName(), "curve_bend_dummylayer_b");
+    EXPECT_FALSE(bent->IsVisible());
     EXPECT_EQ(bent->GetImage()->GetHeight(), 128 + 6);
     EXPECT_EQ(Pixels(d), before);
     EXPECT_TRUE(d.doc.GetUndoArray().empty());

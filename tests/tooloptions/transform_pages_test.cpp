@@ -99,10 +99,13 @@ TEST_F(TransformPagesTest, ShowAngleShowsWholeNumbersAndTheImageRanges)
     ASSERT_EQ(transform_page_link, page);
     EXPECT_EQ(page->LinkedTool(), tool);
     EXPECT_EQ(Field(page, 1561)->text(), "32");
+    // The centre in the pixel it lies in, the angle to the nearest degree.
     page->ShowAngle(120.6, 80.2, -12.7, 640, 480);
     EXPECT_EQ(Field(page, 1561)->text(), "120");
     EXPECT_EQ(Field(page, 1562)->text(), "80");
-    EXPECT_EQ(Field(page, 118)->text(), "-12");
+    EXPECT_EQ(Field(page, 118)->text(), "-13");
+    page->ShowAngle(120.6, 80.2, 29.999999999999996, 640, 480);
+    EXPECT_EQ(Field(page, 118)->text(), "30");
     EXPECT_EQ(page->RangeX(), 640);
     EXPECT_EQ(page->RangeY(), 480);
     // Showing sends nothing back to the tool.
@@ -166,17 +169,22 @@ TEST_F(TransformPagesTest, ApplyCommitsAndEscapeDropsThePendingTransform)
     QTest::keyClick(page, Qt::Key_Return); // Enter presses nothing
     EXPECT_EQ(doc.GetUndoStepCount(), 0);
     QTest::keyClick(page, Qt::Key_Escape);
-    EXPECT_EQ(tool->view, nullptr);
     EXPECT_FALSE(ApplyEnabled(page));
     EXPECT_FALSE(IsCommandLocked());
+    // The tool starts over on the layer at once: the corner is back.
+    EXPECT_EQ(tool->view, &view);
+    EXPECT_EQ(tool->image, image);
+    EXPECT_DOUBLE_EQ(transform_tool_state(tool)->params[6], 64);
 
-    transform_tool_bind(tool, &view);
     transform_tool_state(tool)->params[6] = 80;
     transform_tool_recalc(tool, &view);
     page->Apply();
     EXPECT_EQ(doc.GetUndoName(), "Skew");
     EXPECT_EQ(doc.GetActiveLayer()->GetImage()->GetWidth(), 80);
-    EXPECT_EQ(tool->view, nullptr);
+    // Bound again, to the skewed layer, ready for the next transformation.
+    EXPECT_EQ(tool->view, &view);
+    EXPECT_EQ(tool->image, doc.GetActiveLayer()->GetImage());
+    EXPECT_FALSE(ApplyEnabled(page));
     EXPECT_EQ(GetProfileInt("skew", "canvas", 7), 1);
 }
 

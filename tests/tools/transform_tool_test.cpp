@@ -591,8 +591,9 @@ TEST_F(TransformTool, StraightenTakesTheAngleOfTheLineDragged)
         ASSERT_NE(State()->active_handle, HANDLE_CENTER);
         Move((line.x1 + line.x2) / 2, (line.y1 + line.y2) / 2);
         Move(line.x2, line.y2);
-        EXPECT_NEAR(m_view.page.angle, line.degrees, 0.5);
         EXPECT_NEAR(State()->params[0] * 180 / M_PI, line.degrees, 0.5);
+        // The page shows the turn the image gets, which levels the line.
+        EXPECT_NEAR(m_view.page.angle, -line.degrees, 0.5);
         Release(line.x2, line.y2);
     }
 }

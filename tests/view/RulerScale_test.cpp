@@ -144,3 +144,37 @@ TEST(RulerScale, FarInOnlyTheVisibleMarksAreListed)
         ticks.push_back(tick.position);
     EXPECT_EQ(ticks, (std::vector<int>{0, 160, 320, 480}));
 }
+
+TEST(RulerScale, AFractionalZoomPlacesEveryMarkAtTheExactZoom)
+{
+    // Fit to Window at 21.45 %: the 6000 mark stands at the image's edge, 1287 pixels in,
+    // not 60 steps of 21 pixels (1260).
+    struct Row {
+        float zoom;
+        const char* text;
+        int position;
+    };
+    const Row rows[] = {
+        {0.2145f, "6000", 1287},
+        {0.2145f, "2000", 429},
+        {1.337f, "500", 669},
+        {3.3333333f, "300", 1000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        RulerLayout layout = PixelRuler(row.zoom, 0);
+        layout.clientLength = 1400;
+        const RulerMarks marks = ComputeRulerMarks(layout);
+        const RulerLabel* found = nullptr;
+        for (const RulerLabel& label : marks.labels)
+            if (label.text == row.text)
+                found = &label;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->position, row.position);
+        // The tenth subdivision of the interval before it falls on it.
+        bool tickOnMark = false;
+        for (const RulerTick& tick : marks.ticks)
+            tickOnMark = tickOnMark || tick.position == row.position;
+        EXPECT_TRUE(tickOnMark);
+    }
+}

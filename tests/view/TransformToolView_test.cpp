@@ -216,9 +216,15 @@ TEST_F(TransformToolView, StraightenTurnsByTheDraggedLineAndEscDropsIt)
     EXPECT_NE(Shot(), before);
 
     QTest::keyClick(m_view.get(), Qt::Key_Escape);
-    EXPECT_EQ(current_tool->view, nullptr) << "Esc drops the pending turn";
+    EXPECT_EQ(transform_tool_state(current_tool)->params[0], 0) << "Esc drops the pending turn";
+    EXPECT_EQ(current_tool->view, m_view->GetToolView()) << "and starts over on the layer";
     EXPECT_EQ(m_layer->GetImage()->GetWidth(), 60);
-    EXPECT_EQ(Shot(), before);
+    // Inside the layer, away from the frame the tool draws again, the picture is as before.
+    const QImage after = Shot();
+    for (const QRect& area : {QRect(12, 11, 12, 7), QRect(40, 25, 15, 10)})
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ASSERT_EQ(after.pixel(Client(x, y)), before.pixel(Client(x, y))) << x << "," << y;
 }
 
 } // namespace

@@ -61,6 +61,13 @@ void after_motion(ToolView* view)
 
 // --- Rotate and straighten -------------------------------------------------------------------
 
+// The pages show and take the turn the image gets. Straighten applies its matrix inversely,
+// so its image turns against the angle of the line drawn.
+double image_turn_sign(const ToolRecord* tool)
+{
+    return tool->type == TOOL_TYPE_STRAIGHTEN ? -1.0 : 1.0;
+}
+
 // The page shows the values only for the tool type the recalculation is for: the rotate
 // setters serve the straighten page too, which gets no report back.
 void rotate_recalc(ToolRecord* tool, int reportingType)
@@ -73,7 +80,7 @@ void rotate_recalc(ToolRecord* tool, int reportingType)
     transform_tool_transform_box(tool);
     if (tool->type != reportingType || !transform_page_link || !tool->view)
         return;
-    const double degrees = s->params[0] * 360 / kTurn;
+    const double degrees = image_turn_sign(tool) * s->params[0] * 360 / kTurn;
     CDibImage* image = tool->view->GetActiveImage();
     const int width = image ? image->GetWidth() : 0;
     const int height = image ? image->GetHeight() : 0;
@@ -420,7 +427,7 @@ void rotate_tool_set_angle(double degrees, ToolRecord* tool)
 {
     if (!tool || !tool->private_data)
         return;
-    const double radians = degrees * kTurn / 360;
+    const double radians = image_turn_sign(tool) * degrees * kTurn / 360;
     if (radians == transform_tool_state(tool)->params[0])
         return;
     change_paused(

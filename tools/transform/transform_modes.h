@@ -29,6 +29,7 @@ ToolRecord* scale_tool_new();
 ToolRecord* skew_tool_new();
 
 // The pages' typed values. Each does nothing without a tool or for the value it already has.
+// The angle is the turn the image gets, in degrees, as the pages show it.
 void rotate_tool_set_angle(double degrees, ToolRecord* tool);
 void rotate_tool_set_center(int x, int y, ToolRecord* tool);
 void scale_tool_set_size(double width, double height, ToolRecord* tool);

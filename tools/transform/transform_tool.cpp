@@ -739,11 +739,17 @@ void transform_tool_halt(ToolRecord* tool, ToolView*)
     tool->image = nullptr;
 }
 
+void transform_tool_restart(ToolRecord* tool, ToolView* view)
+{
+    transform_tool_halt(tool, view);
+    transform_tool_start(tool, view);
+}
+
 BOOL transform_tool_cancel(ToolRecord* tool, ToolView* view)
 {
     if (!tool || !view || !is_transform_type(tool->type) || tool->view != view)
         return FALSE;
-    transform_tool_halt(tool, view);
+    transform_tool_restart(tool, view);
     if (transform_page_link)
         transform_page_link->SetApplyDisabled(TRUE);
     return TRUE;

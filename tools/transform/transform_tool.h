@@ -122,8 +122,11 @@ void transform_tool_recalc(ToolRecord* tool, ToolView* view);
 void transform_tool_transform_box(ToolRecord* tool);
 void transform_tool_commit(ToolRecord* tool, ToolView* view);
 void transform_tool_halt(ToolRecord* tool, ToolView* view);
-// Esc on the view: a transform tool bound to `view` drops its pending transformation, as
-// the page's Cancel does. TRUE when there was one to drop.
+// Halted and started again: the tool takes the view's active image at once, with its box
+// and values as when it was chosen, so a value typed next acts without a click first.
+void transform_tool_restart(ToolRecord* tool, ToolView* view);
+// Esc on the view: a transform tool bound to `view` drops its pending transformation and
+// starts over, as the page's Cancel does. TRUE when there was one to drop.
 BOOL transform_tool_cancel(ToolRecord* tool, ToolView* view);
 // Stops the overlay and switches between the image preview and the outline.
 void transform_tool_set_image_preview(ToolRecord* tool, BOOL on);
