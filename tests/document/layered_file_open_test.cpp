@@ -59,7 +59,7 @@ TEST_F(LayeredFileOpening, ATiffOpensWithItsPagesAndChannelsAndSavesOverItself)
     const CSpriteList& layers = doc.GetLayerList();
     ASSERT_EQ(layers.GetCount(), 2);
     EXPECT_EQ(layers.GetAt(0)->GetName(), "Page 1");
-    EXPECT_EQ(layers.GetAt(1)->GetName(), "Background");
+    EXPECT_EQ(layers.GetAt(1)->GetName(), "scan.tif") << "the bottom page takes the file's name";
     // The first page is shown and active; the second waits hidden above it.
     EXPECT_EQ(doc.GetActiveLayer(), layers.GetAt(1));
     EXPECT_TRUE(layers.GetAt(1)->GetImage()->IsVisible());
