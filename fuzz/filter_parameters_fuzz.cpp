@@ -162,6 +162,7 @@ const std::vector<Routine>& routines()
         [](CDibImage& im, P& p) { return im.Spread(unsigned(p.Int())); },
         [](CDibImage& im, P& p) { return im.Median(unsigned(p.Int()), nullptr, p.Byte() & 1); },
         [](CDibImage& im, P& p) { return im.Smooth(unsigned(p.Int())); },
+        [](CDibImage& im, P&) { return im.ReduceNoise(); }, // the widest vector form there is
         [](CDibImage& im, P& p) { return im.OilPaint(p.Int()); },
         [](CDibImage& im, P& p) { return im.MotionBlurLinear(p.Int(), p.Int()); },
         [](CDibImage& im, P& p) { return im.MotionBlurRadial(p.Int(), p.Int()); },

@@ -24,12 +24,23 @@ bool only_the_tail_missing(j_common_ptr codec)
            decoder->input_iMCU_row + 1 >= decoder->total_iMCU_rows;
 }
 
+// The marker the entropy decoder stopped at is a restart marker: the blocks of the interval
+// before it are missing, and decoding goes on after it with the rest of the scan.
+bool at_restart_marker(j_common_ptr codec)
+{
+    if (!codec->is_decompressor)
+        return false;
+    const int marker = reinterpret_cast<j_decompress_ptr>(codec)->unread_marker;
+    return marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7;
+}
+
 // A missing end marker or a short tail of the last row of blocks costs nothing: the file
-// opens, noted as damaged. A file that ends earlier (a copy cut short) gives the image it
-// holds, the rest filled in, and a note that tells the user; scan data that stops at a
-// marker before the scan is complete is an error. Warnings about data libjpeg can go past
-// are counted when they mean damaged pixels; the harmless ones (extraneous bytes between
-// markers, an unknown JFIF version, a bogus profile) stay silent.
+// opens, noted as damaged. A file that ends earlier (a copy cut short), or whose restart
+// intervals end early, gives the image it holds, the missing blocks filled in, and a note
+// that tells the user; scan data that stops at any other marker before the scan is complete
+// is an error. Warnings about data libjpeg can go past are counted when they mean damaged
+// pixels; the harmless ones (extraneous bytes between markers, an unknown JFIF version, a
+// bogus profile) stay silent.
 void on_message(j_common_ptr codec, int level)
 {
     if (level >= 0)
@@ -47,9 +58,12 @@ void on_message(j_common_ptr codec, int level)
         // After the end of the file libjpeg meets the end marker it put there itself.
         if (trap->ranOut)
             break;
-        if (!only_the_tail_missing(codec))
+        if (only_the_tail_missing(codec))
+            ++trap->damageWarnings;
+        else if (at_restart_marker(codec))
+            NoteLoadIncomplete();
+        else
             jump_back(codec);
-        ++trap->damageWarnings;
         break;
     case JWRN_HUFF_BAD_CODE:
     case JWRN_MUST_RESYNC:

@@ -1,7 +1,8 @@
 #pragma once
 // TGA files: colour-mapped, true-colour (16, 24 and 32 bits) and grey images, plain or
-// run-length coded, read into packed DIBs with the alpha of 32-bit and grey-and-alpha files
-// beside them; uncompressed files written, with their alpha at 32 bits.
+// run-length coded, read into packed DIBs with the alpha beside them of 32-bit files,
+// grey-and-alpha files, 32-bit colour maps and 16-bit pixels whose attribute bit is alpha;
+// uncompressed files written, with their alpha at 32 bits.
 
 #include <cstddef>
 #include <vector>
@@ -21,6 +22,8 @@ struct TgaHeader {
     int depth = 0; // 15 counted as 16
     int descriptor = 0;
     bool greyAlpha = false; // 16-bit grey: a grey byte, then an alpha byte
+    bool attributeAlpha = false; // 16-bit colour whose top bit is alpha
+    bool mapAlpha = false;       // colour-mapped through 32-bit entries, alpha the fourth byte
     int bits = 0;          // of the DIB made
     int bytesPerPixel = 0; // of the file's pixels
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -30,6 +31,12 @@ void Expand555(const BYTE* word, BYTE* bgr)
     bgr[0] = Expand5(v & 0x1F);
     bgr[1] = Expand5((v >> 5) & 0x1F);
     bgr[2] = Expand5((v >> 10) & 0x1F);
+}
+
+// The alpha of a 5-5-5 word whose top bit is an attribute bit.
+BYTE AttributeAlpha(const BYTE* word)
+{
+    return word[1] & 0x80 ? 255 : 0;
 }
 
 // Colour-table entries a palette DIB of `bits` bits holds.
@@ -132,6 +139,10 @@ HGLOBAL CTga::ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel,
     if (m_runLength)
         h.imageType -= 8;
     h.greyAlpha = h.imageType == 3 && h.depth == 16;
+    // The descriptor's low bits count the attribute bits of a pixel: one in a 16-bit pixel
+    // is its alpha.
+    h.attributeAlpha = h.imageType == 2 && h.depth == 16 && (h.descriptor & 0x0F) == 1;
+    h.mapAlpha = h.imageType == 1 && h.mapType == 1 && h.mapEntryBits == 32;
     h.bits = h.depth > 8 && !h.greyAlpha ? 24 : std::min(h.depth, 8);
     h.bytesPerPixel = h.depth >= 8 ? h.depth / 8 : 1;
     if (h.mapType > 1 || h.bytesPerPixel > 4 || (h.descriptor & 0xC0) ||
@@ -158,7 +169,8 @@ HGLOBAL CTga::ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel,
 
     HGLOBAL dib = dib_create_plain(h.width, h.height, h.bits);
     std::vector<BYTE> plane;
-    const bool fileAlpha = h.greyAlpha || (h.imageType == 2 && h.depth == 32);
+    const bool fileAlpha = h.greyAlpha || h.mapAlpha || (h.imageType == 2 && h.depth == 32) ||
+                           h.attributeAlpha;
     if (fileAlpha)
         plane.assign(std::size_t(h.width) * std::size_t(h.height), 0);
     if (!dib || !DecodeInto(dib, at, end, h, cancel, fileAlpha ? plane.data() : nullptr)) {
@@ -175,6 +187,15 @@ HGLOBAL CTga::ReadBytes(const BYTE* data, std::size_t size, const BOOL* cancel,
 
 namespace {
 
+// The palette index of pixel x of a stored row of `bits` bits (8 or fewer).
+int RowIndex(const BYTE* row, int x, int bits)
+{
+    if (bits == 8)
+        return row[x];
+    const int perByte = 8 / bits;
+    return (row[x / perByte] >> (8 - bits * (x % perByte + 1))) & ((1 << bits) - 1);
+}
+
 // Reverses the order of the pixels of a stored row.
 void MirrorRow(BYTE* row, int width, int bits)
 {
@@ -186,16 +207,13 @@ void MirrorRow(BYTE* row, int width, int bits)
     }
     const int perByte = 8 / bits;
     const int mask = (1 << bits) - 1;
-    auto get = [&](int x) {
-        return (row[x / perByte] >> (8 - bits * (x % perByte + 1))) & mask;
-    };
     auto set = [&](int x, int v) {
         const int shift = 8 - bits * (x % perByte + 1);
         row[x / perByte] = BYTE((row[x / perByte] & ~(mask << shift)) | (v << shift));
     };
     for (int l = 0, r = width - 1; l < r; ++l, --r) {
-        const int left = get(l);
-        set(l, get(r));
+        const int left = RowIndex(row, l, bits);
+        set(l, RowIndex(row, r, bits));
         set(r, left);
     }
 }
@@ -216,17 +234,23 @@ bool CTga::DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const TgaHea
     // of a true-colour or grey image is skipped.
     const bool paletteDib = imageType == 1;
     auto* table = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER));
+    // The alpha of each palette entry, from a map of 32-bit entries.
+    std::array<BYTE, 256> entryAlpha;
+    entryAlpha.fill(255);
     if (mapType == 1) {
         const std::size_t entryBytes = mapEntryBits / 8;
         if (std::size_t(end - at) < entryBytes * mapLength)
             return false;
         for (int i = 0; i < mapLength && paletteDib; ++i) {
+            const BYTE* entry = at + entryBytes * i;
             BYTE bgr[3];
             if (entryBytes >= 3)
-                std::memcpy(bgr, at + entryBytes * i, 3);
+                std::memcpy(bgr, entry, 3);
             else
-                Expand555(at + 2 * i, bgr);
+                Expand555(entry, bgr);
             table[h.mapFirst + i] = RGBQUAD{bgr[0], bgr[1], bgr[2], 0};
+            if (entryBytes == 4)
+                entryAlpha[std::size_t(h.mapFirst + i)] = entry[3];
         }
         at += entryBytes * mapLength;
     }
@@ -254,23 +278,34 @@ bool CTga::DecodeInto(HGLOBAL dib, const BYTE* at, const BYTE* end, const TgaHea
         BYTE* row = rows + stride * std::size_t(stored);
         BYTE* alphaRow = alpha ? alpha + std::size_t(topFirst ? r : height - 1 - r) * width
                                : nullptr;
+        bool ended = false;
         for (int x = 0; x < rowPixels; ++x) {
-            if (!ReadPixelRle(at, end, pixel, bytesPerPixel))
-                return true; // the rows not reached stay zero
+            if (!ReadPixelRle(at, end, pixel, bytesPerPixel)) {
+                ended = true; // the rest stays zero
+                break;
+            }
             if (imageType != 2)
                 row[x] = pixel[0];
             else if (bytesPerPixel == 2)
                 Expand555(pixel, row + 3 * x);
             else
                 std::memcpy(row + 3 * x, pixel, 3);
-            if (alphaRow)
-                alphaRow[x] = pixel[h.greyAlpha ? 1 : 3];
+            if (alphaRow && !h.mapAlpha)
+                alphaRow[x] = h.greyAlpha         ? pixel[1]
+                              : bytesPerPixel == 2 ? AttributeAlpha(pixel)
+                                                   : pixel[3];
         }
         if (rightToLeft) {
             MirrorRow(row, width, bits);
             if (alphaRow)
                 std::reverse(alphaRow, alphaRow + width);
         }
+        // Mapped pixels take the alpha of their entry (packed indices are counted out first).
+        if (alphaRow && h.mapAlpha)
+            for (int x = 0; x < width; ++x)
+                alphaRow[x] = entryAlpha[std::size_t(RowIndex(row, x, bits))];
+        if (ended)
+            return true;
     }
     return true;
 }

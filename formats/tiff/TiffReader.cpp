@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "formats/ImportImage.h"
 #include "formats/ImportImageRead.h"
@@ -284,21 +285,30 @@ bool orient_drawable(int orientation, ImportDrawable* drawable)
     return true;
 }
 
-std::string layer_name(TIFF* tiff, int page)
+// The bottom layer has no name of its own: the document names it after the file.
+std::string layer_name(TIFF* tiff, int page, bool firstLayer)
 {
+    if (firstLayer)
+        return "";
     const char* name = nullptr;
     if (TIFFGetField(tiff, TIFFTAG_PAGENAME, &name) && name)
         return name;
-    if (page == 0)
-        return "Background";
     char text[32];
     std::snprintf(text, sizeof text, "Page %d", page);
     return text;
 }
 
+// A page's layer and where its XPosition and YPosition put it, in pixels.
+struct PlacedPage {
+    ImportLayer* layer = nullptr;
+    int x = 0;
+    int y = 0;
+};
+
 // Reads the current page into a new layer of the image (and its channels); false when the
 // read failed.
-bool read_page(TIFF* tiff, const PageInfo& page, int index, ImportImage* image, bool firstLayer)
+bool read_page(TIFF* tiff, const PageInfo& page, int index, ImportImage* image, bool firstLayer,
+               PlacedPage& placed)
 {
     const TiffPageLayout& L = page.layout;
     if (L.extraCount > kMaxExtraChannels ||
@@ -316,7 +326,7 @@ bool read_page(TIFF* tiff, const PageInfo& page, int index, ImportImage* image, 
         return false;
 
     ImportLayer* layer = import_layer_create(image, L.width, L.height, page.layerType, 100, 0,
-                                             layer_name(tiff, index).c_str());
+                                             layer_name(tiff, index, firstLayer).c_str());
     if (!layer)
         return false;
     import_image_add_layer(image, layer, -1);
@@ -353,11 +363,31 @@ bool read_page(TIFF* tiff, const PageInfo& page, int index, ImportImage* image, 
             if (!orient_drawable(page.orientation, channel))
                 return false;
     }
-    if (offsetX > 0 || offsetY > 0)
-        import_layer_set_offsets(layer, offsetX, offsetY);
+    placed = {layer, offsetX, offsetY};
     if (!firstLayer && !layer->pixels->HasAlpha())
         return layer->pixels->CreateAlpha(255) != nullptr;
     return true;
+}
+
+// Positions place pages relative to each other: measured from the smallest, so that the
+// page nearest the origin lies at the canvas's corner and a single page on the canvas.
+void place_pages(const std::vector<PlacedPage>& pages)
+{
+    if (pages.empty())
+        return;
+    int left = pages[0].x;
+    int top = pages[0].y;
+    for (const PlacedPage& page : pages) {
+        left = std::min(left, page.x);
+        top = std::min(top, page.y);
+    }
+    for (const PlacedPage& page : pages) {
+        const auto x = std::int64_t(page.x) - left;
+        const auto y = std::int64_t(page.y) - top;
+        if (x > 0 || y > 0)
+            import_layer_set_offsets(page.layer, int(std::min<std::int64_t>(x, INT32_MAX)),
+                                     int(std::min<std::int64_t>(y, INT32_MAX)));
+    }
 }
 
 // The pages lie in file order, the first at the bottom; the first is the one shown (and
@@ -384,6 +414,7 @@ ImportImage* ReadTiffPages(const char* /*path*/, TiffSession& session, int pageC
     TIFF* tiff = session.Get();
     ImportImagePtr image;
     bool rgbaPath = false;
+    std::vector<PlacedPage> placedPages;
     for (int index = 0; index < pageCount; ++index) {
         if (!TIFFSetDirectory(tiff, tdir_t(index)))
             return nullptr;
@@ -402,11 +433,14 @@ ImportImage* ReadTiffPages(const char* /*path*/, TiffSession& session, int pageC
             continue;
         }
         const bool firstLayer = !image->layers || image->layers->empty();
-        if (!read_page(tiff, page, index, image.get(), firstLayer) || session.Failed())
+        PlacedPage placed;
+        if (!read_page(tiff, page, index, image.get(), firstLayer, placed) || session.Failed())
             return nullptr;
+        placedPages.push_back(placed);
     }
     if (session.Failed())
         return nullptr;
+    place_pages(placedPages);
     show_first_page(image.get());
     return image.release();
 }

@@ -17,7 +17,8 @@ constexpr int kBandRows = 64;
 // Strip bands and tiles larger than this are refused rather than allocated.
 constexpr std::uint64_t kMaxBlockBytes = std::uint64_t(1) << 28;
 
-// Reads samples of `bits` bits one after the other from a row, most significant bits first.
+// Reads samples of `bits` bits one after the other from a row, most significant bits first;
+// 16-bit samples whole.
 class SampleReader {
 public:
     SampleReader(const BYTE* row, int bits) : m_row(row), m_bits(bits) {}
@@ -30,7 +31,7 @@ public:
             std::uint16_t value;
             std::memcpy(&value, m_row, 2); // libtiff hands over samples in host order
             m_row += 2;
-            return value >> 8;
+            return value;
         }
         unsigned value = 0;
         for (int i = 0; i < m_bits; ++i) {
@@ -47,13 +48,15 @@ private:
     std::size_t m_bitPos = 0;
 };
 
+// A colour premultiplied by an alpha of the same depth, divided out to 0..255.
 BYTE unpremultiply(unsigned colour, unsigned alpha)
 {
     return alpha ? BYTE(std::min(colour, alpha) * 255 / alpha) : 0;
 }
 
-// Converts rows of contiguous samples into packed layer pixels (colour bytes in red, green,
-// blue order, then alpha) and one byte per extra sample.
+// Turns the samples of a page into layer bytes: colour samples by the photometric, alpha and
+// extra samples as they are (the high byte of 16-bit ones). Premultiplied colours are divided
+// by the alpha at the samples' full depth, before either is cut to 8 bits.
 class SampleConverter {
 public:
     explicit SampleConverter(const TiffPageLayout& layout) : m_layout(layout)
@@ -65,6 +68,40 @@ public:
         m_plainCopy = bits == 8 && !layout.premultiplied && layout.extraCount == 0 &&
                       layout.photometric != PHOTOMETRIC_MINISWHITE &&
                       layout.samples == layout.LayerBytes();
+    }
+
+    // Alpha and extra samples.
+    BYTE Plain(unsigned sample) const
+    {
+        return BYTE(m_layout.bits == 16 ? sample >> 8 : sample);
+    }
+
+    // A grey, red, green or blue sample, or a palette index; `alpha` is the pixel's alpha
+    // sample (used when the colours are premultiplied).
+    BYTE Colour(unsigned sample, unsigned alpha) const
+    {
+        const TiffPageLayout& L = m_layout;
+        switch (L.photometric) {
+        case PHOTOMETRIC_RGB:
+            return L.premultiplied ? unpremultiply(sample, alpha) : Plain(sample);
+        case PHOTOMETRIC_MINISWHITE:
+        case PHOTOMETRIC_MINISBLACK:
+            break;
+        default: // palette indices
+            return Plain(sample);
+        }
+        if (L.Bilevel())
+            return BYTE(sample); // an index into the two-entry colour map
+        const bool whiteIsZero = L.photometric == PHOTOMETRIC_MINISWHITE;
+        if (m_scaledGrey) {
+            unsigned value = sample * 255 / m_greyMax;
+            if (whiteIsZero)
+                value = 255 - value;
+            return L.premultiplied ? unpremultiply(value, alpha) : BYTE(value);
+        }
+        if (L.premultiplied)
+            return unpremultiply(whiteIsZero ? alpha - std::min(sample, alpha) : sample, alpha);
+        return whiteIsZero ? BYTE(255 - Plain(sample)) : Plain(sample);
     }
 
     void Convert(const BYTE* source, std::size_t sourceStride, int width, int rows, BYTE* layerOut,
@@ -82,7 +119,7 @@ public:
             for (int x = 0; x < width; ++x, out += layerBytes) {
                 ConvertPixel(reader, out);
                 for (std::size_t e = 0; e < extraOut.size(); ++e)
-                    extraOut[e][std::size_t(r) * width + x] = BYTE(reader.Next());
+                    extraOut[e][std::size_t(r) * width + x] = Plain(reader.Next());
             }
         }
     }
@@ -90,38 +127,15 @@ public:
 private:
     void ConvertPixel(SampleReader& reader, BYTE* out) const
     {
-        const TiffPageLayout& L = m_layout;
-        const int colours = L.ColourSamples();
-        unsigned raw[3] = {0, 0, 0};
+        const int colours = m_layout.ColourSamples();
+        unsigned samples[3] = {0, 0, 0};
         for (int c = 0; c < colours; ++c)
-            raw[c] = reader.Next();
-        const unsigned alpha = L.alpha ? reader.Next() : 255;
-        const bool grey =
-            L.photometric == PHOTOMETRIC_MINISWHITE || L.photometric == PHOTOMETRIC_MINISBLACK;
-        if (!grey) {
-            for (int c = 0; c < colours; ++c)
-                out[c] = L.premultiplied && L.photometric == PHOTOMETRIC_RGB
-                             ? unpremultiply(raw[c], alpha)
-                             : BYTE(raw[c]);
-        } else if (L.Bilevel()) {
-            out[0] = BYTE(raw[0]);
-        } else {
-            const bool whiteIsZero = L.photometric == PHOTOMETRIC_MINISWHITE;
-            if (m_scaledGrey) {
-                unsigned value = raw[0] * 255 / m_greyMax;
-                if (whiteIsZero)
-                    value = 255 - value;
-                out[0] = L.premultiplied ? unpremultiply(value, alpha) : BYTE(value);
-            } else if (L.premultiplied) {
-                const unsigned a = alpha;
-                out[0] = whiteIsZero ? (a ? BYTE((a - std::min(raw[0], a)) * 255 / a) : 0)
-                                     : unpremultiply(raw[0], a);
-            } else {
-                out[0] = whiteIsZero ? BYTE(255 - raw[0]) : BYTE(raw[0]);
-            }
-        }
-        if (L.alpha)
-            out[colours] = BYTE(alpha);
+            samples[c] = reader.Next();
+        const unsigned alpha = m_layout.alpha ? reader.Next() : 0;
+        for (int c = 0; c < colours; ++c)
+            out[c] = Colour(samples[c], alpha);
+        if (m_layout.alpha)
+            out[colours] = Plain(alpha);
     }
 
     const TiffPageLayout& m_layout;
@@ -140,7 +154,10 @@ std::uint64_t packed_row_bytes(int pixels, int samplesPerPixel, int bits)
     return (std::uint64_t(pixels) * samplesPerPixel * bits + 7) / 8;
 }
 
-bool read_strips(TIFF* tiff, const TiffPageLayout& layout, int planes, const BlockSink& sink)
+// Reads the page's strips (or tiles, below) plane by plane in the order `planes` gives; one
+// plane 0 for contiguous samples.
+bool read_strips(TIFF* tiff, const TiffPageLayout& layout, const std::vector<int>& planes,
+                 const BlockSink& sink)
 {
     const tmsize_t stride = TIFFScanlineSize(tiff);
     const int samplesInRow = layout.planar ? 1 : layout.samples;
@@ -151,7 +168,7 @@ bool read_strips(TIFF* tiff, const TiffPageLayout& layout, int planes, const Blo
     std::unique_ptr<BYTE[]> band(new (std::nothrow) BYTE[std::size_t(stride) * kBandRows]);
     if (!band)
         return false;
-    for (int sample = 0; sample < planes; ++sample) {
+    for (const int sample : planes) {
         for (int y = 0; y < layout.height; y += kBandRows) {
             const int rows = std::min(kBandRows, layout.height - y);
             for (int r = 0; r < rows; ++r)
@@ -164,7 +181,8 @@ bool read_strips(TIFF* tiff, const TiffPageLayout& layout, int planes, const Blo
     return true;
 }
 
-bool read_tiles(TIFF* tiff, const TiffPageLayout& layout, int planes, const BlockSink& sink)
+bool read_tiles(TIFF* tiff, const TiffPageLayout& layout, const std::vector<int>& planes,
+                const BlockSink& sink)
 {
     uint32_t tileWidth = 0;
     uint32_t tileLength = 0;
@@ -182,7 +200,7 @@ bool read_tiles(TIFF* tiff, const TiffPageLayout& layout, int planes, const Bloc
     std::unique_ptr<BYTE[]> tile(new (std::nothrow) BYTE[std::size_t(tileBytes)]);
     if (!tile)
         return false;
-    for (int sample = 0; sample < planes; ++sample) {
+    for (const int sample : planes) {
         for (std::uint64_t y = 0; y < std::uint64_t(layout.height); y += tileLength) {
             for (std::uint64_t x = 0; x < std::uint64_t(layout.width); x += tileWidth) {
                 if (TIFFReadTile(tiff, tile.get(), uint32_t(x), uint32_t(y), 0, uint16_t(sample)) <
@@ -272,18 +290,37 @@ bool decode_contiguous(TIFF* tiff, const TiffPageLayout& layout, const TiffPageT
         for (std::size_t c = 0; c < extraOut.size(); ++c)
             pixel_region_write_rect(&channelRegions[c], x, y, w, h, extraOut[c].data());
     };
-    return tiled ? read_tiles(tiff, layout, 1, sink) : read_strips(tiff, layout, 1, sink);
+    return tiled ? read_tiles(tiff, layout, {0}, sink) : read_strips(tiff, layout, {0}, sink);
 }
 
-// Separate planes: each plane's samples, as stored (the high byte of 16-bit ones), go into
-// their byte of the layer's pixels or into their channel; the rest of each pixel is read back
-// first so the planes add up.
+// The planes in the order they are read: the alpha plane before the colours, so that
+// premultiplied colours can be divided by it; then the extra samples.
+std::vector<int> plane_order(const TiffPageLayout& layout, int planes)
+{
+    const int colours = layout.ColourSamples();
+    std::vector<int> order;
+    if (layout.alpha)
+        order.push_back(colours);
+    for (int sample = 0; sample < planes; ++sample)
+        if (!layout.alpha || sample != colours)
+            order.push_back(sample);
+    return order;
+}
+
+// Separate planes: each plane's samples, converted as the contiguous ones are, go into their
+// byte of the layer's pixels or into their channel; the rest of each pixel is read back first
+// so the planes add up.
 bool decode_planes(TIFF* tiff, const TiffPageLayout& layout, const TiffPageTargets& targets,
                    bool tiled)
 {
+    const SampleConverter converter(layout);
     const int layerBytes = layout.LayerBytes();
     const int colours = layout.ColourSamples();
     const int planes = std::min(layout.samples, layerBytes + int(targets.channels.size()));
+    // The alpha samples at their full depth, for the colour planes that follow.
+    std::vector<std::uint16_t> alphaSamples;
+    if (layout.premultiplied && layout.alpha)
+        alphaSamples.resize(std::size_t(layout.width) * std::size_t(layout.height));
     PixelRegion layerRegion;
     attach_whole(&layerRegion, targets.layer->pixels);
     std::vector<BYTE> pixels;
@@ -302,17 +339,31 @@ bool decode_planes(TIFF* tiff, const TiffPageLayout& layout, const TiffPageTarge
         } else if (colours == 3 && sample < 3) {
             position = 2 - sample; // stored blue, green, red
         }
+        const bool alphaPlane = layout.alpha && sample == colours;
         pixels.resize(std::size_t(w) * h * bytes);
         pixel_region_read_rect(region, x, y, w, h, pixels.data());
         for (int r = 0; r < h; ++r) {
             SampleReader reader(data + std::size_t(r) * stride, layout.bits);
             BYTE* out = pixels.data() + std::size_t(r) * w * bytes + position;
-            for (int i = 0; i < w; ++i, out += bytes)
-                *out = BYTE(reader.Next());
+            std::uint16_t* alpha =
+                alphaSamples.empty()
+                    ? nullptr
+                    : alphaSamples.data() + std::size_t(y + r) * layout.width + x;
+            for (int i = 0; i < w; ++i, out += bytes) {
+                const unsigned value = reader.Next();
+                if (sample < colours)
+                    *out = converter.Colour(value, alpha ? alpha[i] : 0);
+                else
+                    *out = converter.Plain(value);
+                if (alphaPlane && alpha)
+                    alpha[i] = std::uint16_t(value);
+            }
         }
         pixel_region_write_rect(region, x, y, w, h, pixels.data());
     };
-    return tiled ? read_tiles(tiff, layout, planes, sink) : read_strips(tiff, layout, planes, sink);
+    const std::vector<int> order = plane_order(layout, planes);
+    return tiled ? read_tiles(tiff, layout, order, sink)
+                 : read_strips(tiff, layout, order, sink);
 }
 
 } // namespace

@@ -30,8 +30,8 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 
-// The compiler's own 512-bit header trips these on its undefined-start vectors; the core
-// template is only ever inlined into the functions built for each form.
+// The compiler's own 512-bit header trips these on its undefined-start vectors; the band
+// loop is only ever inlined into the band function built for each form.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -66,8 +66,8 @@ template <class T, int N, class F> constexpr std::array<T, N> make_table(F f)
     return table;
 }
 
-// Not forced inline: the band functions below are flattened for their form, which inlines
-// these into them (the core template itself is never called on its own).
+// Not forced inline: the band function of each form is flattened, which inlines these into
+// it.
 #define AVX512 gnu::target("avx512f,avx512bw")
 #define AVX2 gnu::target("avx2")
 
@@ -355,170 +355,20 @@ template <class L> struct Band {
     BandScratch<L>* scratch;
 };
 
-template <class L> void split_row(const BYTE* in, int width, std::uint16_t* const* planes)
-{
-    int x = 0;
-    for (; x + L::kLanes <= width; x += L::kLanes)
-        L::split(in + 3 * x, planes, x);
-    if (x < width) {
-        BYTE tail[3 * L::kLanes] = {};
-        std::memcpy(tail, in + 3 * x, std::size_t(3) * (width - x));
-        L::split(tail, planes, x);
-    }
-}
+// The band loop of each form, from one source compiled under each form's target.
+namespace avx512_band {
+using L = Avx512Lanes;
+#define REDUCE_NOISE_FORM AVX512
+#include "image/ops/reduce_noise_band.inc"
+#undef REDUCE_NOISE_FORM
+} // namespace avx512_band
 
-// Blocks start at pixel 2 + block * kLanes. Tests run over one block more at each end, so that
-// the neighbours before pixels 2 and 3 and those of the last pixels find their tests.
-// `ahead`, the source row split next (or null), is fetched into the cache meanwhile.
-template <class L> void test_row(BandScratch<L>& s, int row, const BYTE* ahead)
-{
-    using Vec = typename L::Vec;
-    const std::uint16_t* centre[kPlanes];
-    const std::uint16_t* after[3][kPlanes];
-    for (int p = 0; p < kPlanes; ++p) {
-        centre[p] = s.plane(row, p);
-        for (int dy = 0; dy < 3; ++dy)
-            after[dy][p] = s.plane(row + dy, p);
-    }
-    typename L::MaskCell* cells[kOffsets];
-    for (int k = 0; k < kOffsets; ++k)
-        cells[k] = s.test_row(row, k);
-    const Vec meanBits = L::set(0xFFC0), redBase = L::set(0x8000), weightSum = L::set(16320);
-    const Vec bound = L::set(624);
-    for (int block = -1; block <= s.blocks; ++block) {
-        const int x = 2 + block * L::kLanes;
-        if (ahead && block >= 0) {
-            _mm_prefetch(reinterpret_cast<const char*>(ahead + 3 * x), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(ahead + 3 * x + 3 * L::kLanes - 1),
-                         _MM_HINT_T0);
-        }
-        const Vec blue = L::load(centre[kBlue] + x), green = L::load(centre[kGreen] + x);
-        const Vec red = L::load(centre[kRed] + x), red32 = L::load(centre[kRed32] + x);
-#pragma GCC unroll 12
-        for (int k = 0; k < kOffsets; ++k) {
-            const std::uint16_t* const* n = after[kAfter[k].dy];
-            const int at = x + kAfter[k].dx;
-            const Vec dr = L::sub(L::load(n[kRed] + at), red);
-            const Vec dg = L::sub(L::load(n[kGreen] + at), green);
-            const Vec db = L::sub(L::load(n[kBlue] + at), blue);
-            const Vec redSquare = L::mul_low(dr, dr);
-            const Vec blueSquare = L::mul_low(db, db);
-            const Vec greenSquare = L::mul_low(dg, dg);
-            // 64 (512 + m) and 64 (767 - m) for the truncated mean red m: 32 (r + r0) with its
-            // low six bits cleared is 64 m; the second is 81856 less the first, modulo 2^16.
-            const Vec redWeight =
-                L::and_or(L::add(L::load(n[kRed32] + at), red32), meanBits, redBase);
-            const Vec blueWeight = L::sub(weightSum, redWeight);
-            const Vec high = L::add_saturated(L::mul_high(redWeight, redSquare),
-                                              L::mul_high(blueWeight, blueSquare));
-            const Vec carry = L::template shift_right<15>(
-                L::average(L::mul_low(redWeight, redSquare), L::mul_low(blueWeight, blueSquare)));
-            const Vec sum = L::add_saturated(high, L::add_saturated(carry, greenSquare));
-            L::put_mask(cells[k] + block * L::kCellsPerBlock, L::at_most(sum, bound));
-        }
-    }
-}
-
-// Output pixels 2 .. width - 3 of centre row `row` into `out`.
-template <class L> void reduce_row(BandScratch<L>& s, int row, BYTE* out)
-{
-    using Vec = typename L::Vec;
-    const std::uint16_t* planes[kWindow][3];
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int c = 0; c < 3; ++c)
-            planes[dy + 2][c] = s.plane(row + dy, c);
-    const typename L::MaskCell* after[kOffsets];
-    const typename L::MaskCell* before[kOffsets];
-    for (int k = 0; k < kOffsets; ++k) {
-        after[k] = s.test_row(row, k);
-        before[k] = s.test_row(row - kAfter[k].dy, k);
-    }
-    const int width = s.width;
-    for (int block = 0; block < s.blocks; ++block) {
-        const int x = 2 + block * L::kLanes;
-        const int cell = block * L::kCellsPerBlock;
-        Vec sums[3], eights[3];
-        for (int c = 0; c < 3; ++c) {
-            sums[c] = L::load(planes[2][c] + x);
-            eights[c] = L::set(0);
-        }
-        Vec weight = L::set(kCentreWeight);
-#pragma GCC unroll 12
-        for (int k = 0; k < kOffsets; ++k) {
-            const Offset o = kAfter[k];
-            Vec* into = k < kDoubledOffsets ? sums : eights;
-            if (k < kDoubledOffsets && k % 2 == 0)
-                for (int c = 0; c < 3; ++c)
-                    sums[c] = L::add(sums[c], sums[c]);
-            const typename L::Mask near = L::mask_at(after[k] + cell, 0);
-            const typename L::Mask far = L::mask_at(before[k] + cell, -o.dx);
-            for (int c = 0; c < 3; ++c) {
-                into[c] = L::add_where(into[c], near, L::load(planes[2 + o.dy][c] + x + o.dx));
-                into[c] = L::add_where(into[c], far, L::load(planes[2 - o.dy][c] + x - o.dx));
-            }
-            weight =
-                L::add_where(L::add_where(weight, near, L::set(o.weight)), far, L::set(o.weight));
-        }
-        // (weight / 2 + sum - 1) / weight, the sum 5 sums + 8 eights.
-        const Vec halfLess = L::sub(L::template shift_right<1>(weight), L::set(1));
-        const Vec zero = L::set(0), fiveAndOne = L::set_pair(5, 1);
-        const auto recipLow = L::reciprocal_above(L::to_floats(L::pair_low(weight, zero)));
-        const auto recipHigh = L::reciprocal_above(L::to_floats(L::pair_high(weight, zero)));
-        Vec means[3];
-        for (int c = 0; c < 3; ++c) {
-            const Vec rest = L::add(L::template shift_left<3>(eights[c]), halfLess);
-            const Vec low = L::multiply_pairs(L::pair_low(sums[c], rest), fiveAndOne);
-            const Vec high = L::multiply_pairs(L::pair_high(sums[c], rest), fiveAndOne);
-            means[c] = L::unpair(L::truncate(L::mul(L::to_floats(low), recipLow)),
-                                 L::truncate(L::mul(L::to_floats(high), recipHigh)));
-        }
-        const int count = std::min(L::kLanes, width - 2 - x);
-        if (count == L::kLanes) {
-            L::join(means, out + 3 * x);
-        } else {
-            BYTE tail[3 * L::kLanes];
-            L::join(means, tail);
-            std::memcpy(out + 3 * x, tail, std::size_t(3) * count);
-        }
-    }
-}
-
-// Output rows [top, bottom). Every source row is split into planes before the band writes
-// its row, so the band may work in place.
-template <class L> void reduce_band(const Band<L>& band)
-{
-    BandScratch<L>& s = *band.scratch;
-    const int height = band.height;
-    const auto [first, last] = centre_rows(band.top, band.bottom, height);
-    int split = first - 3;
-    for (int row = first - 2; row <= last; ++row) {
-        while (split < row + 2) {
-            ++split;
-            std::uint16_t* const planes[kPlanes] = {s.plane(split, 0), s.plane(split, 1),
-                                                    s.plane(split, 2), s.plane(split, 3)};
-            split_row<L>(band.rows[split - band.rowsFrom], s.width, planes);
-        }
-        test_row(s, row, row + 3 <= last + 2 ? band.rows[row + 3 - band.rowsFrom] : nullptr);
-        if (row < first)
-            continue;
-        const int from = std::max(band.top, row == 2 ? 0 : row);
-        const int to = std::min(band.bottom - 1, row == height - 3 ? height - 1 : row);
-        reduce_row(s, row, band.target[from]);
-        for (int y = from + 1; y <= to; ++y)
-            std::memcpy(band.target[y] + 6, band.target[from] + 6, std::size_t(3) * (s.width - 4));
-    }
-}
-
-[[gnu::target("avx512f,avx512bw"), gnu::flatten]] void
-reduce_band_avx512(const Band<Avx512Lanes>& band)
-{
-    reduce_band(band);
-}
-
-[[gnu::target("avx2"), gnu::flatten]] void reduce_band_avx2(const Band<Avx2Lanes>& band)
-{
-    reduce_band(band);
-}
+namespace avx2_band {
+using L = Avx2Lanes;
+#define REDUCE_NOISE_FORM AVX2
+#include "image/ops/reduce_noise_band.inc"
+#undef REDUCE_NOISE_FORM
+} // namespace avx2_band
 
 template <class L>
 bool reduce_noise(void (*reduce)(const Band<L>&), const BYTE* const* source, BYTE* const* target,
@@ -586,8 +436,8 @@ bool ReduceNoiseVectors(const BYTE* const* source, BYTE* const* target, int widt
     if (!ProcessorHasAvx2() || width < kWindow || height < kWindow)
         return false;
     if (widest && ProcessorHasAvx512Bw())
-        return reduce_noise(reduce_band_avx512, source, target, width, height, rowsDone);
-    return reduce_noise(reduce_band_avx2, source, target, width, height, rowsDone);
+        return reduce_noise(avx512_band::reduce_band, source, target, width, height, rowsDone);
+    return reduce_noise(avx2_band::reduce_band, source, target, width, height, rowsDone);
 }
 
 #pragma GCC diagnostic pop

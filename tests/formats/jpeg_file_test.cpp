@@ -45,6 +45,7 @@ struct FixtureOptions {
     J_COLOR_SPACE space = JCS_RGB;
     int components = 3;
     bool progressive = false;
+    int restartInterval = 0; // in blocks
     int densityUnit = 1;
     int density = 72;
     std::vector<ForeignMarker> markers;
@@ -71,6 +72,7 @@ std::vector<BYTE> make_jpeg(const FixtureOptions& options)
     codec.X_density = codec.Y_density = UINT16(options.density);
     if (options.progressive)
         jpeg_simple_progression(&codec);
+    codec.restart_interval = unsigned(options.restartInterval);
     jpeg_start_compress(&codec, TRUE);
     for (const ForeignMarker& marker : options.markers)
         jpeg_write_marker(&codec, marker.code, marker.data.data(), unsigned(marker.data.size()));
@@ -325,6 +327,44 @@ TEST_F(JpegFileTest, AFileCutShortInItsScanGivesWhatItHoldsWithANote)
     ASSERT_NE(cut, nullptr) << "a copy cut short opens with what it holds";
     EXPECT_TRUE(TakeLoadNotes().incomplete);
     GlobalFree(cut);
+}
+
+TEST_F(JpegFileTest, RestartIntervalsEndingEarlyGiveTheRestOfTheScanWithANote)
+{
+    // A restart marker after each 16 x 16 block: the second block's data (the top right
+    // quadrant) is taken out, so its restart marker comes early.
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        FixtureOptions options;
+        options.progressive = progressive;
+        options.restartInterval = 1;
+        std::vector<BYTE> bytes = make_jpeg(options);
+        std::size_t from = 0;
+        for (std::size_t i = 2; i + 1 < bytes.size(); ++i) {
+            if (bytes[i] == 0xFF && bytes[i + 1] == 0xD0)
+                from = i + 2;
+            if (from && bytes[i] == 0xFF && bytes[i + 1] == 0xD1) {
+                bytes.erase(bytes.begin() + long(from), bytes.begin() + long(i));
+                break;
+            }
+        }
+        ASSERT_GT(from, 0u);
+        TakeLoadNotes();
+        HGLOBAL dib = ReadJpegFile(Save("restarts", bytes).c_str(), nullptr);
+        ASSERT_NE(dib, nullptr) << "the rest of the scan is readable";
+        EXPECT_TRUE(TakeLoadNotes().incomplete);
+        {
+            GlobalLockGuard lock(dib);
+            for (const auto& [x, y] : {std::pair{5, 5}, {5, 26}, {26, 26}}) {
+                const BYTE* bgr = dib_pixel_ptr(lock.get(), x, y);
+                const Rgb want = quadrant_colour(x, y);
+                EXPECT_NEAR(bgr[2], want.r, 6) << x << "," << y;
+                EXPECT_NEAR(bgr[1], want.g, 6) << x << "," << y;
+                EXPECT_NEAR(bgr[0], want.b, 6) << x << "," << y;
+            }
+        }
+        GlobalFree(dib);
+    }
 }
 
 TEST_F(JpegFileTest, MarkersBecomeBlocksAndSurviveOpenAndSave)

@@ -5,7 +5,9 @@
 
 #include "format_test_folder.h"
 #include "formats/tga/TgaFile.h"
+#include "image/DibImage.h"
 #include "image/dib.h"
+#include "res/file_type_codes.h"
 
 namespace {
 
@@ -135,6 +137,46 @@ TEST(TgaFile, RightToLeftRowsGreyWithAlphaAndColourMaps)
     EXPECT_EQ(table[5].rgbRed, 30);
     EXPECT_EQ(table[6].rgbBlue, 40);
     EXPECT_EQ(table[6].rgbRed, 60);
+}
+
+TEST(TgaFile, ColourMapAlphaAndTheSixteenBitAttributeBitAreKept)
+{
+    // Four bits a pixel through a map of 32-bit entries (clear, half, opaque), read from the
+    // right: the stored indices 0, 1, 2 show as 2, 1, 0.
+    std::vector<BYTE> mapped = Header(1, 1, 3, 1, 4, 0x30, 3, 32);
+    mapped.insert(mapped.end(), {10, 20, 30, 0, 40, 50, 60, 128, 70, 80, 90, 255, 0x01, 0x20});
+    std::vector<BYTE> alpha;
+    Dib indexed{Read(mapped, &alpha)};
+    ASSERT_NE(indexed.handle, nullptr);
+    EXPECT_EQ(Pixel(indexed.handle, 0, 0), 2u);
+    EXPECT_EQ(alpha, (std::vector<BYTE>{255, 128, 0}));
+
+    // 16-bit pixels whose descriptor counts one attribute bit: that bit is alpha.
+    std::vector<BYTE> words = Header(0, 2, 2, 1, 16, 0x21);
+    words.insert(words.end(), {0xFF, 0xFF, 0x1F, 0x00}); // opaque white, clear blue
+    Dib colour{Read(words, &alpha)};
+    ASSERT_NE(colour.handle, nullptr);
+    EXPECT_EQ(Pixel(colour.handle, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(colour.handle, 1, 0), 0xFF0000u);
+    EXPECT_EQ(alpha, (std::vector<BYTE>{255, 0}));
+    std::vector<BYTE> noAttribute = words;
+    noAttribute[17] = 0x20;
+    Dib plain{Read(noAttribute, &alpha)};
+    EXPECT_TRUE(alpha.empty()) << "without the attribute bit the top bit is no alpha";
+    std::vector<BYTE> allClear = words;
+    allClear[19] = 0x7F;
+    Dib clear{Read(allClear, &alpha)};
+    EXPECT_TRUE(alpha.empty()) << "an attribute bit clear everywhere is not used";
+
+    // Opened as an image, the mapped file keeps its transparency.
+    FormatTestFolder folder("tga-map-alpha");
+    const std::string path = folder.Path("mapped.tga");
+    FormatTestFolder::Write(path, mapped);
+    CDibImage image;
+    ASSERT_EQ(image.LoadFile(path.c_str(), FILETYPE_TGA), 1);
+    ASSERT_TRUE(image.HasAlpha());
+    EXPECT_EQ(image.GetAlpha(0, 0), 255);
+    EXPECT_EQ(image.GetAlpha(2, 0), 0);
 }
 
 TEST(TgaFile, RunLengthPacketsAndGrey)

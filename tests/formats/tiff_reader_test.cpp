@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <tiffio.h>
@@ -101,7 +102,6 @@ TEST_F(TiffReader, RgbInEveryStorageLayoutGivesTheSamePixels)
         EXPECT_EQ(image->compression, c.compression);
         ASSERT_EQ(LayersTopFirst(image.get()).size(), 1u);
         const ImportLayer* layer = LayersTopFirst(image.get())[0];
-        EXPECT_STREQ(layer->name, "Background");
         EXPECT_EQ(layer->type, IMPORT_RGB);
         expect_layer(layer, plain_rgb);
     }
@@ -217,15 +217,20 @@ TEST_F(TiffReader, AssociatedAlphaIsDividedOutAndUnassociatedKept)
     expect_layer(LayersTopFirst(straight.get()).at(0), [&](int x, int y) {
         return Rgba{sample(x, y, 0), sample(x, y, 1), sample(x, y, 2), sample(x, y, 3)};
     });
-    ImportImagePtr divided(ReadTiffFile(associated.c_str()));
-    ASSERT_TRUE(divided);
-    const ImportLayer* layer = LayersTopFirst(divided.get()).at(0);
-    EXPECT_EQ(layer->type, IMPORT_RGBA);
-    expect_layer(layer, [&](int x, int y) {
-        const int a = sample(x, y, 3);
-        auto colour = [&](int c) { return a ? std::min(sample(x, y, c), a) * 255 / a : 0; };
-        return Rgba{colour(0), colour(1), colour(2), a};
-    });
+    // The same division whether the samples lie together or in separate planes.
+    const std::string associatedPlanes = Copy(associated, "assoc-planes", "-p separate");
+    for (const std::string& path : {associated, associatedPlanes}) {
+        SCOPED_TRACE(path);
+        ImportImagePtr divided(ReadTiffFile(path.c_str()));
+        ASSERT_TRUE(divided);
+        const ImportLayer* layer = LayersTopFirst(divided.get()).at(0);
+        EXPECT_EQ(layer->type, IMPORT_RGBA);
+        expect_layer(layer, [&](int x, int y) {
+            const int a = sample(x, y, 3);
+            auto colour = [&](int c) { return a ? std::min(sample(x, y, c), a) * 255 / a : 0; };
+            return Rgba{colour(0), colour(1), colour(2), a};
+        });
+    }
 }
 
 TEST_F(TiffReader, SamplesBeyondAlphaBecomeChannels)
@@ -269,7 +274,9 @@ TEST_F(TiffReader, PagesBecomeLayersOfTheFirstPagesKind)
     std::vector<std::string> names;
     for (const ImportLayer* layer : LayersTopFirst(image.get()))
         names.push_back(layer->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Scan", "Page 1", "Background"}));
+    // The bottom page has no name of its own (it takes the file's); the later pages are
+    // named after their page name or number.
+    EXPECT_EQ(names, (std::vector<std::string>{"Scan", "Page 1", ""}));
     // The first page is the one shown, and the active one; the later pages wait hidden.
     EXPECT_EQ(image->activeLayer, LayersTopFirst(image.get())[2]);
     EXPECT_EQ(LayersTopFirst(image.get())[2]->visible, 1);
@@ -318,15 +325,10 @@ TEST_F(TiffReader, OrientationResolutionPositionAndComment)
         EXPECT_NEAR(read->yResolution, r.y, 1e-3);
     }
 
-    const std::string placed = Copy(base, "placed", "-c none");
-    Set(placed, "282 200");
-    Set(placed, "286 1.5");
-    Set(placed, "270 " + std::string(300, 'c'));
-    ImportImagePtr read(ReadTiffFile(placed.c_str()));
+    const std::string described = Copy(base, "described", "-c none");
+    Set(described, "270 " + std::string(300, 'c'));
+    ImportImagePtr read(ReadTiffFile(described.c_str()));
     ASSERT_TRUE(read);
-    const ImportLayer* layer = LayersTopFirst(read.get()).at(0);
-    EXPECT_EQ(layer->layerOffsetX, 300);
-    EXPECT_EQ(layer->layerOffsetY, 0);
     ASSERT_EQ(read->metadata.size(), 1u);
     const MetadataBlock* comment = read->metadata[0];
     EXPECT_STREQ(comment->name, "comment");
@@ -336,52 +338,148 @@ TEST_F(TiffReader, OrientationResolutionPositionAndComment)
     EXPECT_EQ(static_cast<const char*>(comment->data)[240], '\0');
 }
 
+// A 16-bit TIFF written through libtiff itself (its tools make no 16-bit planes): `samples`
+// samples per pixel, sample(x, y, c) each, contiguous or in separate planes, in strips of 4
+// rows or in 16 x 16 tiles; `extra` gives the ExtraSamples types.
+void write_deep(const std::string& path, int samples, bool planar, bool tiled,
+                const std::vector<uint16_t>& extra,
+                const std::function<uint16_t(int, int, int)>& sample)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_TRUE(tiff);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(kHeight));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, tiled ? COMPRESSION_LZW : COMPRESSION_NONE);
+    if (!extra.empty())
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, uint16_t(extra.size()), extra.data());
+    const int planes = planar ? samples : 1;
+    const int perPixel = planar ? 1 : samples;
+    // The samples of the block at (x0, y0) of w x h pixels in plane p.
+    auto fill = [&](std::vector<uint16_t>& block, int x0, int y0, int w, int h, int p) {
+        block.assign(std::size_t(w) * h * perPixel, 0);
+        for (int y = 0; y < h && y0 + y < kHeight; ++y)
+            for (int x = 0; x < w && x0 + x < kWidth; ++x)
+                for (int i = 0; i < perPixel; ++i)
+                    block[(std::size_t(y) * w + x) * perPixel + i] =
+                        sample(x0 + x, y0 + y, planar ? p : i);
+    };
+    std::vector<uint16_t> block;
+    if (tiled) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
+        for (int p = 0; p < planes; ++p)
+            for (int ty = 0; ty < kHeight; ty += 16)
+                for (int tx = 0; tx < kWidth; tx += 16) {
+                    fill(block, tx, ty, 16, 16, p);
+                    ASSERT_GE(TIFFWriteTile(tiff, block.data(), uint32_t(tx), uint32_t(ty), 0,
+                                            uint16_t(p)),
+                              0);
+                }
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 4);
+        for (int p = 0; p < planes; ++p)
+            for (int y = 0; y < kHeight; ++y) {
+                fill(block, 0, y, kWidth, 1, p);
+                ASSERT_GE(TIFFWriteScanline(tiff, block.data(), uint32_t(y), uint16_t(p)), 0);
+            }
+    }
+    TIFFClose(tiff);
+}
+
+TEST_F(TiffReader, PositionsPlacePagesRelativeToEachOther)
+{
+    // Page positions in inches at 200 dots per inch: (1.5, 0.5) and (2, 0.25).
+    const std::string first = Copy(Raw("first", 1, "minisblack"), "first-placed", "-c none");
+    const std::string second = Copy(first, "second-placed", "-c none");
+    for (const auto& [path, x, y] : {std::tuple{first, "1.5", "0.5"}, {second, "2", "0.25"}}) {
+        Set(path, "282 200");
+        Set(path, std::string("286 ") + x);
+        Set(path, std::string("287 ") + y);
+    }
+    const std::string pages = folder.Path("placed-pages.tif");
+    ASSERT_TRUE(RunTool("tiffcp " + Quoted(first) + " " + Quoted(second) + " " + Quoted(pages)));
+    ImportImagePtr image(ReadTiffFile(pages.c_str()));
+    ASSERT_TRUE(image);
+    const auto layers = LayersTopFirst(image.get());
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(std::pair(layers[1]->layerOffsetX, layers[1]->layerOffsetY), std::pair(0, 50));
+    EXPECT_EQ(std::pair(layers[0]->layerOffsetX, layers[0]->layerOffsetY), std::pair(100, 0));
+
+    // A single page stays on the canvas whatever its position: a fax page placed far out,
+    // and a page placed less than a pixel in.
+    auto checker = [](int x, int y, int) { return (x + y) % 3 == 0 ? 255 : 0; };
+    const std::string bilevel = folder.Path("bilevel.tif");
+    ASSERT_TRUE(RunTool("tiffdither " + Quoted(Raw("checker", 1, "minisblack", 8, checker)) +
+                        " " + Quoted(bilevel)));
+    const std::string fax = Copy(bilevel, "fax", "-c g4");
+    Set(fax, "262 0");
+    Set(fax, "282 204");
+    Set(fax, "286 30");
+    Set(fax, "287 40");
+    const std::string nudged = Copy(Raw("nudged", 3, "rgb"), "nudged-placed", "-c none");
+    Set(nudged, "282 300");
+    Set(nudged, "286 0.004");
+    for (const std::string& path : {fax, nudged}) {
+        SCOPED_TRACE(path);
+        CDibImage target;
+        const LRESULT loaded = target.LoadFile(path.c_str(), FILETYPE_TIFF);
+        ASSERT_GT(loaded, 2);
+        ImportImagePtr single(reinterpret_cast<ImportImage*>(loaded));
+        int x = -1, y = -1;
+        target.GetOffset(x, y);
+        EXPECT_EQ(std::pair(x, y), std::pair(0, 0));
+    }
+}
+
 TEST_F(TiffReader, SixteenBitPlanesAreDecoded)
 {
-    // libtiff's tools do not make 16-bit planes: written through libtiff itself, each sample
-    // v as v * 257.
     for (const bool tiled : {false, true}) {
         SCOPED_TRACE(tiled ? "tiles" : "strips");
         const std::string path = folder.Path("deep-planes.tif");
-        TIFF* tiff = TIFFOpen(path.c_str(), "w");
-        ASSERT_TRUE(tiff);
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(kWidth));
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(kHeight));
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, tiled ? COMPRESSION_LZW : COMPRESSION_NONE);
-        if (tiled) {
-            TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
-            TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
-            std::vector<uint16_t> tile(16 * 16);
-            for (int c = 0; c < 3; ++c)
-                for (int ty = 0; ty < kHeight; ty += 16)
-                    for (int tx = 0; tx < kWidth; tx += 16) {
-                        for (int y = 0; y < 16; ++y)
-                            for (int x = 0; x < 16; ++x)
-                                tile[std::size_t(y * 16 + x)] =
-                                    uint16_t(sample_at(tx + x, ty + y, c) * 257);
-                        ASSERT_GE(TIFFWriteTile(tiff, tile.data(), uint32_t(tx), uint32_t(ty), 0,
-                                                uint16_t(c)),
-                                  0);
-                    }
-        } else {
-            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 4);
-            std::vector<uint16_t> row(kWidth);
-            for (int c = 0; c < 3; ++c)
-                for (int y = 0; y < kHeight; ++y) {
-                    for (int x = 0; x < kWidth; ++x)
-                        row[std::size_t(x)] = uint16_t(sample_at(x, y, c) * 257);
-                    ASSERT_GE(TIFFWriteScanline(tiff, row.data(), uint32_t(y), uint16_t(c)), 0);
-                }
-        }
-        TIFFClose(tiff);
+        write_deep(path, 3, true, tiled, {},
+                   [](int x, int y, int c) { return uint16_t(sample_at(x, y, c) * 257); });
         ImportImagePtr image(ReadTiffFile(path.c_str()));
         ASSERT_TRUE(image);
         expect_layer(LayersTopFirst(image.get()).at(0), plain_rgb);
     }
+}
+
+TEST_F(TiffReader, SixteenBitAssociatedAlphaIsDividedOutAtFullDepth)
+{
+    // Small alphas (high byte 1 or 2) leave 16-bit colours whose high bytes are 0 to 2:
+    // divided at 8 bits they would come out black or white.
+    auto alpha = [](int x, int y) {
+        return (x + y) % 5 == 0 ? 0 : (x + y) % 2 ? 0x100 + (x * 97 + y * 31) % 0x200 : 0xFFFF;
+    };
+    auto sample = [&](int x, int y, int c) {
+        const unsigned a = unsigned(alpha(x, y));
+        return uint16_t(c == 3 ? a : unsigned(sample_at(x, y, c)) * 257 * a / 65535);
+    };
+    for (const bool planar : {false, true})
+        for (const bool tiled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (planar ? "planes" : "contiguous") << ", "
+                                            << (tiled ? "tiles" : "strips"));
+            const std::string path = folder.Path("deep-rgba.tif");
+            write_deep(path, 4, planar, tiled, {EXTRASAMPLE_ASSOCALPHA}, sample);
+            ImportImagePtr image(ReadTiffFile(path.c_str()));
+            ASSERT_TRUE(image);
+            const ImportLayer* layer = LayersTopFirst(image.get()).at(0);
+            ASSERT_EQ(layer->type, IMPORT_RGBA);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const Rgba p = PixelAt(layer->pixels, x, y);
+                    const int a = alpha(x, y);
+                    ASSERT_EQ(p.a, a >> 8) << x << "," << y;
+                    const Rgba straight = a ? plain_rgb(x, y) : Rgba{0, 0, 0, 0};
+                    ASSERT_NEAR(p.r, straight.r, 1) << x << "," << y;
+                    ASSERT_NEAR(p.g, straight.g, 1) << x << "," << y;
+                    ASSERT_NEAR(p.b, straight.b, 1) << x << "," << y;
+                }
+        }
 }
 
 TEST_F(TiffReader, ReducedResolutionCopiesAreNoPages)
