@@ -4,6 +4,8 @@
 
 namespace {
 
+int g_midWorkDepth = 0;
+
 std::shared_ptr<WorkProgressSink>& Sink()
 {
     static std::shared_ptr<WorkProgressSink> sink;
@@ -55,4 +57,19 @@ CProgressCtrl* ProgressOrWork(CProgressCtrl* given)
     work->SetRange(0, 1);
     work->SetPos(0);
     return work;
+}
+
+MidWorkEvents::MidWorkEvents()
+{
+    ++g_midWorkDepth;
+}
+
+MidWorkEvents::~MidWorkEvents()
+{
+    --g_midWorkDepth;
+}
+
+bool InMidWorkEvents()
+{
+    return g_midWorkDepth > 0;
 }

@@ -25,3 +25,14 @@ CProgressCtrl* WorkProgress();
 // start of the work on it: work that reports no progress of its own still lets the window
 // paint before a long wait, and work that does report moves the bar on from there.
 CProgressCtrl* ProgressOrWork(CProgressCtrl* given);
+
+// The sink lets waiting events run in the middle of a command for the life of the object. A
+// paint meanwhile may meet a half-made document: it shows what was there before.
+class MidWorkEvents {
+public:
+    MidWorkEvents();
+    ~MidWorkEvents();
+    MidWorkEvents(const MidWorkEvents&) = delete;
+    MidWorkEvents& operator=(const MidWorkEvents&) = delete;
+};
+bool InMidWorkEvents();

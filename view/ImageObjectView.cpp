@@ -12,6 +12,7 @@
 #include "document/ImageDoc.h"
 #include "document/ViewMessages.h"
 #include "image/DibImage.h"
+#include "platform/work_progress.h"
 #include "view/GridLines.h"
 #include "view/ImageViewToolSite.h"
 #include "tools/tool_registry.h"
@@ -236,6 +237,17 @@ void CImageObjectView::UpdateOffscreenRect(const RECT* rect)
     m_pDoc->CompositeRegion(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+bool CImageObjectView::CompositeWaits(const SIZE& canvas) const
+{
+    // In the middle of a command the document may be half-made: compositing it costs a pass
+    // over every changed pixel and shows nothing the command keeps. The picture of before
+    // stays on screen until the command is done, when there is one of the canvas's size.
+    if (!InMidWorkEvents() || m_recomposite.IsEmpty())
+        return false;
+    const CDibImage* composite = m_pDoc->GetCompositeImage();
+    return composite && composite->GetWidth() == canvas.cx && composite->GetHeight() == canvas.cy;
+}
+
 void CImageObjectView::PrepareArea(const RECT& area)
 {
     if (!m_pDoc)
@@ -246,6 +258,11 @@ void CImageObjectView::PrepareArea(const RECT& area)
     m_canvas->SetComposite(canvas.cx > 0 && canvas.cy > 0 ? m_pDoc->GetCompositeImage() : nullptr);
     // Before the first layout there is no zoom yet; the margin is that of 100 %.
     const float zoom = m_zoom.factor > 0.0f ? m_zoom.factor : 1.0f;
+    if (CompositeWaits(canvas)) {
+        // Painted again after the command, which may change the document more meanwhile.
+        m_canvas->update();
+        return;
+    }
     const RECT recomposited = DrainDirtyRects(m_recomposite, zoom, canvas.cx, canvas.cy,
                                               [this](const RECT& r) { UpdateOffscreenRect(&r); });
     const RECT redrawn = DrainDirtyRects(m_repaint, zoom, canvas.cx, canvas.cy, nullptr);

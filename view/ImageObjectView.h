@@ -446,8 +446,10 @@ private:
     void RunLassoGroup();
 
     // The paint's first step: drains both queues, compositing the recomposite queue; asks
-    // for another paint where they reach outside `area` (client coordinates).
+    // for another paint where they reach outside `area` (client coordinates). In the middle
+    // of a command the queues wait for the paint after it (CompositeWaits).
     void PrepareArea(const RECT& area);
+    bool CompositeWaits(const SIZE& canvas) const;
     // Guides and overlays over the rendered image.
     void Decorate(cairo_t* cr, const RECT& area);
     void DrawGuides(cairo_t* cr);

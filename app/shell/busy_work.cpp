@@ -90,6 +90,8 @@ void BusyWork::Report(int lower, int upper, int pos)
 
 void BusyWork::Pump()
 {
+    // The bar's repaint paints the rest of its window too.
+    const MidWorkEvents midWork;
     if (!m_pumped) {
         qApp->installEventFilter(this);
         m_pumped = true;

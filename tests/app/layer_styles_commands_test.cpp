@@ -1,7 +1,11 @@
 // Layers > Layer Styles end to end: the commands' enable rule on layers with and without
-// alpha, and Stroke from the menu through its dialog's preview and OK to the layer on screen.
+// alpha, Stroke from the menu through its dialog's preview and OK to the layer on screen, and
+// the image window's paints while a style runs.
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -9,12 +13,14 @@
 #include <QImage>
 #include <QPushButton>
 
+#include "app/shell/busy_work.h"
 #include "base/settings/profile.h"
 #include "dialogs/EffectDlgView.h"
 #include "document/CommandLock.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "effects/layer_style_commands.h"
+#include "platform/status.h"
 #include "res/command_ids.h"
 #include "started_program.h"
 #include "view/ImageObjectView.h"
@@ -54,6 +60,41 @@ protected:
                 red += shot.pixelColor(x, y) == QColor(255, 0, 0);
         return red;
     }
+};
+
+std::vector<int> Pixels(CImageDoc* doc)
+{
+    std::vector<int> pixels;
+    const CDibImage* composite = doc->GetCompositeImage();
+    for (int y = 0; y < composite->GetHeight(); ++y)
+        for (int x = 0; x < composite->GetWidth(); ++x) {
+            COLORREF colour = 0;
+            composite->GetPixelRGB(x, y, &colour);
+            pixels.push_back(static_cast<int>(colour));
+            pixels.push_back(composite->HasAlpha() ? composite->GetAlpha(x, y) : 255);
+        }
+    return pixels;
+}
+
+// The composite as the image window's paints meet it while a command is busy.
+class BusyPaintWatcher : public QObject {
+public:
+    BusyPaintWatcher(CImageDoc* doc, QWidget* canvas) : m_doc(doc)
+    {
+        canvas->installEventFilter(this);
+    }
+    std::vector<std::vector<int>> seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && WaitCursorDepth() > 0)
+            seen.push_back(Pixels(m_doc));
+        return false;
+    }
+
+private:
+    CImageDoc* m_doc;
 };
 
 } // namespace
@@ -135,4 +176,39 @@ TEST_F(LayerStyleMenu, CancelTakesThePreviewBack)
     dialog->CancelButton()->click();
     QApplication::processEvents();
     EXPECT_EQ(doc->GetLayerList().GetCount(), 1);
+}
+
+// A paint while the style runs shows the picture of before: the half-made document is not
+// composited, a pass over the whole canvas each time on a large image.
+TEST_F(LayerStyleMenu, PaintsWhileAStyleRunsShowThePictureOfBefore)
+{
+    CImageDoc* doc = OpenShape();
+    ASSERT_NE(doc, nullptr);
+    ClearBorder(doc);
+    Shot(doc);
+    const std::vector<int> before = Pixels(doc);
+    auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
+    ASSERT_NE(view, nullptr);
+    const int pumpInterval = std::exchange(BusyWork::pumpIntervalMs, 0);
+    BusyPaintWatcher watcher(doc, view->Canvas());
+    for (const UINT id : {ID_LAYER_STYLE_OUTER_GLOW, ID_LAYER_STYLE_BEVEL_AND_EMBOSS}) {
+        app->GetMainFrame()->activateWindow();
+        QApplication::processEvents();
+        app->GetMainFrame()->Actions().ActionsFor(id).front()->trigger();
+        EffectDlgView* dialog = ShownDialog<EffectDlgView>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->OkButton()->setFocus();
+        dialog->OkButton()->click();
+        QApplication::processEvents();
+        Shot(doc);
+        const std::vector<int> after = Pixels(doc);
+        EXPECT_NE(after, before) << id;
+        for (const std::vector<int>& seen : watcher.seen)
+            EXPECT_TRUE(seen == before || seen == after) << id << ": a half-made picture";
+        watcher.seen.clear();
+        ASSERT_TRUE(Run(ID_EDIT_UNDO));
+        Shot(doc);
+        EXPECT_EQ(Pixels(doc), before) << id;
+    }
+    BusyWork::pumpIntervalMs = pumpInterval;
 }
