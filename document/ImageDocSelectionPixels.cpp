@@ -87,6 +87,31 @@ std::unique_ptr<CDibImage> MakeFillBlock(const CDibImage* image, int width, int 
     return block;
 }
 
+// The part of the image the selection covers, with a block of its size to fill and a region
+// over the block; `block` stays null where the part is empty or the block cannot be made.
+struct SelectionFill {
+    int x = 0, y = 0, w = 0, h = 0;
+    std::unique_ptr<CDibImage> block;
+    PixelRegion region{};
+
+    bool Empty() const { return w <= 0 || h <= 0; }
+};
+
+SelectionFill PrepareSelectionFill(CImageDoc* doc, CDibImage* image)
+{
+    SelectionFill fill;
+    int x2, y2;
+    image->GetSelectionBounds(doc, &fill.x, &fill.y, &x2, &y2);
+    fill.w = x2 - fill.x;
+    fill.h = y2 - fill.y;
+    if (fill.Empty())
+        return fill;
+    fill.block = MakeFillBlock(image, fill.w, fill.h);
+    if (fill.block)
+        pixel_region_attach_image(&fill.region, fill.block.get(), 0, 0, fill.w, fill.h, true);
+    return fill;
+}
+
 // The combination of a processed copy with the target, by whether the target has alpha and
 // how many bytes a processed pixel has with its alpha; 0 for a pair that cannot combine.
 int PasteBackCombination(const CDibImage* target, const CDibImage* processed)
@@ -151,20 +176,15 @@ BOOL CImageDoc::ClearSelection(CDibImage* image, BOOL recordUndo)
         return FALSE;
     BYTE colour[4] = {};
     FillColour(image, FILL_BACKGROUND, colour);
-    int x1, y1, x2, y2;
-    image->GetSelectionBounds(this, &x1, &y1, &x2, &y2);
-    const int w = x2 - x1, h = y2 - y1;
-    if (w <= 0 || h <= 0)
+    SelectionFill fill = PrepareSelectionFill(this, image);
+    if (fill.Empty())
         return TRUE;
-    std::unique_ptr<CDibImage> block = MakeFillBlock(image, w, h);
-    if (!block)
+    if (!fill.block)
         return FALSE;
-    PixelRegion region;
-    pixel_region_attach_image(&region, block.get(), 0, 0, w, h, true);
-    pixel_region_fill_color(&region, colour);
-    image_apply_region(image, this, &region, recordUndo, IDS_UNDO_CLEAR, 255, LAYER_MODE_ERASE, x1,
-                       y1, nullptr, 0);
-    image->InvalidateRect(x1, y1, w, h);
+    pixel_region_fill_color(&fill.region, colour);
+    image_apply_region(image, this, &fill.region, recordUndo, IDS_UNDO_CLEAR, 255, LAYER_MODE_ERASE,
+                       fill.x, fill.y, nullptr, 0);
+    image->InvalidateRect(fill.x, fill.y, fill.w, fill.h);
     return TRUE;
 }
 
@@ -185,23 +205,16 @@ BOOL CImageDoc::FillSelectionBlended(CDibImage* image, int fillType, BOOL record
     pattern = FillPattern(fillType, pattern);
     if (byPattern ? !pattern : !FillColour(image, fillType, colour))
         return FALSE;
-    int x1, y1, x2, y2;
-    image->GetSelectionBounds(this, &x1, &y1, &x2, &y2);
-    const int w = x2 - x1, h = y2 - y1;
-    if (w <= 0 || h <= 0)
+    SelectionFill fill = PrepareSelectionFill(this, image);
+    if (!fill.block)
         return FALSE;
-    std::unique_ptr<CDibImage> block = MakeFillBlock(image, w, h);
-    if (!block)
-        return FALSE;
-    PixelRegion region;
-    pixel_region_attach_image(&region, block.get(), 0, 0, w, h, true);
     if (byPattern)
-        TilePattern(&region, pattern);
+        TilePattern(&fill.region, pattern);
     else
-        pixel_region_fill_color(&region, colour);
-    image_apply_region(image, this, &region, recordUndo, undoNameId, opacity, mode, x1, y1, nullptr,
-                       maskType);
-    image->InvalidateRect(x1, y1, w, h);
+        pixel_region_fill_color(&fill.region, colour);
+    image_apply_region(image, this, &fill.region, recordUndo, undoNameId, opacity, mode, fill.x,
+                       fill.y, nullptr, maskType);
+    image->InvalidateRect(fill.x, fill.y, fill.w, fill.h);
     return TRUE;
 }
 
@@ -214,14 +227,10 @@ BOOL CImageDoc::FillSelectionByIndex(CDibImage* image, const std::vector<COLORRE
     const int selectionWidth = selection->GetWidth();
     if (index.size() != std::size_t(selectionWidth) * selection->GetHeight())
         return FALSE;
-    int x1, y1, x2, y2;
-    image->GetSelectionBounds(this, &x1, &y1, &x2, &y2);
-    const int w = x2 - x1, h = y2 - y1;
-    if (w <= 0 || h <= 0)
+    SelectionFill fill = PrepareSelectionFill(this, image);
+    if (!fill.block)
         return FALSE;
-    std::unique_ptr<CDibImage> block = MakeFillBlock(image, w, h);
-    if (!block)
-        return FALSE;
+    const int x1 = fill.x, y1 = fill.y, w = fill.w, h = fill.h;
     // Each colour as FillSelection makes it a pixel of the image.
     std::vector<std::array<BYTE, 4>> pixels(colours.size());
     const COLORREF foreground = g_foregroundColor;
@@ -231,8 +240,7 @@ BOOL CImageDoc::FillSelectionByIndex(CDibImage* image, const std::vector<COLORRE
     }
     g_foregroundColor = foreground;
 
-    PixelRegion region;
-    pixel_region_attach_image(&region, block.get(), 0, 0, w, h, true);
+    PixelRegion& region = fill.region;
     const int bytes = pixel_region_pixel_bytes(&region);
     int ox, oy, sx, sy;
     image->GetOffset(ox, oy);

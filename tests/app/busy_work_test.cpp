@@ -90,6 +90,28 @@ private:
     bool m_clicked = false;
 };
 
+// Lets events through at every progress report, on one core when asked so that bands report one
+// after another, whatever the machine's speed; puts both back at the end.
+constexpr bool kOneCore = true, kAllCores = false;
+class PumpAtEveryReport {
+public:
+    explicit PumpAtEveryReport(bool oneCore) : m_oneCore(oneCore)
+    {
+        if (oneCore)
+            SetParallelWorkerCount(1);
+    }
+    ~PumpAtEveryReport()
+    {
+        if (m_oneCore)
+            SetParallelWorkerCount(0);
+        BusyWork::pumpIntervalMs = m_pumpInterval;
+    }
+
+private:
+    bool m_oneCore;
+    int m_pumpInterval = std::exchange(BusyWork::pumpIntervalMs, 0);
+};
+
 class BusyCommand : public StartedProgramTest {
 protected:
     // The Undo button of the Editor Toolbar, shown for the test.
@@ -136,15 +158,7 @@ TEST_F(BusyCommand, ReduceNoiseMovesTheBarRepaintsAndDropsClicksMadeMeanwhile)
     CMainFrame* frame = app->GetMainFrame();
     // Reduce Noise is over in a few pumps' time on a fast machine: pump at every report, on one
     // core so that the bands report one after another.
-    SetParallelWorkerCount(1);
-    struct Restore {
-        int pumpInterval = std::exchange(BusyWork::pumpIntervalMs, 0);
-        ~Restore()
-        {
-            SetParallelWorkerCount(0);
-            BusyWork::pumpIntervalMs = pumpInterval;
-        }
-    } restore;
+    const PumpAtEveryReport pumping(kOneCore);
     CImageDoc* doc = OpenNoisyImage();
     ASSERT_NE(doc, nullptr);
     // A first step, so that Undo is enabled and a replayed click on it would take a step back.
@@ -180,10 +194,7 @@ TEST_F(BusyCommand, ReduceNoiseMovesTheBarRepaintsAndDropsClicksMadeMeanwhile)
 // dialog's own bar, and the image window is painted meanwhile.
 TEST_F(BusyCommand, OuterGlowFromTheMenuMovesTheBarAndRepaints)
 {
-    struct Restore {
-        int pumpInterval = std::exchange(BusyWork::pumpIntervalMs, 0);
-        ~Restore() { BusyWork::pumpIntervalMs = pumpInterval; }
-    } restore;
+    const PumpAtEveryReport pumping(kAllCores);
     CImageDoc* doc = OpenNoisyImage(600, 400);
     ASSERT_NE(doc, nullptr);
     doc->AddAlphaChannel();
@@ -221,15 +232,7 @@ TEST_F(BusyCommand, OuterGlowFromTheMenuMovesTheBarAndRepaints)
 TEST_F(BusyCommand, EffectCommandsMoveTheBar)
 {
     CMainFrame* frame = app->GetMainFrame();
-    SetParallelWorkerCount(1);
-    struct Restore {
-        int pumpInterval = std::exchange(BusyWork::pumpIntervalMs, 0);
-        ~Restore()
-        {
-            SetParallelWorkerCount(0);
-            BusyWork::pumpIntervalMs = pumpInterval;
-        }
-    } restore;
+    const PumpAtEveryReport pumping(kOneCore);
     CImageDoc* doc = OpenNoisyImage(600, 400);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(Run(ID_ADJUST_INVERT));
