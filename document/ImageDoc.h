@@ -527,6 +527,10 @@ public:
     void ClearUncoveredRegion(int x, int y, int w, int h);
     // Combines the visible layers, bottom first, into the rectangle of the composite.
     void CompositeLayers(int x, int y, int w, int h);
+    // The image the whole canvas composites to unchanged: that of the one visible layer when
+    // it is 24-bit and opaque, covers the canvas exactly, shows at full opacity in normal mode
+    // with no mask, all colour channels shown and no channel veiled over it; else null.
+    const CDibImage* SoleLayerShownAsIs() const;
     // As CreateCompositeImage, after a canvas size change.
     void ResetCompositeImage() { CreateCompositeImage(); }
     // The small composite for the thumbnail of colour channel 0 (red), 1 (green) or 2 to 4

@@ -106,6 +106,39 @@ void CImageDoc::CompositeRegion(int x, int y, int w, int h)
     DrawChannelOverlays(x, y, w, h);
 }
 
+const CDibImage* CImageDoc::SoleLayerShownAsIs() const
+{
+    if (m_pFloatingLayer)
+        return nullptr;
+    for (const int shown : m_channelVisible)
+        if (!shown)
+            return nullptr;
+    for (const CChannel* channel : m_alphaChannels)
+        if (channel->GetImage() && channel->GetImage()->IsVisible())
+            return nullptr;
+    const CSprite* sole = nullptr;
+    const CSpriteList& layers = GetLayerList();
+    for (int i = 0; i < layers.GetCount(); ++i) {
+        const CSprite* layer = layers.GetAt(i);
+        if (!layer->IsVisible())
+            continue;
+        if (sole)
+            return nullptr;
+        sole = layer;
+    }
+    if (!sole || sole->HasAlpha() || OpacityByte(sole) != 255 ||
+        sole->GetBlendMode() != LAYER_MODE_NORMAL || EnabledMaskImage(sole) ||
+        (sole->GetLayerMask() && sole->IsMaskShown()))
+        return nullptr;
+    const CDibImage* image = sole->GetImage();
+    RECT r;
+    sole->GetRect(&r);
+    if (!image || image->GetBitCount() != 24 || r.left != 0 || r.top != 0 ||
+        r.right != GetWidth() || r.bottom != GetHeight())
+        return nullptr;
+    return image;
+}
+
 void CImageDoc::ClearUncoveredRegion(int x, int y, int w, int h)
 {
     const CSpriteList& layers = GetLayerList();

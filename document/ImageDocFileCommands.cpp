@@ -48,7 +48,7 @@ void CImageDoc::OnFilePrint()
     const DocumentServices& services = TheDocumentServices();
     if (!services.runPrintSheet || !services.printImage || !services.runPrintSheet())
         return;
-    if (const std::unique_ptr<CDibImage> paper = CompositeOnPaper(*this))
+    if (const PaperImage paper = CompositeOnPaper(*this))
         services.printImage(paper->GetHandle(), GetPathName().c_str());
 }
 

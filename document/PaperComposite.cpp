@@ -21,20 +21,23 @@ bool HasVisibleLayer(const CImageDoc& doc)
 
 } // namespace
 
-std::unique_ptr<CDibImage> CompositeOnPaper(CImageDoc& doc)
+PaperImage CompositeOnPaper(CImageDoc& doc)
 {
     if (!HasVisibleLayer(doc)) {
         AfxMessageBox(kLayersNotVisible);
-        return nullptr;
+        return {};
     }
+    // A photo shown as it is needs no composite: its pixels are the paper's.
+    if (const CDibImage* sole = doc.SoleLayerShownAsIs())
+        return PaperImage(sole);
     CDibImage* composite = doc.GetCompositeImage();
     if (!composite)
-        return nullptr;
+        return {};
+    auto paper = std::make_unique<CDibImage>();
     // The views composite only what they paint; the whole canvas is made anew here.
     doc.CompositeRegion(0, 0, doc.GetWidth(), doc.GetHeight());
-    auto paper = std::make_unique<CDibImage>();
     if (!composite->CopyRect(paper.get(), nullptr, TRUE))
-        return nullptr;
+        return {};
     paper->FreeAlpha();
-    return paper;
+    return PaperImage(std::move(paper));
 }

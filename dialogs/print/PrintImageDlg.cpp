@@ -162,7 +162,7 @@ void CPrintImageDlg::DrawPictures(cairo_t* cr, int firstImage, bool preview, dou
     int drawn = 0;
     for (int k = 0; k < count; ++k) {
         CImageDoc* doc = m_documents[std::size_t(firstImage + k)];
-        const std::unique_ptr<CDibImage> image = CompositeOnPaper(*doc);
+        const PaperImage image = CompositeOnPaper(*doc);
         if (!image)
             continue;
         // The contact sheet leaves no hole for a document without a picture.
