@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -21,6 +20,7 @@
 #include "document/last_filter.h"
 #include "res/command_ids.h"
 #include "res/menus.h"
+#include "image_mouse.h"
 #include "started_program.h"
 
 namespace {
@@ -225,16 +225,8 @@ TEST_F(MenuCommands, RemoveColorCastMakesTheClickedColourNeutral)
     EXPECT_EQ(doc->GetUndoStepCount(), 0) << "the command only arms the pick";
     auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
     ASSERT_NE(view, nullptr);
-    int cx = 0, cy = 0;
-    view->Mapping().ImageToClient(5, 5, &cx, &cy);
-    QWidget* canvas = view->Canvas();
-    const QPointF at(cx, cy);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, canvas->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(canvas, &event);
-    }
+    SendImageMouse(view, QEvent::MouseButtonPress, 5, 5);
+    SendImageMouse(view, QEvent::MouseButtonRelease, 5, 5);
     EXPECT_EQ(doc->GetUndoName(), "Color Cast");
     const COLORREF picked = Pixel(doc, 5, 5);
     EXPECT_NEAR(GetRValue(picked), GetGValue(picked), 2);

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "app/shell/command_actions.h"
+#include "image_mouse.h"
 #include "running_app.h"
 #include "tools/clone_source.h"
 #include "view/ImageObjectView.h"
@@ -62,12 +63,7 @@ protected:
     }
     void Send(QEvent::Type type, int x, int y, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        const QPointF at = Client(x, y);
-        QMouseEvent event(type, at, canvas->mapToGlobal(at),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                          modifiers);
-        QApplication::sendEvent(canvas, &event);
+        SendImageMouse(view, type, x, y, modifiers);
     }
     void Drag(int x1, int y1, int x2, int y2, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

@@ -2,7 +2,6 @@
 // photo, driven from their option pages and by a drag in the image.
 
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTest>
 
 #include "controls/dialog_items.h"
@@ -10,6 +9,7 @@
 #include "document/UndoDoc.h"
 #include "res/command_ids.h"
 #include "res/tool_pages.h"
+#include "image_mouse.h"
 #include "started_program.h"
 #include "tooloptions/ToolDlg.h"
 #include "tooloptions/TransformPages.h"
@@ -157,15 +157,8 @@ TEST_F(RotateToolApp, StraightenShowsTheTurnItGivesTheImage)
     ASSERT_NE(page, nullptr);
     auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
     ASSERT_NE(view, nullptr);
-    QWidget* canvas = view->Canvas();
-    const auto send = [&](QEvent::Type type, int x, int y) {
-        int cx = 0, cy = 0;
-        view->Mapping().ImageToClient(x, y, &cx, &cy);
-        const QPointF at(cx, cy);
-        QMouseEvent event(type, at, canvas->mapToGlobal(at),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas, &event);
+    const auto send = [view](QEvent::Type type, int x, int y) {
+        SendImageMouse(view, type, x, y);
     };
     // A horizon rising by 9.985 degrees to the right (50 up over 284 across): levelling it
     // turns the image clockwise by that much, which the field gives as the nearest degree.
