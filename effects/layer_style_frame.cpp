@@ -70,8 +70,7 @@ void StyleProgress::SetPos(int pos)
 }
 
 LayerStyleFrame::LayerStyleFrame(CImageDoc& doc, HWND status, CProgressCtrl* progress)
-    : m_doc(doc), m_status(status), m_givenProgress(progress),
-      m_progress(progress), m_foreground(g_foregroundColor),
+    : m_doc(doc), m_status(status), m_progress(progress), m_foreground(g_foregroundColor),
       m_background(g_backgroundColor), m_gradientIndex(current_gradient_index),
       m_patternIndex(current_pattern_index)
 {
@@ -280,9 +279,9 @@ int LayerStyleFrame::End(bool progressFirst)
         m_doc.InvalidateChannelThumbnails();
         m_doc.UpdateAll();
     }
-    if (m_status && progressFirst && m_givenProgress)
-        m_givenProgress->SetPos(0);
-    return effect_finish(m_status, m_givenProgress, 1);
+    if (m_status && progressFirst && m_progress.Given())
+        m_progress.Given()->SetPos(0);
+    return effect_finish(m_status, m_progress.Given(), 1);
 }
 
 int LayerStyleFrame::FinishStyle(CSprite* layer, bool below, const char* mergeText,
@@ -314,5 +313,5 @@ int LayerStyleFrame::Abandon()
         m_groupOpen = false;
         m_doc.UndoLast(TRUE, FALSE, nullptr);
     }
-    return effect_finish(m_status, m_givenProgress, 0);
+    return effect_finish(m_status, m_progress.Given(), 0);
 }

@@ -41,6 +41,8 @@ public:
     explicit StyleProgress(CProgressCtrl* given);
     void SetRange(int lower, int upper) override;
     void SetPos(int pos) override;
+    // The caller's control, or null.
+    CProgressCtrl* Given() const { return m_given; }
 
 private:
     CProgressCtrl* m_given;
@@ -126,7 +128,6 @@ private:
     CWaitCursor m_wait;
     CImageDoc& m_doc;
     HWND m_status;
-    CProgressCtrl* m_givenProgress;
     StyleProgress m_progress;
     CSprite* m_active = nullptr;
     CDibImage* m_activeImage = nullptr;
