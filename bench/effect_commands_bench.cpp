@@ -1,8 +1,8 @@
 // The effect commands users wait for, run the way the menu runs them on a 24-megapixel
 // photo: the document command with the dialog's settings (Motion Blur at 45 degrees over 60
-// pixels, the rest at their defaults), with the layers, composites and undo step it makes,
-// on a document with the empty selection every opened document has. Each run is undone
-// outside the timing.
+// pixels, the rest at their defaults; HSV Noise has no dialog), with the layers, composites
+// and undo step it makes, on a document with the empty selection every opened document has.
+// Each run is undone outside the timing.
 
 #include <benchmark/benchmark.h>
 
@@ -56,3 +56,4 @@ EFFECT_COMMAND_BENCH("FrameAndBorder", ID_FILTER_FRAME_AND_BORDER);
 EFFECT_COMMAND_BENCH("VintagePhoto", ID_EFFECT_VINTAGE_PHOTO);
 EFFECT_COMMAND_BENCH("AddNoise", ID_FILTER_ADD_NOISE);
 EFFECT_COMMAND_BENCH("SoftOrton", ID_EFFECT_SOFT_ORTON);
+EFFECT_COMMAND_BENCH("HsvNoise", ID_FILTER_HSV_NOISE);
