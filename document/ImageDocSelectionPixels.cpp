@@ -224,6 +224,8 @@ BOOL CImageDoc::FillSelectionByIndex(CDibImage* image, const std::vector<COLORRE
     if (!image || !m_pSelection || colours.empty())
         return FALSE;
     CDibImage* selection = m_pSelection->GetImage();
+    if (!selection)
+        return FALSE;
     const int selectionWidth = selection->GetWidth();
     if (index.size() != std::size_t(selectionWidth) * selection->GetHeight())
         return FALSE;

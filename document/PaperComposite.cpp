@@ -1,8 +1,6 @@
 #include "document/PaperComposite.h"
 
 #include "document/ImageDoc.h"
-#include "document/Sprite.h"
-#include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 
@@ -10,20 +8,11 @@ namespace {
 
 constexpr char kLayersNotVisible[] = "Layers are not visible.";
 
-bool HasVisibleLayer(const CImageDoc& doc)
-{
-    const CSpriteList& layers = doc.GetLayerList();
-    for (int i = 0; i < layers.GetCount(); ++i)
-        if (layers.GetAt(i)->IsVisible())
-            return true;
-    return false;
-}
-
 } // namespace
 
 PaperImage CompositeOnPaper(CImageDoc& doc)
 {
-    if (!HasVisibleLayer(doc)) {
+    if (doc.CountVisibleLayers() == 0) {
         AfxMessageBox(kLayersNotVisible);
         return {};
     }
