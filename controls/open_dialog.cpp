@@ -1,11 +1,9 @@
 #include "controls/open_dialog.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include <QFileDialog>
 
 #include "base/files/DataFolders.h"
+#include "base/files/Drives.h"
 #include "base/settings/profile.h"
 #include "platform/string_table.h"
 #include "res/app_command_strings.h"
@@ -26,22 +24,6 @@ std::string WithoutParentheses(std::string description)
     while (!description.empty() && description.back() == ' ')
         description.pop_back();
     return description;
-}
-
-// The folder itself when it exists, else the nearest one above it that does: the dialog
-// takes the last part of a path that is not a folder for a file name and types it into its
-// name box (the pictures folder's stand-in "Original" before it is made).
-QString ExistingFolderAtOrAbove(const std::string& folder)
-{
-    std::error_code error;
-    std::filesystem::path path(folder);
-    while (!path.empty() && !std::filesystem::is_directory(path, error)) {
-        const std::filesystem::path parent = path.parent_path();
-        if (parent == path)
-            break;
-        path = parent;
-    }
-    return QString::fromStdString(path.string());
 }
 
 } // namespace
@@ -92,8 +74,12 @@ OpenDialogAnswer RunOpenDialog(QWidget* owner, const OpenDialogRequest& request)
     QStringList filters;
     for (const std::string& filter : DialogNameFilters(request.filter))
         filters << QString::fromStdString(filter);
+    // A folder not yet made (the pictures folder's "Original") would go into the name box as
+    // a file name: the dialog starts in the nearest folder that exists.
     QFileDialog dialog(owner, QString::fromStdString(request.title),
-                       ExistingFolderAtOrAbove(request.folder));
+                       request.folder.empty()
+                           ? QString()
+                           : QString::fromStdString(NearestExistingFolder(request.folder)));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.multipleFiles ? QFileDialog::ExistingFiles
                                              : QFileDialog::ExistingFile);

@@ -12,6 +12,16 @@
 #include "platform/string_table.h"
 #include "res/file_strings.h"
 
+std::string NearestExistingFolder(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = fs::absolute(NativePath(path), ec).lexically_normal();
+    while (!p.empty() && !fs::is_directory(p, ec) && p != p.parent_path())
+        p = p.parent_path();
+    return p.empty() ? std::string("/") : p.string();
+}
+
 namespace {
 
 constexpr unsigned kScsiCdromMajor = 11;
@@ -23,17 +33,6 @@ struct Drive {
     std::string folder; // the nearest existing folder of the path
     bool mayBeAbsent = false;
 };
-
-// The path itself when it is a folder, else its nearest existing parent folder.
-std::string NearestExistingFolder(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path p = fs::absolute(NativePath(path), ec).lexically_normal();
-    while (!p.empty() && !fs::is_directory(p, ec) && p != p.parent_path())
-        p = p.parent_path();
-    return p.empty() ? std::string("/") : p.string();
-}
 
 bool SysfsFlag(const std::string& file)
 {

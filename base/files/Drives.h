@@ -5,6 +5,9 @@
 
 #include <string>
 
+// The path itself when it is a folder, else its nearest existing parent folder ("/" at the
+// end of the walk).
+std::string NearestExistingFolder(const std::string& path);
 // 1 when the path lies on a removable medium.
 int IsRemovableDrive(const std::string& path);
 // 1 when `path` is a full path ("/...") on a removable medium.
