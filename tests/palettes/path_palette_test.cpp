@@ -210,10 +210,14 @@ TEST_F(NamedPathsTest, OnlyACanvasResizeRebuildsOnTheIdlePass)
     Idle();
     EXPECT_EQ(m_palette.Items()[0].get(), before);
 
+    // A rebuilt row may take the freed row's memory: a mark on the old row shows the rebuild,
+    // not the row's address.
+    constexpr int kOldRowMark = -7;
+    m_palette.Items()[0]->imageIndex = kOldRowMark;
     m_doc.doc.SetCanvasSize(200, 100);
     SendMessage(&m_palette, WM_DOC_CHANGED);
     Idle();
-    EXPECT_NE(m_palette.Items()[0].get(), before);
+    EXPECT_NE(m_palette.Items()[0]->imageIndex, kOldRowMark);
     EXPECT_EQ(RowNames(), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(m_palette.List()->GetCurSel(), 1);
 }
