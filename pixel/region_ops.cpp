@@ -35,9 +35,13 @@ void pixel_row_fill_color(BYTE* dst, BYTE* dstAlpha, const BYTE* color, int widt
 {
     if (bytes == 1) {
         std::memset(dst, color[0], width);
-    } else {
-        for (int i = 0; i < width; ++i, dst += bytes)
-            std::memcpy(dst, color, bytes);
+    } else if (width > 0) {
+        // One pixel, then the filled part copied after itself: whole blocks instead of a
+        // call per pixel.
+        const std::size_t total = std::size_t(width) * bytes;
+        std::memcpy(dst, color, bytes);
+        for (std::size_t filled = bytes; filled < total; filled *= 2)
+            std::memcpy(dst + filled, dst, std::min(filled, total - filled));
     }
     if (dstAlpha)
         std::memset(dstAlpha, color[bytes], width);

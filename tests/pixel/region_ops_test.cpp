@@ -38,6 +38,32 @@ TEST(RegionOps, FillWritesAlphaOnlyWhereThereIsAPlane)
     EXPECT_EQ(buffer_pixel(withAlpha.get(), 2, 1), px({1, 2, 3, 44}));
 }
 
+// Rows of every length around the widths a bulk fill works in, each between guard bytes that
+// must stay as they were.
+TEST(RegionOps, RowFillWritesExactlyTheRowsPixels)
+{
+    const BYTE colour[] = {11, 22, 33, 44, 55};
+    constexpr BYTE kGuard = 0xA5;
+    for (const int bytes : {1, 2, 3, 4}) {
+        for (const int width : {0, 1, 2, 5, 15, 16, 17, 63, 64, 65, 127, 129, 1001}) {
+            SCOPED_TRACE(testing::Message() << bytes << " bytes, " << width << " pixels");
+            std::vector<BYTE> row(std::size_t(width + 2) * bytes, kGuard);
+            std::vector<BYTE> alpha(std::size_t(width) + 2, kGuard);
+            pixel_row_fill_color(row.data() + bytes, alpha.data() + 1, colour, width, bytes);
+            for (int i = 0; i < bytes; ++i) {
+                EXPECT_EQ(row[i], kGuard);
+                EXPECT_EQ(row[row.size() - 1 - i], kGuard);
+            }
+            for (int x = 0; x < width; ++x)
+                for (int i = 0; i < bytes; ++i)
+                    ASSERT_EQ(row[std::size_t(x + 1) * bytes + i], colour[i]) << "pixel " << x;
+            EXPECT_EQ(alpha.front(), kGuard);
+            EXPECT_EQ(alpha.back(), kGuard);
+            EXPECT_EQ(std::count(alpha.begin() + 1, alpha.end() - 1, colour[bytes]), width);
+        }
+    }
+}
+
 TEST(RegionOps, PatternTilesFromTheOffsetWithMaskAndPatternAlpha)
 {
     CDibImage pattern;
