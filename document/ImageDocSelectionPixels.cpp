@@ -112,6 +112,24 @@ SelectionFill PrepareSelectionFill(CImageDoc* doc, CDibImage* image)
     return fill;
 }
 
+// Whether a colour fill may be written straight into the image: an opaque colour at full
+// strength in normal mode, on a 24-bit image every channel of which may change, with no
+// selection to go through. The composite of a fill block would then leave the colour itself in
+// every pixel, opaque.
+bool FillsWholeImageDirectly(CImageDoc* doc, const CDibImage* image, const BYTE* colour,
+                             int opacity, int mode, int maskType)
+{
+    if (!image->Is24Bit() || opacity != 255 || mode != LAYER_MODE_NORMAL || maskType != 0 ||
+        (image->HasAlpha() && colour[3] != 255))
+        return false;
+    CChannel* selection = doc->GetSelection();
+    if (selection && selection->GetImage() && !selection->IsEmpty())
+        return false;
+    int flags[4];
+    paint_get_active_channels(image, doc, flags);
+    return std::all_of(flags, flags + (image->HasAlpha() ? 4 : 3), [](int f) { return f != 0; });
+}
+
 // The combination of a processed copy with the target, by whether the target has alpha and
 // how many bytes a processed pixel has with its alpha; 0 for a pair that cannot combine.
 int PasteBackCombination(const CDibImage* target, const CDibImage* processed)
@@ -205,6 +223,18 @@ BOOL CImageDoc::FillSelectionBlended(CDibImage* image, int fillType, BOOL record
     pattern = FillPattern(fillType, pattern);
     if (byPattern ? !pattern : !FillColour(image, fillType, colour))
         return FALSE;
+    if (!byPattern && FillsWholeImageDirectly(this, image, colour, opacity, mode, maskType)) {
+        const int w = image->GetWidth(), h = image->GetHeight();
+        if (w <= 0 || h <= 0)
+            return FALSE;
+        if (recordUndo)
+            RecordRegionUndo(image, 0, 0, w, h, undoNameId);
+        PixelRegion region;
+        pixel_region_attach_image(&region, image, 0, 0, w, h, true);
+        pixel_region_fill_color(&region, colour);
+        image->InvalidateRect(0, 0, w, h);
+        return TRUE;
+    }
     SelectionFill fill = PrepareSelectionFill(this, image);
     if (!fill.block)
         return FALSE;

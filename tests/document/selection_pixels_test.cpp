@@ -151,6 +151,82 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"WhiteOnChannel", true, 5, TRUE, 255}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A fill without a selection gives the bytes of the same fill through a selection of the whole
+// canvas, whatever the layer's alpha, its transparency lock and the channels that may change.
+struct WholeFillCase {
+    const char* name;
+    bool alpha;
+    bool lockTransparency;
+    int lockedChannel; // an edit flag turned off, or -1
+    int fillType;
+};
+
+class WholeFillTest : public SelectionPixelsTest,
+                      public ::testing::WithParamInterface<WholeFillCase> {
+protected:
+    // A 250 x 2 layer at (0, 0) of varied colours and, with `alpha`, varied alpha from 0 to 255.
+    CSprite* AddVariedLayer(bool alpha)
+    {
+        CSprite* layer = doc.AddLayer(NewImageLayer("Layer", 250, 2, 0, 0, 0), -1, FALSE, FALSE);
+        CDibImage* image = layer->GetImage();
+        if (alpha)
+            image->CreateAlpha(255);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 250; ++x) {
+                image->SetPixel(x, y, RGB(x, 3 * x + y, 255 - x));
+                if (alpha)
+                    image->SetAlpha(x, y, BYTE(x + 5 * y));
+            }
+        }
+        return layer;
+    }
+
+    static std::vector<LONG> Pixels(const CDibImage& image)
+    {
+        std::vector<LONG> values;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                values.push_back(image.GetPixelValue(x, y) |
+                                 (image.HasAlpha() ? LONG(image.GetAlpha(x, y)) << 24 : 0));
+        return values;
+    }
+};
+
+TEST_P(WholeFillTest, MatchesTheFillThroughAWholeSelection)
+{
+    const WholeFillCase& c = GetParam();
+    int flags[4] = {1, 1, 1, 1};
+    if (c.lockedChannel >= 0)
+        flags[c.lockedChannel] = 0;
+    doc.ReplaceChannelEditFlags(flags, nullptr);
+    CSprite* unselected = AddVariedLayer(c.alpha);
+    CSprite* selected = AddVariedLayer(c.alpha);
+    for (CSprite* layer : {unselected, selected})
+        layer->SetLockTransparency(c.lockTransparency ? 1 : 0, FALSE);
+    const std::vector<LONG> before = Pixels(*unselected->GetImage());
+
+    doc.GetSelection()->SelectAll(FALSE);
+    ASSERT_TRUE(doc.FillSelection(selected->GetImage(), c.fillType, FALSE, nullptr));
+    doc.GetSelection()->Clear(FALSE);
+    const std::size_t steps = doc.GetUndoArray().size();
+    ASSERT_TRUE(doc.FillSelection(unselected->GetImage(), c.fillType, TRUE, nullptr));
+
+    EXPECT_EQ(Pixels(*unselected->GetImage()), Pixels(*selected->GetImage()));
+    EXPECT_EQ(doc.GetUndoArray().size(), steps + 1);
+    doc.UndoLast(FALSE, TRUE, nullptr);
+    EXPECT_EQ(Pixels(*unselected->GetImage()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, WholeFillTest,
+    ::testing::Values(WholeFillCase{"Opaque", false, false, -1, FILL_BACKGROUND},
+                      WholeFillCase{"Alpha", true, false, -1, FILL_FOREGROUND},
+                      WholeFillCase{"AlphaLocked", true, true, -1, FILL_BACKGROUND},
+                      WholeFillCase{"GreenOff", true, false, 1, FILL_BACKGROUND},
+                      WholeFillCase{"AlphaOff", true, false, 3, FILL_WHITE},
+                      WholeFillCase{"TransparentOverAlpha", true, false, -1, FILL_TRANSPARENT}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SelectionPixelsTest, ClearErasesToBackgroundOrTransparency)
 {
     CSprite* opaque = AddOffsetLayer(0x20);
