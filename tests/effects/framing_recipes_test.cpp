@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <set>
 
@@ -308,6 +309,70 @@ TEST_F(FramingRecipes, DropShadowLeavesNoShadowUnderThePhotoAndTheClipboardAlone
     EXPECT_LT(PixelOf(image, 22 + kW + 8, 22 + kH / 2).r, 255);
     EXPECT_EQ(GetLocalClipboardImage(), held);
     SetLocalClipboardImage(nullptr);
+}
+
+// The frame's and the drop shadow's exact result, pinned by a digest of the canvas size, the
+// layer's place and every pixel: odd sizes, photos with and without alpha, with and without a
+// selection, shadows grown every way. Any change of one byte changes a digest.
+TEST_F(FramingRecipes, PhotoFrameAndDropShadowKeepTheirExactPixels)
+{
+    struct Setting {
+        const char* key;
+        int value;
+    };
+    struct Case {
+        const char* name;
+        int (CImageDoc::*apply)(HWND, CProgressCtrl*);
+        const char* section;
+        std::vector<Setting> settings;
+        int width, height;
+        bool alpha, selected;
+        std::uint64_t expected;
+    };
+    const std::vector<Setting> noText{{"title", 0}, {"name", 0}};
+    const Case cases[] = {
+        {"frame", &CImageDoc::ApplyPhotoFrame, "photo frame", noText, 37, 29, false, false,
+         10096417150079798471ull},
+        {"frame without shadow", &CImageDoc::ApplyPhotoFrame, "photo frame",
+         {{"title", 0}, {"name", 0}, {"size", 0}, {"radius", 7}}, 33, 31, false, false, 11814585969165855549ull},
+        {"frame of a photo with alpha, selected", &CImageDoc::ApplyPhotoFrame, "photo frame",
+         noText, 41, 27, true, true, 5825584222295374471ull},
+        {"shadow", &CImageDoc::ApplyPhotoDropShadow, "drop shadow", {{"radius", 9}}, 37, 29,
+         false, false, 15991137231646861155ull},
+        {"shadow up and left of a photo with alpha", &CImageDoc::ApplyPhotoDropShadow,
+         "drop shadow", {{"x", -6}, {"y", -11}, {"size", 5}, {"radius", 4}}, 31, 23, true, false,
+         9559187696942617383ull},
+        {"shadow of a selection", &CImageDoc::ApplyPhotoDropShadow, "drop shadow",
+         {{"size", 7}, {"radius", 3}, {"opacity", 55}}, 35, 25, false, true, 5614374031965718254ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Setting& setting : c.settings)
+            WriteProfileInt(c.section, setting.key, setting.value);
+        FramingDocument d(c.width, c.height);
+        if (c.alpha) {
+            d.image->CreateAlpha(255);
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    d.image->SetAlpha(x, y, BYTE((x * 37 + y * 11) % 256));
+        }
+        if (c.selected)
+            d.Select(3, 2, c.width - 5, c.height - 4, 255);
+        ASSERT_EQ((d.doc.*c.apply)(nullptr, nullptr), 1);
+        const POINT place = PlaceOf(d.layer);
+        std::uint64_t hash = 1469598103934665603ull;
+        auto add = [&](int v) {
+            hash ^= std::uint64_t(std::uint32_t(v));
+            hash *= 1099511628211ull;
+        };
+        for (const int v : {d.doc.GetWidth(), d.doc.GetHeight(), int(place.x), int(place.y)})
+            add(v);
+        for (const Rgba& p : AllPixels(d.layer->GetImage()))
+            for (const int v : {p.r, p.g, p.b, p.a})
+                add(v);
+        EXPECT_EQ(hash, c.expected);
+        WriteProfileString(c.section, nullptr, nullptr);
+    }
 }
 
 TEST_F(FramingRecipes, WatermarkSitsInItsCorner)
