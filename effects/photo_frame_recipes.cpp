@@ -92,12 +92,11 @@ CSprite* AddFrameShadow(FramingRun& run, CSprite* photo, std::int64_t width, std
 {
     CImageDoc& doc = run.Doc();
     run.Status("Create shadow layer");
-    CSprite* shadow = run.AddLayerAboveActive(width, height, "Shadow Layer", 100, 255);
+    // Made transparent: what clearing a new opaque layer through the empty selection leaves.
+    CSprite* shadow = run.AddLayerAboveActive(width, height, "Shadow Layer", 100, 0);
     if (!shadow)
         return nullptr;
     CDibImage* image = shadow->GetImage();
-    // The selection is empty: the whole layer becomes transparent.
-    doc.ClearSelection(image, FALSE);
     photo->AlphaToSelection(FALSE);
     doc.FillSelection(image, FILL_BACKGROUND, FALSE, nullptr);
     doc.GetSelection()->Clear(FALSE);
@@ -289,8 +288,8 @@ int CImageDoc::ApplyPhotoDropShadow(HWND status, CProgressCtrl* progress)
     CSprite* shadow = run.AddLayerAboveActive(place.width, place.height, "Drop Shadow", d.opacity, 0);
     if (shadow) {
         CDibImage* image = shadow->GetImage();
+        // A new layer of alpha 0 is already clear: black and transparent.
         shadow->SetImageOffset(int(place.x), int(place.y));
-        FillImage(image, FILL_TRANSPARENT);
         g_backgroundColor = d.colour;
         FillSelection(image, FILL_BACKGROUND, FALSE, nullptr);
         selection->Clear(FALSE);
