@@ -192,6 +192,16 @@ BOOL CImageDoc::ClearSelection(CDibImage* image, BOOL recordUndo)
 {
     if (!image)
         return FALSE;
+    if (image->Is24Bit() && image->HasAlpha()) {
+        // Erasing leaves the colour as it is: only the coverage goes, without a fill block.
+        int x1, y1, x2, y2;
+        image->GetSelectionBounds(this, &x1, &y1, &x2, &y2);
+        if (x2 > x1 && y2 > y1) {
+            image_erase_alpha(image, this, x1, y1, x2 - x1, y2 - y1, recordUndo, IDS_UNDO_CLEAR);
+            image->InvalidateRect(x1, y1, x2 - x1, y2 - y1);
+        }
+        return TRUE;
+    }
     BYTE colour[4] = {};
     FillColour(image, FILL_BACKGROUND, colour);
     SelectionFill fill = PrepareSelectionFill(this, image);

@@ -48,12 +48,12 @@ struct ClipRect {
     bool IsEmpty() const { return x2 <= x1 || y2 <= y1; }
 };
 
-ClipRect clip_to_image(const CDibImage* image, const CChannel* selection, const PixelRegion* src,
-                       int x, int y)
+ClipRect clip_to_image(const CDibImage* image, const CChannel* selection, int x, int y,
+                       int width, int height)
 {
     int lowX = 0, highX = image->GetWidth(), lowY = 0, highY = image->GetHeight();
     ClipRect r{std::clamp(x, lowX, highX), std::clamp(y, lowY, highY),
-               std::clamp(x + src->w, lowX, highX), std::clamp(y + src->h, lowY, highY)};
+               std::clamp(x + width, lowX, highX), std::clamp(y + height, lowY, highY)};
     if (selection) {
         int offX, offY;
         image->GetOffset(offX, offY);
@@ -72,6 +72,16 @@ PixelRegion aligned_to_clip(const PixelRegion* pr, const ClipRect& r, int x, int
     PixelRegion moved = *pr;
     pixel_region_set_rect(&moved, pr->x + r.x1 - x, pr->y + r.y1 - y, r.Width(), r.Height());
     return moved;
+}
+
+// The selection's mask under the clipped rectangle of the image.
+void attach_selection_mask(PixelRegion* mask, CChannel* selection, const CDibImage* image,
+                           const ClipRect& r)
+{
+    int offX, offY;
+    image->GetOffset(offX, offY);
+    pixel_region_attach_image(mask, selection->GetImage(), r.x1 + offX, r.y1 + offY, r.Width(),
+                              r.Height(), false);
 }
 
 // The selection mask under the clipped rectangle, copied into a new 1-byte buffer so that the
@@ -138,7 +148,7 @@ void image_apply_region(CDibImage* image, CImageDoc* doc, const PixelRegion* src
     const int type = combine_type_for(image, src);
     if (type < 0)
         return;
-    const ClipRect r = clip_to_image(image, selection, src, x, y);
+    const ClipRect r = clip_to_image(image, selection, x, y, src->w, src->h);
     if (r.IsEmpty())
         return;
     if (recordUndo && doc)
@@ -155,10 +165,7 @@ void image_apply_region(CDibImage* image, CImageDoc* doc, const PixelRegion* src
     PixelRegion mask;
     const PixelRegion* maskRegion = nullptr;
     if (selection && !colourTest) {
-        int offX, offY;
-        image->GetOffset(offX, offY);
-        pixel_region_attach_image(&mask, selection->GetImage(), r.x1 + offX, r.y1 + offY, r.Width(),
-                                  r.Height(), false);
+        attach_selection_mask(&mask, selection, image, r);
         maskRegion = &mask;
     } else if (colourTest) {
         maskBuffer = selection ? copy_selection_mask(selection, image, r)
@@ -172,6 +179,22 @@ void image_apply_region(CDibImage* image, CImageDoc* doc, const PixelRegion* src
     pixel_region_combine(&lower, &source, &dst, maskRegion, nullptr, opacity, mode, flags, type);
 }
 
+void image_erase_alpha(CDibImage* image, CImageDoc* doc, int x, int y, int width, int height,
+                       BOOL recordUndo, UINT undoNameId)
+{
+    CChannel* selection = active_selection(doc);
+    const ClipRect r = clip_to_image(image, selection, x, y, width, height);
+    if (r.IsEmpty() || !image->HasAlpha())
+        return;
+    if (recordUndo && doc)
+        doc->RecordRegionUndo(image, r.x1, r.y1, r.x2, r.y2, undoNameId);
+    PixelRegion target, mask;
+    pixel_region_attach_image(&target, image, r.x1, r.y1, r.Width(), r.Height(), true);
+    if (selection)
+        attach_selection_mask(&mask, selection, image, r);
+    pixel_region_subtract_mask_from_alpha(&target, selection ? &mask : nullptr);
+}
+
 void image_replace_region(CDibImage* image, CImageDoc* doc, const PixelRegion* src, int,
                           int opacity, const PixelRegion* brushMask, int x, int y)
 {
@@ -180,7 +203,7 @@ void image_replace_region(CDibImage* image, CImageDoc* doc, const PixelRegion* s
     paint_get_active_channels(image, doc, flags);
     if (combine_type_for(image, src) < 0)
         return;
-    const ClipRect r = clip_to_image(image, selection, src, x, y);
+    const ClipRect r = clip_to_image(image, selection, x, y, src->w, src->h);
     if (r.IsEmpty())
         return;
 

@@ -35,6 +35,14 @@ void image_apply_region(CDibImage* image, CImageDoc* doc, const PixelRegion* src
                         UINT undoNameId, int opacity, int mode, int x, int y, CDibImage* base,
                         int maskType);
 
+// What image_apply_region does with an opaque source of width x height at (x, y) in erase
+// mode at full strength, without the source: the image's alpha loses the selection's coverage
+// (all of it without a selection) and its colour stays, whatever the edit flags and the
+// transparency lock. For an image with an alpha plane; with `recordUndo` the clipped
+// rectangle is recorded first under string `undoNameId`.
+void image_erase_alpha(CDibImage* image, CImageDoc* doc, int x, int y, int width, int height,
+                       BOOL recordUndo, UINT undoNameId);
+
 // Replaces the image's pixels under `brushMask` (a 1-byte region the size of `src`) by the
 // source at (x, y), at opacity 0-255, weighted further by the selection when there is one.
 // Records no undo. `unused` is ignored.

@@ -239,6 +239,18 @@ void pixel_region_apply_mask_to_alpha(const PixelRegion* region, const PixelRegi
     });
 }
 
+void pixel_region_subtract_mask_from_alpha(const PixelRegion* region, const PixelRegion* mask)
+{
+    walk_regions<2>({region, mask}, [&](Rows2& rows, WalkRow row) {
+        BYTE* a = alpha_values(rows[0], *region);
+        if (!a)
+            return;
+        const BYTE* m = rows[1].colour;
+        for (int i = 0; i < row.width; ++i)
+            a[i] = static_cast<BYTE>(a[i] - mul255(a[i], m ? m[i] : 255));
+    });
+}
+
 void pixel_region_add_mask_to_alpha(const PixelRegion* region, const PixelRegion* mask, int opacity)
 {
     walk_regions<2>({region, mask}, [&](Rows2& rows, WalkRow row) {

@@ -52,6 +52,8 @@ void pixel_region_extract(const PixelRegion* src, const PixelRegion* dst, const 
 // Intersection: alpha = alpha x mask (x opacity).
 void pixel_region_apply_mask_to_alpha(const PixelRegion* region, const PixelRegion* mask,
                                       int opacity);
+// Difference: alpha = alpha - alpha x mask.
+void pixel_region_subtract_mask_from_alpha(const PixelRegion* region, const PixelRegion* mask);
 // Union: alpha = alpha + (255 - alpha) x mask (x opacity).
 void pixel_region_add_mask_to_alpha(const PixelRegion* region, const PixelRegion* mask,
                                     int opacity);

@@ -9,7 +9,10 @@
 #include "document/ImageDoc.h"
 #include "document/LocalClipboard.h"
 #include "document/Sprite.h"
+#include "document/image_apply_region.h"
 #include "image/DibImage.h"
+#include "pixel/layer_modes.h"
+#include "pixel/pixel_region.h"
 #include "res/channel_strings.h"
 #include "res/command_ids.h"
 #include "test_support.h"
@@ -53,6 +56,17 @@ protected:
             if (image.GetPixelValue(x, 1) != static_cast<LONG>(RGB(grey, grey, grey)))
                 columns.push_back(x);
         return columns;
+    }
+
+    // Every pixel's colour with its alpha in the top byte.
+    static std::vector<LONG> AllValues(const CDibImage& image)
+    {
+        std::vector<LONG> values;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                values.push_back(image.GetPixelValue(x, y) |
+                                 (image.HasAlpha() ? LONG(image.GetAlpha(x, y)) << 24 : 0));
+        return values;
     }
 
     static std::vector<LONG> Edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
@@ -180,16 +194,6 @@ protected:
         }
         return layer;
     }
-
-    static std::vector<LONG> Pixels(const CDibImage& image)
-    {
-        std::vector<LONG> values;
-        for (int y = 0; y < image.GetHeight(); ++y)
-            for (int x = 0; x < image.GetWidth(); ++x)
-                values.push_back(image.GetPixelValue(x, y) |
-                                 (image.HasAlpha() ? LONG(image.GetAlpha(x, y)) << 24 : 0));
-        return values;
-    }
 };
 
 TEST_P(WholeFillTest, MatchesTheFillThroughAWholeSelection)
@@ -203,7 +207,7 @@ TEST_P(WholeFillTest, MatchesTheFillThroughAWholeSelection)
     CSprite* selected = AddVariedLayer(c.alpha);
     for (CSprite* layer : {unselected, selected})
         layer->SetLockTransparency(c.lockTransparency ? 1 : 0, FALSE);
-    const std::vector<LONG> before = Pixels(*unselected->GetImage());
+    const std::vector<LONG> before = AllValues(*unselected->GetImage());
 
     doc.GetSelection()->SelectAll(FALSE);
     ASSERT_TRUE(doc.FillSelection(selected->GetImage(), c.fillType, FALSE, nullptr));
@@ -211,10 +215,10 @@ TEST_P(WholeFillTest, MatchesTheFillThroughAWholeSelection)
     const std::size_t steps = doc.GetUndoArray().size();
     ASSERT_TRUE(doc.FillSelection(unselected->GetImage(), c.fillType, TRUE, nullptr));
 
-    EXPECT_EQ(Pixels(*unselected->GetImage()), Pixels(*selected->GetImage()));
+    EXPECT_EQ(AllValues(*unselected->GetImage()), AllValues(*selected->GetImage()));
     EXPECT_EQ(doc.GetUndoArray().size(), steps + 1);
     doc.UndoLast(FALSE, TRUE, nullptr);
-    EXPECT_EQ(Pixels(*unselected->GetImage()), before);
+    EXPECT_EQ(AllValues(*unselected->GetImage()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,6 +246,70 @@ TEST_F(SelectionPixelsTest, ClearErasesToBackgroundOrTransparency)
     EXPECT_EQ(clear->GetImage()->GetAlpha(50, 1), 0);
     EXPECT_EQ(clear->GetImage()->GetAlpha(49, 1), 255);
     EXPECT_FALSE(doc.ClearSelection(nullptr, TRUE));
+}
+
+// Clearing a layer with alpha takes coverage away exactly as the erase composite of an opaque
+// block of the background colour over the selection's bounds: soft selection values, a layer
+// offset on the canvas, its transparency lock and the channel edit flags.
+TEST_F(SelectionPixelsTest, ClearOfALayerWithAlphaIsTheEraseComposite)
+{
+    struct Case {
+        const char* name;
+        int selectionFrom, selectionTo; // the soft-valued columns, none when equal
+        bool lockTransparency, alphaOff;
+    };
+    const Case cases[] = {
+        {"no selection", 0, 0, false, false},
+        {"soft selection over the layer's left edge", 60, 250, false, false},
+        {"inside the layer", 130, 140, false, false},
+        {"locked layer, alpha flag off", 90, 230, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImageDoc page;
+        page.SetCanvasSize(250, 2);
+        page.SetSelection(CChannel::NewSelection(250, 2, &page));
+        int flags[4] = {1, 1, 1, c.alphaOff ? 0 : 1};
+        page.ReplaceChannelEditFlags(flags, nullptr);
+        CSprite* layers[2];
+        for (CSprite*& layer : layers) {
+            layer = page.AddLayer(NewImageLayer("Layer", 150, 2, 0x20, 100, 0), -1, FALSE, FALSE);
+            CDibImage* image = layer->GetImage();
+            image->CreateAlpha(255);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 150; ++x) {
+                    image->SetPixel(x, y, RGB(x, 7 * y, 200 - x));
+                    image->SetAlpha(x, y, BYTE(x * 53 + y * 101));
+                }
+            layer->SetLockTransparency(c.lockTransparency ? 1 : 0, FALSE);
+        }
+        CDibImage* mask = page.GetSelection()->GetImage();
+        for (int y = 0; y < 2; ++y)
+            for (int x = c.selectionFrom; x < c.selectionTo; ++x)
+                mask->SetPixel(x, y, DWORD((x * 29 + y * 113) % 256));
+        page.GetSelection()->InvalidateBounds();
+
+        CDibImage* cleared = layers[0]->GetImage();
+        CDibImage* composited = layers[1]->GetImage();
+        const std::vector<LONG> before = AllValues(*cleared);
+        ASSERT_TRUE(page.ClearSelection(cleared, TRUE));
+        int x1, y1, x2, y2;
+        composited->GetSelectionBounds(&page, &x1, &y1, &x2, &y2);
+        CDibImage block;
+        ASSERT_TRUE(block.CreateDIB(x2 - x1, y2 - y1, 24));
+        ASSERT_TRUE(block.CreateAlpha(255));
+        block.FillRGB(0, 0, 255);
+        PixelRegion region;
+        pixel_region_attach_image(&region, &block, 0, 0, x2 - x1, y2 - y1, false);
+        image_apply_region(composited, &page, &region, FALSE, 0, 255, LAYER_MODE_ERASE, x1, y1,
+                           nullptr, 0);
+
+        EXPECT_EQ(AllValues(*cleared), AllValues(*composited));
+        EXPECT_NE(AllValues(*cleared), before);
+        EXPECT_EQ(page.GetUndoName(), "Clear");
+        page.UndoLast(FALSE, TRUE, nullptr);
+        EXPECT_EQ(AllValues(*cleared), before);
+    }
 }
 
 TEST_F(SelectionPixelsTest, CopyCropsToVisiblePixelsUnlessCopiedThroughASelection)
