@@ -95,22 +95,24 @@ void CSprite::AddAlpha(BYTE alpha, BOOL recordUndo)
 {
     if (!m_pImage || m_pImage->HasAlpha())
         return;
+    if (!recordUndo || !m_pDoc) {
+        // No step keeps the old image: the plane goes onto the image itself.
+        if (m_pImage->CreateAlpha(alpha))
+            m_pImage->m_bPreviewCacheValid = FALSE;
+        return;
+    }
     int x, y;
     GetPosition(&x, &y);
     auto copy = std::make_unique<CDibImage>(*m_pImage, TRUE);
     if (!copy->CreateAlpha(alpha))
         return;
-    if (recordUndo && m_pDoc) {
-        // The old image object lives on in the step only.
-        CDibImage* old = m_pImage;
-        m_pImage = copy.release();
-        m_pImage->SetOffset(x, y);
-        m_pImage->SetDocument(m_pDoc);
-        m_pImage->SetOwnerLayer(this);
-        m_pDoc->RecordLayerImageUndo(new LayerImageUndo{this, old}, IDS_UNDO_ADD_ALPHA);
-    } else {
-        m_pImage->TakeFrom(copy.get());
-    }
+    // The old image object lives on in the step only.
+    CDibImage* old = m_pImage;
+    m_pImage = copy.release();
+    m_pImage->SetOffset(x, y);
+    m_pImage->SetDocument(m_pDoc);
+    m_pImage->SetOwnerLayer(this);
+    m_pDoc->RecordLayerImageUndo(new LayerImageUndo{this, old}, IDS_UNDO_ADD_ALPHA);
     m_pImage->m_bPreviewCacheValid = FALSE;
 }
 

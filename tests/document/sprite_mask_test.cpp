@@ -197,6 +197,7 @@ TEST_F(LayerMaskTest, AddAlphaUndoesToTheOldImageObject)
     other->AddAlpha(200, FALSE);
     EXPECT_EQ(other->GetImage(), kept);
     EXPECT_EQ(AlphaValues(*kept), Bytes(2, 200));
+    EXPECT_EQ(ColourValues(*kept), Bytes(2, 0x010101));
     EXPECT_EQ(doc.GetUndoArray().size(), 1u);
 }
 
