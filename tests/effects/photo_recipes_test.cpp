@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "document/Channel.h"
@@ -233,6 +235,54 @@ TEST_F(PhotoRecipes, ModeFormulas)
         EXPECT_EQ(got.r, 0);
         EXPECT_EQ(got.g, 255);
         EXPECT_NEAR(got.b, 255, 3);
+    }
+}
+
+// Soft Orton's exact result, pinned by a digest of every layer's pixels: merged and left in
+// layers, a photo with and without alpha, with and without a selection, at odd sizes.
+TEST_F(PhotoRecipes, SoftOrtonKeepsItsExactPixels)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        bool alpha, selected, merged;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {
+        {"merged", 37, 29, false, false, true, 686481831796790418ull},
+        {"merged, alpha, selection", 31, 23, true, true, true, 17635974527016212703ull},
+        {"in layers, alpha", 29, 33, true, false, false, 629598068448158408ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfileInt("orton", "merge", c.merged ? 1 : 0);
+        AdjustDocument d{c.width, c.height,
+                         [&](int x, int y) {
+                             Rgba p = photo_pixel(x, y);
+                             if (c.alpha)
+                                 p.a = (x * 37 + y * 11) % 256;
+                             return p;
+                         },
+                         c.alpha};
+        if (c.selected)
+            d.Select(3, 2, c.width - 5, c.height - 4, 255);
+        ASSERT_EQ(d.doc.ApplyOrton(nullptr, nullptr), 1);
+        std::uint64_t hash = 1469598103934665603ull;
+        const CSpriteList& layers = d.doc.GetLayerList();
+        for (int i = 0; i < layers.GetCount(); ++i) {
+            const CDibImage* image = layers.GetAt(i)->GetImage();
+            for (int y = 0; y < image->GetHeight(); ++y)
+                for (int x = 0; x < image->GetWidth(); ++x) {
+                    COLORREF colour = 0;
+                    image->GetPixelRGB(x, y, &colour);
+                    const std::uint32_t alpha = image->HasAlpha() ? image->GetAlpha(x, y) : 256;
+                    for (const std::uint32_t v : {std::uint32_t(colour), alpha}) {
+                        hash ^= v;
+                        hash *= 1099511628211ull;
+                    }
+                }
+        }
+        EXPECT_EQ(hash, c.expected);
     }
 }
 
