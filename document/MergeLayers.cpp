@@ -106,9 +106,13 @@ CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordU
     if (width <= 0 || height <= 0)
         return nullptr;
 
+    // A flattened base is filled with the background colour below; any other starts clear,
+    // as a new image with an alpha plane of 0 is.
     const bool opaque = IsFlatten(boundsMode);
     auto image = std::make_unique<CDibImage>();
-    if (!image->CreateDIB(width, height, 24) || (!opaque && !image->CreateAlpha(0)))
+    const auto newPixels = opaque ? CDibImage::NewPixels::Unset : CDibImage::NewPixels::Zeroed;
+    if (!image->CreateDIB(width, height, 24, nullptr, newPixels) ||
+        (!opaque && !image->CreateAlpha(0)))
         return nullptr;
     if (recordUndo)
         doc->BeginUndoGroup(IDS_UNDO_MERGE);
@@ -124,12 +128,13 @@ CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordU
         return nullptr;
     }
     merged->SetImageOffset(rect.left, rect.top);
-    PixelRegion all;
-    pixel_region_attach_image(&all, pixels, 0, 0, width, height, true);
-    BYTE fill[4] = {};
-    if (opaque)
+    if (opaque) {
+        PixelRegion all;
+        pixel_region_attach_image(&all, pixels, 0, 0, width, height, true);
+        BYTE fill[4] = {};
         GetBackgroundPixel(pixels, fill);
-    pixel_region_fill_color(&all, fill);
+        pixel_region_fill_color(&all, fill);
+    }
 
     CSpriteList& stack = doc->GetLayerList();
     const int below = opaque ? 0 : stack.GetCount() - stack.IndexOf(bottom);
