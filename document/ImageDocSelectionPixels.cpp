@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -87,8 +88,9 @@ std::unique_ptr<CDibImage> MakeFillBlock(const CDibImage* image, int width, int 
     return block;
 }
 
-// The part of the image the selection covers, with a block of its size to fill and a region
-// over the block; `block` stays null where the part is empty or the block cannot be made.
+// The part of the image the selection covers, with a block to fill and a region over the
+// block; `block` stays null where the part is empty or the block cannot be made. The block
+// is as wide as the part and at most `blockRows` high.
 struct SelectionFill {
     int x = 0, y = 0, w = 0, h = 0;
     std::unique_ptr<CDibImage> block;
@@ -97,7 +99,8 @@ struct SelectionFill {
     bool Empty() const { return w <= 0 || h <= 0; }
 };
 
-SelectionFill PrepareSelectionFill(CImageDoc* doc, CDibImage* image)
+SelectionFill PrepareSelectionFill(CImageDoc* doc, CDibImage* image,
+                                   int blockRows = std::numeric_limits<int>::max())
 {
     SelectionFill fill;
     int x2, y2;
@@ -106,11 +109,15 @@ SelectionFill PrepareSelectionFill(CImageDoc* doc, CDibImage* image)
     fill.h = y2 - fill.y;
     if (fill.Empty())
         return fill;
-    fill.block = MakeFillBlock(image, fill.w, fill.h);
+    const int rows = std::min(fill.h, blockRows);
+    fill.block = MakeFillBlock(image, fill.w, rows);
     if (fill.block)
-        pixel_region_attach_image(&fill.region, fill.block.get(), 0, 0, fill.w, fill.h, true);
+        pixel_region_attach_image(&fill.region, fill.block.get(), 0, 0, fill.w, rows, true);
     return fill;
 }
+
+// Rows of the block a solid colour fill composites at a time (image_apply_uniform_region).
+constexpr int kColourBandRows = 64;
 
 // Whether a colour fill may be written straight into the image: an opaque colour at full
 // strength in normal mode, on a 24-bit image every channel of which may change, with no
@@ -204,14 +211,14 @@ BOOL CImageDoc::ClearSelection(CDibImage* image, BOOL recordUndo)
     }
     BYTE colour[4] = {};
     FillColour(image, FILL_BACKGROUND, colour);
-    SelectionFill fill = PrepareSelectionFill(this, image);
+    SelectionFill fill = PrepareSelectionFill(this, image, kColourBandRows);
     if (fill.Empty())
         return TRUE;
     if (!fill.block)
         return FALSE;
     pixel_region_fill_color(&fill.region, colour);
-    image_apply_region(image, this, &fill.region, recordUndo, IDS_UNDO_CLEAR, 255, LAYER_MODE_ERASE,
-                       fill.x, fill.y, nullptr, 0);
+    image_apply_uniform_region(image, this, &fill.region, fill.h, recordUndo, IDS_UNDO_CLEAR, 255,
+                               LAYER_MODE_ERASE, fill.x, fill.y, 0);
     image->InvalidateRect(fill.x, fill.y, fill.w, fill.h);
     return TRUE;
 }
@@ -245,15 +252,19 @@ BOOL CImageDoc::FillSelectionBlended(CDibImage* image, int fillType, BOOL record
         image->InvalidateRect(0, 0, w, h);
         return TRUE;
     }
-    SelectionFill fill = PrepareSelectionFill(this, image);
+    SelectionFill fill = byPattern ? PrepareSelectionFill(this, image)
+                                   : PrepareSelectionFill(this, image, kColourBandRows);
     if (!fill.block)
         return FALSE;
-    if (byPattern)
+    if (byPattern) {
         TilePattern(&fill.region, pattern);
-    else
+        image_apply_region(image, this, &fill.region, recordUndo, undoNameId, opacity, mode,
+                           fill.x, fill.y, nullptr, maskType);
+    } else {
         pixel_region_fill_color(&fill.region, colour);
-    image_apply_region(image, this, &fill.region, recordUndo, undoNameId, opacity, mode, fill.x,
-                       fill.y, nullptr, maskType);
+        image_apply_uniform_region(image, this, &fill.region, fill.h, recordUndo, undoNameId,
+                                   opacity, mode, fill.x, fill.y, maskType);
+    }
     image->InvalidateRect(fill.x, fill.y, fill.w, fill.h);
     return TRUE;
 }

@@ -179,6 +179,25 @@ void image_apply_region(CDibImage* image, CImageDoc* doc, const PixelRegion* src
     pixel_region_combine(&lower, &source, &dst, maskRegion, nullptr, opacity, mode, flags, type);
 }
 
+void image_apply_uniform_region(CDibImage* image, CImageDoc* doc, const PixelRegion* band,
+                                int height, BOOL recordUndo, UINT undoNameId, int opacity,
+                                int mode, int x, int y, int maskType)
+{
+    if (band->h <= 0 || combine_type_for(image, band) < 0)
+        return;
+    const ClipRect r = clip_to_image(image, active_selection(doc), x, y, band->w, height);
+    if (r.IsEmpty())
+        return;
+    if (recordUndo && doc)
+        doc->RecordRegionUndo(image, r.x1, r.y1, r.x2, r.y2, undoNameId);
+    for (int row = 0; row < height; row += band->h) {
+        PixelRegion part = *band;
+        pixel_region_set_rect(&part, band->x, band->y, band->w, std::min(band->h, height - row));
+        image_apply_region(image, doc, &part, FALSE, undoNameId, opacity, mode, x, y + row,
+                           nullptr, maskType);
+    }
+}
+
 void image_erase_alpha(CDibImage* image, CImageDoc* doc, int x, int y, int width, int height,
                        BOOL recordUndo, UINT undoNameId)
 {

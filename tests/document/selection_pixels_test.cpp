@@ -312,6 +312,75 @@ TEST_F(SelectionPixelsTest, ClearOfALayerWithAlphaIsTheEraseComposite)
     }
 }
 
+// A colour fill or clear through a soft selection taller than the bands it is composited in
+// gives the composite of one block of the whole selected part: each mode, with and without
+// alpha, clears included; one undo record takes it back.
+TEST_F(SelectionPixelsTest, ColourFillsInBandsMatchOneBlockOfThePart)
+{
+    struct Case {
+        const char* name;
+        bool alpha, clear;
+        int opacity, mode;
+    };
+    const Case cases[] = {
+        {"normal", true, false, 255, LAYER_MODE_NORMAL},
+        {"dissolve", true, false, 150, LAYER_MODE_DISSOLVE},
+        {"multiply on an opaque layer", false, false, 200, LAYER_MODE_MULTIPLY},
+        {"clear of an opaque layer", false, true, 255, LAYER_MODE_ERASE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImageDoc page;
+        page.SetCanvasSize(97, 203);
+        page.SetSelection(CChannel::NewSelection(97, 203, &page));
+        CSprite* layers[2];
+        for (CSprite*& layer : layers) {
+            layer = page.AddLayer(NewImageLayer("Layer", 90, 200, 0, 5, 2), -1, FALSE, FALSE);
+            CDibImage* image = layer->GetImage();
+            if (c.alpha)
+                image->CreateAlpha(255);
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 90; ++x) {
+                    image->SetPixel(x, y, RGB(x * 3, y, (x * y) % 256));
+                    if (c.alpha)
+                        image->SetAlpha(x, y, BYTE(x * 41 + y * 7));
+                }
+        }
+        CDibImage* mask = page.GetSelection()->GetImage();
+        for (int y = 9; y < 190; ++y)
+            for (int x = 3; x < 80; ++x)
+                mask->SetPixel(x, y, DWORD((x * 29 + y * 13) % 256));
+        page.GetSelection()->InvalidateBounds();
+
+        CDibImage* banded = layers[0]->GetImage();
+        CDibImage* whole = layers[1]->GetImage();
+        const std::vector<LONG> before = AllValues(*banded);
+        if (c.clear)
+            ASSERT_TRUE(page.ClearSelection(banded, TRUE));
+        else
+            ASSERT_TRUE(page.FillSelectionBlended(banded, FILL_FOREGROUND, TRUE, nullptr,
+                                                  c.opacity, c.mode, 0, IDS_UNDO_FILL));
+        int x1, y1, x2, y2;
+        whole->GetSelectionBounds(&page, &x1, &y1, &x2, &y2);
+        ASSERT_GT(y2 - y1, 128);
+        CDibImage block;
+        ASSERT_TRUE(block.CreateDIB(x2 - x1, y2 - y1, 24));
+        if (c.alpha)
+            ASSERT_TRUE(block.CreateAlpha(255));
+        const COLORREF colour = c.clear ? g_backgroundColor : g_foregroundColor;
+        block.FillRGB(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        PixelRegion region;
+        pixel_region_attach_image(&region, &block, 0, 0, x2 - x1, y2 - y1, false);
+        image_apply_region(whole, &page, &region, FALSE, 0, c.opacity, c.mode, x1, y1, nullptr, 0);
+
+        EXPECT_EQ(AllValues(*banded), AllValues(*whole));
+        EXPECT_NE(AllValues(*banded), before);
+        EXPECT_EQ(page.GetUndoArray().size(), 1u);
+        page.UndoLast(FALSE, TRUE, nullptr);
+        EXPECT_EQ(AllValues(*banded), before);
+    }
+}
+
 TEST_F(SelectionPixelsTest, CopyCropsToVisiblePixelsUnlessCopiedThroughASelection)
 {
     CSprite* layer = AddOffsetLayer(0x20);
