@@ -258,8 +258,8 @@ BOOL CImageDoc::FillSelectionBlended(CDibImage* image, int fillType, BOOL record
         return FALSE;
     if (byPattern) {
         TilePattern(&fill.region, pattern);
-        image_apply_region(image, this, &fill.region, recordUndo, undoNameId, opacity, mode,
-                           fill.x, fill.y, nullptr, maskType);
+        image_apply_region(image, this, &fill.region, recordUndo, undoNameId, opacity, mode, fill.x,
+                           fill.y, nullptr, maskType);
     } else {
         pixel_region_fill_color(&fill.region, colour);
         image_apply_uniform_region(image, this, &fill.region, fill.h, recordUndo, undoNameId,

@@ -48,8 +48,8 @@ struct ClipRect {
     bool IsEmpty() const { return x2 <= x1 || y2 <= y1; }
 };
 
-ClipRect clip_to_image(const CDibImage* image, const CChannel* selection, int x, int y,
-                       int width, int height)
+ClipRect clip_to_image(const CDibImage* image, const CChannel* selection, int x, int y, int width,
+                       int height)
 {
     int lowX = 0, highX = image->GetWidth(), lowY = 0, highY = image->GetHeight();
     ClipRect r{std::clamp(x, lowX, highX), std::clamp(y, lowY, highY),
@@ -180,8 +180,8 @@ void image_apply_region(CDibImage* image, CImageDoc* doc, const PixelRegion* src
 }
 
 void image_apply_uniform_region(CDibImage* image, CImageDoc* doc, const PixelRegion* band,
-                                int height, BOOL recordUndo, UINT undoNameId, int opacity,
-                                int mode, int x, int y, int maskType)
+                                int height, BOOL recordUndo, UINT undoNameId, int opacity, int mode,
+                                int x, int y, int maskType)
 {
     if (band->h <= 0 || combine_type_for(image, band) < 0)
         return;
@@ -193,8 +193,8 @@ void image_apply_uniform_region(CDibImage* image, CImageDoc* doc, const PixelReg
     for (int row = 0; row < height; row += band->h) {
         PixelRegion part = *band;
         pixel_region_set_rect(&part, band->x, band->y, band->w, std::min(band->h, height - row));
-        image_apply_region(image, doc, &part, FALSE, undoNameId, opacity, mode, x, y + row,
-                           nullptr, maskType);
+        image_apply_region(image, doc, &part, FALSE, undoNameId, opacity, mode, x, y + row, nullptr,
+                           maskType);
     }
 }
 

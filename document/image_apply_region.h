@@ -40,8 +40,8 @@ void image_apply_region(CDibImage* image, CImageDoc* doc, const PixelRegion* src
 // as it takes. The composite reads every row at its image coordinates, so the result is that
 // of the whole source, without a block of its size.
 void image_apply_uniform_region(CDibImage* image, CImageDoc* doc, const PixelRegion* band,
-                                int height, BOOL recordUndo, UINT undoNameId, int opacity,
-                                int mode, int x, int y, int maskType);
+                                int height, BOOL recordUndo, UINT undoNameId, int opacity, int mode,
+                                int x, int y, int maskType);
 
 // What image_apply_region does with an opaque source of width x height at (x, y) in erase
 // mode at full strength, without the source: the image's alpha loses the selection's coverage

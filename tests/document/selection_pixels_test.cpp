@@ -358,8 +358,8 @@ TEST_F(SelectionPixelsTest, ColourFillsInBandsMatchOneBlockOfThePart)
         if (c.clear)
             ASSERT_TRUE(page.ClearSelection(banded, TRUE));
         else
-            ASSERT_TRUE(page.FillSelectionBlended(banded, FILL_FOREGROUND, TRUE, nullptr,
-                                                  c.opacity, c.mode, 0, IDS_UNDO_FILL));
+            ASSERT_TRUE(page.FillSelectionBlended(banded, FILL_FOREGROUND, TRUE, nullptr, c.opacity,
+                                                  c.mode, 0, IDS_UNDO_FILL));
         int x1, y1, x2, y2;
         whole->GetSelectionBounds(&page, &x1, &y1, &x2, &y2);
         ASSERT_GT(y2 - y1, 128);

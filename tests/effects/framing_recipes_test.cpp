@@ -334,7 +334,8 @@ TEST_F(FramingRecipes, PhotoFrameAndDropShadowKeepTheirExactPixels)
         {"frame", &CImageDoc::ApplyPhotoFrame, "photo frame", noText, 37, 29, false, false,
          10096417150079798471ull},
         {"frame without shadow", &CImageDoc::ApplyPhotoFrame, "photo frame",
-         {{"title", 0}, {"name", 0}, {"size", 0}, {"radius", 7}}, 33, 31, false, false, 11814585969165855549ull},
+         {{"title", 0}, {"name", 0}, {"size", 0}, {"radius", 7}}, 33, 31, false, false,
+         11814585969165855549ull},
         {"frame of a photo with alpha, selected", &CImageDoc::ApplyPhotoFrame, "photo frame",
          noText, 41, 27, true, true, 5825584222295374471ull},
         {"shadow", &CImageDoc::ApplyPhotoDropShadow, "drop shadow", {{"radius", 9}}, 37, 29,
@@ -343,7 +344,8 @@ TEST_F(FramingRecipes, PhotoFrameAndDropShadowKeepTheirExactPixels)
          "drop shadow", {{"x", -6}, {"y", -11}, {"size", 5}, {"radius", 4}}, 31, 23, true, false,
          9559187696942617383ull},
         {"shadow of a selection", &CImageDoc::ApplyPhotoDropShadow, "drop shadow",
-         {{"size", 7}, {"radius", 3}, {"opacity", 55}}, 35, 25, false, true, 5614374031965718254ull},
+         {{"size", 7}, {"radius", 3}, {"opacity", 55}}, 35, 25, false, true,
+         5614374031965718254ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
