@@ -14,6 +14,7 @@
 #include "image/ops/gaussian_blur_vectors.h"
 #include "image/ops/image_lanes.h"
 #include "image/ops/op_frame.h"
+#include "platform/denormals_as_zero.h"
 #include "platform/large_blocks.h"
 #include "platform/parallel_for.h"
 #include "platform/progress.h"
@@ -111,10 +112,17 @@ void iir_lanes_run(const std::array<double, 5>& n, const std::array<double, 5>& 
 
 } // namespace
 
+// Denormals are taken as zero: after a long run of zero samples the sums decay through them,
+// each such step costing a hundred others. It changes no byte. A denormal (below 2^-1022) is
+// under a quarter of the spacing of doubles above 2^-960, so added to or taken from such a
+// value it leaves it as it is, flushed or not. What differs between the two ways therefore
+// stays far below 2^-960 (the recursion is stable and does not magnify it), and the byte of a
+// causal plus anti-causal sum is 0 where both are that small and unchanged where one is not.
 VELMORA_VECTOR_CLONES void iir_filter_lanes(const IirCoefficients& c, const BYTE* src, BYTE* dst,
                                             int steps, int lanes, double* samples, double* causal,
                                             double* anticausal)
 {
+    const DenormalsAsZero flushed;
     const std::size_t count = std::size_t(steps) * lanes;
     for (std::size_t j = 0; j < count; ++j)
         samples[j] = src[j];
