@@ -25,7 +25,9 @@ VELMORA_TARGET_BEGIN(avx2,avx512f,avx512bw,avx512dq,avx512vl)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 // The target brings fused multiply-add; no product may be fused into its sum.
-#if !defined(__clang__)
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#else
 #pragma GCC optimize("fp-contract=off")
 #endif
 
