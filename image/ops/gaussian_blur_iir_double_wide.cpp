@@ -60,8 +60,9 @@ inline __m512d load_bytes(const BYTE* p, __mmask8 mask)
     return _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(_mm_maskz_loadu_epi8(mask, p)));
 }
 
-// One step as iir_lanes_step states it: the sum starts at 0 and adds n[t] x[t] - d[t] y[t] for
-// t = 0 .. 4, y[0] being that sum, still 0, and x[0] the step's own sample.
+// One step as iir_lanes_step states it: the sum starts at 0 and adds n_t x_t - d_t y_t for
+// t = 0 .. 4, where x_0 is the step's own sample and y_0 the sum itself, still 0, and x_t, y_t
+// for t >= 1 are the sample and the sum t steps back (x[t - 1] and y[t - 1]).
 inline __m512d step(const Terms& k, __m512d x0, const __m512d x[4], const __m512d y[4])
 {
     const __m512d zero = _mm512_setzero_pd();
