@@ -11,9 +11,11 @@
 
 #include "image/ops/gaussian_blur.h"
 #include "image/ops/gaussian_blur_frame.h"
+#include "image/ops/gaussian_blur_iir_double_wide.h"
 #include "image/ops/gaussian_blur_vectors.h"
 #include "image/ops/image_lanes.h"
 #include "image/ops/op_frame.h"
+#include "platform/denormals_as_zero.h"
 #include "platform/large_blocks.h"
 #include "platform/parallel_for.h"
 #include "platform/progress.h"
@@ -83,13 +85,20 @@ VELMORA_VECTOR_CLONES void iir_lanes_step(const std::array<double, 5>& n,
     }
 }
 
-// One run over every lane, forwards or backwards. The terms of the first four steps that
-// would reach before the first sample take the edge value instead.
-template <bool Forward>
-void iir_lanes_run(const std::array<double, 5>& n, const std::array<double, 5>& d,
-                   const std::array<double, 5>& b, const double* x, double* y, int steps, int lanes)
+template <bool Forward> std::ptrdiff_t run_offset(int r, int steps, int lanes)
 {
-    const auto at = [&](int r) { return std::ptrdiff_t(Forward ? r : steps - 1 - r) * lanes; };
+    return std::ptrdiff_t(Forward ? r : steps - 1 - r) * lanes;
+}
+
+// The first four steps of a run over every lane, forwards or backwards: their terms that
+// would reach before the first sample take the edge value instead. They read the samples of
+// those four steps only.
+template <bool Forward>
+void iir_lanes_edges(const std::array<double, 5>& n, const std::array<double, 5>& d,
+                     const std::array<double, 5>& b, const double* x, double* y, int steps,
+                     int lanes)
+{
+    const auto at = [&](int r) { return run_offset<Forward>(r, steps, lanes); };
     const std::ptrdiff_t back = Forward ? -lanes : lanes;
     const double* edge = x + at(0);
     for (int r = 0; r < std::min(steps, 4); ++r) {
@@ -105,17 +114,47 @@ void iir_lanes_run(const std::array<double, 5>& n, const std::array<double, 5>& 
             ys[l] = v;
         }
     }
+}
+
+// One run over every lane, forwards or backwards.
+template <bool Forward>
+void iir_lanes_run(const std::array<double, 5>& n, const std::array<double, 5>& d,
+                   const std::array<double, 5>& b, const double* x, double* y, int steps, int lanes)
+{
+    iir_lanes_edges<Forward>(n, d, b, x, y, steps, lanes);
+    const std::ptrdiff_t back = Forward ? -lanes : lanes;
     for (int r = 4; r < steps; ++r)
-        iir_lanes_step(n, d, x + at(r), y + at(r), back, lanes);
+        iir_lanes_step(n, d, x + run_offset<Forward>(r, steps, lanes),
+                       y + run_offset<Forward>(r, steps, lanes), back, lanes);
 }
 
 } // namespace
 
+// Denormals are taken as zero: after a long run of zero samples the sums decay through them,
+// each such step costing a hundred others. It changes no byte. A denormal (below 2^-1022) is
+// under a quarter of the spacing of doubles above 2^-960, so added to or taken from such a
+// value it leaves it as it is, flushed or not. What differs between the two ways therefore
+// stays far below 2^-960 (the recursion is stable and does not magnify it), and the byte of a
+// causal plus anti-causal sum is 0 where both are that small and unchanged where one is not.
 VELMORA_VECTOR_CLONES void iir_filter_lanes(const IirCoefficients& c, const BYTE* src, BYTE* dst,
                                             int steps, int lanes, double* samples, double* causal,
                                             double* anticausal)
 {
+    const DenormalsAsZero flushed;
     const std::size_t count = std::size_t(steps) * lanes;
+    if (steps >= 8 && iir_double_wide_chosen()) {
+        // The edge steps here, the rest in the 512-bit form, which reads the bytes itself.
+        const std::size_t edges = std::size_t(4) * lanes;
+        for (std::size_t j = 0; j < edges; ++j) {
+            samples[j] = src[j];
+            samples[count - edges + j] = src[count - edges + j];
+        }
+        iir_lanes_edges<true>(c.n_causal, c.d_causal, c.b_causal, samples, causal, steps, lanes);
+        iir_lanes_edges<false>(c.n_anticausal, c.d_anticausal, c.b_anticausal, samples,
+                               anticausal, steps, lanes);
+        iir_filter_lanes_wide(c, src, dst, steps, lanes, causal, anticausal);
+        return;
+    }
     for (std::size_t j = 0; j < count; ++j)
         samples[j] = src[j];
     iir_lanes_run<true>(c.n_causal, c.d_causal, c.b_causal, samples, causal, steps, lanes);

@@ -719,6 +719,11 @@ bool iir_wide_vectors_available()
     return ProcessorHasAvx512Bw() && ProcessorHasAvx2Fma();
 }
 
+bool iir_wide_vectors_enabled()
+{
+    return g_wideVectorsEnabled.load(std::memory_order_relaxed);
+}
+
 void set_iir_wide_vectors_enabled(bool on)
 {
     g_wideVectorsEnabled.store(on, std::memory_order_relaxed);

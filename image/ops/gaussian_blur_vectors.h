@@ -69,6 +69,7 @@ bool iir_single_suits(double sigma);
 // Whether the recursion takes 512-bit vectors (when the vector forms run at all): by default
 // whenever the processor has them. Tests switch them off to compare the 256-bit forms.
 bool iir_wide_vectors_available();
+bool iir_wide_vectors_enabled();
 void set_iir_wide_vectors_enabled(bool on);
 
 // In place, down `steps` rows: lanes [first, first + count) of each row (one byte a lane).

@@ -8,6 +8,7 @@
 // horizontal pass takes blocks of rows and lays them across.
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -36,11 +37,18 @@ public:
         Blocks(width, linesDone, [&](int first, int lines, int slot) {
             Buffers& b = m_slots[slot];
             const int lanes = lines * m_pixelBytes;
-            for (int s = 0; s < height; ++s)
+            for (int s = 0; s < height; ++s) {
+                // The rows lie far apart, where the processor does not fetch ahead by itself.
+                if (s + kFetchAhead < height)
+                    access.FetchRow(rect.left + first, rect.top + s + kFetchAhead, lines);
                 access.ReadRow(rect.left + first, rect.top + s, lines, b.in.data() + s * lanes);
+            }
             filter(b.in.data(), b.out.data(), height, lanes, slot);
-            for (int s = 0; s < height; ++s)
+            for (int s = 0; s < height; ++s) {
+                if (s + kFetchAhead < height)
+                    access.FetchTargetRow(rect.left + first, rect.top + s + kFetchAhead, lines);
                 access.WriteRow(rect.left + first, rect.top + s, lines, b.out.data() + s * lanes);
+            }
         });
     }
 
@@ -56,19 +64,44 @@ public:
             const std::size_t lanes = std::size_t(lines) * pb;
             for (int i = 0; i < lines; ++i) {
                 access.ReadRow(rect.left, rect.top + first + i, width, b.line.data());
-                for (int s = 0; s < width; ++s)
-                    std::copy_n(b.line.data() + s * pb, pb, b.in.data() + s * lanes + i * pb);
+                CopyPixels(b.line.data(), pb, b.in.data() + i * pb, lanes, width);
             }
             filter(b.in.data(), b.out.data(), width, int(lanes), slot);
             for (int i = 0; i < lines; ++i) {
-                for (int s = 0; s < width; ++s)
-                    std::copy_n(b.out.data() + s * lanes + i * pb, pb, b.line.data() + s * pb);
+                CopyPixels(b.out.data() + i * pb, lanes, b.line.data(), pb, width);
                 access.WriteRow(rect.left, rect.top + first + i, width, b.line.data());
             }
         });
     }
 
 private:
+    static constexpr int kFetchAhead = 8;
+
+    // `count` pixels from a step of `fromStep` bytes to one of `toStep`.
+    void CopyPixels(const BYTE* from, std::size_t fromStep, BYTE* to, std::size_t toStep,
+                    int count) const
+    {
+        switch (m_pixelBytes) {
+        case 4:
+            return CopyPixelsOf<4>(from, fromStep, to, toStep, count);
+        case 3:
+            return CopyPixelsOf<3>(from, fromStep, to, toStep, count);
+        case 2:
+            return CopyPixelsOf<2>(from, fromStep, to, toStep, count);
+        case 1:
+            return CopyPixelsOf<1>(from, fromStep, to, toStep, count);
+        }
+        for (int s = 0; s < count; ++s)
+            std::copy_n(from + s * fromStep, m_pixelBytes, to + s * toStep);
+    }
+    template <int Bytes>
+    static void CopyPixelsOf(const BYTE* from, std::size_t fromStep, BYTE* to, std::size_t toStep,
+                             int count)
+    {
+        for (int s = 0; s < count; ++s)
+            std::memcpy(to + s * toStep, from + s * fromStep, Bytes);
+    }
+
     template <class Block>
     void Blocks(int count, const std::function<void(int)>& linesDone, Block&& block)
     {

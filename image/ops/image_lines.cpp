@@ -17,6 +17,32 @@ ImageLineAccess::ImageLineAccess(const CDibImage& source, const LockedBits& sour
 
 namespace {
 
+// A pixel's colour bytes and alpha byte with the layout fixed at compile time (the common
+// ones), so that the copies unroll; Colour 0 takes the layout from the arguments.
+template <int Colour>
+void pack_with_alpha(const BYTE* colour, const BYTE* alpha, int colourBytes, int count, BYTE* out,
+                     std::size_t step)
+{
+    const int bytes = Colour ? Colour : colourBytes;
+    for (int i = 0; i < count; ++i, colour += bytes, out += step) {
+        for (int b = 0; b < bytes; ++b)
+            out[b] = colour[b];
+        out[bytes] = alpha[i];
+    }
+}
+
+template <int Colour>
+void unpack_with_alpha(const BYTE* in, std::size_t step, int colourBytes, int count, BYTE* colour,
+                       BYTE* alpha)
+{
+    const int bytes = Colour ? Colour : colourBytes;
+    for (int i = 0; i < count; ++i, colour += bytes, in += step) {
+        for (int b = 0; b < bytes; ++b)
+            colour[b] = in[b];
+        alpha[i] = in[bytes];
+    }
+}
+
 // Packs `count` pixels of colour bytes and alpha bytes into a line with a pixel step of
 // `step` bytes (so one column's pixel lands in each line of a block when step is a line).
 void pack(const BYTE* colour, const BYTE* alpha, int colourBytes, int count, BYTE* out,
@@ -26,12 +52,15 @@ void pack(const BYTE* colour, const BYTE* alpha, int colourBytes, int count, BYT
         std::memcpy(out, colour, std::size_t(count) * colourBytes);
         return;
     }
-    for (int i = 0; i < count; ++i, colour += colourBytes, out += step) {
+    if (alpha && colourBytes == 3)
+        return pack_with_alpha<3>(colour, alpha, colourBytes, count, out, step);
+    if (alpha && colourBytes == 1)
+        return pack_with_alpha<1>(colour, alpha, colourBytes, count, out, step);
+    if (alpha)
+        return pack_with_alpha<0>(colour, alpha, colourBytes, count, out, step);
+    for (int i = 0; i < count; ++i, colour += colourBytes, out += step)
         for (int b = 0; b < colourBytes; ++b)
             out[b] = colour[b];
-        if (alpha)
-            out[colourBytes] = alpha[i];
-    }
 }
 
 void unpack(const BYTE* in, std::size_t step, int colourBytes, int count, BYTE* colour, BYTE* alpha)
@@ -40,12 +69,15 @@ void unpack(const BYTE* in, std::size_t step, int colourBytes, int count, BYTE* 
         std::memcpy(colour, in, std::size_t(count) * colourBytes);
         return;
     }
-    for (int i = 0; i < count; ++i, colour += colourBytes, in += step) {
+    if (alpha && colourBytes == 3)
+        return unpack_with_alpha<3>(in, step, colourBytes, count, colour, alpha);
+    if (alpha && colourBytes == 1)
+        return unpack_with_alpha<1>(in, step, colourBytes, count, colour, alpha);
+    if (alpha)
+        return unpack_with_alpha<0>(in, step, colourBytes, count, colour, alpha);
+    for (int i = 0; i < count; ++i, colour += colourBytes, in += step)
         for (int b = 0; b < colourBytes; ++b)
             colour[b] = in[b];
-        if (alpha)
-            alpha[i] = in[colourBytes];
-    }
 }
 
 } // namespace
@@ -55,6 +87,34 @@ void ImageLineAccess::ReadRow(int x, int y, int count, BYTE* line) const
     const BYTE* alpha = m_source.GetAlphaPtr(x, y);
     pack(m_source.GetPixelPtr(x, y, m_sourceBits.get()), alpha, m_source.GetBytesPerPixel(), count,
          line, m_pixelBytes);
+}
+
+namespace {
+
+// Asks for the pixel bytes and alpha bytes of `count` pixels from a row's address.
+template <int Intent>
+void fetch_pixels(const CDibImage& image, const LockedBits& bits, int x, int y, int count)
+{
+    const auto fetch = [](const BYTE* first, std::size_t bytes) {
+        for (std::size_t at = 0; at < bytes; at += 64)
+            __builtin_prefetch(first + at, Intent);
+        __builtin_prefetch(first + bytes - 1, Intent);
+    };
+    fetch(image.GetPixelPtr(x, y, bits.get()), std::size_t(count) * image.GetBytesPerPixel());
+    if (const BYTE* alpha = image.GetAlphaPtr(x, y))
+        fetch(alpha, std::size_t(count));
+}
+
+} // namespace
+
+void ImageLineAccess::FetchRow(int x, int y, int count) const
+{
+    fetch_pixels<0>(m_source, m_sourceBits, x, y, count);
+}
+
+void ImageLineAccess::FetchTargetRow(int x, int y, int count) const
+{
+    fetch_pixels<1>(m_target, m_targetBits, x, y, count);
 }
 
 void ImageLineAccess::WriteRow(int x, int y, int count, const BYTE* line) const

@@ -28,6 +28,10 @@ public:
     // `count` pixels of row y from column x.
     void ReadRow(int x, int y, int count, BYTE* line) const;
     void WriteRow(int x, int y, int count, const BYTE* line) const;
+    // Asks the processor to fetch the bytes ReadRow(x, y, count) will read, or the ones
+    // WriteRow(x, y, count, ...) will write.
+    void FetchRow(int x, int y, int count) const;
+    void FetchTargetRow(int x, int y, int count) const;
     // Columns x .. x + columns - 1, `count` pixels each from row y; column k's line starts at
     // lines + k * count * PixelBytes().
     void ReadColumns(int x, int y, int columns, int count, BYTE* lines) const;

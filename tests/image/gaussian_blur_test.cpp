@@ -83,12 +83,14 @@ ImagePtr noisy_image_with_alpha(int width, int height)
 
 } // namespace
 
-// Three lines laid across one another each come out as the recursion gives them alone.
+// Three lines laid across one another each come out as the recursion gives them alone. The
+// longest lines are clear in their middle, long enough for the sums to decay to the smallest
+// doubles there.
 TEST(GaussianBlur, RecursiveLanesMatchTheRecursionAsStated)
 {
     constexpr int kLines = 3;
     for (double radius : {1.5, 4.0, 30.0})
-        for (int n : {1, 2, 3, 5, 9, 61})
+        for (int n : {1, 2, 3, 5, 9, 61, 3001})
             for (int bytes : {1, 4}) {
                 SCOPED_TRACE(testing::Message() << radius << " " << n << " " << bytes);
                 const IirCoefficients c = iir_coefficients(blur_sigma(radius + 1));
@@ -97,6 +99,9 @@ TEST(GaussianBlur, RecursiveLanesMatchTheRecursionAsStated)
                 std::vector<BYTE> across(std::size_t(n) * lanes);
                 for (int i = 0; i < kLines; ++i) {
                     lines.push_back(noisy_line(n, bytes, n + 7 * i));
+                    if (n > 1000)
+                        std::fill(lines.back().begin() + n / 8 * bytes,
+                                  lines.back().end() - n / 8 * bytes, BYTE(0));
                     for (int s = 0; s < n; ++s)
                         std::copy_n(&lines[i][std::size_t(s) * bytes], bytes,
                                     &across[std::size_t(s) * lanes + i * bytes]);
@@ -809,6 +814,84 @@ TEST(GaussianBlur, RecursiveBlurOfALargeImageKeepsItsBytes)
                     in_form(form.name == std::string("plain") ? nullptr : &form, [&] {
                         return image->GaussianBlur(nullptr, nullptr, c.radius, c.radius, 0);
                     });
+                SetParallelWorkerCount(0);
+                ASSERT_TRUE(done);
+                EXPECT_EQ(digest_of(*image), c.digest);
+            }
+}
+
+namespace {
+
+// Colour noise under an alpha plane: `hard` gives an opaque ellipse a quarter of the image
+// across in its middle, with clear stretches on all four sides longer than the recursion takes to
+// decay below the smallest normal double; otherwise alpha is noise of every level.
+ImagePtr blur_with_alpha_input(int width, int height, int depth, bool hard)
+{
+    auto image = std::make_unique<CDibImage>();
+    EXPECT_TRUE(image->CreateDIB(width, height, WORD(depth)));
+    {
+        LockedBits bits(*image);
+        for (int y = 0; y < height; ++y) {
+            BYTE* row = image->GetPixelPtr(0, y, bits.get());
+            for (int i = 0; i < width * depth / 8; ++i)
+                row[i] = BYTE((unsigned(i * 7919 + y * 104729) * 2654435761u) >> 24);
+        }
+    }
+    image->CreateAlpha(255);
+    const double cx = width / 2.0, cy = height / 2.0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double dx = (x + 0.5 - cx) / (width / 8.0), dy = (y + 0.5 - cy) / (height / 8.0);
+            const BYTE noise = BYTE((unsigned(x * 31337 + y * 7727) * 2654435761u) >> 24);
+            image->SetAlpha(x, y, hard ? (dx * dx + dy * dy <= 1 ? 255 : 0) : noise);
+        }
+    return image;
+}
+
+} // namespace
+
+// The recursion in double precision that images with alpha take, pinned by digests of its
+// exact bytes: hard alpha with clear stretches long enough that the recursion decays to the
+// smallest doubles there (across and down), soft alpha, grey and colour, small radii and
+// radius 100, whole images and a rectangle within one; every vector form, one thread or all.
+TEST(GaussianBlur, RecursiveBlurWithAlphaKeepsItsBytes)
+{
+    struct Case {
+        int width, height, depth;
+        bool hard;
+        double radius;
+        RECT rect; // empty: the whole image
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {2601, 23, 24, true, 5, {}, 16305559401875076157ull},
+        {19, 2603, 24, true, 5, {}, 18021342475046918220ull},
+        {2417, 2311, 24, true, 5, {21, 13, 2390, 2290}, 7701279772972790548ull},
+        {1999, 17, 8, true, 2, {}, 2430327900682585070ull},
+        {67, 45, 24, false, 1.5, {}, 4051846805944857907ull},
+        {301, 211, 8, false, 2, {}, 16862626974860166455ull},
+        {523, 389, 24, false, 5, {}, 7420349083980591973ull},
+        {523, 389, 24, false, 100, {}, 13584919089720994885ull},
+        {2601, 29, 24, true, 100, {}, 11596874915621126095ull},
+    };
+    std::vector<VectorForm> forms = vector_forms();
+    forms.insert(forms.begin(), VectorForm{"plain", false});
+    for (const Case& c : cases)
+        for (const VectorForm& form : forms)
+            for (int workers : {1, 0}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.width << "x" << c.height << " depth " << c.depth << " hard "
+                             << c.hard << " radius " << c.radius << " " << form.name << " workers "
+                             << workers);
+                auto image = blur_with_alpha_input(c.width, c.height, c.depth, c.hard);
+                const bool whole = c.rect.right == 0;
+                const RECT rect = whole ? RECT{0, 0, c.width, c.height} : c.rect;
+                SetParallelWorkerCount(workers);
+                const BOOL done = in_form(form.name == std::string("plain") ? nullptr : &form, [&] {
+                    return gaussian_blur_iir(image.get(), nullptr, c.radius, c.radius, rect.left,
+                                             rect.top, rect.right - rect.left,
+                                             rect.bottom - rect.top);
+                });
                 SetParallelWorkerCount(0);
                 ASSERT_TRUE(done);
                 EXPECT_EQ(digest_of(*image), c.digest);
