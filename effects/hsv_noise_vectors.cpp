@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "image/ops/bgr_lanes.h"
 #include "platform/crt_random.h"
 #include "platform/processor_features.h"
 
@@ -23,12 +24,11 @@
 #pragma STDC FP_CONTRACT OFF
 #endif
 
-#define AVX512                                                                                 \
-    [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi"), gnu::optimize("fp-contract=off")]]
+#define AVX512 BGR_LANES_TARGET
 
 namespace {
 
-constexpr int kLanes = 8;
+constexpr int kLanes = kBgrLanes;
 // Beyond these the per-pixel form's remainder (fmod) of a random amount is no longer the
 // amount itself, and a pixel's draws no longer few.
 constexpr int kHueSteps = 360;
@@ -39,35 +39,7 @@ struct Hsv {
     __m256i h, s, v;
 };
 
-struct Rgb {
-    __m256i r, g, b;
-};
-
-// Eight pixels' stored blue, green, red bytes (the first `lanes` of them) as 32-bit lanes.
-AVX512 inline Rgb load_pixels(const BYTE* bgr, int lanes)
-{
-    alignas(32) static constexpr char kSpread[32] = {0,  1,  2,  0, 3,  4,  5,  0, 6,  7,  8,
-                                                     0,  9,  10, 11, 0, 12, 13, 14, 0, 15, 16,
-                                                     17, 0,  18, 19, 20, 0, 21, 22, 23, 0};
-    const __m256i bytes = _mm256_maskz_loadu_epi8((1u << (3 * lanes)) - 1, bgr);
-    const __m256i words = _mm256_maskz_permutexvar_epi8(
-        0x77777777u, _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpread)), bytes);
-    const __m256i byte = _mm256_set1_epi32(0xFF);
-    return {_mm256_srli_epi32(words, 16), _mm256_and_si256(_mm256_srli_epi32(words, 8), byte),
-            _mm256_and_si256(words, byte)};
-}
-
-AVX512 inline void store_pixels(BYTE* bgr, int lanes, const Rgb& rgb)
-{
-    alignas(32) static constexpr char kPack[32] = {0,  1,  2,  4,  5,  6,  8,  9,  10, 12, 13,
-                                                   14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28,
-                                                   29, 30, 0,  0,  0,  0,  0,  0,  0,  0};
-    const __m256i words = _mm256_or_si256(
-        rgb.b, _mm256_or_si256(_mm256_slli_epi32(rgb.g, 8), _mm256_slli_epi32(rgb.r, 16)));
-    const __m256i bytes = _mm256_permutexvar_epi8(
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPack)), words);
-    _mm256_mask_storeu_epi8(bgr, (1u << (3 * lanes)) - 1, bytes);
-}
+using Rgb = BgrLanes;
 
 AVX512 inline __m512d to_double(__m256i v)
 {
@@ -262,7 +234,7 @@ AVX512 int convert_row(const BYTE* bgr, int width, const RowDraws& draws, RowLan
     int total = 0;
     for (int x = 0; x < width; x += kLanes) {
         const int lanes = std::min(kLanes, width - x);
-        const Hsv c = to_hsv(load_pixels(bgr + 3 * x, lanes));
+        const Hsv c = to_hsv(load_bgr_lanes(bgr + 3 * x, lanes));
         store_lanes(row.h, x, c.h);
         store_lanes(row.s, x, c.s);
         store_lanes(row.v, x, c.v);
@@ -323,8 +295,8 @@ AVX512 void noise_row(BYTE* bgr, int width, const HsvNoiseSettings& settings, Ro
             _mm256_cmpgt_epi32_mask(absolute_difference(back.h, c.h), _mm256_set1_epi32(hue.distance)) |
             _mm256_cmpgt_epi32_mask(absolute_difference(back.s, c.s), _mm256_set1_epi32(saturation.distance)) |
             _mm256_cmpgt_epi32_mask(absolute_difference(back.v, c.v), _mm256_set1_epi32(value.distance));
-        const Rgb old = load_pixels(bgr + 3 * x, lanes);
-        store_pixels(bgr + 3 * x, lanes,
+        const Rgb old = load_bgr_lanes(bgr + 3 * x, lanes);
+        store_bgr_lanes(bgr + 3 * x, lanes,
                      {_mm256_mask_mov_epi32(noisy.r, kept, old.r),
                       _mm256_mask_mov_epi32(noisy.g, kept, old.g),
                       _mm256_mask_mov_epi32(noisy.b, kept, old.b)});
@@ -339,6 +311,8 @@ bool has_vector_form(const HsvNoiseSettings& settings)
 }
 
 } // namespace
+
+#undef AVX512
 
 bool hsv_noise_rows_in_vectors(BYTE* first, std::ptrdiff_t stride, int width, int height,
                                const HsvNoiseSettings& settings)

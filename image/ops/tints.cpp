@@ -8,6 +8,7 @@
 
 #include "image/DibImage.h"
 #include "image/ops/hsl_convert.h"
+#include "image/ops/hsl_hsb_rows.h"
 #include "image/ops/op_frame.h"
 
 HslColor rgb_to_hsl(BYTE red, BYTE green, BYTE blue)
@@ -98,6 +99,8 @@ BOOL CDibImage::AdjustHSL(double hue, double saturation, double lightness)
         hueShift -= std::floor(hueShift);
     const int width = m_nWidth;
     return for_each_row(*this, nullptr, [&](BYTE* row, int) {
+        if (adjust_hsl_row_in_vectors(row, width, hueShift, saturation * 0.01, lightness * 0.01))
+            return;
         for (BYTE* p = row; p < row + 3 * width; p += 3) {
             HslColor hsl = rgb_to_hsl(p[2], p[1], p[0]);
             hsl.h += hueShift;
