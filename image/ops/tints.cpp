@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "image/DibImage.h"
 #include "image/ops/hsl_convert.h"
@@ -129,12 +130,21 @@ BOOL CDibImage::ColorTune(CProgressCtrl* progress, COLORREF color, int /*amount*
     if (!weights)
         return FALSE;
     const int tint[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
+    // A channel's new byte depends only on its old byte and the pixel's weight: every result
+    // is worked out once and looked up, 256 x 256 bytes a channel.
+    std::vector<BYTE> tinted(3 * 256 * 256);
+    for (int c = 0; c < 3; ++c)
+        for (int w = 0; w < 256; ++w)
+            for (int v = 0; v < 256; ++v)
+                tinted[(c * 256 + w) * 256 + v] =
+                    clamp_to_byte(float(double((255 - w) * v + w * tint[c]) / 255));
     const int width = m_nWidth;
     return for_each_row(*this, progress, [&](BYTE* row, int y) {
         const BYTE* w = weights.Row(y);
         for (BYTE* p = row; p < row + 3 * width; p += 3, ++w) {
-            for (int c = 2; c >= 0; --c)
-                p[c] = clamp_to_byte(float(double((255 - *w) * p[c] + *w * tint[c]) / 255));
+            const BYTE* byWeight = &tinted[*w * 256];
+            for (int c = 0; c < 3; ++c)
+                p[c] = byWeight[c * 256 * 256 + p[c]];
         }
     });
 }
