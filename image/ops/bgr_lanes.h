@@ -47,15 +47,20 @@ BGR_LANES_TARGET inline void store_bgr_lanes(BYTE* bgr, int lanes, const BgrLane
     _mm256_mask_storeu_epi8(bgr, (1u << (3 * lanes)) - 1, bytes);
 }
 
-// clamp_to_byte(float(255 * x)) of eight doubles.
-BGR_LANES_TARGET inline __m256i byte_of_unit(__m512d x)
+// clamp_to_byte of eight floats.
+BGR_LANES_TARGET inline __m256i clamped_bytes(__m256 v)
 {
-    const __m256 v = _mm512_cvtpd_ps(_mm512_mul_pd(x, _mm512_set1_pd(255)));
     const __m256i rounded = _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
     const __m256i low =
         _mm256_maskz_mov_epi32(_mm256_cmp_ps_mask(v, _mm256_setzero_ps(), _CMP_GT_OQ), rounded);
     return _mm256_mask_mov_epi32(low, _mm256_cmp_ps_mask(v, _mm256_set1_ps(255), _CMP_GE_OQ),
                                  _mm256_set1_epi32(255));
+}
+
+// clamp_to_byte(float(255 * x)) of eight doubles.
+BGR_LANES_TARGET inline __m256i byte_of_unit(__m512d x)
+{
+    return clamped_bytes(_mm512_cvtpd_ps(_mm512_mul_pd(x, _mm512_set1_pd(255))));
 }
 
 #endif

@@ -90,7 +90,13 @@ BGR_LANES_TARGET Hsl to_hsl(const BgrLanes& pixels, const double* unit)
 BGR_LANES_TARGET BgrLanes to_bytes(const Hsl& c)
 {
     const __m512d hue = _mm512_mul_pd(lanes_of(360), c.h);
-    const __m512d turns = floor_of(_mm512_div_pd(hue, lanes_of(360)));
+    // Whole turns of the hue: none below 359 degrees, where the quotient cannot round up to
+    // a whole turn (hue x 0 keeps the sign of the zero the quotient's floor has).
+    const bool withinATurn =
+        _mm512_cmp_pd_mask(hue, _mm512_setzero_pd(), _CMP_GE_OQ) == 0xFF &&
+        _mm512_cmp_pd_mask(hue, lanes_of(359), _CMP_LT_OQ) == 0xFF;
+    const __m512d turns = withinATurn ? _mm512_mul_pd(hue, _mm512_setzero_pd())
+                                      : floor_of(_mm512_div_pd(hue, lanes_of(360)));
     const __m512d e = _mm512_div_pd(_mm512_sub_pd(hue, _mm512_mul_pd(turns, lanes_of(360))), lanes_of(60));
     const __m512d pairs = floor_of(_mm512_mul_pd(e, lanes_of(0.5)));
     const __m512d f = _mm512_abs_pd(_mm512_sub_pd(_mm512_sub_pd(e, _mm512_mul_pd(lanes_of(2), pairs)), lanes_of(1)));
