@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <new>
 #include <vector>
 
 #include "image/DibImage.h"
+#include "image/ops/grey_rows.h"
 #include "image/ops/hsl_convert.h"
 #include "image/ops/hsl_hsb_rows.h"
 #include "image/ops/op_frame.h"
@@ -121,30 +121,29 @@ BOOL CDibImage::ColorTune(CProgressCtrl* progress, COLORREF color, int /*amount*
     // Three bytes per pixel are stepped through below.
     if (op_channels(*this) != 3)
         return FALSE;
-    std::unique_ptr<CDibImage> weight(CreateGrayCopy());
-    if (!weight)
-        return FALSE;
-    if (invert)
-        weight->Invert(nullptr);
-    LockedBits weights(*weight);
-    if (!weights)
-        return FALSE;
     const int tint[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
-    // A channel's new byte depends only on its old byte and the pixel's weight: every result
-    // is worked out once and looked up, 256 x 256 bytes a channel.
+    // The weight of a pixel is its grey (CreateGrayCopy's), inverted when asked. A channel's
+    // new byte depends only on its old byte and the pixel's grey: every result is worked out
+    // once and looked up, 256 x 256 bytes a channel.
     std::vector<BYTE> tinted(3 * 256 * 256);
     for (int c = 0; c < 3; ++c)
-        for (int w = 0; w < 256; ++w)
+        for (int grey = 0; grey < 256; ++grey) {
+            const int w = invert ? 255 - grey : grey;
             for (int v = 0; v < 256; ++v)
-                tinted[(c * 256 + w) * 256 + v] =
+                tinted[(c * 256 + grey) * 256 + v] =
                     clamp_to_byte(float(double((255 - w) * v + w * tint[c]) / 255));
+        }
     const int width = m_nWidth;
-    return for_each_row(*this, progress, [&](BYTE* row, int y) {
-        const BYTE* w = weights.Row(y);
-        for (BYTE* p = row; p < row + 3 * width; p += 3, ++w) {
-            const BYTE* byWeight = &tinted[*w * 256];
+    std::vector<BYTE> greys(width);
+    return for_each_row(*this, progress, [&](BYTE* row, int) {
+        // Each row's greys are taken before the row changes, as a grey copy of the whole
+        // image would hold them.
+        weighted_grey_row(row, greys.data(), width);
+        const BYTE* grey = greys.data();
+        for (BYTE* p = row; p < row + 3 * width; p += 3, ++grey) {
+            const BYTE* byGrey = &tinted[*grey * 256];
             for (int c = 0; c < 3; ++c)
-                p[c] = byWeight[c * 256 * 256 + p[c]];
+                p[c] = byGrey[c * 256 * 256 + p[c]];
         }
     });
 }

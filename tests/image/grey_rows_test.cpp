@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "image/ops/grey_row_vectors.h"
+#include "image/ops/grey_rows.h"
 #include "image/ops/op_frame.h"
 #include "platform/processor_features.h"
 
 namespace {
 
-TEST(GreyRowVectors, GiveThePerPixelGrey)
+TEST(WeightedGreyRows, GiveThePerPixelGrey)
 {
     if (!ProcessorHasAvx512Vbmi() || !ProcessorHasAvx512Vl())
         GTEST_SKIP() << "no 512-bit form on this processor";
@@ -31,7 +31,7 @@ TEST(GreyRowVectors, GiveThePerPixelGrey)
     for (int x = 0, width = 1; x < pixels; x += width, width = width % 17 + 1) {
         const int count = std::min(width, pixels - x);
         const BYTE after = grey[x + count];
-        ASSERT_TRUE(grey_row_in_vectors(&bgr[3 * std::size_t(x)], &grey[x], count));
+        ASSERT_TRUE(weighted_grey_row_in_vectors(&bgr[3 * std::size_t(x)], &grey[x], count));
         ASSERT_EQ(grey[x + count], after);
     }
     grey.pop_back();

@@ -1,4 +1,6 @@
-#include "image/ops/grey_row_vectors.h"
+#include "image/ops/grey_rows.h"
+
+#include "image/ops/op_frame.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
@@ -32,7 +34,7 @@ BGR_LANES_TARGET void grey_lanes(const BYTE* bgr, BYTE* grey, int width)
 
 } // namespace
 
-bool grey_row_in_vectors(const BYTE* bgr, BYTE* grey, int width)
+bool weighted_grey_row_in_vectors(const BYTE* bgr, BYTE* grey, int width)
 {
     if (!ProcessorHasAvx512Vbmi() || !ProcessorHasAvx512Vl())
         return false;
@@ -44,9 +46,17 @@ bool grey_row_in_vectors(const BYTE* bgr, BYTE* grey, int width)
 
 #else
 
-bool grey_row_in_vectors(const BYTE*, BYTE*, int)
+bool weighted_grey_row_in_vectors(const BYTE*, BYTE*, int)
 {
     return false;
 }
 
 #endif
+
+void weighted_grey_row(const BYTE* bgr, BYTE* grey, int width)
+{
+    if (weighted_grey_row_in_vectors(bgr, grey, width))
+        return;
+    for (int x = 0; x < width; ++x, bgr += 3)
+        grey[x] = clamp_to_byte(static_cast<float>(grey_weighted(bgr[2], bgr[1], bgr[0])));
+}
