@@ -46,7 +46,7 @@ AVX512 inline __m512d to_double(__m256i v)
     return _mm512_cvtepi32_pd(v);
 }
 
-// (int)(x + 0.5): the rounding of values that are not negative.
+// (int)(x + 0.5), truncated towards 0: the rounding of values that are not negative.
 AVX512 inline __m256i rounded(__m512d x)
 {
     return _mm512_cvttpd_epi32(_mm512_add_pd(x, _mm512_set1_pd(0.5)));
@@ -75,9 +75,9 @@ AVX512 Hsv to_hsv(const Rgb& c)
         hue, greenMax,
         _mm512_div_pd(to_double(_mm256_mullo_epi32(_mm256_sub_epi32(c.b, c.r), sixty)), delta),
         _mm512_set1_pd(120));
-    hue = _mm512_mask_mul_pd(hue, redMax,
-                             _mm512_div_pd(to_double(_mm256_sub_epi32(c.g, c.b)), delta),
-                             _mm512_set1_pd(60));
+    hue =
+        _mm512_mask_mul_pd(hue, redMax, _mm512_div_pd(to_double(_mm256_sub_epi32(c.g, c.b)), delta),
+                           _mm512_set1_pd(60));
     const __m512d turn = _mm512_set1_pd(360);
     const __mmask8 below = _mm512_cmp_pd_mask(hue, _mm512_setzero_pd(), _CMP_LT_OQ);
     const __mmask8 above = _mm512_cmp_pd_mask(hue, turn, _CMP_GT_OQ);
@@ -138,9 +138,8 @@ struct Amount {
 class RowDraws {
 public:
     RowDraws(const HsvNoiseSettings& settings)
-        : m_holdness(std::max(settings.holdness, 1)),
-          m_hue(settings.hueDistance > 0), m_saturation(settings.saturationDistance > 0),
-          m_value(settings.valueDistance > 0)
+        : m_holdness(std::max(settings.holdness, 1)), m_hue(settings.hueDistance > 0),
+          m_saturation(settings.saturationDistance > 0), m_value(settings.valueDistance > 0)
     {
     }
 
@@ -170,8 +169,8 @@ AVX512 __m256i randomize(__m256i value, __mmask8 active, __m256i& next, const in
     __m256i smallest = _mm256_set1_epi32(CRT_RAND_MAX);
     const __m256i one = _mm256_set1_epi32(1);
     for (int i = 0; i < holdness; ++i) {
-        smallest = _mm256_min_epi32(
-            smallest, _mm256_mmask_i32gather_epi32(smallest, active, next, draws, 4));
+        smallest = _mm256_min_epi32(smallest,
+                                    _mm256_mmask_i32gather_epi32(smallest, active, next, draws, 4));
         next = _mm256_mask_add_epi32(next, active, next, one);
     }
     const __m256i sign = _mm256_mmask_i32gather_epi32(one, active, next, draws, 4);
@@ -197,7 +196,7 @@ AVX512 __m256i randomize(__m256i value, __mmask8 active, __m256i& next, const in
         t = _mm512_mask_mov_pd(t, above, max);
     }
     // t + 0.5 truncated: a wrapped hue just below 0 truncates to 0 as the scalar cast does.
-    return _mm256_mask_mov_epi32(value, active, _mm512_cvttpd_epi32(_mm512_add_pd(t, _mm512_set1_pd(0.5))));
+    return _mm256_mask_mov_epi32(value, active, rounded(t));
 }
 
 AVX512 __m256i absolute_difference(__m256i a, __m256i b)
@@ -211,7 +210,10 @@ struct RowLanes {
         : h(padded(width)), s(padded(width)), v(padded(width)), first(padded(width))
     {
     }
-    static std::size_t padded(int width) { return std::size_t(width + kLanes - 1) / kLanes * kLanes; }
+    static std::size_t padded(int width)
+    {
+        return std::size_t(width + kLanes - 1) / kLanes * kLanes;
+    }
     std::vector<int> h, s, v, first;
 };
 
@@ -242,12 +244,12 @@ AVX512 int convert_row(const BYTE* bgr, int width, const RowDraws& draws, RowLan
         counts = _mm256_maskz_mov_epi32(__mmask8((1u << lanes) - 1), counts);
         // Sums of the lanes up to each, in three shifted additions.
         __m256i sums = counts;
-        sums = _mm256_add_epi32(
-            sums, _mm256_maskz_permutexvar_epi32(0xFE, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6), sums));
-        sums = _mm256_add_epi32(
-            sums, _mm256_maskz_permutexvar_epi32(0xFC, _mm256_setr_epi32(0, 0, 0, 1, 2, 3, 4, 5), sums));
-        sums = _mm256_add_epi32(
-            sums, _mm256_maskz_permutexvar_epi32(0xF0, _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 2, 3), sums));
+        sums = _mm256_add_epi32(sums, _mm256_maskz_permutexvar_epi32(
+                                          0xFE, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6), sums));
+        sums = _mm256_add_epi32(sums, _mm256_maskz_permutexvar_epi32(
+                                          0xFC, _mm256_setr_epi32(0, 0, 0, 1, 2, 3, 4, 5), sums));
+        sums = _mm256_add_epi32(sums, _mm256_maskz_permutexvar_epi32(
+                                          0xF0, _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 2, 3), sums));
         store_lanes(row.first, x,
                     _mm256_add_epi32(_mm256_set1_epi32(total), _mm256_sub_epi32(sums, counts)));
         total += _mm256_extract_epi32(sums, 7);
@@ -279,8 +281,9 @@ AVX512 void noise_row(BYTE* bgr, int width, const HsvNoiseSettings& settings, Ro
             // which the quotient in doubles truncates to exactly (the product is far below
             // 2^53 and a fraction is at least 1 / 32767 from a whole number).
             const __m256i drawn = _mm256_mmask_i32gather_epi32(zero, grey, next, values, 4);
-            const __m512d turned = _mm512_div_pd(to_double(_mm256_mullo_epi32(drawn, _mm256_set1_epi32(kHueSteps))),
-                                                 _mm512_set1_pd(CRT_RAND_MAX));
+            const __m512d turned =
+                _mm512_div_pd(to_double(_mm256_mullo_epi32(drawn, _mm256_set1_epi32(kHueSteps))),
+                              _mm512_set1_pd(CRT_RAND_MAX));
             c.h = _mm256_mask_mov_epi32(c.h, grey, _mm512_cvttpd_epi32(turned));
             next = _mm256_mask_add_epi32(next, grey, next, _mm256_set1_epi32(1));
             c.s = randomize(c.s, inRow, next, values, holdness, saturation);
@@ -291,15 +294,17 @@ AVX512 void noise_row(BYTE* bgr, int width, const HsvNoiseSettings& settings, Ro
         const Rgb noisy = to_rgb(c);
         const Hsv back = to_hsv(noisy);
         // A colour that does not come back within the distances leaves the pixel as it was.
-        const __mmask8 kept =
-            _mm256_cmpgt_epi32_mask(absolute_difference(back.h, c.h), _mm256_set1_epi32(hue.distance)) |
-            _mm256_cmpgt_epi32_mask(absolute_difference(back.s, c.s), _mm256_set1_epi32(saturation.distance)) |
-            _mm256_cmpgt_epi32_mask(absolute_difference(back.v, c.v), _mm256_set1_epi32(value.distance));
+        const __mmask8 kept = _mm256_cmpgt_epi32_mask(absolute_difference(back.h, c.h),
+                                                      _mm256_set1_epi32(hue.distance)) |
+                              _mm256_cmpgt_epi32_mask(absolute_difference(back.s, c.s),
+                                                      _mm256_set1_epi32(saturation.distance)) |
+                              _mm256_cmpgt_epi32_mask(absolute_difference(back.v, c.v),
+                                                      _mm256_set1_epi32(value.distance));
         const Rgb old = load_bgr_lanes(bgr + 3 * x, lanes);
         store_bgr_lanes(bgr + 3 * x, lanes,
-                     {_mm256_mask_mov_epi32(noisy.r, kept, old.r),
-                      _mm256_mask_mov_epi32(noisy.g, kept, old.g),
-                      _mm256_mask_mov_epi32(noisy.b, kept, old.b)});
+                        {_mm256_mask_mov_epi32(noisy.r, kept, old.r),
+                         _mm256_mask_mov_epi32(noisy.g, kept, old.g),
+                         _mm256_mask_mov_epi32(noisy.b, kept, old.b)});
     }
 }
 

@@ -10,7 +10,7 @@
 
 #include "platform/win_types.h"
 
-#define BGR_LANES_TARGET                                                                       \
+#define BGR_LANES_TARGET                                                                           \
     [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi"), gnu::optimize("fp-contract=off")]]
 
 constexpr int kBgrLanes = 8;
@@ -22,9 +22,9 @@ struct BgrLanes {
 // The first `lanes` pixels at `bgr` (the other lanes 0).
 BGR_LANES_TARGET inline BgrLanes load_bgr_lanes(const BYTE* bgr, int lanes)
 {
-    alignas(32) static constexpr char kSpread[32] = {0,  1,  2,  0, 3,  4,  5,  0, 6,  7,  8,
-                                                     0,  9,  10, 11, 0, 12, 13, 14, 0, 15, 16,
-                                                     17, 0,  18, 19, 20, 0, 21, 22, 23, 0};
+    alignas(32) static constexpr char kSpread[32] = {0,  1, 2,  0,  3,  4,  5,  0,  6,  7,  8,
+                                                     0,  9, 10, 11, 0,  12, 13, 14, 0,  15, 16,
+                                                     17, 0, 18, 19, 20, 0,  21, 22, 23, 0};
     const __m256i bytes = _mm256_maskz_loadu_epi8((1u << (3 * lanes)) - 1, bgr);
     const __m256i words = _mm256_maskz_permutexvar_epi8(
         0x77777777u, _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpread)), bytes);
@@ -40,10 +40,9 @@ BGR_LANES_TARGET inline void store_bgr_lanes(BYTE* bgr, int lanes, const BgrLane
                                                    14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28,
                                                    29, 30, 0,  0,  0,  0,  0,  0,  0,  0};
     const __m256i words = _mm256_or_si256(
-        pixels.b,
-        _mm256_or_si256(_mm256_slli_epi32(pixels.g, 8), _mm256_slli_epi32(pixels.r, 16)));
-    const __m256i bytes = _mm256_permutexvar_epi8(
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPack)), words);
+        pixels.b, _mm256_or_si256(_mm256_slli_epi32(pixels.g, 8), _mm256_slli_epi32(pixels.r, 16)));
+    const __m256i bytes =
+        _mm256_permutexvar_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(kPack)), words);
     _mm256_mask_storeu_epi8(bgr, (1u << (3 * lanes)) - 1, bytes);
 }
 

@@ -81,7 +81,8 @@ BGR_LANES_TARGET Hsl to_hsl(const BgrLanes& pixels, const double* unit)
 
     const __mmask8 dark = _mm512_cmp_pd_mask(l, lanes_of(0.5), _CMP_LE_OQ);
     const __m512d twiceL = _mm512_mul_pd(lanes_of(2), l);
-    const __m512d denominator = _mm512_mask_mov_pd(_mm512_sub_pd(lanes_of(2), twiceL), dark, twiceL);
+    const __m512d denominator =
+        _mm512_mask_mov_pd(_mm512_sub_pd(lanes_of(2), twiceL), dark, twiceL);
     const __m512d s = _mm512_maskz_div_pd(coloured, d, denominator);
     return {h, s, l};
 }
@@ -92,14 +93,15 @@ BGR_LANES_TARGET BgrLanes to_bytes(const Hsl& c)
     const __m512d hue = _mm512_mul_pd(lanes_of(360), c.h);
     // Whole turns of the hue: none below 359 degrees, where the quotient cannot round up to
     // a whole turn (hue x 0 keeps the sign of the zero the quotient's floor has).
-    const bool withinATurn =
-        _mm512_cmp_pd_mask(hue, _mm512_setzero_pd(), _CMP_GE_OQ) == 0xFF &&
-        _mm512_cmp_pd_mask(hue, lanes_of(359), _CMP_LT_OQ) == 0xFF;
+    const bool withinATurn = _mm512_cmp_pd_mask(hue, _mm512_setzero_pd(), _CMP_GE_OQ) == 0xFF &&
+                             _mm512_cmp_pd_mask(hue, lanes_of(359), _CMP_LT_OQ) == 0xFF;
     const __m512d turns = withinATurn ? _mm512_mul_pd(hue, _mm512_setzero_pd())
                                       : floor_of(_mm512_div_pd(hue, lanes_of(360)));
-    const __m512d e = _mm512_div_pd(_mm512_sub_pd(hue, _mm512_mul_pd(turns, lanes_of(360))), lanes_of(60));
+    const __m512d e =
+        _mm512_div_pd(_mm512_sub_pd(hue, _mm512_mul_pd(turns, lanes_of(360))), lanes_of(60));
     const __m512d pairs = floor_of(_mm512_mul_pd(e, lanes_of(0.5)));
-    const __m512d f = _mm512_abs_pd(_mm512_sub_pd(_mm512_sub_pd(e, _mm512_mul_pd(lanes_of(2), pairs)), lanes_of(1)));
+    const __m512d f = _mm512_abs_pd(
+        _mm512_sub_pd(_mm512_sub_pd(e, _mm512_mul_pd(lanes_of(2), pairs)), lanes_of(1)));
     const __mmask8 dark = _mm512_cmp_pd_mask(c.l, lanes_of(0.5), _CMP_LE_OQ);
     const __m512d chroma = _mm512_mask_mov_pd(
         _mm512_mul_pd(c.s, _mm512_sub_pd(lanes_of(2), _mm512_mul_pd(lanes_of(2), c.l))), dark,
@@ -173,7 +175,8 @@ BGR_LANES_TARGET void contrast_lanes(BYTE* bgr, int width, const double* curve)
         // The red sector adds nothing: its ratio stays as it is.
         const __m512d sector = _mm512_mask_add_pd(ratio, __mmask8(~redMax), offset, ratio);
         __m512d hue = _mm512_maskz_div_pd(coloured, sector, lanes_of(6));
-        hue = _mm512_mask_add_pd(hue, _mm512_cmp_pd_mask(hue, _mm512_setzero_pd(), _CMP_LT_OQ), hue, one);
+        hue = _mm512_mask_add_pd(hue, _mm512_cmp_pd_mask(hue, _mm512_setzero_pd(), _CMP_LT_OQ), hue,
+                                 one);
 
         // hsb_to_rgb with the curve's brightness.
         const __m512d v = _mm512_i32gather_pd(maxI, curve, 8);
@@ -181,7 +184,8 @@ BGR_LANES_TARGET void contrast_lanes(BYTE* bgr, int width, const double* curve)
         const __m512d f = _mm512_sub_pd(h, floor_of(h));
         const __m512d pLow = _mm512_mul_pd(v, _mm512_sub_pd(one, s));
         const __m512d q = _mm512_mul_pd(v, _mm512_sub_pd(one, _mm512_mul_pd(s, f)));
-        const __m512d t = _mm512_mul_pd(v, _mm512_sub_pd(one, _mm512_mul_pd(s, _mm512_sub_pd(one, f))));
+        const __m512d t =
+            _mm512_mul_pd(v, _mm512_sub_pd(one, _mm512_mul_pd(s, _mm512_sub_pd(one, f))));
         const __m256i index = _mm512_cvttpd_epi32(h);
         const auto in = [&](int k) { return _mm256_cmpeq_epi32_mask(index, _mm256_set1_epi32(k)); };
         const __mmask8 s1 = in(1), s2 = in(2), s3 = in(3), s4 = in(4), s5 = in(5);

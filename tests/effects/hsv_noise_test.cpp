@@ -39,8 +39,8 @@ std::vector<BYTE> test_pixels(int count, unsigned seed)
 {
     std::mt19937 random(seed);
     std::vector<BYTE> bgr(3 * std::size_t(count));
-    const BYTE fixed[][3] = {{0, 0, 0},     {255, 255, 255}, {90, 90, 90},  {0, 0, 255},
-                             {0, 255, 255}, {255, 0, 255},   {7, 200, 200}, {200, 7, 200},
+    const BYTE fixed[][3] = {{0, 0, 0},     {255, 255, 255}, {90, 90, 90},   {0, 0, 255},
+                             {0, 255, 255}, {255, 0, 255},   {7, 200, 200},  {200, 7, 200},
                              {200, 200, 7}, {1, 0, 0},       {255, 254, 255}};
     for (int i = 0; i < count; ++i) {
         BYTE* p = &bgr[3 * std::size_t(i)];
@@ -96,8 +96,8 @@ TEST_F(HsvNoise, VectorRowsGiveThePixelByPixelBytesAndDraws)
 
             std::vector<BYTE> actual = start;
             crt_srand(1234);
-            const bool inVectors =
-                hsv_noise_rows_in_vectors(&actual[stride + 3 * margin], stride, width, height, c.settings);
+            const bool inVectors = hsv_noise_rows_in_vectors(&actual[stride + 3 * margin], stride,
+                                                             width, height, c.settings);
             if (!inVectors)
                 noise_pixel_by_pixel(&actual[stride + 3 * margin], stride, width, height);
             const bool beyondTheVectorForm = c.settings.hueDistance >= 360;

@@ -56,7 +56,7 @@ TEST(HslHsbRows, AdjustHslGivesThePerPixelBytes)
     };
     // The vintage and old-photo recipes' settings, shifts either way up to a whole turn, and
     // factors that push saturation and lightness past their ends.
-    const Case cases[] = {{0, 2.0, 1.0}, {0, 0.8, 1.5}, {0.25, 1.0, 1.0}, {-0.5, 0.3, 0.7},
+    const Case cases[] = {{0, 2.0, 1.0},   {0, 0.8, 1.5},    {0.25, 1.0, 1.0},  {-0.5, 0.3, 0.7},
                           {1.0, 1.0, 1.0}, {-1.0, 3.0, 2.5}, {0.9999, 0.0, 0.0}};
     const std::vector<BYTE> cube = colour_cube_fifth();
     for (const Case& c : cases) {
@@ -90,7 +90,8 @@ TEST(HslHsbRows, ContrastCurveGivesThePerPixelBytes)
     std::vector<double> sCurve(256), wild(256);
     for (int level = 0; level < 256; ++level) {
         const double b = level / 255.0;
-        sCurve[level] = std::clamp(b + (0.5 * (std::sin((b - 0.5) * 3.141592) + 1) - b) * 0.5, 0.0, 1.0);
+        sCurve[level] =
+            std::clamp(b + (0.5 * (std::sin((b - 0.5) * 3.141592) + 1) - b) * 0.5, 0.0, 1.0);
         wild[level] = std::fmod(level * 0.37, 1.3) - 0.1;
     }
     const std::vector<BYTE> cube = colour_cube_fifth();

@@ -82,7 +82,9 @@ TEST(ChannelImages, GrayscaleMeanGreysEveryPixelAndAveragesThem)
 // The read-only mean is the one GrayscaleMean finds on a copy, and the image keeps its colours.
 TEST(ChannelImages, GreyMeanWithoutGreyingMatchesGrayscaleMean)
 {
-    const auto colour = [](int x, int y) { return RGB((x * 41) % 256, (y * 23 + x) % 256, (x * y) % 256); };
+    const auto colour = [](int x, int y) {
+        return RGB((x * 41) % 256, (y * 23 + x) % 256, (x * y) % 256);
+    };
     auto image = make_rgb(37, 11, colour);
     auto copy = make_rgb(37, 11, colour);
     double expected = 0, mean = -1;

@@ -102,7 +102,8 @@ TEST(ColorTune, EveryPixelFollowsTheWeightedTintFormula)
                         w = 255 - w;
                     int out[3];
                     for (int c = 0; c < 3; ++c)
-                        out[c] = clamp_to_byte(float(double((255 - w) * in3[c] + w * tint3[c]) / 255));
+                        out[c] = clamp_to_byte(
+                            float(double((255 - w) * in3[c] + w * tint3[c]) / 255));
                     ASSERT_EQ(pixel(*image, x, y), RGB(out[0], out[1], out[2])) << x << ", " << y;
                 }
         }
