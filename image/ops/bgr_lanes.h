@@ -25,7 +25,15 @@ BGR_LANES_TARGET inline BgrLanes load_bgr_lanes(const BYTE* bgr, int lanes)
     alignas(32) static constexpr char kSpread[32] = {0,  1, 2,  0,  3,  4,  5,  0,  6,  7,  8,
                                                      0,  9, 10, 11, 0,  12, 13, 14, 0,  15, 16,
                                                      17, 0, 18, 19, 20, 0,  21, 22, 23, 0};
-    const __m256i bytes = _mm256_maskz_loadu_epi8((1u << (3 * lanes)) - 1, bgr);
+    // A whole group is read as 16 + 8 bytes: a masked read spans 32 bytes, and the store of
+    // the group before, which spans into this one, would hold it back until that store is
+    // done, one group after another.
+    const __m256i bytes =
+        lanes == kBgrLanes
+            ? _mm256_inserti128_si256(
+                  _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bgr))),
+                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bgr + 16)), 1)
+            : _mm256_maskz_loadu_epi8((1u << (3 * lanes)) - 1, bgr);
     const __m256i words = _mm256_maskz_permutexvar_epi8(
         0x77777777u, _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpread)), bytes);
     const __m256i byte = _mm256_set1_epi32(0xFF);
@@ -43,7 +51,12 @@ BGR_LANES_TARGET inline void store_bgr_lanes(BYTE* bgr, int lanes, const BgrLane
         pixels.b, _mm256_or_si256(_mm256_slli_epi32(pixels.g, 8), _mm256_slli_epi32(pixels.r, 16)));
     const __m256i bytes =
         _mm256_permutexvar_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(kPack)), words);
-    _mm256_mask_storeu_epi8(bgr, (1u << (3 * lanes)) - 1, bytes);
+    if (lanes == kBgrLanes) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr), _mm256_castsi256_si128(bytes));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(bgr + 16), _mm256_extracti128_si256(bytes, 1));
+    } else {
+        _mm256_mask_storeu_epi8(bgr, (1u << (3 * lanes)) - 1, bytes);
+    }
 }
 
 // clamp_to_byte of eight floats.
