@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "effects/hsv_noise_vectors.h"
 #include "image/DibImage.h"
 #include "pixel/color.h"
 #include "platform/crt_random.h"
@@ -81,10 +82,14 @@ void hsv_noise_image(CDibImage* image, CImageDoc* doc, BOOL withUndo)
     BYTE* bits = image->GetBits();
     if (!bits)
         return;
-    for (int y = y1; y < y2; ++y) {
-        BYTE* pixel = image->GetPixelPtr(x1, y, bits);
-        for (int x = x1; x < x2; ++x, pixel += 3)
-            hsv_noise_pixel_bytes(pixel);
+    BYTE* first = image->GetPixelPtr(x1, y1, bits);
+    const std::ptrdiff_t stride = y2 - y1 > 1 ? image->GetPixelPtr(x1, y1 + 1, bits) - first : 0;
+    if (!hsv_noise_rows_in_vectors(first, stride, x2 - x1, y2 - y1, g_hsvNoiseSettings)) {
+        for (int y = y1; y < y2; ++y) {
+            BYTE* pixel = image->GetPixelPtr(x1, y, bits);
+            for (int x = x1; x < x2; ++x, pixel += 3)
+                hsv_noise_pixel_bytes(pixel);
+        }
     }
     GlobalUnlock(image->GetHandle());
     image->InvalidateRect(x1, y1, x2 - x1, y2 - y1);

@@ -6,6 +6,7 @@
 
 #include "image/DibImage.h"
 #include "image/ops/channel_ops.h"
+#include "image/ops/hsl_hsb_rows.h"
 #include "image/ops/selection_walk.h"
 #include "platform/progress.h"
 
@@ -73,6 +74,8 @@ BOOL CDibImage::EnhanceContrast(BOOL increase)
     }
     const int width = m_nWidth;
     return for_each_row(*this, nullptr, [&](BYTE* row, int) {
+        if (contrast_row_in_vectors(row, width, curve))
+            return;
         for (BYTE* p = row; p < row + 3 * width; p += 3) {
             double h, s, b;
             rgb_to_hsb(p[2], p[1], p[0], &h, &s, &b);

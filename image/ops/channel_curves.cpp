@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "image/DibImage.h"
+#include "image/ops/byte_map_rows.h"
 #include "image/ops/channel_ops.h"
 
 ChannelMaps select_channels(unsigned channels, const ByteMap* map)
@@ -26,11 +27,20 @@ BOOL map_channels(CDibImage& image, const ChannelMaps& maps, CProgressCtrl* prog
     if (bytes == 0)
         return FALSE;
     const int width = image.GetWidth();
+    // Colour bytes that all go through one table are mapped as one run of bytes.
+    const ByteMap* shared = maps.colour[0];
+    for (int c = 1; c < bytes && shared; ++c)
+        if (!maps.colour[c] || *maps.colour[c] != *shared)
+            shared = nullptr;
     return for_each_row(image, progress, [&](BYTE* row, int y) {
-        for (int c = 0; c < bytes; ++c) {
-            if (const ByteMap* map = maps.colour[c])
-                for (BYTE* p = row + c; p < row + width * bytes; p += bytes)
-                    *p = (*map)[*p];
+        if (shared) {
+            map_bytes(row, width * bytes, *shared);
+        } else {
+            for (int c = 0; c < bytes; ++c) {
+                if (const ByteMap* map = maps.colour[c])
+                    for (BYTE* p = row + c; p < row + width * bytes; p += bytes)
+                        *p = (*map)[*p];
+            }
         }
         BYTE* alpha = image.GetAlphaPtr(0, y);
         if (maps.alpha && alpha)

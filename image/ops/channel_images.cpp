@@ -10,33 +10,78 @@
 
 #include "image/DibImage.h"
 #include "image/ops/blend_row.h"
+#include "image/ops/channel_ops.h"
 #include "image/ops/op_frame.h"
 #include "platform/parallel_for.h"
+
+namespace {
+
+// The grey GrayscaleMean gives a pixel: its bytes weighted in single precision, red, green
+// and blue summed in that order.
+class GreyOfPixel {
+public:
+    GreyOfPixel()
+    {
+        for (int v = 0; v < 256; ++v) {
+            m_red[v] = 0.212656f * v;
+            m_green[v] = 0.715158f * v;
+            m_blue[v] = 0.072186f * v;
+        }
+    }
+    BYTE operator()(const BYTE* bgr) const
+    {
+        return clamp_to_byte(m_red[bgr[2]] + m_green[bgr[1]] + m_blue[bgr[0]]);
+    }
+
+private:
+    std::array<float, 256> m_red, m_green, m_blue;
+};
+
+double mean_of(std::uint64_t sum, const CDibImage& image)
+{
+    return double(sum) / (double(image.GetWidth()) * image.GetHeight());
+}
+
+} // namespace
 
 BOOL CDibImage::GrayscaleMean(double* mean)
 {
     if (op_channels(*this) != 3)
         return FALSE;
-    std::array<float, 256> red, green, blue;
-    for (int v = 0; v < 256; ++v) {
-        red[v] = 0.212656f * v;
-        green[v] = 0.715158f * v;
-        blue[v] = 0.072186f * v;
-    }
+    const GreyOfPixel greyOf;
     // 64 bits hold the sum of any image's grey values.
     std::uint64_t sum = 0;
     const int width = m_nWidth;
     if (!for_each_row(*this, nullptr, [&](BYTE* row, int) {
             for (BYTE* p = row; p < row + 3 * width; p += 3) {
-                const BYTE grey = clamp_to_byte(red[p[2]] + green[p[1]] + blue[p[0]]);
+                const BYTE grey = greyOf(p);
                 p[0] = p[1] = p[2] = grey;
                 sum += grey;
             }
         }))
         return FALSE;
     if (mean)
-        *mean = double(sum) / (double(m_nWidth) * m_nHeight);
+        *mean = mean_of(sum, *this);
     return TRUE;
+}
+
+bool grayscale_mean_of(const CDibImage& image, double* mean)
+{
+    if (op_channels(image) != 3)
+        return false;
+    LockedBits bits(image);
+    if (!bits)
+        return false;
+    const GreyOfPixel greyOf;
+    std::uint64_t sum = 0;
+    const int width = image.GetWidth();
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        const BYTE* row = bits.Row(y);
+        for (const BYTE* p = row; p < row + 3 * width; p += 3)
+            sum += greyOf(p);
+    }
+    *mean = mean_of(sum, image);
+    return true;
 }
 
 BOOL CDibImage::GetChannelMeans(double* red, double* green, double* blue)

@@ -28,6 +28,9 @@ double sigmoid_inverse_value(double x, double m, double c);
 // Hue (0..1), saturation and brightness of a colour; all 0 for black.
 void rgb_to_hsb(int r, int g, int b, double* hue, double* saturation, double* brightness);
 void hsb_to_rgb(double hue, double saturation, double brightness, BYTE* r, BYTE* g, BYTE* b);
+// The mean grey that CDibImage::GrayscaleMean finds, read without turning the image grey;
+// false where GrayscaleMean refuses the image or its pixels cannot be locked.
+bool grayscale_mean_of(const CDibImage& image, double* mean);
 
 // A table per stored colour byte (blue or grey, green, red) and for alpha; null leaves it.
 struct ChannelMaps {

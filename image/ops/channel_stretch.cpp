@@ -3,6 +3,7 @@
 
 #include <array>
 #include <algorithm>
+#include <cstdint>
 
 #include "image/DibImage.h"
 #include "image/ops/channel_ops.h"
@@ -15,34 +16,76 @@ namespace {
 using LevelCounts = std::array<std::array<double, 256>, 4>;
 constexpr int kAlphaCounts = 3;
 
+// The intensity levels of a row's pixels, counted whole. Four counts a level, taken by
+// turns, so that a run of one level does not wait on its own last count.
+class IntensityCounts {
+public:
+    IntensityCounts()
+    {
+        // The weighted bytes, each product in single precision as the sum takes it.
+        for (int v = 0; v < 256; ++v) {
+            m_red[v] = 0.212656f * v;
+            m_green[v] = 0.715158f * v;
+            m_blue[v] = 0.072186f * v;
+        }
+    }
+
+    void CountRow(const BYTE* row, int width, int bytes)
+    {
+        if (bytes == 1) {
+            for (int x = 0; x < width; ++x)
+                m_counts[x & 3][row[x]] += 1;
+            return;
+        }
+        for (int x = 0; x < width; ++x, row += bytes)
+            m_counts[x & 3][clamp_to_byte(m_red[row[2]] + m_green[row[1]] + m_blue[row[0]])] += 1;
+    }
+
+    std::uint64_t Level(int level) const
+    {
+        return m_counts[0][level] + m_counts[1][level] + m_counts[2][level] +
+               m_counts[3][level];
+    }
+
+private:
+    std::array<float, 256> m_red, m_green, m_blue;
+    std::array<std::array<std::uint64_t, 256>, 4> m_counts{};
+};
+
 void count_levels(CDibImage& image, unsigned channels, LevelCounts& counts)
 {
     const int bytes = op_channels(image);
     const int width = image.GetWidth();
-    const bool intensity = (channels & kChannelIntensity) != 0;
+    if (channels & kChannelIntensity) {
+        // Every colour histogram (and alpha's, for the rows with alpha) counts each pixel's
+        // intensity: one count serves them all, added in at the end (whole numbers, exact in
+        // double).
+        IntensityCounts intensity;
+        bool alpha = false;
+        for_each_row(image, nullptr, [&](BYTE* row, int y) {
+            intensity.CountRow(row, width, bytes);
+            alpha = alpha || image.GetAlphaPtr(0, y) != nullptr;
+        });
+        for (int level = 0; level < 256; ++level) {
+            const double count = double(intensity.Level(level));
+            for (int c = 0; c < 3; ++c)
+                counts[c][level] += count;
+            if (alpha)
+                counts[kAlphaCounts][level] += count;
+        }
+        return;
+    }
     const bool countColour[3] = {(channels & (kChannelBlue | kChannelGrey)) != 0,
                                  (channels & kChannelGreen) != 0, (channels & kChannelRed) != 0};
     const bool countAlpha = (channels & kChannelAlpha) != 0;
     for_each_row(image, nullptr, [&](BYTE* row, int y) {
         const BYTE* alpha = image.GetAlphaPtr(0, y);
         for (int x = 0; x < width; ++x, row += bytes) {
-            if (intensity) {
-                const BYTE level =
-                    bytes == 1 ? row[0]
-                               : clamp_to_byte(0.212656f * row[2] + 0.715158f * row[1] +
-                                               0.072186f * row[0]);
-                counts[0][level] += 1;
-                counts[1][level] += 1;
-                counts[2][level] += 1;
-                if (alpha)
-                    counts[kAlphaCounts][level] += 1;
-            } else {
-                for (int c = 0; c < bytes; ++c)
-                    if (countColour[c])
-                        counts[c][row[c]] += 1;
-                if (alpha && countAlpha)
-                    counts[kAlphaCounts][alpha[x]] += 1;
-            }
+            for (int c = 0; c < bytes; ++c)
+                if (countColour[c])
+                    counts[c][row[c]] += 1;
+            if (alpha && countAlpha)
+                counts[kAlphaCounts][alpha[x]] += 1;
         }
     });
 }

@@ -1,6 +1,7 @@
 #include "image/ops/op_frame.h"
 
 #include "image/DibImage.h"
+#include "image/ops/byte_map_rows.h"
 #include "platform/global_memory.h"
 #include "platform/progress.h"
 
@@ -59,8 +60,5 @@ BOOL map_every_byte(CDibImage& image, const ByteMap& map, CProgressCtrl* progres
     const int rowBytes = image.GetWidth() * op_channels(image);
     if (rowBytes == 0)
         return FALSE;
-    return for_each_row(image, progress, [&](BYTE* row, int) {
-        for (int i = 0; i < rowBytes; ++i)
-            row[i] = map[row[i]];
-    });
+    return for_each_row(image, progress, [&](BYTE* row, int) { map_bytes(row, rowBytes, map); });
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "image/DibImage.h"
+#include "image/ops/grey_rows.h"
 #include "image/ops/op_frame.h"
 #include "pixel/color.h"
 #include "platform/vector_clones.h"
@@ -45,8 +46,7 @@ CDibImage* CDibImage::CreateGrayCopy(CProgressCtrl* progress) const
         if (channels == 1) {
             std::copy(s, s + m_nWidth, d);
         } else {
-            for (int x = 0; x < m_nWidth; ++x, s += 3)
-                d[x] = clamp_to_byte(static_cast<float>(grey_weighted(s[2], s[1], s[0])));
+            weighted_grey_row(s, d, m_nWidth);
         }
         rows.RowsDone(y + 1);
     }

@@ -203,11 +203,9 @@ BOOL CDibImage::ShadowsHighlights(HWND status, CProgressCtrl* progress, CDibImag
 
 BOOL CDibImage::AutoGamma(BOOL recordUndo)
 {
-    std::unique_ptr<CDibImage> grey = copy_of(*this);
     double mean = 0;
-    if (!grey || !grey->GrayscaleMean(&mean))
+    if (!grayscale_mean_of(*this, &mean))
         return FALSE;
-    grey.reset();
     const double gamma = log_of_fraction(mean) / std::log(0.5);
     if (recordUndo)
         SaveUndo(IDS_AUTO_GAMMA, TRUE, RECT{});
@@ -223,11 +221,9 @@ BOOL CDibImage::AutoGamma(BOOL recordUndo)
 
 BOOL CDibImage::AutoColor(BOOL recordUndo)
 {
-    std::unique_ptr<CDibImage> grey = copy_of(*this);
     double mean = 0;
-    if (!grey || !grey->GrayscaleMean(&mean))
+    if (!grayscale_mean_of(*this, &mean))
         return FALSE;
-    grey.reset();
     double red = 0, green = 0, blue = 0;
     GetChannelMeans(&red, &green, &blue);
     const double channelMean = (red + green + blue) / 3;

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <new>
+#include <vector>
 
 #include "image/DibImage.h"
+#include "image/ops/grey_rows.h"
 #include "image/ops/hsl_convert.h"
+#include "image/ops/hsl_hsb_rows.h"
 #include "image/ops/op_frame.h"
 
 HslColor rgb_to_hsl(BYTE red, BYTE green, BYTE blue)
@@ -98,6 +100,8 @@ BOOL CDibImage::AdjustHSL(double hue, double saturation, double lightness)
         hueShift -= std::floor(hueShift);
     const int width = m_nWidth;
     return for_each_row(*this, nullptr, [&](BYTE* row, int) {
+        if (adjust_hsl_row_in_vectors(row, width, hueShift, saturation * 0.01, lightness * 0.01))
+            return;
         for (BYTE* p = row; p < row + 3 * width; p += 3) {
             HslColor hsl = rgb_to_hsl(p[2], p[1], p[0]);
             hsl.h += hueShift;
@@ -117,21 +121,29 @@ BOOL CDibImage::ColorTune(CProgressCtrl* progress, COLORREF color, int /*amount*
     // Three bytes per pixel are stepped through below.
     if (op_channels(*this) != 3)
         return FALSE;
-    std::unique_ptr<CDibImage> weight(CreateGrayCopy());
-    if (!weight)
-        return FALSE;
-    if (invert)
-        weight->Invert(nullptr);
-    LockedBits weights(*weight);
-    if (!weights)
-        return FALSE;
     const int tint[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
+    // The weight of a pixel is its grey (CreateGrayCopy's), inverted when asked. A channel's
+    // new byte depends only on its old byte and the pixel's grey: every result is worked out
+    // once and looked up, 256 x 256 bytes a channel.
+    std::vector<BYTE> tinted(3 * 256 * 256);
+    for (int c = 0; c < 3; ++c)
+        for (int grey = 0; grey < 256; ++grey) {
+            const int w = invert ? 255 - grey : grey;
+            for (int v = 0; v < 256; ++v)
+                tinted[(c * 256 + grey) * 256 + v] =
+                    clamp_to_byte(float(double((255 - w) * v + w * tint[c]) / 255));
+        }
     const int width = m_nWidth;
-    return for_each_row(*this, progress, [&](BYTE* row, int y) {
-        const BYTE* w = weights.Row(y);
-        for (BYTE* p = row; p < row + 3 * width; p += 3, ++w) {
-            for (int c = 2; c >= 0; --c)
-                p[c] = clamp_to_byte(float(double((255 - *w) * p[c] + *w * tint[c]) / 255));
+    std::vector<BYTE> greys(width);
+    return for_each_row(*this, progress, [&](BYTE* row, int) {
+        // Each row's greys are taken before the row changes, as a grey copy of the whole
+        // image would hold them.
+        weighted_grey_row(row, greys.data(), width);
+        const BYTE* grey = greys.data();
+        for (BYTE* p = row; p < row + 3 * width; p += 3, ++grey) {
+            const BYTE* byGrey = &tinted[*grey * 256];
+            for (int c = 0; c < 3; ++c)
+                p[c] = byGrey[c * 256 * 256 + p[c]];
         }
     });
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "image/DibImage.h"
+#include "image/ops/channel_ops.h"
 #include "ops_test_images.h"
 
 using namespace ops_test;
@@ -78,6 +79,25 @@ TEST(ChannelImages, GrayscaleMeanGreysEveryPixelAndAveragesThem)
     EXPECT_DOUBLE_EQ(b, 50.5);
 }
 
+// The read-only mean is the one GrayscaleMean finds on a copy, and the image keeps its colours.
+TEST(ChannelImages, GreyMeanWithoutGreyingMatchesGrayscaleMean)
+{
+    const auto colour = [](int x, int y) {
+        return RGB((x * 41) % 256, (y * 23 + x) % 256, (x * y) % 256);
+    };
+    auto image = make_rgb(37, 11, colour);
+    auto copy = make_rgb(37, 11, colour);
+    double expected = 0, mean = -1;
+    ASSERT_TRUE(copy->GrayscaleMean(&expected));
+    ASSERT_TRUE(grayscale_mean_of(*image, &mean));
+    EXPECT_EQ(mean, expected);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 37; ++x)
+            ASSERT_EQ(pixel(*image, x, y), colour(x, y));
+    auto palette = make_grey(2, 2, [](int, int) { return 1; });
+    EXPECT_FALSE(grayscale_mean_of(*palette, &mean));
+}
+
 TEST(ChannelImages, MeansStayRightWhenTheSumsPassThirtyTwoBits)
 {
     // 5000 x 4000 white: sums of 5.1e9 would wrap in 32 bits.
@@ -90,6 +110,8 @@ TEST(ChannelImages, MeansStayRightWhenTheSumsPassThirtyTwoBits)
     EXPECT_DOUBLE_EQ(b, 255.0);
     double mean = 0;
     ASSERT_TRUE(image.GrayscaleMean(&mean));
+    EXPECT_DOUBLE_EQ(mean, 255.0);
+    ASSERT_TRUE(grayscale_mean_of(image, &mean));
     EXPECT_DOUBLE_EQ(mean, 255.0);
 }
 

@@ -10,6 +10,7 @@
 
 #include "image/DibImage.h"
 #include "image/ops/hsl_convert.h"
+#include "image/ops/op_frame.h"
 #include "ops_test_images.h"
 
 using namespace ops_test;
@@ -76,6 +77,37 @@ TEST(ColorTune, LightAreasTakeTheTintAndDarkOnesKeepTheirColour)
 
     auto palette = make_grey(2, 2, [](int, int) { return 1; });
     EXPECT_FALSE(palette->ColorTune(nullptr, tint, 100, FALSE));
+}
+
+// Every pixel against the tint's formula: the weight is the pixel's grey (inverted when
+// asked), and each channel moves that far towards the tint, the quotient rounded in single
+// precision.
+TEST(ColorTune, EveryPixelFollowsTheWeightedTintFormula)
+{
+    const auto colour = [](int x, int y) {
+        return RGB((x * 37 + y * 11) % 256, (x * 5 + y * 71) % 256, (x * y * 13 + 7) % 256);
+    };
+    const int width = 67, height = 23;
+    for (COLORREF tint : {RGB(34, 43, 109), RGB(247, 218, 174), RGB(0, 255, 1)}) {
+        for (BOOL invert : {FALSE, TRUE}) {
+            auto image = make_rgb(width, height, colour);
+            ASSERT_TRUE(image->ColorTune(nullptr, tint, 100, invert));
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const COLORREF in = colour(x, y);
+                    const int in3[3] = {GetRValue(in), GetGValue(in), GetBValue(in)};
+                    const int tint3[3] = {GetRValue(tint), GetGValue(tint), GetBValue(tint)};
+                    int w = clamp_to_byte(float(0.30 * in3[0] + 0.59 * in3[1] + 0.11 * in3[2]));
+                    if (invert)
+                        w = 255 - w;
+                    int out[3];
+                    for (int c = 0; c < 3; ++c)
+                        out[c] = clamp_to_byte(
+                            float(double((255 - w) * in3[c] + w * tint3[c]) / 255));
+                    ASSERT_EQ(pixel(*image, x, y), RGB(out[0], out[1], out[2])) << x << ", " << y;
+                }
+        }
+    }
 }
 
 TEST(MultiplyWith, ScalesByTheOtherImageAndRefusesAnotherSize)

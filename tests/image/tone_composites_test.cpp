@@ -9,6 +9,7 @@
 
 #include "base/settings/profile.h"
 #include "image/DibImage.h"
+#include "image/ops/channel_ops.h"
 #include "image/ops/op_frame.h"
 #include "ops_test_images.h"
 #include "platform/window_messages.h"
@@ -215,6 +216,22 @@ TEST_F(ShadowsHighlightsTest, ResultsKeepTheirBytes)
     EXPECT_EQ(digest(*slotted), digest(*defaults));
     EXPECT_EQ(digest(*shadow), 12216741950792021371u);
     EXPECT_EQ(digest(*every), 478870134024837649u);
+}
+
+// Digests of the bytes the stretch of intensities gave before it counted them whole: a varied
+// photo with an alpha plane through auto gamma, and a grey image's own stretch.
+TEST(AutomaticGamma, KeepsItsBytesOnAVariedImage)
+{
+    auto photo = make_rgb(97, 61, [](int x, int y) {
+        return RGB((x * 7 + y * 3) % 200 + 20, (x * y) % 180 + 40, (x + 5 * y) % 230);
+    });
+    ASSERT_TRUE(photo->CreateAlpha(200));
+    ASSERT_TRUE(photo->AutoGamma(FALSE));
+    EXPECT_EQ(digest_of(*photo), 5726222761853104648ull);
+
+    auto greys = make_grey(53, 17, [](int x, int y) { return (x * 5 + y * 11) % 150 + 30; });
+    ASSERT_TRUE(greys->StretchHistogram(nullptr, kChannelGrey | kChannelIntensity, 9, 53 * 17 - 9));
+    EXPECT_EQ(digest_of(*greys), 3421256207410276397ull);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/crt_random.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
@@ -11,6 +13,24 @@ TEST(CrtRandom, KeepsTheClassicSequence)
     const int expected[] = {41, 18467, 6334, 26500, 19169};
     for (int value : expected)
         EXPECT_EQ(crt_rand(), value);
+}
+
+// A fill gives what as many single draws give and leaves the sequence where they would, for
+// counts below, at and across the blocks it draws together.
+TEST(CrtRandom, FillGivesTheSingleDrawsInOrder)
+{
+    for (std::size_t count : {0u, 1u, 15u, 16u, 17u, 48u, 1001u}) {
+        crt_srand(7);
+        std::vector<int> single(count);
+        for (int& value : single)
+            value = crt_rand();
+        const int nextSingle = crt_rand();
+        crt_srand(7);
+        std::vector<int> filled(count);
+        crt_rand_fill(filled.data(), count);
+        EXPECT_EQ(filled, single) << count;
+        EXPECT_EQ(crt_rand(), nextSingle) << count;
+    }
 }
 
 TEST(StringTable, LoadsKnownIdsAndEmptyForUnknown)

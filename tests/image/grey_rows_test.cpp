@@ -1,0 +1,41 @@
+// The grey row in vector lanes against the per-pixel grey of CreateGrayCopy, over a third of
+// the colour cube, in rows whose lengths leave every count of pixels in the last group.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "image/ops/grey_rows.h"
+#include "image/ops/op_frame.h"
+#include "platform/processor_features.h"
+
+namespace {
+
+TEST(WeightedGreyRows, GiveThePerPixelGrey)
+{
+    if (!ProcessorHasAvx512Vbmi() || !ProcessorHasAvx512Vl())
+        GTEST_SKIP() << "no 512-bit form on this processor";
+    std::vector<BYTE> bgr;
+    for (int b = 0; b < 256; b += 3)
+        for (int g = 0; g < 256; ++g)
+            for (int r = 0; r < 256; ++r)
+                bgr.insert(bgr.end(), {BYTE(b), BYTE(g), BYTE(r)});
+    const int pixels = int(bgr.size() / 3);
+    std::vector<BYTE> expected(pixels);
+    for (int i = 0; i < pixels; ++i) {
+        const BYTE* p = &bgr[3 * std::size_t(i)];
+        expected[i] = clamp_to_byte(static_cast<float>(grey_weighted(p[2], p[1], p[0])));
+    }
+    // One byte past each row stays as it was.
+    std::vector<BYTE> grey(pixels + 1, 77);
+    for (int x = 0, width = 1; x < pixels; x += width, width = width % 17 + 1) {
+        const int count = std::min(width, pixels - x);
+        const BYTE after = grey[x + count];
+        ASSERT_TRUE(weighted_grey_row_in_vectors(&bgr[3 * std::size_t(x)], &grey[x], count));
+        ASSERT_EQ(grey[x + count], after);
+    }
+    grey.pop_back();
+    EXPECT_EQ(grey, expected);
+}
+
+} // namespace
