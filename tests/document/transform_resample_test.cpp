@@ -358,8 +358,9 @@ TEST(TransformResample, VectorBicubicGivesTheBlockSamplersBytes)
         LockedSource locked(image);
         std::unique_ptr<NeighbourhoodBuffer, decltype(&neighbourhood_free)> nb(
             neighbourhood_new(&locked.src, 4, 4, TRUE), &neighbourhood_free);
-        // Odd in number, so the vector form also takes a point on its own.
-        constexpr int kPoints = 2001;
+        // The vector form takes points in groups; the runs below end with each number of
+        // points left over.
+        constexpr int kPoints = 2003;
         std::vector<double> u(kPoints), v(kPoints);
         for (int i = 0; i < kPoints; ++i) {
             u[i] = across(random);
@@ -370,13 +371,18 @@ TEST(TransformResample, VectorBicubicGivesTheBlockSamplersBytes)
         v[0] = 7;
         u[1] = 5.5;
         v[1] = 7.5;
-        std::vector<BYTE> vectors(4 * kPoints);
-        sample_bicubic_inside(locked.src, u.data(), v.data(), kPoints, vectors.data());
-        for (int i = 0; i < kPoints; ++i) {
-            BYTE expected[4];
-            sample_bicubic(nb.get(), u[i], v[i], expected);
-            ASSERT_EQ(0, std::memcmp(expected, &vectors[4 * i], 4))
-                << "at " << u[i] << ", " << v[i];
+        std::vector<BYTE> expected(4 * kPoints);
+        for (int i = 0; i < kPoints; ++i)
+            sample_bicubic(nb.get(), u[i], v[i], &expected[4 * i]);
+        for (int count : {kPoints, kPoints - 1, kPoints - 2, kPoints - 3}) {
+            // Bytes past the run stay as they were.
+            std::vector<BYTE> vectors(4 * kPoints + 4, 77);
+            sample_bicubic_inside(locked.src, u.data(), v.data(), count, vectors.data());
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(0, std::memcmp(&expected[4 * i], &vectors[4 * i], 4))
+                    << "at " << u[i] << ", " << v[i] << " of " << count;
+            for (std::size_t k = 4 * static_cast<std::size_t>(count); k < vectors.size(); ++k)
+                ASSERT_EQ(77, vectors[k]) << count;
         }
     }
 }
