@@ -98,6 +98,8 @@ struct BlockPoint {
     int x, y;
     double du, dv;
 
+    BlockPoint() = default;
+    BlockPoint(int x, int y, double du, double dv) : x(x), y(y), du(du), dv(dv) {}
     BlockPoint(double u, double v)
     {
         const double iu = std::floor(u), iv = std::floor(v);
@@ -298,6 +300,45 @@ constexpr BlockBytes kBlockBytes;
     return _mm512_cvttpd_epi32(result);
 }
 
+// Where four points' blocks start and where in them the points lie, as BlockPoint has them.
+AVX512 void block_points_avx512(const double* u, const double* v, BlockPoint* points)
+{
+    const __m256d us = _mm256_loadu_pd(u), vs = _mm256_loadu_pd(v);
+    const __m256d iu = _mm256_floor_pd(us), iv = _mm256_floor_pd(vs);
+    alignas(32) double du[4], dv[4];
+    alignas(16) int x[4], y[4];
+    _mm256_store_pd(du, _mm256_sub_pd(us, iu));
+    _mm256_store_pd(dv, _mm256_sub_pd(vs, iv));
+    const __m128i one = _mm_set1_epi32(1);
+    _mm_store_si128(reinterpret_cast<__m128i*>(x), _mm_sub_epi32(_mm256_cvttpd_epi32(iu), one));
+    _mm_store_si128(reinterpret_cast<__m128i*>(y), _mm_sub_epi32(_mm256_cvttpd_epi32(iv), one));
+    for (int k = 0; k < 4; ++k)
+        points[k] = BlockPoint{x[k], y[k], du[k], dv[k]};
+}
+
+// How many points from the first have their blocks inside the source, eight tested at a time.
+AVX512 int blocks_inside_avx512(const SourcePixels& src, const double* u, const double* v,
+                                int count)
+{
+    const __m512d one = _mm512_set1_pd(1);
+    const __m512d lastX = _mm512_set1_pd(src.width - 3.0), lastY = _mm512_set1_pd(src.height - 3.0);
+    for (int i = 0; i < count; i += 8) {
+        const __mmask8 present = static_cast<__mmask8>(count - i >= 8 ? 0xFF : (1u << (count - i)) - 1);
+        const __m512d iu = _mm512_roundscale_pd(_mm512_maskz_loadu_pd(present, u + i),
+                                                _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m512d iv = _mm512_roundscale_pd(_mm512_maskz_loadu_pd(present, v + i),
+                                                _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        // floor(u) - 1 >= 0 and floor(u) - 1 + 4 <= width, the same for v.
+        const __mmask8 inside = _mm512_mask_cmp_pd_mask(present, iu, one, _CMP_GE_OQ) &
+                                _mm512_cmp_pd_mask(iu, lastX, _CMP_LE_OQ) &
+                                _mm512_cmp_pd_mask(iv, one, _CMP_GE_OQ) &
+                                _mm512_cmp_pd_mask(iv, lastY, _CMP_LE_OQ);
+        if (inside != present)
+            return i + __builtin_ctz(~static_cast<unsigned>(inside));
+    }
+    return count;
+}
+
 // Four points' samples, sixteen bytes. The four reciprocals of coverage are divided at once
 // in a 256-bit vector, which the processor divides in half the time of a 512-bit one.
 AVX512 void sample_quad_avx512(const SourcePixels& src, const BlockPoint* p, BYTE* out)
@@ -327,15 +368,24 @@ bool bicubic_vectors_available()
     return ProcessorHasAvx2();
 }
 
+int bicubic_blocks_inside(const SourcePixels& src, const double* u, const double* v, int count)
+{
+    if (ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl())
+        return blocks_inside_avx512(src, u, v, count);
+    int i = 0;
+    while (i < count && bicubic_block_inside(src, u[i], v[i]))
+        ++i;
+    return i;
+}
+
 void sample_bicubic_inside(const SourcePixels& src, const double* u, const double* v, int count,
                            BYTE* samples)
 {
     if (ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl()) {
         int i = 0;
         for (; i + 4 <= count; i += 4) {
-            const BlockPoint points[4] = {BlockPoint(u[i], v[i]), BlockPoint(u[i + 1], v[i + 1]),
-                                          BlockPoint(u[i + 2], v[i + 2]),
-                                          BlockPoint(u[i + 3], v[i + 3])};
+            BlockPoint points[4];
+            block_points_avx512(u + i, v + i, points);
             sample_quad_avx512(src, points, samples + 4 * i);
         }
         if (i < count) {
@@ -361,6 +411,11 @@ void sample_bicubic_inside(const SourcePixels& src, const double* u, const doubl
 bool bicubic_vectors_available()
 {
     return false;
+}
+
+int bicubic_blocks_inside(const SourcePixels&, const double*, const double*, int)
+{
+    return 0;
 }
 
 void sample_bicubic_inside(const SourcePixels&, const double*, const double*, int, BYTE*) {}

@@ -387,6 +387,43 @@ TEST(TransformResample, VectorBicubicGivesTheBlockSamplersBytes)
     }
 }
 
+// The vector test of where a run of points inside the source ends agrees with the test of one
+// block: at the edges (a block reaches one pixel before its point and two after), wherever the
+// first point outside falls among the points tested together, and for points no block reaches.
+TEST(TransformResample, VectorInsideRunsEndWhereTheBlockTestDoes)
+{
+    if (!bicubic_vectors_available())
+        GTEST_SKIP() << "no vector instructions for the bicubic sampler";
+    const ImagePtr image = MakeColourImage(23, 17, true, Varied);
+    LockedSource locked(image.get());
+    const double nan = std::nan("");
+    const struct {
+        double u, v;
+    } outside[] = {{0.999, 5}, {21.0, 5}, {5, 0.5}, {5, 15.0}, {-3, -3}, {1e300, 5}, {nan, 5}};
+    const struct {
+        double u, v;
+    } inside[] = {{1.0, 1.0}, {20.999, 14.999}, {5.5, 7.25}};
+    for (const auto& bad : outside)
+        for (int at = 0; at <= 19; ++at) {
+            std::vector<double> u, v;
+            for (int i = 0; i < 20; ++i) {
+                const auto& p = inside[i % 3];
+                ASSERT_TRUE(bicubic_block_inside(locked.src, p.u, p.v));
+                u.push_back(i == at ? bad.u : p.u);
+                v.push_back(i == at ? bad.v : p.v);
+            }
+            ASSERT_FALSE(bicubic_block_inside(locked.src, bad.u, bad.v));
+            for (int count : {20, at + 1, at}) {
+                int expected = 0;
+                while (expected < count &&
+                       bicubic_block_inside(locked.src, u[expected], v[expected]))
+                    ++expected;
+                EXPECT_EQ(bicubic_blocks_inside(locked.src, u.data(), v.data(), count), expected)
+                    << bad.u << ", " << bad.v << " at " << at << " of " << count;
+            }
+        }
+}
+
 TEST(TransformResample, ResultsDoNotDependOnTheNumberOfThreads)
 {
     const ImagePtr source = MakeColourImage(97, 61, true, Varied);
