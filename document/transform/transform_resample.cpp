@@ -18,6 +18,7 @@
 #include "image/DibImage.h"
 #include "image/image_limits.h"
 #include "image/pixel_colors.h"
+#include "image/shear_mix.h"
 #include "pixel/matrix3.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_scale.h"
@@ -253,8 +254,12 @@ void walk_interpolated_row(const WalkSetup& s, const PixelRegion* dest, int x1, 
                 n.step(s.inv);
         }
     }
+    // With every pixel queued, in order, the kernel writes the row's samples itself.
+    const bool whole = queued == dest->w;
     kernel.run(scratch.nb.get(), scratch.u.data(), scratch.v.data(), queued,
-               scratch.sampled.data());
+               whole ? samples : scratch.sampled.data());
+    if (whole)
+        return;
     for (int k = 0; k < queued; ++k)
         std::memcpy(samples + 4 * scratch.at[k], &scratch.sampled[4 * k], 4);
 }
@@ -267,12 +272,15 @@ void store_samples(const WalkSetup& s, const BYTE* samples, int count, BYTE* col
             colour[i] = samples[4 * i];
         return;
     }
+    if (alpha) {
+        // A sample is laid out as a cell of the shears: three colour bytes, then alpha.
+        pixels_from_cells(samples, colour, alpha, static_cast<std::size_t>(count));
+        return;
+    }
     for (int i = 0; i < count; ++i, samples += 4) {
         colour[3 * i] = samples[0];
         colour[3 * i + 1] = samples[1];
         colour[3 * i + 2] = samples[2];
-        if (alpha)
-            alpha[i] = samples[3];
     }
 }
 

@@ -424,6 +424,40 @@ TEST(TransformResample, VectorInsideRunsEndWhereTheBlockTestDoes)
         }
 }
 
+// Whole transforms whose rows run partly outside the source, with alpha, without and of a
+// channel, wide enough for the vector loops: digests of the results of the walk that queued
+// every pixel's sample and stored the samples one pixel at a time.
+TEST(TransformResample, WalksKeepTheirExactResults)
+{
+    const ImagePtr withAlpha = MakeColourImage(211, 67, true, [](int x, int y) {
+        const Rgba v = Varied(x, y);
+        return Rgba{v[0], v[1], v[2], (x + y) % 7 < 2 ? 0 : v[3]};
+    });
+    const ImagePtr opaque = MakeColourImage(211, 67, false, Varied);
+    const ImagePtr channel = MakeChannelImage(211, 67, [](int x, int y) { return (x * 7 + y * 3) % 256; });
+    std::vector<unsigned long long> digests;
+    for (CDibImage* image : {withAlpha.get(), opaque.get(), channel.get()})
+        for (int kind : {INTERP_BILINEAR, INTERP_BICUBIC, INTERP_LANCZOS3})
+            for (const Matrix3& m : {Affine(0.17, 1, 0, 0), Affine(-0.05, 0.97, 2, 1)}) {
+                const ImagePtr result = Transform(image, 3, 4, m, kind);
+                ASSERT_TRUE(result);
+                unsigned long long digest = 1469598103934665603ull;
+                for (const Rgba& p : AllPixels(*result))
+                    for (int v : p)
+                        digest = (digest ^ static_cast<unsigned>(v)) * 1099511628211ull;
+                digests.push_back(digest);
+            }
+    const std::vector<unsigned long long> expected = {
+        82950560067567710ull, 6844373596477185110ull, 7714637070876552647ull,
+        8473557418320168905ull, 1518712338143196780ull, 12010015978402166531ull,
+        4337606528845676024ull, 5978819264961569934ull, 10172968116639728476ull,
+        15806282108609366689ull, 13077648914183756209ull, 16876408909809278112ull,
+        7640315079916048915ull, 7612863444126671587ull, 12760142798467227223ull,
+        16292165781045071135ull, 7017242658443634359ull, 657193346275267931ull,
+    };
+    EXPECT_EQ(digests, expected);
+}
+
 TEST(TransformResample, ResultsDoNotDependOnTheNumberOfThreads)
 {
     const ImagePtr source = MakeColourImage(97, 61, true, Varied);
