@@ -62,7 +62,7 @@ constexpr ValueBytes kValueBytes;
 // Pixels 4 G to 4 G + 3 of the 16 whose bytes (four a pixel) and shares are given, stored
 // as values as far as the first n pixels reach.
 template <int G>
-AVX512 inline void group_values(__m512i bytes, __m512 shares, bool premultiply, int n,
+[[gnu::always_inline]] AVX512 inline void group_values(__m512i bytes, __m512 shares, bool premultiply, int n,
                                 float* values)
 {
     __m512 v = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(bytes, G)));
@@ -80,28 +80,35 @@ AVX512 inline void group_values(__m512i bytes, __m512 shares, bool premultiply, 
     _mm512_mask_storeu_ps(values + 16 * G, static_cast<__mmask16>((1u << stored) - 1), v);
 }
 
-AVX512 void colour_values_avx512(const BYTE* in, const BYTE* alpha, int count, float* values)
+// Up to 16 pixels; masked loads read nothing past the row's last pixel.
+[[gnu::always_inline]] AVX512 inline void sixteen_values(const BYTE* in, const BYTE* alpha, int n,
+                                                        float* values)
 {
     const __m512i index = _mm512_load_si512(kValueBytes.index);
-    const __m512 full = _mm512_set1_ps(255.0f);
-    for (int x = 0; x < count; x += 16, in += 48, values += 64) {
-        const int n = std::min(16, count - x);
-        // Masked loads read nothing past the row's last pixel.
-        const __m512i colour = _mm512_maskz_loadu_epi8((std::uint64_t{1} << (3 * n)) - 1, in);
-        __m512i bytes;
-        __m512 shares = _mm512_setzero_ps();
-        if (alpha) {
-            const __m128i a = _mm_maskz_loadu_epi8(static_cast<__mmask16>((1u << n) - 1), alpha + x);
-            bytes = _mm512_permutex2var_epi8(colour, index, _mm512_castsi128_si512(a));
-            shares = _mm512_div_ps(_mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(a)), full);
-        } else {
-            bytes = _mm512_maskz_permutexvar_epi8(0x7777777777777777ull, index, colour);
-        }
-        group_values<0>(bytes, shares, alpha != nullptr, n, values);
-        group_values<1>(bytes, shares, alpha != nullptr, n, values);
-        group_values<2>(bytes, shares, alpha != nullptr, n, values);
-        group_values<3>(bytes, shares, alpha != nullptr, n, values);
+    const __m512i colour = _mm512_maskz_loadu_epi8((std::uint64_t{1} << (3 * n)) - 1, in);
+    __m512i bytes;
+    __m512 shares = _mm512_setzero_ps();
+    if (alpha) {
+        const __m128i a = _mm_maskz_loadu_epi8(static_cast<__mmask16>((1u << n) - 1), alpha);
+        bytes = _mm512_permutex2var_epi8(colour, index, _mm512_castsi128_si512(a));
+        shares = _mm512_div_ps(_mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(a)), _mm512_set1_ps(255.0f));
+    } else {
+        bytes = _mm512_maskz_permutexvar_epi8(0x7777777777777777ull, index, colour);
     }
+    group_values<0>(bytes, shares, alpha != nullptr, n, values);
+    group_values<1>(bytes, shares, alpha != nullptr, n, values);
+    group_values<2>(bytes, shares, alpha != nullptr, n, values);
+    group_values<3>(bytes, shares, alpha != nullptr, n, values);
+}
+
+AVX512 void colour_values_avx512(const BYTE* in, const BYTE* alpha, int count, float* values)
+{
+    // Whole groups of 16 with their masks known to the compiler, then the rest.
+    int x = 0;
+    for (; x + 16 <= count; x += 16)
+        sixteen_values(in + 3 * x, alpha ? alpha + x : nullptr, 16, values + 4 * x);
+    if (x < count)
+        sixteen_values(in + 3 * x, alpha ? alpha + x : nullptr, count - x, values + 4 * x);
 }
 
 #undef AVX512
