@@ -1,6 +1,6 @@
-// Four rows are added at a time, so that the sums are read and written once for four rows;
-// the additions run in the same order as one row at a time. The 512-bit form adds 16 values
-// a step where the processor has it, the others are left to the compiler's vectors.
+// Several rows are added at a time, so that the sums are read and written once for them; the
+// additions run in the same order as one row at a time. The 512-bit form adds 16 values a step
+// where the processor has it, the others are left to the compiler's vectors.
 
 #include "pixel/weighted_rows.h"
 
@@ -43,45 +43,59 @@ namespace {
 // Contraction is off: a fused multiply-add rounds once where the sums round twice.
 #define AVX512 [[gnu::target("avx512f"), gnu::optimize("fp-contract=off")]]
 
-// Values i to i + 15 (fewer at the end, as `mask` says) of four rows added to the sums.
-AVX512 inline void add_four(float* sums, const float* const* r, const __m512* w, std::size_t i,
-                            __mmask16 mask)
+// Rows of one pass: M rows from `rows`, their weights over 16 lanes.
+template <int M> struct PassRows {
+    const float* row[M];
+    __m512 weight[M];
+};
+
+// Values i to i + 15 (fewer at the end, as `mask` says) of a pass's rows added to the sums.
+template <int M>
+[[gnu::always_inline]] AVX512 inline void add_pass_values(float* sums, const PassRows<M>& p,
+                                                         std::size_t i, __mmask16 mask)
 {
     __m512 s = _mm512_maskz_loadu_ps(mask, sums + i);
-    s = _mm512_add_ps(s, _mm512_mul_ps(w[0], _mm512_maskz_loadu_ps(mask, r[0] + i)));
-    s = _mm512_add_ps(s, _mm512_mul_ps(w[1], _mm512_maskz_loadu_ps(mask, r[1] + i)));
-    s = _mm512_add_ps(s, _mm512_mul_ps(w[2], _mm512_maskz_loadu_ps(mask, r[2] + i)));
-    s = _mm512_add_ps(s, _mm512_mul_ps(w[3], _mm512_maskz_loadu_ps(mask, r[3] + i)));
+    for (int k = 0; k < M; ++k)
+        s = _mm512_add_ps(s, _mm512_mul_ps(p.weight[k], _mm512_maskz_loadu_ps(mask, p.row[k] + i)));
     _mm512_mask_storeu_ps(sums + i, mask, s);
 }
 
-AVX512 inline void add_one(float* sums, const float* r, __m512 w, std::size_t i, __mmask16 mask)
+template <int M>
+AVX512 void add_pass(float* sums, const float* const* rows, const float* weights,
+                     std::size_t count)
 {
-    const __m512 s = _mm512_maskz_loadu_ps(mask, sums + i);
-    _mm512_mask_storeu_ps(sums + i, mask,
-                          _mm512_add_ps(s, _mm512_mul_ps(w, _mm512_maskz_loadu_ps(mask, r + i))));
+    PassRows<M> p;
+    for (int k = 0; k < M; ++k) {
+        p.row[k] = rows[k];
+        p.weight[k] = _mm512_set1_ps(weights[k]);
+    }
+    const std::size_t whole = count / 16 * 16;
+    for (std::size_t i = 0; i < whole; i += 16)
+        add_pass_values(sums, p, i, 0xFFFF);
+    if (whole < count)
+        add_pass_values(sums, p, whole, static_cast<__mmask16>((1u << (count % 16)) - 1));
 }
 
+// Up to eight rows a pass, so that the sums are read and written once for as many rows; the
+// passes are made as even as they can be.
 AVX512 void add_rows_avx512(float* sums, const float* const* rows, const float* weights, int taps,
                             std::size_t count)
 {
-    const std::size_t whole = count / 16 * 16;
-    const __mmask16 rest = static_cast<__mmask16>((1u << (count % 16)) - 1);
+    constexpr int kMost = 8;
     int t = 0;
-    for (; t + 4 <= taps; t += 4) {
-        const __m512 w[4] = {_mm512_set1_ps(weights[t]), _mm512_set1_ps(weights[t + 1]),
-                             _mm512_set1_ps(weights[t + 2]), _mm512_set1_ps(weights[t + 3])};
-        for (std::size_t i = 0; i < whole; i += 16)
-            add_four(sums, rows + t, w, i, 0xFFFF);
-        if (rest)
-            add_four(sums, rows + t, w, whole, rest);
-    }
-    for (; t < taps; ++t) {
-        const __m512 w = _mm512_set1_ps(weights[t]);
-        for (std::size_t i = 0; i < whole; i += 16)
-            add_one(sums, rows[t], w, i, 0xFFFF);
-        if (rest)
-            add_one(sums, rows[t], w, whole, rest);
+    for (int passes = (taps + kMost - 1) / kMost; passes > 0; --passes) {
+        const int m = (taps - t + passes - 1) / passes;
+        switch (m) {
+        case 1: add_pass<1>(sums, rows + t, weights + t, count); break;
+        case 2: add_pass<2>(sums, rows + t, weights + t, count); break;
+        case 3: add_pass<3>(sums, rows + t, weights + t, count); break;
+        case 4: add_pass<4>(sums, rows + t, weights + t, count); break;
+        case 5: add_pass<5>(sums, rows + t, weights + t, count); break;
+        case 6: add_pass<6>(sums, rows + t, weights + t, count); break;
+        case 7: add_pass<7>(sums, rows + t, weights + t, count); break;
+        default: add_pass<8>(sums, rows + t, weights + t, count); break;
+        }
+        t += m;
     }
 }
 
