@@ -12,6 +12,7 @@
 
 namespace {
 
+// One pixel at a time: the portable form, and the one for other layouts.
 inline void pixel_values(const BYTE* in, int step, const BYTE* alpha, int alphaStep, int colours,
                          int count, float* values)
 {
@@ -62,17 +63,16 @@ constexpr ValueBytes kValueBytes;
 // Pixels 4 G to 4 G + 3 of the 16 whose bytes (four a pixel) and shares are given, stored
 // as values as far as the first n pixels reach.
 template <int G>
-[[gnu::always_inline]] AVX512 inline void group_values(__m512i bytes, __m512 shares, bool premultiply, int n,
-                                float* values)
+[[gnu::always_inline]] AVX512 inline void group_values(__m512i bytes, __m512 shares,
+                                                       bool premultiply, int n, float* values)
 {
     __m512 v = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(bytes, G)));
     if (premultiply) {
         // Lane 4 i + c takes pixel 4 G + i's share; alpha itself is multiplied by 1, which
         // leaves it as it is.
-        const __m512i lanes = _mm512_setr_epi32(4 * G, 4 * G, 4 * G, 4 * G, 4 * G + 1, 4 * G + 1,
-                                                4 * G + 1, 4 * G + 1, 4 * G + 2, 4 * G + 2,
-                                                4 * G + 2, 4 * G + 2, 4 * G + 3, 4 * G + 3,
-                                                4 * G + 3, 4 * G + 3);
+        const __m512i lanes = _mm512_setr_epi32(
+            4 * G, 4 * G, 4 * G, 4 * G, 4 * G + 1, 4 * G + 1, 4 * G + 1, 4 * G + 1, 4 * G + 2,
+            4 * G + 2, 4 * G + 2, 4 * G + 2, 4 * G + 3, 4 * G + 3, 4 * G + 3, 4 * G + 3);
         const __m512 s = _mm512_permutexvar_ps(lanes, shares);
         v = _mm512_mul_ps(v, _mm512_mask_blend_ps(0x8888, s, _mm512_set1_ps(1)));
     }
@@ -82,7 +82,7 @@ template <int G>
 
 // Up to 16 pixels; masked loads read nothing past the row's last pixel.
 [[gnu::always_inline]] AVX512 inline void sixteen_values(const BYTE* in, const BYTE* alpha, int n,
-                                                        float* values)
+                                                         float* values)
 {
     const __m512i index = _mm512_load_si512(kValueBytes.index);
     const __m512i colour = _mm512_maskz_loadu_epi8((std::uint64_t{1} << (3 * n)) - 1, in);

@@ -15,8 +15,7 @@ VELMORA_VECTOR_CLONES void add_rows_portable(float* sums, const float* const* ro
     int t = 0;
     for (; t + 4 <= taps; t += 4) {
         const float *r0 = rows[t], *r1 = rows[t + 1], *r2 = rows[t + 2], *r3 = rows[t + 3];
-        const float w0 = weights[t], w1 = weights[t + 1], w2 = weights[t + 2],
-                    w3 = weights[t + 3];
+        const float w0 = weights[t], w1 = weights[t + 1], w2 = weights[t + 2], w3 = weights[t + 3];
         for (std::size_t i = 0; i < count; ++i)
             sums[i] = sums[i] + w0 * r0[i] + w1 * r1[i] + w2 * r2[i] + w3 * r3[i];
     }
@@ -52,7 +51,7 @@ template <int M> struct PassRows {
 // Values i to i + 15 (fewer at the end, as `mask` says) of a pass's rows added to the sums.
 template <int M>
 [[gnu::always_inline]] AVX512 inline void add_pass_values(float* sums, const PassRows<M>& p,
-                                                         std::size_t i, __mmask16 mask)
+                                                          std::size_t i, __mmask16 mask)
 {
     __m512 s = _mm512_maskz_loadu_ps(mask, sums + i);
     for (int k = 0; k < M; ++k)
@@ -61,8 +60,7 @@ template <int M>
 }
 
 template <int M>
-AVX512 void add_pass(float* sums, const float* const* rows, const float* weights,
-                     std::size_t count)
+AVX512 void add_pass(float* sums, const float* const* rows, const float* weights, std::size_t count)
 {
     PassRows<M> p;
     for (int k = 0; k < M; ++k) {
@@ -86,14 +84,30 @@ AVX512 void add_rows_avx512(float* sums, const float* const* rows, const float* 
     for (int passes = (taps + kMost - 1) / kMost; passes > 0; --passes) {
         const int m = (taps - t + passes - 1) / passes;
         switch (m) {
-        case 1: add_pass<1>(sums, rows + t, weights + t, count); break;
-        case 2: add_pass<2>(sums, rows + t, weights + t, count); break;
-        case 3: add_pass<3>(sums, rows + t, weights + t, count); break;
-        case 4: add_pass<4>(sums, rows + t, weights + t, count); break;
-        case 5: add_pass<5>(sums, rows + t, weights + t, count); break;
-        case 6: add_pass<6>(sums, rows + t, weights + t, count); break;
-        case 7: add_pass<7>(sums, rows + t, weights + t, count); break;
-        default: add_pass<8>(sums, rows + t, weights + t, count); break;
+        case 1:
+            add_pass<1>(sums, rows + t, weights + t, count);
+            break;
+        case 2:
+            add_pass<2>(sums, rows + t, weights + t, count);
+            break;
+        case 3:
+            add_pass<3>(sums, rows + t, weights + t, count);
+            break;
+        case 4:
+            add_pass<4>(sums, rows + t, weights + t, count);
+            break;
+        case 5:
+            add_pass<5>(sums, rows + t, weights + t, count);
+            break;
+        case 6:
+            add_pass<6>(sums, rows + t, weights + t, count);
+            break;
+        case 7:
+            add_pass<7>(sums, rows + t, weights + t, count);
+            break;
+        default:
+            add_pass<8>(sums, rows + t, weights + t, count);
+            break;
         }
         t += m;
     }

@@ -205,9 +205,8 @@ constexpr BlockBytes kBlockBytes;
 // The sixteen row cubics of the block whose top-left pixel is (x, y), truncated: rows 0 and
 // 1 in `upper`, 2 and 3 in `lower`, four channels a row. The rows are found from the block's
 // first one, and everything stays in registers.
-[[gnu::always_inline]] AVX512 inline void block_rows_avx512(const SourcePixels& src, int x, int y,
-                                                           double du, __m256i* upper,
-                                                           __m256i* lower)
+[[gnu::always_inline]] AVX512 inline void
+block_rows_avx512(const SourcePixels& src, int x, int y, double du, __m256i* upper, __m256i* lower)
 {
     const std::ptrdiff_t step = src.step;
     const BYTE* colourRow = src.top + y * step + static_cast<std::ptrdiff_t>(x) * 3;
@@ -254,9 +253,8 @@ constexpr BlockBytes kBlockBytes;
 
 // The cubics down two points' four row results: point a's four sums in the lower half,
 // point b's in the upper, coverage in lanes 3 and 7.
-[[gnu::always_inline]] AVX512 inline __m512d sums_down_avx512(const SourcePixels& src,
-                                                             const BlockPoint& a,
-                                                             const BlockPoint& b)
+[[gnu::always_inline]] AVX512 inline __m512d
+sums_down_avx512(const SourcePixels& src, const BlockPoint& a, const BlockPoint& b)
 {
     __m256i upperA, lowerA, upperB, lowerB;
     block_rows_avx512(src, a.x, a.y, a.du, &upperA, &lowerA);
@@ -281,19 +279,21 @@ constexpr BlockBytes kBlockBytes;
     const __m512d zero = _mm512_setzero_pd(), half = _mm512_set1_pd(0.5);
     const __m512d most = _mm512_set1_pd(255);
     const __m512d coverage = _mm512_permutexvar_pd(_mm512_setr_epi64(3, 3, 3, 3, 7, 7, 7, 7), sums);
-    const __m512d scaled =
-        _mm512_mul_pd(sums, _mm512_permutexvar_pd(_mm512_setr_epi64(3, 3, 3, 3, 7, 7, 7, 7), scale));
+    const __m512d scaled = _mm512_mul_pd(
+        sums, _mm512_permutexvar_pd(_mm512_setr_epi64(3, 3, 3, 3, 7, 7, 7, 7), scale));
     // Colour rounded half away from zero, coverage to nearest; both clamped.
     const __m512d up =
         _mm512_roundscale_pd(_mm512_add_pd(scaled, half), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m512d downward = _mm512_sub_pd(
-        zero,
-        _mm512_roundscale_pd(_mm512_sub_pd(half, scaled), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
-    __m512d result = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(scaled, zero, _CMP_GT_OQ), downward, up);
+    const __m512d downward =
+        _mm512_sub_pd(zero, _mm512_roundscale_pd(_mm512_sub_pd(half, scaled),
+                                                 _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    __m512d result =
+        _mm512_mask_blend_pd(_mm512_cmp_pd_mask(scaled, zero, _CMP_GT_OQ), downward, up);
     result = _mm512_min_pd(_mm512_max_pd(result, zero), most);
-    const __m512d nearest = _mm512_min_pd(
-        _mm512_roundscale_pd(_mm512_add_pd(coverage, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
-        most);
+    const __m512d nearest =
+        _mm512_min_pd(_mm512_roundscale_pd(_mm512_add_pd(coverage, half),
+                                           _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
+                      most);
     result = _mm512_mask_blend_pd(0x88, result, nearest);
     // No coverage gives all zeros.
     result = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(coverage, zero, _CMP_GT_OQ), result);
@@ -323,7 +323,8 @@ AVX512 int blocks_inside_avx512(const SourcePixels& src, const double* u, const 
     const __m512d one = _mm512_set1_pd(1);
     const __m512d lastX = _mm512_set1_pd(src.width - 3.0), lastY = _mm512_set1_pd(src.height - 3.0);
     for (int i = 0; i < count; i += 8) {
-        const __mmask8 present = static_cast<__mmask8>(count - i >= 8 ? 0xFF : (1u << (count - i)) - 1);
+        const __mmask8 present =
+            static_cast<__mmask8>(count - i >= 8 ? 0xFF : (1u << (count - i)) - 1);
         const __m512d iu = _mm512_roundscale_pd(_mm512_maskz_loadu_pd(present, u + i),
                                                 _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
         const __m512d iv = _mm512_roundscale_pd(_mm512_maskz_loadu_pd(present, v + i),
@@ -390,10 +391,9 @@ void sample_bicubic_inside(const SourcePixels& src, const double* u, const doubl
         }
         if (i < count) {
             // The last few, with the last point again in the places left over.
-            BlockPoint points[4] = {BlockPoint(u[count - 1], v[count - 1]),
-                                    BlockPoint(u[count - 1], v[count - 1]),
-                                    BlockPoint(u[count - 1], v[count - 1]),
-                                    BlockPoint(u[count - 1], v[count - 1])};
+            BlockPoint points[4] = {
+                BlockPoint(u[count - 1], v[count - 1]), BlockPoint(u[count - 1], v[count - 1]),
+                BlockPoint(u[count - 1], v[count - 1]), BlockPoint(u[count - 1], v[count - 1])};
             for (int k = 0; i + k < count; ++k)
                 points[k] = BlockPoint(u[i + k], v[i + k]);
             BYTE four[16];
