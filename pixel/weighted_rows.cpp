@@ -79,36 +79,14 @@ AVX512 void add_pass(float* sums, const float* const* rows, const float* weights
 AVX512 void add_rows_avx512(float* sums, const float* const* rows, const float* weights, int taps,
                             std::size_t count)
 {
+    using Pass = void (*)(float*, const float* const*, const float*, std::size_t);
+    static constexpr Pass kPasses[] = {add_pass<1>, add_pass<2>, add_pass<3>, add_pass<4>,
+                                       add_pass<5>, add_pass<6>, add_pass<7>, add_pass<8>};
     constexpr int kMost = 8;
     int t = 0;
     for (int passes = (taps + kMost - 1) / kMost; passes > 0; --passes) {
         const int m = (taps - t + passes - 1) / passes;
-        switch (m) {
-        case 1:
-            add_pass<1>(sums, rows + t, weights + t, count);
-            break;
-        case 2:
-            add_pass<2>(sums, rows + t, weights + t, count);
-            break;
-        case 3:
-            add_pass<3>(sums, rows + t, weights + t, count);
-            break;
-        case 4:
-            add_pass<4>(sums, rows + t, weights + t, count);
-            break;
-        case 5:
-            add_pass<5>(sums, rows + t, weights + t, count);
-            break;
-        case 6:
-            add_pass<6>(sums, rows + t, weights + t, count);
-            break;
-        case 7:
-            add_pass<7>(sums, rows + t, weights + t, count);
-            break;
-        default:
-            add_pass<8>(sums, rows + t, weights + t, count);
-            break;
-        }
+        kPasses[m - 1](sums, rows + t, weights + t, count);
         t += m;
     }
 }
