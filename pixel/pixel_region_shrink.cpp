@@ -18,9 +18,10 @@
 
 #include "pixel/pixel_region_scale.h"
 #include "pixel/resample_support.h"
+#include "pixel/resample_working_values.h"
+#include "pixel/weighted_rows.h"
 #include "platform/large_blocks.h"
 #include "platform/parallel_for.h"
-#include "platform/vector_clones.h"
 
 namespace {
 
@@ -29,47 +30,6 @@ namespace {
 typedef float Pixel4 __attribute__((vector_size(16), aligned(4)));
 // A weight repeated over the four values, kept in arrays of its own.
 typedef float Weight4 __attribute__((vector_size(16)));
-
-// sums[i] += weights[t] * rows[t][i] for t in order, for `count` values: four rows at a time,
-// so that the sums are read and written once for four rows; the additions run in the same
-// order as one row at a time, so the sums are the same.
-VELMORA_VECTOR_CLONES void add_weighted_rows(float* sums, const float* const* rows,
-                                             const float* weights, int taps, std::size_t count)
-{
-    int t = 0;
-    for (; t + 4 <= taps; t += 4) {
-        const float *r0 = rows[t], *r1 = rows[t + 1], *r2 = rows[t + 2], *r3 = rows[t + 3];
-        const float w0 = weights[t], w1 = weights[t + 1], w2 = weights[t + 2],
-                    w3 = weights[t + 3];
-        for (std::size_t i = 0; i < count; ++i)
-            sums[i] = sums[i] + w0 * r0[i] + w1 * r1[i] + w2 * r2[i] + w3 * r3[i];
-    }
-    for (; t < taps; ++t) {
-        const float* r = rows[t];
-        const float w = weights[t];
-        for (std::size_t i = 0; i < count; ++i)
-            sums[i] += w * r[i];
-    }
-}
-
-// Colour bytes (`colours` of them, `step` apart) and alpha bytes (null without alpha) of
-// `count` pixels as working values, four a pixel.
-inline void working_values(const BYTE* in, int step, const BYTE* alpha, int alphaStep,
-                           int colours, int count, float* values)
-{
-    for (int x = 0; x < count; ++x, in += step, values += 4) {
-        if (!alpha) {
-            for (int c = 0; c < 4; ++c)
-                values[c] = c < colours ? in[c] : 0;
-            continue;
-        }
-        const float a = *alpha, share = a / 255.0f;
-        alpha += alphaStep;
-        for (int c = 0; c < 4; ++c)
-            values[c] = c < colours ? in[c] * share : 0;
-        values[colours] = a;
-    }
-}
 
 // The Catmull-Rom kernel, the cubic that cubic_interpolate draws through four points.
 double catmull_rom(double x)
@@ -384,12 +344,8 @@ private:
         const BYTE* in = row.colour + static_cast<std::size_t>(x0) * row.colourStep;
         const BYTE* alpha = row.alpha ? row.alpha + static_cast<std::size_t>(x0) * row.alphaStep
                                       : nullptr;
-        // Three colour bytes read in place, the usual rows: with the steps known to the
-        // compiler the loop takes a fifth less time.
-        if (colours == 3 && row.colourStep == 3 && (!alpha || row.alphaStep == 1))
-            working_values(in, 3, alpha, 1, 3, x1 - x0, values);
-        else
-            working_values(in, row.colourStep, alpha, row.alphaStep, colours, x1 - x0, values);
+        resample_working_values(in, row.colourStep, alpha, row.alphaStep, colours, x1 - x0,
+                                values);
     }
 
     // A padded row of source-width working values summed across into the destination's

@@ -98,6 +98,8 @@ struct BlockPoint {
     int x, y;
     double du, dv;
 
+    BlockPoint() = default;
+    BlockPoint(int x, int y, double du, double dv) : x(x), y(y), du(du), dv(dv) {}
     BlockPoint(double u, double v)
     {
         const double iu = std::floor(u), iv = std::floor(v);
@@ -177,7 +179,7 @@ AVX2 void sample_avx2(const SourcePixels& src, const BlockPoint& p, BYTE* out)
     out[3] = coverage >= 255 ? 255 : static_cast<BYTE>(std::floor(coverage + 0.5));
 }
 
-// --- Two points at a time, a whole block a vector --------------------------------------------
+// --- Four points at a time, a whole block a vector --------------------------------------------
 
 // Byte k of the weighted block: row r, channel c of block column i is byte 16 i + 4 r + c, so
 // each 16-byte group holds one column of all four rows. Colour comes from the first table (row
@@ -200,23 +202,35 @@ struct BlockBytes {
 };
 constexpr BlockBytes kBlockBytes;
 
-// The sixteen row cubics of a block, truncated: rows 0 and 1 in `upper`, 2 and 3 in `lower`,
-// four channels a row.
-AVX512 void block_rows_avx512(const SourcePixels& src, const BlockPoint& p, __m256i* upper,
-                              __m256i* lower)
+// The sixteen row cubics of the block whose top-left pixel is (x, y), truncated: rows 0 and
+// 1 in `upper`, 2 and 3 in `lower`, four channels a row. The rows are found from the block's
+// first one, and everything stays in registers.
+[[gnu::always_inline]] AVX512 inline void
+block_rows_avx512(const SourcePixels& src, int x, int y, double du, __m256i* upper, __m256i* lower)
 {
-    const BlockRows block(src, p.x, p.y);
+    const std::ptrdiff_t step = src.step;
+    const BYTE* colourRow = src.top + y * step + static_cast<std::ptrdiff_t>(x) * 3;
     // Twelve colour bytes of each row, read without touching the bytes after them.
-    __m512i colour = _mm512_castsi128_si512(_mm_maskz_loadu_epi8(0x0FFF, block.colour[0]));
-    colour = _mm512_inserti32x4(colour, _mm_maskz_loadu_epi8(0x0FFF, block.colour[1]), 1);
-    colour = _mm512_inserti32x4(colour, _mm_maskz_loadu_epi8(0x0FFF, block.colour[2]), 2);
-    colour = _mm512_inserti32x4(colour, _mm_maskz_loadu_epi8(0x0FFF, block.colour[3]), 3);
-    const __m512i coverage = _mm512_castsi128_si512(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.coverage)));
+    const __mmask16 twelve = 0x0FFF;
+    __m512i colour = _mm512_castsi128_si512(_mm_maskz_loadu_epi8(twelve, colourRow));
+    colour = _mm512_inserti32x4(colour, _mm_maskz_loadu_epi8(twelve, colourRow + step), 1);
+    colour = _mm512_inserti32x4(colour, _mm_maskz_loadu_epi8(twelve, colourRow + 2 * step), 2);
+    colour = _mm512_inserti32x4(colour, _mm_maskz_loadu_epi8(twelve, colourRow + 3 * step), 3);
+    __m128i coverage = _mm_set1_epi32(-1);
+    if (src.alpha) {
+        const std::ptrdiff_t width = src.width;
+        const BYTE* alphaRow = src.alpha + y * width + x;
+        std::uint32_t rows[4];
+        for (int r = 0; r < 4; ++r)
+            std::memcpy(&rows[r], alphaRow + r * width, 4);
+        coverage = _mm_setr_epi32(static_cast<int>(rows[0]), static_cast<int>(rows[1]),
+                                  static_cast<int>(rows[2]), static_cast<int>(rows[3]));
+    }
+    const __m512i table = _mm512_castsi128_si512(coverage);
     const __m512i values =
-        _mm512_permutex2var_epi8(colour, _mm512_load_si512(kBlockBytes.values), coverage);
+        _mm512_permutex2var_epi8(colour, _mm512_load_si512(kBlockBytes.values), table);
     const __m512i factors = _mm512_mask_permutexvar_epi8(
-        _mm512_set1_epi8(1), kBlockBytes.colour, _mm512_load_si512(kBlockBytes.factors), coverage);
+        _mm512_set1_epi8(1), kBlockBytes.colour, _mm512_load_si512(kBlockBytes.factors), table);
     const __m512i low = _mm512_mullo_epi16(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(values)),
                                            _mm512_cvtepu8_epi16(_mm512_castsi512_si256(factors)));
     const __m512i high =
@@ -232,17 +246,19 @@ AVX512 void block_rows_avx512(const SourcePixels& src, const BlockPoint& p, __m2
         first[k] = _mm512_cvtepi32_pd(_mm512_castsi512_si256(__m512i(terms[k])));
         second[k] = _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(__m512i(terms[k]), 1));
     }
-    const __m512d t = _mm512_set1_pd(p.du);
+    const __m512d t = _mm512_set1_pd(du);
     *upper = _mm512_cvttpd_epi32(horner(t, first));
     *lower = _mm512_cvttpd_epi32(horner(t, second));
 }
 
-AVX512 void sample_pair_avx512(const SourcePixels& src, const BlockPoint& a, const BlockPoint& b,
-                               BYTE* outA, BYTE* outB)
+// The cubics down two points' four row results: point a's four sums in the lower half,
+// point b's in the upper, coverage in lanes 3 and 7.
+[[gnu::always_inline]] AVX512 inline __m512d
+sums_down_avx512(const SourcePixels& src, const BlockPoint& a, const BlockPoint& b)
 {
     __m256i upperA, lowerA, upperB, lowerB;
-    block_rows_avx512(src, a, &upperA, &lowerA);
-    block_rows_avx512(src, b, &upperB, &lowerB);
+    block_rows_avx512(src, a.x, a.y, a.du, &upperA, &lowerA);
+    block_rows_avx512(src, b.x, b.y, b.du, &upperB, &lowerB);
     // Block row r of both points side by side.
     Ints8 terms[4];
     cubic_terms(Ints8(_mm256_permute2x128_si256(upperA, upperB, 0x20)),
@@ -253,31 +269,93 @@ AVX512 void sample_pair_avx512(const SourcePixels& src, const BlockPoint& a, con
     for (int k = 0; k < 4; ++k)
         down[k] = _mm512_cvtepi32_pd(__m256i(terms[k]));
     const __m512d t = _mm512_insertf64x4(_mm512_set1_pd(a.dv), _mm256_set1_pd(b.dv), 1);
-    const __m512d sums = horner(t, down);
+    return horner(t, down);
+}
 
-    const __m512d coverage =
-        _mm512_permutexvar_pd(_mm512_setr_epi64(3, 3, 3, 3, 7, 7, 7, 7), sums);
+// Two points' samples from their sums and the reciprocals of their coverages (lanes 3 and 7
+// of `scale`), as eight 32-bit lanes.
+[[gnu::always_inline]] AVX512 inline __m256i finished_pair(__m512d sums, __m512d scale)
+{
     const __m512d zero = _mm512_setzero_pd(), half = _mm512_set1_pd(0.5);
     const __m512d most = _mm512_set1_pd(255);
-    const __m512d scaled = _mm512_mul_pd(sums, _mm512_div_pd(_mm512_set1_pd(1), coverage));
+    const __m512d coverage = _mm512_permutexvar_pd(_mm512_setr_epi64(3, 3, 3, 3, 7, 7, 7, 7), sums);
+    const __m512d scaled = _mm512_mul_pd(
+        sums, _mm512_permutexvar_pd(_mm512_setr_epi64(3, 3, 3, 3, 7, 7, 7, 7), scale));
     // Colour rounded half away from zero, coverage to nearest; both clamped.
     const __m512d up =
         _mm512_roundscale_pd(_mm512_add_pd(scaled, half), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m512d downward = _mm512_sub_pd(
-        zero,
-        _mm512_roundscale_pd(_mm512_sub_pd(half, scaled), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
-    __m512d result = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(scaled, zero, _CMP_GT_OQ), downward, up);
+    const __m512d downward =
+        _mm512_sub_pd(zero, _mm512_roundscale_pd(_mm512_sub_pd(half, scaled),
+                                                 _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    __m512d result =
+        _mm512_mask_blend_pd(_mm512_cmp_pd_mask(scaled, zero, _CMP_GT_OQ), downward, up);
     result = _mm512_min_pd(_mm512_max_pd(result, zero), most);
-    const __m512d nearest = _mm512_min_pd(
-        _mm512_roundscale_pd(_mm512_add_pd(coverage, half), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
-        most);
+    const __m512d nearest =
+        _mm512_min_pd(_mm512_roundscale_pd(_mm512_add_pd(coverage, half),
+                                           _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
+                      most);
     result = _mm512_mask_blend_pd(0x88, result, nearest);
     // No coverage gives all zeros.
     result = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(coverage, zero, _CMP_GT_OQ), result);
-    const __m128i bytes = _mm256_cvtepi32_epi8(_mm512_cvttpd_epi32(result));
-    const std::uint64_t both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes));
-    std::memcpy(outA, &both, 4);
-    std::memcpy(outB, reinterpret_cast<const BYTE*>(&both) + 4, 4);
+    return _mm512_cvttpd_epi32(result);
+}
+
+// Where four points' blocks start and where in them the points lie, as BlockPoint has them.
+AVX512 void block_points_avx512(const double* u, const double* v, BlockPoint* points)
+{
+    const __m256d us = _mm256_loadu_pd(u), vs = _mm256_loadu_pd(v);
+    const __m256d iu = _mm256_floor_pd(us), iv = _mm256_floor_pd(vs);
+    alignas(32) double du[4], dv[4];
+    alignas(16) int x[4], y[4];
+    _mm256_store_pd(du, _mm256_sub_pd(us, iu));
+    _mm256_store_pd(dv, _mm256_sub_pd(vs, iv));
+    const __m128i one = _mm_set1_epi32(1);
+    _mm_store_si128(reinterpret_cast<__m128i*>(x), _mm_sub_epi32(_mm256_cvttpd_epi32(iu), one));
+    _mm_store_si128(reinterpret_cast<__m128i*>(y), _mm_sub_epi32(_mm256_cvttpd_epi32(iv), one));
+    for (int k = 0; k < 4; ++k)
+        points[k] = BlockPoint{x[k], y[k], du[k], dv[k]};
+}
+
+// How many points from the first have their blocks inside the source, eight tested at a time.
+AVX512 int blocks_inside_avx512(const SourcePixels& src, const double* u, const double* v,
+                                int count)
+{
+    const __m512d one = _mm512_set1_pd(1);
+    const __m512d lastX = _mm512_set1_pd(src.width - 3.0), lastY = _mm512_set1_pd(src.height - 3.0);
+    for (int i = 0; i < count; i += 8) {
+        const __mmask8 present =
+            static_cast<__mmask8>(count - i >= 8 ? 0xFF : (1u << (count - i)) - 1);
+        const __m512d iu = _mm512_roundscale_pd(_mm512_maskz_loadu_pd(present, u + i),
+                                                _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m512d iv = _mm512_roundscale_pd(_mm512_maskz_loadu_pd(present, v + i),
+                                                _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        // floor(u) - 1 >= 0 and floor(u) - 1 + 4 <= width, the same for v.
+        const __mmask8 inside = _mm512_mask_cmp_pd_mask(present, iu, one, _CMP_GE_OQ) &
+                                _mm512_cmp_pd_mask(iu, lastX, _CMP_LE_OQ) &
+                                _mm512_cmp_pd_mask(iv, one, _CMP_GE_OQ) &
+                                _mm512_cmp_pd_mask(iv, lastY, _CMP_LE_OQ);
+        if (inside != present)
+            return i + __builtin_ctz(~static_cast<unsigned>(inside));
+    }
+    return count;
+}
+
+// Four points' samples, sixteen bytes. The four reciprocals of coverage are divided at once
+// in a 256-bit vector, which the processor divides in half the time of a 512-bit one.
+AVX512 void sample_quad_avx512(const SourcePixels& src, const BlockPoint* p, BYTE* out)
+{
+    const __m512d first = sums_down_avx512(src, p[0], p[1]);
+    const __m512d second = sums_down_avx512(src, p[2], p[3]);
+    const __m256d coverages = _mm512_castpd512_pd256(
+        _mm512_permutex2var_pd(first, _mm512_setr_epi64(3, 7, 11, 15, 0, 0, 0, 0), second));
+    const __m256d reciprocals = _mm256_div_pd(_mm256_set1_pd(1), coverages);
+    const __m512d scales = _mm512_castpd256_pd512(reciprocals);
+    // Lanes 3 and 7 of each pair's scale: reciprocals 0, 1 and then 2, 3.
+    const __m512d scaleA = _mm512_permutexvar_pd(_mm512_setr_epi64(0, 0, 0, 0, 1, 1, 1, 1), scales);
+    const __m512d scaleB = _mm512_permutexvar_pd(_mm512_setr_epi64(2, 2, 2, 2, 3, 3, 3, 3), scales);
+    const __m512i lanes = _mm512_inserti64x4(_mm512_castsi256_si512(finished_pair(first, scaleA)),
+                                             finished_pair(second, scaleB), 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm512_cvtepi32_epi8(lanes));
 }
 
 #undef AVX2
@@ -291,18 +369,36 @@ bool bicubic_vectors_available()
     return ProcessorHasAvx2();
 }
 
+int bicubic_blocks_inside(const SourcePixels& src, const double* u, const double* v, int count)
+{
+    if (ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl())
+        return blocks_inside_avx512(src, u, v, count);
+    int i = 0;
+    while (i < count && bicubic_block_inside(src, u[i], v[i]))
+        ++i;
+    return i;
+}
+
 void sample_bicubic_inside(const SourcePixels& src, const double* u, const double* v, int count,
                            BYTE* samples)
 {
     if (ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl()) {
         int i = 0;
-        for (; i + 2 <= count; i += 2)
-            sample_pair_avx512(src, BlockPoint(u[i], v[i]), BlockPoint(u[i + 1], v[i + 1]),
-                               samples + 4 * i, samples + 4 * i + 4);
+        for (; i + 4 <= count; i += 4) {
+            BlockPoint points[4];
+            block_points_avx512(u + i, v + i, points);
+            sample_quad_avx512(src, points, samples + 4 * i);
+        }
         if (i < count) {
-            BYTE spare[4];
-            const BlockPoint last(u[i], v[i]);
-            sample_pair_avx512(src, last, last, samples + 4 * i, spare);
+            // The last few, with the last point again in the places left over.
+            BlockPoint points[4] = {
+                BlockPoint(u[count - 1], v[count - 1]), BlockPoint(u[count - 1], v[count - 1]),
+                BlockPoint(u[count - 1], v[count - 1]), BlockPoint(u[count - 1], v[count - 1])};
+            for (int k = 0; i + k < count; ++k)
+                points[k] = BlockPoint(u[i + k], v[i + k]);
+            BYTE four[16];
+            sample_quad_avx512(src, points, four);
+            std::memcpy(samples + 4 * i, four, 4 * static_cast<std::size_t>(count - i));
         }
         return;
     }
@@ -315,6 +411,11 @@ void sample_bicubic_inside(const SourcePixels& src, const double* u, const doubl
 bool bicubic_vectors_available()
 {
     return false;
+}
+
+int bicubic_blocks_inside(const SourcePixels&, const double*, const double*, int)
+{
+    return 0;
 }
 
 void sample_bicubic_inside(const SourcePixels&, const double*, const double*, int, BYTE*) {}

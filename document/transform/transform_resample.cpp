@@ -18,6 +18,7 @@
 #include "image/DibImage.h"
 #include "image/image_limits.h"
 #include "image/pixel_colors.h"
+#include "image/shear_mix.h"
 #include "pixel/matrix3.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_scale.h"
@@ -210,21 +211,28 @@ void walk_interpolated_row(const WalkSetup& s, const PixelRegion* dest, int x1, 
         around[k] = Homogeneous::at(s.inv, x + kOffsets[k][0], y + kOffsets[k][1]);
     BYTE* samples = scratch.samples.data();
     int queued = 0;
+    // What the queue reads, held where its stores cannot make the loops read it again.
+    const SourcePixels src = s.src;
+    const double left = s.sx1, top = s.sy1;
+    double* const queuedU = scratch.u.data();
+    double* const queuedV = scratch.v.data();
+    int* const queuedAt = scratch.at.data();
     auto sample = [&](int i, double u, double v) {
-        if (far_outside(s.src, u - s.sx1, v - s.sy1)) {
+        const double su = u - left, sv = v - top;
+        if (far_outside(src, su, sv)) {
             std::memset(samples + 4 * i, 0, 4);
             return;
         }
-        scratch.u[queued] = u - s.sx1;
-        scratch.v[queued] = v - s.sy1;
-        scratch.at[queued++] = i;
+        queuedU[queued] = su;
+        queuedV[queued] = sv;
+        queuedAt[queued++] = i;
     };
     if (row_takes_kernel_only(s.inv, centre, around, dest->w)) {
-        for (int i = 0; i < dest->w; ++i, centre.step(s.inv)) {
-            double u, v;
-            centre.normalised(&u, &v);
+        // w stays exactly 1: the positions are u and v as the steps leave them.
+        const double stepU = s.inv.m[0][0], stepV = s.inv.m[1][0];
+        double u = centre.u, v = centre.v;
+        for (int i = 0; i < dest->w; ++i, u += stepU, v += stepV)
             sample(i, u, v);
-        }
     } else {
         for (int i = 0; i < dest->w; ++i) {
             double u, v, nu[4], nv[4];
@@ -253,8 +261,12 @@ void walk_interpolated_row(const WalkSetup& s, const PixelRegion* dest, int x1, 
                 n.step(s.inv);
         }
     }
+    // With every pixel queued, in order, the kernel writes the row's samples itself.
+    const bool whole = queued == dest->w;
     kernel.run(scratch.nb.get(), scratch.u.data(), scratch.v.data(), queued,
-               scratch.sampled.data());
+               whole ? samples : scratch.sampled.data());
+    if (whole)
+        return;
     for (int k = 0; k < queued; ++k)
         std::memcpy(samples + 4 * scratch.at[k], &scratch.sampled[4 * k], 4);
 }
@@ -267,12 +279,15 @@ void store_samples(const WalkSetup& s, const BYTE* samples, int count, BYTE* col
             colour[i] = samples[4 * i];
         return;
     }
+    if (alpha) {
+        // A sample is laid out as a cell of the shears: three colour bytes, then alpha.
+        pixels_from_cells(samples, colour, alpha, static_cast<std::size_t>(count));
+        return;
+    }
     for (int i = 0; i < count; ++i, samples += 4) {
         colour[3 * i] = samples[0];
         colour[3 * i + 1] = samples[1];
         colour[3 * i + 2] = samples[2];
-        if (alpha)
-            alpha[i] = samples[3];
     }
 }
 

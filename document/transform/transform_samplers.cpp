@@ -99,14 +99,8 @@ void sample_bicubic_run(NeighbourhoodBuffer* nb, const double* u, const double* 
 {
     const SourcePixels& src = *nb->source;
     const bool vectors = src.colourBytes == 3 && bicubic_vectors_available();
-    auto inside = [&src](double u, double v) {
-        const double x = std::floor(u) - 1, y = std::floor(v) - 1;
-        return x >= 0 && y >= 0 && x + 4 <= src.width && y + 4 <= src.height;
-    };
     for (int i = 0; i < count;) {
-        int end = i;
-        while (vectors && end < count && inside(u[end], v[end]))
-            ++end;
+        const int end = vectors ? i + bicubic_blocks_inside(src, u + i, v + i, count - i) : i;
         if (end > i) {
             sample_bicubic_inside(src, u + i, v + i, end - i, samples + 4 * i);
             i = end;

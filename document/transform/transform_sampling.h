@@ -6,6 +6,7 @@
 // then the coverage (its alpha, 255 without a plane) at index 3; for a channel source the
 // single value, which plays the role of coverage at index 0.
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -66,6 +67,16 @@ void sample_bicubic_run(NeighbourhoodBuffer* nb, const double* u, const double* 
                         BYTE* samples);
 // Whether the processor runs sample_bicubic_inside.
 bool bicubic_vectors_available();
+// Whether the 4 x 4 block of source position (u, v), from floor(u) - 1 and floor(v) - 1, lies
+// inside the source.
+inline bool bicubic_block_inside(const SourcePixels& src, double u, double v)
+{
+    const double x = std::floor(u) - 1, y = std::floor(v) - 1;
+    return x >= 0 && y >= 0 && x + 4 <= src.width && y + 4 <= src.height;
+}
+// How many of the positions from the first, one after another, have their blocks inside the
+// source. Only when bicubic_vectors_available().
+int bicubic_blocks_inside(const SourcePixels& src, const double* u, const double* v, int count);
 // The bicubic samples, four bytes apart, of a colour source at `count` positions whose 4 x 4
 // blocks (from floor(u) - 1 and floor(v) - 1) lie inside it, read straight from its rows: the
 // bytes sample_bicubic gives. Only when bicubic_vectors_available().

@@ -358,8 +358,9 @@ TEST(TransformResample, VectorBicubicGivesTheBlockSamplersBytes)
         LockedSource locked(image);
         std::unique_ptr<NeighbourhoodBuffer, decltype(&neighbourhood_free)> nb(
             neighbourhood_new(&locked.src, 4, 4, TRUE), &neighbourhood_free);
-        // Odd in number, so the vector form also takes a point on its own.
-        constexpr int kPoints = 2001;
+        // The vector form takes points in groups; the runs below end with each number of
+        // points left over.
+        constexpr int kPoints = 2003;
         std::vector<double> u(kPoints), v(kPoints);
         for (int i = 0; i < kPoints; ++i) {
             u[i] = across(random);
@@ -370,15 +371,91 @@ TEST(TransformResample, VectorBicubicGivesTheBlockSamplersBytes)
         v[0] = 7;
         u[1] = 5.5;
         v[1] = 7.5;
-        std::vector<BYTE> vectors(4 * kPoints);
-        sample_bicubic_inside(locked.src, u.data(), v.data(), kPoints, vectors.data());
-        for (int i = 0; i < kPoints; ++i) {
-            BYTE expected[4];
-            sample_bicubic(nb.get(), u[i], v[i], expected);
-            ASSERT_EQ(0, std::memcmp(expected, &vectors[4 * i], 4))
-                << "at " << u[i] << ", " << v[i];
+        std::vector<BYTE> expected(4 * kPoints);
+        for (int i = 0; i < kPoints; ++i)
+            sample_bicubic(nb.get(), u[i], v[i], &expected[4 * i]);
+        for (int count : {kPoints, kPoints - 1, kPoints - 2, kPoints - 3}) {
+            // Bytes past the run stay as they were.
+            std::vector<BYTE> vectors(4 * kPoints + 4, 77);
+            sample_bicubic_inside(locked.src, u.data(), v.data(), count, vectors.data());
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(0, std::memcmp(&expected[4 * i], &vectors[4 * i], 4))
+                    << "at " << u[i] << ", " << v[i] << " of " << count;
+            for (std::size_t k = 4 * static_cast<std::size_t>(count); k < vectors.size(); ++k)
+                ASSERT_EQ(77, vectors[k]) << count;
         }
     }
+}
+
+// The vector test of where a run of points inside the source ends agrees with the test of one
+// block: at the edges (a block reaches one pixel before its point and two after), wherever the
+// first point outside falls among the points tested together, and for points no block reaches.
+TEST(TransformResample, VectorInsideRunsEndWhereTheBlockTestDoes)
+{
+    if (!bicubic_vectors_available())
+        GTEST_SKIP() << "no vector instructions for the bicubic sampler";
+    const ImagePtr image = MakeColourImage(23, 17, true, Varied);
+    LockedSource locked(image.get());
+    const double nan = std::nan("");
+    const struct {
+        double u, v;
+    } outside[] = {{0.999, 5}, {21.0, 5}, {5, 0.5}, {5, 15.0}, {-3, -3}, {1e300, 5}, {nan, 5}};
+    const struct {
+        double u, v;
+    } inside[] = {{1.0, 1.0}, {20.999, 14.999}, {5.5, 7.25}};
+    for (const auto& bad : outside)
+        for (int at = 0; at <= 19; ++at) {
+            std::vector<double> u, v;
+            for (int i = 0; i < 20; ++i) {
+                const auto& p = inside[i % 3];
+                ASSERT_TRUE(bicubic_block_inside(locked.src, p.u, p.v));
+                u.push_back(i == at ? bad.u : p.u);
+                v.push_back(i == at ? bad.v : p.v);
+            }
+            ASSERT_FALSE(bicubic_block_inside(locked.src, bad.u, bad.v));
+            for (int count : {20, at + 1, at}) {
+                int expected = 0;
+                while (expected < count &&
+                       bicubic_block_inside(locked.src, u[expected], v[expected]))
+                    ++expected;
+                EXPECT_EQ(bicubic_blocks_inside(locked.src, u.data(), v.data(), count), expected)
+                    << bad.u << ", " << bad.v << " at " << at << " of " << count;
+            }
+        }
+}
+
+// Whole transforms whose rows run partly outside the source, with alpha, without and of a
+// channel, wide enough for the vector loops: digests of the results of the walk that queued
+// every pixel's sample and stored the samples one pixel at a time.
+TEST(TransformResample, WalksKeepTheirExactResults)
+{
+    const ImagePtr withAlpha = MakeColourImage(211, 67, true, [](int x, int y) {
+        const Rgba v = Varied(x, y);
+        return Rgba{v[0], v[1], v[2], (x + y) % 7 < 2 ? 0 : v[3]};
+    });
+    const ImagePtr opaque = MakeColourImage(211, 67, false, Varied);
+    const ImagePtr channel = MakeChannelImage(211, 67, [](int x, int y) { return (x * 7 + y * 3) % 256; });
+    std::vector<unsigned long long> digests;
+    for (CDibImage* image : {withAlpha.get(), opaque.get(), channel.get()})
+        for (int kind : {INTERP_BILINEAR, INTERP_BICUBIC, INTERP_LANCZOS3})
+            for (const Matrix3& m : {Affine(0.17, 1, 0, 0), Affine(-0.05, 0.97, 2, 1)}) {
+                const ImagePtr result = Transform(image, 3, 4, m, kind);
+                ASSERT_TRUE(result);
+                unsigned long long digest = 1469598103934665603ull;
+                for (const Rgba& p : AllPixels(*result))
+                    for (int v : p)
+                        digest = (digest ^ static_cast<unsigned>(v)) * 1099511628211ull;
+                digests.push_back(digest);
+            }
+    const std::vector<unsigned long long> expected = {
+        82950560067567710ull, 6844373596477185110ull, 7714637070876552647ull,
+        8473557418320168905ull, 1518712338143196780ull, 12010015978402166531ull,
+        4337606528845676024ull, 5978819264961569934ull, 10172968116639728476ull,
+        15806282108609366689ull, 13077648914183756209ull, 16876408909809278112ull,
+        7640315079916048915ull, 7612863444126671587ull, 12760142798467227223ull,
+        16292165781045071135ull, 7017242658443634359ull, 657193346275267931ull,
+    };
+    EXPECT_EQ(digests, expected);
 }
 
 TEST(TransformResample, ResultsDoNotDependOnTheNumberOfThreads)

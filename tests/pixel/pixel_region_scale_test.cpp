@@ -476,3 +476,55 @@ TEST(PixelRegionScale, ShrinkingStaysWithinOneOfTheExactFilter)
                 EXPECT_LE(differing * 1000, out.size());
             }
 }
+
+// Shrinks of windows inside larger buffers, over rows long enough for the vector loops and
+// their leftover pixels, every layout, alpha from none to full: digests of the results of the
+// loops that converted and summed one pixel at a time. The sizes shrink both axes (summed
+// down first), the width alone (across first) and the height alone.
+TEST(PixelRegionScale, ShrinkingWindowsKeepTheirExactResults)
+{
+    const struct {
+        int bytes;
+        bool alpha;
+    } layouts[] = {{1, false}, {1, true}, {3, false}, {3, true}};
+    const struct {
+        int dw, dh;
+    } sizes[] = {{255, 17}, {700, 71}, {1021, 35}};
+    const int width = 1035, height = 83, x = 3, y = 5, w = 1021, h = 71;
+    std::vector<unsigned long long> digests;
+    for (int interpolation : {INTERPOLATION_CUBIC, INTERPOLATION_LANCZOS})
+        for (const auto& layout : layouts) {
+            const int packed = layout.bytes + (layout.alpha ? 1 : 0);
+            Values source;
+            unsigned state = 4242;
+            for (int i = 0; i < width * height * packed; ++i) {
+                state = state * 1103515245u + 12345u;
+                const int value = static_cast<int>((state >> 16) & 255);
+                // A few alpha bytes of none and of full.
+                const bool alphaByte = layout.alpha && i % packed == packed - 1;
+                source.push_back(alphaByte && value < 24 ? 0 : alphaByte && value > 230 ? 255 : value);
+            }
+            TempBufferPtr src = buffer_of(width, height, layout.bytes, layout.alpha, source);
+            for (const auto& size : sizes) {
+                TempBufferPtr dst = blank_buffer(size.dw, size.dh, layout.bytes, layout.alpha, 7);
+                PixelRegion s, d = whole_region(dst.get());
+                pixel_region_attach_temp_buffer(&s, src.get(), x, y, w, h);
+                EXPECT_TRUE(pixel_region_scale(&s, &d, interpolation));
+                unsigned long long digest = 1469598103934665603ull;
+                for (int v : packed_values(dst.get()))
+                    digest = (digest ^ static_cast<unsigned>(v)) * 1099511628211ull;
+                digests.push_back(digest);
+            }
+        }
+    const std::vector<unsigned long long> expected = {
+        2132977405019345700ull, 16029801467688300199ull, 8044364457953270893ull,
+        786514251276314388ull, 8831545270786274520ull, 12728693816857127968ull,
+        16736508135936085703ull, 8880842875778177262ull, 4700401821539479610ull,
+        9245524979994232396ull, 10935365684118387512ull, 7484658681228657859ull,
+        10538674470790909302ull, 1848088923338881953ull, 14804278299939670694ull,
+        2226708083273138699ull, 15200973432877444559ull, 12396640703479803358ull,
+        8974578332411739403ull, 14453382416467267007ull, 3655353968665244777ull,
+        14330709968440819167ull, 4568041244757572770ull, 12069576649175348568ull,
+    };
+    EXPECT_EQ(digests, expected);
+}
