@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "effects/layer_style_frame.h"
 #include "effects/layer_styles.h"
 #include "image/DibImage.h"
+#include "image/dib_bits_scope.h"
 #include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
 #include "pixel/layer_modes.h"
@@ -46,31 +48,61 @@ CChannel* Mask(CSprite* layer)
     return layer->GetLayerMask();
 }
 
-// The satin silhouettes' difference: the layer moved by `offset` and its copy moved the
-// other way, over a black layer that holds both, merged in difference mode. Null when a
-// layer could not be made.
-CSprite* SatinDifference(LayerStyleFrame& frame, CSprite* satin, POINT offset)
+// An opaque black image over the canvas rectangle, ready for the document's fills.
+std::unique_ptr<CDibImage> BlackImage(CImageDoc& doc, const RECT& rect)
 {
-    CSprite* copy = frame.AddCopy(satin);
-    if (!copy)
+    auto image = std::make_unique<CDibImage>();
+    if (!image->CreateDIB(rect.right - rect.left, rect.bottom - rect.top, 24) ||
+        !image->CreateAlpha(255))
         return nullptr;
-    satin->MoveBy(offset.x, offset.y, FALSE, FALSE);
-    copy->MoveBy(-offset.x, -offset.y, FALSE, FALSE);
-    int x1, y1, x2, y2;
-    satin->GetPosition(&x1, &y1);
-    copy->GetPosition(&x2, &y2);
-    const RECT blankRect{std::min(x1, x2), std::min(y1, y2),
-                         std::min(x1, x2) + satin->GetWidth() + std::abs(x1 - x2),
-                         std::min(y1, y2) + satin->GetHeight() + std::abs(y1 - y2)};
-    CSprite* blank = frame.AddLayer("Satin Blank", 100, LAYER_MODE_NORMAL, blankRect, satin, true);
-    if (!blank)
+    image->SetOffset(rect.left, rect.top);
+    image->SetDocument(&doc);
+    return image;
+}
+
+// The satin silhouettes' difference as the layer "Satin" directly above the base: the
+// silhouette moved by `offset` and a copy moved the other way, merged in difference mode
+// over an opaque black ground that holds both. Each colour byte is |s(p - offset) -
+// s(p + offset)|, a silhouette counting 0 beyond its image, the alpha 255: what the two
+// layers, the ground and the two merges made, in one pass. Null when memory is short.
+CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, POINT offset)
+{
+    const int w = silhouette.GetWidth(), h = silhouette.GetHeight();
+    const int reachX = std::abs(int(offset.x)), reachY = std::abs(int(offset.y));
+    int x = 0, y = 0;
+    silhouette.GetOffset(x, y);
+    auto image = std::make_unique<CDibImage>();
+    const int width = w + 2 * reachX, height = h + 2 * reachY;
+    if (!image->CreateDIB(width, height, 24, nullptr, CDibImage::NewPixels::Unset) ||
+        !image->CreateAlpha(255))
         return nullptr;
-    copy->StoreBlendMode(LAYER_MODE_DIFFERENCE);
-    CSprite* merged = frame.MergeDown(satin, blank);
-    merged = merged ? frame.MergeDown(copy, merged) : nullptr;
-    if (merged)
-        merged->SetName("Satin");
-    return merged;
+    image->SetOffset(x - reachX, y - reachY);
+    {
+        DibBitsScope from(silhouette), to(*image);
+        if (!from.get() || !to.get())
+            return nullptr;
+        // A row of the ground holding the silhouette's row `row` from column `column` on;
+        // black where the silhouette does not reach.
+        std::vector<BYTE> moved(std::size_t(width) * 3), back(moved.size());
+        auto place = [&](std::vector<BYTE>& ground, int row, int column) {
+            std::fill(ground.begin(), ground.end(), BYTE(0));
+            if (row >= 0 && row < h)
+                std::memcpy(ground.data() + std::size_t(column) * 3,
+                            silhouette.GetPixelPtr(0, row, from.get()), std::size_t(w) * 3);
+        };
+        for (int row = 0; row < height; ++row) {
+            place(moved, row - reachY - offset.y, reachX + offset.x);
+            place(back, row - reachY + offset.y, reachX - offset.x);
+            BYTE* out = image->GetPixelPtr(0, row, to.get());
+            for (std::size_t i = 0; i < moved.size(); ++i)
+                out[i] = BYTE(std::abs(moved[i] - back[i]));
+        }
+    }
+    CSprite* layer = frame.AddImageLayer(image.release(), "Satin", 100, LAYER_MODE_NORMAL,
+                                         frame.Base());
+    if (layer)
+        layer->SetName("Satin");
+    return layer;
 }
 
 // The layer's image and mask cut to the active image's rectangle, new area transparent.
@@ -168,18 +200,19 @@ int CImageDoc::ApplySatin(HWND status, CProgressCtrl* progress)
         return 0;
     frame.Status("Create Satin layer");
     const int half = HalfCeil(size);
-    CSprite* satin = frame.AddLayer("Satin", 100, LAYER_MODE_NORMAL,
-                                    frame.ActiveRect(style_margin(half)), frame.Base());
-    if (!satin)
+    // The soft silhouette shows only through the difference of its two shifted places.
+    const std::unique_ptr<CDibImage> silhouette =
+        BlackImage(*this, frame.ActiveRect(style_margin(half)));
+    if (!silhouette)
         return frame.Abandon();
     frame.SelectShape();
     const std::unique_ptr<CChannel> shape = frame.CopySelection();
     if (!shape)
         return frame.Abandon();
     frame.Status("Create Bevels");
-    FillSelectionRamp(satin->GetImage(), size, half, shape.get(), FALSE, frame.Progress(), FALSE);
+    FillSelectionRamp(silhouette.get(), size, half, shape.get(), FALSE, frame.Progress(), FALSE);
 
-    CSprite* layer = SatinDifference(frame, satin, offset);
+    CSprite* layer = SatinDifference(frame, *silhouette, offset);
     if (!layer)
         return frame.Abandon();
     if (reverse)
