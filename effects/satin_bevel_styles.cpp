@@ -21,6 +21,7 @@
 #include "effects/layer_styles.h"
 #include "image/DibImage.h"
 #include "image/dib_bits_scope.h"
+#include "image/pixel_colors.h"
 #include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
 #include "pixel/layer_modes.h"
@@ -103,6 +104,49 @@ CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, PO
     if (layer)
         layer->SetName("Satin");
     return layer;
+}
+
+// Sets the selected part of `image` to `colour` as the document's fill of a whole selection
+// leaves it: each pixel within the selection's bounds the colour in the image's format, its
+// alpha 255. Every selected value must be 255 (all selected), so the fill's block and its
+// composite through the selection come to this one pass.
+void FillAllSelected(CImageDoc& doc, CDibImage* image, COLORREF colour)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    image->GetSelectionBounds(&doc, &left, &top, &right, &bottom);
+    if (right <= left || bottom <= top)
+        return;
+    g_foregroundColor = colour;
+    BYTE pixel[4] = {};
+    GetForegroundPixel(image, pixel);
+    const int bytes = image->IsIndexed() ? 1 : image->GetBytesPerPixel();
+    DibBitsScope bits(*image);
+    if (!bits.get())
+        return;
+    for (int y = top; y < bottom; ++y) {
+        BYTE* row = image->GetPixelPtr(left, y, bits.get());
+        if (bytes == 1) {
+            std::memset(row, pixel[0], std::size_t(right - left));
+        } else {
+            for (int x = 0; x < right - left; ++x)
+                std::memcpy(row + std::size_t(x) * bytes, pixel, bytes);
+        }
+        if (image->HasAlpha())
+            std::memset(image->GetAlphaPtr(left, y), 255, std::size_t(right - left));
+    }
+    image->InvalidateRect(left, top, right - left, bottom - top);
+}
+
+// A bevel layer: an opaque black image over the rectangle, with the whole selection filled
+// with `colour`, placed like LayerStyleFrame::AddLayer places it.
+CSprite* AddFilledLayer(LayerStyleFrame& frame, const char* name, int opacity, int mode,
+                        const RECT& rect, CSprite* reference, COLORREF colour)
+{
+    std::unique_ptr<CDibImage> image = BlackImage(frame.Doc(), rect);
+    if (!image)
+        return nullptr;
+    FillAllSelected(frame.Doc(), image.get(), colour);
+    return frame.AddImageLayer(image.release(), name, opacity, mode, reference);
 }
 
 // The layer's image and mask cut to the active image's rectangle, new area transparent.
@@ -260,19 +304,21 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
     if (!frame.Begin(IDS_BEVEL_AND_EMBOSS))
         return 0;
     const RECT rect = BevelRect(frame, style, size);
+    // The height map lives only until the shading has read it, outside the stack.
     frame.Status("Create Bumpmap layer");
-    CSprite* bump = frame.AddLayer("bumpmap", 100, LAYER_MODE_NORMAL, rect, frame.Base());
-    frame.Status("Create highlight layer");
-    CSprite* highlight =
-        bump ? frame.AddLayer("highlight", opacity, blend, rect, bump) : nullptr;
-    frame.Status("Create shadow layer");
-    CSprite* shadow =
-        highlight ? frame.AddLayer("shadow", shadowOpacity, shadowBlend, rect, bump) : nullptr;
-    if (!shadow)
+    std::unique_ptr<CDibImage> bump = BlackImage(*this, rect);
+    if (!bump)
         return frame.Abandon();
     frame.SelectAll();
-    frame.Fill(shadow->GetImage(), shadowColour);
-    frame.Fill(highlight->GetImage(), colour);
+    frame.Status("Create highlight layer");
+    CSprite* highlight =
+        AddFilledLayer(frame, "highlight", opacity, blend, rect, frame.Base(), colour);
+    frame.Status("Create shadow layer");
+    CSprite* shadow = highlight ? AddFilledLayer(frame, "shadow", shadowOpacity, shadowBlend,
+                                                 rect, frame.Base(), shadowColour)
+                                : nullptr;
+    if (!shadow)
+        return frame.Abandon();
     if (!frame.AttachMask(shadow, MASK_FILL_HIDE_ALL) ||
         !frame.AttachMask(highlight, MASK_FILL_HIDE_ALL))
         return frame.Abandon();
@@ -282,15 +328,15 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
     if (!shape)
         return frame.Abandon();
     frame.Status("Create Bevels");
-    bevel_height_map(*this, bump->GetImage(), style, size, shape.get(), frame.Progress());
+    bevel_height_map(*this, bump.get(), style, size, shape.get(), frame.Progress());
 
     CDibImage* highlightMask = Mask(highlight)->GetImage();
     CDibImage* shadowMask = Mask(shadow)->GetImage();
     frame.SelectAll();
-    frame.Fill(highlightMask, kMidGrey);
+    FillAllSelected(*this, highlightMask, kMidGrey);
     frame.SelectNone();
     frame.Status("Create Bumpmaps");
-    bumpmap_apply(highlightMask, this, &light, bump->GetImage(), FALSE, FALSE);
+    bumpmap_apply(highlightMask, this, &light, bump.get(), FALSE, FALSE);
     if (soften > 0) {
         frame.Status("Gaussian Blur");
         highlightMask->GaussianBlur(this, frame.Progress(), soften, soften, 1);
@@ -311,7 +357,7 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
     frame.Fill(shadowMask, kBlack);
     frame.SelectNone();
     frame.Status("Remove Bumpmap layer");
-    RemoveLayer(bump, FALSE);
+    bump.reset();
 
     if (!IsPreviewCopy()) {
         frame.RecordLayer(shadow);
