@@ -123,14 +123,11 @@ void FillAllSelected(CImageDoc& doc, CDibImage* image, COLORREF colour)
     DibBitsScope bits(*image);
     if (!bits.get())
         return;
+    std::vector<BYTE> row(std::size_t(right - left) * bytes);
+    for (std::size_t i = 0; i < row.size(); i += bytes)
+        std::memcpy(row.data() + i, pixel, bytes);
     for (int y = top; y < bottom; ++y) {
-        BYTE* row = image->GetPixelPtr(left, y, bits.get());
-        if (bytes == 1) {
-            std::memset(row, pixel[0], std::size_t(right - left));
-        } else {
-            for (int x = 0; x < right - left; ++x)
-                std::memcpy(row + std::size_t(x) * bytes, pixel, bytes);
-        }
+        std::memcpy(image->GetPixelPtr(left, y, bits.get()), row.data(), row.size());
         if (image->HasAlpha())
             std::memset(image->GetAlphaPtr(left, y), 255, std::size_t(right - left));
     }
