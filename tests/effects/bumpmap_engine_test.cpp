@@ -236,18 +236,19 @@ TEST(BumpMapEngine, ShadingKeepsItsBytes)
     };
     const Case cases[] = {
         {"grey mask, grey map, bevel light", 0, 0, 37, 23, light(120, 2, 3, 0, 0, 0, 0, 0),
-         0x0},
+         0x5ae40c39c906c213},
         {"grey mask, colour map with alpha, inverted", 0, 2, 37, 23,
-         light(330, 30, 10, 0, 0, 1, 0, 0), 0x5ae40c39c906c213},
-        {"colour, own map, spherical", 1, 3, 37, 23, light(135, 45, 20, 0, 0, 0, 1, 0), 0x9212ba24323ebf75},
+         light(330, 30, 10, 0, 0, 1, 0, 0), 0x9212ba24323ebf75},
+        {"colour, own map, spherical", 1, 3, 37, 23, light(135, 45, 20, 0, 0, 0, 1, 0),
+         0x8d3828157765ec5a},
         {"colour with alpha, small map moved, untiled", 2, 1, 11, 9,
-         light(45, 60, 5, 3, -2, 0, 2, 0), 0x8d3828157765ec5a},
+         light(45, 60, 5, 3, -2, 0, 2, 0), 0x2f0ab8eace733041},
         {"colour, small map moved, tiled", 1, 2, 11, 9, light(200, 10, 1, -5, 7, 0, 0, 1),
-         0x0},
+         0xfd8ca96fda969b09},
         {"grey mask, larger map far off, untiled", 0, 0, 50, 40,
-         light(90, 90, 65, -60, 45, 0, 0, 0), 0x2f0ab8eace733041},
+         light(90, 90, 65, -60, 45, 0, 0, 0), 0x27f9a01379a774c4},
         {"colour with alpha, light on the horizon", 2, 0, 37, 23,
-         light(0, 0, 4, 1, 1, 0, 0, 1), 0xfd8ca96fda969b09},
+         light(0, 0, 4, 1, 1, 0, 0, 1), 0x6148ed09cc07d4a5},
     };
     constexpr int kW = 37, kH = 23;
     for (const Case& c : cases) {
