@@ -61,11 +61,47 @@ std::unique_ptr<CDibImage> BlackImage(CImageDoc& doc, const RECT& rect)
     return image;
 }
 
+// Whether every value of the selection is 0 or 255.
+bool HardEdged(const CChannel& selection)
+{
+    const CDibImage* mask = selection.GetImage();
+    DibBitsScope bits(*mask);
+    if (!bits.get())
+        return false;
+    for (int y = 0; y < mask->GetHeight(); ++y) {
+        const BYTE* row = mask->GetPixelPtr(0, y, bits.get());
+        bool hard = true;
+        for (int x = 0; x < mask->GetWidth(); ++x)
+            hard &= row[x] == 0 || row[x] == 255;
+        if (!hard)
+            return false;
+    }
+    return true;
+}
+
+// The image a ring ramp through `shape` paints its greys into, black to start with. Over a
+// hard-edged shape every pass replaces the pixels it selects wholly, so a grey image holds
+// the greys an opaque colour image would, in a quarter of the bytes; through a soft edge
+// the passes blend, and a blend onto a grey image rounds otherwise than one onto a colour
+// image with alpha, so a soft shape gets the colour image.
+std::unique_ptr<CDibImage> RampImage(CImageDoc& doc, const RECT& rect, const CChannel& shape)
+{
+    if (!HardEdged(shape))
+        return BlackImage(doc, rect);
+    auto image = std::make_unique<CDibImage>();
+    if (!image->CreateGrayDIB(rect.right - rect.left, rect.bottom - rect.top))
+        return nullptr;
+    image->SetOffset(rect.left, rect.top);
+    image->SetDocument(&doc);
+    return image;
+}
+
 // The satin silhouettes' difference as the layer "Satin" directly above the base: the
 // silhouette moved by `offset` and a copy moved the other way, merged in difference mode
 // over an opaque black ground that holds both. Each colour byte is |s(p - offset) -
 // s(p + offset)|, a silhouette counting 0 beyond its image, the alpha 255: what the two
-// layers, the ground and the two merges made, in one pass. Null when memory is short.
+// layers, the ground and the two merges made, in one pass. A grey silhouette gives each
+// pixel's three bytes its grey's difference. Null when memory is short.
 CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, POINT offset)
 {
     const int w = silhouette.GetWidth(), h = silhouette.GetHeight();
@@ -84,19 +120,26 @@ CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, PO
             return nullptr;
         // A row of the ground holding the silhouette's row `row` from column `column` on;
         // black where the silhouette does not reach.
-        std::vector<BYTE> moved(std::size_t(width) * 3), back(moved.size());
+        const int bytes = silhouette.IsIndexed() ? 1 : 3;
+        std::vector<BYTE> moved(std::size_t(width) * bytes), back(moved.size());
         auto place = [&](std::vector<BYTE>& ground, int row, int column) {
             std::fill(ground.begin(), ground.end(), BYTE(0));
             if (row >= 0 && row < h)
-                std::memcpy(ground.data() + std::size_t(column) * 3,
-                            silhouette.GetPixelPtr(0, row, from.get()), std::size_t(w) * 3);
+                std::memcpy(ground.data() + std::size_t(column) * bytes,
+                            silhouette.GetPixelPtr(0, row, from.get()), std::size_t(w) * bytes);
         };
         for (int row = 0; row < height; ++row) {
             place(moved, row - reachY - offset.y, reachX + offset.x);
             place(back, row - reachY + offset.y, reachX - offset.x);
             BYTE* out = image->GetPixelPtr(0, row, to.get());
-            for (std::size_t i = 0; i < moved.size(); ++i)
-                out[i] = BYTE(std::abs(moved[i] - back[i]));
+            if (bytes == 3) {
+                for (std::size_t i = 0; i < moved.size(); ++i)
+                    out[i] = BYTE(std::abs(moved[i] - back[i]));
+            } else {
+                for (std::size_t i = 0; i < moved.size(); ++i)
+                    out[3 * i] = out[3 * i + 1] = out[3 * i + 2] =
+                        BYTE(std::abs(moved[i] - back[i]));
+            }
         }
     }
     CSprite* layer = frame.AddImageLayer(image.release(), "Satin", 100, LAYER_MODE_NORMAL,
@@ -241,14 +284,14 @@ int CImageDoc::ApplySatin(HWND status, CProgressCtrl* progress)
         return 0;
     frame.Status("Create Satin layer");
     const int half = HalfCeil(size);
-    // The soft silhouette shows only through the difference of its two shifted places.
-    const std::unique_ptr<CDibImage> silhouette =
-        BlackImage(*this, frame.ActiveRect(style_margin(half)));
-    if (!silhouette)
-        return frame.Abandon();
     frame.SelectShape();
     const std::unique_ptr<CChannel> shape = frame.CopySelection();
     if (!shape)
+        return frame.Abandon();
+    // The soft silhouette shows only through the difference of its two shifted places.
+    const std::unique_ptr<CDibImage> silhouette =
+        RampImage(*this, frame.ActiveRect(style_margin(half)), *shape);
+    if (!silhouette)
         return frame.Abandon();
     frame.Status("Create Bevels");
     FillSelectionRamp(silhouette.get(), size, half, shape.get(), FALSE, frame.Progress(), FALSE);
@@ -301,11 +344,7 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
     if (!frame.Begin(IDS_BEVEL_AND_EMBOSS))
         return 0;
     const RECT rect = BevelRect(frame, style, size);
-    // The height map lives only until the shading has read it, outside the stack.
     frame.Status("Create Bumpmap layer");
-    std::unique_ptr<CDibImage> bump = BlackImage(*this, rect);
-    if (!bump)
-        return frame.Abandon();
     frame.SelectAll();
     frame.Status("Create highlight layer");
     CSprite* highlight =
@@ -323,6 +362,10 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
     frame.SelectShape();
     const std::unique_ptr<CChannel> shape = frame.CopySelection();
     if (!shape)
+        return frame.Abandon();
+    // The height map lives only until the shading has read it, outside the stack.
+    std::unique_ptr<CDibImage> bump = RampImage(*this, rect, *shape);
+    if (!bump)
         return frame.Abandon();
     frame.Status("Create Bevels");
     bevel_height_map(*this, bump.get(), style, size, shape.get(), frame.Progress());
