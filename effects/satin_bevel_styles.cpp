@@ -305,7 +305,7 @@ int CImageDoc::ApplySatin(HWND status, CProgressCtrl* progress)
     if (!frame.AttachMask(layer, MASK_FILL_GRAYSCALE))
         return frame.Abandon();
     frame.SelectAll();
-    frame.Fill(layer->GetImage(), colour);
+    FillAllSelected(*this, layer->GetImage(), colour);
     frame.SelectNone();
     layer->StoreOpacity(opacity);
     layer->StoreBlendMode(blend);
