@@ -177,15 +177,37 @@ void FillAllSelected(CImageDoc& doc, CDibImage* image, COLORREF colour)
     image->InvalidateRect(left, top, right - left, bottom - top);
 }
 
-// A bevel layer: an opaque black image over the rectangle, with the whole selection filled
-// with `colour`, placed like LayerStyleFrame::AddLayer places it.
+// A bevel layer: an opaque black image over the rectangle with the whole selection filled
+// with `colour`, placed like LayerStyleFrame::AddLayer places it. Each row is written once:
+// black beside the selection's bounds, the colour within them.
 CSprite* AddFilledLayer(LayerStyleFrame& frame, const char* name, int opacity, int mode,
                         const RECT& rect, CSprite* reference, COLORREF colour)
 {
-    std::unique_ptr<CDibImage> image = BlackImage(frame.Doc(), rect);
-    if (!image)
+    auto image = std::make_unique<CDibImage>();
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    if (!image->CreateDIB(w, h, 24, nullptr, CDibImage::NewPixels::Unset) ||
+        !image->CreateAlpha(255))
         return nullptr;
-    FillAllSelected(frame.Doc(), image.get(), colour);
+    image->SetOffset(rect.left, rect.top);
+    image->SetDocument(&frame.Doc());
+    int left = 0, top = 0, right = 0, bottom = 0;
+    image->GetSelectionBounds(&frame.Doc(), &left, &top, &right, &bottom);
+    g_foregroundColor = colour;
+    BYTE pixel[4] = {};
+    GetForegroundPixel(image.get(), pixel);
+    std::vector<BYTE> black(std::size_t(w) * 3), filled(black.size());
+    for (int x = left; x < right; ++x)
+        std::memcpy(&filled[std::size_t(x) * 3], pixel, 3);
+    {
+        DibBitsScope bits(*image);
+        if (!bits.get())
+            return nullptr;
+        for (int y = 0; y < h; ++y) {
+            const bool within = y >= top && y < bottom;
+            std::memcpy(image->GetPixelPtr(0, y, bits.get()), within ? filled.data() : black.data(),
+                        black.size());
+        }
+    }
     return frame.AddImageLayer(image.release(), name, opacity, mode, reference);
 }
 
