@@ -2,6 +2,7 @@
 // the ring ramp's soft silhouettes and height maps.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "image/ops/edge_detect.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
+#include "pixel/pixel_region.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
 #include "platform/string_table.h"
@@ -209,6 +211,61 @@ CSprite* AddFilledLayer(LayerStyleFrame& frame, const char* name, int opacity, i
         }
     }
     return frame.AddImageLayer(image.release(), name, opacity, mode, reference);
+}
+
+// What levels_apply_channel (channel 0, gamma 1) makes of each byte of a grey image: the
+// levels' table run over a one-row ramp of every grey.
+std::array<BYTE, 256> LevelTable(int lowInput, int highInput, int lowOutput, int highOutput)
+{
+    std::array<BYTE, 256> table{};
+    CDibImage ramp;
+    if (!ramp.CreateGrayDIB(256, 1))
+        return table;
+    for (int v = 0; v < 256; ++v)
+        ramp.SetPixel(v, 0, v);
+    LevelsState* state = levels_state_new(1);
+    state->image = &ramp;
+    state->low_input[0] = lowInput;
+    state->high_input[0] = highInput;
+    state->gamma[0] = 1.0;
+    state->low_output[0] = lowOutput;
+    state->high_output[0] = highOutput;
+    levels_update(state);
+    PixelRegion region;
+    pixel_region_attach_image(&region, &ramp, 0, 0, 256, 1, true);
+    lut_apply_region_in_place(state->lut, &region);
+    levels_state_free(state);
+    for (int v = 0; v < 256; ++v)
+        table[v] = static_cast<BYTE>(ramp.GetPixelValue(v, 0));
+    return table;
+}
+
+// The shading split in one pass: the shadow mask (black until now) takes the shading added to
+// it and levelled by `unlit`, the highlight mask its own shading levelled by `lit`; what a
+// channel copy and two levels passes over the whole masks made.
+void SplitShading(CChannel* highlight, CChannel* shadow, const std::array<BYTE, 256>& lit,
+                  const std::array<BYTE, 256>& unlit)
+{
+    CDibImage* shading = highlight->GetImage();
+    CDibImage* dark = shadow->GetImage();
+    const int w = std::min(shading->GetWidth(), dark->GetWidth());
+    const int h = std::min(shading->GetHeight(), dark->GetHeight());
+    {
+        DibBitsScope from(*shading), to(*dark);
+        if (!from.get() || !to.get())
+            return;
+        for (int y = 0; y < h; ++y) {
+            BYTE* light = shading->GetPixelPtr(0, y, from.get());
+            BYTE* out = dark->GetPixelPtr(0, y, to.get());
+            for (int x = 0; x < w; ++x) {
+                out[x] = unlit[std::min(255, out[x] + light[x])];
+                light[x] = lit[light[x]];
+            }
+        }
+    }
+    shadow->InvalidateBounds();
+    shading->InvalidateRect(0, 0, shading->GetWidth(), shading->GetHeight());
+    dark->InvalidateRect(0, 0, dark->GetWidth(), dark->GetHeight());
 }
 
 // The layer's image and mask cut to the active image's rectangle, new area transparent.
@@ -409,9 +466,8 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
     // the shadow layer and grey the whole layer.
     frame.Status("Level");
     const int flat = std::clamp<int>(bumpmap_flat_byte(&light, kMidGreyLevel), 1, 254);
-    Mask(highlight)->CombineInto(Mask(shadow), CHANNEL_OP_REPLACE, 0, 0);
-    levels_apply_channel(nullptr, this, highlightMask, 0, flat, 255, 1.0, 0, 255, FALSE);
-    levels_apply_channel(nullptr, this, shadowMask, 0, 0, flat, 1.0, 255, 0, FALSE);
+    SplitShading(Mask(highlight), Mask(shadow), LevelTable(flat, 255, 0, 255),
+                 LevelTable(0, flat, 255, 0));
 
     frame.LoadSelection(*shape);
     frame.Selection()->Grow(BevelReach(style, size), BevelReach(style, size), FALSE);
