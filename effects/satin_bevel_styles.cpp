@@ -268,6 +268,67 @@ void SplitShading(CChannel* highlight, CChannel* shadow, const std::array<BYTE, 
     dark->InvalidateRect(0, 0, dark->GetWidth(), dark->GetHeight());
 }
 
+// Whether every pixel of the 24-bit image has three equal bytes.
+bool AllGrey(const CDibImage& image)
+{
+    DibBitsScope bits(image);
+    if (!bits.get())
+        return false;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        const BYTE* p = image.GetPixelPtr(0, y, bits.get());
+        bool grey = true;
+        for (int x = 0; x < image.GetWidth(); ++x, p += 3)
+            grey &= p[0] == p[1] && p[1] == p[2];
+        if (!grey)
+            return false;
+    }
+    return true;
+}
+
+// The luminance LumaToGrayImage gives each grey, read off a one-row ramp of them.
+std::array<BYTE, 256> GreyLuminance()
+{
+    std::array<BYTE, 256> table{};
+    CDibImage ramp, luminance;
+    if (!ramp.CreateDIB(256, 1, 24) || !luminance.CreateGrayDIB(256, 1))
+        return table;
+    for (int v = 0; v < 256; ++v)
+        ramp.SetPixelRGB(v, 0, RGB(v, v, v));
+    LumaToGrayImage(&ramp, &luminance);
+    for (int v = 0; v < 256; ++v)
+        table[v] = static_cast<BYTE>(luminance.GetPixelValue(v, 0));
+    return table;
+}
+
+// The satin layer's mask made from its luminance, as MASK_FILL_GRAYSCALE makes it. The layer
+// is opaque and, as a difference of grey silhouettes, grey: each mask byte is its grey's
+// luminance, from a table, instead of a grey copy of the layer flattened into the mask. A
+// layer with any other pixel takes the general road.
+CChannel* AttachLuminanceMask(const LayerStyleFrame& frame, CSprite* layer)
+{
+    const CDibImage* image = layer->GetImage();
+    if (!AllGrey(*image))
+        return frame.AttachMask(layer, MASK_FILL_GRAYSCALE);
+    CChannel* mask = frame.AttachMask(layer, MASK_FILL_HIDE_ALL);
+    if (!mask)
+        return nullptr;
+    const std::array<BYTE, 256> luminance = GreyLuminance();
+    CDibImage* maskImage = mask->GetImage();
+    {
+        DibBitsScope from(*image), to(*maskImage);
+        if (!from.get() || !to.get())
+            return mask;
+        for (int y = 0; y < image->GetHeight(); ++y) {
+            const BYTE* p = image->GetPixelPtr(0, y, from.get());
+            BYTE* out = maskImage->GetPixelPtr(0, y, to.get());
+            for (int x = 0; x < image->GetWidth(); ++x)
+                out[x] = luminance[p[3 * x]];
+        }
+    }
+    mask->InvalidateBounds();
+    return mask;
+}
+
 // The layer's image and mask cut to the active image's rectangle, new area transparent.
 void FitToActiveImage(const LayerStyleFrame& frame, CSprite* layer)
 {
@@ -381,7 +442,7 @@ int CImageDoc::ApplySatin(HWND status, CProgressCtrl* progress)
     if (reverse)
         image_invert_selection_area(layer->GetImage(), this, 0);
     frame.SelectNone();
-    if (!frame.AttachMask(layer, MASK_FILL_GRAYSCALE))
+    if (!AttachLuminanceMask(frame, layer))
         return frame.Abandon();
     frame.SelectAll();
     FillAllSelected(*this, layer->GetImage(), colour);
