@@ -16,7 +16,6 @@
 #include "document/LayersFromImages.h"
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
-#include "document/transform/transform_place.h"
 #include "effects/bumpmap_engine.h"
 #include "effects/layer_style_frame.h"
 #include "effects/layer_styles.h"
@@ -98,41 +97,47 @@ std::unique_ptr<CDibImage> RampImage(CImageDoc& doc, const RECT& rect, const CCh
     return image;
 }
 
-// The satin silhouettes' difference as the layer "Satin" directly above the base: the
-// silhouette moved by `offset` and a copy moved the other way, merged in difference mode
-// over an opaque black ground that holds both. Each colour byte is |s(p - offset) -
-// s(p + offset)|, a silhouette counting 0 beyond its image, the alpha 255: what the two
-// layers, the ground and the two merges made, in one pass. A grey silhouette gives each
-// pixel's three bytes its grey's difference. Null when memory is short.
-CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, POINT offset)
+// The satin silhouettes' difference as the layer "Satin" directly above the base, over
+// `rect`: the silhouette moved by `offset` and a copy moved the other way, merged in
+// difference mode over an opaque black ground that holds both. Each colour byte is
+// |s(p - offset) - s(p + offset)|, a silhouette counting 0 beyond its image, the alpha 255:
+// what the two layers, the ground and the two merges made, in one pass. A grey silhouette
+// gives each pixel's three bytes its grey's difference. The ground covers the silhouette's
+// rectangle grown by the offset, and so any rectangle within it, `rect` included: the steps
+// up to the cut to the active image treat each pixel by itself, so making only the part the
+// cut keeps gives the same layer. Null when memory is short.
+CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, POINT offset,
+                         const RECT& rect)
 {
     const int w = silhouette.GetWidth(), h = silhouette.GetHeight();
-    const int reachX = std::abs(int(offset.x)), reachY = std::abs(int(offset.y));
     int x = 0, y = 0;
     silhouette.GetOffset(x, y);
     auto image = std::make_unique<CDibImage>();
-    const int width = w + 2 * reachX, height = h + 2 * reachY;
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (!image->CreateDIB(width, height, 24, nullptr, CDibImage::NewPixels::Unset) ||
         !image->CreateAlpha(255))
         return nullptr;
-    image->SetOffset(x - reachX, y - reachY);
+    image->SetOffset(rect.left, rect.top);
     {
         DibBitsScope from(silhouette), to(*image);
         if (!from.get() || !to.get())
             return nullptr;
-        // A row of the ground holding the silhouette's row `row` from column `column` on;
-        // black where the silhouette does not reach.
+        // A row of the layer holding the silhouette's row `row` with its first pixel at
+        // column `column`; black where the silhouette does not reach.
         const int bytes = silhouette.IsIndexed() ? 1 : 3;
         std::vector<BYTE> moved(std::size_t(width) * bytes), back(moved.size());
         auto place = [&](std::vector<BYTE>& ground, int row, int column) {
             std::fill(ground.begin(), ground.end(), BYTE(0));
-            if (row >= 0 && row < h)
-                std::memcpy(ground.data() + std::size_t(column) * bytes,
-                            silhouette.GetPixelPtr(0, row, from.get()), std::size_t(w) * bytes);
+            const int first = std::max(column, 0), last = std::min(column + w, width);
+            if (row >= 0 && row < h && first < last)
+                std::memcpy(ground.data() + std::size_t(first) * bytes,
+                            silhouette.GetPixelPtr(first - column, row, from.get()),
+                            std::size_t(last - first) * bytes);
         };
         for (int row = 0; row < height; ++row) {
-            place(moved, row - reachY - offset.y, reachX + offset.x);
-            place(back, row - reachY + offset.y, reachX - offset.x);
+            const int canvasRow = rect.top + row;
+            place(moved, canvasRow - offset.y - y, x + offset.x - rect.left);
+            place(back, canvasRow + offset.y - y, x - offset.x - rect.left);
             BYTE* out = image->GetPixelPtr(0, row, to.get());
             if (bytes == 3) {
                 for (std::size_t i = 0; i < moved.size(); ++i)
@@ -329,21 +334,6 @@ CChannel* AttachLuminanceMask(const LayerStyleFrame& frame, CSprite* layer)
     return mask;
 }
 
-// The layer's image and mask cut to the active image's rectangle, new area transparent.
-void FitToActiveImage(const LayerStyleFrame& frame, CSprite* layer)
-{
-    const RECT active = frame.ActiveRect(0);
-    int x, y;
-    layer->GetPosition(&x, &y);
-    const int w = active.right - active.left, h = active.bottom - active.top;
-    CDibImage* mask = Mask(layer)->GetImage();
-    transform_resize_canvas(layer->GetImage(), w, h, x - active.left, y - active.top, FALSE, 0,
-                            nullptr);
-    transform_resize_canvas(mask, w, h, x - active.left, y - active.top, FALSE, 0, nullptr);
-    layer->SetImageOffset(active.left, active.top);
-    mask->SetOffset(active.left, active.top);
-}
-
 // The layer rectangle of a bevel style of `size`.
 RECT BevelRect(const LayerStyleFrame& frame, int style, int size)
 {
@@ -436,7 +426,7 @@ int CImageDoc::ApplySatin(HWND status, CProgressCtrl* progress)
     frame.Status("Create Bevels");
     FillSelectionRamp(silhouette.get(), size, half, shape.get(), FALSE, frame.Progress(), FALSE);
 
-    CSprite* layer = SatinDifference(frame, *silhouette, offset);
+    CSprite* layer = SatinDifference(frame, *silhouette, offset, frame.ActiveRect(0));
     if (!layer)
         return frame.Abandon();
     if (reverse)
@@ -450,8 +440,8 @@ int CImageDoc::ApplySatin(HWND status, CProgressCtrl* progress)
     layer->StoreOpacity(opacity);
     layer->StoreBlendMode(blend);
 
+    // The layer was made over the active image's rectangle: the cut is done.
     frame.Status("Resize Satin layer");
-    FitToActiveImage(frame, layer);
     frame.LoadSelection(*shape);
     frame.Selection()->Invert(FALSE);
     frame.Fill(Mask(layer)->GetImage(), kBlack);
