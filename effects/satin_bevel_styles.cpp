@@ -22,7 +22,6 @@
 #include "image/DibImage.h"
 #include "image/dib_bits_scope.h"
 #include "image/pixel_colors.h"
-#include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
@@ -105,9 +104,10 @@ std::unique_ptr<CDibImage> RampImage(CImageDoc& doc, const RECT& rect, const CCh
 // gives each pixel's three bytes its grey's difference. The ground covers the silhouette's
 // rectangle grown by the offset, and so any rectangle within it, `rect` included: the steps
 // up to the cut to the active image treat each pixel by itself, so making only the part the
-// cut keeps gives the same layer. Null when memory is short.
+// cut keeps gives the same layer. With `reverse` the colours within the selection's bounds
+// are inverted as image_invert_selection_area inverts them. Null when memory is short.
 CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, POINT offset,
-                         const RECT& rect)
+                         const RECT& rect, bool reverse)
 {
     const int w = silhouette.GetWidth(), h = silhouette.GetHeight();
     int x = 0, y = 0;
@@ -118,6 +118,12 @@ CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, PO
         !image->CreateAlpha(255))
         return nullptr;
     image->SetOffset(rect.left, rect.top);
+    image->SetDocument(&frame.Doc());
+    // The inversion's rectangle and tables (blue, green, red), from the invert table itself.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (reverse)
+        image->GetSelectionBounds(&frame.Doc(), &left, &top, &right, &bottom);
+    const std::unique_ptr<Lut, decltype(&lut_free)> invert(lut_new_invert(3), lut_free);
     {
         DibBitsScope from(silhouette), to(*image);
         if (!from.get() || !to.get())
@@ -146,6 +152,11 @@ CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, PO
                 for (std::size_t i = 0; i < moved.size(); ++i)
                     out[3 * i] = out[3 * i + 1] = out[3 * i + 2] =
                         BYTE(std::abs(moved[i] - back[i]));
+            }
+            if (row >= top && row < bottom) {
+                for (int x = left; x < right; ++x)
+                    for (int k = 0; k < 3; ++k)
+                        out[3 * x + k] = invert->tables[2 - k][out[3 * x + k]];
             }
         }
     }
@@ -426,11 +437,9 @@ int CImageDoc::ApplySatin(HWND status, CProgressCtrl* progress)
     frame.Status("Create Bevels");
     FillSelectionRamp(silhouette.get(), size, half, shape.get(), FALSE, frame.Progress(), FALSE);
 
-    CSprite* layer = SatinDifference(frame, *silhouette, offset, frame.ActiveRect(0));
+    CSprite* layer = SatinDifference(frame, *silhouette, offset, frame.ActiveRect(0), reverse);
     if (!layer)
         return frame.Abandon();
-    if (reverse)
-        image_invert_selection_area(layer->GetImage(), this, 0);
     frame.SelectNone();
     if (!AttachLuminanceMask(frame, layer))
         return frame.Abandon();
