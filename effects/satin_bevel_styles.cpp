@@ -154,9 +154,9 @@ CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, PO
                         BYTE(std::abs(moved[i] - back[i]));
             }
             if (row >= top && row < bottom) {
-                for (int x = left; x < right; ++x)
+                for (int column = left; column < right; ++column)
                     for (int k = 0; k < 3; ++k)
-                        out[3 * x + k] = invert->tables[2 - k][out[3 * x + k]];
+                        out[3 * column + k] = invert->tables[2 - k][out[3 * column + k]];
             }
         }
     }
