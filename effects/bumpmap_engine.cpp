@@ -145,11 +145,21 @@ void bumpmap_grey_row(BYTE* row, int width, int bytesPerPixel, BOOL hasAlpha,
                       const BYTE* heights)
 {
     const int step = bytesPerPixel + (hasAlpha ? 1 : 0);
+    // A height map is mostly grey: the weighted sum of three equal bytes, from a table.
+    static const std::array<BYTE, 256> kGreyOfEqual = [] {
+        std::array<BYTE, 256> table{};
+        for (int v = 0; v < 256; ++v)
+            table[v] = BYTE(int(0.30 * v + 0.59 * v + 0.11 * v + 0.001 + 0.5));
+        return table;
+    }();
     for (int i = 0; i < width; ++i) {
         const BYTE* pixel = row + i * step;
-        int grey = bytesPerPixel >= 3
-                       ? int(0.30 * pixel[2] + 0.59 * pixel[1] + 0.11 * pixel[0] + 0.001 + 0.5)
-                       : pixel[0];
+        int grey = pixel[0];
+        if (bytesPerPixel >= 3) {
+            grey = pixel[0] == pixel[1] && pixel[1] == pixel[2]
+                       ? kGreyOfEqual[pixel[0]]
+                       : int(0.30 * pixel[2] + 0.59 * pixel[1] + 0.11 * pixel[0] + 0.001 + 0.5);
+        }
         if (hasAlpha)
             grey = grey * pixel[bytesPerPixel] / 255;
         row[i] = heights[grey];
@@ -163,27 +173,33 @@ void bumpmap_shade_row(const BYTE* source, BYTE* dest, int width, int colourByte
 {
     const int step = colourBytes + (hasAlpha ? 1 : 0);
     const double scale = light.compensation * 255.0;
-    for (int i = 0; i < width; ++i) {
-        const int c2 = wrap(xOffset + i, mapWidth);
-        const int c1 = wrap(c2 - 1, mapWidth), c3 = wrap(c2 + 1, mapWidth);
+    // Most of a height map is level: a flat spot's bytes come from a table of the flat shade.
+    BYTE flat[256];
+    for (int v = 0; v < 256; ++v)
+        flat[v] = shaded_byte(light.background, v, scale);
+    // The map columns left of, at and right of the pixel, stepped instead of wrapped anew.
+    int c2 = wrap(xOffset, mapWidth);
+    for (int i = 0; i < width; ++i, c2 = c2 + 1 == mapWidth ? 0 : c2 + 1) {
+        const int c1 = c2 == 0 ? mapWidth - 1 : c2 - 1;
+        const int c3 = c2 + 1 == mapWidth ? 0 : c2 + 1;
         int nx = 0, ny = 0;
         if (tiled || (rowInMap && -xOffset <= i && i <= -xOffset + mapWidth)) {
             nx = previous[c1] + current[c1] + next[c1] - previous[c3] - current[c3] - next[c3];
             ny = next[c1] + next[c2] + next[c3] - previous[c1] - previous[c2] - previous[c3];
         }
-        int shade;
-        if (nx == 0 && ny == 0) {
-            shade = light.background;
-        } else {
-            const int ndotl = nx * light.lx + ny * light.ly + light.nzlz;
-            shade = ndotl < 0 ? 0
-                              : int(float(ndotl) /
-                                    std::sqrt(float(nx * nx + ny * ny + light.nz2)));
-        }
         const BYTE* in = source + i * step;
         BYTE* out = dest + i * step;
-        for (int k = 0; k < colourBytes; ++k)
-            out[k] = shaded_byte(shade, in[k], scale);
+        if (nx == 0 && ny == 0) {
+            for (int k = 0; k < colourBytes; ++k)
+                out[k] = flat[in[k]];
+        } else {
+            const int ndotl = nx * light.lx + ny * light.ly + light.nzlz;
+            const int shade = ndotl < 0 ? 0
+                                        : int(float(ndotl) /
+                                              std::sqrt(float(nx * nx + ny * ny + light.nz2)));
+            for (int k = 0; k < colourBytes; ++k)
+                out[k] = shaded_byte(shade, in[k], scale);
+        }
         if (hasAlpha)
             out[colourBytes] = in[colourBytes];
     }

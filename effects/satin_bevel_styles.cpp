@@ -2,7 +2,9 @@
 // the ring ramp's soft silhouettes and height maps.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,15 +16,16 @@
 #include "document/LayersFromImages.h"
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
-#include "document/transform/transform_place.h"
 #include "effects/bumpmap_engine.h"
 #include "effects/layer_style_frame.h"
 #include "effects/layer_styles.h"
 #include "image/DibImage.h"
-#include "image/lut_invert.h"
+#include "image/dib_bits_scope.h"
+#include "image/pixel_colors.h"
 #include "image/ops/edge_detect.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
+#include "pixel/pixel_region.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
 #include "platform/string_table.h"
@@ -46,46 +49,300 @@ CChannel* Mask(CSprite* layer)
     return layer->GetLayerMask();
 }
 
-// The satin silhouettes' difference: the layer moved by `offset` and its copy moved the
-// other way, over a black layer that holds both, merged in difference mode. Null when a
-// layer could not be made.
-CSprite* SatinDifference(LayerStyleFrame& frame, CSprite* satin, POINT offset)
+// An opaque black image over the canvas rectangle, ready for the document's fills.
+std::unique_ptr<CDibImage> BlackImage(CImageDoc& doc, const RECT& rect)
 {
-    CSprite* copy = frame.AddCopy(satin);
-    if (!copy)
+    auto image = std::make_unique<CDibImage>();
+    if (!image->CreateDIB(rect.right - rect.left, rect.bottom - rect.top, 24) ||
+        !image->CreateAlpha(255))
         return nullptr;
-    satin->MoveBy(offset.x, offset.y, FALSE, FALSE);
-    copy->MoveBy(-offset.x, -offset.y, FALSE, FALSE);
-    int x1, y1, x2, y2;
-    satin->GetPosition(&x1, &y1);
-    copy->GetPosition(&x2, &y2);
-    const RECT blankRect{std::min(x1, x2), std::min(y1, y2),
-                         std::min(x1, x2) + satin->GetWidth() + std::abs(x1 - x2),
-                         std::min(y1, y2) + satin->GetHeight() + std::abs(y1 - y2)};
-    CSprite* blank = frame.AddLayer("Satin Blank", 100, LAYER_MODE_NORMAL, blankRect, satin, true);
-    if (!blank)
-        return nullptr;
-    copy->StoreBlendMode(LAYER_MODE_DIFFERENCE);
-    CSprite* merged = frame.MergeDown(satin, blank);
-    merged = merged ? frame.MergeDown(copy, merged) : nullptr;
-    if (merged)
-        merged->SetName("Satin");
-    return merged;
+    image->SetOffset(rect.left, rect.top);
+    image->SetDocument(&doc);
+    return image;
 }
 
-// The layer's image and mask cut to the active image's rectangle, new area transparent.
-void FitToActiveImage(const LayerStyleFrame& frame, CSprite* layer)
+// Whether every value of the selection is 0 or 255.
+bool HardEdged(const CChannel& selection)
 {
-    const RECT active = frame.ActiveRect(0);
-    int x, y;
-    layer->GetPosition(&x, &y);
-    const int w = active.right - active.left, h = active.bottom - active.top;
-    CDibImage* mask = Mask(layer)->GetImage();
-    transform_resize_canvas(layer->GetImage(), w, h, x - active.left, y - active.top, FALSE, 0,
-                            nullptr);
-    transform_resize_canvas(mask, w, h, x - active.left, y - active.top, FALSE, 0, nullptr);
-    layer->SetImageOffset(active.left, active.top);
-    mask->SetOffset(active.left, active.top);
+    const CDibImage* mask = selection.GetImage();
+    DibBitsScope bits(*mask);
+    if (!bits.get())
+        return false;
+    for (int y = 0; y < mask->GetHeight(); ++y) {
+        const BYTE* row = mask->GetPixelPtr(0, y, bits.get());
+        bool hard = true;
+        for (int x = 0; x < mask->GetWidth(); ++x)
+            hard &= row[x] == 0 || row[x] == 255;
+        if (!hard)
+            return false;
+    }
+    return true;
+}
+
+// The image a ring ramp through `shape` paints its greys into, black to start with. Over a
+// hard-edged shape every pass replaces the pixels it selects wholly, so a grey image holds
+// the greys an opaque colour image would, in a quarter of the bytes; through a soft edge
+// the passes blend, and a blend onto a grey image rounds otherwise than one onto a colour
+// image with alpha, so a soft shape gets the colour image.
+std::unique_ptr<CDibImage> RampImage(CImageDoc& doc, const RECT& rect, const CChannel& shape)
+{
+    if (!HardEdged(shape))
+        return BlackImage(doc, rect);
+    auto image = std::make_unique<CDibImage>();
+    if (!image->CreateGrayDIB(rect.right - rect.left, rect.bottom - rect.top))
+        return nullptr;
+    image->SetOffset(rect.left, rect.top);
+    image->SetDocument(&doc);
+    return image;
+}
+
+// The satin silhouettes' difference as the layer "Satin" directly above the base, over
+// `rect`: the silhouette moved by `offset` and a copy moved the other way, merged in
+// difference mode over an opaque black ground that holds both. Each colour byte is
+// |s(p - offset) - s(p + offset)|, a silhouette counting 0 beyond its image, the alpha 255:
+// what the two layers, the ground and the two merges made, in one pass. A grey silhouette
+// gives each pixel's three bytes its grey's difference. The ground covers the silhouette's
+// rectangle grown by the offset, and so any rectangle within it, `rect` included: the steps
+// up to the cut to the active image treat each pixel by itself, so making only the part the
+// cut keeps gives the same layer. With `reverse` the colours within the selection's bounds
+// are inverted as image_invert_selection_area inverts them. Null when memory is short.
+CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, POINT offset,
+                         const RECT& rect, bool reverse)
+{
+    const int w = silhouette.GetWidth(), h = silhouette.GetHeight();
+    int x = 0, y = 0;
+    silhouette.GetOffset(x, y);
+    auto image = std::make_unique<CDibImage>();
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (!image->CreateDIB(width, height, 24, nullptr, CDibImage::NewPixels::Unset) ||
+        !image->CreateAlpha(255))
+        return nullptr;
+    image->SetOffset(rect.left, rect.top);
+    image->SetDocument(&frame.Doc());
+    // The inversion's rectangle and tables (blue, green, red), from the invert table itself.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (reverse)
+        image->GetSelectionBounds(&frame.Doc(), &left, &top, &right, &bottom);
+    const std::unique_ptr<Lut, decltype(&lut_free)> invert(lut_new_invert(3), lut_free);
+    {
+        DibBitsScope from(silhouette), to(*image);
+        if (!from.get() || !to.get())
+            return nullptr;
+        // A row of the layer holding the silhouette's row `row` with its first pixel at
+        // column `column`; black where the silhouette does not reach.
+        const int bytes = silhouette.IsIndexed() ? 1 : 3;
+        std::vector<BYTE> moved(std::size_t(width) * bytes), back(moved.size());
+        auto place = [&](std::vector<BYTE>& ground, int row, int column) {
+            std::fill(ground.begin(), ground.end(), BYTE(0));
+            const int first = std::max(column, 0), last = std::min(column + w, width);
+            if (row >= 0 && row < h && first < last)
+                std::memcpy(ground.data() + std::size_t(first) * bytes,
+                            silhouette.GetPixelPtr(first - column, row, from.get()),
+                            std::size_t(last - first) * bytes);
+        };
+        for (int row = 0; row < height; ++row) {
+            const int canvasRow = rect.top + row;
+            place(moved, canvasRow - offset.y - y, x + offset.x - rect.left);
+            place(back, canvasRow + offset.y - y, x - offset.x - rect.left);
+            BYTE* out = image->GetPixelPtr(0, row, to.get());
+            if (bytes == 3) {
+                for (std::size_t i = 0; i < moved.size(); ++i)
+                    out[i] = BYTE(std::abs(moved[i] - back[i]));
+            } else {
+                for (std::size_t i = 0; i < moved.size(); ++i)
+                    out[3 * i] = out[3 * i + 1] = out[3 * i + 2] =
+                        BYTE(std::abs(moved[i] - back[i]));
+            }
+            if (row >= top && row < bottom) {
+                for (int column = left; column < right; ++column)
+                    for (int k = 0; k < 3; ++k)
+                        out[3 * column + k] = invert->tables[2 - k][out[3 * column + k]];
+            }
+        }
+    }
+    CSprite* layer = frame.AddImageLayer(image.release(), "Satin", 100, LAYER_MODE_NORMAL,
+                                         frame.Base());
+    if (layer)
+        layer->SetName("Satin");
+    return layer;
+}
+
+// Sets the selected part of `image` to `colour` as the document's fill of a whole selection
+// leaves it: each pixel within the selection's bounds the colour in the image's format, its
+// alpha 255. Every selected value must be 255 (all selected), so the fill's block and its
+// composite through the selection come to this one pass.
+void FillAllSelected(CImageDoc& doc, CDibImage* image, COLORREF colour)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    image->GetSelectionBounds(&doc, &left, &top, &right, &bottom);
+    if (right <= left || bottom <= top)
+        return;
+    g_foregroundColor = colour;
+    BYTE pixel[4] = {};
+    GetForegroundPixel(image, pixel);
+    const int bytes = image->IsIndexed() ? 1 : image->GetBytesPerPixel();
+    DibBitsScope bits(*image);
+    if (!bits.get())
+        return;
+    std::vector<BYTE> row(std::size_t(right - left) * bytes);
+    for (std::size_t i = 0; i < row.size(); i += bytes)
+        std::memcpy(row.data() + i, pixel, bytes);
+    for (int y = top; y < bottom; ++y) {
+        std::memcpy(image->GetPixelPtr(left, y, bits.get()), row.data(), row.size());
+        if (image->HasAlpha())
+            std::memset(image->GetAlphaPtr(left, y), 255, std::size_t(right - left));
+    }
+    image->InvalidateRect(left, top, right - left, bottom - top);
+}
+
+// A bevel layer: an opaque black image over the rectangle with the whole selection filled
+// with `colour`, placed like LayerStyleFrame::AddLayer places it. Each row is written once:
+// black beside the selection's bounds, the colour within them.
+CSprite* AddFilledLayer(LayerStyleFrame& frame, const char* name, int opacity, int mode,
+                        const RECT& rect, CSprite* reference, COLORREF colour)
+{
+    auto image = std::make_unique<CDibImage>();
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    if (!image->CreateDIB(w, h, 24, nullptr, CDibImage::NewPixels::Unset) ||
+        !image->CreateAlpha(255))
+        return nullptr;
+    image->SetOffset(rect.left, rect.top);
+    image->SetDocument(&frame.Doc());
+    int left = 0, top = 0, right = 0, bottom = 0;
+    image->GetSelectionBounds(&frame.Doc(), &left, &top, &right, &bottom);
+    g_foregroundColor = colour;
+    BYTE pixel[4] = {};
+    GetForegroundPixel(image.get(), pixel);
+    std::vector<BYTE> black(std::size_t(w) * 3), filled(black.size());
+    for (int x = left; x < right; ++x)
+        std::memcpy(&filled[std::size_t(x) * 3], pixel, 3);
+    {
+        DibBitsScope bits(*image);
+        if (!bits.get())
+            return nullptr;
+        for (int y = 0; y < h; ++y) {
+            const bool within = y >= top && y < bottom;
+            std::memcpy(image->GetPixelPtr(0, y, bits.get()), within ? filled.data() : black.data(),
+                        black.size());
+        }
+    }
+    return frame.AddImageLayer(image.release(), name, opacity, mode, reference);
+}
+
+// What levels_apply_channel (channel 0, gamma 1) makes of each byte of a grey image: the
+// levels' table run over a one-row ramp of every grey.
+std::array<BYTE, 256> LevelTable(int lowInput, int highInput, int lowOutput, int highOutput)
+{
+    std::array<BYTE, 256> table{};
+    CDibImage ramp;
+    if (!ramp.CreateGrayDIB(256, 1))
+        return table;
+    for (int v = 0; v < 256; ++v)
+        ramp.SetPixel(v, 0, v);
+    LevelsState* state = levels_state_new(1);
+    state->image = &ramp;
+    state->low_input[0] = lowInput;
+    state->high_input[0] = highInput;
+    state->gamma[0] = 1.0;
+    state->low_output[0] = lowOutput;
+    state->high_output[0] = highOutput;
+    levels_update(state);
+    PixelRegion region;
+    pixel_region_attach_image(&region, &ramp, 0, 0, 256, 1, true);
+    lut_apply_region_in_place(state->lut, &region);
+    levels_state_free(state);
+    for (int v = 0; v < 256; ++v)
+        table[v] = static_cast<BYTE>(ramp.GetPixelValue(v, 0));
+    return table;
+}
+
+// The shading split in one pass: the shadow mask (black until now) takes the shading added to
+// it and levelled by `unlit`, the highlight mask its own shading levelled by `lit`; what a
+// channel copy and two levels passes over the whole masks made.
+void SplitShading(CChannel* highlight, CChannel* shadow, const std::array<BYTE, 256>& lit,
+                  const std::array<BYTE, 256>& unlit)
+{
+    CDibImage* shading = highlight->GetImage();
+    CDibImage* dark = shadow->GetImage();
+    const int w = std::min(shading->GetWidth(), dark->GetWidth());
+    const int h = std::min(shading->GetHeight(), dark->GetHeight());
+    {
+        DibBitsScope from(*shading), to(*dark);
+        if (!from.get() || !to.get())
+            return;
+        for (int y = 0; y < h; ++y) {
+            BYTE* light = shading->GetPixelPtr(0, y, from.get());
+            BYTE* out = dark->GetPixelPtr(0, y, to.get());
+            for (int x = 0; x < w; ++x) {
+                out[x] = unlit[std::min(255, out[x] + light[x])];
+                light[x] = lit[light[x]];
+            }
+        }
+    }
+    shadow->InvalidateBounds();
+    shading->InvalidateRect(0, 0, shading->GetWidth(), shading->GetHeight());
+    dark->InvalidateRect(0, 0, dark->GetWidth(), dark->GetHeight());
+}
+
+// Whether every pixel of the 24-bit image has three equal bytes.
+bool AllGrey(const CDibImage& image)
+{
+    DibBitsScope bits(image);
+    if (!bits.get())
+        return false;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        const BYTE* p = image.GetPixelPtr(0, y, bits.get());
+        bool grey = true;
+        for (int x = 0; x < image.GetWidth(); ++x, p += 3)
+            grey &= p[0] == p[1] && p[1] == p[2];
+        if (!grey)
+            return false;
+    }
+    return true;
+}
+
+// The luminance LumaToGrayImage gives each grey, read off a one-row ramp of them.
+std::array<BYTE, 256> GreyLuminance()
+{
+    std::array<BYTE, 256> table{};
+    CDibImage ramp, luminance;
+    if (!ramp.CreateDIB(256, 1, 24) || !luminance.CreateGrayDIB(256, 1))
+        return table;
+    for (int v = 0; v < 256; ++v)
+        ramp.SetPixelRGB(v, 0, RGB(v, v, v));
+    LumaToGrayImage(&ramp, &luminance);
+    for (int v = 0; v < 256; ++v)
+        table[v] = static_cast<BYTE>(luminance.GetPixelValue(v, 0));
+    return table;
+}
+
+// The satin layer's mask made from its luminance, as MASK_FILL_GRAYSCALE makes it. The layer
+// is opaque and, as a difference of grey silhouettes, grey: each mask byte is its grey's
+// luminance, from a table, instead of a grey copy of the layer flattened into the mask. A
+// layer with any other pixel takes the general road.
+CChannel* AttachLuminanceMask(const LayerStyleFrame& frame, CSprite* layer)
+{
+    const CDibImage* image = layer->GetImage();
+    if (!AllGrey(*image))
+        return frame.AttachMask(layer, MASK_FILL_GRAYSCALE);
+    CChannel* mask = frame.AttachMask(layer, MASK_FILL_HIDE_ALL);
+    if (!mask)
+        return nullptr;
+    const std::array<BYTE, 256> luminance = GreyLuminance();
+    CDibImage* maskImage = mask->GetImage();
+    {
+        DibBitsScope from(*image), to(*maskImage);
+        if (!from.get() || !to.get())
+            return mask;
+        for (int y = 0; y < image->GetHeight(); ++y) {
+            const BYTE* p = image->GetPixelPtr(0, y, from.get());
+            BYTE* out = maskImage->GetPixelPtr(0, y, to.get());
+            for (int x = 0; x < image->GetWidth(); ++x)
+                out[x] = luminance[p[3 * x]];
+        }
+    }
+    mask->InvalidateBounds();
+    return mask;
 }
 
 // The layer rectangle of a bevel style of `size`.
@@ -168,33 +425,32 @@ int CImageDoc::ApplySatin(HWND status, CProgressCtrl* progress)
         return 0;
     frame.Status("Create Satin layer");
     const int half = HalfCeil(size);
-    CSprite* satin = frame.AddLayer("Satin", 100, LAYER_MODE_NORMAL,
-                                    frame.ActiveRect(style_margin(half)), frame.Base());
-    if (!satin)
-        return frame.Abandon();
     frame.SelectShape();
     const std::unique_ptr<CChannel> shape = frame.CopySelection();
     if (!shape)
         return frame.Abandon();
+    // The soft silhouette shows only through the difference of its two shifted places.
+    const std::unique_ptr<CDibImage> silhouette =
+        RampImage(*this, frame.ActiveRect(style_margin(half)), *shape);
+    if (!silhouette)
+        return frame.Abandon();
     frame.Status("Create Bevels");
-    FillSelectionRamp(satin->GetImage(), size, half, shape.get(), FALSE, frame.Progress(), FALSE);
+    FillSelectionRamp(silhouette.get(), size, half, shape.get(), FALSE, frame.Progress(), FALSE);
 
-    CSprite* layer = SatinDifference(frame, satin, offset);
+    CSprite* layer = SatinDifference(frame, *silhouette, offset, frame.ActiveRect(0), reverse);
     if (!layer)
         return frame.Abandon();
-    if (reverse)
-        image_invert_selection_area(layer->GetImage(), this, 0);
     frame.SelectNone();
-    if (!frame.AttachMask(layer, MASK_FILL_GRAYSCALE))
+    if (!AttachLuminanceMask(frame, layer))
         return frame.Abandon();
     frame.SelectAll();
-    frame.Fill(layer->GetImage(), colour);
+    FillAllSelected(*this, layer->GetImage(), colour);
     frame.SelectNone();
     layer->StoreOpacity(opacity);
     layer->StoreBlendMode(blend);
 
+    // The layer was made over the active image's rectangle: the cut is done.
     frame.Status("Resize Satin layer");
-    FitToActiveImage(frame, layer);
     frame.LoadSelection(*shape);
     frame.Selection()->Invert(FALSE);
     frame.Fill(Mask(layer)->GetImage(), kBlack);
@@ -228,18 +484,16 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
         return 0;
     const RECT rect = BevelRect(frame, style, size);
     frame.Status("Create Bumpmap layer");
-    CSprite* bump = frame.AddLayer("bumpmap", 100, LAYER_MODE_NORMAL, rect, frame.Base());
+    frame.SelectAll();
     frame.Status("Create highlight layer");
     CSprite* highlight =
-        bump ? frame.AddLayer("highlight", opacity, blend, rect, bump) : nullptr;
+        AddFilledLayer(frame, "highlight", opacity, blend, rect, frame.Base(), colour);
     frame.Status("Create shadow layer");
-    CSprite* shadow =
-        highlight ? frame.AddLayer("shadow", shadowOpacity, shadowBlend, rect, bump) : nullptr;
+    CSprite* shadow = highlight ? AddFilledLayer(frame, "shadow", shadowOpacity, shadowBlend,
+                                                 rect, frame.Base(), shadowColour)
+                                : nullptr;
     if (!shadow)
         return frame.Abandon();
-    frame.SelectAll();
-    frame.Fill(shadow->GetImage(), shadowColour);
-    frame.Fill(highlight->GetImage(), colour);
     if (!frame.AttachMask(shadow, MASK_FILL_HIDE_ALL) ||
         !frame.AttachMask(highlight, MASK_FILL_HIDE_ALL))
         return frame.Abandon();
@@ -248,16 +502,20 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
     const std::unique_ptr<CChannel> shape = frame.CopySelection();
     if (!shape)
         return frame.Abandon();
+    // The height map lives only until the shading has read it, outside the stack.
+    std::unique_ptr<CDibImage> bump = RampImage(*this, rect, *shape);
+    if (!bump)
+        return frame.Abandon();
     frame.Status("Create Bevels");
-    bevel_height_map(*this, bump->GetImage(), style, size, shape.get(), frame.Progress());
+    bevel_height_map(*this, bump.get(), style, size, shape.get(), frame.Progress());
 
     CDibImage* highlightMask = Mask(highlight)->GetImage();
     CDibImage* shadowMask = Mask(shadow)->GetImage();
     frame.SelectAll();
-    frame.Fill(highlightMask, kMidGrey);
+    FillAllSelected(*this, highlightMask, kMidGrey);
     frame.SelectNone();
     frame.Status("Create Bumpmaps");
-    bumpmap_apply(highlightMask, this, &light, bump->GetImage(), FALSE, FALSE);
+    bumpmap_apply(highlightMask, this, &light, bump.get(), FALSE, FALSE);
     if (soften > 0) {
         frame.Status("Gaussian Blur");
         highlightMask->GaussianBlur(this, frame.Progress(), soften, soften, 1);
@@ -268,9 +526,8 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
     // the shadow layer and grey the whole layer.
     frame.Status("Level");
     const int flat = std::clamp<int>(bumpmap_flat_byte(&light, kMidGreyLevel), 1, 254);
-    Mask(highlight)->CombineInto(Mask(shadow), CHANNEL_OP_REPLACE, 0, 0);
-    levels_apply_channel(nullptr, this, highlightMask, 0, flat, 255, 1.0, 0, 255, FALSE);
-    levels_apply_channel(nullptr, this, shadowMask, 0, 0, flat, 1.0, 255, 0, FALSE);
+    SplitShading(Mask(highlight), Mask(shadow), LevelTable(flat, 255, 0, 255),
+                 LevelTable(0, flat, 255, 0));
 
     frame.LoadSelection(*shape);
     frame.Selection()->Grow(BevelReach(style, size), BevelReach(style, size), FALSE);
@@ -278,7 +535,7 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
     frame.Fill(shadowMask, kBlack);
     frame.SelectNone();
     frame.Status("Remove Bumpmap layer");
-    RemoveLayer(bump, FALSE);
+    bump.reset();
 
     if (!IsPreviewCopy()) {
         frame.RecordLayer(shadow);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "effect_doc.h"
 
 namespace {
@@ -169,4 +171,126 @@ TEST(BumpMapEngine, WithTheSelectionOutsideItsBoundsIsUntouchedAndAlphaKept)
             EXPECT_EQ(d.At(x, y).a, before[y * 20 + x].a);
         }
     EXPECT_NE(d.At(6, 8), before[8 * 20 + 6]);
+}
+
+namespace {
+// FNV-1a over every colour byte and alpha of the image.
+std::uint64_t image_digest(const CDibImage& image)
+{
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    auto add = [&](unsigned value) {
+        hash ^= value;
+        hash *= 0x100000001B3ull;
+    };
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            COLORREF c = 0;
+            if (image.IsIndexed())
+                c = image.GetPixelValue(x, y);
+            else
+                image.GetPixelRGB(x, y, &c);
+            add(c & 0xFF);
+            add((c >> 8) & 0xFF);
+            add((c >> 16) & 0xFF);
+            if (image.HasAlpha())
+                add(image.GetAlpha(x, y));
+        }
+    return hash;
+}
+
+// Hills and steps of every slope, with flat stretches between them.
+int relief(int x, int y)
+{
+    if ((x / 7 + y / 5) % 3 == 0)
+        return 90;
+    return (x * x * 3 + y * 17 + x * y) & 255;
+}
+} // namespace
+
+// The bytes of the shading as the engine first made them, over targets of one, three and
+// four bytes a pixel, maps of grey, colour and colour with alpha, smaller and larger than
+// the target, tiled and not, moved, inverted, of each height table and of lights from the
+// horizon to straight above.
+TEST(BumpMapEngine, ShadingKeepsItsBytes)
+{
+    struct Case {
+        const char* name;
+        int targetKind; // 0 grey, 1 colour, 2 colour with alpha
+        int mapKind;    // 0 grey, 1 colour, 2 colour with alpha, 3 the target itself
+        int mapW, mapH;
+        BumpMapSettings settings;
+        std::uint64_t digest;
+    };
+    auto light = [](double azimuth, double elevation, int depth, int xOffset, int yOffset,
+                    int invert, int mapType, int tiled) {
+        BumpMapSettings s;
+        s.azimuth = azimuth;
+        s.elevation = elevation;
+        s.depth = depth;
+        s.xOffset = xOffset;
+        s.yOffset = yOffset;
+        s.invert = invert;
+        s.mapType = mapType;
+        s.tiled = tiled;
+        return s;
+    };
+    const Case cases[] = {
+        {"grey mask, grey map, bevel light", 0, 0, 37, 23, light(120, 2, 3, 0, 0, 0, 0, 0),
+         0x5ae40c39c906c213},
+        {"grey mask, colour map with alpha, inverted", 0, 2, 37, 23,
+         light(330, 30, 10, 0, 0, 1, 0, 0), 0x9212ba24323ebf75},
+        {"colour, own map, spherical", 1, 3, 37, 23, light(135, 45, 20, 0, 0, 0, 1, 0),
+         0x8d3828157765ec5a},
+        {"colour with alpha, small map moved, untiled", 2, 1, 11, 9,
+         light(45, 60, 5, 3, -2, 0, 2, 0), 0x2f0ab8eace733041},
+        {"colour, small map moved, tiled", 1, 2, 11, 9, light(200, 10, 1, -5, 7, 0, 0, 1),
+         0xfd8ca96fda969b09},
+        {"grey mask, larger map far off, untiled", 0, 0, 50, 40,
+         light(90, 90, 65, -60, 45, 0, 0, 0), 0x27f9a01379a774c4},
+        {"colour with alpha, light on the horizon", 2, 0, 37, 23,
+         light(0, 0, 4, 1, 1, 0, 0, 1), 0x6148ed09cc07d4a5},
+    };
+    constexpr int kW = 37, kH = 23;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDibImage target;
+        if (c.targetKind == 0)
+            target.CreateGrayDIB(kW, kH);
+        else
+            target.CreateDIB(kW, kH, 24);
+        if (c.targetKind == 2)
+            target.CreateAlpha(255);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const int v = relief(x + 3, y * 2);
+                if (c.targetKind == 0)
+                    target.SetPixel(x, y, v);
+                else
+                    target.SetPixelRGB(x, y, RGB(v, 255 - v, (v * 7) & 255));
+                if (c.targetKind == 2)
+                    target.SetAlpha(x, y, BYTE((x * 29 + y * 13) & 255));
+            }
+        CDibImage map;
+        if (c.mapKind == 0)
+            map.CreateGrayDIB(c.mapW, c.mapH);
+        else if (c.mapKind != 3)
+            map.CreateDIB(c.mapW, c.mapH, 24);
+        if (c.mapKind == 2)
+            map.CreateAlpha(255);
+        if (c.mapKind != 3) {
+            for (int y = 0; y < c.mapH; ++y)
+                for (int x = 0; x < c.mapW; ++x) {
+                    const int v = relief(x, y);
+                    if (c.mapKind == 0)
+                        map.SetPixel(x, y, v);
+                    else
+                        map.SetPixelRGB(x, y, RGB(v, (v + x) & 255, (v * 3) & 255));
+                    if (c.mapKind == 2)
+                        map.SetAlpha(x, y, BYTE(y % 4 == 0 ? 128 : 255));
+                }
+        }
+        ASSERT_TRUE(bumpmap_apply(&target, nullptr, &c.settings, c.mapKind == 3 ? nullptr : &map,
+                                  FALSE, FALSE));
+        EXPECT_EQ(image_digest(target), c.digest);
+    }
 }
