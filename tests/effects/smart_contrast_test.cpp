@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +279,49 @@ TEST_F(SmartContrast, AutoLocalContrastCommandBecomesTheLastFilter)
     d.doc.ExecuteCommand(ID_ADJUST_AUTO_LOCAL_CONTRAST);
     EXPECT_EQ(g_nLastFilterCommand, ID_ADJUST_AUTO_LOCAL_CONTRAST);
     EXPECT_EQ(Pixels(d), Pixels(expected));
+}
+
+// FNV-1a over every pixel's colour and alpha.
+std::uint64_t PixelDigest(const AdjustDocument& d)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (const Rgba& p : Pixels(d))
+        for (const int byte : {p.r, p.g, p.b, p.a})
+            h = (h ^ std::uint64_t(byte)) * 1099511628211ull;
+    return h;
+}
+
+// Varied colours over alpha that runs from clear to opaque, clear in a band.
+Rgba varied_alpha_pixel(int x, int y)
+{
+    Rgba p = varied_pixel(x, y);
+    p.a = y % 23 == 4 ? 0 : (x * 7 + y * 3) % 256;
+    return p;
+}
+
+TEST_F(SmartContrast, RunsKeepTheirPixelsToTheByte)
+{
+    // Digests of the results the routines gave before their steps were made faster: an odd
+    // size, opaque and with alpha, the whole layer and a selection of part of it.
+    struct Case {
+        int automatic;
+        bool alpha;
+        bool select;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {0, false, false, 0x189843745ee3c967ull}, {0, true, false, 0x4b71b30f52409c6bull},
+        {0, true, true, 0x8715b7d4431d0ab8ull},   {1, false, false, 0x726e193342b754abull},
+        {1, true, false, 0xc6e91f51eeb46769ull},  {1, true, true, 0x9af3de6118b76dc5ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.automatic << c.alpha << c.select);
+        AdjustDocument d{97, 83, c.alpha ? varied_alpha_pixel : varied_pixel, c.alpha};
+        if (c.select)
+            d.Select(7, 9, 88, 70, 255);
+        ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, c.automatic), 1);
+        EXPECT_EQ(PixelDigest(d), c.digest) << std::hex << PixelDigest(d);
+    }
 }
 
 } // namespace
