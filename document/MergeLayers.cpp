@@ -1,6 +1,7 @@
 #include "document/MergeLayers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "document/Channel.h"
@@ -10,6 +11,8 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
+#include "image/dib.h"
+#include "image/display_palette.h"
 #include "image/pixel_colors.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_combine.h"
@@ -88,6 +91,76 @@ void CombineLayerInto(CDibImage* base, const RECT& rect, bool opaqueBase, CSprit
     pixel_region_combine(&dst, &src, &dst, maskArg, nullptr, layer->GetOpacity() * 255 / 100,
                          layer->GetBlendMode(), kAffectAll, type);
 }
+
+// A merge that records no undo frees the layers it merged. When the bottom one covers the
+// whole result at full strength, without a mask, in plain 24-bit rows a fresh image would
+// have too, compositing it onto the cleared result only gives its own pixels back (clear ones
+// black): the result takes them over instead of clearing and copying a new image.
+bool CanTakeBottomPixels(CSprite* bottom, const RECT& rect, bool opaque, BOOL recordUndo)
+{
+    if (recordUndo || opaque || bottom->GetBlendMode() == kDissolve || bottom->GetOpacity() != 100)
+        return false;
+    if (CChannel* mask = bottom->GetLayerMask(); mask && mask->GetImage())
+        return false;
+    if (const CImageDoc* doc = bottom->GetDocument(); doc && doc->GetFloatingLayer() == bottom)
+        return false;
+    RECT r;
+    bottom->GetRect(&r);
+    const CDibImage* image = bottom->GetImage();
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (r.left != rect.left || r.top != rect.top || r.right != rect.right ||
+        r.bottom != rect.bottom)
+        return false;
+    if (!image || !image->GetHandle() || image->GetBitCount() != 24 || image->GetPalette() ||
+        display_has_palette() || image->GetWidth() != width || image->GetHeight() != height)
+        return false;
+    // The block must be the one CreateDIB would make: the same header, nothing after the rows.
+    BITMAPINFOHEADER fresh{};
+    fresh.biSize = sizeof fresh;
+    fresh.biWidth = width;
+    fresh.biHeight = height;
+    fresh.biPlanes = 1;
+    fresh.biBitCount = 24;
+    fresh.biCompression = BI_RGB;
+    const std::size_t rows = std::size_t(dib_stride(width, 24)) * std::size_t(height);
+    if (GlobalSize(image->GetHandle()) != sizeof fresh + rows)
+        return false;
+    const BYTE* header = image->LockBits();
+    const bool same = header && std::memcmp(header, &fresh, sizeof fresh) == 0;
+    if (header)
+        GlobalUnlock(image->GetHandle());
+    return same;
+}
+
+// Moves the bottom layer's pixels into `merged` as compositing them onto a clear image leaves
+// them: an opaque plane where the layer had none, black under clear alpha, zero row padding.
+// False, with the pixels given back, when the plane cannot be made.
+bool TakeBottomPixels(CDibImage* merged, CDibImage* bottom)
+{
+    merged->TakeFrom(bottom);
+    if (!merged->HasAlpha() && !merged->CreateAlpha(255)) {
+        bottom->TakeFrom(merged);
+        return false;
+    }
+    BYTE* bits = merged->LockBits();
+    if (!bits)
+        return true;
+    const int width = merged->GetWidth();
+    const std::size_t used = std::size_t(width) * 3;
+    const std::size_t stride = std::size_t(dib_stride(width, 24));
+    for (int y = 0; y < merged->GetHeight(); ++y) {
+        BYTE* row = merged->GetPixelPtr(0, y, bits + sizeof(BITMAPINFOHEADER));
+        const BYTE* alpha = merged->GetAlphaPtr(0, y);
+        std::memset(row + used, 0, stride - used);
+        // Clear pixels are rare: the library's search skips the rest in vectors.
+        for (auto* clear = static_cast<const BYTE*>(std::memchr(alpha, 0, std::size_t(width)));
+             clear; clear = static_cast<const BYTE*>(
+                        std::memchr(clear + 1, 0, std::size_t(alpha + width - clear - 1))))
+            std::memset(row + 3 * std::size_t(clear - alpha), 0, 3);
+    }
+    GlobalUnlock(merged->GetHandle());
+    return true;
+}
 } // namespace
 
 CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordUndo)
@@ -108,7 +181,10 @@ CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordU
 
     const bool opaque = IsFlatten(boundsMode);
     auto image = std::make_unique<CDibImage>();
-    if (!image->CreateDIB(width, height, 24) || (!opaque && !image->CreateAlpha(0)))
+    const bool tookBottom = CanTakeBottomPixels(bottom, rect, opaque, recordUndo) &&
+                            TakeBottomPixels(image.get(), bottom->GetImage());
+    if (!tookBottom &&
+        (!image->CreateDIB(width, height, 24) || (!opaque && !image->CreateAlpha(0))))
         return nullptr;
     if (recordUndo)
         doc->BeginUndoGroup(IDS_UNDO_MERGE);
@@ -124,12 +200,14 @@ CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordU
         return nullptr;
     }
     merged->SetImageOffset(rect.left, rect.top);
-    PixelRegion all;
-    pixel_region_attach_image(&all, pixels, 0, 0, width, height, true);
-    BYTE fill[4] = {};
-    if (opaque)
-        GetBackgroundPixel(pixels, fill);
-    pixel_region_fill_color(&all, fill);
+    if (!tookBottom) {
+        PixelRegion all;
+        pixel_region_attach_image(&all, pixels, 0, 0, width, height, true);
+        BYTE fill[4] = {};
+        if (opaque)
+            GetBackgroundPixel(pixels, fill);
+        pixel_region_fill_color(&all, fill);
+    }
 
     CSpriteList& stack = doc->GetLayerList();
     const int below = opaque ? 0 : stack.GetCount() - stack.IndexOf(bottom);
@@ -139,7 +217,8 @@ CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordU
     if (!opaque && bottomMode != kDissolve)
         bottom->StoreBlendMode(0);
     for (CSprite* layer : bottomFirst) {
-        CombineLayerInto(pixels, rect, opaque, layer);
+        if (layer != bottom || !tookBottom)
+            CombineLayerInto(pixels, rect, opaque, layer);
         if (layer == bottom)
             bottom->StoreBlendMode(bottomMode);
         doc->RemoveLayer(layer, recordUndo);
