@@ -251,6 +251,14 @@ private:
     std::uint64_t m_reciprocal;
 };
 
+// The output a box of BoxBlurLine has reached when it has taken in the line's first pixel
+// (negative: outputs before the line's start).
+int box_first_output(int boxWidth, int evenOffset)
+{
+    return boxWidth % 2 ? -(boxWidth - 1) / 2
+                        : (evenOffset == 1 ? 1 - boxWidth / 2 : -boxWidth / 2);
+}
+
 // The box of BoxBlurLine; `Bytes` bytes a pixel, or `bytes` when it is 0. A box covers at
 // most 2^15 pixels (its width comes from a radius of at most kLargestFilterRadius), so its
 // sums and divisors stay within what ExactDivision divides.
@@ -261,8 +269,7 @@ void box_line(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, 
         bytes = Bytes;
     int lead = 0;
     int trail = -boxWidth;
-    int output =
-        boxWidth % 2 ? -(boxWidth - 1) / 2 : (evenOffset == 1 ? 1 - boxWidth / 2 : -boxWidth / 2);
+    int output = box_first_output(boxWidth, evenOffset);
     std::array<int, 8> acc{};
     int divisor = 0;
     ExactDivision divide(1);
@@ -558,6 +565,126 @@ private:
     std::vector<BYTE> m_between;
 };
 
+// One step of box_columns for a row of `count` column sums: the added row in, the dropped
+// row out and, for an output row, the rounded means. A sum stays below 2^24 and a coverage
+// at most 2^15, so the single-precision quotient is exact where it is whole and otherwise
+// lies at least 1 / coverage from the next whole number, far beyond its rounding: truncated
+// it is the whole-number quotient box_line takes.
+VELMORA_VECTOR_CLONES void box_column_step(int* __restrict sums, const BYTE* added,
+                                           const BYTE* dropped, BYTE* __restrict out,
+                                           int coverage, std::size_t count)
+{
+    const float divisor = float(coverage);
+    const int half = coverage / 2;
+    if (!out) {
+        for (std::size_t i = 0; i < count; ++i)
+            sums[i] += added[i] - dropped[i];
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const int sum = sums[i] + added[i] - dropped[i];
+        sums[i] = sum;
+        out[i] = static_cast<BYTE>(int(float(sum + half) / divisor));
+    }
+}
+
+// BoxBlurLine down `count` columns side by side: row r of the lines lies at in + r x count.
+// Every column takes the same sums and coverages as box_line gives a line of it; `zeros`
+// (count zero bytes) stands for the rows beyond the ends.
+void box_columns(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len,
+                 std::size_t count, int* sums, const BYTE* zeros)
+{
+    std::fill_n(sums, count, 0);
+    int trail = -boxWidth;
+    for (int lead = 0, output = box_first_output(boxWidth, evenOffset); output < len;
+         ++lead, ++output, ++trail) {
+        const BYTE* added = lead < len ? in + std::size_t(lead) * count : zeros;
+        const BYTE* dropped = trail >= 0 ? in + std::size_t(trail) * count : zeros;
+        const int coverage = (lead < len ? lead : len - 1) - (trail >= 0 ? trail : -1);
+        box_column_step(sums, added, dropped, output >= 0 ? out + std::size_t(output) * count : nullptr,
+                        coverage, count);
+    }
+}
+
+// The three boxes of BoxLineBlur down the columns, a strip of columns at a time: the strip's
+// rows are copied one after another, so that each box step adds, drops and divides a whole
+// row of it in vectors instead of walking the columns one by one.
+class BoxColumnStrips {
+public:
+    // Pixels across a strip: its two copies stay a few megabytes tall.
+    static constexpr int kStripPixels = 256;
+
+    BoxColumnStrips(int box, int bytes) : m_box(box), m_bytes(bytes) {}
+
+    // Buffers for `slots` threads and columns `height` rows long; false when memory is short.
+    bool Allocate(int slots, int height)
+    {
+        const std::size_t count = std::size_t(kStripPixels) * m_bytes;
+        if (!try_resize(m_slots, std::size_t(slots)))
+            return false;
+        for (Scratch& s : m_slots)
+            if (!try_resize(s.strip, count * height) || !try_resize(s.between, count * height) ||
+                !try_resize(s.sums, count) || !try_resize(s.zeros, count))
+                return false;
+        return true;
+    }
+
+    void Run(const ImageLineAccess& down, const RECT& rect,
+             const std::function<void(int)>& columnsDone)
+    {
+        const int width = rect.right - rect.left;
+        const int strips = (width + kStripPixels - 1) / kStripPixels;
+        std::function<void(int)> done;
+        if (columnsDone)
+            done = [&](int finished) { columnsDone(std::min(finished * kStripPixels, width)); };
+        ParallelFor(
+            strips, 1,
+            [&](int begin, int end, int slot) {
+                for (int strip = begin; strip < end; ++strip)
+                    Strip(down, rect, strip, m_slots[slot]);
+            },
+            done);
+    }
+
+private:
+    struct Scratch {
+        std::vector<BYTE> strip;
+        std::vector<BYTE> between;
+        std::vector<int> sums;
+        std::vector<BYTE> zeros;
+    };
+
+    void Strip(const ImageLineAccess& down, const RECT& rect, int strip, Scratch& s) const
+    {
+        const int x = rect.left + strip * kStripPixels;
+        const int columns = std::min(kStripPixels, int(rect.right) - x);
+        const int height = rect.bottom - rect.top;
+        const std::size_t count = std::size_t(columns) * m_bytes;
+        BYTE* a = s.strip.data();
+        BYTE* b = s.between.data();
+        for (int y = 0; y < height; ++y)
+            down.ReadRow(x, rect.top + y, columns, a + std::size_t(y) * count);
+        const auto pass = [&](int box, int offset, const BYTE* in, BYTE* out) {
+            box_columns(box, offset, in, out, height, count, s.sums.data(), s.zeros.data());
+        };
+        if (m_box % 2) {
+            pass(m_box, 0, a, b);
+            pass(m_box, 0, b, a);
+            pass(m_box, 0, a, b);
+        } else {
+            pass(m_box, -1, a, b);
+            pass(m_box, 1, b, a);
+            pass(m_box + 1, 0, a, b);
+        }
+        for (int y = 0; y < height; ++y)
+            down.WriteRow(x, rect.top + y, columns, b + std::size_t(y) * count);
+    }
+
+    int m_box;
+    int m_bytes;
+    std::vector<Scratch> m_slots;
+};
+
 // The boxes: rows blurred from the source into the destination, the destination's columns
 // blurred in place, then source and blur merged.
 bool box_region(const ImageLineAccess& across, const ImageLineAccess& down, const RECT& rect,
@@ -566,20 +693,20 @@ bool box_region(const ImageLineAccess& across, const ImageLineAccess& down, cons
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     const int bytes = across.PixelBytes();
     LinePasses passes;
-    if (!passes.Allocate(bytes, std::max(width, height)))
+    if (!passes.Allocate(bytes, width))
         return false;
     std::vector<BoxLineBlur> blurs(passes.Slots(), BoxLineBlur(box, bytes));
     std::vector<std::vector<BYTE>> blurred(passes.Slots());
     for (int slot = 0; slot < passes.Slots(); ++slot)
-        if (!blurs[slot].Allocate(std::max(width, height)) ||
-            !try_resize(blurred[slot], std::size_t(width) * bytes))
+        if (!blurs[slot].Allocate(width) || !try_resize(blurred[slot], std::size_t(width) * bytes))
             return false;
+    BoxColumnStrips columns(box, bytes);
+    if (!columns.Allocate(passes.Slots(), height))
+        return false;
     passes.Rows(
         across, rect, [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, width); },
         third(progress, 0, height));
-    passes.Columns(
-        down, rect, [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, height); },
-        third(progress, 0.33, width));
+    columns.Run(down, rect, third(progress, 0.33, width));
     passes.Rows(
         across, rect,
         [&](BYTE* in, BYTE* out, int r, int slot) {
