@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <numbers>
 
@@ -538,33 +539,6 @@ private:
     std::vector<BYTE> m_boundaries;
 };
 
-// Three running-sum boxes along a line, from radius 10 on.
-class BoxLineBlur {
-public:
-    BoxLineBlur(int box, int bytes) : m_box(box), m_bytes(bytes) {}
-
-    bool Allocate(int longest) { return try_resize(m_between, std::size_t(longest) * m_bytes); }
-
-    // Reads `in`, leaves the result in `out`.
-    void Blur(const BYTE* in, BYTE* out, int len)
-    {
-        if (m_box % 2) {
-            BoxBlurLine(m_box, 0, in, out, len, m_bytes);
-            BoxBlurLine(m_box, 0, out, m_between.data(), len, m_bytes);
-            BoxBlurLine(m_box, 0, m_between.data(), out, len, m_bytes);
-        } else {
-            BoxBlurLine(m_box, -1, in, out, len, m_bytes);
-            BoxBlurLine(m_box, 1, out, m_between.data(), len, m_bytes);
-            BoxBlurLine(m_box + 1, 0, m_between.data(), out, len, m_bytes);
-        }
-    }
-
-private:
-    int m_box;
-    int m_bytes;
-    std::vector<BYTE> m_between;
-};
-
 // One step of box_columns for a row of `count` column sums: the added row in, the dropped
 // row out and, for an output row, the rounded means. A sum stays below 2^24 and a coverage
 // at most 2^15, so the single-precision quotient is exact where it is whole and otherwise
@@ -606,7 +580,134 @@ void box_columns(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int le
     }
 }
 
-// The three boxes of BoxLineBlur down the columns, a strip of columns at a time: the strip's
+// The three running-sum boxes of radius 10 on, with box_columns: from `a` into `b`, through
+// `a` again. An even box takes two widths shifted either way and one a pixel wider.
+void three_box_columns(int box, BYTE* a, BYTE* b, int len, std::size_t count, int* sums,
+                       const BYTE* zeros)
+{
+    const auto pass = [&](int width, int offset, const BYTE* in, BYTE* out) {
+        box_columns(width, offset, in, out, len, count, sums, zeros);
+    };
+    if (box % 2) {
+        pass(box, 0, a, b);
+        pass(box, 0, b, a);
+        pass(box, 0, a, b);
+    } else {
+        pass(box, -1, a, b);
+        pass(box, 1, b, a);
+        pass(box + 1, 0, a, b);
+    }
+}
+
+// Pixel (r, x) of `rows` x `pixels` pixels of `Bytes` bytes, from from + r x fromRow + x x
+// fromPixel to the same place in `to`: a band turned one way or back. Tiles of columns keep
+// the lines a tile writes in the first-level cache.
+template <int Bytes>
+void turn_pixels(const BYTE* from, std::size_t fromRow, std::size_t fromPixel, BYTE* to,
+                 std::size_t toRow, std::size_t toPixel, int rows, int pixels)
+{
+    constexpr int kTile = 32;
+    for (int x0 = 0; x0 < pixels; x0 += kTile) {
+        const int x1 = std::min(x0 + kTile, pixels);
+        for (int r = 0; r < rows; ++r) {
+            const BYTE* f = from + r * fromRow + x0 * fromPixel;
+            BYTE* t = to + r * toRow + x0 * toPixel;
+            for (int x = x0; x < x1; ++x, f += fromPixel, t += toPixel)
+                std::memcpy(t, f, Bytes);
+        }
+    }
+}
+
+void turn_pixels(int bytes, const BYTE* from, std::size_t fromRow, std::size_t fromPixel,
+                 BYTE* to, std::size_t toRow, std::size_t toPixel, int rows, int pixels)
+{
+    switch (bytes) {
+    case 1:
+        return turn_pixels<1>(from, fromRow, fromPixel, to, toRow, toPixel, rows, pixels);
+    case 2:
+        return turn_pixels<2>(from, fromRow, fromPixel, to, toRow, toPixel, rows, pixels);
+    case 3:
+        return turn_pixels<3>(from, fromRow, fromPixel, to, toRow, toPixel, rows, pixels);
+    default:
+        return turn_pixels<4>(from, fromRow, fromPixel, to, toRow, toPixel, rows, pixels);
+    }
+}
+
+// The three boxes along the rows, a band of rows at a time: the band is turned so that
+// pixel x of every row lies in row x of the turned copy, whose columns box_columns then
+// blurs as it blurs a strip's.
+class BoxRowBands {
+public:
+    static constexpr int kBandRows = 64;
+
+    BoxRowBands(int box, int bytes) : m_box(box), m_bytes(bytes) {}
+
+    // Buffers for `slots` threads and rows `width` pixels long; false when memory is short.
+    bool Allocate(int slots, int width)
+    {
+        const std::size_t count = std::size_t(kBandRows) * m_bytes;
+        if (!try_resize(m_slots, std::size_t(slots)))
+            return false;
+        for (Scratch& s : m_slots)
+            if (!try_resize(s.rows, count * width) ||
+                !try_resize(s.turned, count * width) || !try_resize(s.between, count * width) ||
+                !try_resize(s.sums, count) || !try_resize(s.zeros, count))
+                return false;
+        return true;
+    }
+
+    // Reads the rows through `across` and writes their blur to its target.
+    void Run(const ImageLineAccess& across, const RECT& rect,
+             const std::function<void(int)>& rowsDone)
+    {
+        const int height = rect.bottom - rect.top;
+        const int bands = (height + kBandRows - 1) / kBandRows;
+        std::function<void(int)> done;
+        if (rowsDone)
+            done = [&](int finished) { rowsDone(std::min(finished * kBandRows, height)); };
+        ParallelFor(
+            bands, 1,
+            [&](int begin, int end, int slot) {
+                for (int band = begin; band < end; ++band)
+                    Band(across, rect, band, m_slots[slot]);
+            },
+            done);
+    }
+
+private:
+    struct Scratch {
+        std::vector<BYTE> rows;
+        std::vector<BYTE> turned;
+        std::vector<BYTE> between;
+        std::vector<int> sums;
+        std::vector<BYTE> zeros;
+    };
+
+    void Band(const ImageLineAccess& across, const RECT& rect, int band, Scratch& s) const
+    {
+        const int y0 = rect.top + band * kBandRows;
+        const int rows = std::min(kBandRows, int(rect.bottom) - y0);
+        const int width = rect.right - rect.left;
+        const std::size_t bytes = std::size_t(m_bytes), count = std::size_t(rows) * bytes;
+        const std::size_t rowBytes = std::size_t(width) * bytes;
+        BYTE* pixels = s.rows.data();
+        BYTE* a = s.turned.data();
+        BYTE* b = s.between.data();
+        for (int r = 0; r < rows; ++r)
+            across.ReadRow(rect.left, y0 + r, width, pixels + r * rowBytes);
+        turn_pixels(m_bytes, pixels, rowBytes, bytes, a, bytes, count, rows, width);
+        three_box_columns(m_box, a, b, width, count, s.sums.data(), s.zeros.data());
+        turn_pixels(m_bytes, b, bytes, count, pixels, rowBytes, bytes, rows, width);
+        for (int r = 0; r < rows; ++r)
+            across.WriteRow(rect.left, y0 + r, width, pixels + r * rowBytes);
+    }
+
+    int m_box;
+    int m_bytes;
+    std::vector<Scratch> m_slots;
+};
+
+// The three boxes down the columns, a strip of columns at a time: the strip's
 // rows are copied one after another, so that each box step adds, drops and divides a whole
 // row of it in vectors instead of walking the columns one by one.
 class BoxColumnStrips {
@@ -664,18 +765,7 @@ private:
         BYTE* b = s.between.data();
         for (int y = 0; y < height; ++y)
             down.ReadRow(x, rect.top + y, columns, a + std::size_t(y) * count);
-        const auto pass = [&](int box, int offset, const BYTE* in, BYTE* out) {
-            box_columns(box, offset, in, out, height, count, s.sums.data(), s.zeros.data());
-        };
-        if (m_box % 2) {
-            pass(m_box, 0, a, b);
-            pass(m_box, 0, b, a);
-            pass(m_box, 0, a, b);
-        } else {
-            pass(m_box, -1, a, b);
-            pass(m_box, 1, b, a);
-            pass(m_box + 1, 0, a, b);
-        }
+        three_box_columns(m_box, a, b, height, count, s.sums.data(), s.zeros.data());
         for (int y = 0; y < height; ++y)
             down.WriteRow(x, rect.top + y, columns, b + std::size_t(y) * count);
     }
@@ -695,17 +785,15 @@ bool box_region(const ImageLineAccess& across, const ImageLineAccess& down, cons
     LinePasses passes;
     if (!passes.Allocate(bytes, width))
         return false;
-    std::vector<BoxLineBlur> blurs(passes.Slots(), BoxLineBlur(box, bytes));
     std::vector<std::vector<BYTE>> blurred(passes.Slots());
     for (int slot = 0; slot < passes.Slots(); ++slot)
-        if (!blurs[slot].Allocate(width) || !try_resize(blurred[slot], std::size_t(width) * bytes))
+        if (!try_resize(blurred[slot], std::size_t(width) * bytes))
             return false;
+    BoxRowBands rows(box, bytes);
     BoxColumnStrips columns(box, bytes);
-    if (!columns.Allocate(passes.Slots(), height))
+    if (!rows.Allocate(passes.Slots(), width) || !columns.Allocate(passes.Slots(), height))
         return false;
-    passes.Rows(
-        across, rect, [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, width); },
-        third(progress, 0, height));
+    rows.Run(across, rect, third(progress, 0, height));
     columns.Run(down, rect, third(progress, 0.33, width));
     passes.Rows(
         across, rect,

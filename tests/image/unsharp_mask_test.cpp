@@ -396,21 +396,25 @@ TEST(UnsharpMask, BoxesGiveTheirDefinitionsBytesOnEveryShape)
 {
     struct Case {
         int width, height;
-        bool alpha;
+        bool grey, alpha;
         double radius, amount;
         int threshold;
         RECT rect;
     };
     const Case cases[] = {
-        {53, 41, false, 10, 1.0, 0, {0, 0, 53, 41}},    // box 19
-        {53, 41, true, 10.7, 0.4, 0, {3, 5, 50, 38}},   // box 20, part of the image
-        {37, 30, true, 20, 2.5, 6, {0, 0, 37, 30}},     // box 38, longer than a column
-        {130, 70, false, 60, 0.4, 0, {1, 2, 129, 69}},  // box 113, longer than a column
-        {67, 129, true, 30, -0.7, 0, {0, 0, 67, 129}}, // box 56, longer than a row
+        {53, 41, false, false, 10, 1.0, 0, {0, 0, 53, 41}},    // box 19
+        {53, 41, false, true, 10.7, 0.4, 0, {3, 5, 50, 38}},   // box 20, part of the image
+        {37, 30, false, true, 20, 2.5, 6, {0, 0, 37, 30}},     // box 38, longer than a column
+        {130, 70, false, false, 60, 0.4, 0, {1, 2, 129, 69}},  // box 113, longer than a column
+        {67, 129, false, true, 30, -0.7, 0, {0, 0, 67, 129}},  // box 56, longer than a row
+        {300, 66, true, false, 12, 1.0, 0, {0, 0, 300, 66}},   // grey, several strips and bands
+        {300, 150, true, true, 15, 0.8, 3, {2, 1, 299, 149}},  // grey with alpha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", radius " << c.radius);
-        auto image = make_rgb(c.width, c.height, noisy);
+        auto image = c.grey ? make_grey(c.width, c.height,
+                                        [](int x, int y) { return int(GetRValue(noisy(x, y))); })
+                            : make_rgb(c.width, c.height, noisy);
         if (c.alpha) {
             image->CreateAlpha(255);
             for (int y = 0; y < c.height; ++y)
