@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/vector_clones.h"
+
 int line_pixel_bytes(const CDibImage& image)
 {
     return image.GetBytesPerPixel() + (image.HasAlpha() ? 1 : 0);
@@ -17,6 +19,32 @@ ImageLineAccess::ImageLineAccess(const CDibImage& source, const LockedBits& sour
 
 namespace {
 
+// pack and unpack for the common lines: colour bytes followed by alpha, one pixel after
+// another, with the colour byte count fixed so that the loops run in vectors.
+template <int ColourBytes>
+VELMORA_VECTOR_CLONES_TEMPLATE void pack_with_alpha(const BYTE* __restrict colour,
+                                                    const BYTE* __restrict alpha, int count,
+                                                    BYTE* __restrict out)
+{
+    for (int i = 0; i < count; ++i) {
+        for (int b = 0; b < ColourBytes; ++b)
+            out[i * (ColourBytes + 1) + b] = colour[i * ColourBytes + b];
+        out[i * (ColourBytes + 1) + ColourBytes] = alpha[i];
+    }
+}
+
+template <int ColourBytes>
+VELMORA_VECTOR_CLONES_TEMPLATE void unpack_with_alpha(const BYTE* __restrict in, int count,
+                                                      BYTE* __restrict colour,
+                                                      BYTE* __restrict alpha)
+{
+    for (int i = 0; i < count; ++i) {
+        for (int b = 0; b < ColourBytes; ++b)
+            colour[i * ColourBytes + b] = in[i * (ColourBytes + 1) + b];
+        alpha[i] = in[i * (ColourBytes + 1) + ColourBytes];
+    }
+}
+
 // Packs `count` pixels of colour bytes and alpha bytes into a line with a pixel step of
 // `step` bytes (so one column's pixel lands in each line of a block when step is a line).
 void pack(const BYTE* colour, const BYTE* alpha, int colourBytes, int count, BYTE* out,
@@ -26,6 +54,10 @@ void pack(const BYTE* colour, const BYTE* alpha, int colourBytes, int count, BYT
         std::memcpy(out, colour, std::size_t(count) * colourBytes);
         return;
     }
+    if (alpha && colourBytes == 3 && step == 4)
+        return pack_with_alpha<3>(colour, alpha, count, out);
+    if (alpha && colourBytes == 1 && step == 2)
+        return pack_with_alpha<1>(colour, alpha, count, out);
     for (int i = 0; i < count; ++i, colour += colourBytes, out += step) {
         for (int b = 0; b < colourBytes; ++b)
             out[b] = colour[b];
@@ -40,6 +72,10 @@ void unpack(const BYTE* in, std::size_t step, int colourBytes, int count, BYTE* 
         std::memcpy(colour, in, std::size_t(count) * colourBytes);
         return;
     }
+    if (alpha && colourBytes == 3 && step == 4)
+        return unpack_with_alpha<3>(in, count, colour, alpha);
+    if (alpha && colourBytes == 1 && step == 2)
+        return unpack_with_alpha<1>(in, count, colour, alpha);
     for (int i = 0; i < count; ++i, colour += colourBytes, in += step) {
         for (int b = 0; b < colourBytes; ++b)
             colour[b] = in[b];
