@@ -14,6 +14,7 @@
 #include "image/dib.h"
 #include "image/display_palette.h"
 #include "image/pixel_colors.h"
+#include "pixel/layer_modes.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_combine.h"
 #include "pixel/region_ops.h"
@@ -92,21 +93,23 @@ void CombineLayerInto(CDibImage* base, const RECT& rect, bool opaqueBase, CSprit
                          layer->GetBlendMode(), kAffectAll, type);
 }
 
-// A merge that records no undo frees the layers it merged. When the bottom one covers the
-// whole result at full strength, without a mask, in plain 24-bit rows a fresh image would
-// have too, compositing it onto the cleared result only gives its own pixels back (clear ones
-// black): the result takes them over instead of clearing and copying a new image.
-bool CanTakeBottomPixels(CSprite* bottom, const RECT& rect, bool opaque, BOOL recordUndo)
+// A merge that records no undo frees the layers it merged, and may build the result on one
+// layer's own pixels instead of clearing a new image and compositing them onto it: a layer
+// over the whole result at full strength, without a mask, in plain 24-bit rows a fresh image
+// would have too. Composited onto the cleared result, the bottom one gives its own pixels
+// back (clear ones black); a top one in Normal mode that is opaque everywhere gives its own
+// pixels whatever lies below.
+bool PixelsCanBeTaken(CSprite* layer, const RECT& rect, bool opaque, BOOL recordUndo)
 {
-    if (recordUndo || opaque || bottom->GetBlendMode() == kDissolve || bottom->GetOpacity() != 100)
+    if (recordUndo || opaque || layer->GetOpacity() != 100)
         return false;
-    if (CChannel* mask = bottom->GetLayerMask(); mask && mask->GetImage())
+    if (CChannel* mask = layer->GetLayerMask(); mask && mask->GetImage())
         return false;
-    if (const CImageDoc* doc = bottom->GetDocument(); doc && doc->GetFloatingLayer() == bottom)
+    if (const CImageDoc* doc = layer->GetDocument(); doc && doc->GetFloatingLayer() == layer)
         return false;
     RECT r;
-    bottom->GetRect(&r);
-    const CDibImage* image = bottom->GetImage();
+    layer->GetRect(&r);
+    const CDibImage* image = layer->GetImage();
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (r.left != rect.left || r.top != rect.top || r.right != rect.right ||
         r.bottom != rect.bottom)
@@ -132,14 +135,25 @@ bool CanTakeBottomPixels(CSprite* bottom, const RECT& rect, bool opaque, BOOL re
     return same;
 }
 
-// Moves the bottom layer's pixels into `merged` as compositing them onto a clear image leaves
-// them: an opaque plane where the layer had none, black under clear alpha, zero row padding.
-// False, with the pixels given back, when the plane cannot be made.
-bool TakeBottomPixels(CDibImage* merged, CDibImage* bottom)
+// The top layer hides everything below it: Normal, and opaque wherever it lies.
+bool HidesTheLayersBelow(const CSprite* top)
 {
-    merged->TakeFrom(bottom);
+    if (top->GetBlendMode() != LAYER_MODE_NORMAL)
+        return false;
+    const CDibImage* image = top->GetImage();
+    const BYTE* alpha = image->GetAlphaPlane();
+    const std::size_t count = std::size_t(image->GetWidth()) * std::size_t(image->GetHeight());
+    return !alpha || std::all_of(alpha, alpha + count, [](BYTE a) { return a == 255; });
+}
+
+// Moves a layer's pixels into `merged` as compositing them onto a clear image leaves them: an
+// opaque plane where the layer had none, black under clear alpha, zero row padding. False,
+// with the pixels given back, when the plane cannot be made.
+bool TakePixels(CDibImage* merged, CDibImage* layer)
+{
+    merged->TakeFrom(layer);
     if (!merged->HasAlpha() && !merged->CreateAlpha(255)) {
-        bottom->TakeFrom(merged);
+        layer->TakeFrom(merged);
         return false;
     }
     BYTE* bits = merged->LockBits();
@@ -181,9 +195,17 @@ CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordU
 
     const bool opaque = IsFlatten(boundsMode);
     auto image = std::make_unique<CDibImage>();
-    const bool tookBottom = CanTakeBottomPixels(bottom, rect, opaque, recordUndo) &&
-                            TakeBottomPixels(image.get(), bottom->GetImage());
-    if (!tookBottom &&
+    CSprite* top = bottomFirst.back();
+    CSprite* taken = nullptr;
+    if (top != bottom && PixelsCanBeTaken(top, rect, opaque, recordUndo) &&
+        HidesTheLayersBelow(top))
+        taken = top;
+    else if (bottom->GetBlendMode() != kDissolve &&
+             PixelsCanBeTaken(bottom, rect, opaque, recordUndo))
+        taken = bottom;
+    if (taken && !TakePixels(image.get(), taken->GetImage()))
+        taken = nullptr;
+    if (!taken &&
         (!image->CreateDIB(width, height, 24) || (!opaque && !image->CreateAlpha(0))))
         return nullptr;
     if (recordUndo)
@@ -200,7 +222,7 @@ CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordU
         return nullptr;
     }
     merged->SetImageOffset(rect.left, rect.top);
-    if (!tookBottom) {
+    if (!taken) {
         PixelRegion all;
         pixel_region_attach_image(&all, pixels, 0, 0, width, height, true);
         BYTE fill[4] = {};
@@ -217,7 +239,8 @@ CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordU
     if (!opaque && bottomMode != kDissolve)
         bottom->StoreBlendMode(0);
     for (CSprite* layer : bottomFirst) {
-        if (layer != bottom || !tookBottom)
+        // The taken layer's pixels are the result so far; a taken top one hides the rest.
+        if (!taken || (taken == bottom && layer != bottom))
             CombineLayerInto(pixels, rect, opaque, layer);
         if (layer == bottom)
             bottom->StoreBlendMode(bottomMode);

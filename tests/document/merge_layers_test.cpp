@@ -184,28 +184,34 @@ TEST_F(MergeLayersTest, MergeVisibleAnchorsAFloatingLayerFirst)
     EXPECT_EQ(doc->GetLayerList().GetCount(), 3);
 }
 
+// Alpha of the "Up" layer in TwoLayerDoc.
+enum class UpAlpha { Varied, None, Opaque, OpaqueButOne };
+
 // Two layers of varied colours on a 7 x 5 canvas (rows of 21 bytes, so the DIB rows carry
 // padding): "Low" over the canvas, with alpha from clear to opaque when asked, and "Up",
-// 5 x 4 at (up_x, 1), with an alpha ramp.
+// 5 x 4 at (upX, 1), or over the whole canvas when `upCovers`.
 struct TwoLayerDoc {
-    TwoLayerDoc(bool lowAlpha, int upX, int upMode, int lowOpacity, bool upMask)
+    TwoLayerDoc(bool lowAlpha, int upX, int upMode, int lowOpacity, bool upMask,
+                bool upCovers = false, UpAlpha upAlpha = UpAlpha::Varied)
     {
         doc.SetCanvasSize(7, 5);
         low = NewImageLayer("Low", 7, 5, 0);
-        up = NewImageLayer("Up", 5, 4, 0, upX, 1);
+        up = upCovers ? NewImageLayer("Up", 7, 5, 0) : NewImageLayer("Up", 5, 4, 0, upX, 1);
         for (CSprite* layer : {low, up}) {
             CDibImage* image = layer->GetImage();
-            if (layer == up || lowAlpha)
+            if (layer == up ? upAlpha != UpAlpha::None : lowAlpha)
                 image->CreateAlpha(255);
             for (int y = 0; y < image->GetHeight(); ++y)
                 for (int x = 0; x < image->GetWidth(); ++x) {
                     const int k = x * 37 + y * 91 + (layer == up ? 50 : 0);
                     image->SetPixelRGB(x, y, RGB(k % 256, k * 3 % 256, k * 7 % 256));
-                    if (image->HasAlpha())
+                    if (image->HasAlpha() && (layer == low || upAlpha == UpAlpha::Varied))
                         image->SetAlpha(x, y, BYTE((x + y) % 3 == 0 ? 0 : k * 5 % 256));
                 }
             doc.AddLayer(layer, 0, FALSE, FALSE);
         }
+        if (upAlpha == UpAlpha::OpaqueButOne)
+            up->GetImage()->SetAlpha(4, 3, 100);
         low->StoreOpacity(lowOpacity);
         up->StoreBlendMode(upMode);
         if (upMask)
@@ -237,6 +243,8 @@ TEST(MergeLayersWithoutUndo, GivesTheSameLayerAsAMergeThatKeepsTheLayersForUndo)
         int upX, upMode, lowOpacity;
         bool upMask;
         int bounds;
+        bool upCovers = false;
+        UpAlpha upAlpha = UpAlpha::Varied;
     };
     const Case cases[] = {
         {true, 1, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION},
@@ -246,12 +254,22 @@ TEST(MergeLayersWithoutUndo, GivesTheSameLayerAsAMergeThatKeepsTheLayersForUndo)
         {true, 3, LAYER_MODE_GRAIN_MERGE, 100, false, MERGE_BOUNDS_BOTTOM},
         {true, 1, LAYER_MODE_NORMAL, 60, false, MERGE_BOUNDS_UNION},
         {true, 1, LAYER_MODE_SCREEN, 100, false, MERGE_BOUNDS_FLATTEN},
+        // Up over the whole canvas: opaque in Normal mode it hides Low.
+        {true, 0, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION, true, UpAlpha::Opaque},
+        {true, 0, LAYER_MODE_NORMAL, 60, false, MERGE_BOUNDS_UNION, true, UpAlpha::None},
+        {true, 0, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION, true,
+         UpAlpha::OpaqueButOne},
+        {true, 0, LAYER_MODE_MULTIPLY, 100, false, MERGE_BOUNDS_UNION, true, UpAlpha::Opaque},
+        {true, 0, LAYER_MODE_NORMAL, 100, true, MERGE_BOUNDS_UNION, true, UpAlpha::Opaque},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lowAlpha << " " << c.upX << " " << c.upMode << " "
-                                        << c.lowOpacity << " " << c.upMask << " " << c.bounds);
-        TwoLayerDoc recorded(c.lowAlpha, c.upX, c.upMode, c.lowOpacity, c.upMask);
-        TwoLayerDoc freed(c.lowAlpha, c.upX, c.upMode, c.lowOpacity, c.upMask);
+                                        << c.lowOpacity << " " << c.upMask << " " << c.bounds
+                                        << " " << c.upCovers << " " << int(c.upAlpha));
+        TwoLayerDoc recorded(c.lowAlpha, c.upX, c.upMode, c.lowOpacity, c.upMask, c.upCovers,
+                             c.upAlpha);
+        TwoLayerDoc freed(c.lowAlpha, c.upX, c.upMode, c.lowOpacity, c.upMask, c.upCovers,
+                          c.upAlpha);
         std::vector<CSprite*> recordedList{recorded.up, recorded.low};
         std::vector<CSprite*> freedList{freed.up, freed.low};
         CSprite* expected = MergeLayers(&recordedList, c.bounds, TRUE);
