@@ -295,9 +295,7 @@ private:
                                    : layer_from_copy(*m_scratch, result, "Temp 2", 100,
                                                      LAYER_MODE_NORMAL);
         LayerPtr sharpenedCopy = layer_from_copy(m_doc, result, "Temp 1", 100, LAYER_MODE_NORMAL);
-        LayerPtr originalCopy =
-            layer_from_copy(m_doc, result, "Temp 2", 100, LAYER_MODE_GRAIN_EXTRACT);
-        if (!Ok(before && sharpenedCopy && originalCopy))
+        if (!Ok(before && sharpenedCopy))
             return;
         CSprite* sharpened = PutWorkLayer(std::move(sharpenedCopy), WorkReference());
         CDibImage* image = sharpened->GetImage();
@@ -305,6 +303,12 @@ private:
             !Ok(UnsharpMask(&m_doc, image, 60.0, m_settings.localContrast, 0, 0, Progress())))
             return;
         if (!Commit(sharpened))
+            return;
+        // The unsharpened copy comes from the one kept before only now, so that the mask runs
+        // with one whole image fewer held.
+        LayerPtr originalCopy =
+            layer_from_copy(m_doc, *before->GetImage(), "Temp 2", 100, LAYER_MODE_GRAIN_EXTRACT);
+        if (!Ok(originalCopy != nullptr))
             return;
         CSprite* original = PutWorkLayer(std::move(originalCopy), WorkReference());
         // The detail picture: the sharpened result grain-extracted against the unsharpened one.
