@@ -186,7 +186,8 @@ TEST(LayerModes, ValueRowKeepsTheBackdropsHueAndSaturationThroughTheIntegerConve
                 const int value = (r * 7 + g * 3 + b) % 256;
                 layer.insert(layer.end(), {BYTE(value / 3), BYTE(value), BYTE(value / 2)});
             }
-    const int pixels = int(backdrop.size() / 3);
+    // One pixel short of the lists: the row leaves the pixel past its end alone.
+    const int pixels = int(backdrop.size() / 3) - 1;
     std::vector<BYTE> out(backdrop.size());
     row(backdrop.data(), layer.data(), out.data(), pixels, 3);
     int wrong = 0;
@@ -200,6 +201,7 @@ TEST(LayerModes, ValueRowKeepsTheBackdropsHueAndSaturationThroughTheIntegerConve
         wrong += out[3 * i + 2] != h || out[3 * i + 1] != s || out[3 * i] != v;
     }
     EXPECT_EQ(wrong, 0) << "of " << pixels;
+    EXPECT_EQ(std::vector<BYTE>(out.end() - 3, out.end()), std::vector<BYTE>(3, 0));
 }
 
 TEST(Dissolve, SeedsFollowTheRunTimeGenerator)
