@@ -132,10 +132,26 @@ void mix_row(const BYTE* src1, const BYTE* src2, BYTE* out, int w, int bytes)
 template <void (*Mix)(int (&)[3], const int (&)[3])>
 constexpr LayerModeRowFn hsv_row = &mix_row<color_rgb_to_hsv_int, color_hsv_to_rgb_int, Mix>;
 
+// Quotients of whole numbers 0..255 the value mode takes again and again, made by the same
+// double divisions: i / 255 and i x 6 / 255.
+struct ByteQuotients {
+    double unit[256];
+    double sixths[256];
+    ByteQuotients()
+    {
+        for (int i = 0; i < 256; ++i) {
+            unit[i] = i / 255.0;
+            sixths[i] = i * 6.0 / 255.0;
+        }
+    }
+};
+const ByteQuotients kByteQuotients;
+
 // Value mode on three colour bytes: color_rgb_to_hsv_int and color_hsv_to_rgb_int written out
-// in the same double arithmetic, step for step, in one loop without calls. The layer needs no
-// conversion: its value is its largest byte. The backdrop's hue from the conversion lies in
-// 0..254, so its sector is always found.
+// in the same double arithmetic, step for step, in one loop without calls, the divisions of a
+// byte by 255 taken from kByteQuotients. The layer needs no conversion: its value is its
+// largest byte. The backdrop's hue from the conversion lies in 0..254, so its sector is always
+// found.
 VELMORA_VECTOR_CLONES void value_row_rgb(const BYTE* __restrict src1, const BYTE* __restrict src2,
                                          BYTE* __restrict out, int w)
 {
@@ -153,10 +169,11 @@ VELMORA_VECTOR_CLONES void value_row_rgb(const BYTE* __restrict src1, const BYTE
         const double scaled = sector * 42.5, wrapped = scaled + 255;
         const double hue = s == 0 ? 0.0 : scaled < 0 ? wrapped : scaled;
         const int saturation = static_cast<int>(s);
-        const double h6 = static_cast<int>(hue) * 6.0 / 255.0;
+        const double h6 = kByteQuotients.sixths[static_cast<int>(hue)];
         // h6 is not negative: truncation is its floor.
         const int k = static_cast<int>(h6);
-        const double f = h6 - k, sd = saturation / 255.0, v = value / 255.0;
+        const double f = h6 - k, sd = kByteQuotients.unit[saturation],
+                     v = kByteQuotients.unit[value];
         const double p = v * (1 - sd), q = v * (1 - sd * f), t = v * (1 - sd * (1 - f));
         const double red = (k == 0) | (k == 5) ? v : k == 1 ? q : k == 4 ? t : p;
         const double green = (k == 1) | (k == 2) ? v : k == 0 ? t : k == 3 ? q : p;
