@@ -106,7 +106,8 @@ void BM_UnsharpMask5(benchmark::State& state)
 // Radius 60 at 0.4, as the local contrast step runs it: the three-box form.
 void BM_UnsharpMask60(benchmark::State& state)
 {
-    RunOnPhotoCopy(state, [](CDibImage& i) { return UnsharpMask(nullptr, &i, 60, 0.4, 0, 0, nullptr); });
+    RunOnPhotoCopy(state,
+                   [](CDibImage& i) { return UnsharpMask(nullptr, &i, 60, 0.4, 0, 0, nullptr); });
 }
 
 void BM_Median1(benchmark::State& state)

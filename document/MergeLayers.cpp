@@ -205,8 +205,7 @@ CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordU
         taken = bottom;
     if (taken && !TakePixels(image.get(), taken->GetImage()))
         taken = nullptr;
-    if (!taken &&
-        (!image->CreateDIB(width, height, 24) || (!opaque && !image->CreateAlpha(0))))
+    if (!taken && (!image->CreateDIB(width, height, 24) || (!opaque && !image->CreateAlpha(0))))
         return nullptr;
     if (recordUndo)
         doc->BeginUndoGroup(IDS_UNDO_MERGE);

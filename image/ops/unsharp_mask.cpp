@@ -545,8 +545,8 @@ private:
 // lies at least 1 / coverage from the next whole number, far beyond its rounding: truncated
 // it is the whole-number quotient box_line takes.
 VELMORA_VECTOR_CLONES void box_column_step(int* __restrict sums, const BYTE* added,
-                                           const BYTE* dropped, BYTE* __restrict out,
-                                           int coverage, std::size_t count)
+                                           const BYTE* dropped, BYTE* __restrict out, int coverage,
+                                           std::size_t count)
 {
     const float divisor = float(coverage);
     const int half = coverage / 2;
@@ -575,8 +575,8 @@ void box_columns(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int le
         const BYTE* added = lead < len ? in + std::size_t(lead) * count : zeros;
         const BYTE* dropped = trail >= 0 ? in + std::size_t(trail) * count : zeros;
         const int coverage = (lead < len ? lead : len - 1) - (trail >= 0 ? trail : -1);
-        box_column_step(sums, added, dropped, output >= 0 ? out + std::size_t(output) * count : nullptr,
-                        coverage, count);
+        box_column_step(sums, added, dropped,
+                        output >= 0 ? out + std::size_t(output) * count : nullptr, coverage, count);
     }
 }
 
@@ -618,8 +618,8 @@ void turn_pixels(const BYTE* from, std::size_t fromRow, std::size_t fromPixel, B
     }
 }
 
-void turn_pixels(int bytes, const BYTE* from, std::size_t fromRow, std::size_t fromPixel,
-                 BYTE* to, std::size_t toRow, std::size_t toPixel, int rows, int pixels)
+void turn_pixels(int bytes, const BYTE* from, std::size_t fromRow, std::size_t fromPixel, BYTE* to,
+                 std::size_t toRow, std::size_t toPixel, int rows, int pixels)
 {
     switch (bytes) {
     case 1:
@@ -649,9 +649,9 @@ public:
         if (!try_resize(m_slots, std::size_t(slots)))
             return false;
         for (Scratch& s : m_slots)
-            if (!try_resize(s.rows, count * width) ||
-                !try_resize(s.turned, count * width) || !try_resize(s.between, count * width) ||
-                !try_resize(s.sums, count) || !try_resize(s.zeros, count))
+            if (!try_resize(s.rows, count * width) || !try_resize(s.turned, count * width) ||
+                !try_resize(s.between, count * width) || !try_resize(s.sums, count) ||
+                !try_resize(s.zeros, count))
                 return false;
         return true;
     }

@@ -250,22 +250,21 @@ TEST(MergeLayersWithoutUndo, GivesTheSameLayerAsAMergeThatKeepsTheLayersForUndo)
         {true, 1, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION},
         {true, 1, LAYER_MODE_VALUE, 100, true, MERGE_BOUNDS_UNION},
         {false, 1, LAYER_MODE_OVERLAY, 100, true, MERGE_BOUNDS_BOTTOM},
-        {true, 3, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION},  // Up sticks out
+        {true, 3, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION}, // Up sticks out
         {true, 3, LAYER_MODE_GRAIN_MERGE, 100, false, MERGE_BOUNDS_BOTTOM},
         {true, 1, LAYER_MODE_NORMAL, 60, false, MERGE_BOUNDS_UNION},
         {true, 1, LAYER_MODE_SCREEN, 100, false, MERGE_BOUNDS_FLATTEN},
         // Up over the whole canvas: opaque in Normal mode it hides Low.
         {true, 0, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION, true, UpAlpha::Opaque},
         {true, 0, LAYER_MODE_NORMAL, 60, false, MERGE_BOUNDS_UNION, true, UpAlpha::None},
-        {true, 0, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION, true,
-         UpAlpha::OpaqueButOne},
+        {true, 0, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION, true, UpAlpha::OpaqueButOne},
         {true, 0, LAYER_MODE_MULTIPLY, 100, false, MERGE_BOUNDS_UNION, true, UpAlpha::Opaque},
         {true, 0, LAYER_MODE_NORMAL, 100, true, MERGE_BOUNDS_UNION, true, UpAlpha::Opaque},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.lowAlpha << " " << c.upX << " " << c.upMode << " "
-                                        << c.lowOpacity << " " << c.upMask << " " << c.bounds
-                                        << " " << c.upCovers << " " << int(c.upAlpha));
+        SCOPED_TRACE(testing::Message()
+                     << c.lowAlpha << " " << c.upX << " " << c.upMode << " " << c.lowOpacity << " "
+                     << c.upMask << " " << c.bounds << " " << c.upCovers << " " << int(c.upAlpha));
         TwoLayerDoc recorded(c.lowAlpha, c.upX, c.upMode, c.lowOpacity, c.upMask, c.upCovers,
                              c.upAlpha);
         TwoLayerDoc freed(c.lowAlpha, c.upX, c.upMode, c.lowOpacity, c.upMask, c.upCovers,

@@ -370,10 +370,10 @@ std::vector<BYTE> box_unsharp_reference(const CDibImage& image, double radius, d
     std::vector<BYTE> source = rect_bytes(image, r);
     std::vector<BYTE> blurred(source.size());
     for (int y = 0; y < height; ++y) {
-        const auto row = three_boxes(
-            std::vector<BYTE>(source.begin() + std::ptrdiff_t(at(0, y)),
-                              source.begin() + std::ptrdiff_t(at(0, y + 1))),
-            width, bytes);
+        const auto row =
+            three_boxes(std::vector<BYTE>(source.begin() + std::ptrdiff_t(at(0, y)),
+                                          source.begin() + std::ptrdiff_t(at(0, y + 1))),
+                        width, bytes);
         std::copy(row.begin(), row.end(), blurred.begin() + std::ptrdiff_t(at(0, y)));
     }
     for (int x = 0; x < width; ++x)
@@ -402,13 +402,13 @@ TEST(UnsharpMask, BoxesGiveTheirDefinitionsBytesOnEveryShape)
         RECT rect;
     };
     const Case cases[] = {
-        {53, 41, false, false, 10, 1.0, 0, {0, 0, 53, 41}},    // box 19
-        {53, 41, false, true, 10.7, 0.4, 0, {3, 5, 50, 38}},   // box 20, part of the image
-        {37, 30, false, true, 20, 2.5, 6, {0, 0, 37, 30}},     // box 38, longer than a column
-        {130, 70, false, false, 60, 0.4, 0, {1, 2, 129, 69}},  // box 113, longer than a column
-        {67, 129, false, true, 30, -0.7, 0, {0, 0, 67, 129}},  // box 56, longer than a row
-        {300, 66, true, false, 12, 1.0, 0, {0, 0, 300, 66}},   // grey, several strips and bands
-        {300, 150, true, true, 15, 0.8, 3, {2, 1, 299, 149}},  // grey with alpha
+        {53, 41, false, false, 10, 1.0, 0, {0, 0, 53, 41}},   // box 19
+        {53, 41, false, true, 10.7, 0.4, 0, {3, 5, 50, 38}},  // box 20, part of the image
+        {37, 30, false, true, 20, 2.5, 6, {0, 0, 37, 30}},    // box 38, longer than a column
+        {130, 70, false, false, 60, 0.4, 0, {1, 2, 129, 69}}, // box 113, longer than a column
+        {67, 129, false, true, 30, -0.7, 0, {0, 0, 67, 129}}, // box 56, longer than a row
+        {300, 66, true, false, 12, 1.0, 0, {0, 0, 300, 66}},  // grey, several strips and bands
+        {300, 150, true, true, 15, 0.8, 3, {2, 1, 299, 149}}, // grey with alpha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", radius " << c.radius);
@@ -421,7 +421,8 @@ TEST(UnsharpMask, BoxesGiveTheirDefinitionsBytesOnEveryShape)
                 for (int x = 0; x < c.width; ++x)
                     image->SetAlpha(x, y, BYTE(x * 11 + y * 5));
         }
-        const auto expected = box_unsharp_reference(*image, c.radius, c.amount, c.threshold, c.rect);
+        const auto expected =
+            box_unsharp_reference(*image, c.radius, c.amount, c.threshold, c.rect);
         auto result = std::make_unique<CDibImage>(*image, TRUE);
         ASSERT_TRUE(UnsharpRegion(*image, *result, c.radius, c.amount, c.threshold, c.rect.left,
                                   c.rect.right, c.rect.top, c.rect.bottom, nullptr));
