@@ -8,7 +8,6 @@
 #include "pixel/pixel_funcs.h"
 #include "pixel/pixel_products.h"
 #include "platform/crt_random.h"
-#include "platform/vector_clones.h"
 
 namespace {
 
@@ -152,8 +151,8 @@ const ByteQuotients kByteQuotients;
 // byte by 255 taken from kByteQuotients. The layer needs no conversion: its value is its
 // largest byte. The backdrop's hue from the conversion lies in 0..254, so its sector is always
 // found.
-VELMORA_VECTOR_CLONES void value_row_rgb(const BYTE* __restrict src1, const BYTE* __restrict src2,
-                                         BYTE* __restrict out, int w)
+void value_row_rgb(const BYTE* __restrict src1, const BYTE* __restrict src2, BYTE* __restrict out,
+                   int w)
 {
     for (int x = 0; x < w; ++x) {
         const int b = src1[3 * x], g = src1[3 * x + 1], r = src1[3 * x + 2];
