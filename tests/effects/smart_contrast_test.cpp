@@ -281,13 +281,43 @@ TEST_F(SmartContrast, AutoLocalContrastCommandBecomesTheLastFilter)
     EXPECT_EQ(Pixels(d), Pixels(expected));
 }
 
-// FNV-1a over every pixel's colour and alpha.
+// FNV-1a steps.
+constexpr std::uint64_t kDigestStart = 14695981039346656037ull;
+std::uint64_t DigestByte(std::uint64_t h, int byte)
+{
+    return (h ^ std::uint64_t(byte)) * 1099511628211ull;
+}
+
+// Every pixel's colour and alpha.
 std::uint64_t PixelDigest(const AdjustDocument& d)
 {
-    std::uint64_t h = 14695981039346656037ull;
+    std::uint64_t h = kDigestStart;
     for (const Rgba& p : Pixels(d))
         for (const int byte : {p.r, p.g, p.b, p.a})
-            h = (h ^ std::uint64_t(byte)) * 1099511628211ull;
+            h = DigestByte(h, byte);
+    return h;
+}
+
+// Every layer of the stack, bottom up: its pixels' colour and alpha and its mask's bytes.
+std::uint64_t StackDigest(const CImageDoc& doc)
+{
+    std::uint64_t h = kDigestStart;
+    const auto image_bytes = [&h](const CDibImage& image) {
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                COLORREF c = 0;
+                image.GetPixelRGB(x, y, &c);
+                for (const int byte : {GetRValue(c), GetGValue(c), GetBValue(c)})
+                    h = DigestByte(h, byte);
+                h = DigestByte(h, image.GetAlpha(x, y));
+            }
+    };
+    for (int i = doc.GetLayerList().GetCount() - 1; i >= 0; --i) {
+        const CSprite* layer = doc.GetLayerList().GetAt(i);
+        image_bytes(*layer->GetImage());
+        if (const CChannel* mask = layer->GetLayerMask())
+            image_bytes(*mask->GetImage());
+    }
     return h;
 }
 
@@ -321,6 +351,30 @@ TEST_F(SmartContrast, RunsKeepTheirPixelsToTheByte)
             d.Select(7, 9, 88, 70, 255);
         ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, c.automatic), 1);
         EXPECT_EQ(PixelDigest(d), c.digest) << std::hex << PixelDigest(d);
+    }
+}
+
+TEST_F(SmartContrast, UnmergedRunsKeepTheirLayersToTheByte)
+{
+    // As above, with the steps left as layers: every layer's pixels and masks.
+    WriteProfileInt("smart contrast", "merge", 0);
+    struct Case {
+        bool alpha;
+        bool select;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {false, false, 0x20a014d32079b63dull},
+        {true, false, 0xeafcddff4e092f16ull},
+        {true, true, 0xa69c7406d45c8ab7ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.alpha << c.select);
+        AdjustDocument d{97, 83, c.alpha ? varied_alpha_pixel : varied_pixel, c.alpha};
+        if (c.select)
+            d.Select(7, 9, 88, 70, 255);
+        ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, 0), 1);
+        EXPECT_EQ(StackDigest(d.doc), c.digest) << std::hex << StackDigest(d.doc);
     }
 }
 
