@@ -236,77 +236,53 @@ void GaussBlurLine(const double* kernel, int n, const BYTE* in, BYTE* out, int l
 
 namespace {
 
-// Division by a whole number through one multiplication by its rounded-up reciprocal: exact
-// for dividends below 2^24 and divisors up to 2^16, as the reciprocal's excess (below 1 in
-// 2^40) adds less than 2^-16 to a quotient, which lies at least 1 / divisor below the next
-// whole number whenever it is not whole itself.
-class ExactDivision {
-public:
-    explicit ExactDivision(int divisor) : m_reciprocal((std::uint64_t(1) << 40) / divisor + 1) {}
-    int operator()(int dividend) const
-    {
-        return int((std::uint64_t(dividend) * m_reciprocal) >> 40);
-    }
-
-private:
-    std::uint64_t m_reciprocal;
-};
-
-// The output a box of BoxBlurLine has reached when it has taken in the line's first pixel
-// (negative: outputs before the line's start).
+// The output a box has reached when it has taken in the line's first pixel (negative:
+// outputs before the line's start).
 int box_first_output(int boxWidth, int evenOffset)
 {
     return boxWidth % 2 ? -(boxWidth - 1) / 2
                         : (evenOffset == 1 ? 1 - boxWidth / 2 : -boxWidth / 2);
 }
 
-// The box of BoxBlurLine; `Bytes` bytes a pixel, or `bytes` when it is 0. A box covers at
-// most 2^15 pixels (its width comes from a radius of at most kLargestFilterRadius), so its
-// sums and divisors stay within what ExactDivision divides.
-template <int Bytes>
-void box_line(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, int bytes)
+// One step of box_columns for a row of `count` column sums: the added row in, the dropped
+// row out and, for an output row, the rounded means. A box covers at most 2^15 pixels (its
+// width comes from a radius of at most kLargestFilterRadius), so a sum stays below 2^24 and
+// the single-precision quotient is exact where it is whole and otherwise lies at least
+// 1 / coverage from the next whole number, far beyond its rounding: truncated it is the
+// whole-number quotient.
+VELMORA_VECTOR_CLONES void box_column_step(int* __restrict sums, const BYTE* added,
+                                           const BYTE* dropped, BYTE* __restrict out, int coverage,
+                                           std::size_t count)
 {
-    if constexpr (Bytes != 0)
-        bytes = Bytes;
-    int lead = 0;
+    const float divisor = float(coverage);
+    const int half = coverage / 2;
+    if (!out) {
+        for (std::size_t i = 0; i < count; ++i)
+            sums[i] += added[i] - dropped[i];
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const int sum = sums[i] + added[i] - dropped[i];
+        sums[i] = sum;
+        out[i] = static_cast<BYTE>(int(float(sum + half) / divisor));
+    }
+}
+
+// A running-sum box down `count` columns side by side, row r of the lines at in + r x count:
+// each output is the rounded mean of the inputs its box covers within the line (its
+// coverage). `zeros` (count zero bytes) stands for the rows beyond the ends.
+void box_columns(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len,
+                 std::size_t count, int* sums, const BYTE* zeros)
+{
+    std::fill_n(sums, count, 0);
     int trail = -boxWidth;
-    int output = box_first_output(boxWidth, evenOffset);
-    std::array<int, 8> acc{};
-    int divisor = 0;
-    ExactDivision divide(1);
-    for (; output < len; ++lead, ++output, ++trail) {
-        if (lead >= boxWidth && output >= 0 && lead < len) {
-            // Inside the line the box covers its whole width: one byte in, one byte out.
-            const ExactDivision whole(boxWidth);
-            for (; lead < len; ++lead, ++output, ++trail) {
-                const BYTE* added = in + std::ptrdiff_t(lead) * bytes;
-                const BYTE* dropped = in + std::ptrdiff_t(trail) * bytes;
-                BYTE* o = out + std::ptrdiff_t(output) * bytes;
-                for (int b = 0; b < bytes; ++b) {
-                    acc[b] += added[b] - dropped[b];
-                    o[b] = static_cast<BYTE>(whole(acc[b] + boxWidth / 2));
-                }
-            }
-            if (output >= len)
-                break;
-        }
+    for (int lead = 0, output = box_first_output(boxWidth, evenOffset); output < len;
+         ++lead, ++output, ++trail) {
+        const BYTE* added = lead < len ? in + std::size_t(lead) * count : zeros;
+        const BYTE* dropped = trail >= 0 ? in + std::size_t(trail) * count : zeros;
         const int coverage = (lead < len ? lead : len - 1) - (trail >= 0 ? trail : -1);
-        if (coverage != divisor && coverage > 0) {
-            divisor = coverage;
-            divide = ExactDivision(coverage);
-        }
-        BYTE* o = out + std::ptrdiff_t(output) * bytes;
-        const BYTE* added = lead < len ? in + std::ptrdiff_t(lead) * bytes : nullptr;
-        // A box longer than the line has nothing to drop until it passes the start.
-        const BYTE* dropped = trail >= 0 ? in + std::ptrdiff_t(trail) * bytes : nullptr;
-        for (int b = 0; b < bytes; ++b) {
-            if (added)
-                acc[b] += added[b];
-            if (dropped)
-                acc[b] -= dropped[b];
-            if (output >= 0)
-                o[b] = static_cast<BYTE>(divide(acc[b] + coverage / 2));
-        }
+        box_column_step(sums, added, dropped,
+                        output >= 0 ? out + std::size_t(output) * count : nullptr, coverage, count);
     }
 }
 
@@ -314,16 +290,10 @@ void box_line(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, 
 
 void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, int bytes)
 {
-    switch (bytes) {
-    case 1:
-        return box_line<1>(boxWidth, evenOffset, in, out, len, bytes);
-    case 3:
-        return box_line<3>(boxWidth, evenOffset, in, out, len, bytes);
-    case 4:
-        return box_line<4>(boxWidth, evenOffset, in, out, len, bytes);
-    default:
-        return box_line<0>(boxWidth, evenOffset, in, out, len, bytes);
-    }
+    // A line is a strip one pixel wide: `bytes` columns `len` rows long.
+    std::vector<int> sums(std::size_t(std::max(bytes, 0)));
+    const std::vector<BYTE> zeros(sums.size());
+    box_columns(boxWidth, evenOffset, in, out, len, sums.size(), sums.data(), zeros.data());
 }
 
 namespace {
@@ -538,47 +508,6 @@ private:
     std::vector<Scratch> m_slots;
     std::vector<BYTE> m_boundaries;
 };
-
-// One step of box_columns for a row of `count` column sums: the added row in, the dropped
-// row out and, for an output row, the rounded means. A sum stays below 2^24 and a coverage
-// at most 2^15, so the single-precision quotient is exact where it is whole and otherwise
-// lies at least 1 / coverage from the next whole number, far beyond its rounding: truncated
-// it is the whole-number quotient box_line takes.
-VELMORA_VECTOR_CLONES void box_column_step(int* __restrict sums, const BYTE* added,
-                                           const BYTE* dropped, BYTE* __restrict out, int coverage,
-                                           std::size_t count)
-{
-    const float divisor = float(coverage);
-    const int half = coverage / 2;
-    if (!out) {
-        for (std::size_t i = 0; i < count; ++i)
-            sums[i] += added[i] - dropped[i];
-        return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const int sum = sums[i] + added[i] - dropped[i];
-        sums[i] = sum;
-        out[i] = static_cast<BYTE>(int(float(sum + half) / divisor));
-    }
-}
-
-// BoxBlurLine down `count` columns side by side: row r of the lines lies at in + r x count.
-// Every column takes the same sums and coverages as box_line gives a line of it; `zeros`
-// (count zero bytes) stands for the rows beyond the ends.
-void box_columns(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len,
-                 std::size_t count, int* sums, const BYTE* zeros)
-{
-    std::fill_n(sums, count, 0);
-    int trail = -boxWidth;
-    for (int lead = 0, output = box_first_output(boxWidth, evenOffset); output < len;
-         ++lead, ++output, ++trail) {
-        const BYTE* added = lead < len ? in + std::size_t(lead) * count : zeros;
-        const BYTE* dropped = trail >= 0 ? in + std::size_t(trail) * count : zeros;
-        const int coverage = (lead < len ? lead : len - 1) - (trail >= 0 ? trail : -1);
-        box_column_step(sums, added, dropped,
-                        output >= 0 ? out + std::size_t(output) * count : nullptr, coverage, count);
-    }
-}
 
 // The three running-sum boxes of radius 10 on, with box_columns: from `a` into `b`, through
 // `a` again. An even box takes two widths shifted either way and one a pixel wider.
