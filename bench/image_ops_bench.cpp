@@ -103,6 +103,13 @@ void BM_UnsharpMask5(benchmark::State& state)
     RunOnPhotoCopy(state, [](CDibImage& i) { return UnsharpMask(nullptr, &i, 5, 1.0, 0, 0, nullptr); });
 }
 
+// Radius 60 at 0.4, as the local contrast step runs it: the three-box form.
+void BM_UnsharpMask60(benchmark::State& state)
+{
+    RunOnPhotoCopy(state,
+                   [](CDibImage& i) { return UnsharpMask(nullptr, &i, 60, 0.4, 0, 0, nullptr); });
+}
+
 void BM_Median1(benchmark::State& state)
 {
     RunOnPhotoCopy(state, [](CDibImage& i) { return i.Median(1); });
@@ -144,6 +151,7 @@ BENCHMARK(BM_Mean3x3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sharpen3x3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RotateSmooth10Degrees)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnsharpMask5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnsharpMask60)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Median1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReduceNoise)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OilPaint5)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "document/MergeLayers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "document/Channel.h"
@@ -10,7 +11,10 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
+#include "image/dib.h"
+#include "image/display_palette.h"
 #include "image/pixel_colors.h"
+#include "pixel/layer_modes.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_combine.h"
 #include "pixel/region_ops.h"
@@ -21,7 +25,10 @@
 namespace {
 constexpr int kDissolve = 1;
 
-bool IsFlatten(int mode) { return mode == MERGE_BOUNDS_FLATTEN || mode == MERGE_BOUNDS_FLATTEN_BELOW; }
+bool IsFlatten(int mode)
+{
+    return mode == MERGE_BOUNDS_FLATTEN || mode == MERGE_BOUNDS_FLATTEN_BELOW;
+}
 
 // The merge rectangle of the layers (bottom first); empty for an unknown mode.
 RECT MergeRect(const std::vector<CSprite*>& bottomFirst, int mode, const CImageDoc& doc)
@@ -88,6 +95,89 @@ void CombineLayerInto(CDibImage* base, const RECT& rect, bool opaqueBase, CSprit
     pixel_region_combine(&dst, &src, &dst, maskArg, nullptr, layer->GetOpacity() * 255 / 100,
                          layer->GetBlendMode(), kAffectAll, type);
 }
+
+// A merge that records no undo frees the layers it merged, and may build the result on one
+// layer's own pixels instead of clearing a new image and compositing them onto it: a layer
+// over the whole result at full strength, without a mask, in plain 24-bit rows a fresh image
+// would have too. Composited onto the cleared result, the bottom one gives its own pixels
+// back (clear ones black); a top one in Normal mode that is opaque everywhere gives its own
+// pixels whatever lies below.
+bool PixelsCanBeTaken(CSprite* layer, const RECT& rect, bool opaque, BOOL recordUndo)
+{
+    if (recordUndo || opaque || layer->GetOpacity() != 100)
+        return false;
+    if (CChannel* mask = layer->GetLayerMask(); mask && mask->GetImage())
+        return false;
+    if (const CImageDoc* doc = layer->GetDocument(); doc && doc->GetFloatingLayer() == layer)
+        return false;
+    RECT r;
+    layer->GetRect(&r);
+    const CDibImage* image = layer->GetImage();
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (r.left != rect.left || r.top != rect.top || r.right != rect.right ||
+        r.bottom != rect.bottom)
+        return false;
+    if (!image || !image->GetHandle() || image->GetBitCount() != 24 || image->GetPalette() ||
+        display_has_palette() || image->GetWidth() != width || image->GetHeight() != height)
+        return false;
+    // The block must be the one CreateDIB would make: the same header, nothing after the rows.
+    BITMAPINFOHEADER fresh{};
+    fresh.biSize = sizeof fresh;
+    fresh.biWidth = width;
+    fresh.biHeight = height;
+    fresh.biPlanes = 1;
+    fresh.biBitCount = 24;
+    fresh.biCompression = BI_RGB;
+    const std::size_t rows = std::size_t(dib_stride(width, 24)) * std::size_t(height);
+    if (GlobalSize(image->GetHandle()) != sizeof fresh + rows)
+        return false;
+    const BYTE* header = image->LockBits();
+    const bool same = header && std::memcmp(header, &fresh, sizeof fresh) == 0;
+    if (header)
+        GlobalUnlock(image->GetHandle());
+    return same;
+}
+
+// The top layer hides everything below it: Normal, and opaque wherever it lies.
+bool HidesTheLayersBelow(const CSprite* top)
+{
+    if (top->GetBlendMode() != LAYER_MODE_NORMAL)
+        return false;
+    const CDibImage* image = top->GetImage();
+    const BYTE* alpha = image->GetAlphaPlane();
+    const std::size_t count = std::size_t(image->GetWidth()) * std::size_t(image->GetHeight());
+    return !alpha || std::all_of(alpha, alpha + count, [](BYTE a) { return a == 255; });
+}
+
+// Moves a layer's pixels into `merged` as compositing them onto a clear image leaves them: an
+// opaque plane where the layer had none, black under clear alpha, zero row padding. False,
+// with the pixels given back, when the plane cannot be made.
+bool TakePixels(CDibImage* merged, CDibImage* layer)
+{
+    merged->TakeFrom(layer);
+    if (!merged->HasAlpha() && !merged->CreateAlpha(255)) {
+        layer->TakeFrom(merged);
+        return false;
+    }
+    BYTE* bits = merged->LockBits();
+    if (!bits)
+        return true;
+    const int width = merged->GetWidth();
+    const std::size_t used = std::size_t(width) * 3;
+    const std::size_t stride = std::size_t(dib_stride(width, 24));
+    for (int y = 0; y < merged->GetHeight(); ++y) {
+        BYTE* row = merged->GetPixelPtr(0, y, bits + sizeof(BITMAPINFOHEADER));
+        const BYTE* alpha = merged->GetAlphaPtr(0, y);
+        std::memset(row + used, 0, stride - used);
+        // Clear pixels are rare: the library's search skips the rest in vectors.
+        for (auto* clear = static_cast<const BYTE*>(std::memchr(alpha, 0, std::size_t(width)));
+             clear; clear = static_cast<const BYTE*>(
+                        std::memchr(clear + 1, 0, std::size_t(alpha + width - clear - 1))))
+            std::memset(row + 3 * std::size_t(clear - alpha), 0, 3);
+    }
+    GlobalUnlock(merged->GetHandle());
+    return true;
+}
 } // namespace
 
 CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordUndo)
@@ -106,21 +196,31 @@ CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordU
     if (width <= 0 || height <= 0)
         return nullptr;
 
-    // A flattened base is filled with the background colour below; any other starts clear,
-    // as a new image with an alpha plane of 0 is.
     const bool opaque = IsFlatten(boundsMode);
     auto image = std::make_unique<CDibImage>();
+    CSprite* top = bottomFirst.back();
+    CSprite* taken = nullptr;
+    if (top != bottom && PixelsCanBeTaken(top, rect, opaque, recordUndo) &&
+        HidesTheLayersBelow(top))
+        taken = top;
+    else if (bottom->GetBlendMode() != kDissolve &&
+             PixelsCanBeTaken(bottom, rect, opaque, recordUndo))
+        taken = bottom;
+    if (taken && !TakePixels(image.get(), taken->GetImage()))
+        taken = nullptr;
+    // A flattened base is filled with the background colour below; any other starts clear,
+    // as a new image with an alpha plane of 0 is.
     const auto newPixels = opaque ? CDibImage::NewPixels::Unset : CDibImage::NewPixels::Zeroed;
-    if (!image->CreateDIB(width, height, 24, nullptr, newPixels) ||
-        (!opaque && !image->CreateAlpha(0)))
+    if (!taken && (!image->CreateDIB(width, height, 24, nullptr, newPixels) ||
+                   (!opaque && !image->CreateAlpha(0))))
         return nullptr;
     if (recordUndo)
         doc->BeginUndoGroup(IDS_UNDO_MERGE);
     const std::string name = bottom->GetName();
     const std::string tempName = opaque ? name : LoadResString(IDS_MERGED_LAYER_NAME);
     CDibImage* pixels = image.get();
-    CSprite* merged = CreateLayerFromImage(doc->GetImageView(), image.release(),
-                                           tempName.c_str(), 100, 0, nullptr, doc);
+    CSprite* merged = CreateLayerFromImage(doc->GetImageView(), image.release(), tempName.c_str(),
+                                           100, 0, nullptr, doc);
     if (!merged) {
         delete pixels;
         if (recordUndo)
@@ -128,7 +228,7 @@ CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordU
         return nullptr;
     }
     merged->SetImageOffset(rect.left, rect.top);
-    if (opaque) {
+    if (!taken && opaque) {
         PixelRegion all;
         pixel_region_attach_image(&all, pixels, 0, 0, width, height, true);
         BYTE fill[4] = {};
@@ -144,7 +244,9 @@ CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordU
     if (!opaque && bottomMode != kDissolve)
         bottom->StoreBlendMode(0);
     for (CSprite* layer : bottomFirst) {
-        CombineLayerInto(pixels, rect, opaque, layer);
+        // The taken layer's pixels are the result so far; a taken top one hides the rest.
+        if (!taken || (taken == bottom && layer != bottom))
+            CombineLayerInto(pixels, rect, opaque, layer);
         if (layer == bottom)
             bottom->StoreBlendMode(bottomMode);
         doc->RemoveLayer(layer, recordUndo);
@@ -248,8 +350,8 @@ CSprite* CImageDoc::FlattenImage()
             pixel_region_attach_image(&all, image.get(), 0, 0, m_nWidth, m_nHeight, true);
             pixel_region_fill_color(&all, fill);
             CDibImage* pixels = image.get();
-            if (CSprite* filler = CreateLayerFromImage(GetImageView(), image.release(), "_", 100,
-                                                       0, nullptr, this)) {
+            if (CSprite* filler = CreateLayerFromImage(GetImageView(), image.release(), "_", 100, 0,
+                                                       nullptr, this)) {
                 InsertLayerBelow(filler, result, FALSE);
                 if (m_pSelection)
                     m_pSelection->Clear(FALSE);
@@ -258,8 +360,7 @@ CSprite* CImageDoc::FlattenImage()
                 delete pixels;
             }
         }
-    }
-    else if (visible.size() >= 2)
+    } else if (visible.size() >= 2)
         result = MergeVisible(MERGE_BOUNDS_FLATTEN, TRUE);
     for (int i = GetLayerList().GetCount() - 1; i >= 0; --i)
         if (GetLayerList().GetAt(i) != result)

@@ -76,22 +76,40 @@ SmartContrastSettings read_settings(int automatic)
 
 using LayerPtr = std::unique_ptr<CSprite>;
 
-// A layer around a copy of `source`'s pixels at its place, not yet in a stack; null when
-// memory is short.
+using ImagePtr = std::unique_ptr<CDibImage>;
+
+// A layer owning `image` at the image's place, not yet in a stack; null when `image` is
+// (memory was short).
+LayerPtr layer_from_image(CImageDoc& doc, ImagePtr image, const char* name, int opacity, int mode)
+{
+    if (!image || !image->GetHandle())
+        return nullptr;
+    int x, y;
+    image->GetOffset(x, y);
+    LayerPtr layer(CreateLayerFromImage(nullptr, image.get(), name, opacity, mode, nullptr, &doc));
+    if (!layer)
+        return nullptr;
+    image.release();
+    layer->SetImageOffset(x, y);
+    return layer;
+}
+
+// A layer around a copy of `source`'s pixels at its place.
 LayerPtr layer_from_copy(CImageDoc& doc, const CDibImage& source, const char* name, int opacity,
                          int mode)
 {
-    auto copy = std::unique_ptr<CDibImage>(new (std::nothrow) CDibImage(source, TRUE));
-    if (!copy || !copy->GetHandle())
-        return nullptr;
-    int x, y;
-    source.GetOffset(x, y);
-    LayerPtr layer(CreateLayerFromImage(nullptr, copy.get(), name, opacity, mode, nullptr, &doc));
-    if (!layer)
-        return nullptr;
-    copy.release();
-    layer->SetImageOffset(x, y);
-    return layer;
+    return layer_from_image(doc, ImagePtr(new (std::nothrow) CDibImage(source, TRUE)), name,
+                            opacity, mode);
+}
+
+// The placement of `source` with its pixels and alpha moved over, for a layer that is about
+// to be freed; null when memory is short.
+ImagePtr take_image(CDibImage& source)
+{
+    ImagePtr image(new (std::nothrow) CDibImage(source, FALSE));
+    if (image)
+        image->TakeFrom(&source);
+    return image;
 }
 
 // Attaches an empty mask (all revealed) that `fill` then paints; false when it cannot be made.
@@ -277,9 +295,7 @@ private:
                                    : layer_from_copy(*m_scratch, result, "Temp 2", 100,
                                                      LAYER_MODE_NORMAL);
         LayerPtr sharpenedCopy = layer_from_copy(m_doc, result, "Temp 1", 100, LAYER_MODE_NORMAL);
-        LayerPtr originalCopy =
-            layer_from_copy(m_doc, result, "Temp 2", 100, LAYER_MODE_GRAIN_EXTRACT);
-        if (!Ok(before && sharpenedCopy && originalCopy))
+        if (!Ok(before && sharpenedCopy))
             return;
         CSprite* sharpened = PutWorkLayer(std::move(sharpenedCopy), WorkReference());
         CDibImage* image = sharpened->GetImage();
@@ -288,14 +304,21 @@ private:
             return;
         if (!Commit(sharpened))
             return;
+        // The unsharpened copy comes from the one kept before only now, so that the mask runs
+        // with one whole image fewer held.
+        LayerPtr originalCopy =
+            layer_from_copy(m_doc, *before->GetImage(), "Temp 2", 100, LAYER_MODE_GRAIN_EXTRACT);
+        if (!Ok(originalCopy != nullptr))
+            return;
         CSprite* original = PutWorkLayer(std::move(originalCopy), WorkReference());
         // The detail picture: the sharpened result grain-extracted against the unsharpened one.
-        std::unique_ptr<CDibImage> detail;
+        ImagePtr detail;
         if (Merged()) {
             CSprite* merged = recipe_merge_down(original, m_result);
             if (!Ok(merged != nullptr))
                 return;
-            detail.reset(new (std::nothrow) CDibImage(*merged->GetImage(), TRUE));
+            // The merged layer leaves at once: its pixels become the detail.
+            detail = take_image(*merged->GetImage());
             m_doc.RemoveLayer(merged, FALSE);
             m_result = PutAbove(m_doc, std::move(before), m_active, FALSE);
         } else {
@@ -310,7 +333,7 @@ private:
             m_result = restart;
         }
         if (Ok(detail && detail->GetHandle()))
-            AddContrastLayer(*detail);
+            AddContrastLayer(std::move(detail));
     }
 
     // Where a temporary layer of the local-contrast step goes: above the working copy, or
@@ -319,9 +342,10 @@ private:
 
     // The detail grain-merged over the result as "Contrast"; unmerged it stays in the
     // document as its own step.
-    void AddContrastLayer(const CDibImage& detail)
+    void AddContrastLayer(ImagePtr detail)
     {
-        LayerPtr contrast = layer_from_copy(m_doc, detail, "Contrast", 100, LAYER_MODE_GRAIN_MERGE);
+        LayerPtr contrast =
+            layer_from_image(m_doc, std::move(detail), "Contrast", 100, LAYER_MODE_GRAIN_MERGE);
         if (Ok(contrast != nullptr))
             Commit(AddStepLayer(std::move(contrast)));
     }

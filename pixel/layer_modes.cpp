@@ -131,6 +131,69 @@ void mix_row(const BYTE* src1, const BYTE* src2, BYTE* out, int w, int bytes)
 template <void (*Mix)(int (&)[3], const int (&)[3])>
 constexpr LayerModeRowFn hsv_row = &mix_row<color_rgb_to_hsv_int, color_hsv_to_rgb_int, Mix>;
 
+// Quotients of whole numbers 0..255 the value mode takes again and again, made by the same
+// double divisions: i / 255 and i x 6 / 255.
+struct ByteQuotients {
+    double unit[256];
+    double sixths[256];
+    ByteQuotients()
+    {
+        for (int i = 0; i < 256; ++i) {
+            unit[i] = i / 255.0;
+            sixths[i] = i * 6.0 / 255.0;
+        }
+    }
+};
+const ByteQuotients kByteQuotients;
+
+// Value mode on three colour bytes: color_rgb_to_hsv_int and color_hsv_to_rgb_int written out
+// in the same double arithmetic, step for step, in one loop without calls, the divisions of a
+// byte by 255 taken from kByteQuotients. The layer needs no conversion: its value is its
+// largest byte. The backdrop's hue from the conversion lies in 0..254, so its sector is always
+// found.
+void value_row_rgb(const BYTE* __restrict src1, const BYTE* __restrict src2, BYTE* __restrict out,
+                   int w)
+{
+    for (int x = 0; x < w; ++x) {
+        const int b = src1[3 * x], g = src1[3 * x + 1], r = src1[3 * x + 2];
+        const int value = std::max<int>(src2[3 * x], std::max(src2[3 * x + 1], src2[3 * x + 2]));
+        const int max = std::max(r, std::max(g, b)), min = std::min(r, std::min(g, b));
+        // Every candidate is computed, over divisors that cannot be 0, and one is chosen.
+        const double spread = static_cast<double>((max - min) * 255) / (max == 0 ? 1 : max);
+        const double s = max == 0 ? 0.0 : spread;
+        const double delta = max - min > 0 ? max - min : 1;
+        const double redSector = (g - b) / delta, greenSector = 2 + (b - r) / delta,
+                     blueSector = 4 + (r - g) / delta;
+        const double sector = r == max ? redSector : g == max ? greenSector : blueSector;
+        const double scaled = sector * 42.5, wrapped = scaled + 255;
+        const double hue = s == 0 ? 0.0 : scaled < 0 ? wrapped : scaled;
+        const int saturation = static_cast<int>(s);
+        const double h6 = kByteQuotients.sixths[static_cast<int>(hue)];
+        // h6 is not negative: truncation is its floor.
+        const int k = static_cast<int>(h6);
+        const double f = h6 - k, sd = kByteQuotients.unit[saturation],
+                     v = kByteQuotients.unit[value];
+        const double p = v * (1 - sd), q = v * (1 - sd * f), t = v * (1 - sd * (1 - f));
+        const double red = (k == 0) | (k == 5) ? v : k == 1 ? q : k == 4 ? t : p;
+        const double green = (k == 1) | (k == 2) ? v : k == 0 ? t : k == 3 ? q : p;
+        const double blue = (k == 3) | (k == 4) ? v : k == 2 ? t : k == 5 ? q : p;
+        const int redByte = static_cast<int>(red * 255), greenByte = static_cast<int>(green * 255),
+                  blueByte = static_cast<int>(blue * 255);
+        const bool grey = saturation == 0;
+        out[3 * x + 2] = static_cast<BYTE>(grey ? value : redByte);
+        out[3 * x + 1] = static_cast<BYTE>(grey ? value : greenByte);
+        out[3 * x] = static_cast<BYTE>(grey ? value : blueByte);
+    }
+}
+
+void value_row(const BYTE* src1, const BYTE* src2, BYTE* out, int w, int bytes)
+{
+    if (bytes == 3)
+        value_row_rgb(src1, src2, out, w);
+    else
+        hsv_row<mix_value>(src1, src2, out, w, bytes);
+}
+
 struct LayerModeEntry {
     LayerMode mode;
     LayerModeRowFn row; // null: the result is the src2 row itself
@@ -152,7 +215,7 @@ constexpr LayerModeEntry kLayerModes[] = {
     {LAYER_MODE_HUE, hsv_row<mix_hue>, false},
     {LAYER_MODE_SATURATION, hsv_row<mix_saturation>, false},
     {LAYER_MODE_COLOR, &mix_row<color_rgb_to_hls_int, color_hls_to_rgb_int, mix_color>, false},
-    {LAYER_MODE_VALUE, hsv_row<mix_value>, false},
+    {LAYER_MODE_VALUE, &value_row, false},
     {LAYER_MODE_DIVIDE, &blend_row<mode_divide>, false},
     {LAYER_MODE_DODGE, &blend_row<mode_dodge>, false},
     {LAYER_MODE_BURN, &blend_row<mode_burn>, false},

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/vector_clones.h"
+
 int line_pixel_bytes(const CDibImage& image)
 {
     return image.GetBytesPerPixel() + (image.HasAlpha() ? 1 : 0);
@@ -17,11 +19,38 @@ ImageLineAccess::ImageLineAccess(const CDibImage& source, const LockedBits& sour
 
 namespace {
 
-// A pixel's colour bytes and alpha byte with the layout fixed at compile time (the common
-// ones), so that the copies unroll; Colour 0 takes the layout from the arguments.
+// pack and unpack for the common lines: colour bytes followed by alpha, one pixel after
+// another, with the colour byte count fixed so that the loops run in vectors.
+template <int ColourBytes>
+VELMORA_VECTOR_CLONES_TEMPLATE void pack_with_alpha(const BYTE* __restrict colour,
+                                                    const BYTE* __restrict alpha, int count,
+                                                    BYTE* __restrict out)
+{
+    for (int i = 0; i < count; ++i) {
+        for (int b = 0; b < ColourBytes; ++b)
+            out[i * (ColourBytes + 1) + b] = colour[i * ColourBytes + b];
+        out[i * (ColourBytes + 1) + ColourBytes] = alpha[i];
+    }
+}
+
+template <int ColourBytes>
+VELMORA_VECTOR_CLONES_TEMPLATE void unpack_with_alpha(const BYTE* __restrict in, int count,
+                                                      BYTE* __restrict colour,
+                                                      BYTE* __restrict alpha)
+{
+    for (int i = 0; i < count; ++i) {
+        for (int b = 0; b < ColourBytes; ++b)
+            colour[i * ColourBytes + b] = in[i * (ColourBytes + 1) + b];
+        alpha[i] = in[i * (ColourBytes + 1) + ColourBytes];
+    }
+}
+
+// The same with pixels `step` bytes apart (a column gathered into lanes), the layout fixed at
+// compile time for the common ones so that the copies unroll; Colour 0 takes it from the
+// arguments.
 template <int Colour>
-void pack_with_alpha(const BYTE* colour, const BYTE* alpha, int colourBytes, int count, BYTE* out,
-                     std::size_t step)
+void pack_with_alpha_strided(const BYTE* colour, const BYTE* alpha, int colourBytes, int count,
+                             BYTE* out, std::size_t step)
 {
     const int bytes = Colour ? Colour : colourBytes;
     for (int i = 0; i < count; ++i, colour += bytes, out += step) {
@@ -32,8 +61,8 @@ void pack_with_alpha(const BYTE* colour, const BYTE* alpha, int colourBytes, int
 }
 
 template <int Colour>
-void unpack_with_alpha(const BYTE* in, std::size_t step, int colourBytes, int count, BYTE* colour,
-                       BYTE* alpha)
+void unpack_with_alpha_strided(const BYTE* in, std::size_t step, int colourBytes, int count,
+                               BYTE* colour, BYTE* alpha)
 {
     const int bytes = Colour ? Colour : colourBytes;
     for (int i = 0; i < count; ++i, colour += bytes, in += step) {
@@ -52,12 +81,16 @@ void pack(const BYTE* colour, const BYTE* alpha, int colourBytes, int count, BYT
         std::memcpy(out, colour, std::size_t(count) * colourBytes);
         return;
     }
+    if (alpha && colourBytes == 3 && step == 4)
+        return pack_with_alpha<3>(colour, alpha, count, out);
+    if (alpha && colourBytes == 1 && step == 2)
+        return pack_with_alpha<1>(colour, alpha, count, out);
     if (alpha && colourBytes == 3)
-        return pack_with_alpha<3>(colour, alpha, colourBytes, count, out, step);
+        return pack_with_alpha_strided<3>(colour, alpha, colourBytes, count, out, step);
     if (alpha && colourBytes == 1)
-        return pack_with_alpha<1>(colour, alpha, colourBytes, count, out, step);
+        return pack_with_alpha_strided<1>(colour, alpha, colourBytes, count, out, step);
     if (alpha)
-        return pack_with_alpha<0>(colour, alpha, colourBytes, count, out, step);
+        return pack_with_alpha_strided<0>(colour, alpha, colourBytes, count, out, step);
     for (int i = 0; i < count; ++i, colour += colourBytes, out += step)
         for (int b = 0; b < colourBytes; ++b)
             out[b] = colour[b];
@@ -69,12 +102,16 @@ void unpack(const BYTE* in, std::size_t step, int colourBytes, int count, BYTE* 
         std::memcpy(colour, in, std::size_t(count) * colourBytes);
         return;
     }
+    if (alpha && colourBytes == 3 && step == 4)
+        return unpack_with_alpha<3>(in, count, colour, alpha);
+    if (alpha && colourBytes == 1 && step == 2)
+        return unpack_with_alpha<1>(in, count, colour, alpha);
     if (alpha && colourBytes == 3)
-        return unpack_with_alpha<3>(in, step, colourBytes, count, colour, alpha);
+        return unpack_with_alpha_strided<3>(in, step, colourBytes, count, colour, alpha);
     if (alpha && colourBytes == 1)
-        return unpack_with_alpha<1>(in, step, colourBytes, count, colour, alpha);
+        return unpack_with_alpha_strided<1>(in, step, colourBytes, count, colour, alpha);
     if (alpha)
-        return unpack_with_alpha<0>(in, step, colourBytes, count, colour, alpha);
+        return unpack_with_alpha_strided<0>(in, step, colourBytes, count, colour, alpha);
     for (int i = 0; i < count; ++i, colour += colourBytes, in += step)
         for (int b = 0; b < colourBytes; ++b)
             colour[b] = in[b];

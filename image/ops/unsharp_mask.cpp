@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <numbers>
 
@@ -235,70 +236,53 @@ void GaussBlurLine(const double* kernel, int n, const BYTE* in, BYTE* out, int l
 
 namespace {
 
-// Division by a whole number through one multiplication by its rounded-up reciprocal: exact
-// for dividends below 2^24 and divisors up to 2^16, as the reciprocal's excess (below 1 in
-// 2^40) adds less than 2^-16 to a quotient, which lies at least 1 / divisor below the next
-// whole number whenever it is not whole itself.
-class ExactDivision {
-public:
-    explicit ExactDivision(int divisor) : m_reciprocal((std::uint64_t(1) << 40) / divisor + 1) {}
-    int operator()(int dividend) const
-    {
-        return int((std::uint64_t(dividend) * m_reciprocal) >> 40);
-    }
-
-private:
-    std::uint64_t m_reciprocal;
-};
-
-// The box of BoxBlurLine; `Bytes` bytes a pixel, or `bytes` when it is 0. A box covers at
-// most 2^15 pixels (its width comes from a radius of at most kLargestFilterRadius), so its
-// sums and divisors stay within what ExactDivision divides.
-template <int Bytes>
-void box_line(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, int bytes)
+// The output a box has reached when it has taken in the line's first pixel (negative:
+// outputs before the line's start).
+int box_first_output(int boxWidth, int evenOffset)
 {
-    if constexpr (Bytes != 0)
-        bytes = Bytes;
-    int lead = 0;
+    return boxWidth % 2 ? -(boxWidth - 1) / 2
+                        : (evenOffset == 1 ? 1 - boxWidth / 2 : -boxWidth / 2);
+}
+
+// One step of box_columns for a row of `count` column sums: the added row in, the dropped
+// row out and, for an output row, the rounded means. A box covers at most 2^15 pixels (its
+// width comes from a radius of at most kLargestFilterRadius), so a sum stays below 2^24 and
+// the single-precision quotient is exact where it is whole and otherwise lies at least
+// 1 / coverage from the next whole number, far beyond its rounding: truncated it is the
+// whole-number quotient.
+VELMORA_VECTOR_CLONES void box_column_step(int* __restrict sums, const BYTE* added,
+                                           const BYTE* dropped, BYTE* __restrict out, int coverage,
+                                           std::size_t count)
+{
+    const float divisor = float(coverage);
+    const int half = coverage / 2;
+    if (!out) {
+        for (std::size_t i = 0; i < count; ++i)
+            sums[i] += added[i] - dropped[i];
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const int sum = sums[i] + added[i] - dropped[i];
+        sums[i] = sum;
+        out[i] = static_cast<BYTE>(int(float(sum + half) / divisor));
+    }
+}
+
+// A running-sum box down `count` columns side by side, row r of the lines at in + r x count:
+// each output is the rounded mean of the inputs its box covers within the line (its
+// coverage). `zeros` (count zero bytes) stands for the rows beyond the ends.
+void box_columns(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len,
+                 std::size_t count, int* sums, const BYTE* zeros)
+{
+    std::fill_n(sums, count, 0);
     int trail = -boxWidth;
-    int output =
-        boxWidth % 2 ? -(boxWidth - 1) / 2 : (evenOffset == 1 ? 1 - boxWidth / 2 : -boxWidth / 2);
-    std::array<int, 8> acc{};
-    int divisor = 0;
-    ExactDivision divide(1);
-    for (; output < len; ++lead, ++output, ++trail) {
-        if (lead >= boxWidth && output >= 0 && lead < len) {
-            // Inside the line the box covers its whole width: one byte in, one byte out.
-            const ExactDivision whole(boxWidth);
-            for (; lead < len; ++lead, ++output, ++trail) {
-                const BYTE* added = in + std::ptrdiff_t(lead) * bytes;
-                const BYTE* dropped = in + std::ptrdiff_t(trail) * bytes;
-                BYTE* o = out + std::ptrdiff_t(output) * bytes;
-                for (int b = 0; b < bytes; ++b) {
-                    acc[b] += added[b] - dropped[b];
-                    o[b] = static_cast<BYTE>(whole(acc[b] + boxWidth / 2));
-                }
-            }
-            if (output >= len)
-                break;
-        }
+    for (int lead = 0, output = box_first_output(boxWidth, evenOffset); output < len;
+         ++lead, ++output, ++trail) {
+        const BYTE* added = lead < len ? in + std::size_t(lead) * count : zeros;
+        const BYTE* dropped = trail >= 0 ? in + std::size_t(trail) * count : zeros;
         const int coverage = (lead < len ? lead : len - 1) - (trail >= 0 ? trail : -1);
-        if (coverage != divisor && coverage > 0) {
-            divisor = coverage;
-            divide = ExactDivision(coverage);
-        }
-        BYTE* o = out + std::ptrdiff_t(output) * bytes;
-        const BYTE* added = lead < len ? in + std::ptrdiff_t(lead) * bytes : nullptr;
-        // A box longer than the line has nothing to drop until it passes the start.
-        const BYTE* dropped = trail >= 0 ? in + std::ptrdiff_t(trail) * bytes : nullptr;
-        for (int b = 0; b < bytes; ++b) {
-            if (added)
-                acc[b] += added[b];
-            if (dropped)
-                acc[b] -= dropped[b];
-            if (output >= 0)
-                o[b] = static_cast<BYTE>(divide(acc[b] + coverage / 2));
-        }
+        box_column_step(sums, added, dropped,
+                        output >= 0 ? out + std::size_t(output) * count : nullptr, coverage, count);
     }
 }
 
@@ -306,16 +290,10 @@ void box_line(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, 
 
 void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, int bytes)
 {
-    switch (bytes) {
-    case 1:
-        return box_line<1>(boxWidth, evenOffset, in, out, len, bytes);
-    case 3:
-        return box_line<3>(boxWidth, evenOffset, in, out, len, bytes);
-    case 4:
-        return box_line<4>(boxWidth, evenOffset, in, out, len, bytes);
-    default:
-        return box_line<0>(boxWidth, evenOffset, in, out, len, bytes);
-    }
+    // A line is a strip one pixel wide: `bytes` columns `len` rows long.
+    std::vector<int> sums(std::size_t(std::max(bytes, 0)));
+    const std::vector<BYTE> zeros(sums.size());
+    box_columns(boxWidth, evenOffset, in, out, len, sums.size(), sums.data(), zeros.data());
 }
 
 namespace {
@@ -531,31 +509,199 @@ private:
     std::vector<BYTE> m_boundaries;
 };
 
-// Three running-sum boxes along a line, from radius 10 on.
-class BoxLineBlur {
-public:
-    BoxLineBlur(int box, int bytes) : m_box(box), m_bytes(bytes) {}
+// The three running-sum boxes of radius 10 on, with box_columns: from `a` into `b`, through
+// `a` again. An even box takes two widths shifted either way and one a pixel wider.
+void three_box_columns(int box, BYTE* a, BYTE* b, int len, std::size_t count, int* sums,
+                       const BYTE* zeros)
+{
+    const auto pass = [&](int width, int offset, const BYTE* in, BYTE* out) {
+        box_columns(width, offset, in, out, len, count, sums, zeros);
+    };
+    if (box % 2) {
+        pass(box, 0, a, b);
+        pass(box, 0, b, a);
+        pass(box, 0, a, b);
+    } else {
+        pass(box, -1, a, b);
+        pass(box, 1, b, a);
+        pass(box + 1, 0, a, b);
+    }
+}
 
-    bool Allocate(int longest) { return try_resize(m_between, std::size_t(longest) * m_bytes); }
-
-    // Reads `in`, leaves the result in `out`.
-    void Blur(const BYTE* in, BYTE* out, int len)
-    {
-        if (m_box % 2) {
-            BoxBlurLine(m_box, 0, in, out, len, m_bytes);
-            BoxBlurLine(m_box, 0, out, m_between.data(), len, m_bytes);
-            BoxBlurLine(m_box, 0, m_between.data(), out, len, m_bytes);
-        } else {
-            BoxBlurLine(m_box, -1, in, out, len, m_bytes);
-            BoxBlurLine(m_box, 1, out, m_between.data(), len, m_bytes);
-            BoxBlurLine(m_box + 1, 0, m_between.data(), out, len, m_bytes);
+// Pixel (r, x) of `rows` x `pixels` pixels of `Bytes` bytes, from from + r x fromRow + x x
+// fromPixel to the same place in `to`: a band turned one way or back. Tiles of columns keep
+// the lines a tile writes in the first-level cache.
+template <int Bytes>
+void turn_pixels(const BYTE* from, std::size_t fromRow, std::size_t fromPixel, BYTE* to,
+                 std::size_t toRow, std::size_t toPixel, int rows, int pixels)
+{
+    constexpr int kTile = 32;
+    for (int x0 = 0; x0 < pixels; x0 += kTile) {
+        const int x1 = std::min(x0 + kTile, pixels);
+        for (int r = 0; r < rows; ++r) {
+            const BYTE* f = from + r * fromRow + x0 * fromPixel;
+            BYTE* t = to + r * toRow + x0 * toPixel;
+            for (int x = x0; x < x1; ++x, f += fromPixel, t += toPixel)
+                std::memcpy(t, f, Bytes);
         }
+    }
+}
+
+void turn_pixels(int bytes, const BYTE* from, std::size_t fromRow, std::size_t fromPixel, BYTE* to,
+                 std::size_t toRow, std::size_t toPixel, int rows, int pixels)
+{
+    switch (bytes) {
+    case 1:
+        return turn_pixels<1>(from, fromRow, fromPixel, to, toRow, toPixel, rows, pixels);
+    case 2:
+        return turn_pixels<2>(from, fromRow, fromPixel, to, toRow, toPixel, rows, pixels);
+    case 3:
+        return turn_pixels<3>(from, fromRow, fromPixel, to, toRow, toPixel, rows, pixels);
+    default:
+        return turn_pixels<4>(from, fromRow, fromPixel, to, toRow, toPixel, rows, pixels);
+    }
+}
+
+// The three boxes along the rows, a band of rows at a time: the band is turned so that
+// pixel x of every row lies in row x of the turned copy, whose columns box_columns then
+// blurs as it blurs a strip's.
+class BoxRowBands {
+public:
+    static constexpr int kBandRows = 64;
+
+    BoxRowBands(int box, int bytes) : m_box(box), m_bytes(bytes) {}
+
+    // Buffers for `slots` threads and rows `width` pixels long; false when memory is short.
+    bool Allocate(int slots, int width)
+    {
+        const std::size_t count = std::size_t(kBandRows) * m_bytes;
+        if (!try_resize(m_slots, std::size_t(slots)))
+            return false;
+        for (Scratch& s : m_slots)
+            if (!try_resize(s.rows, count * width) || !try_resize(s.turned, count * width) ||
+                !try_resize(s.between, count * width) || !try_resize(s.sums, count) ||
+                !try_resize(s.zeros, count))
+                return false;
+        return true;
+    }
+
+    // Reads the rows through `across` and writes their blur to its target.
+    void Run(const ImageLineAccess& across, const RECT& rect,
+             const std::function<void(int)>& rowsDone)
+    {
+        const int height = rect.bottom - rect.top;
+        const int bands = (height + kBandRows - 1) / kBandRows;
+        std::function<void(int)> done;
+        if (rowsDone)
+            done = [&](int finished) { rowsDone(std::min(finished * kBandRows, height)); };
+        ParallelFor(
+            bands, 1,
+            [&](int begin, int end, int slot) {
+                for (int band = begin; band < end; ++band)
+                    Band(across, rect, band, m_slots[slot]);
+            },
+            done);
     }
 
 private:
+    struct Scratch {
+        std::vector<BYTE> rows;
+        std::vector<BYTE> turned;
+        std::vector<BYTE> between;
+        std::vector<int> sums;
+        std::vector<BYTE> zeros;
+    };
+
+    void Band(const ImageLineAccess& across, const RECT& rect, int band, Scratch& s) const
+    {
+        const int y0 = rect.top + band * kBandRows;
+        const int rows = std::min(kBandRows, int(rect.bottom) - y0);
+        const int width = rect.right - rect.left;
+        const std::size_t bytes = std::size_t(m_bytes), count = std::size_t(rows) * bytes;
+        const std::size_t rowBytes = std::size_t(width) * bytes;
+        BYTE* pixels = s.rows.data();
+        BYTE* a = s.turned.data();
+        BYTE* b = s.between.data();
+        for (int r = 0; r < rows; ++r)
+            across.ReadRow(rect.left, y0 + r, width, pixels + r * rowBytes);
+        turn_pixels(m_bytes, pixels, rowBytes, bytes, a, bytes, count, rows, width);
+        three_box_columns(m_box, a, b, width, count, s.sums.data(), s.zeros.data());
+        turn_pixels(m_bytes, b, bytes, count, pixels, rowBytes, bytes, rows, width);
+        for (int r = 0; r < rows; ++r)
+            across.WriteRow(rect.left, y0 + r, width, pixels + r * rowBytes);
+    }
+
     int m_box;
     int m_bytes;
-    std::vector<BYTE> m_between;
+    std::vector<Scratch> m_slots;
+};
+
+// The three boxes down the columns, a strip of columns at a time: the strip's
+// rows are copied one after another, so that each box step adds, drops and divides a whole
+// row of it in vectors instead of walking the columns one by one.
+class BoxColumnStrips {
+public:
+    // Pixels across a strip: its two copies stay a few megabytes tall.
+    static constexpr int kStripPixels = 256;
+
+    BoxColumnStrips(int box, int bytes) : m_box(box), m_bytes(bytes) {}
+
+    // Buffers for `slots` threads and columns `height` rows long; false when memory is short.
+    bool Allocate(int slots, int height)
+    {
+        const std::size_t count = std::size_t(kStripPixels) * m_bytes;
+        if (!try_resize(m_slots, std::size_t(slots)))
+            return false;
+        for (Scratch& s : m_slots)
+            if (!try_resize(s.strip, count * height) || !try_resize(s.between, count * height) ||
+                !try_resize(s.sums, count) || !try_resize(s.zeros, count))
+                return false;
+        return true;
+    }
+
+    void Run(const ImageLineAccess& down, const RECT& rect,
+             const std::function<void(int)>& columnsDone)
+    {
+        const int width = rect.right - rect.left;
+        const int strips = (width + kStripPixels - 1) / kStripPixels;
+        std::function<void(int)> done;
+        if (columnsDone)
+            done = [&](int finished) { columnsDone(std::min(finished * kStripPixels, width)); };
+        ParallelFor(
+            strips, 1,
+            [&](int begin, int end, int slot) {
+                for (int strip = begin; strip < end; ++strip)
+                    Strip(down, rect, strip, m_slots[slot]);
+            },
+            done);
+    }
+
+private:
+    struct Scratch {
+        std::vector<BYTE> strip;
+        std::vector<BYTE> between;
+        std::vector<int> sums;
+        std::vector<BYTE> zeros;
+    };
+
+    void Strip(const ImageLineAccess& down, const RECT& rect, int strip, Scratch& s) const
+    {
+        const int x = rect.left + strip * kStripPixels;
+        const int columns = std::min(kStripPixels, int(rect.right) - x);
+        const int height = rect.bottom - rect.top;
+        const std::size_t count = std::size_t(columns) * m_bytes;
+        BYTE* a = s.strip.data();
+        BYTE* b = s.between.data();
+        for (int y = 0; y < height; ++y)
+            down.ReadRow(x, rect.top + y, columns, a + std::size_t(y) * count);
+        three_box_columns(m_box, a, b, height, count, s.sums.data(), s.zeros.data());
+        for (int y = 0; y < height; ++y)
+            down.WriteRow(x, rect.top + y, columns, b + std::size_t(y) * count);
+    }
+
+    int m_box;
+    int m_bytes;
+    std::vector<Scratch> m_slots;
 };
 
 // The boxes: rows blurred from the source into the destination, the destination's columns
@@ -566,20 +712,18 @@ bool box_region(const ImageLineAccess& across, const ImageLineAccess& down, cons
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     const int bytes = across.PixelBytes();
     LinePasses passes;
-    if (!passes.Allocate(bytes, std::max(width, height)))
+    if (!passes.Allocate(bytes, width))
         return false;
-    std::vector<BoxLineBlur> blurs(passes.Slots(), BoxLineBlur(box, bytes));
     std::vector<std::vector<BYTE>> blurred(passes.Slots());
     for (int slot = 0; slot < passes.Slots(); ++slot)
-        if (!blurs[slot].Allocate(std::max(width, height)) ||
-            !try_resize(blurred[slot], std::size_t(width) * bytes))
+        if (!try_resize(blurred[slot], std::size_t(width) * bytes))
             return false;
-    passes.Rows(
-        across, rect, [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, width); },
-        third(progress, 0, height));
-    passes.Columns(
-        down, rect, [&](BYTE* in, BYTE* out, int, int slot) { blurs[slot].Blur(in, out, height); },
-        third(progress, 0.33, width));
+    BoxRowBands rows(box, bytes);
+    BoxColumnStrips columns(box, bytes);
+    if (!rows.Allocate(passes.Slots(), width) || !columns.Allocate(passes.Slots(), height))
+        return false;
+    rows.Run(across, rect, third(progress, 0, height));
+    columns.Run(down, rect, third(progress, 0.33, width));
     passes.Rows(
         across, rect,
         [&](BYTE* in, BYTE* out, int r, int slot) {

@@ -12,6 +12,7 @@
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "pixel/layer_modes.h"
+#include "platform/global_memory.h"
 #include "test_support.h"
 #include "test_support_layers.h"
 
@@ -181,6 +182,112 @@ TEST_F(MergeLayersTest, MergeVisibleAnchorsAFloatingLayerFirst)
     EXPECT_EQ(doc->MergeVisible(0, TRUE), base) << "anchored, one visible layer: nothing merged";
     EXPECT_EQ(doc->GetFloatingLayer(), nullptr);
     EXPECT_EQ(doc->GetLayerList().GetCount(), 3);
+}
+
+// Alpha of the "Up" layer in TwoLayerDoc.
+enum class UpAlpha { Varied, None, Opaque, OpaqueButOne };
+
+// Two layers of varied colours on a 7 x 5 canvas (rows of 21 bytes, so the DIB rows carry
+// padding): "Low" over the canvas, with alpha from clear to opaque when asked, and "Up",
+// 5 x 4 at (upX, 1), or over the whole canvas when `upCovers`.
+struct TwoLayerDoc {
+    TwoLayerDoc(bool lowAlpha, int upX, int upMode, int lowOpacity, bool upMask,
+                bool upCovers = false, UpAlpha upAlpha = UpAlpha::Varied)
+    {
+        doc.SetCanvasSize(7, 5);
+        low = NewImageLayer("Low", 7, 5, 0);
+        up = upCovers ? NewImageLayer("Up", 7, 5, 0) : NewImageLayer("Up", 5, 4, 0, upX, 1);
+        for (CSprite* layer : {low, up}) {
+            CDibImage* image = layer->GetImage();
+            if (layer == up ? upAlpha != UpAlpha::None : lowAlpha)
+                image->CreateAlpha(255);
+            for (int y = 0; y < image->GetHeight(); ++y)
+                for (int x = 0; x < image->GetWidth(); ++x) {
+                    const int k = x * 37 + y * 91 + (layer == up ? 50 : 0);
+                    image->SetPixelRGB(x, y, RGB(k % 256, k * 3 % 256, k * 7 % 256));
+                    if (image->HasAlpha() && (layer == low || upAlpha == UpAlpha::Varied))
+                        image->SetAlpha(x, y, BYTE((x + y) % 3 == 0 ? 0 : k * 5 % 256));
+                }
+            doc.AddLayer(layer, 0, FALSE, FALSE);
+        }
+        if (upAlpha == UpAlpha::OpaqueButOne)
+            up->GetImage()->SetAlpha(4, 3, 100);
+        low->StoreOpacity(lowOpacity);
+        up->StoreBlendMode(upMode);
+        if (upMask)
+            up->AttachMask(up->CreateMaskChannel(MASK_FILL_GRAYSCALE, FALSE));
+    }
+    CImageDoc doc;
+    CSprite* low = nullptr;
+    CSprite* up = nullptr;
+};
+
+// Every byte of the DIB, header and row padding included, then the alpha plane.
+std::vector<BYTE> ImageBytes(const CDibImage& image)
+{
+    const auto* block = static_cast<const BYTE*>(GlobalLock(image.GetHandle()));
+    std::vector<BYTE> bytes(block, block + GlobalSize(image.GetHandle()));
+    GlobalUnlock(image.GetHandle());
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            bytes.push_back(image.GetAlpha(x, y));
+    return bytes;
+}
+
+TEST(MergeLayersWithoutUndo, GivesTheSameLayerAsAMergeThatKeepsTheLayersForUndo)
+{
+    // A merge that records no undo frees the layers it merged, so it may build on the
+    // bottom layer's own pixels; the result must be the one a recorded merge composites.
+    struct Case {
+        bool lowAlpha;
+        int upX, upMode, lowOpacity;
+        bool upMask;
+        int bounds;
+        bool upCovers = false;
+        UpAlpha upAlpha = UpAlpha::Varied;
+    };
+    const Case cases[] = {
+        {true, 1, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION},
+        {true, 1, LAYER_MODE_VALUE, 100, true, MERGE_BOUNDS_UNION},
+        {false, 1, LAYER_MODE_OVERLAY, 100, true, MERGE_BOUNDS_BOTTOM},
+        {true, 3, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION}, // Up sticks out
+        {true, 3, LAYER_MODE_GRAIN_MERGE, 100, false, MERGE_BOUNDS_BOTTOM},
+        {true, 1, LAYER_MODE_NORMAL, 60, false, MERGE_BOUNDS_UNION},
+        {true, 1, LAYER_MODE_SCREEN, 100, false, MERGE_BOUNDS_FLATTEN},
+        // Up over the whole canvas: opaque in Normal mode it hides Low.
+        {true, 0, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION, true, UpAlpha::Opaque},
+        {true, 0, LAYER_MODE_NORMAL, 60, false, MERGE_BOUNDS_UNION, true, UpAlpha::None},
+        {true, 0, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION, true, UpAlpha::OpaqueButOne},
+        {true, 0, LAYER_MODE_MULTIPLY, 100, false, MERGE_BOUNDS_UNION, true, UpAlpha::Opaque},
+        {true, 0, LAYER_MODE_NORMAL, 100, true, MERGE_BOUNDS_UNION, true, UpAlpha::Opaque},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.lowAlpha << " " << c.upX << " " << c.upMode << " " << c.lowOpacity << " "
+                     << c.upMask << " " << c.bounds << " " << c.upCovers << " " << int(c.upAlpha));
+        TwoLayerDoc recorded(c.lowAlpha, c.upX, c.upMode, c.lowOpacity, c.upMask, c.upCovers,
+                             c.upAlpha);
+        TwoLayerDoc freed(c.lowAlpha, c.upX, c.upMode, c.lowOpacity, c.upMask, c.upCovers,
+                          c.upAlpha);
+        std::vector<CSprite*> recordedList{recorded.up, recorded.low};
+        std::vector<CSprite*> freedList{freed.up, freed.low};
+        CSprite* expected = MergeLayers(&recordedList, c.bounds, TRUE);
+        CSprite* merged = MergeLayers(&freedList, c.bounds, FALSE);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(merged, nullptr);
+        RECT expectedRect, rect;
+        expected->GetRect(&expectedRect);
+        merged->GetRect(&rect);
+        EXPECT_EQ(std::vector({rect.left, rect.top, rect.right, rect.bottom}),
+                  std::vector({expectedRect.left, expectedRect.top, expectedRect.right,
+                               expectedRect.bottom}));
+        EXPECT_EQ(merged->GetName(), expected->GetName());
+        EXPECT_EQ(merged->GetOpacity(), expected->GetOpacity());
+        EXPECT_EQ(merged->GetImage()->GetPalette() != nullptr,
+                  expected->GetImage()->GetPalette() != nullptr);
+        EXPECT_EQ(ImageBytes(*merged->GetImage()), ImageBytes(*expected->GetImage()));
+        EXPECT_EQ(StackNames(freed.doc.GetLayerList()), StackNames(recorded.doc.GetLayerList()));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +279,103 @@ TEST_F(SmartContrast, AutoLocalContrastCommandBecomesTheLastFilter)
     d.doc.ExecuteCommand(ID_ADJUST_AUTO_LOCAL_CONTRAST);
     EXPECT_EQ(g_nLastFilterCommand, ID_ADJUST_AUTO_LOCAL_CONTRAST);
     EXPECT_EQ(Pixels(d), Pixels(expected));
+}
+
+// FNV-1a steps.
+constexpr std::uint64_t kDigestStart = 14695981039346656037ull;
+std::uint64_t DigestByte(std::uint64_t h, int byte)
+{
+    return (h ^ std::uint64_t(byte)) * 1099511628211ull;
+}
+
+// Every pixel's colour and alpha.
+std::uint64_t PixelDigest(const AdjustDocument& d)
+{
+    std::uint64_t h = kDigestStart;
+    for (const Rgba& p : Pixels(d))
+        for (const int byte : {p.r, p.g, p.b, p.a})
+            h = DigestByte(h, byte);
+    return h;
+}
+
+// Every layer of the stack, bottom up: its pixels' colour and alpha and its mask's bytes.
+std::uint64_t StackDigest(const CImageDoc& doc)
+{
+    std::uint64_t h = kDigestStart;
+    const auto image_bytes = [&h](const CDibImage& image) {
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                COLORREF c = 0;
+                image.GetPixelRGB(x, y, &c);
+                for (const int byte : {GetRValue(c), GetGValue(c), GetBValue(c)})
+                    h = DigestByte(h, byte);
+                h = DigestByte(h, image.GetAlpha(x, y));
+            }
+    };
+    for (int i = doc.GetLayerList().GetCount() - 1; i >= 0; --i) {
+        const CSprite* layer = doc.GetLayerList().GetAt(i);
+        image_bytes(*layer->GetImage());
+        if (const CChannel* mask = layer->GetLayerMask())
+            image_bytes(*mask->GetImage());
+    }
+    return h;
+}
+
+// Varied colours over alpha that runs from clear to opaque, clear in a band.
+Rgba varied_alpha_pixel(int x, int y)
+{
+    Rgba p = varied_pixel(x, y);
+    p.a = y % 23 == 4 ? 0 : (x * 7 + y * 3) % 256;
+    return p;
+}
+
+TEST_F(SmartContrast, RunsKeepTheirPixelsToTheByte)
+{
+    // Digests of the results the routines gave before their steps were made faster: an odd
+    // size, opaque and with alpha, the whole layer and a selection of part of it.
+    struct Case {
+        int automatic;
+        bool alpha;
+        bool select;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {0, false, false, 0x189843745ee3c967ull}, {0, true, false, 0x4b71b30f52409c6bull},
+        {0, true, true, 0x8715b7d4431d0ab8ull},   {1, false, false, 0x726e193342b754abull},
+        {1, true, false, 0xc6e91f51eeb46769ull},  {1, true, true, 0x9af3de6118b76dc5ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.automatic << c.alpha << c.select);
+        AdjustDocument d{97, 83, c.alpha ? varied_alpha_pixel : varied_pixel, c.alpha};
+        if (c.select)
+            d.Select(7, 9, 88, 70, 255);
+        ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, c.automatic), 1);
+        EXPECT_EQ(PixelDigest(d), c.digest) << std::hex << PixelDigest(d);
+    }
+}
+
+TEST_F(SmartContrast, UnmergedRunsKeepTheirLayersToTheByte)
+{
+    // As above, with the steps left as layers: every layer's pixels and masks.
+    WriteProfileInt("smart contrast", "merge", 0);
+    struct Case {
+        bool alpha;
+        bool select;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {false, false, 0x20a014d32079b63dull},
+        {true, false, 0xeafcddff4e092f16ull},
+        {true, true, 0xa69c7406d45c8ab7ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.alpha << c.select);
+        AdjustDocument d{97, 83, c.alpha ? varied_alpha_pixel : varied_pixel, c.alpha};
+        if (c.select)
+            d.Select(7, 9, 88, 70, 255);
+        ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, 0), 1);
+        EXPECT_EQ(StackDigest(d.doc), c.digest) << std::hex << StackDigest(d.doc);
+    }
 }
 
 } // namespace

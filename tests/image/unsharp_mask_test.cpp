@@ -327,3 +327,110 @@ TEST(UnsharpMask, BoundsNoWiderThanTheRadiusChangeNothingButStillRecordTheStep)
     EXPECT_EQ(doc.GetUndoName(), "Unsharp Mask");
     image->SetDocument(nullptr);
 }
+
+namespace {
+
+// The rectangle's pixels row by row: blue, green, red and, with a plane, alpha.
+std::vector<BYTE> rect_bytes(const CDibImage& image, const RECT& r)
+{
+    std::vector<BYTE> bytes;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const COLORREF c = pixel(image, x, y);
+            for (const BYTE b : {GetBValue(c), GetGValue(c), GetRValue(c)})
+                bytes.push_back(b);
+            if (image.HasAlpha())
+                bytes.push_back(image.GetAlpha(x, y));
+        }
+    return bytes;
+}
+
+// The box unsharp mask by its definition: every row of the rectangle through the three boxes,
+// then every column, then each byte merged with its source; colour bytes and alpha alike.
+std::vector<BYTE> box_unsharp_reference(const CDibImage& image, double radius, double amount,
+                                        int threshold, const RECT& r)
+{
+    const int bytes = image.HasAlpha() ? 4 : 3;
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const int box = unsharp_box_width(radius);
+    const auto three_boxes = [box](std::vector<BYTE> line, int len, int bytes) {
+        std::vector<BYTE> out(line.size());
+        if (box % 2) {
+            BoxBlurLine(box, 0, line.data(), out.data(), len, bytes);
+            BoxBlurLine(box, 0, out.data(), line.data(), len, bytes);
+            BoxBlurLine(box, 0, line.data(), out.data(), len, bytes);
+        } else {
+            BoxBlurLine(box, -1, line.data(), out.data(), len, bytes);
+            BoxBlurLine(box, 1, out.data(), line.data(), len, bytes);
+            BoxBlurLine(box + 1, 0, line.data(), out.data(), len, bytes);
+        }
+        return out;
+    };
+    const auto at = [&](int x, int y) { return (std::size_t(y) * width + x) * bytes; };
+    std::vector<BYTE> source = rect_bytes(image, r);
+    std::vector<BYTE> blurred(source.size());
+    for (int y = 0; y < height; ++y) {
+        const auto row =
+            three_boxes(std::vector<BYTE>(source.begin() + std::ptrdiff_t(at(0, y)),
+                                          source.begin() + std::ptrdiff_t(at(0, y + 1))),
+                        width, bytes);
+        std::copy(row.begin(), row.end(), blurred.begin() + std::ptrdiff_t(at(0, y)));
+    }
+    for (int x = 0; x < width; ++x)
+        for (int b = 0; b < bytes; ++b) {
+            std::vector<BYTE> column(height);
+            for (int y = 0; y < height; ++y)
+                column[y] = blurred[at(x, y) + b];
+            column = three_boxes(column, height, 1);
+            for (int y = 0; y < height; ++y)
+                blurred[at(x, y) + b] = column[y];
+        }
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = unsharp_merge_value(source[i], blurred[i], amount, threshold);
+    return source;
+}
+
+} // namespace
+
+TEST(UnsharpMask, BoxesGiveTheirDefinitionsBytesOnEveryShape)
+{
+    struct Case {
+        int width, height;
+        bool grey, alpha;
+        double radius, amount;
+        int threshold;
+        RECT rect;
+    };
+    const Case cases[] = {
+        {53, 41, false, false, 10, 1.0, 0, {0, 0, 53, 41}},   // box 19
+        {53, 41, false, true, 10.7, 0.4, 0, {3, 5, 50, 38}},  // box 20, part of the image
+        {37, 30, false, true, 20, 2.5, 6, {0, 0, 37, 30}},    // box 38, longer than a column
+        {130, 70, false, false, 60, 0.4, 0, {1, 2, 129, 69}}, // box 113, longer than a column
+        {67, 129, false, true, 30, -0.7, 0, {0, 0, 67, 129}}, // box 56, longer than a row
+        {300, 66, true, false, 12, 1.0, 0, {0, 0, 300, 66}},  // grey, several strips and bands
+        {300, 150, true, true, 15, 0.8, 3, {2, 1, 299, 149}}, // grey with alpha
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", radius " << c.radius);
+        auto image = c.grey ? make_grey(c.width, c.height,
+                                        [](int x, int y) { return int(GetRValue(noisy(x, y))); })
+                            : make_rgb(c.width, c.height, noisy);
+        if (c.alpha) {
+            image->CreateAlpha(255);
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    image->SetAlpha(x, y, BYTE(x * 11 + y * 5));
+        }
+        const auto expected =
+            box_unsharp_reference(*image, c.radius, c.amount, c.threshold, c.rect);
+        auto result = std::make_unique<CDibImage>(*image, TRUE);
+        ASSERT_TRUE(UnsharpRegion(*image, *result, c.radius, c.amount, c.threshold, c.rect.left,
+                                  c.rect.right, c.rect.top, c.rect.bottom, nullptr));
+        EXPECT_TRUE(rect_bytes(*result, c.rect) == expected);
+        // Outside the rectangle nothing changed.
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (!inside(c.rect, x, y))
+                    ASSERT_EQ(pixel(*result, x, y), pixel(*image, x, y)) << x << "," << y;
+    }
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "pixel/color.h"
 #include "pixel/layer_modes.h"
 #include "pixel/pixel_funcs.h"
 #include "pixel/pixel_products.h"
@@ -165,6 +166,42 @@ TEST(LayerModes, ColourModesOnGreyPixelsActAsNormal)
                              COMBINE_ALPHA_ALPHA);
         EXPECT_EQ(buffer_pixel(backdrop.get(), 1, 0), (std::vector<int>{180, 255}));
     }
+}
+
+TEST(LayerModes, ValueRowKeepsTheBackdropsHueAndSaturationThroughTheIntegerConversions)
+{
+    // Every backdrop colour on a grid of steps of 5 plus the bytes either side of the ends,
+    // against layer values from 0 to 255: the row gives what converting the backdrop to hue,
+    // saturation and value, taking the layer's value and converting back gives.
+    const LayerModeRowFn row = layer_mode_row_function(LAYER_MODE_VALUE);
+    ASSERT_NE(row, nullptr);
+    std::vector<int> levels{1, 2, 253, 254};
+    for (int v = 0; v <= 255; v += 5)
+        levels.push_back(v);
+    std::vector<BYTE> backdrop, layer;
+    for (int r : levels)
+        for (int g : levels)
+            for (int b : levels) {
+                backdrop.insert(backdrop.end(), {BYTE(b), BYTE(g), BYTE(r)});
+                const int value = (r * 7 + g * 3 + b) % 256;
+                layer.insert(layer.end(), {BYTE(value / 3), BYTE(value), BYTE(value / 2)});
+            }
+    // One pixel short of the lists: the row leaves the pixel past its end alone.
+    const int pixels = int(backdrop.size() / 3) - 1;
+    std::vector<BYTE> out(backdrop.size());
+    row(backdrop.data(), layer.data(), out.data(), pixels, 3);
+    int wrong = 0;
+    for (int i = 0; i < pixels; ++i) {
+        int h = backdrop[3 * i + 2], s = backdrop[3 * i + 1], v = backdrop[3 * i];
+        color_rgb_to_hsv_int(h, s, v);
+        int lh = layer[3 * i + 2], ls = layer[3 * i + 1], lv = layer[3 * i];
+        color_rgb_to_hsv_int(lh, ls, lv);
+        v = lv;
+        color_hsv_to_rgb_int(h, s, v);
+        wrong += out[3 * i + 2] != h || out[3 * i + 1] != s || out[3 * i] != v;
+    }
+    EXPECT_EQ(wrong, 0) << "of " << pixels;
+    EXPECT_EQ(std::vector<BYTE>(out.end() - 3, out.end()), std::vector<BYTE>(3, 0));
 }
 
 TEST(Dissolve, SeedsFollowTheRunTimeGenerator)
