@@ -92,7 +92,7 @@ Rgba HardDisc(int x, int y)
     return p;
 }
 
-enum class Setup { Plain, OffCanvas, UserSelection, LayerMask, PreviewCopy };
+enum class Setup { Plain, OffCanvas, UserSelection, LayerMask, PreviewCopy, FirstByteLocked };
 
 struct Case {
     const char* name;
@@ -227,6 +227,16 @@ TEST_F(GlowShadowBytes, EveryLayerSelectionAndStepKeepTheirBytes)
          0x2bd226a804532a69ull},
         {"drop shadow, preview", kDropShadow, "outer shadow", wide, HardDisc, Setup::PreviewCopy,
          0xbd7beb82abd7e26eull},
+        // Fills that may not write every byte keep the fill's own road.
+        {"outer glow, first byte locked",
+         kOuterGlow,
+         "outer glow",
+         {},
+         HardDisc,
+         Setup::FirstByteLocked,
+         0x46e47708814fc87aull},
+        {"inner glow, first byte locked", kInnerGlow, "inner glow", wide, SoftDisc,
+         Setup::FirstByteLocked, 0x8a4acf6c13446588ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,6 +268,11 @@ TEST_F(GlowShadowBytes, EveryLayerSelectionAndStepKeepTheirBytes)
         case Setup::PreviewCopy:
             doc.doc.SetPreviewCopy(TRUE);
             break;
+        case Setup::FirstByteLocked: {
+            const int flags[4] = {0, 1, 1, 1};
+            doc.doc.ReplaceChannelEditFlags(flags, nullptr);
+            break;
+        }
         }
         ASSERT_EQ((doc.doc.*c.routine)(nullptr, nullptr), 1);
         EXPECT_EQ(StackDigest(doc.doc), c.digest) << std::hex << "0x" << StackDigest(doc.doc);
