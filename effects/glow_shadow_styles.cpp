@@ -80,24 +80,13 @@ int HalfCeil(int size)
     return (size + 1) / 2;
 }
 
-// Whether a fill may write every byte of the image's pixels (alpha included): the document
-// edits every channel and the image's owner does not lock its transparency.
-bool WritesEveryByte(const CImageDoc& doc, const CDibImage* image)
-{
-    int flags[4];
-    paint_get_active_channels(image, &doc, flags);
-    const int bytes = image->IsIndexed() ? 1 : image->GetBytesPerPixel();
-    return std::all_of(flags, flags + bytes, [](int on) { return on != 0; }) &&
-           (!image->HasAlpha() || flags[bytes] != 0);
-}
-
 // The whole canvas selected and the image filled with the colour through it: each pixel of
 // the image over the canvas takes the colour at full alpha, the rest stays. Written straight
 // into the image where the fill would write every byte; the selection is left as the fill
 // found it.
 void FillOverCanvas(LayerStyleFrame& frame, CDibImage* image, COLORREF colour)
 {
-    if (!WritesEveryByte(frame.Doc(), image)) {
+    if (!paint_writes_every_byte(image, &frame.Doc())) {
         frame.SelectAll();
         frame.Fill(image, colour);
         return;
