@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pixel/mask_morphology.h"
+#include "platform/vector_clones.h"
 
 namespace {
 
@@ -33,6 +34,27 @@ std::vector<short> circle_radii(int limit)
     return radius;
 }
 
+// One row of a column sweep: each pixel of value `own` one row further from the nearest
+// other pixel than `before` says of its neighbour (at most `cap`), every other pixel 0. With
+// `current`, the row keeps the nearer of that and what it holds.
+VELMORA_VECTOR_CLONES void sweep_row(const BYTE* m, BYTE own, const std::uint16_t* before,
+                                     std::uint16_t beforeAll, std::uint16_t cap, bool current,
+                                     std::uint16_t* d, int w)
+{
+    for (int x = 0; x < w; ++x) {
+        const std::uint16_t b = before ? before[x] : beforeAll;
+        const std::uint16_t next = b < cap ? static_cast<std::uint16_t>(b + 1) : cap;
+        const std::uint16_t value = m[x] != own ? std::uint16_t{0} : next;
+        d[x] = current && d[x] < value ? d[x] : value;
+    }
+}
+
+VELMORA_VECTOR_CLONES void fill_own(const BYTE* m, BYTE own, short value, short* out, int w)
+{
+    for (int x = 0; x < w; ++x)
+        out[x] = m[x] == own ? value : out[x];
+}
+
 // The rings of the pixels of one value, against the pixels of the other value (and, with
 // `edgeIsOther`, everything beyond the mask), up to `limit`, written with `sign`. A band of
 // rows at a time: a column's distance within the limit depends only on the rows within the
@@ -41,7 +63,7 @@ class KindRings {
 public:
     KindRings(BYTE own, bool edgeIsOther, int limit, short sign, int w)
         : m_own(own), m_edgeIsOther(edgeIsOther), m_limit(limit), m_sign(sign), m_w(w),
-          m_cap(static_cast<std::uint16_t>(limit + 1)), m_nearest(w)
+          m_cap(static_cast<std::uint16_t>(limit + 1))
     {
         if (limit > 0)
             m_radius = circle_radii(limit);
@@ -58,78 +80,76 @@ public:
         const int end = std::min(y1 + m_limit, h);
         m_rows.resize(std::size_t(end - m_first) * w);
         // Beyond the rows held lie rows out of reach (the cap) or, at the mask's top and
-        // bottom, what lies beyond the mask.
-        const int beyondMask = m_edgeIsOther ? 0 : m_cap;
+        // bottom, what lies beyond the mask: other pixels (0) with `edgeIsOther`.
+        const std::uint16_t beyondMask = m_edgeIsOther ? 0 : m_cap;
         for (int y = m_first; y < end; ++y) {
-            const BYTE* m = mask + std::size_t(y) * w;
             std::uint16_t* d = Rows(y);
-            const std::uint16_t* above = y > m_first ? d - w : nullptr;
-            const int edge = y == 0 ? beyondMask : m_cap;
-            for (int x = 0; x < w; ++x) {
-                const int before = above ? above[x] : edge;
-                d[x] = m[x] != m_own ? 0
-                                     : static_cast<std::uint16_t>(std::min(before + 1, int(m_cap)));
-            }
+            sweep_row(mask + std::size_t(y) * w, m_own, y > m_first ? d - w : nullptr,
+                      y == 0 ? beyondMask : m_cap, m_cap, false, d, w);
         }
         for (int y = end - 1; y >= m_first; --y) {
             std::uint16_t* d = Rows(y);
-            const std::uint16_t* below = y + 1 < end ? d + w : nullptr;
-            const int edge = y + 1 == h ? beyondMask : m_cap;
-            for (int x = 0; x < w; ++x) {
-                const int after = below ? below[x] : edge;
-                d[x] = static_cast<std::uint16_t>(
-                    std::min(int(d[x]), std::min(after + 1, int(m_cap))));
-            }
+            sweep_row(mask + std::size_t(y) * w, m_own, y + 1 < end ? d + w : nullptr,
+                      y + 1 == h ? beyondMask : m_cap, m_cap, true, d, w);
         }
     }
 
-    // The rings of row y's pixels of this value into `out`.
-    void Row(const BYTE* m, int y, short* out)
+    // The rings of row y's pixels of this value into `out`. Only a pixel within the limit of
+    // a column that reaches an other pixel within the limit can have a ring below the
+    // limit: such columns come in runs, and the pixels round each run are measured.
+    void Row(const BYTE* m, int y, short* out) const
     {
         const int w = m_w, limit = m_limit;
-        const short beyond = static_cast<short>(m_sign * (limit + 1));
-        if (limit <= 0) {
-            for (int x = 0; x < w; ++x)
-                if (m[x] == m_own)
-                    out[x] = beyond;
+        fill_own(m, m_own, static_cast<short>(m_sign * (limit + 1)), out, w);
+        if (limit <= 0)
             return;
-        }
-        const int side = limit + 2;
         const std::uint16_t* d = Rows(y);
-        // Columns beyond the mask are wholly other with `edgeIsOther`: distance 0 at every row.
-        const int first = m_edgeIsOther ? -1 : 0, last = m_edgeIsOther ? w : w - 1;
-        const int none = 2 * (w + limit + 2);
-        int seen = m_edgeIsOther ? -1 : -none;
-        for (int x = 0; x < w; ++x) {
-            if (d[x] <= limit)
-                seen = x;
-            m_nearest[x] = x - seen;
-        }
-        seen = m_edgeIsOther ? w : w + none;
-        for (int x = w - 1; x >= 0; --x) {
-            if (d[x] <= limit)
-                seen = x;
-            m_nearest[x] = std::min(m_nearest[x], seen - x);
-        }
-        for (int x = 0; x < w; ++x) {
-            if (m[x] != m_own)
+        int measuredTo = 0;
+        auto measure = [&](int from, int to) {
+            for (int x = std::max(from, measuredTo); x < std::min(to, w); ++x)
+                if (m[x] == m_own)
+                    out[x] = static_cast<short>(m_sign * RingAt(d, x));
+            measuredTo = std::max(measuredTo, to);
+        };
+        // Columns beyond the mask are wholly other with `edgeIsOther`.
+        if (m_edgeIsOther)
+            measure(0, limit);
+        for (int c = 0; c < w;) {
+            if (d[c] > limit) {
+                ++c;
                 continue;
-            int ring = limit + 1;
-            if (m_nearest[x] <= limit) {
-                const int from = std::max(x - limit, first), to = std::min(x + limit, last);
-                for (int c = from; c <= to; ++c) {
-                    const int b = c < 0 || c >= w ? 0 : d[c];
-                    if (b <= limit)
-                        ring =
-                            std::min<int>(ring, m_radius[std::size_t(std::abs(c - x)) * side + b]);
-                }
             }
-            out[x] = static_cast<short>(m_sign * ring);
+            int end = c + 1;
+            while (end < w && d[end] <= limit)
+                ++end;
+            measure(c - limit, end + limit);
+            c = end;
         }
+        if (m_edgeIsOther)
+            measure(w - limit, w);
     }
 
 private:
+    const std::uint16_t* Rows(int y) const
+    {
+        return m_rows.data() + std::size_t(y - m_first) * m_w;
+    }
     std::uint16_t* Rows(int y) { return m_rows.data() + std::size_t(y - m_first) * m_w; }
+
+    // The smallest circle round column x that holds a column's nearest other pixel.
+    int RingAt(const std::uint16_t* d, int x) const
+    {
+        const int w = m_w, limit = m_limit, side = limit + 2;
+        const int first = m_edgeIsOther ? -1 : 0, last = m_edgeIsOther ? w : w - 1;
+        int ring = limit + 1;
+        const int from = std::max(x - limit, first), to = std::min(x + limit, last);
+        for (int c = from; c <= to; ++c) {
+            const int b = c < 0 || c >= w ? 0 : d[c];
+            if (b <= limit)
+                ring = std::min<int>(ring, m_radius[std::size_t(std::abs(c - x)) * side + b]);
+        }
+        return ring;
+    }
 
     BYTE m_own;
     bool m_edgeIsOther;
@@ -140,7 +160,6 @@ private:
     std::vector<short> m_radius;
     std::vector<std::uint16_t> m_rows;
     int m_first = 0;
-    std::vector<int> m_nearest; // columns to the nearest column with an other pixel in reach
 };
 
 } // namespace
