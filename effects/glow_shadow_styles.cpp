@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "base/state/frame_globals.h"
 #include "document/Channel.h"
@@ -158,6 +160,80 @@ std::unique_ptr<CChannel> StyleShape(LayerStyleFrame& frame, const SoftStyle& st
     return frame.CopySelection();
 }
 
+// The bounds of the selection's unselected pixels, in its own pixels, when every value is 0 or
+// 255 and some are 0; else nothing.
+std::optional<RECT> HardUnselectedBounds(CDibImage* selection)
+{
+    const int w = selection->GetWidth(), h = selection->GetHeight();
+    PixelRegion region;
+    pixel_region_attach_image(&region, selection, 0, 0, w, h, false);
+    std::vector<BYTE> row(w);
+    RECT bounds{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        pixel_region_read_row(&region, 0, y, w, row.data(), 1);
+        int first = w, last = -1;
+        for (int x = 0; x < w; ++x) {
+            if (row[x] == 0) {
+                first = std::min(first, x);
+                last = x;
+            } else if (row[x] != 255) {
+                return std::nullopt;
+            }
+        }
+        if (last >= 0)
+            bounds = RECT{std::min<LONG>(bounds.left, first), std::min<LONG>(bounds.top, y),
+                          std::max<LONG>(bounds.right, last + 1), y + 1};
+    }
+    if (bounds.right <= bounds.left)
+        return std::nullopt;
+    return bounds;
+}
+
+// The selection inverted and the image filled black through it. Where the selection is
+// hard-edged and leaves some pixels out, those pixels of the image turn black straight away
+// and the selection stays as it is.
+void ClearUnselected(LayerStyleFrame& frame, CDibImage* image)
+{
+    CDibImage* selection = frame.Selection()->GetImage();
+    const std::optional<RECT> unselected = paint_writes_every_byte(image, &frame.Doc())
+                                               ? HardUnselectedBounds(selection)
+                                               : std::nullopt;
+    if (!unselected) {
+        frame.Selection()->Invert(FALSE);
+        frame.Fill(image, kBlack);
+        return;
+    }
+    g_foregroundColor = kBlack;
+    BYTE black[4] = {};
+    GetForegroundPixel(image, black);
+    black[image->IsIndexed() ? 1 : image->GetBytesPerPixel()] = 255;
+    // Image pixel (x, y) lies over selection pixel (x + dx, y + dy).
+    int ix = 0, iy = 0, sx = 0, sy = 0;
+    image->GetOffset(ix, iy);
+    selection->GetOffset(sx, sy);
+    const int dx = ix - sx, dy = iy - sy;
+    const int x1 = std::max<int>(unselected->left - dx, 0);
+    const int x2 = std::min<int>(unselected->right - dx, image->GetWidth());
+    const int y1 = std::max<int>(unselected->top - dy, 0);
+    const int y2 = std::min<int>(unselected->bottom - dy, image->GetHeight());
+    if (x2 <= x1 || y2 <= y1)
+        return;
+    PixelRegion pixels, kept;
+    pixel_region_attach_image(&pixels, image, x1, y1, x2 - x1, y2 - y1, true);
+    pixel_region_attach_image(&kept, selection, x1 + dx, y1 + dy, x2 - x1, y2 - y1, false);
+    const int bytes = pixel_region_pixel_bytes(&pixels);
+    std::vector<BYTE> row(std::size_t(x2 - x1) * bytes), keptRow(x2 - x1);
+    for (int y = y1; y < y2; ++y) {
+        pixel_region_read_row(&kept, x1 + dx, y + dy, x2 - x1, keptRow.data(), 1);
+        pixel_region_read_row(&pixels, x1, y, x2 - x1, row.data(), 1);
+        for (int x = 0; x < x2 - x1; ++x)
+            if (keptRow[x] == 0)
+                std::copy_n(black, bytes, row.data() + std::size_t(x) * bytes);
+        pixel_region_write_row(&pixels, x1, y, x2 - x1, row.data());
+    }
+    image->InvalidateRect(x1, y1, x2 - x1, y2 - y1);
+}
+
 // The ramp of an inner style: from the edge over a mask made white first (position 0), or
 // from the centre; then the mask is cleared outside the shape where the ramp reached past it.
 void RampInside(LayerStyleFrame& frame, CSprite* layer, const SoftStyle& style,
@@ -184,8 +260,7 @@ void RampInside(LayerStyleFrame& frame, CSprite* layer, const SoftStyle& style,
     } else {
         return;
     }
-    frame.Selection()->Invert(FALSE);
-    frame.Fill(MaskImage(layer), kBlack);
+    ClearUnselected(frame, MaskImage(layer));
 }
 
 int RunSoftStyle(CImageDoc& doc, HWND status, CProgressCtrl* progress, const SoftStyle& style)

@@ -92,6 +92,14 @@ Rgba HardDisc(int x, int y)
     return p;
 }
 
+// Opaque but for a round hole away from the sides.
+Rgba Holed(int x, int y)
+{
+    Rgba p = varied_pixel(x, y);
+    p.a = (x - 21) * (x - 21) + (y - 15) * (y - 15) <= 30 ? 0 : 255;
+    return p;
+}
+
 enum class Setup { Plain, OffCanvas, UserSelection, LayerMask, PreviewCopy, FirstByteLocked };
 
 struct Case {
@@ -227,6 +235,29 @@ TEST_F(GlowShadowBytes, EveryLayerSelectionAndStepKeepTheirBytes)
          0x2bd226a804532a69ull},
         {"drop shadow, preview", kDropShadow, "outer shadow", wide, HardDisc, Setup::PreviewCopy,
          0xbd7beb82abd7e26eull},
+        {"outer glow round a hole",
+         kOuterGlow,
+         "outer glow",
+         {},
+         Holed,
+         Setup::OffCanvas,
+         0xc9ff5705343a2631ull},
+        {"inner glow round a hole",
+         kInnerGlow,
+         "inner glow",
+         {},
+         Holed,
+         Setup::Plain,
+         0xff9718abdf2c59adull},
+        {"inner shadow round a hole", kInnerShadow, "inner shadow", wide, Holed, Setup::OffCanvas,
+         0xbb7f335e7b3e34bull},
+        {"drop shadow round a hole",
+         kDropShadow,
+         "outer shadow",
+         {},
+         Holed,
+         Setup::Plain,
+         0xd37f7341478ab7ddull},
         // Fills that may not write every byte keep the fill's own road.
         {"outer glow, first byte locked",
          kOuterGlow,
