@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "base/state/frame_globals.h"
@@ -22,6 +23,7 @@
 #include "pixel/mask_ring_distance.h"
 #include "pixel/pixel_region.h"
 #include "platform/progress.h"
+#include "platform/vector_clones.h"
 
 namespace {
 // The grey of pass k of `steps`: (k + 1) / steps of white, counted down when descending;
@@ -48,6 +50,22 @@ std::vector<BYTE> ReadMask(CDibImage* image)
     for (int y = 0; y < h; ++y)
         pixel_region_read_row(&region, 0, y, w, mask.data() + std::size_t(y) * w, 1);
     return mask;
+}
+
+// The last pass that selects each pixel of a row, from its ring; -1 where none does. A pixel
+// outside at the distance d is selected by the passes that grow by d or more, one inside at
+// the depth e by those that grow or shrink by less than e: its last pass is L - 1, with
+// L = start - d + 1 or start + e. Depths beyond steps - start all end with the last pass
+// (every depth does when the ramp starts on or outside the edge and reaches it), distances
+// beyond start with none.
+VELMORA_VECTOR_CLONES void last_passes(const short* rings, int start, int passes, short* pass,
+                                       int w)
+{
+    for (int x = 0; x < w; ++x) {
+        const int ring = rings[x];
+        const int last = (ring < 0 ? start + ring + 1 : start + ring) - 1;
+        pass[x] = static_cast<short>(last < 0 ? -1 : std::min(last, passes - 1));
+    }
 }
 
 // The pixel each pass's fill gives the target (colour bytes, then full alpha), as the fill
@@ -98,24 +116,18 @@ bool FillRampByRings(CImageDoc& doc, CChannel* selection, CDibImage* target, int
     // What the passes select, in selection pixels: the fill's rectangle and the changed part.
     RECT bounds{w, h, 0, 0};
 
-    // A pixel outside at the distance d is selected by the passes that grow by d or more, one
-    // inside at the depth e by those that grow or shrink by less than e: its last pass is
-    // L - 1, with L = start - d + 1 or start + e. Depths beyond steps - start all end with
-    // the last pass (every depth does when the ramp starts on or outside the edge and reaches
-    // it), distances beyond start with none.
-    auto lastPass = [start](int ring) { return (ring < 0 ? start + ring + 1 : start + ring) - 1; };
+    std::vector<short> pass(w);
     const bool measured = mask_ring_distances(
         mask.data(), w, h, std::max(start, 0), std::max(steps - start, 0),
         [&](int y, const short* rings) {
-            int first = w, last = -1;
-            for (int x = 0; x < w; ++x) {
-                if (lastPass(rings[x]) >= 0) {
-                    first = std::min(first, x);
-                    last = x;
-                }
-            }
-            if (last < 0)
+            last_passes(rings, start, passes, pass.data(), w);
+            int first = 0, last = w - 1;
+            while (first < w && pass[first] < 0)
+                ++first;
+            if (first == w)
                 return;
+            while (pass[last] < 0)
+                --last;
             bounds = RECT{std::min<LONG>(bounds.left, first), std::min<LONG>(bounds.top, y),
                           std::max<LONG>(bounds.right, last + 1), y + 1};
             const int ty = y - dy;
@@ -123,11 +135,15 @@ bool FillRampByRings(CImageDoc& doc, CChannel* selection, CDibImage* target, int
             if (ty < 0 || ty >= target->GetHeight() || x1 >= x2)
                 return;
             pixel_region_read_row(&region, x1 - dx, ty, x2 - x1, row.data(), 1);
-            for (int x = x1; x < x2; ++x) {
-                const int pass = lastPass(rings[x]);
-                if (pass >= 0)
-                    std::copy_n(pixels[std::min(pass, passes - 1)].data(), bytes,
-                                row.data() + std::size_t(x - x1) * bytes);
+            BYTE* out = row.data();
+            if (bytes == 1) {
+                for (int x = x1; x < x2; ++x, ++out)
+                    if (pass[x] >= 0)
+                        *out = pixels[pass[x]][0];
+            } else {
+                for (int x = x1; x < x2; ++x, out += bytes)
+                    if (pass[x] >= 0)
+                        std::memcpy(out, pixels[pass[x]].data(), bytes);
             }
             pixel_region_write_row(&region, x1 - dx, ty, x2 - x1, row.data());
         });
