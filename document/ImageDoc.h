@@ -516,7 +516,7 @@ public:
     // Renders the canvas rectangle into the composite image.
     void CompositeRegion(int x, int y, int w, int h);
     // Clears the rectangle of the composite to transparent black unless an opaque visible
-    // layer covers all of it.
+    // layer covers all of it or the lowest visible layer, put down first, writes all of it.
     void ClearUncoveredRegion(int x, int y, int w, int h);
     // Combines the visible layers, bottom first, into the rectangle of the composite.
     void CompositeLayers(int x, int y, int w, int h);
