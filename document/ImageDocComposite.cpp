@@ -26,10 +26,7 @@ void CoveredSpan(int layerStart, int layerEnd, int start, int length, int* from,
     *to = layerEnd < start ? start : std::min(layerEnd, start + length);
 }
 
-int OpacityByte(const CSprite* layer)
-{
-    return layer->GetOpacity() * 255 / 100;
-}
+int OpacityByte(const CSprite* layer) { return layer->GetOpacity() * 255 / 100; }
 
 // The layer's mask image when the mask takes part in compositing.
 CDibImage* EnabledMaskImage(const CSprite* layer)

@@ -69,14 +69,15 @@ VELMORA_VECTOR_CLONES void last_passes(const short* rings, int start, int passes
 }
 
 // The pixel each pass's fill gives the target (colour bytes, then full alpha), as the fill
-// makes it from the foreground colour.
+// makes it from its grey foreground colour.
 std::vector<std::array<BYTE, 4>> RampPixels(const CDibImage* target, int passes, int steps,
                                             BOOL descending)
 {
     std::vector<std::array<BYTE, 4>> pixels(passes);
     for (int k = 0; k < passes; ++k) {
-        g_foregroundColor = GreyColour(RampGrey(k, steps, descending));
-        GetForegroundPixel(target, pixels[k].data());
+        const BYTE grey = RampGrey(k, steps, descending);
+        const BYTE bgr[3] = {grey, grey, grey};
+        ConvertColorToPixel(target, bgr, pixels[k].data(), PIXEL_SOURCE_COLOR);
         pixels[k][target->IsIndexed() ? 1 : target->GetBytesPerPixel()] = 255;
     }
     return pixels;
@@ -88,8 +89,8 @@ std::vector<std::array<BYTE, 4>> RampPixels(const CDibImage* target, int passes,
 // Every pass fills its pixels wholly, so each pixel some pass selects takes the pixel of its
 // last pass, written straight into the target; the selection itself is not touched until it
 // is given back as the passes leave it.
-bool FillRampByRings(CImageDoc& doc, CChannel* selection, CDibImage* target, int steps, int start,
-                     CChannel* saved, BOOL descending, CProgressCtrl* progress)
+bool FillRampByRings(CImageDoc& doc, CChannel* selection, CDibImage* target, int steps,
+                     int start, CChannel* saved, BOOL descending, CProgressCtrl* progress)
 {
     CDibImage* shape = saved->GetImage();
     CDibImage* selected = selection->GetImage();
@@ -185,8 +186,9 @@ void CImageDoc::FillSelectionRamp(CDibImage* target, int steps, int start, CChan
     FillSelectionRampByPasses(target, steps, start, saved, descending, progress, recordUndo);
 }
 
-void CImageDoc::FillSelectionRampByPasses(CDibImage* target, int steps, int start, CChannel* saved,
-                                          BOOL descending, CProgressCtrl* progress, BOOL recordUndo)
+void CImageDoc::FillSelectionRampByPasses(CDibImage* target, int steps, int start,
+                                          CChannel* saved, BOOL descending,
+                                          CProgressCtrl* progress, BOOL recordUndo)
 {
     CChannel* selection = GetSelection();
     if (!target || !selection || !saved)
