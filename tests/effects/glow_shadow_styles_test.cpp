@@ -1,8 +1,9 @@
 // The glows and shadows byte for byte: every layer of the stack after the run (pixels, alpha,
 // place, opacity and mode), the selection given back and the undo step, on hard and soft
-// shapes, a layer hanging off the canvas, a user's selection, a layer mask and a preview
-// copy. The digests were taken from the routines as they were before their fills and the
-// ramp's writes went straight into the images, so that any change of bytes shows.
+// shapes, a shape with a hole, a layer hanging off the canvas, a user's selection, a layer
+// mask, a preview copy and a document that locks a channel. The digests were taken from the
+// routines as they were before their fills, the ramp's writes and the inner styles' clearing
+// went straight into the images, so that any change of bytes shows.
 
 #include <gtest/gtest.h>
 
