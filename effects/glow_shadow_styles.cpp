@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "base/state/frame_globals.h"
@@ -160,15 +159,21 @@ std::unique_ptr<CChannel> StyleShape(LayerStyleFrame& frame, const SoftStyle& st
     return frame.CopySelection();
 }
 
-// The bounds of the selection's unselected pixels, in its own pixels, when every value is 0 or
-// 255 and some are 0; else nothing.
-std::optional<RECT> HardUnselectedBounds(CDibImage* selection)
+// What a selection leaves out: nothing (every value 255), a soft edge (some value neither 0
+// nor 255), or the bounds of its unselected pixels, in its own pixels.
+struct LeftOut {
+    enum Kind { Nothing, Soft, Hard } kind;
+    RECT bounds;
+};
+
+LeftOut LeftOutOf(CDibImage* selection)
 {
     const int w = selection->GetWidth(), h = selection->GetHeight();
     PixelRegion region;
     pixel_region_attach_image(&region, selection, 0, 0, w, h, false);
     std::vector<BYTE> row(w);
     RECT bounds{w, h, 0, 0};
+    bool soft = false;
     for (int y = 0; y < h; ++y) {
         pixel_region_read_row(&region, 0, y, w, row.data(), 1);
         int first = w, last = -1;
@@ -177,28 +182,29 @@ std::optional<RECT> HardUnselectedBounds(CDibImage* selection)
                 first = std::min(first, x);
                 last = x;
             } else if (row[x] != 255) {
-                return std::nullopt;
+                soft = true;
             }
         }
         if (last >= 0)
             bounds = RECT{std::min<LONG>(bounds.left, first), std::min<LONG>(bounds.top, y),
                           std::max<LONG>(bounds.right, last + 1), y + 1};
     }
-    if (bounds.right <= bounds.left)
-        return std::nullopt;
-    return bounds;
+    if (soft)
+        return {LeftOut::Soft, bounds};
+    return {bounds.right > bounds.left ? LeftOut::Hard : LeftOut::Nothing, bounds};
 }
 
 // The selection inverted and the image filled black through it. Where the selection is
-// hard-edged and leaves some pixels out, those pixels of the image turn black straight away
-// and the selection stays as it is.
+// hard-edged, the pixels it leaves out turn black straight away and the selection stays as it
+// is. A selection that leaves nothing out changes nothing: its inverse is empty, and a fill
+// through an empty selection would fill the whole image.
 void ClearUnselected(LayerStyleFrame& frame, CDibImage* image)
 {
     CDibImage* selection = frame.Selection()->GetImage();
-    const std::optional<RECT> unselected = paint_writes_every_byte(image, &frame.Doc())
-                                               ? HardUnselectedBounds(selection)
-                                               : std::nullopt;
-    if (!unselected) {
+    const LeftOut leftOut = LeftOutOf(selection);
+    if (leftOut.kind == LeftOut::Nothing)
+        return;
+    if (leftOut.kind == LeftOut::Soft || !paint_writes_every_byte(image, &frame.Doc())) {
         frame.Selection()->Invert(FALSE);
         frame.Fill(image, kBlack);
         return;
@@ -212,10 +218,10 @@ void ClearUnselected(LayerStyleFrame& frame, CDibImage* image)
     image->GetOffset(ix, iy);
     selection->GetOffset(sx, sy);
     const int dx = ix - sx, dy = iy - sy;
-    const int x1 = std::max<int>(unselected->left - dx, 0);
-    const int x2 = std::min<int>(unselected->right - dx, image->GetWidth());
-    const int y1 = std::max<int>(unselected->top - dy, 0);
-    const int y2 = std::min<int>(unselected->bottom - dy, image->GetHeight());
+    const int x1 = std::max<int>(leftOut.bounds.left - dx, 0);
+    const int x2 = std::min<int>(leftOut.bounds.right - dx, image->GetWidth());
+    const int y1 = std::max<int>(leftOut.bounds.top - dy, 0);
+    const int y2 = std::min<int>(leftOut.bounds.bottom - dy, image->GetHeight());
     if (x2 <= x1 || y2 <= y1)
         return;
     PixelRegion pixels, kept;

@@ -311,4 +311,31 @@ TEST_F(GlowShadowBytes, EveryLayerSelectionAndStepKeepTheirBytes)
     }
 }
 
+// A layer opaque over the whole canvas leaves nothing outside its shape to clear: the inner
+// styles keep their ramp along the canvas's sides instead of turning wholly clear.
+TEST_F(GlowShadowBytes, InnerStylesOfALayerCoveringTheCanvasKeepTheirEdge)
+{
+    struct Case {
+        const char* name;
+        Routine routine;
+        const char* layer;
+        int edge; // the style layer's alpha at column 0 of row 10
+    };
+    const Case cases[] = {
+        {"inner glow", &CImageDoc::ApplyInnerGlow, "Inner Glow", 255},
+        // The light at 120 degrees moves the shape by (1, 2): column 0 lies one pixel outside
+        // the moved shape.
+        {"inner shadow", &CImageDoc::ApplyInnerShadow, "Inner Shadow", 102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdjustDocument doc{20, 20, varied_pixel, true};
+        ASSERT_EQ((doc.doc.*c.routine)(nullptr, nullptr), 1);
+        const CSprite* style = doc.doc.GetLayerList().GetAt(0);
+        ASSERT_EQ(style->GetName(), c.layer);
+        EXPECT_EQ(style->GetImage()->GetAlpha(0, 10), c.edge);
+        EXPECT_EQ(style->GetImage()->GetAlpha(10, 10), 0);
+    }
+}
+
 } // namespace
