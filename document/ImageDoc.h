@@ -367,13 +367,6 @@ public:
     // as a step named `undoNameId`.
     BOOL FillSelectionBlended(CDibImage* image, int fillType, BOOL recordUndo, CDibImage* pattern,
                               int opacity, int mode, int maskType, UINT undoNameId);
-    // FillSelection with the foreground colour in one pass of several colours, without undo:
-    // a pixel takes colours[i], i the byte of `index` (one per pixel of the selection
-    // channel, row after row) at its place; what FillSelection would give the pixel with the
-    // foreground colour set to that colour. FALSE for a null image, no selection channel or
-    // an empty area.
-    BOOL FillSelectionByIndex(CDibImage* image, const std::vector<COLORREF>& colours,
-                              const std::vector<BYTE>& index);
     // Fills the whole image with a colour fill type or the current pattern (tiled from its
     // top-left), ignoring the selection, without undo.
     BOOL FillImage(CDibImage* image, int fillType);
@@ -523,7 +516,7 @@ public:
     // Renders the canvas rectangle into the composite image.
     void CompositeRegion(int x, int y, int w, int h);
     // Clears the rectangle of the composite to transparent black unless an opaque visible
-    // layer covers all of it.
+    // layer covers all of it or the lowest visible layer, put down first, writes all of it.
     void ClearUncoveredRegion(int x, int y, int w, int h);
     // Combines the visible layers, bottom first, into the rectangle of the composite.
     void CompositeLayers(int x, int y, int w, int h);

@@ -56,6 +56,30 @@ int ChannelCompositeFlagIndex(int channel)
     return -1;
 }
 
+// Whether the lowest visible layer, which CompositeLayers puts down first, writes every colour
+// and alpha byte of the rectangle: it covers it, has the composite's depth (a mask taking
+// part has one byte a pixel) and is not shown as its mask. What was there before then does
+// not matter.
+bool LowestLayerWritesRegion(const CSpriteList& layers, const CDibImage* composite, int x, int y,
+                             int w, int h)
+{
+    for (int i = layers.GetCount() - 1; i >= 0; --i) {
+        const CSprite* layer = layers.GetAt(i);
+        if (!layer->IsVisible())
+            continue;
+        RECT r;
+        layer->GetRect(&r);
+        const CDibImage* image = layer->GetImage();
+        const CChannel* mask = layer->GetLayerMask();
+        const CDibImage* maskImage = EnabledMaskImage(layer);
+        return r.left <= x && r.top <= y && r.right >= x + w && r.bottom >= y + h && image &&
+               !image->IsIndexed() && image->GetBitCount() == composite->GetBitCount() &&
+               !(mask && mask->GetImage() && layer->IsMaskShown()) &&
+               (!maskImage || maskImage->GetBitCount() == 8);
+    }
+    return false;
+}
+
 } // namespace
 
 CDibImage* CImageDoc::GetCompositeImage()
@@ -152,7 +176,7 @@ void CImageDoc::ClearUncoveredRegion(int x, int y, int w, int h)
             return;
     }
     CDibImage* composite = GetCompositeImage();
-    if (!composite)
+    if (!composite || (!m_pFloatingLayer && LowestLayerWritesRegion(layers, composite, x, y, w, h)))
         return;
     composite->FillRect(x, y, w, h, 0);
     composite->SetAlphaRect(x, y, x + w, y + h, 0);

@@ -2,12 +2,10 @@
 // selection values, and clear and fill change only the selected part of an image.
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <memory>
 #include <vector>
 
-#include "base/state/frame_globals.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/image_apply_region.h"
@@ -266,51 +264,6 @@ BOOL CImageDoc::FillSelectionBlended(CDibImage* image, int fillType, BOOL record
                                    opacity, mode, fill.x, fill.y, maskType);
     }
     image->InvalidateRect(fill.x, fill.y, fill.w, fill.h);
-    return TRUE;
-}
-
-BOOL CImageDoc::FillSelectionByIndex(CDibImage* image, const std::vector<COLORREF>& colours,
-                                     const std::vector<BYTE>& index)
-{
-    if (!image || !m_pSelection || colours.empty())
-        return FALSE;
-    CDibImage* selection = m_pSelection->GetImage();
-    if (!selection)
-        return FALSE;
-    const int selectionWidth = selection->GetWidth();
-    if (index.size() != std::size_t(selectionWidth) * selection->GetHeight())
-        return FALSE;
-    SelectionFill fill = PrepareSelectionFill(this, image);
-    if (!fill.block)
-        return FALSE;
-    const int x1 = fill.x, y1 = fill.y, w = fill.w, h = fill.h;
-    // Each colour as FillSelection makes it a pixel of the image.
-    std::vector<std::array<BYTE, 4>> pixels(colours.size());
-    const COLORREF foreground = g_foregroundColor;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        g_foregroundColor = colours[i];
-        FillColour(image, FILL_FOREGROUND, pixels[i].data());
-    }
-    g_foregroundColor = foreground;
-
-    PixelRegion& region = fill.region;
-    const int bytes = pixel_region_pixel_bytes(&region);
-    int ox, oy, sx, sy;
-    image->GetOffset(ox, oy);
-    selection->GetOffset(sx, sy);
-    std::vector<BYTE> row(std::size_t(w) * bytes);
-    for (int y = 0; y < h; ++y) {
-        const BYTE* at = index.data() + std::size_t(y1 + y + oy - sy) * selectionWidth +
-                         (x1 + ox - sx);
-        for (int x = 0; x < w; ++x) {
-            const std::array<BYTE, 4>& pixel = pixels[std::min<std::size_t>(at[x], colours.size() - 1)];
-            std::copy_n(pixel.begin(), bytes, row.begin() + std::size_t(x) * bytes);
-        }
-        pixel_region_write_row(&region, 0, y, w, row.data());
-    }
-    image_apply_region(image, this, &region, FALSE, IDS_UNDO_FILL, 255, LAYER_MODE_NORMAL, x1, y1,
-                       nullptr, 0);
-    image->InvalidateRect(x1, y1, w, h);
     return TRUE;
 }
 

@@ -138,6 +138,15 @@ void paint_get_active_channels(const CDibImage* image, const CImageDoc* doc, int
     }
 }
 
+bool paint_writes_every_byte(const CDibImage* image, const CImageDoc* doc)
+{
+    int flags[4];
+    paint_get_active_channels(image, doc, flags);
+    const int bytes = image->IsIndexed() ? 1 : image->GetBytesPerPixel();
+    return std::all_of(flags, flags + bytes, [](int on) { return on != 0; }) &&
+           (!image->HasAlpha() || flags[bytes] != 0);
+}
+
 void image_apply_region(CDibImage* image, CImageDoc* doc, const PixelRegion* src, BOOL recordUndo,
                         UINT undoNameId, int opacity, int mode, int x, int y, CDibImage* base,
                         int maskType)

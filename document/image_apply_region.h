@@ -24,6 +24,9 @@ extern BrushMaskSettings g_brushMaskSettings;
 // index 0 for its value and 1 for alpha). Channel and mask images never change alpha; a
 // transparency-locked layer with an alpha plane keeps its alpha.
 void paint_get_active_channels(const CDibImage* image, const CImageDoc* doc, int* flags);
+// Whether a paint may change every byte of the image's pixels, alpha included: the flags
+// above are on for its colour bytes and, when it has an alpha plane, for alpha.
+bool paint_writes_every_byte(const CDibImage* image, const CImageDoc* doc);
 
 // Composites `src` onto `image` with its top-left pixel at (x, y) of the image, at opacity
 // 0-255 in `mode`. `base`, when given, is read as the lower layer instead of the image (a

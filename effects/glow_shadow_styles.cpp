@@ -2,14 +2,21 @@
 // mask is a soft ramp along the shape's edge (moved away from the light for the shadows),
 // optionally with noise holes.
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "base/state/frame_globals.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/image_apply_region.h"
 #include "effects/layer_style_frame.h"
 #include "image/DibImage.h"
+#include "image/pixel_colors.h"
 #include "pixel/layer_modes.h"
+#include "pixel/pixel_region.h"
+#include "pixel/region_ops.h"
 #include "res/effect_strings.h"
 
 namespace {
@@ -74,6 +81,36 @@ int HalfCeil(int size)
     return (size + 1) / 2;
 }
 
+// The whole canvas selected and the image filled with the colour through it: each pixel of
+// the image over the canvas takes the colour at full alpha, the rest stays. Written straight
+// into the image where the fill would write every byte; the selection is left as the fill
+// found it.
+void FillOverCanvas(LayerStyleFrame& frame, CDibImage* image, COLORREF colour)
+{
+    if (!paint_writes_every_byte(image, &frame.Doc())) {
+        frame.SelectAll();
+        frame.Fill(image, colour);
+        return;
+    }
+    g_foregroundColor = colour;
+    const CDibImage* canvas = frame.Selection()->GetImage();
+    int cx = 0, cy = 0, ix = 0, iy = 0;
+    canvas->GetOffset(cx, cy);
+    image->GetOffset(ix, iy);
+    const int x1 = std::max(cx - ix, 0), y1 = std::max(cy - iy, 0);
+    const int x2 = std::min(cx + canvas->GetWidth() - ix, image->GetWidth());
+    const int y2 = std::min(cy + canvas->GetHeight() - iy, image->GetHeight());
+    if (x2 <= x1 || y2 <= y1)
+        return;
+    BYTE pixel[4] = {};
+    GetForegroundPixel(image, pixel);
+    pixel[image->IsIndexed() ? 1 : image->GetBytesPerPixel()] = 255;
+    PixelRegion region;
+    pixel_region_attach_image(&region, image, x1, y1, x2 - x1, y2 - y1, true);
+    pixel_region_fill_color(&region, pixel);
+    image->InvalidateRect(x1, y1, x2 - x1, y2 - y1);
+}
+
 // The style layer filled with its colour and given a black mask; the selection is empty
 // afterwards. Null when memory is short.
 CSprite* AddMaskedLayer(LayerStyleFrame& frame, const char* name, const SoftStyleSettings& s,
@@ -83,8 +120,7 @@ CSprite* AddMaskedLayer(LayerStyleFrame& frame, const char* name, const SoftStyl
         frame.AddLayer(name, s.opacity, s.blend, frame.ActiveRect(margin), frame.Base(), below);
     if (!layer)
         return nullptr;
-    frame.SelectAll();
-    frame.Fill(layer->GetImage(), s.colour);
+    FillOverCanvas(frame, layer->GetImage(), s.colour);
     frame.SelectNone();
     return frame.AttachMask(layer, MASK_FILL_HIDE_ALL) ? layer : nullptr;
 }
@@ -123,6 +159,87 @@ std::unique_ptr<CChannel> StyleShape(LayerStyleFrame& frame, const SoftStyle& st
     return frame.CopySelection();
 }
 
+// What a selection leaves out: nothing (every value 255), a soft edge (some value neither 0
+// nor 255), or the bounds of its unselected pixels, in its own pixels.
+struct LeftOut {
+    enum Kind { Nothing, Soft, Hard } kind;
+    RECT bounds;
+};
+
+LeftOut LeftOutOf(CDibImage* selection)
+{
+    const int w = selection->GetWidth(), h = selection->GetHeight();
+    PixelRegion region;
+    pixel_region_attach_image(&region, selection, 0, 0, w, h, false);
+    std::vector<BYTE> row(w);
+    RECT bounds{w, h, 0, 0};
+    bool soft = false;
+    for (int y = 0; y < h; ++y) {
+        pixel_region_read_row(&region, 0, y, w, row.data(), 1);
+        int first = w, last = -1;
+        for (int x = 0; x < w; ++x) {
+            if (row[x] == 0) {
+                first = std::min(first, x);
+                last = x;
+            } else if (row[x] != 255) {
+                soft = true;
+            }
+        }
+        if (last >= 0)
+            bounds = RECT{std::min<LONG>(bounds.left, first), std::min<LONG>(bounds.top, y),
+                          std::max<LONG>(bounds.right, last + 1), y + 1};
+    }
+    if (soft)
+        return {LeftOut::Soft, bounds};
+    return {bounds.right > bounds.left ? LeftOut::Hard : LeftOut::Nothing, bounds};
+}
+
+// The selection inverted and the image filled black through it. Where the selection is
+// hard-edged, the pixels it leaves out turn black straight away and the selection stays as it
+// is. A selection that leaves nothing out changes nothing: its inverse is empty, and a fill
+// through an empty selection would fill the whole image.
+void ClearUnselected(LayerStyleFrame& frame, CDibImage* image)
+{
+    CDibImage* selection = frame.Selection()->GetImage();
+    const LeftOut leftOut = LeftOutOf(selection);
+    if (leftOut.kind == LeftOut::Nothing)
+        return;
+    if (leftOut.kind == LeftOut::Soft || !paint_writes_every_byte(image, &frame.Doc())) {
+        frame.Selection()->Invert(FALSE);
+        frame.Fill(image, kBlack);
+        return;
+    }
+    g_foregroundColor = kBlack;
+    BYTE black[4] = {};
+    GetForegroundPixel(image, black);
+    black[image->IsIndexed() ? 1 : image->GetBytesPerPixel()] = 255;
+    // Image pixel (x, y) lies over selection pixel (x + dx, y + dy).
+    int ix = 0, iy = 0, sx = 0, sy = 0;
+    image->GetOffset(ix, iy);
+    selection->GetOffset(sx, sy);
+    const int dx = ix - sx, dy = iy - sy;
+    const int x1 = std::max<int>(leftOut.bounds.left - dx, 0);
+    const int x2 = std::min<int>(leftOut.bounds.right - dx, image->GetWidth());
+    const int y1 = std::max<int>(leftOut.bounds.top - dy, 0);
+    const int y2 = std::min<int>(leftOut.bounds.bottom - dy, image->GetHeight());
+    if (x2 <= x1 || y2 <= y1)
+        return;
+    PixelRegion pixels, kept;
+    pixel_region_attach_image(&pixels, image, x1, y1, x2 - x1, y2 - y1, true);
+    pixel_region_attach_image(&kept, selection, x1 + dx, y1 + dy, x2 - x1, y2 - y1, false);
+    const int bytes = pixel_region_pixel_bytes(&pixels);
+    std::vector<BYTE> row(std::size_t(x2 - x1) * bytes), keptRow(x2 - x1);
+    for (int y = y1; y < y2; ++y) {
+        pixel_region_read_row(&kept, x1 + dx, y + dy, x2 - x1, keptRow.data(), 1);
+        pixel_region_read_row(&pixels, x1, y, x2 - x1, row.data(), 1);
+        for (int x = 0; x < x2 - x1; ++x)
+            if (keptRow[x] == 0)
+                std::copy_n(black, bytes, row.data() + std::size_t(x) * bytes);
+        pixel_region_write_row(&pixels, x1, y, x2 - x1, row.data());
+    }
+    image->InvalidateRect(x1, y1, x2 - x1, y2 - y1);
+}
+
 // The ramp of an inner style: from the edge over a mask made white first (position 0), or
 // from the centre; then the mask is cleared outside the shape where the ramp reached past it.
 void RampInside(LayerStyleFrame& frame, CSprite* layer, const SoftStyle& style,
@@ -133,8 +250,7 @@ void RampInside(LayerStyleFrame& frame, CSprite* layer, const SoftStyle& style,
     const int start = style.glow ? -choke : HalfCeil(s.size) - choke;
     const bool fromEdge = s.position == 0;
     if (fromEdge) {
-        frame.SelectAll();
-        frame.Fill(MaskImage(layer), kWhite);
+        FillOverCanvas(frame, MaskImage(layer), kWhite);
         frame.LoadSelection(*shape);
         Ramp(frame, layer, steps, style.glow ? start - 1 : start, shape, TRUE);
     } else {
@@ -150,8 +266,7 @@ void RampInside(LayerStyleFrame& frame, CSprite* layer, const SoftStyle& style,
     } else {
         return;
     }
-    frame.Selection()->Invert(FALSE);
-    frame.Fill(MaskImage(layer), kBlack);
+    ClearUnselected(frame, MaskImage(layer));
 }
 
 int RunSoftStyle(CImageDoc& doc, HWND status, CProgressCtrl* progress, const SoftStyle& style)

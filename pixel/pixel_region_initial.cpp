@@ -1,5 +1,6 @@
 #include "pixel/pixel_region_combine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -30,6 +31,10 @@ void initial_channel(const InitialRow& row, int dstBytes)
 void copy_affected_colour(const InitialRow& row, int bytes, const int* affect)
 {
     int count = row.w * bytes;
+    if (std::all_of(affect, affect + bytes, [](int on) { return on != 0; })) {
+        std::memcpy(row.dst, row.src, static_cast<std::size_t>(count));
+        return;
+    }
     for (int i = 0, b = 0; i < count; ++i, b = b + 1 == bytes ? 0 : b + 1)
         row.dst[i] = affect[b] ? row.src[i] : 0;
 }
@@ -51,6 +56,11 @@ void initial_color_alpha(const InitialRow& row, int bytes, int opacity, const in
     copy_affected_colour(row, bytes, affect);
     if (!row.dst_alpha || !row.src_alpha)
         return;
+    // mul255(255, a) is a: at full opacity without a mask the alpha is the layer's own.
+    if (affect[bytes] && !row.mask && opacity == 255) {
+        std::memcpy(row.dst_alpha, row.src_alpha, static_cast<std::size_t>(row.w));
+        return;
+    }
     for (int x = 0; x < row.w; ++x) {
         int a = row.src_alpha[x];
         row.dst_alpha[x] = static_cast<BYTE>(

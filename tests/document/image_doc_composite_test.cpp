@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
@@ -62,6 +65,69 @@ TEST(ImageDocComposite, RectangleWithoutVisibleLayerEndsTransparentBlack)
     doc.CompositeRegion(0, 0, 3, 2);
     EXPECT_EQ(Blue(doc.GetCompositeImage(), 2, 1), 0);
     EXPECT_EQ(doc.GetCompositeImage()->GetAlpha(2, 1), 0);
+}
+
+// What the composite held before never shows: a stack composited over leftovers gives the
+// bytes it gives over a cleared composite, whether or not its lowest layer writes everything.
+TEST(ImageDocComposite, LeftoversNeverShowThroughTheLowestLayer)
+{
+    struct Case {
+        const char* name;
+        int x, y; // the lowest layer's place
+        int mode, opacity;
+        bool mask, maskShown, redHidden;
+    };
+    const Case cases[] = {
+        {"covering, with alpha", 0, 0, LAYER_MODE_NORMAL, 100, false, false, false},
+        {"half opacity", 0, 0, LAYER_MODE_NORMAL, 50, false, false, false},
+        {"multiply, enabled mask", 0, 0, LAYER_MODE_MULTIPLY, 100, true, false, false},
+        {"dissolve", 0, 0, LAYER_MODE_DISSOLVE, 70, false, false, false},
+        {"mask shown", 0, 0, LAYER_MODE_NORMAL, 100, true, true, false},
+        {"red hidden", 0, 0, LAYER_MODE_NORMAL, 100, false, false, true},
+        {"moved off a corner", 1, 1, LAYER_MODE_NORMAL, 100, false, false, false},
+    };
+    auto composite = [](const Case& c, bool leftovers) {
+        CImageDoc doc;
+        doc.SetCanvasSize(5, 4);
+        CSprite* lowest =
+            AddOnTop(doc, NewImageLayer("lowest", 5, 4, 0, c.x, c.y), c.mode, c.opacity);
+        CDibImage* image = lowest->GetImage();
+        image->CreateAlpha(255);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) {
+                image->SetPixelRGB(x, y, RGB(40 * x, 50 * y, 200));
+                image->SetAlpha(x, y, static_cast<BYTE>(60 * x + 10 * y));
+            }
+        if (c.mask) {
+            CChannel* mask = lowest->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE);
+            lowest->AttachMask(mask);
+            mask->GetImage()->SetPixel(2, 1, 90);
+            if (c.maskShown)
+                lowest->ToggleMaskShown();
+        }
+        AddOnTop(doc, NewImageLayer("upper", 2, 2, 120, 3, 2), LAYER_MODE_SCREEN, 60);
+        if (c.redHidden)
+            doc.SetChannelFlag(2, 0);
+        CDibImage* out = doc.GetCompositeImage();
+        if (leftovers) {
+            out->FillRGB(9, 99, 199);
+            out->SetAlphaRect(0, 0, 5, 4, 77);
+        }
+        doc.CompositeRegion(0, 0, 5, 4);
+        std::vector<int> bytes;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) {
+                COLORREF colour = 0;
+                out->GetPixelRGB(x, y, &colour);
+                bytes.push_back(static_cast<int>(colour));
+                bytes.push_back(out->GetAlpha(x, y));
+            }
+        return bytes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(composite(c, true), composite(c, false));
+    }
 }
 
 TEST(ImageDocComposite, ComposedOnlyInsideTheAskedRectangle)

@@ -39,26 +39,53 @@ Mask morph(const Mask& mask, int w, int h, int radius, bool grow)
     return Mask(buffer->data, buffer->data + mask.size());
 }
 
+// Every row's rings, one after another; false when the mask is refused.
+bool all_rings(const Mask& mask, int w, int h, int maxOut, int maxIn, std::vector<short>& rings)
+{
+    rings.assign(mask.size(), 0);
+    int expectedRow = 0;
+    const bool given =
+        mask_ring_distances(mask.data(), w, h, maxOut, maxIn, [&](int y, const short* row) {
+            EXPECT_EQ(y, expectedRow++);
+            std::copy_n(row, w, rings.begin() + std::size_t(y) * w);
+        });
+    EXPECT_EQ(expectedRow, given ? h : 0);
+    return given;
+}
+
 } // namespace
 
 // A pixel is selected by the grow of radius n exactly when its ring is -n or nearer, and kept
-// by the shrink of radius n exactly when its ring is beyond n.
+// by the shrink of radius n exactly when its ring is beyond n. The tall masks are measured a
+// band of rows at a time, with shapes across the bands' borders.
 TEST(MaskRingDistance, RingsAgreeWithEveryGrowAndShrink)
 {
-    constexpr int kW = 23, kH = 17, kLimit = 6;
-    std::vector<Mask> masks{Mask(std::size_t(kW) * kH, 0), Mask(std::size_t(kW) * kH, 255)};
+    constexpr int kLimit = 6;
+    struct Case {
+        int w, h;
+        Mask mask;
+    };
+    std::vector<Case> masks{{23, 17, Mask(23 * 17, 0)}, {23, 17, Mask(23 * 17, 255)}};
     for (unsigned seed : {1u, 2u, 3u})
-        masks.push_back(hard_mask(kW, kH, seed));
+        masks.push_back({23, 17, hard_mask(23, 17, seed)});
+    masks.push_back({19, 211, hard_mask(19, 211, 4)});
+    // Rows whose nearest pixel of the other kind lies the whole limit above a band's first
+    // row (row 64) or below a band's last (row 127).
+    Mask stripes(9 * 150, 0);
+    for (int y : {58, 133})
+        std::fill_n(stripes.begin() + y * 9, 9, BYTE{255});
+    masks.push_back({9, 150, stripes});
     for (std::size_t m = 0; m < masks.size(); ++m) {
         SCOPED_TRACE(m);
+        const int kW = masks[m].w, kH = masks[m].h;
         std::vector<short> rings;
-        ASSERT_TRUE(mask_ring_distances(masks[m].data(), kW, kH, kLimit, kLimit, rings));
+        ASSERT_TRUE(all_rings(masks[m].mask, kW, kH, kLimit, kLimit, rings));
         for (int n = 1; n <= kLimit; ++n) {
             SCOPED_TRACE(n);
-            const Mask grown = morph(masks[m], kW, kH, n, true);
-            const Mask shrunk = morph(masks[m], kW, kH, n, false);
+            const Mask grown = morph(masks[m].mask, kW, kH, n, true);
+            const Mask shrunk = morph(masks[m].mask, kW, kH, n, false);
             for (std::size_t i = 0; i < rings.size(); ++i) {
-                const bool selected = masks[m][i] == 255;
+                const bool selected = masks[m].mask[i] == 255;
                 ASSERT_EQ(grown[i] == 255, selected || -rings[i] <= n) << i;
                 ASSERT_EQ(shrunk[i] == 255, selected && rings[i] > n) << i;
             }
@@ -74,7 +101,7 @@ TEST(MaskRingDistance, RingsOfOnePixelAndTheRefusals)
     Mask dot(49, 0);
     dot[24] = 255;
     std::vector<short> rings;
-    ASSERT_TRUE(mask_ring_distances(dot.data(), 7, 7, 3, 3, rings));
+    ASSERT_TRUE(all_rings(dot, 7, 7, 3, 3, rings));
     EXPECT_EQ(rings[24], 1);
     EXPECT_EQ(rings[23], -1);
     EXPECT_EQ(rings[16], -1);
@@ -82,8 +109,8 @@ TEST(MaskRingDistance, RingsOfOnePixelAndTheRefusals)
     EXPECT_EQ(rings[0], -4);
     // A soft value, or a limit out of range: no answer.
     dot[3] = 128;
-    EXPECT_FALSE(mask_ring_distances(dot.data(), 7, 7, 3, 3, rings));
+    EXPECT_FALSE(all_rings(dot, 7, 7, 3, 3, rings));
     dot[3] = 0;
-    EXPECT_FALSE(mask_ring_distances(dot.data(), 7, 7, -1, 3, rings));
-    EXPECT_FALSE(mask_ring_distances(dot.data(), 7, 7, 3, 1001, rings));
+    EXPECT_FALSE(all_rings(dot, 7, 7, -1, 3, rings));
+    EXPECT_FALSE(all_rings(dot, 7, 7, 3, 1001, rings));
 }

@@ -256,6 +256,33 @@ TEST(RegionCompositeInitial, ChannelColourAndDissolvedRows)
     EXPECT_LT(clear, 64);
 }
 
+// A layer at full opacity without a mask is put down as it is: every alpha value keeps the
+// product mul255(255, alpha), and a channel left out still reads 0.
+TEST(RegionCompositeInitial, FullOpacityCopiesEveryAlphaValue)
+{
+    TempBufferPtr layer = make_filled_buffer(256, 1, 3, true, {0, 0, 0, 0});
+    for (int x = 0; x < 256; ++x) {
+        layer->data[3 * x] = static_cast<BYTE>(x);
+        layer->data[3 * x + 1] = static_cast<BYTE>(255 - x);
+        layer->data[3 * x + 2] = static_cast<BYTE>(x * 7);
+        layer->alpha[x] = static_cast<BYTE>(x);
+    }
+    const int alphaOff[] = {1, 1, 1, 0};
+    const int redOff[] = {1, 1, 0, 1};
+    for (const int* affect : {kAffectAll, alphaOff, redOff}) {
+        TempBufferPtr out = make_filled_buffer(256, 1, 3, true, {9, 9, 9, 9});
+        PixelRegion src = whole_region(layer.get()), dst = whole_region(out.get());
+        pixel_region_composite_initial(&src, &dst, nullptr, nullptr, 255, LAYER_MODE_NORMAL, affect,
+                                       INITIAL_COLOR_ALPHA);
+        for (int x = 0; x < 256; ++x) {
+            SCOPED_TRACE(x);
+            for (int b = 0; b < 3; ++b)
+                ASSERT_EQ(out->data[3 * x + b], affect[b] ? layer->data[3 * x + b] : 0);
+            ASSERT_EQ(out->alpha[x], affect[3] ? mul255(255, x) : 0);
+        }
+    }
+}
+
 TEST(RegionReplace, WeightsColourByAlpha)
 {
     auto replace = [](std::initializer_list<BYTE> a, std::initializer_list<BYTE> b, BYTE mask,
