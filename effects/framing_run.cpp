@@ -96,12 +96,8 @@ void FramingRun::MergeIntoActive(std::initializer_list<CSprite*> topFirst)
                           : MergeLayers(&layers, MERGE_BOUNDS_FLATTEN_BELOW, FALSE);
     if (!Check(merged != nullptr))
         return;
-    CDibImage* image = m_active->GetImage();
-    Check(image->CopyImageData(*merged->GetImage()) != FALSE);
-    int x = 0, y = 0;
-    merged->GetPosition(&x, &y);
-    image->SetOffset(x, y);
-    m_doc.RemoveLayer(merged, FALSE);
+    recipe_keep_result(m_doc, merged, m_active);
+    // Active again even when it stayed so: the layer itself is edited, not a channel of it.
     m_doc.SetActiveLayer(m_active);
 }
 
