@@ -330,9 +330,8 @@ int CImageDoc::ApplyOrton(HWND status, CProgressCtrl* progress)
         road.SetBase(sharp);
         // A normal merge of an opaque layer onto a copy of its own rectangle gives that
         // layer's bytes; any other sharp layer is merged onto a fresh copy of the photo.
-        base = alpha_all_opaque(*sharp->GetImage())
-                   ? nullptr
-                   : road.Below(road.Copy(road.Active()), sharp);
+        base = alpha_all_opaque(*sharp->GetImage()) ? nullptr
+                                                    : road.Below(road.Copy(road.Active()), sharp);
         if (road.Failed())
             return road.Finish();
     }
