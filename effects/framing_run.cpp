@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/state/frame_globals.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "document/MergeLayers.h"
@@ -82,6 +83,18 @@ bool FramingRun::GrowCanvas(std::int64_t width, std::int64_t height, int dx, int
 
 void FramingRun::MergeIntoActive(std::initializer_list<CSprite*> topFirst)
 {
+    MergeLayersIntoActive(topFirst, false);
+}
+
+void FramingRun::FlattenIntoActive(std::initializer_list<CSprite*> topFirst, COLORREF background)
+{
+    // The flattened canvas is filled with the background colour.
+    g_backgroundColor = background;
+    MergeLayersIntoActive(topFirst, true);
+}
+
+void FramingRun::MergeLayersIntoActive(std::initializer_list<CSprite*> topFirst, bool flattenLone)
+{
     if (m_failed)
         return;
     std::vector<CSprite*> layers;
@@ -89,19 +102,15 @@ void FramingRun::MergeIntoActive(std::initializer_list<CSprite*> topFirst)
         if (layer)
             layers.push_back(layer);
     }
-    // A lone layer is the result as it stands: flattening it would fill what it left
-    // transparent.
-    CSprite* merged = layers.size() == 1
+    // A lone layer is the result as it stands unless asked for: flattening it would fill what
+    // it left transparent.
+    CSprite* merged = layers.size() == 1 && !flattenLone
                           ? layers.front()
                           : MergeLayers(&layers, MERGE_BOUNDS_FLATTEN_BELOW, FALSE);
     if (!Check(merged != nullptr))
         return;
-    CDibImage* image = m_active->GetImage();
-    Check(image->CopyImageData(*merged->GetImage()) != FALSE);
-    int x = 0, y = 0;
-    merged->GetPosition(&x, &y);
-    image->SetOffset(x, y);
-    m_doc.RemoveLayer(merged, FALSE);
+    recipe_keep_result(m_doc, merged, m_active);
+    // Active again even when it stayed so: the layer itself is edited, not a channel of it.
     m_doc.SetActiveLayer(m_active);
 }
 

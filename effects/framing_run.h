@@ -52,6 +52,9 @@ public:
     // takes a lone layer as it is; the active image takes the result's pixels, alpha and
     // place, and the initial active layer is the active one again.
     void MergeIntoActive(std::initializer_list<CSprite*> topFirst);
+    // MergeIntoActive over a canvas of `background`, a lone layer too: what a layer of that
+    // colour over the whole canvas below them gives, without making that layer.
+    void FlattenIntoActive(std::initializer_list<CSprite*> topFirst, COLORREF background);
 
     // Records the outcome of a step; false once anything failed.
     bool Check(bool ok);
@@ -61,6 +64,8 @@ public:
     int Finish();
 
 private:
+    void MergeLayersIntoActive(std::initializer_list<CSprite*> topFirst, bool flattenLone);
+
     CImageDoc& m_doc;
     UINT m_nameId;
     HWND m_status;

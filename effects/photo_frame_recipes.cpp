@@ -172,12 +172,13 @@ int CImageDoc::ApplyPhotoFrame(HWND status, CProgressCtrl* progress)
                                 int(w) - (p.border + p.size + 10), y);
     }
 
-    CSprite* border = nullptr;
     w += 2 * std::int64_t(p.border);
     h += 2 * std::int64_t(p.border);
+    // The border is the canvas the layers are flattened onto.
     if (p.border != 0 && run.GrowCanvas(w, h, p.border, p.border))
-        border = AddFilledLayer(run, w, h, "Border Layer", p.borderColour);
-    run.MergeIntoActive({name, title, photo, shadow, background, border});
+        run.FlattenIntoActive({name, title, photo, shadow, background}, p.borderColour);
+    else
+        run.MergeIntoActive({name, title, photo, shadow, background});
     return run.Finish();
 }
 
@@ -303,8 +304,7 @@ int CImageDoc::ApplyPhotoDropShadow(HWND status, CProgressCtrl* progress)
         }
     }
     selection->Clear(FALSE);
-    CSprite* background =
-        AddFilledLayer(run, GetWidth(), GetHeight(), "Background Layer", d.background);
-    run.MergeIntoActive({photo, shadow, background});
+    // The background is the canvas the layers are flattened onto.
+    run.FlattenIntoActive({photo, shadow}, d.background);
     return run.Finish();
 }

@@ -2,6 +2,8 @@
 // focus and soft Orton. Each stacks copies of the active layer with fixed blend modes and
 // merges them back, or leaves them named in the stack (recipe_road.h).
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 
 #include "image/desaturate_lightness.h"
@@ -89,6 +91,25 @@ void draw_pencil_background(RecipeRoad& road, CSprite* layer)
         layer->RemoveLayerMask(MASK_REMOVE_APPLY, FALSE);
         return true;
     });
+}
+
+// True when the image has an alpha plane and every value in it is 255.
+bool alpha_all_opaque(const CDibImage& image)
+{
+    const BYTE* alpha = image.GetAlphaPlane();
+    if (!alpha)
+        return false;
+    const std::size_t size = std::size_t(image.GetWidth()) * std::size_t(image.GetHeight());
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t start = 0; start < size; start += kBlock) {
+        // A whole block is folded before the test, so the loop runs in vector registers.
+        BYTE all = 255;
+        for (std::size_t i = start; i < std::min(size, start + kBlock); ++i)
+            all &= alpha[i];
+        if (all != 255)
+            return false;
+    }
+    return true;
 }
 
 // The current pattern for the length of a recipe, put back when it ends.
@@ -294,7 +315,9 @@ int CImageDoc::ApplyOrton(HWND status, CProgressCtrl* progress)
     CSprite* base = road.Base();
 
     road.Status("Create sharp layer");
-    CSprite* sharp = road.Above(road.Copy(base), base);
+    // Merged, the working base is itself a copy of the photo: it serves as the sharp layer, and
+    // a copy of the photo is made for the later merge only when that merge changes a byte.
+    CSprite* sharp = road.Merged() ? base : road.Above(road.Copy(base), base);
     road.Name(sharp, "Sharp layer");
     CSprite* screen = road.Above(road.Copy(sharp), sharp);
     if (road.Failed())
@@ -303,6 +326,15 @@ int CImageDoc::ApplyOrton(HWND status, CProgressCtrl* progress)
     sharp = road.Merged() ? road.MergeDown(screen, sharp) : MergeLayerDown(screen, 0, TRUE);
     if (!road.Check(sharp != nullptr))
         return road.Finish();
+    if (road.Merged()) {
+        road.SetBase(sharp);
+        // A normal merge of an opaque layer onto a copy of its own rectangle gives that
+        // layer's bytes; any other sharp layer is merged onto a fresh copy of the photo.
+        base = alpha_all_opaque(*sharp->GetImage()) ? nullptr
+                                                    : road.Below(road.Copy(road.Active()), sharp);
+        if (road.Failed())
+            return road.Finish();
+    }
 
     CSprite* blurred = road.Above(road.Copy(sharp), sharp);
     road.Name(blurred, "Blur layer");
@@ -314,7 +346,7 @@ int CImageDoc::ApplyOrton(HWND status, CProgressCtrl* progress)
 
     CSprite* merged = nullptr;
     if (road.Merged()) {
-        merged = road.MergeDown(sharp, base);
+        merged = base ? road.MergeDown(sharp, base) : sharp;
         merged = road.MergeDown(blurred, merged);
     }
     return road.Finish(merged);

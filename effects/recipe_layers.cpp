@@ -30,9 +30,13 @@ void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active)
     if (merged) {
         int x = 0, y = 0;
         merged->GetPosition(&x, &y);
-        active->GetImage()->CopyImageData(*merged->GetImage());
+        RECT area;
+        merged->GetRect(&area);
+        // The merged layer leaves the stack: its pixels are handed over, not copied.
+        active->GetImage()->TakeFrom(merged->GetImage());
         active->GetImage()->SetOffset(x, y);
         doc.RemoveLayer(merged, FALSE);
+        doc.InvalidateImageAreas(area);
     }
     if (doc.GetActiveLayer() != active)
         doc.SetActiveLayer(active);

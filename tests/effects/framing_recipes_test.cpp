@@ -346,6 +346,12 @@ TEST_F(FramingRecipes, PhotoFrameAndDropShadowKeepTheirExactPixels)
         {"shadow of a selection", &CImageDoc::ApplyPhotoDropShadow, "drop shadow",
          {{"size", 7}, {"radius", 3}, {"opacity", 55}}, 35, 25, false, true,
          5614374031965718254ull},
+        {"border round a lone photo with alpha", &CImageDoc::ApplyPhotoFrame, "photo frame",
+         {{"title", 0}, {"name", 0}, {"size", 0}, {"radius", 0}, {"color border", 0x2A6BC1}}, 23,
+         19, true, false, 4832937381376158428ull},
+        {"shadow on a coloured background", &CImageDoc::ApplyPhotoDropShadow, "drop shadow",
+         {{"size", 4}, {"background color", 0x3C8AE1}}, 29, 21, true, false,
+         16525629416450484339ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

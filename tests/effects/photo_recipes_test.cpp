@@ -246,12 +246,19 @@ TEST_F(PhotoRecipes, SoftOrtonKeepsItsExactPixels)
         const char* name;
         int width, height;
         bool alpha, selected, merged;
+        int opacity, mode; // the photo layer's
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {"merged", 37, 29, false, false, true, 686481831796790418ull},
-        {"merged, alpha, selection", 31, 23, true, true, true, 17635974527016212703ull},
-        {"in layers, alpha", 29, 33, true, false, false, 629598068448158408ull},
+        {"merged", 37, 29, false, false, true, 100, LAYER_MODE_NORMAL, 686481831796790418ull},
+        {"merged, alpha, selection", 31, 23, true, true, true, 100, LAYER_MODE_NORMAL,
+         17635974527016212703ull},
+        {"in layers, alpha", 29, 33, true, false, false, 100, LAYER_MODE_NORMAL,
+         629598068448158408ull},
+        {"merged, photo at 60 %", 23, 19, false, false, true, 60, LAYER_MODE_NORMAL, 17370625537359759335ull},
+        {"merged, photo in multiply", 21, 17, false, false, true, 100, LAYER_MODE_MULTIPLY, 5151131538827789576ull},
+        {"merged, dissolving photo", 19, 25, true, false, true, 70, LAYER_MODE_DISSOLVE,
+         14466274756636469508ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,6 +273,8 @@ TEST_F(PhotoRecipes, SoftOrtonKeepsItsExactPixels)
                          c.alpha};
         if (c.selected)
             d.Select(3, 2, c.width - 5, c.height - 4, 255);
+        d.doc.GetActiveLayer()->StoreOpacity(c.opacity);
+        d.doc.GetActiveLayer()->StoreBlendMode(c.mode);
         ASSERT_EQ(d.doc.ApplyOrton(nullptr, nullptr), 1);
         std::uint64_t hash = 1469598103934665603ull;
         const CSpriteList& layers = d.doc.GetLayerList();
