@@ -14,6 +14,7 @@
 #include "document/LayersFromImages.h"
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
+#include "document/image_apply_region.h"
 #include "document/transform/transform_place.h"
 #include "effects/bumpmap_engine.h"
 #include "effects/layer_style_frame.h"
@@ -23,6 +24,8 @@
 #include "image/ops/edge_detect.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
+#include "pixel/pixel_region.h"
+#include "pixel/region_ops.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
 #include "platform/string_table.h"
@@ -39,6 +42,32 @@ constexpr COLORREF kMidGrey = RGB(kMidGreyLevel, kMidGreyLevel, kMidGreyLevel);
 int HalfCeil(int size)
 {
     return (size + 1) / 2;
+}
+
+// The fill of an opaque 24-bit pattern through a full selection in normal mode leaves the
+// pattern itself, opaque, over the selected rectangle: tiled there straight into the image
+// instead of through a fill block of the image's size composited back. False, nothing done,
+// where the fill could leave other bytes (a pattern with alpha or of another format, a channel
+// the document does not let change).
+bool TileOpaquePatternOverSelection(CImageDoc* doc, CDibImage* image, CDibImage* pattern)
+{
+    if (!image->Is24Bit() || !image->HasAlpha() || pattern->HasAlpha() ||
+        pattern->IsIndexed() || pattern->GetBytesPerPixel() != image->GetBytesPerPixel())
+        return false;
+    int active[4];
+    paint_get_active_channels(image, doc, active);
+    if (std::any_of(active, active + 4, [](int flag) { return flag == 0; }))
+        return false;
+    int x1, y1, x2, y2;
+    image->GetSelectionBounds(doc, &x1, &y1, &x2, &y2);
+    if (x2 <= x1 || y2 <= y1)
+        return true;
+    PixelRegion region;
+    pixel_region_attach_image(&region, image, x1, y1, x2 - x1, y2 - y1, true);
+    // The fill tiles from the selected rectangle's top-left.
+    pixel_region_fill_pattern(&region, nullptr, pattern, -x1, -y1);
+    image->InvalidateRect(x1, y1, x2 - x1, y2 - y1);
+    return true;
 }
 
 CChannel* Mask(CSprite* layer)
@@ -368,7 +397,8 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
 
     // The bucket fill would record a step of its own, for a layer a preview merge frees.
     frame.SelectAll();
-    FillSelection(patternLayer->GetImage(), FILL_GIVEN_PATTERN, FALSE, pattern);
+    if (!TileOpaquePatternOverSelection(this, patternLayer->GetImage(), pattern))
+        FillSelection(patternLayer->GetImage(), FILL_GIVEN_PATTERN, FALSE, pattern);
     frame.Status("Create Bumpmaps");
     BumpMapSettings light;
     light.mapId = -1;
