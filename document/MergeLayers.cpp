@@ -62,6 +62,7 @@ void AttachAtCanvas(PixelRegion* pr, CDibImage* image, int x, int y, int w, int 
     image->GetOffset(ox, oy);
     pixel_region_attach_image(pr, image, x - ox, y - oy, w, h, writable);
 }
+} // namespace
 
 void CombineLayerInto(CDibImage* base, const RECT& rect, bool opaqueBase, CSprite* layer)
 {
@@ -88,7 +89,6 @@ void CombineLayerInto(CDibImage* base, const RECT& rect, bool opaqueBase, CSprit
     pixel_region_combine(&dst, &src, &dst, maskArg, nullptr, layer->GetOpacity() * 255 / 100,
                          layer->GetBlendMode(), kAffectAll, type);
 }
-} // namespace
 
 CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordUndo)
 {

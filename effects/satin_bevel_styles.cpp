@@ -357,14 +357,23 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
     CSprite* patternLayer =
         silhouette ? frame.AddLayer("Pattern", opacity, blend, frame.ActiveRect(0), silhouette)
                    : nullptr;
+    // The white ground the blurred silhouette is merged onto, made white and opaque at once:
+    // what a merge onto a white layer starts from.
     auto* white = new (std::nothrow) CDibImage;
     const RECT rect = frame.ActiveRect(0);
     if (!patternLayer || !white ||
-        !white->CreateDIB(rect.right - rect.left, rect.bottom - rect.top, 24)) {
+        !white->CreateDIB(rect.right - rect.left, rect.bottom - rect.top, 24, nullptr,
+                          CDibImage::NewPixels::Unset) ||
+        !white->CreateAlpha(255)) {
         delete white;
         return frame.Abandon();
     }
     white->SetOffset(rect.left, rect.top);
+    PixelRegion whiteRegion;
+    pixel_region_attach_image(&whiteRegion, white, 0, 0, white->GetWidth(), white->GetHeight(),
+                              true);
+    constexpr BYTE kOpaqueWhite[4] = {255, 255, 255, 255};
+    pixel_region_fill_color(&whiteRegion, kOpaqueWhite);
     const std::string backgroundName = LoadResString(IDS_STYLE_BACKGROUND_LAYER);
     CSprite* background = frame.AddImageLayer(white, backgroundName.c_str(), 100,
                                               LAYER_MODE_NORMAL, patternLayer);
@@ -373,10 +382,6 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
 
     // An empty selection gives every fill the whole image.
     frame.SelectNone();
-    const COLORREF backgroundColour = g_backgroundColor;
-    g_backgroundColor = kWhite;
-    FillSelection(background->GetImage(), FILL_BACKGROUND, FALSE, nullptr);
-    g_backgroundColor = backgroundColour;
     ClearSelection(patternLayer->GetImage(), FALSE);
     silhouette->SetLockTransparency(TRUE, FALSE);
     frame.Fill(silhouette->GetImage(), kBlack);
@@ -384,10 +389,10 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
 
     frame.Status("Gaussian Blur");
     silhouette->GetImage()->GaussianBlur(this, frame.Progress(), size, size, 0);
-    std::vector<CSprite*> pair{silhouette, background};
-    CSprite* bump = MergeLayers(&pair, MERGE_BOUNDS_BOTTOM, FALSE);
-    if (!bump)
-        return frame.Abandon();
+    // The silhouette merged down into the white ground, which becomes the bump map.
+    CombineLayerInto(background->GetImage(), rect, false, silhouette);
+    RemoveLayer(silhouette, FALSE);
+    CSprite* bump = background;
     bump->SetName("Bump map");
     // The band along the edge, kept apart, becomes the pattern layer's mask.
     SobelEdgeMap(this, bump->GetImage(), 2.0, kFetchEdgeClamp, TRUE);
