@@ -44,11 +44,11 @@ int HalfCeil(int size)
     return (size + 1) / 2;
 }
 
-// The fill of an opaque 24-bit pattern through a full selection in normal mode leaves the
+// With everything selected, the fill of an opaque 24-bit pattern in normal mode leaves the
 // pattern itself, opaque, over the selected rectangle: tiled there straight into the image
 // instead of through a fill block of the image's size composited back. False, nothing done,
 // where the fill could leave other bytes (a pattern with alpha or of another format, a channel
-// the document does not let change).
+// the document does not let change). The caller has selected all.
 bool TileOpaquePatternOverSelection(CImageDoc* doc, CDibImage* image, CDibImage* pattern)
 {
     if (!image->Is24Bit() || !image->HasAlpha() || pattern->HasAlpha() ||
