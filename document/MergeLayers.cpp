@@ -69,6 +69,7 @@ void AttachAtCanvas(PixelRegion* pr, CDibImage* image, int x, int y, int w, int 
     image->GetOffset(ox, oy);
     pixel_region_attach_image(pr, image, x - ox, y - oy, w, h, writable);
 }
+} // namespace
 
 void CombineLayerInto(CDibImage* base, const RECT& rect, bool opaqueBase, CSprite* layer)
 {
@@ -95,6 +96,8 @@ void CombineLayerInto(CDibImage* base, const RECT& rect, bool opaqueBase, CSprit
     pixel_region_combine(&dst, &src, &dst, maskArg, nullptr, layer->GetOpacity() * 255 / 100,
                          layer->GetBlendMode(), kAffectAll, type);
 }
+
+namespace {
 
 // A merge that records no undo frees the layers it merged, and may build the result on one
 // layer's own pixels instead of clearing a new image and compositing them onto it: a layer

@@ -5,6 +5,7 @@
 
 #include "platform/win_types.h"
 
+class CDibImage;
 class CSprite;
 
 // The rectangle and kind of a merge result.
@@ -20,3 +21,7 @@ enum MergeBounds : int {
 // opacity, blend mode and mask into a new layer named after the bottom-most one, which
 // replaces them. Null, with no layer changed, for an empty rectangle or an unknown mode.
 CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordUndo);
+
+// One step of a merge: composites the layer, with its opacity, blend mode and mask, into `base`,
+// an image over `rect` of the canvas that has an alpha plane unless `opaqueBase`.
+void CombineLayerInto(CDibImage* base, const RECT& rect, bool opaqueBase, CSprite* layer);

@@ -16,16 +16,18 @@
 #include "document/LayersFromImages.h"
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
+#include "document/image_apply_region.h"
 #include "effects/bumpmap_engine.h"
 #include "effects/layer_style_frame.h"
 #include "effects/layer_styles.h"
 #include "image/DibImage.h"
 #include "image/dib_bits_scope.h"
-#include "image/pixel_colors.h"
 #include "image/ops/edge_detect.h"
+#include "image/pixel_colors.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
 #include "pixel/pixel_region.h"
+#include "pixel/region_ops.h"
 #include "platform/message_box.h"
 #include "platform/status.h"
 #include "platform/string_table.h"
@@ -42,6 +44,32 @@ constexpr COLORREF kMidGrey = RGB(kMidGreyLevel, kMidGreyLevel, kMidGreyLevel);
 int HalfCeil(int size)
 {
     return (size + 1) / 2;
+}
+
+// With everything selected, the fill of an opaque 24-bit pattern in normal mode leaves the
+// pattern itself, opaque, over the selected rectangle: tiled there straight into the image
+// instead of through a fill block of the image's size composited back. False, nothing done,
+// where the fill could leave other bytes (a pattern with alpha or of another format, a channel
+// the document does not let change). The caller has selected all.
+bool TileOpaquePatternOverSelection(CImageDoc* doc, CDibImage* image, CDibImage* pattern)
+{
+    if (!image->Is24Bit() || !image->HasAlpha() || pattern->HasAlpha() || pattern->IsIndexed() ||
+        pattern->GetBytesPerPixel() != image->GetBytesPerPixel())
+        return false;
+    int active[4];
+    paint_get_active_channels(image, doc, active);
+    if (std::any_of(active, active + 4, [](int flag) { return flag == 0; }))
+        return false;
+    int x1, y1, x2, y2;
+    image->GetSelectionBounds(doc, &x1, &y1, &x2, &y2);
+    if (x2 <= x1 || y2 <= y1)
+        return true;
+    PixelRegion region;
+    pixel_region_attach_image(&region, image, x1, y1, x2 - x1, y2 - y1, true);
+    // The fill tiles from the selected rectangle's top-left.
+    pixel_region_fill_pattern(&region, nullptr, pattern, -x1, -y1);
+    image->InvalidateRect(x1, y1, x2 - x1, y2 - y1);
+    return true;
 }
 
 CChannel* Mask(CSprite* layer)
@@ -160,8 +188,8 @@ CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, PO
             }
         }
     }
-    CSprite* layer = frame.AddImageLayer(image.release(), "Satin", 100, LAYER_MODE_NORMAL,
-                                         frame.Base());
+    CSprite* layer =
+        frame.AddImageLayer(image.release(), "Satin", 100, LAYER_MODE_NORMAL, frame.Base());
     if (layer)
         layer->SetName("Satin");
     return layer;
@@ -461,8 +489,8 @@ int CImageDoc::ApplySatin(HWND status, CProgressCtrl* progress)
 int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
 {
     constexpr char kSection[] = "bevel emboss";
-    const int style = style_setting(kSection, "style", BEVEL_OUTER, BEVEL_OUTER,
-                                    BEVEL_PILLOW_EMBOSS);
+    const int style =
+        style_setting(kSection, "style", BEVEL_OUTER, BEVEL_OUTER, BEVEL_PILLOW_EMBOSS);
     BumpMapSettings light;
     light.mapId = -1;
     light.azimuth = bevel_azimuth(style_setting(kSection, "angle", 120, -179, 180));
@@ -489,8 +517,8 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
     CSprite* highlight =
         AddFilledLayer(frame, "highlight", opacity, blend, rect, frame.Base(), colour);
     frame.Status("Create shadow layer");
-    CSprite* shadow = highlight ? AddFilledLayer(frame, "shadow", shadowOpacity, shadowBlend,
-                                                 rect, frame.Base(), shadowColour)
+    CSprite* shadow = highlight ? AddFilledLayer(frame, "shadow", shadowOpacity, shadowBlend, rect,
+                                                 frame.Base(), shadowColour)
                                 : nullptr;
     if (!shadow)
         return frame.Abandon();
@@ -585,26 +613,31 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
     CSprite* patternLayer =
         silhouette ? frame.AddLayer("Pattern", opacity, blend, frame.ActiveRect(0), silhouette)
                    : nullptr;
+    // The white ground the blurred silhouette is merged onto, made white and opaque at once:
+    // what a merge onto a white layer starts from.
     auto* white = new (std::nothrow) CDibImage;
     const RECT rect = frame.ActiveRect(0);
     if (!patternLayer || !white ||
-        !white->CreateDIB(rect.right - rect.left, rect.bottom - rect.top, 24)) {
+        !white->CreateDIB(rect.right - rect.left, rect.bottom - rect.top, 24, nullptr,
+                          CDibImage::NewPixels::Unset) ||
+        !white->CreateAlpha(255)) {
         delete white;
         return frame.Abandon();
     }
     white->SetOffset(rect.left, rect.top);
+    PixelRegion whiteRegion;
+    pixel_region_attach_image(&whiteRegion, white, 0, 0, white->GetWidth(), white->GetHeight(),
+                              true);
+    constexpr BYTE kOpaqueWhite[4] = {255, 255, 255, 255};
+    pixel_region_fill_color(&whiteRegion, kOpaqueWhite);
     const std::string backgroundName = LoadResString(IDS_STYLE_BACKGROUND_LAYER);
-    CSprite* background = frame.AddImageLayer(white, backgroundName.c_str(), 100,
-                                              LAYER_MODE_NORMAL, patternLayer);
+    CSprite* background =
+        frame.AddImageLayer(white, backgroundName.c_str(), 100, LAYER_MODE_NORMAL, patternLayer);
     if (!background)
         return frame.Abandon();
 
     // An empty selection gives every fill the whole image.
     frame.SelectNone();
-    const COLORREF backgroundColour = g_backgroundColor;
-    g_backgroundColor = kWhite;
-    FillSelection(background->GetImage(), FILL_BACKGROUND, FALSE, nullptr);
-    g_backgroundColor = backgroundColour;
     ClearSelection(patternLayer->GetImage(), FALSE);
     silhouette->SetLockTransparency(TRUE, FALSE);
     frame.Fill(silhouette->GetImage(), kBlack);
@@ -612,10 +645,10 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
 
     frame.Status("Gaussian Blur");
     silhouette->GetImage()->GaussianBlur(this, frame.Progress(), size, size, 0);
-    std::vector<CSprite*> pair{silhouette, background};
-    CSprite* bump = MergeLayers(&pair, MERGE_BOUNDS_BOTTOM, FALSE);
-    if (!bump)
-        return frame.Abandon();
+    // The silhouette merged down into the white ground, which becomes the bump map.
+    CombineLayerInto(background->GetImage(), rect, false, silhouette);
+    RemoveLayer(silhouette, FALSE);
+    CSprite* bump = background;
     bump->SetName("Bump map");
     // The band along the edge, kept apart, becomes the pattern layer's mask.
     SobelEdgeMap(this, bump->GetImage(), 2.0, kFetchEdgeClamp, TRUE);
@@ -625,7 +658,8 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
 
     // The bucket fill would record a step of its own, for a layer a preview merge frees.
     frame.SelectAll();
-    FillSelection(patternLayer->GetImage(), FILL_GIVEN_PATTERN, FALSE, pattern);
+    if (!TileOpaquePatternOverSelection(this, patternLayer->GetImage(), pattern))
+        FillSelection(patternLayer->GetImage(), FILL_GIVEN_PATTERN, FALSE, pattern);
     frame.Status("Create Bumpmaps");
     BumpMapSettings light;
     light.mapId = -1;

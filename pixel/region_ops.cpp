@@ -68,14 +68,35 @@ void pixel_region_fill_pattern(const PixelRegion* region, const PixelRegion* mas
     if (!patternBits)
         return;
     const BYTE* patternAlpha = pattern->GetAlphaPlane();
+    const int patternBytes = pattern->GetBytesPerPixel();
     walk_regions<2>({region, mask}, [&](Rows2& rows, WalkRow row) {
         const int py = wrap(offY + row.y, patternHeight);
         const BYTE* patternRow = pattern->GetPixelPtr(0, py, patternBits);
         const BYTE* patternAlphaRow = patternAlpha ? patternAlpha + py * patternWidth : nullptr;
+        const int firstX = wrap(offX + row.x, patternWidth);
+        if (patternBytes == bytes) {
+            // The row is the pattern row's pixels from firstX on, wrapping: whole runs.
+            BYTE* dst = rows[0].colour;
+            for (int j = 0, px = firstX; j < row.width; px = 0) {
+                const int run = std::min(patternWidth - px, row.width - j);
+                std::memcpy(dst + std::size_t(j) * bytes, patternRow + std::size_t(px) * bytes,
+                            std::size_t(run) * bytes);
+                j += run;
+            }
+            if (!rows[0].alpha)
+                return;
+            if (!rows[1].colour && !patternAlphaRow) {
+                std::memset(rows[0].alpha, 255, row.width);
+                return;
+            }
+        }
+        // Pixel by pixel: a pattern of more bytes than the region, or alpha from a mask or
+        // the pattern's plane.
         BYTE* dst = rows[0].colour;
-        for (int j = 0; j < row.width; ++j, dst += bytes) {
-            const int px = wrap(offX + row.x + j, patternWidth);
-            std::memcpy(dst, patternRow + px * pattern->GetBytesPerPixel(), bytes);
+        for (int j = 0, px = firstX; j < row.width;
+             ++j, dst += bytes, px = px + 1 == patternWidth ? 0 : px + 1) {
+            if (patternBytes != bytes)
+                std::memcpy(dst, patternRow + px * patternBytes, bytes);
             if (!rows[0].alpha)
                 continue;
             int a = rows[1].colour ? rows[1].colour[j] : 255;

@@ -376,6 +376,54 @@ void FetchEdgePixel(const CDibImage* image, int x, int y, BYTE* out, int edgeMod
         std::memcpy(out, pixel, bytes);
 }
 
+namespace {
+
+// The squared Sobel gradients gx^2 + gy^2 of `count` bytes of the middle row whose neighbours
+// all lie in the three rows, each row pointer at the first byte, `bytes` the pixel stride.
+VELMORA_VECTOR_CLONES void sobel_squares(const BYTE* above, const BYTE* middle, const BYTE* below,
+                                         int bytes, int count, double* __restrict squares)
+{
+    for (int j = 0; j < count; ++j) {
+        const int left = j - bytes, right = j + bytes;
+        const int gx = (above[right] - above[left]) + 2 * (middle[right] - middle[left]) +
+                       (below[right] - below[left]);
+        const int gy = (below[left] - above[left]) + 2 * (below[j] - above[j]) +
+                       (below[right] - above[right]);
+        squares[j] = gx * gx + gy * gy;
+    }
+}
+
+// RoundedSqrt of each square, scaled by factor / 65536 and held to 255. The square roots of
+// whole numbers below 2^52 truncate to their integer roots exactly.
+VELMORA_VECTOR_CLONES void sobel_scaled_roots(const double* squares, const double* roots,
+                                              int count, std::uint32_t factor,
+                                              BYTE* __restrict out)
+{
+    for (int j = 0; j < count; ++j) {
+        const int value = static_cast<int>(squares[j]);
+        const int root = static_cast<int>(roots[j]);
+        const std::uint32_t rounded = root + (value > root * root + root ? 1 : 0);
+        out[j] = static_cast<BYTE>(std::min<std::uint32_t>((rounded * factor) >> 16, 255));
+    }
+}
+
+// The Sobel magnitudes of a run of bytes as the pixel-by-pixel loop gives them, in pieces:
+// the squares in vectors, their roots in vectors, then the rounding and scale.
+void sobel_run(const BYTE* above, const BYTE* middle, const BYTE* below, int bytes, int count,
+               std::uint32_t factor, BYTE* out)
+{
+    double squares[kRunPiece];
+    double roots[kRunPiece];
+    for (int start = 0; start < count; start += kRunPiece) {
+        const int length = std::min(kRunPiece, count - start);
+        sobel_squares(above + start, middle + start, below + start, bytes, length, squares);
+        square_roots(squares, length, roots);
+        sobel_scaled_roots(squares, roots, length, factor, out + start);
+    }
+}
+
+} // namespace
+
 void SobelEdgeMap(CImageDoc* doc, CDibImage* image, double scale, int edgeMode,
                   BOOL useSelection)
 {
@@ -405,16 +453,22 @@ void SobelEdgeMap(CImageDoc* doc, CDibImage* image, double scale, int edgeMode,
                 rows[j] = src.Row(y + j - 1);
         BYTE* out = dst.Row(y) + b.left * bytes;
         for (int x = b.left; x < b.right; ++x, out += bytes) {
+            if (rowInterior && b.left < x && x < b.right - 1) {
+                // Columns x .. right - 2 together.
+                const int count = (b.right - 1 - x) * bytes;
+                const int first = x * bytes;
+                sobel_run(rows[0] + first, rows[1] + first, rows[2] + first, bytes, count,
+                          static_cast<std::uint32_t>(factor), out);
+                out += count - bytes;
+                x = b.right - 2;
+                continue;
+            }
             Neighbours n;
             FetchedPixels fetched = {};
-            if (rowInterior && b.left < x && x < b.right - 1) {
-                neighbours_from_rows(n, rows, x, bytes);
-            } else {
-                for (int k = 0; k < 9; ++k) {
-                    FetchEdgePixel(copy.get(), x + k / 3 - 1, y + k % 3 - 1, fetched[k], edgeMode,
-                                   src.get());
-                    n[k] = fetched[k];
-                }
+            for (int k = 0; k < 9; ++k) {
+                FetchEdgePixel(copy.get(), x + k / 3 - 1, y + k % 3 - 1, fetched[k], edgeMode,
+                               src.get());
+                n[k] = fetched[k];
             }
             for (int c = 0; c < bytes; ++c) {
                 // P(col, row) is n[3 col + row] with col and row 0..2 round (x, y).

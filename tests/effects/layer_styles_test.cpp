@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -648,6 +650,92 @@ TEST_F(LayerStyles, PatternBorderEmbossesAlongTheEdgeAndLeavesTheClipboardAlone)
     EXPECT_EQ(AlphaAt(border, 2, kRow), 0);
     EXPECT_EQ(d.doc.GetUndoName(), "3D Border");
     SetLocalClipboardImage(nullptr);
+}
+
+// The border's exact result, pinned by a digest of every layer (name, opacity, mode, place,
+// size, colour, alpha and mask), the selection and the undo step's name: hard and soft alpha,
+// odd sizes, a selection, a layer hanging off the canvas, the preview copy's merge.
+TEST_F(LayerStyles, PatternBorderKeepsItsExactPixels)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        Rgba (*pixel)(int x, int y);
+        int size, opacity, blend;
+        POINT offset;
+        bool selected, preview;
+        std::uint64_t expected;
+    };
+    const auto soft = [](int x, int y) {
+        Rgba p = varied_pixel(x, y);
+        const int dx = 2 * x - 36, dy = 2 * y - 28;
+        p.a = std::clamp(300 - (dx * dx + dy * dy) / 2, 0, 255);
+        return p;
+    };
+    const Case cases[] = {
+        {"square", kSide, kSide, square_pixel, 5, 100, LAYER_MODE_NORMAL, {0, 0}, false, false,
+         13963546944057730863ull},
+        {"soft alpha, odd size, selected", 37, 29, soft, 3, 70, LAYER_MODE_MULTIPLY, {0, 0}, true,
+         false, 17055892698504337916ull},
+        {"off the canvas", 33, 23, soft, 8, 100, LAYER_MODE_SCREEN, {-7, 5}, false, false,
+         7815257667704300560ull},
+        {"preview copy", 37, 29, soft, 2, 85, LAYER_MODE_NORMAL, {0, 0}, true, true,
+         6888215727320607251ull},
+    };
+    patterns_load_all();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfileInt("3d", "size", c.size);
+        WriteProfileInt("3d", "opacity", c.opacity);
+        WriteProfileInt("3d", "blend", c.blend);
+        AdjustDocument doc{c.width, c.height, c.pixel, true};
+        doc.image->SetOffset(c.offset.x, c.offset.y);
+        if (c.selected)
+            doc.Select(4, 3, c.width - 6, c.height - 2, 200);
+        doc.doc.SetPreviewCopy(c.preview);
+        ASSERT_EQ(doc.doc.Apply3DPatternBorder(nullptr, nullptr), 1);
+
+        std::uint64_t hash = 1469598103934665603ull;
+        auto add = [&](int v) {
+            hash ^= std::uint64_t(std::uint32_t(v));
+            hash *= 1099511628211ull;
+        };
+        auto addImage = [&](const CDibImage* image) {
+            int ox = 0, oy = 0;
+            image->GetOffset(ox, oy);
+            for (const int v : {ox, oy, image->GetWidth(), image->GetHeight(),
+                                int(image->HasAlpha())})
+                add(v);
+            for (int y = 0; y < image->GetHeight(); ++y)
+                for (int x = 0; x < image->GetWidth(); ++x) {
+                    COLORREF colour = 0;
+                    image->GetPixelRGB(x, y, &colour);
+                    add(int(colour));
+                    if (image->HasAlpha())
+                        add(image->GetAlpha(x, y));
+                }
+        };
+        CSpriteList& layers = doc.doc.GetLayerList();
+        add(layers.GetCount());
+        for (int i = 0; i < layers.GetCount(); ++i) {
+            const CSprite* layer = layers.GetAt(i);
+            for (const char ch : layer->GetName())
+                add(ch);
+            add(layer->GetOpacity());
+            add(layer->GetBlendMode());
+            addImage(layer->GetImage());
+            add(layer->GetLayerMask() != nullptr);
+            if (layer->GetLayerMask())
+                addImage(layer->GetLayerMask()->GetImage());
+        }
+        add(doc.doc.GetSelection() != nullptr);
+        if (doc.doc.GetSelection())
+            for (const BYTE b : SelectionBytes(doc.doc))
+                add(b);
+        for (const char ch : doc.doc.GetUndoName())
+            add(ch);
+        EXPECT_EQ(hash, c.expected);
+    }
 }
 
 TEST_F(LayerStyles, NoisePunchesHolesAndLeavesTheFiltersSettings)

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
@@ -169,6 +172,61 @@ TEST(SobelEdgeMap, ClampsOutsideTheImageAndKeepsAlpha)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(pixel(*image, x, y), grey(expected[x])) << x << "," << y;
     EXPECT_EQ(image->GetAlpha(0, 0), 90);
+}
+
+// Every byte as the magnitude is defined pixel by pixel: the nine neighbours fetched with the
+// clamped edge, the rounded root of gx^2 + gy^2, scaled and held to 255. Noise, hard steps of
+// 0 and 255 (the largest gradients), grey and colour, images narrower than a neighbourhood.
+TEST(SobelEdgeMap, EveryByteFollowsThePixelByPixelMagnitude)
+{
+    auto defined = [](const CDibImage& image, double scale) {
+        const int channels = image.GetBitCount() == 8 ? 1 : 3;
+        const std::uint64_t factor = std::uint64_t(655360 / std::max(scale, 1.0));
+        std::vector<BYTE> bytes;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                BYTE n[9][4] = {};
+                for (int k = 0; k < 9; ++k)
+                    FetchEdgePixel(&image, x + k / 3 - 1, y + k % 3 - 1, n[k], kFetchEdgeClamp,
+                                   nullptr);
+                for (int c = 0; c < channels; ++c) {
+                    const int gx = (n[6][c] - n[0][c]) + 2 * (n[7][c] - n[1][c]) +
+                                   (n[8][c] - n[2][c]);
+                    const int gy = (n[2][c] - n[0][c]) + 2 * (n[5][c] - n[3][c]) +
+                                   (n[8][c] - n[6][c]);
+                    const std::uint64_t root = RoundedSqrt(unsigned(gx * gx + gy * gy));
+                    bytes.push_back(BYTE(std::min<std::uint64_t>((root * factor) >> 16, 255)));
+                }
+            }
+        return bytes;
+    };
+    auto stored = [](const CDibImage& image) {
+        const int channels = image.GetBitCount() == 8 ? 1 : 3;
+        std::vector<BYTE> bytes;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                const BYTE* p = image.GetPixelPtr(x, y);
+                bytes.insert(bytes.end(), p, p + channels);
+            }
+        return bytes;
+    };
+    auto steps = [](int x, int y) { return ((x / 2 + y) % 3 == 0) ? 255 : 0; };
+    const std::function<ImagePtr()> images[] = {
+        [] { return make_noise_rgb(67, 13, true); },
+        [] { return make_noise_rgb(3, 3, false); },
+        [&] { return make_rgb(9, 8, [&](int x, int y) { return grey(steps(x, y)); }); },
+        [&] { return make_grey(31, 17, [&](int x, int y) { return (x * 37 + y * y * 11) % 256; }); },
+        [&] { return make_grey(1, 5, [&](int x, int y) { return steps(x, y); }); },
+    };
+    for (const double scale : {1.0, 2.0, 3.7}) {
+        for (std::size_t i = 0; i < std::size(images); ++i) {
+            SCOPED_TRACE(testing::Message() << "image " << i << " scale " << scale);
+            ImagePtr image = images[i]();
+            const std::vector<BYTE> expected = defined(*image, scale);
+            SobelEdgeMap(nullptr, image.get(), scale, kFetchEdgeClamp, FALSE);
+            EXPECT_EQ(stored(*image), expected);
+        }
+    }
 }
 
 TEST(SobelEdgeMap, FetchEdgePixelModesOutsideTheImage)

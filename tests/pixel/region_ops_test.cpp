@@ -90,6 +90,64 @@ TEST(RegionOps, PatternTilesFromTheOffsetWithMaskAndPatternAlpha)
     }
 }
 
+// A window of an image wider than several periods, filled at offsets left of, on and past the
+// pattern, with and without a mask and pattern alpha: each pixel holds the pattern pixel at
+// its image coordinates plus the offset, wrapped; pixels outside the window stay as they were.
+TEST(RegionOps, PatternTilesEveryPixelOfTheWindowAndNothingElse)
+{
+    constexpr int kW = 17, kH = 5, kPatternW = 3, kPatternH = 2;
+    const RECT window{2, 1, 15, 5};
+    struct Case {
+        int offX, offY;
+        bool masked, patternAlpha;
+    };
+    const Case cases[] = {
+        {0, 0, false, false}, {1, 1, false, true}, {-4, -3, true, false}, {7, 0, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offX << "," << c.offY << " mask " << c.masked
+                                        << " pattern alpha " << c.patternAlpha);
+        CDibImage pattern;
+        ASSERT_TRUE(pattern.CreateDIB(kPatternW, kPatternH, 24));
+        for (int y = 0; y < kPatternH; ++y)
+            for (int x = 0; x < kPatternW; ++x)
+                pattern.SetPixel(x, y, RGB(10 + x, 20 + y, 30 + x * y));
+        if (c.patternAlpha) {
+            ASSERT_TRUE(pattern.CreateAlpha(255));
+            pattern.SetAlpha(2, 1, 90);
+        }
+        CDibImage image;
+        ASSERT_TRUE(image.CreateDIB(kW, kH, 24));
+        ASSERT_TRUE(image.CreateAlpha(7));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                image.SetPixel(x, y, 0);
+        const int w = window.right - window.left, h = window.bottom - window.top;
+        auto mask = make_filled_buffer(w, h, 1, false, {200});
+        PixelRegion mr = whole_region(mask.get());
+        PixelRegion dr;
+        pixel_region_attach_image(&dr, &image, window.left, window.top, w, h, true);
+        pixel_region_fill_pattern(&dr, c.masked ? &mr : nullptr, &pattern, c.offX, c.offY);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                SCOPED_TRACE(testing::Message() << x << "," << y);
+                const BYTE* p = image.GetPixelPtr(x, y);
+                const std::vector<int> actual{p[0], p[1], p[2], image.GetAlpha(x, y)};
+                if (x < window.left || x >= window.right || y < window.top) {
+                    EXPECT_EQ(actual, px({0, 0, 0, 7}));
+                    continue;
+                }
+                const int pxX = ((c.offX + x) % kPatternW + kPatternW) % kPatternW;
+                const int pxY = ((c.offY + y) % kPatternH + kPatternH) % kPatternH;
+                int alpha = c.masked ? 200 : 255;
+                if (c.patternAlpha && pxX == 2 && pxY == 1)
+                    alpha = alpha * 90 / 255;
+                // Stored blue, green, red.
+                EXPECT_EQ(actual, px({30 + pxX * pxY, 20 + pxY, 10 + pxX, alpha}));
+            }
+        }
+    }
+}
+
 TEST(RegionOps, BlendTruncatesInsteadOfRounding)
 {
     struct Case {
