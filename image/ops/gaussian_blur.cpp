@@ -95,6 +95,68 @@ void blur_unpremultiply_alpha(BYTE* line, int n, int bytes)
     }
 }
 
+namespace {
+
+// An opaque pixel premultiplies to itself and the way back leaves it alone, so where a run of
+// alpha 255 comes out of the filter as 255 again, a block of opaque pixels can leave its alpha
+// out: the colour bytes alone take the filter, each with the same sums, and alpha is put back.
+template <int Bytes> bool lanes_all_opaque_of(const BYTE* pixels, std::size_t n, int bytes)
+{
+    const int b = Bytes ? Bytes : bytes;
+    BYTE all = 255;
+    for (std::size_t i = 0; i < n; ++i)
+        all &= pixels[i * b + b - 1];
+    return all == 255;
+}
+
+bool lanes_all_opaque(const BYTE* pixels, std::size_t n, int bytes)
+{
+    return bytes == 4 ? lanes_all_opaque_of<4>(pixels, n, bytes)
+                      : lanes_all_opaque_of<0>(pixels, n, bytes);
+}
+
+// In place: each pixel's colour bytes moved together, its alpha left out.
+template <int Bytes> void drop_opaque_alpha_of(BYTE* pixels, std::size_t n, int bytes)
+{
+    const int b = Bytes ? Bytes : bytes;
+    for (std::size_t i = 0; i < n; ++i)
+        for (int k = 0; k < b - 1; ++k)
+            pixels[i * (b - 1) + k] = pixels[i * b + k];
+}
+
+// In place, the other way, from the last pixel back: alpha 255 after each pixel's colours.
+template <int Bytes> void restore_opaque_alpha_of(BYTE* pixels, std::size_t n, int bytes)
+{
+    const int b = Bytes ? Bytes : bytes;
+    for (std::size_t i = n; i-- > 0;) {
+        for (int k = b - 2; k >= 0; --k)
+            pixels[i * b + k] = pixels[i * (b - 1) + k];
+        pixels[i * b + b - 1] = 255;
+    }
+}
+
+// Filters the lanes of a block of opaque pixels without their alpha.
+template <int Bytes>
+void filter_opaque_lanes(BlurLineFilter& filter, BYTE* in, BYTE* out, int steps, int lanes,
+                         int bytes)
+{
+    const int b = Bytes ? Bytes : bytes;
+    const std::size_t pixels = std::size_t(steps) * (lanes / b);
+    drop_opaque_alpha_of<Bytes>(in, pixels, b);
+    filter.FilterLanes(in, out, steps, lanes / b * (b - 1));
+    restore_opaque_alpha_of<Bytes>(out, pixels, b);
+}
+
+// Whether the filter, set for a pass, gives 255 all along a line of `steps` 255s.
+bool opaque_stays_opaque(BlurLineFilter& filter, int steps, BYTE* in, BYTE* out)
+{
+    std::fill_n(in, steps, BYTE(255));
+    filter.FilterLanes(in, out, steps, 1);
+    return std::all_of(out, out + steps, [](BYTE v) { return v == 255; });
+}
+
+} // namespace
+
 BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
                          double verticalRadius, const RECT& rect,
                          const std::function<std::unique_ptr<BlurLineFilter>()>& makeFilter)
@@ -122,6 +184,20 @@ BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horiz
     LanePasses lanePasses;
     if (lanes ? !lanePasses.Allocate(bytes, longest) : !linePasses.Allocate(bytes, longest))
         return FALSE;
+    // Per pass, whether opaque blocks may leave their alpha out.
+    bool opaqueKept[2] = {false, false};
+    if (lanes && alpha) {
+        std::unique_ptr<BYTE[]> in, out;
+        if (!blur_allocate(in, longest) || !blur_allocate(out, longest))
+            return FALSE;
+        for (const bool isVertical : {true, false}) {
+            filters.front()->SelectPass(isVertical);
+            if (isVertical ? vertical : horizontal)
+                opaqueKept[isVertical] = opaque_stays_opaque(
+                    *filters.front(), isVertical ? height : width, in.get(), out.get());
+        }
+    }
+    bool alphaLeftOut = false;
     LockedBits bits(*image);
     if (!bits)
         return FALSE;
@@ -140,6 +216,13 @@ BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horiz
     };
     auto blurLanes = [&](BYTE* in, BYTE* out, int steps, int laneCount, int slot) {
         const int pixels = steps * (laneCount / bytes);
+        if (alphaLeftOut && lanes_all_opaque(in, std::size_t(pixels), bytes)) {
+            if (bytes == 4)
+                filter_opaque_lanes<4>(*filters[slot], in, out, steps, laneCount, bytes);
+            else
+                filter_opaque_lanes<0>(*filters[slot], in, out, steps, laneCount, bytes);
+            return;
+        }
         if (alpha)
             blur_premultiply_alpha(in, pixels, bytes);
         filters[slot]->FilterLanes(in, out, steps, laneCount);
@@ -149,6 +232,7 @@ BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horiz
     auto pass = [&](bool isVertical, int length, double work) {
         for (auto& filter : filters)
             filter->SelectPass(isVertical);
+        alphaLeftOut = opaqueKept[isVertical];
         auto done = report.Pass(work);
         if (lanes && isVertical)
             lanePasses.Columns(access, rect, blurLanes, done);

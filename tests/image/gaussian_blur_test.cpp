@@ -897,3 +897,53 @@ TEST(GaussianBlur, RecursiveBlurWithAlphaKeepsItsBytes)
                 EXPECT_EQ(digest_of(*image), c.digest);
             }
 }
+
+// Opaque blocks of an image with alpha take a shorter way through the recursion in double
+// precision; these digests were taken before it existed. Alpha opaque everywhere, or but for
+// one clear pixel (blocks of lines through it take the full way), colour and grey, odd sizes
+// whose last block is short, radius 100 and small, a rectangle within the image.
+TEST(GaussianBlur, OpaqueAlphaBlursToTheSameBytes)
+{
+    struct Case {
+        int width, height, depth;
+        bool hole;
+        double radius;
+        RECT rect; // empty: the whole image
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {523, 389, 24, false, 100, {}, 6395934291394961613ull},
+        {523, 389, 24, true, 100, {}, 18129200348576710321ull},
+        {61, 2003, 24, true, 5, {}, 5293617965833634590ull},
+        {301, 211, 8, false, 2, {}, 917178970373290441ull},
+        {301, 211, 8, true, 100, {}, 14984620258599581773ull},
+        {417, 311, 24, true, 10, {21, 13, 390, 290}, 2720689730123301245ull},
+    };
+    std::vector<VectorForm> forms = vector_forms();
+    forms.insert(forms.begin(), VectorForm{"plain", false});
+    for (const Case& c : cases)
+        for (const VectorForm& form : forms)
+            for (int workers : {1, 0}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.width << "x" << c.height << " depth " << c.depth << " hole "
+                             << c.hole << " radius " << c.radius << " " << form.name
+                             << " workers " << workers);
+                auto image = blur_with_alpha_input(c.width, c.height, c.depth, false);
+                for (int y = 0; y < c.height; ++y)
+                    for (int x = 0; x < c.width; ++x)
+                        image->SetAlpha(x, y, 255);
+                if (c.hole)
+                    image->SetAlpha(c.width / 3, c.height / 2, 0);
+                const bool whole = c.rect.right == 0;
+                const RECT rect = whole ? RECT{0, 0, c.width, c.height} : c.rect;
+                SetParallelWorkerCount(workers);
+                const BOOL done = in_form(form.name == std::string("plain") ? nullptr : &form, [&] {
+                    return gaussian_blur_iir(image.get(), nullptr, c.radius, c.radius, rect.left,
+                                             rect.top, rect.right - rect.left,
+                                             rect.bottom - rect.top);
+                });
+                SetParallelWorkerCount(0);
+                ASSERT_TRUE(done);
+                EXPECT_EQ(digest_of(*image), c.digest);
+            }
+}
