@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -115,13 +116,22 @@ bool lanes_all_opaque(const BYTE* pixels, std::size_t n, int bytes)
                       : lanes_all_opaque_of<0>(pixels, n, bytes);
 }
 
-// In place: each pixel's colour bytes moved together, its alpha left out.
+// In place: each pixel's colour bytes moved together, its alpha left out. Four-byte pixels
+// move whole, each overwriting the alpha its predecessor brought along; the buffer holds the
+// one byte the last of them writes beyond its colours.
 template <int Bytes> void drop_opaque_alpha_of(BYTE* pixels, std::size_t n, int bytes)
 {
     const int b = Bytes ? Bytes : bytes;
-    for (std::size_t i = 0; i < n; ++i)
-        for (int k = 0; k < b - 1; ++k)
-            pixels[i * (b - 1) + k] = pixels[i * b + k];
+    for (std::size_t i = 0; i < n; ++i) {
+        if constexpr (Bytes == 4) {
+            BYTE pixel[4];
+            std::memcpy(pixel, pixels + i * 4, 4);
+            std::memcpy(pixels + i * 3, pixel, 4);
+        } else {
+            for (int k = 0; k < b - 1; ++k)
+                pixels[i * (b - 1) + k] = pixels[i * b + k];
+        }
+    }
 }
 
 // In place, the other way, from the last pixel back: alpha 255 after each pixel's colours.
@@ -129,9 +139,16 @@ template <int Bytes> void restore_opaque_alpha_of(BYTE* pixels, std::size_t n, i
 {
     const int b = Bytes ? Bytes : bytes;
     for (std::size_t i = n; i-- > 0;) {
-        for (int k = b - 2; k >= 0; --k)
-            pixels[i * b + k] = pixels[i * (b - 1) + k];
-        pixels[i * b + b - 1] = 255;
+        if constexpr (Bytes == 4) {
+            BYTE pixel[4];
+            std::memcpy(pixel, pixels + i * 3, 4);
+            pixel[3] = 255;
+            std::memcpy(pixels + i * 4, pixel, 4);
+        } else {
+            for (int k = b - 2; k >= 0; --k)
+                pixels[i * b + k] = pixels[i * (b - 1) + k];
+            pixels[i * b + b - 1] = 255;
+        }
     }
 }
 
