@@ -130,9 +130,7 @@ bool FillsWholeImageDirectly(CImageDoc* doc, const CDibImage* image, const BYTE*
     CChannel* selection = doc->GetSelection();
     if (selection && selection->GetImage() && !selection->IsEmpty())
         return false;
-    int flags[4];
-    paint_get_active_channels(image, doc, flags);
-    return std::all_of(flags, flags + (image->HasAlpha() ? 4 : 3), [](int f) { return f != 0; });
+    return paint_writes_every_byte(image, doc);
 }
 
 // The combination of a processed copy with the target, by whether the target has alpha and

@@ -81,36 +81,6 @@ int HalfCeil(int size)
     return (size + 1) / 2;
 }
 
-// The whole canvas selected and the image filled with the colour through it: each pixel of
-// the image over the canvas takes the colour at full alpha, the rest stays. Written straight
-// into the image where the fill would write every byte; the selection is left as the fill
-// found it.
-void FillOverCanvas(LayerStyleFrame& frame, CDibImage* image, COLORREF colour)
-{
-    if (!paint_writes_every_byte(image, &frame.Doc())) {
-        frame.SelectAll();
-        frame.Fill(image, colour);
-        return;
-    }
-    g_foregroundColor = colour;
-    const CDibImage* canvas = frame.Selection()->GetImage();
-    int cx = 0, cy = 0, ix = 0, iy = 0;
-    canvas->GetOffset(cx, cy);
-    image->GetOffset(ix, iy);
-    const int x1 = std::max(cx - ix, 0), y1 = std::max(cy - iy, 0);
-    const int x2 = std::min(cx + canvas->GetWidth() - ix, image->GetWidth());
-    const int y2 = std::min(cy + canvas->GetHeight() - iy, image->GetHeight());
-    if (x2 <= x1 || y2 <= y1)
-        return;
-    BYTE pixel[4] = {};
-    GetForegroundPixel(image, pixel);
-    pixel[image->IsIndexed() ? 1 : image->GetBytesPerPixel()] = 255;
-    PixelRegion region;
-    pixel_region_attach_image(&region, image, x1, y1, x2 - x1, y2 - y1, true);
-    pixel_region_fill_color(&region, pixel);
-    image->InvalidateRect(x1, y1, x2 - x1, y2 - y1);
-}
-
 // The style layer filled with its colour and given a black mask; the selection is empty
 // afterwards. Null when memory is short.
 CSprite* AddMaskedLayer(LayerStyleFrame& frame, const char* name, const SoftStyleSettings& s,
@@ -120,7 +90,7 @@ CSprite* AddMaskedLayer(LayerStyleFrame& frame, const char* name, const SoftStyl
         frame.AddLayer(name, s.opacity, s.blend, frame.ActiveRect(margin), frame.Base(), below);
     if (!layer)
         return nullptr;
-    FillOverCanvas(frame, layer->GetImage(), s.colour);
+    frame.FillCanvas(layer->GetImage(), s.colour);
     frame.SelectNone();
     return frame.AttachMask(layer, MASK_FILL_HIDE_ALL) ? layer : nullptr;
 }
@@ -250,7 +220,7 @@ void RampInside(LayerStyleFrame& frame, CSprite* layer, const SoftStyle& style,
     const int start = style.glow ? -choke : HalfCeil(s.size) - choke;
     const bool fromEdge = s.position == 0;
     if (fromEdge) {
-        FillOverCanvas(frame, MaskImage(layer), kWhite);
+        frame.FillCanvas(MaskImage(layer), kWhite);
         frame.LoadSelection(*shape);
         Ramp(frame, layer, steps, style.glow ? start - 1 : start, shape, TRUE);
     } else {

@@ -11,9 +11,13 @@
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
 #include "document/effect_status.h"
+#include "document/image_apply_region.h"
 #include "effects/recipe_layers.h"
 #include "image/DibImage.h"
+#include "image/pixel_colors.h"
 #include "pixel/layer_modes.h"
+#include "pixel/pixel_region.h"
+#include "pixel/region_ops.h"
 #include "platform/message_box.h"
 #include "platform/work_progress.h"
 #include "res/effect_strings.h"
@@ -48,8 +52,7 @@ POINT style_offset(int angle, int distance)
                  static_cast<LONG>(std::floor(std::sin(r) * distance + 0.5))};
 }
 
-StyleProgress::StyleProgress(CProgressCtrl* given)
-    : m_given(given), m_work(ProgressOrWork(nullptr))
+StyleProgress::StyleProgress(CProgressCtrl* given) : m_given(given), m_work(ProgressOrWork(nullptr))
 {
 }
 
@@ -217,6 +220,33 @@ void LayerStyleFrame::Fill(CDibImage* image, COLORREF colour) const
 {
     g_foregroundColor = colour;
     m_doc.FillSelection(image, FILL_FOREGROUND, FALSE, nullptr);
+}
+
+void LayerStyleFrame::FillCanvas(CDibImage* image, COLORREF colour) const
+{
+    // Written straight into the image where the fill would write every byte.
+    if (!paint_writes_every_byte(image, &m_doc)) {
+        SelectAll();
+        Fill(image, colour);
+        return;
+    }
+    g_foregroundColor = colour;
+    const CDibImage* canvas = m_selection->GetImage();
+    int cx = 0, cy = 0, ix = 0, iy = 0;
+    canvas->GetOffset(cx, cy);
+    image->GetOffset(ix, iy);
+    const int x1 = std::max(cx - ix, 0), y1 = std::max(cy - iy, 0);
+    const int x2 = std::min(cx + canvas->GetWidth() - ix, image->GetWidth());
+    const int y2 = std::min(cy + canvas->GetHeight() - iy, image->GetHeight());
+    if (x2 <= x1 || y2 <= y1)
+        return;
+    BYTE pixel[4] = {};
+    GetForegroundPixel(image, pixel);
+    pixel[image->IsIndexed() ? 1 : image->GetBytesPerPixel()] = 255;
+    PixelRegion region;
+    pixel_region_attach_image(&region, image, x1, y1, x2 - x1, y2 - y1, true);
+    pixel_region_fill_color(&region, pixel);
+    image->InvalidateRect(x1, y1, x2 - x1, y2 - y1);
 }
 
 CChannel* LayerStyleFrame::AttachMask(CSprite* layer, MaskFillMode mode) const

@@ -98,6 +98,9 @@ public:
     void LoadSelection(CChannel& copy) const;
     // Fills the selected part of `image` (all of it without a selection) with the colour.
     void Fill(CDibImage* image, COLORREF colour) const;
+    // Fills `image` over the whole canvas with the colour at full alpha, as selecting all and
+    // filling does; the selection is left as it was or selected all, for the caller to set.
+    void FillCanvas(CDibImage* image, COLORREF colour) const;
     // A mask made by `mode` attached to the layer, without undo; null when none was made.
     CChannel* AttachMask(CSprite* layer, MaskFillMode mode) const;
     // The layer's mask applied to its alpha and removed, without undo.

@@ -195,34 +195,6 @@ CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, PO
     return layer;
 }
 
-// Sets the selected part of `image` to `colour` as the document's fill of a whole selection
-// leaves it: each pixel within the selection's bounds the colour in the image's format, its
-// alpha 255. Every selected value must be 255 (all selected), so the fill's block and its
-// composite through the selection come to this one pass.
-void FillAllSelected(CImageDoc& doc, CDibImage* image, COLORREF colour)
-{
-    int left = 0, top = 0, right = 0, bottom = 0;
-    image->GetSelectionBounds(&doc, &left, &top, &right, &bottom);
-    if (right <= left || bottom <= top)
-        return;
-    g_foregroundColor = colour;
-    BYTE pixel[4] = {};
-    GetForegroundPixel(image, pixel);
-    const int bytes = image->IsIndexed() ? 1 : image->GetBytesPerPixel();
-    DibBitsScope bits(*image);
-    if (!bits.get())
-        return;
-    std::vector<BYTE> row(std::size_t(right - left) * bytes);
-    for (std::size_t i = 0; i < row.size(); i += bytes)
-        std::memcpy(row.data() + i, pixel, bytes);
-    for (int y = top; y < bottom; ++y) {
-        std::memcpy(image->GetPixelPtr(left, y, bits.get()), row.data(), row.size());
-        if (image->HasAlpha())
-            std::memset(image->GetAlphaPtr(left, y), 255, std::size_t(right - left));
-    }
-    image->InvalidateRect(left, top, right - left, bottom - top);
-}
-
 // A bevel layer: an opaque black image over the rectangle with the whole selection filled
 // with `colour`, placed like LayerStyleFrame::AddLayer places it. Each row is written once:
 // black beside the selection's bounds, the colour within them.
@@ -471,8 +443,7 @@ int CImageDoc::ApplySatin(HWND status, CProgressCtrl* progress)
     frame.SelectNone();
     if (!AttachLuminanceMask(frame, layer))
         return frame.Abandon();
-    frame.SelectAll();
-    FillAllSelected(*this, layer->GetImage(), colour);
+    frame.FillCanvas(layer->GetImage(), colour);
     frame.SelectNone();
     layer->StoreOpacity(opacity);
     layer->StoreBlendMode(blend);
@@ -539,8 +510,7 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
 
     CDibImage* highlightMask = Mask(highlight)->GetImage();
     CDibImage* shadowMask = Mask(shadow)->GetImage();
-    frame.SelectAll();
-    FillAllSelected(*this, highlightMask, kMidGrey);
+    frame.FillCanvas(highlightMask, kMidGrey);
     frame.SelectNone();
     frame.Status("Create Bumpmaps");
     bumpmap_apply(highlightMask, this, &light, bump.get(), FALSE, FALSE);
