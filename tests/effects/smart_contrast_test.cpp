@@ -12,8 +12,10 @@
 #include "effect_doc.h"
 #include "document/last_filter.h"
 #include "image/ops/edge_detect.h"
+#include "image/dib.h"
 #include "image/ops/unsharp_mask.h"
 #include "pixel/layer_modes.h"
+#include "platform/global_memory.h"
 #include "res/command_ids.h"
 #include "settings_test_support.h"
 
@@ -351,6 +353,91 @@ TEST_F(SmartContrast, RunsKeepTheirPixelsToTheByte)
             d.Select(7, 9, 88, 70, 255);
         ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, c.automatic), 1);
         EXPECT_EQ(PixelDigest(d), c.digest) << std::hex << PixelDigest(d);
+    }
+}
+
+// Everything the merged run hands to the layer's image: its place, its whole block (header,
+// rows and the bytes that pad them) and its alpha plane, or that it has none.
+std::uint64_t ImageDigest(const CDibImage& image)
+{
+    std::uint64_t h = kDigestStart;
+    int x = 0, y = 0;
+    image.GetOffset(x, y);
+    for (const int n : {x, y, image.GetWidth(), image.GetHeight(), int(image.HasAlpha())})
+        h = DigestByte(h, n);
+    const std::size_t size = GlobalSize(image.GetHandle());
+    h = DigestByte(h, int(size));
+    const BYTE* block = image.LockBits();
+    for (std::size_t i = 0; block && i < size; ++i)
+        h = DigestByte(h, block[i]);
+    if (block)
+        GlobalUnlock(image.GetHandle());
+    if (const BYTE* alpha = image.GetAlphaPlane())
+        for (std::size_t i = 0; i < std::size_t(image.GetWidth()) * image.GetHeight(); ++i)
+            h = DigestByte(h, alpha[i]);
+    return h;
+}
+
+// Stray values in the bytes that pad each row of the layer's image.
+void FillRowPadding(CDibImage& image)
+{
+    BYTE* bits = image.LockBits();
+    ASSERT_NE(bits, nullptr);
+    const std::size_t used = std::size_t(image.GetWidth()) * 3;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        BYTE* row = image.GetPixelPtr(0, y, bits + sizeof(BITMAPINFOHEADER));
+        std::fill(row + used, row + dib_stride(image.GetWidth(), 24), BYTE(0xA5));
+    }
+    GlobalUnlock(image.GetHandle());
+}
+
+TEST_F(SmartContrast, MergedLocalContrastKeepsTheLayersImageToTheByte)
+{
+    // Digests of what the merged local contrast left before it was worked in one pass, on
+    // layers of every kind the step meets: opaque without and with an alpha plane, with
+    // alpha, selections, a layer off the canvas origin, smaller or larger than the canvas,
+    // a layer at half opacity, and just over sixty pixels; local contrast alone, after the
+    // default steps, and before brightening.
+    enum Alpha { kNone, kOpaquePlane, kVaried };
+    struct Case {
+        int automatic;
+        int w, h;
+        Alpha alpha;
+        bool select;
+        int x, y, canvasW, canvasH;
+        int opacity;
+        bool brighten;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {1, 97, 83, kNone, false, 0, 0, 97, 83, 100, false, 0xbb3e1b0d808059abull},
+        {1, 97, 83, kOpaquePlane, false, 0, 0, 97, 83, 100, false, 0xbb3e1b0d808059abull},
+        {1, 97, 83, kVaried, false, 0, 0, 97, 83, 100, false, 0x348797ad3e1a835full},
+        {1, 97, 83, kNone, true, 0, 0, 97, 83, 100, false, 0x02a532a4f6976d10ull},
+        {1, 97, 83, kNone, true, 6, 4, 120, 100, 100, false, 0xee76f362e2e920baull},
+        {1, 97, 83, kOpaquePlane, true, -5, -7, 80, 70, 100, false, 0x908b4b267a18b64cull},
+        {1, 61, 90, kNone, false, 0, 0, 61, 90, 100, false, 0x5a07108d11737c5aull},
+        {1, 97, 83, kVaried, false, 0, 0, 97, 83, 50, false, 0x9f2c523d01c85938ull},
+        {0, 97, 83, kNone, true, 6, 4, 120, 100, 100, false, 0x743e0199ea01c82bull},
+        {0, 97, 83, kNone, false, 0, 0, 97, 83, 100, true, 0xdaca13b6bd28d0efull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        WriteProfileInt("smart contrast", "brighten", c.brighten);
+        WriteProfileInt("smart contrast", "shadow opacity", c.brighten ? 0 : 60);
+        WriteProfileInt("smart contrast", "sharpness", c.brighten ? 0 : 50);
+        AdjustDocument d{c.w, c.h, c.alpha == kVaried ? varied_alpha_pixel : varied_pixel,
+                         c.alpha != kNone};
+        FillRowPadding(*d.image);
+        d.doc.SetCanvasSize(c.canvasW, c.canvasH);
+        d.layer->SetImageOffset(c.x, c.y);
+        d.layer->StoreOpacity(c.opacity);
+        if (c.select)
+            d.Select(9, 5, 70, 61, 255);
+        ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, c.automatic), 1);
+        ASSERT_EQ(d.doc.GetLayerList().GetCount(), 1);
+        EXPECT_EQ(ImageDigest(*d.layer->GetImage()), c.digest)
+            << std::hex << ImageDigest(*d.layer->GetImage());
     }
 }
 
