@@ -12,8 +12,8 @@
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "image/dib.h"
-#include "image/display_palette.h"
 #include "image/pixel_colors.h"
+#include "image/plain_rgb_block.h"
 #include "pixel/layer_modes.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_combine.h"
@@ -116,29 +116,11 @@ bool PixelsCanBeTaken(CSprite* layer, const RECT& rect, bool opaque, BOOL record
     RECT r;
     layer->GetRect(&r);
     const CDibImage* image = layer->GetImage();
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (r.left != rect.left || r.top != rect.top || r.right != rect.right ||
         r.bottom != rect.bottom)
         return false;
-    if (!image || !image->GetHandle() || image->GetBitCount() != 24 || image->GetPalette() ||
-        display_has_palette() || image->GetWidth() != width || image->GetHeight() != height)
-        return false;
-    // The block must be the one CreateDIB would make: the same header, nothing after the rows.
-    BITMAPINFOHEADER fresh{};
-    fresh.biSize = sizeof fresh;
-    fresh.biWidth = width;
-    fresh.biHeight = height;
-    fresh.biPlanes = 1;
-    fresh.biBitCount = 24;
-    fresh.biCompression = BI_RGB;
-    const std::size_t rows = std::size_t(dib_stride(width, 24)) * std::size_t(height);
-    if (GlobalSize(image->GetHandle()) != sizeof fresh + rows)
-        return false;
-    const BYTE* header = image->LockBits();
-    const bool same = header && std::memcmp(header, &fresh, sizeof fresh) == 0;
-    if (header)
-        GlobalUnlock(image->GetHandle());
-    return same;
+    return image && image->GetWidth() == rect.right - rect.left &&
+           image->GetHeight() == rect.bottom - rect.top && image_has_plain_rgb_block(*image);
 }
 
 // The top layer hides everything below it: Normal, and opaque wherever it lies.

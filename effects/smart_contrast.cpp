@@ -21,6 +21,7 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "document/effect_status.h"
+#include "effects/merged_local_contrast.h"
 #include "effects/recipe_layers.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
@@ -287,6 +288,10 @@ private:
     void IncreaseLocalContrast()
     {
         effect_send_status(Status(), "Increase local contrast");
+        if (Merged() && merged_local_contrast_covers(*m_result)) {
+            Ok(merged_local_contrast(m_doc, *m_result, m_settings.localContrast, Progress()));
+            return;
+        }
         const CDibImage& result = *m_result->GetImage();
         CSprite* base = m_doc.GetActiveLayer();
         // The result before this step: merged it takes the working copy's place once the

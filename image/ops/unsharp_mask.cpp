@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <numbers>
 
 #include "image/DibImage.h"
@@ -705,9 +706,12 @@ private:
 };
 
 // The boxes: rows blurred from the source into the destination, the destination's columns
-// blurred in place, then source and blur merged.
-bool box_region(const ImageLineAccess& across, const ImageLineAccess& down, const RECT& rect,
-                int box, const Merge& merged, CProgressCtrl* progress)
+// blurred in place; then every row of `final` goes through `finishRow(in, blurred, out, count,
+// slot)` with its blur read from the destination, `count` bytes each.
+template <class FinishRow>
+bool box_region(const ImageLineAccess& across, const ImageLineAccess& down,
+                const ImageLineAccess& final, const RECT& rect, int box, FinishRow&& finishRow,
+                CProgressCtrl* progress)
 {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     const int bytes = across.PixelBytes();
@@ -725,11 +729,11 @@ bool box_region(const ImageLineAccess& across, const ImageLineAccess& down, cons
     rows.Run(across, rect, third(progress, 0, height));
     columns.Run(down, rect, third(progress, 0.33, width));
     passes.Rows(
-        across, rect,
+        final, rect,
         [&](BYTE* in, BYTE* out, int r, int slot) {
             BYTE* b = blurred[slot].data();
             down.ReadRow(rect.left, rect.top + r, width, b);
-            merged.Line(in, b, out, std::size_t(width) * bytes);
+            finishRow(in, b, out, std::size_t(width) * bytes, slot);
         },
         third(progress, 0.67, height));
     return true;
@@ -763,9 +767,13 @@ bool UnsharpRegion(const CDibImage& source, CDibImage& destination, double radiu
         if (!bands.Prepare(across, rect, false))
             return false;
         bands.Run(across, rect, progress);
-    } else if (!box_region(across,
-                           ImageLineAccess(destination, targetBits, destination, targetBits), rect,
-                           box, merged, progress)) {
+    } else if (!box_region(
+                   across, ImageLineAccess(destination, targetBits, destination, targetBits),
+                   across, rect, box,
+                   [&merged](const BYTE* in, const BYTE* b, BYTE* out, std::size_t count, int) {
+                       merged.Line(in, b, out, count);
+                   },
+                   progress)) {
         return false;
     }
     if (progress)
@@ -830,4 +838,81 @@ BOOL UnsharpMask(CImageDoc* doc, CDibImage* image, double radius, double amount,
     image->TakeFrom(copy.get());
     image->InvalidateRect(left, top, right - left, bottom - top);
     return TRUE;
+}
+
+namespace {
+
+// An image of the same size, depth and alpha as `image`, its pixels not set; null when memory
+// is short.
+std::unique_ptr<CDibImage> unset_image_like(const CDibImage& image)
+{
+    auto blank = std::make_unique<CDibImage>();
+    if (!blank->CreateDIB(image.GetWidth(), image.GetHeight(), WORD(image.GetBitCount()), nullptr,
+                          CDibImage::NewPixels::Unset) ||
+        (image.HasAlpha() && !blank->CreateAlphaUnset()))
+        return nullptr;
+    return blank;
+}
+
+} // namespace
+
+bool UnsharpMaskRows(CImageDoc* doc, CDibImage& image, double radius, double amount,
+                     int threshold, const UnsharpRowFinish& finish, CProgressCtrl* progress)
+{
+    if (!image.GetHandle() || image.GetBytesPerPixel() < 1 ||
+        !unsharp_parameters_valid(radius, amount))
+        return false;
+    if (progress) {
+        progress->SetRange(0, 100);
+        progress->SetPos(0);
+    }
+    int left, top, right, bottom;
+    image.GetSelectionBounds(doc, &left, &top, &right, &bottom);
+    const RECT rect{left, top, right, bottom};
+    const int box = unsharp_box_width(radius);
+    if (right - left > radius && bottom - top > radius) {
+        // The boxes leave their blur in a scratch image, the exact kernel its sharpened rows.
+        const std::unique_ptr<CDibImage> scratch =
+            box ? unset_image_like(image) : make_work_copy(image);
+        if (!scratch)
+            return false;
+        if (!box && !UnsharpRegion(image, *scratch, radius, amount, threshold, left, right, top,
+                                   bottom, nullptr))
+            return false;
+        LockedBits imageBits(image);
+        LockedBits scratchBits(*scratch);
+        if (!imageBits || !scratchBits)
+            return false;
+        const ImageLineAccess toScratch(image, imageBits, *scratch, scratchBits);
+        const ImageLineAccess inScratch(*scratch, scratchBits, *scratch, scratchBits);
+        const ImageLineAccess inImage(image, imageBits, image, imageBits);
+        const std::size_t lineBytes = std::size_t(right - left) * toScratch.PixelBytes();
+        std::vector<std::vector<BYTE>> sharpened{std::size_t(ParallelWorkerCount())};
+        for (std::vector<BYTE>& line : sharpened)
+            if (!try_resize(line, lineBytes))
+                return false;
+        if (box) {
+            const Merge merged(clamped_amount(amount), threshold);
+            if (!box_region(toScratch, inScratch, inImage, rect, box,
+                            [&](const BYTE* in, const BYTE* b, BYTE* out, std::size_t count,
+                                int slot) {
+                                merged.Line(in, b, sharpened[slot].data(), count);
+                                finish(in, sharpened[slot].data(), out, count);
+                            },
+                            progress))
+                return false;
+        } else {
+            LinePasses passes;
+            if (!passes.Allocate(toScratch.PixelBytes(), right - left))
+                return false;
+            passes.Rows(inImage, rect, [&](BYTE* in, BYTE* out, int r, int slot) {
+                inScratch.ReadRow(left, top + r, right - left, sharpened[slot].data());
+                finish(in, sharpened[slot].data(), out, lineBytes);
+            });
+        }
+    }
+    if (progress)
+        progress->SetPos(100);
+    image.InvalidateRect(left, top, right - left, bottom - top);
+    return true;
 }

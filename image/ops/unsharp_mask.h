@@ -3,6 +3,8 @@
 // amount, where it reaches a threshold; and the line blurs it is built from. Lines hold
 // packed pixels (colour bytes, then alpha): alpha is blurred and sharpened like a colour.
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -19,6 +21,19 @@ class CProgressCtrl;
 // finite; the image is then untouched.
 BOOL UnsharpMask(CImageDoc* doc, CDibImage* image, double radius, double amount, int threshold,
                  int undoNameId, CProgressCtrl* progress);
+
+// Writes `count` bytes of packed pixels of one row into `out`, from the row as it is
+// (`source`) and as the unsharp mask sharpens it.
+using UnsharpRowFinish = std::function<void(const BYTE* source, const BYTE* sharpened, BYTE* out,
+                                            std::size_t count)>;
+
+// The unsharp mask of UnsharpMask over the same bounds, handed a row at a time to `finish`,
+// whose bytes the row then holds: a step that follows the mask at once needs no sharpened
+// copy of the image. Rows outside the bounds, and every row when the bounds are not wider
+// and higher than the radius, are not handed over. No undo step. False, with the image
+// untouched, when memory is short or the parameters are refused as by UnsharpMask.
+bool UnsharpMaskRows(CImageDoc* doc, CDibImage& image, double radius, double amount,
+                     int threshold, const UnsharpRowFinish& finish, CProgressCtrl* progress);
 
 // The mask over [left, right) x [top, bottom) of source, written to destination: the blur
 // across rows, then down columns, then source and blur merged. The two images have one size

@@ -10,6 +10,7 @@
 #include "document/LocalClipboard.h"
 #include "document/SpriteList.h"
 #include "effect_doc.h"
+#include "effects/merged_local_contrast.h"
 #include "document/last_filter.h"
 #include "image/ops/edge_detect.h"
 #include "image/dib.h"
@@ -413,12 +414,12 @@ TEST_F(SmartContrast, MergedLocalContrastKeepsTheLayersImageToTheByte)
         {1, 97, 83, kNone, false, 0, 0, 97, 83, 100, false, 0xbb3e1b0d808059abull},
         {1, 97, 83, kOpaquePlane, false, 0, 0, 97, 83, 100, false, 0xbb3e1b0d808059abull},
         {1, 97, 83, kVaried, false, 0, 0, 97, 83, 100, false, 0x348797ad3e1a835full},
-        {1, 97, 83, kNone, true, 0, 0, 97, 83, 100, false, 0x02a532a4f6976d10ull},
-        {1, 97, 83, kNone, true, 6, 4, 120, 100, 100, false, 0xee76f362e2e920baull},
-        {1, 97, 83, kOpaquePlane, true, -5, -7, 80, 70, 100, false, 0x908b4b267a18b64cull},
+        {1, 97, 83, kNone, true, 0, 0, 97, 83, 100, false, 0xcbd372efe57a796bull},
+        {1, 97, 83, kNone, true, 6, 4, 120, 100, 100, false, 0x24ce1ad8b81fc3d4ull},
+        {1, 97, 83, kOpaquePlane, true, -5, -7, 80, 70, 100, false, 0xc28c76d567abb606ull},
         {1, 61, 90, kNone, false, 0, 0, 61, 90, 100, false, 0x5a07108d11737c5aull},
         {1, 97, 83, kVaried, false, 0, 0, 97, 83, 50, false, 0x9f2c523d01c85938ull},
-        {0, 97, 83, kNone, true, 6, 4, 120, 100, 100, false, 0x743e0199ea01c82bull},
+        {0, 97, 83, kNone, true, 6, 4, 120, 100, 100, false, 0xfe7bcca2d48d36f6ull},
         {0, 97, 83, kNone, false, 0, 0, 97, 83, 100, true, 0xdaca13b6bd28d0efull},
     };
     for (const Case& c : cases) {
@@ -433,11 +434,41 @@ TEST_F(SmartContrast, MergedLocalContrastKeepsTheLayersImageToTheByte)
         d.layer->SetImageOffset(c.x, c.y);
         d.layer->StoreOpacity(c.opacity);
         if (c.select)
-            d.Select(9, 5, 70, 61, 255);
+            d.Select(9, 5, 80, 75, 255);
         ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, c.automatic), 1);
         ASSERT_EQ(d.doc.GetLayerList().GetCount(), 1);
         EXPECT_EQ(ImageDigest(*d.layer->GetImage()), c.digest)
             << std::hex << ImageDigest(*d.layer->GetImage());
+    }
+}
+
+TEST_F(SmartContrast, TheStepIsWorkedInPlaceOnlyOnOpaqueResultsInPlainBlocks)
+{
+    // Anything else takes the step's layers and merges (pinned above).
+    enum Change { kNothing, kOpaquePlane, kClearPixel, kHalfOpacity, kScreen, kMask, kResolution };
+    const std::pair<Change, bool> cases[] = {
+        {kNothing, true},     {kOpaquePlane, true}, {kClearPixel, false}, {kHalfOpacity, false},
+        {kScreen, false},     {kMask, false},       {kResolution, false},
+    };
+    for (const auto& [change, covered] : cases) {
+        SCOPED_TRACE(change);
+        AdjustDocument d{70, 65, varied_pixel, change == kOpaquePlane || change == kClearPixel};
+        if (change == kClearPixel)
+            d.image->SetAlpha(3, 60, 0);
+        if (change == kHalfOpacity)
+            d.layer->StoreOpacity(50);
+        if (change == kScreen)
+            d.layer->StoreBlendMode(LAYER_MODE_SCREEN);
+        if (change == kMask) {
+            std::unique_ptr<CChannel> mask(d.layer->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE));
+            ASSERT_TRUE(d.layer->AddLayerMask(mask.release(), FALSE));
+        }
+        if (change == kResolution) {
+            auto* header = reinterpret_cast<BITMAPINFOHEADER*>(d.image->LockBits());
+            header->biXPelsPerMeter = 3780;
+            GlobalUnlock(d.image->GetHandle());
+        }
+        EXPECT_EQ(merged_local_contrast_covers(*d.layer), covered);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -432,5 +433,74 @@ TEST(UnsharpMask, BoxesGiveTheirDefinitionsBytesOnEveryShape)
             for (int x = 0; x < c.width; ++x)
                 if (!inside(c.rect, x, y))
                     ASSERT_EQ(pixel(*result, x, y), pixel(*image, x, y)) << x << "," << y;
+    }
+}
+
+TEST(UnsharpMask, RowsGoToTheFinishWithTheirSharpenedBytes)
+{
+    // Each row of the bounds comes as it is and as UnsharpMask sharpens it; what the finish
+    // writes (here both mixed) is what the row then holds. The exact kernel and the boxes,
+    // with and without alpha, grey, the whole image and a selection.
+    struct Case {
+        int width, height;
+        bool grey, alpha;
+        double radius;
+        RECT selection; // empty: none
+    };
+    const Case cases[] = {
+        {45, 38, false, false, 1.5, {}},           {45, 38, false, true, 3, {4, 6, 40, 31}},
+        {130, 75, false, false, 60, {}},           {130, 75, false, true, 60, {2, 3, 127, 71}},
+        {97, 83, true, false, 12, {9, 5, 70, 61}}, {97, 83, false, false, 60, {9, 5, 80, 75}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", radius " << c.radius);
+        CImageDoc doc;
+        const bool selected = c.selection.right > 0;
+        if (selected)
+            select_rect(doc, c.width, c.height, c.selection);
+        auto image = c.grey ? make_grey(c.width, c.height,
+                                        [](int x, int y) { return int(GetRValue(noisy(x, y))); })
+                            : make_rgb(c.width, c.height, noisy);
+        if (c.alpha) {
+            image->CreateAlpha(255);
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    image->SetAlpha(x, y, BYTE(x * 11 + y * 5));
+        }
+        image->SetDocument(&doc);
+        CDibImage sharpened(*image, TRUE);
+        ASSERT_TRUE(UnsharpMask(&doc, &sharpened, c.radius, 0.6, 2, 0, nullptr));
+        const RECT all{0, 0, c.width, c.height};
+        const RECT bounds = selected ? c.selection : all;
+        const std::vector<BYTE> source = rect_bytes(*image, all);
+        const std::vector<BYTE> sharp = rect_bytes(sharpened, all);
+        std::vector<BYTE> expected = source;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] = BYTE(source[i] ^ (sharp[i] >> 1));
+
+        RecordingProgress progress;
+        std::atomic<int> rows = 0;
+        ASSERT_TRUE(UnsharpMaskRows(
+            &doc, *image, c.radius, 0.6, 2,
+            [&rows](const BYTE* in, const BYTE* s, BYTE* out, std::size_t count) {
+                ++rows;
+                for (std::size_t i = 0; i < count; ++i)
+                    out[i] = BYTE(in[i] ^ (s[i] >> 1));
+            },
+            &progress));
+        EXPECT_EQ(rows, bounds.bottom - bounds.top);
+        EXPECT_EQ(progress.positions.back(), 100);
+        const std::vector<BYTE> result = rect_bytes(*image, all);
+        // rect_bytes gives three colour bytes even for grey: compare pixel by pixel.
+        const std::size_t stride = 3 + (c.alpha ? 1 : 0);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const std::size_t at = (std::size_t(y) * c.width + x) * stride;
+                const bool in = inside(bounds, x, y);
+                for (std::size_t b = 0; b < stride; ++b)
+                    ASSERT_EQ(result[at + b], in ? expected[at + b] : source[at + b])
+                        << x << "," << y << " byte " << b;
+            }
+        image->SetDocument(nullptr);
     }
 }
