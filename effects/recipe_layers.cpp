@@ -27,7 +27,7 @@ CSprite* recipe_merge_down(CSprite* upper, CSprite* lower, int boundsMode)
 
 void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active)
 {
-    if (merged) {
+    if (merged && merged != active) {
         int x = 0, y = 0;
         merged->GetPosition(&x, &y);
         RECT area;

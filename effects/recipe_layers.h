@@ -17,7 +17,8 @@ CSprite* recipe_stack_copy(CImageDoc& doc, CSprite* layer);
 // place. Null when the merge fails.
 CSprite* recipe_merge_down(CSprite* upper, CSprite* lower, int boundsMode = 0);
 // Hands the merged layer's pixels and alpha to `active`'s image, which takes their size and place,
-// removes the merged layer without undo and makes `active` the active layer again.
+// removes the merged layer without undo and makes `active` the active layer again. A result
+// worked in `active` itself stays where it is.
 void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active);
 // The layers of the stack as they are now, for telling afterwards which ones were added.
 std::vector<CSprite*> recipe_stack_layers(CImageDoc& doc);

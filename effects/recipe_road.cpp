@@ -40,7 +40,7 @@ RecipeRoad::RecipeRoad(CImageDoc& doc, UINT undoNameId, HWND status, CProgressCt
 
 RecipeRoad::~RecipeRoad() = default;
 
-bool RecipeRoad::Begin(bool merge)
+bool RecipeRoad::Begin(bool merge, bool inPlace)
 {
     CDibImage* image = m_doc.GetActiveLayerImage();
     m_active = m_doc.GetActiveLayer();
@@ -51,9 +51,10 @@ bool RecipeRoad::Begin(bool merge)
     m_doc.BeginUndoGroup(m_nameId);
     m_open = true;
     Check(image->SaveUndo(m_nameId, TRUE, RECT{}));
-    if (CChannel* selection = m_doc.GetSelection())
+    const bool onActive = !m_merged || inPlace;
+    if (CChannel* selection = m_doc.GetSelection(); selection && !(m_merged && inPlace))
         m_selection.reset(selection->Duplicate());
-    m_base = m_merged ? recipe_stack_copy(m_doc, m_active) : m_active;
+    m_base = onActive ? m_active : recipe_stack_copy(m_doc, m_active);
     Check(m_base != nullptr);
     return true;
 }

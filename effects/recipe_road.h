@@ -42,9 +42,12 @@ public:
     RecipeRoad(const RecipeRoad&) = delete;
     RecipeRoad& operator=(const RecipeRoad&) = delete;
 
-    // Opens the group and chooses the base; `merge` counts as on for a preview copy. False,
-    // with nothing recorded, without an active layer image.
-    bool Begin(bool merge);
+    // Opens the group and chooses the base; `merge` counts as on for a preview copy. With
+    // `inPlace` a merged base is the active layer itself instead of a working copy, and the
+    // selection is not kept: for a recipe whose steps work straight into the active image's
+    // pixels, which the snapshot holds, and leave the selection alone. False, with nothing
+    // recorded, without an active layer image.
+    bool Begin(bool merge, bool inPlace = false);
     bool Merged() const { return m_merged; }
     CImageDoc& Doc() const { return m_doc; }
     HWND StatusWindow() const { return m_status; }

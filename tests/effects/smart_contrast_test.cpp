@@ -435,10 +435,15 @@ TEST_F(SmartContrast, MergedLocalContrastKeepsTheLayersImageToTheByte)
         d.layer->StoreOpacity(c.opacity);
         if (c.select)
             d.Select(9, 5, 80, 75, 255);
+        const std::uint64_t before = ImageDigest(*d.layer->GetImage());
         ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, c.automatic), 1);
         ASSERT_EQ(d.doc.GetLayerList().GetCount(), 1);
         EXPECT_EQ(ImageDigest(*d.layer->GetImage()), c.digest)
             << std::hex << ImageDigest(*d.layer->GetImage());
+        EXPECT_EQ(d.doc.HasSelection(), c.select);
+        // One Undo gives the image back as it was, block and plane.
+        d.doc.OnEditUndo();
+        EXPECT_EQ(ImageDigest(*d.layer->GetImage()), before);
     }
 }
 
