@@ -345,13 +345,15 @@ private:
     bool m_scaled = false;
 };
 
-// Progress of one of the three passes (`first` of three thirds) over `lines` lines.
-std::function<void(int)> third(CProgressCtrl* progress, double first, int lines)
+// Progress of a pass over `lines` lines that takes the work from `first` to `last` (0..1).
+std::function<void(int)> pass_progress(CProgressCtrl* progress, double first, double last,
+                                       int lines)
 {
     if (!progress)
         return {};
-    return
-        [=](int done) { progress->SetPos(static_cast<int>((first + done / (3.0 * lines)) * 100)); };
+    return [=](int done) {
+        progress->SetPos(static_cast<int>((first + (last - first) * done / lines) * 100));
+    };
 }
 
 // The exact kernel, a band of rows at a time. Each source row the band needs is blurred
@@ -655,13 +657,18 @@ public:
             return false;
         for (Scratch& s : m_slots)
             if (!try_resize(s.strip, count * height) || !try_resize(s.between, count * height) ||
-                !try_resize(s.sums, count) || !try_resize(s.zeros, count))
+                !try_resize(s.sums, count) || !try_resize(s.zeros, count) ||
+                !try_resize(s.in, count) || !try_resize(s.out, count))
                 return false;
         return true;
     }
 
-    void Run(const ImageLineAccess& down, const RECT& rect,
-             const std::function<void(int)>& columnsDone)
+    // Blurs the columns read through `down`; each row's stretch of a strip then goes with its
+    // blur through `finish(in, blurred, out, count, slot)`, `in` read and `out` written through
+    // `final`, while the strip is still at hand.
+    template <class Finish>
+    void Run(const ImageLineAccess& down, const ImageLineAccess& final, const RECT& rect,
+             Finish&& finish, const std::function<void(int)>& columnsDone)
     {
         const int width = rect.right - rect.left;
         const int strips = (width + kStripPixels - 1) / kStripPixels;
@@ -672,7 +679,7 @@ public:
             strips, 1,
             [&](int begin, int end, int slot) {
                 for (int strip = begin; strip < end; ++strip)
-                    Strip(down, rect, strip, m_slots[slot]);
+                    Strip(down, final, rect, strip, finish, slot);
             },
             done);
     }
@@ -683,10 +690,15 @@ private:
         std::vector<BYTE> between;
         std::vector<int> sums;
         std::vector<BYTE> zeros;
+        std::vector<BYTE> in;
+        std::vector<BYTE> out;
     };
 
-    void Strip(const ImageLineAccess& down, const RECT& rect, int strip, Scratch& s) const
+    template <class Finish>
+    void Strip(const ImageLineAccess& down, const ImageLineAccess& final, const RECT& rect,
+               int strip, Finish& finish, int slot)
     {
+        Scratch& s = m_slots[slot];
         const int x = rect.left + strip * kStripPixels;
         const int columns = std::min(kStripPixels, int(rect.right) - x);
         const int height = rect.bottom - rect.top;
@@ -696,8 +708,11 @@ private:
         for (int y = 0; y < height; ++y)
             down.ReadRow(x, rect.top + y, columns, a + std::size_t(y) * count);
         three_box_columns(m_box, a, b, height, count, s.sums.data(), s.zeros.data());
-        for (int y = 0; y < height; ++y)
-            down.WriteRow(x, rect.top + y, columns, b + std::size_t(y) * count);
+        for (int y = 0; y < height; ++y) {
+            final.ReadRow(x, rect.top + y, columns, s.in.data());
+            finish(s.in.data(), b + std::size_t(y) * count, s.out.data(), count, slot);
+            final.WriteRow(x, rect.top + y, columns, s.out.data());
+        }
     }
 
     int m_box;
@@ -705,9 +720,9 @@ private:
     std::vector<Scratch> m_slots;
 };
 
-// The boxes: rows blurred from the source into the destination, the destination's columns
-// blurred in place; then every row of `final` goes through `finishRow(in, blurred, out, count,
-// slot)` with its blur read from the destination, `count` bytes each.
+// The boxes: rows blurred from the source into the destination, then the destination's
+// columns; each stretch of a row of `final` goes through `finishRow(in, blurred, out, count,
+// slot)` with its blur as soon as its strip of columns is blurred.
 template <class FinishRow>
 bool box_region(const ImageLineAccess& across, const ImageLineAccess& down,
                 const ImageLineAccess& final, const RECT& rect, int box, FinishRow&& finishRow,
@@ -715,27 +730,13 @@ bool box_region(const ImageLineAccess& across, const ImageLineAccess& down,
 {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     const int bytes = across.PixelBytes();
-    LinePasses passes;
-    if (!passes.Allocate(bytes, width))
-        return false;
-    std::vector<std::vector<BYTE>> blurred(passes.Slots());
-    for (int slot = 0; slot < passes.Slots(); ++slot)
-        if (!try_resize(blurred[slot], std::size_t(width) * bytes))
-            return false;
+    const int slots = ParallelWorkerCount();
     BoxRowBands rows(box, bytes);
     BoxColumnStrips columns(box, bytes);
-    if (!rows.Allocate(passes.Slots(), width) || !columns.Allocate(passes.Slots(), height))
+    if (!rows.Allocate(slots, width) || !columns.Allocate(slots, height))
         return false;
-    rows.Run(across, rect, third(progress, 0, height));
-    columns.Run(down, rect, third(progress, 0.33, width));
-    passes.Rows(
-        final, rect,
-        [&](BYTE* in, BYTE* out, int r, int slot) {
-            BYTE* b = blurred[slot].data();
-            down.ReadRow(rect.left, rect.top + r, width, b);
-            finishRow(in, b, out, std::size_t(width) * bytes, slot);
-        },
-        third(progress, 0.67, height));
+    rows.Run(across, rect, pass_progress(progress, 0, 1 / 3.0, height));
+    columns.Run(down, final, rect, finishRow, pass_progress(progress, 1 / 3.0, 1, width));
     return true;
 }
 
