@@ -550,6 +550,30 @@ void turn_pixels(const BYTE* from, std::size_t fromRow, std::size_t fromPixel, B
     }
 }
 
+// Three-byte pixels move four bytes at a time, pixel x of every row before pixel x + 1: the
+// byte written past a pixel is the first of a pixel moved after it (the next row's at x, or
+// the next pixel of its row), and the byte read past one lies inside the band. Only the last
+// x, whose fourth byte would be read or written past the band, moves three.
+template <>
+void turn_pixels<3>(const BYTE* from, std::size_t fromRow, std::size_t fromPixel, BYTE* to,
+                    std::size_t toRow, std::size_t toPixel, int rows, int pixels)
+{
+    for (int x = 0; x < pixels; ++x) {
+        const BYTE* f = from + x * fromPixel;
+        BYTE* t = to + x * toPixel;
+        if (x + 1 < pixels) {
+            for (int r = 0; r < rows; ++r) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, f + r * fromRow, 4);
+                std::memcpy(t + r * toRow, &pixel, 4);
+            }
+        } else {
+            for (int r = 0; r < rows; ++r)
+                std::memcpy(t + r * toRow, f + r * fromRow, 3);
+        }
+    }
+}
+
 void turn_pixels(int bytes, const BYTE* from, std::size_t fromRow, std::size_t fromPixel, BYTE* to,
                  std::size_t toRow, std::size_t toPixel, int rows, int pixels)
 {
