@@ -51,10 +51,11 @@ bool RecipeRoad::Begin(bool merge, bool inPlace)
     m_doc.BeginUndoGroup(m_nameId);
     m_open = true;
     Check(image->SaveUndo(m_nameId, TRUE, RECT{}));
-    const bool onActive = !m_merged || inPlace;
-    if (CChannel* selection = m_doc.GetSelection(); selection && !(m_merged && inPlace))
+    // Steps worked in the active image itself change neither the stack nor the selection.
+    const bool inActive = m_merged && inPlace;
+    if (CChannel* selection = m_doc.GetSelection(); selection && !inActive)
         m_selection.reset(selection->Duplicate());
-    m_base = onActive ? m_active : recipe_stack_copy(m_doc, m_active);
+    m_base = m_merged && !inActive ? recipe_stack_copy(m_doc, m_active) : m_active;
     Check(m_base != nullptr);
     return true;
 }

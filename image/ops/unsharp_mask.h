@@ -22,16 +22,17 @@ class CProgressCtrl;
 BOOL UnsharpMask(CImageDoc* doc, CDibImage* image, double radius, double amount, int threshold,
                  int undoNameId, CProgressCtrl* progress);
 
-// Writes `count` bytes of packed pixels of one row into `out`, from the row as it is
-// (`source`) and as the unsharp mask sharpens it.
+// Writes `count` bytes of packed pixels of a row, or of a stretch of one, into `out`, from
+// the pixels as they are (`source`) and as the unsharp mask sharpens them.
 using UnsharpRowFinish = std::function<void(const BYTE* source, const BYTE* sharpened, BYTE* out,
                                             std::size_t count)>;
 
-// The unsharp mask of UnsharpMask over the same bounds, handed a row at a time to `finish`,
-// whose bytes the row then holds: a step that follows the mask at once needs no sharpened
-// copy of the image. Rows outside the bounds, and every row when the bounds are not wider
-// and higher than the radius, are not handed over. No undo step. False, with the image
-// untouched, when memory is short or the parameters are refused as by UnsharpMask.
+// The unsharp mask of UnsharpMask over the same bounds, handed to `finish` a row or a
+// stretch of a row at a time, each pixel of the bounds once, whose bytes the image then
+// holds: a step that follows the mask at once needs no sharpened copy of the image. Nothing
+// outside the bounds is handed over, nor anything when the bounds are not wider and higher
+// than the radius. No undo step. False, with the image untouched, when memory is short or
+// the parameters are refused as by UnsharpMask.
 bool UnsharpMaskRows(CImageDoc* doc, CDibImage& image, double radius, double amount,
                      int threshold, const UnsharpRowFinish& finish, CProgressCtrl* progress);
 

@@ -438,9 +438,10 @@ TEST(UnsharpMask, BoxesGiveTheirDefinitionsBytesOnEveryShape)
 
 TEST(UnsharpMask, RowsGoToTheFinishWithTheirSharpenedBytes)
 {
-    // Each row of the bounds comes as it is and as UnsharpMask sharpens it; what the finish
-    // writes (here both mixed) is what the row then holds. The exact kernel and the boxes,
-    // with and without alpha, grey, the whole image and a selection.
+    // Each stretch of a row of the bounds comes as it is and as UnsharpMask sharpens it; what
+    // the finish writes (here both mixed) is what the image then holds. The exact kernel and
+    // the boxes, with and without alpha, grey, the whole image and a selection, and wider
+    // than a strip of columns.
     struct Case {
         int width, height;
         bool grey, alpha;
@@ -451,6 +452,7 @@ TEST(UnsharpMask, RowsGoToTheFinishWithTheirSharpenedBytes)
         {45, 38, false, false, 1.5, {}},           {45, 38, false, true, 3, {4, 6, 40, 31}},
         {130, 75, false, false, 60, {}},           {130, 75, false, true, 60, {2, 3, 127, 71}},
         {97, 83, true, false, 12, {9, 5, 70, 61}}, {97, 83, false, false, 60, {9, 5, 80, 75}},
+        {600, 70, false, true, 12, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", radius " << c.radius);
@@ -479,16 +481,18 @@ TEST(UnsharpMask, RowsGoToTheFinishWithTheirSharpenedBytes)
             expected[i] = BYTE(source[i] ^ (sharp[i] >> 1));
 
         RecordingProgress progress;
-        std::atomic<int> rows = 0;
+        std::atomic<std::size_t> handed = 0;
         ASSERT_TRUE(UnsharpMaskRows(
             &doc, *image, c.radius, 0.6, 2,
-            [&rows](const BYTE* in, const BYTE* s, BYTE* out, std::size_t count) {
-                ++rows;
+            [&handed](const BYTE* in, const BYTE* s, BYTE* out, std::size_t count) {
+                handed += count;
                 for (std::size_t i = 0; i < count; ++i)
                     out[i] = BYTE(in[i] ^ (s[i] >> 1));
             },
             &progress));
-        EXPECT_EQ(rows, bounds.bottom - bounds.top);
+        // Each pixel of the bounds once.
+        EXPECT_EQ(handed, std::size_t(bounds.right - bounds.left) * (bounds.bottom - bounds.top) *
+                              ((c.grey ? 1 : 3) + (c.alpha ? 1 : 0)));
         EXPECT_EQ(progress.positions.back(), 100);
         const std::vector<BYTE> result = rect_bytes(*image, all);
         // rect_bytes gives three colour bytes even for grey: compare pixel by pixel.
