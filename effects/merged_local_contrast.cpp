@@ -54,9 +54,9 @@ bool merged_local_contrast(CImageDoc& doc, CSprite& result, double amount,
                            CProgressCtrl* progress)
 {
     CDibImage& image = *result.GetImage();
-    // The merged layers end with an opaque plane. Opaque everywhere, every layer of the step
-    // is: the plane is set aside so that the mask sharpens the colour alone (its 255s would
-    // stay 255), and comes back after.
+    // The merged layers end with an opaque plane. Every layer of the step is opaque
+    // everywhere, so the plane is set aside while the mask sharpens the colour alone (its
+    // 255s would stay 255) and comes back after.
     if (!image.HasAlpha() && !image.CreateAlpha(255))
         return false;
     CDibImage plane;
