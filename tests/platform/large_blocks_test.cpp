@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr std::size_t kBig = std::size_t{9} << 20;
+constexpr std::size_t kMB = std::size_t{1} << 20;
+constexpr std::size_t kBig = 9 * kMB;
 
 bool all_bytes(const void* block, std::size_t bytes, unsigned char value)
 {
@@ -61,7 +62,6 @@ TEST(LargeBlocks, ARequestTakesTheSmallestKeptBlockThatHoldsIt)
 {
     if (!blocks_are_kept())
         GTEST_SKIP() << "this build does not keep blocks";
-    constexpr std::size_t kMB = std::size_t{1} << 20;
     // Given back oldest first: a block of an image without alpha, a larger one, one more like
     // the first. The newest block that fits is not always the best one.
     void* older = AllocateLarge(9 * kMB);
@@ -102,7 +102,6 @@ TEST(LargeBlocks, SmallRequestsLeaveTheKeptBlocksAlone)
 {
     if (!blocks_are_kept())
         GTEST_SKIP() << "this build does not keep blocks";
-    constexpr std::size_t kMB = std::size_t{1} << 20;
     ReleaseLarge(AllocateLarge(5 * kMB));
     const std::size_t kept = KeptLargeBytes();
     // Below the size that is mapped, blocks come from malloc and go back to it, although the
