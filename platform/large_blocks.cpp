@@ -57,19 +57,25 @@ Header* header_of(void* block)
 // Mapped blocks given back, newest last.
 class KeptBlocks {
 public:
-    // A kept block that holds `bytes` without wasting more than half of itself.
+    // The smallest kept block that holds `bytes` without wasting more than half of itself,
+    // the newest among equals: a larger block stays for the larger request that may follow
+    // (an image with alpha after one without, a grown canvas after the old one).
     Header* Take(std::size_t bytes)
     {
         std::lock_guard lock(m_mutex);
+        std::size_t best = m_blocks.size();
         for (std::size_t i = m_blocks.size(); i-- > 0;) {
-            Header* h = m_blocks[i];
-            if (h->capacity >= bytes && h->capacity / 2 <= bytes) {
-                m_blocks.erase(m_blocks.begin() + std::ptrdiff_t(i));
-                m_bytes -= h->mapped;
-                return h;
-            }
+            const std::size_t capacity = m_blocks[i]->capacity;
+            if (capacity >= bytes && capacity / 2 <= bytes &&
+                (best == m_blocks.size() || capacity < m_blocks[best]->capacity))
+                best = i;
         }
-        return nullptr;
+        if (best == m_blocks.size())
+            return nullptr;
+        Header* h = m_blocks[best];
+        m_blocks.erase(m_blocks.begin() + std::ptrdiff_t(best));
+        m_bytes -= h->mapped;
+        return h;
     }
 
     void Keep(Header* h)

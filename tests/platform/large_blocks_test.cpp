@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr std::size_t kBig = std::size_t{9} << 20;
+constexpr std::size_t kMB = std::size_t{1} << 20;
+constexpr std::size_t kBig = 9 * kMB;
 
 bool all_bytes(const void* block, std::size_t bytes, unsigned char value)
 {
@@ -44,6 +46,72 @@ TEST(LargeBlocks, ReallocatingKeepsTheContents)
         filled = bytes;
     }
     ReleaseLarge(block);
+}
+
+// Blocks given back are kept only where the build maps them (sanitised builds use malloc alone).
+bool blocks_are_kept()
+{
+    ReleaseKeptLargeBlocks();
+    ReleaseLarge(AllocateLarge(kBig));
+    const bool kept = KeptLargeBytes() > 0;
+    ReleaseKeptLargeBlocks();
+    return kept;
+}
+
+TEST(LargeBlocks, ARequestTakesTheSmallestKeptBlockThatHoldsIt)
+{
+    if (!blocks_are_kept())
+        GTEST_SKIP() << "this build does not keep blocks";
+    // Given back oldest first: a block of an image without alpha, a larger one, one more like
+    // the first. The newest block that fits is not always the best one.
+    void* older = AllocateLarge(9 * kMB);
+    void* larger = AllocateLarge(12 * kMB);
+    void* newer = AllocateLarge(9 * kMB);
+    for (void* block : {older, larger, newer})
+        ReleaseLarge(block);
+
+    struct Case {
+        std::size_t bytes;
+        void* expected; // null: none of the kept blocks
+    };
+    const Case cases[] = {
+        {15 * kMB, nullptr}, // too large for all of them: mapped anew
+        {9 * kMB, newer},    // the smallest, the newest among equals
+        {9 * kMB - 100, older},
+        {5 * kMB, nullptr}, // would waste more than half of the larger block
+        {9 * kMB + 1, larger},
+    };
+    std::vector<void*> taken;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        void* block = AllocateLarge(c.bytes);
+        ASSERT_NE(block, nullptr);
+        if (c.expected)
+            EXPECT_EQ(block, c.expected);
+        else
+            EXPECT_TRUE(block != older && block != larger && block != newer);
+        taken.push_back(block);
+    }
+    EXPECT_EQ(KeptLargeBytes(), 0u);
+    for (void* block : taken)
+        ReleaseLarge(block);
+    ReleaseKeptLargeBlocks();
+}
+
+TEST(LargeBlocks, SmallRequestsLeaveTheKeptBlocksAlone)
+{
+    if (!blocks_are_kept())
+        GTEST_SKIP() << "this build does not keep blocks";
+    ReleaseLarge(AllocateLarge(5 * kMB));
+    const std::size_t kept = KeptLargeBytes();
+    // Below the size that is mapped, blocks come from malloc and go back to it, although the
+    // kept block would hold them without wasting half of itself.
+    void* small = AllocateLarge(4 * kMB - 100);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(KeptLargeBytes(), kept);
+    ReleaseLarge(small);
+    EXPECT_EQ(KeptLargeBytes(), kept);
+    ReleaseKeptLargeBlocks();
 }
 
 TEST(LargeBlocks, KeptMemoryIsBoundedAndCanBeFreed)
