@@ -24,6 +24,7 @@
 #include "effects/recipe_layers.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
+#include "image/inverted_lightness.h"
 #include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
 #include "image/ops/unsharp_mask.h"
@@ -112,14 +113,13 @@ ImagePtr take_image(CDibImage& source)
     return image;
 }
 
-// Attaches an empty mask (all revealed) that `fill` then paints; false when it cannot be made.
+// Attaches a new mask that `fill` then paints; false when it cannot be made or painted.
 template <class Fill> bool add_mask(CSprite* layer, MaskFillMode fillMode, Fill&& fill)
 {
     std::unique_ptr<CChannel> mask(layer->CreateMaskChannel(fillMode, FALSE));
     if (!mask || !layer->AddLayerMask(mask.get(), FALSE))
         return false;
-    fill(*mask.release()->GetImage());
-    return true;
+    return fill(*mask.release()->GetImage());
 }
 
 class SmartContrastRun {
@@ -218,11 +218,9 @@ private:
             return;
         CSprite* shadow = AddStepLayer(std::move(copy));
         effect_send_status(Status(), "Create Shadow recovery");
-        desaturate_lightness(shadow->GetImage());
-        image_invert_selection_area(shadow->GetImage(), &m_doc, 0);
-        // Its own inverted grey picture as its mask: strong in the shadows, faint in the
-        // highlights.
-        if (!Ok(add_mask(shadow, MASK_FILL_GRAYSCALE, [](CDibImage&) {})))
+        // Grey by lightness, inverted inside the selection's bounds, and that picture as its
+        // own mask: strong in the shadows, faint in the highlights.
+        if (!Ok(MakeShadowPicture(*shadow)))
             return;
         // The later steps work on the whole layer; the closing gives the selection back.
         if (CChannel* selection = m_doc.GetSelection())
@@ -231,6 +229,28 @@ private:
         shadow->StoreOpacity(m_settings.shadowOpacity);
         if (Commit(shadow) && !Merged())
             shadow->SetName("Shadow Recovery");
+    }
+
+    // A colour layer's picture and mask come in one pass; others take the steps one by one.
+    bool MakeShadowPicture(CSprite& shadow)
+    {
+        CDibImage* picture = shadow.GetImage();
+        if (!picture->Is24Bit()) {
+            desaturate_lightness(picture);
+            image_invert_selection_area(picture, &m_doc, 0);
+            return add_mask(&shadow, MASK_FILL_GRAYSCALE, [](CDibImage&) { return true; });
+        }
+        RECT invert;
+        picture->GetSelectionBounds(&m_doc, &invert.left, &invert.top, &invert.right,
+                                    &invert.bottom);
+        if (!add_mask(&shadow, MASK_FILL_HIDE_ALL, [&](CDibImage& mask) {
+                return inverted_lightness_with_mask(picture, invert, &mask);
+            }))
+            return false;
+        picture->InvalidateRect(invert.left, invert.top, invert.right - invert.left,
+                                invert.bottom - invert.top);
+        shadow.GetLayerMask()->InvalidateBounds();
+        return true;
     }
 
     void SharpenEdges()
@@ -251,6 +271,7 @@ private:
         const bool masked = MakeEdgeMask(*edges->GetImage()) &&
                             Ok(add_mask(sharpen, MASK_FILL_REVEAL_ALL, [edges](CDibImage& mask) {
                                 LumaToGrayImage(edges->GetImage(), &mask);
+                                return true;
                             }));
         RemoveWorkLayer(edges);
         if (!masked)
@@ -374,6 +395,7 @@ private:
         if (m_settings.screenLayerMask)
             Ok(add_mask(m_brightening[0], MASK_FILL_GRAYSCALE, [this](CDibImage& mask) {
                 image_invert_selection_area(&mask, &m_doc, 0);
+                return true;
             }));
     }
 
