@@ -17,6 +17,7 @@
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
+#include "document/MaskBlocks.h"
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
@@ -25,6 +26,7 @@
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
 #include "image/inverted_lightness.h"
+#include "image/ops/desaturated_grey.h"
 #include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
 #include "image/ops/unsharp_mask.h"
@@ -111,6 +113,18 @@ ImagePtr take_image(CDibImage& source)
     if (image)
         image->TakeFrom(&source);
     return image;
+}
+
+// Whether every pixel of the image is opaque: no alpha plane, or one of 255 only.
+bool all_opaque(const CDibImage& image)
+{
+    const BYTE* alpha = image.GetAlphaPlane();
+    if (!alpha)
+        return true;
+    BYTE all = 255;
+    for (std::size_t i = 0, n = std::size_t(image.GetWidth()) * image.GetHeight(); i < n; ++i)
+        all &= alpha[i];
+    return all == 255;
 }
 
 // Attaches a new mask that `fill` then paints; false when it cannot be made or painted.
@@ -268,13 +282,13 @@ private:
         value.reset();
         sharpen->StoreBlendMode(LAYER_MODE_VALUE);
         CSprite* edges = PutWorkLayer(std::move(edgesCopy), m_doc.GetActiveLayer());
-        const bool masked = MakeEdgeMask(*edges->GetImage()) &&
-                            Ok(add_mask(sharpen, MASK_FILL_REVEAL_ALL, [edges](CDibImage& mask) {
-                                LumaToGrayImage(edges->GetImage(), &mask);
-                                return true;
-                            }));
+        const ImagePtr edgeMask = MakeEdgeMask(*edges->GetImage());
         RemoveWorkLayer(edges);
-        if (!masked)
+        // The grey is its own luma.
+        if (!edgeMask || !Ok(add_mask(sharpen, MASK_FILL_HIDE_ALL, [&](CDibImage& mask) {
+                return mask_copy_block(*edgeMask, 0, 0, mask, 0, 0, mask.GetWidth(),
+                                       mask.GetHeight()) != FALSE;
+            })))
             return;
 
         effect_send_status(Status(), "Sharpen");
@@ -288,8 +302,9 @@ private:
         }
     }
 
-    // Soft grey edges of the picture: found, levelled, greyed and blurred.
-    bool MakeEdgeMask(CDibImage& edges)
+    // Soft grey edges of the picture as an 8-bit image: found, levelled, greyed and blurred;
+    // null when a step failed.
+    ImagePtr MakeEdgeMask(CDibImage& edges)
     {
         effect_send_status(Status(), "Edge");
         // The user's own edge values come back when this run ends.
@@ -299,10 +314,16 @@ private:
         effect_send_status(Status(), "Level");
         levels_auto_apply(dynamic_cast<ToolView*>(m_doc.GetImageView()), &m_doc, nullptr, nullptr,
                           &edges, FALSE);
-        if (!Ok(edges.Desaturate(nullptr)))
-            return false;
+        // Desaturated, the three colour bytes are one grey, which one byte a pixel carries
+        // through the blur as each of the three would; an opaque alpha plane changes nothing
+        // the blur does to it and is left out.
+        ImagePtr grey(desaturated_grey_image(edges, !all_opaque(edges)));
+        if (!Ok(grey != nullptr))
+            return nullptr;
         effect_send_status(Status(), "Gaussian Blur");
-        return Ok(edges.GaussianBlur(nullptr, Progress(), 6.0, 6.0, 1));
+        if (!Ok(grey->GaussianBlur(nullptr, Progress(), 6.0, 6.0, 1)))
+            return nullptr;
+        return grey;
     }
 
     void IncreaseLocalContrast()
