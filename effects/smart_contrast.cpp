@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -22,9 +23,11 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "document/effect_status.h"
+#include "document/image_apply_region.h"
 #include "effects/recipe_layers.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
+#include "image/dib_bits_scope.h"
 #include "image/inverted_lightness.h"
 #include "image/ops/desaturated_grey.h"
 #include "image/lut_invert.h"
@@ -125,6 +128,20 @@ bool all_opaque(const CDibImage& image)
     for (std::size_t i = 0, n = std::size_t(image.GetWidth()) * image.GetHeight(); i < n; ++i)
         all &= alpha[i];
     return all == 255;
+}
+
+// The colour bytes of every row of `from` into `to`, a 24-bit image of the same size; false
+// when the pixels cannot be locked.
+bool copy_colour_rows(const CDibImage& from, CDibImage& to)
+{
+    DibBitsScope source(from);
+    DibBitsScope target(to);
+    if (!source.get() || !target.get())
+        return false;
+    for (int y = 0; y < from.GetHeight(); ++y)
+        std::memcpy(to.GetPixelPtr(0, y, target.get()), from.GetPixelPtr(0, y, source.get()),
+                    std::size_t(from.GetWidth()) * 3);
+    return true;
 }
 
 // Attaches a new mask that `fill` then paints; false when it cannot be made or painted.
@@ -276,9 +293,7 @@ private:
         if (!Ok(value && edgesCopy && sharpenCopy))
             return;
         CSprite* sharpen = AddStepLayer(std::move(sharpenCopy));
-        // The value picture replaces the sharpen layer's pixels inside the selection.
-        m_doc.PasteBackThroughSelection(value.get(), 0, 0, value->GetWidth(), value->GetHeight(),
-                                        0);
+        PutValuePicture(*sharpen->GetImage(), *value);
         value.reset();
         sharpen->StoreBlendMode(LAYER_MODE_VALUE);
         CSprite* edges = PutWorkLayer(std::move(edgesCopy), m_doc.GetActiveLayer());
@@ -300,6 +315,24 @@ private:
             sharpen->SetMaskEdited(FALSE);
             sharpen->SetName("Smart Sharpen");
         }
+    }
+
+    // The value picture replaces the sharpen layer's pixels inside the selection. Pasted at
+    // full strength, an opaque picture over an opaque layer leaves its own bytes wherever the
+    // selection holds 255: where it holds that everywhere (or there is none) they are copied.
+    void PutValuePicture(CDibImage& layer, CDibImage& value)
+    {
+        const CChannel* selection = m_doc.GetSelection();
+        int selectionX = 0, selectionY = 0;
+        if (selection && selection->GetImage())
+            selection->GetImage()->GetOffset(selectionX, selectionY);
+        const int width = value.GetWidth(), height = value.GetHeight();
+        if (layer.GetWidth() == width && layer.GetHeight() == height && layer.Is24Bit() &&
+            value.Is24Bit() && selectionX == 0 && selectionY == 0 && all_opaque(layer) &&
+            all_opaque(value) && image_apply_region_replaces_whole_image(&layer, &m_doc) &&
+            copy_colour_rows(value, layer))
+            return;
+        m_doc.PasteBackThroughSelection(&value, 0, 0, width, height, 0);
     }
 
     // Soft grey edges of the picture as an 8-bit image: found, levelled, greyed and blurred;
