@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -27,9 +26,8 @@
 #include "effects/recipe_layers.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
-#include "image/dib_bits_scope.h"
 #include "image/inverted_lightness.h"
-#include "image/ops/desaturated_grey.h"
+#include "image/ops/grey_planes.h"
 #include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
 #include "image/ops/unsharp_mask.h"
@@ -128,20 +126,6 @@ bool all_opaque(const CDibImage& image)
     for (std::size_t i = 0, n = std::size_t(image.GetWidth()) * image.GetHeight(); i < n; ++i)
         all &= alpha[i];
     return all == 255;
-}
-
-// The colour bytes of every row of `from` into `to`, a 24-bit image of the same size; false
-// when the pixels cannot be locked.
-bool copy_colour_rows(const CDibImage& from, CDibImage& to)
-{
-    DibBitsScope source(from);
-    DibBitsScope target(to);
-    if (!source.get() || !target.get())
-        return false;
-    for (int y = 0; y < from.GetHeight(); ++y)
-        std::memcpy(to.GetPixelPtr(0, y, target.get()), from.GetPixelPtr(0, y, source.get()),
-                    std::size_t(from.GetWidth()) * 3);
-    return true;
 }
 
 // Attaches a new mask that `fill` then paints; false when it cannot be made or painted.
@@ -287,14 +271,23 @@ private:
     void SharpenEdges()
     {
         effect_send_status(Status(), "Enhance sharpness");
-        std::unique_ptr<CDibImage> value(m_active->GetImage()->CreateValueMap());
+        const CDibImage& picture = *m_active->GetImage();
         LayerPtr edgesCopy{m_active->DuplicateLayer(TRUE)};
         LayerPtr sharpenCopy{m_active->DuplicateLayer(TRUE)};
+        // Where the value picture takes the sharpen layer's place whole, the layer holds one
+        // grey until it is sharpened: kept as one byte a pixel, sharpened so and spread into
+        // the layer at the end.
+        const bool greyValue = sharpenCopy && ValueTakesWholeLayer(*sharpenCopy->GetImage());
+        ImagePtr value(greyValue ? value_grey_image(picture) : picture.CreateValueMap());
         if (!Ok(value && edgesCopy && sharpenCopy))
             return;
         CSprite* sharpen = AddStepLayer(std::move(sharpenCopy));
-        PutValuePicture(*sharpen->GetImage(), *value);
-        value.reset();
+        // The value picture replaces the sharpen layer's pixels inside the selection.
+        if (!greyValue) {
+            m_doc.PasteBackThroughSelection(value.get(), 0, 0, value->GetWidth(),
+                                            value->GetHeight(), 0);
+            value.reset();
+        }
         sharpen->StoreBlendMode(LAYER_MODE_VALUE);
         CSprite* edges = PutWorkLayer(std::move(edgesCopy), m_doc.GetActiveLayer());
         const ImagePtr edgeMask = MakeEdgeMask(*edges->GetImage());
@@ -307,8 +300,9 @@ private:
             return;
 
         effect_send_status(Status(), "Sharpen");
-        if (!Ok(UnsharpMask(&m_doc, sharpen->GetImage(), 1.0, m_settings.sharpness, 0, 0,
-                            Progress())))
+        CDibImage* sharpened = greyValue ? value.get() : sharpen->GetImage();
+        if (!Ok(UnsharpMask(&m_doc, sharpened, 1.0, m_settings.sharpness, 0, 0, Progress()) &&
+                (!greyValue || spread_grey(*value, *sharpen->GetImage()))))
             return;
         sharpen->StoreOpacity(80);
         if (Commit(sharpen) && !Merged()) {
@@ -317,22 +311,19 @@ private:
         }
     }
 
-    // The value picture replaces the sharpen layer's pixels inside the selection. Pasted at
-    // full strength, an opaque picture over an opaque layer leaves its own bytes wherever the
-    // selection holds 255: where it holds that everywhere (or there is none) they are copied.
-    void PutValuePicture(CDibImage& layer, CDibImage& value)
+    // Whether the value picture, pasted through the selection at full strength, leaves its
+    // own bytes in every pixel of the sharpen layer: both opaque (the layer's alpha and the
+    // picture's are the active layer's), every byte writable and the selection, if any,
+    // 255 over the whole layer.
+    bool ValueTakesWholeLayer(const CDibImage& layer) const
     {
         const CChannel* selection = m_doc.GetSelection();
         int selectionX = 0, selectionY = 0;
         if (selection && selection->GetImage())
             selection->GetImage()->GetOffset(selectionX, selectionY);
-        const int width = value.GetWidth(), height = value.GetHeight();
-        if (layer.GetWidth() == width && layer.GetHeight() == height && layer.Is24Bit() &&
-            value.Is24Bit() && selectionX == 0 && selectionY == 0 && all_opaque(layer) &&
-            all_opaque(value) && image_apply_region_replaces_whole_image(&layer, &m_doc) &&
-            copy_colour_rows(value, layer))
-            return;
-        m_doc.PasteBackThroughSelection(&value, 0, 0, width, height, 0);
+        return layer.Is24Bit() && selectionX == 0 && selectionY == 0 && all_opaque(layer) &&
+               all_opaque(*m_active->GetImage()) &&
+               image_apply_region_replaces_whole_image(&layer, &m_doc);
     }
 
     // Soft grey edges of the picture as an 8-bit image: found, levelled, greyed and blurred;

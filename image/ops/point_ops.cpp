@@ -6,7 +6,7 @@
 #include <new>
 
 #include "image/DibImage.h"
-#include "image/ops/desaturated_grey.h"
+#include "image/ops/grey_planes.h"
 #include "image/ops/grey_rows.h"
 #include "image/ops/op_frame.h"
 #include "pixel/color.h"
