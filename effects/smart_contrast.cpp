@@ -274,14 +274,16 @@ private:
         const CDibImage& picture = *m_active->GetImage();
         LayerPtr edgesCopy{m_active->DuplicateLayer(TRUE)};
         LayerPtr sharpenCopy{m_active->DuplicateLayer(TRUE)};
+        if (!Ok(edgesCopy && sharpenCopy))
+            return;
+        CSprite* sharpen = AddStepLayer(std::move(sharpenCopy));
         // Where the value picture takes the sharpen layer's place whole, the layer holds one
         // grey until it is sharpened: kept as one byte a pixel, sharpened so and spread into
         // the layer at the end.
-        const bool greyValue = sharpenCopy && ValueTakesWholeLayer(*sharpenCopy->GetImage());
+        const bool greyValue = ValueTakesWholeLayer(*sharpen->GetImage());
         ImagePtr value(greyValue ? value_grey_image(picture) : picture.CreateValueMap());
-        if (!Ok(value && edgesCopy && sharpenCopy))
+        if (!Ok(value != nullptr))
             return;
-        CSprite* sharpen = AddStepLayer(std::move(sharpenCopy));
         // The value picture replaces the sharpen layer's pixels inside the selection.
         if (!greyValue) {
             m_doc.PasteBackThroughSelection(value.get(), 0, 0, value->GetWidth(),
@@ -312,11 +314,13 @@ private:
     }
 
     // Whether the value picture, pasted through the selection at full strength, leaves its
-    // own bytes in every pixel of the sharpen layer: both opaque (the layer's alpha and the
-    // picture's are the active layer's), every byte writable and the selection, if any,
-    // 255 over the whole layer.
-    bool ValueTakesWholeLayer(const CDibImage& layer) const
+    // own bytes in every pixel of the sharpen layer: the paste's target, both opaque (the
+    // layer's alpha and the picture's are the active layer's), every byte writable and the
+    // selection, if any, 255 over the whole layer.
+    bool ValueTakesWholeLayer(CDibImage& layer) const
     {
+        if (m_doc.GetActiveImage() != &layer)
+            return false;
         const CChannel* selection = m_doc.GetSelection();
         int selectionX = 0, selectionY = 0;
         if (selection && selection->GetImage())
