@@ -272,7 +272,9 @@ private:
     {
         effect_send_status(Status(), "Enhance sharpness");
         const CDibImage& picture = *m_active->GetImage();
-        LayerPtr edgesCopy{m_active->DuplicateLayer(TRUE)};
+        // The edge layer takes no opaque alpha plane of its own: only its colour bytes come
+        // out of its steps, and an opaque plane changes none of them.
+        LayerPtr edgesCopy{m_active->DuplicateLayer(FALSE)};
         LayerPtr sharpenCopy{m_active->DuplicateLayer(TRUE)};
         if (!Ok(edgesCopy && sharpenCopy))
             return;
