@@ -27,9 +27,9 @@
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
 #include "image/inverted_lightness.h"
-#include "image/ops/grey_planes.h"
 #include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
+#include "image/ops/grey_planes.h"
 #include "image/ops/unsharp_mask.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
@@ -296,7 +296,7 @@ private:
         CSprite* edges = PutWorkLayer(std::move(edgesCopy), m_doc.GetActiveLayer());
         const ImagePtr edgeMask = MakeEdgeMask(*edges->GetImage());
         RemoveWorkLayer(edges);
-        // The grey is its own luma.
+        // The blurred grey is the mask: a grey's luma is the grey itself.
         if (!edgeMask || !Ok(add_mask(sharpen, MASK_FILL_HIDE_ALL, [&](CDibImage& mask) {
                 return mask_copy_block(*edgeMask, 0, 0, mask, 0, 0, mask.GetWidth(),
                                        mask.GetHeight()) != FALSE;
