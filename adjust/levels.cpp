@@ -9,8 +9,11 @@
 #include "adjust/lut_builders.h"
 #include "document/ImageDoc.h"
 #include "document/histogram_document.h"
+#include "document/image_apply_region.h"
 #include "image/DibImage.h"
 #include "pixel/histogram.h"
+#include "pixel/lut.h"
+#include "pixel/pixel_region.h"
 #include "platform/status.h"
 #include "res/adjust_strings.h"
 #include "tools/tool_record.h"
@@ -60,6 +63,30 @@ void apply_and_free(LevelsState* state)
     image_map_apply(state->image_map, lut_apply_region_callback, state->lut);
     image_map_commit(state->image_map);
     state->image_map = nullptr;
+    levels_state_free(state);
+}
+
+// Levels that record no step over a whole colour image the selection takes at full strength:
+// the map would save the area, apply the table to a copy and replace the whole image with
+// it, which leaves the table's bytes; the table goes straight onto the pixels instead.
+bool applies_in_place(CImageDoc* document, CDibImage* image, BOOL withUndo)
+{
+    if (withUndo || !document || !document->OwnsImage(image) || !image->Is24Bit())
+        return false;
+    int left, top, right, bottom;
+    image->GetSelectionBounds(document, &left, &top, &right, &bottom);
+    return left == 0 && top == 0 && right == image->GetWidth() && bottom == image->GetHeight() &&
+           image_apply_region_replaces_whole_image(image, document);
+}
+
+void apply_in_place_and_free(LevelsState* state)
+{
+    levels_update(state);
+    CDibImage* image = state->image;
+    PixelRegion whole;
+    pixel_region_attach_image(&whole, image, 0, 0, image->GetWidth(), image->GetHeight(), true);
+    lut_apply_region_in_place(state->lut, &whole);
+    image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
     levels_state_free(state);
 }
 
@@ -329,14 +356,23 @@ void levels_auto_apply(ToolView* view, CImageDoc* document, const BYTE* grey, co
         levels_state_free(state);
         return;
     }
-    open_map(state, view, document, withUndo ? IDS_UNDO_LEVEL : 0);
+    const bool inPlace = applies_in_place(document, state->image, withUndo);
+    if (inPlace) {
+        state->view = view;
+        histogram_calculate_for_document(state->histogram, document);
+    } else {
+        open_map(state, view, document, withUndo ? IDS_UNDO_LEVEL : 0);
+    }
     for (int c = 1; c <= 3; ++c) {
         if (grey)
             levels_adjust_by_colors(state, c, nullptr, grey, nullptr);
         else
             levels_stretch_channel(state, state->histogram, c);
     }
-    apply_and_free(state);
+    if (inPlace)
+        apply_in_place_and_free(state);
+    else
+        apply_and_free(state);
 }
 
 void levels_apply_channel(ToolView* view, CImageDoc* document, CDibImage* image, int channel,

@@ -6,6 +6,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "image/DibImage.h"
+#include "image/dib_bits_scope.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_combine.h"
 #include "pixel/region_ops.h"
@@ -145,6 +146,35 @@ bool paint_writes_every_byte(const CDibImage* image, const CImageDoc* doc)
     const int bytes = image->IsIndexed() ? 1 : image->GetBytesPerPixel();
     return std::all_of(flags, flags + bytes, [](int on) { return on != 0; }) &&
            (!image->HasAlpha() || flags[bytes] != 0);
+}
+
+bool image_apply_region_replaces_whole_image(const CDibImage* image, const CImageDoc* doc)
+{
+    if (!paint_writes_every_byte(image, doc))
+        return false;
+    const CChannel* selection = active_selection(doc);
+    if (!selection)
+        return true;
+    // Replace through a mask of 255 blends each byte all the way to the source's.
+    const CDibImage* mask = selection->GetImage();
+    int offX, offY;
+    image->GetOffset(offX, offY);
+    const int width = image->GetWidth(), height = image->GetHeight();
+    if (mask->GetBitCount() != 8 || offX < 0 || offY < 0 || offX + width > mask->GetWidth() ||
+        offY + height > mask->GetHeight())
+        return false;
+    DibBitsScope bits(*mask);
+    if (!bits.get())
+        return false;
+    for (int y = 0; y < height; ++y) {
+        const BYTE* row = mask->GetPixelPtr(offX, offY + y, bits.get());
+        BYTE all = 255;
+        for (int x = 0; x < width; ++x)
+            all &= row[x];
+        if (all != 255)
+            return false;
+    }
+    return true;
 }
 
 void image_apply_region(CDibImage* image, CImageDoc* doc, const PixelRegion* src, BOOL recordUndo,

@@ -28,6 +28,11 @@ void paint_get_active_channels(const CDibImage* image, const CImageDoc* doc, int
 // above are on for its colour bytes and, when it has an alpha plane, for alpha.
 bool paint_writes_every_byte(const CDibImage* image, const CImageDoc* doc);
 
+// Whether image_apply_region of a source covering the whole image, in replace mode at full
+// strength without the brush-mask protection, leaves the source's every byte in the image:
+// every byte may change and the selection, when there is one, holds 255 under all of it.
+bool image_apply_region_replaces_whole_image(const CDibImage* image, const CImageDoc* doc);
+
 // Composites `src` onto `image` with its top-left pixel at (x, y) of the image, at opacity
 // 0-255 in `mode`. `base`, when given, is read as the lower layer instead of the image (a
 // stroke's starting copy); the result always goes into the image. With `recordUndo` the

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "image/ops/bgr_lanes.h"
+#include "pixel/bgr_lanes.h"
 #include "platform/crt_random.h"
 #include "platform/processor_features.h"
 

@@ -17,16 +17,20 @@
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
+#include "document/MaskBlocks.h"
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "document/effect_status.h"
+#include "document/image_apply_region.h"
 #include "effects/merged_local_contrast.h"
 #include "effects/recipe_layers.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
+#include "image/inverted_lightness.h"
 #include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
+#include "image/ops/grey_planes.h"
 #include "image/ops/unsharp_mask.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
@@ -113,14 +117,25 @@ ImagePtr take_image(CDibImage& source)
     return image;
 }
 
-// Attaches an empty mask (all revealed) that `fill` then paints; false when it cannot be made.
+// Whether every pixel of the image is opaque: no alpha plane, or one of 255 only.
+bool all_opaque(const CDibImage& image)
+{
+    const BYTE* alpha = image.GetAlphaPlane();
+    if (!alpha)
+        return true;
+    BYTE all = 255;
+    for (std::size_t i = 0, n = std::size_t(image.GetWidth()) * image.GetHeight(); i < n; ++i)
+        all &= alpha[i];
+    return all == 255;
+}
+
+// Attaches a new mask that `fill` then paints; false when it cannot be made or painted.
 template <class Fill> bool add_mask(CSprite* layer, MaskFillMode fillMode, Fill&& fill)
 {
     std::unique_ptr<CChannel> mask(layer->CreateMaskChannel(fillMode, FALSE));
     if (!mask || !layer->AddLayerMask(mask.get(), FALSE))
         return false;
-    fill(*mask.release()->GetImage());
-    return true;
+    return fill(*mask.release()->GetImage());
 }
 
 class SmartContrastRun {
@@ -219,11 +234,9 @@ private:
             return;
         CSprite* shadow = AddStepLayer(std::move(copy));
         effect_send_status(Status(), "Create Shadow recovery");
-        desaturate_lightness(shadow->GetImage());
-        image_invert_selection_area(shadow->GetImage(), &m_doc, 0);
-        // Its own inverted grey picture as its mask: strong in the shadows, faint in the
-        // highlights.
-        if (!Ok(add_mask(shadow, MASK_FILL_GRAYSCALE, [](CDibImage&) {})))
+        // Grey by lightness, inverted inside the selection's bounds, and that picture as its
+        // own mask: strong in the shadows, faint in the highlights.
+        if (!Ok(MakeShadowPicture(*shadow)))
             return;
         // The later steps work on the whole layer; the closing gives the selection back.
         if (CChannel* selection = m_doc.GetSelection())
@@ -234,32 +247,67 @@ private:
             shadow->SetName("Shadow Recovery");
     }
 
+    // A colour layer's picture and mask come in one pass; others take the steps one by one.
+    bool MakeShadowPicture(CSprite& shadow)
+    {
+        CDibImage* picture = shadow.GetImage();
+        if (!picture->Is24Bit()) {
+            desaturate_lightness(picture);
+            image_invert_selection_area(picture, &m_doc, 0);
+            return add_mask(&shadow, MASK_FILL_GRAYSCALE, [](CDibImage&) { return true; });
+        }
+        RECT invert;
+        picture->GetSelectionBounds(&m_doc, &invert.left, &invert.top, &invert.right,
+                                    &invert.bottom);
+        if (!add_mask(&shadow, MASK_FILL_HIDE_ALL, [&](CDibImage& mask) {
+                return inverted_lightness_with_mask(picture, invert, &mask);
+            }))
+            return false;
+        picture->InvalidateRect(invert.left, invert.top, invert.right - invert.left,
+                                invert.bottom - invert.top);
+        shadow.GetLayerMask()->InvalidateBounds();
+        return true;
+    }
+
     void SharpenEdges()
     {
         effect_send_status(Status(), "Enhance sharpness");
-        std::unique_ptr<CDibImage> value(m_active->GetImage()->CreateValueMap());
-        LayerPtr edgesCopy{m_active->DuplicateLayer(TRUE)};
+        const CDibImage& picture = *m_active->GetImage();
+        // The edge layer takes no opaque alpha plane of its own: only its colour bytes come
+        // out of its steps, and an opaque plane changes none of them.
+        LayerPtr edgesCopy{m_active->DuplicateLayer(FALSE)};
         LayerPtr sharpenCopy{m_active->DuplicateLayer(TRUE)};
-        if (!Ok(value && edgesCopy && sharpenCopy))
+        if (!Ok(edgesCopy && sharpenCopy))
             return;
         CSprite* sharpen = AddStepLayer(std::move(sharpenCopy));
+        // Where the value picture takes the sharpen layer's place whole, the layer holds one
+        // grey until it is sharpened: kept as one byte a pixel, sharpened so and spread into
+        // the layer at the end.
+        const bool greyValue = ValueTakesWholeLayer(*sharpen->GetImage());
+        ImagePtr value(greyValue ? value_grey_image(picture) : picture.CreateValueMap());
+        if (!Ok(value != nullptr))
+            return;
         // The value picture replaces the sharpen layer's pixels inside the selection.
-        m_doc.PasteBackThroughSelection(value.get(), 0, 0, value->GetWidth(), value->GetHeight(),
-                                        0);
-        value.reset();
+        if (!greyValue) {
+            m_doc.PasteBackThroughSelection(value.get(), 0, 0, value->GetWidth(),
+                                            value->GetHeight(), 0);
+            value.reset();
+        }
         sharpen->StoreBlendMode(LAYER_MODE_VALUE);
         CSprite* edges = PutWorkLayer(std::move(edgesCopy), m_doc.GetActiveLayer());
-        const bool masked = MakeEdgeMask(*edges->GetImage()) &&
-                            Ok(add_mask(sharpen, MASK_FILL_REVEAL_ALL, [edges](CDibImage& mask) {
-                                LumaToGrayImage(edges->GetImage(), &mask);
-                            }));
+        const ImagePtr edgeMask = MakeEdgeMask(*edges->GetImage());
         RemoveWorkLayer(edges);
-        if (!masked)
+        // The blurred grey is the mask: a grey's luma is the grey itself.
+        if (!edgeMask || !Ok(add_mask(sharpen, MASK_FILL_HIDE_ALL, [&](CDibImage& mask) {
+                return mask_copy_block(*edgeMask, 0, 0, mask, 0, 0, mask.GetWidth(),
+                                       mask.GetHeight()) != FALSE;
+            })))
             return;
 
         effect_send_status(Status(), "Sharpen");
-        if (!Ok(UnsharpMask(&m_doc, sharpen->GetImage(), 1.0, m_settings.sharpness, 0, 0,
-                            Progress())))
+        CDibImage* sharpened = greyValue ? value.get() : sharpen->GetImage();
+        if (!Ok(UnsharpMask(&m_doc, sharpened, 1.0, m_settings.sharpness, 0, 0, Progress()) &&
+                (!greyValue || spread_grey(*value, *sharpen->GetImage()))))
             return;
         sharpen->StoreOpacity(80);
         if (Commit(sharpen) && !Merged()) {
@@ -268,8 +316,26 @@ private:
         }
     }
 
-    // Soft grey edges of the picture: found, levelled, greyed and blurred.
-    bool MakeEdgeMask(CDibImage& edges)
+    // Whether the value picture, pasted through the selection at full strength, leaves its
+    // own bytes in every pixel of the sharpen layer: the paste's target, both opaque (the
+    // layer's alpha and the picture's are the active layer's), every byte writable and the
+    // selection, if any, 255 over the whole layer.
+    bool ValueTakesWholeLayer(CDibImage& layer) const
+    {
+        if (m_doc.GetActiveImage() != &layer)
+            return false;
+        const CChannel* selection = m_doc.GetSelection();
+        int selectionX = 0, selectionY = 0;
+        if (selection && selection->GetImage())
+            selection->GetImage()->GetOffset(selectionX, selectionY);
+        return layer.Is24Bit() && selectionX == 0 && selectionY == 0 && all_opaque(layer) &&
+               all_opaque(*m_active->GetImage()) &&
+               image_apply_region_replaces_whole_image(&layer, &m_doc);
+    }
+
+    // Soft grey edges of the picture as an 8-bit image: found, levelled, greyed and blurred;
+    // null when a step failed.
+    ImagePtr MakeEdgeMask(CDibImage& edges)
     {
         effect_send_status(Status(), "Edge");
         // The user's own edge values come back when this run ends.
@@ -279,10 +345,16 @@ private:
         effect_send_status(Status(), "Level");
         levels_auto_apply(dynamic_cast<ToolView*>(m_doc.GetImageView()), &m_doc, nullptr, nullptr,
                           &edges, FALSE);
-        if (!Ok(edges.Desaturate(nullptr)))
-            return false;
+        // Desaturated, the three colour bytes are one grey, which one byte a pixel carries
+        // through the blur as each of the three would; an opaque alpha plane changes nothing
+        // the blur does to it and is left out.
+        ImagePtr grey(desaturated_grey_image(edges, !all_opaque(edges)));
+        if (!Ok(grey != nullptr))
+            return nullptr;
         effect_send_status(Status(), "Gaussian Blur");
-        return Ok(edges.GaussianBlur(nullptr, Progress(), 6.0, 6.0, 1));
+        if (!Ok(grey->GaussianBlur(nullptr, Progress(), 6.0, 6.0, 1)))
+            return nullptr;
+        return grey;
     }
 
     void IncreaseLocalContrast()
@@ -379,6 +451,7 @@ private:
         if (m_settings.screenLayerMask)
             Ok(add_mask(m_brightening[0], MASK_FILL_GRAYSCALE, [this](CDibImage& mask) {
                 image_invert_selection_area(&mask, &m_doc, 0);
+                return true;
             }));
     }
 

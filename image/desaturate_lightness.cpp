@@ -1,7 +1,5 @@
 #include "image/desaturate_lightness.h"
 
-#include <algorithm>
-
 #include "image/DibImage.h"
 #include "image/dib_bits_scope.h"
 
@@ -15,9 +13,7 @@ void desaturate_lightness(CDibImage* image)
     const int bytes = image->GetBytesPerPixel();
     for (int y = 0; y < image->GetHeight(); ++y) {
         BYTE* p = image->GetPixelPtr(0, y, bits.get());
-        for (int x = 0; x < image->GetWidth(); ++x, p += bytes) {
-            const auto [low, high] = std::minmax({p[0], p[1], p[2]});
-            p[0] = p[1] = p[2] = static_cast<BYTE>((low + high) / 2);
-        }
+        for (int x = 0; x < image->GetWidth(); ++x, p += bytes)
+            p[0] = p[1] = p[2] = lightness_grey(p[0], p[1], p[2]);
     }
 }

@@ -7,6 +7,7 @@
 #include "pixel/color.h"
 #include "pixel/pixel_funcs.h"
 #include "pixel/pixel_products.h"
+#include "pixel/value_mode_vectors.h"
 #include "platform/crt_random.h"
 
 namespace {
@@ -188,6 +189,9 @@ void value_row_rgb(const BYTE* __restrict src1, const BYTE* __restrict src2, BYT
 
 void value_row(const BYTE* src1, const BYTE* src2, BYTE* out, int w, int bytes)
 {
+    if (bytes == 3 && value_row_in_vectors(src1, src2, out, w, kByteQuotients.unit,
+                                           kByteQuotients.sixths))
+        return;
     if (bytes == 3)
         value_row_rgb(src1, src2, out, w);
     else

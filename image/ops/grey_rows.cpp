@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "image/ops/bgr_lanes.h"
+#include "pixel/bgr_lanes.h"
 #include "platform/processor_features.h"
 
 #pragma GCC diagnostic push

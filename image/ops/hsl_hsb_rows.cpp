@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "image/ops/bgr_lanes.h"
+#include "pixel/bgr_lanes.h"
 #include "platform/processor_features.h"
 
 // The compiler's own 512-bit header trips these on its undefined-start vectors.

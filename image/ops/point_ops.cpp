@@ -6,6 +6,7 @@
 #include <new>
 
 #include "image/DibImage.h"
+#include "image/ops/grey_planes.h"
 #include "image/ops/grey_rows.h"
 #include "image/ops/op_frame.h"
 #include "pixel/color.h"
@@ -19,11 +20,9 @@ BOOL CDibImage::Desaturate(CProgressCtrl* progress)
     // An 8-bit image already holds grey levels; it only reports its rows.
     const int width = channels == 3 ? m_nWidth : 0;
     return for_each_row(*this, progress, [&](BYTE* row, int) {
-        for (BYTE* p = row; p < row + 3 * width; p += 3) {
-            // Truncated on purpose: (1, 1, 1) becomes 0, as users of Black and White expect.
-            const BYTE grey = static_cast<BYTE>(grey_weighted(p[2], p[1], p[0]));
-            p[0] = p[1] = p[2] = grey;
-        }
+        // Truncated on purpose: (1, 1, 1) becomes 0, as users of Black and White expect.
+        for (BYTE* p = row; p < row + 3 * width; p += 3)
+            p[0] = p[1] = p[2] = desaturated_grey(p[2], p[1], p[0]);
     });
 }
 

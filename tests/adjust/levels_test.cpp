@@ -224,3 +224,47 @@ TEST(Levels, HeadlessEntryPoints)
     EXPECT_EQ(d.doc.GetUndoStepCount(), steps + 1);
     EXPECT_TRUE(d.doc.IsUndoEnabled());
 }
+
+TEST(Levels, AutomaticLevelsWithoutUndoLeaveTheBytesTheMapLeaves)
+{
+    // Without a step the table may go straight onto the pixels; with one the map applies it.
+    // Both must leave the same bytes, whatever the selection, alpha, place and lock.
+    struct Case {
+        const char* name;
+        bool alpha;
+        int selectValue; // -1: no selection
+        bool partial;
+        int offset;
+        bool locked;
+    };
+    const Case cases[] = {
+        {"no selection", false, -1, false, 0, false},
+        {"all selected", true, 255, false, 0, false},
+        {"all selected softly", true, 200, false, 0, false},
+        {"part selected", false, 255, true, 0, false},
+        {"layer off the canvas", true, 255, false, 3, false},
+        {"transparency locked", true, 255, false, 0, true},
+    };
+    const auto uneven = [](int x, int y) {
+        return Rgba{(x * 37 + y * 11) % 200 + 20, (x * 5 + y * 29) % 180 + 40,
+                    (x * y) % 230 + 10, (x * 13 + y * 7) % 256};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Rgba> results[2];
+        for (const BOOL withUndo : {FALSE, TRUE}) {
+            AdjustDocument d(23, 17, uneven, c.alpha);
+            if (c.selectValue >= 0)
+                d.Select(c.partial ? 4 : 0, c.partial ? 3 : 0, c.partial ? 15 : 23,
+                         c.partial ? 12 : 17, static_cast<BYTE>(c.selectValue));
+            d.layer->SetImageOffset(c.offset, c.offset);
+            d.layer->StoreLockTransparency(c.locked);
+            levels_auto_apply(nullptr, &d.doc, nullptr, nullptr, d.image, withUndo);
+            for (int y = 0; y < 17; ++y)
+                for (int x = 0; x < 23; ++x)
+                    results[withUndo].push_back(d.At(x, y));
+            EXPECT_TRUE(d.doc.IsUndoEnabled());
+        }
+        EXPECT_EQ(results[0], results[1]);
+    }
+}

@@ -170,13 +170,14 @@ TEST(LayerModes, ColourModesOnGreyPixelsActAsNormal)
 
 TEST(LayerModes, ValueRowKeepsTheBackdropsHueAndSaturationThroughTheIntegerConversions)
 {
-    // Every backdrop colour on a grid of steps of 5 plus the bytes either side of the ends,
+    // Every backdrop colour on a grid of steps of 3 plus the bytes either side of the ends,
     // against layer values from 0 to 255: the row gives what converting the backdrop to hue,
-    // saturation and value, taking the layer's value and converting back gives.
+    // saturation and value, taking the layer's value and converting back gives, in the
+    // vector form where the processor has one.
     const LayerModeRowFn row = layer_mode_row_function(LAYER_MODE_VALUE);
     ASSERT_NE(row, nullptr);
     std::vector<int> levels{1, 2, 253, 254};
-    for (int v = 0; v <= 255; v += 5)
+    for (int v = 0; v <= 255; v += 3)
         levels.push_back(v);
     std::vector<BYTE> backdrop, layer;
     for (int r : levels)
