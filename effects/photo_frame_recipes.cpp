@@ -111,7 +111,7 @@ CSprite* AddFrameShadow(FramingRun& run, CSprite* photo, std::int64_t width, std
     return shadow;
 }
 
-// Sets the rectangle of the image to the colour, opaque.
+// Sets the rectangle of the image to the colour (and to opaque, where it has alpha).
 void FillRectangle(CDibImage* image, int x, int y, int width, int height, COLORREF colour)
 {
     if (width <= 0 || height <= 0)
@@ -132,7 +132,7 @@ void FillRectangle(CDibImage* image, int x, int y, int width, int height, COLORR
 CSprite* AddBackgroundLayer(FramingRun& run, std::int64_t width, std::int64_t height, int border,
                             COLORREF borderColour, COLORREF colour)
 {
-    CSprite* layer = run.AddLayerAboveActive(width, height, "Background Layer", 100, 255);
+    CSprite* layer = run.AddOpaqueLayerAboveActive(width, height, "Background Layer");
     if (!layer)
         return nullptr;
     CDibImage* image = layer->GetImage();
