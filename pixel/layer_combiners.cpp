@@ -260,8 +260,20 @@ void over_row_rgb(const CombineRow& row, const CombineSettings& s, Weights weigh
     for (int first = 0; first < row.w; first += kOverChunk) {
         const int count = std::min(kOverChunk, row.w - first);
         weights(first, count, m);
-        over_pixels(row.src1_alpha + first, m, count, s.affect[3] != 0, s.mode_affects_alpha,
+        const BYTE* alpha1 = row.src1_alpha + first;
+        // A pixel's ratio, kept flag and alpha follow from its backdrop alpha and weight
+        // alone: a chunk of one of each (a layer of even strength over a photo) works them
+        // out once.
+        const bool even =
+            std::all_of(m, m + count, [&](int w) { return w == m[0]; }) &&
+            std::all_of(alpha1, alpha1 + count, [&](BYTE a) { return a == alpha1[0]; });
+        over_pixels(alpha1, m, even ? 1 : count, s.affect[3] != 0, s.mode_affects_alpha,
                     pixelRatios, pixelKept, alpha);
+        if (even) {
+            std::fill(pixelRatios + 1, pixelRatios + count, pixelRatios[0]);
+            std::fill(pixelKept + 1, pixelKept + count, pixelKept[0]);
+            std::fill(alpha + 1, alpha + count, alpha[0]);
+        }
         if (row.dst_alpha)
             std::memcpy(row.dst_alpha + first, alpha, std::size_t(count));
         const std::ptrdiff_t at = std::ptrdiff_t(first) * 3;
@@ -278,11 +290,16 @@ void over_row_rgb(const CombineRow& row, const CombineSettings& s, Weights weigh
         if (std::all_of(pixelRatios, pixelRatios + count, [](float r) { return r == 0.0f; }) &&
             (inPlace || std::all_of(pixelKept, pixelKept + count, [](BYTE k) { return k != 0; })))
             continue;
-        for (int k = 0; k < count; ++k)
-            for (int i = 0; i < 3; ++i) {
-                ratios[3 * k + i] = pixelRatios[k];
-                kept[3 * k + i] = pixelKept[k];
-            }
+        if (even) {
+            std::fill(ratios, ratios + 3 * count, pixelRatios[0]);
+            std::fill(kept, kept + 3 * count, pixelKept[0]);
+        } else {
+            for (int k = 0; k < count; ++k)
+                for (int i = 0; i < 3; ++i) {
+                    ratios[3 * k + i] = pixelRatios[k];
+                    kept[3 * k + i] = pixelKept[k];
+                }
+        }
         over_colour_chunk(row.src1 + at, row.src2 + at, row.dst + at, ratios, kept, 3 * count);
     }
 }

@@ -415,6 +415,65 @@ TEST(LayerCombiners, OverRowsOfThreeColourBytes)
     }
 }
 
+// The over combiners on rows whose chunks have one backdrop alpha and one weight (a layer of
+// even strength over a photo, a uniform mask) beside chunks that do not: in place and into
+// another row, at full, partial and no opacity. Pinned as one number per combiner.
+TEST(LayerCombiners, OverRowsOfEvenAlphaAndWeight)
+{
+    constexpr int kWidth = 2300;
+    std::mt19937 random(5);
+    std::vector<BYTE> src1(3 * kWidth), src2(3 * kWidth), alpha1(kWidth), alpha2(kWidth),
+        mask(kWidth);
+    for (BYTE& b : src1)
+        b = BYTE(random());
+    for (BYTE& b : src2)
+        b = BYTE(random());
+    // Stretches of 600: opaque over opaque, half over clear, opaque over half, then anything.
+    for (int x = 0; x < kWidth; ++x) {
+        const int stretch = x / 600;
+        alpha1[x] = BYTE(stretch == 0 || stretch == 2 ? 255 : stretch == 1 ? 0 : random());
+        alpha2[x] = BYTE(stretch == 0 ? 255 : stretch == 1 || stretch == 2 ? 128 : random());
+        mask[x] = BYTE(stretch == 3 ? random() : 200);
+    }
+    const int affect[] = {1, 1, 1, 1};
+    struct Case {
+        int combiner;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {{COMBINER_SRC1_ALPHA, 11112655600525179447u},
+                          {COMBINER_BOTH_ALPHA, 2920039233115399963u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.combiner);
+        std::uint64_t hash = 1469598103934665603ull;
+        const auto add = [&](const std::vector<BYTE>& v) {
+            for (BYTE b : v) {
+                hash ^= b;
+                hash *= 1099511628211ull;
+            }
+        };
+        for (int opacity : {255, 229, 0})
+            for (bool masked : {false, true})
+                for (bool inPlace : {true, false}) {
+                    std::vector<BYTE> dst = inPlace ? src1 : std::vector<BYTE>(3 * kWidth, 7);
+                    std::vector<BYTE> dstAlpha = inPlace ? alpha1 : std::vector<BYTE>(kWidth, 9);
+                    const CombineRow row{inPlace ? dst.data() : src1.data(),
+                                         inPlace ? dstAlpha.data() : alpha1.data(),
+                                         src2.data(),
+                                         alpha2.data(),
+                                         dst.data(),
+                                         dstAlpha.data(),
+                                         masked ? mask.data() : nullptr,
+                                         kWidth};
+                    const CombineSettings settings{3, opacity, affect,
+                                                   c.combiner == COMBINER_BOTH_ALPHA, nullptr};
+                    layer_combiner(c.combiner)(row, settings);
+                    add(dst);
+                    add(dstAlpha);
+                }
+        EXPECT_EQ(hash, c.digest);
+    }
+}
+
 // Onto an opaque backdrop, rows of three colour bytes all affected are blended a chunk at a
 // time, a chunk of full weights copied and one of none in place left alone: every byte is
 // still the backdrop's moved towards the result by the weight, in place and into another
