@@ -6,6 +6,41 @@
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 
+namespace {
+
+// Mask rows are mostly zero: blocks of this many bytes are ORed whole, in a loop the compiler
+// vectorises, before the set byte in a block is looked for one byte at a time.
+constexpr std::ptrdiff_t kZeroBlock = 64;
+
+bool BlockIsZero(const BYTE* block)
+{
+    BYTE any = 0;
+    for (std::ptrdiff_t i = 0; i < kZeroBlock; ++i)
+        any |= block[i];
+    return any == 0;
+}
+
+// The first non-zero byte of [from, end), or end.
+const BYTE* FirstSetByte(const BYTE* from, const BYTE* end)
+{
+    while (end - from >= kZeroBlock && BlockIsZero(from))
+        from += kZeroBlock;
+    return std::find_if(from, end, [](BYTE v) { return v != 0; });
+}
+
+// The last non-zero byte of [from, end), which holds one.
+const BYTE* LastSetByte(const BYTE* from, const BYTE* end)
+{
+    while (end - from >= kZeroBlock && BlockIsZero(end - kZeroBlock))
+        end -= kZeroBlock;
+    const BYTE* last = end - 1;
+    while (!*last)
+        --last;
+    return last;
+}
+
+} // namespace
+
 void CChannel::SetEmptyBounds()
 {
     m_bEmpty = TRUE;
@@ -43,12 +78,10 @@ void CChannel::ComputeBounds()
     for (int y = 0; y < height; ++y) {
         const BYTE* row = bits.Row(y);
         const BYTE* end = row + width;
-        const BYTE* first = std::find_if(row, end, [](BYTE v) { return v != 0; });
+        const BYTE* first = FirstSetByte(row, end);
         if (first == end)
             continue;
-        const BYTE* last = end - 1;
-        while (!*last)
-            --last;
+        const BYTE* last = LastSetByte(first, end);
         x1 = std::min(x1, static_cast<int>(first - row));
         x2 = std::max(x2, static_cast<int>(last - row) + 1);
         if (y1 < 0)
@@ -98,7 +131,7 @@ BOOL CChannel::IsEmpty()
     const int width = GetWidth();
     for (int y = 0; y < GetHeight(); ++y) {
         const BYTE* row = bits.Row(y);
-        if (std::any_of(row, row + width, [](BYTE v) { return v != 0; }))
+        if (FirstSetByte(row, row + width) != row + width)
             return FALSE; // a non-empty answer is not cached: the bounds stay unknown
     }
     FreeSegments();

@@ -264,6 +264,7 @@ void CImageDoc::SetResolution(int x, int y)
 
 void CImageDoc::SetCompositeImage(CDibImage* image)
 {
+    m_blankCompositeOwed = false;
     if (image == m_pComposite)
         return;
     delete m_pComposite;
@@ -280,6 +281,12 @@ void CImageDoc::CreateCompositeImage()
         composite = nullptr;
     }
     SetCompositeImage(composite);
+}
+
+void CImageDoc::ResetCompositeImage()
+{
+    SetCompositeImage(nullptr);
+    m_blankCompositeOwed = true;
 }
 
 std::vector<GuideRecord*>& CImageDoc::EnsureGuideList()

@@ -499,7 +499,8 @@ public:
     PathRecord* GetActivePath() const;
     // An active path exists and has points.
     BOOL HasActivePath() const;
-    // The canvas-size composite, made anew when missing or of another size.
+    // The canvas-size composite, made anew when missing, of another size or owed after a
+    // canvas change.
     CDibImage* GetCompositeImage();
     void SetCompositeImage(CDibImage* image);
     // A new 24-bit image of width x height reduced from the composite (made first when there
@@ -524,8 +525,9 @@ public:
     // it is 24-bit and opaque, covers the canvas exactly, shows at full opacity in normal mode
     // with no mask, all colour channels shown and no channel veiled over it; else null.
     const CDibImage* SoleLayerShownAsIs() const;
-    // As CreateCompositeImage, after a canvas size change.
-    void ResetCompositeImage() { CreateCompositeImage(); }
+    // After a canvas size change: the old composite goes, and a new blank one is made when
+    // first asked for, so that a command changing the canvas several times makes one.
+    void ResetCompositeImage();
     // The small composite for the thumbnail of colour channel 0 (red), 1 (green) or 2 to 4
     // (blue); null for any other channel. Cached until stale or asked at another size.
     CDibImage* GetChannelComposite(int channel, int width, int height);
@@ -1136,6 +1138,7 @@ private:
     int m_nOverlayOpacity = 50;
     COLORREF m_crOverlayColor = 255;
     CDibImage* m_pComposite = nullptr;
+    bool m_blankCompositeOwed = false; // ResetCompositeImage's composite, not made yet
     int m_nPathIdCounter = 0;
     std::unique_ptr<COptimizeDlg> m_pOptimizeDlg;
     std::vector<std::unique_ptr<CUndoDoc>> m_undo; // oldest first

@@ -84,7 +84,7 @@ bool LowestLayerWritesRegion(const CSpriteList& layers, const CDibImage* composi
 
 CDibImage* CImageDoc::GetCompositeImage()
 {
-    if (!m_pComposite || m_pComposite->GetWidth() != m_nWidth ||
+    if (m_blankCompositeOwed || !m_pComposite || m_pComposite->GetWidth() != m_nWidth ||
         m_pComposite->GetHeight() != m_nHeight)
         CreateCompositeImage();
     return m_pComposite;
@@ -94,9 +94,11 @@ CDibImage* CImageDoc::CreateCompositeThumbnail(int width, int height)
 {
     if (width <= 0 || height <= 0 || m_nWidth <= 0 || m_nHeight <= 0)
         return nullptr;
-    // A document no view has painted yet has no composite: it is made here, whole.
-    const bool fresh = !m_pComposite || m_pComposite->GetWidth() != m_nWidth ||
-                       m_pComposite->GetHeight() != m_nHeight;
+    // A document no view has painted yet has no composite: it is made here, whole. The blank
+    // one owed after a canvas change is shown as it is, as views composite it as they paint.
+    const bool fresh = !m_blankCompositeOwed &&
+                       (!m_pComposite || m_pComposite->GetWidth() != m_nWidth ||
+                        m_pComposite->GetHeight() != m_nHeight);
     CDibImage* composite = GetCompositeImage();
     if (!composite)
         return nullptr;

@@ -100,14 +100,14 @@ void CombineLayerInto(CDibImage* base, const RECT& rect, bool opaqueBase, CSprit
 namespace {
 
 // A merge that records no undo frees the layers it merged, and may build the result on one
-// layer's own pixels instead of clearing a new image and compositing them onto it: a layer
-// over the whole result at full strength, without a mask, in plain 24-bit rows a fresh image
-// would have too. Composited onto the cleared result, the bottom one gives its own pixels
-// back (clear ones black); a top one in Normal mode that is opaque everywhere gives its own
-// pixels whatever lies below.
-bool PixelsCanBeTaken(CSprite* layer, const RECT& rect, bool opaque, BOOL recordUndo)
+// layer's own pixels instead of clearing (or filling) a new image and compositing them onto
+// it: a layer over the whole result at full strength, without a mask, in plain 24-bit rows a
+// fresh image would have too. Composited onto the cleared result, the bottom one gives its
+// own pixels back (clear ones black); one in Normal mode that is opaque everywhere gives its
+// own pixels whatever lies below, the filled base of a flattened result too.
+bool PixelsCanBeTaken(CSprite* layer, const RECT& rect, BOOL recordUndo)
 {
-    if (recordUndo || opaque || layer->GetOpacity() != 100)
+    if (recordUndo || layer->GetOpacity() != 100)
         return false;
     if (CChannel* mask = layer->GetLayerMask(); mask && mask->GetImage())
         return false;
@@ -123,24 +123,27 @@ bool PixelsCanBeTaken(CSprite* layer, const RECT& rect, bool opaque, BOOL record
            image->GetHeight() == rect.bottom - rect.top && image_has_plain_rgb_block(*image);
 }
 
-// The top layer hides everything below it: Normal, and opaque wherever it lies.
-bool HidesTheLayersBelow(const CSprite* top)
+// The layer hides everything below it: Normal, and opaque wherever it lies.
+bool HidesTheLayersBelow(const CSprite* layer)
 {
-    if (top->GetBlendMode() != LAYER_MODE_NORMAL)
+    if (layer->GetBlendMode() != LAYER_MODE_NORMAL)
         return false;
-    const CDibImage* image = top->GetImage();
+    const CDibImage* image = layer->GetImage();
     const BYTE* alpha = image->GetAlphaPlane();
     const std::size_t count = std::size_t(image->GetWidth()) * std::size_t(image->GetHeight());
     return !alpha || std::all_of(alpha, alpha + count, [](BYTE a) { return a == 255; });
 }
 
 // Moves a layer's pixels into `merged` as compositing them onto a clear image leaves them: an
-// opaque plane where the layer had none, black under clear alpha, zero row padding. False,
-// with the pixels given back, when the plane cannot be made.
-bool TakePixels(CDibImage* merged, CDibImage* layer)
+// opaque plane where the layer had none, black under clear alpha, zero row padding; a
+// flattened result, `opaque`, has no plane. False, with the pixels given back, when the plane
+// cannot be made.
+bool TakePixels(CDibImage* merged, CDibImage* layer, bool opaque)
 {
     merged->TakeFrom(layer);
-    if (!merged->HasAlpha() && !merged->CreateAlpha(255)) {
+    if (opaque)
+        merged->FreeAlpha();
+    else if (!merged->HasAlpha() && !merged->CreateAlpha(255)) {
         layer->TakeFrom(merged);
         return false;
     }
@@ -152,8 +155,10 @@ bool TakePixels(CDibImage* merged, CDibImage* layer)
     const std::size_t stride = std::size_t(dib_stride(width, 24));
     for (int y = 0; y < merged->GetHeight(); ++y) {
         BYTE* row = merged->GetPixelPtr(0, y, bits + sizeof(BITMAPINFOHEADER));
-        const BYTE* alpha = merged->GetAlphaPtr(0, y);
         std::memset(row + used, 0, stride - used);
+        if (opaque)
+            continue;
+        const BYTE* alpha = merged->GetAlphaPtr(0, y);
         // Clear pixels are rare: the library's search skips the rest in vectors.
         for (auto* clear = static_cast<const BYTE*>(std::memchr(alpha, 0, std::size_t(width)));
              clear; clear = static_cast<const BYTE*>(
@@ -185,13 +190,16 @@ CSprite* MergeLayers(std::vector<CSprite*>* layers, int boundsMode, BOOL recordU
     auto image = std::make_unique<CDibImage>();
     CSprite* top = bottomFirst.back();
     CSprite* taken = nullptr;
-    if (top != bottom && PixelsCanBeTaken(top, rect, opaque, recordUndo) &&
-        HidesTheLayersBelow(top))
+    if (opaque) {
+        if (PixelsCanBeTaken(bottom, rect, recordUndo) && HidesTheLayersBelow(bottom))
+            taken = bottom;
+    } else if (top != bottom && PixelsCanBeTaken(top, rect, recordUndo) &&
+               HidesTheLayersBelow(top)) {
         taken = top;
-    else if (bottom->GetBlendMode() != kDissolve &&
-             PixelsCanBeTaken(bottom, rect, opaque, recordUndo))
+    } else if (bottom->GetBlendMode() != kDissolve && PixelsCanBeTaken(bottom, rect, recordUndo)) {
         taken = bottom;
-    if (taken && !TakePixels(image.get(), taken->GetImage()))
+    }
+    if (taken && !TakePixels(image.get(), taken->GetImage(), opaque))
         taken = nullptr;
     // A flattened base is filled with the background colour below; any other starts clear,
     // as a new image with an alpha plane of 0 is.

@@ -118,7 +118,7 @@ int CanvasSizeCallback(CImageDoc* doc, int, int, void* data)
     doc->SetCanvasSize(record->width, record->height);
     record->width = width;
     record->height = height;
-    doc->CreateCompositeImage();
+    doc->ResetCompositeImage();
     if (CChannel* selection = doc->GetSelection())
         selection->InvalidateBoundary();
     if (CSprite* active = doc->GetActiveLayer(); active && active->IsFloating())

@@ -55,10 +55,23 @@ CSprite* FramingRun::AddPhotoCopy()
 CSprite* FramingRun::AddLayerAboveActive(std::int64_t width, std::int64_t height,
                                          const char* name, int opacity, BYTE alpha)
 {
+    return AddNewLayer(width, height, name, opacity, &alpha);
+}
+
+CSprite* FramingRun::AddOpaqueLayerAboveActive(std::int64_t width, std::int64_t height,
+                                               const char* name)
+{
+    return AddNewLayer(width, height, name, 100, nullptr);
+}
+
+CSprite* FramingRun::AddNewLayer(std::int64_t width, std::int64_t height, const char* name,
+                                 int opacity, const BYTE* alpha)
+{
     if (m_failed || !Check(ImageAreaWithinLimit(width, height)))
         return nullptr;
     auto* image = new (std::nothrow) CDibImage;
-    if (!image || !image->CreateDIB(int(width), int(height), 24) || !image->CreateAlpha(alpha)) {
+    if (!image || !image->CreateDIB(int(width), int(height), 24) ||
+        (alpha && !image->CreateAlpha(*alpha))) {
         delete image;
         Check(false);
         return nullptr;

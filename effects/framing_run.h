@@ -44,6 +44,8 @@ public:
     // it cannot be made.
     CSprite* AddLayerAboveActive(std::int64_t width, std::int64_t height, const char* name,
                                  int opacity, BYTE alpha);
+    // The same at full opacity without an alpha plane: opaque everywhere.
+    CSprite* AddOpaqueLayerAboveActive(std::int64_t width, std::int64_t height, const char* name);
     // The canvas becomes width x height with the content moved by (dx, dy), recorded in the
     // group with every layer, channel and guide it moves. False (the run failed) past the
     // image limits.
@@ -64,6 +66,9 @@ public:
     int Finish();
 
 private:
+    // AddLayerAboveActive with an alpha plane of *alpha, or none when `alpha` is null.
+    CSprite* AddNewLayer(std::int64_t width, std::int64_t height, const char* name, int opacity,
+                         const BYTE* alpha);
     void MergeLayersIntoActive(std::initializer_list<CSprite*> topFirst, bool flattenLone);
 
     CImageDoc& m_doc;

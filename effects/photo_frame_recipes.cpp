@@ -18,6 +18,9 @@
 #include "effects/framing_run.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
+#include "image/pixel_colors.h"
+#include "pixel/pixel_region.h"
+#include "pixel/region_ops.h"
 #include "platform/status.h"
 #include "res/framing_strings.h"
 
@@ -108,15 +111,38 @@ CSprite* AddFrameShadow(FramingRun& run, CSprite* photo, std::int64_t width, std
     return shadow;
 }
 
-// A canvas-size layer above the initial active layer filled with `colour`.
-CSprite* AddFilledLayer(FramingRun& run, std::int64_t width, std::int64_t height,
-                        const char* name, COLORREF colour)
+// Sets the rectangle of the image to the colour (and to opaque, where it has alpha).
+void FillRectangle(CDibImage* image, int x, int y, int width, int height, COLORREF colour)
 {
-    CSprite* layer = run.AddLayerAboveActive(width, height, name, 100, 255);
-    if (layer) {
-        g_backgroundColor = colour;
-        run.Doc().FillSelection(layer->GetImage(), FILL_BACKGROUND, FALSE, nullptr);
-    }
+    if (width <= 0 || height <= 0)
+        return;
+    const BYTE bgr[3] = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
+    BYTE pixel[4] = {};
+    ConvertColorToPixel(image, bgr, pixel, PIXEL_SOURCE_COLOR);
+    pixel[3] = 255;
+    PixelRegion region;
+    pixel_region_attach_image(&region, image, x, y, width, height, true);
+    pixel_region_fill_color(&region, pixel);
+}
+
+// The text line's background, made last over the whole canvas with the border's colour in
+// the `border` round it. Opaque everywhere and at the bottom, it is the canvas the merge
+// flattens the layers onto, as it stands: no canvas is filled with the border's colour for
+// the background to be composited onto.
+CSprite* AddBackgroundLayer(FramingRun& run, std::int64_t width, std::int64_t height, int border,
+                            COLORREF borderColour, COLORREF colour)
+{
+    CSprite* layer = run.AddOpaqueLayerAboveActive(width, height, "Background Layer");
+    if (!layer)
+        return nullptr;
+    CDibImage* image = layer->GetImage();
+    const int w = int(width);
+    const int h = int(height);
+    FillRectangle(image, 0, 0, w, border, borderColour);
+    FillRectangle(image, 0, h - border, w, border, borderColour);
+    FillRectangle(image, 0, border, border, h - 2 * border, borderColour);
+    FillRectangle(image, w - border, border, border, h - 2 * border, borderColour);
+    FillRectangle(image, border, border, w - 2 * border, h - 2 * border, colour);
     return layer;
 }
 
@@ -155,12 +181,11 @@ int CImageDoc::ApplyPhotoFrame(HWND status, CProgressCtrl* progress)
 
     const bool showTitle = p.title && !p.titleText.empty();
     const bool showName = p.name && !p.nameText.empty();
-    CSprite* background = nullptr;
     CSprite* title = nullptr;
     CSprite* name = nullptr;
     h += TextLineHeight(p, showTitle, showName);
-    if ((showTitle || showName) && run.GrowCanvas(w, h, 0, 0)) {
-        background = AddFilledLayer(run, w, h, "Background Layer", p.backgroundColour);
+    const bool textLine = (showTitle || showName) && run.GrowCanvas(w, h, 0, 0);
+    if (textLine) {
         g_foregroundColor = p.textColour;
         SetActiveLayerMember(photo);
         const int y = int(h) - p.border - 10;
@@ -175,7 +200,11 @@ int CImageDoc::ApplyPhotoFrame(HWND status, CProgressCtrl* progress)
     w += 2 * std::int64_t(p.border);
     h += 2 * std::int64_t(p.border);
     // The border is the canvas the layers are flattened onto.
-    if (p.border != 0 && run.GrowCanvas(w, h, p.border, p.border))
+    const bool bordered = p.border != 0 && run.GrowCanvas(w, h, p.border, p.border);
+    CSprite* background = textLine ? AddBackgroundLayer(run, w, h, bordered ? p.border : 0,
+                                                        p.borderColour, p.backgroundColour)
+                                   : nullptr;
+    if (bordered)
         run.FlattenIntoActive({name, title, photo, shadow, background}, p.borderColour);
     else
         run.MergeIntoActive({name, title, photo, shadow, background});

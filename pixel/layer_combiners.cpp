@@ -64,6 +64,74 @@ void combine_opaque(const CombineRow& row, const CombineSettings& s)
                      [&](int x) { return row.mask ? mul255(row.mask[x], s.opacity) : s.opacity; });
 }
 
+bool overlap(const BYTE* a, const BYTE* b, std::size_t count)
+{
+    return a < b + count && b < a + count;
+}
+
+// Blends of three colour bytes all affected, a chunk of pixels at a time: the weights a pixel
+// at a time, then every byte of the chunk in one loop the compiler vectorises, in the same
+// integer arithmetic. A chunk of full weights is the result's copy; one of no weight in
+// place is left as it is.
+constexpr int kBlendChunk = 512;
+
+VELMORA_VECTOR_CLONES void src2_alpha_weights(const BYTE* __restrict alpha,
+                                              const BYTE* __restrict mask, int opacity,
+                                              int count, int* __restrict weights)
+{
+    if (mask)
+        for (int k = 0; k < count; ++k)
+            weights[k] = mul255x3(alpha[k], mask[k], opacity);
+    else
+        for (int k = 0; k < count; ++k)
+            weights[k] = mul255(opacity, alpha[k]);
+}
+
+// In place (`s1` null) the destination is the backdrop. The rows do not overlap otherwise,
+// so the loop needs no checks to run in vectors.
+template <bool InPlace>
+VELMORA_VECTOR_CLONES_TEMPLATE void
+blend_colour_bytes(const BYTE* __restrict s1, const BYTE* __restrict r, BYTE* __restrict d,
+                   const int* __restrict weights, int count)
+{
+    for (int j = 0; j < count; ++j)
+        d[j] = static_cast<BYTE>(blend255(InPlace ? d[j] : s1[j], r[j], weights[j]));
+}
+
+void src2_alpha_rgb_row(const CombineRow& row, const CombineSettings& s)
+{
+    int pixelWeights[kBlendChunk];
+    int weights[3 * kBlendChunk];
+    for (int first = 0; first < row.w; first += kBlendChunk) {
+        const int count = std::min(kBlendChunk, row.w - first);
+        src2_alpha_weights(row.src2_alpha + first, row.mask ? row.mask + first : nullptr,
+                           s.opacity, count, pixelWeights);
+        const std::ptrdiff_t at = std::ptrdiff_t(first) * 3;
+        const std::size_t bytes = std::size_t(count) * 3;
+        const BYTE* s1 = row.src1 + at;
+        const BYTE* r = row.src2 + at;
+        BYTE* d = row.dst + at;
+        const bool apart = !overlap(r, d, bytes);
+        if (apart && std::all_of(pixelWeights, pixelWeights + count,
+                                 [](int w) { return w == 255; })) {
+            std::memcpy(d, r, bytes);
+            continue;
+        }
+        if (s1 == d &&
+            std::all_of(pixelWeights, pixelWeights + count, [](int w) { return w == 0; }))
+            continue;
+        for (int k = 0; k < count; ++k)
+            weights[3 * k] = weights[3 * k + 1] = weights[3 * k + 2] = pixelWeights[k];
+        if (apart && s1 == d)
+            blend_colour_bytes<true>(nullptr, r, d, weights, 3 * count);
+        else if (apart && !overlap(s1, d, bytes))
+            blend_colour_bytes<false>(s1, r, d, weights, 3 * count);
+        else
+            for (int j = 0; j < 3 * count; ++j)
+                d[j] = static_cast<BYTE>(blend255(s1[j], r[j], weights[j]));
+    }
+}
+
 void combine_src2_alpha(const CombineRow& row, const CombineSettings& s)
 {
     if (!row.mask && all_colour_affected(s) && s.opacity == 255 &&
@@ -72,17 +140,8 @@ void combine_src2_alpha(const CombineRow& row, const CombineSettings& s)
         copy_result_row(row, s);
         return;
     }
-    if (!row.mask && s.bytes == 3 && all_colour_affected(s)) {
-        // The straight path: three affected bytes, no mask.
-        for (int x = 0; x < row.w; ++x) {
-            int a = mul255(s.opacity, row.src2_alpha[x]);
-            const BYTE* s1 = row.src1 + 3 * x;
-            const BYTE* r = row.src2 + 3 * x;
-            BYTE* d = row.dst + 3 * x;
-            d[0] = static_cast<BYTE>(blend255(s1[0], r[0], a));
-            d[1] = static_cast<BYTE>(blend255(s1[1], r[1], a));
-            d[2] = static_cast<BYTE>(blend255(s1[2], r[2], a));
-        }
+    if (s.bytes == 3 && all_colour_affected(s)) {
+        src2_alpha_rgb_row(row, s);
         return;
     }
     blend_opaque_row(row, s, [&](int x) {
@@ -159,11 +218,6 @@ over_colour_bytes(const BYTE* __restrict s1, const BYTE* __restrict r, BYTE* __r
     }
 }
 
-bool overlap(const BYTE* a, const BYTE* b, std::size_t count)
-{
-    return a < b + count && b < a + count;
-}
-
 void over_colour_chunk(const BYTE* s1, const BYTE* r, BYTE* d, const float* ratios,
                        const BYTE* kept, int count)
 {
@@ -206,8 +260,20 @@ void over_row_rgb(const CombineRow& row, const CombineSettings& s, Weights weigh
     for (int first = 0; first < row.w; first += kOverChunk) {
         const int count = std::min(kOverChunk, row.w - first);
         weights(first, count, m);
-        over_pixels(row.src1_alpha + first, m, count, s.affect[3] != 0, s.mode_affects_alpha,
+        const BYTE* alpha1 = row.src1_alpha + first;
+        // A pixel's ratio, kept flag and alpha follow from its backdrop alpha and weight
+        // alone: a chunk of one of each (a layer of even strength over a photo) works them
+        // out once.
+        const bool even =
+            std::all_of(m, m + count, [&](int w) { return w == m[0]; }) &&
+            std::all_of(alpha1, alpha1 + count, [&](BYTE a) { return a == alpha1[0]; });
+        over_pixels(alpha1, m, even ? 1 : count, s.affect[3] != 0, s.mode_affects_alpha,
                     pixelRatios, pixelKept, alpha);
+        if (even) {
+            std::fill(pixelRatios + 1, pixelRatios + count, pixelRatios[0]);
+            std::fill(pixelKept + 1, pixelKept + count, pixelKept[0]);
+            std::fill(alpha + 1, alpha + count, alpha[0]);
+        }
         if (row.dst_alpha)
             std::memcpy(row.dst_alpha + first, alpha, std::size_t(count));
         const std::ptrdiff_t at = std::ptrdiff_t(first) * 3;
@@ -224,11 +290,16 @@ void over_row_rgb(const CombineRow& row, const CombineSettings& s, Weights weigh
         if (std::all_of(pixelRatios, pixelRatios + count, [](float r) { return r == 0.0f; }) &&
             (inPlace || std::all_of(pixelKept, pixelKept + count, [](BYTE k) { return k != 0; })))
             continue;
-        for (int k = 0; k < count; ++k)
-            for (int i = 0; i < 3; ++i) {
-                ratios[3 * k + i] = pixelRatios[k];
-                kept[3 * k + i] = pixelKept[k];
-            }
+        if (even) {
+            std::fill(ratios, ratios + 3 * count, pixelRatios[0]);
+            std::fill(kept, kept + 3 * count, pixelKept[0]);
+        } else {
+            for (int k = 0; k < count; ++k)
+                for (int i = 0; i < 3; ++i) {
+                    ratios[3 * k + i] = pixelRatios[k];
+                    kept[3 * k + i] = pixelKept[k];
+                }
+        }
         over_colour_chunk(row.src1 + at, row.src2 + at, row.dst + at, ratios, kept, 3 * count);
     }
 }

@@ -135,6 +135,35 @@ TEST_F(CanvasSizeTest, GrowingPadsWithTheFillAndUndoGivesEveryByteBack)
     EXPECT_TRUE(CaptureDocument(doc) == before);
 }
 
+// After a canvas change, and after its undo, whatever asks for the composite first gets a
+// blank one of the canvas size, opaque black until composited: a thumbnail taken before any
+// view painted it shows it so instead of compositing the layers.
+TEST_F(CanvasSizeTest, ACanvasChangeLeavesABlankCompositeOfTheNewSize)
+{
+    Add(NewImageLayer("L", 100, 100, 90));
+    doc.CompositeRegion(0, 0, 100, 100);
+    ASSERT_EQ(doc.GetCompositeImage()->GetPixelValue(99, 99), LONG(RGB(90, 90, 90)));
+    auto expectBlank = [&](int width, int height) {
+        const std::unique_ptr<CDibImage> thumbnail(doc.CreateCompositeThumbnail(10, 10));
+        ASSERT_NE(thumbnail, nullptr);
+        EXPECT_EQ(thumbnail->GetPixelValue(5, 5), 0);
+        EXPECT_EQ(thumbnail->GetAlpha(5, 5), 255);
+        const CDibImage* composite = doc.GetCompositeImage();
+        ASSERT_NE(composite, nullptr);
+        EXPECT_EQ(composite->GetWidth(), width);
+        EXPECT_EQ(composite->GetHeight(), height);
+        EXPECT_EQ(composite->GetPixelValue(width / 2, height / 2), 0);
+        EXPECT_EQ(composite->GetAlpha(width - 1, height - 1), 255);
+    };
+
+    doc.ResizeCanvas(130, 110, 15, 5, FALSE, TRUE, 53033, nullptr);
+    expectBlank(130, 110);
+    doc.CompositeRegion(0, 0, 130, 110);
+    EXPECT_EQ(doc.GetCompositeImage()->GetPixelValue(15, 5), LONG(RGB(90, 90, 90)));
+    doc.UndoLast(TRUE, TRUE, nullptr);
+    expectBlank(100, 100);
+}
+
 TEST_F(CanvasSizeTest, LayersAndChannelsOutsideTheNewCanvas)
 {
     CSprite* inside = Add(NewImageLayer("In", 20, 20, 1, 0, 0));

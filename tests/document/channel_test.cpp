@@ -45,20 +45,27 @@ TEST(Channel, BoundsOfTheNonZeroValues)
         const char* name;
         std::vector<POINT> set;
         RECT expected;
+        int width = 20;
     };
+    // Rows of 150 bytes are searched in blocks of 64 first.
     const Case cases[] = {
         {"single value", {{5, 7}}, {5, 7, 6, 8}},
         {"only the two corners", {{0, 0}, {19, 14}}, {0, 0, 20, 15}},
         {"two apart", {{3, 9}, {12, 2}}, {3, 2, 13, 10}},
+        {"either side of block edges", {{63, 3}, {64, 4}, {128, 5}}, {63, 3, 129, 6}, 150},
+        {"the last column of a wide row", {{149, 2}}, {149, 2, 150, 3}, 150},
+        {"first and far columns of one row", {{0, 1}, {127, 1}}, {0, 1, 128, 2}, 150},
+        {"the middle of a block", {{100, 14}}, {100, 14, 101, 15}, 150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto channel = MakeChannel(20, 15, "Alpha 1");
+        auto channel = MakeChannel(c.width, 15, "Alpha 1");
+        EXPECT_TRUE(channel->InvalidateBounds()->IsEmpty());
         for (POINT p : c.set)
             SetValue(*channel, p.x, p.y, 40);
+        EXPECT_FALSE(channel->IsEmpty());
         RECT got;
         channel->GetBoundsRect(&got);
-        EXPECT_FALSE(channel->IsEmpty());
         EXPECT_EQ(got.left, c.expected.left);
         EXPECT_EQ(got.top, c.expected.top);
         EXPECT_EQ(got.right, c.expected.right);

@@ -184,34 +184,35 @@ TEST_F(MergeLayersTest, MergeVisibleAnchorsAFloatingLayerFirst)
     EXPECT_EQ(doc->GetLayerList().GetCount(), 3);
 }
 
-// Alpha of the "Up" layer in TwoLayerDoc.
-enum class UpAlpha { Varied, None, Opaque, OpaqueButOne };
+// Alpha of a layer in TwoLayerDoc.
+enum class LayerAlpha { Varied, None, Opaque, OpaqueButOne };
 
 // Two layers of varied colours on a 7 x 5 canvas (rows of 21 bytes, so the DIB rows carry
-// padding): "Low" over the canvas, with alpha from clear to opaque when asked, and "Up",
-// 5 x 4 at (upX, 1), or over the whole canvas when `upCovers`.
+// padding): "Low" over the canvas and "Up", 5 x 4 at (upX, 1), or over the whole canvas when
+// `upCovers`.
 struct TwoLayerDoc {
-    TwoLayerDoc(bool lowAlpha, int upX, int upMode, int lowOpacity, bool upMask,
-                bool upCovers = false, UpAlpha upAlpha = UpAlpha::Varied)
+    TwoLayerDoc(LayerAlpha lowAlpha, int upX, int upMode, int lowOpacity, bool upMask,
+                bool upCovers = false, LayerAlpha upAlpha = LayerAlpha::Varied)
     {
         doc.SetCanvasSize(7, 5);
         low = NewImageLayer("Low", 7, 5, 0);
         up = upCovers ? NewImageLayer("Up", 7, 5, 0) : NewImageLayer("Up", 5, 4, 0, upX, 1);
         for (CSprite* layer : {low, up}) {
             CDibImage* image = layer->GetImage();
-            if (layer == up ? upAlpha != UpAlpha::None : lowAlpha)
+            const LayerAlpha alpha = layer == up ? upAlpha : lowAlpha;
+            if (alpha != LayerAlpha::None)
                 image->CreateAlpha(255);
             for (int y = 0; y < image->GetHeight(); ++y)
                 for (int x = 0; x < image->GetWidth(); ++x) {
                     const int k = x * 37 + y * 91 + (layer == up ? 50 : 0);
                     image->SetPixelRGB(x, y, RGB(k % 256, k * 3 % 256, k * 7 % 256));
-                    if (image->HasAlpha() && (layer == low || upAlpha == UpAlpha::Varied))
+                    if (alpha == LayerAlpha::Varied)
                         image->SetAlpha(x, y, BYTE((x + y) % 3 == 0 ? 0 : k * 5 % 256));
                 }
+            if (alpha == LayerAlpha::OpaqueButOne)
+                image->SetAlpha(4, 3, 100);
             doc.AddLayer(layer, 0, FALSE, FALSE);
         }
-        if (upAlpha == UpAlpha::OpaqueButOne)
-            up->GetImage()->SetAlpha(4, 3, 100);
         low->StoreOpacity(lowOpacity);
         up->StoreBlendMode(upMode);
         if (upMask)
@@ -239,36 +240,49 @@ TEST(MergeLayersWithoutUndo, GivesTheSameLayerAsAMergeThatKeepsTheLayersForUndo)
     // A merge that records no undo frees the layers it merged, so it may build on the
     // bottom layer's own pixels; the result must be the one a recorded merge composites.
     struct Case {
-        bool lowAlpha;
+        LayerAlpha lowAlpha;
         int upX, upMode, lowOpacity;
         bool upMask;
         int bounds;
         bool upCovers = false;
-        UpAlpha upAlpha = UpAlpha::Varied;
+        LayerAlpha upAlpha = LayerAlpha::Varied;
+        int lowMode = LAYER_MODE_NORMAL;
     };
+    constexpr LayerAlpha varied = LayerAlpha::Varied, none = LayerAlpha::None,
+                         opaque = LayerAlpha::Opaque, opaqueButOne = LayerAlpha::OpaqueButOne;
     const Case cases[] = {
-        {true, 1, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION},
-        {true, 1, LAYER_MODE_VALUE, 100, true, MERGE_BOUNDS_UNION},
-        {false, 1, LAYER_MODE_OVERLAY, 100, true, MERGE_BOUNDS_BOTTOM},
-        {true, 3, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION}, // Up sticks out
-        {true, 3, LAYER_MODE_GRAIN_MERGE, 100, false, MERGE_BOUNDS_BOTTOM},
-        {true, 1, LAYER_MODE_NORMAL, 60, false, MERGE_BOUNDS_UNION},
-        {true, 1, LAYER_MODE_SCREEN, 100, false, MERGE_BOUNDS_FLATTEN},
+        {varied, 1, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION},
+        {varied, 1, LAYER_MODE_VALUE, 100, true, MERGE_BOUNDS_UNION},
+        {none, 1, LAYER_MODE_OVERLAY, 100, true, MERGE_BOUNDS_BOTTOM},
+        {varied, 3, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION}, // Up sticks out
+        {varied, 3, LAYER_MODE_GRAIN_MERGE, 100, false, MERGE_BOUNDS_BOTTOM},
+        {varied, 1, LAYER_MODE_NORMAL, 60, false, MERGE_BOUNDS_UNION},
+        {varied, 1, LAYER_MODE_SCREEN, 100, false, MERGE_BOUNDS_FLATTEN},
         // Up over the whole canvas: opaque in Normal mode it hides Low.
-        {true, 0, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION, true, UpAlpha::Opaque},
-        {true, 0, LAYER_MODE_NORMAL, 60, false, MERGE_BOUNDS_UNION, true, UpAlpha::None},
-        {true, 0, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION, true, UpAlpha::OpaqueButOne},
-        {true, 0, LAYER_MODE_MULTIPLY, 100, false, MERGE_BOUNDS_UNION, true, UpAlpha::Opaque},
-        {true, 0, LAYER_MODE_NORMAL, 100, true, MERGE_BOUNDS_UNION, true, UpAlpha::Opaque},
+        {varied, 0, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION, true, opaque},
+        {varied, 0, LAYER_MODE_NORMAL, 60, false, MERGE_BOUNDS_UNION, true, none},
+        {varied, 0, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_UNION, true, opaqueButOne},
+        {varied, 0, LAYER_MODE_MULTIPLY, 100, false, MERGE_BOUNDS_UNION, true, opaque},
+        {varied, 0, LAYER_MODE_NORMAL, 100, true, MERGE_BOUNDS_UNION, true, opaque},
+        // Flattened: an opaque Low at full strength is the filled canvas's pixels.
+        {none, 1, LAYER_MODE_SCREEN, 100, false, MERGE_BOUNDS_FLATTEN_BELOW},
+        {opaque, 3, LAYER_MODE_NORMAL, 100, true, MERGE_BOUNDS_FLATTEN},
+        {opaque, 1, LAYER_MODE_MULTIPLY, 100, false, MERGE_BOUNDS_FLATTEN_BELOW, false, none},
+        {opaque, 1, LAYER_MODE_NORMAL, 60, false, MERGE_BOUNDS_FLATTEN_BELOW},
+        {opaqueButOne, 1, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_FLATTEN_BELOW},
+        {opaque, 1, LAYER_MODE_NORMAL, 100, false, MERGE_BOUNDS_FLATTEN_BELOW, false, varied,
+         LAYER_MODE_MULTIPLY},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.lowAlpha << " " << c.upX << " " << c.upMode << " " << c.lowOpacity << " "
-                     << c.upMask << " " << c.bounds << " " << c.upCovers << " " << int(c.upAlpha));
+        SCOPED_TRACE(testing::Message() << int(c.lowAlpha) << " " << c.upX << " " << c.upMode << " "
+                                        << c.lowOpacity << " " << c.upMask << " " << c.bounds << " "
+                                        << c.upCovers << " " << int(c.upAlpha) << " " << c.lowMode);
         TwoLayerDoc recorded(c.lowAlpha, c.upX, c.upMode, c.lowOpacity, c.upMask, c.upCovers,
                              c.upAlpha);
         TwoLayerDoc freed(c.lowAlpha, c.upX, c.upMode, c.lowOpacity, c.upMask, c.upCovers,
                           c.upAlpha);
+        for (const TwoLayerDoc* d : {&recorded, &freed})
+            d->low->StoreBlendMode(c.lowMode);
         std::vector<CSprite*> recordedList{recorded.up, recorded.low};
         std::vector<CSprite*> freedList{freed.up, freed.low};
         CSprite* expected = MergeLayers(&recordedList, c.bounds, TRUE);

@@ -313,7 +313,8 @@ TEST_F(FramingRecipes, DropShadowLeavesNoShadowUnderThePhotoAndTheClipboardAlone
 
 // The frame's and the drop shadow's exact result, pinned by a digest of the canvas size, the
 // layer's place and every pixel: odd sizes, photos with and without alpha, with and without a
-// selection, shadows grown every way. Any change of one byte changes a digest.
+// selection, shadows grown every way, text lines with and without a border. Any change of one
+// byte changes a digest.
 TEST_F(FramingRecipes, PhotoFrameAndDropShadowKeepTheirExactPixels)
 {
     struct Setting {
@@ -352,6 +353,16 @@ TEST_F(FramingRecipes, PhotoFrameAndDropShadowKeepTheirExactPixels)
         {"shadow on a coloured background", &CImageDoc::ApplyPhotoDropShadow, "drop shadow",
          {{"size", 4}, {"background color", 0x3C8AE1}}, 29, 21, true, false,
          16525629416450484339ull},
+        {"title and name on a coloured background", &CImageDoc::ApplyPhotoFrame, "photo frame",
+         {{"color background", 0x1E5A3C}, {"title size", 12}, {"name size", 9}}, 43, 35, false,
+         false, 14480170764155942423ull},
+        {"a larger name without a border, photo with alpha", &CImageDoc::ApplyPhotoFrame,
+         "photo frame",
+         {{"border", 0}, {"color background", 0x6B2E91}, {"title size", 8}, {"name size", 11}},
+         39, 31, true, false, 4672113930516815826ull},
+        {"title alone with a wide border, selected", &CImageDoc::ApplyPhotoFrame, "photo frame",
+         {{"name", 0}, {"border", 9}, {"size", 4}, {"title size", 10}}, 45, 27, false, true,
+         6599438832815361711ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

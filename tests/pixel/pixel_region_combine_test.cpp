@@ -348,10 +348,11 @@ TEST(PixelRegionCombineFullStrength, CopiesEqualTheBlend)
     EXPECT_EQ(dstAlpha, layerAlpha);
 }
 
-// The two over combiners on long rows of three colour bytes: every kind of pixel (either
-// alpha 0, 255 or between, full and partial weights, aligned groups of clear mask bytes), in
-// place and into another row, at full and partial opacity, with all colour bytes affected and
-// with one left out. Pinned as one number per combiner.
+// The two over combiners and the one onto an opaque backdrop on long rows of three colour
+// bytes: every kind of pixel (either alpha 0, 255 or between, full and partial weights,
+// aligned groups of clear mask bytes), in place and into another row, at full and partial
+// opacity, with all colour bytes affected and with one left out. Pinned as one number per
+// combiner.
 TEST(LayerCombiners, OverRowsOfThreeColourBytes)
 {
     constexpr int kWidth = 1001;
@@ -377,7 +378,8 @@ TEST(LayerCombiners, OverRowsOfThreeColourBytes)
         std::uint64_t digest;
     };
     const Case cases[] = {{COMBINER_SRC1_ALPHA, 858635032044672359u},
-                          {COMBINER_BOTH_ALPHA, 919328974246249776u}};
+                          {COMBINER_BOTH_ALPHA, 919328974246249776u},
+                          {COMBINER_SRC2_ALPHA, 13222037870385994306u}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.combiner);
         const CombinerFn combine = layer_combiner(c.combiner);
@@ -411,6 +413,110 @@ TEST(LayerCombiners, OverRowsOfThreeColourBytes)
                     }
         EXPECT_EQ(hash, c.digest);
     }
+}
+
+// The over combiners on rows whose chunks have one backdrop alpha and one weight (a layer of
+// even strength over a photo, a uniform mask) beside chunks that do not: in place and into
+// another row, at full, partial and no opacity. Pinned as one number per combiner.
+TEST(LayerCombiners, OverRowsOfEvenAlphaAndWeight)
+{
+    constexpr int kWidth = 2300;
+    std::mt19937 random(5);
+    std::vector<BYTE> src1(3 * kWidth), src2(3 * kWidth), alpha1(kWidth), alpha2(kWidth),
+        mask(kWidth);
+    for (BYTE& b : src1)
+        b = BYTE(random());
+    for (BYTE& b : src2)
+        b = BYTE(random());
+    // Stretches of 600: opaque over opaque, half over clear, opaque over half, then anything.
+    for (int x = 0; x < kWidth; ++x) {
+        const int stretch = x / 600;
+        alpha1[x] = BYTE(stretch == 0 || stretch == 2 ? 255 : stretch == 1 ? 0 : random());
+        alpha2[x] = BYTE(stretch == 0 ? 255 : stretch == 1 || stretch == 2 ? 128 : random());
+        mask[x] = BYTE(stretch == 3 ? random() : 200);
+    }
+    const int affect[] = {1, 1, 1, 1};
+    struct Case {
+        int combiner;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {{COMBINER_SRC1_ALPHA, 11112655600525179447u},
+                          {COMBINER_BOTH_ALPHA, 2920039233115399963u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.combiner);
+        std::uint64_t hash = 1469598103934665603ull;
+        const auto add = [&](const std::vector<BYTE>& v) {
+            for (BYTE b : v) {
+                hash ^= b;
+                hash *= 1099511628211ull;
+            }
+        };
+        for (int opacity : {255, 229, 0})
+            for (bool masked : {false, true})
+                for (bool inPlace : {true, false}) {
+                    std::vector<BYTE> dst = inPlace ? src1 : std::vector<BYTE>(3 * kWidth, 7);
+                    std::vector<BYTE> dstAlpha = inPlace ? alpha1 : std::vector<BYTE>(kWidth, 9);
+                    const CombineRow row{inPlace ? dst.data() : src1.data(),
+                                         inPlace ? dstAlpha.data() : alpha1.data(),
+                                         src2.data(),
+                                         alpha2.data(),
+                                         dst.data(),
+                                         dstAlpha.data(),
+                                         masked ? mask.data() : nullptr,
+                                         kWidth};
+                    const CombineSettings settings{3, opacity, affect,
+                                                   c.combiner == COMBINER_BOTH_ALPHA, nullptr};
+                    layer_combiner(c.combiner)(row, settings);
+                    add(dst);
+                    add(dstAlpha);
+                }
+        EXPECT_EQ(hash, c.digest);
+    }
+}
+
+// Onto an opaque backdrop, rows of three colour bytes all affected are blended a chunk at a
+// time, a chunk of full weights copied and one of none in place left alone: every byte is
+// still the backdrop's moved towards the result by the weight, in place and into another
+// row, with and without a mask.
+TEST(LayerCombiners, OpaqueBackdropRowsAreTheBlendByWeight)
+{
+    constexpr int kWidth = 2100;
+    std::mt19937 random(11);
+    std::vector<BYTE> src1(3 * kWidth), src2(3 * kWidth), alpha(kWidth), mask(kWidth);
+    for (BYTE& b : src1)
+        b = BYTE(random());
+    for (BYTE& b : src2)
+        b = BYTE(random());
+    // Opaque under a full mask, then clear, then anything.
+    for (int x = 0; x < kWidth; ++x) {
+        const bool full = x < 700, clear = x >= 700 && x < 1400;
+        alpha[x] = full ? 255 : (clear ? 0 : BYTE(random()));
+        mask[x] = full ? 255 : (clear ? 0 : BYTE(random()));
+    }
+    const int affect[] = {1, 1, 1, 1};
+    for (bool masked : {true, false})
+        for (int opacity : {255, 77})
+            for (bool inPlace : {true, false}) {
+                SCOPED_TRACE(testing::Message() << masked << " " << opacity << " " << inPlace);
+                std::vector<BYTE> dst = inPlace ? src1 : std::vector<BYTE>(3 * kWidth, 9);
+                const CombineRow row{inPlace ? dst.data() : src1.data(),
+                                     nullptr,
+                                     src2.data(),
+                                     alpha.data(),
+                                     dst.data(),
+                                     nullptr,
+                                     masked ? mask.data() : nullptr,
+                                     kWidth};
+                const CombineSettings settings{3, opacity, affect, false, nullptr};
+                layer_combiner(COMBINER_SRC2_ALPHA)(row, settings);
+                for (int x = 0; x < kWidth; ++x) {
+                    const int w = masked ? mul255x3(alpha[x], mask[x], opacity)
+                                         : mul255(opacity, alpha[x]);
+                    for (int i = 0; i < 3; ++i)
+                        ASSERT_EQ(dst[3 * x + i], blend255(src1[3 * x + i], src2[3 * x + i], w))
+                            << x;
+                }
+            }
 }
 
 // An opaque layer at full strength without a mask takes every colour byte of the result, and
