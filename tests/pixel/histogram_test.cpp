@@ -13,7 +13,8 @@ namespace {
 
 using HistogramPtr = std::unique_ptr<Histogram, decltype(&histogram_free)>;
 
-// Fills a buffer with runs of equal pixels and unrelated ones between them, the same each run.
+// Fills a buffer with runs of equal pixels and unrelated ones between them, and its alpha
+// plane with long opaque stretches between varied ones; the same each run.
 void fill_with_runs(TempBuffer* buffer)
 {
     const int count = buffer->width * buffer->height;
@@ -26,7 +27,7 @@ void fill_with_runs(TempBuffer* buffer)
                 b = BYTE(state >> ((&b - run) * 5 + 3));
         std::copy(run, run + buffer->bytes, buffer->data + i * buffer->bytes);
         if (buffer->alpha)
-            buffer->alpha[i] = (state >> 27) < 24 ? 255 : run[3];
+            buffer->alpha[i] = (i / 97) % 3 != 0 || (state >> 27) < 24 ? 255 : run[3];
     }
 }
 
