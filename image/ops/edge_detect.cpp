@@ -269,16 +269,17 @@ void find_edges_with_chosen_operator(const FindEdgesJob& job)
     }
 }
 
-// A black image of the same size and depth as `image`; null when it cannot be made.
-std::unique_ptr<CDibImage> make_black_like(const CDibImage& image)
+// An image of the same size and depth as `image`, black or with its pixels left unset for a
+// caller that sets every one; null when it cannot be made.
+std::unique_ptr<CDibImage> make_image_like(const CDibImage& image, CDibImage::NewPixels pixels)
 {
-    auto black = std::unique_ptr<CDibImage>(new (std::nothrow) CDibImage);
-    if (!black)
+    auto made = std::unique_ptr<CDibImage>(new (std::nothrow) CDibImage);
+    if (!made)
         return nullptr;
-    const BOOL made = image.GetBitCount() == 8
-                          ? black->CreateGrayDIB(image.GetWidth(), image.GetHeight())
-                          : black->CreateDIB(image.GetWidth(), image.GetHeight(), 24);
-    return made ? std::move(black) : nullptr;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const BOOL ok = image.GetBitCount() == 8 ? made->CreateGrayDIB(w, h, pixels)
+                                             : made->CreateDIB(w, h, 24, nullptr, pixels);
+    return ok ? std::move(made) : nullptr;
 }
 
 } // namespace
@@ -287,14 +288,17 @@ void CDibImage::FindEdges(CImageDoc* doc, UINT undoNameId, CProgressCtrl* progre
 {
     if (op_channels(*this) == 0)
         return;
-    // Pixels outside the processed rectangle stay black in the image that replaces this one.
-    std::unique_ptr<CDibImage> edges = make_black_like(*this);
+    Bounds b{};
+    GetSelectionBounds(doc, &b.left, &b.top, &b.right, &b.bottom);
+    // Pixels outside the processed rectangle stay black in the image that replaces this one;
+    // a rectangle of the whole image sets every pixel.
+    const bool whole = b.left == 0 && b.top == 0 && b.right == m_nWidth && b.bottom == m_nHeight;
+    std::unique_ptr<CDibImage> edges =
+        make_image_like(*this, whole ? NewPixels::Unset : NewPixels::Zeroed);
     if (!edges)
         return;
     if (g_edgeDetectSettings.amount < 1.0)
         g_edgeDetectSettings.amount = 1.0;
-    Bounds b{};
-    GetSelectionBounds(doc, &b.left, &b.top, &b.right, &b.bottom);
     if (progress) {
         progress->SetRange(0, 100);
         progress->SetPos(0);
