@@ -3,11 +3,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "pixel/pixel_region.h"
 
 namespace {
+
+// The first index from `i` on whose byte is not `value`, or `width`; eight bytes a step
+// through the long stretches of a selection mask.
+int end_of_stretch(const BYTE* bytes, int i, int width, BYTE value)
+{
+    const std::uint64_t all = 0x0101010101010101ull * value;
+    for (std::uint64_t word; i + 8 <= width; i += 8) {
+        std::memcpy(&word, bytes + i, 8);
+        if (word != all)
+            break;
+    }
+    while (i < width && bytes[i] == value)
+        ++i;
+    return i;
+}
 
 // Adds one row of pixels to the bins, each weighted by `mask` (one byte per pixel).
 void count_weighted_row(Histogram& hist, const BYTE* colour, const BYTE* alpha, int bytes,
@@ -64,6 +80,18 @@ public:
                          : add_pixels<3, false>(colour, nullptr, width);
         default:
             return;
+        }
+    }
+
+    // Counts the row's pixels whose mask byte is 255, for a mask of 0 and 255 only.
+    void add_selected(const BYTE* colour, const BYTE* alpha, int bytes, const BYTE* mask, int width)
+    {
+        for (int i = 0; i < width;) {
+            const int end = end_of_stretch(mask, i, width, 255);
+            if (end > i)
+                add_row(colour + i * bytes, alpha ? alpha + i : nullptr, bytes, end - i);
+            for (i = end_of_stretch(mask, end, width, 0); i < width && mask[i] != 255;)
+                ++i;
         }
     }
 
@@ -140,6 +168,21 @@ private:
     std::uint64_t m_pixels = 0;   // counted since the last move to the bins
 };
 
+// True when every byte of the mask's rows is 0 or 255, weights of 0.0 and 1.0: their sums are
+// whole numbers, the same in any order.
+bool weighs_whole(PixelRegionRows rows, int width, int height)
+{
+    for (int r = 0; r < height; ++r, rows.next())
+        for (int i = 0; i < width;) {
+            const int end = std::max(end_of_stretch(rows.colour, i, width, 0),
+                                     end_of_stretch(rows.colour, i, width, 255));
+            if (end == i)
+                return false;
+            i = end;
+        }
+    return true;
+}
+
 } // namespace
 
 Histogram* histogram_new()
@@ -179,6 +222,13 @@ void histogram_calculate(Histogram* hist, const PixelRegion* region, const Pixel
     if (!maskAccess.ok())
         return;
     PixelRegionRows maskRows = maskAccess.rows();
+    if (weighs_whole(maskRows, src.w, src.h)) {
+        PixelCounts counts(*hist);
+        for (int r = 0; r < src.h; ++r, srcRows.next(), maskRows.next())
+            counts.add_selected(srcRows.colour, srcRows.alpha, src.bytes, maskRows.colour, src.w);
+        counts.move_to_bins();
+        return;
+    }
     for (int r = 0; r < src.h; ++r, srcRows.next(), maskRows.next())
         count_weighted_row(*hist, srcRows.colour, srcRows.alpha, src.bytes, maskRows.colour, src.w);
 }

@@ -31,9 +31,10 @@ void fill_with_runs(TempBuffer* buffer)
     }
 }
 
-// The bins a region should have, counted pixel by pixel in the documented layout.
+// The bins a region should have, counted pixel by pixel in the documented layout, each pixel
+// weighted by mask / 255 when a mask of the window's size is given.
 std::vector<std::array<double, 256>> counted_bins(const TempBuffer* buffer, int x, int y, int w,
-                                                  int h)
+                                                  int h, const BYTE* mask = nullptr)
 {
     const int bytes = buffer->bytes;
     std::vector<std::array<double, 256>> bins(bytes + 1 + (buffer->alpha ? 1 : 0));
@@ -42,16 +43,17 @@ std::vector<std::array<double, 256>> counted_bins(const TempBuffer* buffer, int 
     for (int row = y; row < y + h; ++row)
         for (int column = x; column < x + w; ++column) {
             const BYTE* p = buffer->data + (row * buffer->width + column) * bytes;
+            const double weight = mask ? mask[(row - y) * w + column - x] / 255.0 : 1.0;
             if (bytes == 3) {
-                bins[0][std::max({p[0], p[1], p[2]})] += 1;
-                bins[1][p[2]] += 1;
-                bins[2][p[1]] += 1;
-                bins[3][p[0]] += 1;
+                bins[0][std::max({p[0], p[1], p[2]})] += weight;
+                bins[1][p[2]] += weight;
+                bins[2][p[1]] += weight;
+                bins[3][p[0]] += weight;
                 if (buffer->alpha)
-                    bins[4][buffer->alpha[row * buffer->width + column]] += 1;
+                    bins[4][buffer->alpha[row * buffer->width + column]] += weight;
             } else {
                 for (int c = 0; c < bytes; ++c)
-                    bins[c][p[c]] += 1;
+                    bins[c][p[c]] += weight;
             }
         }
     return bins;
@@ -146,6 +148,34 @@ TEST(Histogram, CountsEveryPixelOfWindowsAndWholeBuffers)
         pixel_region_attach_temp_buffer(&pr, buffer.get(), c.x, c.y, c.w, c.h);
         histogram_calculate(hist.get(), &pr, nullptr);
         const auto expected = counted_bins(buffer.get(), c.x, c.y, c.w, c.h);
+        ASSERT_EQ(hist->bins.size(), expected.size());
+        for (std::size_t channel = 0; channel < expected.size(); ++channel)
+            for (int bin = 0; bin < 256; ++bin)
+                ASSERT_EQ(hist->bins[channel][bin], expected[channel][bin])
+                    << "channel " << channel << " bin " << bin;
+    }
+}
+
+// A mask of 0 and 255 only counts the pixels it takes whole; one with weights between adds
+// them pixel by pixel, as the old bins were summed, to the last bit.
+TEST(Histogram, MasksOfWholeAndPartialWeights)
+{
+    const int w = 203, h = 37;
+    auto colour = make_filled_buffer(w, h, 3, true, {0, 0, 0, 0});
+    fill_with_runs(colour.get());
+    auto whole = make_filled_buffer(w, h, 1, false, {0});
+    auto partial = make_filled_buffer(w, h, 1, false, {0});
+    for (int i = 0; i < w * h; ++i) {
+        // Stretches taken and left of every length, some across row ends.
+        whole->data[i] = (i / 7 + i / 61) % 3 == 0 ? 0 : 255;
+        partial->data[i] = i == 1000 ? 128 : whole->data[i];
+    }
+    HistogramPtr hist(histogram_new(), histogram_free);
+    for (TempBuffer* mask : {whole.get(), partial.get()}) {
+        SCOPED_TRACE(mask == whole.get() ? "whole weights" : "a partial weight");
+        PixelRegion pr = whole_region(colour.get()), mr = whole_region(mask);
+        histogram_calculate(hist.get(), &pr, &mr);
+        const auto expected = counted_bins(colour.get(), 0, 0, w, h, mask->data);
         ASSERT_EQ(hist->bins.size(), expected.size());
         for (std::size_t channel = 0; channel < expected.size(); ++channel)
             for (int bin = 0; bin < 256; ++bin)
