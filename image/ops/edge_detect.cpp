@@ -12,6 +12,8 @@
 
 #include "image/DibImage.h"
 #include "image/image_document_sink.h"
+#include "image/ops/edge_kernels.h"
+#include "image/ops/gradient_run_wide.h"
 #include "image/ops/op_frame.h"
 #include "image/ops/truncated_roots.h"
 #include "image/pixel_sampler.h"
@@ -26,10 +28,8 @@ EdgeDetectSettings g_edgeDetectSettings;
 
 namespace {
 
-using Kernel = int[9];
-
 // truncate(sqrt(v^2 amount + h^2 amount)) for the two kernels.
-int gradient_magnitude(const BYTE d[9], const Kernel& kv, const Kernel& kh)
+int gradient_magnitude(const BYTE d[9], const EdgeKernel& kv, const EdgeKernel& kh)
 {
     int v = 0;
     int h = 0;
@@ -53,16 +53,6 @@ int edge_none(const BYTE*)
 {
     return -1;
 }
-
-// The pairs of kernels whose gradient magnitude an operator takes.
-constexpr Kernel kSobelV = {-1, 0, 1, -2, 0, 2, -1, 0, 1};
-constexpr Kernel kSobelH = {-1, -2, -1, 0, 0, 0, 1, 2, 1};
-constexpr Kernel kGradientV = {0, 0, 0, 0, 4, -4, 0, 0, 0};
-constexpr Kernel kGradientH = {0, 0, 0, 0, -4, 0, 0, 4, 0};
-constexpr Kernel kRobertsV = {0, 0, 0, 0, 4, 0, 0, 0, -4};
-constexpr Kernel kRobertsH = {0, 0, 0, 0, 0, 4, 0, -4, 0};
-constexpr Kernel kDifferentialV = {0, 0, 0, 0, 2, -2, 0, 2, -2};
-constexpr Kernel kDifferentialH = {0, 0, 0, 0, -2, -2, 0, 2, 2};
 
 int clamp_response(int value)
 {
@@ -161,10 +151,11 @@ void neighbours_from_rows(Neighbours& n, BYTE* const rows[3], int x, int bytes)
 }
 
 // The gradient magnitude of a run of bytes, as gradient_magnitude gives it byte by byte:
-// the squares summed for a piece in vector code, then their truncated roots.
+// for a whole amount in 512-bit vectors where the processor has them, else the squares summed
+// for a piece in vector code, then their truncated roots.
 constexpr int kRunPiece = 256;
 
-template <const Kernel& KV, const Kernel& KH>
+template <const EdgeKernel& KV, const EdgeKernel& KH>
 VELMORA_VECTOR_CLONES_TEMPLATE void squared_magnitudes(const BYTE* const* d, double amount, int count,
                                               double* __restrict squares)
 {
@@ -184,12 +175,15 @@ VELMORA_VECTOR_CLONES_TEMPLATE void squared_magnitudes(const BYTE* const* d, dou
 
 using EdgeRun = void (*)(const BYTE* const* d, int count, BYTE* out);
 
-template <const Kernel& KV, const Kernel& KH>
+template <const EdgeKernel& KV, const EdgeKernel& KH>
 void gradient_run(const BYTE* const* d, int count, BYTE* out)
 {
     const double amount = g_edgeDetectSettings.amount;
+    int start = 0;
+    if (const int whole = whole_gradient_amount(amount))
+        start = whole_amount_gradient_run<KV, KH>(d, count, whole, out);
     double squares[kRunPiece];
-    for (int start = 0; start < count; start += kRunPiece) {
+    for (; start < count; start += kRunPiece) {
         const int length = std::min(kRunPiece, count - start);
         const BYTE* piece[9];
         for (int k = 0; k < 9; ++k)
@@ -275,16 +269,17 @@ void find_edges_with_chosen_operator(const FindEdgesJob& job)
     }
 }
 
-// A black image of the same size and depth as `image`; null when it cannot be made.
-std::unique_ptr<CDibImage> make_black_like(const CDibImage& image)
+// An image of the same size and depth as `image`, black or with its pixels left unset for a
+// caller that sets every one; null when it cannot be made.
+std::unique_ptr<CDibImage> make_image_like(const CDibImage& image, CDibImage::NewPixels pixels)
 {
-    auto black = std::unique_ptr<CDibImage>(new (std::nothrow) CDibImage);
-    if (!black)
+    auto made = std::unique_ptr<CDibImage>(new (std::nothrow) CDibImage);
+    if (!made)
         return nullptr;
-    const BOOL made = image.GetBitCount() == 8
-                          ? black->CreateGrayDIB(image.GetWidth(), image.GetHeight())
-                          : black->CreateDIB(image.GetWidth(), image.GetHeight(), 24);
-    return made ? std::move(black) : nullptr;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const BOOL ok = image.GetBitCount() == 8 ? made->CreateGrayDIB(w, h, pixels)
+                                             : made->CreateDIB(w, h, 24, nullptr, pixels);
+    return ok ? std::move(made) : nullptr;
 }
 
 } // namespace
@@ -293,14 +288,17 @@ void CDibImage::FindEdges(CImageDoc* doc, UINT undoNameId, CProgressCtrl* progre
 {
     if (op_channels(*this) == 0)
         return;
-    // Pixels outside the processed rectangle stay black in the image that replaces this one.
-    std::unique_ptr<CDibImage> edges = make_black_like(*this);
+    Bounds b{};
+    GetSelectionBounds(doc, &b.left, &b.top, &b.right, &b.bottom);
+    // Pixels outside the processed rectangle stay black in the image that replaces this one;
+    // a rectangle of the whole image sets every pixel.
+    const bool whole = b.left == 0 && b.top == 0 && b.right == m_nWidth && b.bottom == m_nHeight;
+    std::unique_ptr<CDibImage> edges =
+        make_image_like(*this, whole ? NewPixels::Unset : NewPixels::Zeroed);
     if (!edges)
         return;
     if (g_edgeDetectSettings.amount < 1.0)
         g_edgeDetectSettings.amount = 1.0;
-    Bounds b{};
-    GetSelectionBounds(doc, &b.left, &b.top, &b.right, &b.bottom);
     if (progress) {
         progress->SetRange(0, 100);
         progress->SetPos(0);

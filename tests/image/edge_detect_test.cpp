@@ -331,3 +331,80 @@ TEST_F(EdgeDetectTest, FindEdgesGivesEachInsidePixelItsOperatorResponse)
                         }
             }
 }
+
+namespace {
+
+// Random bytes that are mostly 0 or 255, so that gradients reach their largest values and
+// the magnitudes pass 255 at every amount; the rest of the range in between.
+ImagePtr make_high_contrast_rgb(int width, int height)
+{
+    return make_rgb(width, height, [](int x, int y) {
+        const unsigned bits = unsigned(x * 7919 + y * 104729) * 2654435761u;
+        COLORREF colour = 0;
+        for (int c = 0; c < 3; ++c) {
+            const unsigned pick = (bits >> (8 * c + 5)) & 7;
+            const int value = pick < 3 ? 0 : pick < 6 ? 255 : int((bits >> (4 * c)) & 0xFF);
+            colour |= COLORREF(value) << (8 * c);
+        }
+        return colour;
+    });
+}
+
+// FNV-1a folded over another digest, to pin many outputs in one number.
+std::uint64_t fold(std::uint64_t hash, std::uint64_t value)
+{
+    for (int i = 0; i < 8; ++i) {
+        hash ^= (value >> (8 * i)) & 0xFF;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+// The bytes of Find Edges for each operator, folded over amounts (whole and not, past the
+// largest whole amount a fast path may take), edge modes, grey and colour images with and
+// without alpha, widths that leave part of a row after whole vectors, and a partial selection.
+TEST_F(EdgeDetectTest, FindEdgesKeepsItsBytes)
+{
+    struct Row {
+        int op;
+        std::uint64_t digest;
+    };
+    const Row rows[] = {
+        {kEdgeSobel, 0x8fbaa43087a45e8dull},
+        {kEdgePrewitt, 0x2115099927ad86a2ull},
+        {kEdgeGradient, 0xa8ead52fa005bbaaull},
+        {kEdgeRoberts, 0x27c4967eba7568ffull},
+        {kEdgeDifferential, 0xc6fdf5054e5c1b6cull},
+        {kEdgeLaplace, 0x4ab134f02cbe165cull},
+        {7, 0x64180828427caeb8ull},
+    };
+    std::vector<ImagePtr> sources;
+    sources.push_back(make_noise_rgb(70, 9, true));
+    sources.push_back(make_high_contrast_rgb(45, 8));
+    sources.push_back(make_grey(45, 7, [](int x, int y) {
+        return int((unsigned(x * 7919 + y * 104729) * 2654435761u) >> 24) < 128 ? 0 : 255;
+    }));
+    sources.push_back(make_grey(33, 6, [](int x, int y) { return (x * 37 + y * 91) % 256; }));
+    CImageDoc doc;
+    doc.SetCanvasSize(45, 8);
+    doc.SetSelection(CChannel::NewSelection(45, 8, &doc));
+    doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 3, 1, 38, 6);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "operator " << row.op);
+        std::uint64_t digest = 1469598103934665603ull;
+        for (double amount : {1.0, 2.0, 2.7, 6.0, 255.0, 65025.0, 70000.0})
+            for (int edgeMode : {1, 2, 3})
+                for (std::size_t s = 0; s <= sources.size(); ++s) {
+                    use(row.op, amount);
+                    g_edgeDetectSettings.edgeMode = edgeMode;
+                    // The last case is the high-contrast image inside the selection.
+                    const bool selected = s == sources.size();
+                    CDibImage edges(*sources[selected ? 1 : s], TRUE);
+                    edges.FindEdges(selected ? &doc : nullptr, 0);
+                    digest = fold(digest, digest_of(edges));
+                }
+        EXPECT_EQ(digest, row.digest) << std::hex << digest;
+    }
+}
