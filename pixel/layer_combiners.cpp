@@ -87,6 +87,17 @@ VELMORA_VECTOR_CLONES void src2_alpha_weights(const BYTE* __restrict alpha,
             weights[k] = mul255(opacity, alpha[k]);
 }
 
+// Each pixel's weight for its three colour bytes; a negative weight (a clear mask group that
+// keeps the backdrop) counts as 0.
+VELMORA_VECTOR_CLONES void spread_weights(const int* __restrict pixelWeights, int count,
+                                          int* __restrict weights)
+{
+    for (int k = 0; k < count; ++k) {
+        const int w = std::max(pixelWeights[k], 0);
+        weights[3 * k] = weights[3 * k + 1] = weights[3 * k + 2] = w;
+    }
+}
+
 // In place (`s1` null) the destination is the backdrop. The rows do not overlap otherwise,
 // so the loop needs no checks to run in vectors.
 template <bool InPlace>
@@ -120,8 +131,7 @@ void src2_alpha_rgb_row(const CombineRow& row, const CombineSettings& s)
         if (s1 == d &&
             std::all_of(pixelWeights, pixelWeights + count, [](int w) { return w == 0; }))
             continue;
-        for (int k = 0; k < count; ++k)
-            weights[3 * k] = weights[3 * k + 1] = weights[3 * k + 2] = pixelWeights[k];
+        spread_weights(pixelWeights, count, weights);
         if (apart && s1 == d)
             blend_colour_bytes<true>(nullptr, r, d, weights, 3 * count);
         else if (apart && !overlap(s1, d, bytes))
@@ -264,7 +274,7 @@ VELMORA_VECTOR_CLONES void over_opaque_bytes(const BYTE* __restrict r, BYTE* __r
 }
 
 // A chunk laid in place over a backdrop of alpha 255, whose alpha the over rule leaves 255,
-// from a result row apart from it. A weight of -1 (a clear mask group) keeps the backdrop as
+// from a result row apart from it. A weight of -1 (a clear mask group) keeps the backdrop, as
 // a weight of 0 does.
 void over_opaque_chunk(const CombineRow& row, int first, int count, const int* m)
 {
@@ -278,8 +288,7 @@ void over_opaque_chunk(const CombineRow& row, int first, int count, const int* m
         return;
     }
     int weights[3 * kOverChunk];
-    for (int k = 0; k < count; ++k)
-        weights[3 * k] = weights[3 * k + 1] = weights[3 * k + 2] = std::max(m[k], 0);
+    spread_weights(m, count, weights);
     over_opaque_bytes(row.src2 + at, row.dst + at, weights, 3 * count);
 }
 
