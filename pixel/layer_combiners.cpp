@@ -87,6 +87,17 @@ VELMORA_VECTOR_CLONES void src2_alpha_weights(const BYTE* __restrict alpha,
             weights[k] = mul255(opacity, alpha[k]);
 }
 
+// Each pixel's weight for its three colour bytes; a negative weight (a clear mask group that
+// keeps the backdrop) counts as 0.
+VELMORA_VECTOR_CLONES void spread_weights(const int* __restrict pixelWeights, int count,
+                                          int* __restrict weights)
+{
+    for (int k = 0; k < count; ++k) {
+        const int w = std::max(pixelWeights[k], 0);
+        weights[3 * k] = weights[3 * k + 1] = weights[3 * k + 2] = w;
+    }
+}
+
 // In place (`s1` null) the destination is the backdrop. The rows do not overlap otherwise,
 // so the loop needs no checks to run in vectors.
 template <bool InPlace>
@@ -120,8 +131,7 @@ void src2_alpha_rgb_row(const CombineRow& row, const CombineSettings& s)
         if (s1 == d &&
             std::all_of(pixelWeights, pixelWeights + count, [](int w) { return w == 0; }))
             continue;
-        for (int k = 0; k < count; ++k)
-            weights[3 * k] = weights[3 * k + 1] = weights[3 * k + 2] = pixelWeights[k];
+        spread_weights(pixelWeights, count, weights);
         if (apart && s1 == d)
             blend_colour_bytes<true>(nullptr, r, d, weights, 3 * count);
         else if (apart && !overlap(s1, d, bytes))
@@ -250,6 +260,38 @@ VELMORA_VECTOR_CLONES void over_pixels(const BYTE* __restrict alpha1, const int*
     }
 }
 
+// Over a backdrop of alpha 255 the coverage is 255 and the ratio m / 255, and the float sum
+// is then always floor((backdrop * (255 - m) + result * m) / 255) exactly (checked for every
+// weight and pair of bytes): integer lanes give the same bytes without the ratio rows. The
+// destination is the backdrop.
+VELMORA_VECTOR_CLONES void over_opaque_bytes(const BYTE* __restrict r, BYTE* __restrict d,
+                                             const int* __restrict weights, int count)
+{
+    for (int j = 0; j < count; ++j) {
+        const int sum = d[j] * (255 - weights[j]) + r[j] * weights[j];
+        d[j] = BYTE((sum + 1 + (sum >> 8)) >> 8);
+    }
+}
+
+// A chunk laid in place over a backdrop of alpha 255, whose alpha the over rule leaves 255,
+// from a result row apart from it. A weight of -1 (a clear mask group) keeps the backdrop, as
+// a weight of 0 does.
+void over_opaque_chunk(const CombineRow& row, int first, int count, const int* m)
+{
+    if (row.dst_alpha && row.dst_alpha != row.src1_alpha)
+        std::memset(row.dst_alpha + first, 255, std::size_t(count));
+    if (std::all_of(m, m + count, [](int w) { return w <= 0; }))
+        return;
+    const std::ptrdiff_t at = std::ptrdiff_t(first) * 3;
+    if (std::all_of(m, m + count, [](int w) { return w == 255; })) {
+        std::memcpy(row.dst + at, row.src2 + at, std::size_t(count) * 3);
+        return;
+    }
+    int weights[3 * kOverChunk];
+    spread_weights(m, count, weights);
+    over_opaque_bytes(row.src2 + at, row.dst + at, weights, 3 * count);
+}
+
 // `weights(first, count, m)` fills the weights of a chunk.
 template <class Weights>
 void over_row_rgb(const CombineRow& row, const CombineSettings& s, Weights weights)
@@ -261,6 +303,13 @@ void over_row_rgb(const CombineRow& row, const CombineSettings& s, Weights weigh
         const int count = std::min(kOverChunk, row.w - first);
         weights(first, count, m);
         const BYTE* alpha1 = row.src1_alpha + first;
+        const std::ptrdiff_t at = std::ptrdiff_t(first) * 3;
+        const std::size_t bytes = std::size_t(count) * 3;
+        if (row.src1 == row.dst && !overlap(row.src2 + at, row.dst + at, bytes) &&
+            std::all_of(alpha1, alpha1 + count, [](BYTE a) { return a == 255; })) {
+            over_opaque_chunk(row, first, count, m);
+            continue;
+        }
         // A pixel's ratio, kept flag and alpha follow from its backdrop alpha and weight
         // alone: a chunk of one of each (a layer of even strength over a photo) works them
         // out once.
@@ -276,8 +325,6 @@ void over_row_rgb(const CombineRow& row, const CombineSettings& s, Weights weigh
         }
         if (row.dst_alpha)
             std::memcpy(row.dst_alpha + first, alpha, std::size_t(count));
-        const std::ptrdiff_t at = std::ptrdiff_t(first) * 3;
-        const std::size_t bytes = std::size_t(count) * 3;
         // A chunk that takes the result everywhere (an opaque layer at full strength over
         // anything) is its copy; one that keeps its colour everywhere (a clear stretch of the
         // layer or the mask) is left as it is.

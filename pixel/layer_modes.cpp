@@ -9,6 +9,7 @@
 #include "pixel/pixel_products.h"
 #include "pixel/value_mode_vectors.h"
 #include "platform/crt_random.h"
+#include "platform/vector_clones.h"
 
 namespace {
 
@@ -81,8 +82,10 @@ inline int mode_soft_light(int a, int b)
     return mul255(255 - a, multiply) + mul255(a, screen);
 }
 
+// The modes of one byte are integer arithmetic: 256-bit lanes give the same bytes.
 template <int (*Mode)(int, int)>
-void blend_row(const BYTE* src1, const BYTE* src2, BYTE* out, int w, int bytes)
+VELMORA_VECTOR_CLONES_TEMPLATE void blend_row(const BYTE* src1, const BYTE* src2, BYTE* out, int w,
+                                              int bytes)
 {
     int count = w * bytes;
     for (int i = 0; i < count; ++i)

@@ -543,3 +543,36 @@ TEST(LayerCombiners, OpaqueLayerAtFullStrengthTakesTheResult)
             ASSERT_EQ(dstAlpha[x], alpha1[x] > 0 ? alpha1[x] : 255) << x;
     }
 }
+
+// Over a backdrop opaque everywhere, in place, every colour byte is the over rule's float sum
+// of backdrop and result by the ratio weight / 255, for every weight, backdrop byte and result
+// byte, and the alpha stays 255.
+TEST(LayerCombiners, OverAnOpaqueBackdropIsTheFloatSumForEveryByte)
+{
+    constexpr int kWidth = 256 * 256;
+    // Pixel p pairs backdrop byte p / 256 with result byte p % 256, and the reverse.
+    std::vector<BYTE> backdrop(3 * kWidth), result(3 * kWidth), opaque(kWidth, 255);
+    for (int p = 0; p < kWidth; ++p) {
+        const BYTE high = BYTE(p / 256), low = BYTE(p % 256);
+        backdrop[3 * p] = high, result[3 * p] = low;
+        backdrop[3 * p + 1] = low, result[3 * p + 1] = high;
+        backdrop[3 * p + 2] = BYTE(255 - high), result[3 * p + 2] = BYTE(255 - low);
+    }
+    const int affect[] = {1, 1, 1, 1};
+    for (int combiner : {COMBINER_SRC1_ALPHA, COMBINER_BOTH_ALPHA})
+        for (int weight = 0; weight < 256; ++weight) {
+            SCOPED_TRACE(testing::Message() << combiner << " weight " << weight);
+            std::vector<BYTE> dst = backdrop, dstAlpha = opaque, mask(kWidth, BYTE(weight));
+            const CombineRow row{dst.data(), dstAlpha.data(), result.data(), opaque.data(),
+                                 dst.data(), dstAlpha.data(), mask.data(),   kWidth};
+            layer_combiner(combiner)(row, CombineSettings{3, 255, affect, false, nullptr});
+            const float ratio = static_cast<float>(weight) / 255.0f;
+            for (int j = 0; j < 3 * kWidth; ++j) {
+                const int sum = static_cast<int>(result[j] * static_cast<double>(ratio) +
+                                                 backdrop[j] * static_cast<double>(1.0f - ratio) +
+                                                 0.0001);
+                ASSERT_EQ(dst[j], sum) << j;
+            }
+            ASSERT_EQ(dstAlpha, opaque);
+        }
+}
