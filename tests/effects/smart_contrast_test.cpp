@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -501,36 +502,25 @@ TEST_F(SmartContrast, UnmergedRunsKeepTheirLayersToTheByte)
     }
 }
 
-TEST_F(SmartContrast, ShadowRecoveryKeepsItsBytes)
+// One step alone, merged and in layers, over a table of cases: each digest of the whole stack
+// was taken from the code before the step was made faster. `amountKey` names the setting each
+// case's amount goes to.
+struct StepCase {
+    int merge;
+    bool alpha;
+    bool select;
+    int offset;
+    int amount;
+    std::uint64_t digest;
+};
+
+void ExpectStepDigests(const char* amountKey, std::initializer_list<StepCase> cases)
 {
-    // Shadow recovery alone, merged and in layers: digests from the code before its layer and
-    // mask were made in one pass, over alpha, a selection of part of the layer (whose bounds
-    // alone are inverted), a layer partly off the canvas and another opacity.
-    WriteProfileInt("smart contrast", "sharpness", 0);
-    WriteProfileInt("smart contrast", "local contrast", 0);
-    struct Case {
-        int merge;
-        bool alpha;
-        bool select;
-        int offset;
-        int opacity;
-        std::uint64_t digest;
-    };
-    const Case cases[] = {
-        {1, false, false, 0, 60, 0x2fc62f95d3e02c46ull},
-        {1, true, false, 0, 60, 0xb03dcb4da909788cull},
-        {1, true, true, 0, 60, 0x91cf75928a73c34aull},
-        {1, true, true, 5, 35, 0x7097e2d94996df34ull},
-        {1, false, true, -4, 100, 0xf4fd5798fbe6c1b4ull},
-        {0, false, false, 0, 60, 0x2c6d9a2f8cea0fb0ull},
-        {0, true, true, 0, 60, 0x9c3f3efc11236bf0ull},
-        {0, true, true, 5, 35, 0x2ed45accd8b44d21ull},
-    };
-    for (const Case& c : cases) {
+    for (const StepCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.merge << c.alpha << c.select << c.offset
-                                        << c.opacity);
+                                        << c.amount);
         WriteProfileInt("smart contrast", "merge", c.merge);
-        WriteProfileInt("smart contrast", "shadow opacity", c.opacity);
+        WriteProfileInt("smart contrast", amountKey, c.amount);
         AdjustDocument d{97, 83, c.alpha ? varied_alpha_pixel : varied_pixel, c.alpha};
         d.layer->SetImageOffset(c.offset, c.offset / 2);
         if (c.select)
@@ -540,42 +530,41 @@ TEST_F(SmartContrast, ShadowRecoveryKeepsItsBytes)
     }
 }
 
+TEST_F(SmartContrast, ShadowRecoveryKeepsItsBytes)
+{
+    // Over alpha, a selection of part of the layer (whose bounds alone are inverted), a layer
+    // partly off the canvas and other opacities.
+    WriteProfileInt("smart contrast", "sharpness", 0);
+    WriteProfileInt("smart contrast", "local contrast", 0);
+    ExpectStepDigests("shadow opacity",
+                      {
+                          {1, false, false, 0, 60, 0x2fc62f95d3e02c46ull},
+                          {1, true, false, 0, 60, 0xb03dcb4da909788cull},
+                          {1, true, true, 0, 60, 0x91cf75928a73c34aull},
+                          {1, true, true, 5, 35, 0x7097e2d94996df34ull},
+                          {1, false, true, -4, 100, 0xf4fd5798fbe6c1b4ull},
+                          {0, false, false, 0, 60, 0x2c6d9a2f8cea0fb0ull},
+                          {0, true, true, 0, 60, 0x9c3f3efc11236bf0ull},
+                          {0, true, true, 5, 35, 0x2ed45accd8b44d21ull},
+                      });
+}
+
 TEST_F(SmartContrast, EdgeSharpeningKeepsItsBytes)
 {
-    // Edge sharpening alone (so on the user's selection), merged and in layers: digests from
-    // the code before its steps were made faster.
+    // Edge sharpening alone works on the user's selection.
     WriteProfileInt("smart contrast", "shadow opacity", 0);
     WriteProfileInt("smart contrast", "local contrast", 0);
-    struct Case {
-        int merge;
-        bool alpha;
-        bool select;
-        int offset;
-        int sharpness;
-        std::uint64_t digest;
-    };
-    const Case cases[] = {
-        {1, false, false, 0, 50, 0x47fd78615ebd4ac3ull},
-        {1, true, false, 0, 50, 0x6664fa9b580b9f15ull},
-        {1, true, true, 0, 50, 0x8e3a00a6da5cc6c6ull},
-        {1, true, false, 5, 120, 0x23fb82adbacd2f08ull},
-        {1, false, true, -4, 50, 0x602d29d28cb9e870ull},
-        {0, false, false, 0, 50, 0xf6fcda9fd4d9c014ull},
-        {0, true, true, 0, 50, 0x9fcdcfe646b914d4ull},
-        {0, true, false, 5, 120, 0x7154f13d4b0a8266ull},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.merge << c.alpha << c.select << c.offset
-                                        << c.sharpness);
-        WriteProfileInt("smart contrast", "merge", c.merge);
-        WriteProfileInt("smart contrast", "sharpness", c.sharpness);
-        AdjustDocument d{97, 83, c.alpha ? varied_alpha_pixel : varied_pixel, c.alpha};
-        d.layer->SetImageOffset(c.offset, c.offset / 2);
-        if (c.select)
-            d.Select(7, 9, 88, 70, 255);
-        ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, 0), 1);
-        EXPECT_EQ(StackDigest(d.doc), c.digest) << std::hex << StackDigest(d.doc);
-    }
+    ExpectStepDigests("sharpness",
+                      {
+                          {1, false, false, 0, 50, 0x47fd78615ebd4ac3ull},
+                          {1, true, false, 0, 50, 0x6664fa9b580b9f15ull},
+                          {1, true, true, 0, 50, 0x8e3a00a6da5cc6c6ull},
+                          {1, true, false, 5, 120, 0x23fb82adbacd2f08ull},
+                          {1, false, true, -4, 50, 0x602d29d28cb9e870ull},
+                          {0, false, false, 0, 50, 0xf6fcda9fd4d9c014ull},
+                          {0, true, true, 0, 50, 0x9fcdcfe646b914d4ull},
+                          {0, true, false, 5, 120, 0x7154f13d4b0a8266ull},
+                      });
 }
 
 } // namespace

@@ -391,6 +391,21 @@ std::vector<BYTE> box_unsharp_reference(const CDibImage& image, double radius, d
     return source;
 }
 
+// Noise in grey or colour, with an alpha that varies across and down when asked for.
+ImagePtr noisy_image(int width, int height, bool grey, bool alpha)
+{
+    auto image = grey ? make_grey(width, height,
+                                  [](int x, int y) { return int(GetRValue(noisy(x, y))); })
+                      : make_rgb(width, height, noisy);
+    if (alpha) {
+        image->CreateAlpha(255);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image->SetAlpha(x, y, BYTE(x * 11 + y * 5));
+    }
+    return image;
+}
+
 } // namespace
 
 TEST(UnsharpMask, BoxesGiveTheirDefinitionsBytesOnEveryShape)
@@ -413,15 +428,7 @@ TEST(UnsharpMask, BoxesGiveTheirDefinitionsBytesOnEveryShape)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", radius " << c.radius);
-        auto image = c.grey ? make_grey(c.width, c.height,
-                                        [](int x, int y) { return int(GetRValue(noisy(x, y))); })
-                            : make_rgb(c.width, c.height, noisy);
-        if (c.alpha) {
-            image->CreateAlpha(255);
-            for (int y = 0; y < c.height; ++y)
-                for (int x = 0; x < c.width; ++x)
-                    image->SetAlpha(x, y, BYTE(x * 11 + y * 5));
-        }
+        auto image = noisy_image(c.width, c.height, c.grey, c.alpha);
         const auto expected =
             box_unsharp_reference(*image, c.radius, c.amount, c.threshold, c.rect);
         auto result = std::make_unique<CDibImage>(*image, TRUE);
@@ -460,15 +467,7 @@ TEST(UnsharpMask, RowsGoToTheFinishWithTheirSharpenedBytes)
         const bool selected = c.selection.right > 0;
         if (selected)
             select_rect(doc, c.width, c.height, c.selection);
-        auto image = c.grey ? make_grey(c.width, c.height,
-                                        [](int x, int y) { return int(GetRValue(noisy(x, y))); })
-                            : make_rgb(c.width, c.height, noisy);
-        if (c.alpha) {
-            image->CreateAlpha(255);
-            for (int y = 0; y < c.height; ++y)
-                for (int x = 0; x < c.width; ++x)
-                    image->SetAlpha(x, y, BYTE(x * 11 + y * 5));
-        }
+        auto image = noisy_image(c.width, c.height, c.grey, c.alpha);
         image->SetDocument(&doc);
         CDibImage sharpened(*image, TRUE);
         ASSERT_TRUE(UnsharpMask(&doc, &sharpened, c.radius, 0.6, 2, 0, nullptr));
