@@ -135,13 +135,15 @@ private:
     template <int Bytes, bool Alpha>
     void add_pixels(const BYTE* colour, const BYTE* alpha, int width)
     {
-        int i = 0;
-        for (; i + kSets <= width; i += kSets)
+        // Neighbouring pixels go to different sets; the last few to the first set.
+        const int whole = width - width % kSets;
+        for (int i = 0; i < whole; i += kSets)
             for (int s = 0; s < kSets; ++s)
                 add_pixel<Bytes, Alpha>(m_sets[s], colour + (i + s) * Bytes,
                                         Alpha ? alpha + i + s : nullptr);
-        for (; i < width; ++i)
-            add_pixel<Bytes, Alpha>(m_sets[0], colour + i * Bytes, Alpha ? alpha + i : nullptr);
+        for (int s = 0; s < width - whole; ++s)
+            add_pixel<Bytes, Alpha>(m_sets[0], colour + (whole + s) * Bytes,
+                                    Alpha ? alpha + whole + s : nullptr);
     }
 
     // Blocks of opaque pixels count their alpha at once.

@@ -26,6 +26,18 @@ std::vector<int> over_one_pixel(std::initializer_list<BYTE> backdrop,
     return buffer_pixel(b.get(), 0, 0);
 }
 
+// One number for every byte of the rows a test combines, in order (64-bit FNV-1a).
+struct RowDigest {
+    std::uint64_t hash = 1469598103934665603ull;
+    void Add(const std::vector<BYTE>& bytes)
+    {
+        for (BYTE b : bytes) {
+            hash ^= b;
+            hash *= 1099511628211ull;
+        }
+    }
+};
+
 } // namespace
 
 TEST(RegionCombine, NormalAtFullAndZeroOpacity)
@@ -384,13 +396,7 @@ TEST(LayerCombiners, OverRowsOfThreeColourBytes)
         SCOPED_TRACE(c.combiner);
         const CombinerFn combine = layer_combiner(c.combiner);
         ASSERT_NE(combine, nullptr);
-        std::uint64_t hash = 1469598103934665603ull;
-        const auto add = [&](const std::vector<BYTE>& v) {
-            for (BYTE b : v) {
-                hash ^= b;
-                hash *= 1099511628211ull;
-            }
-        };
+        RowDigest digest;
         for (const int* affect : {allAffected, greenKept})
             for (int opacity : {255, 140, 0})
                 for (int maskOffset : {-1, 0, 1, 2, 3})
@@ -408,10 +414,10 @@ TEST(LayerCombiners, OverRowsOfThreeColourBytes)
                                              maskOffset < 0 ? nullptr : masks.data() + maskOffset,
                                              kWidth};
                         combine(row, settings);
-                        add(dst);
-                        add(dstAlpha);
+                        digest.Add(dst);
+                        digest.Add(dstAlpha);
                     }
-        EXPECT_EQ(hash, c.digest);
+        EXPECT_EQ(digest.hash, c.digest);
     }
 }
 
@@ -444,13 +450,7 @@ TEST(LayerCombiners, OverRowsOfEvenAlphaAndWeight)
                           {COMBINER_BOTH_ALPHA, 2920039233115399963u}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.combiner);
-        std::uint64_t hash = 1469598103934665603ull;
-        const auto add = [&](const std::vector<BYTE>& v) {
-            for (BYTE b : v) {
-                hash ^= b;
-                hash *= 1099511628211ull;
-            }
-        };
+        RowDigest digest;
         for (int opacity : {255, 229, 0})
             for (bool masked : {false, true})
                 for (bool inPlace : {true, false}) {
@@ -467,10 +467,10 @@ TEST(LayerCombiners, OverRowsOfEvenAlphaAndWeight)
                     const CombineSettings settings{3, opacity, affect,
                                                    c.combiner == COMBINER_BOTH_ALPHA, nullptr};
                     layer_combiner(c.combiner)(row, settings);
-                    add(dst);
-                    add(dstAlpha);
+                    digest.Add(dst);
+                    digest.Add(dstAlpha);
                 }
-        EXPECT_EQ(hash, c.digest);
+        EXPECT_EQ(digest.hash, c.digest);
     }
 }
 
