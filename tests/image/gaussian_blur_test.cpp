@@ -848,6 +848,33 @@ ImagePtr blur_with_alpha_input(int width, int height, int depth, bool hard)
     return image;
 }
 
+// Blurs `image` (made afresh by `make` for each run) by `radius` over `rect` (empty: the whole
+// image) in the plain form and every vector form, on one worker and on all, and expects
+// `digest` from each run.
+template <typename Make>
+void expect_iir_digest_in_every_form(Make make, int width, int height, double radius, RECT rect,
+                                     std::uint64_t digest)
+{
+    std::vector<VectorForm> forms = vector_forms();
+    forms.insert(forms.begin(), VectorForm{"plain", false});
+    if (rect.right == 0)
+        rect = RECT{0, 0, width, height};
+    for (const VectorForm& form : forms)
+        for (int workers : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << form.name << " workers " << workers);
+            auto image = make();
+            SetParallelWorkerCount(workers);
+            const BOOL done = in_form(form.name == std::string("plain") ? nullptr : &form, [&] {
+                return gaussian_blur_iir(image.get(), nullptr, radius, radius, rect.left,
+                                         rect.top, rect.right - rect.left,
+                                         rect.bottom - rect.top);
+            });
+            SetParallelWorkerCount(0);
+            ASSERT_TRUE(done);
+            EXPECT_EQ(digest_of(*image), digest);
+        }
+}
+
 } // namespace
 
 // The recursion in double precision that images with alpha take, pinned by digests of its
@@ -874,28 +901,13 @@ TEST(GaussianBlur, RecursiveBlurWithAlphaKeepsItsBytes)
         {523, 389, 24, false, 100, {}, 13584919089720994885ull},
         {2601, 29, 24, true, 100, {}, 11596874915621126095ull},
     };
-    std::vector<VectorForm> forms = vector_forms();
-    forms.insert(forms.begin(), VectorForm{"plain", false});
-    for (const Case& c : cases)
-        for (const VectorForm& form : forms)
-            for (int workers : {1, 0}) {
-                SCOPED_TRACE(testing::Message()
-                             << c.width << "x" << c.height << " depth " << c.depth << " hard "
-                             << c.hard << " radius " << c.radius << " " << form.name << " workers "
-                             << workers);
-                auto image = blur_with_alpha_input(c.width, c.height, c.depth, c.hard);
-                const bool whole = c.rect.right == 0;
-                const RECT rect = whole ? RECT{0, 0, c.width, c.height} : c.rect;
-                SetParallelWorkerCount(workers);
-                const BOOL done = in_form(form.name == std::string("plain") ? nullptr : &form, [&] {
-                    return gaussian_blur_iir(image.get(), nullptr, c.radius, c.radius, rect.left,
-                                             rect.top, rect.right - rect.left,
-                                             rect.bottom - rect.top);
-                });
-                SetParallelWorkerCount(0);
-                ASSERT_TRUE(done);
-                EXPECT_EQ(digest_of(*image), c.digest);
-            }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " depth " << c.depth
+                                        << " hard " << c.hard << " radius " << c.radius);
+        expect_iir_digest_in_every_form(
+            [&] { return blur_with_alpha_input(c.width, c.height, c.depth, c.hard); }, c.width,
+            c.height, c.radius, c.rect, c.digest);
+    }
 }
 
 // Opaque blocks of an image with alpha take a shorter way through the recursion in double
@@ -919,31 +931,19 @@ TEST(GaussianBlur, OpaqueAlphaBlursToTheSameBytes)
         {301, 211, 8, true, 100, {}, 14984620258599581773ull},
         {417, 311, 24, true, 10, {21, 13, 390, 290}, 2720689730123301245ull},
     };
-    std::vector<VectorForm> forms = vector_forms();
-    forms.insert(forms.begin(), VectorForm{"plain", false});
-    for (const Case& c : cases)
-        for (const VectorForm& form : forms)
-            for (int workers : {1, 0}) {
-                SCOPED_TRACE(testing::Message()
-                             << c.width << "x" << c.height << " depth " << c.depth << " hole "
-                             << c.hole << " radius " << c.radius << " " << form.name
-                             << " workers " << workers);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " depth " << c.depth
+                                        << " hole " << c.hole << " radius " << c.radius);
+        expect_iir_digest_in_every_form(
+            [&] {
                 auto image = blur_with_alpha_input(c.width, c.height, c.depth, false);
                 for (int y = 0; y < c.height; ++y)
                     for (int x = 0; x < c.width; ++x)
                         image->SetAlpha(x, y, 255);
                 if (c.hole)
                     image->SetAlpha(c.width / 3, c.height / 2, 0);
-                const bool whole = c.rect.right == 0;
-                const RECT rect = whole ? RECT{0, 0, c.width, c.height} : c.rect;
-                SetParallelWorkerCount(workers);
-                const BOOL done = in_form(form.name == std::string("plain") ? nullptr : &form, [&] {
-                    return gaussian_blur_iir(image.get(), nullptr, c.radius, c.radius, rect.left,
-                                             rect.top, rect.right - rect.left,
-                                             rect.bottom - rect.top);
-                });
-                SetParallelWorkerCount(0);
-                ASSERT_TRUE(done);
-                EXPECT_EQ(digest_of(*image), c.digest);
-            }
+                return image;
+            },
+            c.width, c.height, c.radius, c.rect, c.digest);
+    }
 }
