@@ -170,8 +170,8 @@ CSprite* CreateConvertedLayer(const CDibImage* source, CImageDoc* doc, int conve
 
 BOOL LumaToGrayImage(const CDibImage* src, CDibImage* dst)
 {
-    if (src->GetBitCount() != 24 || dst->GetBitCount() != 8 || src->GetWidth() != dst->GetWidth() ||
-        src->GetHeight() != dst->GetHeight())
+    if ((src->GetBitCount() != 24 && src->GetBitCount() != 8) || dst->GetBitCount() != 8 ||
+        src->GetWidth() != dst->GetWidth() || src->GetHeight() != dst->GetHeight())
         return FALSE;
     return TransferPixels(*src, *dst);
 }

@@ -34,9 +34,10 @@ CSprite* CreateConvertedLayer(const CDibImage* source, CImageDoc* doc, int conve
 
 // A new 8-bit grey image of the same size and document holding the image's grey values.
 CDibImage* ConvertImageToGray(const CDibImage* image);
-// Writes the luma of a 24-bit image, (int)(0.2126 R + 0.7152 G + 0.0722 B + 0.5), into an
-// 8-bit image of the same size, with the alpha values where both have alpha planes. FALSE
-// for other depths or sizes, or when pixels cannot be locked.
+// Writes the luma of a 24-bit image, (int)(0.2126 R + 0.7152 G + 0.0722 B + 0.5), or the
+// values of an 8-bit grey one (its own luma) into an 8-bit image of the same size, with the
+// alpha values where both have alpha planes. FALSE for other depths or sizes, or when pixels
+// cannot be locked.
 BOOL LumaToGrayImage(const CDibImage* src, CDibImage* dst);
 
 // A new image of (width, height) with the source's bit count (an opaque alpha plane where

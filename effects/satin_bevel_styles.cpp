@@ -560,6 +560,116 @@ int CImageDoc::ApplyBevelEmboss(HWND status, CProgressCtrl* progress)
     return frame.End();
 }
 
+namespace {
+
+// The 3D pattern border's bump map starts as its base's silhouette, the base filled black
+// under locked transparency, blurred and merged onto opaque white. Its colour is black
+// wherever it shows (a clear pixel's colour is 0 once premultiplied), so its blur is its
+// alpha's blur, each byte its own lane, and the merge turns each blurred alpha into one grey
+// of a table. The grey road holds the ground as a grey image with an alpha plane: the alpha
+// is blurred beside a lane of zeros, the merged map is grey and opaque, and its second blur
+// filters one lane where the colour image filtered four (an opaque block leaves its alpha
+// out, and a block that does not takes the same sums per byte either way).
+
+void FillOpaqueWhite(CDibImage* image)
+{
+    PixelRegion region;
+    pixel_region_attach_image(&region, image, 0, 0, image->GetWidth(), image->GetHeight(), true);
+    constexpr BYTE kOpaqueWhite[4] = {255, 255, 255, 255};
+    pixel_region_fill_color(&region, kOpaqueWhite);
+}
+
+// greys[a]: black of alpha a merged onto opaque white with the base's opacity and mode, by
+// the merge itself. False where the grey road would leave other bytes: a mask, a dissolve
+// (which scatters by position), a merge that leaves a colour or a clear pixel, a channel the
+// black fill may not change, a base that does not cover the ground's rectangle.
+bool GreyGroundSuits(CImageDoc& doc, CSprite& base, const RECT& rect, std::array<BYTE, 256>& greys)
+{
+    CDibImage* image = base.GetImage();
+    RECT baseRect;
+    base.GetRect(&baseRect);
+    if (!image || !image->Is24Bit() || !image->HasAlpha() || base.GetLayerMask() ||
+        base.GetBlendMode() == LAYER_MODE_DISSOLVE || !paint_writes_every_byte(image, &doc) ||
+        baseRect.left != rect.left || baseRect.top != rect.top || baseRect.right != rect.right ||
+        baseRect.bottom != rect.bottom)
+        return false;
+    CDibImage white;
+    auto* blacks = new (std::nothrow) CDibImage;
+    CSprite ramp;
+    ramp.SetLayerImage(blacks);
+    if (!blacks || !white.CreateDIB(256, 1, 24) || !white.CreateAlpha(255) ||
+        !blacks->CreateDIB(256, 1, 24) || !blacks->CreateAlpha(0))
+        return false;
+    FillOpaqueWhite(&white);
+    for (int a = 0; a < 256; ++a)
+        blacks->SetAlpha(a, 0, BYTE(a));
+    ramp.SetKind(LAYER_KIND_IMAGE);
+    ramp.StoreOpacity(base.GetOpacity());
+    ramp.StoreBlendMode(base.GetBlendMode());
+    CombineLayerInto(&white, RECT{0, 0, 256, 1}, false, &ramp);
+    for (int a = 0; a < 256; ++a) {
+        COLORREF c = 0;
+        white.GetPixelRGB(a, 0, &c);
+        if (white.GetAlpha(a, 0) != 255 || GetRValue(c) != GetGValue(c) ||
+            GetGValue(c) != GetBValue(c))
+            return false;
+        greys[a] = GetRValue(c);
+    }
+    return true;
+}
+
+// A grey image of zeros over the base's image with the base's alpha: the silhouette the
+// grey road blurs.
+std::unique_ptr<CDibImage> SilhouetteAlpha(CImageDoc& doc, const CDibImage& base)
+{
+    auto image = std::make_unique<CDibImage>();
+    if (!image->CreateGrayDIB(base.GetWidth(), base.GetHeight()) || !image->CreateAlphaUnset())
+        return nullptr;
+    std::memcpy(image->GetAlphaPlane(), base.GetAlphaPlane(), image->GetAlphaSize());
+    int x = 0, y = 0;
+    base.GetOffset(x, y);
+    image->SetOffset(x, y);
+    image->SetDocument(&doc);
+    return image;
+}
+
+// The blurred silhouette merged onto white in place: each pixel the grey of its alpha,
+// opaque.
+void MergeBlurredSilhouette(CDibImage* image, const std::array<BYTE, 256>& greys)
+{
+    DibBitsScope bits(*image);
+    BYTE* alpha = image->GetAlphaPlane();
+    const int width = image->GetWidth();
+    for (int y = 0; y < image->GetHeight(); ++y) {
+        BYTE* row = image->GetPixelPtr(0, y, bits.get());
+        BYTE* rowAlpha = alpha + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            row[x] = greys[rowAlpha[x]];
+            rowAlpha[x] = 255;
+        }
+    }
+}
+
+// The general road's white ground: a layer made white and opaque at once, what a merge onto
+// a white layer starts from, directly above `reference`.
+CSprite* AddWhiteGround(LayerStyleFrame& frame, const RECT& rect, CSprite* reference)
+{
+    auto* white = new (std::nothrow) CDibImage;
+    if (!white ||
+        !white->CreateDIB(rect.right - rect.left, rect.bottom - rect.top, 24, nullptr,
+                          CDibImage::NewPixels::Unset) ||
+        !white->CreateAlpha(255)) {
+        delete white;
+        return nullptr;
+    }
+    white->SetOffset(rect.left, rect.top);
+    FillOpaqueWhite(white);
+    const std::string name = LoadResString(IDS_STYLE_BACKGROUND_LAYER);
+    return frame.AddImageLayer(white, name.c_str(), 100, LAYER_MODE_NORMAL, reference);
+}
+
+} // namespace
+
 int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
 {
     constexpr char kSection[] = "3d";
@@ -578,53 +688,61 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
     if (!frame.Begin(IDS_3D_BORDER))
         return 0;
     frame.Status("Create Pattern layer");
-    // The base is the active layer, or on a preview copy its first duplicate.
-    CSprite* silhouette = frame.AddCopy(frame.Base());
-    CSprite* patternLayer =
-        silhouette ? frame.AddLayer("Pattern", opacity, blend, frame.ActiveRect(0), silhouette)
-                   : nullptr;
-    // The white ground the blurred silhouette is merged onto, made white and opaque at once:
-    // what a merge onto a white layer starts from.
-    auto* white = new (std::nothrow) CDibImage;
     const RECT rect = frame.ActiveRect(0);
-    if (!patternLayer || !white ||
-        !white->CreateDIB(rect.right - rect.left, rect.bottom - rect.top, 24, nullptr,
-                          CDibImage::NewPixels::Unset) ||
-        !white->CreateAlpha(255)) {
-        delete white;
+    std::array<BYTE, 256> greys;
+    const bool greyGround = GreyGroundSuits(*this, *frame.Base(), rect, greys);
+    // The base is the active layer, or on a preview copy its first duplicate.
+    CSprite* silhouette = greyGround ? nullptr : frame.AddCopy(frame.Base());
+    CSprite* patternLayer =
+        greyGround || silhouette
+            ? frame.AddLayer("Pattern", opacity, blend, rect, greyGround ? frame.Base() : silhouette)
+            : nullptr;
+    if (!patternLayer)
         return frame.Abandon();
+    // The white ground the blurred silhouette is merged onto, which becomes the bump map: a
+    // layer of its own on the general road, an image outside the stack on the grey one.
+    CSprite* background = nullptr;
+    std::unique_ptr<CDibImage> greyBump;
+    if (greyGround) {
+        greyBump = SilhouetteAlpha(*this, *frame.Base()->GetImage());
+        if (!greyBump)
+            return frame.Abandon();
+    } else {
+        background = AddWhiteGround(frame, rect, patternLayer);
+        if (!background)
+            return frame.Abandon();
     }
-    white->SetOffset(rect.left, rect.top);
-    PixelRegion whiteRegion;
-    pixel_region_attach_image(&whiteRegion, white, 0, 0, white->GetWidth(), white->GetHeight(),
-                              true);
-    constexpr BYTE kOpaqueWhite[4] = {255, 255, 255, 255};
-    pixel_region_fill_color(&whiteRegion, kOpaqueWhite);
-    const std::string backgroundName = LoadResString(IDS_STYLE_BACKGROUND_LAYER);
-    CSprite* background =
-        frame.AddImageLayer(white, backgroundName.c_str(), 100, LAYER_MODE_NORMAL, patternLayer);
-    if (!background)
-        return frame.Abandon();
+    CDibImage* bump = greyGround ? greyBump.get() : background->GetImage();
 
     // An empty selection gives every fill the whole image.
     frame.SelectNone();
     ClearSelection(patternLayer->GetImage(), FALSE);
-    silhouette->SetLockTransparency(TRUE, FALSE);
-    frame.Fill(silhouette->GetImage(), kBlack);
-    silhouette->SetLockTransparency(FALSE, FALSE);
+    if (silhouette) {
+        silhouette->SetLockTransparency(TRUE, FALSE);
+        frame.Fill(silhouette->GetImage(), kBlack);
+        silhouette->SetLockTransparency(FALSE, FALSE);
+    }
 
     frame.Status("Gaussian Blur");
-    silhouette->GetImage()->GaussianBlur(this, frame.Progress(), size, size, 0);
-    // The silhouette merged down into the white ground, which becomes the bump map.
-    CombineLayerInto(background->GetImage(), rect, false, silhouette);
-    RemoveLayer(silhouette, FALSE);
-    CSprite* bump = background;
-    bump->SetName("Bump map");
-    // The band along the edge, kept apart, becomes the pattern layer's mask.
-    SobelEdgeMap(this, bump->GetImage(), 2.0, kFetchEdgeClamp, TRUE);
-    const std::unique_ptr<CSprite> band(bump->DuplicateLayer(TRUE));
+    if (greyGround) {
+        greyBump->GaussianBlur(this, frame.Progress(), size, size, 0);
+        MergeBlurredSilhouette(greyBump.get(), greys);
+    } else {
+        silhouette->GetImage()->GaussianBlur(this, frame.Progress(), size, size, 0);
+        // The silhouette merged down into the white ground, which becomes the bump map.
+        CombineLayerInto(bump, rect, false, silhouette);
+        RemoveLayer(silhouette, FALSE);
+        background->SetName("Bump map");
+    }
+    // The band along the edge becomes the pattern layer's mask: its bytes are taken before
+    // the map is blurred again.
+    SobelEdgeMap(this, bump, 2.0, kFetchEdgeClamp, TRUE);
+    std::unique_ptr<CChannel> band(patternLayer->CreateMaskChannel(MASK_FILL_HIDE_ALL, FALSE));
+    if (!band || !LumaToGrayImage(bump, band->GetImage()))
+        return frame.Abandon();
+    band->InvalidateBounds();
     frame.Status("Gaussian Blur");
-    bump->GetImage()->GaussianBlur(this, frame.Progress(), size, size, 0);
+    bump->GaussianBlur(this, frame.Progress(), size, size, 0);
 
     // The bucket fill would record a step of its own, for a layer a preview merge frees.
     frame.SelectAll();
@@ -637,16 +755,15 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
     light.elevation = 45;
     light.depth = 4;
     light.compensate = 1;
-    bumpmap_apply(patternLayer->GetImage(), this, &light, bump->GetImage(), TRUE, FALSE);
+    bumpmap_apply(patternLayer->GetImage(), this, &light, bump, TRUE, FALSE);
 
-    CChannel* mask = frame.AttachMask(patternLayer, MASK_FILL_TRANSPARENCY);
-    // The band goes into the mask straight from its own image: the user's clipboard image
-    // is not the road for it.
-    if (!mask || !band || !LumaToGrayImage(band->GetImage(), mask->GetImage()))
+    if (!patternLayer->AddLayerMask(band.get(), FALSE))
         return frame.Abandon();
-    mask->InvalidateBounds();
+    band.release();
     frame.ApplyMask(patternLayer);
-    RemoveLayer(bump, FALSE);
+    if (background)
+        RemoveLayer(background, FALSE);
+    greyBump.reset();
 
     if (IsPreviewCopy()) {
         frame.Status("Merge Pattern layer");
