@@ -222,14 +222,18 @@ BOOL bumpmap_apply(CDibImage* target, CImageDoc* doc, const BumpMapSettings* set
 
     BumpMapLight light;
     bumpmap_compute_light(&light, settings);
+    if (recordUndo && !target->SaveUndo(IDS_BUMP_MAP, TRUE, RECT{}))
+        return FALSE;
     MapRows rows(map, light);
-    // Read the map before the target changes: the target may be its own map.
     PixelRegion source;
     pixel_region_attach_image(&source, target, x1, y1, w, h, true);
     const int colourBytes = target->GetBytesPerPixel();
     const BOOL hasAlpha = target->HasAlpha();
     const std::size_t rowBytes = std::size_t(w) * pixel_region_pixel_bytes(&source);
-    std::vector<BYTE> result(rowBytes * h);
+    // A target that is its own map keeps its rows until the map is read; any other takes
+    // each row as soon as it is shaded.
+    const bool ownMap = map == target;
+    std::vector<BYTE> result(ownMap ? rowBytes * h : rowBytes);
     std::vector<BYTE> sourceRow(rowBytes);
 
     const int xStart = map_offset(std::int64_t(settings->xOffset) + x1, rows.Width(), w,
@@ -239,15 +243,16 @@ BOOL bumpmap_apply(CDibImage* target, CImageDoc* doc, const BumpMapSettings* set
     for (int y = y1; y < y2; ++y) {
         pixel_region_read_row(&source, x1, y, w, sourceRow.data(), 1);
         const BOOL rowInMap = -yOffset <= y && y <= -yOffset + rows.Height();
-        bumpmap_shade_row(sourceRow.data(), &result[rowBytes * (y - y1)], w, colourBytes,
-                          hasAlpha, rows.Previous(), rows.Current(), rows.Next(), rows.Width(),
-                          xStart, settings->tiled, rowInMap, light);
+        BYTE* shaded = ownMap ? &result[rowBytes * (y - y1)] : result.data();
+        bumpmap_shade_row(sourceRow.data(), shaded, w, colourBytes, hasAlpha, rows.Previous(),
+                          rows.Current(), rows.Next(), rows.Width(), xStart, settings->tiled,
+                          rowInMap, light);
+        if (!ownMap)
+            pixel_region_write_row(&source, x1, y, w, shaded);
         rows.Advance();
     }
-
-    if (recordUndo && !target->SaveUndo(IDS_BUMP_MAP, TRUE, RECT{}))
-        return FALSE;
-    pixel_region_write_rect(&source, x1, y1, w, h, result.data());
+    if (ownMap)
+        pixel_region_write_rect(&source, x1, y1, w, h, result.data());
     target->InvalidateRect(x1, y1, w, h);
     return TRUE;
 }

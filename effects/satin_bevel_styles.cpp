@@ -23,6 +23,7 @@
 #include "image/DibImage.h"
 #include "image/dib_bits_scope.h"
 #include "image/ops/edge_detect.h"
+#include "image/ops/gaussian_blur.h"
 #include "image/pixel_colors.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
@@ -565,11 +566,11 @@ namespace {
 // The 3D pattern border's bump map starts as its base's silhouette, the base filled black
 // under locked transparency, blurred and merged onto opaque white. Its colour is black
 // wherever it shows (a clear pixel's colour is 0 once premultiplied), so its blur is its
-// alpha's blur, each byte its own lane, and the merge turns each blurred alpha into one grey
-// of a table. The grey road holds the ground as a grey image with an alpha plane: the alpha
-// is blurred beside a lane of zeros, the merged map is grey and opaque, and its second blur
-// filters one lane where the colour image filtered four (an opaque block leaves its alpha
-// out, and a block that does not takes the same sums per byte either way).
+// alpha's blur, each byte a lane of its own, and the merge turns each blurred alpha into one
+// grey of a table. The grey road holds the map as one grey byte a pixel: the alpha plane
+// blurred as a grey plane in the same double recursion, then the greys; the map's second
+// blur filters that one lane where the colour image with alpha filtered its colour lanes
+// unchanged by alpha (and keeps an opaque alpha plane where a blur would not).
 
 void FillOpaqueWhite(CDibImage* image)
 {
@@ -582,13 +583,15 @@ void FillOpaqueWhite(CDibImage* image)
 // greys[a]: black of alpha a merged onto opaque white with the base's opacity and mode, by
 // the merge itself. False where the grey road would leave other bytes: a mask, a dissolve
 // (which scatters by position), a merge that leaves a colour or a clear pixel, a channel the
-// black fill may not change, a base that does not cover the ground's rectangle.
-bool GreyGroundSuits(CImageDoc& doc, CSprite& base, const RECT& rect, std::array<BYTE, 256>& greys)
+// black fill may not change, a base that does not cover the map's rectangle, a blur of size 1
+// (a convolution, not the recursion).
+bool GreyMapSuits(CImageDoc& doc, CSprite& base, const RECT& rect, int size,
+                  std::array<BYTE, 256>& greys)
 {
     CDibImage* image = base.GetImage();
     RECT baseRect;
     base.GetRect(&baseRect);
-    if (!image || !image->Is24Bit() || !image->HasAlpha() || base.GetLayerMask() ||
+    if (size <= 1 || !image || !image->Is24Bit() || !image->HasAlpha() || base.GetLayerMask() ||
         base.GetBlendMode() == LAYER_MODE_DISSOLVE || !paint_writes_every_byte(image, &doc) ||
         baseRect.left != rect.left || baseRect.top != rect.top || baseRect.right != rect.right ||
         baseRect.bottom != rect.bottom)
@@ -618,14 +621,18 @@ bool GreyGroundSuits(CImageDoc& doc, CSprite& base, const RECT& rect, std::array
     return true;
 }
 
-// A grey image of zeros over the base's image with the base's alpha: the silhouette the
-// grey road blurs.
+// The base's alpha as a grey image at the base's place: the silhouette the grey road blurs.
 std::unique_ptr<CDibImage> SilhouetteAlpha(CImageDoc& doc, const CDibImage& base)
 {
     auto image = std::make_unique<CDibImage>();
-    if (!image->CreateGrayDIB(base.GetWidth(), base.GetHeight()) || !image->CreateAlphaUnset())
+    if (!image->CreateGrayDIB(base.GetWidth(), base.GetHeight(), CDibImage::NewPixels::Unset))
         return nullptr;
-    std::memcpy(image->GetAlphaPlane(), base.GetAlphaPlane(), image->GetAlphaSize());
+    DibBitsScope bits(*image);
+    if (!bits.get())
+        return nullptr;
+    for (int y = 0; y < base.GetHeight(); ++y)
+        std::memcpy(image->GetPixelPtr(0, y, bits.get()), base.GetAlphaPtr(0, y),
+                    std::size_t(base.GetWidth()));
     int x = 0, y = 0;
     base.GetOffset(x, y);
     image->SetOffset(x, y);
@@ -633,20 +640,40 @@ std::unique_ptr<CDibImage> SilhouetteAlpha(CImageDoc& doc, const CDibImage& base
     return image;
 }
 
-// The blurred silhouette merged onto white in place: each pixel the grey of its alpha,
-// opaque.
-void MergeBlurredSilhouette(CDibImage* image, const std::array<BYTE, 256>& greys)
+// The grey road's blur: what CDibImage::GaussianBlur does over an empty selection, in the
+// double recursion an image with alpha takes.
+void BlurGreyMap(CDibImage* map, CProgressCtrl* progress, int size)
 {
-    DibBitsScope bits(*image);
-    BYTE* alpha = image->GetAlphaPlane();
-    const int width = image->GetWidth();
-    for (int y = 0; y < image->GetHeight(); ++y) {
-        BYTE* row = image->GetPixelPtr(0, y, bits.get());
-        BYTE* rowAlpha = alpha + std::size_t(y) * width;
-        for (int x = 0; x < width; ++x) {
-            row[x] = greys[rowAlpha[x]];
-            rowAlpha[x] = 255;
-        }
+    gaussian_blur_iir_double(map, progress, size, size,
+                             RECT{0, 0, map->GetWidth(), map->GetHeight()});
+    if (progress)
+        progress->SetPos(0);
+}
+
+// The second blur of the grey map: one lane where a line of 255s stays 255 across and down,
+// as an opaque colour image's blur leaves alpha out; elsewhere with its opaque alpha plane,
+// blurred as the colour image would be. False when memory is short for that plane.
+bool BlurOpaqueGreyMap(CImageDoc& doc, CDibImage* map, CProgressCtrl* progress, int size)
+{
+    if (gaussian_blur_iir_keeps_opaque(size, map->GetHeight()) &&
+        gaussian_blur_iir_keeps_opaque(size, map->GetWidth())) {
+        BlurGreyMap(map, progress, size);
+        return true;
+    }
+    if (!map->CreateAlpha(255))
+        return false;
+    map->GaussianBlur(&doc, progress, size, size, 0);
+    return true;
+}
+
+// The blurred silhouette merged onto white in place: each pixel the grey of its alpha.
+void MergeBlurredSilhouette(CDibImage* map, const std::array<BYTE, 256>& greys)
+{
+    DibBitsScope bits(*map);
+    for (int y = 0; y < map->GetHeight(); ++y) {
+        BYTE* row = map->GetPixelPtr(0, y, bits.get());
+        for (int x = 0; x < map->GetWidth(); ++x)
+            row[x] = greys[row[x]];
     }
 }
 
@@ -690,29 +717,29 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
     frame.Status("Create Pattern layer");
     const RECT rect = frame.ActiveRect(0);
     std::array<BYTE, 256> greys;
-    const bool greyGround = GreyGroundSuits(*this, *frame.Base(), rect, greys);
+    const bool greyRoad = GreyMapSuits(*this, *frame.Base(), rect, size, greys);
     // The base is the active layer, or on a preview copy its first duplicate.
-    CSprite* silhouette = greyGround ? nullptr : frame.AddCopy(frame.Base());
+    CSprite* silhouette = greyRoad ? nullptr : frame.AddCopy(frame.Base());
     CSprite* patternLayer =
-        greyGround || silhouette
-            ? frame.AddLayer("Pattern", opacity, blend, rect, greyGround ? frame.Base() : silhouette)
+        greyRoad || silhouette
+            ? frame.AddLayer("Pattern", opacity, blend, rect, greyRoad ? frame.Base() : silhouette)
             : nullptr;
     if (!patternLayer)
         return frame.Abandon();
     // The white ground the blurred silhouette is merged onto, which becomes the bump map: a
     // layer of its own on the general road, an image outside the stack on the grey one.
     CSprite* background = nullptr;
-    std::unique_ptr<CDibImage> greyBump;
-    if (greyGround) {
-        greyBump = SilhouetteAlpha(*this, *frame.Base()->GetImage());
-        if (!greyBump)
+    std::unique_ptr<CDibImage> greyMap;
+    if (greyRoad) {
+        greyMap = SilhouetteAlpha(*this, *frame.Base()->GetImage());
+        if (!greyMap)
             return frame.Abandon();
     } else {
         background = AddWhiteGround(frame, rect, patternLayer);
         if (!background)
             return frame.Abandon();
     }
-    CDibImage* bump = greyGround ? greyBump.get() : background->GetImage();
+    CDibImage* bump = greyRoad ? greyMap.get() : background->GetImage();
 
     // An empty selection gives every fill the whole image.
     frame.SelectNone();
@@ -724,9 +751,9 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
     }
 
     frame.Status("Gaussian Blur");
-    if (greyGround) {
-        greyBump->GaussianBlur(this, frame.Progress(), size, size, 0);
-        MergeBlurredSilhouette(greyBump.get(), greys);
+    if (greyRoad) {
+        BlurGreyMap(greyMap.get(), frame.Progress(), size);
+        MergeBlurredSilhouette(greyMap.get(), greys);
     } else {
         silhouette->GetImage()->GaussianBlur(this, frame.Progress(), size, size, 0);
         // The silhouette merged down into the white ground, which becomes the bump map.
@@ -742,7 +769,10 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
         return frame.Abandon();
     band->InvalidateBounds();
     frame.Status("Gaussian Blur");
-    bump->GaussianBlur(this, frame.Progress(), size, size, 0);
+    if (!greyRoad)
+        bump->GaussianBlur(this, frame.Progress(), size, size, 0);
+    else if (!BlurOpaqueGreyMap(*this, bump, frame.Progress(), size))
+        return frame.Abandon();
 
     // The bucket fill would record a step of its own, for a layer a preview merge frees.
     frame.SelectAll();
@@ -763,7 +793,7 @@ int CImageDoc::Apply3DPatternBorder(HWND status, CProgressCtrl* progress)
     frame.ApplyMask(patternLayer);
     if (background)
         RemoveLayer(background, FALSE);
-    greyBump.reset();
+    greyMap.reset();
 
     if (IsPreviewCopy()) {
         frame.Status("Merge Pattern layer");

@@ -164,15 +164,14 @@ void filter_opaque_lanes(BlurLineFilter& filter, BYTE* in, BYTE* out, int steps,
     restore_opaque_alpha_of<Bytes>(out, pixels, b);
 }
 
-// Whether the filter, set for a pass, gives 255 all along a line of `steps` 255s.
-bool opaque_stays_opaque(BlurLineFilter& filter, int steps, BYTE* in, BYTE* out)
+} // namespace
+
+bool blur_filter_keeps_opaque(BlurLineFilter& filter, int steps, BYTE* in, BYTE* out)
 {
     std::fill_n(in, steps, BYTE(255));
     filter.FilterLanes(in, out, steps, 1);
     return std::all_of(out, out + steps, [](BYTE v) { return v == 255; });
 }
-
-} // namespace
 
 BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
                          double verticalRadius, const RECT& rect,
@@ -210,7 +209,7 @@ BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horiz
         for (const bool isVertical : {true, false}) {
             filters.front()->SelectPass(isVertical);
             if (isVertical ? vertical : horizontal)
-                opaqueKept[isVertical] = opaque_stays_opaque(
+                opaqueKept[isVertical] = blur_filter_keeps_opaque(
                     *filters.front(), isVertical ? height : width, in.get(), out.get());
         }
     }

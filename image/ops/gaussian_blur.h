@@ -73,3 +73,14 @@ BOOL gaussian_blur_iir(CDibImage* image, CProgressCtrl* progress, double horizon
                        double verticalRadius, int x, int y, int width, int height);
 BOOL gaussian_blur_rle(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
                        double verticalRadius, int x, int y, int width, int height);
+
+// The recursive blur in double precision whatever the image: gaussian_blur_iir takes single
+// precision for an image without alpha where it suits. A grey plane blurred this way gets the
+// bytes that the same bytes get as one lane of an image with alpha: each byte is a lane of its
+// own, and an opaque image's colour lanes go through unchanged by alpha where a line of 255s
+// comes out as 255s (gaussian_blur_iir_keeps_opaque).
+BOOL gaussian_blur_iir_double(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
+                              double verticalRadius, const RECT& rect);
+// Whether the double recursion at `radius` gives 255 all along a line of `length` 255s, as a
+// blur of an image with alpha asks before it leaves an opaque block's alpha out of its sums.
+bool gaussian_blur_iir_keeps_opaque(double radius, int length);

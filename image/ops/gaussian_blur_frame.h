@@ -51,6 +51,10 @@ private:
     double m_done = 0;
 };
 
+// Whether the filter, set for a pass, gives 255 all along a line of `steps` 255s; `in` and
+// `out` hold `steps` bytes each.
+bool blur_filter_keeps_opaque(BlurLineFilter& filter, int steps, BYTE* in, BYTE* out);
+
 // Lines are blurred on every core, each thread with a filter of its own from `makeFilter`.
 BOOL blur_rect_separably(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
                          double verticalRadius, const RECT& rect,

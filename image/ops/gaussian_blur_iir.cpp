@@ -427,6 +427,23 @@ BOOL gaussian_blur_iir(CDibImage* image, CProgressCtrl* progress, double horizon
         horizontalRadius <= 0 || iir_single_suits(blur_sigma(std::fabs(horizontalRadius) + 1));
     if (verticalSingle && horizontalSingle && !image->HasAlpha())
         return gaussian_blur_single(image, progress, horizontalRadius, verticalRadius, rect);
+    return gaussian_blur_iir_double(image, progress, horizontalRadius, verticalRadius, rect);
+}
+
+BOOL gaussian_blur_iir_double(CDibImage* image, CProgressCtrl* progress, double horizontalRadius,
+                              double verticalRadius, const RECT& rect)
+{
     return blur_rect_separably(image, progress, horizontalRadius, verticalRadius, rect,
                                [] { return std::make_unique<IirLineFilter>(); });
+}
+
+bool gaussian_blur_iir_keeps_opaque(double radius, int length)
+{
+    IirLineFilter filter;
+    std::unique_ptr<BYTE[]> in, out;
+    if (length <= 0 || !filter.Prepare(1, length, std::fabs(radius) + 1, 0) ||
+        !blur_allocate(in, length) || !blur_allocate(out, length))
+        return false;
+    filter.SelectPass(true);
+    return blur_filter_keeps_opaque(filter, length, in.get(), out.get());
 }
