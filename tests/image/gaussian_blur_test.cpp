@@ -947,3 +947,74 @@ TEST(GaussianBlur, OpaqueAlphaBlursToTheSameBytes)
             c.width, c.height, c.radius, c.rect, c.digest);
     }
 }
+
+// A grey plane blurred in the double recursion comes out as the same bytes do as the alpha
+// of an image with alpha, and an opaque grey as the colour of an opaque image where lines of
+// 255s stay 255: the premises of the 3D border's grey bump map. Every vector form.
+TEST(GaussianBlur, DoubleRecursionOfAGreyPlaneGivesTheBytesOfALaneWithAlpha)
+{
+    struct Case {
+        int width, height;
+        double radius;
+    };
+    const Case cases[] = {{37, 29, 2}, {300, 17, 5}, {9, 260, 8}, {64, 64, 30}, {5, 3, 2.5}};
+    std::vector<const VectorForm*> forms = {nullptr};
+    const std::vector<VectorForm> vectorForms = vector_forms();
+    for (const VectorForm& form : vectorForms)
+        forms.push_back(&form);
+    auto grey_of = [](int width, int height, const std::function<BYTE(int, int)>& value) {
+        auto grey = std::make_unique<CDibImage>();
+        grey->CreateGrayDIB(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                grey->SetPixel(x, y, value(x, y));
+        return grey;
+    };
+    for (const Case& c : cases) {
+        for (const VectorForm* form : forms) {
+            SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", radius "
+                                            << c.radius << ", " << (form ? form->name : "plain"));
+            const RECT whole{0, 0, c.width, c.height};
+            for (const bool sparse : {false, true}) {
+                ImagePtr colour = sparse ? sparse_image(c.width, c.height, true)
+                                         : random_image(c.width, c.height, true, 7);
+                auto alpha = grey_of(c.width, c.height, [&](int x, int y) {
+                    return colour->GetAlpha(x, y);
+                });
+                in_form(form, [&] {
+                    return colour->GaussianBlur(nullptr, nullptr, c.radius, c.radius, 0) &&
+                           gaussian_blur_iir_double(alpha.get(), nullptr, c.radius, c.radius,
+                                                    whole);
+                });
+                for (int y = 0; y < c.height; ++y)
+                    for (int x = 0; x < c.width; ++x)
+                        ASSERT_EQ(alpha->GetPixelValue(x, y), colour->GetAlpha(x, y))
+                            << x << ", " << y;
+            }
+
+            const auto value = [](int x, int y) { return BYTE(GetRValue(noisy(x, y))); };
+            ImagePtr opaque = make_rgb(c.width, c.height, [&](int x, int y) {
+                const BYTE v = value(x, y);
+                return RGB(v, v, v);
+            });
+            opaque->CreateAlpha(255);
+            auto plane = grey_of(c.width, c.height, value);
+            auto planeWithAlpha = grey_of(c.width, c.height, value);
+            planeWithAlpha->CreateAlpha(255);
+            const bool keeps = gaussian_blur_iir_keeps_opaque(c.radius, c.height) &&
+                               gaussian_blur_iir_keeps_opaque(c.radius, c.width);
+            in_form(form, [&] {
+                return opaque->GaussianBlur(nullptr, nullptr, c.radius, c.radius, 0) &&
+                       planeWithAlpha->GaussianBlur(nullptr, nullptr, c.radius, c.radius, 0) &&
+                       gaussian_blur_iir_double(plane.get(), nullptr, c.radius, c.radius, whole);
+            });
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const BYTE expected = GetRValue(pixel(*opaque, x, y));
+                    ASSERT_EQ(planeWithAlpha->GetPixelValue(x, y), expected) << x << ", " << y;
+                    if (keeps)
+                        ASSERT_EQ(plane->GetPixelValue(x, y), expected) << x << ", " << y;
+                }
+        }
+    }
+}
