@@ -978,9 +978,8 @@ TEST(GaussianBlur, DoubleRecursionOfAGreyPlaneGivesTheBytesOfALaneWithAlpha)
             for (const bool sparse : {false, true}) {
                 ImagePtr colour = sparse ? sparse_image(c.width, c.height, true)
                                          : random_image(c.width, c.height, true, 7);
-                auto alpha = grey_of(c.width, c.height, [&](int x, int y) {
-                    return colour->GetAlpha(x, y);
-                });
+                auto alpha = grey_of(c.width, c.height,
+                                     [&](int x, int y) { return colour->GetAlpha(x, y); });
                 in_form(form, [&] {
                     return colour->GaussianBlur(nullptr, nullptr, c.radius, c.radius, 0) &&
                            gaussian_blur_iir_double(alpha.get(), nullptr, c.radius, c.radius,
