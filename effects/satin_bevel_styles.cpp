@@ -581,20 +581,20 @@ void FillOpaqueWhite(CDibImage* image)
 }
 
 // greys[a]: black of alpha a merged onto opaque white with the base's opacity and mode, by
-// the merge itself. False where the grey road would leave other bytes: a mask, a dissolve
-// (which scatters by position), a merge that leaves a colour or a clear pixel, a channel the
-// black fill may not change, a base that does not cover the map's rectangle, a blur of size 1
-// (a convolution, not the recursion).
+// the merge itself. False where the grey road would leave other bytes: a base that is not a
+// plain image layer or has a mask, a dissolve (which scatters by position), a merge that
+// leaves a colour or a clear pixel, a channel the black fill may not change, a base that does
+// not cover the map's rectangle, a blur of size 1 (a convolution, not the recursion).
 bool GreyMapSuits(CImageDoc& doc, CSprite& base, const RECT& rect, int size,
                   std::array<BYTE, 256>& greys)
 {
     CDibImage* image = base.GetImage();
     RECT baseRect;
     base.GetRect(&baseRect);
-    if (size <= 1 || !image || !image->Is24Bit() || !image->HasAlpha() || base.GetLayerMask() ||
-        base.GetBlendMode() == LAYER_MODE_DISSOLVE || !paint_writes_every_byte(image, &doc) ||
-        baseRect.left != rect.left || baseRect.top != rect.top || baseRect.right != rect.right ||
-        baseRect.bottom != rect.bottom)
+    if (size <= 1 || !base.IsImageLayer() || !image || !image->Is24Bit() || !image->HasAlpha() ||
+        base.GetLayerMask() || base.GetBlendMode() == LAYER_MODE_DISSOLVE ||
+        !paint_writes_every_byte(image, &doc) || baseRect.left != rect.left ||
+        baseRect.top != rect.top || baseRect.right != rect.right || baseRect.bottom != rect.bottom)
         return false;
     CDibImage white;
     auto* blacks = new (std::nothrow) CDibImage;
