@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/DibImage.h"
+#include "image/dib_bits_scope.h"
 #include "image/ops/op_frame.h"
 #include "pixel/pixel_region.h"
 #include "res/effect_strings.h"
@@ -225,31 +226,45 @@ BOOL bumpmap_apply(CDibImage* target, CImageDoc* doc, const BumpMapSettings* set
     if (recordUndo && !target->SaveUndo(IDS_BUMP_MAP, TRUE, RECT{}))
         return FALSE;
     MapRows rows(map, light);
-    PixelRegion source;
-    pixel_region_attach_image(&source, target, x1, y1, w, h, true);
     const int colourBytes = target->GetBytesPerPixel();
-    const BOOL hasAlpha = target->HasAlpha();
-    const std::size_t rowBytes = std::size_t(w) * pixel_region_pixel_bytes(&source);
-    // A target that is its own map keeps its rows until the map is read; any other takes
-    // each row as soon as it is shaded.
-    const bool ownMap = map == target;
-    std::vector<BYTE> result(ownMap ? rowBytes * h : rowBytes);
-    std::vector<BYTE> sourceRow(rowBytes);
-
     const int xStart = map_offset(std::int64_t(settings->xOffset) + x1, rows.Width(), w,
                                   settings->tiled);
     const int yOffset = map_offset(settings->yOffset, rows.Height(), y2, settings->tiled);
     rows.Start(wrap(yOffset + y1, rows.Height()));
+    const auto shadeRow = [&](int y, const BYTE* in, BYTE* out, BOOL hasAlpha) {
+        const BOOL rowInMap = -yOffset <= y && y <= -yOffset + rows.Height();
+        bumpmap_shade_row(in, out, w, colourBytes, hasAlpha, rows.Previous(), rows.Current(),
+                          rows.Next(), rows.Width(), xStart, settings->tiled, rowInMap, light);
+        rows.Advance();
+    };
+    // With a map of its own, a plain colour or grey target is shaded in its rows as the map
+    // is read: its colour bytes in place (each pixel is read before it is written), its alpha
+    // left where it is, as the shading passes it through.
+    if (map != target && (target->Is24Bit() || target->GetBitCount() == 8)) {
+        DibBitsScope bits(*target);
+        if (bits.get()) {
+            for (int y = y1; y < y2; ++y) {
+                BYTE* row = target->GetPixelPtr(x1, y, bits.get());
+                shadeRow(y, row, row, FALSE);
+            }
+            target->InvalidateRect(x1, y1, w, h);
+            return TRUE;
+        }
+    }
+    // Otherwise through packed rows; a target that is its own map keeps them until the map
+    // is read.
+    const bool ownMap = map == target;
+    PixelRegion source;
+    pixel_region_attach_image(&source, target, x1, y1, w, h, true);
+    const std::size_t rowBytes = std::size_t(w) * pixel_region_pixel_bytes(&source);
+    std::vector<BYTE> result(ownMap ? rowBytes * h : rowBytes);
+    std::vector<BYTE> sourceRow(rowBytes);
     for (int y = y1; y < y2; ++y) {
         pixel_region_read_row(&source, x1, y, w, sourceRow.data(), 1);
-        const BOOL rowInMap = -yOffset <= y && y <= -yOffset + rows.Height();
         BYTE* shaded = ownMap ? &result[rowBytes * (y - y1)] : result.data();
-        bumpmap_shade_row(sourceRow.data(), shaded, w, colourBytes, hasAlpha, rows.Previous(),
-                          rows.Current(), rows.Next(), rows.Width(), xStart, settings->tiled,
-                          rowInMap, light);
+        shadeRow(y, sourceRow.data(), shaded, target->HasAlpha());
         if (!ownMap)
             pixel_region_write_row(&source, x1, y, w, shaded);
-        rows.Advance();
     }
     if (ownMap)
         pixel_region_write_rect(&source, x1, y1, w, h, result.data());
