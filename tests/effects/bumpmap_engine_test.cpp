@@ -205,6 +205,12 @@ int relief(int x, int y)
         return 90;
     return (x * x * 3 + y * 17 + x * y) & 255;
 }
+
+// Level ground with a few short bumps: long level runs, broken here and there.
+int bumps(int x, int y)
+{
+    return x % 23 >= 5 && x % 23 < 8 && y % 9 == 4 ? 90 + (x * 37 + y) % 60 : 90;
+}
 } // namespace
 
 // The bytes of the shading as the engine first made them, over targets of one, three and
@@ -216,7 +222,7 @@ TEST(BumpMapEngine, ShadingKeepsItsBytes)
     struct Case {
         const char* name;
         int targetKind; // 0 grey, 1 colour, 2 colour with alpha
-        int mapKind;    // 0 grey, 1 colour, 2 colour with alpha, 3 the target itself
+        int mapKind;    // 0 grey, 1 colour, 2 colour with alpha, 3 the target itself, 4 grey bumps
         int mapW, mapH;
         BumpMapSettings settings;
         std::uint64_t digest;
@@ -249,6 +255,12 @@ TEST(BumpMapEngine, ShadingKeepsItsBytes)
          light(90, 90, 65, -60, 45, 0, 0, 0), 0x27f9a01379a774c4},
         {"colour with alpha, light on the horizon", 2, 0, 37, 23,
          light(0, 0, 4, 1, 1, 0, 0, 1), 0x6148ed09cc07d4a5},
+        {"colour with alpha, level map with bumps, moved, untiled", 2, 4, 50, 30,
+         light(120, 30, 3, -4, 2, 0, 0, 0), 0x0a29b46550c9b2af},
+        {"grey mask, level map with bumps, tiled", 0, 4, 29, 17, light(60, 45, 8, 7, -3, 0, 0, 1),
+         0x8e6ee56d084137bb},
+        {"colour, level map with bumps from the middle, untiled", 1, 4, 50, 30,
+         light(200, 20, 5, 20, 0, 0, 0, 0), 0x26d4efc052eaf9cf},
     };
     constexpr int kW = 37, kH = 23;
     for (const Case& c : cases) {
@@ -271,7 +283,7 @@ TEST(BumpMapEngine, ShadingKeepsItsBytes)
                     target.SetAlpha(x, y, BYTE((x * 29 + y * 13) & 255));
             }
         CDibImage map;
-        if (c.mapKind == 0)
+        if (c.mapKind == 0 || c.mapKind == 4)
             map.CreateGrayDIB(c.mapW, c.mapH);
         else if (c.mapKind != 3)
             map.CreateDIB(c.mapW, c.mapH, 24);
@@ -280,8 +292,8 @@ TEST(BumpMapEngine, ShadingKeepsItsBytes)
         if (c.mapKind != 3) {
             for (int y = 0; y < c.mapH; ++y)
                 for (int x = 0; x < c.mapW; ++x) {
-                    const int v = relief(x, y);
-                    if (c.mapKind == 0)
+                    const int v = c.mapKind == 4 ? bumps(x, y) : relief(x, y);
+                    if (c.mapKind == 0 || c.mapKind == 4)
                         map.SetPixel(x, y, v);
                     else
                         map.SetPixelRGB(x, y, RGB(v, (v + x) & 255, (v * 3) & 255));
@@ -291,6 +303,6 @@ TEST(BumpMapEngine, ShadingKeepsItsBytes)
         }
         ASSERT_TRUE(bumpmap_apply(&target, nullptr, &c.settings, c.mapKind == 3 ? nullptr : &map,
                                   FALSE, FALSE));
-        EXPECT_EQ(image_digest(target), c.digest);
+        EXPECT_EQ(image_digest(target), c.digest) << std::hex << "0x" << image_digest(target);
     }
 }
