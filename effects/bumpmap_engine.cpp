@@ -167,27 +167,6 @@ void bumpmap_grey_row(BYTE* row, int width, int bytesPerPixel, BOOL hasAlpha,
     }
 }
 
-namespace {
-
-constexpr int kLevelRun = 16;
-
-// Whether the map is level under the kLevelRun pixels whose middle columns start at `c2`: no
-// slope across or down at any of them. The columns c2 - 1 .. c2 + kLevelRun lie in the map.
-bool level_run(const BYTE* previous, const BYTE* current, const BYTE* next, int c2)
-{
-    int slope = 0;
-    for (int j = c2; j < c2 + kLevelRun; ++j) {
-        const int nx = previous[j - 1] + current[j - 1] + next[j - 1] - previous[j + 1] -
-                       current[j + 1] - next[j + 1];
-        const int ny =
-            next[j - 1] + next[j] + next[j + 1] - previous[j - 1] - previous[j] - previous[j + 1];
-        slope |= nx | ny;
-    }
-    return slope == 0;
-}
-
-} // namespace
-
 void bumpmap_shade_row(const BYTE* source, BYTE* dest, int width, int colourBytes,
                        BOOL hasAlpha, const BYTE* previous, const BYTE* current,
                        const BYTE* next, int mapWidth, int xOffset, BOOL tiled, BOOL rowInMap,
@@ -199,29 +178,9 @@ void bumpmap_shade_row(const BYTE* source, BYTE* dest, int width, int colourByte
     BYTE flat[256];
     for (int v = 0; v < 256; ++v)
         flat[v] = shaded_byte(light.background, v, scale);
-    const auto flatPixel = [&](int i) {
-        const BYTE* in = source + i * step;
-        BYTE* out = dest + i * step;
-        for (int k = 0; k < colourBytes; ++k)
-            out[k] = flat[in[k]];
-        if (hasAlpha)
-            out[colourBytes] = in[colourBytes];
-    };
     // The map columns left of, at and right of the pixel, stepped instead of wrapped anew.
     int c2 = wrap(xOffset, mapWidth);
     for (int i = 0; i < width; ++i, c2 = c2 + 1 == mapWidth ? 0 : c2 + 1) {
-        // A run of pixels whose map columns need no wrapping and where the map is level (most
-        // of a height map) takes the flat shade without a test per pixel.
-        while (i + kLevelRun <= width && c2 >= 1 && c2 + kLevelRun < mapWidth &&
-               (tiled || (rowInMap && -xOffset <= i && i + kLevelRun - 1 <= -xOffset + mapWidth)) &&
-               level_run(previous, current, next, c2)) {
-            for (int j = 0; j < kLevelRun; ++j)
-                flatPixel(i + j);
-            i += kLevelRun;
-            c2 += kLevelRun;
-        }
-        if (i == width)
-            break;
         const int c1 = c2 == 0 ? mapWidth - 1 : c2 - 1;
         const int c3 = c2 + 1 == mapWidth ? 0 : c2 + 1;
         int nx = 0, ny = 0;
@@ -232,14 +191,16 @@ void bumpmap_shade_row(const BYTE* source, BYTE* dest, int width, int colourByte
         const BYTE* in = source + i * step;
         BYTE* out = dest + i * step;
         if (nx == 0 && ny == 0) {
-            flatPixel(i);
-            continue;
+            for (int k = 0; k < colourBytes; ++k)
+                out[k] = flat[in[k]];
+        } else {
+            const int ndotl = nx * light.lx + ny * light.ly + light.nzlz;
+            const int shade = ndotl < 0 ? 0
+                                        : int(float(ndotl) /
+                                              std::sqrt(float(nx * nx + ny * ny + light.nz2)));
+            for (int k = 0; k < colourBytes; ++k)
+                out[k] = shaded_byte(shade, in[k], scale);
         }
-        const int ndotl = nx * light.lx + ny * light.ly + light.nzlz;
-        const int shade =
-            ndotl < 0 ? 0 : int(float(ndotl) / std::sqrt(float(nx * nx + ny * ny + light.nz2)));
-        for (int k = 0; k < colourBytes; ++k)
-            out[k] = shaded_byte(shade, in[k], scale);
         if (hasAlpha)
             out[colourBytes] = in[colourBytes];
     }
