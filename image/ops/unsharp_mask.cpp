@@ -469,10 +469,35 @@ void gather_line(const BYTE* const* rowStarts, std::size_t offset, int rows, BYT
 }
 
 template <int Bytes>
-void scatter_line(BYTE* const* rowStarts, std::size_t offset, int rows, const BYTE* line)
+void scatter_line(BYTE* const* rowStarts, std::size_t offset, int rows, const BYTE* line, bool)
 {
     for (int r = 0; r < rows; ++r)
         std::memcpy(rowStarts[r] + offset, line + r * Bytes, Bytes);
+}
+
+// Three-byte pixels move four bytes at a time, all but the last row's: the fourth byte read
+// lies in the band (the next pixel, or the next row's first), and the fourth byte written is
+// the first of a pixel written after it (the next row's on the line; in the band, pixel
+// x + 1 of the row, which the sweep has gathered already and spreads later). The last
+// pixels of the rows are spread three bytes each, as the byte after them is the next row's
+// first, spread already.
+template <> void gather_line<3>(const BYTE* const* rowStarts, std::size_t offset, int rows, BYTE* line)
+{
+    for (int r = 0; r + 1 < rows; ++r)
+        std::memcpy(line + r * 3, rowStarts[r] + offset, 4);
+    std::memcpy(line + (rows - 1) * 3, rowStarts[rows - 1] + offset, 3);
+}
+
+template <>
+void scatter_line<3>(BYTE* const* rowStarts, std::size_t offset, int rows, const BYTE* line,
+                     bool lastPixels)
+{
+    int r = 0;
+    if (!lastPixels)
+        for (; r + 1 < rows; ++r)
+            std::memcpy(rowStarts[r] + offset, line + r * 3, 4);
+    for (; r < rows; ++r)
+        std::memcpy(rowStarts[r] + offset, line + r * 3, 3);
 }
 
 // The three boxes along the rows, a band of rows at a time: pixel x of every row of the band
@@ -562,7 +587,8 @@ private:
             },
             [&](int) { return s.blurred.data(); },
             [&](int x) {
-                scatter_line<Bytes>(rowStarts, std::size_t(x) * Bytes, rows, s.blurred.data());
+                scatter_line<Bytes>(rowStarts, std::size_t(x) * Bytes, rows, s.blurred.data(),
+                                    x + 1 == width);
             });
         for (int r = 0; r < rows; ++r)
             across.WriteRow(rect.left, y0 + r, width, rowStarts[r]);
