@@ -108,13 +108,13 @@ BGR_LANES_TARGET void value_lanes(const BYTE* src1, const BYTE* src2, BYTE* out,
         };
         const __mmask8 k0 = in(0), k1 = in(1), k2 = in(2), k3 = in(3), k4 = in(4), k5 = in(5);
         const auto channel = [&](__mmask8 atTop, __mmask8 atMiddle) {
-            const __m256i c = _mm256_mask_mov_epi32(
-                _mm256_mask_mov_epi32(bottom, atTop, top), atMiddle, between);
+            const __m256i c =
+                _mm256_mask_mov_epi32(_mm256_mask_mov_epi32(bottom, atTop, top), atMiddle, between);
             return _mm256_mask_mov_epi32(c, flat, value);
         };
-        store_bgr_lanes(out + 3 * x, lanes,
-                        {channel(k0 | k5, k1 | k4), channel(k1 | k2, k0 | k3),
-                         channel(k3 | k4, k2 | k5)});
+        store_bgr_lanes(
+            out + 3 * x, lanes,
+            {channel(k0 | k5, k1 | k4), channel(k1 | k2, k0 | k3), channel(k3 | k4, k2 | k5)});
     }
 }
 

@@ -81,10 +81,9 @@ void box_step(int* sums, const BYTE* added, const BYTE* dropped, BYTE* out, int 
 // box of 255s included), so the words' wrapping subtraction and addition give the sums
 // themselves, and the means come from the coverage's word quotient (coverage 1: the sums).
 template <bool Out>
-[[gnu::target("avx512f,avx512bw,avx512vl")]] void box_word_step(std::uint16_t* sums, const BYTE* added,
-                                                        const BYTE* dropped, BYTE* out,
-                                                        int coverage, WordQuotient quotient,
-                                                        std::size_t count)
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void
+box_word_step(std::uint16_t* sums, const BYTE* added, const BYTE* dropped, BYTE* out, int coverage,
+              WordQuotient quotient, std::size_t count)
 {
     const __m512i half = _mm512_set1_epi16(short(coverage / 2));
     const __m512i multiplier = _mm512_set1_epi16(short(quotient.multiplier));
@@ -98,10 +97,10 @@ template <bool Out>
         _mm512_mask_storeu_epi16(sums + i, lanes, sum);
         if constexpr (Out) {
             const __m512i mean =
-                coverage == 1 ? sum
-                              : _mm512_srl_epi16(
-                                    _mm512_mulhi_epu16(_mm512_add_epi16(sum, half), multiplier),
-                                    shift);
+                coverage == 1
+                    ? sum
+                    : _mm512_srl_epi16(_mm512_mulhi_epu16(_mm512_add_epi16(sum, half), multiplier),
+                                       shift);
             _mm256_mask_storeu_epi8(out + i, lanes, _mm512_cvtepi16_epi8(mean));
         }
     }
@@ -134,7 +133,8 @@ bool ThreeBoxSweep::Allocate(int box, std::size_t count, Form form)
     const int widths[3] = {box, box, odd ? box : box + 1};
     const int offsets[3] = {odd ? 0 : -1, odd ? 0 : 1, 0};
     for (int k = 0; k < 3; ++k)
-        m_boxes[k] = Box{widths[k], offsets[k], box_mean_factor(widths[k]), nullptr, nullptr, 0, 0, 0};
+        m_boxes[k] =
+            Box{widths[k], offsets[k], box_mean_factor(widths[k]), nullptr, nullptr, 0, 0, 0};
     // A ring holds a box's width of lines behind the newest and the newest itself.
     m_ringLines = widths[2] + 1;
     const std::size_t ring = std::size_t(m_ringLines) * count;
@@ -196,8 +196,8 @@ void ThreeBoxSweep::Step(Box& box, const BYTE* added, const BYTE* dropped, BYTE*
     } else
 #endif
     {
-        box_step(box.sums, added, dropped, out, box.lead, box.trail, m_len, box.width,
-                 box.factor, m_count);
+        box_step(box.sums, added, dropped, out, box.lead, box.trail, m_len, box.width, box.factor,
+                 m_count);
     }
     ++box.lead;
     ++box.trail;

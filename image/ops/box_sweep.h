@@ -33,8 +33,8 @@ public:
     // short.
     bool Allocate(int box, std::size_t count, Form form = Form::Fastest);
 
-    // The boxes over `len` lines of `count` bytes. in(line, slot) gives each input line, asked for once and
-    // in order: a pointer that stays valid while the next box + 1 lines are asked for, or
+    // The boxes over `len` lines of `count` bytes. in(line, slot) gives each input line, asked for
+    // once and in order: a pointer that stays valid while the next box + 1 lines are asked for, or
     // `slot` (count bytes it may fill). target(line) gives where the last box writes its
     // output line, and written(line) follows each.
     template <class In, class Target, class Written>

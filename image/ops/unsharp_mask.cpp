@@ -481,7 +481,8 @@ void scatter_line(BYTE* const* rowStarts, std::size_t offset, int rows, const BY
 // x + 1 of the row, which the sweep has gathered already and spreads later). The last
 // pixels of the rows are spread three bytes each, as the byte after them is the next row's
 // first, spread already.
-template <> void gather_line<3>(const BYTE* const* rowStarts, std::size_t offset, int rows, BYTE* line)
+template <>
+void gather_line<3>(const BYTE* const* rowStarts, std::size_t offset, int rows, BYTE* line)
 {
     for (int r = 0; r + 1 < rows; ++r)
         std::memcpy(line + r * 3, rowStarts[r] + offset, 4);

@@ -63,8 +63,7 @@ std::vector<BYTE> three_boxes_in_turn(int box, const std::vector<BYTE>& in, int 
     const bool odd = box % 2;
     box_columns(box, odd ? 0 : -1, a.data(), b.data(), len, count, sums.data(), zeros.data());
     box_columns(box, odd ? 0 : 1, b.data(), a.data(), len, count, sums.data(), zeros.data());
-    box_columns(odd ? box : box + 1, 0, a.data(), b.data(), len, count, sums.data(),
-                zeros.data());
+    box_columns(odd ? box : box + 1, 0, a.data(), b.data(), len, count, sums.data(), zeros.data());
     return b;
 }
 
@@ -78,7 +77,8 @@ TEST(ThreeBoxSweep, EveryFormGivesTheBoxesInTurn)
     for (const int box : {19, 20, 113, 114, 185, 256, 300})
         for (const int len : {1, 7, 113, 240, 700})
             for (const std::size_t count : {1u, 31u, 32u, 33u, 192u, 197u})
-                for (const auto form : {ThreeBoxSweep::Form::Fastest, ThreeBoxSweep::Form::Portable})
+                for (const auto form :
+                     {ThreeBoxSweep::Form::Fastest, ThreeBoxSweep::Form::Portable})
                     for (const bool inSlots : {false, true}) {
                         SCOPED_TRACE(testing::Message()
                                      << "box " << box << ", length " << len << ", count " << count

@@ -254,9 +254,9 @@ TEST(LayerModes, ValueRowGivesTheConversionsBytesForEveryBackdropAndValue)
             continue;
         ++pairs;
         for (int value = 0; value < 256; ++value) {
-            std::copy_n(std::array<BYTE, 3>{BYTE(colour), BYTE(colour >> 8), BYTE(colour >> 16)}
-                            .data(),
-                        3, &backdrop[3 * value]);
+            std::copy_n(
+                std::array<BYTE, 3>{BYTE(colour), BYTE(colour >> 8), BYTE(colour >> 16)}.data(), 3,
+                &backdrop[3 * value]);
             std::fill_n(&layer[3 * value], 3, BYTE(value));
         }
         row(backdrop.data(), layer.data(), out.data(), 256, 3);
