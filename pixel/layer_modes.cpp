@@ -192,8 +192,7 @@ void value_row_rgb(const BYTE* __restrict src1, const BYTE* __restrict src2, BYT
 
 void value_row(const BYTE* src1, const BYTE* src2, BYTE* out, int w, int bytes)
 {
-    if (bytes == 3 && value_row_in_vectors(src1, src2, out, w, kByteQuotients.unit,
-                                           kByteQuotients.sixths))
+    if (bytes == 3 && value_row_in_vectors(src1, src2, out, w))
         return;
     if (bytes == 3)
         value_row_rgb(src1, src2, out, w);

@@ -30,8 +30,19 @@ BGR_LANES_TARGET inline __m512d doubles_of(__m256i whole)
     return _mm512_cvtepi32_pd(whole);
 }
 
-BGR_LANES_TARGET void value_lanes(const BYTE* src1, const BYTE* src2, BYTE* out, int width,
-                                  const double* unit, const double* sixths)
+// i / 255 rounded to the nearest double, for whole numbers i up to 1530, without a
+// division: the product by the rounded reciprocal, corrected once by its exact remainder.
+// Checked for every such i.
+BGR_LANES_TARGET inline __m512d over_255(__m256i whole)
+{
+    const __m512d i = doubles_of(whole);
+    const __m512d reciprocal = lanes_of(1.0 / 255.0);
+    const __m512d first = _mm512_mul_pd(i, reciprocal);
+    const __m512d remainder = _mm512_fnmadd_pd(first, lanes_of(255), i);
+    return _mm512_fmadd_pd(remainder, reciprocal, first);
+}
+
+BGR_LANES_TARGET void value_lanes(const BYTE* src1, const BYTE* src2, BYTE* out, int width)
 {
     const __m512d zero = _mm512_setzero_pd(), one = lanes_of(1);
     const __m256i oneWhole = _mm256_set1_epi32(1);
@@ -44,13 +55,15 @@ BGR_LANES_TARGET void value_lanes(const BYTE* src1, const BYTE* src2, BYTE* out,
         const __m256i min = _mm256_min_epi32(p.r, _mm256_min_epi32(p.g, p.b));
         const __m256i range = _mm256_sub_epi32(max, min);
 
-        // rgb to hsv: the saturation over a largest byte of at least 1, the sector over a
-        // range of at least 1.
+        // rgb to hsv. The saturation, range x 255 over the largest byte truncated, is the
+        // whole-number quotient; so is the single-precision one, as a quotient that is not
+        // whole lies at least 1 / 255 from one, far beyond either rounding.
         const __mmask8 black = _mm256_cmpeq_epi32_mask(max, _mm256_setzero_si256());
-        const __m512d spread =
-            _mm512_div_pd(doubles_of(_mm256_mullo_epi32(range, _mm256_set1_epi32(255))),
-                          doubles_of(_mm256_mask_mov_epi32(max, black, oneWhole)));
-        const __m512d s = _mm512_mask_mov_pd(spread, black, zero);
+        const __m256i saturation = _mm256_cvttps_epi32(
+            _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi32(range, _mm256_set1_epi32(255))),
+                          _mm256_cvtepi32_ps(_mm256_mask_mov_epi32(max, black, oneWhole))));
+        // No range (grey, black among them): no saturation and no hue; every byte the
+        // layer's value.
         const __mmask8 flat = _mm256_cmpeq_epi32_mask(range, _mm256_setzero_si256());
         const __m512d delta = doubles_of(_mm256_mask_mov_epi32(range, flat, oneWhole));
         const __mmask8 redMax = _mm256_cmpeq_epi32_mask(p.r, max);
@@ -67,52 +80,51 @@ BGR_LANES_TARGET void value_lanes(const BYTE* src1, const BYTE* src2, BYTE* out,
         const __m512d wrapped = _mm512_add_pd(scaled, lanes_of(255));
         __m512d hue = _mm512_mask_mov_pd(scaled, _mm512_cmp_pd_mask(scaled, zero, _CMP_LT_OQ),
                                          wrapped);
-        const __mmask8 grey = _mm512_cmp_pd_mask(s, zero, _CMP_EQ_OQ);
-        hue = _mm512_mask_mov_pd(hue, grey, zero);
-        const __m256i saturation = _mm512_cvttpd_epi32(s);
+        hue = _mm512_mask_mov_pd(hue, flat, zero);
 
-        // hsv to rgb with the layer's value.
-        const __m512d h6 = _mm512_i32gather_pd(_mm512_cvttpd_epi32(hue), sixths, 8);
-        const __m256i k = _mm512_cvttpd_epi32(h6);
-        const __m512d f = _mm512_sub_pd(h6, doubles_of(k));
-        const __m512d sd = _mm512_i32gather_pd(saturation, unit, 8);
-        const __m512d v = _mm512_i32gather_pd(value, unit, 8);
+        // hsv to rgb with the layer's value. h6 = hue x 6 / 255; its sextant k, the whole
+        // part, is also (hue x 6) / 255 in whole numbers, as h6 is the rounded quotient.
+        const __m256i hue6 = _mm256_mullo_epi32(_mm512_cvttpd_epi32(hue), _mm256_set1_epi32(6));
+        const __m512d h6 = over_255(hue6);
+        // x / 255 = (x x 0x8081) >> 23 for whole x below 2^16.
+        const __m256i k =
+            _mm256_srli_epi32(_mm256_mullo_epi32(hue6, _mm256_set1_epi32(0x8081)), 23);
+        const __m512d f =
+            _mm512_sub_pd(h6, _mm512_roundscale_pd(h6, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+        const __m512d sd = over_255(saturation);
+        const __m512d v = over_255(value);
+        // Each sextant takes v, p = v (1 - sd) and one of q = v (1 - sd f) (odd sextants)
+        // and t = v (1 - sd (1 - f)) (even ones): only that one is worked out.
+        const __mmask8 odd = _mm256_test_epi32_mask(k, oneWhole);
+        const __m512d fraction = _mm512_mask_mov_pd(_mm512_sub_pd(one, f), odd, f);
         const __m512d low = _mm512_mul_pd(v, _mm512_sub_pd(one, sd));
-        const __m512d q = _mm512_mul_pd(v, _mm512_sub_pd(one, _mm512_mul_pd(sd, f)));
-        const __m512d t =
-            _mm512_mul_pd(v, _mm512_sub_pd(one, _mm512_mul_pd(sd, _mm512_sub_pd(one, f))));
+        const __m512d middle = _mm512_mul_pd(v, _mm512_sub_pd(one, _mm512_mul_pd(sd, fraction)));
+        const __m512d scale = lanes_of(255);
+        const __m256i top = _mm512_cvttpd_epi32(_mm512_mul_pd(v, scale));
+        const __m256i bottom = _mm512_cvttpd_epi32(_mm512_mul_pd(low, scale));
+        const __m256i between = _mm512_cvttpd_epi32(_mm512_mul_pd(middle, scale));
         const auto in = [&](int sextant) {
             return _mm256_cmpeq_epi32_mask(k, _mm256_set1_epi32(sextant));
         };
         const __mmask8 k0 = in(0), k1 = in(1), k2 = in(2), k3 = in(3), k4 = in(4), k5 = in(5);
-        __m512d r = _mm512_mask_mov_pd(low, k4, t);
-        r = _mm512_mask_mov_pd(r, k1, q);
-        r = _mm512_mask_mov_pd(r, k0 | k5, v);
-        __m512d g = _mm512_mask_mov_pd(low, k3, q);
-        g = _mm512_mask_mov_pd(g, k0, t);
-        g = _mm512_mask_mov_pd(g, k1 | k2, v);
-        __m512d b = _mm512_mask_mov_pd(low, k5, q);
-        b = _mm512_mask_mov_pd(b, k2, t);
-        b = _mm512_mask_mov_pd(b, k3 | k4, v);
-        const __m512d scale = lanes_of(255);
-        // No saturation: every byte the layer's value.
-        const __mmask8 unsaturated = _mm256_cmpeq_epi32_mask(saturation, _mm256_setzero_si256());
-        const auto byte_of = [&](__m512d unitValue) {
-            return _mm256_mask_mov_epi32(_mm512_cvttpd_epi32(_mm512_mul_pd(unitValue, scale)),
-                                         unsaturated, value);
+        const auto channel = [&](__mmask8 atTop, __mmask8 atMiddle) {
+            const __m256i c =
+                _mm256_mask_mov_epi32(_mm256_mask_mov_epi32(bottom, atTop, top), atMiddle, between);
+            return _mm256_mask_mov_epi32(c, flat, value);
         };
-        store_bgr_lanes(out + 3 * x, lanes, {byte_of(r), byte_of(g), byte_of(b)});
+        store_bgr_lanes(
+            out + 3 * x, lanes,
+            {channel(k0 | k5, k1 | k4), channel(k1 | k2, k0 | k3), channel(k3 | k4, k2 | k5)});
     }
 }
 
 } // namespace
 
-bool value_row_in_vectors(const BYTE* src1, const BYTE* src2, BYTE* out, int width,
-                          const double* unit, const double* sixths)
+bool value_row_in_vectors(const BYTE* src1, const BYTE* src2, BYTE* out, int width)
 {
     if (!ProcessorHasAvx512Vbmi() || !ProcessorHasAvx512Vl())
         return false;
-    value_lanes(src1, src2, out, width, unit, sixths);
+    value_lanes(src1, src2, out, width);
     return true;
 }
 
@@ -120,7 +132,7 @@ bool value_row_in_vectors(const BYTE* src1, const BYTE* src2, BYTE* out, int wid
 
 #else
 
-bool value_row_in_vectors(const BYTE*, const BYTE*, BYTE*, int, const double*, const double*)
+bool value_row_in_vectors(const BYTE*, const BYTE*, BYTE*, int)
 {
     return false;
 }

@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "image/DibImage.h"
+#include "image/ops/box_sweep.h"
 #include "image/ops/image_lines.h"
 #include "image/ops/op_frame.h"
 #include "image/ops/scaled_merge.h"
@@ -235,60 +236,6 @@ void GaussBlurLine(const double* kernel, int n, const BYTE* in, BYTE* out, int l
     blur_line(SymmetricTaps(kernel, n), LineEnds(kernel, n), kernel, in, out, len, bytes);
 }
 
-namespace {
-
-// The output a box has reached when it has taken in the line's first pixel (negative:
-// outputs before the line's start).
-int box_first_output(int boxWidth, int evenOffset)
-{
-    return boxWidth % 2 ? -(boxWidth - 1) / 2
-                        : (evenOffset == 1 ? 1 - boxWidth / 2 : -boxWidth / 2);
-}
-
-// One step of box_columns for a row of `count` column sums: the added row in, the dropped
-// row out and, for an output row, the rounded means. A box covers at most 2^15 pixels (its
-// width comes from a radius of at most kLargestFilterRadius), so a sum stays below 2^24 and
-// the single-precision quotient is exact where it is whole and otherwise lies at least
-// 1 / coverage from the next whole number, far beyond its rounding: truncated it is the
-// whole-number quotient.
-VELMORA_VECTOR_CLONES void box_column_step(int* __restrict sums, const BYTE* added,
-                                           const BYTE* dropped, BYTE* __restrict out, int coverage,
-                                           std::size_t count)
-{
-    const float divisor = float(coverage);
-    const int half = coverage / 2;
-    if (!out) {
-        for (std::size_t i = 0; i < count; ++i)
-            sums[i] += added[i] - dropped[i];
-        return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const int sum = sums[i] + added[i] - dropped[i];
-        sums[i] = sum;
-        out[i] = static_cast<BYTE>(int(float(sum + half) / divisor));
-    }
-}
-
-// A running-sum box down `count` columns side by side, row r of the lines at in + r x count:
-// each output is the rounded mean of the inputs its box covers within the line (its
-// coverage). `zeros` (count zero bytes) stands for the rows beyond the ends.
-void box_columns(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len,
-                 std::size_t count, int* sums, const BYTE* zeros)
-{
-    std::fill_n(sums, count, 0);
-    int trail = -boxWidth;
-    for (int lead = 0, output = box_first_output(boxWidth, evenOffset); output < len;
-         ++lead, ++output, ++trail) {
-        const BYTE* added = lead < len ? in + std::size_t(lead) * count : zeros;
-        const BYTE* dropped = trail >= 0 ? in + std::size_t(trail) * count : zeros;
-        const int coverage = (lead < len ? lead : len - 1) - (trail >= 0 ? trail : -1);
-        box_column_step(sums, added, dropped,
-                        output >= 0 ? out + std::size_t(output) * count : nullptr, coverage, count);
-    }
-}
-
-} // namespace
-
 void BoxBlurLine(int boxWidth, int evenOffset, const BYTE* in, BYTE* out, int len, int bytes)
 {
     // A line is a strip one pixel wide: `bytes` columns `len` rows long.
@@ -512,86 +459,52 @@ private:
     std::vector<BYTE> m_boundaries;
 };
 
-// The three running-sum boxes of radius 10 on, with box_columns: from `a` into `b`, through
-// `a` again. An even box takes two widths shifted either way and one a pixel wider.
-void three_box_columns(int box, BYTE* a, BYTE* b, int len, std::size_t count, int* sums,
-                       const BYTE* zeros)
-{
-    const auto pass = [&](int width, int offset, const BYTE* in, BYTE* out) {
-        box_columns(width, offset, in, out, len, count, sums, zeros);
-    };
-    if (box % 2) {
-        pass(box, 0, a, b);
-        pass(box, 0, b, a);
-        pass(box, 0, a, b);
-    } else {
-        pass(box, -1, a, b);
-        pass(box, 1, b, a);
-        pass(box + 1, 0, a, b);
-    }
-}
-
-// Pixel (r, x) of `rows` x `pixels` pixels of `Bytes` bytes, from from + r x fromRow + x x
-// fromPixel to the same place in `to`: a band turned one way or back. Tiles of columns keep
-// the lines a tile writes in the first-level cache.
+// The pixels at `offset` of `rows` rows, one after another at `line` (gather), or back from
+// there (scatter): a band of rows turned one line at a time.
 template <int Bytes>
-void turn_pixels(const BYTE* from, std::size_t fromRow, std::size_t fromPixel, BYTE* to,
-                 std::size_t toRow, std::size_t toPixel, int rows, int pixels)
+void gather_line(const BYTE* const* rowStarts, std::size_t offset, int rows, BYTE* line)
 {
-    constexpr int kTile = 32;
-    for (int x0 = 0; x0 < pixels; x0 += kTile) {
-        const int x1 = std::min(x0 + kTile, pixels);
-        for (int r = 0; r < rows; ++r) {
-            const BYTE* f = from + r * fromRow + x0 * fromPixel;
-            BYTE* t = to + r * toRow + x0 * toPixel;
-            for (int x = x0; x < x1; ++x, f += fromPixel, t += toPixel)
-                std::memcpy(t, f, Bytes);
-        }
-    }
+    for (int r = 0; r < rows; ++r)
+        std::memcpy(line + r * Bytes, rowStarts[r] + offset, Bytes);
 }
 
-// Three-byte pixels move four bytes at a time, pixel x of every row before pixel x + 1: the
-// byte written past a pixel is the first of a pixel moved after it (the next row's at x, or
-// the next pixel of its row), and the byte read past one lies inside the band. Only the last
-// x, whose fourth byte would be read or written past the band, moves three.
+template <int Bytes>
+void scatter_line(BYTE* const* rowStarts, std::size_t offset, int rows, const BYTE* line, bool)
+{
+    for (int r = 0; r < rows; ++r)
+        std::memcpy(rowStarts[r] + offset, line + r * Bytes, Bytes);
+}
+
+// Three-byte pixels move four bytes at a time, all but the last row's: the fourth byte read
+// lies in the band (the next pixel, or the next row's first), and the fourth byte written is
+// the first of a pixel written after it (the next row's on the line; in the band, pixel
+// x + 1 of the row, which the sweep has gathered already and spreads later). The last
+// pixels of the rows are spread three bytes each, as the byte after them is the next row's
+// first, spread already.
 template <>
-void turn_pixels<3>(const BYTE* from, std::size_t fromRow, std::size_t fromPixel, BYTE* to,
-                    std::size_t toRow, std::size_t toPixel, int rows, int pixels)
+void gather_line<3>(const BYTE* const* rowStarts, std::size_t offset, int rows, BYTE* line)
 {
-    for (int x = 0; x < pixels; ++x) {
-        const BYTE* f = from + x * fromPixel;
-        BYTE* t = to + x * toPixel;
-        if (x + 1 < pixels) {
-            for (int r = 0; r < rows; ++r) {
-                std::uint32_t pixel;
-                std::memcpy(&pixel, f + r * fromRow, 4);
-                std::memcpy(t + r * toRow, &pixel, 4);
-            }
-        } else {
-            for (int r = 0; r < rows; ++r)
-                std::memcpy(t + r * toRow, f + r * fromRow, 3);
-        }
-    }
+    for (int r = 0; r + 1 < rows; ++r)
+        std::memcpy(line + r * 3, rowStarts[r] + offset, 4);
+    std::memcpy(line + (rows - 1) * 3, rowStarts[rows - 1] + offset, 3);
 }
 
-void turn_pixels(int bytes, const BYTE* from, std::size_t fromRow, std::size_t fromPixel, BYTE* to,
-                 std::size_t toRow, std::size_t toPixel, int rows, int pixels)
+template <>
+void scatter_line<3>(BYTE* const* rowStarts, std::size_t offset, int rows, const BYTE* line,
+                     bool lastPixels)
 {
-    switch (bytes) {
-    case 1:
-        return turn_pixels<1>(from, fromRow, fromPixel, to, toRow, toPixel, rows, pixels);
-    case 2:
-        return turn_pixels<2>(from, fromRow, fromPixel, to, toRow, toPixel, rows, pixels);
-    case 3:
-        return turn_pixels<3>(from, fromRow, fromPixel, to, toRow, toPixel, rows, pixels);
-    default:
-        return turn_pixels<4>(from, fromRow, fromPixel, to, toRow, toPixel, rows, pixels);
-    }
+    int r = 0;
+    if (!lastPixels)
+        for (; r + 1 < rows; ++r)
+            std::memcpy(rowStarts[r] + offset, line + r * 3, 4);
+    for (; r < rows; ++r)
+        std::memcpy(rowStarts[r] + offset, line + r * 3, 3);
 }
 
-// The three boxes along the rows, a band of rows at a time: the band is turned so that
-// pixel x of every row lies in row x of the turned copy, whose columns box_columns then
-// blurs as it blurs a strip's.
+// The three boxes along the rows, a band of rows at a time: pixel x of every row of the band
+// is gathered into line x, whose boxes ThreeBoxSweep takes as it takes a strip's columns, and
+// each blurred line is spread into the target's rows. Rows the image holds as lines are read
+// and written where they are; others go through a copy of the band.
 class BoxRowBands {
 public:
     static constexpr int kBandRows = 64;
@@ -605,9 +518,8 @@ public:
         if (!try_resize(m_slots, std::size_t(slots)))
             return false;
         for (Scratch& s : m_slots)
-            if (!try_resize(s.rows, count * width) || !try_resize(s.turned, count * width) ||
-                !try_resize(s.between, count * width) || !try_resize(s.sums, count) ||
-                !try_resize(s.zeros, count))
+            if (!try_resize(s.rows, count * width) || !try_resize(s.blurred, count) ||
+                !s.boxes.Allocate(m_box, count))
                 return false;
         return true;
     }
@@ -632,30 +544,55 @@ public:
 
 private:
     struct Scratch {
+        ThreeBoxSweep boxes;
         std::vector<BYTE> rows;
-        std::vector<BYTE> turned;
-        std::vector<BYTE> between;
-        std::vector<int> sums;
-        std::vector<BYTE> zeros;
+        std::vector<BYTE> blurred;
     };
 
+    void Band(const ImageLineAccess& across, const RECT& rect, int band, Scratch& s) const
+    {
+        switch (m_bytes) {
+        case 1:
+            return Band<1>(across, rect, band, s);
+        case 2:
+            return Band<2>(across, rect, band, s);
+        case 3:
+            return Band<3>(across, rect, band, s);
+        default:
+            return Band<4>(across, rect, band, s);
+        }
+    }
+
+    template <int Bytes>
     void Band(const ImageLineAccess& across, const RECT& rect, int band, Scratch& s) const
     {
         const int y0 = rect.top + band * kBandRows;
         const int rows = std::min(kBandRows, int(rect.bottom) - y0);
         const int width = rect.right - rect.left;
-        const std::size_t bytes = std::size_t(m_bytes), count = std::size_t(rows) * bytes;
-        const std::size_t rowBytes = std::size_t(width) * bytes;
-        BYTE* pixels = s.rows.data();
-        BYTE* a = s.turned.data();
-        BYTE* b = s.between.data();
+        const std::size_t rowBytes = std::size_t(width) * Bytes;
+        // The band is copied: gathering straight from the image's rows reads 64 of them at
+        // once, which the processor's prefetch does not follow.
+        BYTE* rowStarts[kBandRows];
+        for (int r = 0; r < rows; ++r) {
+            rowStarts[r] = s.rows.data() + r * rowBytes;
+            across.ReadRow(rect.left, y0 + r, width, rowStarts[r]);
+        }
+        // A line is spread once the sweep has gathered it: the third box's output x comes
+        // after the first box has taken pixel x in, so a band copy that is both read and
+        // written loses nothing still to be read.
+        s.boxes.Run(
+            width, std::size_t(rows) * Bytes,
+            [&](int x, BYTE* slot) {
+                gather_line<Bytes>(rowStarts, std::size_t(x) * Bytes, rows, slot);
+                return slot;
+            },
+            [&](int) { return s.blurred.data(); },
+            [&](int x) {
+                scatter_line<Bytes>(rowStarts, std::size_t(x) * Bytes, rows, s.blurred.data(),
+                                    x + 1 == width);
+            });
         for (int r = 0; r < rows; ++r)
-            across.ReadRow(rect.left, y0 + r, width, pixels + r * rowBytes);
-        turn_pixels(m_bytes, pixels, rowBytes, bytes, a, bytes, count, rows, width);
-        three_box_columns(m_box, a, b, width, count, s.sums.data(), s.zeros.data());
-        turn_pixels(m_bytes, b, bytes, count, pixels, rowBytes, bytes, rows, width);
-        for (int r = 0; r < rows; ++r)
-            across.WriteRow(rect.left, y0 + r, width, pixels + r * rowBytes);
+            across.WriteRow(rect.left, y0 + r, width, rowStarts[r]);
     }
 
     int m_box;
@@ -663,25 +600,24 @@ private:
     std::vector<Scratch> m_slots;
 };
 
-// The three boxes down the columns, a strip of columns at a time: the strip's
-// rows are copied one after another, so that each box step adds, drops and divides a whole
-// row of it in vectors instead of walking the columns one by one.
+// The three boxes down the columns, a strip of columns at a time: each box step adds, drops
+// and divides a whole row of the strip in vectors instead of walking the columns one by one,
+// and each row of the strip goes to the finish as soon as the last box has blurred it.
 class BoxColumnStrips {
 public:
-    // Pixels across a strip: its two copies stay a few megabytes tall.
+    // Pixels across a strip: the sweep's rings of its rows stay in the second-level cache.
     static constexpr int kStripPixels = 256;
 
     BoxColumnStrips(int box, int bytes) : m_box(box), m_bytes(bytes) {}
 
-    // Buffers for `slots` threads and columns `height` rows long; false when memory is short.
-    bool Allocate(int slots, int height)
+    // Buffers for `slots` threads; false when memory is short.
+    bool Allocate(int slots)
     {
         const std::size_t count = std::size_t(kStripPixels) * m_bytes;
         if (!try_resize(m_slots, std::size_t(slots)))
             return false;
         for (Scratch& s : m_slots)
-            if (!try_resize(s.strip, count * height) || !try_resize(s.between, count * height) ||
-                !try_resize(s.sums, count) || !try_resize(s.zeros, count) ||
+            if (!s.boxes.Allocate(m_box, count) || !try_resize(s.blurred, count) ||
                 !try_resize(s.in, count) || !try_resize(s.out, count))
                 return false;
         return true;
@@ -689,7 +625,10 @@ public:
 
     // Blurs the columns read through `down`; each row's stretch of a strip then goes with its
     // blur through `finish(in, blurred, out, count, slot)`, `in` read and `out` written through
-    // `final`, while the strip is still at hand.
+    // `final`. `down` and `final`'s target may be one image: the sweep reads the rows of
+    // `down` where the image holds them, and row y is written only when the last box puts
+    // it out, which each box's lag of half its width (at least 9 rows, the boxes being at
+    // least 19 wide) puts after the first box has dropped row y for good.
     template <class Finish>
     void Run(const ImageLineAccess& down, const ImageLineAccess& final, const RECT& rect,
              Finish&& finish, const std::function<void(int)>& columnsDone)
@@ -710,10 +649,8 @@ public:
 
 private:
     struct Scratch {
-        std::vector<BYTE> strip;
-        std::vector<BYTE> between;
-        std::vector<int> sums;
-        std::vector<BYTE> zeros;
+        ThreeBoxSweep boxes;
+        std::vector<BYTE> blurred;
         std::vector<BYTE> in;
         std::vector<BYTE> out;
     };
@@ -725,18 +662,19 @@ private:
         Scratch& s = m_slots[slot];
         const int x = rect.left + strip * kStripPixels;
         const int columns = std::min(kStripPixels, int(rect.right) - x);
-        const int height = rect.bottom - rect.top;
         const std::size_t count = std::size_t(columns) * m_bytes;
-        BYTE* a = s.strip.data();
-        BYTE* b = s.between.data();
-        for (int y = 0; y < height; ++y)
-            down.ReadRow(x, rect.top + y, columns, a + std::size_t(y) * count);
-        three_box_columns(m_box, a, b, height, count, s.sums.data(), s.zeros.data());
-        for (int y = 0; y < height; ++y) {
-            final.ReadRow(x, rect.top + y, columns, s.in.data());
-            finish(s.in.data(), b + std::size_t(y) * count, s.out.data(), count, slot);
-            final.WriteRow(x, rect.top + y, columns, s.out.data());
-        }
+        s.boxes.Run(
+            rect.bottom - rect.top, count,
+            [&](int y, BYTE* line) {
+                down.ReadRow(x, rect.top + y, columns, line);
+                return line;
+            },
+            [&](int) { return s.blurred.data(); },
+            [&](int y) {
+                final.ReadRow(x, rect.top + y, columns, s.in.data());
+                finish(s.in.data(), s.blurred.data(), s.out.data(), count, slot);
+                final.WriteRow(x, rect.top + y, columns, s.out.data());
+            });
     }
 
     int m_box;
@@ -757,7 +695,7 @@ bool box_region(const ImageLineAccess& across, const ImageLineAccess& down,
     const int slots = ParallelWorkerCount();
     BoxRowBands rows(box, bytes);
     BoxColumnStrips columns(box, bytes);
-    if (!rows.Allocate(slots, width) || !columns.Allocate(slots, height))
+    if (!rows.Allocate(slots, width) || !columns.Allocate(slots))
         return false;
     rows.Run(across, rect, pass_progress(progress, 0, 1 / 3.0, height));
     columns.Run(down, final, rect, finishRow, pass_progress(progress, 1 / 3.0, 1, width));

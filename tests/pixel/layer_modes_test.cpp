@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -203,6 +205,70 @@ TEST(LayerModes, ValueRowKeepsTheBackdropsHueAndSaturationThroughTheIntegerConve
     }
     EXPECT_EQ(wrong, 0) << "of " << pixels;
     EXPECT_EQ(std::vector<BYTE>(out.end() - 3, out.end()), std::vector<BYTE>(3, 0));
+}
+
+TEST(LayerModes, ValueRowGivesTheConversionsBytesForEveryBackdropAndValue)
+{
+    // Every backdrop colour, each with a layer value of its own; then, for one backdrop of
+    // every hue and saturation the conversion gives, every layer value. What converting back
+    // gives depends on nothing else, so this is every input the row can take.
+    const LayerModeRowFn row = layer_mode_row_function(LAYER_MODE_VALUE);
+    ASSERT_NE(row, nullptr);
+    const auto converted = [](int b, int g, int r, int value) {
+        int h = r, s = g, v = b;
+        color_rgb_to_hsv_int(h, s, v);
+        v = value;
+        color_hsv_to_rgb_int(h, s, v);
+        return std::array<int, 3>{v, s, h};
+    };
+    constexpr int kRow = 4096;
+    std::vector<BYTE> backdrop(3 * kRow), layer(3 * kRow), out(3 * kRow);
+    std::vector<int> representative(256 * 256, -1);
+    int wrong = 0;
+    for (int first = 0; first < (1 << 24); first += kRow) {
+        for (int i = 0; i < kRow; ++i) {
+            const int colour = first + i;
+            const BYTE b = BYTE(colour), g = BYTE(colour >> 8), r = BYTE(colour >> 16);
+            backdrop[3 * i] = b;
+            backdrop[3 * i + 1] = g;
+            backdrop[3 * i + 2] = r;
+            const BYTE value = BYTE(colour * 37 + (colour >> 11));
+            layer[3 * i] = BYTE(value / 2);
+            layer[3 * i + 1] = value;
+            layer[3 * i + 2] = BYTE(value / 3);
+            int h = r, s = g, v = b;
+            color_rgb_to_hsv_int(h, s, v);
+            representative[h * 256 + s] = colour;
+        }
+        row(backdrop.data(), layer.data(), out.data(), kRow, 3);
+        for (int i = 0; i < kRow; ++i) {
+            const auto expected = converted(backdrop[3 * i], backdrop[3 * i + 1],
+                                            backdrop[3 * i + 2], layer[3 * i + 1]);
+            wrong += out[3 * i] != expected[0] || out[3 * i + 1] != expected[1] ||
+                     out[3 * i + 2] != expected[2];
+        }
+    }
+    int pairs = 0;
+    for (const int colour : representative) {
+        if (colour < 0)
+            continue;
+        ++pairs;
+        for (int value = 0; value < 256; ++value) {
+            std::copy_n(
+                std::array<BYTE, 3>{BYTE(colour), BYTE(colour >> 8), BYTE(colour >> 16)}.data(), 3,
+                &backdrop[3 * value]);
+            std::fill_n(&layer[3 * value], 3, BYTE(value));
+        }
+        row(backdrop.data(), layer.data(), out.data(), 256, 3);
+        for (int value = 0; value < 256; ++value) {
+            const auto expected =
+                converted(BYTE(colour), BYTE(colour >> 8), BYTE(colour >> 16), value);
+            wrong += out[3 * value] != expected[0] || out[3 * value + 1] != expected[1] ||
+                     out[3 * value + 2] != expected[2];
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(pairs, 30000);
 }
 
 TEST(Dissolve, SeedsFollowTheRunTimeGenerator)
