@@ -27,10 +27,12 @@
 #include "effects/recipe_layers.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
+#include "image/DibImageCopy.h"
 #include "image/inverted_lightness.h"
 #include "image/lut_invert.h"
 #include "image/ops/edge_detect.h"
 #include "image/ops/grey_planes.h"
+#include "image/ops/op_frame.h"
 #include "image/ops/unsharp_mask.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
@@ -115,6 +117,19 @@ ImagePtr take_image(CDibImage& source)
     if (image)
         image->TakeFrom(&source);
     return image;
+}
+
+// The source's pixel rows and alpha into a target of its size and depth, as a duplicate of the
+// source has them; false when the pixels cannot be locked.
+bool copy_pixels(const CDibImage& source, CDibImage& target)
+{
+    LockedBits from(source);
+    LockedBits to(target);
+    if (!from || !to)
+        return false;
+    copy_image_block(source, from.get(), 0, 0, target, to.get(), 0, 0, source.GetWidth(),
+                     source.GetHeight());
+    return true;
 }
 
 // Whether every pixel of the image is opaque: no alpha plane, or one of 255 only.
@@ -276,14 +291,17 @@ private:
         // The edge layer takes no opaque alpha plane of its own: only its colour bytes come
         // out of its steps, and an opaque plane changes none of them.
         LayerPtr edgesCopy{m_active->DuplicateLayer(FALSE)};
-        LayerPtr sharpenCopy{m_active->DuplicateLayer(TRUE)};
-        if (!Ok(edgesCopy && sharpenCopy))
+        // The sharpen layer's pixels are written below, so they are not copied here.
+        LayerPtr sharpenCopy{m_active->DuplicateLayerUnset(TRUE)};
+        if (!Ok(edgesCopy && sharpenCopy && sharpenCopy->GetImage()->GetHandle()))
             return;
         CSprite* sharpen = AddStepLayer(std::move(sharpenCopy));
         // Where the value picture takes the sharpen layer's place whole, the layer holds one
         // grey until it is sharpened: kept as one byte a pixel, sharpened so and spread into
-        // the layer at the end.
+        // the layer at the end. Elsewhere the layer starts as the picture's copy.
         const bool greyValue = ValueTakesWholeLayer(*sharpen->GetImage());
+        if (!greyValue && !Ok(copy_pixels(picture, *sharpen->GetImage())))
+            return;
         ImagePtr value(greyValue ? value_grey_image(picture) : picture.CreateValueMap());
         if (!Ok(value != nullptr))
             return;
