@@ -119,6 +119,12 @@ ImagePtr take_image(CDibImage& source)
     return image;
 }
 
+// Whether the layer was made with its image's block: without one memory was short.
+bool has_pixels(const LayerPtr& layer)
+{
+    return layer && layer->GetImage() && layer->GetImage()->GetHandle();
+}
+
 // The source's pixel rows and alpha into a target of its size and depth, as a duplicate of the
 // source has them; false when the pixels cannot be locked.
 bool copy_pixels(const CDibImage& source, CDibImage& target)
@@ -287,13 +293,13 @@ private:
     void SharpenEdges()
     {
         effect_send_status(Status(), "Enhance sharpness");
-        const CDibImage& picture = *m_active->GetImage();
-        // The edge layer takes no opaque alpha plane of its own: only its colour bytes come
-        // out of its steps, and an opaque plane changes none of them.
-        LayerPtr edgesCopy{m_active->DuplicateLayer(FALSE)};
-        // The sharpen layer's pixels are written below, so they are not copied here.
+        CDibImage& picture = *m_active->GetImage();
+        // Both layers' pixels are written below, so they are not copied here: the edge
+        // layer's are the picture's edges. It takes no opaque alpha plane of its own: only
+        // its colour bytes come out of its steps, and an opaque plane changes none of them.
+        LayerPtr edgesCopy{m_active->DuplicateLayerUnset(FALSE)};
         LayerPtr sharpenCopy{m_active->DuplicateLayerUnset(TRUE)};
-        if (!Ok(edgesCopy && sharpenCopy && sharpenCopy->GetImage()->GetHandle()))
+        if (!Ok(has_pixels(edgesCopy) && has_pixels(sharpenCopy)))
             return;
         CSprite* sharpen = AddStepLayer(std::move(sharpenCopy));
         // Where the value picture takes the sharpen layer's place whole, the layer holds one
@@ -313,7 +319,7 @@ private:
         }
         sharpen->StoreBlendMode(LAYER_MODE_VALUE);
         CSprite* edges = PutWorkLayer(std::move(edgesCopy), m_doc.GetActiveLayer());
-        const ImagePtr edgeMask = MakeEdgeMask(*edges->GetImage());
+        const ImagePtr edgeMask = MakeEdgeMask(picture, *edges->GetImage());
         RemoveWorkLayer(edges);
         // The blurred grey is the mask: a grey's luma is the grey itself.
         if (!edgeMask || !Ok(add_mask(sharpen, MASK_FILL_HIDE_ALL, [&](CDibImage& mask) {
@@ -351,15 +357,16 @@ private:
                image_apply_region_replaces_whole_image(&layer, &m_doc);
     }
 
-    // Soft grey edges of the picture as an 8-bit image: found, levelled, greyed and blurred;
-    // null when a step failed.
-    ImagePtr MakeEdgeMask(CDibImage& edges)
+    // Soft grey edges of the picture as an 8-bit image: found into the edge layer's image,
+    // levelled, greyed and blurred; null when a step failed.
+    ImagePtr MakeEdgeMask(CDibImage& picture, CDibImage& edges)
     {
         effect_send_status(Status(), "Edge");
         // The user's own edge values come back when this run ends.
         const ScopedEdgeSettings userSettings;
         g_edgeDetectSettings = EdgeDetectSettings{6.0, kEdgeSobel, 1};
-        edges.FindEdges(nullptr, 0, Progress());
+        if (!Ok(find_edges_into(picture, edges, Progress())))
+            return nullptr;
         effect_send_status(Status(), "Level");
         levels_auto_apply(dynamic_cast<ToolView*>(m_doc.GetImageView()), &m_doc, nullptr, nullptr,
                           &edges, FALSE);
