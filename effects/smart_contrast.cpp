@@ -523,11 +523,13 @@ int CImageDoc::ApplySmartContrast(HWND status, CProgressCtrl* progress, int auto
     CWaitCursor wait;
     RecipeRoad road(*this, automatic ? IDS_AUTO_LOCAL_CONTRAST : IDS_SMART_CONTRAST_AND_SHARPEN,
                     status, progress);
-    // Local contrast alone, merged, on a layer the worked step covers needs no working copy.
+    // Local contrast alone, merged, on a layer the worked step covers needs no working copy;
+    // the other steps read the active layer's pixels but leave them alone until the close.
     const bool inPlace = settings.shadowOpacity <= 0 && settings.sharpness <= 0 &&
                          settings.localContrast > 0 && !settings.brighten &&
                          merged_local_contrast_covers(*GetActiveLayer());
-    if (!road.Begin(settings.merge, inPlace))
+    if (!road.Begin(settings.merge,
+                    inPlace ? RecipeBase::Active : RecipeBase::CopySnapshotAtClose))
         return 0;
     return SmartContrastRun(road, settings).Run();
 }
