@@ -79,6 +79,20 @@ bool applies_in_place(CImageDoc* document, CDibImage* image, BOOL withUndo)
            image_apply_region_replaces_whole_image(image, document);
 }
 
+// The automatic levels' settings from the state's histogram: red, green and blue stretched,
+// or set so that `grey` becomes neutral; `gammas` (five, or null) the value and alpha gammas.
+void set_auto_levels(LevelsState* state, const BYTE* grey, const double* gammas)
+{
+    if (gammas)
+        std::copy(gammas, gammas + kLevelsChannels, state->gamma);
+    for (int c = 1; c <= 3; ++c) {
+        if (grey)
+            levels_adjust_by_colors(state, c, nullptr, grey, nullptr);
+        else
+            levels_stretch_channel(state, state->histogram, c);
+    }
+}
+
 void apply_in_place_and_free(LevelsState* state)
 {
     levels_update(state);
@@ -349,8 +363,6 @@ void levels_auto_apply(ToolView* view, CImageDoc* document, const BYTE* grey, co
 {
     LevelsState* state = levels_state_new(1);
     state->preview = 1;
-    if (gammas)
-        std::copy(gammas, gammas + kLevelsChannels, state->gamma);
     state->image = image ? image : document->GetActiveImage();
     if (!state->image) {
         levels_state_free(state);
@@ -363,16 +375,25 @@ void levels_auto_apply(ToolView* view, CImageDoc* document, const BYTE* grey, co
     } else {
         open_map(state, view, document, withUndo ? IDS_UNDO_LEVEL : 0);
     }
-    for (int c = 1; c <= 3; ++c) {
-        if (grey)
-            levels_adjust_by_colors(state, c, nullptr, grey, nullptr);
-        else
-            levels_stretch_channel(state, state->histogram, c);
-    }
+    set_auto_levels(state, grey, gammas);
     if (inPlace)
         apply_in_place_and_free(state);
     else
         apply_and_free(state);
+}
+
+bool levels_auto_table(CImageDoc* document, CDibImage* image, Lut* lut)
+{
+    if (!applies_in_place(document, image, FALSE))
+        return false;
+    LevelsState* state = levels_state_new(1);
+    state->image = image;
+    histogram_calculate_for_document(state->histogram, document);
+    set_auto_levels(state, nullptr, nullptr);
+    levels_update(state);
+    *lut = *state->lut;
+    levels_state_free(state);
+    return true;
 }
 
 void levels_apply_channel(ToolView* view, CImageDoc* document, CDibImage* image, int channel,

@@ -30,6 +30,7 @@
 #include "image/DibImageCopy.h"
 #include "image/inverted_lightness.h"
 #include "image/lut_invert.h"
+#include "image/opaque_alpha.h"
 #include "image/ops/edge_detect.h"
 #include "image/ops/grey_planes.h"
 #include "image/ops/op_frame.h"
@@ -138,18 +139,6 @@ bool copy_pixels(const CDibImage& source, CDibImage& target)
     return true;
 }
 
-// Whether every pixel of the image is opaque: no alpha plane, or one of 255 only.
-bool all_opaque(const CDibImage& image)
-{
-    const BYTE* alpha = image.GetAlphaPlane();
-    if (!alpha)
-        return true;
-    BYTE all = 255;
-    for (std::size_t i = 0, n = std::size_t(image.GetWidth()) * image.GetHeight(); i < n; ++i)
-        all &= alpha[i];
-    return all == 255;
-}
-
 // Attaches a new mask that `fill` then paints; false when it cannot be made or painted.
 template <class Fill> bool add_mask(CSprite* layer, MaskFillMode fillMode, Fill&& fill)
 {
@@ -250,14 +239,18 @@ private:
 
     void RecoverShadows()
     {
-        LayerPtr copy{m_doc.GetActiveLayer()->DuplicateLayer(TRUE)};
-        if (!Ok(copy != nullptr))
+        const CSprite& source = *m_doc.GetActiveLayer();
+        // A colour picture is made from the source's pixels in one pass, so the copy is made
+        // without them.
+        const bool onePass = source.GetImage()->Is24Bit();
+        LayerPtr copy{onePass ? source.DuplicateLayerUnset(TRUE) : source.DuplicateLayer(TRUE)};
+        if (!Ok(has_pixels(copy)))
             return;
         CSprite* shadow = AddStepLayer(std::move(copy));
         effect_send_status(Status(), "Create Shadow recovery");
         // Grey by lightness, inverted inside the selection's bounds, and that picture as its
         // own mask: strong in the shadows, faint in the highlights.
-        if (!Ok(MakeShadowPicture(*shadow)))
+        if (!Ok(MakeShadowPicture(*source.GetImage(), *shadow)))
             return;
         // The later steps work on the whole layer; the closing gives the selection back.
         if (CChannel* selection = m_doc.GetSelection())
@@ -268,8 +261,9 @@ private:
             shadow->SetName("Shadow Recovery");
     }
 
-    // A colour layer's picture and mask come in one pass; others take the steps one by one.
-    bool MakeShadowPicture(CSprite& shadow)
+    // A colour layer's picture and mask come in one pass from the source's pixels; others
+    // take the steps one by one on the shadow layer's copy of them.
+    bool MakeShadowPicture(const CDibImage& source, CSprite& shadow)
     {
         CDibImage* picture = shadow.GetImage();
         if (!picture->Is24Bit()) {
@@ -281,7 +275,7 @@ private:
         picture->GetSelectionBounds(&m_doc, &invert.left, &invert.top, &invert.right,
                                     &invert.bottom);
         if (!add_mask(&shadow, MASK_FILL_HIDE_ALL, [&](CDibImage& mask) {
-                return inverted_lightness_with_mask(picture, invert, &mask);
+                return inverted_lightness_with_mask(source, picture, invert, &mask);
             }))
             return false;
         picture->InvalidateRect(invert.left, invert.top, invert.right - invert.left,
@@ -352,8 +346,8 @@ private:
         int selectionX = 0, selectionY = 0;
         if (selection && selection->GetImage())
             selection->GetImage()->GetOffset(selectionX, selectionY);
-        return layer.Is24Bit() && selectionX == 0 && selectionY == 0 && all_opaque(layer) &&
-               all_opaque(*m_active->GetImage()) &&
+        return layer.Is24Bit() && selectionX == 0 && selectionY == 0 && image_all_opaque(layer) &&
+               image_all_opaque(*m_active->GetImage()) &&
                image_apply_region_replaces_whole_image(&layer, &m_doc);
     }
 
@@ -368,12 +362,19 @@ private:
         if (!Ok(find_edges_into(picture, edges, Progress())))
             return nullptr;
         effect_send_status(Status(), "Level");
-        levels_auto_apply(dynamic_cast<ToolView*>(m_doc.GetImageView()), &m_doc, nullptr, nullptr,
-                          &edges, FALSE);
         // Desaturated, the three colour bytes are one grey, which one byte a pixel carries
         // through the blur as each of the three would; an opaque alpha plane changes nothing
-        // the blur does to it and is left out.
-        ImagePtr grey(desaturated_grey_image(edges, !all_opaque(edges)));
+        // the blur does to it and is left out. Levels laid on the whole layer without alpha
+        // are looked up on the way to the greys: the layer leaves after them.
+        ImagePtr grey;
+        Lut levels;
+        if (!edges.HasAlpha() && levels_auto_table(&m_doc, &edges, &levels)) {
+            grey.reset(desaturated_grey_image_mapped(edges, levels));
+        } else {
+            levels_auto_apply(dynamic_cast<ToolView*>(m_doc.GetImageView()), &m_doc, nullptr,
+                              nullptr, &edges, FALSE);
+            grey.reset(desaturated_grey_image(edges, !image_all_opaque(edges)));
+        }
         if (!Ok(grey != nullptr))
             return nullptr;
         effect_send_status(Status(), "Gaussian Blur");
@@ -528,8 +529,7 @@ int CImageDoc::ApplySmartContrast(HWND status, CProgressCtrl* progress, int auto
     const bool inPlace = settings.shadowOpacity <= 0 && settings.sharpness <= 0 &&
                          settings.localContrast > 0 && !settings.brighten &&
                          merged_local_contrast_covers(*GetActiveLayer());
-    if (!road.Begin(settings.merge,
-                    inPlace ? RecipeBase::Active : RecipeBase::CopySnapshotAtClose))
+    if (!road.Begin(settings.merge, inPlace ? RecipeBase::Active : RecipeBase::CopySnapshotAtClose))
         return 0;
     return SmartContrastRun(road, settings).Run();
 }

@@ -283,8 +283,8 @@ TEST(Dib, UnsetDuplicateKeepsEveryByteButThePixels)
         int width, bits;
         DWORD compression;
     };
-    for (const Case c : {Case{5, 24, BI_RGB}, Case{3, 8, BI_RGB}, Case{13, 1, BI_RGB},
-                         Case{7, 8, BI_RLE8}}) {
+    for (const Case c :
+         {Case{5, 24, BI_RGB}, Case{3, 8, BI_RGB}, Case{13, 1, BI_RGB}, Case{7, 8, BI_RLE8}}) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.bits << " bits");
         const int height = 3;
         const LONG stride = dib_stride(c.width, c.bits);

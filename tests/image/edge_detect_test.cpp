@@ -423,8 +423,8 @@ TEST_F(EdgeDetectTest, FindEdgesIntoAnotherImageMatchesFindEdgesOnACopy)
         for (double amount : {0.5, 2.7, 6.0})
             for (int edgeMode : {1, 2})
                 for (const ImagePtr& source : sources) {
-                    SCOPED_TRACE(testing::Message() << op << " " << amount << " " << edgeMode
-                                                    << " " << source->GetWidth());
+                    SCOPED_TRACE(testing::Message() << op << " " << amount << " " << edgeMode << " "
+                                                    << source->GetWidth());
                     use(op, amount);
                     g_edgeDetectSettings.edgeMode = edgeMode;
                     CDibImage copy(*source, TRUE);
@@ -448,7 +448,7 @@ TEST_F(EdgeDetectTest, FindEdgesIntoAnotherImageMatchesFindEdgesOnACopy)
     CDibImage narrower(*make_noise_rgb(69, 9, false), TRUE);
     const std::uint64_t before = digest_of(narrower);
     EXPECT_FALSE(find_edges_into(*sources[0], narrower, nullptr));
-    EXPECT_FALSE(find_edges_into(*make_grey(70, 9, [](int, int) { return 9; }), *sources[0],
-                                 nullptr));
+    EXPECT_FALSE(
+        find_edges_into(*make_grey(70, 9, [](int, int) { return 9; }), *sources[0], nullptr));
     EXPECT_EQ(digest_of(narrower), before);
 }
