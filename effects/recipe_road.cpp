@@ -161,7 +161,7 @@ int RecipeRoad::Finish(CSprite* mergedResult, bool fitCanvas)
         // nothing) leave here; the snapshot puts the pixels back.
         recipe_remove_added_layers(m_doc, m_before, m_active);
     if (m_selection)
-        m_selection->LoadInto(m_doc.GetSelection(), FALSE);
+        m_selection->MoveInto(m_doc.GetSelection());
     m_selection.reset();
     if (fitCanvas && !m_failed)
         m_doc.FitCanvasToLayers();
