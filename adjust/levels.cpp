@@ -79,6 +79,53 @@ bool applies_in_place(CImageDoc* document, CDibImage* image, BOOL withUndo)
            image_apply_region_replaces_whole_image(image, document);
 }
 
+// levels_stretch_channel with the histogram's count of pixels given.
+void stretch_channel(LevelsState* state, const Histogram* histogram, int channel, double total)
+{
+    state->gamma[channel] = 1.0;
+    state->low_output[channel] = 0;
+    state->high_output[channel] = 255;
+    if (total == 0) {
+        state->low_input[channel] = state->high_input[channel] = 0;
+        return;
+    }
+    // Each end stops at the bin whose running share lies nearest 1 %.
+    double sum = 0;
+    for (int i = 0; i < 255; ++i) {
+        sum += histogram_get_value(histogram, channel, i);
+        const double here = sum / total;
+        const double next = (sum + histogram_get_value(histogram, channel, i + 1)) / total;
+        if (std::fabs(next - 0.01) > std::fabs(here - 0.01)) {
+            state->low_input[channel] = i + 1;
+            break;
+        }
+    }
+    sum = 0;
+    for (int i = 255; i > 0; --i) {
+        sum += histogram_get_value(histogram, channel, i);
+        const double here = sum / total;
+        const double next = (sum + histogram_get_value(histogram, channel, i - 1)) / total;
+        if (std::fabs(next - 0.01) > std::fabs(here - 0.01)) {
+            state->high_input[channel] = i - 1;
+            break;
+        }
+    }
+}
+
+// The automatic levels' settings from the state's histogram: red, green and blue stretched,
+// or set so that `grey` becomes neutral; `gammas` (five, or null) the value and alpha gammas.
+void set_auto_levels(LevelsState* state, const BYTE* grey, const double* gammas)
+{
+    if (gammas)
+        std::copy(gammas, gammas + kLevelsChannels, state->gamma);
+    for (int c = 1; c <= 3; ++c) {
+        if (grey)
+            levels_adjust_by_colors(state, c, nullptr, grey, nullptr);
+        else
+            levels_stretch_channel(state, state->histogram, c);
+    }
+}
+
 void apply_in_place_and_free(LevelsState* state)
 {
     levels_update(state);
@@ -256,35 +303,7 @@ BOOL levels_set_high_output(LevelsState* state, int value)
 
 void levels_stretch_channel(LevelsState* state, const Histogram* histogram, int channel)
 {
-    state->gamma[channel] = 1.0;
-    state->low_output[channel] = 0;
-    state->high_output[channel] = 255;
-    const double total = histogram_count_range(histogram, 0, 255);
-    if (total == 0) {
-        state->low_input[channel] = state->high_input[channel] = 0;
-        return;
-    }
-    // Each end stops at the bin whose running share lies nearest 1 %.
-    double sum = 0;
-    for (int i = 0; i < 255; ++i) {
-        sum += histogram_get_value(histogram, channel, i);
-        const double here = sum / total;
-        const double next = (sum + histogram_get_value(histogram, channel, i + 1)) / total;
-        if (std::fabs(next - 0.01) > std::fabs(here - 0.01)) {
-            state->low_input[channel] = i + 1;
-            break;
-        }
-    }
-    sum = 0;
-    for (int i = 255; i > 0; --i) {
-        sum += histogram_get_value(histogram, channel, i);
-        const double here = sum / total;
-        const double next = (sum + histogram_get_value(histogram, channel, i - 1)) / total;
-        if (std::fabs(next - 0.01) > std::fabs(here - 0.01)) {
-            state->high_input[channel] = i - 1;
-            break;
-        }
-    }
+    stretch_channel(state, histogram, channel, histogram_count_range(histogram, 0, 255));
 }
 
 void levels_auto(LevelsState* state)
@@ -349,8 +368,6 @@ void levels_auto_apply(ToolView* view, CImageDoc* document, const BYTE* grey, co
 {
     LevelsState* state = levels_state_new(1);
     state->preview = 1;
-    if (gammas)
-        std::copy(gammas, gammas + kLevelsChannels, state->gamma);
     state->image = image ? image : document->GetActiveImage();
     if (!state->image) {
         levels_state_free(state);
@@ -363,16 +380,35 @@ void levels_auto_apply(ToolView* view, CImageDoc* document, const BYTE* grey, co
     } else {
         open_map(state, view, document, withUndo ? IDS_UNDO_LEVEL : 0);
     }
-    for (int c = 1; c <= 3; ++c) {
-        if (grey)
-            levels_adjust_by_colors(state, c, nullptr, grey, nullptr);
-        else
-            levels_stretch_channel(state, state->histogram, c);
-    }
+    set_auto_levels(state, grey, gammas);
     if (inPlace)
         apply_in_place_and_free(state);
     else
         apply_and_free(state);
+}
+
+bool levels_auto_table(CImageDoc* document, CDibImage* image, Lut* lut)
+{
+    if (image != document->GetActiveImage() || !applies_in_place(document, image, FALSE))
+        return false;
+    LevelsState* state = levels_state_new(1);
+    state->image = image;
+    // Every pixel of the image counts once, as through a selection of 255 or none: red, green
+    // and blue alone give the document histogram's bins of them, and each channel's sum is
+    // the count of its value channel (whole numbers, exact in any order).
+    PixelRegion whole;
+    pixel_region_attach_image(&whole, image, 0, 0, image->GetWidth(), image->GetHeight(), false);
+    histogram_calculate_colours(state->histogram, &whole);
+    for (int c = 1; c <= 3; ++c) {
+        double total = 0;
+        for (int bin = 0; bin < 256; ++bin)
+            total += histogram_get_value(state->histogram, c, bin);
+        stretch_channel(state, state->histogram, c, total);
+    }
+    levels_update(state);
+    *lut = *state->lut;
+    levels_state_free(state);
+    return true;
 }
 
 void levels_apply_channel(ToolView* view, CImageDoc* document, CDibImage* image, int channel,

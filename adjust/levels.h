@@ -117,6 +117,12 @@ void levels_adjust_by_colors(LevelsState* state, int channel, const BYTE* black,
 // null) give the value and alpha gammas. One undo step "Level" with `withUndo`.
 void levels_auto_apply(ToolView* view, CImageDoc* document, const BYTE* grey, const double* gammas,
                        CDibImage* image, BOOL withUndo);
+// The table levels_auto_apply without grey, gammas or undo lays straight onto the pixels of
+// `image`, the document's active image, where it does (the whole colour image, a selection
+// that takes it at full strength or none): for a caller that maps the pixels on its way
+// elsewhere. False, `lut` untouched, where those levels go through an image map instead or
+// `image` is not the active image.
+bool levels_auto_table(CImageDoc* document, CDibImage* image, Lut* lut);
 // Levels of one channel, every other channel at its defaults.
 void levels_apply_channel(ToolView* view, CImageDoc* document, CDibImage* image, int channel,
                           int lowInput, int highInput, double gamma, int lowOutput, int highOutput,

@@ -161,6 +161,9 @@ public:
     void FeatherInto(CChannel* dest, double rx, double ry, ChannelOp op, int x, int y);
     // Replaces `dest`'s mask by this one at this mask's canvas offset.
     void LoadInto(CChannel* dest, BOOL recordUndo);
+    // LoadInto without undo for a mask that is no longer needed: one of `dest`'s size and
+    // depth at the origin hands its pixels over instead of copying them and is left without.
+    void MoveInto(CChannel* dest);
     // The mask becomes the layer's alpha (or its mask) at the layer's canvas position, after
     // a snapshot step named `nameId` (none for 0).
     void SelectLayerAlpha(CSprite* layer, UINT nameId);

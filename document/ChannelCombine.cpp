@@ -67,6 +67,24 @@ void CChannel::LoadInto(CChannel* dest, BOOL recordUndo)
     CombineInto(dest, CHANNEL_OP_REPLACE, offsetX, offsetY);
 }
 
+void CChannel::MoveInto(CChannel* dest)
+{
+    if (!m_pImage || !dest->m_pImage)
+        return;
+    int offsetX, offsetY;
+    m_pImage->GetOffset(offsetX, offsetY);
+    if (offsetX != 0 || offsetY != 0 || GetWidth() != dest->GetWidth() ||
+        GetHeight() != dest->GetHeight() ||
+        m_pImage->GetBitCount() != dest->m_pImage->GetBitCount()) {
+        LoadInto(dest, FALSE);
+        return;
+    }
+    dest->m_pImage->TakeFrom(m_pImage);
+    // The state LoadInto leaves: cleared, then combined into.
+    dest->SetEmptyBounds();
+    dest->InvalidateBounds();
+}
+
 void CChannel::SelectLayerAlpha(CSprite* layer, UINT nameId)
 {
     CDibImage* image = layer ? layer->GetImage() : nullptr;

@@ -578,10 +578,11 @@ public:
                          UndoCallback undoCb, UndoFreeCallback freeCb);
     CUndoDoc* RecordUndoStep(const std::string& name, void* data, int value, int kind, int value2,
                              BOOL modifies, UndoCallback undoCb, UndoFreeCallback freeCb);
-    // Opens and closes a group of steps that undoes and redoes as one.
-    void BeginUndoGroup(UINT nameId);
+    // Opens and closes a group of steps that undoes and redoes as one. The opening record,
+    // to undo back to, is null when undo records nothing.
+    CUndoDoc* BeginUndoGroup(UINT nameId);
     void EndUndoGroup(UINT nameId);
-    void BeginUndoGroup(const std::string& name);
+    CUndoDoc* BeginUndoGroup(const std::string& name);
     void EndUndoGroup(const std::string& name);
     // Undoes the newest step or group; with `stopAt` goes on back to and including that
     // record. Without `keepForRedo` the undone steps are discarded (their data freed).

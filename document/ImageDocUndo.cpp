@@ -55,9 +55,9 @@ CUndoDoc* CImageDoc::RecordUndo(UINT nameId, void* data, int value, int kind, in
                           modifies, undoCb, freeCb);
 }
 
-void CImageDoc::BeginUndoGroup(UINT nameId)
+CUndoDoc* CImageDoc::BeginUndoGroup(UINT nameId)
 {
-    RecordUndo(nameId, nullptr, 0, UNDO_KIND_GROUP_BEGIN, 0, FALSE, nullptr, nullptr);
+    return RecordUndo(nameId, nullptr, 0, UNDO_KIND_GROUP_BEGIN, 0, FALSE, nullptr, nullptr);
 }
 
 void CImageDoc::EndUndoGroup(UINT nameId)
@@ -65,9 +65,9 @@ void CImageDoc::EndUndoGroup(UINT nameId)
     RecordUndo(nameId, nullptr, 0, UNDO_KIND_GROUP_END, 0, FALSE, nullptr, nullptr);
 }
 
-void CImageDoc::BeginUndoGroup(const std::string& name)
+CUndoDoc* CImageDoc::BeginUndoGroup(const std::string& name)
 {
-    RecordUndoStep(name, nullptr, 0, UNDO_KIND_GROUP_BEGIN, 0, FALSE, nullptr, nullptr);
+    return RecordUndoStep(name, nullptr, 0, UNDO_KIND_GROUP_BEGIN, 0, FALSE, nullptr, nullptr);
 }
 
 void CImageDoc::EndUndoGroup(const std::string& name)

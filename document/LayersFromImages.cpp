@@ -189,17 +189,30 @@ CDibImage* ConvertImageToGray(const CDibImage* image)
     return grey.release();
 }
 
-CSprite* CSprite::DuplicateLayer(BOOL opaqueAlpha) const
+namespace {
+// Names the copy "<name> Copy" (unique in the document) and gives pixels without alpha an
+// opaque plane when asked.
+CSprite* finish_duplicate(CSprite* copy, const CSprite& source, BOOL opaqueAlpha)
 {
-    std::string name = m_strName + " " + LoadResString(IDS_CHANNEL_COPY_SUFFIX);
-    if (m_pDoc)
-        name = MakeUniqueLayerName(m_pDoc, name);
-    auto* copy = new CSprite(*this);
+    std::string name = source.GetName() + " " + LoadResString(IDS_CHANNEL_COPY_SUFFIX);
+    if (CImageDoc* doc = source.GetDocument())
+        name = MakeUniqueLayerName(doc, name);
     copy->SetName(name);
     CDibImage* pixels = copy->GetImage();
     if (opaqueAlpha && pixels && !pixels->HasAlpha())
         pixels->CreateAlpha(255);
     return copy;
+}
+} // namespace
+
+CSprite* CSprite::DuplicateLayer(BOOL opaqueAlpha) const
+{
+    return finish_duplicate(new CSprite(*this), *this, opaqueAlpha);
+}
+
+CSprite* CSprite::DuplicateLayerUnset(BOOL opaqueAlpha) const
+{
+    return finish_duplicate(new CSprite(*this, true), *this, opaqueAlpha);
 }
 
 BOOL CSprite::LoadImageFile(const char* path, HWND view, int)

@@ -10,11 +10,15 @@
 IMPLEMENT_SERIAL(CSprite, CObject, 0)
 
 namespace {
-CDibImage* CopyOwnedImage(const CDibImage* image, CSprite* owner)
+// A copy of `image` for `owner`; with `pixelsUnset` its pixel bytes are left for the caller to
+// write (a copy without a block when memory is short).
+CDibImage* CopyOwnedImage(const CDibImage* image, CSprite* owner, bool pixelsUnset = false)
 {
     if (!image)
         return nullptr;
-    auto* copy = new CDibImage(*image);
+    auto* copy = new CDibImage(*image, !pixelsUnset);
+    if (pixelsUnset && image->GetHandle())
+        copy->CopyDIBUnset(*image);
     copy->SetOwnerLayer(owner);
     return copy;
 }
@@ -23,7 +27,12 @@ CDibImage* CopyOwnedImage(const CDibImage* image, CSprite* owner)
 
 CSprite::CSprite(const CSprite& other) : CObject(other)
 {
-    CopyDataFrom(other);
+    CopyDataFrom(other, false);
+}
+
+CSprite::CSprite(const CSprite& other, bool pixelsUnset) : CObject(other)
+{
+    CopyDataFrom(other, pixelsUnset);
 }
 
 CSprite::~CSprite()
@@ -37,12 +46,13 @@ void CSprite::Assign(const CSprite& other)
         return;
     FreeData();
     const std::string name = m_strName;
-    CopyDataFrom(other);
+    CopyDataFrom(other, false);
     m_strName = name;
 }
 
-void CSprite::CopyDataFrom(const CSprite& other)
+void CSprite::CopyDataFrom(const CSprite& other, bool pixelsUnset)
 {
+    const CDibImage* pixels = other.GetImage();
     m_nSpare1 = other.m_nSpare1;
     m_nSpare2 = other.m_nSpare2;
     m_nSpare3 = other.m_nSpare3;
@@ -81,10 +91,11 @@ void CSprite::CopyDataFrom(const CSprite& other)
     m_strName.clear();
     m_nTextExtraB = other.m_nTextExtraB;
     m_pDoc = other.m_pDoc;
-    m_pTextImage = CopyOwnedImage(other.m_pTextImage, this);
+    m_pTextImage =
+        CopyOwnedImage(other.m_pTextImage, this, pixelsUnset && other.m_pTextImage == pixels);
     m_pExtraImage = CopyOwnedImage(other.m_pExtraImage, this);
     m_pMask = other.m_pMask ? new CChannel(*other.m_pMask) : nullptr;
-    m_pImage = CopyOwnedImage(other.m_pImage, this);
+    m_pImage = CopyOwnedImage(other.m_pImage, this, pixelsUnset && other.m_pImage == pixels);
     m_pNotify = other.m_pNotify;
 }
 

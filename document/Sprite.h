@@ -330,6 +330,11 @@ public:
     // A copy named "<name> Copy" (made unique in the document), not in any stack; with
     // `opaqueAlpha` pixels without alpha get an opaque plane.
     CSprite* DuplicateLayer(BOOL opaqueAlpha) const;
+    // DuplicateLayer with the pixel bytes of the copy's image left unset, for a caller that
+    // writes every one before anything reads them: header, row padding, alpha plane, mask and
+    // the rest as DuplicateLayer makes them. Check the image's block: without one memory was
+    // short.
+    CSprite* DuplicateLayerUnset(BOOL opaqueAlpha) const;
     // Loads the layer's image from an image file (type 200-299 by its extension); on failure
     // the old image stays and a load error is shown. 1 on success.
     BOOL LoadImageFile(const char* path, HWND view, int unused);
@@ -405,7 +410,10 @@ private:
     // A backup of the floating pixels' size and the target's depth (alpha 0 where the target
     // has alpha); FALSE when it cannot be made.
     BOOL EnsureFloatBackup();
-    void CopyDataFrom(const CSprite& other);
+    // A copy as the public copy constructor makes, with `pixelsUnset` the pixel bytes of the
+    // layer's image (GetImage) left unset.
+    CSprite(const CSprite& other, bool pixelsUnset);
+    void CopyDataFrom(const CSprite& other, bool pixelsUnset);
     void AttachImageAt(POINT position, CImageDoc* doc);
 };
 

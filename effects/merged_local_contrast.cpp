@@ -8,6 +8,7 @@
 #include "document/Sprite.h"
 #include "image/DibImage.h"
 #include "image/dib.h"
+#include "image/opaque_alpha.h"
 #include "image/ops/unsharp_mask.h"
 #include "image/plain_rgb_block.h"
 #include "pixel/layer_modes.h"
@@ -15,13 +16,6 @@
 namespace {
 
 constexpr double kRadius = 60.0;
-
-bool opaque(const CDibImage& image)
-{
-    const BYTE* alpha = image.GetAlphaPlane();
-    const std::size_t count = std::size_t(image.GetWidth()) * std::size_t(image.GetHeight());
-    return !alpha || std::all_of(alpha, alpha + count, [](BYTE a) { return a == 255; });
-}
 
 // The bytes that pad the rows to 32 bits, zero as in a new image.
 void clear_row_padding(CDibImage& image)
@@ -47,7 +41,7 @@ bool merged_local_contrast_covers(const CSprite& result)
     const CDibImage* image = result.GetImage();
     return result.GetOpacity() == 100 && result.GetBlendMode() == LAYER_MODE_NORMAL &&
            !(mask && mask->GetImage()) && !(doc && doc->GetFloatingLayer() == &result) &&
-           image && image_has_plain_rgb_block(*image) && opaque(*image);
+           image && image_has_plain_rgb_block(*image) && image_all_opaque(*image);
 }
 
 bool merged_local_contrast(CImageDoc& doc, CSprite& result, double amount,

@@ -25,7 +25,7 @@ CSprite* recipe_merge_down(CSprite* upper, CSprite* lower, int boundsMode)
     return MergeLayers(&layers, boundsMode, FALSE);
 }
 
-void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active)
+void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active, UINT snapshotNameId)
 {
     if (merged && merged != active) {
         int x = 0, y = 0;
@@ -33,8 +33,12 @@ void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active)
         RECT area;
         merged->GetRect(&area);
         // The merged layer leaves the stack: its pixels are handed over, not copied.
-        active->GetImage()->TakeFrom(merged->GetImage());
-        active->GetImage()->SetOffset(x, y);
+        CDibImage* image = active->GetImage();
+        if (snapshotNameId)
+            image->SaveUndoAndTakeFrom(snapshotNameId, merged->GetImage());
+        else
+            image->TakeFrom(merged->GetImage());
+        image->SetOffset(x, y);
         doc.RemoveLayer(merged, FALSE);
         doc.InvalidateImageAreas(area);
     }

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/win_types.h"
+
 class CImageDoc;
 class CSprite;
 
@@ -18,8 +20,9 @@ CSprite* recipe_stack_copy(CImageDoc& doc, CSprite* layer);
 CSprite* recipe_merge_down(CSprite* upper, CSprite* lower, int boundsMode = 0);
 // Hands the merged layer's pixels and alpha to `active`'s image, which takes their size and place,
 // removes the merged layer without undo and makes `active` the active layer again. A result
-// worked in `active` itself stays where it is.
-void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active);
+// worked in `active` itself stays where it is. With `snapshotNameId` the pixels the image gives
+// up go into an undo snapshot of that name, which puts them back.
+void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active, UINT snapshotNameId = 0);
 // The layers of the stack as they are now, for telling afterwards which ones were added.
 std::vector<CSprite*> recipe_stack_layers(CImageDoc& doc);
 // Removes without undo every layer that is not among `before` and makes `active` the active

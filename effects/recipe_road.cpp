@@ -40,7 +40,7 @@ RecipeRoad::RecipeRoad(CImageDoc& doc, UINT undoNameId, HWND status, CProgressCt
 
 RecipeRoad::~RecipeRoad() = default;
 
-bool RecipeRoad::Begin(bool merge, bool inPlace)
+bool RecipeRoad::Begin(bool merge, RecipeBase base)
 {
     CDibImage* image = m_doc.GetActiveLayerImage();
     m_active = m_doc.GetActiveLayer();
@@ -48,11 +48,13 @@ bool RecipeRoad::Begin(bool merge, bool inPlace)
         return false;
     m_merged = merge || m_doc.IsPreviewCopy();
     m_before = recipe_stack_layers(m_doc);
-    m_doc.BeginUndoGroup(m_nameId);
+    m_group = m_doc.BeginUndoGroup(m_nameId);
     m_open = true;
-    Check(image->SaveUndo(m_nameId, TRUE, RECT{}));
+    m_snapshotAtClose = m_merged && base == RecipeBase::CopySnapshotAtClose;
+    if (!m_snapshotAtClose)
+        Check(image->SaveUndo(m_nameId, TRUE, RECT{}));
     // Steps worked in the active image itself change neither the stack nor the selection.
-    const bool inActive = m_merged && inPlace;
+    const bool inActive = m_merged && base == RecipeBase::Active;
     if (CChannel* selection = m_doc.GetSelection(); selection && !inActive)
         m_selection.reset(selection->Duplicate());
     m_base = m_merged && !inActive ? recipe_stack_copy(m_doc, m_active) : m_active;
@@ -152,20 +154,23 @@ int RecipeRoad::Finish(CSprite* mergedResult, bool fitCanvas)
     if (!m_open)
         return 0;
     if (m_merged && !m_failed)
-        recipe_keep_result(m_doc, mergedResult ? mergedResult : m_base, m_active);
-    else if (m_merged)
-        // Working layers carry no undo of their own: they leave here, the snapshot puts the
-        // pixels back.
+        recipe_keep_result(m_doc, mergedResult ? mergedResult : m_base, m_active,
+                           m_snapshotAtClose ? m_nameId : 0);
+    else if (m_merged || !m_group)
+        // Layers added without undo (working layers, or any layer where undo records
+        // nothing) leave here; the snapshot puts the pixels back.
         recipe_remove_added_layers(m_doc, m_before, m_active);
     if (m_selection)
-        m_selection->LoadInto(m_doc.GetSelection(), FALSE);
+        m_selection->MoveInto(m_doc.GetSelection());
     m_selection.reset();
     if (fitCanvas && !m_failed)
         m_doc.FitCanvasToLayers();
     m_doc.EndUndoGroup(m_nameId);
     m_open = false;
-    if (m_failed)
-        m_doc.UndoLast(FALSE, FALSE, nullptr);
+    // Back to the group's own opening: where undo recorded no group, the newest step is the
+    // user's own.
+    if (m_failed && m_group)
+        m_doc.UndoLast(FALSE, FALSE, m_group);
     if (!m_doc.IsPreviewCopy()) {
         m_doc.InvalidateChannelThumbnails();
         m_doc.UpdateAll();

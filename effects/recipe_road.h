@@ -17,6 +17,19 @@ class CChannel;
 class CDibImage;
 class CImageDoc;
 class CSprite;
+class CUndoDoc;
+
+// Where the steps of a merged run work, and so when the active image's undo snapshot is taken.
+enum class RecipeBase {
+    // A working copy above the active layer; the snapshot copies the active image first.
+    Copy,
+    // A working copy, the active image left alone until the close: the pixels it gives up
+    // there go into the snapshot instead of being copied first.
+    CopySnapshotAtClose,
+    // The active layer itself: the steps work in its pixels, which the snapshot holds, and
+    // leave the selection alone.
+    Active,
+};
 
 // lo + r x (hi - lo) / 32767 for the next value r of the program's random sequence, in
 // integers: hi only when r is 32767.
@@ -42,12 +55,10 @@ public:
     RecipeRoad(const RecipeRoad&) = delete;
     RecipeRoad& operator=(const RecipeRoad&) = delete;
 
-    // Opens the group and chooses the base; `merge` counts as on for a preview copy. With
-    // `inPlace` a merged base is the active layer itself instead of a working copy, and the
-    // selection is not kept: for a recipe whose steps work straight into the active image's
-    // pixels, which the snapshot holds, and leave the selection alone. False, with nothing
-    // recorded, without an active layer image.
-    bool Begin(bool merge, bool inPlace = false);
+    // Opens the group and chooses the base, merged as `base` says (the selection is kept
+    // unless the base is the active layer); `merge` counts as on for a preview copy. False,
+    // with nothing recorded, without an active layer image.
+    bool Begin(bool merge, RecipeBase base = RecipeBase::Copy);
     bool Merged() const { return m_merged; }
     CImageDoc& Doc() const { return m_doc; }
     HWND StatusWindow() const { return m_status; }
@@ -96,7 +107,8 @@ public:
 
     // Closes the run. Merged: the result layer's pixels go into the active image, which takes
     // its size and place, and it leaves the stack; with `fitCanvas` the canvas is then made to
-    // enclose the layers, inside the group. 1 when applied, 0 after a failure.
+    // enclose the layers, inside the group. After a failure the group is undone, and nothing
+    // before it. 1 when applied, 0 after a failure.
     int Finish(CSprite* mergedResult = nullptr, bool fitCanvas = false);
 
 private:
@@ -109,6 +121,8 @@ private:
     bool m_merged = true;
     bool m_failed = false;
     bool m_open = false;
+    bool m_snapshotAtClose = false;
+    CUndoDoc* m_group = nullptr; // the group's opening record, to undo back to
     const char* m_failureText = nullptr;
     const char* m_failureMessage = nullptr;
     std::unique_ptr<CChannel> m_selection;

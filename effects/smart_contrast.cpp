@@ -27,10 +27,13 @@
 #include "effects/recipe_layers.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
+#include "image/DibImageCopy.h"
 #include "image/inverted_lightness.h"
 #include "image/lut_invert.h"
+#include "image/opaque_alpha.h"
 #include "image/ops/edge_detect.h"
 #include "image/ops/grey_planes.h"
+#include "image/ops/op_frame.h"
 #include "image/ops/unsharp_mask.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
@@ -117,16 +120,23 @@ ImagePtr take_image(CDibImage& source)
     return image;
 }
 
-// Whether every pixel of the image is opaque: no alpha plane, or one of 255 only.
-bool all_opaque(const CDibImage& image)
+// Whether the layer was made with its image's block: without one memory was short.
+bool has_pixels(const LayerPtr& layer)
 {
-    const BYTE* alpha = image.GetAlphaPlane();
-    if (!alpha)
-        return true;
-    BYTE all = 255;
-    for (std::size_t i = 0, n = std::size_t(image.GetWidth()) * image.GetHeight(); i < n; ++i)
-        all &= alpha[i];
-    return all == 255;
+    return layer && layer->GetImage() && layer->GetImage()->GetHandle();
+}
+
+// The source's pixel rows and alpha into a target of its size and depth, as a duplicate of the
+// source has them; false when the pixels cannot be locked.
+bool copy_pixels(const CDibImage& source, CDibImage& target)
+{
+    LockedBits from(source);
+    LockedBits to(target);
+    if (!from || !to)
+        return false;
+    copy_image_block(source, from.get(), 0, 0, target, to.get(), 0, 0, source.GetWidth(),
+                     source.GetHeight());
+    return true;
 }
 
 // Attaches a new mask that `fill` then paints; false when it cannot be made or painted.
@@ -229,14 +239,18 @@ private:
 
     void RecoverShadows()
     {
-        LayerPtr copy{m_doc.GetActiveLayer()->DuplicateLayer(TRUE)};
-        if (!Ok(copy != nullptr))
+        const CSprite& source = *m_doc.GetActiveLayer();
+        // A colour picture is made from the source's pixels in one pass, so the copy is made
+        // without them.
+        const bool onePass = source.GetImage()->Is24Bit();
+        LayerPtr copy{onePass ? source.DuplicateLayerUnset(TRUE) : source.DuplicateLayer(TRUE)};
+        if (!Ok(has_pixels(copy)))
             return;
         CSprite* shadow = AddStepLayer(std::move(copy));
         effect_send_status(Status(), "Create Shadow recovery");
         // Grey by lightness, inverted inside the selection's bounds, and that picture as its
         // own mask: strong in the shadows, faint in the highlights.
-        if (!Ok(MakeShadowPicture(*shadow)))
+        if (!Ok(MakeShadowPicture(*source.GetImage(), *shadow)))
             return;
         // The later steps work on the whole layer; the closing gives the selection back.
         if (CChannel* selection = m_doc.GetSelection())
@@ -247,8 +261,9 @@ private:
             shadow->SetName("Shadow Recovery");
     }
 
-    // A colour layer's picture and mask come in one pass; others take the steps one by one.
-    bool MakeShadowPicture(CSprite& shadow)
+    // A colour layer's picture and mask come in one pass from the source's pixels; others
+    // take the steps one by one on the shadow layer's copy of them.
+    bool MakeShadowPicture(const CDibImage& source, CSprite& shadow)
     {
         CDibImage* picture = shadow.GetImage();
         if (!picture->Is24Bit()) {
@@ -260,7 +275,7 @@ private:
         picture->GetSelectionBounds(&m_doc, &invert.left, &invert.top, &invert.right,
                                     &invert.bottom);
         if (!add_mask(&shadow, MASK_FILL_HIDE_ALL, [&](CDibImage& mask) {
-                return inverted_lightness_with_mask(picture, invert, &mask);
+                return inverted_lightness_with_mask(source, picture, invert, &mask);
             }))
             return false;
         picture->InvalidateRect(invert.left, invert.top, invert.right - invert.left,
@@ -272,18 +287,21 @@ private:
     void SharpenEdges()
     {
         effect_send_status(Status(), "Enhance sharpness");
-        const CDibImage& picture = *m_active->GetImage();
-        // The edge layer takes no opaque alpha plane of its own: only its colour bytes come
-        // out of its steps, and an opaque plane changes none of them.
-        LayerPtr edgesCopy{m_active->DuplicateLayer(FALSE)};
-        LayerPtr sharpenCopy{m_active->DuplicateLayer(TRUE)};
-        if (!Ok(edgesCopy && sharpenCopy))
+        CDibImage& picture = *m_active->GetImage();
+        // Both layers' pixels are written below, so they are not copied here: the edge
+        // layer's are the picture's edges. It takes no opaque alpha plane of its own: only
+        // its colour bytes come out of its steps, and an opaque plane changes none of them.
+        LayerPtr edgesCopy{m_active->DuplicateLayerUnset(FALSE)};
+        LayerPtr sharpenCopy{m_active->DuplicateLayerUnset(TRUE)};
+        if (!Ok(has_pixels(edgesCopy) && has_pixels(sharpenCopy)))
             return;
         CSprite* sharpen = AddStepLayer(std::move(sharpenCopy));
         // Where the value picture takes the sharpen layer's place whole, the layer holds one
         // grey until it is sharpened: kept as one byte a pixel, sharpened so and spread into
-        // the layer at the end.
+        // the layer at the end. Elsewhere the layer starts as the picture's copy.
         const bool greyValue = ValueTakesWholeLayer(*sharpen->GetImage());
+        if (!greyValue && !Ok(copy_pixels(picture, *sharpen->GetImage())))
+            return;
         ImagePtr value(greyValue ? value_grey_image(picture) : picture.CreateValueMap());
         if (!Ok(value != nullptr))
             return;
@@ -295,7 +313,7 @@ private:
         }
         sharpen->StoreBlendMode(LAYER_MODE_VALUE);
         CSprite* edges = PutWorkLayer(std::move(edgesCopy), m_doc.GetActiveLayer());
-        const ImagePtr edgeMask = MakeEdgeMask(*edges->GetImage());
+        const ImagePtr edgeMask = MakeEdgeMask(picture, *edges->GetImage());
         RemoveWorkLayer(edges);
         // The blurred grey is the mask: a grey's luma is the grey itself.
         if (!edgeMask || !Ok(add_mask(sharpen, MASK_FILL_HIDE_ALL, [&](CDibImage& mask) {
@@ -328,27 +346,35 @@ private:
         int selectionX = 0, selectionY = 0;
         if (selection && selection->GetImage())
             selection->GetImage()->GetOffset(selectionX, selectionY);
-        return layer.Is24Bit() && selectionX == 0 && selectionY == 0 && all_opaque(layer) &&
-               all_opaque(*m_active->GetImage()) &&
+        return layer.Is24Bit() && selectionX == 0 && selectionY == 0 && image_all_opaque(layer) &&
+               image_all_opaque(*m_active->GetImage()) &&
                image_apply_region_replaces_whole_image(&layer, &m_doc);
     }
 
-    // Soft grey edges of the picture as an 8-bit image: found, levelled, greyed and blurred;
-    // null when a step failed.
-    ImagePtr MakeEdgeMask(CDibImage& edges)
+    // Soft grey edges of the picture as an 8-bit image: found into the edge layer's image,
+    // levelled, greyed and blurred; null when a step failed.
+    ImagePtr MakeEdgeMask(CDibImage& picture, CDibImage& edges)
     {
         effect_send_status(Status(), "Edge");
         // The user's own edge values come back when this run ends.
         const ScopedEdgeSettings userSettings;
         g_edgeDetectSettings = EdgeDetectSettings{6.0, kEdgeSobel, 1};
-        edges.FindEdges(nullptr, 0, Progress());
+        if (!Ok(find_edges_into(picture, edges, Progress())))
+            return nullptr;
         effect_send_status(Status(), "Level");
-        levels_auto_apply(dynamic_cast<ToolView*>(m_doc.GetImageView()), &m_doc, nullptr, nullptr,
-                          &edges, FALSE);
         // Desaturated, the three colour bytes are one grey, which one byte a pixel carries
         // through the blur as each of the three would; an opaque alpha plane changes nothing
-        // the blur does to it and is left out.
-        ImagePtr grey(desaturated_grey_image(edges, !all_opaque(edges)));
+        // the blur does to it and is left out. Levels laid on the whole layer without alpha
+        // are looked up on the way to the greys: the layer leaves after them.
+        ImagePtr grey;
+        Lut levels;
+        if (!edges.HasAlpha() && levels_auto_table(&m_doc, &edges, &levels)) {
+            grey.reset(desaturated_grey_image_mapped(edges, levels));
+        } else {
+            levels_auto_apply(dynamic_cast<ToolView*>(m_doc.GetImageView()), &m_doc, nullptr,
+                              nullptr, &edges, FALSE);
+            grey.reset(desaturated_grey_image(edges, !image_all_opaque(edges)));
+        }
         if (!Ok(grey != nullptr))
             return nullptr;
         effect_send_status(Status(), "Gaussian Blur");
@@ -498,11 +524,12 @@ int CImageDoc::ApplySmartContrast(HWND status, CProgressCtrl* progress, int auto
     CWaitCursor wait;
     RecipeRoad road(*this, automatic ? IDS_AUTO_LOCAL_CONTRAST : IDS_SMART_CONTRAST_AND_SHARPEN,
                     status, progress);
-    // Local contrast alone, merged, on a layer the worked step covers needs no working copy.
+    // Local contrast alone, merged, on a layer the worked step covers needs no working copy;
+    // the other steps read the active layer's pixels but leave them alone until the close.
     const bool inPlace = settings.shadowOpacity <= 0 && settings.sharpness <= 0 &&
                          settings.localContrast > 0 && !settings.brighten &&
                          merged_local_contrast_covers(*GetActiveLayer());
-    if (!road.Begin(settings.merge, inPlace))
+    if (!road.Begin(settings.merge, inPlace ? RecipeBase::Active : RecipeBase::CopySnapshotAtClose))
         return 0;
     return SmartContrastRun(road, settings).Run();
 }

@@ -295,6 +295,16 @@ BOOL CDibImage::CopyImageData(const CDibImage& other)
     return CopyAlphaPlaneOf(other);
 }
 
+BOOL CDibImage::CopyDIBUnset(const CDibImage& other)
+{
+    HGLOBAL copy = dib_duplicate_unset(other.m_hDIB);
+    if (!copy || !Attach(copy)) {
+        GlobalFree(copy);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // --- Geometry and format -------------------------------------------------------------------
 
 int CDibImage::ColorCountForBits(int bitCount)

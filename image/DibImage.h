@@ -96,6 +96,10 @@ public:
     CDibImage* TakeFrom(CDibImage* other);
     // A duplicate of the other's DIB and alpha plane; other fields untouched.
     BOOL CopyImageData(const CDibImage& other);
+    // A duplicate of the other's DIB with its pixel bytes left unset (dib_duplicate_unset), for
+    // a caller that writes every one; the alpha plane and other fields untouched. 0 when memory
+    // is short.
+    BOOL CopyDIBUnset(const CDibImage& other);
 
     // --- Palette and depth -----------------------------------------------------------------
     // Deletes the current palette and keeps `palette`.

@@ -370,6 +370,36 @@ HGLOBAL dib_duplicate(HGLOBAL dib)
     return copy;
 }
 
+HGLOBAL dib_duplicate_unset(HGLOBAL dib)
+{
+    if (!dib)
+        return nullptr;
+    const std::size_t size = GlobalSize(dib);
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!copy)
+        return nullptr;
+    GlobalLockGuard from(dib), to(copy);
+    const BYTE* src = from.get();
+    BYTE* dst = to.get();
+    // Only the rows of a plain block are known to be pixels: any other is copied whole.
+    if (!dib_validate(src, size) || !is_info_header(src) || info(src)->biCompression != BI_RGB) {
+        std::memcpy(dst, src, size);
+        return copy;
+    }
+    const std::size_t start = dib_info_bits(const_cast<BYTE*>(src)) - src;
+    const LONG width = info(src)->biWidth, height = info(src)->biHeight;
+    const WORD bits = info(src)->biBitCount;
+    const std::size_t stride = dib_stride(width, bits);
+    // A part-filled last byte counts as padding, as in dib_create_unset.
+    const std::size_t whole = std::size_t(width) * bits / 8;
+    std::memcpy(dst, src, start);
+    for (std::size_t row = start; row < start + stride * height; row += stride)
+        std::memcpy(dst + row + whole, src + row + whole, stride - whole);
+    std::memcpy(dst + start + stride * height, src + start + stride * height,
+                size - start - stride * height);
+    return copy;
+}
+
 BYTE* dib_stored_pixel_ptr(BYTE* dib, int x, int row)
 {
     LONG width = dib_width(dib);

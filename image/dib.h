@@ -73,6 +73,11 @@ BITMAPINFO* dib_new_info24(int width, int height);
 HGLOBAL dib_copy(HGLOBAL dib);
 // A zeroed-then-copied duplicate, both blocks left unlocked; null in, null out.
 HGLOBAL dib_duplicate(HGLOBAL dib);
+// A duplicate whose pixel bytes are left unset for a caller that writes every one: the
+// header, colour table, each row's padding and any bytes after the rows are copied (a block
+// that is not plain, uncompressed pixel rows is copied whole). Both blocks left unlocked;
+// null in, null out, null when memory is short.
+HGLOBAL dib_duplicate_unset(HGLOBAL dib);
 
 // --- Addressing pixels (info header) -------------------------------------------------------
 

@@ -7,9 +7,12 @@
 
 class CDibImage;
 
-// Every pixel of the 24-bit `image` becomes its lightness grey, inverted inside `invert`
-// (image pixels, right and bottom exclusive); `mask`, an 8-bit image of the same size, takes
-// that grey weighted by the pixel's alpha, as a mask made from a layer's greys holds (the
-// luma of a grey is the grey itself). False, with nothing changed, when the sizes differ or
-// the pixels cannot be locked.
-bool inverted_lightness_with_mask(CDibImage* image, const RECT& invert, CDibImage* mask);
+// Every pixel of the 24-bit `image` becomes the lightness grey of the same pixel of `source`,
+// another 24-bit image of its size, inverted inside `invert` (image pixels, right and bottom
+// exclusive); `mask`, an 8-bit image of the same size, takes that grey weighted by the alpha of
+// `image`'s pixel, as a mask made from a layer's greys holds (the luma of a grey is the grey
+// itself). `image`'s pixels are not read: a layer copied from `source` with its pixels left
+// unset gets what desaturating and inverting its copy would leave. False, with nothing
+// changed, when the sizes differ or the pixels cannot be locked.
+bool inverted_lightness_with_mask(const CDibImage& source, CDibImage* image, const RECT& invert,
+                                  CDibImage* mask);

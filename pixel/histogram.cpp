@@ -62,7 +62,11 @@ void count_weighted_row(Histogram& hist, const BYTE* colour, const BYTE* alpha, 
 // time gives.
 class PixelCounts {
 public:
-    explicit PixelCounts(Histogram& hist) : m_hist(hist), m_sets(kSets) {}
+    // With `colourOnly` three-byte pixels count red, green and blue alone.
+    explicit PixelCounts(Histogram& hist, bool colourOnly = false)
+        : m_hist(hist), m_sets(kSets), m_colourOnly(colourOnly)
+    {
+    }
 
     // Counts the row's pixels as count_weighted_row weighs them.
     void add_row(const BYTE* colour, const BYTE* alpha, int bytes, int width)
@@ -76,6 +80,8 @@ public:
         case 2:
             return add_pixels<2, false>(colour, nullptr, width);
         case 3:
+            if (m_colourOnly)
+                return add_pixels<3, false, false>(colour, nullptr, width);
             return alpha ? add_pixels_with_alpha(colour, alpha, width)
                          : add_pixels<3, false>(colour, nullptr, width);
         default:
@@ -116,11 +122,12 @@ private:
     static constexpr int kChannels = 5;
     using Counters = std::array<std::array<std::uint32_t, 256>, kChannels>;
 
-    template <int Bytes, bool Alpha>
+    template <int Bytes, bool Alpha, bool Value = true>
     static void add_pixel(Counters& c, const BYTE* colour, const BYTE* alpha)
     {
         if constexpr (Bytes == 3) {
-            ++c[0][std::max({colour[0], colour[1], colour[2]})];
+            if constexpr (Value)
+                ++c[0][std::max({colour[0], colour[1], colour[2]})];
             ++c[1][colour[2]];
             ++c[2][colour[1]];
             ++c[3][colour[0]];
@@ -132,18 +139,18 @@ private:
         }
     }
 
-    template <int Bytes, bool Alpha>
+    template <int Bytes, bool Alpha, bool Value = true>
     void add_pixels(const BYTE* colour, const BYTE* alpha, int width)
     {
         // Neighbouring pixels go to different sets; the last few to the first set.
         const int whole = width - width % kSets;
         for (int i = 0; i < whole; i += kSets)
             for (int s = 0; s < kSets; ++s)
-                add_pixel<Bytes, Alpha>(m_sets[s], colour + (i + s) * Bytes,
-                                        Alpha ? alpha + i + s : nullptr);
+                add_pixel<Bytes, Alpha, Value>(m_sets[s], colour + (i + s) * Bytes,
+                                               Alpha ? alpha + i + s : nullptr);
         for (int s = 0; s < width - whole; ++s)
-            add_pixel<Bytes, Alpha>(m_sets[0], colour + (whole + s) * Bytes,
-                                    Alpha ? alpha + whole + s : nullptr);
+            add_pixel<Bytes, Alpha, Value>(m_sets[0], colour + (whole + s) * Bytes,
+                                           Alpha ? alpha + whole + s : nullptr);
     }
 
     // Blocks of opaque pixels count their alpha at once.
@@ -168,6 +175,7 @@ private:
     Histogram& m_hist;
     std::vector<Counters> m_sets; // value-initialised: every counter 0
     std::uint64_t m_pixels = 0;   // counted since the last move to the bins
+    bool m_colourOnly;
 };
 
 // True when every byte of the mask's rows is 0 or 255, weights of 0.0 and 1.0: their sums are
@@ -197,12 +205,39 @@ void histogram_free(Histogram* hist)
     delete hist;
 }
 
-void histogram_calculate(Histogram* hist, const PixelRegion* region, const PixelRegion* mask)
+namespace {
+
+// Sizes the histogram for the region and zeroes every bin.
+void clear_bins(Histogram* hist, const PixelRegion* region)
 {
     const std::size_t channels = region->bytes + 1 + (pixel_region_has_alpha(region) ? 1 : 0);
     hist->bins.resize(channels);
     for (auto& channel : hist->bins)
         channel.fill(0.0);
+}
+
+} // namespace
+
+void histogram_calculate_colours(Histogram* hist, const PixelRegion* region)
+{
+    clear_bins(hist, region);
+    PixelRegion src = *region;
+    PixelRegion* one[] = {&src};
+    if (!pixel_regions_clip_together(one, 1))
+        return;
+    PixelRegionAccess access(&src);
+    if (!access.ok())
+        return;
+    PixelRegionRows rows = access.rows();
+    PixelCounts counts(*hist, true);
+    for (int r = 0; r < src.h; ++r, rows.next())
+        counts.add_row(rows.colour, nullptr, src.bytes, src.w);
+    counts.move_to_bins();
+}
+
+void histogram_calculate(Histogram* hist, const PixelRegion* region, const PixelRegion* mask)
+{
+    clear_bins(hist, region);
 
     PixelRegion src = *region;
     PixelRegion weights = mask ? *mask : PixelRegion{};

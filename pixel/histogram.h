@@ -22,6 +22,10 @@ void histogram_free(Histogram* hist);
 // Sizes the histogram for the region, zeroes every bin and counts the region's pixels,
 // weighted by `mask` (1 byte per pixel, same window size) when it is not null.
 void histogram_calculate(Histogram* hist, const PixelRegion* region, const PixelRegion* mask);
+// histogram_calculate without a mask, for a caller that needs only red, green and blue: a
+// region of three colour bytes counts those channels alone, its value and alpha channels
+// left empty (other regions are counted whole).
+void histogram_calculate_colours(Histogram* hist, const PixelRegion* region);
 
 // The bin's value; 0 for a channel or bin out of range.
 double histogram_get_value(const Histogram* hist, int channel, int bin);

@@ -282,6 +282,42 @@ std::unique_ptr<CDibImage> make_image_like(const CDibImage& image, CDibImage::Ne
     return ok ? std::move(made) : nullptr;
 }
 
+// The edges of `source` inside `b`, with its sampler's rectangle the selection bounds in
+// `doc`, into the pixels of `target`, an image of its size and depth; false when the pixels
+// cannot be locked or memory is short.
+bool find_edges_in_bounds(CDibImage& source, CImageDoc* doc, const Bounds& b, CDibImage& target,
+                          CProgressCtrl* progress)
+{
+    if (g_edgeDetectSettings.amount < 1.0)
+        g_edgeDetectSettings.amount = 1.0;
+    if (progress) {
+        progress->SetRange(0, 100);
+        progress->SetPos(0);
+    }
+    PixelSampler* sampler = pixel_sampler_new(&source, doc);
+    if (!sampler)
+        return false;
+    pixel_sampler_set_edge_mode(sampler, g_edgeDetectSettings.edgeMode);
+    LockedBits src(source);
+    LockedBits dst(target);
+    if (src && dst)
+        find_edges_with_chosen_operator(
+            {src, dst, sampler, b, source.GetBytesPerPixel(), progress});
+    pixel_sampler_free(sampler);
+    return src && dst;
+}
+
+// Tells the image's document the area changed, as Find Edges does; a preview copy shows
+// nothing, its renderer drawing the result itself.
+void announce_edges(CDibImage& image, const Bounds& b, CProgressCtrl* progress)
+{
+    if (progress)
+        progress->SetPos(100);
+    const CImageDoc* doc = image.GetDocument();
+    if (!doc || !image_document_sink().is_preview_copy(doc))
+        image.InvalidateRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+}
+
 } // namespace
 
 void CDibImage::FindEdges(CImageDoc* doc, UINT undoNameId, CProgressCtrl* progress)
@@ -295,37 +331,26 @@ void CDibImage::FindEdges(CImageDoc* doc, UINT undoNameId, CProgressCtrl* progre
     const bool whole = b.left == 0 && b.top == 0 && b.right == m_nWidth && b.bottom == m_nHeight;
     std::unique_ptr<CDibImage> edges =
         make_image_like(*this, whole ? NewPixels::Unset : NewPixels::Zeroed);
-    if (!edges)
+    if (!edges || !find_edges_in_bounds(*this, doc, b, *edges, progress))
         return;
-    if (g_edgeDetectSettings.amount < 1.0)
-        g_edgeDetectSettings.amount = 1.0;
-    if (progress) {
-        progress->SetRange(0, 100);
-        progress->SetPos(0);
-    }
-    {
-        PixelSampler* sampler = pixel_sampler_new(this, doc);
-        if (!sampler)
-            return;
-        pixel_sampler_set_edge_mode(sampler, g_edgeDetectSettings.edgeMode);
-        LockedBits src(*this);
-        LockedBits dst(*edges);
-        if (src && dst)
-            find_edges_with_chosen_operator(
-                {src, dst, sampler, b, GetBytesPerPixel(), progress});
-        pixel_sampler_free(sampler);
-        if (!src || !dst)
-            return;
-    }
     // Without its undo step the change must not happen.
     if (undoNameId != 0 && !SaveUndo(undoNameId, TRUE, RECT{}))
         return;
     Attach(edges->Detach());
-    if (progress)
-        progress->SetPos(100);
-    // A preview copy shows nothing: its renderer draws the result itself.
-    if (!m_pDoc || !image_document_sink().is_preview_copy(m_pDoc))
-        InvalidateRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+    announce_edges(*this, b, progress);
+}
+
+bool find_edges_into(CDibImage& source, CDibImage& target, CProgressCtrl* progress)
+{
+    const int w = source.GetWidth(), h = source.GetHeight();
+    if (op_channels(source) == 0 || target.GetBitCount() != source.GetBitCount() ||
+        target.GetWidth() != w || target.GetHeight() != h)
+        return false;
+    const Bounds whole{0, 0, w, h};
+    if (!find_edges_in_bounds(source, nullptr, whole, target, progress))
+        return false;
+    announce_edges(target, whole, progress);
+    return true;
 }
 
 // --- Sobel magnitude map ---------------------------------------------------------------------

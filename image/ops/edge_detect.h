@@ -11,6 +11,7 @@
 
 class CDibImage;
 class CImageDoc;
+class CProgressCtrl;
 struct PixelRegion;
 
 // Operators of EdgeDetectSettings::op.
@@ -41,6 +42,12 @@ public:
 private:
     EdgeDetectSettings m_saved;
 };
+
+// Find Edges of the whole of `source`, as CDibImage::FindEdges finds them without a document,
+// written straight into the pixels of `target`, an image of the same size and depth (its
+// block, placement and alpha plane stay), whose change is then announced. False, nothing
+// announced, for other sizes or depths or when memory is short.
+bool find_edges_into(CDibImage& source, CDibImage& target, CProgressCtrl* progress);
 
 // The operators' raw responses, scaled by g_edgeDetectSettings.amount and truncated.
 int EdgeSobel(const BYTE d[9]);

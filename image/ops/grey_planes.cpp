@@ -6,6 +6,7 @@
 #include <new>
 
 #include "image/DibImage.h"
+#include "pixel/lut.h"
 #include "platform/vector_clones.h"
 
 namespace {
@@ -47,6 +48,18 @@ template <class Row> CDibImage* grey_image(const CDibImage& image, bool withAlph
     return grey.release();
 }
 
+// The three terms of desaturated_grey for every byte a table gives: the products it would
+// form, so that their sum is its sum.
+struct WeightedTables {
+    double red[256], green[256], blue[256];
+};
+
+void mapped_grey_row(const WeightedTables& w, const BYTE* bgr, BYTE* grey, int width)
+{
+    for (int x = 0; x < width; ++x, bgr += 3)
+        grey[x] = static_cast<BYTE>(w.red[bgr[2]] + w.green[bgr[1]] + w.blue[bgr[0]]);
+}
+
 } // namespace
 
 VELMORA_VECTOR_CLONES void desaturated_grey_row(const BYTE* bgr, BYTE* grey, int width)
@@ -58,6 +71,22 @@ VELMORA_VECTOR_CLONES void desaturated_grey_row(const BYTE* bgr, BYTE* grey, int
 CDibImage* desaturated_grey_image(const CDibImage& image, bool withAlpha)
 {
     return grey_image(image, withAlpha, desaturated_grey_row);
+}
+
+CDibImage* desaturated_grey_image_mapped(const CDibImage& image, const Lut& lut)
+{
+    if (lut.tables.size() != 3)
+        return nullptr;
+    WeightedTables w;
+    for (int i = 0; i < 256; ++i) {
+        // grey_weighted's products, in its order of terms.
+        w.red[i] = 0.30 * lut.tables[0][i];
+        w.green[i] = 0.59 * lut.tables[1][i];
+        w.blue[i] = 0.11 * lut.tables[2][i];
+    }
+    return grey_image(image, false, [&w](const BYTE* bgr, BYTE* grey, int width) {
+        mapped_grey_row(w, bgr, grey, width);
+    });
 }
 
 CDibImage* value_grey_image(const CDibImage& image)

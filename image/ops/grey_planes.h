@@ -8,6 +8,7 @@
 #include "platform/win_types.h"
 
 class CDibImage;
+struct Lut;
 
 // The grey of Desaturate and Black and White: 0.30 red + 0.59 green + 0.11 blue in doubles,
 // truncated, so that (1, 1, 1) becomes 0.
@@ -23,6 +24,10 @@ void desaturated_grey_row(const BYTE* bgr, BYTE* grey, int width);
 // image's alpha plane when `withAlpha` is set and it has one; null for another depth or when
 // memory is short.
 CDibImage* desaturated_grey_image(const CDibImage& image, bool withAlpha);
+// desaturated_grey_image, without alpha, of the image as `lut`'s three tables (red, green,
+// blue) would leave it: each colour byte looked up in its table on the way, the image itself
+// unchanged. Null for another depth or number of tables, or when memory is short.
+CDibImage* desaturated_grey_image_mapped(const CDibImage& image, const Lut& lut);
 // Each pixel's value (its largest colour byte, the grey of CDibImage::CreateValueMap) as a new
 // 8-bit image of a 24-bit image's size and place, without alpha; null as above.
 CDibImage* value_grey_image(const CDibImage& image);

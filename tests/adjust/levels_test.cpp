@@ -1,6 +1,7 @@
 #include "adjust/levels.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "adjust_fixtures.h"
 #include "pixel/histogram.h"
 #include "pixel/lut.h"
+#include "pixel/pixel_region.h"
 
 namespace {
 
@@ -229,6 +231,7 @@ TEST(Levels, AutomaticLevelsWithoutUndoLeaveTheBytesTheMapLeaves)
 {
     // Without a step the table may go straight onto the pixels; with one the map applies it.
     // Both must leave the same bytes, whatever the selection, alpha, place and lock.
+    // Where the table goes straight on, levels_auto_table gives it, the image untouched.
     struct Case {
         const char* name;
         bool alpha;
@@ -236,35 +239,57 @@ TEST(Levels, AutomaticLevelsWithoutUndoLeaveTheBytesTheMapLeaves)
         bool partial;
         int offset;
         bool locked;
+        bool inPlace;
     };
     const Case cases[] = {
-        {"no selection", false, -1, false, 0, false},
-        {"all selected", true, 255, false, 0, false},
-        {"all selected softly", true, 200, false, 0, false},
-        {"part selected", false, 255, true, 0, false},
-        {"layer off the canvas", true, 255, false, 3, false},
-        {"transparency locked", true, 255, false, 0, true},
+        {"no selection", false, -1, false, 0, false, true},
+        {"all selected", true, 255, false, 0, false, true},
+        {"all selected softly", true, 200, false, 0, false, false},
+        {"part selected", false, 255, true, 0, false, false},
+        {"layer off the canvas", true, 255, false, 3, false, false},
+        {"transparency locked", true, 255, false, 0, true, false},
     };
     const auto uneven = [](int x, int y) {
         return Rgba{(x * 37 + y * 11) % 200 + 20, (x * 5 + y * 29) % 180 + 40,
                     (x * y) % 230 + 10, (x * 13 + y * 7) % 256};
     };
+    const auto pixels = [](AdjustDocument& d) {
+        std::vector<Rgba> all;
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 23; ++x)
+                all.push_back(d.At(x, y));
+        return all;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const auto make = [&] {
+            auto d = std::make_unique<AdjustDocument>(23, 17, uneven, c.alpha);
+            if (c.selectValue >= 0)
+                d->Select(c.partial ? 4 : 0, c.partial ? 3 : 0, c.partial ? 15 : 23,
+                          c.partial ? 12 : 17, static_cast<BYTE>(c.selectValue));
+            d->layer->SetImageOffset(c.offset, c.offset);
+            d->layer->StoreLockTransparency(c.locked);
+            return d;
+        };
         std::vector<Rgba> results[2];
         for (const BOOL withUndo : {FALSE, TRUE}) {
-            AdjustDocument d(23, 17, uneven, c.alpha);
-            if (c.selectValue >= 0)
-                d.Select(c.partial ? 4 : 0, c.partial ? 3 : 0, c.partial ? 15 : 23,
-                         c.partial ? 12 : 17, static_cast<BYTE>(c.selectValue));
-            d.layer->SetImageOffset(c.offset, c.offset);
-            d.layer->StoreLockTransparency(c.locked);
-            levels_auto_apply(nullptr, &d.doc, nullptr, nullptr, d.image, withUndo);
-            for (int y = 0; y < 17; ++y)
-                for (int x = 0; x < 23; ++x)
-                    results[withUndo].push_back(d.At(x, y));
-            EXPECT_TRUE(d.doc.IsUndoEnabled());
+            const auto d = make();
+            levels_auto_apply(nullptr, &d->doc, nullptr, nullptr, d->image, withUndo);
+            results[withUndo] = pixels(*d);
+            EXPECT_TRUE(d->doc.IsUndoEnabled());
         }
         EXPECT_EQ(results[0], results[1]);
+
+        const auto t = make();
+        const std::vector<Rgba> before = pixels(*t);
+        Lut lut;
+        ASSERT_EQ(levels_auto_table(&t->doc, t->image, &lut), c.inPlace);
+        EXPECT_EQ(pixels(*t), before);
+        if (!c.inPlace)
+            continue;
+        PixelRegion whole;
+        pixel_region_attach_image(&whole, t->image, 0, 0, 23, 17, true);
+        lut_apply_region_in_place(&lut, &whole);
+        EXPECT_EQ(pixels(*t), results[0]);
     }
 }

@@ -189,6 +189,39 @@ TEST(ChannelWhole, LoadIntoRecordsLoadThenClear)
     EXPECT_EQ(selection->GetValueAt(0, 0), 0);
 }
 
+TEST(ChannelWhole, MoveIntoLeavesWhatLoadIntoLeaves)
+{
+    // A mask of the selection's size hands its pixels over; one placed elsewhere or of
+    // another size is copied. Either way the selection ends as LoadInto leaves it.
+    struct Case {
+        int width, height, x, y;
+        bool handedOver;
+    };
+    for (const Case c :
+         {Case{10, 8, 0, 0, true}, Case{10, 8, 2, 1, false}, Case{6, 5, 0, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " " << c.x);
+        CImageDoc doc;
+        auto loaded = Mask(10, 8, &doc);
+        auto moved = Mask(10, 8, &doc);
+        for (CChannel* selection : {loaded.get(), moved.get()})
+            selection->SelectAll(FALSE);
+        std::unique_ptr<CChannel> saved[2];
+        for (auto& mask : saved) {
+            mask.reset(CChannel::NewChannel(c.width, c.height, "Saved", 127, nullptr, &doc));
+            mask->CombineRect(CHANNEL_OP_ADD, 1, 2, 4, 3);
+            mask->GetImage()->SetOffset(c.x, c.y);
+        }
+        saved[0]->LoadInto(loaded.get(), FALSE);
+        saved[1]->MoveInto(moved.get());
+        ExpectRect(Bounds(*moved), Bounds(*loaded));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 10; ++x)
+                ASSERT_EQ(moved->GetValueAt(x, y), loaded->GetValueAt(x, y)) << x << "," << y;
+        EXPECT_EQ(saved[1]->GetImage()->GetHandle() == nullptr, c.handedOver);
+        EXPECT_TRUE(doc.GetUndoArray().empty());
+    }
+}
+
 TEST(ChannelWhole, ClearAndSelectAllSetTheBounds)
 {
     auto mask = Mask(9, 7);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -112,6 +113,43 @@ TEST(DuplicateLayer, NamesTheCopyAndCanMakeItOpaque)
     std::unique_ptr<CSprite> plain(loose->DuplicateLayer(FALSE));
     EXPECT_EQ(plain->GetName(), "Sky Copy");
     EXPECT_FALSE(plain->GetImage()->HasAlpha());
+}
+
+TEST(DuplicateLayer, AnUnsetCopyIsTheCopyOnceItsPixelsAreWritten)
+{
+    // Opaque and with an alpha plane of its own, at an offset, with a mask: everything but
+    // the pixel bytes matches the full copy, whose pixels the caller then writes.
+    for (const bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha);
+        CImageDoc doc;
+        CSprite* layer = doc.AddLayer(NewImageLayer("Sky", 5, 3, 40, 2, 1), 0, FALSE, TRUE);
+        if (alpha)
+            layer->GetImage()->CreateAlpha(90);
+        layer->GetImage()->SetPixel(4, 2, RGB(7, 8, 9));
+        std::unique_ptr<CChannel> mask(layer->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE));
+        ASSERT_TRUE(layer->AddLayerMask(mask.release(), FALSE));
+
+        const std::unique_ptr<CSprite> copy(layer->DuplicateLayer(TRUE));
+        const std::unique_ptr<CSprite> unset(layer->DuplicateLayerUnset(TRUE));
+        CDibImage* image = unset->GetImage();
+        ASSERT_NE(image->GetHandle(), nullptr);
+        EXPECT_EQ(unset->GetName(), copy->GetName());
+        EXPECT_EQ(image->GetOwnerLayer(), unset.get());
+        EXPECT_NE(unset->GetLayerMask(), nullptr);
+        int x = 0, y = 0;
+        image->GetOffset(x, y);
+        EXPECT_EQ((std::pair{x, y}), (std::pair{2, 1}));
+        ASSERT_TRUE(image->HasAlpha());
+        EXPECT_EQ(std::memcmp(image->GetAlphaPlane(), copy->GetImage()->GetAlphaPlane(), 15), 0);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 5; ++col)
+                image->SetPixel(col, row, layer->GetImage()->GetPixelValue(col, row));
+        const std::size_t size = GlobalSize(image->GetHandle());
+        ASSERT_EQ(size, GlobalSize(copy->GetImage()->GetHandle()));
+        EXPECT_EQ(std::memcmp(image->LockBits(), copy->GetImage()->LockBits(), size), 0);
+        GlobalUnlock(image->GetHandle());
+        GlobalUnlock(copy->GetImage()->GetHandle());
+    }
 }
 
 TEST(ResizeLayerCanvas, GrowsWithTheFillColourAndKeepsPixelsInPlace)

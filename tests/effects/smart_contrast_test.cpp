@@ -209,20 +209,27 @@ TEST_F(SmartContrast, UnmergedLocalContrastAloneStartsFromTheLayer)
     }
 }
 
+// A flat grey image of 90 in the place of the layer's colour one, which is freed: a grey layer
+// has no value picture to sharpen with, so a run that sharpens edges cannot go on.
+CDibImage* UseGreyImage(AdjustDocument& d)
+{
+    auto* grey = new CDibImage;
+    EXPECT_TRUE(grey->CreateGrayDIB(90, 70));
+    grey->FillRect(0, 0, 90, 70, RGB(90, 90, 90));
+    grey->SetDocument(&d.doc);
+    delete d.layer->GetImage();
+    d.layer->SetLayerImage(grey);
+    return grey;
+}
+
 TEST_F(SmartContrast, AFailedStepTakesTheWholeRunBack)
 {
-    // A grey layer has no value picture to sharpen with: the run cannot go on, whether its
-    // steps merge or leave layers.
+    // Whether the steps merge or leave layers.
     for (const int merge : {1, 0}) {
         SCOPED_TRACE(merge);
         WriteProfileInt("smart contrast", "merge", merge);
         AdjustDocument d{90, 70, varied_pixel, false};
-        auto* grey = new CDibImage;
-        ASSERT_TRUE(grey->CreateGrayDIB(90, 70));
-        grey->FillRect(0, 0, 90, 70, RGB(90, 90, 90));
-        grey->SetDocument(&d.doc);
-        const std::unique_ptr<CDibImage> colour(d.layer->GetImage());
-        d.layer->SetLayerImage(grey);
+        CDibImage* grey = UseGreyImage(d);
         COLORREF before = 0;
         grey->GetPixelRGB(20, 20, &before);
         d.Select(5, 5, 50, 40, 255);
@@ -243,6 +250,38 @@ TEST_F(SmartContrast, AFailedStepTakesTheWholeRunBack)
         grey->GetPixelRGB(20, 20, &c);
         EXPECT_EQ(c, before);
     }
+}
+
+TEST_F(SmartContrast, AFailedRunTakesBackNothingBeforeIt)
+{
+    // The user's step before the run stays, and the run's layers leave, whether undo records
+    // the run or is off for it.
+    for (const int merge : {1, 0})
+        for (const bool undoOn : {true, false}) {
+            SCOPED_TRACE(testing::Message() << merge << undoOn);
+            WriteProfileInt("smart contrast", "merge", merge);
+            AdjustDocument d{90, 70, varied_pixel, false};
+            CDibImage* grey = UseGreyImage(d);
+            d.doc.BeginUndoGroup(std::string("Fill"));
+            ASSERT_TRUE(grey->SaveUndo(0, TRUE, RECT{}));
+            grey->FillRect(0, 0, 90, 70, RGB(40, 40, 40));
+            d.doc.EndUndoGroup(std::string("Fill"));
+            COLORREF filled = 0;
+            grey->GetPixelRGB(20, 20, &filled);
+            const std::vector<std::string> steps = UndoNames(d.doc);
+            const std::vector<std::string> layers = LayerNames(d.doc);
+            if (!undoOn)
+                d.doc.DisableUndo();
+
+            EXPECT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, 0), 0);
+
+            d.doc.EnableUndo();
+            EXPECT_EQ(UndoNames(d.doc), steps);
+            EXPECT_EQ(LayerNames(d.doc), layers);
+            COLORREF c = 0;
+            grey->GetPixelRGB(20, 20, &c);
+            EXPECT_EQ(c, filled);
+        }
 }
 
 TEST_F(SmartContrast, UnmergedOnASixtyPixelLayerTheContrastIsFlatGrey)

@@ -274,6 +274,42 @@ TEST(Dib, DuplicateAndCopyAreByteIdenticalAndUnlocked)
     EXPECT_EQ(dib_copy(nullptr), nullptr);
 }
 
+TEST(Dib, UnsetDuplicateKeepsEveryByteButThePixels)
+{
+    // Every byte of the block set (header fields, table, row padding, a part-filled last
+    // byte, bytes after the rows): once the pixel bytes are written, the unset duplicate is
+    // the duplicate itself. A run-length block has no rows to leave out and is copied whole.
+    struct Case {
+        int width, bits;
+        DWORD compression;
+    };
+    for (const Case c :
+         {Case{5, 24, BI_RGB}, Case{3, 8, BI_RGB}, Case{13, 1, BI_RGB}, Case{7, 8, BI_RLE8}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.bits << " bits");
+        const int height = 3;
+        const LONG stride = dib_stride(c.width, c.bits);
+        BITMAPINFOHEADER header = info_header(c.width, height, c.bits, 0, c.compression);
+        header.biXPelsPerMeter = 3780;
+        header.biSizeImage = stride * height;
+        const std::size_t table = c.bits <= 8 ? (std::size_t(1) << c.bits) * 4 : 0;
+        const std::size_t after = 6;
+        Block dib(block_with(header, table + header.biSizeImage + after));
+        BYTE* p = dib.lock();
+        for (std::size_t i = sizeof header; i < GlobalSize(dib.h); ++i)
+            p[i] = BYTE(i * 37 + 11);
+        Block unset(dib_duplicate_unset(dib.h));
+        ASSERT_NE(unset.h, nullptr);
+        ASSERT_EQ(GlobalSize(unset.h), GlobalSize(dib.h));
+        BYTE* u = unset.lock();
+        if (c.compression == BI_RGB)
+            for (int y = 0; y < height; ++y)
+                std::memcpy(dib_bits(u) + y * stride, dib_bits(p) + y * stride,
+                            std::size_t(c.width) * c.bits / 8);
+        EXPECT_EQ(std::memcmp(u, p, GlobalSize(dib.h)), 0);
+    }
+    EXPECT_EQ(dib_duplicate_unset(nullptr), nullptr);
+}
+
 TEST(Dib, FillRectClipsToTheImage)
 {
     Block dib(dib_create(4, 3, 4));

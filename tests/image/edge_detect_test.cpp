@@ -408,3 +408,47 @@ TEST_F(EdgeDetectTest, FindEdgesKeepsItsBytes)
         EXPECT_EQ(digest, row.digest) << std::hex << digest;
     }
 }
+
+// Find Edges written into another image of the source's shape gives the bytes Find Edges
+// leaves in a copy of the source, reporting the same progress, over every operator, whole
+// and other amounts, edge modes, grey and colour images with alpha and uneven widths; the
+// target's stray pixels are all replaced and its alpha plane stays.
+TEST_F(EdgeDetectTest, FindEdgesIntoAnotherImageMatchesFindEdgesOnACopy)
+{
+    std::vector<ImagePtr> sources;
+    sources.push_back(make_noise_rgb(70, 9, true));
+    sources.push_back(make_high_contrast_rgb(45, 8));
+    sources.push_back(make_grey(33, 6, [](int x, int y) { return (x * 37 + y * 91) % 256; }));
+    for (int op : {kEdgeSobel, kEdgePrewitt, kEdgeRoberts, kEdgeLaplace})
+        for (double amount : {0.5, 2.7, 6.0})
+            for (int edgeMode : {1, 2})
+                for (const ImagePtr& source : sources) {
+                    SCOPED_TRACE(testing::Message() << op << " " << amount << " " << edgeMode << " "
+                                                    << source->GetWidth());
+                    use(op, amount);
+                    g_edgeDetectSettings.edgeMode = edgeMode;
+                    CDibImage copy(*source, TRUE);
+                    RecordingProgress copyProgress;
+                    copy.FindEdges(nullptr, 0, &copyProgress);
+
+                    use(op, amount);
+                    CDibImage target(*source, TRUE);
+                    {
+                        LockedBits bits(target);
+                        for (int y = 0; y < target.GetHeight(); ++y)
+                            std::fill_n(bits.Row(y), target.GetWidth() * target.GetBytesPerPixel(),
+                                        BYTE(0x5A));
+                    }
+                    RecordingProgress progress;
+                    ASSERT_TRUE(find_edges_into(*source, target, &progress));
+                    EXPECT_EQ(bytes_of(target), bytes_of(copy));
+                    EXPECT_EQ(progress.positions, copyProgress.positions);
+                }
+    // Another shape or depth is refused and left alone.
+    CDibImage narrower(*make_noise_rgb(69, 9, false), TRUE);
+    const std::uint64_t before = digest_of(narrower);
+    EXPECT_FALSE(find_edges_into(*sources[0], narrower, nullptr));
+    EXPECT_FALSE(
+        find_edges_into(*make_grey(70, 9, [](int, int) { return 9; }), *sources[0], nullptr));
+    EXPECT_EQ(digest_of(narrower), before);
+}

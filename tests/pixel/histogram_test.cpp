@@ -153,6 +153,15 @@ TEST(Histogram, CountsEveryPixelOfWindowsAndWholeBuffers)
             for (int bin = 0; bin < 256; ++bin)
                 ASSERT_EQ(hist->bins[channel][bin], expected[channel][bin])
                     << "channel " << channel << " bin " << bin;
+        // The colours alone: a colour region's value and alpha channels stay empty.
+        histogram_calculate_colours(hist.get(), &pr);
+        ASSERT_EQ(hist->bins.size(), expected.size());
+        for (std::size_t channel = 0; channel < expected.size(); ++channel) {
+            const bool left = c.bytes == 3 && (channel == 0 || channel == 4);
+            for (int bin = 0; bin < 256; ++bin)
+                ASSERT_EQ(hist->bins[channel][bin], left ? 0.0 : expected[channel][bin])
+                    << "colours, channel " << channel << " bin " << bin;
+        }
     }
 }
 
