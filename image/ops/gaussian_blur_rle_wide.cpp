@@ -92,7 +92,7 @@ struct RleWideSums {
 };
 
 // Adds the taps of one distance: samples `a` before and `b` after the outputs.
-inline void rle_wide_add(RleWideSums& sums, __m512i a, __m512i b, __m512i even, __m512i odd)
+[[gnu::always_inline]] inline void rle_wide_add(RleWideSums& sums, __m512i a, __m512i b, __m512i even, __m512i odd)
 {
     const __m512i low = _mm512_unpacklo_epi8(a, b);
     const __m512i high = _mm512_unpackhi_epi8(a, b);
@@ -104,7 +104,7 @@ inline void rle_wide_add(RleWideSums& sums, __m512i a, __m512i b, __m512i even, 
 
 // Within each 128-bit lane the low sums hold outputs 0 .. 7 and the high ones 8 .. 15, so
 // packing them keeps the order; the odd outputs go into the second byte of each word.
-inline void rle_wide_store(const RleWideSums& sums, const RleWideSetup& s, bool outer, BYTE* out,
+[[gnu::always_inline]] inline void rle_wide_store(const RleWideSums& sums, const RleWideSetup& s, bool outer, BYTE* out,
                            __mmask64 lanes)
 {
     __m512i evenBytes = _mm512_packus_epi32(rle_wide_quotient(s, sums.lowEven),
