@@ -125,8 +125,7 @@ void blur_premultiply_alpha(BYTE* line, int n, int bytes)
     if (bytes == 4) {
         const int done = blur_premultiply_four_vectors(line, n);
         premultiply_line<4>(line + std::size_t(done) * 4, n - done, bytes);
-    }
-    else if (bytes == 2)
+    } else if (bytes == 2)
         premultiply_line<2>(line, n, bytes);
     else
         premultiply_line<0>(line, n, bytes);

@@ -92,7 +92,8 @@ struct RleWideSums {
 };
 
 // Adds the taps of one distance: samples `a` before and `b` after the outputs.
-[[gnu::always_inline]] inline void rle_wide_add(RleWideSums& sums, __m512i a, __m512i b, __m512i even, __m512i odd)
+[[gnu::always_inline]] inline void rle_wide_add(RleWideSums& sums, __m512i a, __m512i b,
+                                                __m512i even, __m512i odd)
 {
     const __m512i low = _mm512_unpacklo_epi8(a, b);
     const __m512i high = _mm512_unpackhi_epi8(a, b);
@@ -104,13 +105,13 @@ struct RleWideSums {
 
 // Within each 128-bit lane the low sums hold outputs 0 .. 7 and the high ones 8 .. 15, so
 // packing them keeps the order; the odd outputs go into the second byte of each word.
-[[gnu::always_inline]] inline void rle_wide_store(const RleWideSums& sums, const RleWideSetup& s, bool outer, BYTE* out,
-                           __mmask64 lanes)
+[[gnu::always_inline]] inline void rle_wide_store(const RleWideSums& sums, const RleWideSetup& s,
+                                                  bool outer, BYTE* out, __mmask64 lanes)
 {
     __m512i evenBytes = _mm512_packus_epi32(rle_wide_quotient(s, sums.lowEven),
                                             rle_wide_quotient(s, sums.highEven));
-    __m512i oddBytes = _mm512_packus_epi32(rle_wide_quotient(s, sums.lowOdd),
-                                           rle_wide_quotient(s, sums.highOdd));
+    __m512i oddBytes =
+        _mm512_packus_epi32(rle_wide_quotient(s, sums.lowOdd), rle_wide_quotient(s, sums.highOdd));
     if (outer) { // only the outer tap can lift a quotient above 255
         evenBytes = _mm512_min_epu16(evenBytes, _mm512_set1_epi16(255));
         oddBytes = _mm512_min_epu16(oddBytes, _mm512_set1_epi16(255));

@@ -356,11 +356,12 @@ AVX2 int premultiply_four_avx2(BYTE* line, int n)
         BYTE* p = line + std::size_t(i) * 4;
         const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i alphas = _mm256_shuffle_epi8(pixels, spread);
-        const __m256i low = premultiplied16(_mm256_unpacklo_epi8(pixels, zero),
-                                            _mm256_unpacklo_epi8(alphas, zero));
-        const __m256i high = premultiplied16(_mm256_unpackhi_epi8(pixels, zero),
-                                             _mm256_unpackhi_epi8(alphas, zero));
-        const __m256i result = _mm256_blendv_epi8(_mm256_packus_epi16(low, high), pixels, alphaBytes);
+        const __m256i low =
+            premultiplied16(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpacklo_epi8(alphas, zero));
+        const __m256i high =
+            premultiplied16(_mm256_unpackhi_epi8(pixels, zero), _mm256_unpackhi_epi8(alphas, zero));
+        const __m256i result =
+            _mm256_blendv_epi8(_mm256_packus_epi16(low, high), pixels, alphaBytes);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), result);
     }
     return i;

@@ -230,14 +230,14 @@ TEST(GaussianBlur, UnpremultiplicationLeavesHardAlphaAndRoundsTheRest)
     for (int bytes : {2, 4, 5})
         for (int n : {1, 15, 16, 17, 40, 100}) {
             for (int layout = 0; layout < 4; ++layout) {
-                SCOPED_TRACE(testing::Message() << bytes << " bytes, " << n << " pixels, layout "
-                                                << layout);
+                SCOPED_TRACE(testing::Message()
+                             << bytes << " bytes, " << n << " pixels, layout " << layout);
                 std::vector<BYTE> line(std::size_t(n) * bytes);
                 for (int i = 0; i < n; ++i) {
                     BYTE* p = &line[std::size_t(i) * bytes];
                     for (int k = 0; k < bytes - 1; ++k)
                         p[k] = BYTE(random());
-                    const bool soft = layout == 1 ? i == n / 2
+                    const bool soft = layout == 1   ? i == n / 2
                                       : layout == 2 ? i >= 16 && i < 32
                                       : layout == 3 ? i >= n - 3
                                                     : false;
