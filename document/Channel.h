@@ -128,6 +128,9 @@ public:
     // for the role of the rectangle. Always 1.
     BOOL GetBoundarySegments(BoundarySegment** inner, BoundarySegment** outer, int* innerCount,
                              int* outerCount, int x1, int y1, int x2, int y2);
+    // Whether the outline has any segment: some value is above 127, inside it, whatever the
+    // rectangle. Found without tracing, stopping at the first such value.
+    bool HasOutline();
 
     // --- Undo (ChannelUndo.cpp) -------------------------------------------------------------
     // Records a snapshot step named by string `nameId`, then marks the outline and previews

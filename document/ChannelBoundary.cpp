@@ -5,9 +5,12 @@
 // segments that belong to someone else's rectangle.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "document/Channel.h"
 #include "image/DibImage.h"
+#include "image/ops/op_frame.h"
 #include "pixel/pixel_region.h"
 
 BOOL CChannel::GetBoundarySegments(BoundarySegment** inner, BoundarySegment** outer,
@@ -41,4 +44,38 @@ BOOL CChannel::GetBoundarySegments(BoundarySegment** inner, BoundarySegment** ou
     *innerCount = m_nInnerCount;
     *outerCount = m_nOuterCount;
     return TRUE;
+}
+
+namespace {
+
+// Whether a byte of [from, end) is above 127, eight bytes at a time: exactly when its top bit
+// is set.
+bool AnyInside(const BYTE* from, const BYTE* end)
+{
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
+    for (; end - from >= 8; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, 8);
+        if (word & kTopBits)
+            return true;
+    }
+    return std::any_of(from, end, [](BYTE v) { return v > 127; });
+}
+
+} // namespace
+
+bool CChannel::HasOutline()
+{
+    int x1, y1, x2, y2;
+    if (!m_pImage || !GetBounds(&x1, &y1, &x2, &y2))
+        return false;
+    LockedBits bits(*m_pImage);
+    if (!bits)
+        return false;
+    for (int y = y1; y < y2; ++y) {
+        const BYTE* row = bits.Row(y);
+        if (AnyInside(row + x1, row + x2))
+            return true;
+    }
+    return false;
 }

@@ -318,7 +318,20 @@ void over_row_rgb(const CombineRow& row, const CombineSettings& s, Weights weigh
             std::all_of(alpha1, alpha1 + count, [&](BYTE a) { return a == alpha1[0]; });
         over_pixels(alpha1, m, even ? 1 : count, s.affect[3] != 0, s.mode_affects_alpha,
                     pixelRatios, pixelKept, alpha);
+        const bool inPlace = row.src1 == row.dst;
         if (even) {
+            // The first pixel tells whether the chunk is the result's copy or left as it is
+            // (below), without spreading its outcome over the chunk first.
+            const bool copies =
+                pixelRatios[0] == 1.0f && !overlap(row.src2 + at, row.dst + at, bytes);
+            const bool keeps = pixelRatios[0] == 0.0f && (inPlace || pixelKept[0] != 0);
+            if (copies || keeps) {
+                if (row.dst_alpha)
+                    std::memset(row.dst_alpha + first, alpha[0], std::size_t(count));
+                if (copies)
+                    std::memcpy(row.dst + at, row.src2 + at, bytes);
+                continue;
+            }
             std::fill(pixelRatios + 1, pixelRatios + count, pixelRatios[0]);
             std::fill(pixelKept + 1, pixelKept + count, pixelKept[0]);
             std::fill(alpha + 1, alpha + count, alpha[0]);
@@ -333,7 +346,6 @@ void over_row_rgb(const CombineRow& row, const CombineSettings& s, Weights weigh
             std::memcpy(row.dst + at, row.src2 + at, bytes);
             continue;
         }
-        const bool inPlace = row.src1 == row.dst;
         if (std::all_of(pixelRatios, pixelRatios + count, [](float r) { return r == 0.0f; }) &&
             (inPlace || std::all_of(pixelKept, pixelKept + count, [](BYTE k) { return k != 0; })))
             continue;

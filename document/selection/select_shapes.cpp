@@ -107,13 +107,28 @@ void CombineMaskIntoSelection(CImageDoc* doc, CChannel* mask, ChannelOp op, doub
     selection->InvalidateBoundary();
 }
 
-void ActivateLayerUnderEmptySelection(CImageDoc* doc, int x, int y)
+namespace {
+
+// Whether the document shows an outline of the selection. Without a floating layer, whose
+// outline stands in for the inner part, the outline is the selection's own wherever it is
+// traced, so the selection answers without the trace.
+bool SelectionOutlineShows(CImageDoc* doc)
 {
+    CChannel* selection = doc->GetSelection();
+    if (selection && !doc->GetFloatingLayer() && (doc->GetEditedChannel() || doc->GetActiveLayer()))
+        return selection->HasOutline();
     BoundarySegment* inner = nullptr;
     BoundarySegment* outer = nullptr;
     int innerCount = 0, outerCount = 0;
     doc->GetSelectionOutline(&inner, &outer, &innerCount, &outerCount);
-    if (innerCount + outerCount > 0)
+    return innerCount + outerCount > 0;
+}
+
+} // namespace
+
+void ActivateLayerUnderEmptySelection(CImageDoc* doc, int x, int y)
+{
+    if (SelectionOutlineShows(doc))
         return;
     const CSpriteList& layers = doc->GetLayerList();
     for (int i = 0; i < layers.GetCount(); ++i) {

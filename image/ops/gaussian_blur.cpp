@@ -12,10 +12,12 @@
 #include "image/DibImage.h"
 #include "image/image_document_sink.h"
 #include "image/ops/gaussian_blur_frame.h"
+#include "image/ops/gaussian_blur_vectors.h"
 #include "image/ops/image_lanes.h"
 #include "image/ops/image_lines.h"
 #include "image/ops/op_frame.h"
 #include "platform/progress.h"
+#include "platform/vector_clones.h"
 
 double blur_sigma(double v)
 {
@@ -25,19 +27,6 @@ double blur_sigma(double v)
 namespace {
 
 using ByteTable = std::array<std::array<BYTE, 256>, 256>;
-
-// premultiplied[a][c] = round(c * (a / 255)).
-const ByteTable& premultiplied()
-{
-    static const ByteTable table = [] {
-        ByteTable t;
-        for (int a = 0; a < 256; ++a)
-            for (int c = 0; c < 256; ++c)
-                t[a][c] = static_cast<BYTE>(c * (a * (1.0 / 255)) + 0.5);
-        return t;
-    }();
-    return table;
-}
 
 // unpremultiplied[a][c] = min(round(c * (255 / a)), 255); rows 0 and 255 are not used.
 const ByteTable& unpremultiplied()
@@ -72,28 +61,84 @@ std::function<void(int)> BlurProgress::Pass(double work)
     };
 }
 
+namespace {
+
+// round(c * (a / 255)), the colour byte c of a pixel of alpha a premultiplied: for every pair
+// of bytes the same as (x + (x >> 8)) >> 8 with x = c * a + 128, in integers that vectors take.
+inline BYTE premultiplied_byte(unsigned c, unsigned a)
+{
+    const unsigned x = c * a + 128;
+    return BYTE((x + (x >> 8)) >> 8);
+}
+
+// The pixel size fixed for the common lines (colour and alpha, grey and alpha), so that the
+// loop runs in vectors; Bytes 0 takes it from the arguments.
+template <int Bytes>
+VELMORA_VECTOR_CLONES_TEMPLATE void premultiply_line(BYTE* __restrict line, int n, int bytes)
+{
+    const int b = Bytes ? Bytes : bytes;
+    for (int i = 0; i < n; ++i) {
+        BYTE* p = line + std::size_t(i) * b;
+        const unsigned a = p[b - 1];
+        for (int k = 0; k < b - 1; ++k)
+            p[k] = premultiplied_byte(p[k], a);
+    }
+}
+
+// Pixels looked at together on the way back: a stretch whose alphas are all 0 or 255 is left
+// as it is, found without a branch a pixel.
+constexpr int kUnpremultiplyStretch = 16;
+
+template <int Bytes> inline bool stretch_all_hard(const BYTE* alpha, int bytes)
+{
+    const int b = Bytes ? Bytes : bytes;
+    bool soft = false;
+    for (int i = 0; i < kUnpremultiplyStretch; ++i)
+        soft |= BYTE(alpha[std::size_t(i) * b] + 1) > 1;
+    return !soft;
+}
+
+template <int Bytes>
+VELMORA_VECTOR_CLONES_TEMPLATE void unpremultiply_line(BYTE* line, int n, int bytes)
+{
+    const ByteTable& table = unpremultiplied();
+    const int b = Bytes ? Bytes : bytes;
+    for (int start = 0; start < n; start += kUnpremultiplyStretch) {
+        const int count = std::min(kUnpremultiplyStretch, n - start);
+        BYTE* const stretch = line + std::size_t(start) * b;
+        if (count == kUnpremultiplyStretch && stretch_all_hard<Bytes>(stretch + b - 1, b))
+            continue;
+        for (BYTE* p = stretch; p < stretch + std::size_t(count) * b; p += b) {
+            const BYTE a = p[b - 1];
+            if (a == 0 || a == 255)
+                continue;
+            for (int k = 0; k < b - 1; ++k)
+                p[k] = table[a][p[k]];
+        }
+    }
+}
+
+} // namespace
+
 void blur_premultiply_alpha(BYTE* line, int n, int bytes)
 {
-    const ByteTable& table = premultiplied();
-    const int colours = bytes - 1;
-    for (BYTE* p = line; p < line + std::size_t(n) * bytes; p += bytes) {
-        const auto& row = table[p[colours]];
-        for (int b = 0; b < colours; ++b)
-            p[b] = row[p[b]];
-    }
+    if (bytes == 4) {
+        const int done = blur_premultiply_four_vectors(line, n);
+        premultiply_line<4>(line + std::size_t(done) * 4, n - done, bytes);
+    } else if (bytes == 2)
+        premultiply_line<2>(line, n, bytes);
+    else
+        premultiply_line<0>(line, n, bytes);
 }
 
 void blur_unpremultiply_alpha(BYTE* line, int n, int bytes)
 {
-    const ByteTable& table = unpremultiplied();
-    const int colours = bytes - 1;
-    for (BYTE* p = line; p < line + std::size_t(n) * bytes; p += bytes) {
-        const BYTE a = p[colours];
-        if (a == 0 || a == 255)
-            continue;
-        for (int b = 0; b < colours; ++b)
-            p[b] = table[a][p[b]];
-    }
+    if (bytes == 4)
+        unpremultiply_line<4>(line, n, bytes);
+    else if (bytes == 2)
+        unpremultiply_line<2>(line, n, bytes);
+    else
+        unpremultiply_line<0>(line, n, bytes);
 }
 
 namespace {

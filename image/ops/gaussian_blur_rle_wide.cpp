@@ -41,8 +41,11 @@ namespace {
 // 128 x weight that this takes off each tap is added back in the starting sum.
 constexpr char kSign = char(0x80);
 
-// The widest curve this form takes: distances 0 .. 16 (wider ones take the AVX2 form).
-constexpr int kWidestTop = 16;
+// The widest curve with a form of its own, the distance unrolled with its weights and line
+// addresses in registers: distances 0 .. 16. Wider ones, up to kWidestTop, loop over the
+// distance.
+constexpr int kWidestFixedTop = 16;
+constexpr int kWidestTop = 64;
 
 // The weights of one distance as two dot-product patterns: the taps of the two lines
 // interleaved byte by byte give, per 32-bit lane, two samples of an even output and two of
@@ -82,6 +85,40 @@ inline __m512i rle_wide_quotient(const RleWideSetup& s, __m512i sum)
                                               : _mm512_div_ps(value, s.divisor));
 }
 
+// The four running sums of 64 outputs: even and odd outputs of the low and high halves of
+// each 128-bit lane.
+struct RleWideSums {
+    __m512i lowEven, lowOdd, highEven, highOdd;
+};
+
+// Adds the taps of one distance: samples `a` before and `b` after the outputs.
+[[gnu::always_inline]] inline void rle_wide_add(RleWideSums& sums, __m512i a, __m512i b,
+                                                __m512i even, __m512i odd)
+{
+    const __m512i low = _mm512_unpacklo_epi8(a, b);
+    const __m512i high = _mm512_unpackhi_epi8(a, b);
+    sums.lowEven = _mm512_dpbusd_epi32(sums.lowEven, even, low);
+    sums.lowOdd = _mm512_dpbusd_epi32(sums.lowOdd, odd, low);
+    sums.highEven = _mm512_dpbusd_epi32(sums.highEven, even, high);
+    sums.highOdd = _mm512_dpbusd_epi32(sums.highOdd, odd, high);
+}
+
+// Within each 128-bit lane the low sums hold outputs 0 .. 7 and the high ones 8 .. 15, so
+// packing them keeps the order; the odd outputs go into the second byte of each word.
+[[gnu::always_inline]] inline void rle_wide_store(const RleWideSums& sums, const RleWideSetup& s,
+                                                  bool outer, BYTE* out, __mmask64 lanes)
+{
+    __m512i evenBytes = _mm512_packus_epi32(rle_wide_quotient(s, sums.lowEven),
+                                            rle_wide_quotient(s, sums.highEven));
+    __m512i oddBytes =
+        _mm512_packus_epi32(rle_wide_quotient(s, sums.lowOdd), rle_wide_quotient(s, sums.highOdd));
+    if (outer) { // only the outer tap can lift a quotient above 255
+        evenBytes = _mm512_min_epu16(evenBytes, _mm512_set1_epi16(255));
+        oddBytes = _mm512_min_epu16(oddBytes, _mm512_set1_epi16(255));
+    }
+    _mm512_mask_storeu_epi8(out, lanes, _mm512_or_si512(evenBytes, _mm512_slli_epi16(oddBytes, 8)));
+}
+
 // Outputs j .. j + 63 (those in `lanes`) from the lines at distances 0 .. Top, the line at
 // +Top taking its tap where `full` says so when Outer; bytes j .. j + 63 of `ahead` are asked
 // for meanwhile. The weights and line addresses are held in registers across the line.
@@ -92,32 +129,16 @@ inline void rle_wide_step(const BYTE* const* before, const BYTE* const* after, c
 {
     if (ahead)
         _mm_prefetch(reinterpret_cast<const char*>(ahead + j), _MM_HINT_T1);
-    __m512i lowEven = s.start, lowOdd = s.start, highEven = s.start, highOdd = s.start;
+    RleWideSums sums{s.start, s.start, s.start, s.start};
 #pragma GCC unroll 64
     for (int k = 0; k <= Top; ++k) {
         const __m512i a = load_signed(before[k] + j, lanes);
         const __m512i b = k == 0              ? a
                           : Outer && k == Top ? load_signed_masked(after[k] + j, full, j, lanes)
                                               : load_signed(after[k] + j, lanes);
-        const __m512i low = _mm512_unpacklo_epi8(a, b);
-        const __m512i high = _mm512_unpackhi_epi8(a, b);
-        lowEven = _mm512_dpbusd_epi32(lowEven, even[k], low);
-        lowOdd = _mm512_dpbusd_epi32(lowOdd, odd[k], low);
-        highEven = _mm512_dpbusd_epi32(highEven, even[k], high);
-        highOdd = _mm512_dpbusd_epi32(highOdd, odd[k], high);
+        rle_wide_add(sums, a, b, even[k], odd[k]);
     }
-    // Within each 128-bit lane the low sums hold outputs 0 .. 7 and the high ones 8 .. 15, so
-    // packing them keeps the order; the odd outputs go into the second byte of each word.
-    __m512i evenBytes =
-        _mm512_packus_epi32(rle_wide_quotient(s, lowEven), rle_wide_quotient(s, highEven));
-    __m512i oddBytes =
-        _mm512_packus_epi32(rle_wide_quotient(s, lowOdd), rle_wide_quotient(s, highOdd));
-    if (Outer) { // only the outer tap can lift a quotient above 255
-        evenBytes = _mm512_min_epu16(evenBytes, _mm512_set1_epi16(255));
-        oddBytes = _mm512_min_epu16(oddBytes, _mm512_set1_epi16(255));
-    }
-    _mm512_mask_storeu_epi8(out + j, lanes,
-                            _mm512_or_si512(evenBytes, _mm512_slli_epi16(oddBytes, 8)));
+    rle_wide_store(sums, s, Outer, out + j, lanes);
 }
 
 template <int Top, bool Outer>
@@ -139,6 +160,32 @@ void rle_wide_fixed(const BYTE* const* at, const BYTE* full, const RleWidePair* 
     if (j < count)
         rle_wide_step<Top, Outer>(before, after, full, even, odd, s, out, j,
                                   (__mmask64(1) << (count - j)) - 1, nullptr);
+}
+
+// Curves wider than the fixed forms: the same taps, the distance in a loop and the weights
+// read from memory as they are needed.
+void rle_wide_any(const BYTE* const* at, int top, bool outer, const BYTE* full,
+                  const RleWidePair* pairs, const RleWideSetup& s, BYTE* out, int count,
+                  const BYTE* ahead)
+{
+    const int inner = outer ? top - 1 : top;
+    for (int j = 0; j < count; j += 64) {
+        const __mmask64 lanes = count - j >= 64 ? ~__mmask64(0) : (__mmask64(1) << (count - j)) - 1;
+        if (ahead && lanes == ~__mmask64(0))
+            _mm_prefetch(reinterpret_cast<const char*>(ahead + j), _MM_HINT_T1);
+        RleWideSums sums{s.start, s.start, s.start, s.start};
+        const __m512i middle = load_signed(at[0] + j, lanes);
+        rle_wide_add(sums, middle, middle, _mm512_set1_epi32(pairs[0].even),
+                     _mm512_set1_epi32(pairs[0].odd));
+        for (int k = 1; k <= inner; ++k)
+            rle_wide_add(sums, load_signed(at[-k] + j, lanes), load_signed(at[k] + j, lanes),
+                         _mm512_set1_epi32(pairs[k].even), _mm512_set1_epi32(pairs[k].odd));
+        if (outer)
+            rle_wide_add(sums, load_signed(at[-top] + j, lanes),
+                         load_signed_masked(at[top] + j, full, j, lanes),
+                         _mm512_set1_epi32(pairs[top].even), _mm512_set1_epi32(pairs[top].odd));
+        rle_wide_store(sums, s, outer, out + j, lanes);
+    }
 }
 
 } // namespace
@@ -170,7 +217,10 @@ void rle_convolve_wide(const RleTaps& taps, const BYTE* const* lines, const BYTE
                          _mm512_set1_ps(taps.reciprocal), _mm512_set1_ps(float(taps.divisor)),
                          taps.byReciprocal};
     const BYTE* const* at = lines + taps.half;
-    switch (top * 2 + (top == taps.half)) {
+    const bool outer = top == taps.half;
+    if (top > kWidestFixedTop)
+        return rle_wide_any(at, top, outer, full, pairs, s, out, count, ahead);
+    switch (top * 2 + outer) {
 #define VELMORA_RLE_WIDE_TOP(n)                                                                    \
     case 2 * n:                                                                                    \
         return rle_wide_fixed<n, false>(at, full, pairs, s, out, count, ahead);                    \

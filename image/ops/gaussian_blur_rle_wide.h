@@ -9,7 +9,7 @@ bool rle_wide_available();
 // the AVX2 one). Tests switch it off to compare the forms.
 bool rle_wide_enabled();
 void set_rle_wide_enabled(bool on);
-// Whether the curve fits this form: taps up to 255, distances up to 16.
+// Whether the curve fits this form: taps up to 255, distances up to 64.
 bool rle_wide_suits(const RleTaps& taps);
 // rle_convolve_taps in 512-bit vectors: the same bytes, for curves that suit it.
 void rle_convolve_wide(const RleTaps& taps, const BYTE* const* lines, const BYTE* full, BYTE* out,

@@ -331,6 +331,55 @@ void rle_convolve_taps(const RleTaps& taps, const BYTE* const* lines, const BYTE
 }
 
 // ---------------------------------------------------------------------------------------
+// Alpha premultiplication
+
+#if VELMORA_BLUR_AVX2
+namespace {
+
+// (x + (x >> 8)) >> 8 with x = c * a + 128 for 16 colour bytes and their alphas.
+AVX2 inline __m256i premultiplied16(__m256i colour, __m256i alpha)
+{
+    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(colour, alpha), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Eight pixels at a time: each alpha spread over its pixel's bytes, the products rounded in
+// 16-bit lanes, the alpha bytes kept.
+AVX2 int premultiply_four_avx2(BYTE* line, int n)
+{
+    const __m256i spread = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
+                                            3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        BYTE* p = line + std::size_t(i) * 4;
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i alphas = _mm256_shuffle_epi8(pixels, spread);
+        const __m256i low =
+            premultiplied16(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpacklo_epi8(alphas, zero));
+        const __m256i high =
+            premultiplied16(_mm256_unpackhi_epi8(pixels, zero), _mm256_unpackhi_epi8(alphas, zero));
+        const __m256i result =
+            _mm256_blendv_epi8(_mm256_packus_epi16(low, high), pixels, alphaBytes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), result);
+    }
+    return i;
+}
+
+} // namespace
+#endif
+
+int blur_premultiply_four_vectors(BYTE* line, int n)
+{
+#if VELMORA_BLUR_AVX2
+    if (blur_vectors_enabled())
+        return premultiply_four_avx2(line, n);
+#endif
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
 // Recursive method
 
 IirSingle iir_single_coefficients(const IirCoefficients& c)

@@ -52,6 +52,11 @@ bool rle_prepare_taps(const RleKernel& kernel, RleTaps* taps);
 void rle_convolve_taps(const RleTaps& taps, const BYTE* const* lines, const BYTE* full, BYTE* out,
                        int count, const BYTE* ahead = nullptr);
 
+// Premultiplies the colour bytes of leading four-byte pixels of the line by their alpha, as
+// blur_premultiply_alpha does, in AVX2 vectors; returns how many pixels it took (none when the
+// vector forms are off), the rest being left to the plain form.
+int blur_premultiply_four_vectors(BYTE* line, int n);
+
 // The recursion's coefficients in single precision: causal x terms n0..n3 and y terms
 // d1..d4, anti-causal x terms a1..a4 and the same y terms; the gains give the history of
 // edge values (y before the edge = edge x gain).

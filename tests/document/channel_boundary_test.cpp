@@ -99,4 +99,41 @@ TEST(ChannelBoundary, AnotherRectangleIsTracedAfresh)
     EXPECT_EQ(Length(o.outer, o.outerCount), 40);
 }
 
+// Whether a selection has an outline, found without tracing it, is whether the trace gives
+// any segment: values of 127 and below are outside, a single value above anywhere (the last
+// column of a row whose width is no multiple of eight among them) is inside.
+TEST(ChannelBoundary, HasOutlineExactlyWhenTheTraceHasSegments)
+{
+    struct Case {
+        const char* name;
+        int value;        // over the 10 x 3 block at (5, 1), 0 for none
+        int x, y, single; // one pixel set to `single` after it, 0 for none
+        bool expected;
+    };
+    const Case cases[] = {
+        {"empty", 0, 0, 0, 0, false},
+        {"a block of 127", 127, 0, 0, 0, false},
+        {"a block of 128", 128, 0, 0, 0, true},
+        {"one pixel of 1", 0, 36, 6, 1, false},
+        {"one pixel of 255 in the last column", 0, 36, 6, 255, true},
+        {"127 with one 200 in a row's middle", 127, 20, 2, 200, true},
+        {"one 128 in the first column", 0, 0, 0, 128, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CChannel> channel(CChannel::NewSelection(37, 7, nullptr));
+        CDibImage* mask = channel->GetImage();
+        for (int y = 1; c.value && y < 4; ++y)
+            for (int x = 5; x < 15; ++x)
+                mask->SetPixel(x, y, DWORD(c.value));
+        if (c.single)
+            mask->SetPixel(c.x, c.y, DWORD(c.single));
+        channel->InvalidateBounds();
+        channel->InvalidateBoundary();
+        EXPECT_EQ(channel->HasOutline(), c.expected);
+        const Outlines o = Ask(*channel, 0, 0, 37, 7);
+        EXPECT_EQ(o.innerCount + o.outerCount > 0, c.expected);
+    }
+}
+
 } // namespace

@@ -195,6 +195,69 @@ TEST(GaussianBlur, EncoderCountsRepeatsAndBorders)
     EXPECT_EQ(counts, (std::vector<int>{4, 3, 2, 1, 3, 2, 1, 3, 2, 1}));
 }
 
+// Premultiplying gives round(c * (a / 255)) in doubles for every colour byte and alpha, in
+// pixels of two, four and five bytes; the way back leaves alpha 0 and 255 as they are and
+// rounds c * (255 / a) held to 255, whether a soft alpha stands alone among hard ones, in a
+// stretch of its own or in a line's last pixels.
+TEST(GaussianBlur, PremultiplicationRoundsEveryPairAsInDoubles)
+{
+    for (const bool vectors : {false, true})
+        for (int bytes : {2, 4, 5}) {
+            SCOPED_TRACE(testing::Message() << bytes << " bytes, vectors " << vectors);
+            // Every pair, then a few more pixels for a short last vector.
+            std::vector<BYTE> line;
+            for (int a = 0; a < 256; ++a)
+                for (int c = 0; c < 256 + (a == 255 ? 5 : 0); ++c)
+                    for (int k = 0; k < bytes; ++k)
+                        line.push_back(BYTE(k == bytes - 1 ? a : (c + 17 * k) % 256));
+            const std::vector<BYTE> before = line;
+            set_blur_vectors_enabled(vectors);
+            blur_premultiply_alpha(line.data(), int(line.size() / bytes), bytes);
+            set_blur_vectors_enabled(true);
+            for (std::size_t p = 0; p < line.size(); p += bytes) {
+                const int a = before[p + bytes - 1];
+                ASSERT_EQ(line[p + bytes - 1], a);
+                for (int k = 0; k < bytes - 1; ++k)
+                    ASSERT_EQ(line[p + k], BYTE(before[p + k] * (a * (1.0 / 255)) + 0.5))
+                        << "alpha " << a << " colour " << int(before[p + k]);
+            }
+        }
+}
+
+TEST(GaussianBlur, UnpremultiplicationLeavesHardAlphaAndRoundsTheRest)
+{
+    std::mt19937 random(5);
+    for (int bytes : {2, 4, 5})
+        for (int n : {1, 15, 16, 17, 40, 100}) {
+            for (int layout = 0; layout < 4; ++layout) {
+                SCOPED_TRACE(testing::Message()
+                             << bytes << " bytes, " << n << " pixels, layout " << layout);
+                std::vector<BYTE> line(std::size_t(n) * bytes);
+                for (int i = 0; i < n; ++i) {
+                    BYTE* p = &line[std::size_t(i) * bytes];
+                    for (int k = 0; k < bytes - 1; ++k)
+                        p[k] = BYTE(random());
+                    const bool soft = layout == 1   ? i == n / 2
+                                      : layout == 2 ? i >= 16 && i < 32
+                                      : layout == 3 ? i >= n - 3
+                                                    : false;
+                    p[bytes - 1] = soft ? BYTE(1 + random() % 254) : (random() & 1 ? 255 : 0);
+                }
+                const std::vector<BYTE> before = line;
+                blur_unpremultiply_alpha(line.data(), n, bytes);
+                for (std::size_t p = 0; p < line.size(); p += bytes) {
+                    const int a = before[p + bytes - 1];
+                    for (int k = 0; k < bytes - 1; ++k) {
+                        const int c = before[p + k];
+                        const int expected =
+                            a == 0 || a == 255 ? c : std::min(int(c * (255.0 / a) + 0.5), 255);
+                        ASSERT_EQ(line[p + k], expected) << "alpha " << a << " colour " << c;
+                    }
+                }
+            }
+        }
+}
+
 TEST(GaussianBlur, EdgeCases)
 {
     // A row of noise with a plateau of 200 in the middle: few repeats, so the full
