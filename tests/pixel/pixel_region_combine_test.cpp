@@ -519,6 +519,53 @@ TEST(LayerCombiners, OpaqueBackdropRowsAreTheBlendByWeight)
             }
 }
 
+// The opaque backdrop's combiner through a mask, a chunk at a time: for one to four colour
+// bytes, full and clear runs of the mask longer and shorter than a chunk and soft values, in
+// place and into another row, every affected byte is the backdrop's moved towards the result
+// by the mask times the opacity, every other byte the backdrop's.
+TEST(LayerCombiners, OpaqueBackdropThroughAMaskIsTheBlendByWeight)
+{
+    constexpr int kWidth = 2300;
+    std::mt19937 random(5);
+    std::vector<BYTE> mask(kWidth);
+    for (int x = 0; x < kWidth; ++x)
+        mask[x] = x < 1100 ? 255 : x < 1700 ? 0 : x < 1900 ? BYTE(random()) : (x / 7) % 2 * 255;
+    for (int bytes = 1; bytes <= 4; ++bytes) {
+        std::vector<BYTE> src1(std::size_t(bytes) * kWidth), src2(src1.size());
+        for (BYTE& b : src1)
+            b = BYTE(random());
+        for (BYTE& b : src2)
+            b = BYTE(random());
+        const int allAffected[] = {1, 1, 1, 1, 1}, oneKept[] = {1, 0, 1, 1, 1};
+        for (const int* affect : {allAffected, oneKept})
+            for (int opacity : {255, 77})
+                for (bool inPlace : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << bytes << " " << (affect == oneKept) << " "
+                                                    << opacity << " " << inPlace);
+                    std::vector<BYTE> dst = inPlace ? src1 : std::vector<BYTE>(src1.size(), 9);
+                    const CombineRow row{inPlace ? dst.data() : src1.data(),
+                                         nullptr,
+                                         src2.data(),
+                                         nullptr,
+                                         dst.data(),
+                                         nullptr,
+                                         mask.data(),
+                                         kWidth};
+                    layer_combiner(COMBINER_OPAQUE)(
+                        row, CombineSettings{bytes, opacity, affect, false, nullptr});
+                    for (int x = 0; x < kWidth; ++x) {
+                        const int w = mul255(mask[x], opacity);
+                        for (int i = 0; i < bytes; ++i) {
+                            const std::size_t at = std::size_t(x) * bytes + i;
+                            ASSERT_EQ(dst[at],
+                                      affect[i] ? blend255(src1[at], src2[at], w) : src1[at])
+                                << x;
+                        }
+                    }
+                }
+    }
+}
+
 // An opaque layer at full strength without a mask takes every colour byte of the result, and
 // the alpha the over rule gives, whatever the backdrop's alpha.
 TEST(LayerCombiners, OpaqueLayerAtFullStrengthTakesTheResult)
