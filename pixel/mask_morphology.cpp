@@ -196,15 +196,18 @@ template <bool Maximum> void morph(const PixelRegion* region, int xr, int yr, Ou
         }
         return src.get() + std::size_t(r) * w;
     };
-    // Strips of columns bound the blocks' memory for wide masks and large radii.
-    constexpr int kStrip = 4096;
+    // Strips of columns bound the memory of the four blocks of rows kept for the columns'
+    // extremes, for wide masks and large radii.
+    const int window = 2 * yr + 1;
+    constexpr std::size_t kBlocksBytes = std::size_t{8} << 20;
+    const int strip =
+        std::clamp(static_cast<int>(kBlocksBytes / (4 * std::size_t(window)) / 64 * 64), 64, 4096);
     const MaskBuffer rect = allocate_mask(size);
     if (!rect)
         return;
-    for (int c0 = 0; c0 < w; c0 += kStrip)
+    for (int c0 = 0; c0 < w; c0 += strip)
         column_window_extremes<Maximum>([&](int r) { return rowAt(r - yr); }, c0,
-                                        std::min(kStrip, w - c0), h, 2 * yr + 1, rect.get() + c0,
-                                        w);
+                                        std::min(strip, w - c0), h, window, rect.get() + c0, w);
     std::vector<BYTE> line(w + 2 * xr), runEven, runOdd;
     for (int r = 0; r < h; ++r) {
         BYTE* row = rect.get() + std::size_t(r) * w;
