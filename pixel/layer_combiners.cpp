@@ -48,22 +48,6 @@ void copy_result_row(const CombineRow& row, const CombineSettings& s)
     std::memmove(row.dst, row.src2, static_cast<std::size_t>(row.w) * s.bytes);
 }
 
-void combine_opaque(const CombineRow& row, const CombineSettings& s)
-{
-    if (!row.mask && all_colour_affected(s) && s.opacity == 255) {
-        copy_result_row(row, s);
-        return;
-    }
-    if (!row.mask && all_colour_affected(s)) {
-        int count = row.w * s.bytes;
-        for (int i = 0; i < count; ++i)
-            row.dst[i] = static_cast<BYTE>(blend255(row.src1[i], row.src2[i], s.opacity));
-        return;
-    }
-    blend_opaque_row(row, s,
-                     [&](int x) { return row.mask ? mul255(row.mask[x], s.opacity) : s.opacity; });
-}
-
 bool overlap(const BYTE* a, const BYTE* b, std::size_t count)
 {
     return a < b + count && b < a + count;
@@ -76,8 +60,8 @@ bool overlap(const BYTE* a, const BYTE* b, std::size_t count)
 constexpr int kBlendChunk = 512;
 
 VELMORA_VECTOR_CLONES void src2_alpha_weights(const BYTE* __restrict alpha,
-                                              const BYTE* __restrict mask, int opacity,
-                                              int count, int* __restrict weights)
+                                              const BYTE* __restrict mask, int opacity, int count,
+                                              int* __restrict weights)
 {
     if (mask)
         for (int k = 0; k < count; ++k)
@@ -101,45 +85,88 @@ VELMORA_VECTOR_CLONES void spread_weights(const int* __restrict pixelWeights, in
 // In place (`s1` null) the destination is the backdrop. The rows do not overlap otherwise,
 // so the loop needs no checks to run in vectors.
 template <bool InPlace>
-VELMORA_VECTOR_CLONES_TEMPLATE void
-blend_colour_bytes(const BYTE* __restrict s1, const BYTE* __restrict r, BYTE* __restrict d,
-                   const int* __restrict weights, int count)
+VELMORA_VECTOR_CLONES_TEMPLATE void blend_colour_bytes(const BYTE* __restrict s1,
+                                                       const BYTE* __restrict r, BYTE* __restrict d,
+                                                       const int* __restrict weights, int count)
 {
     for (int j = 0; j < count; ++j)
         d[j] = static_cast<BYTE>(blend255(InPlace ? d[j] : s1[j], r[j], weights[j]));
 }
 
+// A chunk of `count` pixels of `bytes` colour bytes, all affected, blended by one weight per
+// pixel.
+void blend_chunk(const BYTE* s1, const BYTE* r, BYTE* d, const int* pixelWeights, int count,
+                 int bytes)
+{
+    const std::size_t n = std::size_t(count) * bytes;
+    const bool apart = !overlap(r, d, n);
+    if (apart && std::all_of(pixelWeights, pixelWeights + count, [](int w) { return w == 255; })) {
+        std::memcpy(d, r, n);
+        return;
+    }
+    if (s1 == d && std::all_of(pixelWeights, pixelWeights + count, [](int w) { return w == 0; }))
+        return;
+    int weights[4 * kBlendChunk];
+    if (bytes == 3) {
+        spread_weights(pixelWeights, count, weights);
+    } else {
+        for (int k = 0; k < count; ++k)
+            std::fill_n(weights + k * bytes, bytes, std::max(pixelWeights[k], 0));
+    }
+    if (apart && s1 == d)
+        blend_colour_bytes<true>(nullptr, r, d, weights, int(n));
+    else if (apart && !overlap(s1, d, n))
+        blend_colour_bytes<false>(s1, r, d, weights, int(n));
+    else
+        for (std::size_t j = 0; j < n; ++j)
+            d[j] = static_cast<BYTE>(blend255(s1[j], r[j], weights[j]));
+}
+
 void src2_alpha_rgb_row(const CombineRow& row, const CombineSettings& s)
 {
     int pixelWeights[kBlendChunk];
-    int weights[3 * kBlendChunk];
     for (int first = 0; first < row.w; first += kBlendChunk) {
         const int count = std::min(kBlendChunk, row.w - first);
-        src2_alpha_weights(row.src2_alpha + first, row.mask ? row.mask + first : nullptr,
-                           s.opacity, count, pixelWeights);
+        src2_alpha_weights(row.src2_alpha + first, row.mask ? row.mask + first : nullptr, s.opacity,
+                           count, pixelWeights);
         const std::ptrdiff_t at = std::ptrdiff_t(first) * 3;
-        const std::size_t bytes = std::size_t(count) * 3;
-        const BYTE* s1 = row.src1 + at;
-        const BYTE* r = row.src2 + at;
-        BYTE* d = row.dst + at;
-        const bool apart = !overlap(r, d, bytes);
-        if (apart && std::all_of(pixelWeights, pixelWeights + count,
-                                 [](int w) { return w == 255; })) {
-            std::memcpy(d, r, bytes);
-            continue;
-        }
-        if (s1 == d &&
-            std::all_of(pixelWeights, pixelWeights + count, [](int w) { return w == 0; }))
-            continue;
-        spread_weights(pixelWeights, count, weights);
-        if (apart && s1 == d)
-            blend_colour_bytes<true>(nullptr, r, d, weights, 3 * count);
-        else if (apart && !overlap(s1, d, bytes))
-            blend_colour_bytes<false>(s1, r, d, weights, 3 * count);
-        else
-            for (int j = 0; j < 3 * count; ++j)
-                d[j] = static_cast<BYTE>(blend255(s1[j], r[j], weights[j]));
+        blend_chunk(row.src1 + at, row.src2 + at, row.dst + at, pixelWeights, count, 3);
     }
+}
+
+VELMORA_VECTOR_CLONES void mask_weights(const BYTE* __restrict mask, int opacity, int count,
+                                        int* __restrict weights)
+{
+    for (int k = 0; k < count; ++k)
+        weights[k] = mul255(mask[k], opacity);
+}
+
+// The opaque backdrop's combiner: a masked row goes a chunk at a time: a selection's hard edge
+// leaves most chunks wholly selected (the result's copy) or not at all (left as they are).
+void combine_opaque(const CombineRow& row, const CombineSettings& s)
+{
+    if (!row.mask && all_colour_affected(s) && s.opacity == 255) {
+        copy_result_row(row, s);
+        return;
+    }
+    if (!row.mask && all_colour_affected(s)) {
+        int count = row.w * s.bytes;
+        for (int i = 0; i < count; ++i)
+            row.dst[i] = static_cast<BYTE>(blend255(row.src1[i], row.src2[i], s.opacity));
+        return;
+    }
+    if (all_colour_affected(s) && s.bytes <= 4) {
+        int pixelWeights[kBlendChunk];
+        for (int first = 0; first < row.w; first += kBlendChunk) {
+            const int count = std::min(kBlendChunk, row.w - first);
+            mask_weights(row.mask + first, s.opacity, count, pixelWeights);
+            const std::ptrdiff_t at = std::ptrdiff_t(first) * s.bytes;
+            blend_chunk(row.src1 + at, row.src2 + at, row.dst + at, pixelWeights, count, s.bytes);
+        }
+        return;
+    }
+    blend_opaque_row(row, s,
+                     [&](int x) { return row.mask ? mul255(row.mask[x], s.opacity) : s.opacity; });
 }
 
 void combine_src2_alpha(const CombineRow& row, const CombineSettings& s)

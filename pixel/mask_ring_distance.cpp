@@ -49,6 +49,41 @@ VELMORA_VECTOR_CLONES void sweep_row(const BYTE* m, BYTE own, const std::uint16_
     }
 }
 
+// Whether every value of the block is 0 or 255.
+VELMORA_VECTOR_CLONES bool block_is_hard(const BYTE* m, int n)
+{
+    BYTE soft = 0;
+    for (int i = 0; i < n; ++i)
+        soft |= static_cast<BYTE>(m[i] - 1) < 254 ? 1 : 0;
+    return soft == 0;
+}
+
+bool all_hard(const BYTE* mask, std::size_t count)
+{
+    constexpr std::size_t kBlock = 16384;
+    for (std::size_t at = 0; at < count; at += kBlock)
+        if (!block_is_hard(mask + at, static_cast<int>(std::min(kBlock, count - at))))
+            return false;
+    return true;
+}
+
+// The first column from `c` on whose distance is within the limit, or w; columns out of
+// reach are passed over a block at a time.
+int next_within(const std::uint16_t* d, int c, int w, int limit)
+{
+    constexpr int kBlock = 32;
+    for (; c + kBlock <= w; c += kBlock) {
+        bool any = false;
+        for (int k = 0; k < kBlock; ++k)
+            any |= d[c + k] <= limit;
+        if (any)
+            break;
+    }
+    while (c < w && d[c] > limit)
+        ++c;
+    return c;
+}
+
 VELMORA_VECTOR_CLONES void fill_own(const BYTE* m, BYTE own, short value, short* out, int w)
 {
     for (int x = 0; x < w; ++x)
@@ -114,11 +149,7 @@ public:
         // Columns beyond the mask are wholly other with `edgeIsOther`.
         if (m_edgeIsOther)
             measure(0, limit);
-        for (int c = 0; c < w;) {
-            if (d[c] > limit) {
-                ++c;
-                continue;
-            }
+        for (int c = next_within(d, 0, w, limit); c < w; c = next_within(d, c, w, limit)) {
             int end = c + 1;
             while (end < w && d[end] <= limit)
                 ++end;
@@ -170,7 +201,7 @@ bool mask_ring_distances(const BYTE* mask, int w, int h, int maxOut, int maxIn,
     if (w <= 0 || h <= 0 || maxOut < 0 || maxIn < 0 || maxOut > 1000 || maxIn > 1000)
         return false;
     const std::size_t count = std::size_t(w) * h;
-    if (!std::all_of(mask, mask + count, [](BYTE v) { return v == 0 || v == 255; }))
+    if (!all_hard(mask, count))
         return false;
     // Grows read nothing beyond the mask; shrinks without edge lock read it as unselected.
     KindRings outside(0, false, maxOut, -1, w);

@@ -1,6 +1,8 @@
 #include "pixel/pixel_region_combine.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -116,6 +118,55 @@ bool regions_fit(const PixelRegion& src1, const PixelRegion& src2, const PixelRe
            (!src2Alpha || pixel_region_has_alpha(&src2));
 }
 
+// The combiners that lay the result over the backdrop by a weight the mask scales: where the
+// mask is 0 the weight is 0, and in place such a pixel keeps its colour and alpha.
+bool keeps_clear_mask_pixels(int combiner)
+{
+    return combiner == COMBINER_OPAQUE || combiner == COMBINER_SRC2_ALPHA ||
+           combiner == COMBINER_SRC1_ALPHA || combiner == COMBINER_BOTH_ALPHA;
+}
+
+bool all_zero(const BYTE* bytes, int count)
+{
+    std::uint64_t words[8], any = 0;
+    for (int at = 0; at < count; at += 64) {
+        std::memcpy(words, bytes + at, 64);
+        for (std::uint64_t word : words)
+            any |= word;
+    }
+    return any == 0;
+}
+
+// Calls `work(first, count)` for the stretches of a row of `w` pixels left when the blocks of
+// 64 clear mask bytes (counted from the row's start) are taken out.
+template <class Work> void for_each_masked_stretch(const BYTE* mask, int w, Work work)
+{
+    constexpr int kBlock = 64;
+    int begin = 0;
+    for (int x = 0; x + kBlock <= w; x += kBlock) {
+        if (!all_zero(mask + x, kBlock))
+            continue;
+        if (x > begin)
+            work(begin, x - begin);
+        begin = x + kBlock;
+    }
+    if (w > begin)
+        work(begin, w - begin);
+}
+
+// The `count` pixels of `row` from pixel `first` on.
+CombineRow stretch_of(const CombineRow& row, int first, int count, int bytes)
+{
+    auto skip = [](auto* bytesPtr, std::ptrdiff_t by) {
+        return bytesPtr ? bytesPtr + by : bytesPtr;
+    };
+    const std::ptrdiff_t at = std::ptrdiff_t(first) * bytes;
+    return CombineRow{skip(row.src1, at),    skip(row.src1_alpha, first),
+                      skip(row.src2, at),    skip(row.src2_alpha, first),
+                      skip(row.dst, at),     skip(row.dst_alpha, first),
+                      skip(row.mask, first), count};
+}
+
 BYTE* new_row(std::unique_ptr<BYTE[]>& holder, std::size_t size)
 {
     holder.reset(new (std::nothrow) BYTE[size ? size : 1]);
@@ -167,6 +218,25 @@ void pixel_region_combine(const PixelRegion* src1, const PixelRegion* src2, cons
 
     const CombineSettings settings{bytes, opacity, affect ? affect : kAffectAll,
                                    layer_mode_affects_alpha(mode), colour};
+    auto combineRow = [&](CombineRow row, int x, int y) {
+        if (plan.colourRow) {
+            plan.colourRow(row.src1, row.src2, resultColour, row.w, bytes);
+            row.src2 = resultColour;
+        }
+        if (plan.alpha == ResultAlpha::Min) {
+            for (int k = 0; k < row.w; ++k)
+                resultAlpha[k] = std::min(row.src1_alpha[k], row.src2_alpha[k]);
+            row.src2_alpha = resultAlpha;
+        } else if (plan.alpha == ResultAlpha::Dissolve) {
+            dissolve_alpha_row(row.src2_alpha, resultAlpha, x, y, opacity, row.w);
+            row.src2_alpha = resultAlpha;
+        }
+        combiner(row, settings);
+    };
+    // In place through a mask, the blocks of clear mask bytes are left out: a layer masked
+    // away over most of the canvas costs only its visible stretches.
+    const bool skipsClearMask =
+        keeps_clear_mask_pixels(plan.combiner) && plan.alpha != ResultAlpha::Dissolve;
     walk_regions<4>({src1, src2, dst, mask}, [&](const auto& rows, WalkRow where) {
         const int w = where.width;
         // The combine type, not the source, says which alpha planes take part.
@@ -174,18 +244,13 @@ void pixel_region_combine(const PixelRegion* src1, const PixelRegion* src2, cons
                        rows[1].colour, src2Alpha ? rows[1].alpha : nullptr,
                        rows[2].colour, rows[2].alpha,
                        rows[3].colour, w};
-        if (plan.colourRow) {
-            plan.colourRow(row.src1, row.src2, resultColour, w, bytes);
-            row.src2 = resultColour;
+        if (skipsClearMask && row.mask && rows[0].colour == rows[2].colour &&
+            rows[0].alpha == rows[2].alpha) {
+            for_each_masked_stretch(row.mask, w, [&](int first, int count) {
+                combineRow(stretch_of(row, first, count, bytes), where.x + first, where.y);
+            });
+            return;
         }
-        if (plan.alpha == ResultAlpha::Min) {
-            for (int x = 0; x < w; ++x)
-                resultAlpha[x] = std::min(row.src1_alpha[x], row.src2_alpha[x]);
-            row.src2_alpha = resultAlpha;
-        } else if (plan.alpha == ResultAlpha::Dissolve) {
-            dissolve_alpha_row(row.src2_alpha, resultAlpha, where.x, where.y, opacity, w);
-            row.src2_alpha = resultAlpha;
-        }
-        combiner(row, settings);
+        combineRow(row, where.x, where.y);
     });
 }

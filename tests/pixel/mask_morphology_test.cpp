@@ -130,6 +130,41 @@ TEST(MaskMorphology, FlatShapesWithLargeRadiiMatchTheDefinition)
     }
 }
 
+// A mask wider than the strips of columns the rows' extremes go in and taller than several
+// blocks of rows: a hard-edged disc crossing the strips' border, a band of soft values and
+// specks, at radii whose windows are and are not powers of two plus one.
+TEST(MaskMorphology, WideMasksAcrossStripsAndBlocksMatchTheDefinition)
+{
+    const int w = 4133, h = 23;
+    crt_srand(3);
+    Mask shape(std::size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            BYTE& v = shape[std::size_t(y) * w + x];
+            if (std::hypot(x - 4090.0, y - 11.0) < 9.5 || (x >= 20 && x < 300 && y > 4))
+                v = 255;
+            else if (x >= 1000 && x < 1040)
+                v = static_cast<BYTE>(crt_rand() % 256);
+            else if (crt_rand() % 997 == 0)
+                v = 255;
+        }
+    }
+    const int radii[][2] = {{1, 1}, {5, 5}, {2, 9}, {12, 3}};
+    for (const auto& r : radii) {
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(testing::Message() << r[0] << "x" << r[1] << " kind " << kind);
+            const bool grow = kind == 0, lock = kind == 2;
+            const Mask got = run(shape, w, h, [&](PixelRegion* pr) {
+                if (grow)
+                    pixel_region_grow(pr, r[0], r[1]);
+                else
+                    pixel_region_shrink(pr, r[0], r[1], lock);
+            });
+            EXPECT_EQ(got, reference_morph(shape, w, h, r[0], r[1], grow, lock));
+        }
+    }
+}
+
 TEST(MaskMorphology, GrowAndShrinkAtTheEdges)
 {
     // A single pixel grows into the ellipse.

@@ -75,6 +75,17 @@ TEST(MaskRingDistance, RingsAgreeWithEveryGrowAndShrink)
     for (int y : {58, 133})
         std::fill_n(stripes.begin() + y * 9, 9, BYTE{255});
     masks.push_back({9, 150, stripes});
+    // A wide mask, where rows pass over long stretches of columns out of reach: an ellipse,
+    // and specks either side of the 32-column steps and at the right side.
+    Mask wide(200 * 40, 0);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const double dx = (x - 120) / 50.0, dy = (y - 20) / 15.0;
+            wide[std::size_t(y) * 200 + x] = dx * dx + dy * dy <= 1 ? 255 : 0;
+        }
+    for (int x : {31, 32, 63, 64, 199})
+        wide[std::size_t(x % 40) * 200 + x] = 255;
+    masks.push_back({200, 40, wide});
     for (std::size_t m = 0; m < masks.size(); ++m) {
         SCOPED_TRACE(m);
         const int kW = masks[m].w, kH = masks[m].h;
@@ -110,6 +121,11 @@ TEST(MaskRingDistance, RingsOfOnePixelAndTheRefusals)
     // A soft value, or a limit out of range: no answer.
     dot[3] = 128;
     EXPECT_FALSE(all_rings(dot, 7, 7, 3, 3, rings));
+    Mask large(170 * 170, 255);
+    for (BYTE soft : {1, 254}) {
+        large.back() = soft;
+        EXPECT_FALSE(all_rings(large, 170, 170, 3, 3, rings));
+    }
     dot[3] = 0;
     EXPECT_FALSE(all_rings(dot, 7, 7, -1, 3, rings));
     EXPECT_FALSE(all_rings(dot, 7, 7, 3, 1001, rings));

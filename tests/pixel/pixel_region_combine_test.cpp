@@ -227,6 +227,71 @@ TEST(RegionCombine, ImageWindowsMatchPixelByPixelComposites)
         }
 }
 
+// In place through a mask, the blocks of clear mask bytes are left out of the combine; the
+// result must be what the combine writes into another image holding the same backdrop, for
+// every combine type, several modes (a component mode and dissolve among them), opacities and
+// channel sets, over a backdrop opaque in places and not in others, in a window that does not
+// start at the image's left.
+TEST(RegionCombine, InPlaceThroughClearMaskStretchesMatchesACombineIntoACopy)
+{
+    constexpr int kW = 700, kH = 4, kLeft = 3;
+    std::mt19937 random(23);
+    auto fill = [&](CDibImage& image, bool opaqueStart) {
+        ASSERT_TRUE(image.CreateDIB(kW + kLeft, kH, 24));
+        ASSERT_NE(image.CreateAlpha(255), nullptr);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW + kLeft; ++x) {
+                image.SetPixel(x, y, random() & 0xFFFFFF);
+                image.SetAlpha(x, y, opaqueStart && x < 300 ? 255 : static_cast<BYTE>(random()));
+            }
+    };
+    CDibImage backdrop, layer;
+    fill(backdrop, true);
+    fill(layer, false);
+    // Clear stretches of every length round a block of 64, islands of one byte and soft runs.
+    std::vector<BYTE> maskBytes(std::size_t(kW) * kH, 0);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int band = (x + 37 * y) % 230;
+            BYTE& m = maskBytes[std::size_t(y) * kW + x];
+            m = band < 60 ? static_cast<BYTE>(random()) : band == 150 ? 255 : band > 200 ? 0 : m;
+            if (x < 70 && y == 1)
+                m = 0;
+        }
+    const int all[] = {1, 1, 1, 1}, someKept[] = {1, 0, 1, 1};
+    const int types[] = {COMBINE_OPAQUE_OPAQUE, COMBINE_OPAQUE_ALPHA, COMBINE_ALPHA_OPAQUE,
+                         COMBINE_ALPHA_ALPHA};
+    const int modes[] = {LAYER_MODE_NORMAL, LAYER_MODE_MULTIPLY, LAYER_MODE_SCREEN,
+                         LAYER_MODE_HUE, LAYER_MODE_DISSOLVE};
+    for (int type : types)
+        for (int mode : modes)
+            for (int opacity : {255, 140})
+                for (const int* affect : {all, someKept}) {
+                    SCOPED_TRACE(testing::Message() << type << " " << mode << " " << opacity
+                                                    << " " << (affect == someKept));
+                    CDibImage inPlace = backdrop, intoCopy = backdrop;
+                    PixelRegion a, b, src2, mask;
+                    pixel_region_attach_image(&a, &inPlace, kLeft, 0, kW, kH, true);
+                    pixel_region_attach_image(&b, &intoCopy, kLeft, 0, kW, kH, true);
+                    PixelRegion original;
+                    pixel_region_attach_image(&original, &backdrop, kLeft, 0, kW, kH, false);
+                    pixel_region_attach_image(&src2, &layer, 0, 0, kW, kH, false);
+                    pixel_region_attach_data(&mask, maskBytes.data(), 0, 0, kW, kH, 1, false, kW,
+                                             kH);
+                    pixel_region_combine(&a, &src2, &a, &mask, nullptr, opacity, mode, affect,
+                                         type);
+                    pixel_region_combine(&original, &src2, &b, &mask, nullptr, opacity, mode,
+                                         affect, type);
+                    for (int y = 0; y < kH; ++y)
+                        for (int x = 0; x < kW + kLeft; ++x) {
+                            ASSERT_EQ(inPlace.GetPixelValue(x, y), intoCopy.GetPixelValue(x, y))
+                                << x << "," << y;
+                            ASSERT_EQ(inPlace.GetAlpha(x, y), intoCopy.GetAlpha(x, y))
+                                << x << "," << y;
+                        }
+                }
+}
+
 TEST(RegionCompositeInitial, ChannelColourAndDissolvedRows)
 {
     TempBufferPtr channel = make_filled_buffer(2, 2, 1, false, {77});
@@ -517,6 +582,53 @@ TEST(LayerCombiners, OpaqueBackdropRowsAreTheBlendByWeight)
                             << x;
                 }
             }
+}
+
+// The opaque backdrop's combiner through a mask, a chunk at a time: for one to four colour
+// bytes, full and clear runs of the mask longer and shorter than a chunk and soft values, in
+// place and into another row, every affected byte is the backdrop's moved towards the result
+// by the mask times the opacity, every other byte the backdrop's.
+TEST(LayerCombiners, OpaqueBackdropThroughAMaskIsTheBlendByWeight)
+{
+    constexpr int kWidth = 2300;
+    std::mt19937 random(5);
+    std::vector<BYTE> mask(kWidth);
+    for (int x = 0; x < kWidth; ++x)
+        mask[x] = x < 1100 ? 255 : x < 1700 ? 0 : x < 1900 ? BYTE(random()) : (x / 7) % 2 * 255;
+    for (int bytes = 1; bytes <= 4; ++bytes) {
+        std::vector<BYTE> src1(std::size_t(bytes) * kWidth), src2(src1.size());
+        for (BYTE& b : src1)
+            b = BYTE(random());
+        for (BYTE& b : src2)
+            b = BYTE(random());
+        const int allAffected[] = {1, 1, 1, 1, 1}, oneKept[] = {1, 0, 1, 1, 1};
+        for (const int* affect : {allAffected, oneKept})
+            for (int opacity : {255, 77})
+                for (bool inPlace : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << bytes << " " << (affect == oneKept) << " "
+                                                    << opacity << " " << inPlace);
+                    std::vector<BYTE> dst = inPlace ? src1 : std::vector<BYTE>(src1.size(), 9);
+                    const CombineRow row{inPlace ? dst.data() : src1.data(),
+                                         nullptr,
+                                         src2.data(),
+                                         nullptr,
+                                         dst.data(),
+                                         nullptr,
+                                         mask.data(),
+                                         kWidth};
+                    layer_combiner(COMBINER_OPAQUE)(
+                        row, CombineSettings{bytes, opacity, affect, false, nullptr});
+                    for (int x = 0; x < kWidth; ++x) {
+                        const int w = mul255(mask[x], opacity);
+                        for (int i = 0; i < bytes; ++i) {
+                            const std::size_t at = std::size_t(x) * bytes + i;
+                            ASSERT_EQ(dst[at],
+                                      affect[i] ? blend255(src1[at], src2[at], w) : src1[at])
+                                << x;
+                        }
+                    }
+                }
+    }
 }
 
 // An opaque layer at full strength without a mask takes every colour byte of the result, and
