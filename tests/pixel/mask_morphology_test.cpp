@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "pixel_fixtures.h"
@@ -102,6 +104,30 @@ TEST(MaskMorphology, GrowAndShrinkMatchTheDefinition)
 
 // Mostly flat masks, where most pixels settle from their surroundings' extremes alone: a
 // soft-edged disc and a bar, with radii up to beyond the region's size.
+namespace {
+
+// Grows, shrinks and shrinks with the border locked at each pair of radii, against the
+// definition.
+void expect_morphs_match_definition(const Mask& shape, int w, int h,
+                                    std::initializer_list<std::pair<int, int>> radii)
+{
+    for (const auto& [rx, ry] : radii) {
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(testing::Message() << rx << "x" << ry << " kind " << kind);
+            const bool grow = kind == 0, lock = kind == 2;
+            const Mask got = run(shape, w, h, [&](PixelRegion* pr) {
+                if (grow)
+                    pixel_region_grow(pr, rx, ry);
+                else
+                    pixel_region_shrink(pr, rx, ry, lock);
+            });
+            EXPECT_EQ(got, reference_morph(shape, w, h, rx, ry, grow, lock));
+        }
+    }
+}
+
+} // namespace
+
 TEST(MaskMorphology, FlatShapesWithLargeRadiiMatchTheDefinition)
 {
     const int w = 70, h = 37;
@@ -114,20 +140,7 @@ TEST(MaskMorphology, FlatShapesWithLargeRadiiMatchTheDefinition)
             shape[std::size_t(y) * w + x] = static_cast<BYTE>(std::max(disc, bar));
         }
     }
-    const int radii[][2] = {{1, 1}, {4, 4}, {9, 5}, {20, 20}, {45, 40}};
-    for (const auto& r : radii) {
-        for (int kind = 0; kind < 3; ++kind) {
-            SCOPED_TRACE(testing::Message() << r[0] << "x" << r[1] << " kind " << kind);
-            const bool grow = kind == 0, lock = kind == 2;
-            const Mask got = run(shape, w, h, [&](PixelRegion* pr) {
-                if (grow)
-                    pixel_region_grow(pr, r[0], r[1]);
-                else
-                    pixel_region_shrink(pr, r[0], r[1], lock);
-            });
-            EXPECT_EQ(got, reference_morph(shape, w, h, r[0], r[1], grow, lock));
-        }
-    }
+    expect_morphs_match_definition(shape, w, h, {{1, 1}, {4, 4}, {9, 5}, {20, 20}, {45, 40}});
 }
 
 // A mask wider than the strips of columns the rows' extremes go in and taller than several
@@ -149,20 +162,7 @@ TEST(MaskMorphology, WideMasksAcrossStripsAndBlocksMatchTheDefinition)
                 v = 255;
         }
     }
-    const int radii[][2] = {{1, 1}, {5, 5}, {2, 9}, {12, 3}};
-    for (const auto& r : radii) {
-        for (int kind = 0; kind < 3; ++kind) {
-            SCOPED_TRACE(testing::Message() << r[0] << "x" << r[1] << " kind " << kind);
-            const bool grow = kind == 0, lock = kind == 2;
-            const Mask got = run(shape, w, h, [&](PixelRegion* pr) {
-                if (grow)
-                    pixel_region_grow(pr, r[0], r[1]);
-                else
-                    pixel_region_shrink(pr, r[0], r[1], lock);
-            });
-            EXPECT_EQ(got, reference_morph(shape, w, h, r[0], r[1], grow, lock));
-        }
-    }
+    expect_morphs_match_definition(shape, w, h, {{1, 1}, {5, 5}, {2, 9}, {12, 3}});
 }
 
 TEST(MaskMorphology, GrowAndShrinkAtTheEdges)
