@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "image/DibImage.h"
@@ -37,6 +38,35 @@ struct RowDigest {
         }
     }
 };
+
+// A colour row with alpha and the layer row combined onto it, as a combiner's arguments.
+struct CombinerRows {
+    const std::vector<BYTE>& colour;
+    const std::vector<BYTE>& alpha;
+    const std::vector<BYTE>& layerColour;
+    const std::vector<BYTE>& layerAlpha;
+    const BYTE* mask;
+    int width;
+};
+
+// Combines the layer onto the backdrop in place (`dst` and `dstAlpha` hold copies of it) or
+// into the other rows given, and adds the result to the digest.
+void combine_into_digest(RowDigest& digest, CombinerFn combine, const CombineSettings& settings,
+                         const CombinerRows& rows, bool inPlace, std::vector<BYTE> dst,
+                         std::vector<BYTE> dstAlpha)
+{
+    const CombineRow row{inPlace ? dst.data() : rows.colour.data(),
+                         inPlace ? dstAlpha.data() : rows.alpha.data(),
+                         rows.layerColour.data(),
+                         rows.layerAlpha.data(),
+                         dst.data(),
+                         dstAlpha.data(),
+                         rows.mask,
+                         rows.width};
+    combine(row, settings);
+    digest.Add(dst);
+    digest.Add(dstAlpha);
+}
 
 } // namespace
 
@@ -470,17 +500,10 @@ TEST(LayerCombiners, OverRowsOfThreeColourBytes)
                         std::vector<BYTE> dstAlpha = inPlace ? alpha1 : bytes(kWidth, any);
                         const CombineSettings settings{3, opacity, affect, c.combiner == 11,
                                                        nullptr};
-                        const CombineRow row{inPlace ? dst.data() : src1.data(),
-                                             inPlace ? dstAlpha.data() : alpha1.data(),
-                                             src2.data(),
-                                             alpha2.data(),
-                                             dst.data(),
-                                             dstAlpha.data(),
-                                             maskOffset < 0 ? nullptr : masks.data() + maskOffset,
-                                             kWidth};
-                        combine(row, settings);
-                        digest.Add(dst);
-                        digest.Add(dstAlpha);
+                        const BYTE* mask = maskOffset < 0 ? nullptr : masks.data() + maskOffset;
+                        combine_into_digest(digest, combine, settings,
+                                            {src1, alpha1, src2, alpha2, mask, kWidth}, inPlace,
+                                            std::move(dst), std::move(dstAlpha));
                     }
         EXPECT_EQ(digest.hash, c.digest);
     }
@@ -519,21 +542,13 @@ TEST(LayerCombiners, OverRowsOfEvenAlphaAndWeight)
         for (int opacity : {255, 229, 0})
             for (bool masked : {false, true})
                 for (bool inPlace : {true, false}) {
-                    std::vector<BYTE> dst = inPlace ? src1 : std::vector<BYTE>(3 * kWidth, 7);
-                    std::vector<BYTE> dstAlpha = inPlace ? alpha1 : std::vector<BYTE>(kWidth, 9);
-                    const CombineRow row{inPlace ? dst.data() : src1.data(),
-                                         inPlace ? dstAlpha.data() : alpha1.data(),
-                                         src2.data(),
-                                         alpha2.data(),
-                                         dst.data(),
-                                         dstAlpha.data(),
-                                         masked ? mask.data() : nullptr,
-                                         kWidth};
                     const CombineSettings settings{3, opacity, affect,
                                                    c.combiner == COMBINER_BOTH_ALPHA, nullptr};
-                    layer_combiner(c.combiner)(row, settings);
-                    digest.Add(dst);
-                    digest.Add(dstAlpha);
+                    combine_into_digest(
+                        digest, layer_combiner(c.combiner), settings,
+                        {src1, alpha1, src2, alpha2, masked ? mask.data() : nullptr, kWidth},
+                        inPlace, inPlace ? src1 : std::vector<BYTE>(3 * kWidth, 7),
+                        inPlace ? alpha1 : std::vector<BYTE>(kWidth, 9));
                 }
         EXPECT_EQ(digest.hash, c.digest);
     }
