@@ -95,8 +95,6 @@ template <int Terms> struct Avx2 {
 
 constexpr auto kWeighAvx2 = weighers<Avx2>(std::make_index_sequence<kMaxShortTerms>());
 
-const bool kHasAvx2 = ProcessorHasAvx2();
-
 #endif
 
 } // namespace
@@ -110,7 +108,7 @@ void weigh_short_row_plain(const ShortWeights& w, const std::int16_t* const* val
 void weigh_short_row(const ShortWeights& w, const std::int16_t* const* values, int count, BYTE* out)
 {
 #ifdef VELMORA_SHORT_WEIGHTS_AVX2
-    if (kHasAvx2) {
+    if (ProcessorHasAvx2()) {
         kWeighAvx2[w.terms - 1](w, values, count, out);
         return;
     }

@@ -47,8 +47,6 @@ __attribute__((target("avx2"))) void square_roots_avx2(const double* squares, in
         roots[j] = std::sqrt(squares[j]);
 }
 
-const bool kHasAvx2 = ProcessorHasAvx2();
-
 #endif
 
 } // namespace
@@ -62,7 +60,7 @@ void truncated_roots_plain(const double* squares, int count, BYTE* out)
 void truncated_roots(const double* squares, int count, BYTE* out)
 {
 #ifdef VELMORA_TRUNCATED_ROOTS_AVX2
-    if (kHasAvx2) {
+    if (ProcessorHasAvx2()) {
         truncated_roots_avx2(squares, count, out);
         return;
     }
@@ -79,7 +77,7 @@ void square_roots_plain(const double* squares, int count, double* roots)
 void square_roots(const double* squares, int count, double* roots)
 {
 #ifdef VELMORA_TRUNCATED_ROOTS_AVX2
-    if (kHasAvx2) {
+    if (ProcessorHasAvx2()) {
         square_roots_avx2(squares, count, roots);
         return;
     }
