@@ -250,6 +250,54 @@ __attribute__((target("avx2"))) void mix_column_runs_avx2(const ColumnRun* runs,
     mix_runs<mix_blocks_rows<mix_blocks_twice_avx2>>(runs, count, base, rows, top, weights, out);
 }
 
+// Byte 4 p + c of four cells: colour byte c of pixel p, nothing where the alpha goes.
+alignas(16) constexpr signed char kCellColours[16] = {0, 1, 2, -1, 3, 4,  5,  -1,
+                                                      6, 7, 8, -1, 9, 10, 11, -1};
+// Four cells' twelve colour bytes, then their four alpha values.
+alignas(16) constexpr signed char kCellsApart[16] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14,
+                                                     3, 7, 11, 15};
+
+// Eight pixels a step while whole vectors read no further than the line, then one at a time.
+__attribute__((target("avx2"))) void cells_from_pixels_avx2(const BYTE* pixels, const BYTE* alpha,
+                                                            BYTE* cells, std::size_t count)
+{
+    const __m256i order = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kCellColours)));
+    std::size_t x = 0;
+    for (; x + 10 <= count; x += 8) {
+        const __m256i colours = _mm256_loadu2_m128i(
+            reinterpret_cast<const __m128i*>(pixels + 3 * x + 12),
+            reinterpret_cast<const __m128i*>(pixels + 3 * x));
+        const __m256i alphas = _mm256_slli_epi32(
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha + x))), 24);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + 4 * x),
+                            _mm256_or_si256(_mm256_shuffle_epi8(colours, order), alphas));
+    }
+    cells_from_pixels_plain(pixels + 3 * x, alpha + x, cells + 4 * x, count - x);
+}
+
+// Eight cells a step; a step writes 32 colour bytes, the last 8 of which the next rewrites.
+__attribute__((target("avx2"))) void pixels_from_cells_avx2(const BYTE* cells, BYTE* pixels,
+                                                            BYTE* alpha, std::size_t count)
+{
+    const __m256i apart = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kCellsApart)));
+    // The colour bytes of both halves together, then the alpha values.
+    const __m256i together = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+    std::size_t x = 0;
+    for (; x + 11 <= count; x += 8) {
+        const __m256i eight = _mm256_permutevar8x32_epi32(
+            _mm256_shuffle_epi8(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + 4 * x)), apart),
+            together);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + 3 * x), eight);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(alpha + x),
+                         _mm_unpackhi_epi64(_mm256_extracti128_si256(eight, 1),
+                                            _mm256_extracti128_si256(eight, 1)));
+    }
+    pixels_from_cells_plain(cells + 4 * x, pixels + 3 * x, alpha + x, count - x);
+}
+
 VELMORA_TARGET_BEGIN(avx512f,avx512bw,avx512vl,avx512vbmi)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -414,7 +462,7 @@ void cells_from_pixels_avx512(const BYTE* pixels, const BYTE* alpha, BYTE* cells
     }
 }
 
-void pixels_from_cells_direct(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t count)
+void pixels_from_cells_avx512(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t count)
 {
     const __m512i order = _mm512_loadu_si512(kPixelsFromCells.data());
     std::size_t x = 0;
@@ -432,23 +480,6 @@ void pixels_from_cells_direct(const BYTE* cells, BYTE* pixels, BYTE* alpha, std:
         _mm_mask_storeu_epi8(alpha + x, __mmask16(low_bits(n)),
                              _mm512_cvtepi32_epi8(_mm512_srli_epi32(sixteen, 24)));
     }
-}
-
-// Lines longer than this go through a buffer in the cache and out with streaming stores: a
-// result is written once and not read back soon.
-constexpr std::size_t kStreamFrom = 2048;
-
-void pixels_from_cells_avx512(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t count)
-{
-    if (count < kStreamFrom)
-        return pixels_from_cells_direct(cells, pixels, alpha, count);
-    thread_local std::vector<BYTE> buffer;
-    buffer.resize(4 * count + 64);
-    BYTE* const pixelBuffer = buffer.data();
-    BYTE* const alphaBuffer = pixelBuffer + 3 * count + 64;
-    pixels_from_cells_direct(cells, pixelBuffer, alphaBuffer, count);
-    CopyAroundCache(pixels, pixelBuffer, 3 * count);
-    CopyAroundCache(alpha, alphaBuffer, count);
 }
 
 #pragma GCC diagnostic pop
@@ -511,6 +542,16 @@ void pixels_from_cells_avx512(const BYTE* cells, BYTE* pixels, BYTE* alpha, std:
     pixels_from_cells_plain(cells, pixels, alpha, count);
 }
 
+void cells_from_pixels_avx2(const BYTE* pixels, const BYTE* alpha, BYTE* cells, std::size_t count)
+{
+    cells_from_pixels_plain(pixels, alpha, cells, count);
+}
+
+void pixels_from_cells_avx2(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t count)
+{
+    pixels_from_cells_plain(cells, pixels, alpha, count);
+}
+
 void mix_bytes_avx2(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, std::int32_t w,
                     std::int32_t c)
 {
@@ -524,6 +565,26 @@ void mix_blocks_twice_avx2(const BYTE* before, const BYTE* own, const BYTE* next
 }
 
 #endif
+
+// Lines longer than this go through a buffer in the cache and out with streaming stores: a
+// result is written once and not read back soon.
+constexpr std::size_t kStreamFrom = 2048;
+
+using CellsToPixels = void (*)(const BYTE*, BYTE*, BYTE*, std::size_t);
+
+template <CellsToPixels direct>
+void pixels_from_cells_streamed(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t count)
+{
+    if (count < kStreamFrom)
+        return direct(cells, pixels, alpha, count);
+    thread_local std::vector<BYTE> buffer;
+    buffer.resize(4 * count + 64);
+    BYTE* const pixelBuffer = buffer.data();
+    BYTE* const alphaBuffer = pixelBuffer + 3 * count + 64;
+    direct(cells, pixelBuffer, alphaBuffer, count);
+    CopyAroundCache(pixels, pixelBuffer, 3 * count);
+    CopyAroundCache(alpha, alphaBuffer, count);
+}
 
 MixVectors widest_mix_vectors()
 {
@@ -581,15 +642,27 @@ void mix_column_runs(const ColumnRun* runs, std::size_t count, const BYTE* base,
 
 void cells_from_pixels(const BYTE* pixels, const BYTE* alpha, BYTE* cells, std::size_t count)
 {
-    if (g_vectors == MixVectors::Bits512)
+    switch (g_vectors) {
+    case MixVectors::Bits512:
         return cells_from_pixels_avx512(pixels, alpha, cells, count);
+    case MixVectors::Bits256:
+        return cells_from_pixels_avx2(pixels, alpha, cells, count);
+    case MixVectors::Portable:
+        break;
+    }
     cells_from_pixels_plain(pixels, alpha, cells, count);
 }
 
 void pixels_from_cells(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t count)
 {
-    if (g_vectors == MixVectors::Bits512)
-        return pixels_from_cells_avx512(cells, pixels, alpha, count);
+    switch (g_vectors) {
+    case MixVectors::Bits512:
+        return pixels_from_cells_streamed<pixels_from_cells_avx512>(cells, pixels, alpha, count);
+    case MixVectors::Bits256:
+        return pixels_from_cells_streamed<pixels_from_cells_avx2>(cells, pixels, alpha, count);
+    case MixVectors::Portable:
+        break;
+    }
     pixels_from_cells_plain(cells, pixels, alpha, count);
 }
 

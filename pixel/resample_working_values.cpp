@@ -1,7 +1,7 @@
 // Converting every source pixel is a large share of a reduction's work, so the usual rows
-// (three colour bytes read in place, alpha from its own plane) take 16 pixels a step with
-// 512-bit vectors where the processor has them. The vector form divides and multiplies each
-// lane as the pixel loop does, so the floats are the same.
+// (three colour bytes read in place, alpha from its own plane) take 8 pixels a step with
+// 256-bit vectors, 16 with 512-bit ones, where the processor has them. The vector forms divide
+// and multiply each lane as the pixel loop does, so the floats are the same.
 
 #include "pixel/resample_working_values.h"
 
@@ -42,8 +42,53 @@ namespace {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
+#define AVX2 [[gnu::target("avx2"), gnu::optimize("fp-contract=off")]]
 #define AVX512                                                                                     \
     [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi"), gnu::optimize("fp-contract=off")]]
+
+// Byte 4 p + c of four pixels' values: colour byte c of pixel p, and for c = 3 nothing, where
+// the alpha byte goes.
+alignas(16) constexpr signed char kCellBytes[16] = {0, 1, 2, -1, 3, 4,  5,  -1,
+                                                    6, 7, 8, -1, 9, 10, 11, -1};
+
+// Eight pixels, whose 24 colour bytes and 4 more may be read.
+AVX2 void eight_values(const BYTE* in, const BYTE* alpha, float* values)
+{
+    const __m256i colour = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(in + 12),
+                                               reinterpret_cast<const __m128i*>(in));
+    const __m256i order = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kCellBytes)));
+    __m256i cells = _mm256_shuffle_epi8(colour, order);
+    __m256 shares = _mm256_setzero_ps();
+    if (alpha) {
+        const __m256i a = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha)));
+        cells = _mm256_or_si256(cells, _mm256_slli_epi32(a, 24));
+        shares = _mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_set1_ps(255.0f));
+    }
+    const __m128i halves[2] = {_mm256_castsi256_si128(cells), _mm256_extracti128_si256(cells, 1)};
+    for (int g = 0; g < 4; ++g) {
+        const __m128i pair = g % 2 ? _mm_unpackhi_epi64(halves[g / 2], halves[g / 2]) : halves[g / 2];
+        __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(pair));
+        if (alpha) {
+            // Lanes 0 to 3 take pixel 2 g's share, 4 to 7 pixel 2 g + 1's; alpha itself is
+            // multiplied by 1, which leaves it as it is.
+            const __m256i lanes = _mm256_setr_epi32(2 * g, 2 * g, 2 * g, 2 * g, 2 * g + 1,
+                                                    2 * g + 1, 2 * g + 1, 2 * g + 1);
+            const __m256 s = _mm256_permutevar8x32_ps(shares, lanes);
+            v = _mm256_mul_ps(v, _mm256_blend_ps(s, _mm256_set1_ps(1), 0x88));
+        }
+        _mm256_storeu_ps(values + 8 * g, v);
+    }
+}
+
+AVX2 void colour_values_avx2(const BYTE* in, const BYTE* alpha, int count, float* values)
+{
+    // Whole vectors while they read no further than the row's last pixel, then one at a time.
+    int x = 0;
+    for (; x + 10 <= count; x += 8)
+        eight_values(in + 3 * x, alpha ? alpha + x : nullptr, values + 4 * x);
+    pixel_values(in + 3 * x, 3, alpha ? alpha + x : nullptr, 1, 3, count - x, values + 4 * x);
+}
 
 // Byte 4 p + c of 16 pixels' values: colour byte c of pixel p (byte 3 p + c of the colour
 // bytes), and for c = 3 its alpha byte (byte p of the second table).
@@ -111,30 +156,11 @@ AVX512 void colour_values_avx512(const BYTE* in, const BYTE* alpha, int count, f
         sixteen_values(in + 3 * x, alpha ? alpha + x : nullptr, count - x, values + 4 * x);
 }
 
+#undef AVX2
 #undef AVX512
 #pragma GCC diagnostic pop
 
-bool colour_vectors_available()
-{
-    return ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl();
-}
-
 } // namespace
-
-#else
-
-namespace {
-
-bool colour_vectors_available()
-{
-    return false;
-}
-
-void colour_values_avx512(const BYTE*, const BYTE*, int, float*) {}
-
-} // namespace
-
-#endif
 
 void resample_working_values(const BYTE* in, int step, const BYTE* alpha, int alphaStep,
                              int colours, int count, float* values)
@@ -142,11 +168,23 @@ void resample_working_values(const BYTE* in, int step, const BYTE* alpha, int al
     // The usual rows; with the steps known to the compiler the pixel loop takes a fifth less
     // time too.
     if (colours == 3 && step == 3 && (!alpha || alphaStep == 1)) {
-        if (colour_vectors_available())
+        if (ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl())
             colour_values_avx512(in, alpha, count, values);
+        else if (ProcessorHasAvx2())
+            colour_values_avx2(in, alpha, count, values);
         else
             pixel_values(in, 3, alpha, 1, 3, count, values);
         return;
     }
     pixel_values(in, step, alpha, alphaStep, colours, count, values);
 }
+
+#else
+
+void resample_working_values(const BYTE* in, int step, const BYTE* alpha, int alphaStep,
+                             int colours, int count, float* values)
+{
+    pixel_values(in, step, alpha, alphaStep, colours, count, values);
+}
+
+#endif

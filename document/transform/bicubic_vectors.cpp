@@ -30,33 +30,20 @@ namespace {
 
 // Integer lanes as the compiler's vector types, so one form of the arithmetic serves every
 // width.
-typedef int Ints4 __attribute__((vector_size(16)));
 typedef int Ints8 __attribute__((vector_size(32)));
 typedef int Ints16 __attribute__((vector_size(64)));
 
 // The parts of cubic_interpolate that depend only on its four points: the cubic is
-// ((t a + b) t + d) t + e, halved. For whole numbers, in integer lanes.
+// ((t a + b) t + d) t + e, halved. For whole numbers, in integer lanes; inlined into each
+// form, for the vectors it is built for.
 template <typename Ints>
-AVX512 inline void cubic_terms(Ints p0, Ints p1, Ints p2, Ints p3, Ints* terms)
+[[gnu::always_inline]] inline void cubic_terms(const Ints* p, Ints* terms)
 {
-    const Ints middle = p1 - p2;
-    terms[0] = middle * 3 + (p3 - p0);
-    terms[1] = p0 * 2 + p2 * 4 - p1 * 5 - p3;
-    terms[2] = p2 - p0;
-    terms[3] = p1 * 2;
-}
-
-// The same for whole numbers held in doubles: exact, whatever the order of the operations.
-AVX2 inline void cubic_terms(const __m256d* p, __m256d* terms)
-{
-    const __m256d middle = _mm256_sub_pd(p[1], p[2]);
-    terms[0] = _mm256_add_pd(_mm256_mul_pd(middle, _mm256_set1_pd(3)), _mm256_sub_pd(p[3], p[0]));
-    terms[1] = _mm256_sub_pd(_mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(p[0], p[0]),
-                                                         _mm256_mul_pd(p[2], _mm256_set1_pd(4))),
-                                           _mm256_mul_pd(p[1], _mm256_set1_pd(5))),
-                             p[3]);
-    terms[2] = _mm256_sub_pd(p[2], p[0]);
-    terms[3] = _mm256_add_pd(p[1], p[1]);
+    const Ints middle = p[1] - p[2];
+    terms[0] = middle * 3 + (p[3] - p[0]);
+    terms[1] = p[0] * 2 + p[2] * 4 - p[1] * 5 - p[3];
+    terms[2] = p[2] - p[0];
+    terms[3] = p[1] * 2;
 }
 
 AVX2 inline __m256d horner(__m256d t, const __m256d* terms)
@@ -110,35 +97,7 @@ struct BlockPoint {
     }
 };
 
-// --- One point at a time, four channels a vector -------------------------------------------
-
-// Four pixels of one block row as blue, green and red weighted by coverage, and coverage: one
-// vector of whole numbers per pixel.
-AVX2 void weighted_row(const BYTE* colour, std::uint32_t coverage, __m256d* pixels)
-{
-    std::uint64_t low;
-    std::uint32_t high;
-    std::memcpy(&low, colour, 8);
-    std::memcpy(&high, colour + 8, 4);
-    const __m128i bytes = _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(low)),
-                                             _mm_cvtsi32_si128(static_cast<int>(high)));
-    const __m128i alphas = _mm_cvtsi32_si128(static_cast<int>(coverage));
-    const __m128i values = _mm_or_si128(
-        _mm_shuffle_epi8(bytes, _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1)),
-        _mm_shuffle_epi8(alphas,
-                         _mm_setr_epi8(-1, -1, -1, 0, -1, -1, -1, 1, -1, -1, -1, 2, -1, -1, -1, 3)));
-    const __m128i factors = _mm_or_si128(
-        _mm_shuffle_epi8(alphas, _mm_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1)),
-        _mm_setr_epi8(0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1));
-    const __m256i products =
-        _mm256_mullo_epi16(_mm256_cvtepu8_epi16(values), _mm256_cvtepu8_epi16(factors));
-    const __m256i first = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(products));
-    const __m256i second = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(products, 1));
-    pixels[0] = _mm256_cvtepi32_pd(_mm256_castsi256_si128(first));
-    pixels[1] = _mm256_cvtepi32_pd(_mm256_extracti128_si256(first, 1));
-    pixels[2] = _mm256_cvtepi32_pd(_mm256_castsi256_si128(second));
-    pixels[3] = _mm256_cvtepi32_pd(_mm256_extracti128_si256(second, 1));
-}
+// --- Four points at a time in 256-bit vectors ------------------------------------------------
 
 // Rounded half away from zero, then clamped to 0 .. 255.
 AVX2 __m256d rounded_colours(__m256d scaled)
@@ -152,31 +111,189 @@ AVX2 __m256d rounded_colours(__m256d scaled)
     return _mm256_min_pd(_mm256_max_pd(rounded, zero), _mm256_set1_pd(255));
 }
 
-AVX2 void sample_avx2(const SourcePixels& src, const BlockPoint& p, BYTE* out)
+// Two block rows side by side, one in each 128-bit half: a row's twelve colour bytes, then its
+// four coverage bytes. Byte orders that take block column i of both rows into 32-bit lanes:
+// its blue, green, red and coverage, and its coverage three times as their factors.
+struct PairBytes {
+    alignas(32) signed char values[4][32];
+    alignas(32) signed char factors[4][32];
+
+    constexpr PairBytes() : values(), factors()
+    {
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 32; ++k) {
+                const int c = k % 16 / 4;
+                const bool low = k % 4 == 0;
+                values[i][k] = static_cast<signed char>(!low ? -1 : c < 3 ? 3 * i + c : 12 + i);
+                factors[i][k] = static_cast<signed char>(low && c < 3 ? 12 + i : -1);
+            }
+    }
+};
+constexpr PairBytes kPairBytes;
+
+// The row cubics of two block rows, truncated: row `first`'s four channels in the lower half,
+// the next row's in the upper.
+[[gnu::always_inline]] AVX2 inline void row_pair_cubics(__m256i pair, __m256d across,
+                                                        __m128i* first, __m128i* second)
 {
-    const BlockRows block(src, p.x, p.y);
+    // Coverage itself in lane 3, multiplied by 1.
+    const __m256i one = _mm256_setr_epi32(0, 0, 0, 1, 0, 0, 0, 1);
+    Ints8 p[4];
+    for (int i = 0; i < 4; ++i) {
+        const __m256i values =
+            _mm256_shuffle_epi8(pair, _mm256_load_si256(reinterpret_cast<const __m256i*>(
+                                          kPairBytes.values[i])));
+        const __m256i factors = _mm256_or_si256(
+            _mm256_shuffle_epi8(
+                pair, _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairBytes.factors[i]))),
+            one);
+        // Each 32-bit lane holds a value below 256 in its lower 16 bits: one product.
+        p[i] = Ints8(_mm256_madd_epi16(values, factors));
+    }
+    Ints8 terms[4];
+    cubic_terms(p, terms);
+    __m256d low[4], high[4];
+    for (int k = 0; k < 4; ++k) {
+        low[k] = _mm256_cvtepi32_pd(_mm256_castsi256_si128(__m256i(terms[k])));
+        high[k] = _mm256_cvtepi32_pd(_mm256_extracti128_si256(__m256i(terms[k]), 1));
+    }
+    *first = _mm256_cvttpd_epi32(horner(across, low));
+    *second = _mm256_cvttpd_epi32(horner(across, high));
+}
+
+// The sixteen row cubics of a point's block, truncated, a row's four channels a vector.
+[[gnu::always_inline]] AVX2 inline void block_rows_avx2(const SourcePixels& src,
+                                                        const BlockPoint& p, __m128i* rows)
+{
+    const std::ptrdiff_t step = src.step;
+    const BYTE* colourRow = src.top + p.y * step + static_cast<std::ptrdiff_t>(p.x) * 3;
+    // Twelve colour bytes of each row, read without touching the bytes after them.
+    const __m128i twelve = _mm_setr_epi32(-1, -1, -1, 0);
+    __m128i colour[4];
+    for (int r = 0; r < 4; ++r)
+        colour[r] = _mm_maskload_epi32(reinterpret_cast<const int*>(colourRow + r * step), twelve);
+    __m256i coverage = _mm256_set1_epi32(-1);
+    if (src.alpha) {
+        const std::ptrdiff_t width = src.width;
+        const BYTE* alphaRow = src.alpha + p.y * width + p.x;
+        std::uint32_t bytes[4];
+        for (int r = 0; r < 4; ++r)
+            std::memcpy(&bytes[r], alphaRow + r * width, 4);
+        coverage = _mm256_castsi128_si256(
+            _mm_setr_epi32(static_cast<int>(bytes[0]), static_cast<int>(bytes[1]),
+                           static_cast<int>(bytes[2]), static_cast<int>(bytes[3])));
+    }
+    // Each row's coverage after its colour.
+    const __m256i upper = _mm256_blend_epi32(
+        _mm256_inserti128_si256(_mm256_castsi128_si256(colour[0]), colour[1], 1),
+        _mm256_permutevar8x32_epi32(coverage, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)), 0x88);
+    const __m256i lower = _mm256_blend_epi32(
+        _mm256_inserti128_si256(_mm256_castsi128_si256(colour[2]), colour[3], 1),
+        _mm256_permutevar8x32_epi32(coverage, _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3)), 0x88);
     const __m256d across = _mm256_set1_pd(p.du);
-    __m256d rows[4];
-    for (int r = 0; r < 4; ++r) {
-        __m256d pixels[4], terms[4];
-        weighted_row(block.colour[r], block.coverage[r], pixels);
-        cubic_terms(pixels, terms);
-        rows[r] = _mm256_round_pd(horner(across, terms), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    }
-    __m256d terms[4];
+    row_pair_cubics(upper, across, &rows[0], &rows[1]);
+    row_pair_cubics(lower, across, &rows[2], &rows[3]);
+}
+
+// The cubics down two points' row results: point a's four sums in `a`, point b's in `b`,
+// coverage in lane 3.
+[[gnu::always_inline]] AVX2 inline void sums_down_avx2(const SourcePixels& src,
+                                                       const BlockPoint& pa, const BlockPoint& pb,
+                                                       __m256d* a, __m256d* b)
+{
+    __m128i rowsA[4], rowsB[4];
+    block_rows_avx2(src, pa, rowsA);
+    block_rows_avx2(src, pb, rowsB);
+    Ints8 rows[4];
+    for (int r = 0; r < 4; ++r)
+        rows[r] = Ints8(_mm256_inserti128_si256(_mm256_castsi128_si256(rowsA[r]), rowsB[r], 1));
+    Ints8 terms[4];
     cubic_terms(rows, terms);
-    const __m256d sums = horner(_mm256_set1_pd(p.dv), terms);
-    const double coverage = _mm256_cvtsd_f64(_mm256_permute4x64_pd(sums, 3));
-    if (coverage <= 0) {
-        std::memset(out, 0, 4);
-        return;
+    __m256d low[4], high[4];
+    for (int k = 0; k < 4; ++k) {
+        low[k] = _mm256_cvtepi32_pd(_mm256_castsi256_si128(__m256i(terms[k])));
+        high[k] = _mm256_cvtepi32_pd(_mm256_extracti128_si256(__m256i(terms[k]), 1));
     }
-    const __m128i colours = _mm256_cvttpd_epi32(
-        rounded_colours(_mm256_mul_pd(sums, _mm256_set1_pd(1.0 / coverage))));
-    out[0] = static_cast<BYTE>(_mm_cvtsi128_si32(colours));
-    out[1] = static_cast<BYTE>(_mm_extract_epi32(colours, 1));
-    out[2] = static_cast<BYTE>(_mm_extract_epi32(colours, 2));
-    out[3] = coverage >= 255 ? 255 : static_cast<BYTE>(std::floor(coverage + 0.5));
+    *a = horner(_mm256_set1_pd(pa.dv), low);
+    *b = horner(_mm256_set1_pd(pb.dv), high);
+}
+
+// Point k's sample from its sums, as four 32-bit lanes: colour scaled by the reciprocal of
+// coverage, rounded half away from zero; coverage (`nearest`, lane k) in lane 3.
+template <int K>
+[[gnu::always_inline]] AVX2 inline __m128i finished_point(__m256d sums, __m256d reciprocals,
+                                                          __m256d nearest)
+{
+    constexpr int kLane = K * 0x55;
+    const __m256d scaled = _mm256_mul_pd(sums, _mm256_permute4x64_pd(reciprocals, kLane));
+    return _mm256_cvttpd_epi32(
+        _mm256_blend_pd(rounded_colours(scaled), _mm256_permute4x64_pd(nearest, kLane), 0x8));
+}
+
+// Four points' samples, sixteen bytes. The four reciprocals of coverage are divided at once.
+AVX2 void sample_quad_avx2(const SourcePixels& src, const BlockPoint* p, BYTE* out)
+{
+    __m256d sums[4];
+    sums_down_avx2(src, p[0], p[1], &sums[0], &sums[1]);
+    sums_down_avx2(src, p[2], p[3], &sums[2], &sums[3]);
+    // Lane 3 of each point's sums, in order.
+    const __m256d coverages = _mm256_permute2f128_pd(_mm256_unpackhi_pd(sums[0], sums[1]),
+                                                     _mm256_unpackhi_pd(sums[2], sums[3]), 0x31);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d reciprocals = _mm256_div_pd(_mm256_set1_pd(1), coverages);
+    // Coverage to nearest, clamped.
+    const __m256d nearest = _mm256_min_pd(
+        _mm256_floor_pd(_mm256_add_pd(coverages, _mm256_set1_pd(0.5))), _mm256_set1_pd(255));
+    const __m128i bytes = _mm_packus_epi16(
+        _mm_packs_epi32(finished_point<0>(sums[0], reciprocals, nearest),
+                        finished_point<1>(sums[1], reciprocals, nearest)),
+        _mm_packs_epi32(finished_point<2>(sums[2], reciprocals, nearest),
+                        finished_point<3>(sums[3], reciprocals, nearest)));
+    // No coverage gives all zeros: each point's 64-bit test result as a 32-bit mask of its
+    // four bytes.
+    const __m256i covered = _mm256_castpd_si256(_mm256_cmp_pd(coverages, zero, _CMP_GT_OQ));
+    const __m128i keep = _mm256_castsi256_si128(
+        _mm256_permutevar8x32_epi32(covered, _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_and_si128(bytes, keep));
+}
+
+// Where four points' blocks start and where in them the points lie, as BlockPoint has them.
+AVX2 void block_points_avx2(const double* u, const double* v, BlockPoint* points)
+{
+    const __m256d us = _mm256_loadu_pd(u), vs = _mm256_loadu_pd(v);
+    const __m256d iu = _mm256_floor_pd(us), iv = _mm256_floor_pd(vs);
+    alignas(32) double du[4], dv[4];
+    alignas(16) int x[4], y[4];
+    _mm256_store_pd(du, _mm256_sub_pd(us, iu));
+    _mm256_store_pd(dv, _mm256_sub_pd(vs, iv));
+    const __m128i one = _mm_set1_epi32(1);
+    _mm_store_si128(reinterpret_cast<__m128i*>(x), _mm_sub_epi32(_mm256_cvttpd_epi32(iu), one));
+    _mm_store_si128(reinterpret_cast<__m128i*>(y), _mm_sub_epi32(_mm256_cvttpd_epi32(iv), one));
+    for (int k = 0; k < 4; ++k)
+        points[k] = BlockPoint{x[k], y[k], du[k], dv[k]};
+}
+
+// How many points from the first have their blocks inside the source, four tested at a time.
+AVX2 int blocks_inside_avx2(const SourcePixels& src, const double* u, const double* v, int count)
+{
+    const __m256d one = _mm256_set1_pd(1);
+    const __m256d lastX = _mm256_set1_pd(src.width - 3.0), lastY = _mm256_set1_pd(src.height - 3.0);
+    const __m256i lanes = _mm256_setr_epi64x(0, 1, 2, 3);
+    for (int i = 0; i < count; i += 4) {
+        const int left = count - i;
+        const __m256i load = _mm256_cmpgt_epi64(_mm256_set1_epi64x(left), lanes);
+        const int present = left >= 4 ? 0xF : (1 << left) - 1;
+        const __m256d iu = _mm256_floor_pd(_mm256_maskload_pd(u + i, load));
+        const __m256d iv = _mm256_floor_pd(_mm256_maskload_pd(v + i, load));
+        // floor(u) - 1 >= 0 and floor(u) - 1 + 4 <= width, the same for v.
+        const __m256d inside = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(iu, one, _CMP_GE_OQ), _mm256_cmp_pd(iu, lastX, _CMP_LE_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(iv, one, _CMP_GE_OQ), _mm256_cmp_pd(iv, lastY, _CMP_LE_OQ)));
+        const int found = _mm256_movemask_pd(inside) & present;
+        if (found != present)
+            return i + __builtin_ctz(~static_cast<unsigned>(found));
+    }
+    return count;
 }
 
 // --- Four points at a time, a whole block a vector --------------------------------------------
@@ -236,11 +353,12 @@ block_rows_avx512(const SourcePixels& src, int x, int y, double du, __m256i* upp
     const __m512i high =
         _mm512_mullo_epi16(_mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(values, 1)),
                            _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(factors, 1)));
+    const Ints16 columns[4] = {Ints16(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(low))),
+                               Ints16(_mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(low, 1))),
+                               Ints16(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(high))),
+                               Ints16(_mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(high, 1)))};
     Ints16 terms[4];
-    cubic_terms(Ints16(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(low))),
-                Ints16(_mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(low, 1))),
-                Ints16(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(high))),
-                Ints16(_mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(high, 1))), terms);
+    cubic_terms(columns, terms);
     __m512d first[4], second[4];
     for (int k = 0; k < 4; ++k) {
         first[k] = _mm512_cvtepi32_pd(_mm512_castsi512_si256(__m512i(terms[k])));
@@ -260,11 +378,12 @@ sums_down_avx512(const SourcePixels& src, const BlockPoint& a, const BlockPoint&
     block_rows_avx512(src, a.x, a.y, a.du, &upperA, &lowerA);
     block_rows_avx512(src, b.x, b.y, b.du, &upperB, &lowerB);
     // Block row r of both points side by side.
+    const Ints8 rows[4] = {Ints8(_mm256_permute2x128_si256(upperA, upperB, 0x20)),
+                           Ints8(_mm256_permute2x128_si256(upperA, upperB, 0x31)),
+                           Ints8(_mm256_permute2x128_si256(lowerA, lowerB, 0x20)),
+                           Ints8(_mm256_permute2x128_si256(lowerA, lowerB, 0x31))};
     Ints8 terms[4];
-    cubic_terms(Ints8(_mm256_permute2x128_si256(upperA, upperB, 0x20)),
-                Ints8(_mm256_permute2x128_si256(upperA, upperB, 0x31)),
-                Ints8(_mm256_permute2x128_si256(lowerA, lowerB, 0x20)),
-                Ints8(_mm256_permute2x128_si256(lowerA, lowerB, 0x31)), terms);
+    cubic_terms(rows, terms);
     __m512d down[4];
     for (int k = 0; k < 4; ++k)
         down[k] = _mm512_cvtepi32_pd(__m256i(terms[k]));
@@ -298,22 +417,6 @@ sums_down_avx512(const SourcePixels& src, const BlockPoint& a, const BlockPoint&
     // No coverage gives all zeros.
     result = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(coverage, zero, _CMP_GT_OQ), result);
     return _mm512_cvttpd_epi32(result);
-}
-
-// Where four points' blocks start and where in them the points lie, as BlockPoint has them.
-AVX512 void block_points_avx512(const double* u, const double* v, BlockPoint* points)
-{
-    const __m256d us = _mm256_loadu_pd(u), vs = _mm256_loadu_pd(v);
-    const __m256d iu = _mm256_floor_pd(us), iv = _mm256_floor_pd(vs);
-    alignas(32) double du[4], dv[4];
-    alignas(16) int x[4], y[4];
-    _mm256_store_pd(du, _mm256_sub_pd(us, iu));
-    _mm256_store_pd(dv, _mm256_sub_pd(vs, iv));
-    const __m128i one = _mm_set1_epi32(1);
-    _mm_store_si128(reinterpret_cast<__m128i*>(x), _mm_sub_epi32(_mm256_cvttpd_epi32(iu), one));
-    _mm_store_si128(reinterpret_cast<__m128i*>(y), _mm_sub_epi32(_mm256_cvttpd_epi32(iv), one));
-    for (int k = 0; k < 4; ++k)
-        points[k] = BlockPoint{x[k], y[k], du[k], dv[k]};
 }
 
 // How many points from the first have their blocks inside the source, eight tested at a time.
@@ -373,37 +476,45 @@ int bicubic_blocks_inside(const SourcePixels& src, const double* u, const double
 {
     if (ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl())
         return blocks_inside_avx512(src, u, v, count);
-    int i = 0;
-    while (i < count && bicubic_block_inside(src, u[i], v[i]))
-        ++i;
-    return i;
+    return blocks_inside_avx2(src, u, v, count);
 }
+
+namespace {
+
+using SampleQuad = void (*)(const SourcePixels&, const BlockPoint*, BYTE*);
+
+template <SampleQuad quad>
+void sample_in_quads(const SourcePixels& src, const double* u, const double* v, int count,
+                     BYTE* samples)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        BlockPoint points[4];
+        block_points_avx2(u + i, v + i, points);
+        quad(src, points, samples + 4 * i);
+    }
+    if (i < count) {
+        // The last few, with the last point again in the places left over.
+        BlockPoint points[4] = {
+            BlockPoint(u[count - 1], v[count - 1]), BlockPoint(u[count - 1], v[count - 1]),
+            BlockPoint(u[count - 1], v[count - 1]), BlockPoint(u[count - 1], v[count - 1])};
+        for (int k = 0; i + k < count; ++k)
+            points[k] = BlockPoint(u[i + k], v[i + k]);
+        BYTE four[16];
+        quad(src, points, four);
+        std::memcpy(samples + 4 * i, four, 4 * static_cast<std::size_t>(count - i));
+    }
+}
+
+} // namespace
 
 void sample_bicubic_inside(const SourcePixels& src, const double* u, const double* v, int count,
                            BYTE* samples)
 {
-    if (ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl()) {
-        int i = 0;
-        for (; i + 4 <= count; i += 4) {
-            BlockPoint points[4];
-            block_points_avx512(u + i, v + i, points);
-            sample_quad_avx512(src, points, samples + 4 * i);
-        }
-        if (i < count) {
-            // The last few, with the last point again in the places left over.
-            BlockPoint points[4] = {
-                BlockPoint(u[count - 1], v[count - 1]), BlockPoint(u[count - 1], v[count - 1]),
-                BlockPoint(u[count - 1], v[count - 1]), BlockPoint(u[count - 1], v[count - 1])};
-            for (int k = 0; i + k < count; ++k)
-                points[k] = BlockPoint(u[i + k], v[i + k]);
-            BYTE four[16];
-            sample_quad_avx512(src, points, four);
-            std::memcpy(samples + 4 * i, four, 4 * static_cast<std::size_t>(count - i));
-        }
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-        sample_avx2(src, BlockPoint(u[i], v[i]), samples + 4 * i);
+    if (ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl())
+        sample_in_quads<sample_quad_avx512>(src, u, v, count, samples);
+    else
+        sample_in_quads<sample_quad_avx2>(src, u, v, count, samples);
 }
 
 #else

@@ -18,6 +18,7 @@
 #include "pixel/pixel_region_scale.h"
 #include "platform/parallel_for.h"
 #include "test_support_transform.h"
+#include "tests/vector_levels.h"
 
 namespace {
 
@@ -340,7 +341,10 @@ struct LockedSource {
     }
 };
 
-TEST(TransformResample, VectorBicubicGivesTheBlockSamplersBytes)
+// The sampler's vector forms and the walks through them, at each vector level.
+class TransformResampleForms : public VectorLevelTest {};
+
+TEST_P(TransformResampleForms, VectorBicubicGivesTheBlockSamplersBytes)
 {
     if (!bicubic_vectors_available())
         GTEST_SKIP() << "no vector instructions for the bicubic sampler";
@@ -390,7 +394,7 @@ TEST(TransformResample, VectorBicubicGivesTheBlockSamplersBytes)
 // The vector test of where a run of points inside the source ends agrees with the test of one
 // block: at the edges (a block reaches one pixel before its point and two after), wherever the
 // first point outside falls among the points tested together, and for points no block reaches.
-TEST(TransformResample, VectorInsideRunsEndWhereTheBlockTestDoes)
+TEST_P(TransformResampleForms, VectorInsideRunsEndWhereTheBlockTestDoes)
 {
     if (!bicubic_vectors_available())
         GTEST_SKIP() << "no vector instructions for the bicubic sampler";
@@ -427,7 +431,7 @@ TEST(TransformResample, VectorInsideRunsEndWhereTheBlockTestDoes)
 // Whole transforms whose rows run partly outside the source, with alpha, without and of a
 // channel, wide enough for the vector loops: digests of the results of the walk that queued
 // every pixel's sample and stored the samples one pixel at a time.
-TEST(TransformResample, WalksKeepTheirExactResults)
+TEST_P(TransformResampleForms, WalksKeepTheirExactResults)
 {
     const ImagePtr withAlpha = MakeColourImage(211, 67, true, [](int x, int y) {
         const Rgba v = Varied(x, y);
@@ -457,6 +461,8 @@ TEST(TransformResample, WalksKeepTheirExactResults)
     };
     EXPECT_EQ(digests, expected);
 }
+
+VELMORA_VECTOR_LEVELS(TransformResampleForms);
 
 TEST(TransformResample, ResultsDoNotDependOnTheNumberOfThreads)
 {
