@@ -90,6 +90,11 @@ AVX512 Hsv to_hsv(const Rgb& c)
             rounded(_mm512_mul_pd(s, _mm512_set1_pd(255))), max};
 }
 
+AVX512 inline __mmask8 lanes_equal(__m256i lanes, int value)
+{
+    return _mm256_cmpeq_epi32_mask(lanes, _mm256_set1_epi32(value));
+}
+
 // color_hsv_to_rgb_int360 in lanes, for hues 0..360 (360 taken as 0).
 AVX512 Rgb to_rgb(const Hsv& c)
 {
@@ -106,8 +111,9 @@ AVX512 Rgb to_rgb(const Hsv& c)
     const __m512d t = _mm512_mul_pd(v, _mm512_sub_pd(one, _mm512_mul_pd(s, _mm512_sub_pd(one, f))));
 
     const __m256i index = _mm512_cvttpd_epi32(sector);
-    const auto in = [&](int k) { return _mm256_cmpeq_epi32_mask(index, _mm256_set1_epi32(k)); };
-    const __mmask8 s0 = in(0), s1 = in(1), s2 = in(2), s3 = in(3), s4 = in(4);
+    const __mmask8 s0 = lanes_equal(index, 0), s1 = lanes_equal(index, 1),
+                   s2 = lanes_equal(index, 2), s3 = lanes_equal(index, 3),
+                   s4 = lanes_equal(index, 4);
     // Sector 5 is what the others leave: red v, green p, blue q.
     __m512d r = _mm512_mask_mov_pd(v, s1, q);
     r = _mm512_mask_mov_pd(r, s2 | s3, p);
@@ -308,11 +314,283 @@ AVX512 void noise_row(BYTE* bgr, int width, const HsvNoiseSettings& settings, Ro
     }
 }
 
-bool has_vector_form(const HsvNoiseSettings& settings)
+// The AVX2 form: four pixels at a time, every value (whole numbers included, which doubles
+// hold exactly) in a lane of four doubles; the draws' indices in 32-bit lanes.
+#define AVX2 BGR_QUAD_TARGET
+
+constexpr int kQuad = kBgrQuad;
+
+struct HsvQuad {
+    __m256d h, s, v;
+};
+
+struct RgbQuad {
+    __m256d r, g, b;
+};
+
+AVX2 inline __m256d quad_of(double value)
 {
-    return ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl() && settings.holdness <= kMostDraws &&
-           settings.hueDistance < kHueSteps && settings.saturationDistance < kLevelSteps &&
-           settings.valueDistance < kLevelSteps;
+    return _mm256_set1_pd(value);
+}
+
+AVX2 inline __m256d select(__m256d mask, __m256d yes, __m256d no)
+{
+    return _mm256_blendv_pd(no, yes, mask);
+}
+
+// The double lanes' mask of four 32-bit lanes' mask.
+AVX2 inline __m256d widened(__m128i mask)
+{
+    return _mm256_castsi256_pd(_mm256_cvtepi32_epi64(mask));
+}
+
+// The 32-bit lanes' mask of four double lanes' mask.
+AVX2 inline __m128i narrowed(__m256d mask)
+{
+    return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+        _mm256_castpd_si256(mask), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+}
+
+AVX2 inline __m256d doubles_of(__m128i lanes)
+{
+    return _mm256_cvtepi32_pd(lanes);
+}
+
+// (int)(x + 0.5) for values that are not negative, truncated as the scalar cast does.
+AVX2 inline __m256d rounded_quad(__m256d x)
+{
+    return doubles_of(_mm256_cvttpd_epi32(_mm256_add_pd(x, quad_of(0.5))));
+}
+
+AVX2 inline __m256d equal(__m256d a, __m256d b)
+{
+    return _mm256_cmp_pd(a, b, _CMP_EQ_OQ);
+}
+
+// color_rgb_to_hsv_int360 in lanes: the hue's one division per lane, its numerator and the
+// steps after it chosen by the largest channel.
+AVX2 inline HsvQuad to_hsv_quad(const RgbQuad& c)
+{
+    const __m256d max = _mm256_max_pd(c.r, _mm256_max_pd(c.g, c.b));
+    const __m256d min = _mm256_min_pd(c.r, _mm256_min_pd(c.g, c.b));
+    const __m256d delta = _mm256_sub_pd(max, min);
+    const __m256d coloured = _mm256_cmp_pd(max, min, _CMP_NEQ_OQ);
+    // Where max is 0 so is delta: only coloured lanes keep their quotient.
+    const __m256d s = _mm256_and_pd(coloured, _mm256_div_pd(delta, max));
+
+    const __m256d redMax = equal(c.r, max);
+    const __m256d greenMax = _mm256_andnot_pd(redMax, equal(c.g, max));
+    const __m256d sixty = quad_of(60);
+    // Red largest: (g - b) / delta * 60; green: (b - r) * 60 / delta + 120; blue:
+    // (r - g) * 60 / delta + 240.
+    __m256d numerator = _mm256_mul_pd(_mm256_sub_pd(c.r, c.g), sixty);
+    numerator = select(greenMax, _mm256_mul_pd(_mm256_sub_pd(c.b, c.r), sixty), numerator);
+    numerator = select(redMax, _mm256_sub_pd(c.g, c.b), numerator);
+    const __m256d ratio = _mm256_div_pd(numerator, delta);
+    __m256d hue = select(greenMax, _mm256_add_pd(ratio, quad_of(120)),
+                         _mm256_add_pd(ratio, quad_of(240)));
+    hue = select(redMax, _mm256_mul_pd(ratio, sixty), hue);
+    const __m256d turn = quad_of(360);
+    const __m256d below = _mm256_cmp_pd(hue, _mm256_setzero_pd(), _CMP_LT_OQ);
+    const __m256d above = _mm256_cmp_pd(hue, turn, _CMP_GT_OQ);
+    hue = select(below, _mm256_add_pd(hue, turn), hue);
+    hue = select(above, _mm256_sub_pd(hue, turn), hue);
+    hue = _mm256_and_pd(coloured, hue);
+
+    const __m256d h = rounded_quad(hue);
+    return {_mm256_andnot_pd(equal(h, turn), h), rounded_quad(_mm256_mul_pd(s, quad_of(255))),
+            max};
+}
+
+// color_hsv_to_rgb_int360 in lanes, for hues 0..360 (360 taken as 0).
+AVX2 inline RgbQuad to_rgb_quad(const HsvQuad& c)
+{
+    const __m256d h = _mm256_andnot_pd(equal(c.h, quad_of(360)), c.h);
+    const __m256d h6 = _mm256_div_pd(h, quad_of(60));
+    const __m256d s = _mm256_div_pd(c.s, quad_of(255.0));
+    const __m256d v = _mm256_div_pd(c.v, quad_of(255.0));
+    const __m256d sector = _mm256_round_pd(h6, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m256d f = _mm256_sub_pd(h6, sector);
+    const __m256d one = quad_of(1);
+    const __m256d p = _mm256_mul_pd(v, _mm256_sub_pd(one, s));
+    const __m256d q = _mm256_mul_pd(v, _mm256_sub_pd(one, _mm256_mul_pd(s, f)));
+    const __m256d t = _mm256_mul_pd(v, _mm256_sub_pd(one, _mm256_mul_pd(s, _mm256_sub_pd(one, f))));
+
+    const __m256d s0 = equal(sector, quad_of(0)), s1 = equal(sector, quad_of(1)),
+                  s2 = equal(sector, quad_of(2)), s3 = equal(sector, quad_of(3)),
+                  s4 = equal(sector, quad_of(4));
+    // Sector 5 is what the others leave: red v, green p, blue q.
+    __m256d r = select(s1, q, v);
+    r = select(_mm256_or_pd(s2, s3), p, r);
+    r = select(s4, t, r);
+    __m256d g = select(s0, t, p);
+    g = select(_mm256_or_pd(s1, s2), v, g);
+    g = select(s3, q, g);
+    __m256d b = select(_mm256_or_pd(s0, s1), p, q);
+    b = select(s2, t, b);
+    b = select(_mm256_or_pd(s3, s4), v, b);
+
+    const __m256d scale = quad_of(255);
+    const __m256d grey = equal(c.s, _mm256_setzero_pd());
+    return {select(grey, c.v, rounded_quad(_mm256_mul_pd(r, scale))),
+            select(grey, c.v, rounded_quad(_mm256_mul_pd(g, scale))),
+            select(grey, c.v, rounded_quad(_mm256_mul_pd(b, scale)))};
+}
+
+// noise_randomize_value in the lanes of `active` (all bits set in a lane that moves) from the
+// draws at `next` (holdness draws, the smallest counting, then the sign's), which it moves
+// past them.
+AVX2 inline __m256d randomize_quad(__m256d value, __m128i active, __m128i& next, const int* draws,
+                            int holdness, const Amount& amount)
+{
+    __m128i smallest = _mm_set1_epi32(CRT_RAND_MAX);
+    const __m128i one = _mm_set1_epi32(1);
+    for (int i = 0; i < holdness; ++i) {
+        smallest = _mm_min_epi32(smallest, _mm_mask_i32gather_epi32(smallest, draws, next, active, 4));
+        next = _mm_sub_epi32(next, active);
+    }
+    const __m128i sign = _mm_mask_i32gather_epi32(one, draws, next, active, 4);
+    next = _mm_sub_epi32(next, active);
+    // rand_unit() < 0.5 exactly for the draws up to half the range.
+    const __m256d down = widened(_mm_cmplt_epi32(sign, _mm_set1_epi32(CRT_RAND_MAX / 2 + 1)));
+
+    const __m256d u = _mm256_div_pd(doubles_of(smallest), quad_of(32767.0));
+    // The amount is below the range, so its remainder by the range is itself.
+    __m256d moved = _mm256_mul_pd(quad_of(amount.distance), u);
+    moved = select(down, _mm256_mul_pd(moved, quad_of(-1.0)), moved);
+    __m256d t = _mm256_add_pd(value, moved);
+    const __m256d min = quad_of(amount.min);
+    const __m256d max = quad_of(amount.max);
+    const __m256d below = _mm256_cmp_pd(t, min, _CMP_LT_OQ);
+    const __m256d above = _mm256_cmp_pd(t, max, _CMP_GT_OQ);
+    if (amount.wrap) {
+        const __m256d steps = quad_of(amount.max - amount.min + 1);
+        t = select(below, _mm256_add_pd(t, steps), t);
+        t = select(above, _mm256_sub_pd(t, steps), t);
+    } else {
+        t = select(below, min, t);
+        t = select(above, max, t);
+    }
+    // t + 0.5 truncated: a wrapped hue just below 0 truncates to 0 as the scalar cast does.
+    return select(widened(active), rounded_quad(t), value);
+}
+
+AVX2 inline __m256d outside(__m256d a, __m256d b, int distance)
+{
+    const __m256d difference = _mm256_andnot_pd(quad_of(-0.0), _mm256_sub_pd(a, b));
+    return _mm256_cmp_pd(difference, quad_of(distance), _CMP_GT_OQ);
+}
+
+AVX2 inline __m128i load_quad(const std::vector<int>& lanes, int x)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes.data() + x));
+}
+
+AVX2 inline void store_quad(std::vector<int>& lanes, int x, __m128i values)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes.data() + x), values);
+}
+
+// Four 32-bit lanes of whole-number doubles.
+AVX2 inline __m128i ints_of(__m256d lanes)
+{
+    return _mm256_cvttpd_epi32(lanes);
+}
+
+AVX2 inline __m128i lanes_in_row(int lanes)
+{
+    return _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(lanes));
+}
+
+// First pass: every pixel's HSV and the index of its first draw; returns the row's draws.
+AVX2 int convert_row_quad(const BYTE* bgr, int width, const RowDraws& draws, RowLanes& row)
+{
+    const __m128i coloured = _mm_set1_epi32(draws.Coloured());
+    const __m128i grey = _mm_set1_epi32(draws.Grey());
+    int total = 0;
+    for (int x = 0; x < width; x += kQuad) {
+        const int lanes = std::min(kQuad, width - x);
+        const BgrQuad p = load_bgr_quad(bgr + 3 * x, lanes);
+        const HsvQuad c = to_hsv_quad({doubles_of(p.r), doubles_of(p.g), doubles_of(p.b)});
+        const __m128i s = ints_of(c.s);
+        store_quad(row.h, x, ints_of(c.h));
+        store_quad(row.s, x, s);
+        store_quad(row.v, x, ints_of(c.v));
+        const __m128i counts = _mm_and_si128(
+            lanes_in_row(lanes),
+            _mm_blendv_epi8(coloured, grey, _mm_cmpeq_epi32(s, _mm_setzero_si128())));
+        // Sums of the lanes up to each, in two shifted additions.
+        __m128i sums = _mm_add_epi32(counts, _mm_slli_si128(counts, 4));
+        sums = _mm_add_epi32(sums, _mm_slli_si128(sums, 8));
+        store_quad(row.first, x,
+                   _mm_add_epi32(_mm_set1_epi32(total), _mm_sub_epi32(sums, counts)));
+        total += _mm_extract_epi32(sums, 3);
+    }
+    return total;
+}
+
+// Second pass: the noise of hsv_noise_pixel on every pixel.
+AVX2 void noise_row_quad(BYTE* bgr, int width, const HsvNoiseSettings& settings,
+                         RowDraws& draws, const RowLanes& row)
+{
+    const int* values = draws.Values().data();
+    const int holdness = draws.Holdness();
+    const Amount hue{settings.hueDistance, 0, kHueSteps - 1, true};
+    const Amount saturation{settings.saturationDistance, 0, kLevelSteps - 1, false};
+    const Amount value{settings.valueDistance, 0, kLevelSteps - 1, false};
+    const __m128i zero = _mm_setzero_si128();
+    for (int x = 0; x < width; x += kQuad) {
+        const int lanes = std::min(kQuad, width - x);
+        const __m128i inRow = lanes_in_row(lanes);
+        const __m128i s = load_quad(row.s, x);
+        HsvQuad c{doubles_of(load_quad(row.h, x)), doubles_of(s), doubles_of(load_quad(row.v, x))};
+        __m128i next = load_quad(row.first, x);
+        const __m128i grey = _mm_and_si128(inRow, _mm_cmpeq_epi32(s, zero));
+        const __m128i colouredLanes = _mm_andnot_si128(grey, inRow);
+        if (hue.distance > 0)
+            c.h = randomize_quad(c.h, colouredLanes, next, values, holdness, hue);
+        if (saturation.distance > 0) {
+            // A grey pixel takes a random hue first: rand() * 360 / 32767 in whole numbers,
+            // which the quotient in doubles truncates to exactly (the product is far below
+            // 2^53 and a fraction is at least 1 / 32767 from a whole number).
+            const __m128i drawn = _mm_mask_i32gather_epi32(zero, values, next, grey, 4);
+            const __m256d turned =
+                _mm256_div_pd(doubles_of(_mm_mullo_epi32(drawn, _mm_set1_epi32(kHueSteps))),
+                              quad_of(CRT_RAND_MAX));
+            c.h = select(widened(grey), doubles_of(_mm256_cvttpd_epi32(turned)), c.h);
+            next = _mm_sub_epi32(next, grey);
+            c.s = randomize_quad(c.s, inRow, next, values, holdness, saturation);
+        }
+        if (value.distance > 0)
+            c.v = randomize_quad(c.v, inRow, next, values, holdness, value);
+
+        const RgbQuad noisy = to_rgb_quad(c);
+        const HsvQuad back = to_hsv_quad(noisy);
+        // A colour that does not come back within the distances leaves the pixel as it was.
+        const __m128i kept = narrowed(_mm256_or_pd(
+            outside(back.h, c.h, hue.distance),
+            _mm256_or_pd(outside(back.s, c.s, saturation.distance),
+                         outside(back.v, c.v, value.distance))));
+        const BgrQuad old = load_bgr_quad(bgr + 3 * x, lanes);
+        store_bgr_quad(bgr + 3 * x, lanes,
+                       {_mm_blendv_epi8(ints_of(noisy.r), old.r, kept),
+                        _mm_blendv_epi8(ints_of(noisy.g), old.g, kept),
+                        _mm_blendv_epi8(ints_of(noisy.b), old.b, kept)});
+    }
+}
+
+#undef AVX2
+
+enum class Form { None, Avx2, Avx512 };
+
+Form vector_form(const HsvNoiseSettings& settings)
+{
+    if (settings.holdness > kMostDraws || settings.hueDistance >= kHueSteps ||
+        settings.saturationDistance >= kLevelSteps || settings.valueDistance >= kLevelSteps)
+        return Form::None;
+    if (ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl())
+        return Form::Avx512;
+    return ProcessorHasAvx2() ? Form::Avx2 : Form::None;
 }
 
 } // namespace
@@ -322,7 +600,8 @@ bool has_vector_form(const HsvNoiseSettings& settings)
 bool hsv_noise_rows_in_vectors(BYTE* first, std::ptrdiff_t stride, int width, int height,
                                const HsvNoiseSettings& settings)
 {
-    if (!has_vector_form(settings))
+    const Form form = vector_form(settings);
+    if (form == Form::None)
         return false;
     if (width <= 0 || height <= 0)
         return true;
@@ -331,10 +610,14 @@ bool hsv_noise_rows_in_vectors(BYTE* first, std::ptrdiff_t stride, int width, in
     draws.Values().reserve(std::size_t(width) * std::max(draws.Coloured(), draws.Grey()));
     for (int y = 0; y < height; ++y) {
         BYTE* row = first + y * stride;
-        const int count = convert_row(row, width, draws, lanes);
+        const int count = form == Form::Avx512 ? convert_row(row, width, draws, lanes)
+                                               : convert_row_quad(row, width, draws, lanes);
         draws.Values().resize(count);
         crt_rand_fill(draws.Values().data(), count);
-        noise_row(row, width, settings, draws, lanes);
+        if (form == Form::Avx512)
+            noise_row(row, width, settings, draws, lanes);
+        else
+            noise_row_quad(row, width, settings, draws, lanes);
     }
     return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The HSV-noise kernel eight pixels at a time. Each row is read twice: once to convert its
+// The HSV-noise kernel eight pixels at a time (512-bit vectors; four with AVX2). Each row is read twice: once to convert its
 // pixels to HSV and count the random draws each takes (a grey pixel takes a different number),
 // then, with the row's draws taken from the shared sequence in one go, to noise the pixels in
 // vector lanes. Each lane does the arithmetic of the pixel-by-pixel kernel in the same order

@@ -1,12 +1,16 @@
 #pragma once
-// Eight stored blue, green, red pixels as 32-bit lanes of 256-bit vectors and back, and the
-// rounding of clamp_to_byte in lanes: the parts the per-pixel colour-space kernels share in
-// their 512-bit forms (eight doubles per vector). Every function carries the processor
-// features it needs; callers check ProcessorHasAvx512Vbmi() and ProcessorHasAvx512Vl() first.
+// Stored blue, green, red pixels as 32-bit lanes and back, and the rounding of clamp_to_byte
+// in lanes: the parts the per-pixel colour-space kernels share in their vector forms. Eight
+// pixels to 256-bit vectors for the 512-bit forms (eight doubles per vector), whose callers
+// check ProcessorHasAvx512Vbmi() and ProcessorHasAvx512Vl() first; four pixels to 128-bit
+// vectors for the AVX2 forms (four doubles per vector), whose callers check
+// ProcessorHasAvx2(). Every function carries the processor features it needs.
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
 #include <immintrin.h>
+
+#include <cstring>
 
 #include "platform/win_types.h"
 
@@ -73,6 +77,70 @@ BGR_LANES_TARGET inline __m256i clamped_bytes(__m256 v)
 BGR_LANES_TARGET inline __m256i byte_of_unit(__m512d x)
 {
     return clamped_bytes(_mm512_cvtpd_ps(_mm512_mul_pd(x, _mm512_set1_pd(255))));
+}
+
+// No fused multiply-add: every product is rounded on its own, as in the per-pixel forms.
+#define BGR_QUAD_TARGET [[gnu::target("avx2")]]
+
+constexpr int kBgrQuad = 4;
+
+struct BgrQuad {
+    __m128i r, g, b;
+};
+
+// The first `lanes` pixels at `bgr` (the other lanes 0), reading no byte past them.
+BGR_QUAD_TARGET inline BgrQuad load_bgr_quad(const BYTE* bgr, int lanes)
+{
+    __m128i bytes;
+    if (lanes == kBgrQuad) {
+        int last;
+        std::memcpy(&last, bgr + 8, sizeof last);
+        bytes = _mm_insert_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bgr)), last, 2);
+    } else {
+        alignas(16) BYTE part[16] = {};
+        std::memcpy(part, bgr, 3 * std::size_t(lanes));
+        bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(part));
+    }
+    return {_mm_shuffle_epi8(bytes, _mm_setr_epi8(2, -1, -1, -1, 5, -1, -1, -1, 8, -1, -1, -1,
+                                                  11, -1, -1, -1)),
+            _mm_shuffle_epi8(bytes, _mm_setr_epi8(1, -1, -1, -1, 4, -1, -1, -1, 7, -1, -1, -1,
+                                                  10, -1, -1, -1)),
+            _mm_shuffle_epi8(bytes, _mm_setr_epi8(0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1,
+                                                  9, -1, -1, -1))};
+}
+
+// Lanes of 0..255 written to the first `lanes` pixels at `bgr`.
+BGR_QUAD_TARGET inline void store_bgr_quad(BYTE* bgr, int lanes, const BgrQuad& pixels)
+{
+    const __m128i words = _mm_or_si128(
+        pixels.b, _mm_or_si128(_mm_slli_epi32(pixels.g, 8), _mm_slli_epi32(pixels.r, 16)));
+    const __m128i bytes = _mm_shuffle_epi8(
+        words, _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
+    if (lanes == kBgrQuad) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(bgr), bytes);
+        const int last = _mm_extract_epi32(bytes, 2);
+        std::memcpy(bgr + 8, &last, sizeof last);
+    } else {
+        alignas(16) BYTE part[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(part), bytes);
+        std::memcpy(bgr, part, 3 * std::size_t(lanes));
+    }
+}
+
+// clamp_to_byte of four floats.
+BGR_QUAD_TARGET inline __m128i clamped_quad(__m128 v)
+{
+    const __m128i rounded = _mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(0.5f)));
+    const __m128i low =
+        _mm_and_si128(_mm_castps_si128(_mm_cmp_ps(v, _mm_setzero_ps(), _CMP_GT_OQ)), rounded);
+    return _mm_blendv_epi8(low, _mm_set1_epi32(255),
+                           _mm_castps_si128(_mm_cmp_ps(v, _mm_set1_ps(255), _CMP_GE_OQ)));
+}
+
+// clamp_to_byte(float(255 * x)) of four doubles.
+BGR_QUAD_TARGET inline __m128i byte_of_unit_quad(__m256d x)
+{
+    return clamped_quad(_mm256_cvtpd_ps(_mm256_mul_pd(x, _mm256_set1_pd(255))));
 }
 
 #endif

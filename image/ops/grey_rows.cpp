@@ -5,6 +5,7 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 
 #include <algorithm>
+#include <cstring>
 
 #include "pixel/bgr_lanes.h"
 #include "platform/processor_features.h"
@@ -32,13 +33,32 @@ BGR_LANES_TARGET void grey_lanes(const BYTE* bgr, BYTE* grey, int width)
     }
 }
 
+BGR_QUAD_TARGET void grey_quads(const BYTE* bgr, BYTE* grey, int width)
+{
+    for (int x = 0; x < width; x += kBgrQuad) {
+        const int lanes = std::min(kBgrQuad, width - x);
+        const BgrQuad p = load_bgr_quad(bgr + 3 * x, lanes);
+        const __m256d red = _mm256_mul_pd(_mm256_set1_pd(0.30), _mm256_cvtepi32_pd(p.r));
+        const __m256d green = _mm256_mul_pd(_mm256_set1_pd(0.59), _mm256_cvtepi32_pd(p.g));
+        const __m256d blue = _mm256_mul_pd(_mm256_set1_pd(0.11), _mm256_cvtepi32_pd(p.b));
+        const __m128 sum = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_add_pd(red, green), blue));
+        const int bytes = _mm_cvtsi128_si32(_mm_shuffle_epi8(
+            clamped_quad(sum), _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                             -1, -1)));
+        std::memcpy(grey + x, &bytes, std::size_t(lanes));
+    }
+}
+
 } // namespace
 
 bool weighted_grey_row_in_vectors(const BYTE* bgr, BYTE* grey, int width)
 {
-    if (!ProcessorHasAvx512Vbmi() || !ProcessorHasAvx512Vl())
+    if (ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl())
+        grey_lanes(bgr, grey, width);
+    else if (ProcessorHasAvx2())
+        grey_quads(bgr, grey, width);
+    else
         return false;
-    grey_lanes(bgr, grey, width);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The weighted grey of CDibImage::CreateGrayCopy for a row of stored blue, green, red pixels:
 // 0.30 red + 0.59 green + 0.11 blue in doubles, summed in that order and rounded through
-// single precision. Eight pixels at a time where the processor has 512-bit vectors, in the
-// same arithmetic, so the bytes are the same either way.
+// single precision. Eight pixels at a time where the processor has 512-bit vectors, four
+// with AVX2, in the same arithmetic, so the bytes are the same either way.
 
 #include "platform/win_types.h"
 

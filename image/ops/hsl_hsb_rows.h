@@ -1,9 +1,9 @@
 #pragma once
-// The HSL adjustment and the HSB contrast curve of a row eight pixels at a time. Each lane
-// does the per-pixel arithmetic of tints.cpp and channel_colour.cpp in the same order and
-// precision (divisions stay divisions, a table holds the same quotients, no product is fused
-// into a sum), so the bytes are the same. Both return false, with nothing done, where the
-// processor has no 512-bit form.
+// The HSL adjustment and the HSB contrast curve of a row eight pixels at a time (512-bit
+// vectors; four with AVX2). Each lane does the per-pixel arithmetic of tints.cpp and
+// channel_colour.cpp in the same order and precision (divisions stay divisions, a table holds
+// the same quotients, no product is fused into a sum), so the bytes are the same. Both return false, with nothing done, where the
+// processor has neither form.
 
 #include "platform/win_types.h"
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
+#include "image/ops/uniform_noise_rows.h"
 #include "platform/crt_random.h"
 
 namespace {
@@ -126,7 +128,11 @@ BOOL CDibImage::AddNoise(int level, int noiseType, CProgressCtrl* progress)
         return FALSE;
     const double amount = level / 100.0;
     const int rowBytes = m_nWidth * channels;
+    const bool uniform = noiseType < kNoiseGaussian || noiseType > kNoiseRandomLevel;
+    std::vector<int> draws;
     return for_each_row(*this, progress, [&](BYTE* row, int) {
+        if (uniform && uniform_noise_row_in_vectors(row, m_nWidth, channels, amount, draws))
+            return;
         for (BYTE* p = row; p < row + rowBytes; p += channels) {
             // Red, green, blue in this order, each with its own draws; stored B, G, R.
             for (int i = channels - 1; i >= 0; --i)

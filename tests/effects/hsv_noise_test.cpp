@@ -13,6 +13,7 @@
 #include "image/DibImage.h"
 #include "platform/crt_random.h"
 #include "platform/processor_features.h"
+#include "tests/vector_levels.h"
 
 namespace {
 
@@ -64,22 +65,24 @@ void noise_pixel_by_pixel(BYTE* first, std::ptrdiff_t stride, int width, int hei
             hsv_noise_pixel_bytes(first + y * stride + 3 * x);
 }
 
-bool HasVectorForm()
-{
-    return ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl();
-}
-
-class HsvNoise : public ::testing::Test {
+// Once per vector level: the portable level keeps to the pixel-by-pixel kernel, every other
+// has a vector form (four pixels at a time with AVX2, eight with 512-bit vectors).
+class HsvNoise : public VectorLevelTest {
 protected:
-    void TearDown() override { g_hsvNoiseSettings = HsvNoiseSettings{}; }
+    void TearDown() override
+    {
+        g_hsvNoiseSettings = HsvNoiseSettings{};
+        VectorLevelTest::TearDown();
+    }
+    bool HasVectorForm() const { return GetParam() != VectorLevel::Portable; }
 };
 
 // A rectangle inside rows with a margin, as a selection's bounds lie in an image: widths
-// below, at and across the eight lanes, the pixels round it untouched, and the sequence left
-// where the pixels one by one leave it.
-TEST_F(HsvNoise, VectorRowsGiveThePixelByPixelBytesAndDraws)
+// below, at and across the four and eight lanes, the pixels round it untouched, and the
+// sequence left where the pixels one by one leave it.
+TEST_P(HsvNoise, VectorRowsGiveThePixelByPixelBytesAndDraws)
 {
-    const int widths[] = {1, 7, 8, 9, 61};
+    const int widths[] = {1, 3, 4, 5, 7, 8, 9, 61};
     for (const Case& c : kCases) {
         for (int width : widths) {
             const int height = 5;
@@ -116,7 +119,7 @@ TEST_F(HsvNoise, VectorRowsGiveThePixelByPixelBytesAndDraws)
 
 // The whole kernel on a stored (bottom-up) image, whose rows the vector form steps through
 // by the image's own row distance.
-TEST_F(HsvNoise, ImageKernelMatchesThePixelByPixelKernel)
+TEST_P(HsvNoise, ImageKernelMatchesThePixelByPixelKernel)
 {
     const int width = 45, height = 13;
     CDibImage image;
@@ -149,5 +152,7 @@ TEST_F(HsvNoise, ImageKernelMatchesThePixelByPixelKernel)
             ASSERT_EQ(colour, RGB(e[2], e[1], e[0])) << x << ", " << y;
         }
 }
+
+VELMORA_VECTOR_LEVELS(HsvNoise);
 
 } // namespace

@@ -8,13 +8,16 @@
 #include "image/ops/grey_rows.h"
 #include "image/ops/op_frame.h"
 #include "platform/processor_features.h"
+#include "tests/vector_levels.h"
 
 namespace {
 
-TEST(WeightedGreyRows, GiveThePerPixelGrey)
+class WeightedGreyRows : public VectorLevelTest {};
+
+TEST_P(WeightedGreyRows, GiveThePerPixelGrey)
 {
-    if (!ProcessorHasAvx512Vbmi() || !ProcessorHasAvx512Vl())
-        GTEST_SKIP() << "no 512-bit form on this processor";
+    if (GetParam() == VectorLevel::Portable)
+        GTEST_SKIP() << "no vector form at this level";
     std::vector<BYTE> bgr;
     for (int b = 0; b < 256; b += 3)
         for (int g = 0; g < 256; ++g)
@@ -37,5 +40,7 @@ TEST(WeightedGreyRows, GiveThePerPixelGrey)
     grey.pop_back();
     EXPECT_EQ(grey, expected);
 }
+
+VELMORA_VECTOR_LEVELS(WeightedGreyRows);
 
 } // namespace

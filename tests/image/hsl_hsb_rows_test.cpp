@@ -11,6 +11,7 @@
 #include "image/ops/hsl_convert.h"
 #include "image/ops/hsl_hsb_rows.h"
 #include "platform/processor_features.h"
+#include "tests/vector_levels.h"
 
 namespace {
 
@@ -24,12 +25,19 @@ std::vector<BYTE> colour_cube_fifth()
     return bgr;
 }
 
-bool HasRowVectors()
-{
-    return ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl();
-}
+// Every level but the portable one has a vector form of the rows.
+class HslHsbRows : public VectorLevelTest {
+protected:
+    void SetUp() override
+    {
+        VectorLevelTest::SetUp();
+        if (GetParam() == VectorLevel::Portable)
+            GTEST_SKIP() << "no vector form at this level";
+    }
+};
 
-// Runs `row` over the pixels in rows of 1 to 17 pixels by turns; false if it had no vectors.
+// Runs `row` over the pixels in rows of 1 to 17 pixels by turns (every count of pixels in a
+// last group of four or eight); false if it had no vectors.
 template <class Row> bool in_rows(std::vector<BYTE>& bgr, Row&& row)
 {
     const int pixels = int(bgr.size() / 3);
@@ -47,10 +55,8 @@ int first_difference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
     return -1;
 }
 
-TEST(HslHsbRows, AdjustHslGivesThePerPixelBytes)
+TEST_P(HslHsbRows, AdjustHslGivesThePerPixelBytes)
 {
-    if (!HasRowVectors())
-        GTEST_SKIP() << "no 512-bit form on this processor";
     struct Case {
         double hueShift, saturationFactor, lightnessFactor;
     };
@@ -82,10 +88,8 @@ TEST(HslHsbRows, AdjustHslGivesThePerPixelBytes)
     }
 }
 
-TEST(HslHsbRows, ContrastCurveGivesThePerPixelBytes)
+TEST_P(HslHsbRows, ContrastCurveGivesThePerPixelBytes)
 {
-    if (!HasRowVectors())
-        GTEST_SKIP() << "no 512-bit form on this processor";
     // The increasing S-curve of EnhanceContrast, and a curve beyond 0..1 whose bytes clamp.
     std::vector<double> sCurve(256), wild(256);
     for (int level = 0; level < 256; ++level) {
@@ -110,5 +114,7 @@ TEST(HslHsbRows, ContrastCurveGivesThePerPixelBytes)
         EXPECT_EQ(first_difference(actual, expected), -1);
     }
 }
+
+VELMORA_VECTOR_LEVELS(HslHsbRows);
 
 } // namespace
