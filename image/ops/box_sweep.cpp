@@ -77,33 +77,66 @@ void box_step(int* sums, const BYTE* added, const BYTE* dropped, BYTE* out, int 
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// box_column_step with 16-bit sums, 32 of them at a time: the sums stay below 2^16 (a whole
-// box of 255s included), so the words' wrapping subtraction and addition give the sums
-// themselves, and the means come from the coverage's word quotient (coverage 1: the sums).
+// box_column_step with 16-bit sums: the sums stay below 2^16 (a whole box of 255s included),
+// so the words' wrapping subtraction and addition give the sums themselves, and the means come
+// from the coverage's word quotient (coverage 1: the sums). The AVX2 form and the plain one
+// that takes its last few columns make the same steps on the same words.
 template <bool Out>
-[[gnu::target("avx512f,avx512bw,avx512vl")]] void
-box_word_step(std::uint16_t* sums, const BYTE* added, const BYTE* dropped, BYTE* out, int coverage,
-              WordQuotient quotient, std::size_t count)
+void box_word_step_plain(std::uint16_t* sums, const BYTE* added, const BYTE* dropped, BYTE* out,
+                         int coverage, WordQuotient quotient, std::size_t count)
 {
-    const __m512i half = _mm512_set1_epi16(short(coverage / 2));
-    const __m512i multiplier = _mm512_set1_epi16(short(quotient.multiplier));
-    const __m128i shift = _mm_cvtsi32_si128(quotient.shift - 16);
-    for (std::size_t i = 0; i < count; i += 32) {
-        const __mmask32 lanes = count - i >= 32 ? ~__mmask32(0) : (__mmask32(1) << (count - i)) - 1;
-        const __m512i in = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, added + i));
-        const __m512i gone = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(lanes, dropped + i));
-        const __m512i sum =
-            _mm512_add_epi16(_mm512_sub_epi16(_mm512_maskz_loadu_epi16(lanes, sums + i), gone), in);
-        _mm512_mask_storeu_epi16(sums + i, lanes, sum);
-        if constexpr (Out) {
-            const __m512i mean =
-                coverage == 1
-                    ? sum
-                    : _mm512_srl_epi16(_mm512_mulhi_epu16(_mm512_add_epi16(sum, half), multiplier),
-                                       shift);
-            _mm256_mask_storeu_epi8(out + i, lanes, _mm512_cvtepi16_epi8(mean));
-        }
+    const unsigned half = unsigned(coverage / 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint16_t sum = std::uint16_t(sums[i] - dropped[i] + added[i]);
+        sums[i] = sum;
+        if constexpr (Out)
+            out[i] =
+                BYTE(coverage == 1 ? sum
+                                   : ((std::uint32_t(sum + half) * quotient.multiplier) >> 16) >>
+                                         (quotient.shift - 16));
     }
+}
+
+// The sums and means of 16 columns from i.
+template <bool Out>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i
+box_words_avx2(std::uint16_t* sums, const BYTE* added, const BYTE* dropped, std::size_t i,
+               bool whole, __m256i half, __m256i multiplier, __m128i shift)
+{
+    const __m256i in =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(added + i)));
+    const __m256i gone =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dropped + i)));
+    __m256i* at = reinterpret_cast<__m256i*>(sums + i);
+    const __m256i sum = _mm256_add_epi16(_mm256_sub_epi16(_mm256_loadu_si256(at), gone), in);
+    _mm256_storeu_si256(at, sum);
+    if (!Out || whole)
+        return sum;
+    return _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(sum, half), multiplier), shift);
+}
+
+// 32 sums at a time, the last few in the plain form.
+template <bool Out>
+[[gnu::target("avx2")]] void box_word_step_avx2(std::uint16_t* sums, const BYTE* added,
+                                                const BYTE* dropped, BYTE* out, int coverage,
+                                                WordQuotient quotient, std::size_t count)
+{
+    const __m256i half = _mm256_set1_epi16(short(coverage / 2));
+    const __m256i multiplier = _mm256_set1_epi16(short(quotient.multiplier));
+    const __m128i shift = _mm_cvtsi32_si128(quotient.shift - 16);
+    const bool whole = coverage == 1;
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m256i low =
+            box_words_avx2<Out>(sums, added, dropped, i, whole, half, multiplier, shift);
+        const __m256i high =
+            box_words_avx2<Out>(sums, added, dropped, i + 16, whole, half, multiplier, shift);
+        if (Out)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8));
+    }
+    box_word_step_plain<Out>(sums + i, added + i, dropped + i, Out ? out + i : nullptr, coverage,
+                             quotient, count - i);
 }
 
 #pragma GCC diagnostic pop
@@ -147,17 +180,18 @@ bool ThreeBoxSweep::Allocate(int box, std::size_t count, Form form)
     std::fill(m_zeros.begin(), m_zeros.end(), BYTE(0));
     m_words = false;
 #ifdef VELMORA_BOX_WORDS
-    if (form == Form::Fastest && ProcessorHasAvx512Bw() && ProcessorHasAvx512Vl()) {
+    if (form == Form::Fastest && ProcessorHasAvx2()) {
         const int widest = widths[2];
         if (!try_resize(m_quotients, std::size_t(widest) + 1))
             return false;
-        m_words = true;
+        bool fit = true;
         for (int coverage = 2; coverage <= widest; ++coverage) {
             m_quotients[coverage] = box_mean_word_quotient(coverage);
-            m_words = m_words && m_quotients[coverage].shift != 0;
+            fit = fit && m_quotients[coverage].shift != 0;
         }
-        if (m_words && !try_resize(m_wordSums, 3 * count))
+        if (fit && !try_resize(m_wordSums, 3 * count))
             return false;
+        m_words = fit;
     }
 #else
     (void)form;
@@ -189,10 +223,10 @@ void ThreeBoxSweep::Step(Box& box, const BYTE* added, const BYTE* dropped, BYTE*
     if (m_words) {
         const int coverage = coverage_of(box.lead, box.trail, m_len);
         if (out)
-            box_word_step<true>(box.wordSums, added, dropped, out, coverage, m_quotients[coverage],
-                                m_count);
+            box_word_step_avx2<true>(box.wordSums, added, dropped, out, coverage,
+                                     m_quotients[coverage], m_count);
         else
-            box_word_step<false>(box.wordSums, added, dropped, out, coverage, {}, m_count);
+            box_word_step_avx2<false>(box.wordSums, added, dropped, out, coverage, {}, m_count);
     } else
 #endif
     {

@@ -61,8 +61,8 @@ private:
     int m_ringLines = 0;
     std::size_t m_count = 0;
     std::vector<int> m_sums;
-    // With 512-bit vectors and boxes whose sums fit 16 bits: the sums in words, and the
-    // quotients of every coverage.
+    // With AVX2 and boxes whose sums fit 16 bits: the sums in words, and the quotients of
+    // every coverage.
     bool m_words = false;
     std::vector<std::uint16_t> m_wordSums;
     std::vector<WordQuotient> m_quotients;

@@ -142,8 +142,9 @@ VELMORA_VECTOR_CLONES void iir_filter_lanes(const IirCoefficients& c, const BYTE
 {
     const DenormalsAsZero flushed;
     const std::size_t count = std::size_t(steps) * lanes;
-    if (steps >= 8 && iir_double_wide_chosen()) {
-        // The edge steps here, the rest in the 512-bit form, which reads the bytes itself.
+    const IirDoubleForm form = steps >= 8 ? iir_double_form() : IirDoubleForm::Plain;
+    if (form != IirDoubleForm::Plain) {
+        // The edge steps here, the rest in the vector form, which reads the bytes itself.
         const std::size_t edges = std::size_t(4) * lanes;
         for (std::size_t j = 0; j < edges; ++j) {
             samples[j] = src[j];
@@ -152,7 +153,10 @@ VELMORA_VECTOR_CLONES void iir_filter_lanes(const IirCoefficients& c, const BYTE
         iir_lanes_edges<true>(c.n_causal, c.d_causal, c.b_causal, samples, causal, steps, lanes);
         iir_lanes_edges<false>(c.n_anticausal, c.d_anticausal, c.b_anticausal, samples,
                                anticausal, steps, lanes);
-        iir_filter_lanes_wide(c, src, dst, steps, lanes, causal, anticausal);
+        if (form == IirDoubleForm::Avx512)
+            iir_filter_lanes_avx512(c, src, dst, steps, lanes, causal, anticausal);
+        else
+            iir_filter_lanes_avx2(c, src, dst, steps, lanes, causal, anticausal);
         return;
     }
     for (std::size_t j = 0; j < count; ++j)

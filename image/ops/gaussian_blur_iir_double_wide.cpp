@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "image/ops/gaussian_blur_vectors.h"
 #include "platform/processor_features.h"
 #include "platform/target_region.h"
 
-bool iir_double_wide_chosen()
+IirDoubleForm iir_double_form()
 {
-    return blur_vectors_enabled() && iir_wide_vectors_enabled() && ProcessorHasAvx512BwDq() &&
-           ProcessorHasAvx512Vl();
+    if (!blur_vectors_enabled())
+        return IirDoubleForm::Plain;
+    if (iir_wide_vectors_enabled() && ProcessorHasAvx512BwDq() && ProcessorHasAvx512Vl())
+        return IirDoubleForm::Avx512;
+    return IirDoubleForm::Avx2;
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -132,8 +137,8 @@ void group_runs(const Terms& forward, const Terms& backward, const BYTE* src, BY
 
 } // namespace
 
-void iir_filter_lanes_wide(const IirCoefficients& c, const BYTE* src, BYTE* dst, int steps,
-                           int lanes, double* causal, const double* anticausal)
+void iir_filter_lanes_avx512(const IirCoefficients& c, const BYTE* src, BYTE* dst, int steps,
+                             int lanes, double* causal, const double* anticausal)
 {
     const Terms forward = terms_of(c.n_causal, c.d_causal);
     const Terms backward = terms_of(c.n_anticausal, c.d_anticausal);
@@ -145,9 +150,171 @@ void iir_filter_lanes_wide(const IirCoefficients& c, const BYTE* src, BYTE* dst,
 #pragma GCC diagnostic pop
 VELMORA_TARGET_END
 
+// clang-format off
+VELMORA_TARGET_BEGIN(avx2)
+// clang-format on
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+namespace {
+
+// Sixteen lanes a group here too: four chains of four doubles.
+constexpr int kChains = 4;
+
+struct QuadTerms {
+    __m256d n[5], d[5];
+};
+
+QuadTerms quad_terms_of(const std::array<double, 5>& n, const std::array<double, 5>& d)
+{
+    QuadTerms t;
+    for (int i = 0; i < 5; ++i) {
+        t.n[i] = _mm256_set1_pd(n[i]);
+        t.d[i] = _mm256_set1_pd(d[i]);
+    }
+    return t;
+}
+
+// Four lanes' bytes, or the first `count` of them (the rest 0).
+template <bool Whole> inline __m256d load_quad_bytes(const BYTE* p, int count)
+{
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, p, Whole ? 4 : std::size_t(count));
+    return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(bytes))));
+}
+
+template <bool Whole> inline __m256i quad_mask(int count)
+{
+    return _mm256_cmpgt_epi64(_mm256_set1_epi64x(Whole ? 4 : count),
+                              _mm256_setr_epi64x(0, 1, 2, 3));
+}
+
+template <bool Whole> inline __m256d load_quad(const double* p, __m256i mask)
+{
+    return Whole ? _mm256_loadu_pd(p) : _mm256_maskload_pd(p, mask);
+}
+
+template <bool Whole> inline void store_quad(double* p, __m256i mask, __m256d v)
+{
+    if (Whole)
+        _mm256_storeu_pd(p, v);
+    else
+        _mm256_maskstore_pd(p, mask, v);
+}
+
+// The step of step() above in four lanes.
+inline __m256d quad_step(const QuadTerms& k, __m256d x0, const __m256d x[4], const __m256d y[4])
+{
+    const __m256d zero = _mm256_setzero_pd();
+    __m256d sum =
+        _mm256_add_pd(zero, _mm256_sub_pd(_mm256_mul_pd(k.n[0], x0), _mm256_mul_pd(k.d[0], zero)));
+    for (int t = 1; t <= 4; ++t)
+        sum = _mm256_add_pd(
+            sum, _mm256_sub_pd(_mm256_mul_pd(k.n[t], x[t - 1]), _mm256_mul_pd(k.d[t], y[t - 1])));
+    return sum;
+}
+
+inline void quad_shift(__m256d x[4], __m256d y[4], __m256d x0, __m256d y0)
+{
+    x[3] = x[2], x[2] = x[1], x[1] = x[0], x[0] = x0;
+    y[3] = y[2], y[2] = y[1], y[1] = y[0], y[0] = y0;
+}
+
+template <bool Whole> inline void store_quad_bytes(BYTE* p, __m256d v, int count)
+{
+    v = _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), _mm256_set1_pd(255));
+    const __m128i words = _mm256_cvttpd_epi32(v);
+    const __m128i bytes = _mm_shuffle_epi8(
+        words, _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+    const std::uint32_t packed = std::uint32_t(_mm_cvtsi128_si32(bytes));
+    std::memcpy(p, &packed, Whole ? 4 : std::size_t(count));
+}
+
+// Both runs over the chains of the group from `first`: `chains` of them, the last holding
+// `last` lanes (1 .. 4), the others four.
+template <bool Whole>
+void quad_group_runs(const QuadTerms& forward, const QuadTerms& backward, const BYTE* src,
+                     BYTE* dst, int steps, std::ptrdiff_t lanes, int first, int chains, int last,
+                     double* causal, const double* anticausal)
+{
+    int count[kChains];
+    __m256i mask[kChains];
+    for (int v = 0; v < kChains; ++v) {
+        count[v] = v < chains - 1 ? 4 : last;
+        mask[v] = quad_mask<Whole>(count[v]);
+    }
+    __m256d x[kChains][4], y[kChains][4];
+    for (int v = 0; v < chains; ++v)
+        for (int t = 0; t < 4; ++t) {
+            const std::ptrdiff_t at = std::ptrdiff_t(3 - t) * lanes + first + 4 * v;
+            x[v][t] = load_quad_bytes<Whole>(src + at, count[v]);
+            y[v][t] = load_quad<Whole>(causal + at, mask[v]);
+        }
+    for (int s = 4; s < steps; ++s)
+        for (int v = 0; v < chains; ++v) {
+            const std::ptrdiff_t at = std::ptrdiff_t(s) * lanes + first + 4 * v;
+            const __m256d x0 = load_quad_bytes<Whole>(src + at, count[v]);
+            const __m256d y0 = quad_step(forward, x0, x[v], y[v]);
+            store_quad<Whole>(causal + at, mask[v], y0);
+            quad_shift(x[v], y[v], x0, y0);
+        }
+
+    for (int s = steps - 1; s >= steps - 4; --s)
+        for (int v = 0; v < chains; ++v) {
+            const std::ptrdiff_t at = std::ptrdiff_t(s) * lanes + first + 4 * v;
+            store_quad_bytes<Whole>(dst + at,
+                                    _mm256_add_pd(load_quad<Whole>(causal + at, mask[v]),
+                                                  load_quad<Whole>(anticausal + at, mask[v])),
+                                    count[v]);
+        }
+    for (int v = 0; v < chains; ++v)
+        for (int t = 0; t < 4; ++t) {
+            const std::ptrdiff_t at = std::ptrdiff_t(steps - 4 + t) * lanes + first + 4 * v;
+            x[v][t] = load_quad_bytes<Whole>(src + at, count[v]);
+            y[v][t] = load_quad<Whole>(anticausal + at, mask[v]);
+        }
+    for (int s = steps - 5; s >= 0; --s)
+        for (int v = 0; v < chains; ++v) {
+            const std::ptrdiff_t at = std::ptrdiff_t(s) * lanes + first + 4 * v;
+            const __m256d x0 = load_quad_bytes<Whole>(src + at, count[v]);
+            const __m256d y0 = quad_step(backward, x0, x[v], y[v]);
+            store_quad_bytes<Whole>(
+                dst + at, _mm256_add_pd(load_quad<Whole>(causal + at, mask[v]), y0), count[v]);
+            quad_shift(x[v], y[v], x0, y0);
+        }
+}
+
+} // namespace
+
+void iir_filter_lanes_avx2(const IirCoefficients& c, const BYTE* src, BYTE* dst, int steps,
+                           int lanes, double* causal, const double* anticausal)
+{
+    const QuadTerms forward = quad_terms_of(c.n_causal, c.d_causal);
+    const QuadTerms backward = quad_terms_of(c.n_anticausal, c.d_anticausal);
+    constexpr int kGroup = 4 * kChains;
+    const int whole = lanes / kGroup * kGroup;
+    for (int first = 0; first < whole; first += kGroup)
+        quad_group_runs<true>(forward, backward, src, dst, steps, lanes, first, kChains, 4, causal,
+                              anticausal);
+    if (whole < lanes) {
+        const int rest = lanes - whole;
+        quad_group_runs<false>(forward, backward, src, dst, steps, lanes, whole, (rest + 3) / 4,
+                               rest - (rest - 1) / 4 * 4, causal, anticausal);
+    }
+}
+
+#pragma GCC diagnostic pop
+VELMORA_TARGET_END
+
 #else
 
-void iir_filter_lanes_wide(const IirCoefficients&, const BYTE*, BYTE*, int, int, double*,
+void iir_filter_lanes_avx512(const IirCoefficients&, const BYTE*, BYTE*, int, int, double*,
+                             const double*)
+{
+}
+
+void iir_filter_lanes_avx2(const IirCoefficients&, const BYTE*, BYTE*, int, int, double*,
                            const double*)
 {
 }

@@ -113,25 +113,6 @@ void rle_convolve_plain(const RleTaps& taps, const BYTE* const* lines, const BYT
 
 #if VELMORA_BLUR_AVX2
 
-AVX2 inline __m256i widen16(const BYTE* p)
-{
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-}
-
-// Sums of taps at distance k on both sides of outputs j .. j + 15 (the middle tap for k = 0;
-// the outer pair takes its right-hand tap where `full` says so).
-AVX2_INLINE __m256i rle_sum_at(const BYTE* const* at, int half, const BYTE* full, int k, int j)
-{
-    if (k == 0)
-        return widen16(at[0] + j);
-    if (k < half)
-        return _mm256_add_epi16(widen16(at[k] + j), widen16(at[-k] + j));
-    __m256i outer = widen16(at[-half] + j);
-    if (full)
-        outer = _mm256_add_epi16(outer, _mm256_and_si256(widen16(at[half] + j), widen16(full + j)));
-    return outer;
-}
-
 AVX2 inline __m256i rle_quotient(__m256i sum, __m256 reciprocal)
 {
     return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), reciprocal));
@@ -148,19 +129,6 @@ struct RleQuotient {
     __m256 divisor;
     bool byReciprocal;
 };
-
-// 16 quotients from their 32-bit sums, in order and as bytes. The unpacks that paired the
-// sums split each 128-bit half; packing the halves back restores the order.
-AVX2 inline void rle_store16(const RleQuotient& q, __m256i low, __m256i high, BYTE* out)
-{
-    const __m256i words =
-        q.byReciprocal
-            ? _mm256_packs_epi32(rle_quotient(low, q.reciprocal), rle_quotient(high, q.reciprocal))
-            : _mm256_packs_epi32(rle_divide(low, q.divisor), rle_divide(high, q.divisor));
-    const __m128i bytes =
-        _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-}
 
 AVX2 inline __m256i rle_quotient_of(const RleQuotient& q, __m256i sum)
 {
@@ -247,22 +215,57 @@ AVX2 int rle_chunks(const BYTE* const* at, const BYTE* full, const std::int32_t*
     return j;
 }
 
-// Curves of any width, the sums made one pair at a time.
-AVX2 int rle_chunks_any(const BYTE* const* at, int half, int top, const BYTE* full,
-                        const std::int32_t* weights, const RleQuotient& q, BYTE* out, int count)
+// Curves wider than the fixed forms: the same steps as rle_chunks, 32 outputs at a time, the
+// distance in a loop and the weights read from memory as they are needed.
+AVX2 int rle_chunks_wide(const BYTE* const* at, int top, bool outer, const BYTE* full,
+                         const std::int32_t* weights, const RleQuotient& q, BYTE* out, int count)
 {
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    // The distances whose two lines are both taken whole, in pairs from distance 1.
+    const int inner = outer ? top - 1 : top;
     int j = 0;
-    for (; j + 16 <= count; j += 16) {
-        __m256i low = q.rounding, high = q.rounding;
-        for (int m = 0; 2 * m <= top; ++m) {
-            const __m256i a = rle_sum_at(at, half, full, 2 * m, j);
-            const __m256i b = 2 * m + 1 <= top ? rle_sum_at(at, half, full, 2 * m + 1, j)
-                                               : _mm256_setzero_si256();
-            const __m256i w = _mm256_set1_epi32(weights[m]);
-            low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
-            high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+    for (; j + 32 <= count; j += 32) {
+        __m256i evenLow = q.rounding, evenHigh = q.rounding;
+        __m256i oddLow = q.rounding, oddHigh = q.rounding;
+        for (int k = 0; k <= top; k += 2) {
+            RleEvenOdd a, b;
+            if (k == 0) {
+                const __m256i middle = load32(at[0] + j);
+                a = {_mm256_and_si256(middle, low), _mm256_srli_epi16(middle, 8)};
+            } else if (k <= inner) {
+                a = rle_split_sum(load32(at[k] + j), load32(at[-k] + j));
+            } else {
+                a = rle_split_sum(load32(at[-top] + j),
+                                  full ? _mm256_and_si256(load32(at[top] + j), load32(full + j))
+                                       : _mm256_setzero_si256());
+            }
+            if (k + 1 <= inner)
+                b = rle_split_sum(load32(at[k + 1] + j), load32(at[-k - 1] + j));
+            else if (k + 1 == top)
+                b = rle_split_sum(load32(at[-top] + j),
+                                  full ? _mm256_and_si256(load32(at[top] + j), load32(full + j))
+                                       : _mm256_setzero_si256());
+            else
+                b = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+            const __m256i w = _mm256_set1_epi32(weights[k / 2]);
+            evenLow = _mm256_add_epi32(evenLow,
+                                       _mm256_madd_epi16(_mm256_unpacklo_epi16(a.even, b.even), w));
+            evenHigh = _mm256_add_epi32(
+                evenHigh, _mm256_madd_epi16(_mm256_unpackhi_epi16(a.even, b.even), w));
+            oddLow =
+                _mm256_add_epi32(oddLow, _mm256_madd_epi16(_mm256_unpacklo_epi16(a.odd, b.odd), w));
+            oddHigh = _mm256_add_epi32(oddHigh,
+                                       _mm256_madd_epi16(_mm256_unpackhi_epi16(a.odd, b.odd), w));
         }
-        rle_store16(q, low, high, out + j);
+        __m256i values[4] = {rle_quotient_of(q, evenLow), rle_quotient_of(q, oddLow),
+                             rle_quotient_of(q, evenHigh), rle_quotient_of(q, oddHigh)};
+        if (outer) // only the outer tap can lift a quotient above 255
+            for (__m256i& v : values)
+                v = _mm256_min_epi32(v, _mm256_set1_epi32(255));
+        const __m256i lowBytes = _mm256_or_si256(values[0], _mm256_slli_epi32(values[1], 8));
+        const __m256i highBytes = _mm256_or_si256(values[2], _mm256_slli_epi32(values[3], 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j),
+                            _mm256_packus_epi32(lowBytes, highBytes));
     }
     return j;
 }
@@ -306,7 +309,7 @@ AVX2 void rle_convolve_avx2(const RleTaps& taps, const BYTE* const* lines, const
         VELMORA_RLE_TOP(16)
 #undef VELMORA_RLE_TOP
     default:
-        done = rle_chunks_any(at, half, top, full, weights, q, out, count);
+        done = rle_chunks_wide(at, top, outer, full, weights, q, out, count);
     }
     rle_convolve_plain(taps, lines, full, out, done, count);
 }

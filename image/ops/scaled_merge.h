@@ -19,12 +19,7 @@
     return static_cast<BYTE>(std::clamp(source + ((scale * counted + 128) >> 16), 0, 255));
 }
 
-// merge_scaled over a line, for scales below 64 x 2^16 in size. Plain is a loop the compiler
-// vectorises in 32-bit lanes; Words512 takes 32 samples at a time in 16-bit lanes, where the
-// processor has 512-bit vectors of words. MergeScaledLine takes the widest there is.
-enum class MergeVectors { Plain, Words512 };
-bool MergeSupports(MergeVectors vectors);
-void MergeScaledLineWith(MergeVectors vectors, const BYTE* source, const BYTE* blurred, BYTE* out,
-                         std::size_t count, int scale, int threshold);
+// merge_scaled over a line, for scales below 64 x 2^16 in size: in 16-bit lanes, 32 samples a
+// step, where the processor has AVX2, else in a loop the compiler vectorises in 32-bit lanes.
 void MergeScaledLine(const BYTE* source, const BYTE* blurred, BYTE* out, std::size_t count,
                      int scale, int threshold);

@@ -7,6 +7,7 @@
 
 #include "image/ops/box_means.h"
 #include "image/ops/unsharp_mask.h"
+#include "vector_levels.h"
 
 TEST(BoxMeans, FactorGivesTheWholeNumberQuotientOfEverySum)
 {
@@ -69,14 +70,17 @@ std::vector<BYTE> three_boxes_in_turn(int box, const std::vector<BYTE>& in, int 
 
 } // namespace
 
-TEST(ThreeBoxSweep, EveryFormGivesTheBoxesInTurn)
+class ThreeBoxSweepForms : public VectorLevelTest {};
+
+TEST_P(ThreeBoxSweepForms, GiveTheBoxesInTurn)
 {
     // Odd and even boxes, 16-bit sums and too wide for them; lines shorter than a box, about
-    // as long and many times longer (the rings wrap); counts around the 32-byte vectors. The
-    // input is asked for in order, once each, and may come from the sweep's own slots.
+    // as long and many times longer (the rings wrap); counts around the 16- and 32-byte
+    // vectors. The input is asked for in order, once each, and may come from the sweep's own
+    // slots.
     for (const int box : {19, 20, 113, 114, 185, 256, 300})
         for (const int len : {1, 7, 113, 240, 700})
-            for (const std::size_t count : {1u, 31u, 32u, 33u, 192u, 197u})
+            for (const std::size_t count : {1u, 15u, 16u, 31u, 32u, 33u, 48u, 192u, 197u})
                 for (const auto form :
                      {ThreeBoxSweep::Form::Fastest, ThreeBoxSweep::Form::Portable})
                     for (const bool inSlots : {false, true}) {
@@ -111,3 +115,5 @@ TEST(ThreeBoxSweep, EveryFormGivesTheBoxesInTurn)
                         ASSERT_TRUE(out == three_boxes_in_turn(box, in, len, count));
                     }
 }
+
+VELMORA_VECTOR_LEVELS(ThreeBoxSweepForms);

@@ -17,6 +17,7 @@
 #include "image/ops/image_lines.h"
 #include "image/ops/op_frame.h"
 #include "platform/parallel_for.h"
+#include "vector_levels.h"
 
 using namespace ops_test;
 
@@ -83,43 +84,49 @@ ImagePtr noisy_image_with_alpha(int width, int height)
 
 } // namespace
 
-// Three lines laid across one another each come out as the recursion gives them alone. The
+// Lines laid across one another each come out as the recursion gives them alone, in every
+// form: lanes fewer than a vector group, a whole group and more with a ragged last chain. The
 // longest lines are clear in their middle, long enough for the sums to decay to the smallest
 // doubles there.
-TEST(GaussianBlur, RecursiveLanesMatchTheRecursionAsStated)
+class RecursiveLanes : public VectorLevelTest {};
+
+TEST_P(RecursiveLanes, MatchTheRecursionAsStated)
 {
-    constexpr int kLines = 3;
     for (double radius : {1.5, 4.0, 30.0})
         for (int n : {1, 2, 3, 5, 9, 61, 3001})
-            for (int bytes : {1, 4}) {
-                SCOPED_TRACE(testing::Message() << radius << " " << n << " " << bytes);
-                const IirCoefficients c = iir_coefficients(blur_sigma(radius + 1));
-                const int lanes = kLines * bytes;
-                std::vector<std::vector<BYTE>> lines;
-                std::vector<BYTE> across(std::size_t(n) * lanes);
-                for (int i = 0; i < kLines; ++i) {
-                    lines.push_back(noisy_line(n, bytes, n + 7 * i));
-                    if (n > 1000)
-                        std::fill(lines.back().begin() + n / 8 * bytes,
-                                  lines.back().end() - n / 8 * bytes, BYTE(0));
-                    for (int s = 0; s < n; ++s)
-                        std::copy_n(&lines[i][std::size_t(s) * bytes], bytes,
-                                    &across[std::size_t(s) * lanes + i * bytes]);
+            for (int lineCount : {3, 17})
+                for (int bytes : {1, 4}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << radius << " " << n << " " << lineCount << " " << bytes);
+                    const IirCoefficients c = iir_coefficients(blur_sigma(radius + 1));
+                    const int lanes = lineCount * bytes;
+                    std::vector<std::vector<BYTE>> lines;
+                    std::vector<BYTE> across(std::size_t(n) * lanes);
+                    for (int i = 0; i < lineCount; ++i) {
+                        lines.push_back(noisy_line(n, bytes, n + 7 * i));
+                        if (n > 1000)
+                            std::fill(lines.back().begin() + n / 8 * bytes,
+                                      lines.back().end() - n / 8 * bytes, BYTE(0));
+                        for (int s = 0; s < n; ++s)
+                            std::copy_n(&lines[i][std::size_t(s) * bytes], bytes,
+                                        &across[std::size_t(s) * lanes + i * bytes]);
+                    }
+                    std::vector<BYTE> dst(across.size());
+                    std::vector<double> samples(across.size()), causal(across.size()),
+                        anticausal(across.size());
+                    iir_filter_lanes(c, across.data(), dst.data(), n, lanes, samples.data(),
+                                     causal.data(), anticausal.data());
+                    for (int i = 0; i < lineCount; ++i) {
+                        std::vector<BYTE> line(std::size_t(n) * bytes);
+                        for (int s = 0; s < n; ++s)
+                            std::copy_n(&dst[std::size_t(s) * lanes + i * bytes], bytes,
+                                        &line[std::size_t(s) * bytes]);
+                        EXPECT_EQ(line, iir_reference(c, lines[i], n, bytes)) << "line " << i;
+                    }
                 }
-                std::vector<BYTE> dst(across.size());
-                std::vector<double> samples(across.size()), causal(across.size()),
-                    anticausal(across.size());
-                iir_filter_lanes(c, across.data(), dst.data(), n, lanes, samples.data(),
-                                 causal.data(), anticausal.data());
-                for (int i = 0; i < kLines; ++i) {
-                    std::vector<BYTE> line(std::size_t(n) * bytes);
-                    for (int s = 0; s < n; ++s)
-                        std::copy_n(&dst[std::size_t(s) * lanes + i * bytes], bytes,
-                                    &line[std::size_t(s) * bytes]);
-                    EXPECT_EQ(line, iir_reference(c, lines[i], n, bytes)) << "line " << i;
-                }
-            }
 }
+
+VELMORA_VECTOR_LEVELS(RecursiveLanes);
 
 TEST(GaussianBlur, RunLengthKernelsOfRadiusOneAndTwo)
 {

@@ -11,6 +11,7 @@
 #include "pixel/pixel_products.h"
 #include "pixel/pixel_region_combine.h"
 #include "pixel_fixtures.h"
+#include "vector_levels.h"
 
 namespace {
 
@@ -170,7 +171,10 @@ TEST(LayerModes, ColourModesOnGreyPixelsActAsNormal)
     }
 }
 
-TEST(LayerModes, ValueRowKeepsTheBackdropsHueAndSaturationThroughTheIntegerConversions)
+// The value row's forms, each held to the conversions' bytes.
+class ValueRow : public VectorLevelTest {};
+
+TEST_P(ValueRow, KeepsTheBackdropsHueAndSaturationThroughTheIntegerConversions)
 {
     // Every backdrop colour on a grid of steps of 3 plus the bytes either side of the ends,
     // against layer values from 0 to 255: the row gives what converting the backdrop to hue,
@@ -207,7 +211,7 @@ TEST(LayerModes, ValueRowKeepsTheBackdropsHueAndSaturationThroughTheIntegerConve
     EXPECT_EQ(std::vector<BYTE>(out.end() - 3, out.end()), std::vector<BYTE>(3, 0));
 }
 
-TEST(LayerModes, ValueRowGivesTheConversionsBytesForEveryBackdropAndValue)
+TEST_P(ValueRow, GivesTheConversionsBytesForEveryBackdropAndValue)
 {
     // Every backdrop colour, each with a layer value of its own; then, for one backdrop of
     // every hue and saturation the conversion gives, every layer value. What converting back
@@ -270,6 +274,8 @@ TEST(LayerModes, ValueRowGivesTheConversionsBytesForEveryBackdropAndValue)
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(pairs, 30000);
 }
+
+VELMORA_VECTOR_LEVELS(ValueRow);
 
 TEST(Dissolve, SeedsFollowTheRunTimeGenerator)
 {
