@@ -1,5 +1,7 @@
 #include "controls/ProgressLayout.h"
 
+#include <cmath>
+
 double progress_fraction(int lower, int upper, int position)
 {
     if (upper == lower)
@@ -48,4 +50,27 @@ QString progress_fit_text(QString text, int width,
         text.replace(text.size() - 3, 3, "...");
     }
     return text;
+}
+
+namespace {
+
+// The relative luminance of an sRGB colour, 0 for black to 1 for white.
+double RelativeLuminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+} // namespace
+
+QColor progress_text_ink(const QColor& under)
+{
+    // The contrast ratios against white and against black, (L1 + 0.05) / (L2 + 0.05).
+    const double luminance = RelativeLuminance(under);
+    const double onWhite = 1.05 / (luminance + 0.05);
+    const double onBlack = (luminance + 0.05) / 0.05;
+    return onWhite > onBlack ? Qt::white : Qt::black;
 }

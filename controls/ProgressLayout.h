@@ -1,10 +1,11 @@
 #pragma once
 // The arithmetic of the self-drawn progress bar (CStatusProgressControl): how much of the
-// bar is filled, where its blocks lie and what text it centres.
+// bar is filled, where its blocks lie, what text it centres and in which colour.
 
 #include <functional>
 #include <vector>
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 
@@ -29,3 +30,6 @@ QString progress_text(int style, int lower, int upper, int position, const QStri
 // three turned into dots, down to "..."; a text under 5 characters is never shortened.
 QString progress_fit_text(QString text, int width,
                           const std::function<int(const QString&)>& measure);
+// The colour of the bar's text over a part of colour `under`: black or white, whichever
+// contrasts more with it, which is at least 4.5:1 over any colour.
+QColor progress_text_ink(const QColor& under);

@@ -146,6 +146,7 @@ private:
     ModelessDialogHold m_hold;
 };
 
-// The files below `folder`, subfolders included, depth first in the order the file system
-// lists them; links are not followed.
+// The files below `folder`, subfolders included, depth first in the order a file manager
+// lists them: in each folder its subfolders, then its files, each in name order
+// (NameOrderLess). Links are not followed.
 std::vector<std::string> CollectBatchFiles(const std::string& folder);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/text/name_order.h"
 #include "dialogs/BatchDlg.h"
 #include "document/ImageDoc.h"
 #include "document/ImageDocSave.h"
@@ -45,16 +46,39 @@ void SwitchToJpeg(CImageDoc& doc, BOOL quiet)
 
 std::vector<std::string> CollectBatchFiles(const std::string& folder)
 {
+    // Folders still to list and files to take, the next one last; links are not followed.
+    struct Entry {
+        fs::path path;
+        bool isFolder;
+    };
+    std::vector<Entry> pending = {{folder, true}};
     std::vector<std::string> files;
-    std::error_code error;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
-                                        error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        const fs::file_status status = it->symlink_status(error);
-        if (error)
-            break;
-        if (fs::is_regular_file(status))
-            files.push_back(it->path().string());
+    while (!pending.empty()) {
+        const Entry entry = std::move(pending.back());
+        pending.pop_back();
+        if (!entry.isFolder) {
+            files.push_back(entry.path.string());
+            continue;
+        }
+        std::vector<Entry> listed;
+        std::error_code error;
+        fs::directory_iterator it(entry.path, fs::directory_options::skip_permission_denied,
+                                  error);
+        for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+            const fs::file_status status = it->symlink_status(error);
+            if (error)
+                break;
+            if (fs::is_directory(status) || fs::is_regular_file(status))
+                listed.push_back({it->path(), fs::is_directory(status)});
+        }
+        // As a file manager lists them: subfolders first, each group in name order.
+        std::sort(listed.begin(), listed.end(), [](const Entry& a, const Entry& b) {
+            if (a.isFolder != b.isFolder)
+                return a.isFolder;
+            return NameOrderLess(a.path.filename().native(), b.path.filename().native());
+        });
+        pending.insert(pending.end(), std::make_move_iterator(listed.rbegin()),
+                       std::make_move_iterator(listed.rend()));
     }
     return files;
 }

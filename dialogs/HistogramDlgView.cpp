@@ -2,12 +2,14 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMoveEvent>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -77,6 +79,12 @@ HistogramDlgView::HistogramDlgView(CHistogramDlg& dlg, QWidget* parent)
         form->addRow(QString::fromUtf8(labels[i]), m_statistics[i]);
     }
     layout->addWidget(group);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    m_close = buttons->button(QDialogButtonBox::Close);
+    m_close->setAutoDefault(false);
+    layout->addWidget(buttons);
+    connect(m_close, &QPushButton::clicked, this, [this] { m_dlg.OnClose(); });
 
     connect(m_channel, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_dlg.OnChannelChange(index); });

@@ -1,6 +1,6 @@
 #pragma once
-// The histogram dialog on screen: a thin Qt view over CHistogramDlg. It has no OK or Cancel
-// button; Enter and Escape hide it and the close box ends the tool.
+// The histogram dialog on screen: a thin Qt view over CHistogramDlg. Enter and Escape hide
+// it; its Close button and the close box also end the tool.
 
 #include <QDialog>
 
@@ -10,6 +10,7 @@ class HistogramWidgetView;
 class SliderStripView;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 
 class HistogramDlgView : public QDialog, public HistogramDlgWindow {
@@ -28,6 +29,7 @@ public:
     // The seven statistics in the order pixels, mean, deviation, median, range, count,
     // percentile.
     QLabel* StatisticLabel(int index) const { return m_statistics[index]; }
+    QPushButton* CloseButton() const { return m_close; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,6 +44,7 @@ private:
     HistogramWidgetView* m_histogram = nullptr;
     SliderStripView* m_strip = nullptr;
     QLabel* m_statistics[7] = {};
+    QPushButton* m_close = nullptr;
 };
 
 // The process's histogram dialog over the tool's state, its window a child of `parent`

@@ -116,7 +116,11 @@ BOOL CTwain::ChooseSource()
     if (!m_loaded || !chooseSource)
         return m_sourceSelected;
     const std::vector<std::string> devices = m_backend->Devices();
-    const int choice = devices.empty() ? -1 : chooseSource(devices);
+    if (devices.empty()) {
+        OnNoScanner();
+        return m_sourceSelected;
+    }
+    const int choice = chooseSource(devices);
     if (choice >= 0 && choice < int(devices.size())) {
         CloseDataSource();
         m_source = devices[std::size_t(choice)];

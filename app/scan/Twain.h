@@ -31,7 +31,8 @@ public:
     BOOL IsSourceOpen() const { return m_sourceOpen; }
     BOOL IsSourceSelected() const { return m_sourceSelected; }
 
-    // Lets the user pick one of the devices; TRUE once a source is selected.
+    // Lets the user pick one of the devices (OnNoScanner when there is none); TRUE once a
+    // source is selected.
     BOOL ChooseSource();
     BOOL OpenDataSource();
     // Asks for the mode and resolution, then reads pages until the feeder is empty (one
@@ -49,6 +50,8 @@ protected:
     virtual void OnScannedImage(HGLOBAL dib) = 0;
     // A page whose frame cannot become an image.
     virtual void OnUnsupportedFrame() = 0;
+    // The user asked to choose a source and the library found no scanner.
+    virtual void OnNoScanner() = 0;
 
 private:
     // Reads one page into a new packed DIB; null for a frame that cannot become one.

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr char kScanFormatNotSupported[] = "Scan format is not supported";
+constexpr char kNoScannerFound[] =
+    "No scanner was found. Check that it is connected and switched on.";
 
 int ChooseDevice(QWidget* parent, const std::vector<std::string>& devices)
 {
@@ -106,6 +108,11 @@ void FrameScanner::OnUnsupportedFrame()
     if (g_pProgramState)
         g_pProgramState->openFilterIndex = kOpenFromClipboardOrScanner;
     AfxMessageBox(kScanFormatNotSupported, MB_OK);
+}
+
+void FrameScanner::OnNoScanner()
+{
+    AfxMessageBox(kNoScannerFound, MB_OK | MB_ICONINFORMATION);
 }
 
 void InstallScanCommands(CMainFrame* frame)

@@ -17,6 +17,7 @@ public:
 protected:
     void OnScannedImage(HGLOBAL dib) override;
     void OnUnsupportedFrame() override;
+    void OnNoScanner() override;
 };
 
 // Makes the frame's scanner over SANE, opens the library and adds the two commands.

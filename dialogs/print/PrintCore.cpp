@@ -245,34 +245,54 @@ void PrintDib(HGLOBAL dib, WORD mode, WORD scaleX, WORD scaleY, const char* path
     }
 }
 
-UINT PrintPageBitmap(const char* name, const BYTE* pixels, int width, int height, int stride,
-                     int x, int y, int cx, int cy)
+PageBitmapJob::PageBitmapJob(const char* name) : m_dc(CreatePrinterDC())
 {
-    std::unique_ptr<PrinterDC> dc = CreatePrinterDC();
-    if (!dc)
-        return IDS_ERROR_PRINTING;
+    if (!m_dc)
+        return;
     std::string documentName = LoadResString(IDS_PRINTING) +
                                FileNameAfterSeparators(name ? name : "", ":\\");
     if (documentName.find(LoadResString(IDS_TMP_EXTENSION)) != std::string::npos)
         documentName = LoadResString(IDS_GRAPHICS);
-    if (!dc->StartDoc(documentName))
-        return IDS_ERROR_PRINTING;
-    PrintingDlg status(documentName, *dc);
-    const int copies = PrintCopies();
-    const RECT dest = {x, y, x + cx, y + cy};
-    bool aborted = false;
-    for (int copy = 0; copy < copies; ++copy) {
-        if (!status.Continue()) {
-            aborted = true;
-            break;
-        }
-        dc->StartPage();
-        dc->BitBlt(dest, pixels, width, height, stride);
-        dc->EndPage();
+    if (!m_dc->StartDoc(documentName)) {
+        m_dc.reset();
+        return;
     }
-    if (aborted)
-        dc->AbortDoc();
-    else
-        dc->EndDoc();
-    return 0;
+    m_status = std::make_unique<PrintingDlg>(documentName, *m_dc);
+}
+
+PageBitmapJob::~PageBitmapJob()
+{
+    if (m_dc && !m_aborted)
+        m_dc->EndDoc();
+}
+
+UINT PageBitmapJob::Failure() const
+{
+    return m_dc ? 0 : IDS_ERROR_PRINTING;
+}
+
+BOOL PageBitmapJob::Continue()
+{
+    if (!m_dc || m_aborted)
+        return FALSE;
+    if (!m_status->Continue()) {
+        m_aborted = true;
+        m_dc->AbortDoc();
+    }
+    return !m_aborted;
+}
+
+BOOL PageBitmapJob::SendPage(const BYTE* pixels, int width, int height, int stride, int x,
+                             int y, int cx, int cy)
+{
+    const RECT dest = {x, y, x + cx, y + cy};
+    const int copies = PrintCopies();
+    for (int copy = 0; copy < copies; ++copy) {
+        if (!Continue())
+            return FALSE;
+        m_dc->StartPage();
+        m_dc->BitBlt(dest, pixels, width, height, stride);
+        m_dc->EndPage();
+    }
+    return TRUE;
 }

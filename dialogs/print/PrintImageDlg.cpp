@@ -205,26 +205,27 @@ void CPrintImageDlg::DrawPreview(int width, int height)
     cairo_surface_flush(m_preview.get());
 }
 
-UINT CPrintImageDlg::PrintPage(int firstImage)
+CPrintImageDlg::Surface CPrintImageDlg::ComposePage(int firstImage)
 {
-    std::unique_ptr<PrinterDC> dc = CreatePrinterDC();
-    if (!dc)
-        return IDS_NO_PRINTER;
-    dc.reset();
-    // A sheet the drawing surface cannot hold is a printing error, not a crash.
-    cairo_surface_t* page =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_sheet.width, m_sheet.height);
-    if (m_sheet.width <= 0 || m_sheet.height <= 0 ||
-        cairo_surface_status(page) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(page);
-        return IDS_ERROR_PRINTING;
-    }
-    cairo_t* cr = cairo_create(page);
+    if (m_sheet.width <= 0 || m_sheet.height <= 0)
+        return nullptr;
+    Surface page(cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_sheet.width, m_sheet.height));
+    if (cairo_surface_status(page.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    cairo_t* cr = cairo_create(page.get());
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     DrawPictures(cr, firstImage, false, 1, 0, 0);
     cairo_destroy(cr);
-    cairo_surface_flush(page);
+    cairo_surface_flush(page.get());
+    return page;
+}
+
+UINT CPrintImageDlg::PrintPages(const std::vector<int>& firstImages,
+                                const std::function<bool()>& goOn)
+{
+    if (!CreatePrinterDC())
+        return IDS_NO_PRINTER;
     std::string name;
     if (m_nLayout == kPhoto4x6)
         name = LoadResString(IDS_PAGE_4X6);
@@ -232,12 +233,44 @@ UINT CPrintImageDlg::PrintPage(int firstImage)
         name = LoadResString(IDS_PAGE_3X5);
     else if (m_nLayout == kPhotoContactSheet)
         name = LoadResString(IDS_PAGE_CONTACT_SHEET);
-    const UINT result = PrintPageBitmap(name.c_str(), cairo_image_surface_get_data(page),
-                                        m_sheet.width, m_sheet.height,
-                                        cairo_image_surface_get_stride(page), 0, 0,
-                                        m_sheet.width, m_sheet.height);
-    cairo_surface_destroy(page);
-    return result;
+    // The job starts with the first page composed, so a sheet that cannot be composed sends
+    // nothing; the pages sent before a failure still print.
+    std::unique_ptr<PageBitmapJob> job;
+    for (const int firstImage : firstImages) {
+        if (job && goOn && !goOn())
+            break;
+        const Surface page = ComposePage(firstImage);
+        if (!page)
+            return IDS_ERROR_PRINTING;
+        if (!job) {
+            job = std::make_unique<PageBitmapJob>(name.c_str());
+            if (const UINT failure = job->Failure())
+                return failure;
+        }
+        // A cancel in the "Printing" dialog ends the run as the dialog's own Cancel does.
+        if (!job->SendPage(cairo_image_surface_get_data(page.get()), m_sheet.width,
+                           m_sheet.height, cairo_image_surface_get_stride(page.get()), 0, 0,
+                           m_sheet.width, m_sheet.height) ||
+            !job->Continue()) {
+            m_bPrinting = FALSE;
+            break;
+        }
+    }
+    return 0;
+}
+
+UINT CPrintImageDlg::PrintPage(int firstImage)
+{
+    return PrintPages({firstImage}, nullptr);
+}
+
+UINT CPrintImageDlg::PrintAllPages()
+{
+    const int per = PhotoPicturesPerPage(m_nLayout);
+    std::vector<int> firstImages;
+    for (int page = 0; page < m_nPageCount; ++page)
+        firstImages.push_back(page * per);
+    return PrintPages(firstImages, [this] { return m_bPrinting != FALSE; });
 }
 
 void CPrintImageDlg::OnLayout(int layout)

@@ -4,6 +4,7 @@
 // preview of the page on the current printer. The plain logic; the window is
 // PrintImageDlgView.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,9 +60,14 @@ public:
     void UpdateFirstImage();
     // Draws the shown page into the preview image of the given size.
     void DrawPreview(int width, int height);
-    // Composes the page from `firstImage` at printer resolution and prints it; 0, or the
-    // string id of the message to show.
+    // Composes the page from `firstImage` at printer resolution and prints it as a job of its
+    // own; 0, or the string id of the message to show.
     UINT PrintPage(int firstImage);
+    // "Print All": every page in order, in one job, while m_bPrinting stays set (Cancel
+    // clears it, and the run stops after the page being sent). A cancel in the "Printing"
+    // dialog ends the job unprinted and clears m_bPrinting. 0, or the string id of the
+    // message to show.
+    UINT PrintAllPages();
 
     void OnLayout(int layout);
     void OnFitMode(int fitMode);
@@ -97,11 +103,18 @@ private:
     struct SurfaceFree {
         void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
     };
+    using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
     // Draws the pictures of the page from `firstImage` onto `cr`, each place mapped by
     // `toTarget` (the sheet itself, or the preview's scaled sheet).
     void DrawPictures(cairo_t* cr, int firstImage, bool preview, double scale, double left,
                       double top);
+    // The page from `firstImage` on a white sheet at printer resolution; null when the sheet
+    // is more than a drawing surface can hold.
+    Surface ComposePage(int firstImage);
+    // The pages from the given first images, in order, in one job; before each page after
+    // the first, `goOn` may end the run.
+    UINT PrintPages(const std::vector<int>& firstImages, const std::function<bool()>& goOn);
 
     std::vector<CImageDoc*> m_documents;
-    std::unique_ptr<cairo_surface_t, SurfaceFree> m_preview;
+    Surface m_preview;
 };

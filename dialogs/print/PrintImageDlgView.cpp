@@ -182,17 +182,14 @@ void PrintImageDlgView::PrintAll()
         return;
     m_dlg.m_bPrinting = TRUE;
     m_close->setText(QString::fromStdString(LoadResString(IDS_BUTTON_CANCEL)));
-    const int per = PhotoPicturesPerPage(m_dlg.m_nLayout);
-    for (int page = 0; page < m_dlg.m_nPageCount && m_dlg.m_bPrinting; ++page) {
-        if (const UINT failure = m_dlg.PrintPage(page * per)) {
-            ShowMessage(failure);
-            m_dlg.m_bPrinting = FALSE;
-            m_close->setText(QString::fromStdString(LoadResString(IDS_BUTTON_CLOSE)));
-            return;
-        }
-    }
-    if (m_dlg.m_bPrinting)
+    const UINT failure = m_dlg.PrintAllPages();
+    if (!failure && m_dlg.m_bPrinting) {
         Destroy();
+        return;
+    }
+    ShowMessage(failure);
+    m_dlg.m_bPrinting = FALSE;
+    m_close->setText(QString::fromStdString(LoadResString(IDS_BUTTON_CLOSE)));
 }
 
 void PrintImageDlgView::Destroy()

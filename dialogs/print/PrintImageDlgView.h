@@ -22,7 +22,8 @@ public:
     CPrintImageDlg& Logic() { return m_dlg; }
     // Redraws the preview and the page text after a change.
     void Refresh();
-    // "Print All": every page in order until one fails or the run is cancelled.
+    // "Print All": every page in order, in one job, until one fails or the run is cancelled;
+    // the window closes once every page was sent.
     void PrintAll();
 
 protected:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
 #include <QSpinBox>
 
 #include "adjust/histogram_widget.h"
@@ -160,6 +163,31 @@ TEST_F(HistogramCommand, CloseBoxHidesTheDialogAndEndsTheTool)
     ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
     EXPECT_EQ(DialogView(), view);
     EXPECT_TRUE(view->isVisible());
+}
+
+TEST_F(HistogramCommand, EscapeWhereverTheFocusIsAndTheCloseButtonCloseIt)
+{
+    OpenImage();
+    ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+    HistogramDlgView* view = DialogView();
+    ASSERT_NE(view, nullptr);
+    // Escape goes where the keyboard focus is: each of the dialog's controls in turn.
+    for (QWidget* focus : std::initializer_list<QWidget*>{
+             view->ChannelCombo(), view->LowEdit(), view->HighEdit(), view->CloseButton()}) {
+        SCOPED_TRACE(focus->metaObject()->className());
+        ASSERT_TRUE(view->isVisible());
+        view->activateWindow();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(view->isVisible());
+        ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+    }
+
+    ASSERT_NE(view->CloseButton(), nullptr);
+    EXPECT_EQ(view->CloseButton()->text(), "Close");
+    view->CloseButton()->click();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(current_tool, nullptr);
 }
 
 TEST_F(HistogramCommand, HidesTheToolOptionsAndKeepsTheSharedDialogPosition)

@@ -51,7 +51,7 @@ int PdfPages(const std::string& path)
     return pages;
 }
 
-// Page 1 of a PDF file rasterised by pdftoppm at `dpi`: 0x00RRGGBB pixels, rows from the top.
+// A page of a PDF file rasterised by pdftoppm at `dpi`: 0x00RRGGBB pixels, rows from the top.
 struct RasterPage {
     int width = 0;
     int height = 0;
@@ -60,11 +60,12 @@ struct RasterPage {
     uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 
-RasterPage Rasterise(const std::string& pdf, int dpi)
+RasterPage Rasterise(const std::string& pdf, int dpi, int pageNumber = 1)
 {
     const std::string prefix = pdf + "-page";
-    const std::string command = "pdftoppm -r " + std::to_string(dpi) +
-                                " -f 1 -l 1 -singlefile '" + pdf + "' '" + prefix + "'";
+    const std::string number = std::to_string(pageNumber);
+    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f " + number +
+                                " -l " + number + " -singlefile '" + pdf + "' '" + prefix + "'";
     RasterPage page;
     if (std::system(command.c_str()) != 0)
         return page;
@@ -261,7 +262,44 @@ TEST_F(PrintMailCommands, PhotoPrintPrintsAllPagesOfTheOpenImagesAndClosesItself
     dialog->findChild<QPushButton*>("1")->click(); // Print All
     Settle();
     EXPECT_EQ(OpenPhotoPrintDialog(), nullptr);
-    EXPECT_EQ(PdfPages(pdf), 1); // each page is a job of its own; the file holds the last
+    EXPECT_EQ(PdfPages(pdf), 2);
+    EXPECT_TRUE(prompts->prompts.empty());
+}
+
+TEST_F(PrintMailCommands, PhotoPrintAllToAFileHoldsEveryPageInOrder)
+{
+    CMainFrame* frame = Start();
+    const std::vector<PaperColour> colours = {
+        {200, 30, 30}, {30, 160, 40}, {40, 60, 210}, {230, 200, 20}};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        CDibImage image;
+        ASSERT_TRUE(image.CreateDIB(3 * kCell, 2 * kCell, 24));
+        image.FillRGB(BYTE(colours[i].r), BYTE(colours[i].g), BYTE(colours[i].b));
+        const std::string path = folder / ("photo" + std::to_string(i) + ".bmp");
+        ASSERT_TRUE(WriteBmpFile(image.GetHandle(), path.c_str(), nullptr));
+        ASSERT_NE(Open(path), nullptr);
+    }
+    const std::string pdf = folder / "all.pdf";
+    SetPrintToFile(pdf);
+    Command(frame, ID_FILE_PHOTO_PRINT)->trigger();
+    PrintImageDlgView* dialog = OpenPhotoPrintDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QRadioButton*>("980")->click(); // full page: one a page
+    dialog->findChild<QRadioButton*>("8760")->click(); // scale to fit
+    EXPECT_EQ(dialog->findChild<QLabel*>("1511")->text(), "Page 1 of 4");
+    const PhotoSheet sheet = dialog->Logic().m_sheet;
+    const RECT place = FitPhoto(PhotoPlace(kPhotoFullPage, 0, sheet), 3 * kCell, 2 * kCell,
+                                kPhotoScaleToFit).dest;
+    dialog->findChild<QPushButton*>("1")->click(); // Print All
+    Settle();
+    EXPECT_EQ(OpenPhotoPrintDialog(), nullptr);
+    ASSERT_EQ(PdfPages(pdf), 4);
+    for (int page = 1; page <= 4; ++page) {
+        const RasterPage raster = Rasterise(pdf, 30, page);
+        ASSERT_GT(raster.width, 0) << page;
+        SCOPED_TRACE(page);
+        ExpectColumnsOnPage(raster, place, {colours[std::size_t(page - 1)]});
+    }
     EXPECT_TRUE(prompts->prompts.empty());
 }
 

@@ -45,7 +45,7 @@ public:
         : m_pages(std::move(pages)), m_feeder(feeder) {}
     bool Init() override { return true; }
     void Exit() override {}
-    std::vector<std::string> Devices() override { return {"fake:0"}; }
+    std::vector<std::string> Devices() override { return devices; }
     bool Open(const std::string&) override { return true; }
     void Close() override {}
     bool SetMode(const std::string&) override { return true; }
@@ -80,6 +80,7 @@ public:
     }
     void Cancel() override { ++cancels; }
 
+    std::vector<std::string> devices = {"fake:0"};
     int starts = 0;
     int cancels = 0;
 
@@ -95,10 +96,15 @@ public:
     explicit RecordingTwain(FakeScanner* scanner)
         : CTwain(std::unique_ptr<ScanBackend>(scanner)), scanner(*scanner)
     {
-        chooseSource = [](const std::vector<std::string>&) { return 0; };
+        chooseSource = [this](const std::vector<std::string>&) {
+            ++choices;
+            return 0;
+        };
     }
     std::vector<SIZE> images;
     int unsupported = 0;
+    int choices = 0;
+    int noScanner = 0;
     FakeScanner& scanner;
 
 protected:
@@ -109,6 +115,7 @@ protected:
         GlobalUnlock(dib);
     }
     void OnUnsupportedFrame() override { ++unsupported; }
+    void OnNoScanner() override { ++noScanner; }
 };
 
 } // namespace
@@ -148,6 +155,17 @@ TEST(ScanLoop, FailuresAndMissingParametersEndTheRun)
     flatbed.ChooseSource();
     flatbed.AcquireImages(-1);
     EXPECT_EQ(flatbed.images.size(), 1u);
+}
+
+TEST(ScanLoop, ChoosingWithoutAScannerSaysSo)
+{
+    auto* scanner = new FakeScanner({});
+    scanner->devices.clear();
+    RecordingTwain twain(scanner);
+    ASSERT_TRUE(twain.InitSourceManager());
+    EXPECT_FALSE(twain.ChooseSource());
+    EXPECT_EQ(twain.noScanner, 1);
+    EXPECT_EQ(twain.choices, 0); // no empty list to choose from
 }
 
 TEST(ScanFrames, FramesBecomeBottomUpDibsAndBadSizesAreRefused)
@@ -278,4 +296,21 @@ TEST_F(ScanCommands, FeederPagesOfTheTestDeviceBecomeUntitledImagesInOrder)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetWidth(), 39); // 40 mm at 25 dpi
     EXPECT_TRUE(prompts->prompts.empty());
+}
+
+TEST_F(ScanCommands, SelectSourceWithoutAScannerSaysSo)
+{
+    // A library with no backend configured starts and finds no scanner.
+    const std::filesystem::path dll =
+        std::filesystem::path(std::getenv("SANE_CONFIG_DIR")) / "dll.conf";
+    std::ofstream(dll).flush();
+    CMainFrame* frame = Start();
+    std::ofstream(dll) << "test\n";
+    ASSERT_TRUE(Command(frame, ID_FILE_SELECT_SOURCE)->isEnabled());
+    Command(frame, ID_FILE_SELECT_SOURCE)->trigger();
+    ASSERT_EQ(prompts->prompts.size(), 1u);
+    EXPECT_EQ(prompts->prompts[0].text,
+              "No scanner was found. Check that it is connected and switched on.");
+    EXPECT_FALSE(ScannerOf(frame)->IsSourceSelected());
+    EXPECT_FALSE(Command(frame, ID_FILE_ACQUIRE)->isEnabled());
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <QImage>
+#include <QPalette>
 
 #include "app/qt_app_support.h"
 #include "controls/ReferenceCount.h"
@@ -95,8 +97,7 @@ TEST_F(ProgressFixture, SolidFillWithCentredTextReadableOnBothParts)
     EXPECT_EQ(picture.pixel(74, 0) & 0xFFFFFF, 0xE0E0E0u);
     EXPECT_EQ(picture.pixel(199, 19) & 0xFFFFFF, 0xE0E0E0u);
 
-    // At 50 % "50%" straddles the fill's end: the ink is the highlight's inverse laid on by
-    // exclusive or, white over the fill and 0xE0E0E0 ^ 0xFFFF3F beyond it.
+    // At 50 % "50%" straddles the fill's end: white over the dark fill, black beyond it.
     bar.SetPos(50);
     picture = Picture();
     int inkLeft = 200;
@@ -113,7 +114,64 @@ TEST_F(ProgressFixture, SolidFillWithCentredTextReadableOnBothParts)
     ASSERT_GE(inkRight, 100);
     EXPECT_LE(std::abs((inkLeft + inkRight + 1) / 2 - 100), 3);
     EXPECT_GT(CountColour(picture, QRect(0, 0, 100, 20), 0xFFFFFF), 0);
-    EXPECT_GT(CountColour(picture, QRect(100, 0, 100, 20), 0xE0E0E0 ^ 0xFFFF3F), 0);
+    EXPECT_GT(CountColour(picture, QRect(100, 0, 100, 20), 0x000000), 0);
+}
+
+namespace {
+
+// The WCAG contrast ratio of two colours: (L1 + 0.05) / (L2 + 0.05) of their relative
+// luminances, the lighter over the darker.
+double ContrastRatio(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST_F(ProgressFixture, StepTextContrastsWithTheBarInEveryLook)
+{
+    // The window colour and highlight of the program's looks, the empty part the colour the
+    // window's palette derives from it, and a grey mid-tone where any ink is hardest to read.
+    const struct {
+        QRgb window;
+        QRgb highlight;
+    } looks[] = {{0xF0F0F0, 0x3399FF}, {0xBFDBFF, 0xFFD86A}, {0x535353, 0xFFBD69},
+                 {0xD0D4DD, 0xF9D68B}, {0xCAD8E6, 0x8EB4DC}, {0x777777, 0x767676}};
+    bar.SetStyle(PROGRESS_SOLID | PROGRESS_OWNER_TEXT);
+    bar.SetText("Step 2 of 3: Blurring");
+    bar.SetPos(50);
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.window);
+        QPalette colours(QColor::fromRgb(look.window));
+        colours.setColor(QPalette::Highlight, QColor::fromRgb(look.highlight));
+        bar.setPalette(colours);
+        const QRgb empty = colours.color(QPalette::Midlight).rgb() & 0xFFFFFF;
+        const QImage picture = Picture();
+        int inked[2] = {0, 0};
+        double lowest = 21;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const bool filled = x < 100;
+                const QRgb under = filled ? look.highlight : empty;
+                const QRgb c = picture.pixel(x, y) & 0xFFFFFF;
+                if (c == under)
+                    continue;
+                ++inked[filled];
+                lowest = std::min(lowest, ContrastRatio(c, under));
+            }
+        EXPECT_GT(inked[0], 0);
+        EXPECT_GT(inked[1], 0);
+        EXPECT_GE(lowest, 4.5);
+    }
 }
 
 TEST_F(ProgressFixture, SystemStyleShowsNoOwnText)

@@ -257,6 +257,26 @@ TEST_F(BatchDialog, FolderRunWritesJpegCopiesUnderFreeNamesAndClosesEveryFile)
     EXPECT_TRUE(Prompts().empty());
 }
 
+TEST_F(BatchDialog, FolderRunTakesTheFilesInNameOrder)
+{
+    // Made out of order, so that the folder lists them in no order of their names.
+    for (const char* name : {"c03", "b02", "F06", "e04", "d05", "a10", "a01", "a9"})
+        WriteImage(std::string(name) + ".bmp", kSaveFormatBmp);
+    WriteImage("sub/z.bmp", kSaveFormatBmp);
+    OpenFolder(folder.path().string());
+    Click(IDC_COMMAND_RUN_2); // no commands: every file is saved as a JPEG copy
+    std::vector<std::string> taken;
+    for (const std::string& line : LogLines())
+        taken.push_back(line.substr(0, line.find(':')));
+    std::vector<std::string> expected = {folder / "sub/z.bmp"}; // subfolders first
+    for (const char* name : {"a01", "a9", "a10", "b02", "c03", "d05", "e04", "F06"})
+        expected.push_back(folder / (std::string(name) + ".bmp"));
+    expected.push_back("Done");
+    EXPECT_EQ(taken, expected);
+    EXPECT_TRUE(fs::exists(folder / "a9.jpg"));
+    EXPECT_TRUE(fs::exists(folder / "sub/z.jpg"));
+}
+
 TEST_F(BatchDialog, CopiesTakeTheNextFreeNameAndATargetFolderIsMade)
 {
     const std::string a = WriteImage("a.tif", kSaveFormatTiff);

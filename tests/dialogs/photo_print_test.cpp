@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <QTimer>
+
 #include "base/state/frame_globals.h"
 #include "base/state/program_state.h"
 #include "document/ImageDoc.h"
@@ -13,6 +15,7 @@
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
+#include "app/qt_app_support.h"
 #include "recording_printer.h"
 #include "tests/document/paper_fixture.h"
 
@@ -177,6 +180,47 @@ TEST_F(PhotoPrint, PagesAndPrintingThroughTheRecorder)
 
     printer.absent = true;
     EXPECT_EQ(dlg.PrintPage(0), 48003u);
+}
+
+TEST_F(PhotoPrint, PrintAllSendsEveryPageInOneJobAndCancelStopsAfterThePageBeingSent)
+{
+    TestQtApp(); // the "Printing" dialog lets events through between pages
+    PrinterMetrics letter30 = Letter300();
+    letter30.dpi = 30; // small sheets compose quickly
+    letter30.paperWidth = 255;
+    letter30.paperHeight = 330;
+    RecordingPrinter printer(letter30);
+    CPrintImageDlg dlg(Documents(5));
+    dlg.UpdatePrinterInfo();
+    dlg.OnLayout(kPhoto4x6);
+    dlg.m_nCopies = 2;
+    ASSERT_TRUE(dlg.TakeSettings());
+    dlg.m_bPrinting = TRUE;
+    EXPECT_EQ(dlg.PrintAllPages(), 0u);
+    ASSERT_EQ(printer.log.jobs.size(), 1u);
+    EXPECT_EQ(printer.log.jobs[0].name, "Printing: 4 x 6");
+    EXPECT_EQ(printer.log.jobs[0].pages, 6); // three pages, two copies each
+    EXPECT_TRUE(printer.log.jobs[0].ended);
+    EXPECT_TRUE(dlg.m_bPrinting);
+
+    // Cancel pressed while the first page is sent: its copies go, the job ends there.
+    printer.log = {};
+    dlg.m_bPrinting = TRUE;
+    QTimer::singleShot(0, [&dlg] { dlg.m_bPrinting = FALSE; });
+    EXPECT_EQ(dlg.PrintAllPages(), 0u);
+    ASSERT_EQ(printer.log.jobs.size(), 1u);
+    EXPECT_EQ(printer.log.jobs[0].pages, 2);
+    EXPECT_TRUE(printer.log.jobs[0].ended);
+
+    // Cancel in the "Printing" dialog: nothing prints and the run is over.
+    printer.log = {};
+    dlg.m_bPrinting = TRUE;
+    QTimer::singleShot(0, [] { g_pProgramState->printAbort = 1; });
+    EXPECT_EQ(dlg.PrintAllPages(), 0u);
+    ASSERT_EQ(printer.log.jobs.size(), 1u);
+    EXPECT_TRUE(printer.log.jobs[0].aborted);
+    EXPECT_FALSE(printer.log.jobs[0].ended);
+    EXPECT_FALSE(dlg.m_bPrinting);
 }
 
 TEST_F(PhotoPrint, ContactSheetOf43AndClosedDocumentsLeaveTheList)

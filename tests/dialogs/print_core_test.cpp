@@ -94,7 +94,7 @@ TEST_F(PrintCore, NoPrinterOrNoCopiesPrintNothingAndZeroCopiesCountAsOne)
     printer.absent = true;
     PrintImage(image.GetHandle(), "a.bmp");
     EXPECT_TRUE(printer.log.jobs.empty());
-    EXPECT_EQ(PrintPageBitmap("page", nullptr, 1, 1, 4, 0, 0, 1, 1), 48007u);
+    EXPECT_EQ(PageBitmapJob("page").Failure(), 48007u);
     printer.absent = false;
     g_pProgramState->printCopies = 0;
     PrintImage(image.GetHandle(), "a.bmp");
@@ -122,23 +122,47 @@ TEST_F(PrintCore, BandReadsItsPartOfTheBottomUpImage)
     EXPECT_EQ(printer.log.stretches.size(), 1u);
 }
 
-TEST_F(PrintCore, PageBitmapCopiesAreOneJobAndTemporaryNamesPrintAsGraphics)
+TEST_F(PrintCore, PagesAndTheirCopiesAreOneJobAndTemporaryNamesPrintAsGraphics)
 {
     g_pProgramState->printCopies = 3;
     const BYTE pixel[4] = {};
-    EXPECT_EQ(PrintPageBitmap("C:\\temp\\PAGE.TMP", pixel, 1, 1, 4, 0, 0, 10, 10), 0u);
+    {
+        PageBitmapJob job("C:\\temp\\PAGE.TMP");
+        ASSERT_EQ(job.Failure(), 0u);
+        EXPECT_TRUE(job.SendPage(pixel, 1, 1, 4, 0, 0, 10, 10));
+        EXPECT_TRUE(job.SendPage(pixel, 1, 1, 4, 0, 0, 10, 10));
+        EXPECT_FALSE(printer.log.jobs[0].ended);
+    }
     ASSERT_EQ(printer.log.jobs.size(), 1u);
     EXPECT_EQ(printer.log.jobs[0].name, "Graphics");
-    EXPECT_EQ(printer.log.jobs[0].pages, 3);
-    EXPECT_EQ(printer.log.blits.size(), 3u);
+    EXPECT_EQ(printer.log.jobs[0].pages, 6);
+    EXPECT_TRUE(printer.log.jobs[0].ended);
+    EXPECT_EQ(printer.log.blits.size(), 6u);
 
     printer.log = {};
-    EXPECT_EQ(PrintPageBitmap("page.tmp", pixel, 1, 1, 4, 0, 0, 10, 10), 0u);
+    EXPECT_EQ(PageBitmapJob("page.tmp").Failure(), 0u);
     EXPECT_EQ(printer.log.jobs[0].name, "Printing: page.tmp"); // the comparison keeps case
 
     printer.log = {};
     printer.log.refuseJobs = true;
-    EXPECT_EQ(PrintPageBitmap("x", pixel, 1, 1, 4, 0, 0, 10, 10), 48007u);
+    EXPECT_EQ(PageBitmapJob("x").Failure(), 48007u);
+}
+
+TEST_F(PrintCore, CancelInThePrintingDialogEndsTheJobUnprinted)
+{
+    g_pProgramState->printCopies = 2;
+    const BYTE pixel[4] = {};
+    {
+        PageBitmapJob job("page");
+        EXPECT_TRUE(job.SendPage(pixel, 1, 1, 4, 0, 0, 10, 10));
+        g_pProgramState->printAbort = 1; // the Cancel button
+        EXPECT_FALSE(job.Continue());
+        EXPECT_FALSE(job.SendPage(pixel, 1, 1, 4, 0, 0, 10, 10));
+    }
+    ASSERT_EQ(printer.log.jobs.size(), 1u);
+    EXPECT_EQ(printer.log.jobs[0].pages, 2);
+    EXPECT_TRUE(printer.log.jobs[0].aborted);
+    EXPECT_FALSE(printer.log.jobs[0].ended);
 }
 
 TEST_F(PrintCore, PagesRefuseCopiesOutOfRangeAndValuesThatAreNotNumbers)
