@@ -106,8 +106,9 @@ AVX512 Rgb to_rgb(const Hsv& c)
     const __m512d t = _mm512_mul_pd(v, _mm512_sub_pd(one, _mm512_mul_pd(s, _mm512_sub_pd(one, f))));
 
     const __m256i index = _mm512_cvttpd_epi32(sector);
-    const auto in = [&](int k) { return _mm256_cmpeq_epi32_mask(index, _mm256_set1_epi32(k)); };
-    const __mmask8 s0 = in(0), s1 = in(1), s2 = in(2), s3 = in(3), s4 = in(4);
+    const __mmask8 s0 = lanes_equal(index, 0), s1 = lanes_equal(index, 1),
+                   s2 = lanes_equal(index, 2), s3 = lanes_equal(index, 3),
+                   s4 = lanes_equal(index, 4);
     // Sector 5 is what the others leave: red v, green p, blue q.
     __m512d r = _mm512_mask_mov_pd(v, s1, q);
     r = _mm512_mask_mov_pd(r, s2 | s3, p);

@@ -42,6 +42,22 @@ BGR_LANES_TARGET inline __m512d over_255(__m256i whole)
     return _mm512_fmadd_pd(remainder, reciprocal, first);
 }
 
+// The three levels a sextant gives its channels, and the value that replaces them all where
+// the pixel has no range.
+struct SextantLevels {
+    __m256i bottom, middle, top, value;
+    __mmask8 flat;
+};
+
+// One channel: the top level where atTop, the middle where atMiddle, the bottom elsewhere.
+BGR_LANES_TARGET inline __m256i channel_of(const SextantLevels& levels, __mmask8 atTop,
+                                           __mmask8 atMiddle)
+{
+    const __m256i c = _mm256_mask_mov_epi32(
+        _mm256_mask_mov_epi32(levels.bottom, atTop, levels.top), atMiddle, levels.middle);
+    return _mm256_mask_mov_epi32(c, levels.flat, levels.value);
+}
+
 BGR_LANES_TARGET void value_lanes(const BYTE* src1, const BYTE* src2, BYTE* out, int width)
 {
     const __m512d zero = _mm512_setzero_pd(), one = lanes_of(1);
@@ -103,18 +119,12 @@ BGR_LANES_TARGET void value_lanes(const BYTE* src1, const BYTE* src2, BYTE* out,
         const __m256i top = _mm512_cvttpd_epi32(_mm512_mul_pd(v, scale));
         const __m256i bottom = _mm512_cvttpd_epi32(_mm512_mul_pd(low, scale));
         const __m256i between = _mm512_cvttpd_epi32(_mm512_mul_pd(middle, scale));
-        const auto in = [&](int sextant) {
-            return _mm256_cmpeq_epi32_mask(k, _mm256_set1_epi32(sextant));
-        };
-        const __mmask8 k0 = in(0), k1 = in(1), k2 = in(2), k3 = in(3), k4 = in(4), k5 = in(5);
-        const auto channel = [&](__mmask8 atTop, __mmask8 atMiddle) {
-            const __m256i c =
-                _mm256_mask_mov_epi32(_mm256_mask_mov_epi32(bottom, atTop, top), atMiddle, between);
-            return _mm256_mask_mov_epi32(c, flat, value);
-        };
-        store_bgr_lanes(
-            out + 3 * x, lanes,
-            {channel(k0 | k5, k1 | k4), channel(k1 | k2, k0 | k3), channel(k3 | k4, k2 | k5)});
+        const __mmask8 k0 = lanes_equal(k, 0), k1 = lanes_equal(k, 1), k2 = lanes_equal(k, 2),
+                       k3 = lanes_equal(k, 3), k4 = lanes_equal(k, 4), k5 = lanes_equal(k, 5);
+        const SextantLevels levels{bottom, between, top, value, flat};
+        store_bgr_lanes(out + 3 * x, lanes,
+                        {channel_of(levels, k0 | k5, k1 | k4), channel_of(levels, k1 | k2, k0 | k3),
+                         channel_of(levels, k3 | k4, k2 | k5)});
     }
 }
 

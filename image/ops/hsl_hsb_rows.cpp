@@ -112,8 +112,9 @@ BGR_LANES_TARGET BgrLanes to_bytes(const Hsl& c)
     const __m512d middle = _mm512_add_pd(x, m);
 
     const __m256i sector = _mm512_cvttpd_epi32(floor_of(e));
-    const auto in = [&](int k) { return _mm256_cmpeq_epi32_mask(sector, _mm256_set1_epi32(k)); };
-    const __mmask8 s0 = in(0), s1 = in(1), s2 = in(2), s3 = in(3), s4 = in(4), s5 = in(5);
+    const __mmask8 s0 = lanes_equal(sector, 0), s1 = lanes_equal(sector, 1),
+                   s2 = lanes_equal(sector, 2), s3 = lanes_equal(sector, 3),
+                   s4 = lanes_equal(sector, 4), s5 = lanes_equal(sector, 5);
     // Any other sector leaves black.
     __m512d r = _mm512_maskz_mov_pd(s0 | s5, high);
     r = _mm512_mask_mov_pd(r, s1 | s4, middle);
@@ -187,8 +188,9 @@ BGR_LANES_TARGET void contrast_lanes(BYTE* bgr, int width, const double* curve)
         const __m512d t =
             _mm512_mul_pd(v, _mm512_sub_pd(one, _mm512_mul_pd(s, _mm512_sub_pd(one, f))));
         const __m256i index = _mm512_cvttpd_epi32(h);
-        const auto in = [&](int k) { return _mm256_cmpeq_epi32_mask(index, _mm256_set1_epi32(k)); };
-        const __mmask8 s1 = in(1), s2 = in(2), s3 = in(3), s4 = in(4), s5 = in(5);
+        const __mmask8 s1 = lanes_equal(index, 1), s2 = lanes_equal(index, 2),
+                       s3 = lanes_equal(index, 3), s4 = lanes_equal(index, 4),
+                       s5 = lanes_equal(index, 5);
         // Any other sector is the first: red v, green t, blue p.
         __m512d r = _mm512_mask_mov_pd(v, s1, q);
         r = _mm512_mask_mov_pd(r, s2 | s3, pLow);
