@@ -53,27 +53,34 @@ def targeted_sources(texts):
     return sorted(name for name in marked if name.endswith(".cpp"))
 
 
-def build_flags(build):
-    """The include directories, definitions and language standard the build passes."""
+def compile_flags(words):
+    """The include directories, definitions and language standard of one compile command."""
+    flags = []
+    i = 0
+    while i < len(words):
+        word = words[i]
+        if word in ("-I", "-isystem", "-D") and i + 1 < len(words):
+            flags += [word, words[i + 1]]
+            i += 1
+        elif word.startswith(("-I", "-D", "-std=")):
+            flags.append(word)
+        i += 1
+    return flags
+
+
+def folder_flags(build):
+    """The flags of each top folder's library: its sources are compiled as it compiles them."""
     with open(os.path.join(build, "compile_commands.json")) as f:
         commands = json.load(f)
-    flags, seen = [], set()
+    flags = {}
     for entry in commands:
-        words = entry.get("arguments") or shlex.split(entry["command"])
-        i = 0
-        while i < len(words):
-            word = words[i]
-            if word in ("-I", "-isystem", "-D") and i + 1 < len(words):
-                pair = (word, words[i + 1])
-                i += 1
-            elif word.startswith(("-I", "-D", "-std=")):
-                pair = (word,)
-            else:
-                pair = ()
-            if pair and pair not in seen:
-                seen.add(pair)
-                flags.extend(pair)
-            i += 1
+        source = os.path.relpath(entry["file"], ROOT)
+        if source.startswith("build/"):
+            source = os.path.relpath(entry["file"], build)
+        folder = source.split("/")[0]
+        if folder not in flags and folder + "/" not in NOT_ENGINE:
+            words = entry.get("arguments") or shlex.split(entry["command"])
+            flags[folder] = compile_flags(words)
     return flags
 
 
@@ -85,13 +92,13 @@ def main():
     compiler = ["clang++"]
     if shutil.which("ccache"):
         compiler.insert(0, "ccache")
-    flags = build_flags(build)
+    flags = folder_flags(build)
     sources = targeted_sources(tracked_sources())
     with tempfile.TemporaryDirectory() as scratch:
         def compile_one(index_and_name):
             index, name = index_and_name
             # -fsized-deallocation as CMakeLists.txt gives clang.
-            command = compiler + flags + ["-fsized-deallocation", "-O0", "-w", "-c", os.path.join(ROOT, name),
+            command = compiler + flags[name.split("/")[0]] + ["-fsized-deallocation", "-O0", "-w", "-c", os.path.join(ROOT, name),
                                           "-o", os.path.join(scratch, f"{index}.o")]
             done = subprocess.run(command, cwd=build, capture_output=True, text=True)
             return name, done.returncode, done.stderr
