@@ -93,7 +93,7 @@ void MergeScaledLineWith(MergeVectors vectors, const BYTE* source, const BYTE* b
 void MergeScaledLine(const BYTE* source, const BYTE* blurred, BYTE* out, std::size_t count,
                      int scale, int threshold)
 {
-    static const MergeVectors widest =
+    const MergeVectors widest =
         MergeSupports(MergeVectors::Words512) ? MergeVectors::Words512 : MergeVectors::Plain;
     MergeScaledLineWith(widest, source, blurred, out, count, scale, threshold);
 }

@@ -13,6 +13,7 @@
 #include "image/DibImage.h"
 #include "platform/crt_random.h"
 #include "platform/processor_features.h"
+#include "vector_levels.h"
 
 namespace {
 
@@ -69,15 +70,21 @@ bool HasVectorForm()
     return ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl();
 }
 
-class HsvNoise : public ::testing::Test {
+// At each vector level: the vector form where the level has it, the pixel-by-pixel form
+// the effect falls back to elsewhere.
+class HsvNoise : public VectorLevelTest {
 protected:
-    void TearDown() override { g_hsvNoiseSettings = HsvNoiseSettings{}; }
+    void TearDown() override
+    {
+        g_hsvNoiseSettings = HsvNoiseSettings{};
+        VectorLevelTest::TearDown();
+    }
 };
 
 // A rectangle inside rows with a margin, as a selection's bounds lie in an image: widths
 // below, at and across the eight lanes, the pixels round it untouched, and the sequence left
 // where the pixels one by one leave it.
-TEST_F(HsvNoise, VectorRowsGiveThePixelByPixelBytesAndDraws)
+TEST_P(HsvNoise, VectorRowsGiveThePixelByPixelBytesAndDraws)
 {
     const int widths[] = {1, 7, 8, 9, 61};
     for (const Case& c : kCases) {
@@ -116,7 +123,7 @@ TEST_F(HsvNoise, VectorRowsGiveThePixelByPixelBytesAndDraws)
 
 // The whole kernel on a stored (bottom-up) image, whose rows the vector form steps through
 // by the image's own row distance.
-TEST_F(HsvNoise, ImageKernelMatchesThePixelByPixelKernel)
+TEST_P(HsvNoise, ImageKernelMatchesThePixelByPixelKernel)
 {
     const int width = 45, height = 13;
     CDibImage image;
@@ -149,5 +156,7 @@ TEST_F(HsvNoise, ImageKernelMatchesThePixelByPixelKernel)
             ASSERT_EQ(colour, RGB(e[2], e[1], e[0])) << x << ", " << y;
         }
 }
+
+VELMORA_VECTOR_LEVELS(HsvNoise);
 
 } // namespace

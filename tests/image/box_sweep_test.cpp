@@ -7,6 +7,7 @@
 
 #include "image/ops/box_means.h"
 #include "image/ops/unsharp_mask.h"
+#include "vector_levels.h"
 
 TEST(BoxMeans, FactorGivesTheWholeNumberQuotientOfEverySum)
 {
@@ -67,9 +68,12 @@ std::vector<BYTE> three_boxes_in_turn(int box, const std::vector<BYTE>& in, int 
     return b;
 }
 
+class ThreeBoxSweepForms : public VectorLevelTest {};
+
 } // namespace
 
-TEST(ThreeBoxSweep, EveryFormGivesTheBoxesInTurn)
+// At each vector level, so that every form of the sweep is held to the boxes.
+TEST_P(ThreeBoxSweepForms, GiveTheBoxesInTurn)
 {
     // Odd and even boxes, 16-bit sums and too wide for them; lines shorter than a box, about
     // as long and many times longer (the rings wrap); counts around the 32-byte vectors. The
@@ -77,18 +81,15 @@ TEST(ThreeBoxSweep, EveryFormGivesTheBoxesInTurn)
     for (const int box : {19, 20, 113, 114, 185, 256, 300})
         for (const int len : {1, 7, 113, 240, 700})
             for (const std::size_t count : {1u, 31u, 32u, 33u, 192u, 197u})
-                for (const auto form :
-                     {ThreeBoxSweep::Form::Fastest, ThreeBoxSweep::Form::Portable})
                     for (const bool inSlots : {false, true}) {
                         SCOPED_TRACE(testing::Message()
                                      << "box " << box << ", length " << len << ", count " << count
-                                     << (form == ThreeBoxSweep::Form::Portable ? ", portable" : "")
                                      << (inSlots ? ", in slots" : ""));
                         std::vector<BYTE> in(std::size_t(len) * count);
                         for (std::size_t i = 0; i < in.size(); ++i)
                             in[i] = BYTE(i % 7 == 3 ? 255 : (i * 2654435761u) >> 13);
                         ThreeBoxSweep sweep;
-                        ASSERT_TRUE(sweep.Allocate(box, 200, form));
+                        ASSERT_TRUE(sweep.Allocate(box, 200, ThreeBoxSweep::Form::Fastest));
                         std::vector<BYTE> out(in.size());
                         std::vector<int> written;
                         int asked = 0;
@@ -111,3 +112,5 @@ TEST(ThreeBoxSweep, EveryFormGivesTheBoxesInTurn)
                         ASSERT_TRUE(out == three_boxes_in_turn(box, in, len, count));
                     }
 }
+
+VELMORA_VECTOR_LEVELS(ThreeBoxSweepForms);

@@ -1,5 +1,5 @@
-// The grey row in vector lanes against the per-pixel grey of CreateGrayCopy, over a third of
-// the colour cube, in rows whose lengths leave every count of pixels in the last group.
+// The grey row at each vector level against the per-pixel grey of CreateGrayCopy, over a third
+// of the colour cube, in rows whose lengths leave every count of pixels in the last group.
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,18 @@
 #include "image/ops/grey_rows.h"
 #include "image/ops/op_frame.h"
 #include "platform/processor_features.h"
+#include "vector_levels.h"
 
 namespace {
 
-TEST(WeightedGreyRows, GiveThePerPixelGrey)
+class WeightedGreyRows : public VectorLevelTest {};
+
+TEST_P(WeightedGreyRows, GiveThePerPixelGrey)
 {
-    if (!ProcessorHasAvx512Vbmi() || !ProcessorHasAvx512Vl())
-        GTEST_SKIP() << "no 512-bit form on this processor";
+    // The lanes are taken at the top level only.
+    BYTE one = 0;
+    EXPECT_EQ(weighted_grey_row_in_vectors(&one, &one, 0),
+              VectorLevelInUse() == VectorLevel::Avx512Vbmi);
     std::vector<BYTE> bgr;
     for (int b = 0; b < 256; b += 3)
         for (int g = 0; g < 256; ++g)
@@ -31,11 +36,13 @@ TEST(WeightedGreyRows, GiveThePerPixelGrey)
     for (int x = 0, width = 1; x < pixels; x += width, width = width % 17 + 1) {
         const int count = std::min(width, pixels - x);
         const BYTE after = grey[x + count];
-        ASSERT_TRUE(weighted_grey_row_in_vectors(&bgr[3 * std::size_t(x)], &grey[x], count));
+        weighted_grey_row(&bgr[3 * std::size_t(x)], &grey[x], count);
         ASSERT_EQ(grey[x + count], after);
     }
     grey.pop_back();
     EXPECT_EQ(grey, expected);
 }
+
+VELMORA_VECTOR_LEVELS(WeightedGreyRows);
 
 } // namespace

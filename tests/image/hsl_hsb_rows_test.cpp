@@ -11,6 +11,7 @@
 #include "image/ops/hsl_convert.h"
 #include "image/ops/hsl_hsb_rows.h"
 #include "platform/processor_features.h"
+#include "vector_levels.h"
 
 namespace {
 
@@ -24,10 +25,14 @@ std::vector<BYTE> colour_cube_fifth()
     return bgr;
 }
 
+// The rows have lanes at the top vector level only; below it they decline, and their callers
+// take the per-pixel conversions the expected bytes are worked out by.
 bool HasRowVectors()
 {
-    return ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl();
+    return VectorLevelInUse() == VectorLevel::Avx512Vbmi;
 }
+
+class HslHsbRows : public VectorLevelTest {};
 
 // Runs `row` over the pixels in rows of 1 to 17 pixels by turns; false if it had no vectors.
 template <class Row> bool in_rows(std::vector<BYTE>& bgr, Row&& row)
@@ -47,10 +52,13 @@ int first_difference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
     return -1;
 }
 
-TEST(HslHsbRows, AdjustHslGivesThePerPixelBytes)
+TEST_P(HslHsbRows, AdjustHslGivesThePerPixelBytes)
 {
-    if (!HasRowVectors())
-        GTEST_SKIP() << "no 512-bit form on this processor";
+    if (!HasRowVectors()) {
+        BYTE pixel[3] = {1, 2, 3};
+        EXPECT_FALSE(adjust_hsl_row_in_vectors(pixel, 1, 0.5, 1, 1));
+        return;
+    }
     struct Case {
         double hueShift, saturationFactor, lightnessFactor;
     };
@@ -82,10 +90,14 @@ TEST(HslHsbRows, AdjustHslGivesThePerPixelBytes)
     }
 }
 
-TEST(HslHsbRows, ContrastCurveGivesThePerPixelBytes)
+TEST_P(HslHsbRows, ContrastCurveGivesThePerPixelBytes)
 {
-    if (!HasRowVectors())
-        GTEST_SKIP() << "no 512-bit form on this processor";
+    if (!HasRowVectors()) {
+        BYTE pixel[3] = {1, 2, 3};
+        const std::vector<double> flat(256, 0.5);
+        EXPECT_FALSE(contrast_row_in_vectors(pixel, 1, flat.data()));
+        return;
+    }
     // The increasing S-curve of EnhanceContrast, and a curve beyond 0..1 whose bytes clamp.
     std::vector<double> sCurve(256), wild(256);
     for (int level = 0; level < 256; ++level) {
@@ -110,5 +122,7 @@ TEST(HslHsbRows, ContrastCurveGivesThePerPixelBytes)
         EXPECT_EQ(first_difference(actual, expected), -1);
     }
 }
+
+VELMORA_VECTOR_LEVELS(HslHsbRows);
 
 } // namespace

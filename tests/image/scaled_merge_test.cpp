@@ -5,10 +5,18 @@
 #include <cmath>
 #include <vector>
 
-// Every way a line can be merged gives merge_scaled's byte for every pair of bytes, over
+#include "vector_levels.h"
+
+namespace {
+
+class ScaledMergeForms : public VectorLevelTest {};
+
+} // namespace
+
+// The merge at each vector level gives merge_scaled's byte for every pair of bytes, over
 // scales whose low half is above and below 2^15 (where its sign flips), negative scales,
 // the largest scale allowed and thresholds from none to more than any difference.
-TEST(ScaledMerge, EveryPathGivesTheWholeNumberMergeForEveryPairOfBytes)
+TEST_P(ScaledMergeForms, GivesTheWholeNumberMergeForEveryPairOfBytes)
 {
     struct Case {
         double amount;
@@ -27,15 +35,11 @@ TEST(ScaledMerge, EveryPathGivesTheWholeNumberMergeForEveryPairOfBytes)
     for (const Case& c : cases) {
         const int scale = int(std::lround(c.amount * 65536));
         SCOPED_TRACE(testing::Message() << c.amount << " " << c.threshold);
-        for (MergeVectors vectors : {MergeVectors::Plain, MergeVectors::Words512}) {
-            if (!MergeSupports(vectors))
-                continue;
-            SCOPED_TRACE(int(vectors));
-            std::vector<BYTE> out(kCount);
-            MergeScaledLineWith(vectors, source.data(), blurred.data(), out.data(), kCount, scale,
-                                c.threshold);
-            for (std::size_t i = 0; i < kCount; ++i)
-                ASSERT_EQ(out[i], merge_scaled(source[i], blurred[i], scale, c.threshold)) << i;
-        }
+        std::vector<BYTE> out(kCount);
+        MergeScaledLine(source.data(), blurred.data(), out.data(), kCount, scale, c.threshold);
+        for (std::size_t i = 0; i < kCount; ++i)
+            ASSERT_EQ(out[i], merge_scaled(source[i], blurred[i], scale, c.threshold)) << i;
     }
 }
+
+VELMORA_VECTOR_LEVELS(ScaledMergeForms);
