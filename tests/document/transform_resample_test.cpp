@@ -18,6 +18,7 @@
 #include "pixel/pixel_region_scale.h"
 #include "platform/parallel_for.h"
 #include "test_support_transform.h"
+#include "vector_levels.h"
 
 namespace {
 
@@ -340,10 +341,16 @@ struct LockedSource {
     }
 };
 
-TEST(TransformResample, VectorBicubicGivesTheBlockSamplersBytes)
+// At each vector level: the 512-bit and the 256-bit forms where the level has them.
+class BicubicForms : public VectorLevelTest {};
+
+TEST_P(BicubicForms, VectorBicubicGivesTheBlockSamplersBytes)
 {
-    if (!bicubic_vectors_available())
-        GTEST_SKIP() << "no vector instructions for the bicubic sampler";
+    if (!bicubic_vectors_available()) {
+        // Below 256-bit vectors the block samplers themselves take every point.
+        EXPECT_LT(VectorLevelInUse(), VectorLevel::Avx2);
+        return;
+    }
     // Alpha with runs of full transparency, so that coverage reaches 0 and colour divides by
     // little coverage; hard edges make the cubic overshoot on both sides.
     const ImagePtr withAlpha = MakeColourImage(23, 17, true, [](int x, int y) {
@@ -390,10 +397,13 @@ TEST(TransformResample, VectorBicubicGivesTheBlockSamplersBytes)
 // The vector test of where a run of points inside the source ends agrees with the test of one
 // block: at the edges (a block reaches one pixel before its point and two after), wherever the
 // first point outside falls among the points tested together, and for points no block reaches.
-TEST(TransformResample, VectorInsideRunsEndWhereTheBlockTestDoes)
+TEST_P(BicubicForms, VectorInsideRunsEndWhereTheBlockTestDoes)
 {
-    if (!bicubic_vectors_available())
-        GTEST_SKIP() << "no vector instructions for the bicubic sampler";
+    if (!bicubic_vectors_available()) {
+        // Below 256-bit vectors the block samplers themselves take every point.
+        EXPECT_LT(VectorLevelInUse(), VectorLevel::Avx2);
+        return;
+    }
     const ImagePtr image = MakeColourImage(23, 17, true, Varied);
     LockedSource locked(image.get());
     const double nan = std::nan("");
@@ -423,6 +433,8 @@ TEST(TransformResample, VectorInsideRunsEndWhereTheBlockTestDoes)
             }
         }
 }
+
+VELMORA_VECTOR_LEVELS(BicubicForms);
 
 // Whole transforms whose rows run partly outside the source, with alpha, without and of a
 // channel, wide enough for the vector loops: digests of the results of the walk that queued

@@ -11,6 +11,7 @@
 #include "pixel/pixel_products.h"
 #include "pixel/pixel_region_combine.h"
 #include "pixel_fixtures.h"
+#include "vector_levels.h"
 
 namespace {
 
@@ -170,12 +171,14 @@ TEST(LayerModes, ColourModesOnGreyPixelsActAsNormal)
     }
 }
 
-TEST(LayerModes, ValueRowKeepsTheBackdropsHueAndSaturationThroughTheIntegerConversions)
+class ValueRowForms : public VectorLevelTest {};
+
+TEST_P(ValueRowForms, ValueRowKeepsTheBackdropsHueAndSaturationThroughTheIntegerConversions)
 {
     // Every backdrop colour on a grid of steps of 3 plus the bytes either side of the ends,
     // against layer values from 0 to 255: the row gives what converting the backdrop to hue,
     // saturation and value, taking the layer's value and converting back gives, in the
-    // vector form where the processor has one.
+    // vector form at each level that has one.
     const LayerModeRowFn row = layer_mode_row_function(LAYER_MODE_VALUE);
     ASSERT_NE(row, nullptr);
     std::vector<int> levels{1, 2, 253, 254};
@@ -321,3 +324,5 @@ TEST(Dissolve, OpaqueLayerPixelsAreEitherGoneOrAtOpacity)
     EXPECT_GT(gone, 0);
     EXPECT_GT(shown, 0);
 }
+
+VELMORA_VECTOR_LEVELS(ValueRowForms);
