@@ -10,7 +10,9 @@ velmora_install_packages
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
-    -DCMAKE_CXX_FLAGS="-O1" >/dev/null
+    -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+# The fuzz build uses clang, which refuses some vector code GCC takes: keep it compiling.
+scripts/clang_target_check.py build/test "$(velmora_jobs)"
 cmake --build build/test -j "$(velmora_jobs)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -24,6 +25,71 @@ bool supported_depth(int bitCount)
 {
     return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
            bitCount == 32;
+}
+
+// The weighted distance NearestIndex measures colours by.
+unsigned colour_distance(int dr, int dg, int db)
+{
+    return unsigned(3 * dr * dr + 4 * dg * dg + 2 * db * db);
+}
+
+// The distances from `value` to the nearest and the farthest of the levels first..last.
+void distances_to_levels(int value, int first, int last, int& nearest, int& farthest)
+{
+    nearest = value < first ? first - value : value > last ? value - last : 0;
+    farthest = std::max(std::abs(value - first), std::abs(value - last));
+}
+
+// The 15-bit table (blue in the low five bits; each level k stands for the colour 8 k + 7):
+// entry by entry what NearestIndex gives, the lowest index of the nearest entries, without
+// searching the whole palette 32768 times. The levels go in blocks of 4 x 4 x 4; the entry
+// whose farthest colour of a block is nearest bounds the distance of every colour there to
+// its nearest entry, so only entries whose nearest colour of the block lies within that bound
+// can be nearest (ties included), and they are searched in index order. At most 256 entries.
+void fill_nearest_table(const RGBQUAD* colours, int count, BYTE* table)
+{
+    constexpr int kLevels = 32, kBlock = 4;
+    const auto colour_of = [](int level) { return 8 * level + 7; };
+    std::array<unsigned, 256> least{};
+    std::array<int, 256> candidates{};
+    for (int red = 0; red < kLevels; red += kBlock)
+        for (int green = 0; green < kLevels; green += kBlock)
+            for (int blue = 0; blue < kLevels; blue += kBlock) {
+                unsigned bound = ~0u;
+                for (int i = 0; i < count; ++i) {
+                    int nr, fr, ng, fg, nb, fb;
+                    distances_to_levels(colours[i].rgbRed, colour_of(red),
+                                        colour_of(red + kBlock - 1), nr, fr);
+                    distances_to_levels(colours[i].rgbGreen, colour_of(green),
+                                        colour_of(green + kBlock - 1), ng, fg);
+                    distances_to_levels(colours[i].rgbBlue, colour_of(blue),
+                                        colour_of(blue + kBlock - 1), nb, fb);
+                    least[std::size_t(i)] = colour_distance(nr, ng, nb);
+                    bound = std::min(bound, colour_distance(fr, fg, fb));
+                }
+                int found = 0;
+                for (int i = 0; i < count; ++i)
+                    if (least[std::size_t(i)] <= bound)
+                        candidates[std::size_t(found++)] = i;
+                for (int r = red; r < red + kBlock; ++r)
+                    for (int g = green; g < green + kBlock; ++g)
+                        for (int b = blue; b < blue + kBlock; ++b) {
+                            unsigned best = ~0u;
+                            int bestIndex = 0;
+                            for (int k = 0; k < found; ++k) {
+                                const int i = candidates[std::size_t(k)];
+                                const unsigned d =
+                                    colour_distance(colour_of(r) - colours[i].rgbRed,
+                                                    colour_of(g) - colours[i].rgbGreen,
+                                                    colour_of(b) - colours[i].rgbBlue);
+                                if (d < best) {
+                                    best = d;
+                                    bestIndex = i;
+                                }
+                            }
+                            table[b + kLevels * g + kLevels * kLevels * r] = BYTE(bestIndex);
+                        }
+            }
 }
 
 // Bytes of one row, padded to 32 bits; 0 when it does not fit an int.
@@ -370,10 +436,8 @@ int CDIB::NearestIndex(BYTE blue, BYTE green, BYTE red)
     unsigned best = 10000000;
     int bestIndex = 0;
     for (int i = 0; i < count; ++i) {
-        const int dr = red - m_colours[i].rgbRed;
-        const int dg = green - m_colours[i].rgbGreen;
-        const int db = blue - m_colours[i].rgbBlue;
-        const unsigned d = unsigned(3 * dr * dr + 4 * dg * dg + 2 * db * db);
+        const unsigned d = colour_distance(red - m_colours[i].rgbRed, green - m_colours[i].rgbGreen,
+                                           blue - m_colours[i].rgbBlue);
         if (d == 0) {
             bestIndex = i;
             break;
@@ -402,9 +466,7 @@ BOOL CDIB::ConvertFrom(const CDIB& source)
         return FALSE;
     }
     if (depth == 24) {
-        for (int v = 0; v < 32768; ++v)
-            table[std::size_t(v)] = BYTE(NearestIndex(
-                BYTE(8 * (v & 31) + 7), BYTE(8 * (v >> 5 & 31) + 7), BYTE(8 * (v >> 10 & 31) + 7)));
+        fill_nearest_table(m_colours, GetColorCount(), table.data());
     } else {
         for (int i = 0; i < source.GetColorCount(); ++i) {
             const RGBQUAD& c = source.m_colours[i];

@@ -53,6 +53,9 @@ void gather_row(BYTE* to, const BYTE* from, std::ptrdiff_t step, int count, bool
         std::memcpy(to, from, Bpp);
 }
 
+// The vectors turns use: the widest the vector level in force allows, asked per call.
+enum class TurnVectors { Portable, Bits256, Bits512 };
+
 bool supports(TurnVectors vectors)
 {
     switch (vectors) {
@@ -72,8 +75,6 @@ TurnVectors widest_vectors()
             return v;
     return TurnVectors::Portable;
 }
-
-TurnVectors g_vectors = widest_vectors();
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
@@ -241,6 +242,7 @@ template <int Bpp>
 void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h, bool clockwise,
                        int tile, int rowBegin, int rowEnd)
 {
+    const TurnVectors vectors = widest_vectors();
     const std::ptrdiff_t step = clockwise ? -src.step : src.step;
     const std::ptrdiff_t firstColumn = std::ptrdiff_t(clockwise ? rowBegin : w - rowEnd) * Bpp;
     const int spanBytes = (rowEnd - rowBegin) * Bpp;
@@ -271,7 +273,7 @@ void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h,
             // Sixteen three-byte pixels at once through 512-bit vectors, block by block with
             // the next tile's memory asked for in even steps and no head start: measured, a
             // head start only crowds the misses the blocks wait on.
-            if (Bpp == 3 && g_vectors == TurnVectors::Bits512 && ty + 16 <= rowEnd) {
+            if (Bpp == 3 && vectors == TurnVectors::Bits512 && ty + 16 <= rowEnd) {
                 const int lowest16 = clockwise ? ty : w - 16 - ty;
                 BYTE* to[16];
                 for (int j = 0; j < 16; ++j)
@@ -296,8 +298,8 @@ void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h,
             constexpr int group = Bpp == 3 ? 4 : Bpp == 1 ? 8 : 0;
             constexpr int reach = Bpp == 3 ? 6 : 8;
             const int lowest = clockwise ? ty : w - group - ty;
-            if (group && g_vectors != TurnVectors::Portable && ty + group <= rowEnd &&
-                lowest >= 0 && lowest + reach <= w) {
+            if (group && vectors != TurnVectors::Portable && ty + group <= rowEnd && lowest >= 0 &&
+                lowest + reach <= w) {
                 BYTE* to[group ? group : 1];
                 for (int j = 0; j < group; ++j)
                     to[j] = out.row((clockwise ? ty + j : ty + group - 1 - j) - rowBegin) +
@@ -323,7 +325,7 @@ void turn_quarter_rows(const PlaneRows& src, const PlaneRows& out, int w, int h,
 // as four, the spare byte overwritten by the next pixel.
 template <int Bpp> void reverse_row(BYTE* to, const BYTE* from, int w)
 {
-    if (g_vectors != TurnVectors::Portable) {
+    if (widest_vectors() != TurnVectors::Portable) {
         const int done = reverse_row_vector<Bpp>(to, from, w);
         to += std::ptrdiff_t(done) * Bpp;
         w -= done;
@@ -354,7 +356,7 @@ void turn_plane(const PlaneRows& src, const PlaneRows& dst, int w, int h, Quarte
     if (turn == QuarterTurn::Half)
         return mirror_plane<Bpp>(src, {dst.row(h - 1), -dst.step}, w, h);
     const bool clockwise = turn == QuarterTurn::Clockwise;
-    const int tile = Bpp == 3 && g_vectors == TurnVectors::Bits512 ? kWideTile : kTile;
+    const int tile = Bpp == 3 && widest_vectors() == TurnVectors::Bits512 ? kWideTile : kTile;
     // Bands of destination rows go to the cores; each writes its own rows.
     ParallelFor((w + tile - 1) / tile, 1, [&](int begin, int end, int) {
         const int rowBegin = begin * tile, rowEnd = std::min(w, end * tile);
@@ -452,12 +454,4 @@ void turn_half_in_place(int bpp, const PlaneRows& rows, int w, int h)
     default:
         return turn_half_in_place<4>(rows, w, h);
     }
-}
-
-bool set_quarter_turn_vectors(TurnVectors vectors)
-{
-    if (!supports(vectors))
-        return false;
-    g_vectors = vectors;
-    return true;
 }

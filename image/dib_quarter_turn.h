@@ -21,8 +21,3 @@ void mirror_plane_in_place(int bpp, const PlaneRows& rows, int w, int h);
 
 // A half turn of a w x h plane where it lies.
 void turn_half_in_place(int bpp, const PlaneRows& rows, int w, int h);
-
-// The widest vectors turns use: by default the widest the processor has. Tests choose each
-// in turn to compare them; false (and no change) when the processor lacks them.
-enum class TurnVectors { Portable, Bits256, Bits512 };
-bool set_quarter_turn_vectors(TurnVectors vectors);

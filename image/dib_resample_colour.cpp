@@ -426,6 +426,24 @@ const ResamplePassKernels kKernels256 = {kLanes, TransposeSource256, SumAcross25
 
 #endif
 
+// The builds of the colour passes' inner loops: portable code, 256-bit vectors, and 512-bit
+// vectors with fused multiply-add. Every build gives the same bytes; each pass takes the
+// widest the vector level in force allows.
+enum class ResampleVectors { Portable, Bits256, Bits512 };
+
+bool ResampleVectorsSupported(ResampleVectors vectors)
+{
+    switch (vectors) {
+    case ResampleVectors::Bits512:
+        return ResampleKernels512() && ProcessorHasAvx512Bw();
+    case ResampleVectors::Bits256:
+        return ProcessorHasAvx2();
+    case ResampleVectors::Portable:
+        break;
+    }
+    return true;
+}
+
 ResampleVectors WidestResampleVectors()
 {
     if (ResampleVectorsSupported(ResampleVectors::Bits512))
@@ -435,11 +453,9 @@ ResampleVectors WidestResampleVectors()
     return ResampleVectors::Portable;
 }
 
-ResampleVectors g_vectors = WidestResampleVectors();
-
 const ResamplePassKernels& ChosenKernels()
 {
-    switch (g_vectors) {
+    switch (WidestResampleVectors()) {
 #if defined(__x86_64__) && defined(__GNUC__)
     case ResampleVectors::Bits512:
         return *ResampleKernels512();
@@ -670,24 +686,6 @@ BYTE ResampleDownExact(const ResampleDownRow& row, int at)
     for (int k = 0; k < row.taps; ++k)
         sum += row.entries[k].weight * double(row.rows[k][at]);
     return ClampTruncate(sum);
-}
-
-bool ResampleVectorsSupported(ResampleVectors vectors)
-{
-    switch (vectors) {
-    case ResampleVectors::Bits512:
-        return ResampleKernels512() && ProcessorHasAvx512Bw();
-    case ResampleVectors::Bits256:
-        return ProcessorHasAvx2();
-    case ResampleVectors::Portable:
-        break;
-    }
-    return true;
-}
-
-void UseResampleVectors(ResampleVectors vectors)
-{
-    g_vectors = ResampleVectorsSupported(vectors) ? vectors : WidestResampleVectors();
 }
 
 bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceHeight, int bitCount,

@@ -33,12 +33,3 @@ void BuildResampleLists(int sourceSize, int destSize, ResizeKernel kernel, doubl
 bool ResampleColourPasses(const BYTE* sourceBits, LONG sourceStride, int sourceHeight, int bitCount,
                           const ResampleLists& columns, const ResampleLists& rows, BYTE* destBits,
                           LONG destStride, int width, int height);
-
-// The builds of the colour passes' inner loops: portable code, 256-bit vectors, and 512-bit
-// vectors with fused multiply-add. Every build gives the same bytes; the widest the
-// processor has is used.
-enum class ResampleVectors { Portable, Bits256, Bits512 };
-bool ResampleVectorsSupported(ResampleVectors vectors);
-// For tests: the colour passes use `vectors` from now on, or the widest there is if the
-// processor lacks them.
-void UseResampleVectors(ResampleVectors vectors);

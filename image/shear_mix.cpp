@@ -24,6 +24,8 @@
 // neighbours are tried next.
 namespace {
 
+enum class MixVectors { Portable, Bits256, Bits512 };
+
 constexpr std::int32_t kOne = std::int32_t{1} << kMixShift;
 
 struct Room {
@@ -594,13 +596,11 @@ MixVectors widest_mix_vectors()
     return MixVectors::Portable;
 }
 
-MixVectors g_vectors = widest_mix_vectors();
-
 } // namespace
 
 void mix_bytes(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, MixWeight m)
 {
-    switch (g_vectors) {
+    switch (widest_mix_vectors()) {
     case MixVectors::Bits512:
         return mix_bytes_avx512(a, b, out, count, m.w, m.c);
     case MixVectors::Bits256:
@@ -614,7 +614,7 @@ void mix_bytes(const BYTE* a, const BYTE* b, BYTE* out, std::size_t count, MixWe
 void mix_blocks_twice(const BYTE* before, const BYTE* own, const BYTE* next, BYTE* out,
                       BYTE* nextOut, std::size_t count, const MixWeight* weights)
 {
-    switch (g_vectors) {
+    switch (widest_mix_vectors()) {
     case MixVectors::Bits512:
         return mix_blocks_twice_avx512(before, own, next, out, nextOut, count, weights);
     case MixVectors::Bits256:
@@ -629,7 +629,7 @@ void mix_column_runs(const ColumnRun* runs, std::size_t count, const BYTE* base,
                      const std::ptrdiff_t* rows, int top, const MixWeight* weights,
                      BYTE* const* out)
 {
-    switch (g_vectors) {
+    switch (widest_mix_vectors()) {
     case MixVectors::Bits512:
         return mix_column_runs_avx512(runs, count, base, rows, top, weights, out);
     case MixVectors::Bits256:
@@ -642,7 +642,7 @@ void mix_column_runs(const ColumnRun* runs, std::size_t count, const BYTE* base,
 
 void cells_from_pixels(const BYTE* pixels, const BYTE* alpha, BYTE* cells, std::size_t count)
 {
-    switch (g_vectors) {
+    switch (widest_mix_vectors()) {
     case MixVectors::Bits512:
         return cells_from_pixels_avx512(pixels, alpha, cells, count);
     case MixVectors::Bits256:
@@ -655,7 +655,7 @@ void cells_from_pixels(const BYTE* pixels, const BYTE* alpha, BYTE* cells, std::
 
 void pixels_from_cells(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t count)
 {
-    switch (g_vectors) {
+    switch (widest_mix_vectors()) {
     case MixVectors::Bits512:
         return pixels_from_cells_streamed<pixels_from_cells_avx512>(cells, pixels, alpha, count);
     case MixVectors::Bits256:
@@ -664,14 +664,4 @@ void pixels_from_cells(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t
         break;
     }
     pixels_from_cells_plain(cells, pixels, alpha, count);
-}
-
-bool mix_vectors_supported(MixVectors vectors)
-{
-    return processor_has(vectors);
-}
-
-void use_mix_vectors(MixVectors vectors)
-{
-    g_vectors = processor_has(vectors) ? vectors : widest_mix_vectors();
 }

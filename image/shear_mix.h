@@ -2,7 +2,9 @@
 // Mixing each byte with the one a step before it by a fraction f, a (1 - f) + b f rounded
 // half up, in integers: a + floor(((b - a) w + c) / 2^kMixShift). A line's weight is chosen
 // so that every difference b - a rounds as that formula does in doubles, so the integer mix
-// gives the double formula's bytes.
+// gives the double formula's bytes. The loops are written out for 256-bit and 512-bit
+// vectors too; each call takes the widest the vector level in force allows, and every form
+// gives the same bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -64,10 +66,3 @@ void mix_column_runs(const ColumnRun* runs, std::size_t count, const BYTE* base,
 // and back.
 void cells_from_pixels(const BYTE* pixels, const BYTE* alpha, BYTE* cells, std::size_t count);
 void pixels_from_cells(const BYTE* cells, BYTE* pixels, BYTE* alpha, std::size_t count);
-
-// The loops are written out for 256-bit and for 512-bit vectors too, the widest the
-// processor has used; every form gives the same bytes. Tests choose each in turn.
-enum class MixVectors { Portable, Bits256, Bits512 };
-bool mix_vectors_supported(MixVectors vectors);
-// Unsupported vectors choose the widest the processor has.
-void use_mix_vectors(MixVectors vectors);

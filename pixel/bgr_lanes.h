@@ -23,6 +23,13 @@ struct BgrLanes {
     __m256i r, g, b;
 };
 
+// The lanes that hold `value`. A function rather than a lambda, as clang builds lambdas
+// without their function's target.
+BGR_LANES_TARGET inline __mmask8 lanes_equal(__m256i lanes, int value)
+{
+    return _mm256_cmpeq_epi32_mask(lanes, _mm256_set1_epi32(value));
+}
+
 // The first `lanes` pixels at `bgr` (the other lanes 0).
 BGR_LANES_TARGET inline BgrLanes load_bgr_lanes(const BYTE* bgr, int lanes)
 {

@@ -4,6 +4,12 @@
 // start-up. Neither target has fused multiply-add, so both versions round every product and
 // sum the same way and give the same bytes.
 //
+// The loader picks the version from the processor alone, so these clones do not follow the
+// vector level (platform/processor_features.h). They need not: the two versions are one
+// source built twice without fused multiply-add, the same bytes by construction, so the tests
+// at any level hold the bytes of both. The level switch is for the hand-written forms, each
+// its own source.
+//
 // Function templates take VELMORA_VECTOR_CLONES_TEMPLATE: clang does not clone templates, so
 // there they are built for the baseline alone (same bytes, as above).
 

@@ -11,10 +11,17 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/processor_features.h"
+
+// Failures name the level rather than its bytes.
+inline void PrintTo(VectorLevel level, std::ostream* os)
+{
+    *os << VectorLevelName(level);
+}
 
 inline std::vector<VectorLevel> VectorLevelsOfThisMachine()
 {

@@ -246,11 +246,9 @@ bool separable_path_supported(SeparablePath path)
 
 SeparablePath fastest_separable_path()
 {
-    static const SeparablePath fastest =
-        separable_path_supported(SeparablePath::Bits512)   ? SeparablePath::Bits512
-        : separable_path_supported(SeparablePath::Bits256) ? SeparablePath::Bits256
-                                                           : SeparablePath::Plain;
-    return fastest;
+    return separable_path_supported(SeparablePath::Bits512)   ? SeparablePath::Bits512
+           : separable_path_supported(SeparablePath::Bits256) ? SeparablePath::Bits256
+                                                              : SeparablePath::Plain;
 }
 
 void sum_row_across(const SeparableKernel& k, const BYTE* row, const BYTE* next, int width,

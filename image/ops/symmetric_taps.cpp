@@ -589,11 +589,10 @@ void SymmetricTaps::SumWith(Vectors vectors, const BYTE* const* in, BYTE* out,
 
 SymmetricTaps::Vectors SymmetricTaps::Widest()
 {
-    static const Vectors widest = Supports(Vectors::Dot512)    ? Vectors::Dot512
-                                  : Supports(Vectors::Bits512) ? Vectors::Bits512
-                                  : Supports(Vectors::Bits256) ? Vectors::Bits256
-                                                               : Vectors::Portable;
-    return widest;
+    return Supports(Vectors::Dot512)    ? Vectors::Dot512
+           : Supports(Vectors::Bits512) ? Vectors::Bits512
+           : Supports(Vectors::Bits256) ? Vectors::Bits256
+                                        : Vectors::Portable;
 }
 
 void SymmetricTaps::Sum(const BYTE* const* in, BYTE* out, std::size_t count) const

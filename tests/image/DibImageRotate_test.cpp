@@ -1,6 +1,5 @@
 #include "image/DibImage.h"
 #include "image/dib_bits_scope.h"
-#include "image/dib_quarter_turn.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "vector_levels.h"
 
 namespace {
 
@@ -59,9 +60,12 @@ RGBQUAD table_entry(const CDibImage& image, int index)
     return entry;
 }
 
+class QuarterTurnForms : public VectorLevelTest {};
+
 } // namespace
 
-TEST(DibImageRotate, QuarterTurnsMovePixelsAndAlpha)
+// At each vector level, so that every way of moving pixels is held to the same result.
+TEST_P(QuarterTurnForms, MovePixelsAndAlpha)
 {
     struct Turn {
         const char* name;
@@ -87,64 +91,57 @@ TEST(DibImageRotate, QuarterTurnsMovePixelsAndAlpha)
     // The large size crosses the blocks a turn walks in, with partial blocks at both edges;
     // the odd one has a middle row, and a middle pixel in it, that a half turn keeps in place.
     // In the tall one a row of the turned image ends one byte short of a 512-bit block's
-    // full store. Every way of moving pixels the processor offers must agree.
-    const TurnVectors widths[] = {TurnVectors::Bits512, TurnVectors::Bits256,
-                                  TurnVectors::Portable};
-    for (const TurnVectors vectors : widths)
-        for (const SIZE size : {SIZE{3, 2}, SIZE{5, 3}, SIZE{131, 70}, SIZE{69, 133}})
-            for (int bitCount : {1, 4, 8, 24}) {
-                for (const Turn& turn : turns) {
-                    SCOPED_TRACE(testing::Message()
-                                 << turn.name << " at " << bitCount << " bits, " << size.cx << " x "
-                                 << size.cy << ", vectors " << int(vectors));
-                    if (!set_quarter_turn_vectors(vectors))
-                        continue;
-                    const int w = size.cx, h = size.cy;
-                    const auto original = make_asymmetric(w, h, bitCount);
-                    CDibImage image(*original);
-                    image.SetOffset(4, 5);
-                    ASSERT_TRUE((image.*turn.rotate)());
-                    EXPECT_EQ(image.GetWidth(), turn.swapsSides ? h : w);
-                    EXPECT_EQ(image.GetHeight(), turn.swapsSides ? w : h);
-                    EXPECT_EQ(image.GetBitCount(), bitCount);
-                    int moved = 0;
-                    for (int y = 0; y < h; ++y) {
-                        for (int x = 0; x < w; ++x) {
-                            const POINT p = turn.to(x, y, w, h);
-                            moved += value_at(image, p.x, p.y) == value_at(*original, x, y) &&
-                                     image.GetAlpha(p.x, p.y) == original->GetAlpha(x, y);
-                        }
-                    }
-                    EXPECT_EQ(moved, w * h);
-                    // The bytes past the last pixel of each row stay zero.
-                    const int used = (image.GetWidth() * bitCount + 7) / 8;
-                    int padding = 0;
-                    {
-                        DibBitsScope bits(image);
-                        for (int y = 0; y < image.GetHeight(); ++y)
-                            for (int k = used; k < image.GetStride(); ++k)
-                                padding += image.GetPixelPtr(0, y, bits.get())[k];
-                    }
-                    EXPECT_EQ(padding, 0);
-                    int ox, oy;
-                    image.GetOffset(ox, oy);
-                    EXPECT_EQ(ox, 4);
-                    EXPECT_EQ(oy, 5);
-                    if (bitCount == 8) {
-                        // The image keeps its own colour table, not the halftone one.
-                        const RGBQUAD entry = table_entry(image, 3);
-                        EXPECT_EQ(entry.rgbRed, 3);
-                        EXPECT_EQ(entry.rgbGreen, 252);
-                        EXPECT_EQ(entry.rgbBlue, 7);
-                        ASSERT_NE(image.GetPalette(), nullptr);
-                        EXPECT_EQ(GetNearestPaletteIndex(image.GetPalette(), RGB(3, 252, 7)), 3u);
+    // full store.
+    for (const SIZE size : {SIZE{3, 2}, SIZE{5, 3}, SIZE{131, 70}, SIZE{69, 133}})
+        for (int bitCount : {1, 4, 8, 24}) {
+            for (const Turn& turn : turns) {
+                SCOPED_TRACE(testing::Message() << turn.name << " at " << bitCount << " bits, "
+                                                << size.cx << " x " << size.cy);
+                const int w = size.cx, h = size.cy;
+                const auto original = make_asymmetric(w, h, bitCount);
+                CDibImage image(*original);
+                image.SetOffset(4, 5);
+                ASSERT_TRUE((image.*turn.rotate)());
+                EXPECT_EQ(image.GetWidth(), turn.swapsSides ? h : w);
+                EXPECT_EQ(image.GetHeight(), turn.swapsSides ? w : h);
+                EXPECT_EQ(image.GetBitCount(), bitCount);
+                int moved = 0;
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) {
+                        const POINT p = turn.to(x, y, w, h);
+                        moved += value_at(image, p.x, p.y) == value_at(*original, x, y) &&
+                                 image.GetAlpha(p.x, p.y) == original->GetAlpha(x, y);
                     }
                 }
+                EXPECT_EQ(moved, w * h);
+                // The bytes past the last pixel of each row stay zero.
+                const int used = (image.GetWidth() * bitCount + 7) / 8;
+                int padding = 0;
+                {
+                    DibBitsScope bits(image);
+                    for (int y = 0; y < image.GetHeight(); ++y)
+                        for (int k = used; k < image.GetStride(); ++k)
+                            padding += image.GetPixelPtr(0, y, bits.get())[k];
+                }
+                EXPECT_EQ(padding, 0);
+                int ox, oy;
+                image.GetOffset(ox, oy);
+                EXPECT_EQ(ox, 4);
+                EXPECT_EQ(oy, 5);
+                if (bitCount == 8) {
+                    // The image keeps its own colour table, not the halftone one.
+                    const RGBQUAD entry = table_entry(image, 3);
+                    EXPECT_EQ(entry.rgbRed, 3);
+                    EXPECT_EQ(entry.rgbGreen, 252);
+                    EXPECT_EQ(entry.rgbBlue, 7);
+                    ASSERT_NE(image.GetPalette(), nullptr);
+                    EXPECT_EQ(GetNearestPaletteIndex(image.GetPalette(), RGB(3, 252, 7)), 3u);
+                }
             }
-    for (const TurnVectors vectors : widths)
-        if (set_quarter_turn_vectors(vectors))
-            break; // back to the widest
+        }
 }
+
+VELMORA_VECTOR_LEVELS(QuarterTurnForms);
 
 TEST(DibImageRotate, TurnsUndoEachOther)
 {

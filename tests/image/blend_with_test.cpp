@@ -8,6 +8,7 @@
 #include "image/ops/blend_row.h"
 #include "image/ops/op_frame.h"
 #include "ops_test_images.h"
+#include "vector_levels.h"
 
 using namespace ops_test;
 
@@ -37,9 +38,11 @@ BYTE stated_blend(int s, int d, int sourceAlpha, int targetAlpha, int percent)
     return clamp_to_byte(colour * t.keep / 255);
 }
 
+class BlendWithForms : public VectorLevelTest {};
+
 // Rows through every alpha pair, with colour bytes of every value on both sides, blend alike
-// in the vector form and the plain loop.
-TEST(BlendWith, VectorRowsGiveThePlainLoopsBytes)
+// in the vector form of each level and the plain loop.
+TEST_P(BlendWithForms, VectorRowsGiveThePlainLoopsBytes)
 {
     for (int percent : {0, 30, 50, 100}) {
         std::vector<BlendTerms> terms(256 * 256);
@@ -66,6 +69,8 @@ TEST(BlendWith, VectorRowsGiveThePlainLoopsBytes)
         }
     }
 }
+
+VELMORA_VECTOR_LEVELS(BlendWithForms);
 
 // Every pixel, with and without alpha planes on either side and at several strengths, blends
 // as stated: the terms of each alpha pair are made once, the bytes stay.

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "image/ops/byte_map_rows.h"
+#include "vector_levels.h"
 
 namespace {
 
-TEST(ByteMapRows, GiveTheTablesBytes)
+class ByteMapRows : public VectorLevelTest {};
+
+TEST_P(ByteMapRows, GiveTheTablesBytes)
 {
     ByteMap map;
     for (int v = 0; v < 256; ++v)
@@ -26,5 +29,7 @@ TEST(ByteMapRows, GiveTheTablesBytes)
         EXPECT_EQ(bytes, expected) << count;
     }
 }
+
+VELMORA_VECTOR_LEVELS(ByteMapRows);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "image/dib_resample_lists.h"
 #include "image/dib_resize.h"
 #include "platform/parallel_for.h"
+#include "vector_levels.h"
 
 namespace {
 
@@ -285,13 +286,15 @@ std::vector<BYTE> ReferenceResample(const std::vector<BYTE>& source, int width, 
     return out;
 }
 
+class ResizeForms : public VectorLevelTest {};
+
 } // namespace
 
 // The colour depths' fast sums against the plain formula: random images, some in flat
 // blocks (whose sums sit at a fixed distance from whole numbers), shrunk and enlarged by
-// several kernels on one, three and all threads, with every build of the inner loops the
-// processor can run. Every byte must match.
-TEST(DibResize, FilteredColourMatchesThePlainFormula)
+// several kernels at each vector level on one thread, and at the machine's own on three and
+// all threads too. Every byte must match.
+TEST_P(ResizeForms, FilteredColourMatchesThePlainFormula)
 {
     struct Kernel {
         ResizeKernel kernel;
@@ -314,14 +317,9 @@ TEST(DibResize, FilteredColourMatchesThePlainFormula)
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
-    // Each build of the loops on one thread, and the widest on three and all threads.
-    std::vector<std::pair<ResampleVectors, int>> runs;
-    for (ResampleVectors vectors :
-         {ResampleVectors::Portable, ResampleVectors::Bits256, ResampleVectors::Bits512})
-        if (ResampleVectorsSupported(vectors))
-            runs.push_back({vectors, 1});
-    runs.push_back({runs.back().first, 3});
-    runs.push_back({runs.back().first, 0});
+    std::vector<int> runs = {1};
+    if (GetParam() == MachineVectorLevel())
+        runs.insert(runs.end(), {3, 0});
     long long compared = 0;
     int sizeIndex = 0;
     for (const Size& size : sizes) {
@@ -357,13 +355,11 @@ TEST(DibResize, FilteredColourMatchesThePlainFormula)
                 const std::vector<BYTE> expected =
                     ReferenceResample(pixels, size.width, size.height, size.toWidth, size.toHeight,
                                       k.kernel, k.support);
-                for (const auto& [vectors, workers] : runs) {
-                    UseResampleVectors(vectors);
+                for (const int workers : runs) {
                     SetParallelWorkerCount(workers);
                     DibHolder resized{
                         dib_resample(source.dib, k.kernel, k.support, size.toWidth, size.toHeight)};
                     SetParallelWorkerCount(0);
-                    UseResampleVectors(ResampleVectors::Bits512);
                     ASSERT_NE(resized.dib, nullptr);
                     GlobalLockGuard lock(resized.dib);
                     const BYTE* bits = dib_bits(lock.get());
@@ -378,8 +374,7 @@ TEST(DibResize, FilteredColourMatchesThePlainFormula)
                             if (bitCount == 32)
                                 differing += got[3] != 0;
                         }
-                    EXPECT_EQ(differing, 0)
-                        << workers << " workers, vectors " << static_cast<int>(vectors);
+                    EXPECT_EQ(differing, 0) << workers << " workers";
                     compared += 3LL * size.toWidth * size.toHeight;
                 }
             }
@@ -388,3 +383,5 @@ TEST(DibResize, FilteredColourMatchesThePlainFormula)
     }
     EXPECT_GT(compared, 1000000);
 }
+
+VELMORA_VECTOR_LEVELS(ResizeForms);

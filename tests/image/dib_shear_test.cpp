@@ -11,14 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "vector_levels.h"
+
 namespace {
 
-// Every form of the mixing loops; each test runs those the processor has.
-const std::pair<MixVectors, const char*> kMixVectors[] = {
-    {MixVectors::Portable, "plain"},
-    {MixVectors::Bits256, "256-bit vectors"},
-    {MixVectors::Bits512, "512-bit vectors"},
-};
+// The mixing loops at each vector level the processor offers.
+class ShearMixForms : public VectorLevelTest {};
 
 // The mix every shear is held to: a (1 - f) + b f + 0.5 in doubles, truncated.
 int double_mix(double f, int a, int b)
@@ -194,7 +192,7 @@ TEST(ShearMix, IntegerMixMatchesTheDoubleFormula)
 // The mixing loops (lines of any length; blocks of two lines and runs of columns, one weight
 // a cell) give mix_byte's bytes, in their plain form and written out for vectors, over whole blocks and a
 // tail, and write nothing past a line.
-TEST(ShearMix, MixLoopsMatchOneByteMixes)
+TEST_P(ShearMixForms, MixLoopsMatchOneByteMixes)
 {
     constexpr std::size_t kCount = 1000;
     std::vector<BYTE> a(kCount + kMixBlock), b(kCount + kMixBlock), n(kCount + kMixBlock);
@@ -209,62 +207,54 @@ TEST(ShearMix, MixLoopsMatchOneByteMixes)
     for (MixWeight& weight : weights)
         weight = mix_weight(fraction(random));
     const MixWeight one = mix_weight(0.3719);
-    for (const auto& [vectors, name] : kMixVectors) {
-        if (!mix_vectors_supported(vectors))
-            continue;
-        SCOPED_TRACE(name);
-        use_mix_vectors(vectors);
-        std::vector<BYTE> line(kCount);
-        std::vector<BYTE> first(kCount + kMixBlock), second(kCount + kMixBlock);
-        // Lines of every length up to a few vectors, and a long one.
-        for (std::size_t count = 0; count < 200; ++count) {
-            std::vector<BYTE> shortLine(count + 1, 0xAB);
-            mix_bytes(a.data(), b.data(), shortLine.data(), count, one);
-            for (std::size_t i = 0; i < count; ++i)
-                ASSERT_EQ(shortLine[i], mix_byte(a[i], b[i], one)) << count << ", " << i;
-            ASSERT_EQ(shortLine[count], 0xAB) << count;
-        }
-        mix_bytes(a.data(), b.data(), line.data(), kCount, one);
-        mix_blocks_twice(b.data(), a.data(), n.data(), first.data(), second.data(), kCount,
-                         weights.data());
-        for (std::size_t i = 0; i < kCount; ++i) {
-            const MixWeight own = weights[i / kMixCell];
-            ASSERT_EQ(line[i], mix_byte(a[i], b[i], one)) << i;
-            ASSERT_EQ(first[i], mix_byte(a[i], b[i], own)) << i;
-            ASSERT_EQ(second[i], mix_byte(n[i], a[i], own)) << i;
-        }
-        // Column runs, each moved down by its own number of rows, from rows given as offsets
-        // of one block, into several target rows at once.
-        const ColumnRun runs[] = {{0, 5, 0}, {5, 11, 1}, {11, 12, 2}, {12, 40, 0}, {40, 47, 1}};
-        constexpr int kCells = 47, kTop = 3, kRows = kTop + kColumnRows + 1;
-        constexpr std::size_t kStride = kCells * kMixCell + kMixBlock;
-        std::vector<BYTE> block(kRows * kStride);
-        for (BYTE& byte : block)
-            byte = BYTE(random());
-        std::vector<std::ptrdiff_t> offsets(kRows);
-        for (int r = 0; r < kRows; ++r)
-            offsets[r] = std::ptrdiff_t(r * kStride);
-        std::vector<std::vector<BYTE>> targets(kColumnRows, std::vector<BYTE>(kStride));
-        BYTE* out[kColumnRows];
-        for (int t = 0; t < kColumnRows; ++t)
-            out[t] = targets[t].data();
-        mix_column_runs(runs, std::size(runs), block.data(), offsets.data(), kTop, weights.data(),
-                        out);
-        for (const ColumnRun& run : runs)
-            for (int t = 0; t < kColumnRows; ++t)
-                for (std::size_t i = run.begin * kMixCell; i < run.end * kMixCell; ++i) {
-                    const std::size_t own = (kTop - run.start + t) * kStride + i;
-                    ASSERT_EQ(out[t][i],
-                              mix_byte(block[own], block[own - kStride], weights[i / kMixCell]))
-                        << t << ", " << i;
-                }
+    std::vector<BYTE> line(kCount);
+    std::vector<BYTE> first(kCount + kMixBlock), second(kCount + kMixBlock);
+    // Lines of every length up to a few vectors, and a long one.
+    for (std::size_t count = 0; count < 200; ++count) {
+        std::vector<BYTE> shortLine(count + 1, 0xAB);
+        mix_bytes(a.data(), b.data(), shortLine.data(), count, one);
+        for (std::size_t i = 0; i < count; ++i)
+            ASSERT_EQ(shortLine[i], mix_byte(a[i], b[i], one)) << count << ", " << i;
+        ASSERT_EQ(shortLine[count], 0xAB) << count;
     }
-    use_mix_vectors(MixVectors::Bits512);
+    mix_bytes(a.data(), b.data(), line.data(), kCount, one);
+    mix_blocks_twice(b.data(), a.data(), n.data(), first.data(), second.data(), kCount,
+                     weights.data());
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const MixWeight own = weights[i / kMixCell];
+        ASSERT_EQ(line[i], mix_byte(a[i], b[i], one)) << i;
+        ASSERT_EQ(first[i], mix_byte(a[i], b[i], own)) << i;
+        ASSERT_EQ(second[i], mix_byte(n[i], a[i], own)) << i;
+    }
+    // Column runs, each moved down by its own number of rows, from rows given as offsets
+    // of one block, into several target rows at once.
+    const ColumnRun runs[] = {{0, 5, 0}, {5, 11, 1}, {11, 12, 2}, {12, 40, 0}, {40, 47, 1}};
+    constexpr int kCells = 47, kTop = 3, kRows = kTop + kColumnRows + 1;
+    constexpr std::size_t kStride = kCells * kMixCell + kMixBlock;
+    std::vector<BYTE> block(kRows * kStride);
+    for (BYTE& byte : block)
+        byte = BYTE(random());
+    std::vector<std::ptrdiff_t> offsets(kRows);
+    for (int r = 0; r < kRows; ++r)
+        offsets[r] = std::ptrdiff_t(r * kStride);
+    std::vector<std::vector<BYTE>> targets(kColumnRows, std::vector<BYTE>(kStride));
+    BYTE* out[kColumnRows];
+    for (int t = 0; t < kColumnRows; ++t)
+        out[t] = targets[t].data();
+    mix_column_runs(runs, std::size(runs), block.data(), offsets.data(), kTop, weights.data(), out);
+    for (const ColumnRun& run : runs)
+        for (int t = 0; t < kColumnRows; ++t)
+            for (std::size_t i = run.begin * kMixCell; i < run.end * kMixCell; ++i) {
+                const std::size_t own = (kTop - run.start + t) * kStride + i;
+                ASSERT_EQ(out[t][i],
+                          mix_byte(block[own], block[own - kStride], weights[i / kMixCell]))
+                    << t << ", " << i;
+            }
 }
 
 // Pixels and alpha values make cells and come back unchanged, in lines of every length up to
 // a few vectors and in long ones, and nothing is written past a line.
-TEST(ShearMix, CellsHoldPixelsAndAlpha)
+TEST_P(ShearMixForms, CellsHoldPixelsAndAlpha)
 {
     constexpr std::size_t kLongest = 3001;
     std::mt19937 random(11);
@@ -276,41 +266,28 @@ TEST(ShearMix, CellsHoldPixelsAndAlpha)
     std::vector<std::size_t> counts = {2047, 2048, kLongest};
     for (std::size_t count = 0; count < 70; ++count)
         counts.push_back(count);
-    for (const auto& [vectors, name] : kMixVectors) {
-        if (!mix_vectors_supported(vectors))
-            continue;
-        SCOPED_TRACE(name);
-        use_mix_vectors(vectors);
-        for (const std::size_t count : counts) {
-            std::vector<BYTE> cells(4 * count + 1, 0xCD);
-            cells_from_pixels(pixels.data(), alpha.data(), cells.data(), count);
-            ASSERT_EQ(cells[4 * count], 0xCD) << count;
-            for (std::size_t x = 0; x < count; ++x) {
-                const BYTE expected[] = {pixels[3 * x], pixels[3 * x + 1], pixels[3 * x + 2],
-                                         alpha[x]};
-                ASSERT_TRUE(std::equal(expected, expected + 4, &cells[4 * x])) << count << ", " << x;
-            }
-            std::vector<BYTE> back(3 * count + 1, 0xCD), backAlpha(count + 1, 0xCD);
-            pixels_from_cells(cells.data(), back.data(), backAlpha.data(), count);
-            ASSERT_TRUE(std::equal(back.begin(), back.end() - 1, pixels.begin())) << count;
-            ASSERT_TRUE(std::equal(backAlpha.begin(), backAlpha.end() - 1, alpha.begin())) << count;
-            ASSERT_EQ(back.back(), 0xCD) << count;
-            ASSERT_EQ(backAlpha.back(), 0xCD) << count;
+    for (const std::size_t count : counts) {
+        std::vector<BYTE> cells(4 * count + 1, 0xCD);
+        cells_from_pixels(pixels.data(), alpha.data(), cells.data(), count);
+        ASSERT_EQ(cells[4 * count], 0xCD) << count;
+        for (std::size_t x = 0; x < count; ++x) {
+            const BYTE expected[] = {pixels[3 * x], pixels[3 * x + 1], pixels[3 * x + 2], alpha[x]};
+            ASSERT_TRUE(std::equal(expected, expected + 4, &cells[4 * x])) << count << ", " << x;
         }
+        std::vector<BYTE> back(3 * count + 1, 0xCD), backAlpha(count + 1, 0xCD);
+        pixels_from_cells(cells.data(), back.data(), backAlpha.data(), count);
+        ASSERT_TRUE(std::equal(back.begin(), back.end() - 1, pixels.begin())) << count;
+        ASSERT_TRUE(std::equal(backAlpha.begin(), backAlpha.end() - 1, alpha.begin())) << count;
+        ASSERT_EQ(back.back(), 0xCD) << count;
+        ASSERT_EQ(backAlpha.back(), 0xCD) << count;
     }
-    use_mix_vectors(MixVectors::Bits512);
 }
 
 // Smooth rotations against the reference, with every form of the loops: every sample within 1,
 // and differing samples rarer than 1 in 1000 (in practice none).
-TEST(ShearRotation, SmoothRotationMatchesTheDoubleReference)
+TEST_P(ShearMixForms, SmoothRotationMatchesTheDoubleReference)
 {
-    for (const auto& [vectors, name] : kMixVectors) {
-        if (!mix_vectors_supported(vectors))
-            continue;
-        SCOPED_TRACE(name);
-        use_mix_vectors(vectors);
-        check_against_reference();
-    }
-    use_mix_vectors(MixVectors::Bits512);
+    check_against_reference();
 }
+
+VELMORA_VECTOR_LEVELS(ShearMixForms);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/ops/edge_detect.h"
+#include "vector_levels.h"
 
 namespace {
 
@@ -46,14 +47,27 @@ Neighbourhoods neighbourhoods()
     return n;
 }
 
+// At each vector level: below 512-bit vectors the run declines every amount, and the
+// operators take their byte-by-byte form.
+class WholeAmountGradientRun : public VectorLevelTest {
+protected:
+    bool RunDeclines()
+    {
+        if (VectorLevelInUse() >= VectorLevel::Avx512)
+            return false;
+        EXPECT_EQ(whole_gradient_amount(1.0), 0);
+        return true;
+    }
+};
+
 } // namespace
 
 // The vector run gives each byte the operator's own response, for every gradient operator
 // and whole amounts from 1 to the largest it takes; it leaves the tail to the caller.
-TEST(WholeAmountGradientRun, GivesTheOperatorsOwnResponse)
+TEST_P(WholeAmountGradientRun, GivesTheOperatorsOwnResponse)
 {
-    if (whole_gradient_amount(1.0) == 0)
-        GTEST_SKIP() << "no 512-bit byte vectors";
+    if (RunDeclines())
+        return;
     struct Operator {
         int op;
         int (*run)(const BYTE* const*, int, int, BYTE*);
@@ -92,11 +106,13 @@ TEST(WholeAmountGradientRun, GivesTheOperatorsOwnResponse)
     g_edgeDetectSettings = saved;
 }
 
-TEST(WholeAmountGradientRun, TakesOnlyWholeAmountsInItsRange)
+TEST_P(WholeAmountGradientRun, TakesOnlyWholeAmountsInItsRange)
 {
-    if (whole_gradient_amount(1.0) == 0)
-        GTEST_SKIP() << "no 512-bit byte vectors";
+    if (RunDeclines())
+        return;
     for (double amount : {0.0, 0.5, 1.5, 2.7, 6.000001, 65026.0, 70000.0, -2.0})
         EXPECT_EQ(whole_gradient_amount(amount), 0) << amount;
     EXPECT_EQ(whole_gradient_amount(6.0), 6);
 }
+
+VELMORA_VECTOR_LEVELS(WholeAmountGradientRun);

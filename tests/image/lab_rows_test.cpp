@@ -9,6 +9,7 @@
 #include "image/ops/op_frame.h"
 #include "ops_test_images.h"
 #include "platform/parallel_for.h"
+#include "vector_levels.h"
 
 using namespace ops_test;
 
@@ -27,15 +28,15 @@ std::vector<BYTE> colour_run(int first, int step, int width)
     return row;
 }
 
+class LabRowForms : public VectorLevelTest {};
+
 // Every third of the 2^24 byte triples (each value of every byte among them; all of them
 // were checked when the row forms were written), taken as RGB one way and as L*a*b* the
-// other, converts by rows to the bytes the per-pixel formulas give, in every form.
-TEST(LabRows, TriplesGiveThePerPixelBytesBothWaysInEveryForm)
+// other, converts by rows to the bytes the per-pixel formulas give, at each vector level.
+TEST_P(LabRowForms, TriplesGiveThePerPixelBytesBothWays)
 {
     constexpr int kWidth = 4095, kStep = 3;
-    const LabRowVectors forms[] = {LabRowVectors::Widest, LabRowVectors::Avx2,
-                                   LabRowVectors::Plain};
-    int wrongToLab[3] = {}, wrongToRgb[3] = {};
+    int wrongToLab = 0, wrongToRgb = 0;
     for (int first = 0; first < (1 << 24); first += kWidth * kStep) {
         const std::vector<BYTE> input =
             colour_run(first, kStep, std::min(kWidth, ((1 << 24) - first + 2) / kStep));
@@ -51,21 +52,19 @@ TEST(LabRows, TriplesGiveThePerPixelBytesBothWaysInEveryForm)
             lab_to_rgb(p[2] / 255.0, p[1] / 255.0, p[0] / 255.0, &toRgb[3 * i + 2],
                        &toRgb[3 * i + 1], &toRgb[3 * i]);
         }
-        for (int f = 0; f < 3; ++f) {
-            std::vector<BYTE> lab = input, rgb = input;
-            rgb_row_to_lab(lab.data(), width, forms[f]);
-            lab_row_to_rgb(rgb.data(), width, forms[f]);
-            for (std::size_t i = 0; i < input.size(); ++i) {
-                wrongToLab[f] += lab[i] != toLab[i];
-                wrongToRgb[f] += rgb[i] != toRgb[i];
-            }
+        std::vector<BYTE> lab = input, rgb = input;
+        rgb_row_to_lab(lab.data(), width);
+        lab_row_to_rgb(rgb.data(), width);
+        for (std::size_t i = 0; i < input.size(); ++i) {
+            wrongToLab += lab[i] != toLab[i];
+            wrongToRgb += rgb[i] != toRgb[i];
         }
     }
-    for (int f = 0; f < 3; ++f) {
-        EXPECT_EQ(wrongToLab[f], 0) << "form " << f;
-        EXPECT_EQ(wrongToRgb[f], 0) << "form " << f;
-    }
+    EXPECT_EQ(wrongToLab, 0);
+    EXPECT_EQ(wrongToRgb, 0);
 }
+
+VELMORA_VECTOR_LEVELS(LabRowForms);
 
 TEST(LabRows, WholeImagesConvertEveryRow)
 {

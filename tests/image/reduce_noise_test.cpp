@@ -8,6 +8,7 @@
 #include "image/ops/op_frame.h"
 #include "image/ops/reduce_noise_vectors.h"
 #include "platform/parallel_for.h"
+#include "vector_levels.h"
 
 using namespace ops_test;
 
@@ -44,11 +45,12 @@ COLORREF reduced(const CDibImage& image, int x, int y)
     return RGB(mean(s[0]), mean(s[1]), mean(s[2]));
 }
 
-// The ways in: 0 and 1, the AVX2 and the widest vector form from `source` into `image` (a
-// copy of it); 2 and 3, the same in place on `image`; 4, the command.
-constexpr int kForms[] = {0, 1, 2, 3, 4};
+// The ways in at the vector level in force: 1, the widest vector form the level has from
+// `source` into `image` (a copy of it); 3, the same in place on `image`; 4, the command.
+constexpr int kForms[] = {1, 3, 4};
 
-// False when the processor has no vector form.
+// False when the processor has no vector form at the level in force; the command then takes
+// its plain loop.
 bool reduce_by_form(const CDibImage& source, CDibImage& image, int form)
 {
     if (form == 4) {
@@ -65,6 +67,8 @@ bool reduce_by_form(const CDibImage& source, CDibImage& image, int form)
     return ReduceNoiseVectors(sourceRows.data(), targetRows.data(), source.GetWidth(),
                               source.GetHeight(), {}, form % 2 == 1);
 }
+
+class ReduceNoiseForms : public VectorLevelTest {};
 
 } // namespace
 
@@ -131,7 +135,7 @@ TEST(ReduceNoise, ImagesUnderFivePixelsStayAndSucceed)
     EXPECT_FALSE(empty.ReduceNoise());
 }
 
-TEST(ReduceNoise, EveryBlockAndBandOfRowsMatchesTheWeightedMeanOnAnyThreads)
+TEST_P(ReduceNoiseForms, EveryBlockAndBandOfRowsMatchesTheWeightedMeanOnAnyThreads)
 {
     // Widths around the pixels worked at once, heights past a band of rows (and bands of one
     // and two rows at the end); colours near each other and far apart, so that some
@@ -150,8 +154,10 @@ TEST(ReduceNoise, EveryBlockAndBandOfRowsMatchesTheWeightedMeanOnAnyThreads)
                                                 << " threads, form " << form);
                 SetParallelWorkerCount(threads);
                 CDibImage image(*source, TRUE);
-                if (!reduce_by_form(*source, image, form))
-                    GTEST_SKIP() << "no vector form on this processor";
+                if (!reduce_by_form(*source, image, form)) {
+                    ASSERT_LT(VectorLevelInUse(), VectorLevel::Avx2);
+                    continue;
+                }
                 for (int y = 0; y < size.cy; ++y)
                     for (int x = 2; x < size.cx - 2; ++x)
                         ASSERT_EQ(pixel(image, x, y), reduced(*source, x, y)) << x << "," << y;
@@ -160,7 +166,7 @@ TEST(ReduceNoise, EveryBlockAndBandOfRowsMatchesTheWeightedMeanOnAnyThreads)
     }
 }
 
-TEST(ReduceNoise, KeepsItsBytesOnAPhotoLikeImage)
+TEST_P(ReduceNoiseForms, KeepsItsBytesOnAPhotoLikeImage)
 {
     // Gradients over the whole range of every channel, so that the mean red weighing the
     // distance takes every value, with noise of a few tens of levels (many neighbours near
@@ -180,8 +186,10 @@ TEST(ReduceNoise, KeepsItsBytesOnAPhotoLikeImage)
             SCOPED_TRACE(testing::Message() << threads << " threads, form " << form);
             SetParallelWorkerCount(threads);
             CDibImage image(*source, TRUE);
-            if (!reduce_by_form(*source, image, form))
-                GTEST_SKIP() << "no vector form on this processor";
+            if (!reduce_by_form(*source, image, form)) {
+                ASSERT_LT(VectorLevelInUse(), VectorLevel::Avx2);
+                continue;
+            }
             EXPECT_EQ(digest_of(image), 5043315249746526003u);
             if (threads == 1 && form == 4) {
                 for (int y = 0; y < image.GetHeight(); ++y)
@@ -191,3 +199,5 @@ TEST(ReduceNoise, KeepsItsBytesOnAPhotoLikeImage)
         }
     SetParallelWorkerCount(0);
 }
+
+VELMORA_VECTOR_LEVELS(ReduceNoiseForms);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,79 @@ TEST(RowTableDib, ConvertFromEachDepth)
     CDIB wrongSize;
     ASSERT_TRUE(wrongSize.Create(8, 1, 24));
     EXPECT_FALSE(target.ConvertFrom(wrongSize));
+}
+
+// The 24-bit conversion's table against the search over the whole palette, for every 15-bit
+// cell, on palettes with ties, duplicates, clusters and spread.
+TEST(RowTableDib, ConvertFromTakesTheNearestEntryOfEveryCell)
+{
+    std::mt19937 random(7);
+    const auto byte = [&](int below) {
+        return BYTE(std::uniform_int_distribution<>(0, below - 1)(random));
+    };
+    const std::vector<std::function<RGBQUAD(int)>> palettes = {
+        [&](int) {
+            return RGBQUAD{byte(256), byte(256), byte(256), 0};
+        },
+        [&](int) {
+            return RGBQUAD{byte(32), byte(32), byte(32), 0};
+        },
+        [&](int) {
+            return RGBQUAD{BYTE(255 * byte(2)), BYTE(255 * byte(2)), BYTE(255 * byte(2)), 0};
+        },
+        [&](int i) {
+            return RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
+        },
+        [&](int i) {
+            return RGBQUAD{BYTE(i % 7 * 40), BYTE(i % 5 * 60), BYTE(i % 3 * 120), 0};
+        },
+        [&](int) {
+            return RGBQUAD{100, 100, 100, 0};
+        },
+    };
+    CDIB source;
+    ASSERT_TRUE(source.Create(256, 128, 24));
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const int cell = 256 * y + x;
+            // Any colour of a cell stands for it.
+            const int within = (x + y) % 8;
+            source.SetPixel24(x, y,
+                              RGB(8 * (cell >> 10 & 31) + within, 8 * (cell >> 5 & 31) + within,
+                                  8 * (cell & 31) + within));
+        }
+    for (std::size_t p = 0; p < palettes.size(); ++p) {
+        std::vector<RGBQUAD> entries(256);
+        for (int i = 0; i < 256; ++i)
+            entries[std::size_t(i)] = palettes[p](i);
+        CDIB target;
+        ASSERT_TRUE(target.Create(256, 128, 8));
+        target.SetPalette(entries.data());
+        ASSERT_TRUE(target.ConvertFrom(source));
+        int wrong = 0;
+        for (int cell = 0; cell < 32768 && wrong < 5; ++cell) {
+            const int red = 8 * (cell >> 10 & 31) + 7, green = 8 * (cell >> 5 & 31) + 7,
+                      blue = 8 * (cell & 31) + 7;
+            unsigned best = ~0u;
+            int nearest = 0;
+            for (int i = 0; i < 256; ++i) {
+                const RGBQUAD& c = entries[std::size_t(i)];
+                const unsigned d = unsigned(3 * (red - c.rgbRed) * (red - c.rgbRed) +
+                                            4 * (green - c.rgbGreen) * (green - c.rgbGreen) +
+                                            2 * (blue - c.rgbBlue) * (blue - c.rgbBlue));
+                if (d < best) {
+                    best = d;
+                    nearest = i;
+                }
+            }
+            const int got = target.GetPixel8(cell % 256, cell / 256);
+            if (got != nearest) {
+                ++wrong;
+                ADD_FAILURE() << "palette " << p << ", cell " << cell << ": " << got << " not "
+                              << nearest;
+            }
+        }
+    }
 }
 
 TEST(RowTableDib, DrawsTheStripFromTheTop)

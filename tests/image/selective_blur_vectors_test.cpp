@@ -8,6 +8,7 @@
 #include "image/ops/selective_blur_vectors.h"
 #include "platform/parallel_for.h"
 #include "platform/processor_features.h"
+#include "vector_levels.h"
 
 namespace {
 
@@ -26,10 +27,13 @@ std::vector<BYTE> noisy_gradient(int width, int height, int bytes, unsigned seed
     return buffer;
 }
 
-// Both vector forms, on every number of threads, give the plain loop's bytes for sizes
-// narrower and wider than their lanes and bands, kernels of one pixel to 25, and deltas that
-// keep nothing, some neighbours and all of them.
-TEST(SelectiveBlurVectors, GiveThePlainLoopsBytes)
+class SelectiveBlurVectors : public VectorLevelTest {};
+
+// The vector form of each level, on every number of threads, gives the plain loop's bytes for
+// sizes narrower and wider than their lanes and bands, kernels of one pixel to 25, and deltas
+// that keep nothing, some neighbours and all of them. Without 256-bit vectors the form
+// declines, and the blur takes the plain loop.
+TEST_P(SelectiveBlurVectors, GiveThePlainLoopsBytes)
 {
     struct Size {
         int width, height;
@@ -55,20 +59,23 @@ TEST(SelectiveBlurVectors, GiveThePlainLoopsBytes)
                                              size.height, w.data(), n, bytes, FALSE, delta, TRUE,
                                              nullptr);
                     const std::vector<std::uint16_t> k = SelectiveBlurIntegerWeights(w.data(), n);
-                    for (int threads : threadCounts)
-                        for (bool widest : {false, true}) {
-                            SetParallelWorkerCount(threads);
-                            std::vector<BYTE> result(source.size());
-                            if (!SelectiveBlurOpaqueVectors(source.data(), result.data(),
-                                                            size.width, size.height, k.data(), n,
-                                                            bytes, delta, {}, widest))
-                                GTEST_SKIP() << "no vector form on this processor";
-                            ASSERT_EQ(result, expected) << threads << " threads, " << widest;
+                    for (int threads : threadCounts) {
+                        SetParallelWorkerCount(threads);
+                        std::vector<BYTE> result(source.size());
+                        const bool vectors = SelectiveBlurOpaqueVectors(
+                            source.data(), result.data(), size.width, size.height, k.data(), n,
+                            bytes, delta, {}, true);
+                        ASSERT_EQ(vectors, VectorLevelInUse() >= VectorLevel::Avx2);
+                        if (vectors) {
+                            ASSERT_EQ(result, expected) << threads << " threads";
                         }
+                    }
                     SetParallelWorkerCount(0);
                 }
             }
         }
 }
+
+VELMORA_VECTOR_LEVELS(SelectiveBlurVectors);
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "image/ops/convolution.h"
 #include "image/ops/separable_kernel.h"
+#include "vector_levels.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ double sum_of(const std::vector<double>& kernel)
         sum += w;
     return sum != 0.0 ? sum : 1.0;
 }
+
+class SeparableKernelForms : public VectorLevelTest {};
 
 } // namespace
 
@@ -83,18 +86,18 @@ TEST(SeparableKernel, SplitsOuterProductsOnly)
     }
 }
 
-// Every path the processor has gives the double formula's byte wherever it is sure, over rows
-// whose lengths leave tails, with results on both sides of the clamps; the plain and 256-bit
-// paths give the same bytes and leave the same bytes in doubt.
-TEST(SeparableKernel, EveryPathGivesTheFormulasSureBytes)
+// At each vector level, the plain path and the one the level takes give the double formula's
+// byte wherever they are sure, over rows whose lengths leave tails, with results on both
+// sides of the clamps; the plain and 256-bit paths give the same bytes and leave the same
+// bytes in doubt.
+TEST_P(SeparableKernelForms, EveryPathGivesTheFormulasSureBytes)
 {
     std::mt19937 random(26);
     // Whole and half results throughout, so many bytes are in doubt.
     const std::vector<double> halves = {0, 0, 0, 0, 1, 1, 0, 0, 0};
     const std::vector<double> kernels[] = {sharpen_kernel(3), halves,
                                            outer_product({1, -2, 0.5}, {0.3, 1, -0.7}, 2.5)};
-    const SeparablePath paths[] = {SeparablePath::Plain, SeparablePath::Bits256,
-                                   SeparablePath::Bits512};
+    const SeparablePath fastest = fastest_separable_path();
     for (const std::vector<double>& kernel : kernels) {
         const double divisor = sum_of(kernel);
         SeparableKernel k;
@@ -113,8 +116,8 @@ TEST(SeparableKernel, EveryPathGivesTheFormulasSureBytes)
                 }
                 std::vector<BYTE> outs[3];
                 std::vector<int> doubts[3];
-                for (SeparablePath path : paths) {
-                    if (!separable_path_supported(path))
+                for (SeparablePath path : {SeparablePath::Plain, fastest}) {
+                    if (path == fastest && fastest == SeparablePath::Plain && !outs[0].empty())
                         continue;
                     SCOPED_TRACE(int(path));
                     std::vector<float> values[3], sums[3];
@@ -155,7 +158,7 @@ TEST(SeparableKernel, EveryPathGivesTheFormulasSureBytes)
                         EXPECT_LE(unsure.size() * 20, std::size_t(count) + 40);
                     }
                 }
-                if (separable_path_supported(SeparablePath::Bits256)) {
+                if (fastest == SeparablePath::Bits256) {
                     EXPECT_EQ(outs[int(SeparablePath::Bits256)], outs[int(SeparablePath::Plain)]);
                     EXPECT_EQ(doubts[int(SeparablePath::Bits256)],
                               doubts[int(SeparablePath::Plain)]);
@@ -163,3 +166,5 @@ TEST(SeparableKernel, EveryPathGivesTheFormulasSureBytes)
             }
     }
 }
+
+VELMORA_VECTOR_LEVELS(SeparableKernelForms);

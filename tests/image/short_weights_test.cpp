@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "image/ops/short_weights.h"
+#include "vector_levels.h"
 
 namespace {
 
@@ -20,9 +21,11 @@ BYTE expected_byte(const ShortWeights& w, const std::vector<std::vector<std::int
 
 } // namespace
 
+class ShortWeightForms : public VectorLevelTest {};
+
 // The vector path and the plain one give the bytes of the formula, sums of both signs,
 // every number of weights, divisors from 1 to 2^14 and rows whose length leaves a tail.
-TEST(ShortWeights, BothPathsGiveTheFormulasBytes)
+TEST_P(ShortWeightForms, BothPathsGiveTheFormulasBytes)
 {
     std::mt19937 random(26);
     struct Case {
@@ -61,3 +64,5 @@ TEST(ShortWeights, BothPathsGiveTheFormulasBytes)
         }
     }
 }
+
+VELMORA_VECTOR_LEVELS(ShortWeightForms);

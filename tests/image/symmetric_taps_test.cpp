@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/ops/unsharp_mask.h"
+#include "vector_levels.h"
 
 namespace {
 
@@ -32,35 +33,23 @@ BYTE reference(const std::vector<double>& kernel, const Columns& c, std::size_t 
     return BYTE(round_half_away(sum));
 }
 
-// The ways the taps can run on this processor.
-std::vector<SymmetricTaps::Vectors> supported_vectors()
-{
-    using Vectors = SymmetricTaps::Vectors;
-    std::vector<Vectors> supported;
-    for (Vectors vectors :
-         {Vectors::Portable, Vectors::Bits256, Vectors::Bits512, Vectors::Dot512})
-        if (SymmetricTaps::Supports(vectors))
-            supported.push_back(vectors);
-    return supported;
-}
-
-// Every way the taps can run gives the reference bytes.
+// The sums at the vector level in force give the reference bytes.
 void expect_reference_bytes(const std::vector<double>& kernel, const Columns& c)
 {
     const std::size_t count = c.taps[0].size();
     const SymmetricTaps taps(kernel.data(), int(kernel.size()));
-    for (SymmetricTaps::Vectors vectors : supported_vectors()) {
-        SCOPED_TRACE(int(vectors));
-        std::vector<BYTE> out(count);
-        taps.SumWith(vectors, c.pointers.data(), out.data(), count);
-        for (std::size_t q = 0; q < count; ++q)
-            ASSERT_EQ(out[q], reference(kernel, c, q)) << q;
-    }
+    std::vector<BYTE> out(count);
+    taps.Sum(c.pointers.data(), out.data(), count);
+    for (std::size_t q = 0; q < count; ++q)
+        ASSERT_EQ(out[q], reference(kernel, c, q)) << q;
 }
+
+// Each test runs at every vector level, so every way the taps can run is held to the bytes.
+class SymmetricTapsForms : public VectorLevelTest {};
 
 } // namespace
 
-TEST(SymmetricTaps, RandomSamplesGiveTheDoubleSumsBytes)
+TEST_P(SymmetricTapsForms, RandomSamplesGiveTheDoubleSumsBytes)
 {
     std::mt19937 random(7);
     for (double radius : {0.0, 1.5, 5.0, 9.9}) {
@@ -75,7 +64,7 @@ TEST(SymmetricTaps, RandomSamplesGiveTheDoubleSumsBytes)
     }
 }
 
-TEST(SymmetricTaps, SumsNearAHalfAreDecidedLikeTheDoubleSums)
+TEST_P(SymmetricTapsForms, SumsNearAHalfAreDecidedLikeTheDoubleSums)
 {
     // Keep only inputs whose double sum lies within 2^-10 of a half, where float alone
     // sometimes rounds the other way, plus smooth ramps and flat runs.
@@ -109,7 +98,7 @@ TEST(SymmetricTaps, SumsNearAHalfAreDecidedLikeTheDoubleSums)
     }
 }
 
-TEST(SymmetricTaps, UnevenAndNegativeKernelsAreStillSummedExactly)
+TEST_P(SymmetricTapsForms, UnevenAndNegativeKernelsAreStillSummedExactly)
 {
     for (const std::vector<double>& kernel : {std::vector<double>{0.1, 0.25, 0.3, 0.2, 0.15},
                                               std::vector<double>{-0.2, 0.6, 1.2, 0.6, -0.2}}) {
@@ -122,7 +111,7 @@ TEST(SymmetricTaps, UnevenAndNegativeKernelsAreStillSummedExactly)
     }
 }
 
-TEST(SymmetricTaps, SumsAlongALineGiveTheDoubleSumsBytes)
+TEST_P(SymmetricTapsForms, SumsAlongALineGiveTheDoubleSumsBytes)
 {
     // Taps one to four bytes apart, as in lines of one- to four-byte pixels. Each line ends at
     // its last sample's last tap, so that a read past it is caught.
@@ -137,16 +126,15 @@ TEST(SymmetricTaps, SumsAlongALineGiveTheDoubleSumsBytes)
             for (BYTE& b : line)
                 b = BYTE(random());
             const SymmetricTaps taps(kernel.data(), n);
-            for (SymmetricTaps::Vectors vectors : supported_vectors()) {
-                SCOPED_TRACE(int(vectors));
-                std::vector<BYTE> out(count);
-                taps.SumAlongWith(vectors, line.data(), step, out.data(), count);
-                for (std::size_t q = 0; q < count; ++q) {
-                    double sum = 0;
-                    for (int t = 0; t < n; ++t)
-                        sum += kernel[t] * line[q + std::size_t(t) * step];
-                    ASSERT_EQ(out[q], BYTE(round_half_away(sum))) << q;
-                }
+            std::vector<BYTE> out(count);
+            taps.SumAlong(line.data(), step, out.data(), count);
+            for (std::size_t q = 0; q < count; ++q) {
+                double sum = 0;
+                for (int t = 0; t < n; ++t)
+                    sum += kernel[t] * line[q + std::size_t(t) * step];
+                ASSERT_EQ(out[q], BYTE(round_half_away(sum))) << q;
             }
         }
 }
+
+VELMORA_VECTOR_LEVELS(SymmetricTapsForms);

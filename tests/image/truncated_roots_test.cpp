@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "image/ops/truncated_roots.h"
+#include "vector_levels.h"
+
+class TruncatedRootForms : public VectorLevelTest {};
 
 // Both paths truncate the root, including squares just either side of a whole root, and stop
 // at 255 (a NaN too); runs of every length leave a tail after the vector steps.
-TEST(TruncatedRoots, BothPathsTruncateAndStopAt255)
+TEST_P(TruncatedRootForms, BothPathsTruncateAndStopAt255)
 {
     std::vector<double> squares;
     for (int root = 0; root <= 300; ++root) {
@@ -30,7 +33,7 @@ TEST(TruncatedRoots, BothPathsTruncateAndStopAt255)
     }
 }
 
-TEST(TruncatedRoots, BothPathsGiveTheSameSquareRoots)
+TEST_P(TruncatedRootForms, BothPathsGiveTheSameSquareRoots)
 {
     const std::vector<double> squares = {0.0,     1e-300,    0.5,   2.0,  3.0,
                                          65025.0, 1e7 + 0.1, 1e300, -1.0, std::nan("")};
@@ -48,3 +51,5 @@ TEST(TruncatedRoots, BothPathsGiveTheSameSquareRoots)
         }
     }
 }
+
+VELMORA_VECTOR_LEVELS(TruncatedRootForms);
