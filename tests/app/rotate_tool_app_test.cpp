@@ -7,6 +7,7 @@
 #include "controls/dialog_items.h"
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
+#include "document/SpriteList.h"
 #include "document/UndoDoc.h"
 #include "res/command_ids.h"
 #include "res/tool_pages.h"
