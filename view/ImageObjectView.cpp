@@ -16,6 +16,7 @@
 #include "view/GridLines.h"
 #include "view/ImageViewToolSite.h"
 #include "tools/tool_registry.h"
+#include "tools/transform/transform_tool.h"
 #include "view/RepaintQueue.h"
 #include "view/ViewToolId.h"
 #include "canvas/ViewOverlay.h"
@@ -178,6 +179,8 @@ LRESULT CImageObjectView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CImageObjectView::OnIdleUpdate()
 {
+    // A transform tool frames the active layer as it is now.
+    transform_tool_follow(current_tool, GetToolView());
     if (!m_bRefreshPending)
         return 0;
     m_bRefreshPending = FALSE;

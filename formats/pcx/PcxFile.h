@@ -1,18 +1,23 @@
 #pragma once
-// PCX files: 1, 2, 4 and 8 bits in one plane or in bit planes, 24 bits as three planes (or
-// four, the fourth not read).
+// PCX files: 1, 2, 4 and 8 bits in one plane or in bit planes, 24 bits as three planes, or
+// four with alpha in the fourth.
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/global_memory.h"
 #include "platform/win_types.h"
 
 // A new packed DIB, or null for a missing, damaged or unsupported file; the header's
 // resolution in dots per inch becomes the DIB's pixels per metre. A `cancel` flag whose
-// value turns 0 stops the reading between rows. The first argument is not used.
-HGLOBAL ReadPcxFile(void* reserved, const char* path, const BOOL* cancel);
+// value turns 0 stops the reading between rows. The first argument is not used. `alpha`, when
+// given, gets the fourth plane of a file of four 8-bit planes (width bytes a row, top row
+// first), and stays empty for other files and for a fourth plane of zeros.
+HGLOBAL ReadPcxFile(void* reserved, const char* path, const BOOL* cancel,
+                    std::vector<BYTE>* alpha = nullptr);
 // The same from bytes in memory.
-HGLOBAL ReadPcxBytes(const BYTE* data, std::size_t size, const BOOL* cancel);
+HGLOBAL ReadPcxBytes(const BYTE* data, std::size_t size, const BOOL* cancel,
+                     std::vector<BYTE>* alpha = nullptr);
 
 // Writes a DIB of 1, 4, 8 or 24 bits through a temporary file, with the resolution in dots
 // per inch in the header. A 1-bit DIB whose colours are not black and white is written with 4

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "formats/pcx/PcxFile.h"
 #include "image/DibImage.h"
@@ -11,17 +14,38 @@
 
 namespace {
 
+// A DIB with the alpha of the file's fourth plane, as a new image.
+CDibImage* image_with_alpha(HGLOBAL dib, const std::vector<BYTE>& alpha)
+{
+    auto image = std::make_unique<CDibImage>();
+    if (!image->Attach(dib)) {
+        if (image->GetHandle() != dib)
+            GlobalFree(dib);
+        return nullptr;
+    }
+    BYTE* plane = image->CreateAlphaUnset();
+    if (!plane)
+        return nullptr;
+    std::copy(alpha.begin(), alpha.end(), plane);
+    return image.release();
+}
+
 ImageReadResult read_pcx_for_image(const char* path, CDibImage& target)
 {
     ImageReadResult result;
-    result.dib = ReadPcxFile(nullptr, path, nullptr);
+    std::vector<BYTE> alpha;
+    HGLOBAL dib = ReadPcxFile(nullptr, path, nullptr, &alpha);
     BITMAPINFOHEADER header;
     CImageDoc* doc = target.GetDocument();
-    if (doc && result.dib && dib_get_info_header(result.dib, &header) &&
-        header.biXPelsPerMeter > 0 && header.biYPelsPerMeter > 0)
+    if (doc && dib && dib_get_info_header(dib, &header) && header.biXPelsPerMeter > 0 &&
+        header.biYPelsPerMeter > 0)
         image_document_sink().set_resolution(doc,
                                              int(std::lround(header.biXPelsPerMeter * 2.54 / 100)),
                                              int(std::lround(header.biYPelsPerMeter * 2.54 / 100)));
+    if (dib && !alpha.empty())
+        result.image = image_with_alpha(dib, alpha);
+    else
+        result.dib = dib;
     return result;
 }
 

@@ -89,8 +89,9 @@ int DibBits(int bits)
     return bits == 2 || bits == 3 ? 4 : bits == 32 ? 24 : bits;
 }
 
+// `alpha`: the row's alpha bytes, taken from the fourth of four 8-bit planes.
 void PutRow(const BYTE* line, int bytesPerLine, int planes, int bitsPerPlane, int width,
-            BYTE* row, std::size_t stride)
+            BYTE* row, std::size_t stride, BYTE* alpha)
 {
     const std::size_t copied = std::min<std::size_t>(bytesPerLine, stride);
     if (planes == 1 && bitsPerPlane <= 8 && DibBits(bitsPerPlane) == bitsPerPlane) {
@@ -108,6 +109,8 @@ void PutRow(const BYTE* line, int bytesPerLine, int planes, int bitsPerPlane, in
             row[3 * x + 1] = line[bytesPerLine + x];
             row[3 * x + 2] = line[x];
         }
+        if (alpha && planes == 4)
+            std::memcpy(alpha, line + 3 * std::size_t(bytesPerLine), std::size_t(pixels));
     } else {
         // Bit planes: plane k gives bits k * bitsPerPlane and up of each pixel.
         const int bits = DibBits(planes * bitsPerPlane);
@@ -147,10 +150,11 @@ void FillColorTable(const BYTE* header, const BYTE* data, std::size_t size, int 
     }
 }
 
-// Fills the DIB's colour table and rows; false when memory is short or the reading was
-// cancelled. Rows the data does not reach stay zero.
+// Fills the DIB's colour table and rows, and `alpha` (width bytes a row, top row first) when
+// given; false when memory is short or the reading was cancelled. Rows the data does not
+// reach stay zero.
 bool DecodeInto(HGLOBAL dib, const BYTE* data, std::size_t size, int width, int height,
-                int bitsPerPlane, int planes, int bytesPerLine, const BOOL* cancel)
+                int bitsPerPlane, int planes, int bytesPerLine, const BOOL* cancel, BYTE* alpha)
 {
     GlobalLockGuard lock(dib);
     if (!lock)
@@ -165,7 +169,8 @@ bool DecodeInto(HGLOBAL dib, const BYTE* data, std::size_t size, int width, int 
         if (!decoder.NextLine(reinterpret_cast<BYTE*>(line.data()), line.size()))
             break;
         PutRow(reinterpret_cast<const BYTE*>(line.data()), bytesPerLine, planes, bitsPerPlane,
-               width, rows + stride * std::size_t(height - 1 - j), stride);
+               width, rows + stride * std::size_t(height - 1 - j), stride,
+               alpha ? alpha + std::size_t(width) * std::size_t(j) : nullptr);
         if (cancel && *cancel == 0)
             return false;
     }
@@ -174,8 +179,11 @@ bool DecodeInto(HGLOBAL dib, const BYTE* data, std::size_t size, int width, int 
 
 } // namespace
 
-HGLOBAL ReadPcxBytes(const BYTE* data, std::size_t size, const BOOL* cancel)
+HGLOBAL ReadPcxBytes(const BYTE* data, std::size_t size, const BOOL* cancel,
+                     std::vector<BYTE>* alpha)
 {
+    if (alpha)
+        alpha->clear();
     if (size < kHeaderSize)
         return nullptr;
     const BYTE* header = data;
@@ -198,11 +206,18 @@ HGLOBAL ReadPcxBytes(const BYTE* data, std::size_t size, const BOOL* cancel)
         return nullptr;
 
     HGLOBAL dib = dib_create_plain(int(width), int(height), DibBits(bits));
+    std::vector<BYTE> plane;
+    const bool fileAlpha = alpha && bitsPerPlane == 8 && planes == 4;
+    if (fileAlpha)
+        plane.assign(std::size_t(width) * std::size_t(height), 0);
     if (!dib || !DecodeInto(dib, data, size, int(width), int(height), bitsPerPlane, planes,
-                            bytesPerLine, cancel)) {
+                            bytesPerLine, cancel, fileAlpha ? plane.data() : nullptr)) {
         GlobalFree(dib);
         return nullptr;
     }
+    // A fourth plane left all 0 by its writer holds no transparency: such an image is opaque.
+    if (fileAlpha && std::any_of(plane.begin(), plane.end(), [](BYTE a) { return a != 0; }))
+        alpha->swap(plane);
     // The resolution fields hold dots per inch; the DIB keeps them as pixels per metre.
     const int dpiX = Word(header + 12), dpiY = Word(header + 14);
     if (dpiX > 0 && dpiY > 0) {
@@ -214,10 +229,12 @@ HGLOBAL ReadPcxBytes(const BYTE* data, std::size_t size, const BOOL* cancel)
     return dib;
 }
 
-HGLOBAL ReadPcxFile(void*, const char* path, const BOOL* cancel)
+HGLOBAL ReadPcxFile(void*, const char* path, const BOOL* cancel, std::vector<BYTE>* alpha)
 {
+    if (alpha)
+        alpha->clear();
     std::string bytes;
     if (!path || !ReadFileContents(path, kMaxPcxFileBytes, bytes))
         return nullptr;
-    return ReadPcxBytes(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), cancel);
+    return ReadPcxBytes(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), cancel, alpha);
 }

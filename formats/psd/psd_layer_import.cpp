@@ -1,6 +1,7 @@
 // Turning the layer records and their channel data into layers with masks.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "formats/ImportImage.h"
@@ -10,6 +11,7 @@
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "pixel/layer_modes.h"
+#include "pixel/mask_morphology.h"
 #include "pixel/pixel_region.h"
 
 namespace {
@@ -149,9 +151,37 @@ bool fill_pixels(const std::vector<PsdChannelRows*>& colours, PsdChannelRows* al
     return true;
 }
 
+// Feathers wider than this are taken as this: the masks of the format's writers stop there.
+constexpr double kMaxMaskFeather = 1000;
+
+// Softens the mask's edges by its feather, with the blur that feathers selections, then lets
+// it hide only as much as its density says: at density d a pixel hiding h of 255 hides
+// h x d / 255.
+void apply_mask_parameters(CDibImage* mask, const PsdMaskParameters& parameters)
+{
+    if (std::isfinite(parameters.feather) && parameters.feather > 0) {
+        const double radius = std::min(parameters.feather, kMaxMaskFeather);
+        PixelRegion region;
+        pixel_region_attach_image(&region, mask, 0, 0, mask->GetWidth(), mask->GetHeight(), true);
+        pixel_region_gaussian_blur(&region, radius, radius);
+    }
+    if (parameters.density == 255)
+        return;
+    LockedBits bits(*mask);
+    if (!bits)
+        return;
+    const int density = parameters.density;
+    for (int y = 0; y < mask->GetHeight(); ++y) {
+        BYTE* row = bits.Row(y);
+        for (int x = 0; x < mask->GetWidth(); ++x)
+            row[x] = BYTE(255 - ((255 - row[x]) * density + 127) / 255);
+    }
+}
+
 // `info`: the mask the channel's data belong to, its rectangle as the data were read.
 void add_mask(ImportImage* image, ImportLayer* layer, const PsdLayerRecord& record,
-              const PsdMaskInfo& info, const std::vector<BYTE>& data)
+              const PsdMaskInfo& info, const PsdMaskParameters& parameters,
+              const std::vector<BYTE>& data)
 {
     const BYTE fill = info.defaultColour == 255 ? 255 : 0;
     ImportChannel* mask =
@@ -171,6 +201,7 @@ void add_mask(ImportImage* image, ImportLayer* layer, const PsdLayerRecord& reco
                                     data.data());
         }
     }
+    apply_mask_parameters(mask->pixels, parameters);
     if (!import_layer_add_mask(image, layer, mask)) {
         import_channel_free(mask); // 8-bit layers and layers without alpha take no mask
         return;
@@ -192,18 +223,32 @@ std::int16_t shown_mask_channel(const PsdLayerRecord& record)
     return realShown ? kPsdRealMaskChannel : kPsdMaskChannel;
 }
 
+// The parameters of the mask channel shown: beside a real user mask the layer mask is the
+// one a vector mask renders.
+const PsdMaskParameters& shown_mask_parameters(const PsdLayerRecord& record, std::int16_t maskId)
+{
+    return maskId == kPsdMaskChannel && record.hasRealMask ? record.vectorMaskParameters
+                                                            : record.userMaskParameters;
+}
+
+bool skip_channels(PsdCursor& in, const PsdLayerRecord& record)
+{
+    for (const PsdChannelInfo& info : record.channels)
+        if (!in.Skip(info.dataLength))
+            return false;
+    return true;
+}
+
 bool import_layer(PsdCursor& in, PsdReadState& state, PsdLayerRecord& record, ImportImage* image)
 {
-    if (record.adjustment) {
-        for (const PsdChannelInfo& info : record.channels)
-            if (!in.Skip(info.dataLength))
-                return false;
-        return true;
-    }
+    if (record.adjustment)
+        return skip_channels(in, record);
+    // A layer of no size shows nothing, whatever its channels carry.
+    if (record.rect.Empty())
+        return skip_channels(in, record) && add_empty_layer(image, record);
     const std::int64_t width = record.rect.Width();
     const std::int64_t height = record.rect.Height();
-    if (!record.rect.Empty() &&
-        !psd_planes_within_limit(width, height, std::int64_t(record.channels.size())))
+    if (!psd_planes_within_limit(width, height, std::int64_t(record.channels.size())))
         return false;
 
     // Colour channels by their number, the transparency and the mask a user sees, each read
@@ -237,9 +282,6 @@ bool import_layer(PsdCursor& in, PsdReadState& state, PsdLayerRecord& record, Im
             return false;
         *slot = &channels[i];
     }
-    if (record.rect.Empty())
-        return add_empty_layer(image, record);
-
     const int type = layer_type(image->baseType, alpha != nullptr);
     ImportLayer* layer =
         import_layer_create(image, int(width), int(height), type, record.opacity * 100 / 255,
@@ -260,7 +302,8 @@ bool import_layer(PsdCursor& in, PsdReadState& state, PsdLayerRecord& record, Im
         layer->pixels->SetVisible(FALSE);
     }
     if (maskData && record.sectionType == 0)
-        add_mask(image, layer, record, maskInfo, channel_pixels(*maskData));
+        add_mask(image, layer, record, maskInfo, shown_mask_parameters(record, maskId),
+                 channel_pixels(*maskData));
     if (!record.fill)
         ++state.pictureLayers;
     return true;

@@ -17,6 +17,14 @@ bool read_rect(PsdCursor& in, PsdRect& rect)
     return in.I32(rect.top) && in.I32(rect.left) && in.I32(rect.bottom) && in.I32(rect.right);
 }
 
+// A layer rectangle whose bottom lies above its top, or whose right lies left of its left,
+// holds no pixels (some writers give empty layers one): it becomes empty at its top-left.
+void collapse_inverted(PsdRect& rect)
+{
+    rect.bottom = std::max(rect.bottom, rect.top);
+    rect.right = std::max(rect.right, rect.left);
+}
+
 bool rect_valid(const PsdRect& r)
 {
     const std::int64_t height = r.Height();
@@ -25,26 +33,79 @@ bool rect_valid(const PsdRect& r)
            width <= 2147483647 / std::max<std::int64_t>(height, 1);
 }
 
+// Bytes of the mask parameters that `present` announces: that byte itself, then a density of
+// one byte and a feather of eight for the user mask and for the vector mask.
+std::uint32_t parameter_bytes(BYTE present)
+{
+    return 1 + (present & 0x01 ? 1 : 0) + (present & 0x02 ? 8 : 0) + (present & 0x04 ? 1 : 0) +
+           (present & 0x08 ? 8 : 0);
+}
+
+// Whether mask parameters at `offset` of the `length` bytes of mask data announce some value
+// and end the data, up to padding to four bytes.
+bool parameters_end_data(const BYTE* data, std::uint32_t length, std::uint32_t offset)
+{
+    if (offset >= length)
+        return false;
+    const BYTE present = data[offset];
+    const std::uint32_t end = offset + parameter_bytes(present);
+    return (present & 0x0F) && end <= length && length - end < 4;
+}
+
+bool read_feather(PsdCursor& in, double& feather)
+{
+    std::uint32_t high = 0, low = 0;
+    if (!in.U32(high) || !in.U32(low))
+        return false;
+    const std::uint64_t bits = std::uint64_t(high) << 32 | low;
+    std::memcpy(&feather, &bits, sizeof feather);
+    return true;
+}
+
+bool read_parameters(PsdCursor& in, PsdLayerRecord& layer)
+{
+    BYTE present = 0;
+    return in.U8(present) &&
+           (!(present & 0x01) || in.U8(layer.userMaskParameters.density)) &&
+           (!(present & 0x02) || read_feather(in, layer.userMaskParameters.feather)) &&
+           (!(present & 0x04) || in.U8(layer.vectorMaskParameters.density)) &&
+           (!(present & 0x08) || read_feather(in, layer.vectorMaskParameters.feather));
+}
+
 // The mask data: the layer mask's rectangle, default colour and flags; from 36 bytes on, the
-// real user mask's flags, default colour and rectangle follow. Mask parameters (flags bit 4)
-// and padding after them are skipped.
+// real user mask's flags, default colour and rectangle follow. When the flags say the masks
+// have parameters, these follow the real user mask, or the flags when the data leaves no room
+// for a real user mask before them. Padding after them is skipped.
 bool read_mask_data(PsdCursor& in, PsdLayerRecord& layer, std::uint32_t length)
 {
     constexpr std::uint32_t kMaskBytes = 18;
     constexpr std::uint32_t kWithRealMaskBytes = 36;
     if (length < kMaskBytes)
         return in.Skip(length);
-    const std::uint64_t end = in.Position() + length;
-    if (!read_rect(in, layer.mask.rect) || !in.U8(layer.mask.defaultColour) ||
+    const std::uint64_t start = in.Position();
+    const BYTE* data = in.At(start, length);
+    if (!data || !read_rect(in, layer.mask.rect) || !in.U8(layer.mask.defaultColour) ||
         !in.U8(layer.mask.flags))
         return false;
-    if (length >= kWithRealMaskBytes) {
+    bool realMask = length >= kWithRealMaskBytes;
+    std::uint32_t parameters = 0;
+    if (layer.mask.flags & kPsdMaskParametersApplied) {
+        if (realMask && parameters_end_data(data, length, kWithRealMaskBytes)) {
+            parameters = kWithRealMaskBytes;
+        } else if (parameters_end_data(data, length, kMaskBytes)) {
+            parameters = kMaskBytes;
+            realMask = false;
+        }
+    }
+    if (realMask) {
         if (!in.U8(layer.realMask.flags) || !in.U8(layer.realMask.defaultColour) ||
             !read_rect(in, layer.realMask.rect))
             return false;
         layer.hasRealMask = true;
     }
-    return in.Seek(end);
+    if (parameters && !(in.Seek(start + parameters) && read_parameters(in, layer)))
+        return false;
+    return in.Seek(start + length);
 }
 
 bool block_signature(const BYTE* bytes)
@@ -92,8 +153,10 @@ bool read_information_block(PsdCursor& in, const char* key, PsdLayerRecord& laye
 bool read_layer_record(PsdCursor& in, std::uint64_t sectionStart, PsdLayerRecord& layer)
 {
     std::uint16_t channelCount = 0;
-    if (!read_rect(in, layer.rect) || !rect_valid(layer.rect) || !in.U16(channelCount) ||
-        channelCount > kPsdMaxChannels)
+    if (!read_rect(in, layer.rect))
+        return false;
+    collapse_inverted(layer.rect);
+    if (!rect_valid(layer.rect) || !in.U16(channelCount) || channelCount > kPsdMaxChannels)
         return false;
     layer.channels.resize(channelCount);
     for (PsdChannelInfo& channel : layer.channels) {

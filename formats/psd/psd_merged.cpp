@@ -38,6 +38,23 @@ bool read_channels(PsdCursor& in, const PsdReadState& state, std::vector<std::ve
     return true;
 }
 
+// The merged image of a file with transparency holds its colours laid over white by their
+// alpha: the white comes off again, so that a half-transparent pixel shows its own colour.
+// Pixels of no alpha keep what they hold. `pixels` interleaves `colours` bytes and the alpha.
+void remove_white_matte(BYTE* pixels, std::size_t count, int colours)
+{
+    const int bytes = colours + 1;
+    for (BYTE* p = pixels; count--; p += bytes) {
+        const int alpha = p[colours];
+        if (alpha == 0 || alpha == 255)
+            continue;
+        for (int c = 0; c < colours; ++c) {
+            const int over = p[c] - (255 - alpha);
+            p[c] = over <= 0 ? 0 : BYTE(std::min(255, (over * 255 + alpha / 2) / alpha));
+        }
+    }
+}
+
 // `baseCount` colour channels, and the transparency channel after them when `alpha` is set.
 bool add_background(const PsdReadState& state, const std::vector<std::vector<BYTE>>& channels,
                     int baseCount, bool alpha, ImportImage* image)
@@ -54,6 +71,9 @@ bool add_background(const PsdReadState& state, const std::vector<std::vector<BYT
         for (std::size_t i = 0; i < pixels; ++i, out += bytes)
             *out = in[i];
     }
+    // Index pixels are not laid over anything.
+    if (alpha && image->baseType != IMPORT_BASE_INDEXED)
+        remove_white_matte(buffer.data(), pixels, baseCount);
     ImportLayer* layer = import_layer_create(image, state.columns, state.rows, type, 100,
                                              LAYER_MODE_NORMAL, "Background");
     if (!layer)

@@ -51,6 +51,14 @@ struct PsdMaskInfo {
     BYTE flags = 0;
 };
 
+// How strongly a mask hides and how soft its edges are, from the mask parameters: at density
+// 255 the mask hides fully, at 0 not at all; the feather is the radius of the blur of its
+// edges in pixels.
+struct PsdMaskParameters {
+    BYTE density = 255;
+    double feather = 0;
+};
+
 struct PsdLayerRecord {
     PsdRect rect;
     std::vector<PsdChannelInfo> channels;
@@ -60,6 +68,8 @@ struct PsdLayerRecord {
     PsdMaskInfo mask;     // the layer mask, channel -2
     PsdMaskInfo realMask; // the real user mask, channel -3, beside a vector mask
     bool hasRealMask = false;
+    PsdMaskParameters userMaskParameters;   // of the pixel mask a user paints
+    PsdMaskParameters vectorMaskParameters; // of the mask a vector mask renders
     std::string name;
     bool adjustment = false;
     bool fill = false; // a solid colour, gradient or pattern fill: its pixels are not its picture

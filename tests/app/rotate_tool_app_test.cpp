@@ -5,7 +5,9 @@
 #include <QTest>
 
 #include "controls/dialog_items.h"
+#include "document/LayersFromImages.h"
 #include "document/Sprite.h"
+#include "document/SpriteList.h"
 #include "document/UndoDoc.h"
 #include "res/command_ids.h"
 #include "res/tool_pages.h"
@@ -178,5 +180,52 @@ TEST_F(RotateToolApp, StraightenShowsTheTurnItGivesTheImage)
     Type(rotate, kAngleEdit, "10");
     Apply(rotate);
     EXPECT_TRUE(HighestCornerIsLeft(other->GetActiveLayer()->GetImage()));
+    EXPECT_TRUE(prompter->prompts.empty());
+}
+
+TEST_F(RotateToolApp, TheCentreFollowsTheActiveLayer)
+{
+    CImageDoc* doc = OpenPhoto("photo.bmp", 120, 80);
+    ASSERT_NE(doc, nullptr);
+    Choose(ID_TOOL_ROTATE);
+    auto* page = PageOf<CRotateDlg>(IDD_ROTATE_PAGE);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->FitCanvas());
+    // The centre the page shows once the program is idle again.
+    const auto centre = [&] {
+        QApplication::processEvents();
+        app->OnIdle(0);
+        return std::pair(page->CenterX(), page->CenterY());
+    };
+    EXPECT_EQ(centre(), std::pair(60, 40));
+    Type(page, kAngleEdit, "30");
+    Apply(page);
+    ASSERT_GT(doc->GetWidth(), 120);
+    const std::pair grown(doc->GetWidth() / 2, doc->GetHeight() / 2);
+    EXPECT_EQ(centre(), grown);
+
+    // Undo takes back the canvas change and the turn; Redo brings them again.
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    ASSERT_EQ(doc->GetWidth(), 120);
+    EXPECT_EQ(centre(), std::pair(60, 40));
+    ASSERT_TRUE(Run(ID_EDIT_REDO));
+    ASSERT_TRUE(Run(ID_EDIT_REDO));
+    EXPECT_EQ(centre(), grown);
+
+    // Another document comes to the front.
+    CImageDoc* other = OpenPhoto("other.bmp", 40, 30);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(centre(), std::pair(20, 15));
+
+    // Another layer: 10 x 8 at (4, 6).
+    auto* small = new CDibImage;
+    ASSERT_TRUE(small->CreateDIB(10, 8, 24));
+    CSprite* layer = CreateLayerFromImage(nullptr, small, "small", 100, 0, nullptr, other);
+    other->AddLayer(layer, -1, FALSE, TRUE);
+    layer->MoveTo(4, 6);
+    EXPECT_EQ(centre(), std::pair(9, 10));
+    other->SetActiveLayer(other->GetLayerList().GetBottom());
+    EXPECT_EQ(centre(), std::pair(20, 15));
     EXPECT_TRUE(prompter->prompts.empty());
 }

@@ -4,7 +4,9 @@
 
 #include "format_test_folder.h"
 #include "formats/pcx/PcxFile.h"
+#include "image/DibImage.h"
 #include "image/dib.h"
+#include "res/file_type_codes.h"
 
 namespace {
 
@@ -204,13 +206,49 @@ TEST(PcxFile, UnusualPlaneLayoutsOpen)
     ASSERT_NE(eight.handle, nullptr);
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(Pixel(eight.handle, x, 0), DWORD(x)) << x;
+}
 
-    // Four 8-bit planes: red, green, blue and a fourth that is not read.
-    std::vector<BYTE> rgba = Header(5, 8, 4, 2, 1, 2);
-    rgba.insert(rgba.end(), {1, 2, 3, 4, 5, 6, 7, 8});
-    Dib colour{ReadPcxBytes(rgba.data(), rgba.size(), nullptr)};
+TEST(PcxFile, TheFourthOfFourPlanesIsAlpha)
+{
+    // 2 x 2, each line red, green, blue and alpha planes (bytes of 0xC0 and above as runs of
+    // one); the second line is cut short by the end of the data.
+    std::vector<BYTE> rgba = Header(5, 8, 4, 2, 2, 2);
+    rgba.insert(rgba.end(), {0xC1, 255, 10, 0, 20, 0, 30, 71, 0xC1, 255});
+    rgba.insert(rgba.end(), {1, 2, 3, 4, 5, 6, 128});
+    std::vector<BYTE> alpha;
+    Dib colour{ReadPcxBytes(rgba.data(), rgba.size(), nullptr, &alpha)};
     ASSERT_NE(colour.handle, nullptr);
-    EXPECT_EQ(Pixel(colour.handle, 1, 0), DWORD(RGB(2, 4, 6)));
+    EXPECT_EQ(Pixel(colour.handle, 0, 0), DWORD(RGB(255, 0, 0)));
+    EXPECT_EQ(Pixel(colour.handle, 1, 0), DWORD(RGB(10, 20, 30)));
+    EXPECT_EQ(alpha, (std::vector<BYTE>{71, 255, 0, 0})) << "rows the data does not reach stay 0";
+    rgba.push_back(0);
+    Dib whole{ReadPcxBytes(rgba.data(), rgba.size(), nullptr, &alpha)};
+    EXPECT_EQ(alpha, (std::vector<BYTE>{71, 255, 128, 0}));
+
+    // Opened as a document's image, the file keeps its transparency.
+    FormatTestFolder folder("pcx-alpha");
+    const std::string path = folder.Path("rgba.pcx");
+    FormatTestFolder::Write(path, rgba);
+    CDibImage image;
+    ASSERT_EQ(image.LoadFile(path.c_str(), FILETYPE_PCX), 1);
+    ASSERT_TRUE(image.HasAlpha());
+    EXPECT_EQ(image.GetAlpha(0, 0), 71);
+    EXPECT_EQ(image.GetAlpha(0, 1), 128);
+    COLORREF red = 0;
+    image.GetPixelRGB(0, 0, &red);
+    EXPECT_EQ(red, RGB(255, 0, 0));
+
+    // A fourth plane its writer left all 0 holds no transparency.
+    std::vector<BYTE> unused = Header(5, 8, 4, 2, 1, 2);
+    unused.insert(unused.end(), {1, 2, 3, 4, 5, 6, 0, 0});
+    Dib opaque{ReadPcxBytes(unused.data(), unused.size(), nullptr, &alpha)};
+    ASSERT_NE(opaque.handle, nullptr);
+    EXPECT_TRUE(alpha.empty());
+    const std::string opaquePath = folder.Path("opaque.pcx");
+    FormatTestFolder::Write(opaquePath, unused);
+    CDibImage plain;
+    ASSERT_EQ(plain.LoadFile(opaquePath.c_str(), FILETYPE_PCX), 1);
+    EXPECT_FALSE(plain.HasAlpha());
 }
 
 TEST(PcxFile, ResolutionAndWidthLimit)

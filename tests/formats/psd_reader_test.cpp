@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -459,7 +460,6 @@ TEST_F(PsdReader, DamagedFilesFailCleanly)
          [](PsdFixture& s) {
              s.layers[0].channels.resize(57, {0, {0, 0}});
          }},
-        {"inverted rectangle", [](PsdFixture& s) { s.layers[0].bottom = -5; }},
         {"huge layer", [](PsdFixture& s) { s.layers[0].bottom = 262146; }},
         {"huge mask", [](PsdFixture& s) { s.layers[0].mask = mask20(0, 0, 300000, 1, 0, 0); }},
         {"channel compression 4",
@@ -470,11 +470,6 @@ TEST_F(PsdReader, DamagedFilesFailCleanly)
          [](PsdFixture& s) { s.layers[0].channels[0].second = {0, 2, 1, 1, 1, 1}; }},
         {"block longer than the record",
          [](PsdFixture& s) { s.layers[0].blocks.Text("8BIMlyid").U32(1000).U32(0); }},
-        {"channel with data and no rows",
-         [](PsdFixture& s) {
-             s.layers[0].bottom = s.layers[0].top;
-             s.layers[0].channels[0].second = PsdRawChannel({1});
-         }},
         {"short PackBits data",
          [](PsdFixture& s) {
              s.layers[0].channels[0].second = PsdBytes().U16(1).U16(2000).U16(3).U8(0).bytes;
@@ -588,12 +583,12 @@ TEST_F(PsdReader, ARealUserMaskIsReadWithItsOwnRectangle)
             rect(m, 0, 0, 3, 4);
         }
         // Mask parameters follow the real mask: a byte of which are present, then densities
-        // (1 byte) and feathers (8 bytes).
+        // (1 byte, full) and feathers (8 bytes, none).
         if (parameters) {
             m.U8(parameters);
             for (int bit = 0; bit < 4; ++bit)
                 if (parameters & (1 << bit))
-                    m.Add(fill(bit % 2 ? 8 : 1, 0));
+                    m.Add(bit % 2 ? fill(8, 0) : fill(1, 255));
         }
         if (m.bytes.size() % 2)
             m.U8(0);
@@ -643,6 +638,173 @@ TEST_F(PsdReader, ARealUserMaskIsReadWithItsOwnRectangle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         check(c);
+    }
+}
+
+TEST_F(PsdReader, MaskDensityAndFeatherApply)
+{
+    // A 16 x 16 layer whose mask shows the square 4..11 and hides the rest (default colour 0).
+    auto double_bytes = [](double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        PsdBytes b;
+        b.U32(std::uint32_t(bits >> 32)).U32(std::uint32_t(bits));
+        return b;
+    };
+    auto mask_data = [&](int present, int density, double feather) {
+        PsdBytes m;
+        m.U32(4).U32(4).U32(12).U32(12).U8(0).U8(present ? 0x10 : 0);
+        if (present) {
+            m.U8(present);
+            if (present & 0x01)
+                m.U8(density);
+            if (present & 0x02)
+                m.Add(double_bytes(feather));
+        }
+        while (m.bytes.size() % 4)
+            m.U8(0);
+        return m;
+    };
+    const auto read_mask = [&](const PsdBytes& mask) {
+        PsdFixture fixture;
+        fixture.rows = fixture.columns = 16;
+        PsdLayerSpec layer = rgba_layer("Masked");
+        layer.top = layer.left = 0, layer.bottom = layer.right = 16;
+        for (auto& channel : layer.channels)
+            channel.second = PsdRawChannel(fill(256, 90));
+        layer.mask = mask;
+        layer.channels.push_back({-2, PsdRawChannel(fill(64, 255))});
+        fixture.layers = {layer};
+        std::vector<std::vector<int>> values;
+        ImportImagePtr image = Read(fixture);
+        if (!image || !LayersTopFirst(image.get()).at(0)->mask)
+            return values;
+        const ImportChannel* read = LayersTopFirst(image.get())[0]->mask;
+        for (int y = 0; y < 16; ++y) {
+            values.emplace_back();
+            for (int x = 0; x < 16; ++x)
+                values.back().push_back(PixelAt(read->pixels, x, y).r);
+        }
+        return values;
+    };
+    const auto hard = read_mask(mask_data(0, 0, 0));
+    ASSERT_EQ(hard.size(), 16u);
+    EXPECT_EQ(hard[8][3], 0);
+    EXPECT_EQ(hard[8][4], 255);
+
+    // Density: what the mask hides it hides by density / 255; what it shows stays shown.
+    const auto dense = read_mask(mask_data(0x01, 204, 0));
+    ASSERT_EQ(dense.size(), 16u);
+    EXPECT_EQ(dense[8][3], 51);
+    EXPECT_EQ(dense[0][0], 51);
+    EXPECT_EQ(dense[8][4], 255);
+
+    // Feather: the edge softens over about its radius on both sides, alike on every side
+    // (up to the rounding of the blur's passes).
+    const auto soft = read_mask(mask_data(0x02, 0, 6));
+    ASSERT_EQ(soft.size(), 16u);
+    for (int x = 1; x <= 7; ++x)
+        EXPECT_LE(soft[8][x - 1], soft[8][x]) << x;
+    EXPECT_LT(soft[8][0], soft[8][7]);
+    EXPECT_GT(soft[8][3], 0);
+    EXPECT_LT(soft[8][4], 255);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            ASSERT_NEAR(soft[y][x], soft[y][15 - x], 1) << x << "," << y;
+            ASSERT_NEAR(soft[y][x], soft[15 - y][x], 1) << x << "," << y;
+        }
+
+    // Both, as in a file of masks at densities 204 and 230 with a feather of 6.
+    for (const int density : {204, 230}) {
+        SCOPED_TRACE(density);
+        const auto both = read_mask(mask_data(0x03, density, 6));
+        ASSERT_EQ(both.size(), 16u);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(both[y][x], 255 - ((255 - soft[y][x]) * density + 127) / 255);
+    }
+
+    // A feather that is no number or not positive leaves the edge hard; a huge one is taken
+    // as the widest there is.
+    for (const double feather : {std::nan(""), -3.0, 0.0})
+        EXPECT_EQ(read_mask(mask_data(0x02, 0, feather)), hard) << feather;
+    const auto huge = read_mask(mask_data(0x02, 0, 1e300));
+    ASSERT_EQ(huge.size(), 16u);
+    EXPECT_LT(huge[8][8], soft[8][8]);
+}
+
+TEST_F(PsdReader, LayersOfEmptyOrInvertedRectanglesOpenEmpty)
+{
+    // Bottom above top with 2-byte channels, and no width with data in a channel: both open as
+    // empty layers, and the layer after them reads its own channels.
+    PsdLayerSpec inverted;
+    inverted.top = 0, inverted.left = 0, inverted.bottom = -1, inverted.right = 0;
+    inverted.channels = {{-1, {0, 0}}, {0, {0, 0}}, {1, {0, 0}}, {2, {0, 0}}};
+    inverted.name = "Inverted";
+    PsdLayerSpec narrow;
+    narrow.top = 0, narrow.left = 3, narrow.bottom = 2, narrow.right = 1;
+    narrow.channels = {{0, PsdRawChannel({1, 2, 3})}};
+    narrow.name = "Narrow";
+    PsdFixture fixture;
+    fixture.rows = fixture.columns = 3;
+    fixture.layers = {inverted, narrow, rgba_layer("Picture")};
+    ImportImagePtr image = Read(fixture);
+    ASSERT_TRUE(image);
+    const auto layers = LayersTopFirst(image.get());
+    ASSERT_EQ(layers.size(), 3u);
+    EXPECT_STREQ(layers[0]->name, "Picture");
+    EXPECT_EQ(PixelAt(layers[0]->pixels, 1, 0), (Rgba{20, 50, 60, 128}));
+    for (const ImportLayer* empty : {layers[1], layers[2]}) {
+        SCOPED_TRACE(empty->name);
+        EXPECT_EQ(empty->width, 3);
+        EXPECT_EQ(empty->height, 3);
+        EXPECT_EQ(PixelAt(empty->pixels, 1, 1).a, 0);
+    }
+    EXPECT_STREQ(layers[1]->name, "Narrow");
+    EXPECT_STREQ(layers[2]->name, "Inverted");
+}
+
+TEST_F(PsdReader, TheMergedImageOfATransparentFileLosesItsWhite)
+{
+    // The merged image holds each colour laid over white by its alpha; the layers give no
+    // picture of their own, so it opens as the picture.
+    PsdLayerSpec adjustment = rgba_layer("Levels");
+    adjustment.blocks = PsdInfoBlock("levl", PsdBytes().U32(0));
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<std::vector<BYTE>> colours; // each channel's 4 pixels
+        std::vector<Rgba> opened;
+    };
+    const std::vector<BYTE> alpha = {71, 255, 0, 128};
+    const Case cases[] = {
+        {"RGB",
+         kPsdModeRgb,
+         {{255, 255, 100, 10}, {184, 255, 228, 200}, {184, 0, 255, 255}},
+         {{255, 0, 0, 71}, {255, 255, 0, 255}, {100, 228, 255, 0}, {0, 145, 255, 128}}},
+        {"grey",
+         kPsdModeGreyscale,
+         {{184, 90, 30, 200}},
+         {{0, 0, 0, 71}, {90, 90, 90, 255}, {30, 30, 30, 0}, {145, 145, 145, 128}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PsdFixture fixture;
+        fixture.mode = c.mode;
+        fixture.channels = int(c.colours.size()) + 1;
+        fixture.rows = 1, fixture.columns = 4;
+        fixture.layers = {adjustment};
+        fixture.negativeCount = true;
+        fixture.merged.U16(0);
+        for (const auto& channel : c.colours)
+            fixture.merged.Add(channel);
+        fixture.merged.Add(alpha);
+        ImportImagePtr image = Read(fixture);
+        ASSERT_TRUE(image);
+        const auto layers = LayersTopFirst(image.get());
+        ASSERT_EQ(layers.size(), 1u);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(PixelAt(layers[0]->pixels, x, 0), c.opened[std::size_t(x)]) << x;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
+#include "canvas/DrawCore.h"
 #include "canvas/ViewOverlay.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
@@ -225,6 +226,37 @@ TEST_F(TransformToolView, StraightenTurnsByTheDraggedLineAndEscDropsIt)
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
                 ASSERT_EQ(after.pixel(Client(x, y)), before.pixel(Client(x, y))) << x << "," << y;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TransformToolView, AfterStraightenAtFitToWindowOnlyTheNewFrameShows)
+{
+    // Straightened at Fit to Window with the canvas grown to fit: the view's mapping changes
+    // after the frame of the result went on, and the frame must still come off whole.
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_VIEW_FIT_TO_WINDOW));
+    ASSERT_TRUE(m_view->ExecuteCommand(ID_TOOL_STRAIGHTEN));
+    QWidget* canvas = m_view->Canvas();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, Client(5, 10));
+    QTest::mouseMove(canvas, Client(30, 14));
+    QTest::mouseMove(canvas, Client(55, 19));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ShiftModifier, Client(55, 19));
+    EXPECT_EQ(m_doc.GetUndoName(), "Straighten");
+    QApplication::processEvents(); // the canvas grows to fit the result
+    ASSERT_GT(m_doc.GetWidth(), 60);
+
+    // The overlay holds the frame of the result once, drawn where the view shows it now.
+    const std::shared_ptr<ViewOverlay> overlay = transform_tool_state(current_tool)->core->dc;
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->Shapes().size(), 1u);
+    // Taken off, nothing of it stays: the view shows the picture as without the tool.
+    transform_tool_halt(current_tool, m_view->GetToolView());
+    EXPECT_TRUE(overlay->IsEmpty());
+    const QImage halted = Shot();
+    tools_destroy_current();
+    EXPECT_TRUE(halted == Shot()) << "marks of an earlier frame stayed on the view";
 }
 
 } // namespace

@@ -173,12 +173,28 @@ void draw_locked_paths(ToolRecord* tool)
     DrawTransformedPaths(tool->view, s->core, &matrix);
 }
 
+// The draw core's callbacks put the overlay on and take it off in turn. Taking it off clears
+// the core's overlay, which holds this tool's marks alone: drawing them again would miss them
+// once the view's mapping changed since they went on (the canvas grew to fit and the zoom
+// followed it), and they would stay over the picture. True when the overlay was on.
+bool take_overlay_off(TransformToolState* s)
+{
+    if (!s->overlay_shown)
+        return false;
+    s->overlay_shown = false;
+    s->frame.reset();
+    if (s->core->dc)
+        s->core->dc->Clear();
+    return true;
+}
+
 // The draw core's callback: outline, grid, handles and the locked paths on the overlay.
 void transform_tool_draw_outline(ToolRecord* tool)
 {
     TransformToolState* s = transform_tool_state(tool);
-    if (!tool->view || !s->core->gc)
+    if (take_overlay_off(s) || !tool->view || !s->core->gc)
         return;
+    s->overlay_shown = true;
     update_handle_positions(tool);
     transform_tool_draw_cairo(tool, s->core->gc);
     draw_locked_paths(tool);
@@ -229,25 +245,17 @@ std::shared_ptr<cairo_surface_t> render_preview_frame(ToolRecord* tool, int* lef
     return frame;
 }
 
-// The draw core's callback with the image preview: the frame goes on, and the next call takes
-// it off again.
+// The draw core's callback with the image preview: the frame and the locked paths.
 void transform_tool_draw_preview_frame(ToolRecord* tool)
 {
     TransformToolState* s = transform_tool_state(tool);
-    if (!tool->view || !s->core->dc)
+    if (take_overlay_off(s) || !tool->view || !s->core->dc)
         return;
-    if (s->frame_shown) {
-        s->frame_shown = false;
-        if (s->frame)
-            s->core->dc->DrawImage(s->frame, s->frame_x, s->frame_y);
-        s->frame.reset();
-    } else {
-        s->frame_shown = true;
-        update_handle_positions(tool);
-        s->frame = render_preview_frame(tool, &s->frame_x, &s->frame_y);
-        if (s->frame)
-            s->core->dc->DrawImage(s->frame, s->frame_x, s->frame_y);
-    }
+    s->overlay_shown = true;
+    update_handle_positions(tool);
+    s->frame = render_preview_frame(tool, &s->frame_x, &s->frame_y);
+    if (s->frame)
+        s->core->dc->DrawImage(s->frame, s->frame_x, s->frame_y);
     draw_locked_paths(tool);
 }
 
@@ -271,6 +279,25 @@ int handle_at(ToolRecord* tool, int x, int y)
     if (turns_about_centre(tool->type) && distance(s->scx, s->scy) <= 100)
         handle = HANDLE_CENTER;
     return handle;
+}
+
+void note_framed_image(TransformToolState* s, const CDibImage* image)
+{
+    s->framed_image = image;
+    s->framed_x = s->framed_y = s->framed_width = s->framed_height = 0;
+    if (image) {
+        image->GetOffset(s->framed_x, s->framed_y);
+        s->framed_width = image->GetWidth();
+        s->framed_height = image->GetHeight();
+    }
+}
+
+bool framed_as_now(const TransformToolState* s, const CDibImage* image)
+{
+    int x = 0, y = 0;
+    image->GetOffset(x, y);
+    return s->framed_image == image && s->framed_x == x && s->framed_y == y &&
+           s->framed_width == image->GetWidth() && s->framed_height == image->GetHeight();
 }
 
 bool layer_has_mask(const CDibImage* image)
@@ -697,6 +724,7 @@ void transform_tool_bounds(ToolRecord* tool)
     s->cx = (s->x1 + s->x2) / 2.0;
     s->cy = (s->y1 + s->y2) / 2.0;
     grid_recalc(tool);
+    note_framed_image(s, tool->image);
 }
 
 void transform_tool_recalc(ToolRecord* tool, ToolView* view)
@@ -743,6 +771,24 @@ void transform_tool_restart(ToolRecord* tool, ToolView* view)
 {
     transform_tool_halt(tool, view);
     transform_tool_start(tool, view);
+}
+
+void transform_tool_follow(ToolRecord* tool, ToolView* view)
+{
+    TransformToolState* s = tool && view && is_transform_type(tool->type)
+                                ? transform_tool_state(tool)
+                                : nullptr;
+    if (!s || !s->interactive || s->button_down || tool->paused > 0 || IsCommandLocked())
+        return;
+    CDibImage* image = view->GetActiveImage();
+    if (!image || ((tool->view == view || !tool->view) && framed_as_now(s, image)))
+        return;
+    transform_tool_restart(tool, view);
+    // Nothing is pending on the new frame, whatever the page made of its centre.
+    if (transform_page_link)
+        transform_page_link->SetApplyDisabled(TRUE);
+    // A layer the tool refuses (one with a mask) is not tried again until it changes.
+    note_framed_image(s, image);
 }
 
 BOOL transform_tool_cancel(ToolRecord* tool, ToolView* view)

@@ -14,6 +14,7 @@
 #include "platform/win_types.h"
 #include "tools/tool_options.h"
 
+class CDibImage;
 struct DrawCore;
 struct ToolMouseEvent;
 struct ToolRecord;
@@ -84,10 +85,15 @@ struct TransformToolState {
     double* grid_points = nullptr;             // 4 per line: both ends, vertical lines first
     double* transformed_grid_points = nullptr; // the same through the matrix
     int image_preview = FALSE;
-    // The preview picture on the overlay and where; drawing the frame again takes it off.
-    bool frame_shown = false;
+    // Whether the outline or the preview frame is on the core's overlay.
+    bool overlay_shown = false;
+    // The preview picture on the overlay and where.
     std::shared_ptr<cairo_surface_t> frame;
     int frame_x = 0, frame_y = 0;
+    // The image the box was framed on, and its place and size then: the tool follows the
+    // active layer when they change (transform_tool_follow).
+    const CDibImage* framed_image = nullptr;
+    int framed_x = 0, framed_y = 0, framed_width = 0, framed_height = 0;
 };
 
 extern TransformToolOptions* transform_tool_options;
@@ -125,6 +131,11 @@ void transform_tool_halt(ToolRecord* tool, ToolView* view);
 // Halted and started again: the tool takes the view's active image at once, with its box
 // and values as when it was chosen, so a value typed next acts without a click first.
 void transform_tool_restart(ToolRecord* tool, ToolView* view);
+// The view's active layer, or its place or size, changed under a transform tool (Undo and
+// Redo, another layer chosen, another document come to the front): the tool starts again on
+// it, so that the page shows its centre. Nothing while a transformation is pending (the
+// commands are locked), while a button is down or while the tool is paused.
+void transform_tool_follow(ToolRecord* tool, ToolView* view);
 // Esc on the view: a transform tool bound to `view` drops its pending transformation and
 // starts over, as the page's Cancel does. TRUE when there was one to drop.
 BOOL transform_tool_cancel(ToolRecord* tool, ToolView* view);
