@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QPushButton>
@@ -53,11 +54,12 @@ int ShiftInto(int first, int length, int roomFirst, int roomLength)
     return std::clamp(first, roomFirst, last) - first;
 }
 
-// The window system writes the title in a bold face beside its buttons; a dialog narrower
-// than that shows its title cut ("PNG S...ptions"), so it widens to hold it.
+// The window system writes the title in its title face, bold, beside its buttons; a dialog
+// narrower than that shows its title cut ("PNG S...ptions"), so it widens to hold it. The
+// title face is often larger than the dialog's.
 void WidenToTitle(QWidget* window)
 {
-    QFont titleFont = window->font();
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     titleFont.setBold(true);
     const QFontMetrics metrics(titleFont);
     const int needed = metrics.horizontalAdvance(window->windowTitle()) + 6 * metrics.height();

@@ -93,10 +93,13 @@ SaveImageDlgView::SaveImageDlgView(CSaveImageDlg& dlg, QWidget* parent)
     choices->addWidget(matteLabel);
     m_matte = new MatteSwatch(m_dlg.m_crMatte, this);
     m_matte->setFixedSize(48, 20);
+    // Enter presses OK, also while the matte button or its menu has the focus.
+    m_matte->setAutoDefault(false);
     SetDlgCtrlID(m_matte, IDC_SAVE_IMAGE_MATTE);
     choices->addWidget(m_matte);
     m_matteMenu = new QPushButton(">", this);
     m_matteMenu->setFixedWidth(24);
+    m_matteMenu->setAutoDefault(false);
     SetDlgCtrlID(m_matteMenu, IDC_SAVE_IMAGE_MATTE_MENU);
     choices->addWidget(m_matteMenu);
     choices->addStretch(1);
@@ -104,6 +107,7 @@ SaveImageDlgView::SaveImageDlgView(CSaveImageDlg& dlg, QWidget* parent)
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_ok->setDefault(true);
     // "Save As..." has no action here; it stays hidden.
     QPushButton* saveAs = buttons->addButton("Save As...", QDialogButtonBox::ActionRole);
     SetDlgCtrlID(saveAs, IDC_SAVE_IMAGE_SAVE_AS);

@@ -4,6 +4,9 @@
 #include <cstring>
 
 namespace {
+
+constexpr COLORREF kWhiteMatte = 0xFFFFFF;
+
 std::unique_ptr<BYTE[]> CopyPaletteBlock(const std::unique_ptr<BYTE[]>& block)
 {
     if (!block)
@@ -119,7 +122,9 @@ void COptimizeDlg::InitFromImage(const LOGPALETTE* palette, int fileType, BOOL i
     }
     m_bInterlace = interlaced;
     m_bTransparent = transparent;
-    m_crTransparent = transparentColor;
+    // An image that names no transparent colour starts with the white matte, over which
+    // its pixels lie by their alpha; None, white with hard edges, is the user's to choose.
+    m_crTransparent = transparentColor == COLORREF(-1) ? kWhiteMatte : transparentColor;
     m_nFileTypeIndex = FileTypeIndexOf(fileType);
     if (m_nFileTypeIndex == OPTIMIZE_TYPE_JPG)
         m_bProgressive = interlaced;

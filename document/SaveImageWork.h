@@ -13,6 +13,9 @@ inline constexpr COLORREF kNoMatte = COLORREF(-1);
 
 enum class SaveImageBuild { Built, PaletteFailed, ConversionFailed };
 
+// Whether a file of the save format can hold true colour (every one but GIF).
+bool SaveFormatHoldsTrueColour(int saveFormat);
+
 // Whether the save format can keep transparency (GIF, TIFF, PNG and TGA).
 bool SaveFormatKeepsTransparency(int saveFormat);
 
@@ -20,9 +23,14 @@ bool SaveFormatKeepsTransparency(int saveFormat);
 // and the save format can keep them, whatever type the document was opened from.
 bool StartsWithTransparency(const CDibImage& image, int saveFormat);
 
-// Makes `work` anew from `source` for the matte and the transparency choice. The palette
-// made goes into the program palette too. Without transparency the result has no alpha
-// plane. On failure `work` holds a copy of the source or less.
+// Makes `work` anew from `source` for the matte and the transparency choice. Pixels that
+// show the matte are laid over it first; a reduced image then keeps exactly the colours that
+// show, the matte taking an entry only where a pixel shows it. Where they do not fit in 256
+// entries (beside the entry a file keeps for transparent pixels), a format that holds true
+// colour gets true colour, a GIF keeps the opaque colours and the nearest of them for the
+// rest, and only an image of more colours than a GIF holds is quantised with dithering. The
+// palette made goes into the program palette too. Without transparency the result has no
+// alpha plane. On failure `work` holds a copy of the source or less.
 SaveImageBuild BuildSaveImage(CImageDoc* doc, const CDibImage& source, BOOL reduceColors,
                               COLORREF matte, BOOL transparency, CDibImage& work);
 

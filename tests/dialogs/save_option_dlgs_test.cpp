@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "app/qt_app_support.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/FormDlgView.h"
 #include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/modal_script.h"
@@ -134,6 +137,30 @@ TEST_F(SaveOptionDialogs, GifAndPngTakeTheInterlaceChoice)
         });
         ASSERT_TRUE(AskFormatSaveOptions(request));
         EXPECT_TRUE(request.interlace) << format;
+    }
+}
+
+TEST_F(SaveOptionDialogs, EachWindowIsWideEnoughForItsTitle)
+{
+    // The program places and sizes every dialog as it shows.
+    PlaceDialogsOnScreen(*qApp);
+    for (int format : {kSaveFormatPng, kSaveFormatGif, kSaveFormatJpeg, kSaveFormatTiff}) {
+        SaveOptionsRequest request;
+        request.saveFormat = format;
+        QTimer::singleShot(0, [] {
+            FormDlgView* view = OpenView();
+            ASSERT_NE(view, nullptr);
+            // The window system writes the title in its own bold face (larger than the
+            // dialog's here), beside the window's icon and three buttons.
+            QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+            font.setBold(true);
+            const QFontMetrics title(font);
+            EXPECT_GE(view->width(),
+                      title.horizontalAdvance(view->windowTitle()) + 4 * title.height())
+                << view->windowTitle().toStdString();
+            view->reject();
+        });
+        EXPECT_FALSE(AskFormatSaveOptions(request));
     }
 }
 

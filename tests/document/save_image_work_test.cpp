@@ -80,16 +80,47 @@ TEST_F(SaveImageWork, ReducedImagesKeepExactlyTheColoursThatShow)
     EXPECT_FALSE(work.HasAlpha());
 
     // Pixels that do not show leave room for the ones that do: 300 colours of which the
-    // hidden half holds 100 still fit, with the matte beside them.
+    // hidden ones hold 100 still fit. The file gives them an entry of their own as it is
+    // written, so the matte takes none here.
     const CDibImage half = ColourImage(300, [](int x, int y) {
         return BYTE((y * kSide + x) % 300 >= 200 ? 0 : 255);
     });
     ASSERT_EQ(BuildSaveImage(&doc, half, TRUE, kRed, TRUE, work), SaveImageBuild::Built);
     const std::set<COLORREF> palette = PaletteColours(work);
-    EXPECT_EQ(palette.size(), 201u);
-    EXPECT_TRUE(palette.count(kRed));
+    EXPECT_EQ(palette.size(), 200u);
+    EXPECT_FALSE(palette.count(kRed));
     ASSERT_TRUE(work.HasAlpha());
     EXPECT_EQ(ColourAt(work, 5, 0), ColourAt(half, 5, 0));
+}
+
+TEST_F(SaveImageWork, TheMatteTakesAnEntryOnlyWhereAPixelShowsIt)
+{
+    CImageDoc doc;
+    CDibImage work;
+    // 256 colours and an alpha plane without a transparent pixel: nothing shows the matte.
+    const CDibImage opaque = ColourImage(256, [](int, int) { return BYTE(255); });
+    ASSERT_EQ(BuildSaveImage(&doc, opaque, TRUE, kRed, FALSE, work), SaveImageBuild::Built);
+    EXPECT_EQ(work.GetBitCount(), 8);
+    EXPECT_EQ(PaletteColours(work).size(), 256u);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            ASSERT_EQ(ColourAt(work, x, y), ColourAt(opaque, x, y)) << x << "," << y;
+
+    // Where the 256 colours and the matte cannot share a palette, a PNG is built in true
+    // colour, a GIF keeps every opaque colour and maps the blended ones to their nearest.
+    const CDibImage edged = ColourImage(256, [](int x, int y) {
+        return BYTE(y == kSide - 1 ? 128 : 255);
+    });
+    // The last row repeats colours that show whole elsewhere: the blended ones are new.
+    for (int format : {kSaveFormatPng, kSaveFormatGif}) {
+        SCOPED_TRACE(format);
+        SetCurrentSaveFormat(format);
+        ASSERT_EQ(BuildSaveImage(&doc, edged, TRUE, kRed, FALSE, work), SaveImageBuild::Built);
+        EXPECT_EQ(work.GetBitCount(), format == kSaveFormatPng ? 24 : 8);
+        for (int y = 0; y < kSide - 1; ++y)
+            for (int x = 0; x < kSide; ++x)
+                ASSERT_EQ(ColourAt(work, x, y), ColourAt(edged, x, y)) << x << "," << y;
+    }
 }
 
 TEST_F(SaveImageWork, TransparencyKeptOrLaidOnTheMatte)

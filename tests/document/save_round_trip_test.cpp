@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include <tiffio.h>
+
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/OptimizeDlg.h"
@@ -33,6 +35,7 @@
 #include "image/DibImage.h"
 #include "image/ExportImage.h"
 #include "image/dib.h"
+#include "image/export/KeptAlpha.h"
 #include "pixel/matrix3.h"
 #include "res/file_type_codes.h"
 #include "tests/document/document_file_test_base.h"
@@ -752,6 +755,270 @@ TEST_F(SaveRoundTrip, FewColourDocumentsWithoutWhiteSaveInEveryFlatFormat)
             EXPECT_EQ(wrong, 0);
         }
         EXPECT_TRUE(prompts->prompts.empty());
+    }
+}
+
+// A colour-mapped TGA (type 1) whose map has 32-bit entries, alpha in their fourth byte;
+// rows from the top.
+std::vector<BYTE> MappedAlphaTga(const Picture& picture, const std::vector<Pixel>& map)
+{
+    std::vector<BYTE> out(18);
+    out[1] = 1;
+    out[2] = 1;
+    out[5] = BYTE(map.size() & 0xFF);
+    out[6] = BYTE(map.size() >> 8);
+    out[7] = 32;
+    out[12] = kWidth;
+    out[14] = kHeight;
+    out[16] = 8;
+    out[17] = 0x28;
+    for (const Pixel& entry : map)
+        out.insert(out.end(), {GetBValue(entry.colour), GetGValue(entry.colour),
+                               GetRValue(entry.colour), entry.alpha});
+    for (const Pixel& p : picture) {
+        const auto at = std::find_if(map.begin(), map.end(), [&p](const Pixel& entry) {
+            return entry.colour == p.colour && entry.alpha == p.alpha;
+        });
+        out.push_back(BYTE(at - map.begin()));
+    }
+    return out;
+}
+
+// An 8-bit grey TIFF with an unassociated alpha sample.
+void WriteGreyAlphaTiff(const fs::path& path, const Picture& picture)
+{
+    TIFF* tiff = TIFFOpen(path.string().c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 2);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    const uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kHeight);
+    std::vector<BYTE> row(2 * kWidth);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Pixel& p = picture[std::size_t(y * kWidth + x)];
+            row[2 * x] = GetRValue(p.colour);
+            row[2 * x + 1] = p.alpha;
+        }
+        TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0);
+    }
+    TIFFClose(tiff);
+}
+
+// The colour a file without transparency shows for the pixel: laid over the matte by its
+// alpha.
+COLORREF OverMatte(const Pixel& p, COLORREF matte)
+{
+    const auto blend = [&p](int c, int m) { return BYTE((c * p.alpha + m * (255 - p.alpha)) / 255); };
+    return RGB(blend(GetRValue(p.colour), GetRValue(matte)),
+               blend(GetGValue(p.colour), GetGValue(matte)),
+               blend(GetBValue(p.colour), GetBValue(matte)));
+}
+
+COLORREF OverWhite(const Pixel& p)
+{
+    return OverMatte(p, RGB(255, 255, 255));
+}
+
+TEST_F(SaveRoundTrip, PaletteDocumentsKeepTheirColoursInEveryFlatFormat)
+{
+    // 384 pixels over 256 entries: every entry is used.
+    const auto entry = [](int x, int y) { return (y * kWidth + x) % 256; };
+    struct PaletteSource {
+        const char* name;
+        Picture picture;
+        std::function<void(const fs::path& path, const Picture& picture)> write;
+        const char* file;
+        COLORREF matte = RGB(255, 255, 255); // the file's transparent colour, else white
+    } sources[] = {
+        {"256-colour GIF",
+         Make([&](int x, int y) { return Pixel{Shade(entry(x, y))}; }),
+         [](const fs::path& path, const Picture& picture) {
+             HGLOBAL dib = PaletteDib(picture, 8, ColoursOf(picture));
+             WriteGifFile(path.string().c_str(), dib, FALSE, FALSE, COLORREF(-1), nullptr);
+             GlobalFree(dib);
+         },
+         "photo.gif"},
+        {"256-entry GIF with a transparent entry",
+         Make([&](int x, int y) {
+             const int n = entry(x, y);
+             return Pixel{Shade(n), BYTE(n == 255 ? 0 : 255)};
+         }),
+         [](const fs::path& path, const Picture& picture) {
+             // Shade(255), the table's last entry, is the transparent one.
+             HGLOBAL dib = PaletteDib(picture, 8, ColoursOf(picture));
+             WriteGifFile(path.string().c_str(), dib, FALSE, TRUE, Shade(255), nullptr);
+             GlobalFree(dib);
+         },
+         "cutout.gif", Shade(255)},
+        {"colour-mapped TGA with alpha in its map",
+         Make([&](int x, int y) {
+             const int n = entry(x, y);
+             const BYTE alpha = n < 250 ? 255 : n < 253 ? 0 : BYTE(60 + 50 * (n - 253));
+             return Pixel{Shade(n), alpha};
+         }),
+         [](const fs::path& path, const Picture& picture) {
+             std::vector<Pixel> map;
+             for (int n = 0; n < 256; ++n)
+                 map.push_back(picture[std::size_t(n)]);
+             WriteBytes(path, MappedAlphaTga(picture, map));
+         },
+         "mapped.tga"},
+        {"grey TIFF with alpha over all 256 greys",
+         Make([&](int x, int y) {
+             // The first 256 pixels show every grey; the rest repeat some, partly hidden.
+             const int i = y * kWidth + x;
+             const BYTE alpha = i < 256 ? 255 : BYTE((i % 4) * 85);
+             return Pixel{RGB(entry(x, y), entry(x, y), entry(x, y)), alpha};
+         }),
+         [](const fs::path& path, const Picture& picture) { WriteGreyAlphaTiff(path, picture); },
+         "grey.tif"},
+    };
+    struct Target {
+        const char* file;
+        int filterIndex;
+        KeptAlpha kept;
+        bool holdsTrueColour;
+    } targets[] = {{"back.bmp", 2, KeptAlpha::None, true},  {"back.pcx", 6, KeptAlpha::None, false},
+                   {"back.tga", 7, KeptAlpha::Full, true},  {"back.tif", 8, KeptAlpha::Full, true},
+                   {"back.png", 9, KeptAlpha::Full, true},  {"back.gif", 10, KeptAlpha::OnOff, false}};
+    for (const PaletteSource& s : sources) {
+        const fs::path source = folder / s.file;
+        s.write(source, s.picture);
+        ASSERT_FALSE(HasFatalFailure());
+        // The colours a file must hold to show the picture without its alpha, and with it.
+        std::vector<COLORREF> flat, opaque;
+        bool hidden = false;
+        for (const Pixel& p : s.picture) {
+            const COLORREF shown = OverMatte(p, s.matte);
+            if (std::find(flat.begin(), flat.end(), shown) == flat.end())
+                flat.push_back(shown);
+            if (p.alpha == 255 && std::find(opaque.begin(), opaque.end(), p.colour) == opaque.end())
+                opaque.push_back(p.colour);
+            hidden |= p.alpha < 255;
+        }
+        for (const Target& t : targets) {
+            SCOPED_TRACE(testing::Message() << s.name << " as " << t.file);
+            const fs::path saved = folder / t.file;
+            {
+                CImageDoc doc;
+                OpenInto(doc, source);
+                const Picture opened = PictureOf(*doc.GetLayerList().GetTop()->GetImage());
+                ASSERT_TRUE(std::equal(opened.begin(), opened.end(), s.picture.begin(),
+                                       s.picture.end(), [](const Pixel& a, const Pixel& b) {
+                                           return a.alpha == b.alpha &&
+                                                  (!a.alpha || a.colour == b.colour);
+                                       }));
+                ASSERT_TRUE(doc.SaveAsPath(saved.string(), t.filterIndex));
+            }
+            const Picture back = OpenComposite(saved);
+            ASSERT_EQ(back.size(), s.picture.size());
+            // Only a file limited to 256 colours, with too many to hold, may lose one.
+            const std::size_t needed = t.kept == KeptAlpha::None ? flat.size()
+                                                                : opaque.size() + hidden;
+            const int mayLose = !t.holdsTrueColour && needed > 256 ? 1 : 0;
+            std::vector<COLORREF> lost;
+            int wrong = 0;
+            for (std::size_t i = 0; i < back.size(); ++i) {
+                const Pixel& was = s.picture[i];
+                const Pixel& now = back[i];
+                const bool onOff = t.kept == KeptAlpha::OnOff;
+                const BYTE alpha = t.kept == KeptAlpha::None ? 255
+                                   : onOff                   ? (was.alpha ? 255 : 0)
+                                                             : was.alpha;
+                // Pixels of the same colour in the picture come back as one colour: nothing
+                // is dithered.
+                for (std::size_t j = 0; j < i; ++j)
+                    if (s.picture[j].colour == was.colour && s.picture[j].alpha == was.alpha &&
+                        back[j].colour != now.colour) {
+                        ++wrong;
+                        break;
+                    }
+                if (now.alpha != alpha) {
+                    ++wrong;
+                    continue;
+                }
+                const COLORREF colour =
+                    t.kept == KeptAlpha::None ? OverMatte(was, s.matte) : was.colour;
+                const bool checked = t.kept == KeptAlpha::None || was.alpha == 255 ||
+                                     (!onOff && was.alpha != 0);
+                if (checked && now.colour != colour &&
+                    std::find(lost.begin(), lost.end(), colour) == lost.end())
+                    lost.push_back(colour);
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_LE(int(lost.size()), mayLose) << "first lost " << std::hex
+                                                 << (lost.empty() ? 0 : lost.front());
+        }
+    }
+}
+
+TEST_F(SaveRoundTrip, GreyAndColourWithAlphaLieOverWhiteByTheirAlphaInFlatFormats)
+{
+    // One alpha for each 8 x 8 block, so that JPEG's blocks hold flat colours.
+    const auto blockAlpha = [](int x, int y) {
+        constexpr BYTE kAlphas[] = {255, 247, 200, 128, 100, 0};
+        return kAlphas[(y / 8) * (kWidth / 8) + x / 8];
+    };
+    const Picture grey = Make([&](int x, int y) { return Pixel{RGB(126, 126, 126), blockAlpha(x, y)}; });
+    const Picture colour =
+        Make([&](int x, int y) { return Pixel{RGB(200, 40, 90), blockAlpha(x, y)}; });
+    struct Document {
+        const char* name;
+        const Picture& picture;
+        std::function<void(const fs::path&)> write;
+    } documents[] = {
+        {"grey TGA with alpha", grey,
+         [&](const fs::path& path) { WriteBytes(path, GreyAlphaTga(grey)); }},
+        {"grey TIFF with alpha", grey, [&](const fs::path& path) { WriteGreyAlphaTiff(path, grey); }},
+        {"RGBA TGA", colour,
+         [&](const fs::path& path) {
+             auto image = TrueColourImage(colour);
+             WriteTgaFile(path.string().c_str(), image->GetHandle(), image->GetAlphaPlane());
+         }},
+    };
+    struct Target {
+        const char* file;
+        int filterIndex;
+        int tolerance; // JPEG's loss; a cut at 128 is 64 levels off
+    } targets[] = {{"flat.jpg", 5, 6}, {"flat.bmp", 2, 0}, {"flat.pcx", 6, 0}};
+    for (const Document& d : documents) {
+        const fs::path source = folder / (std::string(d.name).find("TIFF") != std::string::npos
+                                              ? "source.tif"
+                                              : "source.tga");
+        d.write(source);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const Target& t : targets) {
+            SCOPED_TRACE(testing::Message() << d.name << " as " << t.file);
+            const fs::path saved = folder / t.file;
+            {
+                CImageDoc doc;
+                OpenInto(doc, source);
+                // The Save Image step starts with the white matte, not None's hard edge.
+                EXPECT_EQ(doc.GetOptimizeDlg()->m_crTransparent, RGB(255, 255, 255));
+                ASSERT_TRUE(doc.SaveAsPath(saved.string(), t.filterIndex));
+            }
+            const Picture back = OpenComposite(saved);
+            ASSERT_EQ(back.size(), d.picture.size());
+            int wrong = 0;
+            for (std::size_t i = 0; i < back.size(); ++i) {
+                // JPEG's halved colour resolution blurs the edges of the blocks.
+                const int x = int(i) % kWidth % 8;
+                const int y = int(i) / kWidth % 8;
+                if (t.tolerance && (x < 2 || x > 5 || y < 2 || y > 5))
+                    continue;
+                wrong += back[i].alpha != 255 ||
+                         ChannelDistance(back[i].colour, OverWhite(d.picture[i])) > t.tolerance;
+            }
+            const std::size_t half = 8 * kWidth + 3 * kWidth + 3; // inside the block of alpha 128
+            EXPECT_EQ(wrong, 0) << "alpha 128 shows " << std::hex << back[half].colour
+                                << " for " << OverWhite(d.picture[half]);
+        }
     }
 }
 
