@@ -5,7 +5,6 @@
 #include <optional>
 
 #include <QDockWidget>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -90,9 +89,12 @@ void CMainFrame::ShowPalette(Palette palette)
     // Panes that share a stack of tabs come to the front.
     pane->raise();
     if (g_bGroupMode)
-        if (auto* splitter = pane->findChild<QSplitter*>())
-            if (QWidget* cell = splitter->widget(row))
+        if (auto* splitter = pane->findChild<CPaneSplitter*>())
+            if (QWidget* cell = splitter->widget(row)) {
+                // The palette asked for shows every row, the others of its pane give way.
+                splitter->ShowCellWhole(row);
                 cell->setFocus();
+            }
     if (const std::optional<DocumentPalette> rebuilt = PlaceOf(palette).rebuilt)
         SendMessage(FindDocumentPalette(*rebuilt, false), WM_PALETTE_REBUILD);
 }
