@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QDockWidget>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -89,10 +90,11 @@ void CMainFrame::ShowPalette(Palette palette)
     // Panes that share a stack of tabs come to the front.
     pane->raise();
     if (g_bGroupMode)
-        if (auto* splitter = pane->findChild<CPaneSplitter*>())
+        if (auto* splitter = pane->findChild<QSplitter*>())
             if (QWidget* cell = splitter->widget(row)) {
                 // The palette asked for shows every row, the others of its pane give way.
-                splitter->ShowCellWhole(row);
+                if (auto* cells = dynamic_cast<CPaneSplitter*>(splitter))
+                    cells->ShowCellWhole(row);
                 cell->setFocus();
             }
     if (const std::optional<DocumentPalette> rebuilt = PlaceOf(palette).rebuilt)
