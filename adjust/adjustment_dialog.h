@@ -3,6 +3,8 @@
 // of the adjustment panel have none.
 
 #include "adjust/image_map.h"
+#include "tools/tool_registry.h"
+#include "tools/tool_view.h"
 
 class AdjustmentDialog {
 public:
@@ -33,4 +35,15 @@ template <class State> void adjustment_cancel(State* state)
     image_map_abort(state->image_map);
     state->image_map = nullptr;
     adjustment_reset_dialog(state);
+}
+
+// The dialog of an adjustment tool has gone: while that tool is still the current one (no
+// other tool replaced it), it goes too and `view` gives the user back the tool chosen before.
+inline void adjustment_tool_end(ToolView* view)
+{
+    if (!current_tool)
+        return;
+    tools_destroy_current();
+    if (view)
+        view->RestoreToolBeforeAdjustment();
 }

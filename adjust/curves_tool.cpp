@@ -1,8 +1,10 @@
 #include "adjust/curves_tool.h"
 
+
 #include <algorithm>
 #include <cstdlib>
 
+#include "adjust/adjustment_dialog.h"
 #include "adjust/histogram_widget.h"
 #include "adjust/image_map.h"
 #include "base/settings/profile.h"
@@ -140,11 +142,7 @@ void curves_tool_dialog_destroyed(CurvesState* state)
     ToolView* view = state->view;
     state->dialog = nullptr;
     curves_state_free(state);
-    if (current_tool) {
-        tools_destroy_current();
-        if (view)
-            view->SelectRectangleTool();
-    }
+    adjustment_tool_end(view);
 }
 
 void curves_update(CurvesState* state, int flags)

@@ -1,10 +1,12 @@
 #include "adjust/levels_tool.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "adjust/adjustment_dialog.h"
 #include "adjust/histogram_widget.h"
 #include "adjust/image_map.h"
 #include "base/settings/profile.h"
@@ -154,13 +156,14 @@ void levels_tool_dialog_destroyed(LevelsState* state)
 {
     if (!state)
         return;
-    if (state->view)
-        state->view->EndPointPick();
+    ToolView* view = state->view;
+    if (view)
+        view->EndPointPick();
     if (g_levelsTool == state)
         g_levelsTool = nullptr;
     state->dialog = nullptr;
     levels_state_free(state);
-    tools_destroy_current();
+    adjustment_tool_end(view);
 }
 
 void levels_calculate_transfers(LevelsState* state)

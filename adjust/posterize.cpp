@@ -1,5 +1,7 @@
 #include "adjust/posterize.h"
 
+
+#include "adjust/adjustment_dialog.h"
 #include "adjust/image_map.h"
 #include "adjust/lut_builders.h"
 #include "image/DibImage.h"
@@ -83,11 +85,7 @@ void posterize_tool_dialog_destroyed(PosterizeState* state)
     image_map_free(state->image_map);
     lut_free(state->lut);
     delete state;
-    if (current_tool) {
-        tools_destroy_current();
-        if (view)
-            view->SelectRectangleTool();
-    }
+    adjustment_tool_end(view);
 }
 
 void posterize_set_levels(int levels)

@@ -1,7 +1,9 @@
 #include "adjust/threshold.h"
 
+
 #include <algorithm>
 
+#include "adjust/adjustment_dialog.h"
 #include "adjust/histogram_widget.h"
 #include "adjust/image_map.h"
 #include "adjust/range_markers.h"
@@ -102,11 +104,7 @@ void threshold_tool_dialog_destroyed(ThresholdState* state)
         g_thresholdTool = nullptr;
     ToolView* view = state->view;
     free_state(state);
-    if (current_tool) {
-        tools_destroy_current();
-        if (view)
-            view->SelectRectangleTool();
-    }
+    adjustment_tool_end(view);
 }
 
 void threshold_update(int flags)

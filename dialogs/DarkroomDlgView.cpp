@@ -251,23 +251,23 @@ void DarkroomDlgView::ShowValues()
 
 void DarkroomDlgView::ShowPanel()
 {
-    const bool first = !m_placed && m_frame;
-    if (first) {
+    if (!m_placed && m_frame) {
         m_placed = true;
         adjustSize();
         const QRect client = m_frame->rect();
         const QPoint bottomRight = m_frame->mapToGlobal(client.bottomRight() + QPoint(1, 1));
         const RECT frameClient{0, 0, bottomRight.x(), bottomRight.y()};
+        // The corner takes the whole panel, the title bar the window system adds included.
+        const QSize panel = geometry().marginsAdded(ExpectedFrameMargins(this)).size();
         bool onScreen = false;
-        const POINT at = m_dlg.InitialPosition(
-            frameClient, SIZE{frameGeometry().width(), frameGeometry().height()}, &onScreen);
+        const POINT at =
+            m_dlg.InitialPosition(frameClient, SIZE{panel.width(), panel.height()}, &onScreen);
         if (onScreen)
             move(at.x, at.y);
     }
     show();
-    // Placed once shown, when the window's frame counts too.
-    if (first)
-        PlaceWindowOnScreen(this);
+    // Every showing lies wholly on the screen, wherever the frame or the screens went since.
+    PlaceWindowOnScreen(this);
     raise();
 }
 

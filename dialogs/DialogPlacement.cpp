@@ -88,33 +88,47 @@ protected:
 
 } // namespace
 
+QMargins ExpectedFrameMargins(const QWidget* window)
+{
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    if (const QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
+        return handle->frameMargins();
+    const QWidget* owner = OwnerWindow(window);
+    const QWindow* ownerHandle = owner ? owner->windowHandle() : nullptr;
+    return ownerHandle ? ownerHandle->frameMargins() : QMargins();
+}
+
+QRect PlacedFrame(const QRect& frame, const QRect& owner, const QRect& room)
+{
+    QRect placed = frame;
+    if (!owner.isNull())
+        placed.moveCenter(owner.center());
+    placed.translate(ShiftInto(placed.x(), placed.width(), room.x(), room.width()),
+                     ShiftInto(placed.y(), placed.height(), room.y(), room.height()));
+    return placed;
+}
+
 void PlaceWindowOnScreen(QWidget* window)
 {
-    // A window's place is its frame's corner (QWidget::move); before the window is first
-    // shown the widget may not know its frame yet, while the window system does.
-    const auto frameOf = [window] {
-        const QWindow* handle = window->windowHandle();
-        return handle ? window->geometry().marginsAdded(handle->frameMargins())
-                      : window->frameGeometry();
-    };
-    if (!window->testAttribute(Qt::WA_Moved)) {
-        if (const QWidget* owner = OwnerWindow(window)) {
-            const QSize size = frameOf().size();
-            window->move(owner->frameGeometry().center() -
-                         QPoint(size.width() / 2, size.height() / 2));
-        }
-    }
-    const QRect frame = frameOf();
-    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    // A window's place is its frame's corner (QWidget::move); the frame is measured with the
+    // margins the window system will draw, known or expected.
+    const QRect frame(window->pos(), window->size().grownBy(ExpectedFrameMargins(window)));
+    const QWidget* owner = window->testAttribute(Qt::WA_Moved) ? nullptr : OwnerWindow(window);
+    const QRect ownerFrame = owner ? owner->frameGeometry() : QRect();
+    QScreen* screen =
+        QGuiApplication::screenAt(owner ? ownerFrame.center() : frame.center());
     if (!screen)
         screen = window->screen();
     if (!screen)
         return;
-    const QRect room = screen->availableGeometry();
-    const QPoint shift(ShiftInto(frame.x(), frame.width(), room.x(), room.width()),
-                       ShiftInto(frame.y(), frame.height(), room.y(), room.height()));
-    if (!shift.isNull())
-        window->move(frame.topLeft() + shift);
+    const QPoint place = PlacedFrame(frame, ownerFrame, screen->availableGeometry()).topLeft();
+    if (place == window->pos())
+        return;
+    // The program's own placing is no place the user chose: it is not kept for the next
+    // dialog, which is centred by its own size.
+    NoteDialogPlaced(place.x(), place.y());
+    window->move(place);
 }
 
 void PlaceDialogsOnScreen(QCoreApplication& app)

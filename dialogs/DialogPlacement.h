@@ -3,14 +3,23 @@
 // place of all dialogs ("dialog"/"x", "y") and the row of OK, Cancel and Help buttons.
 
 class QCoreApplication;
+class QMargins;
+class QRect;
 class QDialog;
 class QDialogButtonBox;
 class QWidget;
 
-// The placement rule: a window nobody gave a place (no saved one) opens centred on the window
-// it belongs to (its parent's window, else the program's main window), and every window
-// opens wholly inside the free area of its screen, moved in as little as it takes.
+// The placement rule: a window nobody gave a place (no saved one) opens centred by its own
+// size on the window it belongs to (its parent's window, else the program's main window), and
+// every window opens wholly inside the free area of its screen, moved in as little as it
+// takes. The place the rule gives is not saved as the dialogs' shared place.
 void PlaceWindowOnScreen(QWidget* window);
+// The rule on rectangles: where the window frame `frame` goes, centred on the frame `owner`
+// (kept in its place for a null owner), then moved into `room` as little as it takes.
+QRect PlacedFrame(const QRect& frame, const QRect& owner, const QRect& room);
+// The frame the window system draws around `window`. Until it has told (a window not yet
+// shown), the frame of the window it belongs to, which the same window system drew.
+QMargins ExpectedFrameMargins(const QWidget* window);
 // Applies the rule to every dialog window of `app` as it shows.
 void PlaceDialogsOnScreen(QCoreApplication& app);
 

@@ -7,6 +7,9 @@ namespace {
 
 constexpr const char* kPositionSection = "dialog";
 
+// Where the program last put a dialog itself; (0, 0), never saved, before it has.
+POINT g_programPlace{0, 0};
+
 } // namespace
 
 SavedDialogPoint SavedDialogPosition(int defaultX)
@@ -21,8 +24,15 @@ SavedDialogPoint SavedDialogPosition(int defaultX)
 
 void SaveDialogPosition(int x, int y)
 {
+    if (x == g_programPlace.x && y == g_programPlace.y)
+        return;
     if (x != 0 && y != 0) {
         WriteProfileInt(kPositionSection, "x", x);
         WriteProfileInt(kPositionSection, "y", y);
     }
+}
+
+void NoteDialogPlaced(int x, int y)
+{
+    g_programPlace = {x, y};
 }

@@ -13,5 +13,9 @@ struct SavedDialogPoint {
 // point is not taken, whatever the default, and a dialog opens where the shared placement
 // rule puts it (DialogPlacement.h): centred on the window it belongs to.
 SavedDialogPoint SavedDialogPosition(int defaultX = 0);
-// Saves a move to (x, y); a move with either coordinate 0 is not kept.
+// Saves a move to (x, y); a move with either coordinate 0 is not kept, nor the move to the
+// place the program last gave a dialog itself.
 void SaveDialogPosition(int x, int y);
+// The program placed a dialog at (x, y) (centred it, or moved it onto the screen): no choice
+// of the user, so the window's move there is not saved.
+void NoteDialogPlaced(int x, int y);

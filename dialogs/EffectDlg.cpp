@@ -142,8 +142,10 @@ BOOL CEffectDlg::OnInitDialog(EffectDlgWindow& window)
         m_pWindow->MoveTo(m_savedPosition.x, m_savedPosition.y);
     } else if (m_behaviour.centreOverMainWindow && saved.point.x == -1) {
         const POINT centred = m_pWindow->CentredOverMainWindow();
-        if (IsPointOnScreen(centred.x, centred.y))
+        if (IsPointOnScreen(centred.x, centred.y)) {
+            NoteDialogPlaced(centred.x, centred.y);
             m_pWindow->MoveTo(centred.x, centred.y);
+        }
     }
     m_bInitialised = TRUE;
     m_hold.Open(this);

@@ -11,6 +11,7 @@
 #include "palettes/NavigatorDlg.h"
 #include "palettes/PathDlg.h"
 #include "palettes/QPaint.h"
+#include "palettes/ScrolledBody.h"
 #include "palettes/Swatch.h"
 #include "palettes/TrayDlg.h"
 #include "palettes/UndoHistoryDlg.h"
@@ -225,6 +226,27 @@ BOOL CPaneSplitter::AddCell(int row, int col, QWidget* cell, SIZE ideal)
     sizes[row] = ideal.cy;
     setSizes(sizes);
     return TRUE;
+}
+
+void CPaneSplitter::ShowCellWhole(int row)
+{
+    auto* cell = dynamic_cast<CDFrameWnd*>(widget(row));
+    if (!cell || !cell->Palette())
+        return;
+    QList<int> heights = sizes();
+    int wanted = WholePaletteHeight(cell->Palette()) - heights[row];
+    for (int distance = 1; wanted > 0 && distance < count(); ++distance)
+        for (int other : {row + distance, row - distance}) {
+            if (other < 0 || other >= count() || wanted <= 0)
+                continue;
+            const int spare =
+                heights[other] - std::max(widget(other)->minimumSizeHint().height(), 0);
+            const int taken = std::clamp(spare, 0, wanted);
+            heights[other] -= taken;
+            heights[row] += taken;
+            wanted -= taken;
+        }
+    setSizes(heights);
 }
 
 CSplitePane::CSplitePane(int number, bool grouped, QWidget* parent)

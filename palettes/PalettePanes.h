@@ -83,6 +83,9 @@ public:
     explicit CPaneSplitter(QWidget* parent = nullptr);
     // Puts the cell in row `row` with its ideal size; TRUE when it was placed.
     BOOL AddCell(int row, int col, QWidget* cell, SIZE ideal);
+    // Gives the cell of `row` the height that shows its palette whole, taken from the other
+    // cells down to their least heights, nearest first; as much as they have.
+    void ShowCellWhole(int row);
 };
 
 // A palette pane's contents: a splitter of the group's cells (grouped) or one palette.

@@ -23,3 +23,12 @@ void SetScrolledBodyMinimumHeight(QWidget* palette, int minimumHeight)
     if (auto* area = palette->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
         area->setMinimumHeight(minimumHeight);
 }
+
+int WholePaletteHeight(const QWidget* palette)
+{
+    const auto* area =
+        palette->findChild<const QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    if (area && area->widget())
+        return area->widget()->sizeHint().height();
+    return palette->sizeHint().height();
+}

@@ -10,3 +10,6 @@ class QWidget;
 QWidget* MakeScrolledBody(QWidget* palette, int minimumHeight);
 // Changes that least height, for a palette that measures it from the controls it built.
 void SetScrolledBodyMinimumHeight(QWidget* palette, int minimumHeight);
+// The height that shows every control of `palette`, none scrolled away: its body's for a
+// palette with a scrolled body, else its own preferred height.
+int WholePaletteHeight(const QWidget* palette);

@@ -42,8 +42,9 @@ public:
     // picking ends; nothing for a view that cannot pick.
     virtual void BeginPointPick(HWND /*receiver*/, int /*mode*/) {}
     virtual void EndPointPick() {}
-    // Makes the rectangle marquee the view's tool, as an adjustment dialog ends.
-    virtual void SelectRectangleTool() {}
+    // An adjustment's dialog ended: the tool the user chose before the adjustment becomes the
+    // view's tool again, with its options page and keys.
+    virtual void RestoreToolBeforeAdjustment() {}
     // The window that shows the tools' overlays (canvas/DrawCore.h); null for none.
     virtual HWND OverlayWindow() { return nullptr; }
     // Runs the command once the current event is handled; nothing where the view cannot.

@@ -205,6 +205,9 @@ public:
     void EndPointPick();
     // The rectangle marquee becomes the tool and shows its options page.
     void SelectRectangleTool();
+    // An adjustment's dialog closed: the tool chosen before the adjustment comes back as its
+    // command chooses it (options page, tick, keys); the rectangle marquee when there was none.
+    void RestoreToolBeforeAdjustment();
 
     // --- Rubber bands and trackers (ImageObjectViewRubberBands.cpp) -------------------------
     // The overlay that shows rubber bands, tracked rectangles and lasso lines.
@@ -525,6 +528,7 @@ private:
     POINT m_previous{};
     HWND m_hPointPickRequester = nullptr;
     int m_nPointPickMode = 0;
+    int m_nToolBeforeAdjustment = 0; // VIEW_TOOL_NONE until an adjustment starts
     BOOL m_bCoreToolDown = FALSE;
     BOOL m_bRubberBand = FALSE;
     BOOL m_bEllipseShown = FALSE;

@@ -83,6 +83,7 @@ void CImageObjectView::StartColorTool(int viewTool, int toolType)
     // A text layer becomes an image layer first.
     if (!m_pDoc || !m_pDoc->PrepareActiveLayer() || !m_pDoc->GetActiveImage())
         return;
+    m_nToolBeforeAdjustment = GetViewToolId();
     tools_destroy_current();
     SetViewToolId(viewTool);
     tools_select(toolType);

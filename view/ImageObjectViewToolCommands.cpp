@@ -236,6 +236,19 @@ int GroupTool(const ToolGroup& group)
     return command ? command->tool : -1;
 }
 
+// The command that chooses the view tool `tool` as the user did; 0 for a tool no command
+// chooses (none, or one an adjustment or a dialog set).
+UINT CommandOfTool(int tool)
+{
+    for (const ToolCommand& command : kToolCommands)
+        if (command.tool == tool)
+            return command.id;
+    for (const RetouchGroup& group : kRetouchGroups)
+        if (group.tool == tool)
+            return group.id;
+    return tool == VIEW_TOOL_MOVE ? ID_TOOL_SELECT_AND_MOVE : 0;
+}
+
 int LassoChoice()
 {
     return GetProfileInt(kDefault, kLassoKey, 1);
@@ -313,6 +326,18 @@ void CImageObjectView::ChooseTool(int tool, int coreType)
 void CImageObjectView::SelectRectangleTool()
 {
     ChooseTool(VIEW_TOOL_RECT_MARQUEE, -1);
+}
+
+void CImageObjectView::RestoreToolBeforeAdjustment()
+{
+    const UINT command = CommandOfTool(m_nToolBeforeAdjustment);
+    m_nToolBeforeAdjustment = VIEW_TOOL_NONE;
+    if (command)
+        ExecuteCommand(command);
+    else
+        SelectRectangleTool();
+    // The tools' keys go to the view, not to the window the dialog leaves behind.
+    setFocus();
 }
 
 void CImageObjectView::SelectMoveTool(BOOL start)

@@ -203,9 +203,9 @@ void ImageViewToolSite::EndPointPick()
     m_view->EndPointPick();
 }
 
-void ImageViewToolSite::SelectRectangleTool()
+void ImageViewToolSite::RestoreToolBeforeAdjustment()
 {
-    m_view->SelectRectangleTool();
+    m_view->RestoreToolBeforeAdjustment();
 }
 
 void ImageViewToolSite::RunCommand(UINT id)

@@ -49,7 +49,7 @@ public:
     void ShowToolOptionsPane() override;
     void BeginPointPick(HWND receiver, int mode) override;
     void EndPointPick() override;
-    void SelectRectangleTool() override;
+    void RestoreToolBeforeAdjustment() override;
     void RunCommand(UINT id) override;
     GuideRecord* FindGuideAt(double x, double y) override;
     BOOL SnapRectToGuides(double x1, double y1, double x2, double y2, double* x,

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -295,6 +296,9 @@ void CMainFrame::CreatePalettePanes()
         widths.append(std::max(layout.width, ideal.width()));
         heights.append(g_bGroupMode ? std::max(ideal.height(), kEmptyPaneHeight) : layout.height);
     }
+    // The tabs of stacked panes run down the frame's right edge, where the stack's height
+    // holds every pane's whole name; tabs across the narrow column cut them short.
+    setTabPosition(Qt::RightDockWidgetArea, QTabWidget::East);
     // Separate panes share one stack of tabs at the right edge; grouped panes stand one
     // above the other.
     if (g_bGroupMode)

@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
-#include <QTabBar>
 #include <QToolBar>
 
 #include "app/shell/MainFrame.h"
@@ -30,15 +29,6 @@ constexpr int kUntoldTitleBar = 32;
 int PaneFrameHeight(const QDockWidget& pane)
 {
     return std::max(pane.minimumSizeHint().height(), 0);
-}
-
-// The height of the tabs under a stack of panes.
-int TabBarHeight(QWidget* frame)
-{
-    QTabBar tabs(frame);
-    tabs.addTab(QStringLiteral("Layers"));
-    const int height = tabs.sizeHint().height();
-    return height;
 }
 
 } // namespace
@@ -77,12 +67,13 @@ void CMainFrame::ArrangeFirstStartPanes()
         panes.append(pane);
         heights.push_back(host->IdealSize().height() + PaneFrameHeight(*pane));
     }
-    const int tabBar = TabBarHeight(this);
+    // The tabs of a stack run down its side (CreatePalettePanes) and take none of its height.
+    constexpr int kTabBarHeight = 0;
     const int gap = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
     QList<QDockWidget*> front;
     QList<int> frontHeights;
     for (const std::vector<int>& stack :
-         PlanPaneColumn(heights, kGroupPaneRank, PaneColumnRoom(), tabBar, gap)) {
+         PlanPaneColumn(heights, kGroupPaneRank, PaneColumnRoom(), kTabBarHeight, gap)) {
         QDockWidget* shown = panes[stack.front()];
         int tallest = 0;
         for (int pane : stack) {
@@ -91,7 +82,7 @@ void CMainFrame::ArrangeFirstStartPanes()
             tallest = std::max(tallest, heights[static_cast<std::size_t>(pane)]);
         }
         front.append(shown);
-        frontHeights.append(tallest + (stack.size() > 1 ? tabBar : 0));
+        frontHeights.append(tallest);
     }
     for (QDockWidget* shown : front)
         shown->raise();

@@ -91,8 +91,12 @@ void CMainFrame::ShowPalette(Palette palette)
     pane->raise();
     if (g_bGroupMode)
         if (auto* splitter = pane->findChild<QSplitter*>())
-            if (QWidget* cell = splitter->widget(row))
+            if (QWidget* cell = splitter->widget(row)) {
+                // The palette asked for shows every row, the others of its pane give way.
+                if (auto* cells = dynamic_cast<CPaneSplitter*>(splitter))
+                    cells->ShowCellWhole(row);
                 cell->setFocus();
+            }
     if (const std::optional<DocumentPalette> rebuilt = PlaceOf(palette).rebuilt)
         SendMessage(FindDocumentPalette(*rebuilt, false), WM_PALETTE_REBUILD);
 }

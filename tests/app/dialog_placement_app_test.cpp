@@ -2,6 +2,8 @@
 // place has been saved, and always wholly inside the free area of the screen) and their texts
 // shown whole.
 
+#include <set>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -39,24 +41,78 @@ TEST_F(DialogPlacementApp, DialogsOpenCentredOnTheMainWindowInsideTheScreen)
         UINT command;
         const char* title;
     } dialogs[] = {{ID_ADJUST_LEVELS, "Levels"},
-                   {ID_ADJUST_CURVES, "Curves"},
-                   {ID_FILTER_GAUSSIAN_BLUR, "Gaussian Blur"}};
+                   {ID_FILTER_GAUSSIAN_BLUR, "Gaussian Blur"},
+                   {ID_ADJUST_CURVES, "Curves"}};
+    // One after another: the place the program gave one dialog is not the next one's.
+    std::set<int> heights;
     for (const auto& dialog : dialogs) {
         SCOPED_TRACE(dialog.title);
-        // Nothing saved yet: each opens centred, as the first dialog of a run does.
-        WriteProfileInt("dialog", "x", 0);
-        WriteProfileInt("dialog", "y", 0);
         ASSERT_TRUE(Run(dialog.command));
         QCoreApplication::processEvents();
         QWidget* window = ShownWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle().toStdString(), dialog.title);
         const QRect place = window->frameGeometry();
+        heights.insert(place.height());
         EXPECT_TRUE(room.contains(place));
         EXPECT_LE((place.center() - frame->frameGeometry().center()).manhattanLength(), 4);
         window->close();
         QCoreApplication::processEvents();
         ReactivateMainWindow();
+    }
+    EXPECT_EQ(heights.size(), std::size(dialogs));
+}
+
+// The program maximised on the common screens: the Darkroom's first showing lies wholly on
+// the screen, and a dialog is centred on the main window.
+TEST_F(DialogPlacementApp, TheDarkroomAndTheDialogsLieOnTheCommonScreens)
+{
+    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.height());
+        QScreen* screen = nullptr;
+        for (QScreen* each : QGuiApplication::screens())
+            if (each->size() == size)
+                screen = each;
+        if (!screen)
+            GTEST_SKIP() << "ctest gives this binary the common screens (screens.json)";
+        const QRect room = screen->availableGeometry();
+        if (!app) {
+            app = std::make_unique<CZentroApp>();
+            ASSERT_TRUE(app->InitInstance({"velmora"}));
+        }
+        CMainFrame* frame = app->GetMainFrame();
+        frame->showNormal();
+        frame->setGeometry(room.adjusted(100, 100, -100, -100));
+        frame->showMaximized();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(room.contains(frame->frameGeometry()));
+        OpenRamp();
+
+        ASSERT_TRUE(Run(ID_ADJUST_LEVELS));
+        QCoreApplication::processEvents();
+        QWidget* levels = ShownWindow();
+        ASSERT_NE(levels, nullptr);
+        EXPECT_TRUE(room.contains(levels->frameGeometry()));
+        EXPECT_LE((levels->frameGeometry().center() - frame->frameGeometry().center())
+                      .manhattanLength(),
+                  4);
+        levels->close();
+        QCoreApplication::processEvents();
+        ReactivateMainWindow();
+
+        ASSERT_TRUE(Run(ID_ADJUST_DARKROOM));
+        QCoreApplication::processEvents();
+        DarkroomDlgView* darkroom = frame->DarkroomView();
+        ASSERT_NE(darkroom, nullptr);
+        ASSERT_TRUE(darkroom->isVisible());
+        const QRect panel = darkroom->frameGeometry();
+        EXPECT_TRUE(room.contains(panel));
+        darkroom->CancelButton()->click();
+        QCoreApplication::processEvents();
+
+        // The next screen meets a program started afresh.
+        app.reset();
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QToolBar>
 
 #include "res/command_ids.h"
@@ -167,6 +169,56 @@ TEST_F(FirstStart, PalettesKeepTheirRoomWhenBarsComeAndGo)
         for (int kind : {PALETTE_QUICK_PAINT, PALETTE_BRUSH_MASK, PALETTE_SWATCHES})
             EXPECT_GE(FindPalette(kind)->height(), FindPalette(kind)->minimumSizeHint().height())
                 << kind;
+
+        TheCommandRouter().Execute(ID_APP_FILE_EXIT);
+        Settle();
+        app.reset();
+        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+    }
+}
+
+// On the common screens every palette tab shows its pane's whole name, and Brush & Mask,
+// brought to the front, shows every row of its controls, none hidden or scrolled away.
+TEST_F(FirstStart, TabsShowWholeNamesAndBrushMaskEveryRow)
+{
+    for (const QSize screen : {QSize(1920, 1080), QSize(1366, 768)}) {
+        SCOPED_TRACE(screen.height());
+        CMainFrame* frame = StartAtSize(screen.height() - 40);
+        frame->resize(screen.width(), frame->height());
+        ASSERT_NE(Open(Bmp("rows.bmp", 600, 400)), nullptr);
+        Settle();
+        Keep(frame->grab().toImage(), screen.height() == 768 ? "tabs_768" : "tabs_1080");
+        for (QTabBar* tabs : frame->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+            if (!tabs->isVisible())
+                continue;
+            const bool vertical = tabs->shape() == QTabBar::RoundedEast ||
+                                  tabs->shape() == QTabBar::RoundedWest;
+            for (int i = 0; i < tabs->count(); ++i) {
+                SCOPED_TRACE(tabs->tabText(i).toStdString());
+                const QRect shown = tabs->tabRect(i);
+                // The name and the style's space around it, as the tab asks for unsqueezed.
+                const int needed =
+                    tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)) +
+                    tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+                EXPECT_GE(vertical ? shown.height() : shown.width(), needed);
+                EXPECT_TRUE(tabs->rect().contains(shown));
+            }
+        }
+
+        ASSERT_TRUE(TheCommandRouter().Execute(ID_VIEW_BRUSH_MASK));
+        Settle();
+        QWidget* brushMask = FindPalette(PALETTE_BRUSH_MASK);
+        ASSERT_NE(brushMask, nullptr);
+        int controls = 0;
+        for (QWidget* control : brushMask->findChildren<QWidget*>()) {
+            if (GetDlgCtrlID(control) <= 0 || !control->isVisibleTo(brushMask))
+                continue;
+            ++controls;
+            EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect())
+                << GetDlgCtrlID(control) << " is hidden in part";
+        }
+        EXPECT_GE(controls, 10);
+        EXPECT_EQ(ClippedTexts(brushMask), std::vector<std::string>{});
 
         TheCommandRouter().Execute(ID_APP_FILE_EXIT);
         Settle();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/qt_app_support.h"
 #include "base/settings/profile.h"
@@ -156,6 +157,67 @@ TEST_F(DialogPlacementTest, ShownDialogsAreCentredOnTheirWindowAndKeptOnTheScree
         EXPECT_EQ(row.corner == Qt::TopLeftCorner ? frame.topLeft() : frame.bottomRight(), row.at);
         EXPECT_TRUE(room.contains(frame));
     }
+}
+
+// Dialogs of three sizes opened one after another, each keeping the shared place: the place
+// the rule gave one is no place the user chose, so each is centred by its own size; a move
+// the user makes is kept and taken by the next.
+TEST_F(DialogPlacementTest, EachDialogIsCentredByItsOwnSizeUntilTheUserMovesOne)
+{
+    PlaceDialogsOnScreen(*qApp);
+    QMainWindow main;
+    const QRect room = main.screen()->availableGeometry();
+    main.setGeometry(room.x() + 40, room.y() + 30, room.width() - 80, room.height() - 60);
+    main.show();
+    const QPoint centre = main.frameGeometry().center();
+    for (const QSize size : {QSize(200, 120), QSize(320, 420), QSize(260, 200)}) {
+        SCOPED_TRACE(size.height());
+        QDialog dialog(&main);
+        dialog.resize(size);
+        KeepSharedDialogPosition(&dialog);
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE((dialog.frameGeometry().center() - centre).manhattanLength(), 2);
+        EXPECT_EQ(GetProfileInt("dialog", "x", 0), 0);
+        dialog.hide();
+    }
+
+    QDialog moved(&main);
+    moved.resize(200, 120);
+    KeepSharedDialogPosition(&moved);
+    moved.show();
+    QCoreApplication::processEvents();
+    moved.move(room.topLeft() + QPoint(50, 40));
+    QCoreApplication::processEvents();
+    moved.hide();
+    QDialog next(&main);
+    next.resize(320, 420);
+    KeepSharedDialogPosition(&next);
+    next.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(next.pos(), room.topLeft() + QPoint(50, 40));
+}
+
+// A window the window system has not framed yet is measured with the frame of the window it
+// belongs to; a frameless one has none.
+TEST_F(DialogPlacementTest, AWindowNotYetShownExpectsItsOwnersFrame)
+{
+    QMainWindow main;
+    main.show();
+    QCoreApplication::processEvents();
+    const QMargins ownerFrame = main.windowHandle()->frameMargins();
+    QDialog dialog(&main);
+    EXPECT_EQ(ExpectedFrameMargins(&dialog), ownerFrame);
+    QDialog frameless(&main, Qt::FramelessWindowHint);
+    EXPECT_EQ(ExpectedFrameMargins(&frameless), QMargins());
+
+    // The rule on rectangles: centred on the owner, then into the room.
+    const QRect room(0, 0, 1366, 728);
+    EXPECT_EQ(PlacedFrame(QRect(0, 0, 200, 100), QRect(0, 0, 1366, 728), room),
+              QRect(583, 314, 200, 100));
+    EXPECT_EQ(PlacedFrame(QRect(0, 0, 300, 800), QRect(0, 0, 1366, 728), room).top(), 0);
+    EXPECT_EQ(PlacedFrame(QRect(1300, 700, 200, 100), QRect(), room),
+              QRect(1166, 628, 200, 100));
 }
 
 TEST_F(DialogPlacementTest, AShownDialogIsWideEnoughForItsTitle)
