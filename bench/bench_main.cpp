@@ -27,7 +27,9 @@ void RunAtLevel(const std::string& name)
     const ScopedVectorLevel cap(level);
     std::printf("\nVector level %s (%s)\n", name.c_str(), VectorLevelName(VectorLevelInUse()));
     std::fflush(stdout);
-    benchmark::RunSpecifiedBenchmarks();
+    // The library's own reporter does not survive a second run: each run gets its own.
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_None);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
 }
 
 } // namespace
