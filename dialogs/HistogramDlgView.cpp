@@ -97,6 +97,12 @@ HistogramDlgView::HistogramDlgView(CHistogramDlg& dlg, QWidget* parent)
 void HistogramDlgView::ShowWindow(bool show)
 {
     setVisible(show);
+    if (!show)
+        return;
+    // Chosen from the menu, the dialog must take the keyboard from the image window, or
+    // Escape and Enter never reach it where the window manager does not activate it itself.
+    raise();
+    activateWindow();
 }
 
 void HistogramDlgView::MoveTo(int x, int y)

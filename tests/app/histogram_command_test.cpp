@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QComboBox>
+#include <QApplication>
 #include <QDockWidget>
 #include <QCoreApplication>
 #include <QLabel>
@@ -188,6 +189,32 @@ TEST_F(HistogramCommand, EscapeWhereverTheFocusIsAndTheCloseButtonCloseIt)
     view->CloseButton()->click();
     EXPECT_FALSE(view->isVisible());
     EXPECT_EQ(current_tool, nullptr);
+}
+
+TEST_F(HistogramCommand, TakesTheKeyboardWhenChosenSoTheUsersEscapeReachesIt)
+{
+    OpenImage();
+    CMainFrame* frame = app->GetMainFrame();
+    frame->show();
+    HistogramDlgView* view = nullptr;
+    // Chosen with the image window active: first with the dialog hidden, then while it is
+    // still open behind the image window the user clicked back into.
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([frame] { return QApplication::activeWindow() == frame; }));
+        ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+        view = DialogView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isVisible());
+        // The dialog's QWindow counts as active along with the frame it belongs to, so wait
+        // for the widget that keys go to instead.
+        EXPECT_TRUE(QTest::qWaitFor([view] { return QApplication::activeWindow() == view; }));
+    }
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
 }
 
 TEST_F(HistogramCommand, HidesTheToolOptionsAndKeepsTheSharedDialogPosition)
