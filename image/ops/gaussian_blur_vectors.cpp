@@ -142,6 +142,24 @@ struct RleEvenOdd {
     __m256i odd;
 };
 
+// The sums of a chunk of 32 outputs, its even and odd bytes each in a low and a high half.
+struct RleSums {
+    __m256i evenLow, evenHigh, oddLow, oddHigh;
+};
+
+// Adds two distances' pair sums, weighted alike, to a chunk's sums.
+AVX2_INLINE void rle_add_pair(RleSums& sums, const RleEvenOdd& a, const RleEvenOdd& b, __m256i w)
+{
+    sums.evenLow = _mm256_add_epi32(sums.evenLow,
+                                    _mm256_madd_epi16(_mm256_unpacklo_epi16(a.even, b.even), w));
+    sums.evenHigh = _mm256_add_epi32(sums.evenHigh,
+                                     _mm256_madd_epi16(_mm256_unpackhi_epi16(a.even, b.even), w));
+    sums.oddLow = _mm256_add_epi32(sums.oddLow,
+                                   _mm256_madd_epi16(_mm256_unpacklo_epi16(a.odd, b.odd), w));
+    sums.oddHigh = _mm256_add_epi32(sums.oddHigh,
+                                    _mm256_madd_epi16(_mm256_unpackhi_epi16(a.odd, b.odd), w));
+}
+
 AVX2 inline __m256i load32(const BYTE* p)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -187,29 +205,20 @@ AVX2 int rle_chunks(const BYTE* const* at, const BYTE* full, const std::int32_t*
 {
     int j = 0;
     for (; j + 32 <= count; j += 32) {
-        __m256i evenLow = q.rounding, evenHigh = q.rounding;
-        __m256i oddLow = q.rounding, oddHigh = q.rounding;
+        RleSums sums{q.rounding, q.rounding, q.rounding, q.rounding};
 #pragma GCC unroll 64
         for (int k = 0; k <= Top; k += 2) {
             const RleEvenOdd a = rle_sum32<Top, Outer>(at, full, k, j);
             const RleEvenOdd b = rle_sum32<Top, Outer>(at, full, k + 1, j);
-            const __m256i w = _mm256_set1_epi32(weights[k / 2]);
-            evenLow = _mm256_add_epi32(evenLow,
-                                       _mm256_madd_epi16(_mm256_unpacklo_epi16(a.even, b.even), w));
-            evenHigh = _mm256_add_epi32(
-                evenHigh, _mm256_madd_epi16(_mm256_unpackhi_epi16(a.even, b.even), w));
-            oddLow =
-                _mm256_add_epi32(oddLow, _mm256_madd_epi16(_mm256_unpacklo_epi16(a.odd, b.odd), w));
-            oddHigh = _mm256_add_epi32(oddHigh,
-                                       _mm256_madd_epi16(_mm256_unpackhi_epi16(a.odd, b.odd), w));
+            rle_add_pair(sums, a, b, _mm256_set1_epi32(weights[k / 2]));
         }
         // Only the outer tap can lift a quotient above 255.
         const __m256i low =
-            _mm256_or_si256(rle_byte_quotient<Outer>(q, evenLow),
-                            _mm256_slli_epi32(rle_byte_quotient<Outer>(q, oddLow), 8));
+            _mm256_or_si256(rle_byte_quotient<Outer>(q, sums.evenLow),
+                            _mm256_slli_epi32(rle_byte_quotient<Outer>(q, sums.oddLow), 8));
         const __m256i high =
-            _mm256_or_si256(rle_byte_quotient<Outer>(q, evenHigh),
-                            _mm256_slli_epi32(rle_byte_quotient<Outer>(q, oddHigh), 8));
+            _mm256_or_si256(rle_byte_quotient<Outer>(q, sums.evenHigh),
+                            _mm256_slli_epi32(rle_byte_quotient<Outer>(q, sums.oddHigh), 8));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_packus_epi32(low, high));
     }
     return j;
@@ -225,8 +234,7 @@ AVX2 int rle_chunks_wide(const BYTE* const* at, int top, bool outer, const BYTE*
     const int inner = outer ? top - 1 : top;
     int j = 0;
     for (; j + 32 <= count; j += 32) {
-        __m256i evenLow = q.rounding, evenHigh = q.rounding;
-        __m256i oddLow = q.rounding, oddHigh = q.rounding;
+        RleSums sums{q.rounding, q.rounding, q.rounding, q.rounding};
         for (int k = 0; k <= top; k += 2) {
             RleEvenOdd a, b;
             if (k == 0) {
@@ -247,18 +255,10 @@ AVX2 int rle_chunks_wide(const BYTE* const* at, int top, bool outer, const BYTE*
                                        : _mm256_setzero_si256());
             else
                 b = {_mm256_setzero_si256(), _mm256_setzero_si256()};
-            const __m256i w = _mm256_set1_epi32(weights[k / 2]);
-            evenLow = _mm256_add_epi32(evenLow,
-                                       _mm256_madd_epi16(_mm256_unpacklo_epi16(a.even, b.even), w));
-            evenHigh = _mm256_add_epi32(
-                evenHigh, _mm256_madd_epi16(_mm256_unpackhi_epi16(a.even, b.even), w));
-            oddLow =
-                _mm256_add_epi32(oddLow, _mm256_madd_epi16(_mm256_unpacklo_epi16(a.odd, b.odd), w));
-            oddHigh = _mm256_add_epi32(oddHigh,
-                                       _mm256_madd_epi16(_mm256_unpackhi_epi16(a.odd, b.odd), w));
+            rle_add_pair(sums, a, b, _mm256_set1_epi32(weights[k / 2]));
         }
-        __m256i values[4] = {rle_quotient_of(q, evenLow), rle_quotient_of(q, oddLow),
-                             rle_quotient_of(q, evenHigh), rle_quotient_of(q, oddHigh)};
+        __m256i values[4] = {rle_quotient_of(q, sums.evenLow), rle_quotient_of(q, sums.oddLow),
+                             rle_quotient_of(q, sums.evenHigh), rle_quotient_of(q, sums.oddHigh)};
         if (outer) // only the outer tap can lift a quotient above 255
             for (__m256i& v : values)
                 v = _mm256_min_epi32(v, _mm256_set1_epi32(255));

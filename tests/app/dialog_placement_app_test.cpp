@@ -27,6 +27,19 @@ protected:
                 return window;
         return nullptr;
     }
+
+    // Opens the Darkroom panel, expects it wholly inside the room and cancels it.
+    void ExpectDarkroomInside(const QRect& room)
+    {
+        ASSERT_TRUE(Run(ID_ADJUST_DARKROOM));
+        QCoreApplication::processEvents();
+        DarkroomDlgView* darkroom = app->GetMainFrame()->DarkroomView();
+        ASSERT_NE(darkroom, nullptr);
+        ASSERT_TRUE(darkroom->isVisible());
+        EXPECT_TRUE(room.contains(darkroom->frameGeometry()));
+        darkroom->CancelButton()->click();
+        QCoreApplication::processEvents();
+    }
 };
 
 TEST_F(DialogPlacementApp, DialogsOpenCentredOnTheMainWindowInsideTheScreen)
@@ -100,15 +113,7 @@ TEST_F(DialogPlacementApp, TheDarkroomAndTheDialogsLieOnTheCommonScreens)
         QCoreApplication::processEvents();
         ReactivateMainWindow();
 
-        ASSERT_TRUE(Run(ID_ADJUST_DARKROOM));
-        QCoreApplication::processEvents();
-        DarkroomDlgView* darkroom = frame->DarkroomView();
-        ASSERT_NE(darkroom, nullptr);
-        ASSERT_TRUE(darkroom->isVisible());
-        const QRect panel = darkroom->frameGeometry();
-        EXPECT_TRUE(room.contains(panel));
-        darkroom->CancelButton()->click();
-        QCoreApplication::processEvents();
+        ExpectDarkroomInside(room);
 
         // The next screen meets a program started afresh.
         app.reset();
@@ -137,13 +142,7 @@ TEST_F(DialogPlacementApp, ASavedPlaceAndTheDarkroomStayInsideTheScreen)
     QCoreApplication::processEvents();
     ReactivateMainWindow();
 
-    ASSERT_TRUE(Run(ID_ADJUST_DARKROOM));
-    QCoreApplication::processEvents();
-    DarkroomDlgView* darkroom = frame->DarkroomView();
-    ASSERT_NE(darkroom, nullptr);
-    ASSERT_TRUE(darkroom->isVisible());
-    EXPECT_TRUE(room.contains(darkroom->frameGeometry()));
-    darkroom->CancelButton()->click();
+    ExpectDarkroomInside(room);
 }
 
 TEST_F(DialogPlacementApp, DialogsShowTheirTextsWhole)
