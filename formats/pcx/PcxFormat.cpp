@@ -1,10 +1,9 @@
-#include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "formats/pcx/PcxFile.h"
+#include "formats/read_result_with_alpha.h"
 #include "image/DibImage.h"
 #include "image/ImageFormatRegistry.h"
 #include "image/ImageSaveRequest.h"
@@ -14,25 +13,8 @@
 
 namespace {
 
-// A DIB with the alpha of the file's fourth plane, as a new image.
-CDibImage* image_with_alpha(HGLOBAL dib, const std::vector<BYTE>& alpha)
-{
-    auto image = std::make_unique<CDibImage>();
-    if (!image->Attach(dib)) {
-        if (image->GetHandle() != dib)
-            GlobalFree(dib);
-        return nullptr;
-    }
-    BYTE* plane = image->CreateAlphaUnset();
-    if (!plane)
-        return nullptr;
-    std::copy(alpha.begin(), alpha.end(), plane);
-    return image.release();
-}
-
 ImageReadResult read_pcx_for_image(const char* path, CDibImage& target)
 {
-    ImageReadResult result;
     std::vector<BYTE> alpha;
     HGLOBAL dib = ReadPcxFile(nullptr, path, nullptr, &alpha);
     BITMAPINFOHEADER header;
@@ -42,11 +24,7 @@ ImageReadResult read_pcx_for_image(const char* path, CDibImage& target)
         image_document_sink().set_resolution(doc,
                                              int(std::lround(header.biXPelsPerMeter * 2.54 / 100)),
                                              int(std::lround(header.biYPelsPerMeter * 2.54 / 100)));
-    if (dib && !alpha.empty())
-        result.image = image_with_alpha(dib, alpha);
-    else
-        result.dib = dib;
-    return result;
+    return ReadResultWithAlpha(dib, alpha);
 }
 
 int write_pcx_request(ImageSaveRequest& request)
