@@ -90,11 +90,6 @@ AVX512 Hsv to_hsv(const Rgb& c)
             rounded(_mm512_mul_pd(s, _mm512_set1_pd(255))), max};
 }
 
-AVX512 inline __mmask8 lanes_equal(__m256i lanes, int value)
-{
-    return _mm256_cmpeq_epi32_mask(lanes, _mm256_set1_epi32(value));
-}
-
 // color_hsv_to_rgb_int360 in lanes, for hues 0..360 (360 taken as 0).
 AVX512 Rgb to_rgb(const Hsv& c)
 {

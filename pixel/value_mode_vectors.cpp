@@ -44,11 +44,6 @@ BGR_LANES_TARGET inline __m512d over_255(__m256i whole)
     return _mm512_fmadd_pd(remainder, reciprocal, first);
 }
 
-BGR_LANES_TARGET inline __mmask8 sextant_lanes(__m256i k, int sextant)
-{
-    return _mm256_cmpeq_epi32_mask(k, _mm256_set1_epi32(sextant));
-}
-
 // A channel's byte: the value at the top of its sextants, between in the middle ones, bottom
 // in the rest; the layer's value where the backdrop is flat.
 BGR_LANES_TARGET inline __m256i channel_lanes(__m256i top, __m256i between, __m256i bottom,
@@ -121,8 +116,8 @@ BGR_LANES_TARGET void value_lanes(const BYTE* src1, const BYTE* src2, BYTE* out,
         const __m256i top = _mm512_cvttpd_epi32(_mm512_mul_pd(v, scale));
         const __m256i bottom = _mm512_cvttpd_epi32(_mm512_mul_pd(low, scale));
         const __m256i between = _mm512_cvttpd_epi32(_mm512_mul_pd(middle, scale));
-        const __mmask8 k0 = sextant_lanes(k, 0), k1 = sextant_lanes(k, 1), k2 = sextant_lanes(k, 2),
-                       k3 = sextant_lanes(k, 3), k4 = sextant_lanes(k, 4), k5 = sextant_lanes(k, 5);
+        const __mmask8 k0 = lanes_equal(k, 0), k1 = lanes_equal(k, 1), k2 = lanes_equal(k, 2),
+                       k3 = lanes_equal(k, 3), k4 = lanes_equal(k, 4), k5 = lanes_equal(k, 5);
         store_bgr_lanes(out + 3 * x, lanes,
                         {channel_lanes(top, between, bottom, value, flat, k0 | k5, k1 | k4),
                          channel_lanes(top, between, bottom, value, flat, k1 | k2, k0 | k3),

@@ -52,11 +52,6 @@ BGR_LANES_TARGET inline __m512d floor_of(__m512d x)
     return _mm512_roundscale_pd(x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 }
 
-BGR_LANES_TARGET inline __mmask8 lanes_equal(__m256i lanes, int value)
-{
-    return _mm256_cmpeq_epi32_mask(lanes, _mm256_set1_epi32(value));
-}
-
 struct Hsl {
     __m512d h, s, l;
 };
