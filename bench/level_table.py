@@ -12,7 +12,9 @@ import re
 import sys
 
 LEVEL = re.compile(r"^Vector level (\S+)")
-ROW = re.compile(r"^(BM_\S+?)(?:/real_time)?\s+\S+ \S+\s+\S+ \S+\s+\d+ (.*)")
+ROW = re.compile(r"^(BM_\S+?)(?:/real_time)?(?:_median)?\s+\S+ \S+\s+\S+ \S+\s+\d+ (.*)")
+# With --benchmark_repetitions the median stands for the row; the other aggregates are left out.
+OTHER_AGGREGATE = re.compile(r"_(mean|stddev|cv)$")
 COUNTER = re.compile(r"(\w+)=([0-9.]+)([kmunM]?)s?\b")
 SCALE = {"": 1.0, "k": 1e3, "M": 1e6, "m": 1e-3, "u": 1e-6, "n": 1e-9}
 
@@ -22,7 +24,7 @@ def read_run(lines):
     for line in lines:
         if match := LEVEL.match(line):
             levels.append(match.group(1))
-        elif (match := ROW.match(line)) and levels:
+        elif (match := ROW.match(line)) and levels and not OTHER_AGGREGATE.search(match.group(1)):
             counters = {name: float(value) * SCALE[prefix]
                         for name, value, prefix in COUNTER.findall(match.group(2))}
             # Rows that time a rate per megapixel show it; the others their copy ratio.
