@@ -648,6 +648,8 @@ public:
     }
 
 private:
+    static constexpr int kFetchAhead = 8;
+
     struct Scratch {
         ThreeBoxSweep boxes;
         std::vector<BYTE> blurred;
@@ -663,14 +665,22 @@ private:
         const int x = rect.left + strip * kStripPixels;
         const int columns = std::min(kStripPixels, int(rect.right) - x);
         const std::size_t count = std::size_t(columns) * m_bytes;
+        const int height = rect.bottom - rect.top;
+        // The strip's rows lie far apart, where the processor does not fetch ahead by itself.
         s.boxes.Run(
-            rect.bottom - rect.top, count,
+            height, count,
             [&](int y, BYTE* line) {
+                if (y + kFetchAhead < height)
+                    down.FetchRow(x, rect.top + y + kFetchAhead, columns);
                 down.ReadRow(x, rect.top + y, columns, line);
                 return line;
             },
             [&](int) { return s.blurred.data(); },
             [&](int y) {
+                if (y + kFetchAhead < height) {
+                    final.FetchRow(x, rect.top + y + kFetchAhead, columns);
+                    final.FetchTargetRow(x, rect.top + y + kFetchAhead, columns);
+                }
                 final.ReadRow(x, rect.top + y, columns, s.in.data());
                 finish(s.in.data(), s.blurred.data(), s.out.data(), count, slot);
                 final.WriteRow(x, rect.top + y, columns, s.out.data());
