@@ -669,9 +669,11 @@ private:
         // The strip's rows lie far apart, where the processor does not fetch ahead by itself.
         s.boxes.Run(
             height, count,
-            [&](int y, BYTE* line) {
+            [&](int y, BYTE* line) -> const BYTE* {
                 if (y + kFetchAhead < height)
                     down.FetchRow(x, rect.top + y + kFetchAhead, columns);
+                if (const BYTE* row = down.SourceLine(x, rect.top + y))
+                    return row;
                 down.ReadRow(x, rect.top + y, columns, line);
                 return line;
             },
@@ -681,8 +683,14 @@ private:
                     final.FetchRow(x, rect.top + y + kFetchAhead, columns);
                     final.FetchTargetRow(x, rect.top + y + kFetchAhead, columns);
                 }
-                final.ReadRow(x, rect.top + y, columns, s.in.data());
-                finish(s.in.data(), s.blurred.data(), s.out.data(), count, slot);
+                // The finish writes its own buffer, so a source row of the target image is
+                // read where it lies.
+                const BYTE* in = final.SourceLine(x, rect.top + y);
+                if (!in) {
+                    final.ReadRow(x, rect.top + y, columns, s.in.data());
+                    in = s.in.data();
+                }
+                finish(in, s.blurred.data(), s.out.data(), count, slot);
                 final.WriteRow(x, rect.top + y, columns, s.out.data());
             });
     }
