@@ -248,7 +248,14 @@ VALUE_AVX2 inline __m256i channel_words(const SextantBytes (&half)[2], __m256i v
                          joined(half[0].bottom, half[1].bottom), value, flat, atTop, atMiddle);
 }
 
-VALUE_AVX2 inline void value_eight_avx2(const BYTE* src1, const BYTE* src2, BYTE* out)
+// What both forms take from eight pixels of the backdrop and the layer: the layer's value,
+// the backdrop's saturation, flat lanes (no range), range (1 where flat), and the sector's
+// difference and offset (0 red, 2 green, 4 blue largest).
+struct PixelLanes {
+    __m256i value, saturation, flat, delta, difference, offset;
+};
+
+VALUE_AVX2 inline PixelLanes pixel_lanes(const BYTE* src1, const BYTE* src2)
 {
     const BgrWords p = load_bgr_words(src1);
     const BgrWords layer = load_bgr_words(src2);
@@ -271,6 +278,12 @@ VALUE_AVX2 inline void value_eight_avx2(const BYTE* src1, const BYTE* src2, BYTE
     difference = _mm256_blendv_epi8(difference, _mm256_sub_epi32(p.g, p.b), redMax);
     const __m256i offset = _mm256_or_si256(_mm256_and_si256(greenMax, _mm256_set1_epi32(2)),
                                            _mm256_and_si256(blueMax, _mm256_set1_epi32(4)));
+    return {value, saturation, flat, delta, difference, offset};
+}
+
+VALUE_AVX2 inline void value_eight_avx2(const BYTE* src1, const BYTE* src2, BYTE* out)
+{
+    const auto [value, saturation, flat, delta, difference, offset] = pixel_lanes(src1, src2);
     const SextantBytes half[2] = {
         sextant_bytes(_mm256_castsi256_si128(difference), _mm256_castsi256_si128(delta),
                       _mm256_castsi256_si128(offset), _mm256_castsi256_si128(flat),
@@ -353,27 +366,8 @@ VALUE_AVX2 inline __m256i whole_lanes(__m256 quotient)
 VALUE_AVX2 inline bool value_eight_whole_avx2(const BYTE* src1, const BYTE* src2, BYTE* out,
                                               const LowBytes& low, const HueBelow& below)
 {
-    const BgrWords p = load_bgr_words(src1);
-    const BgrWords layer = load_bgr_words(src2);
+    const auto [value, saturation, flat, delta, difference, offset] = pixel_lanes(src1, src2);
     const __m256i zeroWhole = _mm256_setzero_si256(), oneWhole = _mm256_set1_epi32(1);
-    const __m256i value = _mm256_max_epi32(layer.r, _mm256_max_epi32(layer.g, layer.b));
-    const __m256i max = _mm256_max_epi32(p.r, _mm256_max_epi32(p.g, p.b));
-    const __m256i min = _mm256_min_epi32(p.r, _mm256_min_epi32(p.g, p.b));
-    const __m256i range = _mm256_sub_epi32(max, min);
-    const __m256i black = _mm256_cmpeq_epi32(max, zeroWhole);
-    const __m256i saturation = _mm256_cvttps_epi32(
-        _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi32(range, _mm256_set1_epi32(255))),
-                      _mm256_cvtepi32_ps(_mm256_blendv_epi8(max, oneWhole, black))));
-    const __m256i flat = _mm256_cmpeq_epi32(range, zeroWhole);
-    const __m256i delta = _mm256_blendv_epi8(range, oneWhole, flat);
-    const __m256i redMax = _mm256_cmpeq_epi32(p.r, max);
-    const __m256i greenMax = _mm256_andnot_si256(redMax, _mm256_cmpeq_epi32(p.g, max));
-    const __m256i blueMax = _mm256_cmpeq_epi32(_mm256_or_si256(redMax, greenMax), zeroWhole);
-    __m256i difference = _mm256_sub_epi32(p.r, p.g);
-    difference = _mm256_blendv_epi8(difference, _mm256_sub_epi32(p.b, p.r), greenMax);
-    difference = _mm256_blendv_epi8(difference, _mm256_sub_epi32(p.g, p.b), redMax);
-    const __m256i offset = _mm256_or_si256(_mm256_and_si256(greenMax, _mm256_set1_epi32(2)),
-                                           _mm256_and_si256(blueMax, _mm256_set1_epi32(4)));
 
     const __m256i twoDelta = _mm256_add_epi32(delta, delta);
     __m256i numerator = _mm256_mullo_epi32(
