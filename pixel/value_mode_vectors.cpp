@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "pixel/bgr_lanes.h"
@@ -230,17 +231,31 @@ VALUE_AVX2 inline __m256i sextants_in(__m256i k, int first, int second)
                            _mm256_cmpeq_epi32(k, _mm256_set1_epi32(second)));
 }
 
-VALUE_AVX2 inline __m256i channel_words(const SextantBytes (&half)[2], __m256i value, __m256i flat,
-                                        __m256i atTop, __m256i atMiddle)
+// A channel's byte, as channel_lanes picks it.
+VALUE_AVX2 inline __m256i channel_bytes(__m256i top, __m256i between, __m256i bottom,
+                                        __m256i value, __m256i flat, __m256i atTop,
+                                        __m256i atMiddle)
 {
-    const __m256i top = joined(half[0].top, half[1].top);
-    const __m256i bottom = joined(half[0].bottom, half[1].bottom);
-    const __m256i between = joined(half[0].between, half[1].between);
     const __m256i c = _mm256_blendv_epi8(_mm256_blendv_epi8(bottom, top, atTop), between, atMiddle);
     return _mm256_blendv_epi8(c, value, flat);
 }
 
-VALUE_AVX2 inline void value_eight_avx2(const BYTE* src1, const BYTE* src2, BYTE* out)
+VALUE_AVX2 inline __m256i channel_words(const SextantBytes (&half)[2], __m256i value, __m256i flat,
+                                        __m256i atTop, __m256i atMiddle)
+{
+    return channel_bytes(joined(half[0].top, half[1].top),
+                         joined(half[0].between, half[1].between),
+                         joined(half[0].bottom, half[1].bottom), value, flat, atTop, atMiddle);
+}
+
+// What both forms take from eight pixels of the backdrop and the layer: the layer's value,
+// the backdrop's saturation, flat lanes (no range), range (1 where flat), and the sector's
+// difference and offset (0 red, 2 green, 4 blue largest).
+struct PixelLanes {
+    __m256i value, saturation, flat, delta, difference, offset;
+};
+
+VALUE_AVX2 inline PixelLanes pixel_lanes(const BYTE* src1, const BYTE* src2)
 {
     const BgrWords p = load_bgr_words(src1);
     const BgrWords layer = load_bgr_words(src2);
@@ -263,6 +278,12 @@ VALUE_AVX2 inline void value_eight_avx2(const BYTE* src1, const BYTE* src2, BYTE
     difference = _mm256_blendv_epi8(difference, _mm256_sub_epi32(p.g, p.b), redMax);
     const __m256i offset = _mm256_or_si256(_mm256_and_si256(greenMax, _mm256_set1_epi32(2)),
                                            _mm256_and_si256(blueMax, _mm256_set1_epi32(4)));
+    return {value, saturation, flat, delta, difference, offset};
+}
+
+VALUE_AVX2 inline void value_eight_avx2(const BYTE* src1, const BYTE* src2, BYTE* out)
+{
+    const auto [value, saturation, flat, delta, difference, offset] = pixel_lanes(src1, src2);
     const SextantBytes half[2] = {
         sextant_bytes(_mm256_castsi256_si128(difference), _mm256_castsi256_si128(delta),
                       _mm256_castsi256_si128(offset), _mm256_castsi256_si128(flat),
@@ -277,11 +298,141 @@ VALUE_AVX2 inline void value_eight_avx2(const BYTE* src1, const BYTE* src2, BYTE
                      channel_words(half, value, flat, sextants_in(k, 3, 4), sextants_in(k, 2, 5))});
 }
 
-VALUE_AVX2 void value_lanes_avx2(const BYTE* src1, const BYTE* src2, BYTE* out, int width)
+// The byte of p = v (1 - sd) for every saturation s and value v at (s << 8) | v, in the
+// doubles of value_row_rgb; three spare bytes let every entry be read as the low byte of a
+// 32-bit load.
+struct LowBytes {
+    BYTE at[256 * 256 + 3];
+};
+
+const LowBytes& low_bytes()
+{
+    static const LowBytes table = [] {
+        LowBytes t{};
+        for (int s = 0; s < 256; ++s)
+            for (int v = 0; v < 256; ++v)
+                t.at[(s << 8) | v] = BYTE(int(v / 255.0 * (1 - s / 255.0) * 255));
+        return t;
+    }();
+    return table;
+}
+
+// A bit for every hue the doubles of value_row_rgb take from a sector's offset (0, 2 or 4),
+// difference and delta, at (offset << 16) | (delta << 9) | (difference + 255): set where they
+// land one below the whole part of the exact quotient, as they can where it is whole.
+struct HueBelow {
+    std::uint32_t words[(6 << 16) / 32];
+};
+
+const HueBelow& hue_below()
+{
+    static const HueBelow table = [] {
+        HueBelow t{};
+        for (int offset = 0; offset <= 4; offset += 2)
+            for (int delta = 1; delta < 256; ++delta)
+                for (int difference = -delta; difference <= delta; ++difference) {
+                    const double ratio = difference / double(delta);
+                    const double scaled = (offset == 0 ? ratio : offset + ratio) * 42.5;
+                    const int hue = int(scaled < 0 ? scaled + 255 : scaled);
+                    int numerator = 85 * (offset * delta + difference);
+                    if (numerator < 0)
+                        numerator += 255 * 2 * delta;
+                    const int at = (offset << 16) | (delta << 9) | (difference + 255);
+                    if (hue != numerator / (2 * delta))
+                        t.words[at / 32] |= std::uint32_t(1) << (at % 32);
+                }
+        return t;
+    }();
+    return table;
+}
+
+// Lanes of all ones where the quotient is a whole number: one that is not lies too far from a
+// whole number for a single-precision rounding to reach it.
+VALUE_AVX2 inline __m256i whole_lanes(__m256 quotient)
+{
+    return _mm256_castps_si256(_mm256_cmp_ps(
+        quotient, _mm256_round_ps(quotient, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), _CMP_EQ_OQ));
+}
+
+// value_eight_avx2 in whole numbers and single precision. Each truncated double of the
+// per-pixel form stands within far less than a rounding of its exact quotient: the hue
+// 85 (offset x delta + difference) / (2 delta) (wrapped by 255), q or t as
+// v (65025 - s x fraction) / 65025 with fraction the hue's sixth's remainder (or 255 less it)
+// out of 255, and v itself. A quotient that is not whole lies at least 1 / 510 from a whole
+// number (1 / 65025 for q or t, still twice single precision's rounding of numbers below
+// 256), so its truncation is the doubles'. A whole quotient can be one the doubles land just
+// below: the hue takes that from its table, p comes from its own, and where q or t is whole
+// (and not 0) nothing is written and false is returned.
+VALUE_AVX2 inline bool value_eight_whole_avx2(const BYTE* src1, const BYTE* src2, BYTE* out,
+                                              const LowBytes& low, const HueBelow& below)
+{
+    const auto [value, saturation, flat, delta, difference, offset] = pixel_lanes(src1, src2);
+    const __m256i zeroWhole = _mm256_setzero_si256(), oneWhole = _mm256_set1_epi32(1);
+
+    const __m256i twoDelta = _mm256_add_epi32(delta, delta);
+    __m256i numerator = _mm256_mullo_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(offset, delta), difference), _mm256_set1_epi32(85));
+    numerator = _mm256_add_epi32(
+        numerator, _mm256_and_si256(_mm256_cmpgt_epi32(zeroWhole, numerator),
+                                    _mm256_mullo_epi32(twoDelta, _mm256_set1_epi32(255))));
+    const __m256i hueAt = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(offset, 16), _mm256_slli_epi32(delta, 9)),
+        _mm256_add_epi32(difference, _mm256_set1_epi32(255)));
+    const __m256i hueBelow = _mm256_and_si256(
+        _mm256_srlv_epi32(_mm256_i32gather_epi32(reinterpret_cast<const int*>(below.words),
+                                                 _mm256_srli_epi32(hueAt, 5), 4),
+                          _mm256_and_si256(hueAt, _mm256_set1_epi32(31))),
+        oneWhole);
+    const __m256i hue = _mm256_sub_epi32(
+        _mm256_cvttps_epi32(
+            _mm256_div_ps(_mm256_cvtepi32_ps(numerator), _mm256_cvtepi32_ps(twoDelta))),
+        hueBelow);
+
+    const __m256i hue6 = _mm256_mullo_epi32(hue, _mm256_set1_epi32(6));
+    const __m256i k =
+        _mm256_srli_epi32(_mm256_mullo_epi32(hue6, _mm256_set1_epi32(0x8081)), 23);
+    const __m256i rest = _mm256_sub_epi32(hue6, _mm256_mullo_epi32(k, _mm256_set1_epi32(255)));
+    const __m256i odd = _mm256_cmpeq_epi32(_mm256_and_si256(k, oneWhole), oneWhole);
+    const __m256i fraction =
+        _mm256_blendv_epi8(_mm256_sub_epi32(_mm256_set1_epi32(255), rest), rest, odd);
+    const __m256i middleNumerator = _mm256_mullo_epi32(
+        value, _mm256_sub_epi32(_mm256_set1_epi32(65025), _mm256_mullo_epi32(saturation, fraction)));
+    const __m256 middleQuotient =
+        _mm256_div_ps(_mm256_cvtepi32_ps(middleNumerator), _mm256_set1_ps(65025));
+    const __m256i doubtful =
+        _mm256_andnot_si256(_mm256_or_si256(flat, _mm256_cmpeq_epi32(middleNumerator, zeroWhole)),
+                            whole_lanes(middleQuotient));
+    if (!_mm256_testz_si256(doubtful, doubtful))
+        return false;
+
+    const __m256i bottom = _mm256_and_si256(
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(low.at),
+                               _mm256_or_si256(_mm256_slli_epi32(saturation, 8), value), 1),
+        _mm256_set1_epi32(0xFF));
+    const __m256i between = _mm256_cvttps_epi32(middleQuotient);
+    store_bgr_words(out, {channel_bytes(value, between, bottom, value, flat, sextants_in(k, 0, 5),
+                                        sextants_in(k, 1, 4)),
+                          channel_bytes(value, between, bottom, value, flat, sextants_in(k, 1, 2),
+                                        sextants_in(k, 0, 3)),
+                          channel_bytes(value, between, bottom, value, flat, sextants_in(k, 3, 4),
+                                        sextants_in(k, 2, 5))});
+    return true;
+}
+
+// Eight pixels, in whole numbers where they give the bytes.
+VALUE_AVX2 inline void value_eight(const BYTE* src1, const BYTE* src2, BYTE* out,
+                                   const LowBytes& low, const HueBelow& below)
+{
+    if (!value_eight_whole_avx2(src1, src2, out, low, below))
+        value_eight_avx2(src1, src2, out);
+}
+
+VALUE_AVX2 void value_lanes_avx2(const BYTE* src1, const BYTE* src2, BYTE* out, int width,
+                                 const LowBytes& low, const HueBelow& below)
 {
     int x = 0;
     for (; x + 8 <= width; x += 8)
-        value_eight_avx2(src1 + 3 * x, src2 + 3 * x, out + 3 * x);
+        value_eight(src1 + 3 * x, src2 + 3 * x, out + 3 * x, low, below);
     if (x == width)
         return;
     // The last few pixels through whole groups of eight.
@@ -289,7 +440,7 @@ VALUE_AVX2 void value_lanes_avx2(const BYTE* src1, const BYTE* src2, BYTE* out, 
     const std::size_t bytes = std::size_t(3) * (width - x);
     std::memcpy(backdrop, src1 + 3 * x, bytes);
     std::memcpy(layer, src2 + 3 * x, bytes);
-    value_eight_avx2(backdrop, layer, result);
+    value_eight(backdrop, layer, result, low, below);
     std::memcpy(out + 3 * x, result, bytes);
 }
 
@@ -302,7 +453,7 @@ bool value_row_in_vectors(const BYTE* src1, const BYTE* src2, BYTE* out, int wid
     if (ProcessorHasAvx512Vbmi() && ProcessorHasAvx512Vl())
         value_lanes(src1, src2, out, width);
     else if (ProcessorHasAvx2Fma())
-        value_lanes_avx2(src1, src2, out, width);
+        value_lanes_avx2(src1, src2, out, width, low_bytes(), hue_below());
     else
         return false;
     return true;

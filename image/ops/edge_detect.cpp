@@ -151,7 +151,7 @@ void neighbours_from_rows(Neighbours& n, BYTE* const rows[3], int x, int bytes)
 }
 
 // The gradient magnitude of a run of bytes, as gradient_magnitude gives it byte by byte:
-// for a whole amount in 512-bit vectors where the processor has them, else the squares summed
+// for a whole amount in vectors where the processor has them, else the squares summed
 // for a piece in vector code, then their truncated roots.
 constexpr int kRunPiece = 256;
 

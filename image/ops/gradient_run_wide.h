@@ -1,6 +1,6 @@
 #pragma once
-// The gradient magnitudes of a run of bytes for a whole amount, in 512-bit vectors of 16-bit
-// sums and single-precision roots.
+// The gradient magnitudes of a run of bytes for a whole amount, in 512-bit or 256-bit vectors
+// of 16-bit sums and single-precision roots.
 //
 // With a whole amount a, the plain path's doubles hold a v^2, a h^2 and their sum exactly, and
 // the truncated root of a whole number is its integer root. Every sum from 65025 up gives 255,
@@ -12,7 +12,7 @@
 #include "platform/win_types.h"
 
 // The amount as the vector path takes it; 0 when it is not whole, lies outside
-// 1..kMostWholeGradientAmount or the processor lacks 512-bit byte vectors.
+// 1..kMostWholeGradientAmount or the processor lacks AVX2.
 constexpr int kMostWholeGradientAmount = 65025;
 int whole_gradient_amount(double amount);
 

@@ -648,6 +648,8 @@ public:
     }
 
 private:
+    static constexpr int kFetchAhead = 8;
+
     struct Scratch {
         ThreeBoxSweep boxes;
         std::vector<BYTE> blurred;
@@ -663,16 +665,32 @@ private:
         const int x = rect.left + strip * kStripPixels;
         const int columns = std::min(kStripPixels, int(rect.right) - x);
         const std::size_t count = std::size_t(columns) * m_bytes;
+        const int height = rect.bottom - rect.top;
+        // The strip's rows lie far apart, where the processor does not fetch ahead by itself.
         s.boxes.Run(
-            rect.bottom - rect.top, count,
-            [&](int y, BYTE* line) {
+            height, count,
+            [&](int y, BYTE* line) -> const BYTE* {
+                if (y + kFetchAhead < height)
+                    down.FetchRow(x, rect.top + y + kFetchAhead, columns);
+                if (const BYTE* row = down.SourceLine(x, rect.top + y))
+                    return row;
                 down.ReadRow(x, rect.top + y, columns, line);
                 return line;
             },
             [&](int) { return s.blurred.data(); },
             [&](int y) {
-                final.ReadRow(x, rect.top + y, columns, s.in.data());
-                finish(s.in.data(), s.blurred.data(), s.out.data(), count, slot);
+                if (y + kFetchAhead < height) {
+                    final.FetchRow(x, rect.top + y + kFetchAhead, columns);
+                    final.FetchTargetRow(x, rect.top + y + kFetchAhead, columns);
+                }
+                // The finish writes its own buffer, so a source row of the target image is
+                // read where it lies.
+                const BYTE* in = final.SourceLine(x, rect.top + y);
+                if (!in) {
+                    final.ReadRow(x, rect.top + y, columns, s.in.data());
+                    in = s.in.data();
+                }
+                finish(in, s.blurred.data(), s.out.data(), count, slot);
                 final.WriteRow(x, rect.top + y, columns, s.out.data());
             });
     }

@@ -47,13 +47,13 @@ Neighbourhoods neighbourhoods()
     return n;
 }
 
-// At each vector level: below 512-bit vectors the run declines every amount, and the
-// operators take their byte-by-byte form.
+// At each vector level: without vectors the run declines every amount, and the operators take
+// their byte-by-byte form.
 class WholeAmountGradientRun : public VectorLevelTest {
 protected:
     bool RunDeclines()
     {
-        if (VectorLevelInUse() >= VectorLevel::Avx512)
+        if (VectorLevelInUse() >= VectorLevel::Avx2)
             return false;
         EXPECT_EQ(whole_gradient_amount(1.0), 0);
         return true;
