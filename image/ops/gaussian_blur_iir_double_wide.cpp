@@ -67,15 +67,22 @@ inline __m512d load_bytes(const BYTE* p, __mmask8 mask)
 
 // One step as iir_lanes_step states it: the sum starts at 0 and adds n_t x_t - d_t y_t for
 // t = 0 .. 4, where x_0 is the step's own sample and y_0 the sum itself, still 0, and x_t, y_t
-// for t >= 1 are the sample and the sum t steps back (x[t - 1] and y[t - 1]).
+// for t >= 1 are the sample and the sum t steps back (x[t - 1] and y[t - 1]). The term of
+// t = 0 is n_0 x_0 - 0 * 0 added to 0, as d_0 is 0: the sum starts at n_0 x_0 (Own), or at the
+// term of t = 1 where n_0 is 0 (the anti-causal run). Each operation left out would give its
+// other operand exactly, but for the sign of a zero, which no sum other than a zero shows.
+inline __m512d term(const Terms& k, int t, const __m512d x[4], const __m512d y[4])
+{
+    return _mm512_sub_pd(_mm512_mul_pd(k.n[t], x[t - 1]), _mm512_mul_pd(k.d[t], y[t - 1]));
+}
+
+template <bool Own>
 inline __m512d step(const Terms& k, __m512d x0, const __m512d x[4], const __m512d y[4])
 {
-    const __m512d zero = _mm512_setzero_pd();
-    __m512d sum =
-        _mm512_add_pd(zero, _mm512_sub_pd(_mm512_mul_pd(k.n[0], x0), _mm512_mul_pd(k.d[0], zero)));
-    for (int t = 1; t <= 4; ++t)
-        sum = _mm512_add_pd(
-            sum, _mm512_sub_pd(_mm512_mul_pd(k.n[t], x[t - 1]), _mm512_mul_pd(k.d[t], y[t - 1])));
+    __m512d sum = Own ? _mm512_add_pd(_mm512_mul_pd(k.n[0], x0), term(k, 1, x, y))
+                      : term(k, 1, x, y);
+    for (int t = 2; t <= 4; ++t)
+        sum = _mm512_add_pd(sum, term(k, t, x, y));
     return sum;
 }
 
@@ -108,7 +115,7 @@ void group_runs(const Terms& forward, const Terms& backward, const BYTE* src, BY
     for (int s = 4; s < steps; ++s)
         for (int v = 0; v < 2; ++v) {
             const __m512d x0 = load_bytes(src + at(s, v), mask[v]);
-            const __m512d y0 = step(forward, x0, x[v], y[v]);
+            const __m512d y0 = step<true>(forward, x0, x[v], y[v]);
             _mm512_mask_storeu_pd(causal + at(s, v), mask[v], y0);
             shift(x[v], y[v], x0, y0);
         }
@@ -127,7 +134,7 @@ void group_runs(const Terms& forward, const Terms& backward, const BYTE* src, BY
     for (int s = steps - 5; s >= 0; --s)
         for (int v = 0; v < 2; ++v) {
             const __m512d x0 = load_bytes(src + at(s, v), mask[v]);
-            const __m512d y0 = step(backward, x0, x[v], y[v]);
+            const __m512d y0 = step<false>(backward, x0, x[v], y[v]);
             store_byte(dst + at(s, v),
                        _mm512_add_pd(_mm512_maskz_loadu_pd(mask[v], causal + at(s, v)), y0),
                        mask[v]);
@@ -203,15 +210,19 @@ template <bool Whole> inline void store_quad(double* p, __m256i mask, __m256d v)
         _mm256_maskstore_pd(p, mask, v);
 }
 
+inline __m256d quad_term(const QuadTerms& k, int t, const __m256d x[4], const __m256d y[4])
+{
+    return _mm256_sub_pd(_mm256_mul_pd(k.n[t], x[t - 1]), _mm256_mul_pd(k.d[t], y[t - 1]));
+}
+
 // The step of step() above in four lanes.
+template <bool Own>
 inline __m256d quad_step(const QuadTerms& k, __m256d x0, const __m256d x[4], const __m256d y[4])
 {
-    const __m256d zero = _mm256_setzero_pd();
-    __m256d sum =
-        _mm256_add_pd(zero, _mm256_sub_pd(_mm256_mul_pd(k.n[0], x0), _mm256_mul_pd(k.d[0], zero)));
-    for (int t = 1; t <= 4; ++t)
-        sum = _mm256_add_pd(
-            sum, _mm256_sub_pd(_mm256_mul_pd(k.n[t], x[t - 1]), _mm256_mul_pd(k.d[t], y[t - 1])));
+    __m256d sum = Own ? _mm256_add_pd(_mm256_mul_pd(k.n[0], x0), quad_term(k, 1, x, y))
+                      : quad_term(k, 1, x, y);
+    for (int t = 2; t <= 4; ++t)
+        sum = _mm256_add_pd(sum, quad_term(k, t, x, y));
     return sum;
 }
 
@@ -255,7 +266,7 @@ void quad_group_runs(const QuadTerms& forward, const QuadTerms& backward, const 
         for (int v = 0; v < chains; ++v) {
             const std::ptrdiff_t at = std::ptrdiff_t(s) * lanes + first + 4 * v;
             const __m256d x0 = load_quad_bytes<Whole>(src + at, count[v]);
-            const __m256d y0 = quad_step(forward, x0, x[v], y[v]);
+            const __m256d y0 = quad_step<true>(forward, x0, x[v], y[v]);
             store_quad<Whole>(causal + at, mask[v], y0);
             quad_shift(x[v], y[v], x0, y0);
         }
@@ -278,7 +289,7 @@ void quad_group_runs(const QuadTerms& forward, const QuadTerms& backward, const 
         for (int v = 0; v < chains; ++v) {
             const std::ptrdiff_t at = std::ptrdiff_t(s) * lanes + first + 4 * v;
             const __m256d x0 = load_quad_bytes<Whole>(src + at, count[v]);
-            const __m256d y0 = quad_step(backward, x0, x[v], y[v]);
+            const __m256d y0 = quad_step<false>(backward, x0, x[v], y[v]);
             store_quad_bytes<Whole>(
                 dst + at, _mm256_add_pd(load_quad<Whole>(causal + at, mask[v]), y0), count[v]);
             quad_shift(x[v], y[v], x0, y0);
