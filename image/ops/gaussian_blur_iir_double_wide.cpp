@@ -168,6 +168,7 @@ namespace {
 
 // Sixteen lanes a group here too: four chains of four doubles.
 constexpr int kChains = 4;
+constexpr int kGroup = 4 * kChains;
 
 struct QuadTerms {
     __m256d n[5], d[5];
@@ -191,23 +192,9 @@ template <bool Whole> inline __m256d load_quad_bytes(const BYTE* p, int count)
     return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(bytes))));
 }
 
-template <bool Whole> inline __m256i quad_mask(int count)
+inline __m256i quad_mask(int count)
 {
-    return _mm256_cmpgt_epi64(_mm256_set1_epi64x(Whole ? 4 : count),
-                              _mm256_setr_epi64x(0, 1, 2, 3));
-}
-
-template <bool Whole> inline __m256d load_quad(const double* p, __m256i mask)
-{
-    return Whole ? _mm256_loadu_pd(p) : _mm256_maskload_pd(p, mask);
-}
-
-template <bool Whole> inline void store_quad(double* p, __m256i mask, __m256d v)
-{
-    if (Whole)
-        _mm256_storeu_pd(p, v);
-    else
-        _mm256_maskstore_pd(p, mask, v);
+    return _mm256_cmpgt_epi64(_mm256_set1_epi64x(count), _mm256_setr_epi64x(0, 1, 2, 3));
 }
 
 inline __m256d quad_term(const QuadTerms& k, int t, const __m256d x[4], const __m256d y[4])
@@ -232,19 +219,32 @@ inline void quad_shift(__m256d x[4], __m256d y[4], __m256d x0, __m256d y0)
     y[3] = y[2], y[2] = y[1], y[1] = y[0], y[0] = y0;
 }
 
-template <bool Whole> inline void store_quad_bytes(BYTE* p, __m256d v, int count)
+// The first `count` lanes' bytes (1 .. 4).
+inline void store_quad_bytes(BYTE* p, __m256d v, int count)
 {
     v = _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), _mm256_set1_pd(255));
     const __m128i words = _mm256_cvttpd_epi32(v);
     const __m128i bytes = _mm_shuffle_epi8(
         words, _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
     const std::uint32_t packed = std::uint32_t(_mm_cvtsi128_si32(bytes));
-    std::memcpy(p, &packed, Whole ? 4 : std::size_t(count));
+    std::memcpy(p, &packed, std::size_t(count));
 }
 
-// Both runs over the chains of the group from `first`: `chains` of them, the last holding
-// `last` lanes (1 .. 4), the others four.
-template <bool Whole>
+// The bytes of a whole group's sums, chain after chain. Truncated towards zero, a sum at or
+// below 0 gives at most 0 and one at or above 255 at least 255, and the saturating packs take
+// those to 0 and 255: the clamped bytes, as the sums stay far inside the 32-bit range.
+inline void store_group_bytes(BYTE* p, const __m256d sums[kChains])
+{
+    static_assert(kChains == 4);
+    const __m128i low =
+        _mm_packs_epi32(_mm256_cvttpd_epi32(sums[0]), _mm256_cvttpd_epi32(sums[1]));
+    const __m128i high =
+        _mm_packs_epi32(_mm256_cvttpd_epi32(sums[2]), _mm256_cvttpd_epi32(sums[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
+}
+
+// Both runs over the chains of the last group, from `first`: `chains` of them, the last
+// holding `last` lanes (1 .. 4), the others four.
 void quad_group_runs(const QuadTerms& forward, const QuadTerms& backward, const BYTE* src,
                      BYTE* dst, int steps, std::ptrdiff_t lanes, int first, int chains, int last,
                      double* causal, const double* anticausal)
@@ -253,47 +253,129 @@ void quad_group_runs(const QuadTerms& forward, const QuadTerms& backward, const 
     __m256i mask[kChains];
     for (int v = 0; v < kChains; ++v) {
         count[v] = v < chains - 1 ? 4 : last;
-        mask[v] = quad_mask<Whole>(count[v]);
+        mask[v] = quad_mask(count[v]);
     }
     __m256d x[kChains][4], y[kChains][4];
     for (int v = 0; v < chains; ++v)
         for (int t = 0; t < 4; ++t) {
             const std::ptrdiff_t at = std::ptrdiff_t(3 - t) * lanes + first + 4 * v;
-            x[v][t] = load_quad_bytes<Whole>(src + at, count[v]);
-            y[v][t] = load_quad<Whole>(causal + at, mask[v]);
+            x[v][t] = load_quad_bytes<false>(src + at, count[v]);
+            y[v][t] = _mm256_maskload_pd(causal + at, mask[v]);
         }
     for (int s = 4; s < steps; ++s)
         for (int v = 0; v < chains; ++v) {
             const std::ptrdiff_t at = std::ptrdiff_t(s) * lanes + first + 4 * v;
-            const __m256d x0 = load_quad_bytes<Whole>(src + at, count[v]);
+            const __m256d x0 = load_quad_bytes<false>(src + at, count[v]);
             const __m256d y0 = quad_step<true>(forward, x0, x[v], y[v]);
-            store_quad<Whole>(causal + at, mask[v], y0);
+            _mm256_maskstore_pd(causal + at, mask[v], y0);
             quad_shift(x[v], y[v], x0, y0);
         }
 
-    for (int s = steps - 1; s >= steps - 4; --s)
+    __m256d sums[kChains];
+    for (int s = steps - 1; s >= steps - 4; --s) {
         for (int v = 0; v < chains; ++v) {
             const std::ptrdiff_t at = std::ptrdiff_t(s) * lanes + first + 4 * v;
-            store_quad_bytes<Whole>(dst + at,
-                                    _mm256_add_pd(load_quad<Whole>(causal + at, mask[v]),
-                                                  load_quad<Whole>(anticausal + at, mask[v])),
-                                    count[v]);
+            sums[v] = _mm256_add_pd(_mm256_maskload_pd(causal + at, mask[v]),
+                                    _mm256_maskload_pd(anticausal + at, mask[v]));
         }
+        for (int v = 0; v < chains; ++v)
+            store_quad_bytes(dst + std::ptrdiff_t(s) * lanes + first + 4 * v, sums[v], count[v]);
+    }
     for (int v = 0; v < chains; ++v)
         for (int t = 0; t < 4; ++t) {
             const std::ptrdiff_t at = std::ptrdiff_t(steps - 4 + t) * lanes + first + 4 * v;
-            x[v][t] = load_quad_bytes<Whole>(src + at, count[v]);
-            y[v][t] = load_quad<Whole>(anticausal + at, mask[v]);
+            x[v][t] = load_quad_bytes<false>(src + at, count[v]);
+            y[v][t] = _mm256_maskload_pd(anticausal + at, mask[v]);
         }
-    for (int s = steps - 5; s >= 0; --s)
+    for (int s = steps - 5; s >= 0; --s) {
         for (int v = 0; v < chains; ++v) {
             const std::ptrdiff_t at = std::ptrdiff_t(s) * lanes + first + 4 * v;
-            const __m256d x0 = load_quad_bytes<Whole>(src + at, count[v]);
+            const __m256d x0 = load_quad_bytes<false>(src + at, count[v]);
             const __m256d y0 = quad_step<false>(backward, x0, x[v], y[v]);
-            store_quad_bytes<Whole>(
-                dst + at, _mm256_add_pd(load_quad<Whole>(causal + at, mask[v]), y0), count[v]);
+            sums[v] = _mm256_add_pd(_mm256_maskload_pd(causal + at, mask[v]), y0);
             quad_shift(x[v], y[v], x0, y0);
         }
+        for (int v = 0; v < chains; ++v)
+            store_quad_bytes(dst + std::ptrdiff_t(s) * lanes + first + 4 * v, sums[v], count[v]);
+    }
+}
+
+// The steps kept of each history, a power of two above the four a step reads.
+constexpr int kKept = 8;
+
+// The history of a whole group's chains: sixteen vector registers cannot hold four chains'
+// four samples and four sums, so each step's samples (and, going backwards, its sums) go to a
+// small ring by step number; only the latest sum of each chain, which the next step needs
+// first, stays in a register. Going forwards, the sums further back are read from `causal`.
+struct QuadHistory {
+    alignas(32) double x[kKept][kGroup];
+    alignas(32) double y[kKept][kGroup];
+};
+
+// The ring's place of step s.
+inline double* kept(double (&ring)[kKept][kGroup], int s)
+{
+    return ring[s & (kKept - 1)];
+}
+
+// Both runs over the four chains of a whole group of lanes from `first`.
+void quad_whole_group_runs(const QuadTerms& forward, const QuadTerms& backward, const BYTE* src,
+                           BYTE* dst, int steps, std::ptrdiff_t lanes, int first, double* causal,
+                           const double* anticausal)
+{
+    QuadHistory h;
+    src += first, dst += first, causal += first, anticausal += first;
+    __m256d y1[kChains], x[4], y[4], sums[kChains];
+    for (int s = 0; s < 4; ++s)
+        for (int v = 0; v < kChains; ++v)
+            _mm256_store_pd(kept(h.x, s) + 4 * v, load_quad_bytes<true>(src + s * lanes + 4 * v, 4));
+    for (int v = 0; v < kChains; ++v)
+        y1[v] = _mm256_loadu_pd(causal + 3 * lanes + 4 * v);
+    for (int s = 4; s < steps; ++s) {
+        const double* at = causal + s * lanes;
+        for (int v = 0; v < kChains; ++v) {
+            const __m256d x0 = load_quad_bytes<true>(src + s * lanes + 4 * v, 4);
+            _mm256_store_pd(kept(h.x, s) + 4 * v, x0);
+            for (int t = 1; t <= 4; ++t)
+                x[t - 1] = _mm256_load_pd(kept(h.x, s - t) + 4 * v);
+            y[0] = y1[v];
+            for (int t = 2; t <= 4; ++t)
+                y[t - 1] = _mm256_loadu_pd(at - t * lanes + 4 * v);
+            y1[v] = quad_step<true>(forward, x0, x, y);
+            _mm256_storeu_pd(causal + s * lanes + 4 * v, y1[v]);
+        }
+    }
+
+    for (int s = steps - 4; s < steps; ++s)
+        for (int v = 0; v < kChains; ++v) {
+            _mm256_store_pd(kept(h.x, s) + 4 * v,
+                            load_quad_bytes<true>(src + s * lanes + 4 * v, 4));
+            _mm256_store_pd(kept(h.y, s) + 4 * v,
+                            _mm256_loadu_pd(anticausal + s * lanes + 4 * v));
+        }
+    for (int v = 0; v < kChains; ++v)
+        y1[v] = _mm256_load_pd(kept(h.y, steps - 4) + 4 * v);
+    for (int s = steps - 1; s >= steps - 4; --s) {
+        for (int v = 0; v < kChains; ++v)
+            sums[v] = _mm256_add_pd(_mm256_loadu_pd(causal + s * lanes + 4 * v),
+                                    _mm256_load_pd(kept(h.y, s) + 4 * v));
+        store_group_bytes(dst + s * lanes, sums);
+    }
+    for (int s = steps - 5; s >= 0; --s) {
+        for (int v = 0; v < kChains; ++v) {
+            _mm256_store_pd(kept(h.x, s) + 4 * v,
+                            load_quad_bytes<true>(src + s * lanes + 4 * v, 4));
+            for (int t = 1; t <= 4; ++t)
+                x[t - 1] = _mm256_load_pd(kept(h.x, s + t) + 4 * v);
+            y[0] = y1[v];
+            for (int t = 2; t <= 4; ++t)
+                y[t - 1] = _mm256_load_pd(kept(h.y, s + t) + 4 * v);
+            y1[v] = quad_step<false>(backward, _mm256_setzero_pd(), x, y);
+            _mm256_store_pd(kept(h.y, s) + 4 * v, y1[v]);
+            sums[v] = _mm256_add_pd(_mm256_loadu_pd(causal + s * lanes + 4 * v), y1[v]);
+        }
+        store_group_bytes(dst + s * lanes, sums);
+    }
 }
 
 } // namespace
@@ -303,14 +385,13 @@ void iir_filter_lanes_avx2(const IirCoefficients& c, const BYTE* src, BYTE* dst,
 {
     const QuadTerms forward = quad_terms_of(c.n_causal, c.d_causal);
     const QuadTerms backward = quad_terms_of(c.n_anticausal, c.d_anticausal);
-    constexpr int kGroup = 4 * kChains;
     const int whole = lanes / kGroup * kGroup;
     for (int first = 0; first < whole; first += kGroup)
-        quad_group_runs<true>(forward, backward, src, dst, steps, lanes, first, kChains, 4, causal,
+        quad_whole_group_runs(forward, backward, src, dst, steps, lanes, first, causal,
                               anticausal);
     if (whole < lanes) {
         const int rest = lanes - whole;
-        quad_group_runs<false>(forward, backward, src, dst, steps, lanes, whole, (rest + 3) / 4,
+        quad_group_runs(forward, backward, src, dst, steps, lanes, whole, (rest + 3) / 4,
                                rest - (rest - 1) / 4 * 4, causal, anticausal);
     }
 }
