@@ -144,7 +144,8 @@ VELMORA_VECTOR_CLONES void iir_filter_lanes(const IirCoefficients& c, const BYTE
     const std::size_t count = std::size_t(steps) * lanes;
     const IirDoubleForm form = steps >= 8 ? iir_double_form() : IirDoubleForm::Plain;
     if (form != IirDoubleForm::Plain) {
-        // The edge steps here, the rest in the vector form, which reads the bytes itself.
+        // The edge steps here, the rest in the vector form, which reads the bytes itself and
+        // takes the samples' room for its own.
         const std::size_t edges = std::size_t(4) * lanes;
         for (std::size_t j = 0; j < edges; ++j) {
             samples[j] = src[j];
@@ -154,9 +155,9 @@ VELMORA_VECTOR_CLONES void iir_filter_lanes(const IirCoefficients& c, const BYTE
         iir_lanes_edges<false>(c.n_anticausal, c.d_anticausal, c.b_anticausal, samples,
                                anticausal, steps, lanes);
         if (form == IirDoubleForm::Avx512)
-            iir_filter_lanes_avx512(c, src, dst, steps, lanes, causal, anticausal);
+            iir_filter_lanes_avx512(c, src, dst, steps, lanes, causal, anticausal, samples);
         else
-            iir_filter_lanes_avx2(c, src, dst, steps, lanes, causal, anticausal);
+            iir_filter_lanes_avx2(c, src, dst, steps, lanes, causal, anticausal, samples);
         return;
     }
     for (std::size_t j = 0; j < count; ++j)

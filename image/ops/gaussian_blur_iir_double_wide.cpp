@@ -22,6 +22,25 @@ IirDoubleForm iir_double_form()
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 
+namespace {
+
+// Both forms take sixteen lanes a group.
+constexpr int kGroupLanes = 16;
+
+// A whole group keeps its causal sums in `scratch`, a step's sixteen after the previous
+// step's, rather than among the other groups' across the block: the runs then read and write
+// one stream in order, which the processor fetches ahead and keeps in the cache however long
+// the lines. Copies in the sums of the first four steps; returns where the sums go.
+double* group_sums(double* scratch, const double* causal, std::ptrdiff_t lanes, int first)
+{
+    for (int s = 0; s < 4; ++s)
+        std::memcpy(scratch + s * kGroupLanes, causal + s * lanes + first,
+                    kGroupLanes * sizeof(double));
+    return scratch;
+}
+
+} // namespace
+
 // clang-format off
 VELMORA_TARGET_BEGIN(avx2,avx512f,avx512bw,avx512dq,avx512vl)
 // clang-format on
@@ -38,8 +57,7 @@ VELMORA_TARGET_BEGIN(avx2,avx512f,avx512bw,avx512dq,avx512vl)
 
 namespace {
 
-// Sixteen lanes a group: two chains of eight doubles, which hide each other's latency.
-constexpr int kGroupLanes = 16;
+// Two chains of eight doubles a group, which hide each other's latency.
 
 struct Terms {
     __m512d n[5], d[5];
@@ -79,8 +97,8 @@ inline __m512d term(const Terms& k, int t, const __m512d x[4], const __m512d y[4
 template <bool Own>
 inline __m512d step(const Terms& k, __m512d x0, const __m512d x[4], const __m512d y[4])
 {
-    __m512d sum = Own ? _mm512_add_pd(_mm512_mul_pd(k.n[0], x0), term(k, 1, x, y))
-                      : term(k, 1, x, y);
+    __m512d sum =
+        Own ? _mm512_add_pd(_mm512_mul_pd(k.n[0], x0), term(k, 1, x, y)) : term(k, 1, x, y);
     for (int t = 2; t <= 4; ++t)
         sum = _mm512_add_pd(sum, term(k, t, x, y));
     return sum;
@@ -99,31 +117,33 @@ inline void store_byte(BYTE* p, __m512d v, __mmask8 mask)
     _mm_mask_storeu_epi8(p, mask, _mm256_cvtepi32_epi8(_mm512_cvttpd_epi32(v)));
 }
 
-// Both runs over the group of lanes from `first`, `count` of them (1 .. 16).
+// Both runs over the group of lanes from `first`, `count` of them (1 .. 16), its causal sums
+// at `sums` (step s of its lanes at s * sumsStride).
 void group_runs(const Terms& forward, const Terms& backward, const BYTE* src, BYTE* dst, int steps,
-                std::ptrdiff_t lanes, int first, int count, double* causal,
+                std::ptrdiff_t lanes, int first, int count, double* sums, std::ptrdiff_t sumsStride,
                 const double* anticausal)
 {
     const __mmask8 mask[2] = {lanes_mask(count), lanes_mask(count - 8)};
     const auto at = [&](int s, int v) { return std::ptrdiff_t(s) * lanes + first + 8 * v; };
+    const auto sum = [&](int s, int v) { return sums + s * sumsStride + 8 * v; };
     __m512d x[2][4], y[2][4];
     for (int v = 0; v < 2; ++v)
         for (int t = 0; t < 4; ++t) {
             x[v][t] = load_bytes(src + at(3 - t, v), mask[v]);
-            y[v][t] = _mm512_maskz_loadu_pd(mask[v], causal + at(3 - t, v));
+            y[v][t] = _mm512_maskz_loadu_pd(mask[v], sum(3 - t, v));
         }
     for (int s = 4; s < steps; ++s)
         for (int v = 0; v < 2; ++v) {
             const __m512d x0 = load_bytes(src + at(s, v), mask[v]);
             const __m512d y0 = step<true>(forward, x0, x[v], y[v]);
-            _mm512_mask_storeu_pd(causal + at(s, v), mask[v], y0);
+            _mm512_mask_storeu_pd(sum(s, v), mask[v], y0);
             shift(x[v], y[v], x0, y0);
         }
 
     for (int s = steps - 1; s >= steps - 4; --s)
         for (int v = 0; v < 2; ++v)
             store_byte(dst + at(s, v),
-                       _mm512_add_pd(_mm512_maskz_loadu_pd(mask[v], causal + at(s, v)),
+                       _mm512_add_pd(_mm512_maskz_loadu_pd(mask[v], sum(s, v)),
                                      _mm512_maskz_loadu_pd(mask[v], anticausal + at(s, v))),
                        mask[v]);
     for (int v = 0; v < 2; ++v)
@@ -135,8 +155,7 @@ void group_runs(const Terms& forward, const Terms& backward, const BYTE* src, BY
         for (int v = 0; v < 2; ++v) {
             const __m512d x0 = load_bytes(src + at(s, v), mask[v]);
             const __m512d y0 = step<false>(backward, x0, x[v], y[v]);
-            store_byte(dst + at(s, v),
-                       _mm512_add_pd(_mm512_maskz_loadu_pd(mask[v], causal + at(s, v)), y0),
+            store_byte(dst + at(s, v), _mm512_add_pd(_mm512_maskz_loadu_pd(mask[v], sum(s, v)), y0),
                        mask[v]);
             shift(x[v], y[v], x0, y0);
         }
@@ -145,13 +164,19 @@ void group_runs(const Terms& forward, const Terms& backward, const BYTE* src, BY
 } // namespace
 
 void iir_filter_lanes_avx512(const IirCoefficients& c, const BYTE* src, BYTE* dst, int steps,
-                             int lanes, double* causal, const double* anticausal)
+                             int lanes, double* causal, const double* anticausal, double* scratch)
 {
     const Terms forward = terms_of(c.n_causal, c.d_causal);
     const Terms backward = terms_of(c.n_anticausal, c.d_anticausal);
-    for (int first = 0; first < lanes; first += kGroupLanes)
-        group_runs(forward, backward, src, dst, steps, lanes, first,
-                   std::min(kGroupLanes, lanes - first), causal, anticausal);
+    for (int first = 0; first < lanes; first += kGroupLanes) {
+        const int count = std::min(kGroupLanes, lanes - first);
+        if (count == kGroupLanes)
+            group_runs(forward, backward, src, dst, steps, lanes, first, count,
+                       group_sums(scratch, causal, lanes, first), kGroupLanes, anticausal);
+        else
+            group_runs(forward, backward, src, dst, steps, lanes, first, count, causal + first,
+                       lanes, anticausal);
+    }
 }
 
 #pragma GCC diagnostic pop
@@ -168,7 +193,7 @@ namespace {
 
 // Sixteen lanes a group here too: four chains of four doubles.
 constexpr int kChains = 4;
-constexpr int kGroup = 4 * kChains;
+static_assert(4 * kChains == kGroupLanes);
 
 struct QuadTerms {
     __m256d n[5], d[5];
@@ -236,8 +261,7 @@ inline void store_quad_bytes(BYTE* p, __m256d v, int count)
 inline void store_group_bytes(BYTE* p, const __m256d sums[kChains])
 {
     static_assert(kChains == 4);
-    const __m128i low =
-        _mm_packs_epi32(_mm256_cvttpd_epi32(sums[0]), _mm256_cvttpd_epi32(sums[1]));
+    const __m128i low = _mm_packs_epi32(_mm256_cvttpd_epi32(sums[0]), _mm256_cvttpd_epi32(sums[1]));
     const __m128i high =
         _mm_packs_epi32(_mm256_cvttpd_epi32(sums[2]), _mm256_cvttpd_epi32(sums[3]));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
@@ -306,33 +330,35 @@ constexpr int kKept = 8;
 // The history of a whole group's chains: sixteen vector registers cannot hold four chains'
 // four samples and four sums, so each step's samples (and, going backwards, its sums) go to a
 // small ring by step number; only the latest sum of each chain, which the next step needs
-// first, stays in a register. Going forwards, the sums further back are read from `causal`.
+// first, stays in a register. Going forwards, the sums further back are read from `sums`.
 struct QuadHistory {
-    alignas(32) double x[kKept][kGroup];
-    alignas(32) double y[kKept][kGroup];
+    alignas(32) double x[kKept][kGroupLanes];
+    alignas(32) double y[kKept][kGroupLanes];
 };
 
 // The ring's place of step s.
-inline double* kept(double (&ring)[kKept][kGroup], int s)
+inline double* kept(double (&ring)[kKept][kGroupLanes], int s)
 {
     return ring[s & (kKept - 1)];
 }
 
-// Both runs over the four chains of a whole group of lanes from `first`.
+// Both runs over the four chains of a whole group of lanes from `first`, its causal sums at
+// `sums` (from group_sums).
 void quad_whole_group_runs(const QuadTerms& forward, const QuadTerms& backward, const BYTE* src,
-                           BYTE* dst, int steps, std::ptrdiff_t lanes, int first, double* causal,
+                           BYTE* dst, int steps, std::ptrdiff_t lanes, int first, double* sums,
                            const double* anticausal)
 {
     QuadHistory h;
-    src += first, dst += first, causal += first, anticausal += first;
-    __m256d y1[kChains], x[4], y[4], sums[kChains];
+    src += first, dst += first, anticausal += first;
+    __m256d y1[kChains], x[4], y[4], out[kChains];
     for (int s = 0; s < 4; ++s)
         for (int v = 0; v < kChains; ++v)
-            _mm256_store_pd(kept(h.x, s) + 4 * v, load_quad_bytes<true>(src + s * lanes + 4 * v, 4));
+            _mm256_store_pd(kept(h.x, s) + 4 * v,
+                            load_quad_bytes<true>(src + s * lanes + 4 * v, 4));
     for (int v = 0; v < kChains; ++v)
-        y1[v] = _mm256_loadu_pd(causal + 3 * lanes + 4 * v);
+        y1[v] = _mm256_loadu_pd(sums + 3 * kGroupLanes + 4 * v);
     for (int s = 4; s < steps; ++s) {
-        const double* at = causal + s * lanes;
+        const double* at = sums + s * kGroupLanes;
         for (int v = 0; v < kChains; ++v) {
             const __m256d x0 = load_quad_bytes<true>(src + s * lanes + 4 * v, 4);
             _mm256_store_pd(kept(h.x, s) + 4 * v, x0);
@@ -340,9 +366,9 @@ void quad_whole_group_runs(const QuadTerms& forward, const QuadTerms& backward, 
                 x[t - 1] = _mm256_load_pd(kept(h.x, s - t) + 4 * v);
             y[0] = y1[v];
             for (int t = 2; t <= 4; ++t)
-                y[t - 1] = _mm256_loadu_pd(at - t * lanes + 4 * v);
+                y[t - 1] = _mm256_loadu_pd(at - t * kGroupLanes + 4 * v);
             y1[v] = quad_step<true>(forward, x0, x, y);
-            _mm256_storeu_pd(causal + s * lanes + 4 * v, y1[v]);
+            _mm256_storeu_pd(sums + s * kGroupLanes + 4 * v, y1[v]);
         }
     }
 
@@ -350,16 +376,15 @@ void quad_whole_group_runs(const QuadTerms& forward, const QuadTerms& backward, 
         for (int v = 0; v < kChains; ++v) {
             _mm256_store_pd(kept(h.x, s) + 4 * v,
                             load_quad_bytes<true>(src + s * lanes + 4 * v, 4));
-            _mm256_store_pd(kept(h.y, s) + 4 * v,
-                            _mm256_loadu_pd(anticausal + s * lanes + 4 * v));
+            _mm256_store_pd(kept(h.y, s) + 4 * v, _mm256_loadu_pd(anticausal + s * lanes + 4 * v));
         }
     for (int v = 0; v < kChains; ++v)
         y1[v] = _mm256_load_pd(kept(h.y, steps - 4) + 4 * v);
     for (int s = steps - 1; s >= steps - 4; --s) {
         for (int v = 0; v < kChains; ++v)
-            sums[v] = _mm256_add_pd(_mm256_loadu_pd(causal + s * lanes + 4 * v),
-                                    _mm256_load_pd(kept(h.y, s) + 4 * v));
-        store_group_bytes(dst + s * lanes, sums);
+            out[v] = _mm256_add_pd(_mm256_loadu_pd(sums + s * kGroupLanes + 4 * v),
+                                   _mm256_load_pd(kept(h.y, s) + 4 * v));
+        store_group_bytes(dst + s * lanes, out);
     }
     for (int s = steps - 5; s >= 0; --s) {
         for (int v = 0; v < kChains; ++v) {
@@ -372,27 +397,27 @@ void quad_whole_group_runs(const QuadTerms& forward, const QuadTerms& backward, 
                 y[t - 1] = _mm256_load_pd(kept(h.y, s + t) + 4 * v);
             y1[v] = quad_step<false>(backward, _mm256_setzero_pd(), x, y);
             _mm256_store_pd(kept(h.y, s) + 4 * v, y1[v]);
-            sums[v] = _mm256_add_pd(_mm256_loadu_pd(causal + s * lanes + 4 * v), y1[v]);
+            out[v] = _mm256_add_pd(_mm256_loadu_pd(sums + s * kGroupLanes + 4 * v), y1[v]);
         }
-        store_group_bytes(dst + s * lanes, sums);
+        store_group_bytes(dst + s * lanes, out);
     }
 }
 
 } // namespace
 
 void iir_filter_lanes_avx2(const IirCoefficients& c, const BYTE* src, BYTE* dst, int steps,
-                           int lanes, double* causal, const double* anticausal)
+                           int lanes, double* causal, const double* anticausal, double* scratch)
 {
     const QuadTerms forward = quad_terms_of(c.n_causal, c.d_causal);
     const QuadTerms backward = quad_terms_of(c.n_anticausal, c.d_anticausal);
-    const int whole = lanes / kGroup * kGroup;
-    for (int first = 0; first < whole; first += kGroup)
-        quad_whole_group_runs(forward, backward, src, dst, steps, lanes, first, causal,
-                              anticausal);
+    const int whole = lanes / kGroupLanes * kGroupLanes;
+    for (int first = 0; first < whole; first += kGroupLanes)
+        quad_whole_group_runs(forward, backward, src, dst, steps, lanes, first,
+                              group_sums(scratch, causal, lanes, first), anticausal);
     if (whole < lanes) {
         const int rest = lanes - whole;
         quad_group_runs(forward, backward, src, dst, steps, lanes, whole, (rest + 3) / 4,
-                               rest - (rest - 1) / 4 * 4, causal, anticausal);
+                        rest - (rest - 1) / 4 * 4, causal, anticausal);
     }
 }
 
@@ -402,12 +427,12 @@ VELMORA_TARGET_END
 #else
 
 void iir_filter_lanes_avx512(const IirCoefficients&, const BYTE*, BYTE*, int, int, double*,
-                             const double*)
+                             const double*, double*)
 {
 }
 
 void iir_filter_lanes_avx2(const IirCoefficients&, const BYTE*, BYTE*, int, int, double*,
-                           const double*)
+                           const double*, double*)
 {
 }
 

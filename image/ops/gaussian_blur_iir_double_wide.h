@@ -15,8 +15,8 @@ IirDoubleForm iir_double_form();
 // Steps 4 .. steps - 1 of both runs of iir_filter_lanes over `lanes` lanes (steps >= 8), with
 // the sums of the first four steps of each run already in `causal` (steps 0 .. 3) and
 // `anticausal` (steps steps - 4 .. steps - 1); writes the byte of every step to dst.
-// `causal` holds steps * lanes doubles.
+// `causal` and `scratch` hold steps * lanes doubles.
 void iir_filter_lanes_avx2(const IirCoefficients& c, const BYTE* src, BYTE* dst, int steps,
-                           int lanes, double* causal, const double* anticausal);
+                           int lanes, double* causal, const double* anticausal, double* scratch);
 void iir_filter_lanes_avx512(const IirCoefficients& c, const BYTE* src, BYTE* dst, int steps,
-                             int lanes, double* causal, const double* anticausal);
+                             int lanes, double* causal, const double* anticausal, double* scratch);
