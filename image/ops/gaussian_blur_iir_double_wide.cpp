@@ -28,9 +28,10 @@ namespace {
 constexpr int kGroupLanes = 16;
 
 // A whole group keeps its causal sums in `scratch`, a step's sixteen after the previous
-// step's, rather than among the other groups' across the block: the runs then read and write
-// one stream in order, which the processor fetches ahead and keeps in the cache however long
-// the lines. Copies in the sums of the first four steps; returns where the sums go.
+// step's, rather than among the other groups' across the block: the runs then write and read
+// back one dense stream in order, which the processor fetches ahead, and long lines cost
+// per step what short ones do. Copies in the sums of the first four steps; returns where the
+// sums go.
 double* group_sums(double* scratch, const double* causal, std::ptrdiff_t lanes, int first)
 {
     for (int s = 0; s < 4; ++s)

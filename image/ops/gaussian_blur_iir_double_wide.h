@@ -1,8 +1,10 @@
 #pragma once
 // The double-precision recursion of iir_filter_lanes in 256- and 512-bit vectors, a group of
-// 16 lanes at a time, so that a group's sums (16 doubles a step) stay in the cache however
-// long its lines. Every lane takes the same products, differences and sums in the same order
-// as the plain form, none of them fused into another, so the bytes are the plain form's.
+// 16 lanes at a time, so that a group's sums (16 doubles a step) stream through the cache
+// however long its lines. Every lane takes the same products, differences and sums in the
+// same order as the plain form, none of them fused into another, so the bytes are the plain
+// form's; only the terms that iir_coefficients makes zero (d_0, and n_0 of the anti-causal
+// run), which change no sum but for the sign of a zero, are left out.
 
 #include "image/ops/gaussian_blur.h"
 
