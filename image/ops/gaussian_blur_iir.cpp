@@ -144,7 +144,8 @@ VELMORA_VECTOR_CLONES void iir_filter_lanes(const IirCoefficients& c, const BYTE
     const std::size_t count = std::size_t(steps) * lanes;
     const IirDoubleForm form = steps >= 8 ? iir_double_form() : IirDoubleForm::Plain;
     if (form != IirDoubleForm::Plain) {
-        // The edge steps here, the rest in the vector form, which reads the bytes itself.
+        // The edge steps here, the rest in the vector form, which reads the bytes itself and
+        // takes the samples' room for its own.
         const std::size_t edges = std::size_t(4) * lanes;
         for (std::size_t j = 0; j < edges; ++j) {
             samples[j] = src[j];
@@ -154,9 +155,9 @@ VELMORA_VECTOR_CLONES void iir_filter_lanes(const IirCoefficients& c, const BYTE
         iir_lanes_edges<false>(c.n_anticausal, c.d_anticausal, c.b_anticausal, samples,
                                anticausal, steps, lanes);
         if (form == IirDoubleForm::Avx512)
-            iir_filter_lanes_avx512(c, src, dst, steps, lanes, causal, anticausal);
+            iir_filter_lanes_avx512(c, src, dst, steps, lanes, causal, anticausal, samples);
         else
-            iir_filter_lanes_avx2(c, src, dst, steps, lanes, causal, anticausal);
+            iir_filter_lanes_avx2(c, src, dst, steps, lanes, causal, anticausal, samples);
         return;
     }
     for (std::size_t j = 0; j < count; ++j)
@@ -181,18 +182,20 @@ public:
             m_vertical = iir_coefficients(blur_sigma(verticalLength));
         if (horizontalLength > 0)
             m_horizontal = iir_coefficients(blur_sigma(horizontalLength));
-        // A line on its own is one block of `bytes` lanes.
-        const std::size_t count = std::size_t(longest) * bytes * LanePasses::kLines;
-        return try_resize(m_samples, count) && try_resize(m_causal, count) &&
-               try_resize(m_anticausal, count);
+        // A line on its own is one block of `bytes` lanes. The scratch is written before it
+        // is read: a kept block, neither cleared nor freshly mapped for every blur.
+        m_count = std::size_t(longest) * bytes * LanePasses::kLines;
+        m_scratch.reset(static_cast<double*>(AllocateLarge(3 * m_count * sizeof(double))));
+        return m_scratch != nullptr;
     }
     void SelectPass(bool vertical) override { m_current = vertical ? &m_vertical : &m_horizontal; }
     void Filter(const BYTE* src, BYTE* dst, int n) override { FilterLanes(src, dst, n, m_bytes); }
     bool TakesLanes() const override { return true; }
     void FilterLanes(const BYTE* src, BYTE* dst, int steps, int lanes) override
     {
-        iir_filter_lanes(*m_current, src, dst, steps, lanes, m_samples.data(), m_causal.data(),
-                         m_anticausal.data());
+        double* samples = m_scratch.get();
+        iir_filter_lanes(*m_current, src, dst, steps, lanes, samples, samples + m_count,
+                         samples + 2 * m_count);
     }
 
 private:
@@ -200,9 +203,12 @@ private:
     IirCoefficients m_vertical;
     IirCoefficients m_horizontal;
     const IirCoefficients* m_current = &m_vertical;
-    std::vector<double> m_samples;
-    std::vector<double> m_causal;
-    std::vector<double> m_anticausal;
+    struct Release {
+        void operator()(double* block) const { ReleaseLarge(block); }
+    };
+    // The samples, the causal and the anti-causal sums, m_count doubles each.
+    std::size_t m_count = 0;
+    std::unique_ptr<double[], Release> m_scratch;
 };
 
 } // namespace

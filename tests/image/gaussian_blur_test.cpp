@@ -58,6 +58,15 @@ std::vector<BYTE> noisy_line(int n, int bytes, int seed)
     return line;
 }
 
+// Blocks of eight pixels of 0 and of 255, whose sums overshoot both ends a little.
+std::vector<BYTE> square_line(int n, int bytes, int seed)
+{
+    std::vector<BYTE> line(std::size_t(n) * bytes);
+    for (std::size_t i = 0; i < line.size(); ++i)
+        line[i] = (i / bytes + seed) / 8 % 2 ? 255 : 0;
+    return line;
+}
+
 // The image mirrored along its diagonal, alpha included.
 ImagePtr transposed(const CDibImage& image)
 {
@@ -87,7 +96,8 @@ ImagePtr noisy_image_with_alpha(int width, int height)
 // Lines laid across one another each come out as the recursion gives them alone, in every
 // form: lanes fewer than a vector group, a whole group and more with a ragged last chain. The
 // longest lines are clear in their middle, long enough for the sums to decay to the smallest
-// doubles there.
+// doubles there. Noise, and blocks of 0 and 255 whose sums fall a little below 0 and rise a
+// little above 255.
 class RecursiveLanes : public VectorLevelTest {};
 
 TEST_P(RecursiveLanes, MatchTheRecursionAsStated)
@@ -95,35 +105,37 @@ TEST_P(RecursiveLanes, MatchTheRecursionAsStated)
     for (double radius : {1.5, 4.0, 30.0})
         for (int n : {1, 2, 3, 5, 9, 61, 3001})
             for (int lineCount : {3, 17})
-                for (int bytes : {1, 4}) {
-                    SCOPED_TRACE(testing::Message()
-                                 << radius << " " << n << " " << lineCount << " " << bytes);
-                    const IirCoefficients c = iir_coefficients(blur_sigma(radius + 1));
-                    const int lanes = lineCount * bytes;
-                    std::vector<std::vector<BYTE>> lines;
-                    std::vector<BYTE> across(std::size_t(n) * lanes);
-                    for (int i = 0; i < lineCount; ++i) {
-                        lines.push_back(noisy_line(n, bytes, n + 7 * i));
-                        if (n > 1000)
-                            std::fill(lines.back().begin() + n / 8 * bytes,
-                                      lines.back().end() - n / 8 * bytes, BYTE(0));
-                        for (int s = 0; s < n; ++s)
-                            std::copy_n(&lines[i][std::size_t(s) * bytes], bytes,
-                                        &across[std::size_t(s) * lanes + i * bytes]);
+                for (int bytes : {1, 4})
+                    for (bool square : {false, true}) {
+                        SCOPED_TRACE(testing::Message() << radius << " " << n << " " << lineCount
+                                                        << " " << bytes << " " << square);
+                        const IirCoefficients c = iir_coefficients(blur_sigma(radius + 1));
+                        const int lanes = lineCount * bytes;
+                        std::vector<std::vector<BYTE>> lines;
+                        std::vector<BYTE> across(std::size_t(n) * lanes);
+                        for (int i = 0; i < lineCount; ++i) {
+                            lines.push_back(square ? square_line(n, bytes, i)
+                                                   : noisy_line(n, bytes, n + 7 * i));
+                            if (n > 1000)
+                                std::fill(lines.back().begin() + n / 8 * bytes,
+                                          lines.back().end() - n / 8 * bytes, BYTE(0));
+                            for (int s = 0; s < n; ++s)
+                                std::copy_n(&lines[i][std::size_t(s) * bytes], bytes,
+                                            &across[std::size_t(s) * lanes + i * bytes]);
+                        }
+                        std::vector<BYTE> dst(across.size());
+                        std::vector<double> samples(across.size()), causal(across.size()),
+                            anticausal(across.size());
+                        iir_filter_lanes(c, across.data(), dst.data(), n, lanes, samples.data(),
+                                         causal.data(), anticausal.data());
+                        for (int i = 0; i < lineCount; ++i) {
+                            std::vector<BYTE> line(std::size_t(n) * bytes);
+                            for (int s = 0; s < n; ++s)
+                                std::copy_n(&dst[std::size_t(s) * lanes + i * bytes], bytes,
+                                            &line[std::size_t(s) * bytes]);
+                            EXPECT_EQ(line, iir_reference(c, lines[i], n, bytes)) << "line " << i;
+                        }
                     }
-                    std::vector<BYTE> dst(across.size());
-                    std::vector<double> samples(across.size()), causal(across.size()),
-                        anticausal(across.size());
-                    iir_filter_lanes(c, across.data(), dst.data(), n, lanes, samples.data(),
-                                     causal.data(), anticausal.data());
-                    for (int i = 0; i < lineCount; ++i) {
-                        std::vector<BYTE> line(std::size_t(n) * bytes);
-                        for (int s = 0; s < n; ++s)
-                            std::copy_n(&dst[std::size_t(s) * lanes + i * bytes], bytes,
-                                        &line[std::size_t(s) * bytes]);
-                        EXPECT_EQ(line, iir_reference(c, lines[i], n, bytes)) << "line " << i;
-                    }
-                }
 }
 
 VELMORA_VECTOR_LEVELS(RecursiveLanes);
