@@ -77,6 +77,10 @@ public:
         pixel_region_attach_image(&m_region, map, 0, 0, m_width, m_height, false);
         m_bytes = map->GetBytesPerPixel();
         m_alpha = map->HasAlpha();
+        // A grey map without alpha whose heights are its greys is read as it is.
+        m_asRead = m_bytes == 1 && !m_alpha;
+        for (int i = 0; i < 256 && m_asRead; ++i)
+            m_asRead = light.heights[i] == i;
         for (auto& row : m_rows)
             row.resize(std::size_t(m_width) * 4);
     }
@@ -107,13 +111,15 @@ private:
     void Read(std::vector<BYTE>& row, int y)
     {
         pixel_region_read_row(&m_region, 0, y, m_width, row.data(), 1);
-        bumpmap_grey_row(row.data(), m_width, m_bytes, m_alpha, m_light.heights);
+        if (!m_asRead)
+            bumpmap_grey_row(row.data(), m_width, m_bytes, m_alpha, m_light.heights);
     }
 
     const BumpMapLight& m_light;
     PixelRegion m_region;
     int m_width, m_height, m_bytes = 3;
     BOOL m_alpha = FALSE;
+    bool m_asRead = false;
     int m_next = 0;
     std::array<std::vector<BYTE>, 3> m_rows;
 };
