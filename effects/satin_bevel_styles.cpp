@@ -134,9 +134,10 @@ std::unique_ptr<CDibImage> RampImage(CImageDoc& doc, const RECT& rect, const CCh
 // rectangle grown by the offset, and so any rectangle within it, `rect` included: the steps
 // up to the cut to the active image treat each pixel by itself, so making only the part the
 // cut keeps gives the same layer. With `reverse` the colours within the selection's bounds
-// are inverted as image_invert_selection_area inverts them. Null when memory is short.
+// are inverted as image_invert_selection_area inverts them. `grey` tells whether every pixel
+// of the layer has three equal bytes. Null when memory is short.
 CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, POINT offset,
-                         const RECT& rect, bool reverse)
+                         const RECT& rect, bool reverse, bool& grey)
 {
     const int w = silhouette.GetWidth(), h = silhouette.GetHeight();
     int x = 0, y = 0;
@@ -153,6 +154,10 @@ CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, PO
     if (reverse)
         image->GetSelectionBounds(&frame.Doc(), &left, &top, &right, &bottom);
     const std::unique_ptr<Lut, decltype(&lut_free)> invert(lut_new_invert(3), lut_free);
+    const auto& tables = invert->tables;
+    // A grey difference stays grey where the three tables invert alike: each pixel's grey is
+    // worked out once and written to its three bytes.
+    grey = silhouette.IsIndexed() && tables[0] == tables[1] && tables[1] == tables[2];
     {
         DibBitsScope from(silhouette), to(*image);
         if (!from.get() || !to.get())
@@ -174,18 +179,23 @@ CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, PO
             place(moved, canvasRow - offset.y - y, x + offset.x - rect.left);
             place(back, canvasRow + offset.y - y, x - offset.x - rect.left);
             BYTE* out = image->GetPixelPtr(0, row, to.get());
+            const bool inverted = row >= top && row < bottom;
             if (bytes == 3) {
                 for (std::size_t i = 0; i < moved.size(); ++i)
                     out[i] = BYTE(std::abs(moved[i] - back[i]));
             } else {
                 for (std::size_t i = 0; i < moved.size(); ++i)
-                    out[3 * i] = out[3 * i + 1] = out[3 * i + 2] =
-                        BYTE(std::abs(moved[i] - back[i]));
+                    moved[i] = BYTE(std::abs(moved[i] - back[i]));
+                if (grey && inverted)
+                    for (int column = left; column < right; ++column)
+                        moved[column] = tables[0][moved[column]];
+                for (std::size_t i = 0; i < moved.size(); ++i)
+                    out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = moved[i];
             }
-            if (row >= top && row < bottom) {
+            if (!grey && inverted) {
                 for (int column = left; column < right; ++column)
                     for (int k = 0; k < 3; ++k)
-                        out[3 * column + k] = invert->tables[2 - k][out[3 * column + k]];
+                        out[3 * column + k] = tables[2 - k][out[3 * column + k]];
             }
         }
     }
@@ -320,11 +330,11 @@ std::array<BYTE, 256> GreyLuminance()
 // The satin layer's mask made from its luminance, as MASK_FILL_GRAYSCALE makes it. The layer
 // is opaque and, as a difference of grey silhouettes, grey: each mask byte is its grey's
 // luminance, from a table, instead of a grey copy of the layer flattened into the mask. A
-// layer with any other pixel takes the general road.
-CChannel* AttachLuminanceMask(const LayerStyleFrame& frame, CSprite* layer)
+// layer with any other pixel takes the general road; one not known to be grey is checked.
+CChannel* AttachLuminanceMask(const LayerStyleFrame& frame, CSprite* layer, bool knownGrey)
 {
     const CDibImage* image = layer->GetImage();
-    if (!AllGrey(*image))
+    if (!knownGrey && !AllGrey(*image))
         return frame.AttachMask(layer, MASK_FILL_GRAYSCALE);
     CChannel* mask = frame.AttachMask(layer, MASK_FILL_HIDE_ALL);
     if (!mask)
@@ -438,11 +448,13 @@ int CImageDoc::ApplySatin(HWND status, CProgressCtrl* progress)
     frame.Status("Create Bevels");
     FillSelectionRamp(silhouette.get(), size, half, shape.get(), FALSE, frame.Progress(), FALSE);
 
-    CSprite* layer = SatinDifference(frame, *silhouette, offset, frame.ActiveRect(0), reverse);
+    bool grey = false;
+    CSprite* layer =
+        SatinDifference(frame, *silhouette, offset, frame.ActiveRect(0), reverse, grey);
     if (!layer)
         return frame.Abandon();
     frame.SelectNone();
-    if (!AttachLuminanceMask(frame, layer))
+    if (!AttachLuminanceMask(frame, layer, grey))
         return frame.Abandon();
     frame.FillCanvas(layer->GetImage(), colour);
     frame.SelectNone();
