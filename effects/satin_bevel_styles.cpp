@@ -99,10 +99,12 @@ bool HardEdged(const CChannel& selection)
         return false;
     for (int y = 0; y < mask->GetHeight(); ++y) {
         const BYTE* row = mask->GetPixelPtr(0, y, bits.get());
-        bool hard = true;
+        // 0 and 255 are the bytes that one more wraps to 0 or 1: a test the compiler
+        // vectorises.
+        unsigned soft = 0;
         for (int x = 0; x < mask->GetWidth(); ++x)
-            hard &= row[x] == 0 || row[x] == 255;
-        if (!hard)
+            soft |= BYTE(row[x] + 1) > 1;
+        if (soft)
             return false;
     }
     return true;
@@ -186,9 +188,11 @@ CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, PO
             } else {
                 for (std::size_t i = 0; i < moved.size(); ++i)
                     moved[i] = BYTE(std::abs(moved[i] - back[i]));
-                if (grey && inverted)
+                if (grey && inverted) {
+                    const BYTE* inverse = tables[0].data();
                     for (int column = left; column < right; ++column)
-                        moved[column] = tables[0][moved[column]];
+                        moved[column] = inverse[moved[column]];
+                }
                 for (std::size_t i = 0; i < moved.size(); ++i)
                     out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = moved[i];
             }
