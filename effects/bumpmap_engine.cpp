@@ -8,10 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "effects/bumpmap_vectors.h"
 #include "image/DibImage.h"
 #include "image/dib_bits_scope.h"
 #include "image/ops/op_frame.h"
 #include "pixel/pixel_region.h"
+#include "platform/processor_features.h"
 #include "res/effect_strings.h"
 
 namespace {
@@ -75,6 +77,10 @@ public:
         pixel_region_attach_image(&m_region, map, 0, 0, m_width, m_height, false);
         m_bytes = map->GetBytesPerPixel();
         m_alpha = map->HasAlpha();
+        // A grey map without alpha whose heights are its greys is read as it is.
+        m_asRead = m_bytes == 1 && !m_alpha;
+        for (int i = 0; i < 256 && m_asRead; ++i)
+            m_asRead = light.heights[i] == i;
         for (auto& row : m_rows)
             row.resize(std::size_t(m_width) * 4);
     }
@@ -105,13 +111,15 @@ private:
     void Read(std::vector<BYTE>& row, int y)
     {
         pixel_region_read_row(&m_region, 0, y, m_width, row.data(), 1);
-        bumpmap_grey_row(row.data(), m_width, m_bytes, m_alpha, m_light.heights);
+        if (!m_asRead)
+            bumpmap_grey_row(row.data(), m_width, m_bytes, m_alpha, m_light.heights);
     }
 
     const BumpMapLight& m_light;
     PixelRegion m_region;
     int m_width, m_height, m_bytes = 3;
     BOOL m_alpha = FALSE;
+    bool m_asRead = false;
     int m_next = 0;
     std::array<std::vector<BYTE>, 3> m_rows;
 };
@@ -132,6 +140,7 @@ void bumpmap_compute_light(BumpMapLight* light, const BumpMapSettings* settings)
     for (int i = 0; i < 256; ++i) {
         const BYTE h = table_height(i, settings->mapType);
         light->heights[i] = settings->invert ? BYTE(255 - h) : h;
+        light->flat[i] = shaded_byte(light->background, i, light->compensation * 255.0);
     }
 }
 
@@ -139,7 +148,30 @@ BYTE bumpmap_flat_byte(const BumpMapSettings* settings, BYTE value)
 {
     BumpMapLight light;
     bumpmap_compute_light(&light, settings);
-    return shaded_byte(light.background, value, light.compensation * 255.0);
+    return light.flat[value];
+}
+
+double bumpmap_vector_reciprocal(const BumpMapLight& light)
+{
+    // Shades run from 0 to 255: the light's components, truncated from 255 times a unit
+    // vector, give no more in any direction, and a flat spot takes its height.
+    const double scale = light.compensation * 255.0;
+    if (!ProcessorHasAvx2() || light.background < 0 || light.background > 255 || !(scale > 0))
+        return 0;
+    double reciprocal = 1.0 / scale;
+    // Rounded up, a product that is a whole multiple of the scale stays whole.
+    if (std::fma(reciprocal, scale, -1.0) < 0)
+        reciprocal = std::nextafter(reciprocal, 2 * reciprocal);
+    // The vectors truncate to 32-bit lanes.
+    if (!(255 * 255 * reciprocal < 2147483648.0))
+        return 0;
+    for (int product = 0; product <= 255 * 255; ++product) {
+        const double byProduct = product * reciprocal;
+        const BYTE multiplied = byProduct >= 255 ? 255 : BYTE(int(byProduct));
+        if (multiplied != shade_byte(product / scale))
+            return 0;
+    }
+    return reciprocal;
 }
 
 void bumpmap_grey_row(BYTE* row, int width, int bytesPerPixel, BOOL hasAlpha,
@@ -170,29 +202,43 @@ void bumpmap_grey_row(BYTE* row, int width, int bytesPerPixel, BOOL hasAlpha,
 void bumpmap_shade_row(const BYTE* source, BYTE* dest, int width, int colourBytes,
                        BOOL hasAlpha, const BYTE* previous, const BYTE* current,
                        const BYTE* next, int mapWidth, int xOffset, BOOL tiled, BOOL rowInMap,
-                       const BumpMapLight& light)
+                       const BumpMapLight& light, double reciprocal)
 {
     const int step = colourBytes + (hasAlpha ? 1 : 0);
     const double scale = light.compensation * 255.0;
-    // Most of a height map is level: a flat spot's bytes come from a table of the flat shade.
-    BYTE flat[256];
-    for (int v = 0; v < 256; ++v)
-        flat[v] = shaded_byte(light.background, v, scale);
-    // The map columns left of, at and right of the pixel, stepped instead of wrapped anew.
+    const bool vectors = reciprocal > 0 && !hasAlpha;
+    // The map column of the pixel, stepped instead of wrapped anew.
     int c2 = wrap(xOffset, mapWidth);
-    for (int i = 0; i < width; ++i, c2 = c2 + 1 == mapWidth ? 0 : c2 + 1) {
+    for (int i = 0; i < width;) {
+        const bool inMap = tiled || (rowInMap && -xOffset <= i && i <= -xOffset + mapWidth);
+        if (vectors && inMap && c2 > 0) {
+            // A run whose pixels all read the map, with the columns beside them in its rows.
+            int run = std::min(width - i, mapWidth - 1 - c2);
+            if (!tiled)
+                run = std::min(run, -xOffset + mapWidth + 1 - i);
+            const int done = bumpmap_shade_run_in_vectors(source + i * step, dest + i * step, run,
+                                                          colourBytes, previous, current, next,
+                                                          c2, light, reciprocal);
+            if (done > 0) {
+                i += done;
+                c2 += done;
+                continue;
+            }
+        }
+        // The map columns left and right of the pixel.
         const int c1 = c2 == 0 ? mapWidth - 1 : c2 - 1;
         const int c3 = c2 + 1 == mapWidth ? 0 : c2 + 1;
         int nx = 0, ny = 0;
-        if (tiled || (rowInMap && -xOffset <= i && i <= -xOffset + mapWidth)) {
+        if (inMap) {
             nx = previous[c1] + current[c1] + next[c1] - previous[c3] - current[c3] - next[c3];
             ny = next[c1] + next[c2] + next[c3] - previous[c1] - previous[c2] - previous[c3];
         }
         const BYTE* in = source + i * step;
         BYTE* out = dest + i * step;
+        // Most of a height map is level: a flat spot's bytes come from the light's table.
         if (nx == 0 && ny == 0) {
             for (int k = 0; k < colourBytes; ++k)
-                out[k] = flat[in[k]];
+                out[k] = light.flat[in[k]];
         } else {
             const int ndotl = nx * light.lx + ny * light.ly + light.nzlz;
             const int shade = ndotl < 0 ? 0
@@ -203,6 +249,8 @@ void bumpmap_shade_row(const BYTE* source, BYTE* dest, int width, int colourByte
         }
         if (hasAlpha)
             out[colourBytes] = in[colourBytes];
+        ++i;
+        c2 = c2 + 1 == mapWidth ? 0 : c2 + 1;
     }
 }
 
@@ -223,6 +271,7 @@ BOOL bumpmap_apply(CDibImage* target, CImageDoc* doc, const BumpMapSettings* set
 
     BumpMapLight light;
     bumpmap_compute_light(&light, settings);
+    const double reciprocal = bumpmap_vector_reciprocal(light);
     if (recordUndo && !target->SaveUndo(IDS_BUMP_MAP, TRUE, RECT{}))
         return FALSE;
     MapRows rows(map, light);
@@ -234,7 +283,8 @@ BOOL bumpmap_apply(CDibImage* target, CImageDoc* doc, const BumpMapSettings* set
     const auto shadeRow = [&](int y, const BYTE* in, BYTE* out, BOOL hasAlpha) {
         const BOOL rowInMap = -yOffset <= y && y <= -yOffset + rows.Height();
         bumpmap_shade_row(in, out, w, colourBytes, hasAlpha, rows.Previous(), rows.Current(),
-                          rows.Next(), rows.Width(), xStart, settings->tiled, rowInMap, light);
+                          rows.Next(), rows.Width(), xStart, settings->tiled, rowInMap, light,
+                          reciprocal);
         rows.Advance();
     };
     // With a map of its own, a plain colour or grey target is shaded in its rows as the map

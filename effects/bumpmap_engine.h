@@ -23,13 +23,14 @@ struct BumpMapSettings {
     int tiled = 0;         // non-zero: the map repeats in both directions
 };
 
-// The light of one call, with the height table.
+// The light of one call, with the height table and what a flat spot makes of each byte.
 struct BumpMapLight {
     int lx, ly, lz;
     int nz, nz2, nzlz;
     int background; // the shade of a flat spot
     double compensation;
     BYTE heights[256];
+    BYTE flat[256];
 };
 
 void bumpmap_compute_light(BumpMapLight* light, const BumpMapSettings* settings);
@@ -44,13 +45,21 @@ BYTE bumpmap_flat_byte(const BumpMapSettings* settings, BYTE value);
 void bumpmap_grey_row(BYTE* row, int width, int bytesPerPixel, BOOL hasAlpha,
                       const BYTE* heights);
 
+// The reciprocal of the light's scale (its compensation times 255) where each product of a
+// shade and a colour byte times it, truncated and at most 255, gives the byte the division
+// gives: the vector form of the shading multiplies instead. 0 where one product would differ,
+// a light from below the plane makes a flat spot's shade negative, or this processor has no
+// AVX2.
+double bumpmap_vector_reciprocal(const BumpMapLight& light);
+
 // Shades one row of `width` pixels (colour bytes, then alpha when `hasAlpha`) from `source`
 // into `dest`, with the map's previous, current and next height rows; `xOffset` is the map
-// column of the row's first pixel.
+// column of the row's first pixel. With the light's vector reciprocal (not 0) it takes vectors
+// where it can.
 void bumpmap_shade_row(const BYTE* source, BYTE* dest, int width, int colourBytes,
                        BOOL hasAlpha, const BYTE* previous, const BYTE* current,
                        const BYTE* next, int mapWidth, int xOffset, BOOL tiled, BOOL rowInMap,
-                       const BumpMapLight& light);
+                       const BumpMapLight& light, double reciprocal);
 
 // Shades the target (its selection bounds with `useSelection`); a null map makes the target
 // its own map. With `recordUndo` a whole-image snapshot "Bump Map" comes first. FALSE, with

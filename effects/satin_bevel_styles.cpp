@@ -24,6 +24,7 @@
 #include "image/dib_bits_scope.h"
 #include "image/ops/edge_detect.h"
 #include "image/ops/gaussian_blur.h"
+#include "image/ops/grey_planes.h"
 #include "image/pixel_colors.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
@@ -99,10 +100,12 @@ bool HardEdged(const CChannel& selection)
         return false;
     for (int y = 0; y < mask->GetHeight(); ++y) {
         const BYTE* row = mask->GetPixelPtr(0, y, bits.get());
-        bool hard = true;
+        // 0 and 255 are the bytes that one more wraps to 0 or 1: a test the compiler
+        // vectorises.
+        unsigned soft = 0;
         for (int x = 0; x < mask->GetWidth(); ++x)
-            hard &= row[x] == 0 || row[x] == 255;
-        if (!hard)
+            soft |= BYTE(row[x] + 1) > 1;
+        if (soft)
             return false;
     }
     return true;
@@ -134,9 +137,11 @@ std::unique_ptr<CDibImage> RampImage(CImageDoc& doc, const RECT& rect, const CCh
 // rectangle grown by the offset, and so any rectangle within it, `rect` included: the steps
 // up to the cut to the active image treat each pixel by itself, so making only the part the
 // cut keeps gives the same layer. With `reverse` the colours within the selection's bounds
-// are inverted as image_invert_selection_area inverts them. Null when memory is short.
+// are inverted as image_invert_selection_area inverts them. Where every pixel of the layer has
+// three equal bytes, `greys` takes them as a grey image of the layer's size, the layer's
+// colour spread from it; otherwise it is left null. Null when memory is short.
 CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, POINT offset,
-                         const RECT& rect, bool reverse)
+                         const RECT& rect, bool reverse, std::unique_ptr<CDibImage>& greys)
 {
     const int w = silhouette.GetWidth(), h = silhouette.GetHeight();
     int x = 0, y = 0;
@@ -153,8 +158,18 @@ CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, PO
     if (reverse)
         image->GetSelectionBounds(&frame.Doc(), &left, &top, &right, &bottom);
     const std::unique_ptr<Lut, decltype(&lut_free)> invert(lut_new_invert(3), lut_free);
+    const auto& tables = invert->tables;
+    // A grey difference stays grey where the three tables invert alike: each pixel's grey is
+    // worked out once, into the grey image.
+    greys.reset();
+    const bool grey = silhouette.IsIndexed() && tables[0] == tables[1] && tables[1] == tables[2];
+    if (grey) {
+        greys = std::make_unique<CDibImage>();
+        if (!greys->CreateGrayDIB(width, height, CDibImage::NewPixels::Unset))
+            return nullptr;
+    }
     {
-        DibBitsScope from(silhouette), to(*image);
+        DibBitsScope from(silhouette), to(grey ? *greys : *image);
         if (!from.get() || !to.get())
             return nullptr;
         // A row of the layer holding the silhouette's row `row` with its first pixel at
@@ -173,6 +188,18 @@ CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, PO
             const int canvasRow = rect.top + row;
             place(moved, canvasRow - offset.y - y, x + offset.x - rect.left);
             place(back, canvasRow + offset.y - y, x - offset.x - rect.left);
+            const bool inverted = row >= top && row < bottom;
+            if (grey) {
+                BYTE* out = greys->GetPixelPtr(0, row, to.get());
+                for (std::size_t i = 0; i < moved.size(); ++i)
+                    out[i] = BYTE(std::abs(moved[i] - back[i]));
+                if (inverted) {
+                    const BYTE* inverse = tables[0].data();
+                    for (int column = left; column < right; ++column)
+                        out[column] = inverse[out[column]];
+                }
+                continue;
+            }
             BYTE* out = image->GetPixelPtr(0, row, to.get());
             if (bytes == 3) {
                 for (std::size_t i = 0; i < moved.size(); ++i)
@@ -182,13 +209,15 @@ CSprite* SatinDifference(LayerStyleFrame& frame, const CDibImage& silhouette, PO
                     out[3 * i] = out[3 * i + 1] = out[3 * i + 2] =
                         BYTE(std::abs(moved[i] - back[i]));
             }
-            if (row >= top && row < bottom) {
+            if (inverted) {
                 for (int column = left; column < right; ++column)
                     for (int k = 0; k < 3; ++k)
-                        out[3 * column + k] = invert->tables[2 - k][out[3 * column + k]];
+                        out[3 * column + k] = tables[2 - k][out[3 * column + k]];
             }
         }
     }
+    if (grey && !spread_grey(*greys, *image))
+        return nullptr;
     CSprite* layer =
         frame.AddImageLayer(image.release(), "Satin", 100, LAYER_MODE_NORMAL, frame.Base());
     if (layer)
@@ -319,27 +348,31 @@ std::array<BYTE, 256> GreyLuminance()
 
 // The satin layer's mask made from its luminance, as MASK_FILL_GRAYSCALE makes it. The layer
 // is opaque and, as a difference of grey silhouettes, grey: each mask byte is its grey's
-// luminance, from a table, instead of a grey copy of the layer flattened into the mask. A
-// layer with any other pixel takes the general road.
-CChannel* AttachLuminanceMask(const LayerStyleFrame& frame, CSprite* layer)
+// luminance, from a table, instead of a grey copy of the layer flattened into the mask. The
+// greys are read from `greys`, the layer's as a grey image, where there is one; a layer
+// without it is checked, and with any other pixel takes the general road.
+CChannel* AttachLuminanceMask(const LayerStyleFrame& frame, CSprite* layer,
+                              const CDibImage* greys)
 {
     const CDibImage* image = layer->GetImage();
-    if (!AllGrey(*image))
+    if (!greys && !AllGrey(*image))
         return frame.AttachMask(layer, MASK_FILL_GRAYSCALE);
     CChannel* mask = frame.AttachMask(layer, MASK_FILL_HIDE_ALL);
     if (!mask)
         return nullptr;
     const std::array<BYTE, 256> luminance = GreyLuminance();
     CDibImage* maskImage = mask->GetImage();
+    const CDibImage* source = greys ? greys : image;
+    const int step = greys ? 1 : 3;
     {
-        DibBitsScope from(*image), to(*maskImage);
+        DibBitsScope from(*source), to(*maskImage);
         if (!from.get() || !to.get())
             return mask;
         for (int y = 0; y < image->GetHeight(); ++y) {
-            const BYTE* p = image->GetPixelPtr(0, y, from.get());
+            const BYTE* p = source->GetPixelPtr(0, y, from.get());
             BYTE* out = maskImage->GetPixelPtr(0, y, to.get());
             for (int x = 0; x < image->GetWidth(); ++x)
-                out[x] = luminance[p[3 * x]];
+                out[x] = luminance[p[step * x]];
         }
     }
     mask->InvalidateBounds();
@@ -438,12 +471,15 @@ int CImageDoc::ApplySatin(HWND status, CProgressCtrl* progress)
     frame.Status("Create Bevels");
     FillSelectionRamp(silhouette.get(), size, half, shape.get(), FALSE, frame.Progress(), FALSE);
 
-    CSprite* layer = SatinDifference(frame, *silhouette, offset, frame.ActiveRect(0), reverse);
+    std::unique_ptr<CDibImage> greys;
+    CSprite* layer =
+        SatinDifference(frame, *silhouette, offset, frame.ActiveRect(0), reverse, greys);
     if (!layer)
         return frame.Abandon();
     frame.SelectNone();
-    if (!AttachLuminanceMask(frame, layer))
+    if (!AttachLuminanceMask(frame, layer, greys.get()))
         return frame.Abandon();
+    greys.reset();
     frame.FillCanvas(layer->GetImage(), colour);
     frame.SelectNone();
     layer->StoreOpacity(opacity);

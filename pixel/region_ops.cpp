@@ -252,6 +252,12 @@ void pixel_region_apply_mask_to_alpha(const PixelRegion* region, const PixelRegi
         if (!a)
             return;
         const BYTE* m = rows[1].colour;
+        // A mask at full opacity, the common case, in a loop the compiler can vectorise.
+        if (m && opacity == 255) {
+            for (int i = 0; i < row.width; ++i)
+                a[i] = static_cast<BYTE>(mul255(a[i], m[i]));
+            return;
+        }
         for (int i = 0; i < row.width; ++i) {
             const int maskValue = m ? m[i] : 255;
             a[i] = static_cast<BYTE>(opacity == 255 ? mul255(a[i], maskValue)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "effect_doc.h"
+#include "tests/vector_levels.h"
 
 namespace {
 Rgba flat(int, int)
@@ -216,8 +217,11 @@ int bumps(int x, int y)
 // The bytes of the shading as the engine first made them, over targets of one, three and
 // four bytes a pixel, maps of grey, colour and colour with alpha, smaller and larger than
 // the target, tiled and not, moved, inverted, of each height table and of lights from the
-// horizon to straight above.
-TEST(BumpMapEngine, ShadingKeepsItsBytes)
+// horizon to straight above; at every vector level, whose runs of eight pixels meet the
+// wrapped and the unread map columns of these rows.
+class BumpMapShading : public VectorLevelTest {};
+
+TEST_P(BumpMapShading, KeepsItsBytes)
 {
     struct Case {
         const char* name;
@@ -306,3 +310,5 @@ TEST(BumpMapEngine, ShadingKeepsItsBytes)
         EXPECT_EQ(image_digest(target), c.digest) << std::hex << "0x" << image_digest(target);
     }
 }
+
+VELMORA_VECTOR_LEVELS(BumpMapShading);
