@@ -90,7 +90,9 @@ CSprite* AddMaskedLayer(LayerStyleFrame& frame, const char* name, const SoftStyl
         frame.AddLayer(name, s.opacity, s.blend, frame.ActiveRect(margin), frame.Base(), below);
     if (!layer)
         return nullptr;
-    frame.FillCanvas(layer->GetImage(), s.colour);
+    // A new layer is opaque black already: a black style spares writing it whole.
+    if (s.colour != kBlack)
+        frame.FillCanvas(layer->GetImage(), s.colour);
     frame.SelectNone();
     return frame.AttachMask(layer, MASK_FILL_HIDE_ALL) ? layer : nullptr;
 }
