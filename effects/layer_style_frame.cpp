@@ -193,7 +193,9 @@ void LayerStyleFrame::SelectAll() const
 
 void LayerStyleFrame::SelectNone() const
 {
-    m_selection->Clear(FALSE);
+    // Clearing writes the whole channel even when nothing is selected.
+    if (!m_selection->IsEmpty())
+        m_selection->Clear(FALSE);
 }
 
 void LayerStyleFrame::SelectShape() const
