@@ -305,7 +305,7 @@ void LayerStyleFrame::RestoreSelection()
     if (m_savedSelection && m_selection)
         m_savedSelection->LoadInto(m_selection, FALSE);
     else if (m_selectionWasEmpty && m_selection)
-        m_selection->Clear(FALSE);
+        SelectNone();
     m_savedSelection.reset();
     m_selectionWasEmpty = false;
 }
