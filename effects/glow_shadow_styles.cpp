@@ -90,7 +90,9 @@ CSprite* AddMaskedLayer(LayerStyleFrame& frame, const char* name, const SoftStyl
         frame.AddLayer(name, s.opacity, s.blend, frame.ActiveRect(margin), frame.Base(), below);
     if (!layer)
         return nullptr;
-    frame.FillCanvas(layer->GetImage(), s.colour);
+    // A new layer is opaque black already: a black style spares writing it whole.
+    if (s.colour != kBlack)
+        frame.FillCanvas(layer->GetImage(), s.colour);
     frame.SelectNone();
     return frame.AttachMask(layer, MASK_FILL_HIDE_ALL) ? layer : nullptr;
 }
@@ -130,7 +132,8 @@ std::unique_ptr<CChannel> StyleShape(LayerStyleFrame& frame, const SoftStyle& st
 }
 
 // What a selection leaves out: nothing (every value 255), a soft edge (some value neither 0
-// nor 255), or the bounds of its unselected pixels, in its own pixels.
+// nor 255; its bounds are not needed), or the bounds of its unselected pixels, in its own
+// pixels.
 struct LeftOut {
     enum Kind { Nothing, Soft, Hard } kind;
     RECT bounds;
@@ -143,24 +146,22 @@ LeftOut LeftOutOf(CDibImage* selection)
     pixel_region_attach_image(&region, selection, 0, 0, w, h, false);
     std::vector<BYTE> row(w);
     RECT bounds{w, h, 0, 0};
-    bool soft = false;
     for (int y = 0; y < h; ++y) {
         pixel_region_read_row(&region, 0, y, w, row.data(), 1);
-        int first = w, last = -1;
-        for (int x = 0; x < w; ++x) {
-            if (row[x] == 0) {
-                first = std::min(first, x);
-                last = x;
-            } else if (row[x] != 255) {
-                soft = true;
-            }
-        }
-        if (last >= 0)
-            bounds = RECT{std::min<LONG>(bounds.left, first), std::min<LONG>(bounds.top, y),
-                          std::max<LONG>(bounds.right, last + 1), y + 1};
+        // Values 1 to 254 wrap below 254 when one less; a soft edge needs no bounds.
+        unsigned soft = 0;
+        for (int x = 0; x < w; ++x)
+            soft |= static_cast<BYTE>(row[x] - 1) < 254;
+        if (soft)
+            return {LeftOut::Soft, bounds};
+        const auto first = std::find(row.begin(), row.end(), BYTE(0));
+        if (first == row.end())
+            continue;
+        const auto last = std::find(row.rbegin(), row.rend(), BYTE(0));
+        bounds = RECT{std::min<LONG>(bounds.left, LONG(first - row.begin())),
+                      std::min<LONG>(bounds.top, y),
+                      std::max<LONG>(bounds.right, LONG(row.rend() - last)), y + 1};
     }
-    if (soft)
-        return {LeftOut::Soft, bounds};
     return {bounds.right > bounds.left ? LeftOut::Hard : LeftOut::Nothing, bounds};
 }
 
@@ -202,9 +203,14 @@ void ClearUnselected(LayerStyleFrame& frame, CDibImage* image)
     for (int y = y1; y < y2; ++y) {
         pixel_region_read_row(&kept, x1 + dx, y + dy, x2 - x1, keptRow.data(), 1);
         pixel_region_read_row(&pixels, x1, y, x2 - x1, row.data(), 1);
-        for (int x = 0; x < x2 - x1; ++x)
-            if (keptRow[x] == 0)
-                std::copy_n(black, bytes, row.data() + std::size_t(x) * bytes);
+        if (bytes == 1) {
+            for (int x = 0; x < x2 - x1; ++x)
+                row[x] = keptRow[x] == 0 ? black[0] : row[x];
+        } else {
+            for (int x = 0; x < x2 - x1; ++x)
+                if (keptRow[x] == 0)
+                    std::copy_n(black, bytes, row.data() + std::size_t(x) * bytes);
+        }
         pixel_region_write_row(&pixels, x1, y, x2 - x1, row.data());
     }
     image->InvalidateRect(x1, y1, x2 - x1, y2 - y1);

@@ -81,8 +81,7 @@ LayerStyleFrame::LayerStyleFrame(CImageDoc& doc, HWND status, CProgressCtrl* pro
 
 LayerStyleFrame::~LayerStyleFrame()
 {
-    if (m_savedSelection && m_selection)
-        m_savedSelection->LoadInto(m_selection, FALSE);
+    RestoreSelection();
     g_foregroundColor = m_foreground;
     g_backgroundColor = m_background;
     current_gradient_index = m_gradientIndex;
@@ -114,9 +113,13 @@ bool LayerStyleFrame::Begin(UINT groupNameId)
         m_doc.SetSelection(CChannel::NewSelection(m_doc.GetWidth(), m_doc.GetHeight(), &m_doc));
         m_selection = m_doc.GetSelection();
     }
-    m_savedSelection.reset(m_selection ? m_selection->Duplicate() : nullptr);
-    if (!m_savedSelection)
-        return false;
+    // An empty selection is kept as that alone, without a copy of the whole channel.
+    m_selectionWasEmpty = m_selection && m_selection->IsEmpty();
+    if (!m_selectionWasEmpty) {
+        m_savedSelection.reset(m_selection ? m_selection->Duplicate() : nullptr);
+        if (!m_savedSelection)
+            return false;
+    }
     m_groupNameId = groupNameId;
     m_doc.BeginUndoGroup(groupNameId);
     m_groupOpen = true;
@@ -190,7 +193,9 @@ void LayerStyleFrame::SelectAll() const
 
 void LayerStyleFrame::SelectNone() const
 {
-    m_selection->Clear(FALSE);
+    // Clearing writes the whole channel even when nothing is selected.
+    if (!m_selection->IsEmpty())
+        m_selection->Clear(FALSE);
 }
 
 void LayerStyleFrame::SelectShape() const
@@ -295,12 +300,19 @@ void LayerStyleFrame::RecordLayer(CSprite* layer, CSprite* previous) const
     m_doc.SetActiveLayer(m_active);
 }
 
+void LayerStyleFrame::RestoreSelection()
+{
+    if (m_savedSelection && m_selection)
+        m_savedSelection->LoadInto(m_selection, FALSE);
+    else if (m_selectionWasEmpty && m_selection)
+        SelectNone();
+    m_savedSelection.reset();
+    m_selectionWasEmpty = false;
+}
+
 int LayerStyleFrame::End(bool progressFirst)
 {
-    if (m_savedSelection) {
-        m_savedSelection->LoadInto(m_selection, FALSE);
-        m_savedSelection.reset();
-    }
+    RestoreSelection();
     current_gradient_index = m_gradientIndex;
     current_pattern_index = m_patternIndex;
     m_doc.EndUndoGroup(m_groupNameId);
@@ -334,10 +346,7 @@ int LayerStyleFrame::Abandon()
     }
     if (m_doc.GetActiveLayer() != m_active)
         m_doc.SetActiveLayer(m_active);
-    if (m_savedSelection) {
-        m_savedSelection->LoadInto(m_selection, FALSE);
-        m_savedSelection.reset();
-    }
+    RestoreSelection();
     if (m_groupOpen) {
         m_doc.EndUndoGroup(m_groupNameId);
         m_groupOpen = false;

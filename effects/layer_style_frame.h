@@ -128,6 +128,9 @@ public:
     int Abandon();
 
 private:
+    // The selection of before back, once.
+    void RestoreSelection();
+
     CWaitCursor m_wait;
     CImageDoc& m_doc;
     HWND m_status;
@@ -137,7 +140,8 @@ private:
     CSprite* m_base = nullptr;
     std::vector<CSprite*> m_added; // the layers the run put into the stack
     CChannel* m_selection = nullptr;
-    std::unique_ptr<CChannel> m_savedSelection;
+    std::unique_ptr<CChannel> m_savedSelection; // null when the selection was empty
+    bool m_selectionWasEmpty = false;
     UINT m_groupNameId = 0;
     bool m_groupOpen = false;
     COLORREF m_foreground;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/state/frame_globals.h"
@@ -22,6 +23,7 @@
 #include "image/pixel_colors.h"
 #include "pixel/mask_ring_distance.h"
 #include "pixel/pixel_region.h"
+#include "platform/large_blocks.h"
 #include "platform/progress.h"
 #include "platform/vector_clones.h"
 
@@ -41,14 +43,24 @@ COLORREF GreyColour(BYTE grey)
     return RGB(grey, grey, grey);
 }
 
-std::vector<BYTE> ReadMask(CDibImage* image)
+// A whole mask's bytes, from the kept large blocks: a ramp over a large selection then reads
+// it into memory already mapped, without clearing it first.
+struct LargeRelease {
+    void operator()(BYTE* block) const { ReleaseLarge(block); }
+};
+using MaskBytes = std::unique_ptr<BYTE, LargeRelease>;
+
+// The image's values row after row; null when memory is short.
+MaskBytes ReadMask(CDibImage* image)
 {
     const int w = image->GetWidth(), h = image->GetHeight();
-    std::vector<BYTE> mask(std::size_t(w) * h);
+    MaskBytes mask(static_cast<BYTE*>(AllocateLarge(std::size_t(w) * h)));
+    if (!mask)
+        return mask;
     PixelRegion region;
     pixel_region_attach_image(&region, image, 0, 0, w, h, false);
     for (int y = 0; y < h; ++y)
-        pixel_region_read_row(&region, 0, y, w, mask.data() + std::size_t(y) * w, 1);
+        pixel_region_read_row(&region, 0, y, w, mask.get() + std::size_t(y) * w, 1);
     return mask;
 }
 
@@ -99,7 +111,9 @@ bool FillRampByRings(CImageDoc& doc, CChannel* selection, CDibImage* target, int
         selected->GetHeight() != shape->GetHeight() || !paint_writes_every_byte(target, &doc))
         return false;
     const int w = shape->GetWidth(), h = shape->GetHeight();
-    const std::vector<BYTE> mask = ReadMask(shape);
+    const MaskBytes mask = ReadMask(shape);
+    if (!mask)
+        return false;
     if (progress)
         progress->SetPos(steps);
 
@@ -119,7 +133,7 @@ bool FillRampByRings(CImageDoc& doc, CChannel* selection, CDibImage* target, int
 
     std::vector<short> pass(w);
     const bool measured = mask_ring_distances(
-        mask.data(), w, h, std::max(start, 0), std::max(steps - start, 0),
+        mask.get(), w, h, std::max(start, 0), std::max(steps - start, 0),
         [&](int y, const short* rings) {
             last_passes(rings, start, passes, pass.data(), w);
             int first = 0, last = w - 1;

@@ -189,6 +189,24 @@ bool is_shapeburst(int shape)
 
 // Rows the threads take at a time.
 constexpr int kBandRows = 32;
+// Rows of a fill whose rows are all alike composited at a time.
+constexpr int kUniformBandRows = 64;
+
+// How a linear or bi-linear ramp repeats over the fill area. Its factor is the position
+// along the axis, so an axis along the rows (or a ramp without length) gives every row the
+// same pixels, and an axis along the columns gives each row one colour throughout. Those
+// fills render one row, or one pixel a row, and repeat it. The factors of such pixels differ
+// at most in the sign of a zero, which no colour of the ramp tells apart.
+enum class RampRepeat { None, Rows, Columns };
+
+RampRepeat ramp_repeat(const BlendRenderData& rd)
+{
+    if (rd.shape != BLEND_SHAPE_LINEAR && rd.shape != BLEND_SHAPE_BILINEAR)
+        return RampRepeat::None;
+    if (rd.axis[1] == 0.0)
+        return RampRepeat::Rows;
+    return rd.axis[0] == 0.0 ? RampRepeat::Columns : RampRepeat::None;
+}
 
 // Renders rows [begin, end) of the fill without supersampling; a shapeburst fill's `known`
 // holds the colours of depths this thread met before (null for other shapes). False when
@@ -207,8 +225,22 @@ bool render_rows(const BlendRenderData& rd, const PixelRegion* region, int width
     const bool repeatDepths = known && is_shapeburst(rd.shape) && depths.values &&
                               depths.width == width && depths.height >= end &&
                               pixelBytes <= DepthColours::kMaxBytes;
+    const RampRepeat repeat = ramp_repeat(rd);
     for (int y = begin; y < end; ++y) {
+        if (repeat == RampRepeat::Rows && y > begin) {
+            pixel_region_write_row(region, region->x, region->y + y, width, row.get());
+            continue;
+        }
         BYTE* out = row.get();
+        if (repeat == RampRepeat::Columns) {
+            ColorRGBA color{0, 0, 0, 0};
+            blend_render_pixel(0, y, &color, const_cast<BlendRenderData*>(&rd));
+            pack(color, pixelBytes, out);
+            for (int x = 1; x < width; ++x)
+                std::memcpy(out + std::size_t(x) * pixelBytes, out, std::size_t(pixelBytes));
+            pixel_region_write_row(region, region->x, region->y + y, width, row.get());
+            continue;
+        }
         const float* depth = repeatDepths ? depths.values + std::size_t(y) * width : nullptr;
         for (int x = 0; x < width; ++x, out += pixelBytes) {
             const BYTE* same = nullptr;
@@ -334,14 +366,20 @@ void blend_gradient_fill(CDibImage* image, CImageDoc* doc, int blendMode, int pa
     if (w <= 0 || h <= 0)
         return;
 
+    // A ramp along the rows gives every row the same pixels: a band of them is rendered and
+    // composited down the fill area, without a block of its size.
+    const bool rowsAlike = !supersample &&
+                           (shape == BLEND_SHAPE_LINEAR || shape == BLEND_SHAPE_BILINEAR) &&
+                           ey - sy == 0.0;
+    const int rows = rowsAlike ? std::min(h, kUniformBandRows) : h;
     const int bytes = image->GetBytesPerPixel();
-    TempBufferPtr buffer = make_temp_buffer_ptr(temp_buffer_new(w, h, bytes + 1, 0, 0, nullptr,
+    TempBufferPtr buffer = make_temp_buffer_ptr(temp_buffer_new(w, rows, bytes + 1, 0, 0, nullptr,
                                                                 false));
     if (!buffer)
         return;
     PixelRegion region;
-    pixel_region_attach_temp_buffer(&region, buffer.get(), 0, 0, w, h);
-    if (!blend_fill_region(image, doc, &region, w, h, blendMode, shape, offset, repeat, reverse,
+    pixel_region_attach_temp_buffer(&region, buffer.get(), 0, 0, w, rows);
+    if (!blend_fill_region(image, doc, &region, w, rows, blendMode, shape, offset, repeat, reverse,
                            supersample, maxDepth, threshold, sx - left, sy - top, ex - left,
                            ey - top, progress))
         return;
@@ -350,7 +388,11 @@ void blend_gradient_fill(CDibImage* image, CImageDoc* doc, int blendMode, int pa
     const int maskType = quick_paint_options && g_brushMaskSettings.type != 0
                              ? g_brushMaskSettings.type
                              : 0;
-    image_apply_region(image, doc, &region, pushUndo, IDS_UNDO_GRADIENT, opacity, paintMode, left,
-                       top, nullptr, maskType);
+    if (rowsAlike)
+        image_apply_uniform_region(image, doc, &region, h, pushUndo, IDS_UNDO_GRADIENT, opacity,
+                                   paintMode, left, top, maskType);
+    else
+        image_apply_region(image, doc, &region, pushUndo, IDS_UNDO_GRADIENT, opacity, paintMode,
+                           left, top, nullptr, maskType);
     image->InvalidateRect(left, top, w, h);
 }

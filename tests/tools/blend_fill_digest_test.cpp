@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "base/state/frame_globals.h"
+#include "document/Channel.h"
 #include "document/ImageDoc.h"
+#include "document/image_apply_region.h"
 #include "pixel/layer_modes.h"
+#include "pixel/pixel_region.h"
+#include "pixel/temp_buffer.h"
 #include "platform/parallel_for.h"
 #include "tests/image/ops_test_images.h"
 #include "tests/settings_test_support.h"
@@ -84,6 +88,54 @@ TEST_F(BlendFillDigest, WholeFillsKeepTheirBytes)
             const std::uint64_t digest = DigestOfShape(c.shape);
             EXPECT_EQ(digest, c.digest) << "shape " << c.shape << ", workers " << workers;
         }
+}
+
+// A ramp along the rows is composited down the fill area a band at a time: the image must end
+// as compositing the whole rendered area at once leaves it, a soft selection included.
+TEST_F(BlendFillDigest, RampsAlongTheRowsEndAsTheWholeAreaComposited)
+{
+    constexpr int kWidth = 21, kHeight = 150; // more rows than a band
+    for (bool alpha : {false, true})
+        for (bool selected : {false, true})
+            for (int paintMode : {int(LAYER_MODE_NORMAL), int(LAYER_MODE_MULTIPLY)})
+                for (double opacity : {100.0, 60.0}) {
+                    SCOPED_TRACE(testing::Message() << "alpha " << alpha << ", selected "
+                                                    << selected << ", mode " << paintMode
+                                                    << ", opacity " << opacity);
+                    CImageDoc doc;
+                    if (selected) {
+                        doc.SetSelection(CChannel::NewSelection(kWidth, kHeight, &doc));
+                        CDibImage* mask = doc.GetSelection()->GetImage();
+                        for (int y = 5; y < 140; ++y)
+                            for (int x = 3; x < 19; ++x)
+                                mask->SetPixel(x, y, (x * 37 + y * 11) % 256);
+                        doc.GetSelection()->InvalidateBounds();
+                    }
+                    auto filled = ops_test::make_noise_rgb(kWidth, kHeight, alpha);
+                    auto expected = ops_test::make_noise_rgb(kWidth, kHeight, alpha);
+                    filled->SetDocument(&doc);
+                    expected->SetDocument(&doc);
+                    blend_gradient_fill(filled.get(), &doc, BLEND_CUSTOM, paintMode,
+                                        BLEND_SHAPE_LINEAR, opacity, 10, BLEND_REPEAT_TRIANGULAR,
+                                        0, 0, 3, 0.2, 2.5, 9, 17, 9, 0, nullptr);
+
+                    int left = 0, top = 0, right = kWidth, bottom = kHeight;
+                    expected->GetSelectionBounds(&doc, &left, &top, &right, &bottom);
+                    const int w = right - left, h = bottom - top;
+                    TempBufferPtr area =
+                        make_temp_buffer_ptr(temp_buffer_new(w, h, 4, 0, 0, nullptr, false));
+                    PixelRegion region;
+                    pixel_region_attach_temp_buffer(&region, area.get(), 0, 0, w, h);
+                    ASSERT_TRUE(blend_fill_region(expected.get(), &doc, &region, w, h,
+                                                  BLEND_CUSTOM, BLEND_SHAPE_LINEAR, 10,
+                                                  BLEND_REPEAT_TRIANGULAR, 0, 0, 3, 0.2,
+                                                  2.5 - left, 9 - top, 17 - left, 9 - top,
+                                                  nullptr));
+                    image_apply_region(expected.get(), &doc, &region, FALSE, 0,
+                                       static_cast<int>(opacity * 255 / 100 + 0.5), paintMode,
+                                       left, top, nullptr, 0);
+                    EXPECT_EQ(ops_test::digest_of(*filled), ops_test::digest_of(*expected));
+                }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "pixel/layer_modes.h"
 #include "pixel/pixel_region.h"
 #include "pixel/temp_buffer.h"
+#include "platform/parallel_for.h"
 #include "tests/settings_test_support.h"
 #include "tests/tools/white_layer_test.h"
 #include "tools/gradients.h"
@@ -172,6 +173,103 @@ TEST_F(BlendRegion, HsvAndCustomGradients)
                                                            255),
                                          255}));
     EXPECT_EQ(grey[10][1], 0);
+}
+
+// The render data of a fill from (sx, sy) to (ex, ey) in `mode`, built as the fill builds
+// it, foreground to background without reverse.
+BlendRenderData RenderData(int shape, int mode, double offset, BlendRepeatFunc repeat, double sx,
+                           double sy, double ex, double ey)
+{
+    const auto colour = [](COLORREF c) {
+        return ColorRGBA{GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0, 1.0};
+    };
+    BlendRenderData rd;
+    rd.offset = offset;
+    rd.sx = sx;
+    rd.sy = sy;
+    rd.shape = shape;
+    rd.blend_mode = mode;
+    rd.start = colour(g_foregroundColor);
+    rd.end = colour(g_backgroundColor);
+    if (mode == BLEND_FG_BG_HSV) {
+        color_rgb_to_hsv_double(rd.start.r, rd.start.g, rd.start.b);
+        color_rgb_to_hsv_double(rd.end.r, rd.end.g, rd.end.b);
+    } else if (mode == BLEND_FG_TRANSPARENT) {
+        rd.end = rd.start;
+        rd.end.a = 0;
+    } else if (mode == BLEND_CUSTOM) {
+        rd.gradient = gradient_get(gradients_list, current_gradient_index);
+    }
+    rd.dist = std::hypot(ex - sx, ey - sy);
+    if (rd.dist > 0) {
+        rd.axis[0] = (ex - sx) / rd.dist;
+        rd.axis[1] = (ey - sy) / rd.dist;
+    }
+    rd.repeat = repeat;
+    return rd;
+}
+
+// A ramp whose axis runs along the rows or the columns is rendered once a band or once a row
+// and repeated; every pixel must still be the colour of its own position.
+TEST_F(BlendRegion, RampsAlongAnAxisGiveEveryPixelItsOwnColour)
+{
+    gradients_load_all();
+    current_gradient_index = 48;
+    constexpr int kWidth = 9, kHeight = 40; // more rows than a band
+    const struct {
+        const char* what;
+        double sx, sy, ex, ey;
+    } lines[] = {
+        {"along the rows", 1.5, 3, 7.5, 3},
+        {"along the rows, backwards", 7, 50.5, 0.5, 50.5},
+        {"along the columns", 2.5, 4.5, 2.5, 30},
+        {"along the columns, backwards", 20, 35, 20, -2.5},
+        {"without length", 4, 20.5, 4, 20.5},
+        {"slanting", 0.5, 1, 8, 37.5},
+    };
+    const struct {
+        double offset;
+        int repeat;
+        BlendRepeatFunc function;
+    } repeats[] = {{0, BLEND_REPEAT_NONE, blend_repeat_none},
+                   {30, BLEND_REPEAT_SAWTOOTH, blend_repeat_sawtooth},
+                   {0, BLEND_REPEAT_TRIANGULAR, blend_repeat_triangular}};
+    for (int workers : {1, 3}) {
+        SetParallelWorkerCount(workers);
+        for (const auto& line : lines)
+            for (int shape : {BLEND_SHAPE_LINEAR, BLEND_SHAPE_BILINEAR})
+                for (int mode : {BLEND_FG_BG_RGB, BLEND_FG_BG_HSV, BLEND_FG_TRANSPARENT,
+                                 BLEND_CUSTOM})
+                    for (const auto& r : repeats) {
+                        SCOPED_TRACE(testing::Message() << line.what << ", shape " << shape
+                                                        << ", mode " << mode << ", repeat "
+                                                        << r.repeat << ", workers " << workers);
+                        TempBufferPtr buffer = make_temp_buffer_ptr(
+                            temp_buffer_new(kWidth, kHeight, 4, 0, 0, nullptr, false));
+                        PixelRegion pr;
+                        pixel_region_attach_temp_buffer(&pr, buffer.get(), 0, 0, kWidth, kHeight);
+                        ASSERT_TRUE(blend_fill_region(nullptr, nullptr, &pr, kWidth, kHeight, mode,
+                                                      shape, r.offset, r.repeat, 0, 0, 3, 0.2,
+                                                      line.sx, line.sy, line.ex, line.ey,
+                                                      nullptr));
+                        BlendRenderData rd = RenderData(shape, mode, r.offset, r.function,
+                                                        line.sx, line.sy, line.ex, line.ey);
+                        for (int y = 0; y < kHeight; ++y)
+                            for (int x = 0; x < kWidth; ++x) {
+                                ColorRGBA c{0, 0, 0, 0};
+                                blend_render_pixel(x, y, &c, &rd);
+                                const std::vector<int> expected{
+                                    BYTE(c.b * 255), BYTE(c.g * 255), BYTE(c.r * 255),
+                                    BYTE(c.a * 255)};
+                                const BYTE* got = buffer->data + (y * kWidth + x) * 3;
+                                ASSERT_EQ((std::vector<int>{got[0], got[1], got[2],
+                                                            buffer->alpha[y * kWidth + x]}),
+                                          expected)
+                                    << x << ", " << y;
+                            }
+                    }
+    }
+    SetParallelWorkerCount(0);
 }
 
 // A white 12 x 8 layer of a document of the same size, black on white as the colours.
