@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "pixel/bgr_lanes.h"
@@ -382,8 +383,8 @@ AVX2 inline HsvQuad to_hsv_quad(const RgbQuad& c)
     numerator = select(greenMax, _mm256_mul_pd(_mm256_sub_pd(c.b, c.r), sixty), numerator);
     numerator = select(redMax, _mm256_sub_pd(c.g, c.b), numerator);
     const __m256d ratio = _mm256_div_pd(numerator, delta);
-    __m256d hue = select(greenMax, _mm256_add_pd(ratio, quad_of(120)),
-                         _mm256_add_pd(ratio, quad_of(240)));
+    __m256d hue =
+        select(greenMax, _mm256_add_pd(ratio, quad_of(120)), _mm256_add_pd(ratio, quad_of(240)));
     hue = select(redMax, _mm256_mul_pd(ratio, sixty), hue);
     const __m256d turn = quad_of(360);
     const __m256d below = _mm256_cmp_pd(hue, _mm256_setzero_pd(), _CMP_LT_OQ);
@@ -393,8 +394,7 @@ AVX2 inline HsvQuad to_hsv_quad(const RgbQuad& c)
     hue = _mm256_and_pd(coloured, hue);
 
     const __m256d h = rounded_quad(hue);
-    return {_mm256_andnot_pd(equal(h, turn), h), rounded_quad(_mm256_mul_pd(s, quad_of(255))),
-            max};
+    return {_mm256_andnot_pd(equal(h, turn), h), rounded_quad(_mm256_mul_pd(s, quad_of(255))), max};
 }
 
 // color_hsv_to_rgb_int360 in lanes, for hues 0..360 (360 taken as 0).
@@ -432,20 +432,26 @@ AVX2 inline RgbQuad to_rgb_quad(const HsvQuad& c)
             select(grey, c.v, rounded_quad(_mm256_mul_pd(b, scale)))};
 }
 
-// noise_randomize_value in the lanes of `active` (all bits set in a lane that moves) from the
-// draws at `next` (holdness draws, the smallest counting, then the sign's), which it moves
-// past them.
-AVX2 inline __m256d randomize_quad(__m256d value, __m128i active, __m128i& next, const int* draws,
-                            int holdness, const Amount& amount)
+// The value of the next draw in the lanes of `active` (all bits set in a lane that draws),
+// whose states move on by one draw; the other lanes keep their states.
+AVX2 inline __m128i next_draw(__m128i& states, __m128i active)
+{
+    const __m128i stepped =
+        _mm_add_epi32(_mm_mullo_epi32(states, _mm_set1_epi32(int(CRT_RAND_MULTIPLIER))),
+                      _mm_set1_epi32(int(CRT_RAND_INCREMENT)));
+    states = _mm_blendv_epi8(states, stepped, active);
+    return _mm_and_si128(_mm_srli_epi32(states, 16), _mm_set1_epi32(CRT_RAND_MAX));
+}
+
+// noise_randomize_value in the lanes of `active` from the draws that follow `states` (holdness
+// draws, the smallest counting, then the sign's), which it moves past them.
+AVX2 inline __m256d randomize_quad(__m256d value, __m128i active, __m128i& states, int holdness,
+                                   const Amount& amount)
 {
     __m128i smallest = _mm_set1_epi32(CRT_RAND_MAX);
-    const __m128i one = _mm_set1_epi32(1);
-    for (int i = 0; i < holdness; ++i) {
-        smallest = _mm_min_epi32(smallest, _mm_mask_i32gather_epi32(smallest, draws, next, active, 4));
-        next = _mm_sub_epi32(next, active);
-    }
-    const __m128i sign = _mm_mask_i32gather_epi32(one, draws, next, active, 4);
-    next = _mm_sub_epi32(next, active);
+    for (int i = 0; i < holdness; ++i)
+        smallest = _mm_min_epi32(smallest, next_draw(states, active));
+    const __m128i sign = next_draw(states, active);
     // rand_unit() < 0.5 exactly for the draws up to half the range.
     const __m256d down = widened(_mm_cmplt_epi32(sign, _mm_set1_epi32(CRT_RAND_MAX / 2 + 1)));
 
@@ -476,16 +482,6 @@ AVX2 inline __m256d outside(__m256d a, __m256d b, int distance)
     return _mm256_cmp_pd(difference, quad_of(distance), _CMP_GT_OQ);
 }
 
-AVX2 inline __m128i load_quad(const std::vector<int>& lanes, int x)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes.data() + x));
-}
-
-AVX2 inline void store_quad(std::vector<int>& lanes, int x, __m128i values)
-{
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes.data() + x), values);
-}
-
 // Four 32-bit lanes of whole-number doubles.
 AVX2 inline __m128i ints_of(__m256d lanes)
 {
@@ -497,81 +493,114 @@ AVX2 inline __m128i lanes_in_row(int lanes)
     return _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(lanes));
 }
 
-// First pass: every pixel's HSV and the index of its first draw; returns the row's draws.
-AVX2 int convert_row_quad(const BYTE* bgr, int width, const RowDraws& draws, RowLanes& row)
-{
-    const __m128i coloured = _mm_set1_epi32(draws.Coloured());
-    const __m128i grey = _mm_set1_epi32(draws.Grey());
-    int total = 0;
-    for (int x = 0; x < width; x += kQuad) {
-        const int lanes = std::min(kQuad, width - x);
-        const BgrQuad p = load_bgr_quad(bgr + 3 * x, lanes);
-        const HsvQuad c = to_hsv_quad({doubles_of(p.r), doubles_of(p.g), doubles_of(p.b)});
-        const __m128i s = ints_of(c.s);
-        store_quad(row.h, x, ints_of(c.h));
-        store_quad(row.s, x, s);
-        store_quad(row.v, x, ints_of(c.v));
-        const __m128i counts = _mm_and_si128(
-            lanes_in_row(lanes),
-            _mm_blendv_epi8(coloured, grey, _mm_cmpeq_epi32(s, _mm_setzero_si128())));
-        // Sums of the lanes up to each, in two shifted additions.
-        __m128i sums = _mm_add_epi32(counts, _mm_slli_si128(counts, 4));
-        sums = _mm_add_epi32(sums, _mm_slli_si128(sums, 8));
-        store_quad(row.first, x,
-                   _mm_add_epi32(_mm_set1_epi32(total), _mm_sub_epi32(sums, counts)));
-        total += _mm_extract_epi32(sums, 3);
+// The jumps of the shared sequence over any number of draws up to a quad's: the quad's lanes
+// start from them at their pixels' first draws, without a pass that counts the row's draws
+// first or a buffer of them.
+class QuadJumps {
+public:
+    explicit QuadJumps(const RowDraws& draws) : m_coloured(draws.Coloured()), m_grey(draws.Grey())
+    {
+        const std::size_t most = std::size_t(kQuad) * std::max(m_coloured, m_grey);
+        m_multipliers.resize(most + 1);
+        m_increments.resize(most + 1);
+        CrtRandJump jump;
+        for (std::size_t n = 0; n <= most; ++n) {
+            m_multipliers[n] = int(jump.multiplier);
+            m_increments[n] = int(jump.increment);
+            jump = {jump.multiplier * CRT_RAND_MULTIPLIER,
+                    jump.increment * CRT_RAND_MULTIPLIER + CRT_RAND_INCREMENT};
+        }
     }
-    return total;
-}
 
-// Second pass: the noise of hsv_noise_pixel on every pixel.
-AVX2 void noise_row_quad(BYTE* bgr, int width, const HsvNoiseSettings& settings,
-                         RowDraws& draws, const RowLanes& row)
+    int Coloured() const { return m_coloured; }
+    int Grey() const { return m_grey; }
+    const int* Multipliers() const { return m_multipliers.data(); }
+    const int* Increments() const { return m_increments.data(); }
+    std::uint32_t After(std::uint32_t state, int draws) const
+    {
+        return state * std::uint32_t(m_multipliers[std::size_t(draws)]) +
+               std::uint32_t(m_increments[std::size_t(draws)]);
+    }
+
+private:
+    int m_coloured;
+    int m_grey;
+    std::vector<int> m_multipliers;
+    std::vector<int> m_increments;
+};
+
+// The noise of hsv_noise_pixel on every pixel of a row, each lane drawing its pixel's amounts
+// from where the shared sequence stands for it; `state` is the state of the draw before the
+// row's, and the state of the row's last draw is returned.
+AVX2 std::uint32_t noise_row_quad(BYTE* bgr, int width, const HsvNoiseSettings& settings,
+                                  int holdness, const QuadJumps& jumps, std::uint32_t state)
 {
-    const int* values = draws.Values().data();
-    const int holdness = draws.Holdness();
     const Amount hue{settings.hueDistance, 0, kHueSteps - 1, true};
     const Amount saturation{settings.saturationDistance, 0, kLevelSteps - 1, false};
     const Amount value{settings.valueDistance, 0, kLevelSteps - 1, false};
-    const __m128i zero = _mm_setzero_si128();
+    const __m128i colouredDraws = _mm_set1_epi32(jumps.Coloured());
+    const __m128i greyDraws = _mm_set1_epi32(jumps.Grey());
+    // The lanes' first draws in a quad of coloured pixels, the common case.
+    const __m128i colouredFirst = _mm_mullo_epi32(colouredDraws, _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i colouredMultipliers = _mm_i32gather_epi32(jumps.Multipliers(), colouredFirst, 4);
+    const __m128i colouredIncrements = _mm_i32gather_epi32(jumps.Increments(), colouredFirst, 4);
     for (int x = 0; x < width; x += kQuad) {
         const int lanes = std::min(kQuad, width - x);
         const __m128i inRow = lanes_in_row(lanes);
-        const __m128i s = load_quad(row.s, x);
-        HsvQuad c{doubles_of(load_quad(row.h, x)), doubles_of(s), doubles_of(load_quad(row.v, x))};
-        __m128i next = load_quad(row.first, x);
-        const __m128i grey = _mm_and_si128(inRow, _mm_cmpeq_epi32(s, zero));
+        const BgrQuad old = load_bgr_quad(bgr + 3 * x, lanes);
+        HsvQuad c = to_hsv_quad({doubles_of(old.r), doubles_of(old.g), doubles_of(old.b)});
+        const __m128i grey = _mm_and_si128(inRow, narrowed(equal(c.s, _mm256_setzero_pd())));
         const __m128i colouredLanes = _mm_andnot_si128(grey, inRow);
+
+        __m128i multipliers = colouredMultipliers;
+        __m128i increments = colouredIncrements;
+        int draws = kQuad * jumps.Coloured();
+        if (lanes < kQuad || !_mm_testz_si128(grey, grey)) {
+            const __m128i counts =
+                _mm_and_si128(inRow, _mm_blendv_epi8(colouredDraws, greyDraws, grey));
+            // Sums of the lanes up to each, in two shifted additions.
+            __m128i sums = _mm_add_epi32(counts, _mm_slli_si128(counts, 4));
+            sums = _mm_add_epi32(sums, _mm_slli_si128(sums, 8));
+            const __m128i first = _mm_sub_epi32(sums, counts);
+            multipliers = _mm_i32gather_epi32(jumps.Multipliers(), first, 4);
+            increments = _mm_i32gather_epi32(jumps.Increments(), first, 4);
+            draws = _mm_extract_epi32(sums, 3);
+        }
+        __m128i states =
+            _mm_add_epi32(_mm_mullo_epi32(_mm_set1_epi32(int(state)), multipliers), increments);
+        state = jumps.After(state, draws);
+
         if (hue.distance > 0)
-            c.h = randomize_quad(c.h, colouredLanes, next, values, holdness, hue);
+            c.h = randomize_quad(c.h, colouredLanes, states, holdness, hue);
         if (saturation.distance > 0) {
-            // A grey pixel takes a random hue first: rand() * 360 / 32767 in whole numbers,
-            // which the quotient in doubles truncates to exactly (the product is far below
-            // 2^53 and a fraction is at least 1 / 32767 from a whole number).
-            const __m128i drawn = _mm_mask_i32gather_epi32(zero, values, next, grey, 4);
-            const __m256d turned =
-                _mm256_div_pd(doubles_of(_mm_mullo_epi32(drawn, _mm_set1_epi32(kHueSteps))),
-                              quad_of(CRT_RAND_MAX));
-            c.h = select(widened(grey), doubles_of(_mm256_cvttpd_epi32(turned)), c.h);
-            next = _mm_sub_epi32(next, grey);
-            c.s = randomize_quad(c.s, inRow, next, values, holdness, saturation);
+            if (!_mm_testz_si128(grey, grey)) {
+                // A grey pixel takes a random hue first: rand() * 360 / 32767 in whole
+                // numbers, which the quotient in doubles truncates to exactly (the product is
+                // far below 2^53 and a fraction is at least 1 / 32767 from a whole number).
+                const __m128i drawn = next_draw(states, grey);
+                const __m256d turned =
+                    _mm256_div_pd(doubles_of(_mm_mullo_epi32(drawn, _mm_set1_epi32(kHueSteps))),
+                                  quad_of(CRT_RAND_MAX));
+                c.h = select(widened(grey), doubles_of(_mm256_cvttpd_epi32(turned)), c.h);
+            }
+            c.s = randomize_quad(c.s, inRow, states, holdness, saturation);
         }
         if (value.distance > 0)
-            c.v = randomize_quad(c.v, inRow, next, values, holdness, value);
+            c.v = randomize_quad(c.v, inRow, states, holdness, value);
 
         const RgbQuad noisy = to_rgb_quad(c);
         const HsvQuad back = to_hsv_quad(noisy);
         // A colour that does not come back within the distances leaves the pixel as it was.
-        const __m128i kept = narrowed(_mm256_or_pd(
-            outside(back.h, c.h, hue.distance),
-            _mm256_or_pd(outside(back.s, c.s, saturation.distance),
-                         outside(back.v, c.v, value.distance))));
-        const BgrQuad old = load_bgr_quad(bgr + 3 * x, lanes);
+        const __m128i kept =
+            narrowed(_mm256_or_pd(outside(back.h, c.h, hue.distance),
+                                  _mm256_or_pd(outside(back.s, c.s, saturation.distance),
+                                               outside(back.v, c.v, value.distance))));
         store_bgr_quad(bgr + 3 * x, lanes,
                        {_mm_blendv_epi8(ints_of(noisy.r), old.r, kept),
                         _mm_blendv_epi8(ints_of(noisy.g), old.g, kept),
                         _mm_blendv_epi8(ints_of(noisy.b), old.b, kept)});
     }
+    return state;
 }
 
 #undef AVX2
@@ -600,19 +629,23 @@ bool hsv_noise_rows_in_vectors(BYTE* first, std::ptrdiff_t stride, int width, in
         return false;
     if (width <= 0 || height <= 0)
         return true;
-    RowLanes lanes(width);
     RowDraws draws(settings);
+    if (form == Form::Avx2) {
+        const QuadJumps jumps(draws);
+        std::uint32_t state = crt_rand_state();
+        for (int y = 0; y < height; ++y)
+            state =
+                noise_row_quad(first + y * stride, width, settings, draws.Holdness(), jumps, state);
+        crt_srand(state);
+        return true;
+    }
+    RowLanes lanes(width);
     draws.Values().reserve(std::size_t(width) * std::max(draws.Coloured(), draws.Grey()));
     for (int y = 0; y < height; ++y) {
         BYTE* row = first + y * stride;
-        const int count = form == Form::Avx512 ? convert_row(row, width, draws, lanes)
-                                               : convert_row_quad(row, width, draws, lanes);
-        draws.Values().resize(count);
-        crt_rand_fill(draws.Values().data(), count);
-        if (form == Form::Avx512)
-            noise_row(row, width, settings, draws, lanes);
-        else
-            noise_row_quad(row, width, settings, draws, lanes);
+        draws.Values().resize(convert_row(row, width, draws, lanes));
+        crt_rand_fill(draws.Values().data(), draws.Values().size());
+        noise_row(row, width, settings, draws, lanes);
     }
     return true;
 }
