@@ -529,6 +529,36 @@ private:
     std::vector<int> m_increments;
 };
 
+// The states of the draws before a quad's pixels' first ones, `state` standing before the
+// quad's first draw and moved past its last.
+AVX2 inline __m128i first_states(__m128i grey, __m128i inRow, bool whole, const QuadJumps& jumps,
+                                 std::uint32_t& state)
+{
+    const __m128i colouredDraws = _mm_set1_epi32(jumps.Coloured());
+    int draws = kQuad * jumps.Coloured();
+    // A quad of coloured pixels, the common case, spaces its lanes evenly.
+    __m128i first = _mm_mullo_epi32(colouredDraws, _mm_setr_epi32(0, 1, 2, 3));
+    if (!whole || !_mm_testz_si128(grey, grey)) {
+        const __m128i counts = _mm_and_si128(
+            inRow, _mm_blendv_epi8(colouredDraws, _mm_set1_epi32(jumps.Grey()), grey));
+        // Sums of the lanes up to each, in two shifted additions.
+        __m128i sums = _mm_add_epi32(counts, _mm_slli_si128(counts, 4));
+        sums = _mm_add_epi32(sums, _mm_slli_si128(sums, 8));
+        first = _mm_sub_epi32(sums, counts);
+        draws = _mm_extract_epi32(sums, 3);
+    }
+    const __m128i states =
+        _mm_add_epi32(_mm_mullo_epi32(_mm_set1_epi32(int(state)),
+                                      _mm_i32gather_epi32(jumps.Multipliers(), first, 4)),
+                      _mm_i32gather_epi32(jumps.Increments(), first, 4));
+    state = jumps.After(state, draws);
+    return states;
+}
+
+// Quads worked on together, each step for all of them before the next: one quad's chains of
+// divisions alone leave the processor waiting.
+constexpr int kQuadsTogether = 2;
+
 // The noise of hsv_noise_pixel on every pixel of a row, each lane drawing its pixel's amounts
 // from where the shared sequence stands for it; `state` is the state of the draw before the
 // row's, and the state of the row's last draw is returned.
@@ -538,67 +568,57 @@ AVX2 std::uint32_t noise_row_quad(BYTE* bgr, int width, const HsvNoiseSettings& 
     const Amount hue{settings.hueDistance, 0, kHueSteps - 1, true};
     const Amount saturation{settings.saturationDistance, 0, kLevelSteps - 1, false};
     const Amount value{settings.valueDistance, 0, kLevelSteps - 1, false};
-    const __m128i colouredDraws = _mm_set1_epi32(jumps.Coloured());
-    const __m128i greyDraws = _mm_set1_epi32(jumps.Grey());
-    // The lanes' first draws in a quad of coloured pixels, the common case.
-    const __m128i colouredFirst = _mm_mullo_epi32(colouredDraws, _mm_setr_epi32(0, 1, 2, 3));
-    const __m128i colouredMultipliers = _mm_i32gather_epi32(jumps.Multipliers(), colouredFirst, 4);
-    const __m128i colouredIncrements = _mm_i32gather_epi32(jumps.Increments(), colouredFirst, 4);
-    for (int x = 0; x < width; x += kQuad) {
-        const int lanes = std::min(kQuad, width - x);
-        const __m128i inRow = lanes_in_row(lanes);
-        const BgrQuad old = load_bgr_quad(bgr + 3 * x, lanes);
-        HsvQuad c = to_hsv_quad({doubles_of(old.r), doubles_of(old.g), doubles_of(old.b)});
-        const __m128i grey = _mm_and_si128(inRow, narrowed(equal(c.s, _mm256_setzero_pd())));
-        const __m128i colouredLanes = _mm_andnot_si128(grey, inRow);
-
-        __m128i multipliers = colouredMultipliers;
-        __m128i increments = colouredIncrements;
-        int draws = kQuad * jumps.Coloured();
-        if (lanes < kQuad || !_mm_testz_si128(grey, grey)) {
-            const __m128i counts =
-                _mm_and_si128(inRow, _mm_blendv_epi8(colouredDraws, greyDraws, grey));
-            // Sums of the lanes up to each, in two shifted additions.
-            __m128i sums = _mm_add_epi32(counts, _mm_slli_si128(counts, 4));
-            sums = _mm_add_epi32(sums, _mm_slli_si128(sums, 8));
-            const __m128i first = _mm_sub_epi32(sums, counts);
-            multipliers = _mm_i32gather_epi32(jumps.Multipliers(), first, 4);
-            increments = _mm_i32gather_epi32(jumps.Increments(), first, 4);
-            draws = _mm_extract_epi32(sums, 3);
+    for (int x = 0; x < width; x += kQuadsTogether * kQuad) {
+        int lanes[kQuadsTogether];
+        __m128i inRow[kQuadsTogether], grey[kQuadsTogether], states[kQuadsTogether];
+        BgrQuad old[kQuadsTogether];
+        HsvQuad c[kQuadsTogether];
+        for (int q = 0; q < kQuadsTogether; ++q) {
+            // A quad past the row's end has no lanes: it draws nothing and writes nothing.
+            lanes[q] = std::clamp(width - x - q * kQuad, 0, kQuad);
+            inRow[q] = lanes_in_row(lanes[q]);
+            old[q] = load_bgr_quad(bgr + 3 * (x + q * kQuad), lanes[q]);
+            c[q] = to_hsv_quad({doubles_of(old[q].r), doubles_of(old[q].g), doubles_of(old[q].b)});
+            grey[q] = _mm_and_si128(inRow[q], narrowed(equal(c[q].s, _mm256_setzero_pd())));
+            states[q] = first_states(grey[q], inRow[q], lanes[q] == kQuad, jumps, state);
         }
-        __m128i states =
-            _mm_add_epi32(_mm_mullo_epi32(_mm_set1_epi32(int(state)), multipliers), increments);
-        state = jumps.After(state, draws);
-
         if (hue.distance > 0)
-            c.h = randomize_quad(c.h, colouredLanes, states, holdness, hue);
+            for (int q = 0; q < kQuadsTogether; ++q)
+                c[q].h = randomize_quad(c[q].h, _mm_andnot_si128(grey[q], inRow[q]), states[q],
+                                        holdness, hue);
         if (saturation.distance > 0) {
-            if (!_mm_testz_si128(grey, grey)) {
+            for (int q = 0; q < kQuadsTogether; ++q) {
+                if (_mm_testz_si128(grey[q], grey[q]))
+                    continue;
                 // A grey pixel takes a random hue first: rand() * 360 / 32767 in whole
                 // numbers, which the quotient in doubles truncates to exactly (the product is
                 // far below 2^53 and a fraction is at least 1 / 32767 from a whole number).
-                const __m128i drawn = next_draw(states, grey);
+                const __m128i drawn = next_draw(states[q], grey[q]);
                 const __m256d turned =
                     _mm256_div_pd(doubles_of(_mm_mullo_epi32(drawn, _mm_set1_epi32(kHueSteps))),
                                   quad_of(CRT_RAND_MAX));
-                c.h = select(widened(grey), doubles_of(_mm256_cvttpd_epi32(turned)), c.h);
+                c[q].h = select(widened(grey[q]), doubles_of(_mm256_cvttpd_epi32(turned)), c[q].h);
             }
-            c.s = randomize_quad(c.s, inRow, states, holdness, saturation);
+            for (int q = 0; q < kQuadsTogether; ++q)
+                c[q].s = randomize_quad(c[q].s, inRow[q], states[q], holdness, saturation);
         }
         if (value.distance > 0)
-            c.v = randomize_quad(c.v, inRow, states, holdness, value);
+            for (int q = 0; q < kQuadsTogether; ++q)
+                c[q].v = randomize_quad(c[q].v, inRow[q], states[q], holdness, value);
 
-        const RgbQuad noisy = to_rgb_quad(c);
-        const HsvQuad back = to_hsv_quad(noisy);
-        // A colour that does not come back within the distances leaves the pixel as it was.
-        const __m128i kept =
-            narrowed(_mm256_or_pd(outside(back.h, c.h, hue.distance),
-                                  _mm256_or_pd(outside(back.s, c.s, saturation.distance),
-                                               outside(back.v, c.v, value.distance))));
-        store_bgr_quad(bgr + 3 * x, lanes,
-                       {_mm_blendv_epi8(ints_of(noisy.r), old.r, kept),
-                        _mm_blendv_epi8(ints_of(noisy.g), old.g, kept),
-                        _mm_blendv_epi8(ints_of(noisy.b), old.b, kept)});
+        for (int q = 0; q < kQuadsTogether; ++q) {
+            const RgbQuad noisy = to_rgb_quad(c[q]);
+            const HsvQuad back = to_hsv_quad(noisy);
+            // A colour that does not come back within the distances leaves the pixel as it was.
+            const __m128i kept =
+                narrowed(_mm256_or_pd(outside(back.h, c[q].h, hue.distance),
+                                      _mm256_or_pd(outside(back.s, c[q].s, saturation.distance),
+                                                   outside(back.v, c[q].v, value.distance))));
+            store_bgr_quad(bgr + 3 * (x + q * kQuad), lanes[q],
+                           {_mm_blendv_epi8(ints_of(noisy.r), old[q].r, kept),
+                            _mm_blendv_epi8(ints_of(noisy.g), old[q].g, kept),
+                            _mm_blendv_epi8(ints_of(noisy.b), old[q].b, kept)});
+        }
     }
     return state;
 }
