@@ -557,7 +557,7 @@ AVX2 inline __m128i first_states(__m128i grey, __m128i inRow, bool whole, const 
 
 // Quads worked on together, each step for all of them before the next: one quad's chains of
 // divisions alone leave the processor waiting.
-constexpr int kQuadsTogether = 2;
+constexpr int kQuadsTogether = 4;
 
 // The noise of hsv_noise_pixel on every pixel of a row, each lane drawing its pixel's amounts
 // from where the shared sequence stands for it; `state` is the state of the draw before the
