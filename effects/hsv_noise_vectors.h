@@ -1,10 +1,9 @@
 #pragma once
-// The HSV-noise kernel eight pixels at a time (512-bit vectors; four with AVX2). Each row is read twice: once to convert its
-// pixels to HSV and count the random draws each takes (a grey pixel takes a different number),
-// then, with the row's draws taken from the shared sequence in one go, to noise the pixels in
-// vector lanes. Each lane does the arithmetic of the pixel-by-pixel kernel in the same order
-// and precision, and consumes the same draws, so the bytes and the sequence left behind are
-// the same.
+// The HSV-noise kernel in AVX2 lanes, four pixels at a time in one read of each row: each lane
+// jumps the shared random sequence to its pixel's first draw (a grey pixel takes a different
+// number of draws) and steps it on from there. Each lane does the arithmetic of the
+// pixel-by-pixel kernel in the same order and precision, and consumes the same draws, so the
+// bytes and the sequence left behind are the same.
 
 #include <cstddef>
 

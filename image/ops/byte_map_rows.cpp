@@ -31,6 +31,31 @@ namespace {
     return whole;
 }
 
+// Whole groups of 32 bytes; returns the bytes done. A byte shuffle picks from 16 entries, so
+// each sixteenth of the table is looked up in turn: the index's bytes outside that sixteenth
+// are pushed to 128 or more (its high nibble xor the sixteenth's, saturated up by 0x70), where
+// the shuffle gives 0, and the sixteen results are or-ed together.
+[[gnu::target("avx2")]] int map_bytes_avx2(BYTE* bytes, int count, const ByteMap& map)
+{
+    __m256i sixteenths[16];
+    for (int k = 0; k < 16; ++k)
+        sixteenths[k] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(map.data() + 16 * k)));
+    const __m256i push = _mm256_set1_epi8(0x70);
+    const int whole = count / 32 * 32;
+    for (int i = 0; i < whole; i += 32) {
+        const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+        __m256i mapped = _mm256_setzero_si256();
+        for (int k = 0; k < 16; ++k) {
+            const __m256i within =
+                _mm256_adds_epu8(_mm256_xor_si256(index, _mm256_set1_epi8(char(16 * k))), push);
+            mapped = _mm256_or_si256(mapped, _mm256_shuffle_epi8(sixteenths[k], within));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + i), mapped);
+    }
+    return whole;
+}
+
 } // namespace
 
 #pragma GCC diagnostic pop
@@ -43,6 +68,8 @@ void map_bytes(BYTE* bytes, int count, const ByteMap& map)
 #if defined(__x86_64__) && defined(__GNUC__)
     if (ProcessorHasAvx512Vbmi())
         done = map_bytes_wide(bytes, count, map);
+    else if (ProcessorHasAvx2())
+        done = map_bytes_avx2(bytes, count, map);
 #endif
     for (int i = done; i < count; ++i)
         bytes[i] = map[bytes[i]];

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "image/DibImage.h"
 #include "image/ops/blend_row.h"
 #include "image/ops/channel_ops.h"
+#include "image/ops/grey_rows.h"
 #include "image/ops/op_frame.h"
 #include "platform/parallel_for.h"
 
@@ -72,13 +74,13 @@ bool grayscale_mean_of(const CDibImage& image, double* mean)
     LockedBits bits(image);
     if (!bits)
         return false;
-    const GreyOfPixel greyOf;
     std::uint64_t sum = 0;
     const int width = image.GetWidth();
+    std::vector<BYTE> greys(width);
     for (int y = 0; y < image.GetHeight(); ++y) {
-        const BYTE* row = bits.Row(y);
-        for (const BYTE* p = row; p < row + 3 * width; p += 3)
-            sum += greyOf(p);
+        intensity_row(bits.Row(y), greys.data(), width);
+        for (BYTE grey : greys)
+            sum += grey;
     }
     *mean = mean_of(sum, image);
     return true;

@@ -4,9 +4,11 @@
 #include <array>
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "image/DibImage.h"
 #include "image/ops/channel_ops.h"
+#include "image/ops/grey_rows.h"
 #include "image/ops/selection_walk.h"
 
 namespace {
@@ -20,25 +22,16 @@ constexpr int kAlphaCounts = 3;
 // turns, so that a run of one level does not wait on its own last count.
 class IntensityCounts {
 public:
-    IntensityCounts()
-    {
-        // The weighted bytes, each product in single precision as the sum takes it.
-        for (int v = 0; v < 256; ++v) {
-            m_red[v] = 0.212656f * v;
-            m_green[v] = 0.715158f * v;
-            m_blue[v] = 0.072186f * v;
-        }
-    }
+    explicit IntensityCounts(int width) : m_row(width) {}
 
     void CountRow(const BYTE* row, int width, int bytes)
     {
-        if (bytes == 1) {
-            for (int x = 0; x < width; ++x)
-                m_counts[x & 3][row[x]] += 1;
-            return;
+        if (bytes != 1) {
+            intensity_row(row, m_row.data(), width);
+            row = m_row.data();
         }
-        for (int x = 0; x < width; ++x, row += bytes)
-            m_counts[x & 3][clamp_to_byte(m_red[row[2]] + m_green[row[1]] + m_blue[row[0]])] += 1;
+        for (int x = 0; x < width; ++x)
+            m_counts[x & 3][row[x]] += 1;
     }
 
     std::uint64_t Level(int level) const
@@ -48,7 +41,7 @@ public:
     }
 
 private:
-    std::array<float, 256> m_red, m_green, m_blue;
+    std::vector<BYTE> m_row;
     std::array<std::array<std::uint64_t, 256>, 4> m_counts{};
 };
 
@@ -60,7 +53,7 @@ void count_levels(CDibImage& image, unsigned channels, LevelCounts& counts)
         // Every colour histogram (and alpha's, for the rows with alpha) counts each pixel's
         // intensity: one count serves them all, added in at the end (whole numbers, exact in
         // double).
-        IntensityCounts intensity;
+        IntensityCounts intensity(width);
         bool alpha = false;
         for_each_row(image, nullptr, [&](BYTE* row, int y) {
             intensity.CountRow(row, width, bytes);

@@ -12,3 +12,8 @@ void weighted_grey_row(const BYTE* bgr, BYTE* grey, int width);
 // The same in vector lanes only; false, with nothing done, where the processor has no such
 // vectors.
 bool weighted_grey_row_in_vectors(const BYTE* bgr, BYTE* grey, int width);
+
+// The intensity of the histograms and the grayscale mean for a row: 0.212656 red + 0.715158
+// green + 0.072186 blue, every product and sum in single precision, clamped and rounded to a
+// byte. Eight pixels at a time with AVX2, in the same arithmetic.
+void intensity_row(const BYTE* bgr, BYTE* intensity, int width);

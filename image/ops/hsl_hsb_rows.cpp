@@ -327,89 +327,122 @@ AVX2 inline BgrQuad to_bytes_quad(const HslQuad& c)
     return {byte_of_unit_quad(r), byte_of_unit_quad(g), byte_of_unit_quad(b)};
 }
 
+// Quads worked on together, each step for all of them before the next: one quad's chain of
+// divisions alone leaves the processor waiting.
+constexpr int kQuadsTogether = 4;
+
+// The pixels of the `q`th quad of a group from `x` in a row of `width` (none past its end).
+inline int quad_lanes(int width, int x, int q)
+{
+    return std::clamp(width - x - q * kBgrQuad, 0, kBgrQuad);
+}
+
 AVX2 void adjust_hsl_quads(BYTE* bgr, int width, double hueShift, double saturationFactor,
                            double lightnessFactor)
 {
     const double* unit = unit_of_byte().data();
     const __m256d zero = _mm256_setzero_pd();
     const __m256d one = quad_of(1);
-    for (int x = 0; x < width; x += kBgrQuad) {
-        const int lanes = std::min(kBgrQuad, width - x);
-        HslQuad c = to_hsl_quad(load_bgr_quad(bgr + 3 * x, lanes), unit);
-        c.h = _mm256_add_pd(c.h, quad_of(hueShift));
-        // The per-pixel loops: whole turns on until the hue is not negative, then off while
-        // it is a turn or more.
-        for (__m256d below; _mm256_movemask_pd(below = _mm256_cmp_pd(c.h, zero, _CMP_LT_OQ));)
-            c.h = select(below, _mm256_add_pd(c.h, one), c.h);
-        for (__m256d above; _mm256_movemask_pd(above = _mm256_cmp_pd(c.h, one, _CMP_GE_OQ));)
-            c.h = select(above, _mm256_sub_pd(c.h, one), c.h);
-        c.s = _mm256_mul_pd(c.s, quad_of(saturationFactor));
-        c.l = _mm256_mul_pd(c.l, quad_of(lightnessFactor));
-        store_bgr_quad(bgr + 3 * x, lanes, to_bytes_quad(c));
+    for (int x = 0; x < width; x += kQuadsTogether * kBgrQuad) {
+        HslQuad c[kQuadsTogether];
+        for (int q = 0; q < kQuadsTogether; ++q)
+            c[q] = to_hsl_quad(load_bgr_quad(bgr + 3 * (x + q * kBgrQuad), quad_lanes(width, x, q)),
+                               unit);
+        for (int q = 0; q < kQuadsTogether; ++q) {
+            c[q].h = _mm256_add_pd(c[q].h, quad_of(hueShift));
+            // The per-pixel loops: whole turns on until the hue is not negative, then off
+            // while it is a turn or more.
+            for (__m256d below;
+                 _mm256_movemask_pd(below = _mm256_cmp_pd(c[q].h, zero, _CMP_LT_OQ));)
+                c[q].h = select(below, _mm256_add_pd(c[q].h, one), c[q].h);
+            for (__m256d above; _mm256_movemask_pd(above = _mm256_cmp_pd(c[q].h, one, _CMP_GE_OQ));)
+                c[q].h = select(above, _mm256_sub_pd(c[q].h, one), c[q].h);
+            c[q].s = _mm256_mul_pd(c[q].s, quad_of(saturationFactor));
+            c[q].l = _mm256_mul_pd(c[q].l, quad_of(lightnessFactor));
+        }
+        for (int q = 0; q < kQuadsTogether; ++q)
+            store_bgr_quad(bgr + 3 * (x + q * kBgrQuad), quad_lanes(width, x, q),
+                           to_bytes_quad(c[q]));
     }
+}
+
+// rgb_to_hsb's hue and saturation of a quad (its brightness is replaced), and the curve's
+// brightness for it.
+struct HsbQuad {
+    __m256d h, s, v;
+};
+
+AVX2 inline HsbQuad to_hsb_quad(const BgrQuad& p, const double* curve)
+{
+    const __m256d one = quad_of(1);
+    const __m128i maxI = _mm_max_epi32(p.r, _mm_max_epi32(p.g, p.b));
+    const __m128i minI = _mm_min_epi32(p.r, _mm_min_epi32(p.g, p.b));
+    const __m256d coloured = _mm256_andnot_pd(widened(_mm_cmpeq_epi32(maxI, minI)), all_set());
+    const __m256d d = _mm256_cvtepi32_pd(_mm_sub_epi32(maxI, minI));
+    // Where max is 0 so is d, and both stay 0.
+    const __m256d s = _mm256_and_pd(coloured, _mm256_div_pd(d, _mm256_cvtepi32_pd(maxI)));
+    const __m128i redMax = _mm_cmpeq_epi32(p.r, maxI);
+    const __m128i greenMax = _mm_andnot_si128(redMax, _mm_cmpeq_epi32(p.g, maxI));
+    const __m128i blueMax = _mm_andnot_si128(_mm_or_si128(redMax, greenMax), _mm_set1_epi32(-1));
+    // Red largest: (g - b) / d; green: 2 + (b - r) / d; blue: 4 + (r - g) / d.
+    __m128i difference = _mm_sub_epi32(p.r, p.g);
+    difference = _mm_blendv_epi8(difference, _mm_sub_epi32(p.b, p.r), greenMax);
+    difference = _mm_blendv_epi8(difference, _mm_sub_epi32(p.g, p.b), redMax);
+    __m256d offset = _mm256_and_pd(widened(blueMax), quad_of(4));
+    offset = select(widened(greenMax), quad_of(2), offset);
+    const __m256d ratio = _mm256_and_pd(coloured, _mm256_div_pd(_mm256_cvtepi32_pd(difference), d));
+    // The red sector adds nothing: its ratio stays as it is.
+    const __m256d sector = select(widened(redMax), ratio, _mm256_add_pd(offset, ratio));
+    __m256d hue = _mm256_and_pd(coloured, _mm256_div_pd(sector, quad_of(6)));
+    hue = select(_mm256_cmp_pd(hue, _mm256_setzero_pd(), _CMP_LT_OQ), _mm256_add_pd(hue, one), hue);
+    return {hue, s, _mm256_i32gather_pd(curve, maxI, 8)};
+}
+
+// hsb_to_rgb in lanes.
+AVX2 inline BgrQuad to_bytes_of_hsb_quad(const HsbQuad& c)
+{
+    const __m256d one = quad_of(1);
+    const __m256d v = c.v;
+    const __m256d s = c.s;
+    const __m256d h = _mm256_mul_pd(quad_of(6), _mm256_sub_pd(c.h, floor_quad(c.h)));
+    const __m256d f = _mm256_sub_pd(h, floor_quad(h));
+    const __m256d pLow = _mm256_mul_pd(v, _mm256_sub_pd(one, s));
+    const __m256d q = _mm256_mul_pd(v, _mm256_sub_pd(one, _mm256_mul_pd(s, f)));
+    const __m256d t = _mm256_mul_pd(v, _mm256_sub_pd(one, _mm256_mul_pd(s, _mm256_sub_pd(one, f))));
+    const __m256d index = _mm256_round_pd(h, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256d s1 = _mm256_cmp_pd(index, quad_of(1), _CMP_EQ_OQ),
+                  s2 = _mm256_cmp_pd(index, quad_of(2), _CMP_EQ_OQ),
+                  s3 = _mm256_cmp_pd(index, quad_of(3), _CMP_EQ_OQ),
+                  s4 = _mm256_cmp_pd(index, quad_of(4), _CMP_EQ_OQ),
+                  s5 = _mm256_cmp_pd(index, quad_of(5), _CMP_EQ_OQ);
+    // Any other sector is the first: red v, green t, blue p.
+    __m256d r = select(s1, q, v);
+    r = select(_mm256_or_pd(s2, s3), pLow, r);
+    r = select(s4, t, r);
+    __m256d g = select(_mm256_or_pd(s1, s2), v, t);
+    g = select(s3, q, g);
+    g = select(_mm256_or_pd(s4, s5), pLow, g);
+    __m256d b = select(s2, t, pLow);
+    b = select(_mm256_or_pd(s3, s4), v, b);
+    b = select(s5, q, b);
+    // No saturation: every channel the brightness.
+    const __m256d grey = _mm256_cmp_pd(s, _mm256_setzero_pd(), _CMP_EQ_OQ);
+    r = select(grey, v, r);
+    g = select(grey, v, g);
+    b = select(grey, v, b);
+    return {byte_of_unit_quad(r), byte_of_unit_quad(g), byte_of_unit_quad(b)};
 }
 
 AVX2 void contrast_quads(BYTE* bgr, int width, const double* curve)
 {
-    const __m256d one = quad_of(1);
-    const __m256d zero = _mm256_setzero_pd();
-    for (int x = 0; x < width; x += kBgrQuad) {
-        const int lanes = std::min(kBgrQuad, width - x);
-        const BgrQuad p = load_bgr_quad(bgr + 3 * x, lanes);
-        // rgb_to_hsb's hue and saturation (its brightness is replaced).
-        const __m128i maxI = _mm_max_epi32(p.r, _mm_max_epi32(p.g, p.b));
-        const __m128i minI = _mm_min_epi32(p.r, _mm_min_epi32(p.g, p.b));
-        const __m256d coloured = _mm256_andnot_pd(widened(_mm_cmpeq_epi32(maxI, minI)), all_set());
-        const __m256d d = _mm256_cvtepi32_pd(_mm_sub_epi32(maxI, minI));
-        // Where max is 0 so is d, and both stay 0.
-        const __m256d s = _mm256_and_pd(coloured, _mm256_div_pd(d, _mm256_cvtepi32_pd(maxI)));
-        const __m128i redMax = _mm_cmpeq_epi32(p.r, maxI);
-        const __m128i greenMax = _mm_andnot_si128(redMax, _mm_cmpeq_epi32(p.g, maxI));
-        const __m128i blueMax = _mm_andnot_si128(_mm_or_si128(redMax, greenMax), _mm_set1_epi32(-1));
-        // Red largest: (g - b) / d; green: 2 + (b - r) / d; blue: 4 + (r - g) / d.
-        __m128i difference = _mm_sub_epi32(p.r, p.g);
-        difference = _mm_blendv_epi8(difference, _mm_sub_epi32(p.b, p.r), greenMax);
-        difference = _mm_blendv_epi8(difference, _mm_sub_epi32(p.g, p.b), redMax);
-        __m256d offset = _mm256_and_pd(widened(blueMax), quad_of(4));
-        offset = select(widened(greenMax), quad_of(2), offset);
-        const __m256d ratio =
-            _mm256_and_pd(coloured, _mm256_div_pd(_mm256_cvtepi32_pd(difference), d));
-        // The red sector adds nothing: its ratio stays as it is.
-        const __m256d sector = select(widened(redMax), ratio, _mm256_add_pd(offset, ratio));
-        __m256d hue = _mm256_and_pd(coloured, _mm256_div_pd(sector, quad_of(6)));
-        hue = select(_mm256_cmp_pd(hue, zero, _CMP_LT_OQ), _mm256_add_pd(hue, one), hue);
-
-        // hsb_to_rgb with the curve's brightness.
-        const __m256d v = _mm256_i32gather_pd(curve, maxI, 8);
-        const __m256d h = _mm256_mul_pd(quad_of(6), _mm256_sub_pd(hue, floor_quad(hue)));
-        const __m256d f = _mm256_sub_pd(h, floor_quad(h));
-        const __m256d pLow = _mm256_mul_pd(v, _mm256_sub_pd(one, s));
-        const __m256d q = _mm256_mul_pd(v, _mm256_sub_pd(one, _mm256_mul_pd(s, f)));
-        const __m256d t =
-            _mm256_mul_pd(v, _mm256_sub_pd(one, _mm256_mul_pd(s, _mm256_sub_pd(one, f))));
-        const __m256d index = _mm256_round_pd(h, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-        const __m256d s1 = _mm256_cmp_pd(index, quad_of(1), _CMP_EQ_OQ),
-                      s2 = _mm256_cmp_pd(index, quad_of(2), _CMP_EQ_OQ),
-                      s3 = _mm256_cmp_pd(index, quad_of(3), _CMP_EQ_OQ),
-                      s4 = _mm256_cmp_pd(index, quad_of(4), _CMP_EQ_OQ),
-                      s5 = _mm256_cmp_pd(index, quad_of(5), _CMP_EQ_OQ);
-        // Any other sector is the first: red v, green t, blue p.
-        __m256d r = select(s1, q, v);
-        r = select(_mm256_or_pd(s2, s3), pLow, r);
-        r = select(s4, t, r);
-        __m256d g = select(_mm256_or_pd(s1, s2), v, t);
-        g = select(s3, q, g);
-        g = select(_mm256_or_pd(s4, s5), pLow, g);
-        __m256d b = select(s2, t, pLow);
-        b = select(_mm256_or_pd(s3, s4), v, b);
-        b = select(s5, q, b);
-        // No saturation: every channel the brightness.
-        const __m256d grey = _mm256_cmp_pd(s, zero, _CMP_EQ_OQ);
-        r = select(grey, v, r);
-        g = select(grey, v, g);
-        b = select(grey, v, b);
-        store_bgr_quad(bgr + 3 * x, lanes,
-                       {byte_of_unit_quad(r), byte_of_unit_quad(g), byte_of_unit_quad(b)});
+    for (int x = 0; x < width; x += kQuadsTogether * kBgrQuad) {
+        HsbQuad c[kQuadsTogether];
+        for (int q = 0; q < kQuadsTogether; ++q)
+            c[q] = to_hsb_quad(load_bgr_quad(bgr + 3 * (x + q * kBgrQuad), quad_lanes(width, x, q)),
+                               curve);
+        for (int q = 0; q < kQuadsTogether; ++q)
+            store_bgr_quad(bgr + 3 * (x + q * kBgrQuad), quad_lanes(width, x, q),
+                           to_bytes_of_hsb_quad(c[q]));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "image/ops/hsl_convert.h"
 #include "image/ops/hsl_hsb_rows.h"
 #include "image/ops/op_frame.h"
+#include "image/ops/tint_rows.h"
 
 HslColor rgb_to_hsl(BYTE red, BYTE green, BYTE blue)
 {
@@ -136,11 +137,12 @@ BOOL CDibImage::ColorTune(CProgressCtrl* progress, COLORREF color, int /*amount*
     const int width = m_nWidth;
     std::vector<BYTE> greys(width);
     return for_each_row(*this, progress, [&](BYTE* row, int) {
+        const int done = colour_tune_pixels_in_vectors(row, width, tint, invert != FALSE);
         // Each row's greys are taken before the row changes, as a grey copy of the whole
         // image would hold them.
-        weighted_grey_row(row, greys.data(), width);
+        weighted_grey_row(row + 3 * done, greys.data(), width - done);
         const BYTE* grey = greys.data();
-        for (BYTE* p = row; p < row + 3 * width; p += 3, ++grey) {
+        for (BYTE* p = row + 3 * done; p < row + 3 * width; p += 3, ++grey) {
             const BYTE* byGrey = &tinted[*grey * 256];
             for (int c = 0; c < 3; ++c)
                 p[c] = byGrey[c * 256 * 256 + p[c]];

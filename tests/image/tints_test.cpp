@@ -12,6 +12,7 @@
 #include "image/ops/hsl_convert.h"
 #include "image/ops/op_frame.h"
 #include "ops_test_images.h"
+#include "vector_levels.h"
 
 using namespace ops_test;
 
@@ -79,10 +80,12 @@ TEST(ColorTune, LightAreasTakeTheTintAndDarkOnesKeepTheirColour)
     EXPECT_FALSE(palette->ColorTune(nullptr, tint, 100, FALSE));
 }
 
-// Every pixel against the tint's formula: the weight is the pixel's grey (inverted when
-// asked), and each channel moves that far towards the tint, the quotient rounded in single
-// precision.
-TEST(ColorTune, EveryPixelFollowsTheWeightedTintFormula)
+// Every pixel against the tint's formula, at every vector level: the weight is the pixel's
+// grey (inverted when asked), and each channel moves that far towards the tint, the quotient
+// rounded in single precision. The rows hold groups of sixteen and a rest.
+class ColorTuneForms : public VectorLevelTest {};
+
+TEST_P(ColorTuneForms, EveryPixelFollowsTheWeightedTintFormula)
 {
     const auto colour = [](int x, int y) {
         return RGB((x * 37 + y * 11) % 256, (x * 5 + y * 71) % 256, (x * y * 13 + 7) % 256);
@@ -109,6 +112,8 @@ TEST(ColorTune, EveryPixelFollowsTheWeightedTintFormula)
         }
     }
 }
+
+VELMORA_VECTOR_LEVELS(ColorTuneForms);
 
 TEST(MultiplyWith, ScalesByTheOtherImageAndRefusesAnotherSize)
 {

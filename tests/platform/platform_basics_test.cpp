@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/crt_random.h"
@@ -30,6 +31,18 @@ TEST(CrtRandom, FillGivesTheSingleDrawsInOrder)
         crt_rand_fill(filled.data(), count);
         EXPECT_EQ(filled, single) << count;
         EXPECT_EQ(crt_rand(), nextSingle) << count;
+    }
+}
+
+// A jump over a number of draws lands where that many single draws leave the sequence.
+TEST(CrtRandom, JumpLandsWhereTheDrawsLeaveTheSequence)
+{
+    for (std::size_t draws : {0u, 1u, 2u, 3u, 16u, 1000u, 65537u}) {
+        crt_srand(7);
+        const std::uint32_t start = crt_rand_state();
+        for (std::size_t i = 0; i < draws; ++i)
+            crt_rand();
+        EXPECT_EQ(crt_rand_jump(draws).Of(start), crt_rand_state()) << draws;
     }
 }
 
