@@ -251,6 +251,7 @@ private:
         std::vector<std::uint8_t> recent; // repeats of the last rows, up to 255, not yet in same
         std::unique_ptr<BYTE[]> pair;
         int fullChannels = -1; // the channel mask `full` holds
+        int lastChange = 0;    // the last row that differs anywhere from the one above
     };
 
     // Whether a pass's curve has a last tap that the runs formula leaves out.
@@ -409,7 +410,7 @@ private:
         for (std::size_t c = 0, at = 0; at < m_rowBytes; ++c, at += kColumnChunk)
             if (!above ||
                 std::memcmp(above + at, row + at, std::min(kColumnChunk, m_rowBytes - at)) != 0)
-                slot.changed[c] = y;
+                slot.changed[c] = slot.lastChange = y;
     }
 
     // The convolution of bytes [begin, end) of the lines in slot.lines.
@@ -463,53 +464,49 @@ private:
     void Band(int band, Slot& slot) const
     {
         const int top = BandTop(band), bottom = BandTop(band + 1);
-        const int hv = m_verticalHalf, hh = m_horizontalHalf;
-        BYTE* padded = slot.padded.get();
-        BYTE* middle = padded + std::size_t(hh) * m_bytes;
+        const int hv = m_verticalHalf;
+        BYTE* const middle = slot.padded.get() + std::size_t(m_horizontalHalf) * m_bytes;
         BYTE* ring = slot.ring.get();
         const auto ringRow = [&](int y) { return ring + std::size_t(y % m_ringRows) * m_rowBytes; };
         const int first = std::max(0, top - hv);
         int next = first;
+        const BYTE* above = nullptr; // the band's last row given, where it still is
         for (int y = top; y < bottom; ++y) {
+            // The last pass writes straight into the row where the image holds it as a line.
+            BYTE* const held = Held(band, y);
+            BYTE* const target = held ? held : m_access.TargetLine(m_rect.left, m_rect.top + y);
+            const BYTE* result = middle;
             if (m_vertical) {
                 for (const int need = std::min(m_height - 1, y + hv); next <= need; ++next) {
                     Original(next, ringRow(next));
                     NoteChanges(slot, next, next == first ? nullptr : ringRow(next - 1),
                                 ringRow(next));
                 }
-                for (int i = 0; i <= 2 * hv; ++i)
-                    slot.lines[i] = ringRow(std::clamp(y - hv + i, 0, m_height - 1));
-                // Without alpha nothing writes over the row before, which steady chunks keep.
-                BYTE* const column = m_alpha ? slot.column.get() : middle;
-                VerticalRow(y, y > top, slot, column, AheadOf(next + 1));
-                if (m_alpha) {
-                    std::memcpy(middle, column, m_rowBytes);
-                    blur_unpremultiply_alpha(middle, m_width, m_bytes);
+                // Every row this one reads is the one the row above read: so is the result.
+                if (above && slot.lastChange <= std::max(0, y - 1 - hv)) {
+                    result = above;
+                } else {
+                    for (int i = 0; i <= 2 * hv; ++i)
+                        slot.lines[i] = ringRow(std::clamp(y - hv + i, 0, m_height - 1));
+                    // Without alpha nothing writes over the row before, which steady chunks
+                    // keep.
+                    BYTE* const column = m_alpha ? slot.column.get() : middle;
+                    VerticalRow(y, y > top, slot, column, AheadOf(next + 1));
+                    if (m_alpha) {
+                        std::memcpy(middle, column, m_rowBytes);
+                        blur_unpremultiply_alpha(middle, m_width, m_bytes);
+                        if (m_horizontal)
+                            blur_premultiply_alpha(middle, m_width, m_bytes);
+                    }
                     if (m_horizontal)
-                        blur_premultiply_alpha(middle, m_width, m_bytes);
+                        result = HorizontalPass(slot, target ? target : slot.out.get());
                 }
             } else {
                 Original(y, middle);
+                if (m_horizontal)
+                    result = HorizontalPass(slot, target ? target : slot.out.get());
             }
-            // The last pass writes straight into the row where the image holds it as a line.
-            BYTE* const held = Held(band, y);
-            BYTE* const target = held ? held : m_access.TargetLine(m_rect.left, m_rect.top + y);
-            const BYTE* result = middle;
-            if (m_horizontal) {
-                for (int p = 0; p < hh; ++p) {
-                    std::memcpy(padded + std::size_t(p) * m_bytes, middle, m_bytes);
-                    std::memcpy(middle + m_rowBytes + std::size_t(p) * m_bytes,
-                                middle + m_rowBytes - m_bytes, m_bytes);
-                }
-                for (int i = 0; i <= 2 * hh; ++i)
-                    slot.lines[i] = padded + std::size_t(i) * m_bytes;
-                BYTE* const out = target ? target : slot.out.get();
-                HorizontalRow(padded, slot, HorizontalLastTap() ? RowForms(middle, slot) : nullptr,
-                              out);
-                if (m_alpha)
-                    blur_unpremultiply_alpha(out, m_width, m_bytes);
-                result = out;
-            }
+            above = result;
             if (result == target)
                 continue;
             if (held)
@@ -517,6 +514,25 @@ private:
             else
                 m_access.WriteRow(m_rect.left, m_rect.top + y, m_width, result);
         }
+    }
+
+    // The horizontal pass over the row in the middle of slot.padded into `out`.
+    BYTE* HorizontalPass(Slot& slot, BYTE* out) const
+    {
+        const int hh = m_horizontalHalf;
+        BYTE* const padded = slot.padded.get();
+        BYTE* const middle = padded + std::size_t(hh) * m_bytes;
+        for (int p = 0; p < hh; ++p) {
+            std::memcpy(padded + std::size_t(p) * m_bytes, middle, m_bytes);
+            std::memcpy(middle + m_rowBytes + std::size_t(p) * m_bytes,
+                        middle + m_rowBytes - m_bytes, m_bytes);
+        }
+        for (int i = 0; i <= 2 * hh; ++i)
+            slot.lines[i] = padded + std::size_t(i) * m_bytes;
+        HorizontalRow(padded, slot, HorizontalLastTap() ? RowForms(middle, slot) : nullptr, out);
+        if (m_alpha)
+            blur_unpremultiply_alpha(out, m_width, m_bytes);
+        return out;
     }
 
     const ImageLineAccess& m_access;
