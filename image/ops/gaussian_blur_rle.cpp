@@ -169,9 +169,23 @@ constexpr int kMostPixelBytes = 5;
 // The vertical pass follows, per chunk of this many bytes of a row, the last row where the
 // chunk changed; a chunk that stayed the same over a whole window repeats the row above.
 constexpr std::size_t kColumnChunk = 64;
+// Rows after one that changed in every chunk before the chunks are tested again.
+constexpr int kBusyRows = 8;
 // The horizontal pass fills a block of this many pixels with the pixel before it when every
 // pixel the block reads is the same.
 constexpr std::size_t kRowBlock = 32;
+
+// Whether n bytes at a and b are the same. The lines of a photo mostly differ in their first
+// eight bytes already, which are tested without a call.
+inline bool same_bytes(const BYTE* a, const BYTE* b, std::size_t n)
+{
+    std::uint64_t first = 0, second = 0;
+    if (n >= sizeof first) {
+        std::memcpy(&first, a, sizeof first);
+        std::memcpy(&second, b, sizeof second);
+    }
+    return first == second && std::memcmp(a, b, n) == 0;
+}
 
 // Both passes in one sweep down bands of rows. A row of the vertical pass needs the
 // original rows within the vertical half of it, which a ring keeps; the row it gives is
@@ -252,6 +266,8 @@ private:
         std::unique_ptr<BYTE[]> pair;
         int fullChannels = -1; // the channel mask `full` holds
         int lastChange = 0;    // the last row that differs anywhere from the one above
+        int lastBusy = 0;      // the last row that differs in every chunk
+        int testFrom = 0;      // the first row whose chunks are tested again after a busy one
     };
 
     // Whether a pass's curve has a last tap that the runs formula leaves out.
@@ -403,14 +419,31 @@ private:
         return slot.full.get();
     }
 
-    // Marks the column chunks in which row y differs from the row above it (every chunk
-    // when there is none).
+    // Marks the column chunks in which row y differs from the row above it. Without a row
+    // above, and for a few rows after one that differed in every chunk (as most rows of a
+    // photo do), every chunk is marked without a test: marked, a chunk is only convolved.
     void NoteChanges(Slot& slot, int y, const BYTE* above, const BYTE* row) const
     {
-        for (std::size_t c = 0, at = 0; at < m_rowBytes; ++c, at += kColumnChunk)
-            if (!above ||
-                std::memcmp(above + at, row + at, std::min(kColumnChunk, m_rowBytes - at)) != 0)
-                slot.changed[c] = slot.lastChange = y;
+        if (!above || y < slot.testFrom) {
+            std::fill(slot.changed.begin(), slot.changed.end(), y);
+            slot.lastChange = slot.lastBusy = y;
+            return;
+        }
+        bool quiet = false;
+        int last = slot.lastChange;
+        for (std::size_t c = 0, at = 0; at < m_rowBytes; ++c, at += kColumnChunk) {
+            if (same_bytes(above + at, row + at, std::min(kColumnChunk, m_rowBytes - at))) {
+                quiet = true;
+            } else {
+                slot.changed[c] = y;
+                last = y;
+            }
+        }
+        slot.lastChange = last;
+        if (!quiet) {
+            slot.lastBusy = y;
+            slot.testFrom = y + kBusyRows;
+        }
     }
 
     // The convolution of bytes [begin, end) of the lines in slot.lines.
@@ -432,11 +465,13 @@ private:
         const int settled = std::max(0, y - 1 - m_verticalHalf);
         const BYTE* full = VerticalLastTap() ? m_fullColumns.get() : nullptr;
         std::size_t start = 0;
-        for (std::size_t c = 0, at = 0; at < m_rowBytes; ++c, at += kColumnChunk)
-            if (follows && slot.changed[c] <= settled) {
-                ConvolveSpan(*m_vertical, slot, full, out, start, at, ahead);
-                start = std::min(at + kColumnChunk, m_rowBytes);
-            }
+        // A chunk stays the same over the rows only if no row changed every chunk.
+        if (follows && slot.lastBusy <= settled)
+            for (std::size_t c = 0, at = 0; at < m_rowBytes; ++c, at += kColumnChunk)
+                if (slot.changed[c] <= settled) {
+                    ConvolveSpan(*m_vertical, slot, full, out, start, at, ahead);
+                    start = std::min(at + kColumnChunk, m_rowBytes);
+                }
         ConvolveSpan(*m_vertical, slot, full, out, start, m_rowBytes, ahead);
     }
 
@@ -450,7 +485,7 @@ private:
         const std::size_t reach = 2 * std::size_t(m_horizontalHalf) * pixel;
         std::size_t start = 0;
         for (std::size_t at = pixel; at + block <= m_rowBytes; at += block) {
-            if (std::memcmp(padded + at - pixel, padded + at, block + reach) != 0)
+            if (!same_bytes(padded + at - pixel, padded + at, block + reach))
                 continue;
             ConvolveSpan(*m_horizontal, slot, full, out, start, at, nullptr);
             std::memcpy(out + at, out + at - pixel, pixel);
