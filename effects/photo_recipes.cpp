@@ -307,7 +307,9 @@ int CImageDoc::ApplyOrton(HWND status, CProgressCtrl* progress)
 {
     constexpr char kSection[] = "orton";
     RecipeRoad road(*this, IDS_SOFT_ORTON, status, progress);
-    if (!road.Begin(merge_setting(kSection)))
+    // Merged, the photo is only read until the close: its pixels go to the undo step then,
+    // uncopied.
+    if (!road.Begin(merge_setting(kSection), RecipeBase::CopySnapshotAtClose))
         return 0;
     const int opacity = GetProfileInt(kSection, "opacity", 90);
     const int blur = GetProfileInt(kSection, "blur", 100);
