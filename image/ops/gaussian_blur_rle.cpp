@@ -268,6 +268,7 @@ private:
         int lastChange = 0;    // the last row that differs anywhere from the one above
         int lastBusy = 0;      // the last row that differs in every chunk
         int testFrom = 0;      // the first row whose chunks are tested again after a busy one
+        int rowTestFrom = 0;   // the same for the blocks of the horizontal pass
     };
 
     // Whether a pass's curve has a last tap that the runs formula leaves out.
@@ -475,16 +476,18 @@ private:
         ConvolveSpan(*m_vertical, slot, full, out, start, m_rowBytes, ahead);
     }
 
-    // The horizontal pass over the padded row (slot.lines point into it) into `out`. Output
+    // The horizontal pass over the padded row y (slot.lines point into it) into `out`. Output
     // pixel p reads padded pixels p .. p + 2 half: a block whose pixels read one pixel value,
-    // as pixel p0 - 1 does too, repeats output pixel p0 - 1.
-    void HorizontalRow(const BYTE* padded, Slot& slot, const BYTE* full, BYTE* out) const
+    // as pixel p0 - 1 does too, repeats output pixel p0 - 1. For a few rows after one without
+    // such a block the blocks are not tested.
+    void HorizontalRow(int y, const BYTE* padded, Slot& slot, const BYTE* full, BYTE* out) const
     {
         const std::size_t pixel = std::size_t(m_bytes);
         const std::size_t block = kRowBlock * pixel;
         const std::size_t reach = 2 * std::size_t(m_horizontalHalf) * pixel;
+        const bool tested = y >= slot.rowTestFrom;
         std::size_t start = 0;
-        for (std::size_t at = pixel; at + block <= m_rowBytes; at += block) {
+        for (std::size_t at = pixel; tested && at + block <= m_rowBytes; at += block) {
             if (!same_bytes(padded + at - pixel, padded + at, block + reach))
                 continue;
             ConvolveSpan(*m_horizontal, slot, full, out, start, at, nullptr);
@@ -493,6 +496,8 @@ private:
                 std::memcpy(out + at + filled, out + at, std::min(filled, block - filled));
             start = at + block;
         }
+        if (tested && start == 0)
+            slot.rowTestFrom = y + kBusyRows;
         ConvolveSpan(*m_horizontal, slot, full, out, start, m_rowBytes, nullptr);
     }
 
@@ -534,12 +539,12 @@ private:
                             blur_premultiply_alpha(middle, m_width, m_bytes);
                     }
                     if (m_horizontal)
-                        result = HorizontalPass(slot, target ? target : slot.out.get());
+                        result = HorizontalPass(y, slot, target ? target : slot.out.get());
                 }
             } else {
                 Original(y, middle);
                 if (m_horizontal)
-                    result = HorizontalPass(slot, target ? target : slot.out.get());
+                    result = HorizontalPass(y, slot, target ? target : slot.out.get());
             }
             above = result;
             if (result == target)
@@ -551,8 +556,8 @@ private:
         }
     }
 
-    // The horizontal pass over the row in the middle of slot.padded into `out`.
-    BYTE* HorizontalPass(Slot& slot, BYTE* out) const
+    // The horizontal pass over row y, in the middle of slot.padded, into `out`.
+    BYTE* HorizontalPass(int y, Slot& slot, BYTE* out) const
     {
         const int hh = m_horizontalHalf;
         BYTE* const padded = slot.padded.get();
@@ -564,7 +569,8 @@ private:
         }
         for (int i = 0; i <= 2 * hh; ++i)
             slot.lines[i] = padded + std::size_t(i) * m_bytes;
-        HorizontalRow(padded, slot, HorizontalLastTap() ? RowForms(middle, slot) : nullptr, out);
+        HorizontalRow(y, padded, slot, HorizontalLastTap() ? RowForms(middle, slot) : nullptr,
+                      out);
         if (m_alpha)
             blur_unpremultiply_alpha(out, m_width, m_bytes);
         return out;
