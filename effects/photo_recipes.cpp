@@ -20,6 +20,8 @@
 #include "image/ops/unsharp_mask.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
+#include "pixel/pixel_products.h"
+#include "pixel/pixel_region.h"
 #include "platform/status.h"
 #include "res/photo_recipe_strings.h"
 #include "tools/patterns.h"
@@ -109,6 +111,29 @@ bool alpha_all_opaque(const CDibImage& image)
         if (all != 255)
             return false;
     }
+    return true;
+}
+
+// Merging an opaque layer in screen mode onto its own copy makes each colour byte x into
+// screen(x, x), the layer's full weight taking the mode's byte: a table on the layer's own
+// pixels gives those bytes without the copy and the merge. False, with nothing changed,
+// for a layer that merging would weigh or mask, one with alpha below 255 anywhere, or one of
+// no 24-bit colour.
+bool screen_onto_itself(CSprite* layer)
+{
+    CDibImage* image = layer->GetImage();
+    if (!image || image->GetBitCount() != 24 || layer->GetOpacity() != 100 ||
+        layer->GetBlendMode() != LAYER_MODE_NORMAL || layer->GetLayerMask() ||
+        !layer->IsVisible() || (image->HasAlpha() && !alpha_all_opaque(*image)))
+        return false;
+    Lut lut;
+    lut.tables.resize(3);
+    for (auto& table : lut.tables)
+        for (int x = 0; x < 256; ++x)
+            table[x] = static_cast<BYTE>(255 - mul255(255 - x, 255 - x));
+    PixelRegion whole;
+    pixel_region_attach_image(&whole, image, 0, 0, image->GetWidth(), image->GetHeight(), true);
+    lut_apply_region_in_place(&lut, &whole);
     return true;
 }
 
@@ -307,7 +332,9 @@ int CImageDoc::ApplyOrton(HWND status, CProgressCtrl* progress)
 {
     constexpr char kSection[] = "orton";
     RecipeRoad road(*this, IDS_SOFT_ORTON, status, progress);
-    if (!road.Begin(merge_setting(kSection)))
+    // Merged, the photo is only read until the close: its pixels go to the undo step then,
+    // uncopied.
+    if (!road.Begin(merge_setting(kSection), RecipeBase::CopySnapshotAtClose))
         return 0;
     const int opacity = GetProfileInt(kSection, "opacity", 90);
     const int blur = GetProfileInt(kSection, "blur", 100);
@@ -319,18 +346,22 @@ int CImageDoc::ApplyOrton(HWND status, CProgressCtrl* progress)
     // a copy of the photo is made for the later merge only when that merge changes a byte.
     CSprite* sharp = road.Merged() ? base : road.Above(road.Copy(base), base);
     road.Name(sharp, "Sharp layer");
-    CSprite* screen = road.Above(road.Copy(sharp), sharp);
-    if (road.Failed())
-        return road.Finish();
-    screen->StoreBlendMode(LAYER_MODE_SCREEN);
-    sharp = road.Merged() ? road.MergeDown(screen, sharp) : MergeLayerDown(screen, 0, TRUE);
-    if (!road.Check(sharp != nullptr))
-        return road.Finish();
+    // Merged, the working copy is screened onto itself in place where that gives the bytes.
+    const bool screenedInPlace = road.Merged() && screen_onto_itself(sharp);
+    if (!screenedInPlace) {
+        CSprite* screen = road.Above(road.Copy(sharp), sharp);
+        if (road.Failed())
+            return road.Finish();
+        screen->StoreBlendMode(LAYER_MODE_SCREEN);
+        sharp = road.Merged() ? road.MergeDown(screen, sharp) : MergeLayerDown(screen, 0, TRUE);
+        if (!road.Check(sharp != nullptr))
+            return road.Finish();
+    }
     if (road.Merged()) {
         road.SetBase(sharp);
         // A normal merge of an opaque layer onto a copy of its own rectangle gives that
         // layer's bytes; any other sharp layer is merged onto a fresh copy of the photo.
-        base = alpha_all_opaque(*sharp->GetImage()) ? nullptr
+        base = screenedInPlace || alpha_all_opaque(*sharp->GetImage()) ? nullptr
                                                     : road.Below(road.Copy(road.Active()), sharp);
         if (road.Failed())
             return road.Finish();

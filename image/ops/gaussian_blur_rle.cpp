@@ -166,6 +166,26 @@ namespace {
 constexpr int kWidestBandHalf = 48;
 // Bytes of the widest pixel of a line: four colour bytes and alpha.
 constexpr int kMostPixelBytes = 5;
+// The vertical pass follows, per chunk of this many bytes of a row, the last row where the
+// chunk changed; a chunk that stayed the same over a whole window repeats the row above.
+constexpr std::size_t kColumnChunk = 64;
+// Rows after one that changed in every chunk before the chunks are tested again.
+constexpr int kBusyRows = 8;
+// The horizontal pass fills a block of this many pixels with the pixel before it when every
+// pixel the block reads is the same.
+constexpr std::size_t kRowBlock = 32;
+
+// Whether n bytes at a and b are the same. The lines of a photo mostly differ in their first
+// eight bytes already, which are tested without a call.
+inline bool same_bytes(const BYTE* a, const BYTE* b, std::size_t n)
+{
+    std::uint64_t first = 0, second = 0;
+    if (n >= sizeof first) {
+        std::memcpy(&first, a, sizeof first);
+        std::memcpy(&second, b, sizeof second);
+    }
+    return first == second && std::memcmp(a, b, n) == 0;
+}
 
 // Both passes in one sweep down bands of rows. A row of the vertical pass needs the
 // original rows within the vertical half of it, which a ring keeps; the row it gives is
@@ -194,7 +214,11 @@ public:
             if (!blur_allocate(slot.ring, m_vertical ? m_ringRows * m_rowBytes : 0) ||
                 !blur_allocate(slot.padded, padded) || !blur_allocate(slot.out, m_rowBytes) ||
                 !try_resize(slot.lines,
-                            std::size_t(2 * std::max(m_verticalHalf, m_horizontalHalf) + 1)))
+                            std::size_t(2 * std::max(m_verticalHalf, m_horizontalHalf) + 1)) ||
+                !try_resize(slot.shifted, slot.lines.size()) ||
+                !try_resize(slot.changed, (m_rowBytes + kColumnChunk - 1) / kColumnChunk))
+                return false;
+            if (m_vertical && m_alpha && !blur_allocate(slot.column, m_rowBytes))
                 return false;
             if (HorizontalLastTap() && !blur_allocate(slot.full, m_rowBytes))
                 return false;
@@ -233,10 +257,18 @@ private:
         std::unique_ptr<BYTE[]> out;
         std::unique_ptr<BYTE[]> full;
         std::vector<const BYTE*> lines;
+        std::vector<const BYTE*> shifted; // `lines` moved to the start of a span
+        std::vector<int> changed; // per column chunk: the last row that differs from the one above
+        std::unique_ptr<BYTE[]> column; // the vertical pass's last row, apart from `padded`,
+                                        // which the alpha work changes
         std::vector<std::uint32_t> same;
         std::vector<std::uint8_t> recent; // repeats of the last rows, up to 255, not yet in same
         std::unique_ptr<BYTE[]> pair;
         int fullChannels = -1; // the channel mask `full` holds
+        int lastChange = 0;    // the last row that differs anywhere from the one above
+        int lastBusy = 0;      // the last row that differs in every chunk
+        int testFrom = 0;      // the first row whose chunks are tested again after a busy one
+        int rowTestFrom = 0;   // the same for the blocks of the horizontal pass
     };
 
     // Whether a pass's curve has a last tap that the runs formula leaves out.
@@ -388,52 +420,133 @@ private:
         return slot.full.get();
     }
 
+    // Marks the column chunks in which row y differs from the row above it. Without a row
+    // above, and for a few rows after one that differed in every chunk (as most rows of a
+    // photo do), every chunk is marked without a test: marked, a chunk is only convolved.
+    void NoteChanges(Slot& slot, int y, const BYTE* above, const BYTE* row) const
+    {
+        if (!above || y < slot.testFrom) {
+            std::fill(slot.changed.begin(), slot.changed.end(), y);
+            slot.lastChange = slot.lastBusy = y;
+            return;
+        }
+        bool quiet = false;
+        int last = slot.lastChange;
+        for (std::size_t c = 0, at = 0; at < m_rowBytes; ++c, at += kColumnChunk) {
+            if (same_bytes(above + at, row + at, std::min(kColumnChunk, m_rowBytes - at))) {
+                quiet = true;
+            } else {
+                slot.changed[c] = y;
+                last = y;
+            }
+        }
+        slot.lastChange = last;
+        if (!quiet) {
+            slot.lastBusy = y;
+            slot.testFrom = y + kBusyRows;
+        }
+    }
+
+    // The convolution of bytes [begin, end) of the lines in slot.lines.
+    static void ConvolveSpan(const RleTaps& taps, Slot& slot, const BYTE* full, BYTE* out,
+                             std::size_t begin, std::size_t end, const BYTE* ahead)
+    {
+        if (begin >= end)
+            return;
+        for (int i = 0; i <= 2 * taps.half; ++i)
+            slot.shifted[i] = slot.lines[i] + begin;
+        rle_convolve_taps(taps, slot.shifted.data(), full ? full + begin : nullptr, out + begin,
+                          int(end - begin), ahead ? ahead + begin : nullptr);
+    }
+
+    // The vertical pass's row y into `out`, which holds row y - 1 when `follows`: a chunk
+    // whose rows did not change from y - 1 - half to y + half (within the image) keeps it.
+    void VerticalRow(int y, bool follows, Slot& slot, BYTE* out, const BYTE* ahead) const
+    {
+        const int settled = std::max(0, y - 1 - m_verticalHalf);
+        const BYTE* full = VerticalLastTap() ? m_fullColumns.get() : nullptr;
+        std::size_t start = 0;
+        // A chunk stays the same over the rows only if no row changed every chunk.
+        if (follows && slot.lastBusy <= settled)
+            for (std::size_t c = 0, at = 0; at < m_rowBytes; ++c, at += kColumnChunk)
+                if (slot.changed[c] <= settled) {
+                    ConvolveSpan(*m_vertical, slot, full, out, start, at, ahead);
+                    start = std::min(at + kColumnChunk, m_rowBytes);
+                }
+        ConvolveSpan(*m_vertical, slot, full, out, start, m_rowBytes, ahead);
+    }
+
+    // The horizontal pass over the padded row y (slot.lines point into it) into `out`. Output
+    // pixel p reads padded pixels p .. p + 2 half: a block whose pixels read one pixel value,
+    // as pixel p0 - 1 does too, repeats output pixel p0 - 1. For a few rows after one without
+    // such a block the blocks are not tested.
+    void HorizontalRow(int y, const BYTE* padded, Slot& slot, const BYTE* full, BYTE* out) const
+    {
+        const std::size_t pixel = std::size_t(m_bytes);
+        const std::size_t block = kRowBlock * pixel;
+        const std::size_t reach = 2 * std::size_t(m_horizontalHalf) * pixel;
+        const bool tested = y >= slot.rowTestFrom;
+        std::size_t start = 0;
+        for (std::size_t at = pixel; tested && at + block <= m_rowBytes; at += block) {
+            if (!same_bytes(padded + at - pixel, padded + at, block + reach))
+                continue;
+            ConvolveSpan(*m_horizontal, slot, full, out, start, at, nullptr);
+            std::memcpy(out + at, out + at - pixel, pixel);
+            for (std::size_t filled = pixel; filled < block; filled *= 2)
+                std::memcpy(out + at + filled, out + at, std::min(filled, block - filled));
+            start = at + block;
+        }
+        if (tested && start == 0)
+            slot.rowTestFrom = y + kBusyRows;
+        ConvolveSpan(*m_horizontal, slot, full, out, start, m_rowBytes, nullptr);
+    }
+
     void Band(int band, Slot& slot) const
     {
         const int top = BandTop(band), bottom = BandTop(band + 1);
-        const int hv = m_verticalHalf, hh = m_horizontalHalf;
-        BYTE* padded = slot.padded.get();
-        BYTE* middle = padded + std::size_t(hh) * m_bytes;
+        const int hv = m_verticalHalf;
+        BYTE* const middle = slot.padded.get() + std::size_t(m_horizontalHalf) * m_bytes;
         BYTE* ring = slot.ring.get();
         const auto ringRow = [&](int y) { return ring + std::size_t(y % m_ringRows) * m_rowBytes; };
-        int next = std::max(0, top - hv);
+        const int first = std::max(0, top - hv);
+        int next = first;
+        const BYTE* above = nullptr; // the band's last row given, where it still is
         for (int y = top; y < bottom; ++y) {
-            if (m_vertical) {
-                for (const int need = std::min(m_height - 1, y + hv); next <= need; ++next)
-                    Original(next, ringRow(next));
-                for (int i = 0; i <= 2 * hv; ++i)
-                    slot.lines[i] = ringRow(std::clamp(y - hv + i, 0, m_height - 1));
-                rle_convolve_taps(*m_vertical, slot.lines.data(),
-                                  VerticalLastTap() ? m_fullColumns.get() : nullptr, middle,
-                                  int(m_rowBytes), AheadOf(next + 1));
-                if (m_alpha) {
-                    blur_unpremultiply_alpha(middle, m_width, m_bytes);
-                    if (m_horizontal)
-                        blur_premultiply_alpha(middle, m_width, m_bytes);
-                }
-            } else {
-                Original(y, middle);
-            }
             // The last pass writes straight into the row where the image holds it as a line.
             BYTE* const held = Held(band, y);
             BYTE* const target = held ? held : m_access.TargetLine(m_rect.left, m_rect.top + y);
             const BYTE* result = middle;
-            if (m_horizontal) {
-                for (int p = 0; p < hh; ++p) {
-                    std::memcpy(padded + std::size_t(p) * m_bytes, middle, m_bytes);
-                    std::memcpy(middle + m_rowBytes + std::size_t(p) * m_bytes,
-                                middle + m_rowBytes - m_bytes, m_bytes);
+            if (m_vertical) {
+                for (const int need = std::min(m_height - 1, y + hv); next <= need; ++next) {
+                    Original(next, ringRow(next));
+                    NoteChanges(slot, next, next == first ? nullptr : ringRow(next - 1),
+                                ringRow(next));
                 }
-                for (int i = 0; i <= 2 * hh; ++i)
-                    slot.lines[i] = padded + std::size_t(i) * m_bytes;
-                BYTE* const out = target ? target : slot.out.get();
-                rle_convolve_taps(*m_horizontal, slot.lines.data(),
-                                  HorizontalLastTap() ? RowForms(middle, slot) : nullptr, out,
-                                  int(m_rowBytes));
-                if (m_alpha)
-                    blur_unpremultiply_alpha(out, m_width, m_bytes);
-                result = out;
+                // Every row this one reads is the one the row above read: so is the result.
+                if (above && slot.lastChange <= std::max(0, y - 1 - hv)) {
+                    result = above;
+                } else {
+                    for (int i = 0; i <= 2 * hv; ++i)
+                        slot.lines[i] = ringRow(std::clamp(y - hv + i, 0, m_height - 1));
+                    // Without alpha nothing writes over the row before, which steady chunks
+                    // keep.
+                    BYTE* const column = m_alpha ? slot.column.get() : middle;
+                    VerticalRow(y, y > top, slot, column, AheadOf(next + 1));
+                    if (m_alpha) {
+                        std::memcpy(middle, column, m_rowBytes);
+                        blur_unpremultiply_alpha(middle, m_width, m_bytes);
+                        if (m_horizontal)
+                            blur_premultiply_alpha(middle, m_width, m_bytes);
+                    }
+                    if (m_horizontal)
+                        result = HorizontalPass(y, slot, target ? target : slot.out.get());
+                }
+            } else {
+                Original(y, middle);
+                if (m_horizontal)
+                    result = HorizontalPass(y, slot, target ? target : slot.out.get());
             }
+            above = result;
             if (result == target)
                 continue;
             if (held)
@@ -441,6 +554,26 @@ private:
             else
                 m_access.WriteRow(m_rect.left, m_rect.top + y, m_width, result);
         }
+    }
+
+    // The horizontal pass over row y, in the middle of slot.padded, into `out`.
+    BYTE* HorizontalPass(int y, Slot& slot, BYTE* out) const
+    {
+        const int hh = m_horizontalHalf;
+        BYTE* const padded = slot.padded.get();
+        BYTE* const middle = padded + std::size_t(hh) * m_bytes;
+        for (int p = 0; p < hh; ++p) {
+            std::memcpy(padded + std::size_t(p) * m_bytes, middle, m_bytes);
+            std::memcpy(middle + m_rowBytes + std::size_t(p) * m_bytes,
+                        middle + m_rowBytes - m_bytes, m_bytes);
+        }
+        for (int i = 0; i <= 2 * hh; ++i)
+            slot.lines[i] = padded + std::size_t(i) * m_bytes;
+        HorizontalRow(y, padded, slot, HorizontalLastTap() ? RowForms(middle, slot) : nullptr,
+                      out);
+        if (m_alpha)
+            blur_unpremultiply_alpha(out, m_width, m_bytes);
+        return out;
     }
 
     const ImageLineAccess& m_access;

@@ -245,19 +245,24 @@ TEST_F(PhotoRecipes, SoftOrtonKeepsItsExactPixels)
     struct Case {
         const char* name;
         int width, height;
-        bool alpha, selected, merged;
+        bool alpha, selected, merged, opaque;
         int opacity, mode; // the photo layer's
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {"merged", 37, 29, false, false, true, 100, LAYER_MODE_NORMAL, 686481831796790418ull},
-        {"merged, alpha, selection", 31, 23, true, true, true, 100, LAYER_MODE_NORMAL,
+        {"merged", 37, 29, false, false, true, false, 100, LAYER_MODE_NORMAL,
+         686481831796790418ull},
+        {"merged, alpha, selection", 31, 23, true, true, true, false, 100, LAYER_MODE_NORMAL,
          17635974527016212703ull},
-        {"in layers, alpha", 29, 33, true, false, false, 100, LAYER_MODE_NORMAL,
+        {"merged, opaque alpha", 27, 21, true, false, true, true, 100, LAYER_MODE_NORMAL,
+         17311648643884895925ull},
+        {"in layers, alpha", 29, 33, true, false, false, false, 100, LAYER_MODE_NORMAL,
          629598068448158408ull},
-        {"merged, photo at 60 %", 23, 19, false, false, true, 60, LAYER_MODE_NORMAL, 17370625537359759335ull},
-        {"merged, photo in multiply", 21, 17, false, false, true, 100, LAYER_MODE_MULTIPLY, 5151131538827789576ull},
-        {"merged, dissolving photo", 19, 25, true, false, true, 70, LAYER_MODE_DISSOLVE,
+        {"merged, photo at 60 %", 23, 19, false, false, true, false, 60, LAYER_MODE_NORMAL,
+         17370625537359759335ull},
+        {"merged, photo in multiply", 21, 17, false, false, true, false, 100, LAYER_MODE_MULTIPLY,
+         5151131538827789576ull},
+        {"merged, dissolving photo", 19, 25, true, false, true, false, 70, LAYER_MODE_DISSOLVE,
          14466274756636469508ull},
     };
     for (const Case& c : cases) {
@@ -267,7 +272,7 @@ TEST_F(PhotoRecipes, SoftOrtonKeepsItsExactPixels)
                          [&](int x, int y) {
                              Rgba p = photo_pixel(x, y);
                              if (c.alpha)
-                                 p.a = (x * 37 + y * 11) % 256;
+                                 p.a = c.opaque ? 255 : (x * 37 + y * 11) % 256;
                              return p;
                          },
                          c.alpha};

@@ -562,6 +562,57 @@ TEST(GaussianBlur, RunLengthBandsGiveTheLineFilterBytes)
                     }
 }
 
+// A shadow's ground: a flat rectangle on a flat (or, with alpha, transparent) field with a few
+// specks, so that long stretches of rows and of pixels repeat and are broken again; below it
+// a slope whose edge moves a pixel a row, meeting the ends of the stretches at every offset.
+ImagePtr flat_shapes_image(int width, int height, bool alpha)
+{
+    const auto inRectangle = [](int x, int y) {
+        return (x >= 30 && x < 190 && y >= 25 && y < 100) || (y >= 110 && x >= y - 50);
+    };
+    const auto speck = [](int x, int y) {
+        return (x == 100 && y == 60) || (x == 37 && y == 40) || (x == 5 && y == 110);
+    };
+    auto image = make_rgb(width, height, [&](int x, int y) {
+        return speck(x, y)         ? noisy(x, y)
+               : inRectangle(x, y) ? RGB(20, 30, 40)
+                                   : RGB(250, 240, 230);
+    });
+    if (alpha) {
+        image->CreateAlpha(0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image->SetAlpha(x, y, speck(x, y) ? 90 : inRectangle(x, y) ? 255 : 0);
+    }
+    return image;
+}
+
+class RunLengthFlatStretches : public VectorLevelTest {};
+
+// Where every row or pixel a stretch of the output reads is the same, the bands repeat the
+// output beside it instead of convolving: the bytes stay those of the line filter.
+TEST_P(RunLengthFlatStretches, GiveTheLineFilterBytes)
+{
+    const std::pair<double, double> radii[] = {{3, 3}, {16, 16}, {20, 6}, {0, 12}, {12, 0}};
+    for (bool alpha : {false, true})
+        for (const auto& [horizontal, vertical] : radii)
+            for (int workers : {1, 3}) {
+                SCOPED_TRACE(testing::Message() << "alpha " << alpha << " radii " << horizontal
+                                                << "," << vertical << " workers " << workers);
+                auto image = flat_shapes_image(230, 160, alpha);
+                Plane expected = plane_of(*image);
+                blur_plane(expected, alpha, horizontal, vertical,
+                           [&](const std::vector<BYTE>& line, int n, double length) {
+                               return rle_line_reference(line, n, expected.bytes, length);
+                           });
+                SetParallelWorkerCount(workers);
+                ASSERT_TRUE(image->GaussianBlur(nullptr, nullptr, horizontal, vertical, 1));
+                SetParallelWorkerCount(0);
+                ASSERT_EQ(plane_of(*image).data, expected.data);
+            }
+}
+VELMORA_VECTOR_LEVELS(RunLengthFlatStretches);
+
 // The recursive blur runs in single precision for small deviations on images without alpha
 // (unpremultiplying would magnify a rounding step): on random images no sample is more than
 // 1 from the double recursion as stated, and fewer than 1 in 1000 differ.
