@@ -498,6 +498,22 @@ std::vector<BYTE> rle_line_reference(const std::vector<BYTE>& src, int n, int by
     return dst;
 }
 
+// Blurs the image on the given number of threads and checks it against the line filter run
+// over each plane.
+void expect_line_filter_bytes(CDibImage& image, bool alpha, double horizontal, double vertical,
+                              int workers)
+{
+    Plane expected = plane_of(image);
+    blur_plane(expected, alpha, horizontal, vertical,
+               [&](const std::vector<BYTE>& line, int n, double length) {
+                   return rle_line_reference(line, n, expected.bytes, length);
+               });
+    SetParallelWorkerCount(workers);
+    ASSERT_TRUE(image.GaussianBlur(nullptr, nullptr, horizontal, vertical, 1));
+    SetParallelWorkerCount(0);
+    ASSERT_EQ(plane_of(image).data, expected.data);
+}
+
 // Noise in scattered columns and rows over flat ground, so that lines of both forms occur.
 ImagePtr sparse_image(int width, int height, bool alpha)
 {
@@ -550,15 +566,7 @@ TEST(GaussianBlur, RunLengthBandsGiveTheLineFilterBytes)
                                      << vertical << " workers " << workers);
                         auto image = kind == 0 ? make_noise_rgb(size.width, size.height, alpha)
                                                : sparse_image(size.width, size.height, alpha);
-                        Plane expected = plane_of(*image);
-                        blur_plane(expected, alpha, horizontal, vertical,
-                                   [&](const std::vector<BYTE>& line, int n, double length) {
-                                       return rle_line_reference(line, n, expected.bytes, length);
-                                   });
-                        SetParallelWorkerCount(workers);
-                        ASSERT_TRUE(image->GaussianBlur(nullptr, nullptr, horizontal, vertical, 1));
-                        SetParallelWorkerCount(0);
-                        ASSERT_EQ(plane_of(*image).data, expected.data);
+                        expect_line_filter_bytes(*image, alpha, horizontal, vertical, workers);
                     }
 }
 
@@ -600,15 +608,7 @@ TEST_P(RunLengthFlatStretches, GiveTheLineFilterBytes)
                 SCOPED_TRACE(testing::Message() << "alpha " << alpha << " radii " << horizontal
                                                 << "," << vertical << " workers " << workers);
                 auto image = flat_shapes_image(230, 160, alpha);
-                Plane expected = plane_of(*image);
-                blur_plane(expected, alpha, horizontal, vertical,
-                           [&](const std::vector<BYTE>& line, int n, double length) {
-                               return rle_line_reference(line, n, expected.bytes, length);
-                           });
-                SetParallelWorkerCount(workers);
-                ASSERT_TRUE(image->GaussianBlur(nullptr, nullptr, horizontal, vertical, 1));
-                SetParallelWorkerCount(0);
-                ASSERT_EQ(plane_of(*image).data, expected.data);
+                expect_line_filter_bytes(*image, alpha, horizontal, vertical, workers);
             }
 }
 VELMORA_VECTOR_LEVELS(RunLengthFlatStretches);
