@@ -259,8 +259,7 @@ public:
         for (std::size_t n = 0; n <= most; ++n) {
             m_multipliers[n] = int(jump.multiplier);
             m_increments[n] = int(jump.increment);
-            jump = {jump.multiplier * CRT_RAND_MULTIPLIER,
-                    jump.increment * CRT_RAND_MULTIPLIER + CRT_RAND_INCREMENT};
+            jump = jump.Then(kCrtRandStep);
         }
     }
 

@@ -20,7 +20,7 @@ VELMORA_VECTOR_CLONES void fill_in_lanes(int* values, std::size_t blocks, std::u
     for (std::size_t block = 0; block < blocks; ++block, values += kLanes) {
         if (block > 0)
             for (int i = 0; i < kLanes; ++i)
-                lanes[i] = lanes[i] * jump.multiplier + jump.increment;
+                lanes[i] = jump.Of(lanes[i]);
         for (int i = 0; i < kLanes; ++i)
             values[i] = crt_rand_value(lanes[i]);
     }
@@ -35,7 +35,7 @@ void crt_srand(unsigned int seed)
 
 int crt_rand()
 {
-    g_state = g_state * CRT_RAND_MULTIPLIER + CRT_RAND_INCREMENT;
+    g_state = kCrtRandStep.Of(g_state);
     return crt_rand_value(g_state);
 }
 
@@ -50,7 +50,7 @@ void crt_rand_fill(int* values, std::size_t count)
     if (blocks > 0) {
         std::uint32_t lanes[kLanes];
         for (std::uint32_t& lane : lanes)
-            lane = g_state = g_state * CRT_RAND_MULTIPLIER + CRT_RAND_INCREMENT;
+            lane = g_state = kCrtRandStep.Of(g_state);
         fill_in_lanes(values, blocks, lanes);
         g_state = lanes[kLanes - 1];
     }

@@ -32,19 +32,25 @@ struct CrtRandJump {
     std::uint32_t increment = 0;
 
     constexpr std::uint32_t Of(std::uint32_t state) const { return state * multiplier + increment; }
+    // This jump, then `next`.
+    constexpr CrtRandJump Then(const CrtRandJump& next) const
+    {
+        return {multiplier * next.multiplier, increment * next.multiplier + next.increment};
+    }
 };
+
+// One draw's step.
+constexpr CrtRandJump kCrtRandStep{CRT_RAND_MULTIPLIER, CRT_RAND_INCREMENT};
 
 constexpr CrtRandJump crt_rand_jump(std::size_t draws)
 {
     CrtRandJump jump;
     // The step applied to itself by squaring, taken into the jump at each set bit.
-    CrtRandJump step{CRT_RAND_MULTIPLIER, CRT_RAND_INCREMENT};
+    CrtRandJump step = kCrtRandStep;
     for (; draws > 0; draws >>= 1) {
         if (draws & 1)
-            jump = {jump.multiplier * step.multiplier,
-                    jump.increment * step.multiplier + step.increment};
-        step = {step.multiplier * step.multiplier,
-                step.increment * step.multiplier + step.increment};
+            jump = jump.Then(step);
+        step = step.Then(step);
     }
     return jump;
 }
