@@ -3,8 +3,10 @@
 // merges them back, or leaves them named in the stack (recipe_road.h).
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <memory>
+#include <numeric>
 
 #include "image/desaturate_lightness.h"
 #include "adjust/levels.h"
@@ -20,7 +22,6 @@
 #include "image/ops/unsharp_mask.h"
 #include "pixel/layer_modes.h"
 #include "pixel/lut.h"
-#include "pixel/pixel_products.h"
 #include "pixel/pixel_region.h"
 #include "platform/status.h"
 #include "res/photo_recipe_strings.h"
@@ -126,11 +127,11 @@ bool screen_onto_itself(CSprite* layer)
         layer->GetBlendMode() != LAYER_MODE_NORMAL || layer->GetLayerMask() ||
         !layer->IsVisible() || (image->HasAlpha() && !alpha_all_opaque(*image)))
         return false;
+    std::array<BYTE, 256> bytes, screened;
+    std::iota(bytes.begin(), bytes.end(), BYTE(0));
+    layer_mode_row_function(LAYER_MODE_SCREEN)(bytes.data(), bytes.data(), screened.data(), 256, 1);
     Lut lut;
-    lut.tables.resize(3);
-    for (auto& table : lut.tables)
-        for (int x = 0; x < 256; ++x)
-            table[x] = static_cast<BYTE>(255 - mul255(255 - x, 255 - x));
+    lut.tables.assign(3, screened);
     PixelRegion whole;
     pixel_region_attach_image(&whole, image, 0, 0, image->GetWidth(), image->GetHeight(), true);
     lut_apply_region_in_place(&lut, &whole);
