@@ -223,12 +223,13 @@ std::int16_t shown_mask_channel(const PsdLayerRecord& record)
     return realShown ? kPsdRealMaskChannel : kPsdMaskChannel;
 }
 
-// The parameters of the mask channel shown: beside a real user mask the layer mask is the
-// one a vector mask renders.
+// The parameters of the mask channel shown: the layer mask is the one a vector mask renders
+// beside a real user mask, or alone when its flags say so.
 const PsdMaskParameters& shown_mask_parameters(const PsdLayerRecord& record, std::int16_t maskId)
 {
-    return maskId == kPsdMaskChannel && record.hasRealMask ? record.vectorMaskParameters
-                                                            : record.userMaskParameters;
+    const bool vectorShown = maskId == kPsdMaskChannel &&
+                             (record.hasRealMask || (record.mask.flags & kPsdMaskFromVector));
+    return vectorShown ? record.vectorMaskParameters : record.userMaskParameters;
 }
 
 bool skip_channels(PsdCursor& in, const PsdLayerRecord& record)

@@ -42,6 +42,7 @@ inline constexpr std::int16_t kPsdRealMaskChannel = -3;
 // Mask flags.
 inline constexpr BYTE kPsdMaskRelative = 0x01;
 inline constexpr BYTE kPsdMaskDisabled = 0x02;
+inline constexpr BYTE kPsdMaskFromVector = 0x08; // rendered from the layer's vector mask
 inline constexpr BYTE kPsdMaskParametersApplied = 0x10;
 
 // Where a mask channel's pixels lie and what surrounds them.

@@ -30,6 +30,8 @@ protected:
         return ImportImagePtr(ReadPsdFile(path.c_str()));
     }
     ImportImagePtr Read(const PsdFixture& fixture) { return Read(fixture.Build()); }
+    std::vector<std::vector<int>> ReadSquareMask(const PsdBytes& mask,
+                                                 const std::vector<BYTE>& realMask = {});
 };
 
 std::vector<BYTE> fill(std::size_t count, BYTE value)
@@ -641,59 +643,76 @@ TEST_F(PsdReader, ARealUserMaskIsReadWithItsOwnRectangle)
     }
 }
 
+// The bytes of a feather, a double.
+PsdBytes feather_bytes(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    PsdBytes b;
+    b.U32(std::uint32_t(bits >> 32)).U32(std::uint32_t(bits));
+    return b;
+}
+
+// Mask data of a 16 x 16 layer whose layer mask shows the square 4..11 and hides the rest
+// (default colour 0), with the layer mask's `flags`; with `realFlags` of 0 or more, a real
+// user mask over the whole layer follows. Then the mask parameters `present` announces:
+// every density announced is `density`, every feather `feather`.
+PsdBytes square_mask(int present, int density, double feather, int flags = 0, int realFlags = -1)
+{
+    PsdBytes m;
+    m.U32(4).U32(4).U32(12).U32(12).U8(0).U8(flags | (present ? 0x10 : 0));
+    if (realFlags >= 0)
+        m.U8(realFlags).U8(0).U32(0).U32(0).U32(16).U32(16);
+    if (present) {
+        m.U8(present);
+        for (int bit = 0; bit < 4; ++bit)
+            if (present & (1 << bit))
+                m.Add(bit % 2 ? feather_bytes(feather) : PsdBytes().U8(density));
+    }
+    while (m.bytes.size() % 4)
+        m.U8(0);
+    return m;
+}
+
+// The mask values, row by row, of a 16 x 16 layer with the mask data `mask` (square_mask) and
+// a layer mask channel showing its square; `realMask`, when not empty, is the real user mask
+// channel's pixels. Empty when the layer comes without a mask.
+std::vector<std::vector<int>> PsdReader::ReadSquareMask(const PsdBytes& mask,
+                                                        const std::vector<BYTE>& realMask)
+{
+    PsdFixture fixture;
+    fixture.rows = fixture.columns = 16;
+    PsdLayerSpec layer = rgba_layer("Masked");
+    layer.top = layer.left = 0, layer.bottom = layer.right = 16;
+    for (auto& channel : layer.channels)
+        channel.second = PsdRawChannel(fill(256, 90));
+    layer.mask = mask;
+    layer.channels.push_back({-2, PsdRawChannel(fill(64, 255))});
+    if (!realMask.empty())
+        layer.channels.push_back({-3, PsdRawChannel(realMask)});
+    fixture.layers = {layer};
+    std::vector<std::vector<int>> values;
+    ImportImagePtr image = Read(fixture);
+    if (!image || !LayersTopFirst(image.get()).at(0)->mask)
+        return values;
+    const ImportChannel* read = LayersTopFirst(image.get())[0]->mask;
+    for (int y = 0; y < 16; ++y) {
+        values.emplace_back();
+        for (int x = 0; x < 16; ++x)
+            values.back().push_back(PixelAt(read->pixels, x, y).r);
+    }
+    return values;
+}
+
 TEST_F(PsdReader, MaskDensityAndFeatherApply)
 {
-    // A 16 x 16 layer whose mask shows the square 4..11 and hides the rest (default colour 0).
-    auto double_bytes = [](double value) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        PsdBytes b;
-        b.U32(std::uint32_t(bits >> 32)).U32(std::uint32_t(bits));
-        return b;
-    };
-    auto mask_data = [&](int present, int density, double feather) {
-        PsdBytes m;
-        m.U32(4).U32(4).U32(12).U32(12).U8(0).U8(present ? 0x10 : 0);
-        if (present) {
-            m.U8(present);
-            if (present & 0x01)
-                m.U8(density);
-            if (present & 0x02)
-                m.Add(double_bytes(feather));
-        }
-        while (m.bytes.size() % 4)
-            m.U8(0);
-        return m;
-    };
-    const auto read_mask = [&](const PsdBytes& mask) {
-        PsdFixture fixture;
-        fixture.rows = fixture.columns = 16;
-        PsdLayerSpec layer = rgba_layer("Masked");
-        layer.top = layer.left = 0, layer.bottom = layer.right = 16;
-        for (auto& channel : layer.channels)
-            channel.second = PsdRawChannel(fill(256, 90));
-        layer.mask = mask;
-        layer.channels.push_back({-2, PsdRawChannel(fill(64, 255))});
-        fixture.layers = {layer};
-        std::vector<std::vector<int>> values;
-        ImportImagePtr image = Read(fixture);
-        if (!image || !LayersTopFirst(image.get()).at(0)->mask)
-            return values;
-        const ImportChannel* read = LayersTopFirst(image.get())[0]->mask;
-        for (int y = 0; y < 16; ++y) {
-            values.emplace_back();
-            for (int x = 0; x < 16; ++x)
-                values.back().push_back(PixelAt(read->pixels, x, y).r);
-        }
-        return values;
-    };
-    const auto hard = read_mask(mask_data(0, 0, 0));
+    const auto hard = ReadSquareMask(square_mask(0, 0, 0));
     ASSERT_EQ(hard.size(), 16u);
     EXPECT_EQ(hard[8][3], 0);
     EXPECT_EQ(hard[8][4], 255);
 
     // Density: what the mask hides it hides by density / 255; what it shows stays shown.
-    const auto dense = read_mask(mask_data(0x01, 204, 0));
+    const auto dense = ReadSquareMask(square_mask(0x01, 204, 0));
     ASSERT_EQ(dense.size(), 16u);
     EXPECT_EQ(dense[8][3], 51);
     EXPECT_EQ(dense[0][0], 51);
@@ -701,7 +720,7 @@ TEST_F(PsdReader, MaskDensityAndFeatherApply)
 
     // Feather: the edge softens over about its radius on both sides, alike on every side
     // (up to the rounding of the blur's passes).
-    const auto soft = read_mask(mask_data(0x02, 0, 6));
+    const auto soft = ReadSquareMask(square_mask(0x02, 0, 6));
     ASSERT_EQ(soft.size(), 16u);
     for (int x = 1; x <= 7; ++x)
         EXPECT_LE(soft[8][x - 1], soft[8][x]) << x;
@@ -717,7 +736,7 @@ TEST_F(PsdReader, MaskDensityAndFeatherApply)
     // Both, as in a file of masks at densities 204 and 230 with a feather of 6.
     for (const int density : {204, 230}) {
         SCOPED_TRACE(density);
-        const auto both = read_mask(mask_data(0x03, density, 6));
+        const auto both = ReadSquareMask(square_mask(0x03, density, 6));
         ASSERT_EQ(both.size(), 16u);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
@@ -727,10 +746,50 @@ TEST_F(PsdReader, MaskDensityAndFeatherApply)
     // A feather that is no number or not positive leaves the edge hard; a huge one is taken
     // as the widest there is.
     for (const double feather : {std::nan(""), -3.0, 0.0})
-        EXPECT_EQ(read_mask(mask_data(0x02, 0, feather)), hard) << feather;
-    const auto huge = read_mask(mask_data(0x02, 0, 1e300));
+        EXPECT_EQ(ReadSquareMask(square_mask(0x02, 0, feather)), hard) << feather;
+    const auto huge = ReadSquareMask(square_mask(0x02, 0, 1e300));
     ASSERT_EQ(huge.size(), 16u);
     EXPECT_LT(huge[8][8], soft[8][8]);
+}
+
+TEST_F(PsdReader, AVectorMaskTakesTheVectorMaskParameters)
+{
+    // A layer mask rendered from a vector mask (flag 0x08) hides by the vector mask's density
+    // (parameter 0x04) whether it is alone or shown beside a real user mask; a real user mask
+    // shown takes the user mask's density (0x01). The real user mask here hides the whole
+    // layer, so the value inside the square tells which mask is shown.
+    constexpr int kVector = 0x08;
+    constexpr int kReal = 0x10; // the real user mask is the one shown
+    const std::vector<BYTE> hidingRealMask = fill(256, 0);
+    struct Case {
+        const char* name;
+        PsdBytes mask;
+        bool withRealMask;
+        int inside, outside;
+    };
+    const Case cases[] = {
+        {"alone, density 64", square_mask(0x04, 64, 0, kVector), false, 255, 191},
+        {"alone, density 128", square_mask(0x04, 128, 0, kVector), false, 255, 127},
+        {"alone, density 191", square_mask(0x04, 191, 0, kVector), false, 255, 64},
+        {"beside, vector density", square_mask(0x04, 128, 0, kVector, 0), true, 255, 127},
+        {"beside, user density", square_mask(0x01, 128, 0, kVector, 0), true, 255, 0},
+        {"real shown, user density", square_mask(0x01, 128, 0, kVector, kReal), true, 127, 127},
+        {"real shown, vector density", square_mask(0x04, 128, 0, kVector, kReal), true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto mask =
+            ReadSquareMask(c.mask, c.withRealMask ? hidingRealMask : std::vector<BYTE>());
+        ASSERT_EQ(mask.size(), 16u);
+        EXPECT_EQ(mask[8][8], c.inside);
+        EXPECT_EQ(mask[8][3], c.outside);
+        EXPECT_EQ(mask[0][0], c.outside);
+    }
+
+    // Alone, its density and feather act as the same parameters of a user mask do.
+    const auto vector = ReadSquareMask(square_mask(0x0C, 204, 6, kVector));
+    ASSERT_EQ(vector.size(), 16u);
+    EXPECT_EQ(vector, ReadSquareMask(square_mask(0x03, 204, 6)));
 }
 
 TEST_F(PsdReader, LayersOfEmptyOrInvertedRectanglesOpenEmpty)
