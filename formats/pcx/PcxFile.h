@@ -20,9 +20,9 @@ HGLOBAL ReadPcxBytes(const BYTE* data, std::size_t size, const BOOL* cancel,
                      std::vector<BYTE>* alpha = nullptr);
 
 // Writes a DIB of 1, 4, 8 or 24 bits through a temporary file, with the resolution in dots
-// per inch in the header. A 1-bit DIB whose colours are not black and white is written with 4
-// bits (1-bit files read as black and white). 1 when written, else 0 (also for a width the
-// format cannot hold).
+// per inch in the header. A 1-bit DIB whose table is not black on entry 0 and white on entry 1
+// (a table of one colour included) is written with 4 bits (1-bit files read as black and
+// white). 1 when written, else 0 (also for a width the format cannot hold).
 int WritePcxFile(HGLOBAL dib, const char* path, int dpiX = 0, int dpiY = 0);
 
 // Whether a DIB of `bits` bits and this width fits the format: the header holds the width

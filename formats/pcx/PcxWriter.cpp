@@ -40,17 +40,19 @@ int BytesPerLine(int width, int bitsPerPlane)
     return int((std::int64_t(bitsPerPlane) * width + 15) / 16 * 2);
 }
 
-// A two-colour image other than black on entry 0 and white on entry 1: a 1-bit file reads as
-// black and white, so such an image is written with 4 bits and its colours in the map.
-bool TwoColoursOfItsOwn(const LOGPALETTE* palette)
+// A 1-bit file reads as black and white, so only a table of black on entry 0 and white on
+// entry 1 is written with 1 bit; any other, of one colour or two, goes out with 4 bits and its
+// colours in the map.
+bool BlackAndWhite(const LOGPALETTE* palette)
 {
     const PALETTEENTRY* e = palette->palPalEntry;
     const bool black = e[0].peRed == 0 && e[0].peGreen == 0 && e[0].peBlue == 0;
     const bool white = e[1].peRed == 255 && e[1].peGreen == 255 && e[1].peBlue == 255;
-    return palette->palNumEntries >= 2 && !(black && white);
+    return palette->palNumEntries >= 2 && black && white;
 }
 
-// The rows of a 1-bit DIB as a new 4-bit DIB with the same colour table.
+// The rows of a 1-bit DIB as a new 4-bit DIB with the same colours (the rest of its table
+// black).
 HGLOBAL WidenToFourBits(BYTE* block)
 {
     const int width = dib_width(block);
@@ -59,8 +61,7 @@ HGLOBAL WidenToFourBits(BYTE* block)
     GlobalLockGuard lock(wide);
     if (!lock)
         return nullptr;
-    std::copy_n(block + sizeof(BITMAPINFOHEADER), 2 * sizeof(RGBQUAD),
-                lock.get() + sizeof(BITMAPINFOHEADER));
+    dib_copy_color_table(block, lock.get());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             DWORD value = 0;
@@ -101,7 +102,7 @@ int WritePcxFile(HGLOBAL dib, const char* path, int dpiX, int dpiY)
         dib_get_color_table(block, palette.get());
         colours = std::min<int>(palette.get()->palNumEntries, 256);
     }
-    if (bits == 1 && TwoColoursOfItsOwn(palette.get())) {
+    if (bits == 1 && !BlackAndWhite(palette.get())) {
         HGLOBAL wide = WidenToFourBits(block);
         const int written = wide ? WritePcxFile(wide, path, dpiX, dpiY) : 0;
         GlobalFree(wide);

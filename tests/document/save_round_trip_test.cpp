@@ -758,6 +758,63 @@ TEST_F(SaveRoundTrip, FewColourDocumentsWithoutWhiteSaveInEveryFlatFormat)
     }
 }
 
+TEST_F(SaveRoundTrip, OneAndTwoColourDocumentsComeBackFromEveryFlatFormat)
+{
+    const COLORREF blue = RGB(64, 64, 255);
+    const COLORREF amber = RGB(250, 190, 10);
+    const COLORREF white = RGB(255, 255, 255);
+    struct Source {
+        const char* name;
+        const char* file;
+        int bits;
+        std::vector<COLORREF> table; // exactly the file's colour table
+    } sources[] = {{"1-bit BMP of one colour", "one.bmp", 1, {blue}},
+                   {"1-bit BMP of two colours", "two.bmp", 1, {blue, amber}},
+                   {"1-bit BMP of black and white", "mono.bmp", 1, {RGB(0, 0, 0), white}},
+                   {"8-bit BMP of one colour", "one8.bmp", 8, {blue}},
+                   {"GIF of one colour", "one.gif", 8, {blue}}};
+    struct Target {
+        const char* file;
+        int filterIndex;
+    } targets[] = {{"back.bmp", 2}, {"back.gif", 10}, {"back.pcx", 6},
+                   {"back.tga", 7}, {"back.tif", 8},  {"back.png", 9}};
+    for (const Source& s : sources) {
+        const Picture picture = Make(
+            [&s](int x, int y) { return Pixel{s.table[std::size_t(x + 3 * y) % s.table.size()]}; });
+        const fs::path source = folder / s.file;
+        HGLOBAL dib = PaletteDib(picture, s.bits, s.table);
+        if (fs::path(s.file).extension() == ".gif")
+            WriteGifFile(source.string().c_str(), dib, FALSE, FALSE, COLORREF(-1), nullptr);
+        else
+            WriteBmpFile(dib, source.string().c_str(), nullptr);
+        GlobalFree(dib);
+        const bool blackAndWhite =
+            s.table.size() == 2 && s.table[0] == RGB(0, 0, 0) && s.table[1] == white;
+        for (const Target& t : targets) {
+            SCOPED_TRACE(testing::Message() << s.name << " as " << t.file);
+            const fs::path saved = folder / t.file;
+            {
+                CImageDoc doc;
+                OpenInto(doc, source);
+                ASSERT_TRUE(doc.SaveAsPath(saved.string(), t.filterIndex));
+            }
+            // A 1-bit PCX reads as black and white: only such a document is written so.
+            if (t.filterIndex == 6) {
+                std::ifstream in(saved, std::ios::binary);
+                char header[4] = {};
+                in.read(header, sizeof header);
+                EXPECT_EQ(header[3] == 1, blackAndWhite) << "bits " << int(header[3]);
+            }
+            const Picture back = OpenComposite(saved);
+            ASSERT_EQ(back.size(), picture.size());
+            int wrong = 0;
+            for (std::size_t i = 0; i < back.size(); ++i)
+                wrong += back[i].alpha != 255 || back[i].colour != picture[i].colour;
+            EXPECT_EQ(wrong, 0) << "first pixel " << std::hex << back[0].colour;
+        }
+    }
+}
+
 // A colour-mapped TGA (type 1) whose map has 32-bit entries, alpha in their fourth byte;
 // rows from the top.
 std::vector<BYTE> MappedAlphaTga(const Picture& picture, const std::vector<Pixel>& map)

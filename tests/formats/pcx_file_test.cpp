@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "format_test_folder.h"
@@ -33,6 +34,22 @@ HGLOBAL MakeDib(int width, int height, int bits, Value value, bool coloured = fa
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             dib_set_pixel(x, y, value(x, y), lock.get());
+    return dib;
+}
+
+// A DIB of `bits` whose colour table holds exactly `table` (biClrUsed set to its size) and
+// whose pixel (x, y), y from the top, is index(x, y).
+template <typename Index>
+HGLOBAL TableDib(int width, int height, int bits, const std::vector<RGBQUAD>& table, Index index)
+{
+    HGLOBAL dib = dib_create_plain(width, height, bits);
+    GlobalLockGuard lock(dib);
+    reinterpret_cast<BITMAPINFOHEADER*>(lock.get())->biClrUsed = DWORD(table.size());
+    std::copy(table.begin(), table.end(),
+              reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER)));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            dib_set_pixel(x, y, index(x, y), lock.get());
     return dib;
 }
 
@@ -157,7 +174,7 @@ TEST(PcxFile, FourBitPlanesAndPalettes)
     EXPECT_EQ(TableEntry(table.handle, 6).rgbBlue, 249);
 }
 
-TEST(PcxFile, OneBitFilesAreBlackAndWhiteAndColouredPairsKeepTheirColours)
+TEST(PcxFile, OneBitFilesAreBlackAndWhiteAndOtherTablesKeepTheirColours)
 {
     // A 1-bit file as other programs write it: the usual 16-colour map in the header.
     std::vector<BYTE> foreign = Header(5, 1, 1, 8, 1, 2);
@@ -171,21 +188,35 @@ TEST(PcxFile, OneBitFilesAreBlackAndWhiteAndColouredPairsKeepTheirColours)
     EXPECT_EQ(std::vector<int>({one.rgbRed, one.rgbGreen, one.rgbBlue}),
               std::vector<int>({255, 255, 255}));
 
-    // Two colours of the image's own go out with 4 bits and come back as they were.
+    // Any other table, of one colour or two, goes out with 4 bits and comes back as it was.
+    struct Case {
+        const char* name;
+        std::vector<RGBQUAD> table; // blue, green, red
+    } cases[] = {
+        {"two colours of its own", {{0, 255, 0, 0}, {3, 254, 7, 0}}},
+        {"one colour of its own", {{255, 64, 64, 0}}},
+        {"black alone", {{0, 0, 0, 0}}},
+        {"white then black", {{255, 255, 255, 0}, {0, 0, 0, 0}}},
+    };
     FormatTestFolder folder("pcx-pair");
-    Dib pair{MakeDib(9, 2, 1, [](int x, int y) { return DWORD((x + y) % 2); }, true)};
-    const std::string path = folder.Path("pair.pcx");
-    ASSERT_EQ(WritePcxFile(pair.handle, path.c_str()), 1);
-    EXPECT_EQ(FormatTestFolder::Read(path)[3], 4);
-    Dib back{ReadPcxFile(nullptr, path.c_str(), nullptr)};
-    ASSERT_NE(back.handle, nullptr);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 9; ++x) {
-            const RGBQUAD was = TableEntry(pair.handle, int(Pixel(pair.handle, x, y)));
-            const RGBQUAD now = TableEntry(back.handle, int(Pixel(back.handle, x, y)));
-            EXPECT_EQ(std::vector<int>({was.rgbRed, was.rgbGreen, was.rgbBlue}),
-                      std::vector<int>({now.rgbRed, now.rgbGreen, now.rgbBlue}));
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dib own{TableDib(9, 2, 1, c.table,
+                         [&c](int x, int y) { return DWORD((x + y) % c.table.size()); })};
+        const std::string path = folder.Path("own.pcx");
+        ASSERT_EQ(WritePcxFile(own.handle, path.c_str()), 1);
+        EXPECT_EQ(FormatTestFolder::Read(path)[3], 4);
+        Dib back{ReadPcxFile(nullptr, path.c_str(), nullptr)};
+        ASSERT_NE(back.handle, nullptr);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const RGBQUAD was = TableEntry(own.handle, int(Pixel(own.handle, x, y)));
+                const RGBQUAD now = TableEntry(back.handle, int(Pixel(back.handle, x, y)));
+                EXPECT_EQ(std::vector<int>({was.rgbRed, was.rgbGreen, was.rgbBlue}),
+                          std::vector<int>({now.rgbRed, now.rgbGreen, now.rgbBlue}))
+                    << x << "," << y;
+            }
+    }
 }
 
 TEST(PcxFile, UnusualPlaneLayoutsOpen)
