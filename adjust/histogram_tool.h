@@ -52,6 +52,9 @@ struct HistogramToolState {
     double count = 0;
     double percentile = 0; // count / pixels, 0..1
     CDibImage* image = nullptr;
+    // The view the user opened the dialog on, which gets its tool back when the dialog closes;
+    // null while the dialog is hidden or after that view closed.
+    ToolView* view = nullptr;
     int channel = 0; // 0 value, 1 red, 2 green, 3 blue
     int low = 0;
     int high = 255;
@@ -92,6 +95,11 @@ void histogram_tool_control(ToolRecord* tool, int action, ToolView* view);
 void histogram_tool_init(ToolView* view);
 // Hides the dialog; the current tool forgets its view and image.
 void histogram_tool_hide(HistogramToolState* state);
+// The user closed the dialog: it hides, the tool ends, and the view it was opened on gives back
+// the tool chosen before the histogram, as after the other adjustments.
+void histogram_tool_close(HistogramToolState* state);
+// The view is closing: the dialog no longer gives a tool back to it.
+void histogram_tool_forget_view(ToolView* view);
 
 // Statistics of g_histogramTool's channel over bins start..end (inclusive), shown by its
 // dialog when it has one. Nothing happens without a state, a histogram, or with fewer than two

@@ -2,6 +2,7 @@
 
 #include "adjust/histogram_tool.h"
 
+#include "adjust/adjustment_dialog.h"
 #include "tools/tool_record.h"
 #include "tools/tool_registry.h"
 #include "tools/tool_view.h"
@@ -36,6 +37,9 @@ void histogram_tool_init(ToolView* view)
         if (g_histogramDialogMaker)
             g_histogramTool->dialog = g_histogramDialogMaker(g_histogramTool);
     }
+    // A refresh for another document's view while the dialog is shown keeps the user's view.
+    if (!g_histogramTool->view)
+        g_histogramTool->view = view;
     histogram_tool_show_image(g_histogramTool, view->GetActiveImage());
     if (g_histogramTool->dialog)
         g_histogramTool->dialog->ShowDialog();
@@ -45,8 +49,22 @@ void histogram_tool_hide(HistogramToolState* state)
 {
     if (state->dialog)
         state->dialog->HideDialog();
+    state->view = nullptr;
     if (current_tool) {
         current_tool->view = nullptr;
         current_tool->image = nullptr;
     }
+}
+
+void histogram_tool_close(HistogramToolState* state)
+{
+    ToolView* view = state->view;
+    histogram_tool_hide(state);
+    adjustment_tool_end(view);
+}
+
+void histogram_tool_forget_view(ToolView* view)
+{
+    if (g_histogramTool && g_histogramTool->view == view)
+        g_histogramTool->view = nullptr;
 }

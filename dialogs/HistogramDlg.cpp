@@ -1,7 +1,6 @@
 #include "dialogs/HistogramDlg.h"
 
 #include "dialogs/DialogPosition.h"
-#include "tools/tool_registry.h"
 
 CHistogramDlg* g_pHistogramDlg = nullptr;
 
@@ -116,16 +115,15 @@ void CHistogramDlg::OnStripRelease()
 
 void CHistogramDlg::OnOK()
 {
-    histogram_tool_hide(m_state);
+    OnClose();
 }
 
 void CHistogramDlg::OnCancel()
 {
-    histogram_tool_hide(m_state);
+    OnClose();
 }
 
 void CHistogramDlg::OnClose()
 {
-    histogram_tool_hide(m_state);
-    tools_destroy_current();
+    histogram_tool_close(m_state);
 }

@@ -50,7 +50,8 @@ public:
     void OnStripPress(int x, int y);
     void OnStripMotion(int x);
     void OnStripRelease();
-    // Enter and Escape hide the dialog; the close box also ends the tool.
+    // Enter, Escape and the close box close the dialog: the tool ends and the one chosen
+    // before the histogram comes back.
     void OnOK();
     void OnCancel();
     void OnClose();

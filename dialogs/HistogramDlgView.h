@@ -1,6 +1,6 @@
 #pragma once
-// The histogram dialog on screen: a thin Qt view over CHistogramDlg. Enter and Escape hide
-// it; its Close button and the close box also end the tool.
+// The histogram dialog on screen: a thin Qt view over CHistogramDlg. Enter, Escape, its Close
+// button and the close box close it.
 
 #include <QDialog>
 

@@ -357,6 +357,8 @@ private:
     // `toolType` starts on the active image.
     void StartColorTool(int viewTool, int toolType);
     void UpdateColorToolCommand(CCmdUI* ui);
+    // An adjustment is starting: the tool it replaces is the one its end gives back.
+    void RememberToolBeforeAdjustment();
     // --- Paths (ImageObjectViewPaths.cpp) ---------------------------------------------------
     void RegisterPathCommands();
     BOOL HasActivePathWithPoints() const;

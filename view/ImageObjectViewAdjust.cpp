@@ -44,6 +44,7 @@ void CImageObjectView::RegisterAdjustCommands()
     OnCommand(ID_ADJUST_HISTOGRAM, [this] {
         if (!m_pDoc || !m_pDoc->PrepareActiveLayer())
             return;
+        RememberToolBeforeAdjustment();
         tools_destroy_current();
         SetViewToolId(VIEW_TOOL_HISTOGRAM);
         tools_select(TOOL_TYPE_HISTOGRAM);
@@ -83,11 +84,19 @@ void CImageObjectView::StartColorTool(int viewTool, int toolType)
     // A text layer becomes an image layer first.
     if (!m_pDoc || !m_pDoc->PrepareActiveLayer() || !m_pDoc->GetActiveImage())
         return;
-    m_nToolBeforeAdjustment = GetViewToolId();
+    RememberToolBeforeAdjustment();
     tools_destroy_current();
     SetViewToolId(viewTool);
     tools_select(toolType);
     tools_init_on_view(toolType, m_toolSite.get(), m_toolSite->GetActiveImage());
+}
+
+void CImageObjectView::RememberToolBeforeAdjustment()
+{
+    // The histogram leaves the image usable, so an adjustment may replace it: the user's
+    // tool is still the one from before the histogram.
+    if (GetViewToolId() != VIEW_TOOL_HISTOGRAM)
+        m_nToolBeforeAdjustment = GetViewToolId();
 }
 
 void CImageObjectView::UpdateColorToolCommand(CCmdUI* ui)

@@ -9,6 +9,7 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 
+#include "adjust/histogram_tool.h"
 #include "document/ImageDoc.h"
 #include "document/selection/selection_tool_options.h"
 #include "image/DibImage.h"
@@ -91,6 +92,7 @@ ImageViewToolSite::~ImageViewToolSite()
     // The tool must not outlive the view it works on.
     if (current_tool && current_tool->view == this)
         tools_destroy_current();
+    histogram_tool_forget_view(this);
 }
 
 CImageDoc* ImageViewToolSite::GetImageDoc() const

@@ -22,6 +22,7 @@
 #include "dialogs/BatchDlgView.h"
 #include "dialogs/BrowseForFolderDlgView.h"
 #include "dialogs/CommandTreeWidget.h"
+#include "dialogs/HistogramDlgView.h"
 #include "dialogs/PreviewFilterDlgView.h"
 #include "document/CommandLock.h"
 #include "res/batch_dialogs.h"
@@ -183,6 +184,43 @@ TEST_F(BatchAndBrowserCommands, BatchForAllImagesAndForAFolder)
     EXPECT_TRUE(fs::exists(source + "/one.jpg"));
     EXPECT_EQ(app->GetOpenDocuments().size(), openBefore) << "the folder's files are closed again";
     EXPECT_EQ(view->Dialog().Log().back().text, "Done");
+}
+
+// The folder's images open and change while the run goes on; a Histogram the user closed
+// before stays closed.
+TEST_F(BatchAndBrowserCommands, AClosedHistogramStaysClosedThroughAFolderRun)
+{
+    OpenStripes("one.bmp");
+    const struct {
+        const char* name;
+        void (*close)(HistogramDlgView* histogram);
+    } rows[] = {
+        {"Escape", [](HistogramDlgView* histogram) { QTest::keyClick(histogram, Qt::Key_Escape); }},
+        {"Close", [](HistogramDlgView* histogram) { histogram->CloseButton()->click(); }}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+        HistogramDlgView* histogram = ShownDialog<HistogramDlgView>();
+        ASSERT_NE(histogram, nullptr);
+        row.close(histogram);
+        ASSERT_FALSE(histogram->isVisible());
+
+        const std::string source = folder / row.name;
+        fs::create_directory(source);
+        fs::copy_file(folder / "one.bmp", source + "/one.bmp");
+        fs::copy_file(folder / "one.bmp", source + "/two.bmp");
+        ChooseFolderWhenAsked(source);
+        Trigger(ID_FILE_BATCH_FOLDER);
+        QPointer<BatchDlgView> batch = Find<BatchDlgView>();
+        ASSERT_NE(batch, nullptr);
+        Add(batch, ID_IMAGE_FLIP);
+        batch->Button(IDC_COMMAND_RUN_2)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(batch->Dialog().Log().back().text, "Done");
+        EXPECT_FALSE(histogram->isVisible());
+        batch->Dialog().OnClose();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(BatchAndBrowserCommands, AnotherImageWindowClosesTheBrowserButNotTheBatch)

@@ -148,11 +148,11 @@ TEST_F(HistogramCommand, CloseBoxHidesTheDialogAndEndsTheTool)
     ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
     HistogramDlgView* view = DialogView();
     ASSERT_NE(view, nullptr);
-    // Escape only hides it: the tool stays current.
+    // Escape closes it as the close box does: the tool ends.
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &escape);
     EXPECT_FALSE(view->isVisible());
-    ASSERT_NE(current_tool, nullptr);
+    EXPECT_EQ(current_tool, nullptr);
     ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
     EXPECT_TRUE(view->isVisible());
 
@@ -164,6 +164,25 @@ TEST_F(HistogramCommand, CloseBoxHidesTheDialogAndEndsTheTool)
     ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
     EXPECT_EQ(DialogView(), view);
     EXPECT_TRUE(view->isVisible());
+}
+
+TEST_F(HistogramCommand, ClosesAfterTheImageWindowItWasOpenedOnClosed)
+{
+    OpenImage();
+    ASSERT_TRUE(Run(ID_ADJUST_HISTOGRAM));
+    HistogramDlgView* view = DialogView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Run(ID_FILE_CLOSE_DOCUMENT));
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_TRUE(app->GetMainFrame()->ImageWindows().empty());
+
+    // No view is left to give a tool back to.
+    view->CloseButton()->click();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(current_tool, nullptr);
 }
 
 TEST_F(HistogramCommand, EscapeWhereverTheFocusIsAndTheCloseButtonCloseIt)

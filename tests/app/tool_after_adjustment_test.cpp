@@ -1,13 +1,16 @@
-// The tool a user chose before Levels or Curves is the tool again once the dialog closes: its
-// options page in the shown bar, its tick, and the window keys and drags of the tools.
+// The tool a user chose before Levels, Curves or the Histogram is the tool again once the
+// dialog closes: its options page in the shown bar, its tick, and the window keys and drags of
+// the tools.
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include "adjust_dialog_fixture.h"
 #include "base/state/frame_globals.h"
 #include "dialogs/AdjustDlgView.h"
+#include "dialogs/HistogramDlgView.h"
 #include "document/Channel.h"
 #include "res/command_ids.h"
 #include "tooloptions/ToolDlg.h"
@@ -29,12 +32,26 @@ protected:
         return TheCommandRouter().Update(id).checked != 0;
     }
 
-    // Opens the adjustment's dialog and presses its OK or Cancel button.
-    void RunAndClose(UINT command, bool ok)
+    // How the user ends the dialog: Levels and Curves have OK and Cancel, the Histogram its
+    // Close button and the keys that hide it.
+    enum class Ending { Ok, Cancel, CloseButton, Escape, Enter };
+
+    // Opens the adjustment's dialog and ends it.
+    void RunAndClose(UINT command, Ending ending)
     {
-        AdjustDlgView* dialog = RunForDialog<AdjustDlgView>(command);
-        ASSERT_NE(dialog, nullptr);
-        (ok ? dialog->OkButton() : dialog->CancelButton())->click();
+        if (ending == Ending::Ok || ending == Ending::Cancel) {
+            AdjustDlgView* dialog = RunForDialog<AdjustDlgView>(command);
+            ASSERT_NE(dialog, nullptr);
+            (ending == Ending::Ok ? dialog->OkButton() : dialog->CancelButton())->click();
+        } else {
+            HistogramDlgView* dialog = RunForDialog<HistogramDlgView>(command);
+            ASSERT_NE(dialog, nullptr);
+            if (ending == Ending::CloseButton)
+                dialog->CloseButton()->click();
+            else
+                QTest::keyClick(dialog, ending == Ending::Escape ? Qt::Key_Escape : Qt::Key_Return);
+            EXPECT_FALSE(dialog->isVisible());
+        }
         QApplication::processEvents();
         ReactivateMainWindow();
     }
@@ -71,16 +88,20 @@ TEST_F(ToolAfterAdjustment, TheBrushComesBackWithItsBarTickAndKeys)
     OpenRamp(60, 40);
     const struct {
         UINT adjustment;
-        bool ok;
-    } rows[] = {{ID_ADJUST_LEVELS, true},
-                {ID_ADJUST_LEVELS, false},
-                {ID_ADJUST_CURVES, true},
-                {ID_ADJUST_CURVES, false}};
+        Ending ending;
+        const char* name;
+    } rows[] = {{ID_ADJUST_LEVELS, Ending::Ok, "Levels OK"},
+                {ID_ADJUST_LEVELS, Ending::Cancel, "Levels Cancel"},
+                {ID_ADJUST_CURVES, Ending::Ok, "Curves OK"},
+                {ID_ADJUST_CURVES, Ending::Cancel, "Curves Cancel"},
+                {ID_ADJUST_HISTOGRAM, Ending::CloseButton, "Histogram Close"},
+                {ID_ADJUST_HISTOGRAM, Ending::Escape, "Histogram Escape"},
+                {ID_ADJUST_HISTOGRAM, Ending::Enter, "Histogram Enter"}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.adjustment << (row.ok ? " OK" : " Cancel"));
+        SCOPED_TRACE(row.name);
         ASSERT_TRUE(Run(ID_TOOL_BRUSH));
         ASSERT_TRUE(frame->IsToolOptionsVisible());
-        RunAndClose(row.adjustment, row.ok);
+        RunAndClose(row.adjustment, row.ending);
 
         EXPECT_EQ(GetViewToolId(), VIEW_TOOL_BRUSH);
         ASSERT_NE(current_tool, nullptr);
@@ -101,6 +122,28 @@ TEST_F(ToolAfterAdjustment, TheBrushComesBackWithItsBarTickAndKeys)
     }
 }
 
+// The Histogram leaves the image usable: what the user starts from it replaces it, and the
+// tool from before the Histogram is the one that comes back.
+TEST_F(ToolAfterAdjustment, TheToolBeforeTheHistogramComesBackAfterWhatReplacedIt)
+{
+    OpenRamp(60, 40);
+    const struct {
+        UINT adjustment;
+        Ending ending;
+        const char* name;
+    } rows[] = {{ID_ADJUST_HISTOGRAM, Ending::CloseButton, "Histogram again"},
+                {ID_ADJUST_LEVELS, Ending::Ok, "Levels"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Run(ID_TOOL_BRUSH));
+        ASSERT_NE(RunForDialog<HistogramDlgView>(ID_ADJUST_HISTOGRAM), nullptr);
+        RunAndClose(row.adjustment, row.ending);
+        EXPECT_EQ(GetViewToolId(), VIEW_TOOL_BRUSH);
+        EXPECT_TRUE(Checked(ID_TOOL_BRUSH));
+        EXPECT_EQ(ShownDialog<HistogramDlgView>(), nullptr);
+    }
+}
+
 TEST_F(ToolAfterAdjustment, TheLassoAndRotateToolsComeBackAfterCurves)
 {
     OpenRamp(60, 40);
@@ -113,7 +156,7 @@ TEST_F(ToolAfterAdjustment, TheLassoAndRotateToolsComeBackAfterCurves)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.command);
         ASSERT_TRUE(Run(row.command));
-        RunAndClose(ID_ADJUST_CURVES, true);
+        RunAndClose(ID_ADJUST_CURVES, Ending::Ok);
         EXPECT_EQ(GetViewToolId(), row.tool);
         EXPECT_TRUE(Checked(row.command));
         ASSERT_NE(g_pToolDlg->GetActivePageEntry(), nullptr);
