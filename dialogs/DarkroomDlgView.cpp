@@ -269,6 +269,9 @@ void DarkroomDlgView::ShowPanel()
     // Every showing lies wholly on the screen, wherever the frame or the screens went since.
     PlaceWindowOnScreen(this);
     raise();
+    // Window managers give a tool window no keyboard as it maps: without asking, Escape and
+    // the arrow keys would still go to the image window.
+    activateWindow();
 }
 
 void DarkroomDlgView::keyPressEvent(QKeyEvent* event)

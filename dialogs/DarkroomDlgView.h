@@ -1,8 +1,8 @@
 #pragma once
 // The "Darkroom" panel on screen: a small tool window that stays above the main window, made
-// hidden with the frame and shown by the panel's commands. A thin view over CDarkroomDlg:
-// each value is a caption, a number, a two-part percentage bar and a pair of arrow buttons
-// that step the value.
+// hidden with the frame and shown by the panel's commands, taking the keyboard as it shows.
+// A thin view over CDarkroomDlg: each value is a caption, a number, a two-part percentage bar
+// and a pair of arrow buttons that step the value.
 
 #include <array>
 

@@ -292,7 +292,7 @@ void EffectDlgView::resizeEvent(QResizeEvent* event)
 
 void EffectDlgView::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    ModelessDlgView::showEvent(event);
     PlacePicker();
 }
 

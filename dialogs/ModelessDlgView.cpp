@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QMoveEvent>
+#include <QPushButton>
+#include <QShowEvent>
 
 ModelessDlgView::ModelessDlgView(const char* caption, QWidget* parent) : QDialog(parent)
 {
@@ -49,4 +51,18 @@ void ModelessDlgView::moveEvent(QMoveEvent* event)
     QDialog::moveEvent(event);
     if (isVisible())
         DialogMoved(x(), y());
+}
+
+void ModelessDlgView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Left to itself the focus would go to the first control, often a number edit, where
+    // Return only previews and the dialog stays open.
+    if (focusWidget())
+        return;
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button->isDefault()) {
+            button->setFocus();
+            return;
+        }
 }

@@ -2,7 +2,8 @@
 // The window side of a modeless dialog that deletes itself when it closes. Escape and a close
 // from outside (the title bar, the frame) ask the dialog to cancel; the dialog answers by
 // destroying its window, and hears of that end once, whichever way it came. Moves made while
-// the window is shown are reported to the dialog.
+// the window is shown are reported to the dialog. Unless a control was given the keyboard
+// focus, it starts on the default button, so Return right after opening presses it.
 
 #include <QDialog>
 
@@ -28,6 +29,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool m_closing = false;

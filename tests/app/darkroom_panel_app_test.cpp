@@ -1,6 +1,7 @@
 // The Darkroom panel in the running program: its commands enabled on an open image, a spin
 // and a bar drag changing the image and the panel's picture, OK keeping one "Darkroom" step,
-// Cancel and Escape putting the pixels back, and a closed image window closing the panel.
+// Cancel and Escape putting the pixels back, the keyboard taken when the panel shows, and a
+// closed image window closing the panel.
 
 #include <functional>
 
@@ -21,6 +22,30 @@
 #include "res/command_ids.h"
 
 namespace {
+
+// Offscreen, every window takes the keyboard as it maps; window managers give none to a tool
+// window. As `panel` maps, `frame` asks for the keyboard back, as such a manager keeps it there.
+class KeyboardStaysOnMap : public QObject {
+public:
+    KeyboardStaysOnMap(QWidget* panel, QWidget* frame) : m_panel(panel), m_frame(frame)
+    {
+        m_panel->installEventFilter(this);
+    }
+    ~KeyboardStaysOnMap() override { m_panel->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Sent once the window is mapped.
+        if (watched == m_panel && event->type() == QEvent::ShowToParent)
+            m_frame->activateWindow();
+        return false;
+    }
+
+private:
+    QWidget* m_panel;
+    QWidget* m_frame;
+};
 
 class DarkroomPanelApp : public AdjustDialogTest {
 protected:
@@ -136,6 +161,26 @@ TEST_F(DarkroomPanelApp, CancelAndEscapePutThePixelsBack)
         EXPECT_FALSE(Panel()->isVisible());
         ReactivateMainWindow();
     }
+}
+
+TEST_F(DarkroomPanelApp, TakesTheKeyboardWhenShownSoEscapeRightAfterClosesIt)
+{
+    OpenRamp();
+    CMainFrame* frame = app->GetMainFrame();
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([frame] { return QApplication::activeWindow() == frame; }));
+    const KeyboardStaysOnMap manager(Panel(), frame);
+    ASSERT_TRUE(Run(ID_ADJUST_DARKROOM));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == Panel(); }));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_FALSE(Panel()->isVisible());
+    EXPECT_FALSE(IsCommandLocked());
+    // A panel the key left open would keep the next test's commands locked.
+    if (Panel()->isVisible())
+        Panel()->CancelButton()->click();
 }
 
 TEST_F(DarkroomPanelApp, ClosingTheImageWindowClosesThePanel)
