@@ -38,6 +38,7 @@
 #include "image/export/KeptAlpha.h"
 #include "pixel/matrix3.h"
 #include "res/file_type_codes.h"
+#include "palette_dib.h"
 #include "tests/document/document_file_test_base.h"
 
 namespace {
@@ -73,20 +74,10 @@ COLORREF Shade(int n)
 // A palette DIB of the picture with `table` as its colour table.
 HGLOBAL PaletteDib(const Picture& picture, int bits, const std::vector<COLORREF>& table)
 {
-    HGLOBAL dib = dib_create(kWidth, kHeight, bits);
-    GlobalLockGuard lock(dib);
-    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(lock.get());
-    header->biClrUsed = DWORD(table.size());
-    auto* quads = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER));
-    for (std::size_t i = 0; i < table.size(); ++i)
-        quads[i] = {GetBValue(table[i]), GetGValue(table[i]), GetRValue(table[i]), 0};
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const COLORREF colour = picture[std::size_t(y * kWidth + x)].colour;
-            const auto at = std::find(table.begin(), table.end(), colour);
-            dib_set_pixel(x, y, DWORD(at - table.begin()), lock.get());
-        }
-    return dib;
+    return palette_dib(kWidth, kHeight, bits, table, [&](int x, int y) {
+        const COLORREF colour = picture[std::size_t(y * kWidth + x)].colour;
+        return std::find(table.begin(), table.end(), colour) - table.begin();
+    });
 }
 
 std::vector<COLORREF> ColoursOf(const Picture& picture)

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "format_test_folder.h"
 #include "formats/pcx/PcxFile.h"
 #include "image/DibImage.h"
 #include "image/dib.h"
+#include "palette_dib.h"
 #include "res/file_type_codes.h"
 
 namespace {
@@ -34,22 +34,6 @@ HGLOBAL MakeDib(int width, int height, int bits, Value value, bool coloured = fa
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             dib_set_pixel(x, y, value(x, y), lock.get());
-    return dib;
-}
-
-// A DIB of `bits` whose colour table holds exactly `table` (biClrUsed set to its size) and
-// whose pixel (x, y), y from the top, is index(x, y).
-template <typename Index>
-HGLOBAL TableDib(int width, int height, int bits, const std::vector<RGBQUAD>& table, Index index)
-{
-    HGLOBAL dib = dib_create_plain(width, height, bits);
-    GlobalLockGuard lock(dib);
-    reinterpret_cast<BITMAPINFOHEADER*>(lock.get())->biClrUsed = DWORD(table.size());
-    std::copy(table.begin(), table.end(),
-              reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER)));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            dib_set_pixel(x, y, index(x, y), lock.get());
     return dib;
 }
 
@@ -191,18 +175,18 @@ TEST(PcxFile, OneBitFilesAreBlackAndWhiteAndOtherTablesKeepTheirColours)
     // Any other table, of one colour or two, goes out with 4 bits and comes back as it was.
     struct Case {
         const char* name;
-        std::vector<RGBQUAD> table; // blue, green, red
+        std::vector<COLORREF> table;
     } cases[] = {
-        {"two colours of its own", {{0, 255, 0, 0}, {3, 254, 7, 0}}},
-        {"one colour of its own", {{255, 64, 64, 0}}},
-        {"black alone", {{0, 0, 0, 0}}},
-        {"white then black", {{255, 255, 255, 0}, {0, 0, 0, 0}}},
+        {"two colours of its own", {RGB(0, 255, 0), RGB(7, 254, 3)}},
+        {"one colour of its own", {RGB(64, 64, 255)}},
+        {"black alone", {RGB(0, 0, 0)}},
+        {"white then black", {RGB(255, 255, 255), RGB(0, 0, 0)}},
     };
     FormatTestFolder folder("pcx-pair");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Dib own{TableDib(9, 2, 1, c.table,
-                         [&c](int x, int y) { return DWORD((x + y) % c.table.size()); })};
+        Dib own{palette_dib(9, 2, 1, c.table,
+                            [&c](int x, int y) { return DWORD((x + y) % c.table.size()); })};
         const std::string path = folder.Path("own.pcx");
         ASSERT_EQ(WritePcxFile(own.handle, path.c_str()), 1);
         EXPECT_EQ(FormatTestFolder::Read(path)[3], 4);

@@ -4,6 +4,7 @@
 
 #include "image/dib.h"
 #include "image/export/TransparentEntry.h"
+#include "palette_dib.h"
 
 namespace {
 
@@ -11,15 +12,8 @@ namespace {
 HGLOBAL indexed_row(WORD bits, const std::vector<COLORREF>& colours,
                     const std::vector<DWORD>& indices)
 {
-    HGLOBAL dib = dib_create(int(indices.size()), 1, bits);
-    GlobalLockGuard lock(dib);
-    reinterpret_cast<BITMAPINFOHEADER*>(lock.get())->biClrUsed = DWORD(colours.size());
-    auto* table = reinterpret_cast<RGBQUAD*>(lock.get() + sizeof(BITMAPINFOHEADER));
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        table[i] = {GetBValue(colours[i]), GetGValue(colours[i]), GetRValue(colours[i]), 0};
-    for (std::size_t x = 0; x < indices.size(); ++x)
-        dib_set_pixel(int(x), 0, indices[x], lock.get());
-    return dib;
+    return palette_dib(int(indices.size()), 1, bits, colours,
+                       [&indices](int x, int) { return indices[std::size_t(x)]; });
 }
 
 struct Result {
