@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
 
+#include "filter_dialog_rows.h"
 #include "res/command_ids.h"
 #include "started_program.h"
 
@@ -36,37 +39,16 @@ TEST_F(ReturnKeyDialogs, ReturnRightAfterOpeningIsOk)
         const char* caption;
         const char* undoName;
     };
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {ID_ADJUST_LEVELS, "Levels", "Level"},
         {ID_ADJUST_CURVES, "Curves", "Curve"},
         {ID_ADJUST_POSTERIZE, "Posterize", "Posterize"},
         {ID_ADJUST_THRESHOLD, "Threshold", "Threshold"},
         {ID_SELECT_BY_COLOR_RANGE, "Select By Color Range", "Select"},
         {ID_SELECT_CREATE_BY_COLOR, "Create Transparency", "Create Transparency By Color"},
-        {ID_FILTER_MEDIAN, "Median Cut Filter", "Median"},
-        {ID_FILTER_EMBOSS_3D, "Emboss", "Emboss"},
-        {ID_FILTER_TWIRL, "Twirl", "Twirl"},
-        {ID_FILTER_SMOOTH, "Smooth", "Smooth"},
-        {ID_FILTER_OIL_PAINT, "Oil Paint", "Oil Paint"},
-        {ID_FILTER_WAVE, "Wave", "Wave"},
-        {ID_FILTER_SPREAD, "Spread", "Spread"},
-        {ID_FILTER_ROUND_CORNERS, "Round Corners", "Round Corner"},
-        {ID_FILTER_SELECTIVE_SHARPENING, "Sharpen", "Selective Sharpening"},
-        {ID_FILTER_GAUSSIAN_BLUR, "Gaussian Blur", "Gaussian Blur"},
-        {ID_FILTER_SHARPEN, "Sharpen", "Sharpen"},
-        {ID_FILTER_UNSHARP_MASK, "Unsharp Mask", "Unsharp Mask"},
-        {ID_FILTER_SOLARIZE, "Solarize", "Solarize"},
-        {ID_FILTER_PINCH, "Pinch", "Pinch"},
-        {ID_FILTER_DETECT_EDGES, "Detect Edges", "Sharpen Edges"},
-        {ID_FILTER_CHARCOAL, "Charcoal Paint", "Charcoal Paint"},
-        {ID_FILTER_SELECTIVE_BLUR, "Selective Blur", "Selective Blur"},
-        {ID_FILTER_ADD_NOISE, "Add Noise", "Add Noise"},
-        {ID_FILTER_MOTION_BLUR, "Motion Blur", "Motion Blur"},
-        {ID_FILTER_EMBOSS, "Emboss", "Emboss"},
-        {ID_FILTER_BUMP_MAP, "Bump Map", "Bump Map"},
-        {ID_FILTER_SMART_SHARPEN, "Smart Sharpen and Contrast", "Smart Contrast and Sharpen"},
-        {ID_ADJUST_SHADOWS_HIGHLIGHTS, "Shadows/Highlights", "Shadows and Highlights"},
     };
+    for (const FilterDialogRow& filter : kFilterDialogRows)
+        rows.push_back({filter.id, filter.caption, filter.undoName});
     CImageDoc* doc = OpenPhoto();
     ASSERT_NE(doc, nullptr);
     CMainFrame* frame = app->GetMainFrame();
