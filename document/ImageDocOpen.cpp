@@ -9,6 +9,7 @@
 #include "base/state/frame_globals.h"
 #include "base/state/program_state.h"
 #include "document/Channel.h"
+#include "document/ClipboardPicture.h"
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
@@ -278,17 +279,19 @@ CDibImage* CImageDoc::MakeNewDocumentImage(BOOL& result)
 {
     ProgramState& state = *g_pProgramState;
     ImageParams& params = state.imageParams;
-    auto image = std::make_unique<CDibImage>();
-    if (state.openFilterIndex == kOpenFromClipboardOrScanner) {
-        if (params.newImageSource) {
-            // The image takes the block over (and frees it when it cannot use it).
-            result = image->AttachLoadedDib(params.newImageSource);
-            params.newImageSource = nullptr;
-        } else if (!image->PasteFromClipboard()) {
+    if (state.openFilterIndex == kOpenFromClipboardOrScanner && !params.newImageSource) {
+        CDibImage* pasted = ReadClipboardForNewImage(this);
+        if (!pasted) {
             AfxMessageBox(IDS_PASTE_FAILED, MB_OK);
             result = FALSE;
-            return nullptr;
         }
+        return pasted;
+    }
+    auto image = std::make_unique<CDibImage>();
+    if (state.openFilterIndex == kOpenFromClipboardOrScanner) {
+        // The image takes the block over (and frees it when it cannot use it).
+        result = image->AttachLoadedDib(params.newImageSource);
+        params.newImageSource = nullptr;
         return image.release();
     }
     result = image->CreateDIB(state.newImageWidth, state.newImageHeight, 24);

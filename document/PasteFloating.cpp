@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/Channel.h"
+#include "document/ClipboardPicture.h"
 #include "document/FloatingLayers.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
@@ -16,15 +17,16 @@
 #include "res/layer_strings.h"
 
 namespace {
-// The clipboard's picture with alpha, or null. Clipboard metafiles are not read here.
-std::unique_ptr<CDibImage> ClipboardPicture()
+// Where a piece `size` long lands along one axis of the view: centred on the part of the
+// canvas the window shows (from `scroll`, `visible` canvas pixels long) when it fits there,
+// else from that part's start, moved back as far as it takes to end on the canvas, never
+// before its start.
+int CentredOnVisiblePart(int scroll, int visible, int canvas, int size)
 {
-    auto picture = std::make_unique<CDibImage>();
-    if (!picture->PasteFromClipboard())
-        return nullptr;
-    if (!picture->HasAlpha() && !picture->CreateAlpha(255))
-        return nullptr;
-    return picture;
+    const int half = std::min(visible, canvas - scroll) / 2;
+    if (size / 2 < half)
+        return scroll + half - size / 2;
+    return std::max(0, std::min(scroll, canvas - size));
 }
 
 // Where a layer of the size lands: centred on the selection (in the target's canvas place
@@ -49,11 +51,14 @@ POINT CentredPosition(CImageDoc& doc, const CDibImage* target, int width, int he
         return at;
     ViewPlacement placement;
     SendMessage(view, WM_VIEW_GET_PLACEMENT, 0, reinterpret_cast<LPARAM>(&placement));
-    const POINT scroll = placement.origin;
-    const int hx = std::min<int>(placement.client.cx, doc.GetWidth() - scroll.x) / 2;
-    const int hy = std::min<int>(placement.client.cy, doc.GetHeight() - scroll.y) / 2;
-    return {scroll.x + (width / 2 < hx ? hx - width / 2 : 0),
-            scroll.y + (height / 2 < hy ? hy - height / 2 : 0)};
+    // The corner's point lies before the canvas while the canvas is centred in a larger
+    // window.
+    const int scrollX = std::max<int>(placement.origin.x, 0);
+    const int scrollY = std::max<int>(placement.origin.y, 0);
+    const int visibleX = static_cast<int>(static_cast<float>(placement.client.cx) / placement.zoom);
+    const int visibleY = static_cast<int>(static_cast<float>(placement.client.cy) / placement.zoom);
+    return {CentredOnVisiblePart(scrollX, visibleX, doc.GetWidth(), width),
+            CentredOnVisiblePart(scrollY, visibleY, doc.GetHeight(), height)};
 }
 } // namespace
 
@@ -69,7 +74,7 @@ CSprite* PasteAsFloatingLayer(CImageDoc* doc, CDibImage* target, int pasteMode, 
             return nullptr;
     }
     if (!source) {
-        owned = ClipboardPicture();
+        owned.reset(ReadClipboardAsImage(doc));
         source = owned.get();
         if (!source)
             return nullptr;

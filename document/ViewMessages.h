@@ -14,7 +14,7 @@ constexpr UINT WM_VIEW_SET_REFRESH_PENDING = 0x8000 + 0x102;
 constexpr UINT WM_VIEW_REFRESH_HISTOGRAM = 0x8000 + 0x103;
 
 // lParam: a ViewPlacement the view fills with its document, the image point under the
-// top-left corner of its client area and the client area's size.
+// top-left corner of its client area, the client area's size and the zoom factor.
 constexpr UINT WM_VIEW_GET_PLACEMENT = 0x8000 + 0x104;
 
 // The view's window asks for the user's attention: a warning beep, its image window brought
@@ -26,6 +26,7 @@ struct ViewPlacement {
     CImageDoc* doc = nullptr;
     POINT origin;
     SIZE client{};
+    float zoom = 1.0f; // client pixels per canvas pixel
 };
 
 enum ViewUpdateHint : int {

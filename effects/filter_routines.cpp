@@ -8,14 +8,15 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
+#include "document/ClipboardPicture.h"
 #include "document/ImageDoc.h"
-#include "document/LocalClipboard.h"
+#include "document/effect_roads.h"
 #include "effects/bumpmap_engine.h"
 #include "effects/hsv_noise.h"
-#include "document/effect_roads.h"
 #include "image/DibImage.h"
 #include "image/ops/op_frame.h"
 #include "image/ops/unsharp_mask.h"
@@ -249,10 +250,10 @@ int CImageDoc::ApplyBumpMap(HWND status, CProgressCtrl* progress)
     CDibImage* target = GetActiveImage();
     if (!target)
         return 0;
-    CDibImage* map = nullptr;
+    std::unique_ptr<CDibImage> map;
     if (fromClipboard) {
         // Checked before anything is recorded, so the history stays as it was.
-        map = GetLocalClipboardImage();
+        map.reset(ReadClipboardAsImage(this));
         if (!map) {
             AfxMessageBox(kNoClipboardImage);
             return effect_finish(status, progress, 0);
@@ -263,7 +264,7 @@ int CImageDoc::ApplyBumpMap(HWND status, CProgressCtrl* progress)
     return effect_apply_in_place(
         *this, target, steps,
         [&](CDibImage& work, CProgressCtrl*) {
-            return bumpmap_apply(&work, this, &settings, map, FALSE, FALSE);
+            return bumpmap_apply(&work, this, &settings, map.get(), FALSE, FALSE);
         },
         status, progress);
 }

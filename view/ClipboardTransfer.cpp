@@ -83,24 +83,13 @@ CDibImage* ReadClipboardImage(const QMimeData* data, CImageDoc* doc)
     return image.release();
 }
 
+CDibImage* ReadDesktopClipboardImage(CImageDoc* doc)
+{
+    return ReadClipboardImage(QGuiApplication::clipboard()->mimeData(), doc);
+}
+
 bool ClipboardHasPrivateImage()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasFormat(kPrivateImageMimeType);
-}
-
-CDibImage* ReadClipboardAsImage(CImageDoc* doc)
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
-        return nullptr;
-    if (data->hasFormat(kPrivateImageMimeType))
-        return ReadClipboardImage(data, doc);
-    auto image = std::make_unique<CDibImage>();
-    if (!image->PasteFromClipboard())
-        return nullptr;
-    if (!image->HasAlpha())
-        image->CreateAlpha(255);
-    image->SetDocument(doc);
-    return image.release();
 }

@@ -17,8 +17,8 @@ bool CopyImageToClipboard(CDibImage* image);
 // The image of the private format (the caller owns it), made for `doc`; null when `data`
 // does not offer the format or its bytes are not a whole, valid image record.
 CDibImage* ReadClipboardImage(const QMimeData* data, CImageDoc* doc);
+// ReadClipboardImage on the desktop clipboard as it is now; the document side reads the
+// private format through it (SetOwnClipboardImageReader).
+CDibImage* ReadDesktopClipboardImage(CImageDoc* doc);
 // Whether the clipboard offers the private format.
 bool ClipboardHasPrivateImage();
-// Whatever picture the clipboard holds as a new image (private format first, else the
-// picture with an opaque alpha plane added); null when it holds none.
-CDibImage* ReadClipboardAsImage(CImageDoc* doc);

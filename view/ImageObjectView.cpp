@@ -170,6 +170,7 @@ LRESULT CImageObjectView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             placement->doc = m_pDoc;
             placement->origin = m_mapping.ClientToImage(POINT{0, 0}, true);
             placement->client = ClientSize();
+            placement->zoom = m_mapping.zoom;
         }
         return 0;
     default:

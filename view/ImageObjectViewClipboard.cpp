@@ -3,9 +3,6 @@
 
 #include <memory>
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include "base/helpers/clipboard_image_size.h"
 #include "document/CommandLock.h"
 #include "document/FloatingLayers.h"
@@ -47,7 +44,7 @@ void CImageObjectView::Paste(int mode)
     SIZE size{};
     if (!GetClipboardImageSize(&size, this))
         return;
-    CDibImage* pasted = ReadClipboardImage(QGuiApplication::clipboard()->mimeData(), m_pDoc);
+    CDibImage* pasted = ReadDesktopClipboardImage(m_pDoc);
     // A private record that cannot be read stops the paste: the picture beside it would be
     // a lesser copy of the same image.
     if (!pasted && ClipboardHasPrivateImage())

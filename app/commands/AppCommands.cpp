@@ -7,12 +7,13 @@
 #include "app/commands/batch_commands.h"
 #include "app/commands/new_image_request.h"
 #include "app/commands/web_pages.h"
-#include "base/helpers/clipboard_image_size.h"
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
+#include "base/helpers/clipboard_image_size.h"
 #include "base/state/program_state.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/NewImageDlg.h"
+#include "document/ClipboardPicture.h"
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
@@ -117,13 +118,12 @@ void CZentroApp::OnPasteAsNewLayer()
     CImageDoc* doc = ActiveImageDocument();
     if (!doc)
         return;
-    auto image = std::make_unique<CDibImage>();
-    if (!image->PasteFromClipboard()) {
+    CDibImage* image = ReadClipboardForNewImage(doc);
+    if (!image) {
         AfxMessageBox(IDS_PASTE_FAILED, MB_OK);
         return;
     }
-    CSprite* layer =
-        CreateLayerFromImage(nullptr, image.release(), kPasteLayerName, 100, 0, nullptr, doc);
+    CSprite* layer = CreateLayerFromImage(nullptr, image, kPasteLayerName, 100, 0, nullptr, doc);
     doc->AddLayer(layer, -1, TRUE, TRUE);
 }
 

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QMimeData>
 
+#include "document/ClipboardPicture.h"
+#include "view/ClipboardTransfer.h"
+
 namespace {
 
 // The clipboard's picture; a null image when there is none.
@@ -64,10 +67,12 @@ void InstallDesktopClipboard()
 {
     SetImageClipboard(&g_imageClipboard);
     SetClipboardAccess(&g_clipboardAccess);
+    SetOwnClipboardImageReader(&ReadDesktopClipboardImage);
 }
 
 void RemoveDesktopClipboard()
 {
     SetImageClipboard(nullptr);
     SetClipboardAccess(nullptr);
+    SetOwnClipboardImageReader(nullptr);
 }

@@ -24,7 +24,7 @@ public:
     bool GetBitmapSize(SIZE* out) override;
 };
 
-// Installs both for the running program; RemoveDesktopClipboard puts the empty
-// ones back.
+// Installs both for the running program, with the reader of the program's own
+// format for the document side; RemoveDesktopClipboard puts the empty ones back.
 void InstallDesktopClipboard();
 void RemoveDesktopClipboard();

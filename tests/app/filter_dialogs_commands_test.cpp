@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,8 +25,8 @@
 #include "dialogs/EffectDlgView.h"
 #include "dialogs/LightingDlgView.h"
 #include "dialogs/RemoveRedEyesDlgView.h"
+#include "document/Channel.h"
 #include "document/CommandLock.h"
-#include "document/LocalClipboard.h"
 #include "document/Sprite.h"
 #include "filter_dialog_rows.h"
 #include "res/command_ids.h"
@@ -146,37 +148,93 @@ TEST_F(FilterDialogsMenu, EachFrameDialogPreviewsRunsOnOkAndCancelsBack)
     }
 }
 
-TEST_F(FilterDialogsMenu, TheBumpMapsClipboardChoiceIsReplayed)
+TEST_F(FilterDialogsMenu, BumpMapTakesItsMapFromTheClipboard)
 {
     CImageDoc* doc = OpenPhoto();
     ASSERT_NE(doc, nullptr);
-    // A map of stripes in the program's own clipboard.
-    auto* map = new CDibImage;
-    ASSERT_TRUE(map->CreateDIB(kWidth, kHeight, 24));
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            map->SetPixelRGB(x, y, x % 8 < 4 ? RGB(255, 255, 255) : RGB(0, 0, 0));
-    SetLocalClipboardImage(map);
-    ASSERT_TRUE(MenuEnabled(ID_FILTER_BUMP_MAP));
+    const std::vector<COLORREF> before = LayerPixels(doc);
+    // Opens Bump Map with the clipboard as the map's source, previews and closes with OK.
+    const auto bumpFromClipboard = [&](bool bumps) {
+        const QImage shot = Shot(doc);
+        Trigger(ID_FILTER_BUMP_MAP);
+        auto* dialog = ShownDialog<EffectDlgView>();
+        ASSERT_NE(dialog, nullptr);
+        auto* list = qobject_cast<QComboBox*>(dialog->Item(1019));
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(1);
+        emit list->activated(1);
+        dialog->PreviewCheck()->click();
+        if (bumps)
+            EXPECT_NE(Shot(doc), shot);
+        else
+            EXPECT_EQ(Shot(doc), shot);
+        Close(dialog, dialog->OkButton());
+        EXPECT_EQ(ShownDialog<EffectDlgView>(), nullptr);
+        EXPECT_EQ(GetProfileInt("bumpmap", "bumpmap", -1), 1);
+    };
+    const auto undo = [&] {
+        app->GetMainFrame()->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(Run(ID_EDIT_UNDO));
+        EXPECT_EQ(LayerPixels(doc), before);
+    };
+    // The image as its own map, to tell a map from the clipboard by.
     Trigger(ID_FILTER_BUMP_MAP);
-    auto* dialog = ShownDialog<EffectDlgView>();
-    ASSERT_NE(dialog, nullptr);
-    auto* list = qobject_cast<QComboBox*>(dialog->Item(1019));
-    ASSERT_NE(list, nullptr);
-    list->setCurrentIndex(1);
-    emit list->activated(1);
-    Close(dialog, dialog->OkButton());
-    EXPECT_EQ(GetProfileInt("bumpmap", "bumpmap", -1), 1);
-    const std::vector<COLORREF> bumped = LayerPixels(doc);
-    app->GetMainFrame()->activateWindow();
-    QApplication::processEvents();
-    ASSERT_TRUE(Run(ID_EDIT_UNDO));
-    prompter->prompts.clear();
-    ASSERT_TRUE(Run(ID_FILTER_APPLY_LAST));
-    EXPECT_TRUE(prompter->prompts.empty());
-    EXPECT_EQ(doc->GetUndoName(), "Bump Map");
-    EXPECT_EQ(LayerPixels(doc), bumped);
-    SetLocalClipboardImage(nullptr);
+    ASSERT_NE(ShownDialog<EffectDlgView>(), nullptr);
+    Close(ShownDialog<EffectDlgView>(), ShownDialog<EffectDlgView>()->OkButton());
+    const std::vector<COLORREF> ownMap = LayerPixels(doc);
+    ASSERT_NE(ownMap, before);
+    undo();
+
+    struct Source {
+        const char* name;
+        std::function<void()> fill;
+        bool bumps;
+    };
+    const Source sources[] = {
+        {"copy in the program",
+         [doc] {
+             doc->GetSelection()->CombineRect(CHANNEL_OP_REPLACE, 4, 4, 20, 12);
+             ASSERT_TRUE(Run(ID_EDIT_COPY));
+             doc->GetSelection()->Clear(FALSE);
+         },
+         true},
+        {"picture of another program",
+         [] {
+             QImage stripes(kWidth, kHeight, QImage::Format_RGB32);
+             for (int x = 0; x < kWidth; ++x)
+                 for (int y = 0; y < kHeight; ++y)
+                     stripes.setPixel(x, y, x % 8 < 4 ? 0xffffffff : 0xff000000);
+             QGuiApplication::clipboard()->setImage(stripes);
+         },
+         true},
+        {"empty clipboard", [] { QGuiApplication::clipboard()->clear(); }, false},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        source.fill();
+        prompter->prompts.clear();
+        const std::size_t steps = doc->GetUndoArray().size();
+        bumpFromClipboard(source.bumps);
+        if (!source.bumps) {
+            ASSERT_FALSE(prompter->prompts.empty());
+            for (const RecordingPrompter::Entry& prompt : prompter->prompts)
+                EXPECT_EQ(prompt.text, "There is no image in local clipboard");
+            EXPECT_EQ(LayerPixels(doc), before);
+            EXPECT_EQ(doc->GetUndoArray().size(), steps);
+            continue;
+        }
+        EXPECT_TRUE(prompter->prompts.empty());
+        EXPECT_EQ(doc->GetUndoName(), "Bump Map");
+        const std::vector<COLORREF> bumped = LayerPixels(doc);
+        EXPECT_NE(bumped, before);
+        EXPECT_NE(bumped, ownMap);
+        undo();
+        ASSERT_TRUE(Run(ID_FILTER_APPLY_LAST));
+        EXPECT_TRUE(prompter->prompts.empty());
+        EXPECT_EQ(LayerPixels(doc), bumped);
+        undo();
+    }
 }
 
 TEST_F(FilterDialogsMenu, RedEyeIsPickedByADragAndRetunedByTheSlider)

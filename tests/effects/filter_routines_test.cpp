@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
-#include "document/LocalClipboard.h"
+#include "document/ClipboardPicture.h"
 #include "effect_doc.h"
 #include "effects/bumpmap_engine.h"
 #include "effects/rainbow_engine.h"
@@ -32,10 +33,21 @@ class FilterRoutines : public FreshProfileTest {
 protected:
     void TearDown() override
     {
-        SetLocalClipboardImage(nullptr);
+        SetOwnClipboardImageReader(nullptr);
         FreshProfileTest::TearDown();
     }
 };
+
+// A bump map of stripes, as the program's own copy on the clipboard gives it.
+CDibImage* StripedMap(CImageDoc*)
+{
+    auto* map = new CDibImage;
+    map->CreateDIB(8, 8, 24);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            map->SetPixelRGB(x, y, x * y % 3 ? RGB(200, 200, 200) : RGB(20, 20, 20));
+    return map;
+}
 } // namespace
 
 TEST_F(FilterRoutines, MotionBlurAngleTextAndType)
@@ -204,16 +216,11 @@ TEST_F(FilterRoutines, BumpMapFromTheClipboard)
         EXPECT_EQ(Pixels(d), before);
     }
 
-    auto* map = new CDibImage;
-    map->CreateDIB(8, 8, 24);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            map->SetPixelRGB(x, y, x * y % 3 ? RGB(200, 200, 200) : RGB(20, 20, 20));
-    SetLocalClipboardImage(map);
+    SetOwnClipboardImageReader(&StripedMap);
+    const std::unique_ptr<CDibImage> map(StripedMap(nullptr));
     const BumpMapSettings settings;
-    const auto expected = Expected(d, [&](CDibImage& w) {
-        bumpmap_apply(&w, nullptr, &settings, map, FALSE, FALSE);
-    });
+    const auto expected = Expected(
+        d, [&](CDibImage& w) { bumpmap_apply(&w, nullptr, &settings, map.get(), FALSE, FALSE); });
     EXPECT_EQ(d.doc.ApplyBumpMap(nullptr, nullptr), 1);
     EXPECT_EQ(Pixels(d), expected);
     EXPECT_EQ(UndoNames(d.doc), std::vector<std::string>{"Bump Map"});
