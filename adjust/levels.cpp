@@ -255,7 +255,7 @@ void levels_set_gamma_first_three(double gamma, LevelsState* state)
 BOOL levels_set_low_input(LevelsState* state, int value)
 {
     const int c = state->channel;
-    value = std::clamp(value, 0, state->high_input[c]);
+    value = std::clamp(value, 0, levels_usable_level(state->high_input[c]));
     if (value == state->low_input[c])
         return FALSE;
     state->low_input[c] = value;
@@ -266,7 +266,7 @@ BOOL levels_set_low_input(LevelsState* state, int value)
 BOOL levels_set_high_input(LevelsState* state, int value)
 {
     const int c = state->channel;
-    value = std::clamp(value, state->low_input[c], 255);
+    value = std::clamp(value, levels_usable_level(state->low_input[c]), 255);
     if (value == state->high_input[c])
         return FALSE;
     state->high_input[c] = value;
@@ -349,10 +349,11 @@ void levels_adjust_by_colors(LevelsState* state, int channel, const BYTE* black,
     const auto lightness = static_cast<BYTE>(
         static_cast<int>(0.30 * grey[2] + 0.59 * grey[1] + 0.11 * grey[0] + 0.001));
     const int input = levels_input_from_color(channel, grey);
-    const int range = state->high_input[channel] - state->low_input[channel];
-    if (range < 1 || input - state->low_input[channel] < 0)
+    const int low = levels_usable_level(state->low_input[channel]);
+    const int range = levels_usable_level(state->high_input[channel]) - low;
+    if (range < 1 || input - low < 0)
         return;
-    const double intensity = static_cast<double>(input - state->low_input[channel]) / range;
+    const double intensity = static_cast<double>(input - low) / range;
     const double out = static_cast<double>(lightness) / range;
     if (out <= 0)
         return;

@@ -19,6 +19,13 @@ inline constexpr int kLevelsChannels = 5;
 inline constexpr double kLevelsMinGamma = 0.1;
 inline constexpr double kLevelsMaxGamma = 10.0;
 
+// A stored level as the tables and handles take it: a loaded settings file may hold any
+// integer, and one beyond 0..255 counts as the nearest end.
+inline int levels_usable_level(int value)
+{
+    return value < 0 ? 0 : value > 255 ? 255 : value;
+}
+
 // What levels_update refreshes in the dialog besides the Lut.
 inline constexpr int LEVELS_UPDATE_LOW_INPUT = 0x1;
 inline constexpr int LEVELS_UPDATE_GAMMA = 0x2;

@@ -14,20 +14,6 @@ struct ChannelLine {
     double gamma;
 };
 
-bool in_byte_range(int value)
-{
-    return value >= 0 && value <= 255;
-}
-
-// Values the levels tables cannot take sensibly are refused before anything is stored.
-bool acceptable(const ChannelLine& line)
-{
-    return in_byte_range(line.low_input) && in_byte_range(line.high_input) &&
-           in_byte_range(line.low_output) && in_byte_range(line.high_output) &&
-           line.low_input <= line.high_input && line.gamma >= kLevelsMinGamma &&
-           line.gamma <= kLevelsMaxGamma;
-}
-
 bool read_levels(void* state, std::string_view text)
 {
     return levels_read_file(static_cast<LevelsState*>(state), text);
@@ -57,11 +43,13 @@ bool levels_read_file(LevelsState* state, std::string_view text)
     SettingsTextScanner scanner(text);
     if (!scanner.ReadHeader(kHeader))
         return false;
+    // The values are kept as read, as the dialog writes them (its eyedroppers set gammas
+    // beyond the gamma edit's range and inputs in either order); the tables clamp the rest.
     ChannelLine lines[kLevelsChannels];
     for (ChannelLine& line : lines) {
         if (!scanner.ReadInt(line.low_input) || !scanner.ReadInt(line.high_input) ||
             !scanner.ReadInt(line.low_output) || !scanner.ReadInt(line.high_output) ||
-            !scanner.ReadLineReal(line.gamma) || !acceptable(line))
+            !scanner.ReadLineReal(line.gamma))
             return false;
     }
     for (int c = 0; c < kLevelsChannels; ++c) {

@@ -14,8 +14,8 @@ inline constexpr const char* kLevelsFileExtension = "lev";
 
 // The file's text, with LF line ends.
 std::string levels_write_file(const LevelsState* state);
-// Takes the five channels from the text only when every line reads: integers 0..255 with
-// low input <= high input and gammas 0.1..10. The state is unchanged on failure.
+// Takes the five channels from the text only when every line reads: four integers that fit an
+// int and a finite gamma, each stored as read. The state is unchanged on failure.
 bool levels_read_file(LevelsState* state, std::string_view text);
 // Loads into or saves the state; failures are shown to the user. TRUE on success.
 BOOL levels_load_save_file(LevelsState* state, BOOL load, const std::string& path);

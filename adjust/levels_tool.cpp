@@ -29,7 +29,21 @@ constexpr int kTransferRows = 7; // of the input gradient; a grey ramp fills the
 
 int strip_position(int value)
 {
-    return static_cast<int>(value / 255.0 * 256);
+    return static_cast<int>(levels_usable_level(value) / 255.0 * 256);
+}
+
+// The gamma handle between the input handles at `low` and `high`: log10(1 / gamma) of half
+// their distance from the middle, kept between them; a gamma without a logarithm (0 or below)
+// stands in the middle.
+int gamma_position(int low, int high, double gamma)
+{
+    const int width = (high - low) / 2;
+    const int mid = low + width;
+    if (width == 0 || !(gamma > 0))
+        return mid;
+    const double at = mid + width * std::log10(1.0 / gamma) + 0.5;
+    return static_cast<int>(
+        std::clamp(at, double(std::min(low, high)), double(std::max(low, high))));
 }
 
 int value_at(int x)
@@ -63,13 +77,14 @@ void set_slider_from(LevelsState* state, int x)
     const int c = state->channel;
     switch (state->active_slider) {
     case kLowInputSlider:
-        state->low_input[c] = std::clamp(value_at(x), 0, state->high_input[c]);
+        state->low_input[c] = std::clamp(value_at(x), 0, levels_usable_level(state->high_input[c]));
         break;
     case kGammaSlider:
         set_gamma_from(state, x);
         break;
     case kHighInputSlider:
-        state->high_input[c] = std::clamp(value_at(x), state->low_input[c], 255);
+        state->high_input[c] =
+            std::clamp(value_at(x), levels_usable_level(state->low_input[c]), 255);
         break;
     case kLowOutputSlider:
         state->low_output[c] = std::clamp(value_at(x), 0, 255);
@@ -169,14 +184,15 @@ void levels_tool_dialog_destroyed(LevelsState* state)
 void levels_calculate_transfers(LevelsState* state)
 {
     for (int c = 0; c < kLevelsChannels; ++c) {
-        const int low = state->low_input[c];
-        const int range = state->high_input[c] - low;
+        const int low = levels_usable_level(state->low_input[c]);
+        const int range = levels_usable_level(state->high_input[c]) - low;
         const double gamma = state->gamma[c];
         for (int j = 0; j < 256; ++j) {
             double t = range != 0 ? static_cast<double>(j - low) / range : j - low;
             t = std::clamp(t, 0.0, 1.0);
+            // A negative gamma lifts t above 1 (to infinity at 0), which shows as white.
             if (gamma != 0)
-                t = std::pow(t, 1.0 / gamma);
+                t = std::min(std::pow(t, 1.0 / gamma), 1.0);
             state->transfers[c][j] = static_cast<BYTE>(std::trunc(255 * t + 0.5));
         }
     }
@@ -188,10 +204,8 @@ void levels_place_sliders(LevelsState* state)
     int* pos = state->slider_positions;
     pos[kLowInputSlider] = strip_position(state->low_input[c]);
     pos[kHighInputSlider] = strip_position(state->high_input[c]);
-    const int width = (pos[kHighInputSlider] - pos[kLowInputSlider]) / 2;
-    const int mid = pos[kLowInputSlider] + width;
     pos[kGammaSlider] =
-        static_cast<int>(mid + width * std::log10(1.0 / state->gamma[c]) + 0.5);
+        gamma_position(pos[kLowInputSlider], pos[kHighInputSlider], state->gamma[c]);
     pos[kLowOutputSlider] = strip_position(state->low_output[c]);
     pos[kHighOutputSlider] = strip_position(state->high_output[c]);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "adjust/levels.h"
+
 namespace {
 
 constexpr double kQuarterPi = 0.7853981633974483;
@@ -58,13 +60,18 @@ struct LevelsSettings {
 // One pass of x (0..1) through the settings of channel k.
 double levels_pass(const LevelsSettings& s, int k, double x)
 {
-    const int low = s.lowInput[k], high = s.highInput[k];
+    const int low = levels_usable_level(s.lowInput[k]);
+    const int high = levels_usable_level(s.highInput[k]);
     x = high != low ? (255.0 * x - low) / (high - low) : 255.0 * x - low;
     x = std::clamp(x, 0.0, 1.0);
     if (s.gamma[k] != 0)
         x = std::pow(x, 1.0 / s.gamma[k]);
-    const int lowOut = s.lowOutput[k], highOut = s.highOutput[k];
-    x = highOut >= lowOut ? x * (highOut - lowOut) + lowOut : lowOut - x * (lowOut - highOut);
+    const int lowOut = levels_usable_level(s.lowOutput[k]);
+    const int highOut = levels_usable_level(s.highOutput[k]);
+    // One output level takes every input, the infinity a negative gamma makes of 0 too.
+    if (highOut == lowOut)
+        return lowOut / 255.0;
+    x = highOut > lowOut ? x * (highOut - lowOut) + lowOut : lowOut - x * (lowOut - highOut);
     return x / 255.0;
 }
 

@@ -23,7 +23,7 @@ Lut* lut_new_brightness_contrast(double brightness, double contrast, int count);
 // Levels with five settings per array: index 0 the value channel, 1 red, 2 green, 3 blue,
 // 4 alpha. Each colour table passes through its own settings, then through the value
 // settings; a one-table Lut uses the value settings alone, and the value settings never touch
-// alpha. Inputs and outputs are 0..255; a low output above the high output inverts; gamma 0
-// means none.
+// alpha. Inputs and outputs are 0..255 (beyond, the nearest end); a low output above the high
+// output inverts; gamma 0 means none.
 Lut* lut_setup_levels(Lut* lut, const double* gamma, const int* lowInput, const int* highInput,
                       const int* lowOutput, const int* highOutput, int count);

@@ -42,6 +42,8 @@ public:
     QToolButton* Eyedropper(int mode) const { return m_eyedroppers[mode]; }
     QPushButton* AutoButton() const { return m_auto; }
     QPushButton* ResetButton() const { return m_reset; }
+    QPushButton* LoadButton() const { return m_load; }
+    QPushButton* SaveButton() const { return m_save; }
 
 private:
     std::unique_ptr<CLevelDlg> m_dlg;

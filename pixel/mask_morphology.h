@@ -20,8 +20,8 @@ void pixel_region_shrink(const PixelRegion* region, short xr, short yr, bool edg
 // edge pixels themselves (255); a radius of 0 clears the region; a negative one does nothing.
 void pixel_region_border(const PixelRegion* region, short xr, short yr);
 // Separable Gaussian of the last byte of each pixel, the columns first (radius_y), then the
-// rows (radius_x); a radius of 0 skips its pass. Values beyond a line's ends continue its end
-// values.
+// rows (radius_x); a radius below 1 (or not a number) skips its pass, whose curve would span
+// less than one pixel. Values beyond a line's ends continue its end values.
 void pixel_region_gaussian_blur(const PixelRegion* region, double radiusX, double radiusY);
 // For each pixel of the source window, a distance to the outside of the mask (first byte of
 // each source pixel) as a float, written to the same place of `dst` (4 bytes per pixel).

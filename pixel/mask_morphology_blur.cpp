@@ -100,8 +100,10 @@ void pixel_region_gaussian_blur(const PixelRegion* region, double radiusX, doubl
     PixelRegion* one[] = {&pr};
     if (!pixel_regions_clip_together(one, 1))
         return;
-    if (radiusY > 0)
+    // Below a radius of 1 the curve's sides truncate to 0, so a pass gives each value back;
+    // for the tiniest radii the curve has no sides at all and the total it divides by is 0.
+    if (radiusY >= 1)
         blur_pass(pr, radiusY, true);
-    if (radiusX > 0)
+    if (radiusX >= 1)
         blur_pass(pr, radiusX, false);
 }

@@ -39,8 +39,8 @@ std::vector<std::uint16_t> SelectiveBlurIntegerWeights(const double* w, int n)
 void SelectiveBlurKernel(double radius, double* w, int n)
 {
     const double sd = radius / 3.329042969;
-    if (!(sd > 0)) {
-        // The pixel alone: a zero deviation has no finite curve.
+    if (!(sd > 0 && sd * sd > 0)) {
+        // The pixel alone: a deviation not above 0, or one whose square is 0, has no curve.
         std::fill(w, w + n, 0.0);
         w[0] = 1.0;
         return;

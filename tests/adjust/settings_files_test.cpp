@@ -13,6 +13,8 @@
 #include "adjust/curves_file.h"
 #include "adjust/levels.h"
 #include "adjust/levels_file.h"
+#include "adjust/levels_tool.h"
+#include "adjust/lut_builders.h"
 #include "platform/message_box.h"
 #include "temp_home.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 using LevelsPtr = std::unique_ptr<LevelsState, decltype(&levels_state_free)>;
 using CurvesPtr = std::unique_ptr<CurvesState, decltype(&curves_state_free)>;
+using LutPtr = std::unique_ptr<Lut, decltype(&lut_free)>;
 
 LevelsPtr new_levels()
 {
@@ -137,13 +140,6 @@ TEST_F(SettingsFiles, DamagedLevelsFilesChangeNothing)
         {"ends after the third channel", "[LEVEL]\n" + repeat(kDefaultLevelsLine, 3)},
         {"gamma is no number", "[LEVEL]\n0 255 0 255 abc\n" + good},
         {"gamma missing: the next line is read as it", "[LEVEL]\n0 255 0 255\n" + good},
-        {"gamma below 0.1", "[LEVEL]\n0 255 0 255 0.05\n" + good},
-        {"gamma above 10", "[LEVEL]\n0 255 0 255 10.5\n" + good},
-        {"gamma not finite", "[LEVEL]\n0 255 0 255 inf\n" + good},
-        {"input above 255", "[LEVEL]\n" + good + "0 256 0 255 1.0\n"},
-        {"negative output", "[LEVEL]\n0 255 -1 255 1.0\n" + good},
-        {"low input above high input", "[LEVEL]\n200 100 0 255 1.0\n" + good},
-        {"integer too large for an int", "[LEVEL]\n0 99999999999 0 255 1.0\n" + good},
         {"letters among the integers", "[LEVEL]\n0 x 0 255 1.0\n" + good},
     };
     for (const auto& [name, text] : cases) {
@@ -155,6 +151,75 @@ TEST_F(SettingsFiles, DamagedLevelsFilesChangeNothing)
         EXPECT_EQ(state->low_input[4], 17);
         EXPECT_EQ(state->gamma[0], 3);
         EXPECT_EQ(state->high_input[0], 255);
+    }
+}
+
+TEST_F(SettingsFiles, HostileLevelsValuesLoadAsReadOrChangeNothing)
+{
+    // Each file ends with `line` as its alpha channel's line. A file that loads keeps the
+    // numbers as read and builds the tables and handles of `usable`, a line within the ranges;
+    // one that does not (`usable` null) leaves the state as it was.
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* usable;
+    };
+    const Case cases[] = {
+        {"largest integers", "2147483647 2147483647 2147483647 2147483647 1.0\n",
+         "255 255 255 255 1.0\n"},
+        {"smallest and largest integers", "-2147483648 2147483647 -2147483648 2147483647 1.0\n",
+         "0 255 0 255 1.0\n"},
+        {"negative values", "-5 -1 -300 -7 1.0\n", "0 0 0 0 1.0\n"},
+        {"values above 255", "300 256 0 1000 2.0\n", "255 255 0 255 2.0\n"},
+        {"low input above high input", "200 100 0 255 1.0\n", "200 100 0 255 1.0\n"},
+        {"gamma below 0.1", "0 255 0 255 0.017\n", "0 255 0 255 0.017\n"},
+        {"gamma 0", "0 255 0 255 0.000000\n", "0 255 0 255 1.0\n"},
+        {"negative gamma onto one output level", "0 255 90 90 -0.5\n", "0 255 90 90 1.0\n"},
+        {"tiny negative gamma", "0 255 0 255 -1e-300\n", "0 255 255 255 1.0\n"},
+        {"last line without its line end", "10 20 30 40 1.5", "10 20 30 40 1.5\n"},
+        {"integer too large for an int", "0 99999999999 0 255 1.0\n", nullptr},
+        {"integer too small for an int", "-99999999999 255 0 255 1.0\n", nullptr},
+        {"gamma nan", "0 255 0 255 nan\n", nullptr},
+        {"gamma inf", "0 255 0 255 inf\n", nullptr},
+        {"gamma -inf", "0 255 0 255 -inf\n", nullptr},
+        {"gamma beyond a double", "0 255 0 255 1e999\n", nullptr},
+        {"cut after three integers", "0 255 0", nullptr},
+        {"cut before the gamma", "0 255 0 255 ", nullptr},
+    };
+    const std::string start = "[LEVEL]\n" + repeat(kDefaultLevelsLine, 4);
+    const auto tables = [](const LevelsState* s) {
+        LutPtr lut(lut_new(), lut_free);
+        lut_setup_levels(lut.get(), s->gamma, s->low_input, s->high_input, s->low_output,
+                         s->high_output, 4);
+        return lut->tables;
+    };
+    // The alpha channel's transfer table and handles, as the dialog draws them.
+    const auto handles = [](LevelsState* s) {
+        s->channel = 4;
+        levels_calculate_transfers(s);
+        levels_place_sliders(s);
+        return std::make_pair(std::vector<BYTE>(s->transfers[4], s->transfers[4] + 256),
+                              std::vector<int>(s->slider_positions, s->slider_positions + 5));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelsPtr state = new_levels();
+        state->gamma[4] = 3;
+        const bool loads = levels_read_file(state.get(), start + c.line);
+        ASSERT_EQ(loads, c.usable != nullptr);
+        if (!loads) {
+            EXPECT_EQ(state->gamma[4], 3);
+            continue;
+        }
+        int lowInput = 0;
+        std::istringstream(c.line) >> lowInput;
+        EXPECT_EQ(state->low_input[4], lowInput);
+        LevelsPtr usable = new_levels();
+        ASSERT_TRUE(levels_read_file(usable.get(), start + c.usable));
+        EXPECT_EQ(tables(state.get()), tables(usable.get()));
+        if (state->gamma[4] > 0) {
+            EXPECT_EQ(handles(state.get()), handles(usable.get()));
+        }
     }
 }
 

@@ -5,8 +5,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 
 #include "adjust_dialog_fixture.h"
@@ -29,6 +31,34 @@ int StripX(int level)
 int LevelAt(int p)
 {
     return static_cast<int>(p / 256.0 * 255);
+}
+
+// Chooses `path` in the next file dialog that opens.
+void AnswerFileDialog(const std::string& path)
+{
+    QTimer::singleShot(0, [path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(dialog)->accept(); // the file dialog's own is protected
+    });
+}
+
+// The five values of every channel.
+struct LevelsValues {
+    std::vector<int> levels;
+    std::vector<double> gammas;
+};
+
+LevelsValues ValuesOf(const LevelsState* s)
+{
+    LevelsValues v;
+    for (int c = 0; c < kLevelsChannels; ++c) {
+        v.levels.insert(v.levels.end(),
+                        {s->low_input[c], s->high_input[c], s->low_output[c], s->high_output[c]});
+        v.gammas.push_back(s->gamma[c]);
+    }
+    return v;
 }
 
 class LevelsDialog : public AdjustDialogTest {
@@ -173,4 +203,52 @@ TEST_F(LevelsDialog, EyedroppersTakePickedColours)
     QApplication::processEvents();
     EXPECT_NE(Pixels(), before);
     EXPECT_EQ(Doc()->GetUndoName(), "Level");
+}
+
+TEST_F(LevelsDialog, EyedropperSettingsSavedLoadBackToTheSamePixels)
+{
+    OpenRamp(256, 2);
+    LevelDlgView* view = RunForDialog<LevelDlgView>(ID_ADJUST_LEVELS);
+    ASSERT_NE(view, nullptr);
+    const std::vector<BYTE> original = Pixels();
+    CLevelDlg& dlg = view->Dlg();
+
+    // A grey point on (250, 10, 10) gives red a gamma near 0.017, below the gamma edit's
+    // range; the black and white points then leave red's and blue's inputs in reverse order.
+    const struct {
+        int eyedropper;
+        COLORREF colour;
+    } picks[] = {{1, RGB(250, 10, 10)}, {0, RGB(40, 30, 200)}, {2, RGB(20, 220, 100)}};
+    for (const auto& pick : picks) {
+        view->Eyedropper(pick.eyedropper)->click();
+        SendMessage(&dlg, WM_COLOR_PICKED, pick.colour);
+    }
+    const LevelsValues picked = ValuesOf(dlg.State());
+    ASSERT_LT(dlg.State()->gamma[1], kLevelsMinGamma);
+    ASSERT_GT(dlg.State()->low_input[1], dlg.State()->high_input[1]);
+    ASSERT_GT(dlg.State()->low_input[3], dlg.State()->high_input[3]);
+
+    const std::string path = folder / "picked.lev";
+    AnswerFileDialog(path);
+    view->SaveButton()->click();
+    view->OkButton()->click();
+    QApplication::processEvents();
+    const std::vector<BYTE> levelled = Pixels();
+    EXPECT_NE(levelled, original);
+
+    ReactivateMainWindow();
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    ASSERT_EQ(Pixels(), original);
+    view = RunForDialog<LevelDlgView>(ID_ADJUST_LEVELS);
+    ASSERT_NE(view, nullptr);
+    AnswerFileDialog(path);
+    view->LoadButton()->click();
+    EXPECT_TRUE(prompter->prompts.empty()) << "no error in reading the file";
+    const LevelsValues loaded = ValuesOf(view->Dlg().State());
+    EXPECT_EQ(loaded.levels, picked.levels);
+    for (int c = 0; c < kLevelsChannels; ++c)
+        EXPECT_NEAR(loaded.gammas[c], picked.gammas[c], 5e-7) << "channel " << c;
+    view->OkButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Pixels(), levelled);
 }

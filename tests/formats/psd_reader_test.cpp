@@ -59,6 +59,26 @@ PsdBytes mask20(int top, int left, int bottom, int right, int defaultColour, int
     return m;
 }
 
+// The bytes of a feather, a double.
+PsdBytes feather_bytes(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    PsdBytes b;
+    b.U32(std::uint32_t(bits >> 32)).U32(std::uint32_t(bits));
+    return b;
+}
+
+// Mask data over rgba_layer's square, hiding it (default colour 0), with a user mask feather.
+PsdBytes feathered_mask(double feather)
+{
+    PsdBytes m;
+    m.U32(1).U32(1).U32(3).U32(3).U8(0).U8(0x10).U8(0x02).Add(feather_bytes(feather));
+    while (m.bytes.size() % 4)
+        m.U8(0);
+    return m;
+}
+
 PsdBytes units(const std::vector<int>& utf16)
 {
     PsdBytes b;
@@ -439,7 +459,7 @@ TEST_F(PsdReader, LayerMasks)
     EXPECT_EQ(PixelAt(greyLayers[0]->mask->pixels, 1, 1).r, 111);
 }
 
-TEST_F(PsdReader, DamagedFilesFailCleanly)
+TEST_F(PsdReader, DamagedFilesFailCleanlyOrOpenWithTheirLayers)
 {
     PsdFixture fixture;
     fixture.rows = fixture.columns = 4;
@@ -453,9 +473,11 @@ TEST_F(PsdReader, DamagedFilesFailCleanly)
     for (std::size_t size = 0; size + mergedBytes < good.size(); ++size)
         ASSERT_FALSE(Read(std::vector<BYTE>(good.begin(), good.begin() + size))) << size;
 
+    // A damaged value the reader can do without leaves the file opening with its layers.
     struct Case {
         const char* name;
         void (*change)(PsdFixture&);
+        bool opens = false;
     };
     const Case cases[] = {
         {"57 layer channels",
@@ -481,12 +503,22 @@ TEST_F(PsdReader, DamagedFilesFailCleanly)
              s.channels = 2;
              s.layers.clear();
          }},
+        {"mask feather whose square is 0",
+         [](PsdFixture& s) {
+             s.layers[0].mask = feathered_mask(5e-162);
+             s.layers[0].channels.push_back({-2, PsdRawChannel(fill(4, 0))});
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PsdFixture damaged = fixture;
         c.change(damaged);
-        EXPECT_FALSE(Read(damaged));
+        const ImportImagePtr image = Read(damaged);
+        EXPECT_EQ(bool(image), c.opens);
+        if (image) {
+            EXPECT_EQ(LayersTopFirst(image.get()).size(), 2u);
+        }
     }
 }
 
@@ -643,16 +675,6 @@ TEST_F(PsdReader, ARealUserMaskIsReadWithItsOwnRectangle)
     }
 }
 
-// The bytes of a feather, a double.
-PsdBytes feather_bytes(double value)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    PsdBytes b;
-    b.U32(std::uint32_t(bits >> 32)).U32(std::uint32_t(bits));
-    return b;
-}
-
 // Mask data of a 16 x 16 layer whose layer mask shows the square 4..11 and hides the rest
 // (default colour 0), with the layer mask's `flags`; with `realFlags` of 0 or more, a real
 // user mask over the whole layer follows. Then the mask parameters `present` announces:
@@ -743,9 +765,9 @@ TEST_F(PsdReader, MaskDensityAndFeatherApply)
                 ASSERT_EQ(both[y][x], 255 - ((255 - soft[y][x]) * density + 127) / 255);
     }
 
-    // A feather that is no number or not positive leaves the edge hard; a huge one is taken
-    // as the widest there is.
-    for (const double feather : {std::nan(""), -3.0, 0.0})
+    // A feather that is no number, infinite, not positive or narrower than a pixel leaves the
+    // edge hard; a huge one is taken as the widest there is.
+    for (const double feather : {std::nan(""), HUGE_VAL, -3.0, 0.0, 5e-162, 0.5})
         EXPECT_EQ(ReadSquareMask(square_mask(0x02, 0, feather)), hard) << feather;
     const auto huge = ReadSquareMask(square_mask(0x02, 0, 1e300));
     ASSERT_EQ(huge.size(), 16u);

@@ -26,6 +26,10 @@ TEST(SelectiveBlur, KernelFollowsTheGaussianOfTheRadius)
     const double sd = 3.0 / 3.329042969;
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(w[i], std::exp(-i * i / (2 * sd * sd)) / std::sqrt(2 * M_PI * sd), 1e-12);
+
+    // A radius so small that its deviation squares to 0 weighs the pixel alone.
+    SelectiveBlurKernel(5e-162, w, 1);
+    EXPECT_EQ(w[0], 1.0);
 }
 
 TEST(SelectiveBlur, PlainWeightedBlurWithDeltaTwoFiftyFiveAndNoneWithin)
@@ -54,7 +58,7 @@ TEST(SelectiveBlur, ImageStaysWithDeltaZeroOrAKernelOfOnePixel)
         double radius;
         int delta;
     };
-    const Row rows[] = {{4.0, 0}, {0.5, 255}, {0.0, 255}, {-2.0, 255}};
+    const Row rows[] = {{4.0, 0}, {0.5, 255}, {5e-162, 255}, {0.0, 255}, {-2.0, 255}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "radius " << row.radius << " delta " << row.delta);
         auto image = make_rgb(9, 7, textured);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -248,6 +249,14 @@ TEST(MaskMorphology, BlurKeepsConstantsAndSpreadsEdges)
     EXPECT_EQ(run(flat, 8, 5, [](PixelRegion* pr) { pixel_region_gaussian_blur(pr, 3, 2); }), flat);
     const Mask mask = random_mask(8, 5, 9);
     EXPECT_EQ(run(mask, 8, 5, [](PixelRegion* pr) { pixel_region_gaussian_blur(pr, 0, 0); }), mask);
+    // A curve narrower than one pixel leaves the values, down to radii whose square is 0.
+    for (const double radius : {0.999, 0.5, 5e-162, std::numeric_limits<double>::denorm_min()}) {
+        SCOPED_TRACE(radius);
+        EXPECT_EQ(
+            run(mask, 8, 5,
+                [radius](PixelRegion* pr) { pixel_region_gaussian_blur(pr, radius, radius); }),
+            mask);
+    }
 
     // A vertical step edge blurred horizontally: rows stay alike, values rise across the edge
     // and stay within the two sides.
