@@ -7,6 +7,7 @@
 #include "base/settings/profile.h"
 #include "canvas/DrawCore.h"
 #include "canvas/ViewOverlay.h"
+#include "document/ImageDoc.h"
 #include "tools/blend_fill.h"
 #include "tools/gradients.h"
 #include "tools/tool_record.h"
@@ -45,7 +46,10 @@ void blend_tool_draw(ToolRecord* tool)
 
 void blend_tool_button_press(ToolRecord* tool, ToolMouseEvent* event, ToolView* view)
 {
-    if (!view->PrepareActiveLayerForTool())
+    // Over a text layer the gradient goes onto a new transparent layer above it, so the text
+    // stays editable.
+    CImageDoc* doc = view->GetImageDoc();
+    if (!doc || !doc->PrepareDrawingLayer(TRUE))
         return;
     CDibImage* image = view->GetActiveImage();
     if (!image)

@@ -61,7 +61,9 @@ public:
     // --- Lifecycle and update hints ---------------------------------------------------------
     // Zoom 1 (or fitted to the window with "display"/"type" 1) and the first layout.
     void OnInitialUpdate() override;
-    // Arms the auto-save timer while the view is active, kills it otherwise.
+    // Activated, the view ends the tool still bound to another view (a pending crop or
+    // transform there ends as its Cancel does) and arms the auto-save timer; deactivated, it
+    // kills the timer.
     void OnActivateView(BOOL activate) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // A ViewUpdateHint with its object.
@@ -448,6 +450,9 @@ private:
     // Makes `tool` the view tool with the core tool of `coreType` (none for -1) and shows
     // its page.
     void ChooseTool(int tool, int coreType);
+    // The core tool bound to another view is destroyed (which ends a pending crop or
+    // transform and lets go of the command lock) and the rectangle marquee becomes the tool.
+    void EndToolOfOtherView();
     void RunLassoGroup();
 
     // The paint's first step: drains both queues, compositing the recomposite queue; asks

@@ -1,5 +1,5 @@
-// The active view's auto-save timer and its call for the user's attention when the document's
-// file changed on disk.
+// The active view's activation (it takes over the tool, arms the auto-save timer) and its call
+// for the user's attention when the document's file changed on disk.
 
 #include <algorithm>
 
@@ -27,10 +27,12 @@ UINT auto_save_period_ms()
 
 void CImageObjectView::OnActivateView(BOOL activate)
 {
-    if (activate)
+    if (activate) {
+        EndToolOfOtherView();
         SetTimer(this, AUTO_SAVE_TIMER, auto_save_period_ms());
-    else
+    } else {
         KillTimer(this, AUTO_SAVE_TIMER);
+    }
 }
 
 BOOL CImageObjectView::OnAutoSaveTimer(UINT id)

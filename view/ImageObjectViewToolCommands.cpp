@@ -328,6 +328,12 @@ void CImageObjectView::SelectRectangleTool()
     ChooseTool(VIEW_TOOL_RECT_MARQUEE, -1);
 }
 
+void CImageObjectView::EndToolOfOtherView()
+{
+    if (current_tool && current_tool->view && current_tool->view != GetToolView())
+        SelectRectangleTool();
+}
+
 void CImageObjectView::RestoreToolBeforeAdjustment()
 {
     const UINT command = CommandOfTool(m_nToolBeforeAdjustment);

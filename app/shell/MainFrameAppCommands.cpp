@@ -83,7 +83,7 @@ void CMainFrame::RegisterFrameAppCommands()
     });
     OnUpdateCommand(ID_FILE_INFORMATION, [this](CCmdUI* ui) {
         const CImageDoc* doc = m_app ? m_app->ActiveImageDocument() : nullptr;
-        ui->Enable(doc && doc->IsImageMode());
+        ui->Enable(!IsCommandLocked() && doc && doc->IsImageMode());
     });
 
     // The colour tolerance belongs to the image windows' commands; the frame answers them

@@ -365,6 +365,9 @@ TEST_F(FrameCommands, InformationOpensForTheActiveImage)
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->IsImageMode());
     EXPECT_TRUE(Enabled(ID_FILE_INFORMATION));
+    SetCommandLock(TRUE);
+    EXPECT_FALSE(Enabled(ID_FILE_INFORMATION));
+    SetCommandLock(FALSE);
     std::string dimensions;
     ModalScript<CCommentDlg> script([&dimensions](CCommentDlg& dlg) {
         dimensions = dlg.DimensionsText();

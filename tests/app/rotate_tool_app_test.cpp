@@ -213,9 +213,12 @@ TEST_F(RotateToolApp, TheCentreFollowsTheActiveLayer)
     ASSERT_TRUE(Run(ID_EDIT_REDO));
     EXPECT_EQ(centre(), grown);
 
-    // Another document comes to the front.
+    // Another document comes to the front: the tool of the first one ends, and chosen again
+    // it frames the new document.
     CImageDoc* other = OpenPhoto("other.bmp", 40, 30);
     ASSERT_NE(other, nullptr);
+    EXPECT_EQ(GetViewToolId(), VIEW_TOOL_RECT_MARQUEE);
+    Choose(ID_TOOL_ROTATE);
     EXPECT_EQ(centre(), std::pair(20, 15));
 
     // Another layer: 10 x 8 at (4, 6).

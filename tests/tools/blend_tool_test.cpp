@@ -142,7 +142,7 @@ TEST_F(BlendTool, AClickRecordsNothingAndADragIsOneUndoableStep)
     EXPECT_EQ(Red(0, 20), 255);
 }
 
-TEST_F(BlendTool, CtrlDragSnapsAndARefusedLayerStartsNothing)
+TEST_F(BlendTool, CtrlDragSnapsAndAViewWithoutDocumentStartsNothing)
 {
     ToolRecord* tool = Select();
     ToolMouseEvent press = At(10, 0), move = At(11, 10, TOOL_STATE_CONTROL);
@@ -156,10 +156,10 @@ TEST_F(BlendTool, CtrlDragSnapsAndARefusedLayerStartsNothing)
     EXPECT_EQ(Red(30, 0), 0);
     EXPECT_EQ(Red(0, 10), 255);
 
-    m_view.prepare = FALSE;
-    tool->button_press(tool, &press, &m_view);
+    FakeView empty{nullptr};
+    tool->button_press(tool, &press, &empty);
     EXPECT_EQ(tool->state, TOOL_INACTIVE);
-    EXPECT_EQ(m_view.captures, 0);
+    EXPECT_EQ(empty.captures, 0);
 }
 
 } // namespace

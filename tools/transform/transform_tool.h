@@ -132,9 +132,9 @@ void transform_tool_halt(ToolRecord* tool, ToolView* view);
 // and values as when it was chosen, so a value typed next acts without a click first.
 void transform_tool_restart(ToolRecord* tool, ToolView* view);
 // The view's active layer, or its place or size, changed under a transform tool (Undo and
-// Redo, another layer chosen, another document come to the front): the tool starts again on
-// it, so that the page shows its centre. Nothing while a transformation is pending (the
-// commands are locked), while a button is down or while the tool is paused.
+// Redo, another layer chosen): the tool starts again on it, so that the page shows its
+// centre; another image window ends the tool instead. Nothing while a transformation is
+// pending (the commands are locked), while a button is down or while the tool is paused.
 void transform_tool_follow(ToolRecord* tool, ToolView* view);
 // Esc on the view: a transform tool bound to `view` drops its pending transformation and
 // starts over, as the page's Cancel does. TRUE when there was one to drop.
