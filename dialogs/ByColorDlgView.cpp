@@ -126,11 +126,9 @@ void ByColorDlgView::EnableControls(bool enable)
     EnableContiguous(enable && m_dlg->ContiguousOffered());
 }
 
-bool ByColorDlgView::FocusInNumberEdit() const
+std::vector<QWidget*> ByColorDlgView::NumberEdits() const
 {
-    const QWidget* focus = focusWidget();
-    return focus && (focus == m_tolerance || m_tolerance->isAncestorOf(focus) ||
-                     focus == m_feather || m_feather->isAncestorOf(focus));
+    return {m_tolerance, m_feather};
 }
 
 HWND CreateByColorDlg(CImageObjectView* view, QWidget* parent)

@@ -24,7 +24,7 @@ public:
     void EnableControls(bool enable) override;
     bool ChooseFile(bool, const std::string&, const char*, std::string&) override { return false; }
     void DestroyWindow() override { CloseDialogWindow(); }
-    bool FocusInNumberEdit() const override;
+    bool FocusInNumberEdit() const override { return NumberEditHasFocus(); }
 
     CByColorDlg& Dlg() const { return *m_dlg; }
     QComboBox* SourceList() const { return m_source; }
@@ -37,6 +37,9 @@ public:
     FooButton* ModeButton(int mode) const { return m_modes[mode]; }
     QCheckBox* ContiguousCheck() const { return m_contiguous; }
     QCheckBox* AntialiasCheck() const { return m_antialias; }
+
+protected:
+    std::vector<QWidget*> NumberEdits() const override;
 
 private:
     std::unique_ptr<CByColorDlg> m_dlg;

@@ -116,10 +116,9 @@ void ColorAlphaDlgView::EnableContiguous(bool enable)
     m_contiguous->setEnabled(enable);
 }
 
-bool ColorAlphaDlgView::FocusInNumberEdit() const
+std::vector<QWidget*> ColorAlphaDlgView::NumberEdits() const
 {
-    const QWidget* focus = focusWidget();
-    return focus && (focus == m_tolerance || m_tolerance->isAncestorOf(focus));
+    return {m_tolerance};
 }
 
 HWND CreateColorAlphaDlg(CImageObjectView* view, QWidget* parent)

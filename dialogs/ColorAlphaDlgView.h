@@ -25,7 +25,7 @@ public:
     void EnableControls(bool enable) override;
     bool ChooseFile(bool, const std::string&, const char*, std::string&) override { return false; }
     void DestroyWindow() override { CloseDialogWindow(); }
-    bool FocusInNumberEdit() const override;
+    bool FocusInNumberEdit() const override { return NumberEditHasFocus(); }
 
     CColorAlphaDlg& Dlg() const { return *m_dlg; }
     QComboBox* SourceList() const { return m_source; }
@@ -36,6 +36,9 @@ public:
     QRadioButton* AlphaOnlyRadio() const { return m_alphaOnly; }
     QRadioButton* AdjustColorsRadio() const { return m_adjustColors; }
     QCheckBox* PartialCheck() const { return m_partial; }
+
+protected:
+    std::vector<QWidget*> NumberEdits() const override;
 
 private:
     std::unique_ptr<CColorAlphaDlg> m_dlg;

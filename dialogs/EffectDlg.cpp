@@ -535,6 +535,12 @@ void CEffectDlg::SetValue(const char* key, int value)
         m_values[index] = value;
 }
 
+void CEffectDlg::SetValueOfControl(int id, int value)
+{
+    if (const int index = IndexOfId(id); index >= 0)
+        m_values[index] = value;
+}
+
 int CEffectDlg::IndexOfKey(const char* key) const
 {
     for (std::size_t i = 0; i < m_params.size(); ++i) {

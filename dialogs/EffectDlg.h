@@ -220,6 +220,8 @@ protected:
     BOOL IsInitialised() const { return m_bInitialised; }
     // Sets the value of `key` as the dialog's own (a swatch chosen from a menu).
     void SetValue(const char* key, int value);
+    // Sets the value of the control `id` (a plain combo the dialog keeps no setting for).
+    void SetValueOfControl(int id, int value);
     // Closes the window, leaving whatever is on the image.
     void Close();
 

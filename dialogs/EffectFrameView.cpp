@@ -1,7 +1,5 @@
 #include "dialogs/EffectFrameView.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -94,14 +92,13 @@ void EffectFrameView<Dlg, Window>::ShowStatus(const std::string& text)
 }
 
 template <class Dlg, class Window>
-bool EffectFrameView<Dlg, Window>::FocusInNumberEdit() const
+std::vector<QWidget*> EffectFrameView<Dlg, Window>::NumberEdits() const
 {
-    // The dialog's own focus child, which it keeps while another window is active.
-    const QWidget* focus = focusWidget();
-    if (!focus)
-        return false;
-    const int id = GetDlgCtrlID(focus);
-    return std::find(m_numberEdits.begin(), m_numberEdits.end(), id) != m_numberEdits.end();
+    std::vector<QWidget*> edits;
+    for (const int id : m_numberEdits)
+        if (QWidget* edit = Item(id))
+            edits.push_back(edit);
+    return edits;
 }
 
 template <class Dlg, class Window>

@@ -34,7 +34,7 @@ public:
     CProgressCtrl* Progress() override;
     void EnableAll(bool enable) override;
     void ShowStatus(const std::string& text) override;
-    bool FocusInNumberEdit() const override;
+    bool FocusInNumberEdit() const override { return NumberEditHasFocus(); }
     void MoveTo(int x, int y) override;
     bool ChooseColor(COLORREF& colour) override;
     void DestroyWindow() override { CloseDialogWindow(); }
@@ -51,6 +51,7 @@ protected:
     // Names a control and adds it to the controls that a run disables.
     template <class W> W* Control(W* widget, int id);
 
+    std::vector<QWidget*> NumberEdits() const override;
     void CancelDialog() override { m_dlg->OnCancel(); }
     void DialogDestroyed() override { m_dlg->OnDestroy(); }
     void DialogMoved(int x, int y) override { m_dlg->OnMoved(x, y); }

@@ -59,6 +59,7 @@ void CImageOptionPage::OnDefault(DataExchangeControls& controls)
     m_crChecker1 = kWhite;
     m_crChecker2 = kGrey;
     m_crWorkspace = kGrey;
+    m_nUndoMode = 1;
     m_nUndoLevel = kDefaultUndoLevel;
     m_nDisplayMode = 0;
     m_nInterpolation = kBicubic;

@@ -3,9 +3,17 @@
 // from outside (the title bar, the frame) ask the dialog to cancel; the dialog answers by
 // destroying its window, and hears of that end once, whichever way it came. Moves made while
 // the window is shown are reported to the dialog. Unless a control was given the keyboard
-// focus, it starts on the default button, so Return right after opening presses it.
+// focus, it starts in the first number edit with its text selected, so typing replaces the
+// value (or on the default button when there is none). Return in a number edit previews only
+// when that edit's text changed since the opening or the last Return; otherwise it presses the
+// default button, so Return right after opening applies.
+
+#include <vector>
 
 #include <QDialog>
+#include <QString>
+
+class QPushButton;
 
 class ModelessDlgView : public QDialog {
 public:
@@ -27,11 +35,25 @@ protected:
     // The window goes: the dialog hears of it once, then the window closes.
     void CloseDialogWindow();
 
+    // The edits where Return previews (the dialog's OK finds the keyboard focus there), in
+    // the dialog's order; each a line edit or a spin box.
+    virtual std::vector<QWidget*> NumberEdits() const { return {}; }
+    // The keyboard focus is in one of the number edits.
+    bool NumberEditHasFocus() const;
+
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    QPushButton* DefaultButton() const;
+    // The number edit holding the keyboard focus; null when none does.
+    QWidget* FocusedNumberEdit() const;
+    void RememberNumberEditTexts();
+
+    // The number edits' texts at the opening or at the last Return in one of them.
+    std::vector<QString> m_textsAtReturn;
     bool m_closing = false;
     bool m_inCloseEvent = false;
 };

@@ -50,10 +50,9 @@ void PosterizeDlgView::ShowLevels(bool edit, bool slider)
     }
 }
 
-bool PosterizeDlgView::FocusInNumberEdit() const
+std::vector<QWidget*> PosterizeDlgView::NumberEdits() const
 {
-    const QWidget* focus = focusWidget();
-    return focus && (focus == m_levels || m_levels->isAncestorOf(focus));
+    return {m_levels};
 }
 
 PosterizeToolDialog* CreatePosterizeDlg(PosterizeState* state, QWidget* parent)

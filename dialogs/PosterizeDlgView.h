@@ -20,11 +20,14 @@ public:
     void EnableControls(bool enable) override { EnableChildren(enable, nullptr); }
     bool ChooseFile(bool, const std::string&, const char*, std::string&) override { return false; }
     void DestroyWindow() override { CloseDialogWindow(); }
-    bool FocusInNumberEdit() const override;
+    bool FocusInNumberEdit() const override { return NumberEditHasFocus(); }
 
     CPosterizeDlg& Dlg() const { return *m_dlg; }
     QSpinBox* LevelsEdit() const { return m_levels; }
     CMySliderControl* Slider() const { return m_slider; }
+
+protected:
+    std::vector<QWidget*> NumberEdits() const override;
 
 private:
     std::unique_ptr<CPosterizeDlg> m_dlg;

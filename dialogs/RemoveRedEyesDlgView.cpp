@@ -143,9 +143,9 @@ void RemoveRedEyesDlgView::ShowStatus(const std::string& text)
     m_progress->repaint();
 }
 
-bool RemoveRedEyesDlgView::FocusInThreshold() const
+std::vector<QWidget*> RemoveRedEyesDlgView::NumberEdits() const
 {
-    return focusWidget() == m_edit;
+    return {m_edit};
 }
 
 void RemoveRedEyesDlgView::MoveTo(int x, int y)

@@ -49,13 +49,14 @@ public:
     CProgressCtrl* Progress() override;
     void EnableAll(bool enable) override;
     void ShowStatus(const std::string& text) override;
-    bool FocusInThreshold() const override;
+    bool FocusInThreshold() const override { return NumberEditHasFocus(); }
     void MoveTo(int x, int y) override;
     void DestroyWindow() override { CloseDialogWindow(); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    std::vector<QWidget*> NumberEdits() const override;
     void CancelDialog() override { m_dlg->OnCancel(); }
     void DialogDestroyed() override { m_dlg->OnDestroy(); }
     void DialogMoved(int x, int y) override { m_dlg->OnMoved(x, y); }

@@ -168,13 +168,13 @@ CPhotoFrameDlg::CPhotoFrameDlg(HWND parent, CImageDoc* doc, EffectRoutine routin
 {
 }
 
-BOOL CPhotoFrameDlg::OnInitDialog(EffectDlgWindow& window)
+void CPhotoFrameDlg::DoDataExchange(CDataExchange& dx)
 {
-    const BOOL result = CTextEffectDlg::OnInitDialog(window);
-    const int style = FontStyleIndex(Font());
-    if (style != window.GetListIndex(IDC_PHOTO_FRAME_STYLE))
-        window.SetListIndex(IDC_PHOTO_FRAME_STYLE, style);
-    return result;
+    // The list holds no setting of its own: at the opening, a slider's move and Reset alike
+    // it shows the style of the font the text is drawn in.
+    if (!dx.SavingToMembers())
+        SetValueOfControl(IDC_PHOTO_FRAME_STYLE, FontStyleIndex(Font()));
+    CTextEffectDlg::DoDataExchange(dx);
 }
 
 void CPhotoFrameDlg::OnEditChange(int editId)

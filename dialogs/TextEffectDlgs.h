@@ -36,11 +36,14 @@ public:
     static constexpr const char* kSection = "photo frame";
     static constexpr const char* kCaption = "Photo Frame";
 
-    BOOL OnInitDialog(EffectDlgWindow& window) override;
     // The radius previews at every keystroke and leaves its slider where it was.
     void OnEditChange(int editId) override;
     // The style list: weight and italic of the stored font.
     void OnChoiceChange(int comboId) override;
+
+protected:
+    // The style list always shows the stored font's style, which the text is drawn in.
+    void DoDataExchange(CDataExchange& dx) override;
 };
 
 // The style list's entry for a font: "Normal", "Bold", "Italic" or "Bold Italic" (0-3), or -1

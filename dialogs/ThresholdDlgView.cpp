@@ -65,11 +65,9 @@ void ThresholdDlgView::EnableControls(bool enable)
     EnableChildren(enable, m_histogram);
 }
 
-bool ThresholdDlgView::FocusInNumberEdit() const
+std::vector<QWidget*> ThresholdDlgView::NumberEdits() const
 {
-    const QWidget* focus = focusWidget();
-    return focus && (m_from->isAncestorOf(focus) || focus == m_from || m_to->isAncestorOf(focus) ||
-                     focus == m_to);
+    return {m_from, m_to};
 }
 
 ThresholdToolDialog* CreateThresholdDlg(ThresholdState* state, QWidget* parent)

@@ -21,7 +21,7 @@ public:
     void EnableControls(bool enable) override;
     bool ChooseFile(bool, const std::string&, const char*, std::string&) override { return false; }
     void DestroyWindow() override { CloseDialogWindow(); }
-    bool FocusInNumberEdit() const override;
+    bool FocusInNumberEdit() const override { return NumberEditHasFocus(); }
 
     CThresholdDlg& Dlg() const { return *m_dlg; }
     QSpinBox* FromEdit() const { return m_from; }
@@ -29,6 +29,9 @@ public:
     HistogramWidgetView* Histogram() const { return m_histogram; }
     SliderStripView* Strip() const { return m_strip; }
     QPushButton* ResetButton() const { return m_reset; }
+
+protected:
+    std::vector<QWidget*> NumberEdits() const override;
 
 private:
     std::unique_ptr<CThresholdDlg> m_dlg;

@@ -6,6 +6,7 @@
 
 #include "base/state/program_state.h"
 #include "base/text/locale_dates.h"
+#include "base/text/path_utils.h"
 #include "dialogs/print/PrinterDC.h"
 #include "dialogs/print/PrintingDlg.h"
 #include "image/dib.h"
@@ -20,13 +21,6 @@ constexpr int kMaxCopies = 32767;
 LONG Clamped(long long v)
 {
     return LONG(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-}
-
-// The text after the last ":" or "\" or "/" of a path.
-std::string FileNameAfterSeparators(const std::string& path, const char* separators)
-{
-    const std::size_t at = path.find_last_of(separators);
-    return at == std::string::npos ? path : path.substr(at + 1);
 }
 
 // Today's date in the user's short date picture.
@@ -182,7 +176,8 @@ void DrawPrintHeader(PrinterDC& dc, int page, const char* path)
     band.bottom = dpiY / 2;
     band.top = band.bottom - dpiY / 4;
     dc.DrawText(LoadResString(IDS_PRINT_DATE) + TodayText(), band, DT_VCENTER);
-    dc.DrawText(FileNameAfterSeparators(path ? path : "", "\\"), band, DT_VCENTER | DT_CENTER);
+    dc.DrawText(std::string(FindNameAfterSeparator(path ? path : "")), band,
+                DT_VCENTER | DT_CENTER);
     char pageText[64];
     std::snprintf(pageText, sizeof pageText, LoadResString(IDS_PRINT_PAGE).c_str(), page);
     dc.DrawText(pageText, band, DT_VCENTER | DT_RIGHT);
@@ -224,9 +219,8 @@ void PrintDib(HGLOBAL dib, WORD mode, WORD scaleX, WORD scaleY, const char* path
     RECT rect = {scaleX, scaleY, 0, header ? dc->GetDeviceCaps(LOGPIXELSY) : 0};
     ComputePrintRect(*dc, &rect, mode, dib_width(bytes), std::abs(dib_height(bytes)));
 
-    const std::string pathText = path ? path : "";
     const std::string documentName =
-        LoadResString(IDS_PRINTING) + FileNameAfterSeparators(pathText, ":\\");
+        LoadResString(IDS_PRINTING) + std::string(FindNameAfterSeparator(path ? path : ""));
     PrintingDlg status(documentName, *dc);
     const int copies = PrintCopies();
     for (int copy = 0; copy < copies && status.Continue(); ++copy) {
@@ -249,8 +243,8 @@ PageBitmapJob::PageBitmapJob(const char* name) : m_dc(CreatePrinterDC())
 {
     if (!m_dc)
         return;
-    std::string documentName = LoadResString(IDS_PRINTING) +
-                               FileNameAfterSeparators(name ? name : "", ":\\");
+    std::string documentName =
+        LoadResString(IDS_PRINTING) + std::string(FindNameAfterSeparator(name ? name : ""));
     if (documentName.find(LoadResString(IDS_TMP_EXTENSION)) != std::string::npos)
         documentName = LoadResString(IDS_GRAPHICS);
     if (!m_dc->StartDoc(documentName)) {

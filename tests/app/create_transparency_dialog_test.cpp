@@ -62,6 +62,8 @@ TEST_F(CreateTransparencyDialog, PickedColourIsMadeTransparentOnceByOk)
     // Preview is off: the pick only chooses the colour.
     SendMessage(&view->Dlg(), WM_COLOR_PICKED, RGB(0, 0, 0));
     EXPECT_FALSE(Layer()->HasAlpha());
+    // A click on OK takes the focus from the number edit, as the mouse's does.
+    view->OkButton()->setFocus();
     view->OkButton()->click();
     QApplication::processEvents();
     EXPECT_EQ(AlphaAt(0), 0);
@@ -112,6 +114,7 @@ TEST_F(CreateTransparencyDialog, CornerWithContiguousChangesOnlyTheRegionAndLeav
     EXPECT_TRUE(view->ContiguousCheck()->isEnabled());
     view->ContiguousCheck()->click(); // Preview is off: nothing runs yet
     EXPECT_FALSE(Layer()->HasAlpha());
+    view->OkButton()->setFocus();
     view->OkButton()->click();
     QApplication::processEvents();
     EXPECT_EQ(AlphaAt(0), 0);
@@ -135,6 +138,7 @@ TEST_F(CreateTransparencyDialog, CornerWithContiguousChangesOnlyTheRegionAndLeav
     view->Dlg().OnColorSource(COLOR_ALPHA_CORNER);
     view->ContiguousCheck()->click();
     EXPECT_FALSE(Doc()->HasSelection());
+    view->OkButton()->setFocus();
     view->OkButton()->click();
     QApplication::processEvents();
     Doc()->OnEditUndo();

@@ -38,6 +38,8 @@ TEST_F(PosterizeDialog, OkAtOnceUsesThreeLevelsAndEndsOnTheMarquee)
     EXPECT_EQ(view->LevelsEdit()->value(), 3);
     EXPECT_EQ(view->Slider()->value(), 3);
     const int steps = Doc()->GetUndoStepCount();
+    // A click on OK takes the focus from the number edit, as the mouse's does.
+    view->OkButton()->setFocus();
     view->OkButton()->click();
     QApplication::processEvents();
     // 0..63 to 0, 64..191 to 128, 192..255 to 255.

@@ -74,6 +74,8 @@ TEST_F(SelectByColorDialog, OkWithoutPreviewSelectsTheStoredColourOnce)
     const int steps = Doc()->GetUndoStepCount();
     EXPECT_EQ(FirstRow(), "0000000000000000"); // Preview is off
 
+    // A click on OK takes the focus from the number edit, as the mouse's does.
+    view->OkButton()->setFocus();
     view->OkButton()->click();
     QApplication::processEvents();
     EXPECT_EQ(FirstRow(), "0111000000000000"); // 34 and the neighbours within 20

@@ -62,6 +62,8 @@ TEST_F(ThresholdDialog, PreviewsTheRangeAndKeepsOneStep)
     EXPECT_EQ(RampFirstRow(), Expected(49, 200));
 
     const int steps = Doc()->GetUndoStepCount();
+    // A click on OK takes the focus from the number edit, as the mouse's does.
+    view->OkButton()->setFocus();
     view->OkButton()->click();
     QApplication::processEvents();
     EXPECT_EQ(RampFirstRow(), Expected(49, 200));

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include <QComboBox>
 #include <QMenu>
@@ -197,6 +198,32 @@ TEST_F(FramingDlgs, PhotoFrameStyleComesFromTheStoredFontAndNormalWrites400)
     EXPECT_STREQ(stored.lfFaceName, "DejaVu Sans");
     EXPECT_EQ(Runs(), before + 1);
     view.CancelButton()->click();
+}
+
+TEST_F(FramingDlgs, PhotoFrameStyleListKeepsTheFontsStyleThroughSlidersAndReset)
+{
+    LOGFONT font{};
+    font.lfWeight = 700;
+    std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", "DejaVu Sans");
+    WriteFontSetting(kPhotoFrameFontValue, font);
+    EffectDlgView& view = Open<CPhotoFrameDlg>();
+    CMySliderControl* size = Slider(IDC_PHOTO_FRAME_SIZE_SLIDER);
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } moments[] = {
+        {"opened", [] {}},
+        {"thumb dragged", [size] { emit size->scrolled(TB_THUMBTRACK, 40); }},
+        {"thumb released", [size] { emit size->scrolled(TB_THUMBPOSITION, 40); }},
+        {"page step", [size] { emit size->scrolled(TB_PAGEDOWN, 60); }},
+        {"Reset", [&view] { view.ResetButton()->click(); }},
+    };
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        moment.act();
+        EXPECT_EQ(Combo(IDC_PHOTO_FRAME_STYLE)->currentText(), "Bold");
+        EXPECT_EQ(dynamic_cast<CTextEffectDlg&>(Dlg()).Font().lfWeight, 700);
+    }
 }
 
 TEST_F(FramingDlgs, AFaceIsWrittenAtOnceAndCancelKeepsIt)

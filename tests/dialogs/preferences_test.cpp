@@ -272,9 +272,19 @@ TEST_F(Preferences, ImageEditorColoursOpenTheChooserAtTheirColourAndDefaultResto
         Item<ColorSwatchButton>(ImageEditor, IDC_WORKSPACE_COLOR)->click();
     }
     view->PageView(ImageEditor)->SetRadioIndex(IDC_UNDO_UNLIMITED, 0);
+    Item<QLineEdit>(ImageEditor, IDC_UNDO_LEVEL)->setText("7");
     view->accept();
     EXPECT_EQ(g_appSettings.workspaceColor, RGB(255, 255, 255));
     EXPECT_EQ(GetUndoSettings().limit, FALSE);
+    EXPECT_EQ(GetUndoSettings().level, 7);
+
+    // Default brings back the limit of 40 levels, not only the number.
+    Open(ImageEditor);
+    Item<QPushButton>(ImageEditor, IDC_IMAGE_DEFAULTS)->click();
+    EXPECT_EQ(view->PageView(ImageEditor)->GetRadioIndex(IDC_UNDO_UNLIMITED), 1);
+    view->accept();
+    EXPECT_EQ(GetUndoSettings().limit, TRUE);
+    EXPECT_EQ(GetUndoSettings().level, 40);
 }
 
 TEST_F(Preferences, GridValuesAreTakenOnlyWithTheGridShown)

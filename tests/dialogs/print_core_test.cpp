@@ -89,6 +89,34 @@ TEST_F(PrintCore, HeaderScalesAndCopiesOfPrintImage)
     EXPECT_TRUE(printer.log.stretches[0].dest == (RECT{0, 0, 100, 50}));
 }
 
+TEST_F(PrintCore, HeaderAndJobNamesShowTheFileNameWithoutItsFolders)
+{
+    g_pProgramState->printHeader = 1;
+    const struct {
+        const char* name;
+        const char* path;
+    } rows[] = {
+        {"slash folders", "/home/ann/photos/beach.bmp"},
+        {"backslash folders", "C:\\photos\\beach.bmp"},
+        {"both separators", "photos\\2024/beach.bmp"},
+        {"bare name", "beach.bmp"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        printer.log = {};
+        PrintImage(image.GetHandle(), row.path);
+        ASSERT_EQ(printer.log.jobs.size(), 1u);
+        EXPECT_EQ(printer.log.jobs[0].name, "Printing: beach.bmp");
+        ASSERT_EQ(printer.log.texts.size(), 3u);
+        EXPECT_EQ(printer.log.texts[1].first, "beach.bmp");
+
+        printer.log = {};
+        EXPECT_EQ(PageBitmapJob(row.path).Failure(), 0u);
+        ASSERT_EQ(printer.log.jobs.size(), 1u);
+        EXPECT_EQ(printer.log.jobs[0].name, "Printing: beach.bmp");
+    }
+}
+
 TEST_F(PrintCore, NoPrinterOrNoCopiesPrintNothingAndZeroCopiesCountAsOne)
 {
     printer.absent = true;
