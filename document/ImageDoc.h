@@ -133,9 +133,9 @@ public:
     BOOL OnNewDocument() override;
     // Makes the document a one-layer document of an image loaded from `path`.
     void InitFromImageFile(CDibImage* image, const std::string& path, int width, int height);
-    // Adds the layers, masks, channels and metadata of a layered import, then frees it.
-    // `bottom`, when given, is the layer that holds the import's bottom pixels: it takes the
-    // bottom layer's name, opacity, mode, place, shown flag and mask.
+    // Adds a layered import's layers above the active one (with undo where enabled), masks,
+    // channels and metadata, then frees it. `bottom` (added by its caller when not yet stacked)
+    // holds the bottom pixels and takes that layer's name, opacity, mode, place, shown, mask.
     void AddImportLayers(ImportImage* import, CSprite* bottom = nullptr);
     // Makes a new, still empty document a one-layer document of `image`.
     void InitFromImage(CDibImage* image, const std::string& name);

@@ -226,7 +226,7 @@ void CImageDoc::AddImportLayers(ImportImage* import, CSprite* bottom)
             bottom->SetName(MakeUniqueLayerName(this, name));
         }
         ApplyImportLayerRecord(this, bottom, import->adoptedBottom);
-        if (import->adoptedBottom == import->activeLayer)
+        if (import->adoptedBottom == import->activeLayer && m_pLayers->Contains(bottom))
             active = bottom;
     }
     // Readers add the bottom layer first and each new one at the head of the list: taken in
@@ -237,7 +237,7 @@ void CImageDoc::AddImportLayers(ImportImage* import, CSprite* bottom)
             CSprite* layer = CreateLayerFromImage(GetImageView(), source->pixels, source->name,
                                                   source->opacity, source->mode, nullptr, this);
             source->pixels = nullptr;
-            AddLayer(layer, -1, FALSE, FALSE);
+            AddLayer(layer, -1, TRUE, FALSE);
             ApplyImportLayerRecord(this, layer, source);
             if (source == import->activeLayer)
                 active = layer;

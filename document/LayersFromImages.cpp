@@ -238,10 +238,10 @@ BOOL CSprite::LoadImageFile(const char* path, HWND view, int)
     // Without a view the image joins the layer's own document.
     AttachImageAtOrigin(view, m_pDoc);
     if (result != 1) {
-        // A layered file: this image holds one of its layers, the document takes the others.
+        // A layered file: this layer is its bottom layer, the document takes the others.
         auto* import = reinterpret_cast<ImportImage*>(result);
         if (m_pDoc) {
-            m_pDoc->AddImportLayers(import);
+            m_pDoc->AddImportLayers(import, this);
             m_pDoc->UpdateAll();
         } else {
             import_image_free(import);

@@ -17,6 +17,7 @@
 #include "image/dib_unpack.h"
 #include "image/file_sniff.h"
 #include "image/image_document_sink.h"
+#include "image/picture_loader.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "res/image_strings.h"
@@ -35,6 +36,12 @@ bool is_plain_dib(HGLOBAL dib)
         return false;
     const WORD bits = header.biBitCount;
     return header.biCompression == BI_RGB && (bits == 1 || bits == 4 || bits == 8 || bits == 24);
+}
+
+// The types whose failed reads the picture loader takes over.
+bool has_picture_fallback(WORD fileType)
+{
+    return fileType == FILETYPE_JPEG || fileType == FILETYPE_TIFF;
 }
 
 void take_one_shot_raw_request(WORD& fileType)
@@ -57,6 +64,7 @@ void record_loaded_depth(CDibImage& image, int bitCount)
 LRESULT CDibImage::LoadFile(const char* path, WORD fileType, int /*unused*/)
 {
     take_one_shot_raw_request(fileType);
+    const WORD namedType = fileType;
     bool retried = false;
     // A name the file-type table does not know leaves the type to the file's content.
     if (fileType == 0) {
@@ -81,6 +89,12 @@ LRESULT CDibImage::LoadFile(const char* path, WORD fileType, int /*unused*/)
         retried = true;
         fileType = sniffed;
     }
+    // What the JPEG or TIFF reader could not read, the picture loader reads by its content;
+    // only after the sniffed reader, which keeps a GIF's transparency or a JPEG's markers
+    // that a plain picture loses.
+    if (has_picture_fallback(namedType))
+        if (HGLOBAL dib = LoadPictureAsDib(path))
+            return AttachLoadedDib(dib);
     return 0;
 }
 

@@ -6,15 +6,16 @@
 #include <memory>
 
 #include "app/commands/layer_files.h"
+#include "app/shell/MainFrame.h"
 #include "base/files/FileTypeDetect.h"
-#include "controls/open_dialog.h"
 #include "base/settings/app_settings.h"
 #include "base/settings/profile.h"
-#include "app/shell/MainFrame.h"
 #include "base/state/program_state.h"
 #include "base/text/path_utils.h"
+#include "controls/open_dialog.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
+#include "document/Sprite.h"
 #include "formats/ImportImage.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
@@ -62,42 +63,60 @@ LayerFiles ChooseLayerFiles(CZentroApp& app)
     return chosen;
 }
 
-// Reads one file for a layer, of the type its name shows; null when it cannot be read.
-std::unique_ptr<CDibImage> LoadLayerImage(const std::string& file, bool keepFolder)
+// Where the Open dialog starts next time, and the file being read.
+void NoteLayerFile(const std::string& file, bool keepFolder)
 {
     if (keepFolder)
         WriteProfileString("open", "folder", GetFolderPart(file).c_str());
     g_pProgramState->currentFileName = file;
+}
+
+// The file as layers above the active layer, with undo: a layered file gives every layer it
+// holds, its bottom layer here and the others through the layer's load. False when the file
+// does not load; the layer has said so when the file is damaged.
+bool AddFileAsLayers(CImageDoc* doc, const std::string& file)
+{
+    HWND view = doc->GetImageView();
+    std::unique_ptr<CSprite> layer(CreateLayerFromImage(
+        view, nullptr, LayerNameForFile(file).c_str(), 100, kBlendNormal, nullptr, doc));
+    layer->SetDocument(doc);
+    // A layered file's other layers go above the active layer; this one goes beneath them.
+    CSprite* below = doc->GetActiveLayer();
+    if (!layer->LoadImageFile(file.c_str(), view, 0))
+        return false;
+    doc->InsertLayerAbove(layer.release(), below, TRUE);
+    return true;
+}
+
+// The file's picture (a layered file's bottom layer) as a new image; null when it does not
+// load.
+std::unique_ptr<CDibImage> LoadOverlayImage(const std::string& file)
+{
     SetCurrentFileTypeFromName(file);
     auto image = std::make_unique<CDibImage>();
     const LRESULT loaded = image->LoadFile(file.c_str(), g_pProgramState->currentFileType);
     if (loaded == kLoadFailed || loaded == kLoadDeclined)
         return nullptr;
-    // A layered file gives its last layer; the rest of it is not needed here.
     if (loaded != kLoadedOneImage)
         import_image_free(reinterpret_cast<ImportImage*>(loaded));
     return image;
 }
 
-void AddLayer(CImageDoc* doc, CDibImage* image, const std::string& name, int blendMode)
+// The file's picture as an overlay layer above the active layer, scaled up in proportion
+// until it covers the canvas; false when the file does not load.
+bool AddFileAsOverlayLayer(CImageDoc* doc, const std::string& file)
 {
-    CSprite* layer =
-        CreateLayerFromImage(nullptr, image, name.c_str(), 100, blendMode, nullptr, doc);
-    doc->AddLayer(layer, -1, TRUE, TRUE);
-}
-
-// The image made large enough to cover the canvas, kept in proportion.
-std::unique_ptr<CDibImage> CoverCanvas(std::unique_ptr<CDibImage> image, const CImageDoc* doc)
-{
+    std::unique_ptr<CDibImage> image = LoadOverlayImage(file);
+    if (!image)
+        return false;
     const double factor = OverlayScaleFactor(image->GetWidth(), image->GetHeight(), doc->GetWidth(),
                                              doc->GetHeight());
-    if (factor == 1.0)
-        return image;
-    const int width = static_cast<int>(image->GetWidth() * factor);
-    const int height = static_cast<int>(image->GetHeight() * factor);
-    std::unique_ptr<CDibImage> scaled(
-        CreateScaledImageCopy(image.get(), width, height, 0, 0, g_appSettings.interpolation));
-    return scaled ? std::move(scaled) : std::move(image);
+    CSprite* layer = CreateLayerFromImage(nullptr, image.release(), LayerNameForFile(file).c_str(),
+                                          100, kBlendOverlay, nullptr, doc);
+    doc->AddLayer(layer, -1, TRUE, TRUE);
+    if (factor != 1.0)
+        layer->ScaleLayerBy(factor, factor, g_appSettings.interpolation);
+    return true;
 }
 
 void ReportFailures(const char* format, int failed)
@@ -109,23 +128,19 @@ void ReportFailures(const char* format, int failed)
     AfxMessageBox(text, MB_OK);
 }
 
-// Each chosen file as a layer of the given blend mode, overlay layers scaled up to cover the
-// canvas; the files that would not load are counted in the `failureFormat` message.
-void AddFilesAsLayers(CZentroApp& app, int blendMode, const char* failureFormat)
+// Each chosen file through `addFile`; the files that would not load are counted in the
+// `failureFormat` message.
+void AddChosenFiles(CZentroApp& app, bool (*addFile)(CImageDoc*, const std::string&),
+                    const char* failureFormat)
 {
     const LayerFiles chosen = ChooseLayerFiles(app);
     if (!chosen.doc)
         return;
     int failed = 0;
     for (const std::string& file : chosen.files) {
-        std::unique_ptr<CDibImage> image = LoadLayerImage(file, !chosen.openedDocument);
-        if (!image) {
+        NoteLayerFile(file, !chosen.openedDocument);
+        if (!addFile(chosen.doc, file))
             ++failed;
-            continue;
-        }
-        if (blendMode == kBlendOverlay)
-            image = CoverCanvas(std::move(image), chosen.doc);
-        AddLayer(chosen.doc, image.release(), LayerNameForFile(file), blendMode);
     }
     ReportFailures(failureFormat, failed);
 }
@@ -134,10 +149,10 @@ void AddFilesAsLayers(CZentroApp& app, int blendMode, const char* failureFormat)
 
 void CZentroApp::OnOpenAsLayers()
 {
-    AddFilesAsLayers(*this, kBlendNormal, kLayersLoadFailed);
+    AddChosenFiles(*this, &AddFileAsLayers, kLayersLoadFailed);
 }
 
 void CZentroApp::OnOpenAsOverlayLayers()
 {
-    AddFilesAsLayers(*this, kBlendOverlay, kOverlayLoadFailed);
+    AddChosenFiles(*this, &AddFileAsOverlayLayer, kOverlayLoadFailed);
 }

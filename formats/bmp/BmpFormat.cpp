@@ -11,6 +11,7 @@
 #include "image/dib.h"
 #include "image/dib_unpack.h"
 #include "image/image_document_sink.h"
+#include "image/picture_loader.h"
 
 namespace {
 
@@ -64,6 +65,11 @@ ImageReadResult read_bmp_for_image(const char* path, CDibImage& target)
     return result;
 }
 
+HGLOBAL read_bmp_picture(const char* path)
+{
+    return ReadBmpFile(path, nullptr, nullptr);
+}
+
 int write_bmp_request(ImageSaveRequest& request)
 {
     return WriteBmpFile(request.dib, request.path.c_str(), request.document);
@@ -74,6 +80,7 @@ int write_bmp_request(ImageSaveRequest& request)
 void RegisterBmpFormat()
 {
     RegisterImageReader(FILETYPE_BMP, &read_bmp_for_image);
+    RegisterPictureReader(FILETYPE_BMP, &read_bmp_picture);
     for (int format : {kSaveFormatBmp, kSaveFormatDib, kSaveFormatRle})
         RegisterImageWriter(format, &write_bmp_request);
 }

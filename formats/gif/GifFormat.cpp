@@ -7,6 +7,7 @@
 #include "image/ImageSaveRequest.h"
 #include "image/dib.h"
 #include "image/image_document_sink.h"
+#include "image/picture_loader.h"
 #include "platform/message_box.h"
 #include "res/format_file_strings.h"
 
@@ -81,6 +82,12 @@ ImageReadResult read_gif_for_image(const char* path, CDibImage& target)
     return result;
 }
 
+// The first frame, without the question an animated file asks on open.
+HGLOBAL read_gif_picture(const char* path)
+{
+    return ReadGifFile(path, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 int write_gif_request(ImageSaveRequest& request)
 {
     return WriteGifFile(request.path.c_str(), request.dib, request.interlace, request.keepAlpha,
@@ -92,5 +99,6 @@ int write_gif_request(ImageSaveRequest& request)
 void RegisterGifFormat()
 {
     RegisterImageReader(FILETYPE_GIF, &read_gif_for_image);
+    RegisterPictureReader(FILETYPE_GIF, &read_gif_picture);
     RegisterImageWriter(kSaveFormatGif, &write_gif_request);
 }

@@ -5,6 +5,7 @@
 #include "image/ImageFormatRegistry.h"
 #include "image/ImageSaveRequest.h"
 #include "image/image_document_sink.h"
+#include "image/picture_loader.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -63,6 +64,11 @@ int write_jpeg_request(ImageSaveRequest& request)
     return WriteJpegFile(request.dib, path, request.quality, FALSE, request.comment, xDpi, yDpi);
 }
 
+HGLOBAL read_jpeg_picture(const char* path)
+{
+    return ReadJpegFile(path, nullptr);
+}
+
 // Built-in pictures in memory decode without the file's load fields.
 HGLOBAL decode_jpeg_picture(const BYTE* data, std::size_t size)
 {
@@ -76,4 +82,5 @@ void RegisterJpegFormat()
     RegisterImageReader(FILETYPE_JPEG, &read_jpeg_for_image);
     RegisterImageWriter(kSaveFormatJpeg, &write_jpeg_request);
     RegisterImageDecoder(FILETYPE_JPEG, &decode_jpeg_picture);
+    RegisterPictureReader(FILETYPE_JPEG, &read_jpeg_picture);
 }

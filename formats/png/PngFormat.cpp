@@ -1,8 +1,11 @@
+#include <memory>
+
 #include "formats/png/PngFile.h"
 #include "image/DibImage.h"
 #include "image/ImageFormatRegistry.h"
 #include "image/ImageSaveRequest.h"
 #include "image/image_document_sink.h"
+#include "image/picture_loader.h"
 
 namespace {
 
@@ -25,6 +28,13 @@ ImageReadResult read_png_for_image(const char* path, CDibImage& target)
     return result;
 }
 
+// The colours alone: a plain picture has no alpha plane.
+HGLOBAL read_png_picture(const char* path)
+{
+    std::unique_ptr<CDibImage> image(ReadPngFile(path, nullptr, nullptr, nullptr, nullptr));
+    return image ? image->Detach() : nullptr;
+}
+
 int write_png_request(ImageSaveRequest& request)
 {
     return WritePngFile(request.path.c_str(), request.dib, request.alpha, request.interlace,
@@ -36,5 +46,6 @@ int write_png_request(ImageSaveRequest& request)
 void RegisterPngFormat()
 {
     RegisterImageReader(FILETYPE_PNG, &read_png_for_image);
+    RegisterPictureReader(FILETYPE_PNG, &read_png_picture);
     RegisterImageWriter(kSaveFormatPng, &write_png_request);
 }

@@ -26,12 +26,14 @@
 #include "formats/photocd/PhotoCdFile.h"
 #include "image/DibImage.h"
 #include "image/ImageFormatRegistry.h"
+#include "pixel/layer_modes.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "qt_app_support.h"
 #include "res/command_ids.h"
 #include "temp_home.h"
+#include "tests/formats/psd_test_files.h"
 
 namespace {
 
@@ -354,33 +356,125 @@ TEST_F(AppCommandsTest, OpenAsLayersOpensTheFirstFileAndLayersTheRest)
     ASSERT_EQ(layers.GetCount(), 3);
     EXPECT_EQ(layers.GetAt(0)->GetName(), "tree.1");
     EXPECT_EQ(layers.GetAt(1)->GetName(), "sky");
-    ASSERT_EQ(prompter->prompts.size(), 1u);
-    EXPECT_EQ(prompter->prompts[0].text, "Failed to load 1 image(s).");
+    ASSERT_EQ(prompter->prompts.size(), 2u);
+    EXPECT_EQ(prompter->prompts[0].text, "Failed to load image object");
+    EXPECT_EQ(prompter->prompts[1].text, "Failed to load 1 image(s).");
+}
+
+// An opaque PSD layer of `width` x `height` at (left, top), every colour byte `value`.
+PsdLayerSpec PsdLayer(const std::string& name, int left, int top, int width, int height, int value)
+{
+    PsdLayerSpec layer;
+    layer.name = name;
+    layer.left = left;
+    layer.top = top;
+    layer.right = left + width;
+    layer.bottom = top + height;
+    const std::vector<BYTE> plane(std::size_t(width * height), BYTE(value));
+    layer.channels = {{-1, PsdRawChannel(std::vector<BYTE>(plane.size(), 255))},
+                      {0, PsdRawChannel(plane)},
+                      {1, PsdRawChannel(plane)},
+                      {2, PsdRawChannel(plane)}};
+    return layer;
+}
+
+TEST_F(AppCommandsTest, OpenAsLayersAddsEveryLayerAndChannelOfALayeredFile)
+{
+    TempFolder folder;
+    const std::string base = WriteBmp(folder, "base.bmp", 8, 6);
+    PsdFixture psd;
+    psd.rows = 6;
+    psd.columns = 8;
+    psd.channels = 4; // an alpha channel beside the colours
+    PsdLayerSpec paper = PsdLayer("Paper", 1, 2, 5, 4, 30);
+    paper.opacity = 171; // 67 %
+    paper.blend = "mul ";
+    paper.mask.U32(3).U32(3).U32(5).U32(5).U8(0).U8(0).U16(0);
+    paper.channels.push_back({-2, PsdRawChannel({200, 200, 200, 200})});
+    PsdLayerSpec left = PsdLayer("Left", -2, -1, 3, 3, 90);
+    left.blend = "scrn";
+    psd.layers = {paper, left, PsdLayer("Right", 5, 3, 3, 2, 150)};
+    const std::vector<BYTE> bytes = psd.Build();
+    const std::string layered = folder.Write("layers.psd", std::string(bytes.begin(), bytes.end()));
+    // A damaged file adds nothing and says so.
+    const std::string broken = folder.Write("broken.psd", "8BPS and nothing more");
+    OpenDialogRequest request;
+    AnswerOpenDialog({base, broken, layered}, &request);
+    ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
+    SetOpenDialogRunner(nullptr);
+
+    CImageDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    const CSpriteList& layers = doc->GetLayerList();
+    ASSERT_EQ(layers.GetCount(), 4);
+    struct Expected {
+        const char* name;
+        int x, y, width, height, opacity, mode;
+        bool masked;
+    } expected[] = {{"Right", 5, 3, 3, 2, 100, LAYER_MODE_NORMAL, false},
+                    {"Left", -2, -1, 3, 3, 100, LAYER_MODE_SCREEN, false},
+                    {"Paper", 1, 2, 5, 4, 67, LAYER_MODE_MULTIPLY, true}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const CSprite* layer = layers.GetAt(i);
+        EXPECT_EQ(layer->GetName(), expected[i].name);
+        int x = 0, y = 0;
+        layer->GetImage()->GetOffset(x, y);
+        EXPECT_EQ(x, expected[i].x);
+        EXPECT_EQ(y, expected[i].y);
+        EXPECT_EQ(layer->GetImage()->GetWidth(), expected[i].width);
+        EXPECT_EQ(layer->GetImage()->GetHeight(), expected[i].height);
+        EXPECT_EQ(layer->GetOpacity(), expected[i].opacity);
+        EXPECT_EQ(layer->GetBlendMode(), expected[i].mode);
+        EXPECT_EQ(layer->GetLayerMask() != nullptr, expected[i].masked);
+    }
+    EXPECT_EQ(layers.GetAt(3)->GetName(), "base.bmp");
+    EXPECT_EQ(doc->GetAlphaChannels().size(), 1u);
+    ASSERT_EQ(prompter->prompts.size(), 2u);
+    EXPECT_EQ(prompter->prompts[0].text, "Failed to load image object");
+    EXPECT_EQ(prompter->prompts[1].text, "Failed to load 1 image(s).");
+
+    // Undo takes every layer and channel of the file away again.
+    while (doc->CanUndo())
+        doc->UndoLast(TRUE, TRUE, nullptr);
+    EXPECT_EQ(layers.GetCount(), 1);
+    EXPECT_TRUE(doc->GetAlphaChannels().empty());
 }
 
 TEST_F(AppCommandsTest, OverlayLayersCoverTheCanvasInOverlayMode)
 {
     TempFolder folder;
-    const std::string base = WriteBmp(folder, "base.bmp", 40, 40);
-    const std::string small = WriteBmp(folder, "small.bmp", 10, 5);
+    const std::string base = WriteBmp(folder, "base.bmp", 30, 30);
     const std::string large = WriteBmp(folder, "large.bmp", 80, 60);
+    const std::string small = WriteBmp(folder, "small.bmp", 10, 5);
+    // 30 / 11 x 11 falls just short of 30 in floating point.
+    const std::string odd = WriteBmp(folder, "odd.bmp", 11, 11);
     OpenDialogRequest request;
-    AnswerOpenDialog({base, small, large}, &request);
+    AnswerOpenDialog({base, large, small, odd}, &request);
     ASSERT_TRUE(Run(ID_FILE_OPEN_AS_TEXTURE_OVERLAY_LAYERS));
     SetOpenDialogRunner(nullptr);
 
     CImageDoc* doc = ActiveDocument();
     ASSERT_NE(doc, nullptr);
     const CSpriteList& layers = doc->GetLayerList();
-    ASSERT_EQ(layers.GetCount(), 3);
-    CSprite* largeLayer = layers.GetAt(0);
-    CSprite* smallLayer = layers.GetAt(1);
-    EXPECT_EQ(smallLayer->GetName(), "small");
-    EXPECT_EQ(smallLayer->GetBlendMode(), 5);
-    EXPECT_EQ(smallLayer->GetImage()->GetWidth(), 80); // 8 times, the larger factor
-    EXPECT_EQ(smallLayer->GetImage()->GetHeight(), 40);
-    EXPECT_EQ(largeLayer->GetImage()->GetWidth(), 80);
-    EXPECT_EQ(largeLayer->GetImage()->GetHeight(), 60);
+    ASSERT_EQ(layers.GetCount(), 4);
+    struct Expected {
+        const char* name;
+        int width, height;
+    } expected[] = {
+        {"odd", 30, 30}, {"small", 60, 30} /* 6 times, the larger factor */, {"large", 80, 60}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const CSprite* layer = layers.GetAt(i);
+        EXPECT_EQ(layer->GetName(), expected[i].name);
+        EXPECT_EQ(layer->GetBlendMode(), 5);
+        EXPECT_EQ(layer->GetImage()->GetWidth(), expected[i].width);
+        EXPECT_EQ(layer->GetImage()->GetHeight(), expected[i].height);
+    }
+    // The layer is added, then scaled: two steps.
+    EXPECT_EQ(doc->GetUndoName(), "Layer Resize");
+    doc->UndoLast(TRUE, TRUE, nullptr);
+    EXPECT_EQ(layers.GetAt(0)->GetImage()->GetWidth(), 11);
     EXPECT_TRUE(prompter->prompts.empty());
 }
 

@@ -31,6 +31,8 @@
 #include "base/state/program_state.h"
 #include "controls/open_dialog.h"
 #include "document/ImageDoc.h"
+#include "document/Sprite.h"
+#include "document/SpriteList.h"
 #include "document/WorkFile.h"
 #include "formats/bmp/BmpFile.h"
 #include "formats/pcx/PcxFile.h"
@@ -523,6 +525,47 @@ TEST_F(OpeningFiles, AJpegCutShortOpensWhatItHoldsAndSaysSo)
     EXPECT_EQ(SizeOf(doc).cx, 64);
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{"The file " + path +
                                                       " is incomplete: only the part it holds was opened."});
+}
+
+TEST_F(OpeningFiles, APictureUnderAJpegOrTiffNameOpensByItsContent)
+{
+    Start();
+    CDibImage picture;
+    ASSERT_TRUE(picture.CreateDIB(6, 4, 24));
+    picture.FillRGB(40, 80, 120);
+    const std::string png = folder / "picture.png";
+    const std::string bmp = folder / "picture.bmp";
+    ASSERT_NE(picture.SaveToFile(png.c_str(), kSaveFormatPng), 0);
+    ASSERT_NE(picture.SaveToFile(bmp.c_str(), kSaveFormatBmp), 0);
+    const std::vector<std::string> misnamed = {
+        folder.Write("png.jpg", FileBytes(png)), folder.Write("png.tif", FileBytes(png)),
+        folder.Write("bmp.jpg", FileBytes(bmp)), folder.Write("bmp.tif", FileBytes(bmp))};
+    std::string noise(300, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    const std::string random = folder.Write("noise.jpg", noise);
+    std::vector<std::string> chosen = misnamed;
+    chosen.push_back(random);
+    constexpr int kAllImageFiles = 11;
+    SetOpenDialogRunner([&](const OpenDialogRequest&) {
+        return OpenDialogAnswer{true, kAllImageFiles, chosen};
+    });
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_OPEN));
+
+    const std::vector<CDocument*> docs = app->GetOpenDocuments();
+    ASSERT_EQ(docs.size(), misnamed.size());
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+        SCOPED_TRACE(misnamed[i]);
+        auto* doc = dynamic_cast<CImageDoc*>(docs[i]);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetPathName(), misnamed[i]);
+        EXPECT_EQ(SizeOf(doc).cx, 6);
+        EXPECT_EQ(SizeOf(doc).cy, 4);
+        EXPECT_EQ(doc->GetLayerList().GetBottom()->GetImage()->GetPixelValue(5, 3),
+                  LONG(RGB(40, 80, 120)));
+    }
+    EXPECT_EQ(PromptTexts(),
+              std::vector<std::string>{"Cannot open " + random + ": it is not a JPEG image."});
 }
 
 } // namespace

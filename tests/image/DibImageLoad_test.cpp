@@ -13,6 +13,7 @@
 #include "image/ImageSaveRequest.h"
 #include "image/dib.h"
 #include "image/file_sniff.h"
+#include "image/picture_loader.h"
 #include "platform/clipboard.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +121,61 @@ TEST(DibImageLoad, AFailedReaderIsRetriedOnceWithTheSniffedType)
     EXPECT_EQ(g_readerCalls, 2);
     EXPECT_EQ(image.LoadFile(unknown.c_str(), 0), 0);
     EXPECT_EQ(g_readerCalls, 2);
+}
+
+// Counts the calls of a stand-in picture reader and gives a 2 x 1 DIB or nothing.
+int g_pictureCalls = 0;
+bool g_pictureReads = false;
+
+HGLOBAL stand_in_picture_reader(const char*)
+{
+    ++g_pictureCalls;
+    return g_pictureReads ? dib_create(2, 1, 24) : nullptr;
+}
+
+TEST(DibImageLoad, ThePictureLoaderReadsWhatTheJpegAndTiffReadersCannot)
+{
+    TempFiles files;
+    ReaderSwap jpeg(FILETYPE_JPEG);
+    const ImageFileReader tiff = RegisterImageReader(FILETYPE_TIFF, &stand_in_reader);
+    const ImageFileReader bmp = RegisterImageReader(FILETYPE_BMP, &stand_in_reader);
+    const ImagePictureReader png = RegisterPictureReader(FILETYPE_PNG, &stand_in_picture_reader);
+    const ImagePictureReader jpegPicture =
+        RegisterPictureReader(FILETYPE_JPEG, &stand_in_picture_reader);
+    const std::string pngContent =
+        files.Write("picture.jpg", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0});
+    const std::string jpegContent = files.Write("photo.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0});
+    const std::string text = files.Write("letter.jpg", {'D', 'e', 'a', 'r'});
+    struct Case {
+        const char* name;
+        const std::string& path;
+        FileTypeCode type;
+        bool pictureReads;
+        LRESULT result;
+        int readerCalls, pictureCalls;
+    } cases[] = {
+        {"png named as a jpeg", pngContent, FILETYPE_JPEG, true, 1, 1, 1},
+        {"png named as a tiff", pngContent, FILETYPE_TIFF, true, 1, 1, 1},
+        {"no picture loader behind the bmp reader", pngContent, FILETYPE_BMP, true, 0, 1, 0},
+        {"content no picture reader knows", text, FILETYPE_JPEG, true, 0, 1, 0},
+        // The sniffed JPEG reader and the JPEG picture reader fail once each: no loop.
+        {"a jpeg no reader reads", jpegContent, FILETYPE_JPEG, false, 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_readerCalls = g_pictureCalls = 0;
+        g_pictureReads = c.pictureReads;
+        CDibImage image;
+        EXPECT_EQ(image.LoadFile(c.path.c_str(), c.type), c.result);
+        EXPECT_EQ(g_readerCalls, c.readerCalls);
+        EXPECT_EQ(g_pictureCalls, c.pictureCalls);
+        if (c.result == 1)
+            EXPECT_EQ(image.GetWidth(), 2);
+    }
+    RegisterPictureReader(FILETYPE_JPEG, jpegPicture);
+    RegisterPictureReader(FILETYPE_PNG, png);
+    RegisterImageReader(FILETYPE_BMP, bmp);
+    RegisterImageReader(FILETYPE_TIFF, tiff);
 }
 
 TEST(DibImageLoad, OnlyTheCameraRawRequestTurnsALoadIntoCameraRaw)

@@ -7,12 +7,14 @@
 #include <QToolButton>
 
 #include "base/settings/profile.h"
-#include "controls/SeparatorComboBox.h"
-#include "controls/dialog_items.h"
-#include "controls/SliderButton.h"
-#include "document/CommandLock.h"
+#include "base/state/frame_globals.h"
 #include "button_pictures.h"
+#include "controls/SeparatorComboBox.h"
+#include "controls/SliderButton.h"
+#include "controls/dialog_items.h"
+#include "document/CommandLock.h"
 #include "palette_document.h"
+#include "palettes/QPaint.h"
 #include "res/command_ids.h"
 #include "res/palette_controls.h"
 
@@ -336,6 +338,29 @@ TEST_F(LayerPaletteTest, MaskCellSwitchesEditingAndCtrlAltToggleApplyAndShow)
     Click(0, 128);
     m_palette.List()->m_wAltState = 0;
     EXPECT_TRUE(m_top->IsMaskShown());
+}
+
+TEST_F(LayerPaletteTest, SwitchingBetweenLayerAndMaskTurnsQuickPaintGreyAndBack)
+{
+    const COLORREF foreground = g_foregroundColor;
+    g_foregroundColor = RGB(255, 0, 0);
+    QPaint quickPaint;
+    ASSERT_TRUE(quickPaint.Create(nullptr, 405, 0, 8783));
+    CChannel* mask = m_top->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE);
+    ASSERT_TRUE(m_top->AttachMask(mask));
+    m_top->SetMaskEdited(FALSE);
+    SendMessage(&m_palette, WM_DOC_CHANGED);
+    Idle();
+
+    Click(0, 100);
+    EXPECT_TRUE(m_top->IsMaskEdited());
+    EXPECT_TRUE(quickPaint.Model().IsGreyMode());
+    EXPECT_EQ(g_foregroundColor, RGB(76, 76, 76));
+    Click(0, 70);
+    EXPECT_FALSE(m_top->IsMaskEdited());
+    EXPECT_FALSE(quickPaint.Model().IsGreyMode());
+    EXPECT_EQ(g_foregroundColor, RGB(255, 0, 0));
+    g_foregroundColor = foreground;
 }
 
 TEST_F(LayerPaletteTest, EnableChildrenMessageDisablesEveryControl)
