@@ -293,7 +293,7 @@ public:
     std::string MakeSavePath(const std::string& path) const;
     // Writes the visible layers as one image in the current save format; the decided steps
     // (ImageDocSave.h) say whether the one visible layer is written as it is or the
-    // composite of the visible layers. Failures are reported.
+    // picture of the visible layers (ComposePicture). Failures are reported.
     BOOL ExportFlattenedImage(int mode, const std::string& path, BOOL asSaveAs, BOOL noDialog,
                               int value);
     // The per-format options of the current save format; FALSE when cancelled.
@@ -514,17 +514,21 @@ public:
     void InvalidateChannelThumbnails();
 
     // --- Compositing of the visible layers (ImageDocComposite.cpp) ------------------------
-    // Renders the canvas rectangle into the composite image.
+    // Renders the canvas rectangle into the composite image, as the window shows it.
     void CompositeRegion(int x, int y, int w, int h);
     // Clears the rectangle of the composite to transparent black unless an opaque visible
     // layer covers all of it or the lowest visible layer, put down first, writes all of it.
     void ClearUncoveredRegion(int x, int y, int w, int h);
-    // Combines the visible layers, bottom first, into the rectangle of the composite.
-    void CompositeLayers(int x, int y, int w, int h);
-    // The image the whole canvas composites to unchanged: that of the one visible layer when
-    // it is 24-bit and opaque, covers the canvas exactly, shows at full opacity in normal mode
-    // with no mask, all colour channels shown and no channel veiled over it; else null.
-    const CDibImage* SoleLayerShownAsIs() const;
+    // The picture the visible layers make over the whole canvas, which saving and printing
+    // take: every colour channel, each layer with its opacity, blend mode and enabled mask,
+    // the floating layer as shown, and none of the window's display aids (veils of shown
+    // channels and Quick Mask, a layer shown as its mask, colour channels turned off). A new
+    // 24-bit image with an alpha plane; null for an empty canvas or when memory is short.
+    std::unique_ptr<CDibImage> ComposePicture();
+    // The image that is the picture unchanged: that of the one visible layer when it is
+    // 24-bit and opaque, covers the canvas exactly and shows at full opacity in normal mode
+    // with no enabled mask, and no layer floats; else null.
+    const CDibImage* SoleLayerPicture() const;
     // After a canvas size change: the old composite goes, and a new blank one is made when
     // first asked for, so that a command changing the canvas several times makes one.
     void ResetCompositeImage();
@@ -1001,6 +1005,12 @@ public:
     void OnUpdateLayerStyle(CCmdUI* ui);
 
 private:
+    // Combines the visible layers but the floating one, bottom first, into the rectangle of
+    // `target`; `started` tells whether the target already holds what went down first and
+    // becomes TRUE once a layer has. With `displayAids` the colour channels turned off stay
+    // out and a layer shown as its mask shows the mask's grey, as the window shows them.
+    void CompositeLayers(CDibImage* target, int x, int y, int w, int h, bool displayAids,
+                         BOOL* started);
     CSprite* MergeCollected(bool visible, int boundsMode, BOOL recordUndo);
     void RegisterCommands();
     // The image and layer commands of ImageDocLayerCommands.cpp.

@@ -57,11 +57,11 @@ int ChannelCompositeFlagIndex(int channel)
 }
 
 // Whether the lowest visible layer, which CompositeLayers puts down first, writes every colour
-// and alpha byte of the rectangle: it covers it, has the composite's depth (a mask taking
-// part has one byte a pixel) and is not shown as its mask. What was there before then does
-// not matter.
-bool LowestLayerWritesRegion(const CSpriteList& layers, const CDibImage* composite, int x, int y,
-                             int w, int h)
+// and alpha byte of the rectangle: it covers it, has the target's depth (a mask taking part
+// has one byte a pixel) and, with the display aids, is not shown as its mask. What was there
+// before then does not matter.
+bool LowestLayerWritesRegion(const CSpriteList& layers, int bitCount, int x, int y, int w, int h,
+                             bool displayAids)
 {
     for (int i = layers.GetCount() - 1; i >= 0; --i) {
         const CSprite* layer = layers.GetAt(i);
@@ -73,8 +73,8 @@ bool LowestLayerWritesRegion(const CSpriteList& layers, const CDibImage* composi
         const CChannel* mask = layer->GetLayerMask();
         const CDibImage* maskImage = EnabledMaskImage(layer);
         return r.left <= x && r.top <= y && r.right >= x + w && r.bottom >= y + h && image &&
-               !image->IsIndexed() && image->GetBitCount() == composite->GetBitCount() &&
-               !(mask && mask->GetImage() && layer->IsMaskShown()) &&
+               !image->IsIndexed() && image->GetBitCount() == bitCount &&
+               !(displayAids && mask && mask->GetImage() && layer->IsMaskShown()) &&
                (!maskImage || maskImage->GetBitCount() == 8);
     }
     return false;
@@ -128,20 +128,33 @@ void CImageDoc::CompositeRegion(int x, int y, int w, int h)
     if (m_pFloatingLayer)
         m_pFloatingLayer->ApplyFloating(x, y, w, h, FALSE, 0);
     ClearUncoveredRegion(x, y, w, h);
-    CompositeLayers(x, y, w, h);
+    CompositeLayers(GetCompositeImage(), x, y, w, h, true, &m_bCompositing);
     DrawChannelOverlays(x, y, w, h);
 }
 
-const CDibImage* CImageDoc::SoleLayerShownAsIs() const
+std::unique_ptr<CDibImage> CImageDoc::ComposePicture()
+{
+    if (m_nWidth <= 0 || m_nHeight <= 0)
+        return nullptr;
+    if (m_pFloatingLayer)
+        m_pFloatingLayer->ApplyFloating(0, 0, m_nWidth, m_nHeight, FALSE, 0);
+    // Where the first layer put down writes every byte, the new image need not be cleared.
+    const bool written = !m_pFloatingLayer && LowestLayerWritesRegion(GetLayerList(), 24, 0, 0,
+                                                                      m_nWidth, m_nHeight, false);
+    auto picture = std::make_unique<CDibImage>();
+    if (!picture->CreateDIB(m_nWidth, m_nHeight, 24, nullptr,
+                            written ? CDibImage::NewPixels::Unset : CDibImage::NewPixels::Zeroed) ||
+        !(written ? picture->CreateAlphaUnset() : picture->CreateAlpha(0)))
+        return nullptr;
+    BOOL started = FALSE;
+    CompositeLayers(picture.get(), 0, 0, m_nWidth, m_nHeight, false, &started);
+    return picture;
+}
+
+const CDibImage* CImageDoc::SoleLayerPicture() const
 {
     if (m_pFloatingLayer)
         return nullptr;
-    for (const int shown : m_channelVisible)
-        if (!shown)
-            return nullptr;
-    for (const CChannel* channel : m_alphaChannels)
-        if (channel->GetImage() && channel->GetImage()->IsVisible())
-            return nullptr;
     const CSprite* sole = nullptr;
     const CSpriteList& layers = GetLayerList();
     for (int i = 0; i < layers.GetCount(); ++i) {
@@ -153,8 +166,7 @@ const CDibImage* CImageDoc::SoleLayerShownAsIs() const
         sole = layer;
     }
     if (!sole || sole->HasAlpha() || OpacityByte(sole) != 255 ||
-        sole->GetBlendMode() != LAYER_MODE_NORMAL || EnabledMaskImage(sole) ||
-        (sole->GetLayerMask() && sole->IsMaskShown()))
+        sole->GetBlendMode() != LAYER_MODE_NORMAL || EnabledMaskImage(sole))
         return nullptr;
     const CDibImage* image = sole->GetImage();
     RECT r;
@@ -178,17 +190,19 @@ void CImageDoc::ClearUncoveredRegion(int x, int y, int w, int h)
             return;
     }
     CDibImage* composite = GetCompositeImage();
-    if (!composite || (!m_pFloatingLayer && LowestLayerWritesRegion(layers, composite, x, y, w, h)))
+    if (!composite || (!m_pFloatingLayer &&
+                       LowestLayerWritesRegion(layers, composite->GetBitCount(), x, y, w, h, true)))
         return;
     composite->FillRect(x, y, w, h, 0);
     composite->SetAlphaRect(x, y, x + w, y + h, 0);
 }
 
-void CImageDoc::CompositeLayers(int x, int y, int w, int h)
+void CImageDoc::CompositeLayers(CDibImage* target, int x, int y, int w, int h, bool displayAids,
+                                BOOL* started)
 {
-    CDibImage* composite = GetCompositeImage();
-    if (!composite)
+    if (!target)
         return;
+    const int* channels = displayAids ? m_channelVisible : kAffectAll;
     const CSpriteList& layers = GetLayerList();
     for (int i = layers.GetCount() - 1; i >= 0; --i) {
         CSprite* layer = layers.GetAt(i);
@@ -203,11 +217,11 @@ void CImageDoc::CompositeLayers(int x, int y, int w, int h)
         const int ph = y2 - y1;
         PixelRegion dst;
         PixelRegion src;
-        pixel_region_attach_image(&dst, composite, x1, y1, pw, ph, true);
+        pixel_region_attach_image(&dst, target, x1, y1, pw, ph, true);
         AttachAtCanvas(&src, layer->GetImage(), x1, y1, pw, ph, false);
 
         CChannel* mask = layer->GetLayerMask();
-        if (mask && mask->GetImage() && layer->IsMaskShown()) {
+        if (displayAids && mask && mask->GetImage() && layer->IsMaskShown()) {
             PixelRegion grey;
             AttachAtCanvas(&grey, mask->GetImage(), x1, y1, pw, ph, false);
             pixel_region_gray_to_color(&grey, &dst);
@@ -219,16 +233,16 @@ void CImageDoc::CompositeLayers(int x, int y, int w, int h)
                 maskArg = &maskRegion;
             }
             const BOOL alpha = layer->HasAlpha();
-            if (m_bCompositing)
+            if (*started)
                 pixel_region_combine(&dst, &src, &dst, maskArg, nullptr, OpacityByte(layer),
-                                     layer->GetBlendMode(), m_channelVisible,
+                                     layer->GetBlendMode(), channels,
                                      alpha ? COMBINE_ALPHA_ALPHA : COMBINE_ALPHA_OPAQUE);
             else
                 pixel_region_composite_initial(&src, &dst, maskArg, nullptr, OpacityByte(layer),
-                                               layer->GetBlendMode(), m_channelVisible,
+                                               layer->GetBlendMode(), channels,
                                                alpha ? INITIAL_COLOR_ALPHA : INITIAL_COLOR);
         }
-        m_bCompositing = TRUE;
+        *started = TRUE;
     }
 }
 

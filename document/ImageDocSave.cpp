@@ -81,16 +81,12 @@ CSprite* TopVisibleLayer(const CSpriteList& layers)
     return nullptr;
 }
 
-// The visible layers composited into a new canvas-size image with its alpha plane; it is
+// The picture of the visible layers, a new canvas-size image with its alpha plane; it is
 // written at the depth and compression the top visible layer was loaded with.
 std::unique_ptr<CDibImage> FlattenedExportImage(CImageDoc& doc)
 {
-    CDibImage* composite = doc.GetCompositeImage();
-    if (!composite)
-        return nullptr;
-    doc.CompositeRegion(0, 0, doc.GetWidth(), doc.GetHeight());
-    auto image = std::make_unique<CDibImage>();
-    if (!image->CopyImageData(*composite))
+    std::unique_ptr<CDibImage> image = doc.ComposePicture();
+    if (!image)
         return nullptr;
     if (const CSprite* top = TopVisibleLayer(doc.GetLayerList()))
         if (const CDibImage* source = top->GetImage()) {
@@ -379,7 +375,7 @@ BOOL CImageDoc::ExportFlattenedImage(int mode, const std::string& path, BOOL asS
     }
     const int format = GetCurrentSaveFormat();
     if (!steps->empty()) {
-        // Merging, flattening and the masks all come to the composite of the visible layers.
+        // Merging, flattening and the masks all come to the picture of the visible layers.
         std::unique_ptr<CDibImage> image = FlattenedExportImage(*this);
         if (!image) {
             ReportSaveFailure();

@@ -16,16 +16,12 @@ PaperImage CompositeOnPaper(CImageDoc& doc)
         AfxMessageBox(kLayersNotVisible);
         return {};
     }
-    // A photo shown as it is needs no composite: its pixels are the paper's.
-    if (const CDibImage* sole = doc.SoleLayerShownAsIs())
+    // A photo that is the picture as it stands needs no composite: its pixels are the paper's.
+    if (const CDibImage* sole = doc.SoleLayerPicture())
         return PaperImage(sole);
-    CDibImage* composite = doc.GetCompositeImage();
-    if (!composite)
-        return {};
+    const std::unique_ptr<CDibImage> picture = doc.ComposePicture();
     auto paper = std::make_unique<CDibImage>();
-    // The views composite only what they paint; the whole canvas is made anew here.
-    doc.CompositeRegion(0, 0, doc.GetWidth(), doc.GetHeight());
-    if (!composite->CopyRect(paper.get(), nullptr, TRUE))
+    if (!picture || !picture->CopyRect(paper.get(), nullptr, TRUE))
         return {};
     paper->FreeAlpha();
     return PaperImage(std::move(paper));

@@ -1,5 +1,5 @@
 #pragma once
-// What printing puts on paper: the canvas as the document's views show it, laid over white.
+// What printing puts on paper: the picture the visible layers make, laid over white.
 
 #include <memory>
 
@@ -28,8 +28,8 @@ private:
     const CDibImage* m_image = nullptr;
 };
 
-// The visible layers composited as the views composite them (each layer's opacity, blend
-// mode and mask; hidden layers left out), every pixel then laid over white by its alpha: an
-// opaque 24-bit image of the canvas size. Null after "Layers are not visible." when no
-// layer is visible; null too for an empty canvas or when memory is short.
+// The picture of the visible layers (each layer's opacity, blend mode and enabled mask;
+// hidden layers and the window's display aids left out), every pixel then laid over white by
+// its alpha: an opaque 24-bit image of the canvas size. Null after "Layers are not visible."
+// when no layer is visible; null too for an empty canvas or when memory is short.
 PaperImage CompositeOnPaper(CImageDoc& doc);

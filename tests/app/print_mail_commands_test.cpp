@@ -149,6 +149,28 @@ protected:
         const std::vector<QAction*> actions = frame->Actions().ActionsFor(id);
         return actions.empty() ? nullptr : actions.front();
     }
+    // Print from the menu into `pdf`, the sheet answered with OK; the page rasterised.
+    RasterPage PrintThroughTheSheet(CMainFrame* frame, const std::string& pdf)
+    {
+        SetPrintToFile(pdf);
+        QTimer::singleShot(0, [] {
+            auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        Command(frame, ID_FILE_PRINT)->trigger();
+        return Rasterise(pdf, 60);
+    }
+    // The page holds the paper document's columns where Print places a picture of its size.
+    void ExpectPaperColumnsPrinted(const RasterPage& page)
+    {
+        ASSERT_GT(page.width, 0);
+        std::unique_ptr<PrinterDC> dc = CreatePrinterDC();
+        ASSERT_NE(dc, nullptr);
+        RECT dest = {0, 0, 0, g_pProgramState->printHeader ? dc->GetDeviceCaps(LOGPIXELSY) : 0};
+        ComputePrintRect(*dc, &dest, kPrintDibBestFit, kPaperWidth * kCell, kPaperHeight * kCell);
+        ExpectColumnsOnPage(page, dest, {std::begin(kPaperColumns), std::end(kPaperColumns)});
+    }
     void TearDown() override
     {
         SetProgramRunner(nullptr);
@@ -322,21 +344,7 @@ TEST_F(PrintMailCommands, PrintedLayersAndTransparencyAreTheWindowsPictureOnWhit
 {
     CMainFrame* frame = Start();
     ASSERT_NE(Open(PaperWorkFile(folder.path())), nullptr);
-    const std::string pdf = folder / "layers.pdf";
-    SetPrintToFile(pdf);
-    QTimer::singleShot(0, [] {
-        auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(sheet, nullptr);
-        sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    Command(frame, ID_FILE_PRINT)->trigger();
-    const RasterPage page = Rasterise(pdf, 60);
-    ASSERT_GT(page.width, 0);
-    std::unique_ptr<PrinterDC> dc = CreatePrinterDC();
-    ASSERT_NE(dc, nullptr);
-    RECT dest = {0, 0, 0, g_pProgramState->printHeader ? dc->GetDeviceCaps(LOGPIXELSY) : 0};
-    ComputePrintRect(*dc, &dest, kPrintDibBestFit, kPaperWidth * kCell, kPaperHeight * kCell);
-    ExpectColumnsOnPage(page, dest, {std::begin(kPaperColumns), std::end(kPaperColumns)});
+    ExpectPaperColumnsPrinted(PrintThroughTheSheet(frame, folder / "layers.pdf"));
 
     // Photo Print, two 4 x 6 photos on the page: the work file, then the PNG.
     ASSERT_NE(Open(TransparentPng(folder.path())), nullptr);
@@ -359,4 +367,16 @@ TEST_F(PrintMailCommands, PrintedLayersAndTransparencyAreTheWindowsPictureOnWhit
     EXPECT_TRUE(prompts->prompts.empty());
     dialog->findChild<QPushButton*>("2")->click();
     Settle();
+}
+
+TEST_F(PrintMailCommands, QuickMaskStaysOffThePaper)
+{
+    CMainFrame* frame = Start();
+    CImageDoc* doc = Open(PaperWorkFile(folder.path()));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_SELECT_QUICK_MASK_MODE));
+    ASSERT_TRUE(doc->IsQuickMaskOn());
+    ExpectPaperColumnsPrinted(PrintThroughTheSheet(frame, folder / "veiled.pdf"));
+    EXPECT_TRUE(doc->IsQuickMaskOn());
+    EXPECT_TRUE(prompts->prompts.empty());
 }

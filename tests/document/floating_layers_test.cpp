@@ -216,6 +216,23 @@ TEST_F(FloatingLayerTest, CompositingShowsFloatingPixelsThroughTheTarget)
     EXPECT_EQ(TargetAt(5, 1), RGB(31, 42, 3)) << "the target's own pixel again";
 }
 
+// What is saved and printed holds the floating pixels where the window shows them.
+TEST_F(FloatingLayerTest, ThePictureHoldsTheFloatingLayerAsShown)
+{
+    std::unique_ptr<CDibImage> source(NewGreyImage(4, 2, 0x80));
+    CSprite* floating =
+        PasteAsFloatingLayer(&doc, layer->GetImage(), PASTE_AT_SOURCE, source.get(), FALSE, FALSE);
+    ASSERT_NE(floating, nullptr);
+    const std::unique_ptr<CDibImage> picture = doc.ComposePicture();
+    ASSERT_NE(picture, nullptr);
+    for (const int x : {2, 3})
+        EXPECT_EQ(picture->GetPixelValue(x, 1), static_cast<LONG>(RGB(0x80, 0x80, 0x80))) << x;
+    EXPECT_EQ(picture->GetPixelValue(4, 1), static_cast<LONG>(RGB(21, 42, 3)));
+    EXPECT_EQ(picture->GetPixelValue(2, 2), static_cast<LONG>(RGB(1, 82, 3)));
+    EXPECT_EQ(picture->GetAlpha(1, 1), 0) << "left of the layer";
+    RemoveFloatingLayer(floating, FALSE);
+}
+
 TEST_F(FloatingLayerTest, PastedPixelsReachingPastTheTargetAreClamped)
 {
     std::unique_ptr<CDibImage> source(NewGreyImage(3, 2, 0x80));

@@ -1,4 +1,4 @@
-// What printing puts on paper: the canvas as the views composite it, over white.
+// What printing puts on paper: the picture the layers make, over white.
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST_F(PaperComposite, TheLayersAsShownLaidOverWhite)
         }
     // The document keeps its layers and its transparency.
     EXPECT_EQ(doc.GetLayerList().GetCount(), 3);
-    EXPECT_EQ(doc.GetCompositeImage()->GetAlpha(0, 0), 0);
+    EXPECT_EQ(doc.GetLayerList().GetAt(2)->GetImage()->GetAlpha(0, 0), 0);
     EXPECT_TRUE(prompts->prompts.empty());
 }
 
@@ -57,9 +57,10 @@ TEST_F(PaperComposite, NothingVisibleIsNothingToPrint)
     EXPECT_EQ(prompts->prompts[0].text, "Layers are not visible.");
 }
 
-// A layer shown as it is goes to paper without a composite; anything that changes how it shows
-// takes the composite, and both give what the window shows laid over white.
-TEST_F(PaperComposite, ALayerShownAsItIsNeedsNoCompositeAndGivesTheSamePaper)
+// A layer that is the picture as it stands goes to paper without a composite; anything that
+// changes the picture takes the composite, and both give the picture laid over white. A colour
+// channel turned off changes only the window.
+TEST_F(PaperComposite, ALayerThatIsThePictureNeedsNoCompositeAndGivesTheSamePaper)
 {
     const struct {
         const char* name;
@@ -69,7 +70,7 @@ TEST_F(PaperComposite, ALayerShownAsItIsNeedsNoCompositeAndGivesTheSamePaper)
         {"plain", true, [](CImageDoc&, CSprite&) {}},
         {"half opacity", false, [](CImageDoc&, CSprite& l) { l.StoreOpacity(50); }},
         {"multiply", false, [](CImageDoc&, CSprite& l) { l.StoreBlendMode(LAYER_MODE_MULTIPLY); }},
-        {"red hidden", false, [](CImageDoc& d, CSprite&) { d.SetChannelFlag(0, 0); }},
+        {"red hidden", true, [](CImageDoc& d, CSprite&) { d.SetChannelFlag(0, 0); }},
         {"moved", false, [](CImageDoc&, CSprite& l) { l.SetImageOffset(1, 0); }},
     };
     for (const auto& c : cases) {
@@ -86,10 +87,11 @@ TEST_F(PaperComposite, ALayerShownAsItIsNeedsNoCompositeAndGivesTheSamePaper)
         layer->AttachImageAtView(nullptr, nullptr);
         doc.AddLayer(layer, -1, FALSE, FALSE);
         c.change(doc, *layer);
-        EXPECT_EQ(doc.SoleLayerShownAsIs() != nullptr, c.asItIs);
+        EXPECT_EQ(doc.SoleLayerPicture() != nullptr, c.asItIs);
 
         const PaperImage paper = CompositeOnPaper(doc);
         ASSERT_TRUE(paper);
+        doc.SetChannelFlag(0, 1);
         doc.CompositeRegion(0, 0, 4, 3);
         const CDibImage* shown = doc.GetCompositeImage();
         for (int y = 0; y < 3; ++y)
