@@ -132,9 +132,11 @@ BOOL ConfirmSaveImage(CImageDoc& doc, const CDibImage& image, BOOL reduceColors,
     // user to a Save As button this dialog does not show.
     request.text = kSaveImageText;
     request.matte = settings->m_crTransparent;
-    request.transparency = StartsWithTransparency(image, GetCurrentSaveFormat());
+    const int format = GetCurrentSaveFormat();
+    request.transparency = StartsWithTransparency(*settings, image, format);
     request.work = &work;
-    if (!noDialog && g_saveImageAsker) {
+    const bool asked = !noDialog && g_saveImageAsker;
+    if (asked) {
         if (!g_saveImageAsker(request))
             return FALSE;
     } else if (BuildSaveImage(&doc, image, reduceColors, request.matte, request.transparency,
@@ -143,7 +145,13 @@ BOOL ConfirmSaveImage(CImageDoc& doc, const CDibImage& image, BOOL reduceColors,
         return FALSE;
     }
     settings->m_crTransparent = request.matte;
-    settings->m_bTransparent = request.transparency;
+    // A format that keeps no transparency offers no choice: the one made for those that keep
+    // it stands.
+    if (SaveFormatKeepsTransparency(format)) {
+        settings->m_bTransparent = request.transparency;
+        if (asked)
+            settings->m_bTransparencyChosen = TRUE;
+    }
     return TRUE;
 }
 
