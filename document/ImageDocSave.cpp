@@ -432,7 +432,6 @@ BOOL CImageDoc::ExportFlattenedImage(int mode, const std::string& path, BOOL asS
 
 BOOL CImageDoc::AskSaveOptions(BOOL noDialog, int value)
 {
-    m_bSoundBlock = FALSE;
     const int format = GetCurrentSaveFormat();
     if (format != kSaveFormatGif && format != kSaveFormatTiff && format != kSaveFormatPng &&
         format != kSaveFormatJpeg)
