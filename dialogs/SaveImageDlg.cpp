@@ -17,7 +17,7 @@ void CSaveImageDlg::OnInitDialog()
     const COptimizeDlg* settings = m_pDoc->GetOptimizeDlg();
     m_crMatte = settings->m_crTransparent;
     m_bTransparencyEnabled = SaveFormatKeepsTransparency(GetCurrentSaveFormat());
-    m_bTransparency = StartsWithTransparency(*m_pSource, GetCurrentSaveFormat());
+    m_bTransparency = StartsWithTransparency(*settings, *m_pSource, GetCurrentSaveFormat());
     RebuildPreview();
 }
 

@@ -30,8 +30,9 @@ public:
     // IDOK or IDCANCEL; on OK the members hold the choice and m_work the image to write.
     int DoModal();
 
-    // The matte from the document's save settings, Transparency on where the image has some
-    // and the format keeps it, then the first preview.
+    // The matte from the document's save settings, Transparency as the user last chose it
+    // for the document (before that, on where the image has some) where the format keeps
+    // it, then the first preview.
     void OnInitDialog();
     // Rebuilds the work image and the preview from the source (messages on failure).
     void RebuildPreview();

@@ -298,7 +298,8 @@ public:
                               int value);
     // The per-format options of the current save format; FALSE when cancelled.
     BOOL AskSaveOptions(BOOL noDialog, int value);
-    // Whether a JPEG export writes the "Wave" block's APP2 marker back.
+    // Whether a JPEG export writes the document's APP2 data (with the sound of its "Wave"
+    // block) back: on for a file that brought some, then as the JPEG options last said.
     BOOL GetSoundBlockFlag() const { return m_bSoundBlock; }
 
     // --- Modes and small lookups ------------------------------------------------------------
@@ -490,7 +491,6 @@ public:
     void SetTiffCompression(int compression) { m_nTiffCompression = compression; }
     int GetWorkFileVersion() const { return m_nFileVersion; }
     int GetTransparentColor() const { return m_nTransparentColor; }
-    BOOL IsInterlaced() const { return m_bInterlace; }
     void SetTransparentColor(int colour) { m_nTransparentColor = colour; }
     void SetInterlaced(BOOL interlaced) { m_bInterlace = interlaced; }
     int GetActivePathIndex() const { return m_nActivePath; }

@@ -21,6 +21,7 @@
 #include "document/open_failure.h"
 #include "formats/ImportImage.h"
 #include "formats/MetadataBlock.h"
+#include "formats/jpeg/jpeg_markers.h"
 #include "image/DibImage.h"
 #include "pixel/color.h"
 #include "platform/message_box.h"
@@ -92,6 +93,10 @@ void CImageDoc::RegisterOpenCommands()
 BOOL CImageDoc::OnOpenDocument(const std::string& path)
 {
     const BOOL result = m_nFileType == FILETYPE_ZJW ? OpenWorkFile(path) : OpenImageFile(path);
+    // APP2 data the file brought (a camera's sound, a profile in pieces) goes back into it on
+    // a save that shows no JPEG options.
+    if (result)
+        m_bSoundBlock = FindMetadataBlock(kApp2BlockName, nullptr) != nullptr;
     TellTrayPalette();
     return result;
 }

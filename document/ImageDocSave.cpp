@@ -128,9 +128,11 @@ BOOL ConfirmSaveImage(CImageDoc& doc, const CDibImage& image, BOOL reduceColors,
     // user to a Save As button this dialog does not show.
     request.text = kSaveImageText;
     request.matte = settings->m_crTransparent;
-    request.transparency = StartsWithTransparency(image, GetCurrentSaveFormat());
+    const int format = GetCurrentSaveFormat();
+    request.transparency = StartsWithTransparency(*settings, image, format);
     request.work = &work;
-    if (!noDialog && g_saveImageAsker) {
+    const bool asked = !noDialog && g_saveImageAsker;
+    if (asked) {
         if (!g_saveImageAsker(request))
             return FALSE;
     } else if (BuildSaveImage(&doc, image, reduceColors, request.matte, request.transparency,
@@ -139,7 +141,13 @@ BOOL ConfirmSaveImage(CImageDoc& doc, const CDibImage& image, BOOL reduceColors,
         return FALSE;
     }
     settings->m_crTransparent = request.matte;
-    settings->m_bTransparent = request.transparency;
+    // A format that keeps no transparency offers no choice: the one made for those that keep
+    // it stands.
+    if (SaveFormatKeepsTransparency(format)) {
+        settings->m_bTransparent = request.transparency;
+        if (asked)
+            settings->m_bTransparencyChosen = TRUE;
+    }
     return TRUE;
 }
 
@@ -420,7 +428,6 @@ BOOL CImageDoc::ExportFlattenedImage(int mode, const std::string& path, BOOL asS
 
 BOOL CImageDoc::AskSaveOptions(BOOL noDialog, int value)
 {
-    m_bSoundBlock = FALSE;
     const int format = GetCurrentSaveFormat();
     if (format != kSaveFormatGif && format != kSaveFormatTiff && format != kSaveFormatPng &&
         format != kSaveFormatJpeg)

@@ -122,6 +122,7 @@ void COptimizeDlg::InitFromImage(const LOGPALETTE* palette, int fileType, BOOL i
     }
     m_bInterlace = interlaced;
     m_bTransparent = transparent;
+    m_bTransparencyChosen = FALSE;
     // An image that names no transparent colour starts with the white matte, over which
     // its pixels lie by their alpha; None, white with hard edges, is the user's to choose.
     m_crTransparent = transparentColor == COLORREF(-1) ? kWhiteMatte : transparentColor;

@@ -92,6 +92,9 @@ public:
     BOOL m_bIndexMode = FALSE;
     int m_nFileTypeIndex = OPTIMIZE_TYPE_NONE;
     BOOL m_bTransparent = FALSE;
+    // Set once the user has pressed OK in the Save Image dialog for a format that keeps
+    // transparency: from then on that choice, not the image, decides where the box starts.
+    BOOL m_bTransparencyChosen = FALSE;
     BOOL m_bInterlace = FALSE;
     BOOL m_bOptimized = FALSE;
     int m_nAddColors = 0;

@@ -8,6 +8,7 @@
 #include "document/ExportPalette.h"
 #include "document/ImageDoc.h"
 #include "document/ImageDocSave.h"
+#include "document/OptimizeDlg.h"
 #include "image/DibImage.h"
 #include "image/ImageFormatRegistry.h"
 #include "image/display_palette.h"
@@ -199,9 +200,12 @@ bool SaveFormatKeepsTransparency(int saveFormat)
            saveFormat == kSaveFormatPng || saveFormat == kSaveFormatTga;
 }
 
-bool StartsWithTransparency(const CDibImage& image, int saveFormat)
+bool StartsWithTransparency(const COptimizeDlg& settings, const CDibImage& image, int saveFormat)
 {
-    return SaveFormatKeepsTransparency(saveFormat) && ShowsTransparency(image);
+    if (!SaveFormatKeepsTransparency(saveFormat))
+        return false;
+    return settings.m_bTransparencyChosen ? bool(settings.m_bTransparent)
+                                          : ShowsTransparency(image);
 }
 
 SaveImageBuild BuildSaveImage(CImageDoc* doc, const CDibImage& source, BOOL reduceColors,

@@ -7,6 +7,7 @@
 
 class CDibImage;
 class CImageDoc;
+class COptimizeDlg;
 
 // The matte "None": white, with hard edges.
 inline constexpr COLORREF kNoMatte = COLORREF(-1);
@@ -19,9 +20,10 @@ bool SaveFormatHoldsTrueColour(int saveFormat);
 // Whether the save format can keep transparency (GIF, TIFF, PNG and TGA).
 bool SaveFormatKeepsTransparency(int saveFormat);
 
-// Whether the Save Image step starts with Transparency on: the image has transparent pixels
-// and the save format can keep them, whatever type the document was opened from.
-bool StartsWithTransparency(const CDibImage& image, int saveFormat);
+// Whether the Save Image step starts with Transparency on, for a save format that can keep
+// it: the user's choice once made for the document, before that whether the image has
+// transparent pixels, whatever type the document was opened from.
+bool StartsWithTransparency(const COptimizeDlg& settings, const CDibImage& image, int saveFormat);
 
 // Makes `work` anew from `source` for the matte and the transparency choice. Pixels that
 // show the matte are laid over it first; a reduced image then keeps exactly the colours that

@@ -117,12 +117,6 @@ BOOL progressive(const CImageDoc* doc)
     return settings && settings->m_bProgressive;
 }
 
-void set_progressive(CImageDoc* doc, BOOL value)
-{
-    if (COptimizeDlg* settings = doc->GetOptimizeDlg())
-        settings->m_bProgressive = value;
-}
-
 int tiff_compression(const CImageDoc* doc)
 {
     return doc->GetTiffCompression();
@@ -141,9 +135,11 @@ COLORREF matte_of(const CImageDoc& doc)
 void fill_save_request(const CImageDoc* doc, ImageSaveRequest& request)
 {
     request.matte = matte_of(*doc);
-    if (const COptimizeDlg* settings = doc->GetOptimizeDlg())
+    // The interlace choice of the options dialog; the file's own until one was made.
+    if (const COptimizeDlg* settings = doc->GetOptimizeDlg()) {
         request.quality = settings->m_nQuality;
-    request.interlace = doc->IsInterlaced();
+        request.interlace = settings->m_bInterlace;
+    }
     request.markerOption = doc->GetSoundBlockFlag();
     int size = 0;
     request.comment = static_cast<const char*>(doc->FindMetadataBlock("comment", &size));
@@ -173,7 +169,6 @@ void InstallDocumentImageSink()
             .add_metadata_block = &add_metadata_block,
             .add_alpha_channel = &add_alpha_channel,
             .progressive = &progressive,
-            .set_progressive = &set_progressive,
             .tiff_compression = &tiff_compression,
             .fill_save_request = &fill_save_request,
         });

@@ -55,7 +55,6 @@ struct ImageDocumentSink {
                               const BYTE* bytes);
     // The progressive choice of the document's JPEG save settings.
     BOOL (*progressive)(const CImageDoc* doc);
-    void (*set_progressive)(CImageDoc* doc, BOOL progressive);
     // The compression the document's TIFF save settings ask for.
     int (*tiff_compression)(const CImageDoc* doc);
     // The document's save settings for a request: matte, quality, interlace, the marker

@@ -26,7 +26,9 @@ ImageReadResult read_jpeg_for_image(const char* path, CDibImage& target)
                       MB_OK | MB_ICONINFORMATION);
     target.m_nOrigBitCount = 24;
     if (CImageDoc* doc = target.GetDocument()) {
-        image_document_sink().set_progressive(doc, progressive);
+        // The document's interlace flag: the save settings take it as their progressive
+        // choice when the document is set up from the file.
+        image_document_sink().set_interlaced(doc, progressive);
         image_document_sink().set_bit_depth(doc, 24);
         ReadJpegMarkers(path, doc);
     }

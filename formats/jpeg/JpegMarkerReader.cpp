@@ -92,10 +92,10 @@ public:
 
     void Add(const BYTE* bytes, std::size_t length)
     {
-        if (MetadataRecord* all = find_record(m_doc, "APP2"))
+        if (MetadataRecord* all = find_record(m_doc, kApp2BlockName))
             append_to_record(*all, bytes, length);
         else
-            append_record_block(m_doc, "APP2", "APP2", bytes, length);
+            append_record_block(m_doc, kApp2BlockName, kApp2BlockName, bytes, length);
         ++m_count;
         if (m_count == kFirstSoundMarker && length > kFirstSoundHeader) {
             append_record_block(m_doc, kSoundBlockName, kSoundBlockName,

@@ -8,6 +8,8 @@
 inline constexpr char kIccBlockName[] = "jpeg_icc_profile";
 inline constexpr char kIptcBlockName[] = "jpeg_iptc_profile";
 inline constexpr char kSoundBlockName[] = "Wave";
+// Every plain APP2 marker of a file, joined; the sound is cut out of it.
+inline constexpr char kApp2BlockName[] = "APP2";
 // "ICC_PROFILE" and its NUL, then a chunk number and the chunk count.
 inline constexpr BYTE kIccSignature[12] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
 inline constexpr std::size_t kIccHeaderSize = sizeof kIccSignature + 2;

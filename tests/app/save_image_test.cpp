@@ -3,15 +3,20 @@
 
 #include <filesystem>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
+#include "base/settings/profile.h"
 #include "controls/BitmapCtrl.h"
 #include "controls/dialog_items.h"
+#include "dialogs/BatchDlgView.h"
+#include "dialogs/CommandTreeWidget.h"
 #include "dialogs/MyFileDialog.h"
 #include "dialogs/SaveImageDlg.h"
 #include "dialogs/SaveImageDlgView.h"
@@ -21,6 +26,7 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
+#include "res/batch_dialogs.h"
 #include "res/command_ids.h"
 #include "res/file_type_codes.h"
 #include "res/save_dialogs.h"
@@ -102,6 +108,67 @@ TEST_F(SaveImageTest, PngOfTwoLayersStartsWithTransparencyAndShowsWhatItWrites)
     COLORREF left = 0;
     image->GetPixelRGB(5, 5, &left);
     EXPECT_EQ(left, RGB(255, 0, 0));
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+// The PNG's pixels as opened again: whether it kept an alpha plane.
+bool OpensWithAlpha(const std::string& path)
+{
+    CImageDoc back;
+    back.SetFileType(FILETYPE_PNG);
+    EXPECT_TRUE(back.OnOpenDocument(path));
+    const CDibImage* image = back.GetLayerList().GetTop()->GetImage();
+    return image && image->HasAlpha();
+}
+
+TEST_F(SaveImageTest, UntickedTransparencyStaysSoForLaterSavesAndABatch)
+{
+    Start();
+    CImageDoc* doc = Open(Bmp("source.bmp", 40, 30));
+    ASSERT_NE(doc, nullptr);
+    CoverLeftHalf(*doc);
+    const std::string written = folder / "flat.png";
+    ModalScript<MyFileDialog> chooser([&](MyFileDialog& dlg) {
+        dlg.m_ofn.nFilterIndex = 9;
+        dlg.SetChosenPaths({written});
+        return IDOK;
+    });
+    ModalScript<CPngSaveDlg> options([](CPngSaveDlg&) { return IDOK; });
+    OnSaveImageWindow([](SaveImageDlgView& view) {
+        ASSERT_TRUE(view.TransparencyCheck()->isChecked()) << "the image has transparency";
+        QTest::mouseClick(view.TransparencyCheck(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+    EXPECT_FALSE(OpensWithAlpha(written));
+
+    fs::remove(written);
+    bool shown = false;
+    OnSaveImageWindow([&](SaveImageDlgView& view) {
+        shown = true;
+        EXPECT_FALSE(view.TransparencyCheck()->isChecked()) << "the user's choice";
+    });
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(OpensWithAlpha(written));
+
+    // A batch over the document saves it over its file without the window.
+    fs::remove(written);
+    WriteProfileInt("batch", "save copy", 0);
+    WriteProfileInt("batch", "all jpeg", 0);
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_BATCH_ACTIVE_IMAGE));
+    BatchDlgView* batch = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* view = dynamic_cast<BatchDlgView*>(widget); view && view->isVisible())
+            batch = view;
+    ASSERT_NE(batch, nullptr);
+    batch->CommandTree()->setCurrentItem(FindCommandTreeRow(batch->CommandTree(), ID_IMAGE_FLIP));
+    batch->Button(IDC_BATCH_ADD)->click();
+    batch->Button(IDC_COMMAND_RUN_2)->click();
+    EXPECT_EQ(batch->Dialog().Log().back().text, "Done");
+    batch->Dialog().OnClose();
+    Settle();
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_FALSE(OpensWithAlpha(written));
     EXPECT_TRUE(PromptTexts().empty());
 }
 

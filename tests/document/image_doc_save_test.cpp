@@ -14,6 +14,7 @@
 #include "document/ImageDoc.h"
 #include "document/ImageDocSave.h"
 #include "document/OptimizeDlg.h"
+#include "document/SaveImageWork.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "document/WorkFile.h"
@@ -386,6 +387,37 @@ TEST_F(DocumentSaving, TheTransparentColourCountsOnlyWhileChosen)
         EXPECT_EQ(settings.m_crTransparent, c.colour); // the stored value stays
     }
     RegisterImageWriter(kSaveFormatPng, previous);
+}
+
+// How the Save Image step started, and the Transparency the user answers with.
+BOOL g_transparencyStarted = FALSE;
+BOOL g_transparencyAnswer = FALSE;
+
+BOOL ScriptedSaveImage(SaveImageRequest& request)
+{
+    g_transparencyStarted = request.transparency;
+    request.transparency =
+        SaveFormatKeepsTransparency(GetCurrentSaveFormat()) && g_transparencyAnswer;
+    return BuildSaveImage(request.doc, *request.source, request.reduceColors, request.matte,
+                          request.transparency, *request.work) == SaveImageBuild::Built;
+}
+
+TEST_F(DocumentSaving, TheTransparencyChoiceOutlivesSavesInFormatsWithoutIt)
+{
+    SaveImageAsker previous = SetSaveImageAsker(&ScriptedSaveImage);
+    CImageDoc doc;
+    AddLayer(doc, 40);
+    AddLayer(doc, 90); // two layers: the export flattens behind the Save Image step
+    const std::string png = (folder / "a.png").string();
+    g_transparencyAnswer = TRUE; // the matte colour's pixels become transparent
+    ASSERT_TRUE(doc.SaveAsPath(png, 9));
+    EXPECT_FALSE(g_transparencyStarted) << "an opaque image";
+    g_transparencyAnswer = FALSE;
+    ASSERT_TRUE(doc.SaveAsPath((folder / "a.jpg").string(), 5));
+    EXPECT_FALSE(g_transparencyStarted);
+    ASSERT_TRUE(doc.SaveAsPath(png, 9));
+    EXPECT_TRUE(g_transparencyStarted) << "the choice made for PNG";
+    SetSaveImageAsker(previous);
 }
 
 TEST_F(DocumentSaving, SaveAsWithoutChooserOrWhenCancelledSavesNothing)

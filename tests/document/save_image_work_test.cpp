@@ -6,6 +6,7 @@
 
 #include "document/ImageDoc.h"
 #include "document/ImageDocSave.h"
+#include "document/OptimizeDlg.h"
 #include "document/SaveImageWork.h"
 #include "image/DibImage.h"
 #include "image/ImageFormatRegistry.h"
@@ -185,22 +186,38 @@ TEST_F(SaveImageWork, FormatsThatKeepTransparency)
         EXPECT_FALSE(SaveFormatKeepsTransparency(format)) << format;
 }
 
-TEST_F(SaveImageWork, TransparencyStartsOnWhereTheImageHasSomeAndTheFormatKeepsIt)
+TEST_F(SaveImageWork, TransparencyStartsFromTheImageUntilTheUserChoseAndOnlyWhereKept)
 {
     const CDibImage clear = ColourImage(5, [](int x, int) { return BYTE(x ? 255 : 0); });
     const CDibImage opaquePlane = ColourImage(5, [](int, int) { return BYTE(255); });
     const CDibImage noPlane = ColourImage(5);
+    enum Choice { kNone, kChoseOff, kChoseOn };
     struct Case {
+        const char* name;
         const CDibImage* image;
         int format;
+        Choice choice;
         bool on;
-    } cases[] = {{&clear, kSaveFormatPng, true},        {&clear, kSaveFormatTga, true},
-                 {&clear, kSaveFormatTiff, true},       {&clear, kSaveFormatGif, true},
-                 {&clear, kSaveFormatJpeg, false},      {&clear, kSaveFormatBmp, false},
-                 {&opaquePlane, kSaveFormatPng, false}, {&noPlane, kSaveFormatPng, false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(StartsWithTransparency(*c.image, c.format), c.on)
-            << c.format << " " << (c.image == &clear);
+    } cases[] = {
+        {"transparent PNG", &clear, kSaveFormatPng, kNone, true},
+        {"transparent TGA", &clear, kSaveFormatTga, kNone, true},
+        {"transparent TIFF", &clear, kSaveFormatTiff, kNone, true},
+        {"transparent GIF", &clear, kSaveFormatGif, kNone, true},
+        {"transparent JPEG", &clear, kSaveFormatJpeg, kNone, false},
+        {"transparent BMP", &clear, kSaveFormatBmp, kNone, false},
+        {"opaque plane", &opaquePlane, kSaveFormatPng, kNone, false},
+        {"no plane", &noPlane, kSaveFormatPng, kNone, false},
+        {"unticked before", &clear, kSaveFormatPng, kChoseOff, false},
+        {"ticked before", &opaquePlane, kSaveFormatGif, kChoseOn, true},
+        {"ticked before, JPEG", &clear, kSaveFormatJpeg, kChoseOn, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COptimizeDlg settings(nullptr);
+        settings.m_bTransparencyChosen = c.choice != kNone;
+        settings.m_bTransparent = c.choice == kChoseOn;
+        EXPECT_EQ(StartsWithTransparency(settings, *c.image, c.format), c.on);
+    }
 }
 
 } // namespace
