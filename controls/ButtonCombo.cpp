@@ -162,9 +162,7 @@ void CButtonCombo::OpenGrid()
     const POINT at = PickerGridPosition(
         button, grid, RECT{screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1},
         m_choice.Kind() == PickerKind::Brush);
-    m_grid.move(at.x, at.y);
-    m_grid.SetHighlight(m_choice.Cell());
-    m_grid.show();
+    m_grid.OpenOnPress(QPoint(at.x, at.y), m_choice.Cell());
     ClearHover();
     repaint();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The brush, pattern and gradient pickers: a small button that shows the chosen item's
-// preview and a drop-down arrow. The arrow opens the grid of every item (CWndCombo) below
-// the button; the release picks the framed cell. The picker owns the strip its face and grid
-// draw from. CButtonCombo1 keeps a brush per owner ("brush"/<control id>); CButtonCombo2
-// chooses the pattern and lets the user put an image file into a slot from the grid's menu;
+// preview and a drop-down arrow. A press on the arrow opens the grid of every item
+// (CWndCombo) below the button: after a click the next click picks a cell, after a drag the
+// release over a cell picks it. The picker owns the strip its face and grid draw from.
+// CButtonCombo1 keeps a brush per owner ("brush"/<control id>); CButtonCombo2 chooses the
+// pattern and lets the user put an image file into a slot from the grid's menu;
 // CButtonCombo3 chooses the gradient. The pattern and gradient pickers tell a dialog parent
 // with WM_PICKER_CHANGED.
 

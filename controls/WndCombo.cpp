@@ -1,5 +1,7 @@
 #include "controls/WndCombo.h"
 
+#include <utility>
+
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,6 +48,14 @@ BOOL CWndCombo::Create(int x, int y, int columns, int rows, const QImage& strip,
     move(x, y);
     m_created = true;
     return TRUE;
+}
+
+void CWndCombo::OpenOnPress(QPoint at, int cell)
+{
+    move(at);
+    m_highlight = cell;
+    m_openingPressHeld = true;
+    show();
 }
 
 void CWndCombo::SetLabels(const std::string& labels)
@@ -113,6 +123,11 @@ void CWndCombo::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_rightButton || event->button() != Qt::LeftButton)
         return;
+    // The grid receives the release of the click that opened it: a click on the arrow leaves
+    // it open for the next click, a drag from the arrow onto a cell picks that cell.
+    const QPoint p = event->position().toPoint();
+    if (std::exchange(m_openingPressHeld, false) && m_layout.CellFromPoint(p.x(), p.y()) < 0)
+        return;
     if (m_highlight >= 0)
         SendMessage(m_owner, WM_PICKER_PICK, static_cast<WPARAM>(m_highlight), m_highlight);
     m_highlight = -1;
@@ -121,6 +136,7 @@ void CWndCombo::mouseReleaseEvent(QMouseEvent* event)
 
 void CWndCombo::mousePressEvent(QMouseEvent* event)
 {
+    m_openingPressHeld = false;
     if (event->button() != Qt::RightButton) {
         QWidget::mousePressEvent(event);
         return;
@@ -135,6 +151,7 @@ void CWndCombo::mousePressEvent(QMouseEvent* event)
 void CWndCombo::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    m_openingPressHeld = false;
     // A press on the button itself toggles the grid there.
     if (!m_rightButton && !m_owner->rect().contains(m_owner->mapFromGlobal(QCursor::pos())))
         m_owner->OnDropDownClosed();

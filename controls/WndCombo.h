@@ -1,8 +1,9 @@
 #pragma once
 // The pop-up grid of the pickers: every item as a cell cut from the picker's strip, the cell
 // under the pointer framed and its name shown in a strip below the grid. A release anywhere
-// picks the framed cell (WM_PICKER_PICK to the owner); a right press asks the owner for its
-// menu (WM_LIST_RBUTTONDOWN). The grid takes no keys and never scrolls.
+// picks the framed cell (WM_PICKER_PICK to the owner), except the release of the press that
+// opened the grid, which picks only over a cell; a right press asks the owner for its menu
+// (WM_LIST_RBUTTONDOWN). The grid takes no keys and never scrolls.
 
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     BOOL Create(int x, int y, int columns, int rows, const QImage& strip, int count,
                 const std::string& labels);
 
+    // Shows the grid at the screen point `at` with `cell` framed, while the button's press
+    // that opens it is still held.
+    void OpenOnPress(QPoint at, int cell);
     void SetHighlight(int cell) { m_highlight = cell; }
     int Highlight() const { return m_highlight; }
     // The strip to cut cells from; the owner keeps it in step with its own.
@@ -54,5 +58,5 @@ private:
     int m_highlight = 0;
     bool m_created = false;
     bool m_rightButton = false;
-    bool m_picking = false;
+    bool m_openingPressHeld = false;
 };

@@ -78,10 +78,18 @@ template <int Mode> int InvertChannel(CImageDoc& doc, UINT, HWND, CProgressCtrl*
     return doc.ApplyInvertChannel(Mode);
 }
 
+// Commands that need their dialog's answers every time have nothing to repeat.
+int NoAutoProcessing(CImageDoc&, UINT, HWND status, CProgressCtrl*)
+{
+    effect_send_status(status, "No auto processing");
+    return 1;
+}
+
 // Sorted by id.
 constexpr ExecutorRow kRows[] = {
     {ID_FILTER_BUMP_MAP, WithStatus<&CImageDoc::ApplyBumpMap>},
-    {ID_EFFECT_TILE, [](CImageDoc& doc, UINT, HWND, CProgressCtrl*) { return int(doc.OnMakeTile()); }},
+    {ID_EFFECT_TILE,
+     [](CImageDoc& doc, UINT, HWND, CProgressCtrl*) { return int(doc.OnMakeTile()); }},
     {ID_IMAGE_FLIP, CanvasHandler},
     {ID_IMAGE_MIRROR,
      [](CImageDoc& doc, UINT, HWND, CProgressCtrl*) {
@@ -120,11 +128,7 @@ constexpr ExecutorRow kRows[] = {
     {ID_FILTER_SMART_SHARPEN, SmartContrast<0>},
     {ID_ADJUST_AUTO_LOCAL_CONTRAST, SmartContrast<1>},
     {ID_FILTER_BEVEL_FRAME, WithStatus<&CImageDoc::ApplyBevelFrame>},
-    {ID_FILTER_WARP,
-     [](CImageDoc&, UINT, HWND status, CProgressCtrl*) {
-         effect_send_status(status, "No auto processing");
-         return 1;
-     }},
+    {ID_FILTER_WARP, NoAutoProcessing},
     {ID_EFFECT_BLEACH_BYPASS, WithStatus<&CImageDoc::ApplyBleachBypass>},
     {ID_EFFECT_RAINBOW_MAPPING, WithStatus<&CImageDoc::ApplyRainbowMapping>},
     {ID_EFFECT_EXPOSURE_BLENDING, WithStatus<&CImageDoc::ApplyExposureBlending>},
@@ -140,7 +144,8 @@ constexpr ExecutorRow kRows[] = {
     {ID_FILTER_SELECTIVE_SHARPENING, OneValue<8>},
     {ID_EFFECT_COLOR_PENCIL_ON_PAPER, WithStatus<&CImageDoc::ApplyColorPencil>},
     {ID_EFFECT_WATERMARK, WithStatus<&CImageDoc::ApplyWatermark>},
-    {ID_EFFECT_PHOTO_DROP_SHADOW_WITH_OPTIONAL_ROUND_CORNERS, WithStatus<&CImageDoc::ApplyPhotoDropShadow>},
+    {ID_EFFECT_PHOTO_DROP_SHADOW_WITH_OPTIONAL_ROUND_CORNERS,
+     WithStatus<&CImageDoc::ApplyPhotoDropShadow>},
     {ID_FILTER_HSV_NOISE, WithStatus<&CImageDoc::ApplyHsvNoise>},
     {ID_IMAGE_FIT_IMAGE, Plain<&CImageDoc::FitImage>},
     {ID_ADJUST_AUTO_CONTRAST, Plain<&CImageDoc::ApplyAutoContrast>},
@@ -161,6 +166,8 @@ constexpr ExecutorRow kRows[] = {
     {ID_EFFECT_RAINBOW_GRADIENT, WithStatus<&CImageDoc::ApplyRainbowGradient>},
     {ID_EFFECT_SPHERIZE, WithStatus<&CImageDoc::ApplySpherize>},
     {ID_EFFECT_GLASS, WithStatus<&CImageDoc::ApplyGlass>},
+    {ID_EFFECT_WAVELET_DECOMPOSE, NoAutoProcessing},
+    {ID_EFFECT_PERSPECTIVE_REFLECTION, WithStatus<&CImageDoc::ApplyPerspectiveReflection>},
     {ID_EFFECT_VINTAGE_MATTE, DecorativeFrame<2>},
     {ID_EFFECT_VINTAGE_PHOTO_WITH_COLOR_VARIATION,
      WithStatus<&CImageDoc::ApplyVintageColorVariation>},
@@ -191,15 +198,24 @@ static_assert(std::is_sorted(std::begin(kRows), std::end(kRows),
                              [](const ExecutorRow& a, const ExecutorRow& b) {
                                  return a.id < b.id;
                              }));
+
+const ExecutorRow* FindRow(UINT commandId)
+{
+    const auto row = std::lower_bound(std::begin(kRows), std::end(kRows), commandId,
+                                      [](const ExecutorRow& r, UINT id) { return r.id < id; });
+    return row != std::end(kRows) && row->id == commandId ? row : nullptr;
+}
 } // namespace
+
+bool HasExecutorRow(UINT commandId)
+{
+    return FindColorPreset(commandId) || FindRow(commandId);
+}
 
 int RunCommandOnDocument(CImageDoc& doc, UINT commandId, HWND status, CProgressCtrl* progress)
 {
     if (const ColorPreset* preset = FindColorPreset(commandId))
         return ApplyColorPreset(doc, *preset, status, progress);
-    const auto row = std::lower_bound(std::begin(kRows), std::end(kRows), commandId,
-                                      [](const ExecutorRow& r, UINT id) { return r.id < id; });
-    if (row == std::end(kRows) || row->id != commandId)
-        return 1;
-    return row->run(doc, commandId, status, progress);
+    const ExecutorRow* row = FindRow(commandId);
+    return row ? row->run(doc, commandId, status, progress) : 1;
 }

@@ -12,3 +12,6 @@ class CImageDoc;
 // progress control, both of which may be null, and returns the routine's result; 1 for a
 // command it has no routine for, and for the handler rows whatever happened.
 int RunCommandOnDocument(CImageDoc& doc, UINT commandId, HWND status, CProgressCtrl* progress);
+// Whether the command has a row: a command that stores itself as the last filter or stands
+// in the catalogue must have one, or Apply Last and the batch would silently do nothing.
+bool HasExecutorRow(UINT commandId);

@@ -314,8 +314,8 @@ public:
     // The same, made the foreground (background) colour and announced to the main frame.
     LONG PickForegroundColor(const POINT* client = nullptr);
     LONG PickBackgroundColor(const POINT* client = nullptr);
-    // The sampling of PickColor at a canvas point of the view's composite.
-    LONG SampleShownColor(int x, int y) const;
+    // The sampling of PickColor at a client point.
+    LONG SampleShownColor(POINT client) const;
     // A line or arrow between two client points.
     virtual void DrawLineShape(BOOL arrow, POINT start, POINT end);
     // VIEW_TOOL_DRAW_RECTANGLE, _ROUNDED_RECTANGLE or _ELLIPSE shapes in a canvas rectangle,

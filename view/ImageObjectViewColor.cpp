@@ -13,32 +13,35 @@
 #include "platform/window_messages.h"
 #include "res/command_ids.h"
 #include "view/ImageObjectView.h"
+#include "view/ViewRender.h"
 #include "view/ViewToolId.h"
 
-LONG CImageObjectView::SampleShownColor(int x, int y) const
+LONG CImageObjectView::SampleShownColor(POINT client) const
 {
     const CDibImage* image = m_canvas->Composite();
     if (!image)
         return -1;
+    const POINT at = m_mapping.ClientToImage(client, true);
     const int n = GetProfileInt("pick", "sample", 1);
+    const ViewRenderStyle& style = m_canvas->RenderStyle();
     const auto inside = [image](int px, int py) {
         return px >= 0 && py >= 0 && px < image->GetWidth() && py < image->GetHeight();
     };
-    if (n <= 1) {
-        COLORREF value = 0;
-        if (!inside(x, y) || !image->GetPixelRGB(x, y, &value))
-            return -1;
-        return static_cast<LONG>(value);
-    }
+    // What the screen shows: transparency is the checkerboard there.
+    if (n <= 1)
+        return inside(at.x, at.y) ? static_cast<LONG>(ShownColour(*image, m_mapping, client, style))
+                                  : -1;
     // The window reaches n pixels up and left and 2n - 1 down and right.
     long red = 0, green = 0, blue = 0, count = 0;
     for (int i = -n; i < 2 * n; ++i) {
         for (int j = -n; j < 2 * n; ++j) {
-            const int px = x + i, py = y + j;
-            COLORREF value = 0;
-            if (!inside(px, py) || (image->HasAlpha() && image->GetAlpha(px, py) == 0) ||
-                !image->GetPixelRGB(px, py, &value))
+            const int px = at.x + i, py = at.y + j;
+            if (!inside(px, py) || (image->HasAlpha() && image->GetAlpha(px, py) == 0))
                 continue;
+            int cx = 0, cy = 0;
+            m_mapping.ImageToClient(px, py, &cx, &cy);
+            const COLORREF value =
+                ShownPixelColour(*image, m_mapping, POINT{px, py}, POINT{cx, cy}, style);
             red += GetRValue(value);
             green += GetGValue(value);
             blue += GetBValue(value);
@@ -53,15 +56,10 @@ LONG CImageObjectView::SampleShownColor(int x, int y) const
 LONG CImageObjectView::PickColor(const POINT* client)
 {
     m_bColorPickRequest = FALSE;
-    POINT at{};
-    if (client) {
-        at = *client;
-    } else {
-        const QPoint cursor = m_canvas->mapFromGlobal(QCursor::pos());
-        at = POINT{cursor.x(), cursor.y()};
-    }
-    const POINT canvas = m_mapping.ClientToImage(at, true);
-    return SampleShownColor(canvas.x, canvas.y);
+    if (client)
+        return SampleShownColor(*client);
+    const QPoint cursor = m_canvas->mapFromGlobal(QCursor::pos());
+    return SampleShownColor(POINT{cursor.x(), cursor.y()});
 }
 
 LONG CImageObjectView::PickForegroundColor(const POINT* client)

@@ -115,17 +115,23 @@ COLORREF ShownColour(const CDibImage& composite, const ViewMapping& mapping, POI
                      const ViewRenderStyle& style)
 {
     const POINT p = mapping.ClientToImage(client, true);
-    const int sx = std::clamp<int>(p.x, 0, composite.GetWidth() - 1);
-    const int sy = std::clamp<int>(p.y, 0, composite.GetHeight() - 1);
-    COLORREF pixel = 0;
-    composite.GetPixelRGB(sx, sy, &pixel);
-    const int alpha = composite.HasAlpha() ? composite.GetAlpha(sx, sy) : 255;
+    const POINT pixel{std::clamp<LONG>(p.x, 0, composite.GetWidth() - 1),
+                      std::clamp<LONG>(p.y, 0, composite.GetHeight() - 1)};
+    return ShownPixelColour(composite, mapping, pixel, client, style);
+}
+
+COLORREF ShownPixelColour(const CDibImage& composite, const ViewMapping& mapping, POINT pixel,
+                          POINT client, const ViewRenderStyle& style)
+{
+    COLORREF value = 0;
+    composite.GetPixelRGB(pixel.x, pixel.y, &value);
+    const int alpha = composite.HasAlpha() ? composite.GetAlpha(pixel.x, pixel.y) : 255;
     const RECT image =
         mapping.ImageRectToClient(RECT{0, 0, composite.GetWidth(), composite.GetHeight()});
     const int cell = (client.y - image.top) / kCheckerboardCellSize +
                      (client.x - image.left) / kCheckerboardCellSize;
     const COLORREF below = (cell & 1) ? style.checkerColor2 : style.checkerColor1;
-    return RGB(Over(GetRValue(pixel), GetRValue(below), alpha),
-               Over(GetGValue(pixel), GetGValue(below), alpha),
-               Over(GetBValue(pixel), GetBValue(below), alpha));
+    return RGB(Over(GetRValue(value), GetRValue(below), alpha),
+               Over(GetGValue(value), GetGValue(below), alpha),
+               Over(GetBValue(value), GetBValue(below), alpha));
 }

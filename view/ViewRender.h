@@ -31,3 +31,7 @@ void RenderViewArea(const CDibImage& composite, const ViewMapping& mapping, cons
 // cell it lies in, without grid. The caller makes sure the point lies on the canvas.
 COLORREF ShownColour(const CDibImage& composite, const ViewMapping& mapping, POINT client,
                      const ViewRenderStyle& style);
+// The colour canvas pixel `pixel` of the composite shows at client point `client`: the pixel
+// over the checkerboard cell `client` lies in. The caller keeps `pixel` on the canvas.
+COLORREF ShownPixelColour(const CDibImage& composite, const ViewMapping& mapping, POINT pixel,
+                          POINT client, const ViewRenderStyle& style);

@@ -151,12 +151,13 @@ TEST_F(CreateTransparencyDialog, APickInTheViewGivesColourAndPoint)
     ColorAlphaDlgView* view = Open();
     ASSERT_NE(view, nullptr);
     BlackenLastPixel();
-    view->PreviewCheck()->setChecked(true);
+    // Picked before the preview clears the black: the pick takes what the view shows.
     ClickImage(15, 0);
     EXPECT_EQ(view->Dlg().m_crColor, RGB(0, 0, 0));
     EXPECT_EQ(view->Dlg().m_ptPicked.x, 15);
     EXPECT_EQ(view->Dlg().m_ptPicked.y, 0);
     EXPECT_EQ(view->SourceList()->currentIndex(), COLOR_ALPHA_PICKED);
+    view->PreviewCheck()->setChecked(true);
     EXPECT_EQ(AlphaAt(0), 0); // the whole layer's black
     EXPECT_EQ(AlphaAt(15), 0);
     view->ContiguousCheck()->click();

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 
 #include "base/settings/profile.h"
 #include "dialogs/EffectDlgView.h"
@@ -109,4 +110,23 @@ TEST_F(FramingMenu, EachCommandChangesTheLayerOnScreenAndUndoesInOneStep)
         EXPECT_EQ(LayerPixels(doc), before);
         EXPECT_EQ(doc->GetWidth(), kWidth);
     }
+}
+
+TEST_F(FramingMenu, CtrlURepeatsPerspectiveReflection)
+{
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    RunThroughDialog(ID_EFFECT_PERSPECTIVE_REFLECTION, "Perspective Reflection");
+    const std::vector<COLORREF> reflected = LayerPixels(doc);
+    const QImage shot = Shot(doc);
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    ASSERT_NE(LayerPixels(doc), reflected);
+
+    ASSERT_TRUE(MenuEnabled(ID_FILTER_APPLY_LAST));
+    auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(view, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(doc->GetUndoName(), "Perspective Reflection");
+    EXPECT_EQ(LayerPixels(doc), reflected);
+    EXPECT_EQ(Shot(doc), shot);
 }

@@ -141,13 +141,22 @@ protected:
                                    CreateBrushStripBitmap(), 30, parent, id, ""));
         return picker;
     }
-    std::unique_ptr<CButtonCombo2> Pattern(QWidget* parent)
+    std::unique_ptr<CButtonCombo2> Pattern(QWidget* parent, QRect rect = {10, 10, 40, 32})
     {
         patterns_load_all();
         auto picker = std::make_unique<CButtonCombo2>();
-        EXPECT_TRUE(picker->Create({10, 10, 40, 32}, kPatternPickerColumns, kPatternPickerRows,
+        EXPECT_TRUE(picker->Create(rect, kPatternPickerColumns, kPatternPickerRows,
                                    CreatePatternStripBitmap(), 63, parent, IDC_PATTERN_PICKER,
                                    patterns_get_name_list(patterns_list)));
+        return picker;
+    }
+    std::unique_ptr<CButtonCombo3> Gradient(QWidget* parent, QRect rect)
+    {
+        gradients_load_all();
+        auto picker = std::make_unique<CButtonCombo3>();
+        EXPECT_TRUE(picker->Create(rect, kGradientPickerColumns, kGradientPickerRows,
+                                   CreateGradientStripBitmap(), 61, parent, IDC_GRADIENT_PICKER,
+                                   gradients_get_name_list()));
         return picker;
     }
     static QPoint CellCentre(CWndCombo* grid, int cell)
@@ -155,9 +164,31 @@ protected:
         const RECT box = grid->Layout().CellBox(cell);
         return QPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
     }
-    static void OpenGrid(CButtonCombo* picker)
+    // A point of the open grid in the picker's coordinates.
+    static QPoint OverGrid(CButtonCombo* picker, QPoint inGrid)
     {
-        QTest::mousePress(picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker->width() - 5, 10));
+        return picker->mapFromGlobal(picker->Grid()->mapToGlobal(inGrid));
+    }
+    static QPoint OverCell(CButtonCombo* picker, int cell)
+    {
+        return OverGrid(picker, CellCentre(picker->Grid(), cell));
+    }
+    static QPoint Arrow(CButtonCombo* picker) { return QPoint(picker->width() - 5, 10); }
+    // The mouse enters through the picker's window, as a user's does, and an open grid takes
+    // it from there; QTest's events for a widget would go to the widget itself.
+    static void Mouse(QTest::MouseAction action, CButtonCombo* picker, QPoint at,
+                      Qt::MouseButton button = Qt::LeftButton)
+    {
+        QWidget* window = picker->window();
+        QTest::mouseEvent(action, window->windowHandle(), button, Qt::NoModifier,
+                          picker->mapTo(window, at));
+    }
+    static void OpenGrid(CButtonCombo* picker) { Mouse(QTest::MousePress, picker, Arrow(picker)); }
+    // Press and release on the arrow.
+    static void ClickArrow(CButtonCombo* picker)
+    {
+        OpenGrid(picker);
+        Mouse(QTest::MouseRelease, picker, Arrow(picker));
     }
     // Chooses the menu item of this command once the menu is up.
     static void ChooseFromMenu(UINT command)
@@ -185,7 +216,7 @@ TEST_F(Pickers, BrushGridFramesPicksAndStoresPerOwner)
     EXPECT_EQ(first->Choice().Value(), 7);
 
     CWndCombo* grid = first->Grid();
-    OpenGrid(first.get());
+    ClickArrow(first.get());
     ASSERT_TRUE(grid->isVisible());
     EXPECT_EQ(grid->size(), QSize(151, 299));
     EXPECT_EQ(grid->Highlight(), 7);
@@ -194,13 +225,14 @@ TEST_F(Pickers, BrushGridFramesPicksAndStoresPerOwner)
     EXPECT_EQ(grid->grab().toImage().pixel(box7.left - 1, box7.top + 5), qRgb(0, 0, 0));
     EXPECT_NE(grid->grab().toImage().pixel(box7.left - 1 - 37, box7.top + 5), qRgb(0, 0, 0));
 
-    QTest::mouseMove(grid, CellCentre(grid, 12));
+    Mouse(QTest::MouseMove, first.get(), OverCell(first.get(), 12));
     EXPECT_EQ(grid->Highlight(), 12);
     // Over the empty places the last framed cell stays; a release anywhere picks it.
-    QTest::mouseMove(grid, QPoint(140, 290));
+    Mouse(QTest::MouseMove, first.get(), OverGrid(first.get(), QPoint(140, 290)));
     EXPECT_EQ(grid->Highlight(), 12);
     generated_brush_active = 1;
-    QTest::mouseRelease(grid, Qt::LeftButton, Qt::NoModifier, QPoint(-40, 400));
+    Mouse(QTest::MousePress, first.get(), OverGrid(first.get(), QPoint(140, 290)));
+    Mouse(QTest::MouseRelease, first.get(), OverGrid(first.get(), QPoint(-40, 400)));
     EXPECT_FALSE(grid->isVisible());
     EXPECT_FALSE(first->Choice().DroppedDown());
     EXPECT_EQ(current_brush_index, 12);
@@ -210,11 +242,57 @@ TEST_F(Pickers, BrushGridFramesPicksAndStoresPerOwner)
 
     // A click on the other picker's face makes its own brush current again.
     generated_brush_active = 1;
-    QTest::mouseClick(second.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    Mouse(QTest::MouseClick, second.get(), QPoint(10, 10));
     EXPECT_EQ(current_brush_index, 5);
     EXPECT_EQ(generated_brush_active, 0);
     EXPECT_EQ(GetProfileInt("brush", "10877", -1), 5);
     EXPECT_EQ(GetProfileInt("brush", "10853", -1), 12);
+}
+
+TEST_F(Pickers, AClickOnTheArrowLeavesTheGridOpenAndADragPicksWhereItEnds)
+{
+    struct Kind {
+        const char* name;
+        std::unique_ptr<CButtonCombo> picker;
+        int& current;
+    };
+    const int savedPattern = current_pattern_index, savedGradient = current_gradient_index;
+    Kind kinds[] = {
+        {"brush", Brush(IDC_BRUSH_PICKER_PAINTBRUSH, m_window.get()), current_brush_index},
+        {"pattern", Pattern(m_window.get(), {70, 10, 40, 32}), current_pattern_index},
+        {"gradient", Gradient(m_window.get(), {130, 10, 60, 28}), current_gradient_index},
+    };
+    for (Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        CButtonCombo* picker = kind.picker.get();
+        CWndCombo* grid = picker->Grid();
+        const int shown = picker->Choice().Value();
+        generated_brush_active = 1;
+
+        ClickArrow(picker);
+        ASSERT_TRUE(grid->isVisible());
+        EXPECT_TRUE(picker->Choice().DroppedDown());
+        EXPECT_EQ(picker->Choice().Value(), shown);
+        EXPECT_EQ(generated_brush_active, 1) << "opening keeps a generated brush";
+        // The next click picks the cell under it.
+        Mouse(QTest::MouseMove, picker, OverCell(picker, 9));
+        Mouse(QTest::MouseClick, picker, OverCell(picker, 9));
+        EXPECT_FALSE(grid->isVisible());
+        EXPECT_FALSE(picker->Choice().DroppedDown());
+        EXPECT_EQ(picker->Choice().Value(), 9);
+        EXPECT_EQ(kind.current, 9);
+
+        // Press on the arrow, drag onto a cell, release there.
+        OpenGrid(picker);
+        ASSERT_TRUE(grid->isVisible());
+        Mouse(QTest::MouseMove, picker, OverCell(picker, 17));
+        Mouse(QTest::MouseRelease, picker, OverCell(picker, 17));
+        EXPECT_FALSE(grid->isVisible());
+        EXPECT_EQ(picker->Choice().Value(), 17);
+        EXPECT_EQ(kind.current, 17);
+    }
+    current_pattern_index = savedPattern;
+    current_gradient_index = savedGradient;
 }
 
 TEST_F(Pickers, BrushGridStaysOnTheScreen)
@@ -253,20 +331,21 @@ TEST_F(Pickers, PatternMenuChangesOneCellAndResetsAll)
 
     RecordingParent<QDialog> dialog;
     auto picker = Pattern(&dialog);
+    dialog.show();
     CWndCombo* grid = picker->Grid();
     ASSERT_EQ(grid->Labels().size(), 63u);
     EXPECT_EQ(grid->Labels()[0], "Sky (59, 62)");
     EXPECT_EQ(picker->Choice().Value(), 6);
 
-    OpenGrid(picker.get());
-    QTest::mouseMove(grid, CellCentre(grid, 3));
+    ClickArrow(picker.get());
+    Mouse(QTest::MouseMove, picker.get(), OverCell(picker.get(), 3));
     SetOpenDialogRunner([&](const OpenDialogRequest& request) {
         EXPECT_EQ(request.title, "Get File Name");
         EXPECT_EQ(request.filterIndex, 9);
         return OpenDialogAnswer{true, 3, {file}};
     });
     ChooseFromMenu(ID_PATTERN_CHANGE);
-    QTest::mousePress(grid, Qt::RightButton, Qt::NoModifier, CellCentre(grid, 3));
+    Mouse(QTest::MousePress, picker.get(), OverCell(picker.get(), 3), Qt::RightButton);
     EXPECT_EQ(picker->MenuCell(), 3);
     EXPECT_EQ(grid->Labels()[3], "red (50, 40)");
     EXPECT_EQ(current_pattern_index, 3);

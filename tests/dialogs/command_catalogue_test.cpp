@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/command_executor.h"
 #include "res/command_ids.h"
 
 namespace {
@@ -106,6 +107,19 @@ TEST(CommandCatalogue, TheBatchTreeAddsItsTwoGroupsBesideTheFilters)
     ExpectFilters(tree[0].children[0]);
     ExpectCategory(tree[0].children[1], kAdjustEnhance);
     ExpectCategory(tree[0].children[2], kImageTransform);
+
+    // The batch and the browser run every command of the tree without its dialog.
+    int commands = 0;
+    const auto expectRows = [&commands](const auto& self, const CommandTreeItem& item) -> void {
+        if (item.data > 0) {
+            ++commands;
+            EXPECT_TRUE(HasExecutorRow(static_cast<UINT>(item.data))) << item.text;
+        }
+        for (const CommandTreeItem& child : item.children)
+            self(self, child);
+    };
+    expectRows(expectRows, tree[0]);
+    EXPECT_EQ(commands, 77 + 16);
 }
 
 TEST(CommandCatalogue, TheStylesListAndTheSearches)

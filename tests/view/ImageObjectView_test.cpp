@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWheelEvent>
 
 #include "base/settings/app_settings.h"
+#include "base/settings/profile.h"
+#include "base/state/frame_globals.h"
 #include "canvas/DrawCore.h"
 #include "canvas/ViewOverlay.h"
 #include "document/GuideRecord.h"
@@ -166,6 +169,49 @@ TEST_F(ImageViewTest, PixelReadOutIsWhatTheScreenShows)
             EXPECT_EQ(alpha, row.alpha);
         }
     }
+}
+
+TEST_F(ImageViewTest, ThePickerTakesTheColourShownOverTheCheckerboard)
+{
+    // The right half red too: columns 20-29 half transparent, 30-39 transparent.
+    CDibImage* image = m_layer->GetImage();
+    image->FillRect(20, 0, 20, 30, RGB(255, 0, 0));
+    image->SetAlphaRect(20, 0, 30, 30, 128);
+    m_doc.InvalidateImageAreas(RECT{0, 0, 40, 30});
+    Shot();
+    SetViewToolId(VIEW_TOOL_PICKER);
+    const COLORREF savedForeground = g_foregroundColor, savedBackground = g_backgroundColor;
+    const COLORREF unchanged = RGB(1, 2, 3);
+    // Half-transparent red over the white and the grey cells.
+    const COLORREF overWhite = RGB(255, 127, 127), overGrey = RGB(224, 96, 96);
+    const COLORREF overBoth = RGB((255 + 224) / 2, (127 + 96) / 2, (127 + 96) / 2);
+    struct Row {
+        const char* name;
+        int sample;
+        Qt::MouseButton button;
+        QPoint client;
+        COLORREF picked;
+    };
+    const Row rows[] = {
+        {"opaque", 1, Qt::LeftButton, {85, 65}, RGB(255, 0, 0)},
+        {"half on a white cell", 1, Qt::LeftButton, {102, 65}, overWhite},
+        {"half on a grey cell", 1, Qt::LeftButton, {102, 72}, overGrey},
+        {"transparent on a grey cell", 1, Qt::LeftButton, {112, 65}, Ref(kGrey)},
+        {"transparent, right button", 1, Qt::RightButton, {115, 72}, Ref(kWhite)},
+        // The 6 x 6 window from canvas (22, 7): three rows on white cells, three on grey.
+        {"half, window over two cells", 2, Qt::LeftButton, {104, 69}, overBoth},
+        {"transparent window", 2, Qt::LeftButton, {115, 65}, unchanged},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteProfileInt("pick", "sample", row.sample);
+        g_foregroundColor = g_backgroundColor = unchanged;
+        QTest::mouseClick(m_view->Canvas(), row.button, Qt::NoModifier, row.client);
+        EXPECT_EQ(row.button == Qt::LeftButton ? g_foregroundColor : g_backgroundColor, row.picked);
+    }
+    WriteProfileInt("pick", "sample", 1);
+    g_foregroundColor = savedForeground;
+    g_backgroundColor = savedBackground;
 }
 
 TEST_F(ImageViewTest, GridLinesFollowTheZoom)

@@ -428,14 +428,19 @@ TEST_F(ViewSelectionTest, PicksAverageTheSampleWindow)
             image->SetAlpha(x, y, 0);
     m_doc.InvalidateImageAreas(RECT{0, 0, 60, 40});
     m_view->Canvas()->grab();
+    const auto sample = [this](int x, int y) {
+        POINT client{};
+        m_view->Mapping().ImageToClient(x, y, &client.x, &client.y);
+        return m_view->SampleShownColor(client);
+    };
 
-    EXPECT_EQ(m_view->SampleShownColor(10, 10), static_cast<LONG>(RGB(240, 0, 0)));
+    EXPECT_EQ(sample(10, 10), static_cast<LONG>(RGB(240, 0, 0)));
     WriteProfileInt("pick", "sample", 2);
     // 35 pixels of 60 and one of 240 around (10, 10).
-    EXPECT_EQ(m_view->SampleShownColor(10, 10), static_cast<LONG>(RGB((35 * 60 + 240) / 36, 0, 0)));
-    EXPECT_EQ(m_view->SampleShownColor(55, 35), -1);
+    EXPECT_EQ(sample(10, 10), static_cast<LONG>(RGB((35 * 60 + 240) / 36, 0, 0)));
+    EXPECT_EQ(sample(55, 35), -1);
     WriteProfileInt("pick", "sample", 1);
-    EXPECT_NE(m_view->SampleShownColor(55, 35), -1);
+    EXPECT_NE(sample(55, 35), -1);
 }
 
 TEST_F(ViewSelectionTest, PickRequestTakesTheNextClick)
