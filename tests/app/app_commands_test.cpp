@@ -361,23 +361,6 @@ TEST_F(AppCommandsTest, OpenAsLayersOpensTheFirstFileAndLayersTheRest)
     EXPECT_EQ(prompter->prompts[1].text, "Failed to load 1 image(s).");
 }
 
-// An opaque PSD layer of `width` x `height` at (left, top), every colour byte `value`.
-PsdLayerSpec PsdLayer(const std::string& name, int left, int top, int width, int height, int value)
-{
-    PsdLayerSpec layer;
-    layer.name = name;
-    layer.left = left;
-    layer.top = top;
-    layer.right = left + width;
-    layer.bottom = top + height;
-    const std::vector<BYTE> plane(std::size_t(width * height), BYTE(value));
-    layer.channels = {{-1, PsdRawChannel(std::vector<BYTE>(plane.size(), 255))},
-                      {0, PsdRawChannel(plane)},
-                      {1, PsdRawChannel(plane)},
-                      {2, PsdRawChannel(plane)}};
-    return layer;
-}
-
 TEST_F(AppCommandsTest, OpenAsLayersAddsEveryLayerAndChannelOfALayeredFile)
 {
     TempFolder folder;
@@ -386,14 +369,14 @@ TEST_F(AppCommandsTest, OpenAsLayersAddsEveryLayerAndChannelOfALayeredFile)
     psd.rows = 6;
     psd.columns = 8;
     psd.channels = 4; // an alpha channel beside the colours
-    PsdLayerSpec paper = PsdLayer("Paper", 1, 2, 5, 4, 30);
+    PsdLayerSpec paper = PsdPlacedLayer("Paper", 1, 2, 5, 4, 30);
     paper.opacity = 171; // 67 %
     paper.blend = "mul ";
     paper.mask.U32(3).U32(3).U32(5).U32(5).U8(0).U8(0).U16(0);
     paper.channels.push_back({-2, PsdRawChannel({200, 200, 200, 200})});
-    PsdLayerSpec left = PsdLayer("Left", -2, -1, 3, 3, 90);
+    PsdLayerSpec left = PsdPlacedLayer("Left", -2, -1, 3, 3, 90);
     left.blend = "scrn";
-    psd.layers = {paper, left, PsdLayer("Right", 5, 3, 3, 2, 150)};
+    psd.layers = {paper, left, PsdPlacedLayer("Right", 5, 3, 3, 2, 150)};
     const std::vector<BYTE> bytes = psd.Build();
     const std::string layered = folder.Write("layers.psd", std::string(bytes.begin(), bytes.end()));
     // A damaged file adds nothing and says so.

@@ -83,25 +83,6 @@ TEST_F(LayeredFileOpening, ATiffOpensWithItsPagesAndChannelsAndSavesOverItself)
     EXPECT_TRUE(prompts->prompts.empty());
 }
 
-// A layer of `width` x `height` at (left, top) with RGB and transparency channels, every
-// colour byte `value`.
-PsdLayerSpec PlacedLayer(const std::string& name, int left, int top, int width, int height,
-                         int value)
-{
-    PsdLayerSpec layer;
-    layer.name = name;
-    layer.left = left;
-    layer.top = top;
-    layer.right = left + width;
-    layer.bottom = top + height;
-    const std::vector<BYTE> plane(std::size_t(width * height), BYTE(value));
-    layer.channels = {{-1, PsdRawChannel(std::vector<BYTE>(plane.size(), 255))},
-                      {0, PsdRawChannel(plane)},
-                      {1, PsdRawChannel(plane)},
-                      {2, PsdRawChannel(plane)}};
-    return layer;
-}
-
 // Writes the fixture to `path` and opens it as a document.
 void OpenPsd(CImageDoc& doc, const std::filesystem::path& path, const PsdFixture& psd)
 {
@@ -117,14 +98,15 @@ TEST_F(LayeredFileOpening, APsdPutsEveryLayerWhereTheFileSaysWithTheBottomLayers
     PsdFixture psd;
     psd.rows = 6;
     psd.columns = 8;
-    PsdLayerSpec paper = PlacedLayer("Paper", 1, 2, 5, 4, 30);
+    PsdLayerSpec paper = PsdPlacedLayer("Paper", 1, 2, 5, 4, 30);
     paper.opacity = 171; // 67 %
     paper.blend = "mul ";
     paper.flags = 0x02; // hidden
     // A 2 x 2 mask at (3, 3) on the canvas: one pixel in from the layer's corner.
     paper.mask.U32(3).U32(3).U32(5).U32(5).U8(0).U8(0).U16(0);
     paper.channels.push_back({-2, PsdRawChannel({200, 200, 200, 200})});
-    psd.layers = {paper, PlacedLayer("Left", -2, -1, 3, 3, 90), PlacedLayer("Right", 5, 3, 3, 2, 150)};
+    psd.layers = {paper, PsdPlacedLayer("Left", -2, -1, 3, 3, 90),
+                  PsdPlacedLayer("Right", 5, 3, 3, 2, 150)};
     CImageDoc doc;
     OpenPsd(doc, folder / "placed.psd", psd);
     const CSpriteList& layers = doc.GetLayerList();

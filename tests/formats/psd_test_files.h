@@ -74,6 +74,25 @@ struct PsdLayerSpec {
     PsdBytes blocks; // additional information blocks
 };
 
+// An opaque layer of `width` x `height` at (left, top) with RGB and transparency channels,
+// every colour byte `value`.
+inline PsdLayerSpec PsdPlacedLayer(const std::string& name, int left, int top, int width,
+                                   int height, int value)
+{
+    PsdLayerSpec layer;
+    layer.name = name;
+    layer.left = left;
+    layer.top = top;
+    layer.right = left + width;
+    layer.bottom = top + height;
+    const std::vector<BYTE> plane(std::size_t(width * height), BYTE(value));
+    layer.channels = {{-1, PsdRawChannel(std::vector<BYTE>(plane.size(), 255))},
+                      {0, PsdRawChannel(plane)},
+                      {1, PsdRawChannel(plane)},
+                      {2, PsdRawChannel(plane)}};
+    return layer;
+}
+
 inline PsdBytes PsdInfoBlock(const std::string& key, const PsdBytes& data)
 {
     PsdBytes b;
