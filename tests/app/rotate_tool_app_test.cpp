@@ -40,17 +40,6 @@ protected:
         QApplication::processEvents();
         return doc;
     }
-    // Chooses the tool from the menu, as a user does.
-    void Choose(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        for (QAction* action : app->GetMainFrame()->Actions().ActionsFor(id))
-            if (action->isEnabled()) {
-                action->trigger();
-                return;
-            }
-        ADD_FAILURE() << "no enabled entry for " << id;
-    }
     template <class Page> static Page* PageOf(UINT id)
     {
         return dynamic_cast<Page*>(g_pToolDlg->PageWindow(id));
@@ -106,7 +95,7 @@ TEST_F(RotateToolApp, ATypedAngleStaysAsTypedAndTheCanvasGrowsToFit)
 {
     CImageDoc* doc = OpenPhoto("photo.bmp", 80, 60);
     ASSERT_NE(doc, nullptr);
-    Choose(ID_TOOL_ROTATE);
+    ChooseFromMenu(ID_TOOL_ROTATE);
     auto* page = PageOf<CRotateDlg>(IDD_ROTATE_PAGE);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->FitCanvas());
@@ -135,7 +124,7 @@ TEST_F(RotateToolApp, AfterApplyOrCloseTheNextAngleActsWithoutAClick)
 {
     CImageDoc* doc = OpenPhoto("photo.bmp", 80, 60);
     ASSERT_NE(doc, nullptr);
-    Choose(ID_TOOL_ROTATE);
+    ChooseFromMenu(ID_TOOL_ROTATE);
     auto* page = PageOf<CRotateDlg>(IDD_ROTATE_PAGE);
     ASSERT_NE(page, nullptr);
     Type(page, kAngleEdit, "30");
@@ -154,7 +143,7 @@ TEST_F(RotateToolApp, StraightenShowsTheTurnItGivesTheImage)
 {
     CImageDoc* doc = OpenPhoto("tilted.bmp", 300, 120);
     ASSERT_NE(doc, nullptr);
-    Choose(ID_TOOL_STRAIGHTEN);
+    ChooseFromMenu(ID_TOOL_STRAIGHTEN);
     auto* page = PageOf<CStraightenDlg>(IDD_STRAIGHTEN_PAGE);
     ASSERT_NE(page, nullptr);
     auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
@@ -175,7 +164,7 @@ TEST_F(RotateToolApp, StraightenShowsTheTurnItGivesTheImage)
     // The rotate tool given the same number turns the same way.
     CImageDoc* other = OpenPhoto("other.bmp", 300, 120);
     ASSERT_NE(other, nullptr);
-    Choose(ID_TOOL_ROTATE);
+    ChooseFromMenu(ID_TOOL_ROTATE);
     auto* rotate = PageOf<CRotateDlg>(IDD_ROTATE_PAGE);
     Type(rotate, kAngleEdit, "10");
     Apply(rotate);
@@ -187,7 +176,7 @@ TEST_F(RotateToolApp, TheCentreFollowsTheActiveLayer)
 {
     CImageDoc* doc = OpenPhoto("photo.bmp", 120, 80);
     ASSERT_NE(doc, nullptr);
-    Choose(ID_TOOL_ROTATE);
+    ChooseFromMenu(ID_TOOL_ROTATE);
     auto* page = PageOf<CRotateDlg>(IDD_ROTATE_PAGE);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->FitCanvas());
@@ -218,7 +207,7 @@ TEST_F(RotateToolApp, TheCentreFollowsTheActiveLayer)
     CImageDoc* other = OpenPhoto("other.bmp", 40, 30);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(GetViewToolId(), VIEW_TOOL_RECT_MARQUEE);
-    Choose(ID_TOOL_ROTATE);
+    ChooseFromMenu(ID_TOOL_ROTATE);
     EXPECT_EQ(centre(), std::pair(20, 15));
 
     // Another layer: 10 x 8 at (4, 6).

@@ -52,6 +52,17 @@ protected:
         const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
         return !actions.empty() && actions.front()->isEnabled();
     }
+    // Chooses the command's first enabled menu entry, as a user does.
+    void ChooseFromMenu(UINT id)
+    {
+        app->GetMainFrame()->UpdateCommandStates();
+        for (QAction* action : app->GetMainFrame()->Actions().ActionsFor(id))
+            if (action->isEnabled()) {
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no enabled entry for " << id;
+    }
     // The shown window of the class `View`; null when none is shown.
     template <class View> static View* ShownDialog()
     {

@@ -57,16 +57,6 @@ protected:
             }
         QApplication::processEvents();
     }
-    void Choose(UINT id)
-    {
-        app->GetMainFrame()->UpdateCommandStates();
-        for (QAction* action : app->GetMainFrame()->Actions().ActionsFor(id))
-            if (action->isEnabled()) {
-                action->trigger();
-                return;
-            }
-        ADD_FAILURE() << "no enabled entry for " << id;
-    }
     static std::vector<COLORREF> Pixels(CImageDoc* doc)
     {
         CDibImage* image = doc->GetActiveLayer()->GetImage();
@@ -122,7 +112,7 @@ TEST_F(WindowActivationTool, APendingCropOrTransformEndsAndTheMarqueeTakesOver)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Activate(a);
-        Choose(row.tool);
+        ChooseFromMenu(row.tool);
         row.start();
         ASSERT_TRUE(IsCommandLocked());
         EXPECT_FALSE(MenuEnabled(ID_VIEW_ZOOM_IN));
