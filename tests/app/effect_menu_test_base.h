@@ -30,16 +30,4 @@ protected:
                 image.SetPixelRGB(x, y, RGB(40 + x * 4, 60 + y * 5, 200 - x * 2 - (x ^ y) % 13));
         return OpenAsBmp(image, "photo.bmp");
     }
-    static std::vector<COLORREF> LayerPixels(CImageDoc* doc)
-    {
-        std::vector<COLORREF> pixels;
-        const CDibImage* image = doc->GetActiveLayer()->GetImage();
-        for (int y = 0; y < image->GetHeight(); ++y)
-            for (int x = 0; x < image->GetWidth(); ++x) {
-                COLORREF c = 0;
-                image->GetPixelRGB(x, y, &c);
-                pixels.push_back(c);
-            }
-        return pixels;
-    }
 };

@@ -16,6 +16,7 @@
 #include "app/shell/ZentroApp.h"
 #include "base/state/program_state.h"
 #include "document/ImageDoc.h"
+#include "document/Sprite.h"
 #include "image/DibImage.h"
 #include "image/ImageFormatRegistry.h"
 #include "platform/command_router.h"
@@ -51,6 +52,19 @@ protected:
         app->GetMainFrame()->UpdateCommandStates();
         const std::vector<QAction*> actions = app->GetMainFrame()->Actions().ActionsFor(id);
         return !actions.empty() && actions.front()->isEnabled();
+    }
+    // The active layer's pixels, row by row.
+    static std::vector<COLORREF> LayerPixels(CImageDoc* doc)
+    {
+        std::vector<COLORREF> pixels;
+        const CDibImage* image = doc->GetActiveLayer()->GetImage();
+        for (int y = 0; y < image->GetHeight(); ++y)
+            for (int x = 0; x < image->GetWidth(); ++x) {
+                COLORREF c = 0;
+                image->GetPixelRGB(x, y, &c);
+                pixels.push_back(c);
+            }
+        return pixels;
     }
     // Chooses the command's first enabled menu entry, as a user does.
     void ChooseFromMenu(UINT id)

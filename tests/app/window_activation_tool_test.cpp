@@ -57,18 +57,6 @@ protected:
             }
         QApplication::processEvents();
     }
-    static std::vector<COLORREF> Pixels(CImageDoc* doc)
-    {
-        CDibImage* image = doc->GetActiveLayer()->GetImage();
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < image->GetHeight(); ++y)
-            for (int x = 0; x < image->GetWidth(); ++x) {
-                COLORREF c = 0;
-                image->GetPixelRGB(x, y, &c);
-                pixels.push_back(c);
-            }
-        return pixels;
-    }
 };
 
 TEST_F(WindowActivationTool, APendingCropOrTransformEndsAndTheMarqueeTakesOver)
@@ -108,7 +96,7 @@ TEST_F(WindowActivationTool, APendingCropOrTransformEndsAndTheMarqueeTakesOver)
              QTest::keyClick(field, Qt::Key_Return);
          }},
     };
-    const std::vector<COLORREF> aPixels = Pixels(a);
+    const std::vector<COLORREF> aPixels = LayerPixels(a);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Activate(a);
@@ -128,7 +116,7 @@ TEST_F(WindowActivationTool, APendingCropOrTransformEndsAndTheMarqueeTakesOver)
         EXPECT_EQ(g_pToolDlg->GetActivePageEntry()->pageId, kMarqueePage);
         EXPECT_EQ(a->GetWidth(), 80);
         EXPECT_EQ(a->GetHeight(), 60);
-        EXPECT_EQ(Pixels(a), aPixels);
+        EXPECT_EQ(LayerPixels(a), aPixels);
         EXPECT_FALSE(a->CanUndo());
     }
 }
