@@ -15,6 +15,7 @@
 #include "dialogs/DarkroomDlgView.h"
 #include "document/Channel.h"
 #include "document/Sprite.h"
+#include "document/SpriteList.h"
 #include "document/TextLayers.h"
 #include "document/UndoDoc.h"
 #include "document/last_filter.h"
