@@ -1,5 +1,7 @@
 #include "app/shell/qt_platform.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -121,19 +123,29 @@ void QtStatusSink::ShowWaitCursor(bool on)
     }
 }
 
+namespace {
+
+// The receiver of the queued dispatches. It lives from install to removal, so a dispatch still
+// queued when the program goes is dropped with it instead of calling into a program that is gone.
+std::unique_ptr<QObject> g_dispatchReceiver;
+
+} // namespace
+
 void InstallQtPlatform(std::function<void(const std::string&)> showStatusText,
                        std::function<void()> afterDispatch, std::shared_ptr<BusyWork> busy)
 {
-    SetPostedMessageWaker([afterDispatch = std::move(afterDispatch)] {
-        QMetaObject::invokeMethod(
-            qApp,
-            [afterDispatch] {
-                DispatchPostedMessages();
-                if (afterDispatch)
-                    afterDispatch();
-            },
-            Qt::QueuedConnection);
-    });
+    g_dispatchReceiver = std::make_unique<QObject>();
+    SetPostedMessageWaker(
+        [receiver = g_dispatchReceiver.get(), afterDispatch = std::move(afterDispatch)] {
+            QMetaObject::invokeMethod(
+                receiver,
+                [afterDispatch] {
+                    DispatchPostedMessages();
+                    if (afterDispatch)
+                        afterDispatch();
+                },
+                Qt::QueuedConnection);
+        });
     SetTimerClock(std::make_shared<QtTimerClock>());
     SetMessagePrompter(std::make_shared<QtMessagePrompter>());
     SetStatusSink(std::make_shared<QtStatusSink>(std::move(showStatusText), busy));
@@ -144,6 +156,7 @@ void InstallQtPlatform(std::function<void(const std::string&)> showStatusText,
 void RemoveQtPlatform()
 {
     SetPostedMessageWaker(nullptr);
+    g_dispatchReceiver.reset();
     SetTimerClock(nullptr);
     SetMessagePrompter(nullptr);
     SetStatusSink(nullptr);
