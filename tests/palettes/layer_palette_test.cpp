@@ -348,9 +348,12 @@ TEST_F(LayerPaletteTest, SwitchingBetweenLayerAndMaskTurnsQuickPaintGreyAndBack)
     ASSERT_TRUE(quickPaint.Create(nullptr, 405, 0, 8783));
     CChannel* mask = m_top->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE);
     ASSERT_TRUE(m_top->AttachMask(mask));
-    m_top->SetMaskEdited(FALSE);
     SendMessage(&m_palette, WM_DOC_CHANGED);
     Idle();
+    // The new mask is edited first; the layer thumbnail takes the editing back.
+    Click(0, 70);
+    ASSERT_FALSE(m_top->IsMaskEdited());
+    ASSERT_FALSE(quickPaint.Model().IsGreyMode());
 
     Click(0, 100);
     EXPECT_TRUE(m_top->IsMaskEdited());
