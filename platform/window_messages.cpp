@@ -70,18 +70,15 @@ LRESULT SendMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PostMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    std::function<void()> waker;
-    {
-        std::lock_guard<std::recursive_mutex> lock(QueueMutex());
-        if (!IsWindow(target))
-            return FALSE;
-        const bool wasEmpty = Queue().empty();
-        Queue().push_back({target, message, wParam, lParam});
-        if (wasEmpty)
-            waker = Waker();
-    }
-    if (waker)
-        waker();
+    std::lock_guard<std::recursive_mutex> lock(QueueMutex());
+    if (!IsWindow(target))
+        return FALSE;
+    const bool wasEmpty = Queue().empty();
+    Queue().push_back({target, message, wParam, lParam});
+    // Woken under the lock: a waker that is being replaced or removed on the window thread is
+    // never called once SetPostedMessageWaker has returned.
+    if (wasEmpty && Waker())
+        Waker()();
     return TRUE;
 }
 
@@ -110,6 +107,16 @@ void SetPostedMessageWaker(std::function<void()> waker)
 {
     std::lock_guard<std::recursive_mutex> lock(QueueMutex());
     Waker() = std::move(waker);
+    // Messages posted while no event loop listened would otherwise wait for a wake that only
+    // an empty queue's first post gives.
+    if (Waker() && !Queue().empty())
+        Waker()();
+}
+
+void DiscardPostedMessages()
+{
+    std::lock_guard<std::recursive_mutex> lock(QueueMutex());
+    Queue().clear();
 }
 
 UINT RegisterWindowMessage(const char* name)

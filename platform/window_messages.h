@@ -35,9 +35,13 @@ UINT RegisterWindowMessage(const char* name);
 // Delivers every queued message, including those posted meanwhile; returns how many.
 int DispatchPostedMessages();
 // The event loop installs a function that asks for DispatchPostedMessages to run soon;
-// it is called when the queue goes from empty to non-empty. Tests leave it unset and
-// dispatch by hand.
+// it is called when the queue goes from empty to non-empty, and at once when installed over a
+// non-empty queue. It runs on the posting thread with the queue's lock held, so it must only
+// ask (never dispatch or wait for another thread). Once this returns, the previous waker is
+// not running and is never called again. Tests leave it unset and dispatch by hand.
 void SetPostedMessageWaker(std::function<void()> waker);
+// Drops every queued message undelivered: the event loop that was to run them is going.
+void DiscardPostedMessages();
 
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_TIMER = 0x0113;

@@ -134,11 +134,12 @@ std::unique_ptr<QObject> g_dispatchReceiver;
 void InstallQtPlatform(std::function<void(const std::string&)> showStatusText,
                        std::function<void()> afterDispatch, std::shared_ptr<BusyWork> busy)
 {
-    g_dispatchReceiver = std::make_unique<QObject>();
+    // The old receiver, if any, is freed only once the new waker has replaced the one using it.
+    auto receiver = std::make_unique<QObject>();
     SetPostedMessageWaker(
-        [receiver = g_dispatchReceiver.get(), afterDispatch = std::move(afterDispatch)] {
+        [target = receiver.get(), afterDispatch = std::move(afterDispatch)] {
             QMetaObject::invokeMethod(
-                receiver,
+                target,
                 [afterDispatch] {
                     DispatchPostedMessages();
                     if (afterDispatch)
@@ -146,6 +147,7 @@ void InstallQtPlatform(std::function<void(const std::string&)> showStatusText,
                 },
                 Qt::QueuedConnection);
         });
+    g_dispatchReceiver = std::move(receiver);
     SetTimerClock(std::make_shared<QtTimerClock>());
     SetMessagePrompter(std::make_shared<QtMessagePrompter>());
     SetStatusSink(std::make_shared<QtStatusSink>(std::move(showStatusText), busy));
@@ -155,7 +157,10 @@ void InstallQtPlatform(std::function<void(const std::string&)> showStatusText,
 
 void RemoveQtPlatform()
 {
+    // The waker goes first: after that no thread can reach the receiver, and what is still
+    // queued belongs to the program that is going, so the next one starts with an empty queue.
     SetPostedMessageWaker(nullptr);
+    DiscardPostedMessages();
     g_dispatchReceiver.reset();
     SetTimerClock(nullptr);
     SetMessagePrompter(nullptr);

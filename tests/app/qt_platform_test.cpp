@@ -69,6 +69,25 @@ TEST_F(QtPlatformTest, PostedMessagesArriveThroughTheEventLoop)
     EXPECT_EQ(dispatchBatches, 1);
 }
 
+TEST_F(QtPlatformTest, AMessageLeftQueuedByOneProgramDoesNotStopTheNextOnesDispatch)
+{
+    Receiver receiver;
+    PostMessage(&receiver, WM_DOC_CHANGED);
+    // The program closes before its event loop ran the message, and the next one starts.
+    RemoveQtPlatform();
+    InstallQtPlatform([](const std::string&) {}, [this] { ++dispatchBatches; });
+    PostMessage(&receiver, WM_PALETTE_REBUILD);
+    ASSERT_TRUE(RunEventsUntil([&] { return !receiver.messages.empty(); }));
+    EXPECT_EQ(receiver.messages, std::vector<UINT>{WM_PALETTE_REBUILD});
+
+    // Posted while no program listens: the next one to start delivers it.
+    RemoveQtPlatform();
+    PostMessage(&receiver, WM_DOC_CLOSING);
+    InstallQtPlatform([](const std::string&) {}, [this] { ++dispatchBatches; });
+    ASSERT_TRUE(RunEventsUntil([&] { return receiver.messages.size() == 2; }));
+    EXPECT_EQ(receiver.messages.back(), WM_DOC_CLOSING);
+}
+
 TEST_F(QtPlatformTest, TimersFireUntilKilledEvenFromTheirOwnTick)
 {
     Receiver repeating;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,4 +52,52 @@ TEST(WindowMessages, WakerRunsWhenTheQueueFills)
     EXPECT_EQ(wakes, 1);
     DispatchPostedMessages();
     SetPostedMessageWaker(nullptr);
+}
+
+TEST(WindowMessages, WakerInstalledOverAWaitingQueueWakesAndDiscardedMessagesAreGone)
+{
+    Receiver r;
+    PostMessage(&r, WM_USER);
+    int wakes = 0;
+    SetPostedMessageWaker([&] { ++wakes; });
+    EXPECT_EQ(wakes, 1);
+    DiscardPostedMessages();
+    EXPECT_EQ(DispatchPostedMessages(), 0);
+    EXPECT_TRUE(r.received.empty());
+    // Emptied, the queue wakes again on the next post.
+    PostMessage(&r, WM_USER + 1);
+    EXPECT_EQ(wakes, 2);
+    SetPostedMessageWaker(nullptr);
+    DispatchPostedMessages();
+}
+
+// A file watcher posts from its own thread while the window thread swaps the waker and frees
+// what the old one used: no call may reach a waker after it was replaced.
+TEST(WindowMessages, AReplacedWakerIsNeverCalledFromAnotherThread)
+{
+    struct Counter : MessageTarget {
+        std::atomic<int> received{0};
+        LRESULT WindowProc(UINT, WPARAM, LPARAM) override
+        {
+            ++received;
+            return 0;
+        }
+    } counter;
+    std::atomic<bool> stop{false};
+    std::thread poster([&] {
+        while (!stop) {
+            PostMessage(&counter, WM_USER);
+            DispatchPostedMessages();
+        }
+    });
+    for (int round = 0; round < 100000; ++round) {
+        auto wakes = std::make_unique<int>(0);
+        SetPostedMessageWaker([count = wakes.get()] { ++*count; });
+        SetPostedMessageWaker(nullptr);
+        wakes.reset();
+    }
+    stop = true;
+    poster.join();
+    DispatchPostedMessages();
+    EXPECT_GT(counter.received.load(), 0);
 }
