@@ -36,7 +36,7 @@ BOOL CSplashWnd::ShowSplash()
 LRESULT CSplashWnd::WindowProc(UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_TIMER && wParam == m_nTimer)
-        End();
+        End(false);
     return 0;
 }
 
@@ -48,21 +48,20 @@ void CSplashWnd::paintEvent(QPaintEvent*)
 
 void CSplashWnd::keyPressEvent(QKeyEvent*)
 {
-    End();
+    End(true);
 }
 
 void CSplashWnd::mousePressEvent(QMouseEvent*)
 {
-    End();
+    End(true);
 }
 
-void CSplashWnd::End()
+void CSplashWnd::End(bool freeObject)
 {
-    if (m_ending)
-        return;
-    m_ending = true;
-    KillTimer(this, m_nTimer);
+    if (m_nTimer)
+        KillTimer(this, m_nTimer);
     m_nTimer = 0;
     hide();
-    deleteLater();
+    if (freeObject)
+        deleteLater();
 }

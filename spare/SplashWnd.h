@@ -1,7 +1,8 @@
 #pragma once
 // A plain splash: a bitmap resource in a frameless top-most window, centred on the screen,
-// shown for a fixed time. The time running out, a key or a click ends it alike: the window
-// goes and the object frees itself, so it must be made on the heap.
+// shown for a fixed time. When the time runs out the window goes and the object stays with
+// whoever made it; a key or a click takes the window away and frees the object as well, so a
+// splash that may be clicked must be made on the heap.
 
 #include <QImage>
 #include <QWidget>
@@ -27,13 +28,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    // Stops the timer, takes the window away and frees the object once the event loop
-    // regains control.
-    void End();
+    // Stops the timer and takes the window away; with `freeObject`, also frees the object once
+    // the event loop regains control.
+    void End(bool freeObject);
 
     WORD m_nBitmapId;
     UINT m_nDisplayMs;
     UINT m_nTimer = 0;
     QImage m_bitmap;
-    bool m_ending = false;
 };

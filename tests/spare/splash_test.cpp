@@ -175,14 +175,19 @@ TEST_F(SplashTest, PlaceFollowsTheCentringStylesAndTheShapeTheTransparentColour)
         splash->Hide();
 }
 
-TEST_F(SplashTest, PlainSplashEndsAlikeOnTimeOutAndInput)
+TEST_F(SplashTest, PlainSplashTimeOutLeavesTheObjectToItsOwnerInputFreesIt)
 {
-    QPointer<CSplashWnd> timed = new CSplashWnd(IDR_PICTURE_SWATCH, 500);
+    // The owner deletes it after the time-out: once only.
+    auto timed = std::make_unique<CSplashWnd>(IDR_PICTURE_SWATCH, 500);
+    QPointer<CSplashWnd> watched = timed.get();
     ASSERT_TRUE(timed->ShowSplash());
     EXPECT_TRUE(timed->isVisible());
     clock->Advance(500);
     FlushDeletes();
-    EXPECT_TRUE(timed.isNull());
+    ASSERT_FALSE(watched.isNull());
+    EXPECT_FALSE(timed->isVisible());
+    EXPECT_EQ(clock->RunningCount(), 0);
+    timed.reset();
 
     QPointer<CSplashWnd> pressed = new CSplashWnd(IDR_PICTURE_SWATCH, 500);
     ASSERT_TRUE(pressed->ShowSplash());
