@@ -73,7 +73,12 @@ TEST_F(DisplayAidsCopy, CopyVisibleAndCopyMergedCopyThePictureWithoutTheWindowsA
 {
     for (UINT command : {ID_EDIT_COPY_VISIBLE, ID_EDIT_COPY_MERGED}) {
         SCOPED_TRACE(command == ID_EDIT_COPY_VISIBLE ? "Copy Visible" : "Copy Merged");
-        ExpectEachAidLeftOut([command](const std::string&) { return CopyOutput(command); });
+        ExpectEachAidLeftOut([command](const std::string&) {
+            // Copy Merged copies a selection; all of the canvas is selected.
+            if (command == ID_EDIT_COPY_MERGED)
+                EXPECT_TRUE(TheCommandRouter().Execute(ID_SELECT_ALL));
+            return CopyOutput(command);
+        });
     }
 }
 

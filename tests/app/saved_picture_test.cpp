@@ -58,11 +58,12 @@ void SaveAsPng(const std::string& path)
 using DisplayAidsSave = DisplayAidsTest;
 using SavedPicture = RunningAppTest;
 
-// The masked text case: a canvas the text layer covers once its text grew, and the part of
-// it its mask, made for the text before, stays within.
+// The masked text case: a canvas the text layer covers once its text grew, the baseline of the
+// text, and the part of the canvas its mask, made for the text before, stays within.
 constexpr int kCanvasWidth = 40;
 constexpr int kCanvasHeight = 24;
-constexpr RECT kMaskBounds{0, 0, 20, 14};
+constexpr int kBaseline = 30;
+constexpr RECT kMaskBounds{0, 14, 20, kBaseline + 10};
 // Where the child run saves the case.
 constexpr char kSavePathVariable[] = "VELMORA_TEST_MASKED_TEXT_PNG";
 
@@ -120,7 +121,7 @@ TEST_F(SavedPicture, DISABLED_MaskedTextLayerSavedForTheTestBelow)
     StartProgram();
     CImageDoc* doc = Open(Bmp("canvas.bmp", kCanvasWidth, kCanvasHeight));
     ASSERT_NE(doc, nullptr);
-    CSprite* text = doc->CreateTextLayer(TextOfHeight(8), "i", 0, 0, TRUE);
+    CSprite* text = doc->CreateTextLayer(TextOfHeight(8), "i", 0, kBaseline, TRUE);
     ASSERT_NE(text, nullptr);
     ASSERT_TRUE(TheCommandRouter().Execute(ID_LAYER_ADD_MASK_REVEAL_ALL));
     ASSERT_NE(text->GetLayerMask(), nullptr);
@@ -156,7 +157,7 @@ TEST_F(SavedPicture, ALowestTextLayerLargerThanItsMaskSavesTheSameFileClearOutsi
     int shownOutsideTheMask = 0;
     for (int y = 0; y < kCanvasHeight; ++y)
         for (int x = 0; x < kCanvasWidth; ++x)
-            if (x >= kMaskBounds.right || y >= kMaskBounds.bottom)
+            if (x >= kMaskBounds.right || y < kMaskBounds.top)
                 shownOutsideTheMask += image->GetAlpha(x, y) != 0;
     EXPECT_EQ(shownOutsideTheMask, 0);
 }
