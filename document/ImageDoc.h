@@ -519,11 +519,12 @@ public:
     // Clears the rectangle of the composite to transparent black unless an opaque visible
     // layer covers all of it or the lowest visible layer, put down first, writes all of it.
     void ClearUncoveredRegion(int x, int y, int w, int h);
-    // The picture the visible layers make over the whole canvas, which saving and printing
-    // take: every colour channel, each layer with its opacity, blend mode and enabled mask,
-    // the floating layer as shown, and none of the window's display aids (veils of shown
-    // channels and Quick Mask, a layer shown as its mask, colour channels turned off). A new
-    // 24-bit image with an alpha plane; null for an empty canvas or when memory is short.
+    // The picture the visible layers make over the whole canvas, which saving, printing and
+    // the merged copies take: every colour channel, each layer with its opacity, blend mode
+    // and enabled mask, the floating layer as shown, and none of the window's display aids
+    // (veils of shown channels and Quick Mask, a layer shown as its mask, colour channels
+    // turned off). A new 24-bit image with an alpha plane, every byte written; null for an
+    // empty canvas or when memory is short.
     std::unique_ptr<CDibImage> ComposePicture();
     // The image that is the picture unchanged: that of the one visible layer when it is
     // 24-bit and opaque, covers the canvas exactly and shows at full opacity in normal mode

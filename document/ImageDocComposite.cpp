@@ -56,10 +56,21 @@ int ChannelCompositeFlagIndex(int channel)
     return -1;
 }
 
+// Whether the image, lying at its own offset on the canvas, covers the rectangle.
+bool CoversRegion(const CDibImage* image, int x, int y, int w, int h)
+{
+    int ox = 0;
+    int oy = 0;
+    image->GetOffset(ox, oy);
+    return ox <= x && oy <= y && ox + image->GetWidth() >= x + w &&
+           oy + image->GetHeight() >= y + h;
+}
+
 // Whether the lowest visible layer, which CompositeLayers puts down first, writes every colour
-// and alpha byte of the rectangle: it covers it, has the target's depth (a mask taking part
-// has one byte a pixel) and, with the display aids, is not shown as its mask. What was there
-// before then does not matter.
+// and alpha byte of the rectangle: it covers it, has the target's depth, a mask taking part
+// covers it too (the layer is put down only where its mask lies) with one byte a pixel and,
+// with the display aids, it is not shown as its mask. What was there before then does not
+// matter.
 bool LowestLayerWritesRegion(const CSpriteList& layers, int bitCount, int x, int y, int w, int h,
                              bool displayAids)
 {
@@ -67,15 +78,14 @@ bool LowestLayerWritesRegion(const CSpriteList& layers, int bitCount, int x, int
         const CSprite* layer = layers.GetAt(i);
         if (!layer->IsVisible())
             continue;
-        RECT r;
-        layer->GetRect(&r);
         const CDibImage* image = layer->GetImage();
         const CChannel* mask = layer->GetLayerMask();
         const CDibImage* maskImage = EnabledMaskImage(layer);
-        return r.left <= x && r.top <= y && r.right >= x + w && r.bottom >= y + h && image &&
-               !image->IsIndexed() && image->GetBitCount() == bitCount &&
+        return image && CoversRegion(image, x, y, w, h) && !image->IsIndexed() &&
+               image->GetBitCount() == bitCount &&
                !(displayAids && mask && mask->GetImage() && layer->IsMaskShown()) &&
-               (!maskImage || maskImage->GetBitCount() == 8);
+               (!maskImage ||
+                (maskImage->GetBitCount() == 8 && CoversRegion(maskImage, x, y, w, h)));
     }
     return false;
 }

@@ -1,5 +1,5 @@
-// The Edit menu's clipboard commands: copies of the active image, the composite or what is
-// visible go to the clipboard; pastes become floating layers, preferring the private format.
+// The Edit menu's clipboard commands: copies of the active image or of the picture the layers
+// make go to the clipboard; pastes become floating layers, preferring the private format.
 
 #include <memory>
 
@@ -72,17 +72,18 @@ void CImageObjectView::RegisterClipboardCommands()
     OnUpdateCommand(ID_EDIT_COPY, copyRule);
     OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
     OnUpdateCommand(ID_EDIT_CUT, copyRule);
+    // Both merged copies take the picture saving writes, not the window's composite, which
+    // holds the display aids (veils, a layer shown as its mask, colour channels turned off).
     OnCommand(ID_EDIT_COPY_MERGED, [this] {
         CWaitCursor wait;
+        const std::unique_ptr<CDibImage> picture = m_pDoc->ComposePicture();
         int x = 0, y = 0;
-        CopyToClipboard(
-            m_pDoc->CopySelectionFromImage(m_pDoc->GetCompositeImage(), FALSE, TRUE, &x, &y, TRUE));
+        CopyToClipboard(m_pDoc->CopySelectionFromImage(picture.get(), FALSE, TRUE, &x, &y, TRUE));
     });
     OnUpdateCommand(ID_EDIT_COPY_MERGED, copyRule);
     OnCommand(ID_EDIT_COPY_VISIBLE, [this] {
         CWaitCursor wait;
-        CDibImage* composite = m_pDoc->GetCompositeImage();
-        CopyToClipboard(composite ? new CDibImage(*composite) : nullptr);
+        CopyToClipboard(m_pDoc->ComposePicture().release());
     });
     OnUpdateCommand(ID_EDIT_COPY_VISIBLE, [this](CCmdUI* ui) {
         if (m_pDoc)

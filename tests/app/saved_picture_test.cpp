@@ -1,0 +1,163 @@
+// The picture Save As writes: without the window's display aids (the file is the one written
+// with the aid off), and with every byte of it set, whatever memory the program was given.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include "dialogs/MyFileDialog.h"
+#include "dialogs/SaveImageDlg.h"
+#include "dialogs/SaveOptionDlgs.h"
+#include "dialogs/modal_script.h"
+#include "display_aids.h"
+#include "document/Channel.h"
+#include "document/SpriteList.h"
+#include "document/TextLayers.h"
+#include "res/file_type_codes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SavedBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The colour of the written PNG's pixel.
+COLORREF PngPixel(const std::string& path, int x, int y)
+{
+    CImageDoc back;
+    back.SetFileType(FILETYPE_PNG);
+    COLORREF colour = COLORREF(-1);
+    if (back.OnOpenDocument(path) && back.GetLayerList().GetCount() == 1)
+        back.GetLayerList().GetTop()->GetImage()->GetPixelRGB(x, y, &colour);
+    return colour;
+}
+
+// Save As through the file chooser, the PNG filter and the dialogs taken as offered.
+void SaveAsPng(const std::string& path)
+{
+    ModalScript<MyFileDialog> chooser([&path](MyFileDialog& dlg) {
+        dlg.m_ofn.nFilterIndex = 9;
+        dlg.SetChosenPaths({path});
+        return IDOK;
+    });
+    ModalScript<CSaveImageDlg> preview([](CSaveImageDlg&) { return IDOK; });
+    ModalScript<CPngSaveDlg> options([](CPngSaveDlg&) { return IDOK; });
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+    ASSERT_TRUE(fs::exists(path));
+}
+
+using DisplayAidsSave = DisplayAidsTest;
+using SavedPicture = RunningAppTest;
+
+// The masked text case: a canvas the text layer covers once its text grew, the baseline of the
+// text, and the part of the canvas its mask, made for the text before, stays within.
+constexpr int kCanvasWidth = 40;
+constexpr int kCanvasHeight = 24;
+constexpr int kBaseline = 30;
+constexpr RECT kMaskBounds{0, 14, 20, kBaseline + 10};
+// Where the child run saves the case.
+constexpr char kSavePathVariable[] = "VELMORA_TEST_MASKED_TEXT_PNG";
+
+TextLayerSettings TextOfHeight(int pixels)
+{
+    TextLayerSettings settings;
+    settings.font.lfHeight = -pixels;
+    settings.font.lfWeight = 400;
+    std::snprintf(settings.font.lfFaceName, sizeof settings.font.lfFaceName, "DejaVu Sans");
+    settings.color = RGB(200, 10, 20);
+    return settings;
+}
+
+bool Contains(const RECT& outer, const RECT& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// Saves the masked text case as PNG in a new run of this test program, whose memory holds
+// other bytes than this one's; the file's bytes.
+std::string SaveInFreshProcess(const std::string& path)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kSavePathVariable, QString::fromStdString(path));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests",
+                 "--gtest_filter=SavedPicture.DISABLED_MaskedTextLayerSavedForTheTestBelow"});
+    EXPECT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    EXPECT_TRUE(fs::exists(path));
+    return SavedBytes(path);
+}
+
+} // namespace
+
+TEST_F(DisplayAidsSave, SaveAsPngWritesThePictureWithoutTheWindowsAids)
+{
+    ExpectEachAidLeftOut([](const std::string& stem) {
+        const std::string path = stem + ".png";
+        SaveAsPng(path);
+        return AidOutput{SavedBytes(path), PngPixel(path, kMaskedPixel.x, kMaskedPixel.y)};
+    });
+}
+
+// Run by the test below in a process of its own.
+TEST_F(SavedPicture, DISABLED_MaskedTextLayerSavedForTheTestBelow)
+{
+    const char* path = std::getenv(kSavePathVariable);
+    if (!path)
+        GTEST_SKIP() << "run by the test below";
+    StartProgram();
+    CImageDoc* doc = Open(Bmp("canvas.bmp", kCanvasWidth, kCanvasHeight));
+    ASSERT_NE(doc, nullptr);
+    CSprite* text = doc->CreateTextLayer(TextOfHeight(8), "i", 0, kBaseline, TRUE);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_LAYER_ADD_MASK_REVEAL_ALL));
+    ASSERT_NE(text->GetLayerMask(), nullptr);
+    // Larger text renders a larger image; the mask keeps its size.
+    doc->ChangeText(text, TextOfHeight(60), "WW", TRUE);
+    doc->GetLayerList().GetBottom()->SetVisible(FALSE, FALSE);
+
+    RECT layer;
+    text->GetRect(&layer);
+    ASSERT_TRUE(Contains(layer, RECT{0, 0, kCanvasWidth, kCanvasHeight}));
+    int x = 0, y = 0;
+    const CDibImage* mask = text->GetLayerMask()->GetImage();
+    mask->GetOffset(x, y);
+    ASSERT_TRUE(Contains(kMaskBounds, RECT{x, y, x + mask->GetWidth(), y + mask->GetHeight()}));
+    SaveAsPng(path);
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+TEST_F(SavedPicture, ALowestTextLayerLargerThanItsMaskSavesTheSameFileClearOutsideTheMask)
+{
+    const std::string first = folder / "first.png";
+    const std::string bytes = SaveInFreshProcess(first);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(SaveInFreshProcess(folder / "second.png"), bytes);
+
+    CImageDoc back;
+    back.SetFileType(FILETYPE_PNG);
+    ASSERT_TRUE(back.OnOpenDocument(first));
+    const CDibImage* image = back.GetLayerList().GetTop()->GetImage();
+    ASSERT_EQ(image->GetWidth(), kCanvasWidth);
+    ASSERT_EQ(image->GetHeight(), kCanvasHeight);
+    ASSERT_TRUE(image->HasAlpha());
+    int shownOutsideTheMask = 0;
+    for (int y = 0; y < kCanvasHeight; ++y)
+        for (int x = 0; x < kCanvasWidth; ++x)
+            if (x >= kMaskBounds.right || y < kMaskBounds.top)
+                shownOutsideTheMask += image->GetAlpha(x, y) != 0;
+    EXPECT_EQ(shownOutsideTheMask, 0);
+}
