@@ -198,6 +198,10 @@ void CSprite::FloatToLayer(BOOL recordUndo)
 {
     if (!m_pFloatTarget || m_pFloatTarget->IsAlphaChannel())
         return;
+    // Pixels floated off a layer mask are grey: as a layer they take colour in the same step.
+    const bool widens = recordUndo && m_pDoc && m_pImage && m_pImage->GetBitCount() == 8;
+    if (widens)
+        m_pDoc->BeginUndoGroup(IDS_UNDO_ANCHOR);
     RECT r;
     GetRect(&r);
     RestoreBackgroundRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -210,6 +214,9 @@ void CSprite::FloatToLayer(BOOL recordUndo)
     m_pFloatTarget = nullptr;
     if (m_strName == LoadResString(IDS_FLOATING_LAYER_NAME))
         m_strName = LoadResString(IDS_FLOATING_SELECTION_TO_LAYER);
+    WidenToColour(recordUndo, IDS_UNDO_ANCHOR);
+    if (widens)
+        m_pDoc->EndUndoGroup(IDS_UNDO_ANCHOR);
     if (m_pDoc) {
         m_pDoc->SetFloatingLayer(nullptr);
         m_pDoc->InvalidateImageAreas(r);

@@ -106,6 +106,19 @@ bool TransferPixels(const CDibImage& source, CDibImage& target)
     return true;
 }
 
+// The 24-bit form of an 8-bit image, alpha plane kept; null when memory is short. The
+// document keeps grey values in 8-bit images (masks, channels and copies of them) whatever
+// their colour table holds, so each value goes into all three colours.
+std::unique_ptr<CDibImage> ColourImageOf(const CDibImage& grey)
+{
+    auto colour = std::make_unique<CDibImage>();
+    if (!colour->CreateDIB(grey.GetWidth(), grey.GetHeight(), 24, nullptr,
+                           CDibImage::NewPixels::Unset) ||
+        (grey.HasAlpha() && !colour->CreateAlpha(255)) || !TransferPixels(grey, *colour))
+        return nullptr;
+    return colour;
+}
+
 // The new image of a layer takes its place: document, owner and shown flag.
 void AdoptAsLayerImage(CDibImage& image, const CDibImage& old, CSprite* layer, CImageDoc* doc)
 {
@@ -381,6 +394,30 @@ BOOL CSprite::CanScaleWithCanvas(int canvasWidth, int canvasHeight) const
     const int height = static_cast<int>(
         static_cast<double>(GetHeight()) * canvasHeight / m_pDoc->GetHeight() + 0.5);
     return width != 0 && height != 0;
+}
+
+BOOL CSprite::WidenToColour(BOOL recordUndo, UINT undoNameId)
+{
+    if (!m_pImage || m_pImage->GetBitCount() != 8)
+        return TRUE;
+    std::unique_ptr<CDibImage> wide = ColourImageOf(*m_pImage);
+    if (!wide)
+        return FALSE;
+    if (recordUndo && m_pDoc) {
+        int x, y;
+        m_pImage->GetOffset(x, y);
+        wide->SetOffset(x, y);
+        AdoptAsLayerImage(*wide, *m_pImage, this, m_pDoc);
+        // The old image object lives on in the step only.
+        m_pDoc->RecordLayerImageUndo(new LayerImageUndo{this, m_pImage}, undoNameId);
+        m_pImage = wide.release();
+    } else {
+        // The same image object: whoever holds it keeps a valid pointer.
+        m_pImage->TakeFrom(wide.get());
+    }
+    m_pImage->m_bPreviewCacheValid = FALSE;
+    OnChanged();
+    return TRUE;
 }
 
 BOOL CSprite::TrimToOpaqueArea(UINT undoNameId)

@@ -352,6 +352,12 @@ public:
     void ScaleLayerTo(int width, int height, BOOL centred, int interpolation);
     // Whether a canvas scale to that size leaves the layer at least one pixel each way.
     BOOL CanScaleWithCanvas(int canvasWidth, int canvasHeight) const;
+    // An 8-bit image (grey values, as masks and channels hold) widened to 24-bit colour of
+    // the same greys, alpha plane, place and shown flag kept: the document composites its
+    // layers in colour and draws nothing of a narrower one. With undo the image object is
+    // replaced, the old one kept by a step named `undoNameId`. FALSE when the pixels could
+    // not be widened (memory short); the layer is then as it was.
+    BOOL WidenToColour(BOOL recordUndo, UINT undoNameId);
 
     // After any change of the layer's pixels or place: the selection's caches and the
     // floating outline go stale.

@@ -1,6 +1,7 @@
 // Paste as New Layer and Create From Clipboard on what a clipboard may hold: the program's
-// own copies keep their transparency, depth and palette; another program's picture comes in
-// as it is; without a picture the command is off and says so when run.
+// own copies keep their transparency and colours (a grey copy becomes a colour layer of the
+// same greys); another program's picture comes in as it is; without a picture the command is
+// off and says so when run.
 
 #include <gtest/gtest.h>
 
@@ -132,8 +133,7 @@ TEST_F(ClipboardNewImage, BothCommandsTakeTheClipboardsPictureAsItWasCopied)
              ASSERT_TRUE(CopyImageToClipboard(&grey));
          },
          true,
-         // An 8-bit image gives its value where a colour's blue lies.
-         {10, 8, 8, 40, 40, RGB(0, 0, 90)}},
+         {10, 8, 24, 40, 40, RGB(90, 90, 90)}},
         {"picture of another program",
          [](CImageDoc&) {
              QImage picture(30, 20, QImage::Format_RGB32);

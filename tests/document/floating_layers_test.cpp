@@ -169,6 +169,37 @@ TEST_F(FloatingLayerTest, FloatToLayerKeepsPixelsInANormalLayer)
     EXPECT_EQ(doc.GetLayerList().GetCount(), 2);
 }
 
+// Pixels floated off a grey mask float grey, matching it; made a layer they take colour, as
+// the document composites layers in colour, and undo floats them grey again in one step.
+TEST_F(FloatingLayerTest, MaskPixelsFloatGreyAndBecomeAColourLayer)
+{
+    layer->AttachMask(layer->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE));
+    CDibImage* mask = layer->GetLayerMask()->GetImage();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            mask->SetPixel(x, y, 30 * x + y);
+    Select(3, 1, 5, 3);
+    CSprite* floating = doc.FloatSelection(mask, 0, 0, TRUE);
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->GetImage()->GetBitCount(), 8);
+
+    floating->FloatToLayer(TRUE);
+    EXPECT_EQ(doc.GetUndoName(), "Anchor");
+    const CDibImage* colour = floating->GetImage();
+    ASSERT_EQ(colour->GetBitCount(), 24);
+    COLORREF pixel = 0;
+    colour->GetPixelRGB(1, 0, &pixel);
+    EXPECT_EQ(pixel, RGB(61, 61, 61)) << "the mask value at (2, 1) of the layer";
+
+    doc.OnEditUndo();
+    EXPECT_EQ(doc.GetFloatingLayer(), floating);
+    EXPECT_EQ(floating->GetFloatTarget(), mask);
+    EXPECT_EQ(floating->GetImage()->GetBitCount(), 8);
+    doc.OnEditRedo();
+    EXPECT_EQ(doc.GetFloatingLayer(), nullptr);
+    EXPECT_EQ(floating->GetImage()->GetBitCount(), 24);
+}
+
 TEST_F(FloatingLayerTest, CopyWithoutSelectionTakesTheWholeImage)
 {
     int x = 0, y = 0;

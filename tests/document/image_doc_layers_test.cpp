@@ -4,6 +4,7 @@
 
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
@@ -106,6 +107,60 @@ TEST_F(LayerStack, RemovingTheFloatingLayerReturnsToItsTarget)
     doc.RemoveLayer(floating, FALSE);
     EXPECT_FALSE(doc.HasFloatingLayer());
     EXPECT_EQ(Active(), "Base");
+}
+
+// The document composites its layers in colour: an 8-bit picture (grey values, whatever its
+// colour table) takes the same greys in 24 bits as it becomes a layer, its alpha and place
+// kept. A floating layer keeps the depth of the image it floats over.
+TEST_F(LayerStack, GreyPicturesBecomeColourLayers)
+{
+    struct Row {
+        const char* name;
+        bool rampTable;
+        bool floating;
+        int bitCount;
+        COLORREF (*colour)(int value);
+    };
+    const Row rows[] = {
+        {"grey", true, false, 24, [](int v) { return RGB(v, v, v); }},
+        {"grey values under a halftone table", false, false, 24,
+         [](int v) { return RGB(v, v, v); }},
+        {"grey floating over a grey mask", true, true, 8, [](int v) { return RGB(0, 0, v); }},
+    };
+    Add("Base");
+    CChannel* mask =
+        Find("Base")->AttachMask(Find("Base")->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* image = new CDibImage;
+        ASSERT_TRUE(row.rampTable ? image->CreateGrayDIB(3, 2) : image->CreateDIB(3, 2, 8));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                image->SetPixel(x, y, 40 * x + 9 * y);
+        image->CreateAlpha(120);
+        CSprite* layer = CreateLayerFromImage(nullptr, image, row.name, 100, 0, nullptr, &doc);
+        layer->SetImageOffset(1, 2);
+        if (row.floating)
+            layer->SetFloatTarget(mask->GetImage());
+        doc.AddLayer(layer, -1, FALSE, TRUE);
+
+        const CDibImage* added = layer->GetImage();
+        EXPECT_EQ(added, image) << "callers holding the image keep it";
+        ASSERT_EQ(added->GetBitCount(), row.bitCount);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                COLORREF colour = 0;
+                added->GetPixelRGB(x, y, &colour);
+                EXPECT_EQ(colour, row.colour(40 * x + 9 * y)) << x << ", " << y;
+                EXPECT_EQ(added->GetAlpha(x, y), 120);
+            }
+        int x = 0, y = 0;
+        added->GetOffset(x, y);
+        EXPECT_EQ(x, 1);
+        EXPECT_EQ(y, 2);
+        if (row.floating)
+            doc.RemoveLayer(layer, FALSE);
+    }
 }
 
 TEST_F(LayerStack, SelectionEmptiness)

@@ -277,7 +277,8 @@ TEST(WaveletDecomposeFormula, EveryLayerMatchesTheDefinitionOnAnyNumberOfCores)
                 SCOPED_TRACE(i);
                 const CSprite* layer = one.doc.GetLayerList().GetAt(i);
                 const CDibImage* result = layer->GetImage();
-                ASSERT_EQ(result->GetBitCount(), test.bits);
+                // Layers join the document in colour, a grey source's as greys.
+                ASSERT_EQ(result->GetBitCount(), 24);
                 ASSERT_EQ(result->HasAlpha(), test.alpha);
                 int ox = 0, oy = 0;
                 result->GetOffset(ox, oy);
