@@ -134,8 +134,9 @@ public:
     // Makes the document a one-layer document of an image loaded from `path`.
     void InitFromImageFile(CDibImage* image, const std::string& path, int width, int height);
     // Adds a layered import's layers above the active one (with undo where enabled), masks,
-    // channels and metadata, then frees it. `bottom` (added by its caller when not yet stacked)
-    // holds the bottom pixels and takes that layer's name, opacity, mode, place, shown, mask.
+    // channels and metadata, then frees it. `bottom` holds the bottom pixels and takes that
+    // layer's name, opacity, mode, place, shown, mask; when not yet stacked it enters first,
+    // above the active layer, and the document owns it.
     void AddImportLayers(ImportImage* import, CSprite* bottom = nullptr);
     // Makes a new, still empty document a one-layer document of `image`.
     void InitFromImage(CDibImage* image, const std::string& name);

@@ -231,9 +231,13 @@ void CImageDoc::AddImportLayers(ImportImage* import, CSprite* bottom)
             bottom->SetName(MakeUniqueLayerName(this, name));
         }
         ApplyImportLayerRecord(this, bottom, import->adoptedBottom);
-        if (import->adoptedBottom == import->activeLayer && m_pLayers->Contains(bottom))
+        if (import->adoptedBottom == import->activeLayer)
             active = bottom;
     }
+    // A layer still loading its file enters first, above the active layer, so that the file's
+    // other layers stack above it in their own order and undo takes them back top first.
+    if (bottom && !m_pLayers->Contains(bottom))
+        AddLayer(bottom, -1, TRUE, TRUE);
     // Readers add the bottom layer first and each new one at the head of the list: taken in
     // the readers' order, each new layer goes on top.
     if (import->layers) {

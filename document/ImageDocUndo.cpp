@@ -174,7 +174,8 @@ int CImageDoc::UndoLast(BOOL refresh, BOOL keepForRedo, CUndoDoc* stopAt)
             --depth;
             if (depth < 0 && m_nGroupNesting > 0)
                 --m_nGroupNesting; // the group was still open: it is gone now
-            if (depth <= 0)
+            // A group closed inside a group still open was never counted on its own.
+            if (depth < 0 || (depth == 0 && m_nGroupNesting <= 0))
                 --m_nUndoSteps;
             else
                 notify = false;

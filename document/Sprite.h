@@ -336,7 +336,8 @@ public:
     // short.
     CSprite* DuplicateLayerUnset(BOOL opaqueAlpha) const;
     // Loads the layer's image from an image file (type 200-299 by its extension); on failure
-    // the old image stays and a load error is shown. 1 on success.
+    // the old image stays and a load error is shown. 1 on success. A layered file's other
+    // layers join the layer's document, the layer first when it is not in the stack yet.
     BOOL LoadImageFile(const char* path, HWND view, int unused);
     // A width x height image with the old pixels at (offsetX, offsetY); the new area is the
     // fill colour (opaque layers) or transparent. The layer moves so its pixels stay put.

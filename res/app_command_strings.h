@@ -15,6 +15,8 @@ inline constexpr UINT IDS_SAVE = 65084;
 
 inline constexpr const char* kCreateFromClipboardFailed = "Failed to create image from clipboard!";
 inline constexpr const char* kPasteLayerName = "Paste As";
+// The undo step of each file Open as Layers adds.
+inline constexpr const char* kOpenAsLayersStep = "Open as Layers";
 // %s: how many files failed.
 inline constexpr const char* kLayersLoadFailed = "Failed to load %s image(s).";
 inline constexpr const char* kOverlayLoadFailed = "Failed to load %s image as texture overlay.";

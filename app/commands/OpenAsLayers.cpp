@@ -13,9 +13,11 @@
 #include "base/state/program_state.h"
 #include "base/text/path_utils.h"
 #include "controls/open_dialog.h"
+#include "document/FloatingLayers.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
+#include "document/SpriteList.h"
 #include "formats/ImportImage.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
@@ -71,20 +73,35 @@ void NoteLayerFile(const std::string& file, bool keepFolder)
     g_pProgramState->currentFileName = file;
 }
 
-// The file as layers above the active layer, with undo: a layered file gives every layer it
-// holds, its bottom layer here and the others through the layer's load. False when the file
-// does not load; the layer has said so when the file is damaged.
+// The file as layers above the active layer, as one undo step named after the command: a
+// layered file gives every layer it holds, in its own order, with its top layer active so that
+// the next file goes above it (as Redo, which puts the layers back bottom first, leaves it).
+// False when the file does not load, and the document is left as it was; the layer has said
+// so when the file is damaged.
 bool AddFileAsLayers(CImageDoc* doc, const std::string& file)
 {
     HWND view = doc->GetImageView();
     std::unique_ptr<CSprite> layer(CreateLayerFromImage(
         view, nullptr, LayerNameForFile(file).c_str(), 100, kBlendNormal, nullptr, doc));
     layer->SetDocument(doc);
-    // A layered file's other layers go above the active layer; this one goes beneath them.
-    CSprite* below = doc->GetActiveLayer();
-    if (!layer->LoadImageFile(file.c_str(), view, 0))
+    CUndoDoc* step = doc->BeginUndoGroup(kOpenAsLayersStep);
+    // Nothing goes above a floating layer; anchored, its pixels stay beneath the file's.
+    AnchorFloatingLayer(doc->GetFloatingLayer(), TRUE);
+    const CSpriteList& layers = doc->GetLayerList();
+    const int before = layers.GetCount();
+    if (!layer->LoadImageFile(file.c_str(), view, 0)) {
+        // Taken back while still open, so that closing it cannot push an older step out.
+        if (step)
+            doc->UndoLast(TRUE, FALSE, step);
         return false;
-    doc->InsertLayerAbove(layer.release(), below, TRUE);
+    }
+    // A layered file's bottom layer is in the stack already.
+    if (!layers.Contains(layer.get()))
+        doc->AddLayer(layer.get(), -1, TRUE, TRUE);
+    CSprite* bottom = layer.release();
+    const int added = layers.GetCount() - before;
+    doc->SetActiveLayer(layers.GetAt(layers.IndexOf(bottom) - (added - 1)));
+    doc->EndUndoGroup(kOpenAsLayersStep);
     return true;
 }
 

@@ -27,12 +27,15 @@
 #include "image/DibImage.h"
 #include "image/ImageFormatRegistry.h"
 #include "pixel/layer_modes.h"
+#include "palettes/PalettePanes.h"
+#include "palettes/UndoHistoryDlg.h"
 #include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "qt_app_support.h"
 #include "res/command_ids.h"
 #include "temp_home.h"
+#include "tests/document/test_support_layers.h"
 #include "tests/formats/psd_test_files.h"
 
 namespace {
@@ -422,6 +425,136 @@ TEST_F(AppCommandsTest, OpenAsLayersAddsEveryLayerAndChannelOfALayeredFile)
         doc->UndoLast(TRUE, TRUE, nullptr);
     EXPECT_EQ(layers.GetCount(), 1);
     EXPECT_TRUE(doc->GetAlphaChannels().empty());
+}
+
+namespace {
+
+// A layered file of three layers, <prefix>1 at the bottom to <prefix>3 on top, with an alpha
+// channel beside the colours.
+std::string WriteThreeLayerPsd(const TempFolder& folder, const std::string& prefix)
+{
+    PsdFixture psd;
+    psd.rows = 6;
+    psd.columns = 8;
+    psd.channels = 4;
+    psd.layers = {PsdPlacedLayer(prefix + "1", 0, 0, 8, 6, 40),
+                  PsdPlacedLayer(prefix + "2", 1, 1, 4, 3, 90),
+                  PsdPlacedLayer(prefix + "3", 3, 2, 4, 3, 150)};
+    const std::vector<BYTE> bytes = psd.Build();
+    return folder.Write(prefix + ".psd", std::string(bytes.begin(), bytes.end()));
+}
+
+// The names the History palette lists, oldest first.
+std::vector<std::string> HistoryLines()
+{
+    std::vector<std::string> names;
+    for (const UndoHistoryItem& line : g_pHistoryPalette->History().Lines())
+        names.push_back(line.name);
+    return names;
+}
+
+} // namespace
+
+TEST_F(AppCommandsTest, OpenAsLayersStacksEachFileWholeAboveTheOneBeforeAsOneStep)
+{
+    TempFolder folder;
+    const std::string a = WriteThreeLayerPsd(folder, "A");
+    const std::string c = WriteThreeLayerPsd(folder, "C");
+    const std::string flat = WriteBmp(folder, "flat.bmp", 8, 6);
+    struct Row {
+        const char* name;
+        std::vector<std::string> files; // after the file that opens as the image
+        std::vector<std::string> stack; // top first
+    } rows[] = {
+        {"layered, flat", {a, flat}, {"flat", "A3", "A2", "A1", "base.bmp"}},
+        {"flat, layered, layered",
+         {flat, a, c},
+         {"C3", "C2", "C1", "A3", "A2", "A1", "flat", "base.bmp"}},
+    };
+    const std::string base = WriteBmp(folder, "base.bmp", 8, 6);
+    ASSERT_TRUE(Run(ID_VIEW_HISTORY));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> files = row.files;
+        files.insert(files.begin(), base);
+        OpenDialogRequest request;
+        AnswerOpenDialog(files, &request);
+        ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
+        SetOpenDialogRunner(nullptr);
+        CImageDoc* doc = ActiveDocument();
+        ASSERT_NE(doc, nullptr);
+        const CSpriteList& layers = doc->GetLayerList();
+        EXPECT_EQ(StackNames(layers), row.stack);
+        // The last file's top layer is active, so that what comes next goes above it.
+        EXPECT_EQ(doc->GetActiveLayer(), layers.GetTop());
+        const int fileCount = static_cast<int>(row.files.size());
+        EXPECT_EQ(HistoryLines(), std::vector<std::string>(fileCount, "Open as Layers"));
+
+        // Each Undo takes one whole file away, newest first; each Redo brings one back.
+        const std::size_t channels = doc->GetAlphaChannels().size();
+        for (int undone = 1; undone <= fileCount; ++undone) {
+            ASSERT_TRUE(Run(ID_EDIT_UNDO));
+            EXPECT_EQ(HistoryLines().size(), std::size_t(fileCount - undone));
+        }
+        EXPECT_EQ(StackNames(layers), std::vector<std::string>{"base.bmp"});
+        EXPECT_TRUE(doc->GetAlphaChannels().empty());
+        for (int redone = 1; redone <= fileCount; ++redone)
+            ASSERT_TRUE(Run(ID_EDIT_REDO));
+        EXPECT_FALSE(doc->CanRedo());
+        EXPECT_EQ(StackNames(layers), row.stack);
+        EXPECT_EQ(doc->GetActiveLayer(), layers.GetTop());
+        EXPECT_EQ(doc->GetAlphaChannels().size(), channels);
+        EXPECT_EQ(HistoryLines().size(), std::size_t(fileCount));
+
+        doc->SetModifiedFlag(FALSE);
+        ASSERT_TRUE(Run(ID_FILE_CLOSE));
+    }
+    EXPECT_TRUE(prompter->prompts.empty());
+}
+
+TEST_F(AppCommandsTest, OpenAsLayersAnchorsAFloatingLayerBeforeTheFile)
+{
+    TempFolder folder;
+    const std::string base = WriteBmp(folder, "base.bmp", 8, 6);
+    const std::string broken = folder.Write("broken.psd", "8BPS and nothing more");
+    const std::string a = WriteThreeLayerPsd(folder, "A");
+    OpenDialogRequest request;
+    AnswerOpenDialog({base}, &request);
+    ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
+    CImageDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(Run(ID_SELECT_ALL));
+    ASSERT_TRUE(Run(ID_EDIT_COPY));
+    ASSERT_TRUE(Run(ID_EDIT_PASTE_INTO));
+    CSprite* floating = doc->GetFloatingLayer();
+    ASSERT_NE(floating, nullptr);
+    ASSERT_EQ(doc->GetLayerList().GetTop(), floating);
+    ASSERT_TRUE(Run(ID_VIEW_HISTORY));
+    const std::vector<std::string> before = HistoryLines();
+
+    // The damaged file leaves the paste floating and no step behind.
+    AnswerOpenDialog({broken, a}, &request);
+    ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
+    SetOpenDialogRunner(nullptr);
+    const CSpriteList& layers = doc->GetLayerList();
+    const std::vector<std::string> stack{"A3", "A2", "A1", "base.bmp"};
+    EXPECT_EQ(doc->GetFloatingLayer(), nullptr);
+    EXPECT_EQ(StackNames(layers), stack);
+    EXPECT_EQ(doc->GetActiveLayer(), layers.GetTop());
+    std::vector<std::string> after = before;
+    after.push_back("Open as Layers");
+    EXPECT_EQ(HistoryLines(), after);
+
+    // One Undo gives the floating paste back on top; one Redo anchors it again.
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    EXPECT_EQ(doc->GetFloatingLayer(), floating);
+    EXPECT_EQ(layers.GetTop(), floating);
+    EXPECT_EQ(layers.GetCount(), 2);
+    EXPECT_EQ(HistoryLines(), before);
+    ASSERT_TRUE(Run(ID_EDIT_REDO));
+    EXPECT_EQ(doc->GetFloatingLayer(), nullptr);
+    EXPECT_EQ(StackNames(layers), stack);
+    EXPECT_EQ(HistoryLines(), after);
 }
 
 TEST_F(AppCommandsTest, OverlayLayersCoverTheCanvasInOverlayMode)

@@ -256,6 +256,20 @@ TEST_F(UndoEngine, FailedStepInsideAnOpenGroupKeepsTheCountsRight)
     EXPECT_EQ(doc.GetUndoGroupNesting(), 0);
 }
 
+TEST_F(UndoEngine, AnOpenGroupUndoneWithAGroupInsideIsOneStepAndOneNotice)
+{
+    RecordLoggedStep(doc, "before");
+    CUndoDoc* open = RecordGroupRecord(doc, UNDO_KIND_GROUP_BEGIN, "open");
+    RecordGroup("inner", {"i1"});
+    RecordLoggedStep(doc, "o1");
+    MessageLog().clear();
+    doc.UndoLast(TRUE, FALSE, open);
+    EXPECT_EQ(UndoNames(), (Strings{"before"}));
+    EXPECT_EQ(doc.GetUndoStepCount(), 1);
+    EXPECT_EQ(doc.GetUndoGroupNesting(), 0);
+    EXPECT_EQ(HistoryOps(), (std::vector<int>{UNDO_HISTORY_UNDONE}));
+}
+
 TEST_F(UndoEngine, MenuTextsAndStatesFollowTheArraysAndTheLock)
 {
     RecordLoggedStep(doc, "Fill");

@@ -421,3 +421,18 @@ TEST_F(LayerFileLoading, LayeredFilesBringTheirOtherLayersIntoTheDocument)
     EXPECT_EQ(doc.GetLayerList().GetCount(), 2);
     EXPECT_EQ(StackNames(doc.GetLayerList()).front(), "Extra");
 }
+
+TEST_F(LayerFileLoading, ALayerNotYetStackedEntersBelowTheFilesOtherLayers)
+{
+    const ImageFileReader saved = RegisterImageReader(FILETYPE_PSD, &ReadTwoLayers);
+    CImageDoc doc;
+    CSprite* below = doc.AddLayer(NewImageLayer("Below", 2, 2), 0, FALSE, TRUE);
+    doc.AddLayer(NewImageLayer("Above", 2, 2), 0, FALSE, TRUE);
+    doc.SetActiveLayer(below);
+    CSprite* layer = NewImageLayer("Layer", 2, 2);
+    layer->SetDocument(&doc);
+    EXPECT_TRUE(layer->LoadImageFile((folder / "layers.psd").string().c_str(), nullptr, 0));
+    RegisterImageReader(FILETYPE_PSD, saved);
+    EXPECT_EQ(StackNames(doc.GetLayerList()),
+              (std::vector<std::string>{"Above", "Extra", "Layer", "Below"}));
+}
