@@ -439,6 +439,9 @@ BOOL CImageDoc::AskSaveOptions(BOOL noDialog, int value)
     request.progressive = settings->m_bProgressive;
     request.quality = noDialog ? value : settings->m_nQuality;
     request.hasSound = FindMetadataBlock(kSoundBlockName, nullptr) != nullptr;
+    // The keep choice lasts for the document: a save without the dialog must not bring back
+    // blocks the user left out.
+    request.saveSound = m_bSoundBlock;
     request.comment = ReadCommentBlock(*this);
     if (!noDialog && g_saveOptionsAsker && !g_saveOptionsAsker(request))
         return FALSE;
