@@ -48,6 +48,7 @@ BOOL AskFormatSaveOptions(SaveOptionsRequest& request)
         dlg.m_nQuality = request.quality;
         dlg.m_strComment = request.comment;
         dlg.m_bHasSound = request.hasSound;
+        dlg.m_bSaveSound = request.saveSound;
         if (dlg.DoModal() != IDOK)
             return FALSE;
         request.progressive = dlg.m_bProgressive;

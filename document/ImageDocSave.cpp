@@ -16,6 +16,7 @@
 #include "document/CommandLock.h"
 #include "document/CommentBlock.h"
 #include "document/DocumentPalettes.h"
+#include "document/ExportPalette.h"
 #include "document/ImageDoc.h"
 #include "document/ImageDocSave.h"
 #include "document/OptimizeDlg.h"
@@ -129,7 +130,8 @@ BOOL ConfirmSaveImage(CImageDoc& doc, const CDibImage& image, BOOL reduceColors,
     request.text = kSaveImageText;
     request.matte = settings->m_crTransparent;
     const int format = GetCurrentSaveFormat();
-    request.transparency = StartsWithTransparency(*settings, image, format);
+    const BOOL started = StartsWithTransparency(*settings, image, format);
+    request.transparency = started;
     request.work = &work;
     const bool asked = !noDialog && g_saveImageAsker;
     if (asked) {
@@ -142,10 +144,11 @@ BOOL ConfirmSaveImage(CImageDoc& doc, const CDibImage& image, BOOL reduceColors,
     }
     settings->m_crTransparent = request.matte;
     // A format that keeps no transparency offers no choice: the one made for those that keep
-    // it stands.
+    // it stands. Nor does the box of a picture without transparency, left as it started: once
+    // the user erases to transparency, the box must start from the picture again.
     if (SaveFormatKeepsTransparency(format)) {
         settings->m_bTransparent = request.transparency;
-        if (asked)
+        if (asked && (ShowsTransparency(image) || request.transparency != started))
             settings->m_bTransparencyChosen = TRUE;
     }
     return TRUE;
@@ -376,12 +379,18 @@ BOOL CImageDoc::DoSave(const std::string& path, BOOL /*replace*/)
 BOOL CImageDoc::ExportFlattenedImage(int mode, const std::string& path, BOOL asSaveAs,
                                      BOOL noDialog, int value)
 {
-    const std::optional<std::vector<int>> steps = DecideExportSteps(*this, mode);
+    std::optional<std::vector<int>> steps = DecideExportSteps(*this, mode);
     if (!steps) {
         AfxMessageBox(kLayersNotVisible);
         return FALSE;
     }
     const int format = GetCurrentSaveFormat();
+    // The one layer written as it is would keep the alpha the user refused for the document:
+    // it goes through the Save Image step, as a picture of several layers does.
+    if (steps->empty())
+        if (const CDibImage* layer = TopVisibleLayer(GetLayerList())->GetImage();
+            layer && KeepsRefusedTransparency(*GetOptimizeDlg(), *layer, format))
+            steps->push_back(kExportCopyOnly);
     if (!steps->empty()) {
         // Merging, flattening and the masks all come to the picture of the visible layers.
         std::unique_ptr<CDibImage> image = FlattenedExportImage(*this);
@@ -439,6 +448,9 @@ BOOL CImageDoc::AskSaveOptions(BOOL noDialog, int value)
     request.progressive = settings->m_bProgressive;
     request.quality = noDialog ? value : settings->m_nQuality;
     request.hasSound = FindMetadataBlock(kSoundBlockName, nullptr) != nullptr;
+    // The keep choice lasts for the document: a save without the dialog must not bring back
+    // blocks the user left out.
+    request.saveSound = m_bSoundBlock;
     request.comment = ReadCommentBlock(*this);
     if (!noDialog && g_saveOptionsAsker && !g_saveOptionsAsker(request))
         return FALSE;

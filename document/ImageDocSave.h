@@ -66,7 +66,7 @@ struct SaveOptionsRequest {
     BOOL progressive = FALSE; // JPEG
     int quality = 75;         // JPEG, 0..100
     BOOL hasSound = FALSE;    // JPEG: the document has a sound block
-    BOOL saveSound = TRUE;    // JPEG: keep that block
+    BOOL saveSound = TRUE;    // JPEG: keep that block (the document's choice so far)
     int compression = 0;      // TIFF choice: 0 none, 1 LZW, 2 PackBits, 3 Deflate, 4 JPEG
     std::string comment;      // GIF, JPEG, TIFF
 };

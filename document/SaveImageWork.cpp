@@ -208,6 +208,13 @@ bool StartsWithTransparency(const COptimizeDlg& settings, const CDibImage& image
                                           : ShowsTransparency(image);
 }
 
+bool KeepsRefusedTransparency(const COptimizeDlg& settings, const CDibImage& image,
+                              int saveFormat)
+{
+    return SaveFormatKeepsTransparency(saveFormat) && settings.m_bTransparencyChosen &&
+           !settings.m_bTransparent && ShowsTransparency(image);
+}
+
 SaveImageBuild BuildSaveImage(CImageDoc* doc, const CDibImage& source, BOOL reduceColors,
                               COLORREF matte, BOOL transparency, CDibImage& work)
 {

@@ -25,6 +25,11 @@ bool SaveFormatKeepsTransparency(int saveFormat);
 // transparent pixels, whatever type the document was opened from.
 bool StartsWithTransparency(const COptimizeDlg& settings, const CDibImage& image, int saveFormat);
 
+// Whether the image, written as it is in the save format, would keep transparency that the
+// user refused for the document: it then has to go through the Save Image step.
+bool KeepsRefusedTransparency(const COptimizeDlg& settings, const CDibImage& image,
+                              int saveFormat);
+
 // Makes `work` anew from `source` for the matte and the transparency choice. Pixels that
 // show the matte are laid over it first; a reduced image then keeps exactly the colours that
 // show, the matte taking an entry only where a pixel shows it. Where they do not fit in 256

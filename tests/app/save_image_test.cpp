@@ -10,13 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 
-#include "base/settings/profile.h"
 #include "controls/BitmapCtrl.h"
 #include "controls/dialog_items.h"
-#include "dialogs/BatchDlgView.h"
-#include "dialogs/CommandTreeWidget.h"
 #include "dialogs/MyFileDialog.h"
 #include "dialogs/SaveImageDlg.h"
 #include "dialogs/SaveImageDlgView.h"
@@ -25,11 +21,12 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "formats/png/PngFile.h"
 #include "image/DibImage.h"
-#include "res/batch_dialogs.h"
 #include "res/command_ids.h"
 #include "res/file_type_codes.h"
 #include "res/save_dialogs.h"
+#include "save_scripts.h"
 #include "running_app.h"
 
 namespace {
@@ -111,14 +108,20 @@ TEST_F(SaveImageTest, PngOfTwoLayersStartsWithTransparencyAndShowsWhatItWrites)
     EXPECT_TRUE(PromptTexts().empty());
 }
 
-// The PNG's pixels as opened again: whether it kept an alpha plane.
-bool OpensWithAlpha(const std::string& path)
+// The alpha of the file's pixel as opened again; -1 when it kept no alpha plane.
+int AlphaAt(const std::string& path, int fileType, int x, int y)
 {
     CImageDoc back;
-    back.SetFileType(FILETYPE_PNG);
+    back.SetFileType(fileType);
     EXPECT_TRUE(back.OnOpenDocument(path));
     const CDibImage* image = back.GetLayerList().GetTop()->GetImage();
-    return image && image->HasAlpha();
+    return image && image->HasAlpha() ? image->GetAlpha(x, y) : -1;
+}
+
+// The file's pixels as opened again: whether it kept an alpha plane.
+bool OpensWithAlpha(const std::string& path, int fileType = FILETYPE_PNG)
+{
+    return AlphaAt(path, fileType, 0, 0) != -1;
 }
 
 TEST_F(SaveImageTest, UntickedTransparencyStaysSoForLaterSavesAndABatch)
@@ -153,22 +156,113 @@ TEST_F(SaveImageTest, UntickedTransparencyStaysSoForLaterSavesAndABatch)
 
     // A batch over the document saves it over its file without the window.
     fs::remove(written);
-    WriteProfileInt("batch", "save copy", 0);
-    WriteProfileInt("batch", "all jpeg", 0);
-    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_BATCH_ACTIVE_IMAGE));
-    BatchDlgView* batch = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* view = dynamic_cast<BatchDlgView*>(widget); view && view->isVisible())
-            batch = view;
-    ASSERT_NE(batch, nullptr);
-    batch->CommandTree()->setCurrentItem(FindCommandTreeRow(batch->CommandTree(), ID_IMAGE_FLIP));
-    batch->Button(IDC_BATCH_ADD)->click();
-    batch->Button(IDC_COMMAND_RUN_2)->click();
-    EXPECT_EQ(batch->Dialog().Log().back().text, "Done");
-    batch->Dialog().OnClose();
+    RunAndSaveActiveImage(ID_IMAGE_FLIP);
     Settle();
     ASSERT_TRUE(fs::exists(written));
     EXPECT_FALSE(OpensWithAlpha(written));
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+// Answers the Save Image window about to open: notes how Transparency started and clicks it
+// to `ticked`; counts the windows.
+void AnswerTransparency(bool ticked, int* started, int* shown)
+{
+    OnSaveImageWindow([=](SaveImageDlgView& view) {
+        ++*shown;
+        *started = view.TransparencyCheck()->isChecked();
+        if (view.TransparencyCheck()->isChecked() != ticked)
+            QTest::mouseClick(view.TransparencyCheck(), Qt::LeftButton);
+    });
+}
+
+TEST_F(SaveImageTest, OneTransparentLayerFollowsTheRefusalInEveryFormatThatKeepsAlpha)
+{
+    struct Row {
+        const char* name;
+        int filter; // counted from 1
+        int fileType;
+    } rows[] = {
+        {"png", 9, FILETYPE_PNG},
+        {"tif", 8, FILETYPE_TIFF},
+        {"tga", 7, FILETYPE_TGA},
+    };
+    Start();
+    ModalScript<CGifSaveDlg> gifOptions([](CGifSaveDlg&) { return IDOK; });
+    ModalScript<CPngSaveDlg> pngOptions([](CPngSaveDlg&) { return IDOK; });
+    ModalScript<CTiffSaveDlg> tiffOptions([](CTiffSaveDlg&) { return IDOK; });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // One canvas-size layer at full opacity whose right half is transparent.
+        CDibImage picture;
+        ASSERT_TRUE(picture.CreateDIB(40, 30, 24));
+        picture.FillRGB(255, 0, 0);
+        picture.SetAlphaRect(20, 0, 40, 30, 0);
+        const std::string opened = folder / (std::string("clear-") + row.name + ".png");
+        ASSERT_TRUE(WritePngFile(opened.c_str(), picture.GetHandle(), picture.GetAlphaPlane(),
+                                 FALSE, TRUE, 0xFFFFFF, nullptr));
+        ASSERT_NE(Open(opened), nullptr);
+        int started = -1;
+        int shown = 0;
+        {
+            SaveAsScript gif(folder / (std::string("flat-") + row.name + ".gif"), 10);
+            AnswerTransparency(false, &started, &shown);
+            ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+            ASSERT_EQ(shown, 1);
+            EXPECT_EQ(started, 1) << "the picture has transparency";
+        }
+
+        const std::string written = folder / (std::string("flat.") + row.name);
+        {
+            SaveAsScript choice(written, row.filter);
+            AnswerTransparency(false, &started, &shown);
+            ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+            EXPECT_EQ(shown, 2) << "the one layer is not written with the alpha refused";
+            EXPECT_EQ(started, 0) << "the user's choice";
+            EXPECT_EQ(AlphaAt(written, row.fileType, 30, 5), -1);
+        }
+
+        // Ticked again, Save keeps the alpha, and the saves after it write the layer as it is.
+        AnswerTransparency(true, &started, &shown);
+        ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE));
+        EXPECT_EQ(shown, 3);
+        EXPECT_EQ(started, 0);
+        EXPECT_EQ(AlphaAt(written, row.fileType, 30, 5), 0);
+        ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE));
+        EXPECT_EQ(shown, 3);
+        EXPECT_EQ(AlphaAt(written, row.fileType, 30, 5), 0);
+        EXPECT_EQ(AlphaAt(written, row.fileType, 5, 5), 255);
+    }
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+TEST_F(SaveImageTest, AnOpaquePicturesUntickedBoxIsNoChoiceOnceTheUserErasesToTransparency)
+{
+    Start();
+    CImageDoc* doc = Open(Bmp("opaque.bmp", 40, 30));
+    ASSERT_NE(doc, nullptr);
+    const std::string written = folder / "opaque.gif";
+    ModalScript<CGifSaveDlg> options([](CGifSaveDlg&) { return IDOK; });
+    int started = -1;
+    int shown = 0;
+    {
+        SaveAsScript gif(written, 10);
+        AnswerTransparency(false, &started, &shown);
+        ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+        ASSERT_EQ(shown, 1);
+        EXPECT_EQ(started, 0) << "nothing is transparent";
+    }
+
+    doc->GetActiveImage()->SetAlphaRect(20, 0, 40, 30, 0); // the right half erased
+    fs::remove(written);
+    RunAndSaveActiveImage(ID_IMAGE_FLIP);
+    Settle();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(OpensWithAlpha(written, FILETYPE_GIF)) << "a batch keeps the holes";
+
+    AnswerTransparency(true, &started, &shown);
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(started, 1) << "from the picture, as no choice was made";
     EXPECT_TRUE(PromptTexts().empty());
 }
 

@@ -11,16 +11,17 @@
 #include <QTimer>
 
 #include "dialogs/FormDlgView.h"
-#include "dialogs/MyFileDialog.h"
 #include "dialogs/SaveImageDlg.h"
 #include "dialogs/modal_script.h"
 #include "document/ImageDoc.h"
 #include "document/OptimizeDlg.h"
+#include "document/SpriteList.h"
 #include "formats/jpeg/JpegFile.h"
 #include "image/DibImage.h"
 #include "res/command_ids.h"
 #include "res/file_type_codes.h"
 #include "res/save_dialogs.h"
+#include "save_scripts.h"
 #include "running_app.h"
 
 namespace {
@@ -73,19 +74,6 @@ void AnswerOptionsWindow(int id, bool checked, int* started)
     });
 }
 
-// Chooses `path` of the filter entry (counted from 1) in the Save As file dialog.
-struct SaveAsScript {
-    SaveAsScript(const std::string& path, int filter)
-        : script([=](MyFileDialog& dlg) {
-              dlg.m_ofn.nFilterIndex = DWORD(filter);
-              dlg.SetChosenPaths({path});
-              return IDOK;
-          })
-    {
-    }
-    ModalScript<MyFileDialog> script;
-};
-
 TEST_F(SaveOptionsTest, OpenedApp2DataIsSavedBackUntilTheUserUnticksIt)
 {
     Start();
@@ -114,9 +102,35 @@ TEST_F(SaveOptionsTest, OpenedApp2DataIsSavedBackUntilTheUserUnticksIt)
     ASSERT_TRUE(fs::exists(silent));
     EXPECT_EQ(Contents(silent).find(sound), std::string::npos);
     EXPECT_EQ(Contents(silent).find(app2[0]), std::string::npos);
-    // The choice holds for the document's next Save, which asks nothing.
+    // The choice holds for the document's next Save, which asks nothing, and the options
+    // window starts from it.
     ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE));
     EXPECT_EQ(Contents(silent).find(sound), std::string::npos);
+    {
+        const std::string again = folder / "again.jpg";
+        SaveAsScript chooserAgain(again, 5);
+        AnswerOptionsWindow(IDC_SAVE_SOUND, false, &started);
+        ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+        EXPECT_EQ(started, 0) << "as the user left it";
+        EXPECT_EQ(Contents(again).find(app2[0]), std::string::npos);
+    }
+
+    // Layered, Save flattens behind the Save Image step and asks the options, and a batch
+    // saves without them: neither brings the data back until the user ticks the box.
+    ModalScript<CSaveImageDlg> preview([](CSaveImageDlg&) { return IDOK; });
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_LAYER_DUPLICATE));
+    ASSERT_EQ(doc->GetLayerList().GetCount(), 2);
+    AnswerOptionsWindow(IDC_SAVE_SOUND, false, &started);
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE));
+    EXPECT_EQ(started, 0);
+    RunAndSaveActiveImage(ID_IMAGE_FLIP);
+    Settle();
+    EXPECT_EQ(Contents(doc->GetPathName()).find(sound), std::string::npos);
+    EXPECT_EQ(Contents(doc->GetPathName()).find(app2[0]), std::string::npos);
+    AnswerOptionsWindow(IDC_SAVE_SOUND, true, &started);
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE));
+    EXPECT_EQ(started, 0);
+    EXPECT_NE(Contents(doc->GetPathName()).find(sound), std::string::npos);
     EXPECT_TRUE(PromptTexts().empty());
 }
 

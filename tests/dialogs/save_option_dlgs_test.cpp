@@ -67,21 +67,25 @@ TEST_F(SaveOptionDialogs, JpegQualityOutOfRangeKeepsTheWindowOpen)
     EXPECT_EQ(request.comment, "new");
 }
 
-TEST_F(SaveOptionDialogs, SaveSoundIsOfferedOnlyWithASoundBlock)
+TEST_F(SaveOptionDialogs, SaveSoundIsOfferedOnlyWithASoundBlockAndStartsAsTheDocumentKeepsIt)
 {
-    SaveOptionsRequest request;
-    request.saveFormat = kSaveFormatJpeg;
-    request.hasSound = TRUE;
-    QTimer::singleShot(0, [] {
-        FormDlgView* view = OpenView();
-        ASSERT_NE(view, nullptr);
-        EXPECT_TRUE(view->Item(IDC_SAVE_SOUND)->isVisibleTo(view));
-        EXPECT_EQ(view->GetCheck(IDC_SAVE_SOUND), 1);
-        view->SetCheck(IDC_SAVE_SOUND, 0);
-        view->accept();
-    });
-    ASSERT_TRUE(AskFormatSaveOptions(request));
-    EXPECT_FALSE(request.saveSound);
+    for (BOOL kept : {TRUE, FALSE}) {
+        SCOPED_TRACE(kept ? "kept" : "left out");
+        SaveOptionsRequest request;
+        request.saveFormat = kSaveFormatJpeg;
+        request.hasSound = TRUE;
+        request.saveSound = kept;
+        QTimer::singleShot(0, [kept] {
+            FormDlgView* view = OpenView();
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(view->Item(IDC_SAVE_SOUND)->isVisibleTo(view));
+            EXPECT_EQ(view->GetCheck(IDC_SAVE_SOUND), kept ? 1 : 0);
+            view->SetCheck(IDC_SAVE_SOUND, kept ? 0 : 1);
+            view->accept();
+        });
+        ASSERT_TRUE(AskFormatSaveOptions(request));
+        EXPECT_EQ(request.saveSound, !kept);
+    }
 }
 
 TEST_F(SaveOptionDialogs, TiffStartsAtNoneAndCancelLeavesTheRequest)

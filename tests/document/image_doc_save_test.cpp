@@ -351,7 +351,12 @@ TEST_F(DocumentSaving, JpegQualityAndSoundComeFromTheDocument)
 
     const char wave[] = "RIFF";
     doc.AddMetadataBlock(metadata_block_new("Wave", 0, sizeof(wave), wave, 0));
+    SaveOptionsAsker previousAsker = SetSaveOptionsAsker([](SaveOptionsRequest& request) {
+        request.saveSound = TRUE;
+        return TRUE;
+    });
     ASSERT_TRUE(doc.SaveAsPath(path, 5)); // the options keep the sound block
+    SetSaveOptionsAsker(previousAsker);
     EXPECT_EQ(g_request.markerOption, 1);
     doc.GetOptimizeDlg()->m_nQuality = 61;
     ASSERT_TRUE(doc.SaveImage(FALSE, 75, FALSE)); // saving over the file as loaded
@@ -360,6 +365,7 @@ TEST_F(DocumentSaving, JpegQualityAndSoundComeFromTheDocument)
     layer->StoreOpacity(50);                     // through the flattened copy and the options
     ASSERT_TRUE(doc.SaveImage(TRUE, 20, FALSE)); // without the dialog: the caller's quality
     EXPECT_EQ(g_request.quality, 20);
+    EXPECT_EQ(g_request.markerOption, 1);
     RegisterImageWriter(kSaveFormatJpeg, previous);
 }
 
@@ -650,11 +656,14 @@ TEST_F(SaveOptionsSteps, JpegQualityProgressiveAndSound)
     g_answer.saveSound = FALSE;
     ASSERT_TRUE(doc.AskSaveOptions(FALSE, 75));
     EXPECT_FALSE(doc.GetSoundBlockFlag());
+    ASSERT_TRUE(doc.AskSaveOptions(FALSE, 75));
+    EXPECT_FALSE(g_seen.saveSound) << "the box starts as the user left it";
 
     g_seen = {};
     ASSERT_TRUE(doc.AskSaveOptions(TRUE, 75)); // no dialog: the caller's quality
     EXPECT_EQ(g_seen.quality, 75) << "the asker was not to be asked";
     EXPECT_EQ(settings.m_nQuality, 75);
+    EXPECT_FALSE(doc.GetSoundBlockFlag()) << "a save without the dialog keeps the choice";
 }
 
 TEST_F(SaveOptionsSteps, CancelChangesNothing)

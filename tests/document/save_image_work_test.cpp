@@ -198,18 +198,23 @@ TEST_F(SaveImageWork, TransparencyStartsFromTheImageUntilTheUserChoseAndOnlyWher
         int format;
         Choice choice;
         bool on;
+        bool refused; // the image, written as it is, would keep refused transparency
     } cases[] = {
-        {"transparent PNG", &clear, kSaveFormatPng, kNone, true},
-        {"transparent TGA", &clear, kSaveFormatTga, kNone, true},
-        {"transparent TIFF", &clear, kSaveFormatTiff, kNone, true},
-        {"transparent GIF", &clear, kSaveFormatGif, kNone, true},
-        {"transparent JPEG", &clear, kSaveFormatJpeg, kNone, false},
-        {"transparent BMP", &clear, kSaveFormatBmp, kNone, false},
-        {"opaque plane", &opaquePlane, kSaveFormatPng, kNone, false},
-        {"no plane", &noPlane, kSaveFormatPng, kNone, false},
-        {"unticked before", &clear, kSaveFormatPng, kChoseOff, false},
-        {"ticked before", &opaquePlane, kSaveFormatGif, kChoseOn, true},
-        {"ticked before, JPEG", &clear, kSaveFormatJpeg, kChoseOn, false},
+        {"transparent PNG", &clear, kSaveFormatPng, kNone, true, false},
+        {"transparent TGA", &clear, kSaveFormatTga, kNone, true, false},
+        {"transparent TIFF", &clear, kSaveFormatTiff, kNone, true, false},
+        {"transparent GIF", &clear, kSaveFormatGif, kNone, true, false},
+        {"transparent JPEG", &clear, kSaveFormatJpeg, kNone, false, false},
+        {"transparent BMP", &clear, kSaveFormatBmp, kNone, false, false},
+        {"opaque plane", &opaquePlane, kSaveFormatPng, kNone, false, false},
+        {"no plane", &noPlane, kSaveFormatPng, kNone, false, false},
+        {"unticked before", &clear, kSaveFormatPng, kChoseOff, false, true},
+        {"unticked before, TIFF", &clear, kSaveFormatTiff, kChoseOff, false, true},
+        {"unticked before, opaque plane", &opaquePlane, kSaveFormatPng, kChoseOff, false, false},
+        {"unticked before, JPEG", &clear, kSaveFormatJpeg, kChoseOff, false, false},
+        {"ticked before", &opaquePlane, kSaveFormatGif, kChoseOn, true, false},
+        {"ticked before, transparent", &clear, kSaveFormatPng, kChoseOn, true, false},
+        {"ticked before, JPEG", &clear, kSaveFormatJpeg, kChoseOn, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +222,7 @@ TEST_F(SaveImageWork, TransparencyStartsFromTheImageUntilTheUserChoseAndOnlyWher
         settings.m_bTransparencyChosen = c.choice != kNone;
         settings.m_bTransparent = c.choice == kChoseOn;
         EXPECT_EQ(StartsWithTransparency(settings, *c.image, c.format), c.on);
+        EXPECT_EQ(KeepsRefusedTransparency(settings, *c.image, c.format), c.refused);
     }
 }
 
