@@ -76,7 +76,7 @@ CanvasDlgView::CanvasDlgView(CCanvasDlg& dlg, QWidget* parent) : QDialog(parent)
     auto* buttons = DialogButtonsWithHelp(this, kHelpTopicCanvasSize);
     layout->addWidget(buttons);
     ShowTexts();
-    KeepSharedDialogPosition(this);
+    KeepDialogPosition(this);
 
     // Only the user's own edits count; the texts the dialog puts in do not.
     connect(m_width, &QLineEdit::textEdited, this,

@@ -18,21 +18,26 @@
 
 namespace {
 
-// Saves the moves of the shown window; the place given before it shows is not a move.
+// Saves the moves of the shown window in its section; the place given before it shows is not
+// a move.
 class PositionKeeper : public QObject {
 public:
-    explicit PositionKeeper(QDialog* dialog) : QObject(dialog), m_dialog(dialog) {}
+    PositionKeeper(QDialog* dialog, const char* section)
+        : QObject(dialog), m_dialog(dialog), m_section(section)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_dialog && event->type() == QEvent::Move && m_dialog->isVisible())
-            SaveDialogPosition(m_dialog->x(), m_dialog->y());
+            SaveDialogPosition(m_dialog->x(), m_dialog->y(), m_section);
         return false;
     }
 
 private:
     QDialog* m_dialog;
+    const char* m_section;
 };
 
 // The window `window` belongs to: its parent's window, else the shown main window.
@@ -141,12 +146,12 @@ void PlaceDialogsOnScreen(QCoreApplication& app)
     app.installEventFilter(placer);
 }
 
-void KeepSharedDialogPosition(QDialog* dialog)
+void KeepDialogPosition(QDialog* dialog, const char* section)
 {
-    const SavedDialogPoint saved = SavedDialogPosition();
+    const SavedDialogPoint saved = SavedDialogPosition(0, section);
     if (saved.onScreen)
         dialog->move(saved.point.x, saved.point.y);
-    dialog->installEventFilter(new PositionKeeper(dialog));
+    dialog->installEventFilter(new PositionKeeper(dialog, section));
 }
 
 QDialogButtonBox* DialogButtonsWithHelp(QDialog* dialog, int topic)

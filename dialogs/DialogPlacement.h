@@ -2,6 +2,8 @@
 // What the dialogs share on screen: the placement rule of every dialog window, the one saved
 // place of all dialogs ("dialog"/"x", "y") and the row of OK, Cancel and Help buttons.
 
+#include "dialogs/DialogPosition.h"
+
 class QCoreApplication;
 class QMargins;
 class QRect;
@@ -23,9 +25,11 @@ QMargins ExpectedFrameMargins(const QWidget* window);
 // Applies the rule to every dialog window of `app` as it shows.
 void PlaceDialogsOnScreen(QCoreApplication& app);
 
-// Moves `dialog` to the saved place when that lies on a screen, and saves every later move
-// of the shown window (a move to a zero coordinate is not kept).
-void KeepSharedDialogPosition(QDialog* dialog);
+// Moves `dialog` to the place saved in `section` (the dialogs' shared one unless it keeps its
+// own) when there is one on a screen, and saves every later move of the shown window by the
+// rule of DialogPosition.h. Every dialog window that keeps a place takes it this way, so the
+// placement rule above centres it until the user has moved one.
+void KeepDialogPosition(QDialog* dialog, const char* section = kSharedDialogSection);
 
 // OK and Cancel wired to accept and reject, and Help asking the program's help for `topic`.
 QDialogButtonBox* DialogButtonsWithHelp(QDialog* dialog, int topic);

@@ -71,20 +71,18 @@ CEffectDlg::CEffectDlg(HWND /*parent*/, CImageDoc* doc, std::string section,
     m_texts.resize(m_params.size());
     m_reals.assign(m_params.size(), 0.0);
     for (const EffectParam& p : m_params) {
-        const bool read = p.key && p.readAtOpening;
         if (p.control == EffectControl::Text && p.key)
             m_texts[m_values.size()] = GetProfileString(m_section.c_str(), p.key, p.defaultText);
         if (IsReal(p.control)) {
-            const std::string text = read
-                                         ? GetProfileString(m_section.c_str(), p.key,
-                                                            p.real->defaultText)
-                                         : std::string(p.real->defaultText);
+            const std::string text =
+                p.key ? GetProfileString(m_section.c_str(), p.key, p.real->defaultText)
+                      : std::string(p.real->defaultText);
             m_reals[m_values.size()] = std::atof(text.c_str());
             m_values.push_back(0);
             continue;
         }
-        m_values.push_back(read ? GetProfileInt(m_section.c_str(), p.key, p.defaultValue)
-                                : p.defaultValue);
+        m_values.push_back(p.key ? GetProfileInt(m_section.c_str(), p.key, p.defaultValue)
+                                 : p.defaultValue);
         if (!IsPicker(p.control))
             continue;
         int& shared = SharedIndex(p.control);

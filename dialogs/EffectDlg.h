@@ -84,7 +84,6 @@ struct EffectParam {
     bool noChangeHandler = false; // typed text reaches the value at the next exchange only
     const char* defaultText = ""; // a Text row's default
     bool enterIsOk = false;       // Enter in the edit acts as OK instead of previewing
-    bool readAtOpening = true;    // false: every opening starts from the default
 };
 
 // Where one dialog's behaviour differs from the frame's.

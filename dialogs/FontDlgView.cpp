@@ -42,7 +42,7 @@ FontDlgView::FontDlgView(std::unique_ptr<CFontDlg> dlg, CImageObjectView* view)
     connect(buttons, &QDialogButtonBox::helpRequested, this,
             [] { ShowHelpTopic(kHelpTopicText); });
     layout->addWidget(buttons);
-    KeepSharedDialogPosition(this);
+    KeepDialogPosition(this);
     connect(this, &QDialog::finished, this, [this] { m_dlg->OnDestroy(); });
     connect(m_edit, &QPlainTextEdit::textChanged, this,
             [this] { m_dlg->OnTextChanged(TextOf(m_edit)); });

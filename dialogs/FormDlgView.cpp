@@ -8,18 +8,16 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "base/helpers/screen_position.h"
-#include "base/settings/profile.h"
 #include "controls/ColorSwatchButton.h"
 #include "controls/FooButton.h"
 #include "controls/MySliderControl.h"
 #include "controls/NumSpinCtrl.h"
+#include "dialogs/DialogPlacement.h"
 #include "platform/message_box.h"
 #include "res/button_bitmaps.h"
 #include "res/mask_dialogs.h"
@@ -222,12 +220,8 @@ QWidget* FormDlgView::Item(int id) const
 
 int FormDlgView::Run()
 {
-    if (m_positionSection) {
-        const int x = GetProfileInt(m_positionSection, "x", 0);
-        const int y = GetProfileInt(m_positionSection, "y", 0);
-        if (IsPointOnScreen(x, y))
-            move(x, y);
-    }
+    if (m_positionSection)
+        KeepDialogPosition(this, m_positionSection);
     return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
@@ -290,14 +284,4 @@ void FormDlgView::accept()
 {
     if (!m_okCheck || m_okCheck())
         QDialog::accept();
-}
-
-void FormDlgView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    // The window keeps any place but the one it is given before it is shown.
-    if (m_positionSection && isVisible() && (event->pos().x() || event->pos().y())) {
-        WriteProfileInt(m_positionSection, "x", event->pos().x());
-        WriteProfileInt(m_positionSection, "y", event->pos().y());
-    }
 }

@@ -75,9 +75,6 @@ public:
 
     void accept() override;
 
-protected:
-    void moveEvent(QMoveEvent* event) override;
-
 private:
     QFormLayout* m_form;
     std::map<int, QWidget*> m_items;

@@ -91,7 +91,7 @@ ImageSizeDlgView::ImageSizeDlgView(CImageSizeDlg& dlg, QWidget* parent)
     auto* buttons = DialogButtonsWithHelp(this, kHelpTopicResize);
     layout->addWidget(buttons);
     ShowTexts();
-    KeepSharedDialogPosition(this);
+    KeepDialogPosition(this);
 
     // Only the user's own edits count; a refused one shows the previous text again.
     connect(m_width, &QLineEdit::textEdited, this, [this](const QString& text) {

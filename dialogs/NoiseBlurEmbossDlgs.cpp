@@ -69,13 +69,11 @@ std::vector<EffectParam> EmbossParams(int mode)
             "Depth:"),
         {mode ? "invert" : "color", 0, 0, 1, C::Check, IDC_FILTER_OPTION, 0,
          mode ? "Invert bump map" : "Color shading", nullptr, {}}};
-    if (mode) {
-        // The map comes from the image itself at every opening.
-        EffectParam source{"bumpmap", 0, 0, 1, C::Choice, IDC_FILTER_LIST, 0, "Bump map:",
-                           nullptr, {"Same image", "Clipboard"}};
-        source.readAtOpening = false;
-        params.push_back(source);
-    }
+    // The map's source opens as stored, where the routine reads it: OK uses the map shown.
+    const std::vector<const char*> sources{"Same image", "Clipboard"};
+    if (mode)
+        params.push_back(
+            {"bumpmap", 0, 0, 1, C::Choice, IDC_FILTER_LIST, 0, "Bump map:", nullptr, sources});
     return params;
 }
 } // namespace

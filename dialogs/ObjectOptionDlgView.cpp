@@ -53,7 +53,7 @@ ObjectOptionDlgView::ObjectOptionDlgView(CObjectOptionDlg& dlg, QWidget* parent)
 
     CDataExchange load(*this, FALSE);
     m_dlg.DoDataExchange(load);
-    KeepSharedDialogPosition(this);
+    KeepDialogPosition(this);
 }
 
 void ObjectOptionDlgView::accept()

@@ -7,19 +7,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "base/files/DataFolders.h"
-#include "base/helpers/screen_position.h"
 #include "base/helpers/size_text.h"
-#include "base/settings/profile.h"
 #include "base/text/resource_strings.h"
 #include "controls/MySliderControl.h"
 #include "controls/dialog_items.h"
 #include "dialogs/DataExchange.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/MyFileDialog.h"
 #include "dialogs/OptimizeDlgLayout.h"
 #include "dialogs/SelectColorDialog.h"
@@ -37,8 +35,6 @@
 #include "res/view_strings.h"
 
 namespace {
-
-constexpr char kPositionSection[] = "dialog";
 
 QString Text(UINT id)
 {
@@ -126,10 +122,7 @@ OptimizeDlgView::OptimizeDlgView(COptimizeDlg& settings, QWidget* parent)
     PostMessage(this, WM_DOC_CHANGED);
     Refresh();
     WireControls();
-    const int x = GetProfileInt(kPositionSection, "x", 0);
-    const int y = GetProfileInt(kPositionSection, "y", 0);
-    if (x && y && IsPointOnScreen(x, y))
-        move(x, y);
+    KeepDialogPosition(this);
 }
 
 void OptimizeDlgView::Build()
@@ -468,13 +461,4 @@ LRESULT OptimizeDlgView::WindowProc(UINT message, WPARAM, LPARAM)
         deleteLater();
     }
     return 0;
-}
-
-void OptimizeDlgView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (event->pos().x() && event->pos().y()) {
-        WriteProfileInt(kPositionSection, "x", event->pos().x());
-        WriteProfileInt(kPositionSection, "y", event->pos().y());
-    }
 }

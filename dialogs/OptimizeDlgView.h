@@ -42,7 +42,6 @@ public:
 
 protected:
     void reject() override { OnCancel(); }
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void Build();

@@ -35,7 +35,7 @@ ToleranceDlgView::ToleranceDlgView(CToleranceDlg& dlg, QWidget* parent) : QDialo
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    KeepSharedDialogPosition(this);
+    KeepDialogPosition(this);
 
     m_dlg.OnInitDialog(*this);
     auto follow = [this] {

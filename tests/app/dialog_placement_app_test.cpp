@@ -3,21 +3,106 @@
 // shown whole.
 
 #include <set>
+#include <string>
+#include <vector>
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "adjust_dialog_fixture.h"
+#include "app/shell/command_actions.h"
 #include "base/settings/profile.h"
 #include "dialogs/DarkroomDlgView.h"
+#include "dialogs/DialogPlacement.h"
+#include "document/Channel.h"
 #include "res/command_ids.h"
 #include "text_fit.h"
 
 namespace {
 
+// The Darkroom panel, which several entries open, has a place of its own: the main window's
+// lower right corner.
+constexpr const char* kDarkroomTitle = "Darkroom";
+
+// The entry's text as the menu shows it, without the marks of its keys.
+std::string MenuText(const QAction* entry)
+{
+    return entry->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')).toStdString();
+}
+
+// The entries that open a window (their text ends in "..."), but for the last filter's, which
+// opens another entry's dialog under a name that follows it.
+void CollectDialogEntries(const QMenu* menu, std::vector<QAction*>& entries)
+{
+    for (QAction* action : menu->actions()) {
+        if (const QMenu* sub = action->menu())
+            CollectDialogEntries(sub, entries);
+        else if (MenuText(action).ends_with("...") && CommandIdOf(action) != ID_FILTER_LAST)
+            entries.push_back(action);
+    }
+}
+
 class DialogPlacementApp : public AdjustDialogTest {
 protected:
+    struct OpenedWindow {
+        std::string title;
+        QRect frame;
+    };
+
+    // The menu bar's entries that open a window, in menu order.
+    std::vector<QAction*> DialogEntries() const
+    {
+        std::vector<QAction*> entries;
+        for (QAction* top : app->GetMainFrame()->menuBar()->actions())
+            if (const QMenu* menu = top->menu())
+                CollectDialogEntries(menu, entries);
+        return entries;
+    }
+
+    // Chooses the entry, when enabled, and gives the windows it opened, closed again: a modal
+    // one is read while it runs and cancelled, a modeless one closed once the command returned.
+    std::vector<OpenedWindow> OpenAndClose(QAction* entry)
+    {
+        ReactivateMainWindow();
+        app->GetMainFrame()->UpdateCommandStates();
+        if (!entry->isEnabled())
+            return {};
+        std::vector<OpenedWindow> opened;
+        QTimer modalWatch;
+        modalWatch.setInterval(0);
+        QObject::connect(&modalWatch, &QTimer::timeout, [&opened] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            opened.push_back({modal->windowTitle().toStdString(), modal->frameGeometry()});
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        modalWatch.start();
+        entry->trigger();
+        QCoreApplication::processEvents();
+        modalWatch.stop();
+        if (QWidget* window = ShownWindow()) {
+            opened.push_back({window->windowTitle().toStdString(), window->frameGeometry()});
+            if (auto* darkroom = dynamic_cast<DarkroomDlgView*>(window))
+                darkroom->CancelButton()->click();
+            else
+                window->close();
+            QCoreApplication::processEvents();
+        }
+        return opened;
+    }
+
     // The shown top-level window other than the main window; null when there is none.
     QWidget* ShownWindow() const
     {
@@ -42,7 +127,10 @@ protected:
     }
 };
 
-TEST_F(DialogPlacementApp, DialogsOpenCentredOnTheMainWindowInsideTheScreen)
+// Every menu entry that opens a window, chosen one after another in one program: each window
+// opens centred on the main window (moved inside the screen as little as it takes, which only
+// a window larger than the screen's free area needs), wherever the one before was placed.
+TEST_F(DialogPlacementApp, EveryMenuDialogOpensCentredOnTheMainWindow)
 {
     CMainFrame* frame = app->GetMainFrame();
     const QRect room = frame->screen()->availableGeometry();
@@ -50,30 +138,40 @@ TEST_F(DialogPlacementApp, DialogsOpenCentredOnTheMainWindowInsideTheScreen)
     // A frame smaller than the screen, away from its corner.
     frame->setGeometry(room.x() + 60, room.y() + 40, room.width() - 120, room.height() - 80);
     OpenRamp();
-    const struct {
-        UINT command;
-        const char* title;
-    } dialogs[] = {{ID_ADJUST_LEVELS, "Levels"},
-                   {ID_FILTER_GAUSSIAN_BLUR, "Gaussian Blur"},
-                   {ID_ADJUST_CURVES, "Curves"}};
-    // One after another: the place the program gave one dialog is not the next one's.
+    // A second layer and a selection, so that the commands on layers and selections are on.
+    ASSERT_TRUE(Run(ID_LAYER_DUPLICATE));
+    Doc()->GetSelection()->CombineRect(CHANNEL_OP_ADD, 2, 1, 8, 2);
     std::set<int> heights;
-    for (const auto& dialog : dialogs) {
-        SCOPED_TRACE(dialog.title);
-        ASSERT_TRUE(Run(dialog.command));
-        QCoreApplication::processEvents();
-        QWidget* window = ShownWindow();
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->windowTitle().toStdString(), dialog.title);
-        const QRect place = window->frameGeometry();
-        heights.insert(place.height());
-        EXPECT_TRUE(room.contains(place));
-        EXPECT_LE((place.center() - frame->frameGeometry().center()).manhattanLength(), 4);
-        window->close();
-        QCoreApplication::processEvents();
-        ReactivateMainWindow();
+    std::set<std::string> entries;
+    std::set<std::string> opened;
+    for (QAction* entry : DialogEntries()) {
+        const std::string text = MenuText(entry);
+        entries.insert(text);
+        SCOPED_TRACE(text);
+        const std::vector<OpenedWindow> windows = OpenAndClose(entry);
+        if (!windows.empty())
+            opened.insert(text);
+        for (const OpenedWindow& window : windows) {
+            if (window.title == kDarkroomTitle)
+                continue;
+            heights.insert(window.frame.height());
+            const QRect centred = PlacedFrame(window.frame, frame->frameGeometry(), room);
+            EXPECT_LE((window.frame.topLeft() - centred.topLeft()).manhattanLength(), 4)
+                << window.title;
+        }
     }
-    EXPECT_EQ(heights.size(), std::size(dialogs));
+    // The entries that open nothing here wait for what this image does not have.
+    for (const char* waiting : {"Batch for Tray Images...", // images picked in the Selection Tray
+                                "Acquire...",               // a scanner chosen with Select Source
+                                "File EXIF Information...", // a photo's EXIF block
+                                "Path to Selection..."}) {  // a path
+        SCOPED_TRACE(waiting);
+        EXPECT_EQ(opened.count(waiting), 0u);
+        opened.insert(waiting);
+    }
+    EXPECT_EQ(opened, entries) << "an entry opened no window";
+    // Dialogs of many sizes: a place kept from one would show on the next.
+    EXPECT_GT(heights.size(), 20u);
 }
 
 // The program maximised on the common screens: the Darkroom's first showing lies wholly on

@@ -237,6 +237,46 @@ TEST_F(FilterDialogsMenu, BumpMapTakesItsMapFromTheClipboard)
     }
 }
 
+// The map's source chosen with OK is the one the dialog shows at the next opening, also in a
+// program started afresh, where OK right away bumps with the clipboard's picture.
+TEST_F(FilterDialogsMenu, BumpMapOpensWithTheSourceLastChosen)
+{
+    QImage stripes(kWidth, kHeight, QImage::Format_RGB32);
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y)
+            stripes.setPixel(x, y, x % 8 < 4 ? 0xffffffff : 0xff000000);
+    QGuiApplication::clipboard()->setImage(stripes);
+    // Opens the dialog and expects the source `shown`; OK after choosing `chosen`.
+    const auto bumpMap = [this](int shown, int chosen) {
+        Trigger(ID_FILTER_BUMP_MAP);
+        auto* dialog = ShownDialog<EffectDlgView>();
+        ASSERT_NE(dialog, nullptr);
+        auto* list = qobject_cast<QComboBox*>(dialog->Item(1019));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->currentIndex(), shown);
+        if (chosen != shown) {
+            list->setCurrentIndex(chosen);
+            emit list->activated(chosen);
+        }
+        Close(dialog, dialog->OkButton());
+    };
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    bumpMap(0, 0);
+    const std::vector<COLORREF> ownMap = LayerPixels(doc);
+    bumpMap(0, 1);
+    bumpMap(1, 1);
+
+    app.reset();
+    app = std::make_unique<CZentroApp>();
+    ASSERT_TRUE(app->InitInstance({"velmora"}));
+    doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    bumpMap(1, 1);
+    EXPECT_EQ(doc->GetUndoName(), "Bump Map");
+    EXPECT_NE(LayerPixels(doc), ownMap);
+}
+
 TEST_F(FilterDialogsMenu, RedEyeIsPickedByADragAndRetunedByTheSlider)
 {
     CImageDoc* doc = OpenPhoto();

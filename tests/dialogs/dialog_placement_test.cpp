@@ -174,7 +174,7 @@ TEST_F(DialogPlacementTest, EachDialogIsCentredByItsOwnSizeUntilTheUserMovesOne)
         SCOPED_TRACE(size.height());
         QDialog dialog(&main);
         dialog.resize(size);
-        KeepSharedDialogPosition(&dialog);
+        KeepDialogPosition(&dialog);
         dialog.show();
         QCoreApplication::processEvents();
         EXPECT_LE((dialog.frameGeometry().center() - centre).manhattanLength(), 2);
@@ -184,7 +184,7 @@ TEST_F(DialogPlacementTest, EachDialogIsCentredByItsOwnSizeUntilTheUserMovesOne)
 
     QDialog moved(&main);
     moved.resize(200, 120);
-    KeepSharedDialogPosition(&moved);
+    KeepDialogPosition(&moved);
     moved.show();
     QCoreApplication::processEvents();
     moved.move(room.topLeft() + QPoint(50, 40));
@@ -192,7 +192,7 @@ TEST_F(DialogPlacementTest, EachDialogIsCentredByItsOwnSizeUntilTheUserMovesOne)
     moved.hide();
     QDialog next(&main);
     next.resize(320, 420);
-    KeepSharedDialogPosition(&next);
+    KeepDialogPosition(&next);
     next.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(next.pos(), room.topLeft() + QPoint(50, 40));

@@ -333,12 +333,13 @@ TEST_F(FilterDlgs, EmbossAndBumpMapShareADialogWithTheirOwnOptions)
     EXPECT_EQ(bump.windowTitle(), "Bump Map");
     EXPECT_EQ(Box(IDC_FILTER_OPTION)->text(), "Invert bump map");
     EXPECT_EQ(Edit(IDC_FILTER_ANGLE)->text(), "135");
-    // The map's source starts at "Same image" whatever was stored.
+    // The map's source opens as stored (the clipboard), the one OK would use.
     ASSERT_NE(List(IDC_FILTER_LIST), nullptr);
-    EXPECT_EQ(List(IDC_FILTER_LIST)->currentIndex(), 0);
-    List(IDC_FILTER_LIST)->setCurrentIndex(1);
+    EXPECT_EQ(List(IDC_FILTER_LIST)->currentIndex(), 1);
+    List(IDC_FILTER_LIST)->setCurrentIndex(0);
     Dlg().OnOptionChange();
-    EXPECT_EQ(GetProfileInt("bumpmap", "bumpmap", -1), 1);
+    EXPECT_EQ(GetProfileInt("bumpmap", "bumpmap", -1), 0);
+    List(IDC_FILTER_LIST)->setCurrentIndex(1);
     Dlg().OnReset();
     EXPECT_EQ(List(IDC_FILTER_LIST)->currentIndex(), 0);
 }
