@@ -228,9 +228,11 @@ TEST_F(LevelsDialog, EyedropperSettingsSavedLoadBackToTheSamePixels)
         // Red 7 at lightness 14: a gamma of 1.2388345..., which the file keeps as 1.238835.
         {"gamma with more decimals than the file keeps", {{1, RGB(7, 20, 1)}}, false},
     };
-    const std::string path = folder / "picked.lev";
+    int saved = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        // A new file each time: the file dialog would ask before replacing one.
+        const std::string path = folder / ("picked" + std::to_string(++saved) + ".lev");
         LevelDlgView* view = RunForDialog<LevelDlgView>(ID_ADJUST_LEVELS);
         ASSERT_NE(view, nullptr);
         CLevelDlg& dlg = view->Dlg();

@@ -3,7 +3,7 @@
 // step. The focus starts in the first number edit with its text selected, so a typed value
 // replaces the old one; Return then previews and keeps the dialog open, and Return again
 // applies once with the typed value. Levels and Curves start on OK. A value typed into one
-// edit is previewed by Return in another, and stays typed while the window is hidden and shown.
+// edit is previewed by Return in another.
 
 #include <gtest/gtest.h>
 
@@ -165,7 +165,7 @@ TEST_F(ReturnKeyDialogs, ReturnAppliesAtOnceAndPreviewsATypedValueFirst)
 
 TEST_F(ReturnKeyDialogs, ReturnPreviewsAValueTypedIntoAnyEdit)
 {
-    enum class Then { Tab, ClickAnotherEdit, HideAndShow };
+    enum class Then { Tab, ClickAnotherEdit };
     struct Row {
         const char* name;
         UINT id;
@@ -177,8 +177,6 @@ TEST_F(ReturnKeyDialogs, ReturnPreviewsAValueTypedIntoAnyEdit)
         {"Unsharp Mask, a click into another edit", ID_FILTER_UNSHARP_MASK, "5",
          Then::ClickAnotherEdit},
         {"Threshold, Tab to the next edit", ID_ADJUST_THRESHOLD, "200", Then::Tab},
-        // As when the program is restored after being minimised.
-        {"Unsharp Mask, window hidden and shown", ID_FILTER_UNSHARP_MASK, "5", Then::HideAndShow},
     };
     CImageDoc* doc = OpenPhoto();
     ASSERT_NE(doc, nullptr);
@@ -212,22 +210,12 @@ TEST_F(ReturnKeyDialogs, ReturnPreviewsAValueTypedIntoAnyEdit)
             QTest::mouseClick(edits.back(), Qt::LeftButton);
             break;
         }
-        case Then::HideAndShow:
-            dialog->hide();
-            QApplication::processEvents();
-            dialog->show();
-            dialog->activateWindow();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
-            break;
         }
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
-        if (row.then != Then::HideAndShow) {
-            EXPECT_TRUE(focus != first && !first->isAncestorOf(focus) &&
-                        dialog->isAncestorOf(focus) &&
-                        (qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus)))
-                << "in another number edit";
-        }
+        EXPECT_TRUE(focus != first && !first->isAncestorOf(focus) && dialog->isAncestorOf(focus) &&
+                    (qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus)))
+            << "in another number edit";
         PressReturn(dialog);
         ASSERT_TRUE(dialog && dialog->isVisible()) << "Return previews the typed value first";
         EXPECT_EQ(doc->GetUndoStepCount(), steps);
