@@ -3,7 +3,7 @@
 // step. The focus starts in the first number edit with its text selected, so a typed value
 // replaces the old one; Return then previews and keeps the dialog open, and Return again
 // applies once with the typed value. Levels and Curves start on OK. A value typed into one
-// edit is previewed by Return in another.
+// edit is previewed by Return in another, also after the window was hidden and shown again.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +92,38 @@ protected:
         return values;
     }
 };
+
+// Restored after being minimised, the dialog still counts a number typed before as typed.
+TEST_F(ReturnKeyDialogs, ANumberTypedBeforeTheWindowWasHiddenAndShownIsPreviewedFirst)
+{
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    app->GetMainFrame()->show();
+    const int steps = doc->GetUndoStepCount();
+    QPointer<QDialog> dialog = OpenDialog(ID_FILTER_UNSHARP_MASK);
+    ASSERT_NE(dialog, nullptr);
+    QWidget* edit = TypeIntoFirstEdit("5");
+    ASSERT_NE(edit, nullptr);
+    const QString typed = EditText(edit);
+    dialog->hide();
+    dialog->show();
+    QApplication::processEvents();
+    ASSERT_EQ(EditText(edit), typed);
+    // The offscreen platform does not make the shown window active again: the key goes to the
+    // edit that kept the dialog's focus, as it would once the user clicks the window.
+    ASSERT_EQ(dialog->focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "Return previews the typed value first";
+    EXPECT_EQ(doc->GetUndoStepCount(), steps);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    EXPECT_EQ(doc->GetUndoStepCount(), steps + 1);
+    if (dialog && dialog->isVisible())
+        dialog->reject();
+    QApplication::processEvents();
+}
 
 } // namespace
 
