@@ -5,6 +5,7 @@
 
 #include "adjust/histogram_widget.h"
 #include "adjust/image_map.h"
+#include "adjust/levels_file.h"
 #include "adjust/levels_tool.h"
 #include "adjust/lut_builders.h"
 #include "document/ImageDoc.h"
@@ -276,6 +277,7 @@ BOOL levels_set_high_input(LevelsState* state, int value)
 
 BOOL levels_set_gamma(LevelsState* state, double value)
 {
+    value = levels_file_gamma(value);
     if (value == state->gamma[state->channel])
         return FALSE;
     state->gamma[state->channel] = value;

@@ -94,7 +94,7 @@ void levels_set_gamma_first_three(double gamma, LevelsState* state);
 
 // Setters of the current channel; each returns TRUE when the value changed, so that the
 // dialog previews. Inputs are clamped to keep low <= high; outputs are taken as they are (a
-// low output above the high output inverts).
+// low output above the high output inverts). The gamma is kept at the levels file's precision.
 BOOL levels_set_low_input(LevelsState* state, int value);
 BOOL levels_set_high_input(LevelsState* state, int value);
 BOOL levels_set_gamma(LevelsState* state, double value);

@@ -1,5 +1,6 @@
 #include "adjust/levels_file.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "adjust/levels.h"
@@ -19,6 +20,19 @@ bool read_levels(void* state, std::string_view text)
     return levels_read_file(static_cast<LevelsState*>(state), text);
 }
 
+// The line reader takes 48 characters of a gamma. Beyond this size every gamma leaves the same
+// levels: the root it takes of every input level is 1.
+constexpr double kLargestFileGamma = 1e30;
+
+// The gamma's text in the file: fixed, six decimals. Room for the largest double's 309 digits.
+std::string gamma_text(double gamma)
+{
+    char text[400];
+    const auto written =
+        std::to_chars(text, text + sizeof text, gamma, std::chars_format::fixed, 6);
+    return {text, written.ptr};
+}
+
 } // namespace
 
 std::string levels_write_file(const LevelsState* state)
@@ -29,11 +43,7 @@ std::string levels_write_file(const LevelsState* state)
         for (int value : {state->low_input[c], state->high_input[c], state->low_output[c],
                           state->high_output[c]})
             text += std::to_string(value) + ' ';
-        char gamma[64];
-        const auto written = std::to_chars(gamma, gamma + sizeof gamma, state->gamma[c],
-                                           std::chars_format::fixed, 6);
-        text.append(gamma, written.ptr);
-        text += '\n';
+        text += gamma_text(state->gamma[c]) + '\n';
     }
     return text;
 }
@@ -57,10 +67,19 @@ bool levels_read_file(LevelsState* state, std::string_view text)
         state->high_input[c] = lines[c].high_input;
         state->low_output[c] = lines[c].low_output;
         state->high_output[c] = lines[c].high_output;
-        state->gamma[c] = lines[c].gamma;
+        state->gamma[c] = levels_file_gamma(lines[c].gamma);
     }
     levels_update(state);
     return true;
+}
+
+double levels_file_gamma(double gamma)
+{
+    const std::string text =
+        gamma_text(std::clamp(gamma, -kLargestFileGamma, kLargestFileGamma));
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 BOOL levels_load_save_file(LevelsState* state, BOOL load, const std::string& path)

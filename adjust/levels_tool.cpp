@@ -9,6 +9,7 @@
 #include "adjust/adjustment_dialog.h"
 #include "adjust/histogram_widget.h"
 #include "adjust/image_map.h"
+#include "adjust/levels_file.h"
 #include "base/settings/profile.h"
 #include "document/ImageDoc.h"
 #include "document/histogram_document.h"
@@ -269,7 +270,10 @@ void levels_apply_picked_color(LevelsState* state, int mode, const BYTE* color)
         state->gamma[0] = 1.0;
     if (white)
         state->high_input[0] = 255;
-    for (int c = 1; c <= 3; ++c)
+    for (int c = 1; c <= 3; ++c) {
         levels_adjust_by_colors(state, c, black, grey, white);
+        if (grey)
+            state->gamma[c] = levels_file_gamma(state->gamma[c]);
+    }
     levels_update(state, LEVELS_UPDATE_ALL);
 }

@@ -62,5 +62,6 @@ void levels_render_output_strip(const LevelsState* state, const SliderStripPixel
                                 uint32_t face);
 
 // An eyedropper pick (mode 0 black, 1 grey, 2 white; the colour as blue, green, red): the
-// value channel's own end goes back to its default, then red, green and blue take the pick.
+// value channel's own end goes back to its default, then red, green and blue take the pick
+// (a grey's gammas at the levels file's precision).
 void levels_apply_picked_color(LevelsState* state, int mode, const BYTE* color);

@@ -1,7 +1,5 @@
 #include "dialogs/ModelessDlgView.h"
 
-#include <algorithm>
-
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -84,13 +82,18 @@ void ModelessDlgView::moveEvent(QMoveEvent* event)
 void ModelessDlgView::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // Some openers fill the edits once the window shows: the texts count from the end of the
-    // opening, and the text of the edit with the focus is selected then, so typing replaces it.
-    QTimer::singleShot(0, this, [this] {
-        RememberNumberEditTexts();
-        if (QWidget* edit = FocusedNumberEdit())
-            SelectEditText(edit);
-    });
+    // Only the first show opens the dialog; later ones (the program restored after being
+    // minimised) keep what was typed as typed. Some openers fill the edits once the window
+    // shows: the texts count from the end of the opening, and the text of the edit with the
+    // focus is selected then, so typing replaces it.
+    if (!m_opened) {
+        m_opened = true;
+        QTimer::singleShot(0, this, [this] {
+            m_previewedTexts = NumberEditTexts();
+            if (QWidget* edit = FocusedNumberEdit())
+                SelectEditText(edit);
+        });
+    }
     if (focusWidget())
         return;
     for (QWidget* edit : NumberEdits())
@@ -106,21 +109,18 @@ void ModelessDlgView::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
                        !(event->modifiers() & ~Qt::KeypadModifier);
-    QWidget* edit = enter ? FocusedNumberEdit() : nullptr;
-    if (edit) {
-        const std::vector<QWidget*> edits = NumberEdits();
-        const auto at = std::size_t(std::find(edits.begin(), edits.end(), edit) - edits.begin());
-        // Nothing typed there since the opening or the last Return: the key is the default
-        // button's, as a click on it, which takes the focus.
-        if (at < m_textsAtReturn.size() && EditText(edit) == m_textsAtReturn[at])
-            if (QPushButton* button = DefaultButton())
-                button->setFocus();
-    }
+    const bool inEdit = enter && FocusedNumberEdit();
+    // Every number edit as opened or last previewed: the key is the default button's, as a
+    // click on it, which takes the focus. A number typed into any edit, the focused one or
+    // one left by Tab or a click, is previewed first.
+    if (inEdit && NumberEditTexts() == m_previewedTexts)
+        if (QPushButton* button = DefaultButton())
+            button->setFocus();
     const QPointer<ModelessDlgView> alive(this);
     QDialog::keyPressEvent(event);
     // After the preview, which may have written the edits again.
-    if (edit && alive)
-        RememberNumberEditTexts();
+    if (inEdit && alive)
+        m_previewedTexts = NumberEditTexts();
 }
 
 bool ModelessDlgView::NumberEditHasFocus() const
@@ -148,9 +148,10 @@ QPushButton* ModelessDlgView::DefaultButton() const
     return nullptr;
 }
 
-void ModelessDlgView::RememberNumberEditTexts()
+std::vector<QString> ModelessDlgView::NumberEditTexts() const
 {
-    m_textsAtReturn.clear();
+    std::vector<QString> texts;
     for (const QWidget* edit : NumberEdits())
-        m_textsAtReturn.push_back(EditText(edit));
+        texts.push_back(EditText(edit));
+    return texts;
 }

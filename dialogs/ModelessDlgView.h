@@ -5,8 +5,8 @@
 // the window is shown are reported to the dialog. Unless a control was given the keyboard
 // focus, it starts in the first number edit with its text selected, so typing replaces the
 // value (or on the default button when there is none). Return in a number edit previews only
-// when that edit's text changed since the opening or the last Return; otherwise it presses the
-// default button, so Return right after opening applies.
+// when the text of any number edit changed since the opening or the last Return there;
+// otherwise it presses the default button, so Return right after opening applies.
 
 #include <vector>
 
@@ -50,10 +50,11 @@ private:
     QPushButton* DefaultButton() const;
     // The number edit holding the keyboard focus; null when none does.
     QWidget* FocusedNumberEdit() const;
-    void RememberNumberEditTexts();
+    std::vector<QString> NumberEditTexts() const;
 
     // The number edits' texts at the opening or at the last Return in one of them.
-    std::vector<QString> m_textsAtReturn;
+    std::vector<QString> m_previewedTexts;
+    bool m_opened = false;
     bool m_closing = false;
     bool m_inCloseEvent = false;
 };

@@ -1,6 +1,8 @@
 // The levels and curves settings files: their text, round trips, damaged files and the
 // messages of loading and saving.
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -48,6 +50,15 @@ std::string read_bytes(const std::string& path)
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+// The levels tables of the state for `count` channels: what applying it does to the pixels.
+std::vector<std::array<BYTE, 256>> levels_tables(const LevelsState* s, int count)
+{
+    LutPtr lut(lut_new(), lut_free);
+    lut_setup_levels(lut.get(), s->gamma, s->low_input, s->high_input, s->low_output,
+                     s->high_output, count);
+    return lut->tables;
 }
 
 const std::string kDefaultLevelsLine = "0 255 0 255 1.000000\n";
@@ -105,6 +116,88 @@ TEST_F(SettingsFiles, LevelsRoundTrip)
     EXPECT_TRUE(Prompts().empty());
 }
 
+TEST_F(SettingsFiles, LoadedLevelsSaveAndLoadBackUnchanged)
+{
+    // What a file gives is kept at the file's precision, so saving it writes the same numbers.
+    struct Case {
+        const char* name;
+        const char* line; // the alpha channel's line
+        const char* written;
+    };
+    const Case cases[] = {
+        {"more decimals than the file keeps", "0 255 0 255 1.2388345729\n",
+         "0 255 0 255 1.238835\n"},
+        // A gamma as large acts as 1e30, whose digits fit the line the reader takes.
+        {"gamma of 1e300", "1 2 3 4 1e300\n", "1 2 3 4 1000000000000000019884624838656.000000\n"},
+        {"gamma of -1e300", "1 2 3 4 -1e300\n",
+         "1 2 3 4 -1000000000000000019884624838656.000000\n"},
+        {"tiny negative gamma", "0 255 0 255 -1e-300\n", "0 255 0 255 -0.000000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelsPtr loaded = new_levels();
+        ASSERT_TRUE(levels_read_file(loaded.get(),
+                                     "[LEVEL]\n" + repeat(kDefaultLevelsLine, 4) + c.line));
+        const std::string written = levels_write_file(loaded.get());
+        EXPECT_EQ(written, "[LEVEL]\n" + repeat(kDefaultLevelsLine, 4) + c.written);
+        LevelsPtr again = new_levels();
+        ASSERT_TRUE(levels_read_file(again.get(), written));
+        EXPECT_EQ(again->gamma[4], loaded->gamma[4]);
+    }
+    // A larger gamma either way levels as 1e30 does.
+    for (const double sign : {1.0, -1.0}) {
+        LevelsPtr huge = new_levels();
+        LevelsPtr largest = new_levels();
+        huge->gamma[1] = sign * 1e300;
+        largest->gamma[1] = sign * 1e30;
+        EXPECT_EQ(levels_tables(huge.get(), 3), levels_tables(largest.get(), 3));
+    }
+}
+
+TEST_F(SettingsFiles, GreyPicksSaveAndLoadToTheSameTables)
+{
+    // Grey eyedropper picks at the default inputs, each channel's gamma from its component
+    // and the pick's lightness; saved and loaded, the tables stay those the pick applied.
+    struct Pick {
+        const char* name;
+        COLORREF colour;
+    };
+    const Pick picks[] = {
+        {"red 7, lightness 14", RGB(7, 20, 1)},
+        {"neutral grey", RGB(128, 128, 128)},
+        {"dark red", RGB(60, 3, 2)},
+        {"saturated blue", RGB(10, 40, 250)},
+        {"near white", RGB(250, 251, 249)},
+    };
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.name);
+        LevelsPtr picked = new_levels();
+        const BYTE bgr[4] = {GetBValue(pick.colour), GetGValue(pick.colour),
+                             GetRValue(pick.colour), 255};
+        levels_apply_picked_color(picked.get(), 1, bgr);
+        const std::string path = folder / "pick.lev";
+        ASSERT_TRUE(levels_load_save_file(picked.get(), FALSE, path));
+        LevelsPtr loaded = new_levels();
+        ASSERT_TRUE(levels_load_save_file(loaded.get(), TRUE, path));
+        EXPECT_EQ(levels_tables(loaded.get(), 3), levels_tables(picked.get(), 3));
+    }
+    // Every red and green component with blue 0: the gammas a pick sets are those a file
+    // gives back.
+    LevelsPtr picked = new_levels();
+    LevelsPtr loaded = new_levels();
+    int differing = 0;
+    for (int red = 0; red < 256; ++red)
+        for (int green = 0; green < 256; ++green) {
+            const BYTE bgr[4] = {0, BYTE(green), BYTE(red), 255};
+            for (int c = 1; c <= 3; ++c)
+                picked->gamma[c] = 1.0;
+            levels_apply_picked_color(picked.get(), 1, bgr);
+            ASSERT_TRUE(levels_read_file(loaded.get(), levels_write_file(picked.get())));
+            differing += !std::equal(loaded->gamma, loaded->gamma + 4, picked->gamma);
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(SettingsFiles, LevelsTextTheReaderTakes)
 {
     struct Case {
@@ -157,7 +250,7 @@ TEST_F(SettingsFiles, DamagedLevelsFilesChangeNothing)
 TEST_F(SettingsFiles, HostileLevelsValuesLoadAsReadOrChangeNothing)
 {
     // Each file ends with `line` as its alpha channel's line. A file that loads keeps the
-    // numbers as read and builds the tables and handles of `usable`, a line within the ranges;
+    // numbers as read (the gamma at the file's precision) and builds the tables and handles of `usable`, a line within the ranges;
     // one that does not (`usable` null) leaves the state as it was.
     struct Case {
         const char* name;
@@ -175,7 +268,8 @@ TEST_F(SettingsFiles, HostileLevelsValuesLoadAsReadOrChangeNothing)
         {"gamma below 0.1", "0 255 0 255 0.017\n", "0 255 0 255 0.017\n"},
         {"gamma 0", "0 255 0 255 0.000000\n", "0 255 0 255 1.0\n"},
         {"negative gamma onto one output level", "0 255 90 90 -0.5\n", "0 255 90 90 1.0\n"},
-        {"tiny negative gamma", "0 255 0 255 -1e-300\n", "0 255 255 255 1.0\n"},
+        // Taken at the file's precision: -0, which leaves the levels as gamma 0 does.
+        {"tiny negative gamma", "0 255 0 255 -1e-300\n", "0 255 0 255 1.0\n"},
         {"last line without its line end", "10 20 30 40 1.5", "10 20 30 40 1.5\n"},
         {"integer too large for an int", "0 99999999999 0 255 1.0\n", nullptr},
         {"integer too small for an int", "-99999999999 255 0 255 1.0\n", nullptr},
@@ -187,12 +281,6 @@ TEST_F(SettingsFiles, HostileLevelsValuesLoadAsReadOrChangeNothing)
         {"cut before the gamma", "0 255 0 255 ", nullptr},
     };
     const std::string start = "[LEVEL]\n" + repeat(kDefaultLevelsLine, 4);
-    const auto tables = [](const LevelsState* s) {
-        LutPtr lut(lut_new(), lut_free);
-        lut_setup_levels(lut.get(), s->gamma, s->low_input, s->high_input, s->low_output,
-                         s->high_output, 4);
-        return lut->tables;
-    };
     // The alpha channel's transfer table and handles, as the dialog draws them.
     const auto handles = [](LevelsState* s) {
         s->channel = 4;
@@ -216,7 +304,7 @@ TEST_F(SettingsFiles, HostileLevelsValuesLoadAsReadOrChangeNothing)
         EXPECT_EQ(state->low_input[4], lowInput);
         LevelsPtr usable = new_levels();
         ASSERT_TRUE(levels_read_file(usable.get(), start + c.usable));
-        EXPECT_EQ(tables(state.get()), tables(usable.get()));
+        EXPECT_EQ(levels_tables(state.get(), 4), levels_tables(usable.get(), 4));
         if (state->gamma[4] > 0) {
             EXPECT_EQ(handles(state.get()), handles(usable.get()));
         }

@@ -208,47 +208,66 @@ TEST_F(LevelsDialog, EyedroppersTakePickedColours)
 TEST_F(LevelsDialog, EyedropperSettingsSavedLoadBackToTheSamePixels)
 {
     OpenRamp(256, 2);
-    LevelDlgView* view = RunForDialog<LevelDlgView>(ID_ADJUST_LEVELS);
-    ASSERT_NE(view, nullptr);
     const std::vector<BYTE> original = Pixels();
-    CLevelDlg& dlg = view->Dlg();
-
-    // A grey point on (250, 10, 10) gives red a gamma near 0.017, below the gamma edit's
-    // range; the black and white points then leave red's and blue's inputs in reverse order.
-    const struct {
+    struct Pick {
         int eyedropper;
         COLORREF colour;
-    } picks[] = {{1, RGB(250, 10, 10)}, {0, RGB(40, 30, 200)}, {2, RGB(20, 220, 100)}};
-    for (const auto& pick : picks) {
-        view->Eyedropper(pick.eyedropper)->click();
-        SendMessage(&dlg, WM_COLOR_PICKED, pick.colour);
+    };
+    struct Row {
+        const char* name;
+        std::vector<Pick> picks;
+        bool outsideTheEdits; // red's gamma below the edit's range, inputs reversed
+    };
+    const Row rows[] = {
+        // A grey point on (250, 10, 10) gives red a gamma near 0.017, below the gamma edit's
+        // range; the black and white points then leave red's and blue's inputs in reverse
+        // order.
+        {"gamma below the edit's range, inputs reversed",
+         {{1, RGB(250, 10, 10)}, {0, RGB(40, 30, 200)}, {2, RGB(20, 220, 100)}},
+         true},
+        // Red 7 at lightness 14: a gamma of 1.2388345..., which the file keeps as 1.238835.
+        {"gamma with more decimals than the file keeps", {{1, RGB(7, 20, 1)}}, false},
+    };
+    int saved = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A new file each time: the file dialog would ask before replacing one.
+        const std::string path = folder / ("picked" + std::to_string(++saved) + ".lev");
+        LevelDlgView* view = RunForDialog<LevelDlgView>(ID_ADJUST_LEVELS);
+        ASSERT_NE(view, nullptr);
+        CLevelDlg& dlg = view->Dlg();
+        for (const Pick& pick : row.picks) {
+            view->Eyedropper(pick.eyedropper)->click();
+            SendMessage(&dlg, WM_COLOR_PICKED, pick.colour);
+        }
+        const LevelsValues picked = ValuesOf(dlg.State());
+        if (row.outsideTheEdits) {
+            ASSERT_LT(dlg.State()->gamma[1], kLevelsMinGamma);
+            ASSERT_GT(dlg.State()->low_input[1], dlg.State()->high_input[1]);
+            ASSERT_GT(dlg.State()->low_input[3], dlg.State()->high_input[3]);
+        }
+        AnswerFileDialog(path);
+        view->SaveButton()->click();
+        view->OkButton()->click();
+        QApplication::processEvents();
+        const std::vector<BYTE> levelled = Pixels();
+        EXPECT_NE(levelled, original);
+
+        ReactivateMainWindow();
+        ASSERT_TRUE(Run(ID_EDIT_UNDO));
+        ASSERT_EQ(Pixels(), original);
+        view = RunForDialog<LevelDlgView>(ID_ADJUST_LEVELS);
+        ASSERT_NE(view, nullptr);
+        AnswerFileDialog(path);
+        view->LoadButton()->click();
+        EXPECT_TRUE(prompter->prompts.empty()) << "no error in reading the file";
+        const LevelsValues loaded = ValuesOf(view->Dlg().State());
+        EXPECT_EQ(loaded.levels, picked.levels);
+        EXPECT_EQ(loaded.gammas, picked.gammas);
+        view->OkButton()->click();
+        QApplication::processEvents();
+        EXPECT_EQ(Pixels(), levelled);
+        ReactivateMainWindow();
+        ASSERT_TRUE(Run(ID_EDIT_UNDO));
     }
-    const LevelsValues picked = ValuesOf(dlg.State());
-    ASSERT_LT(dlg.State()->gamma[1], kLevelsMinGamma);
-    ASSERT_GT(dlg.State()->low_input[1], dlg.State()->high_input[1]);
-    ASSERT_GT(dlg.State()->low_input[3], dlg.State()->high_input[3]);
-
-    const std::string path = folder / "picked.lev";
-    AnswerFileDialog(path);
-    view->SaveButton()->click();
-    view->OkButton()->click();
-    QApplication::processEvents();
-    const std::vector<BYTE> levelled = Pixels();
-    EXPECT_NE(levelled, original);
-
-    ReactivateMainWindow();
-    ASSERT_TRUE(Run(ID_EDIT_UNDO));
-    ASSERT_EQ(Pixels(), original);
-    view = RunForDialog<LevelDlgView>(ID_ADJUST_LEVELS);
-    ASSERT_NE(view, nullptr);
-    AnswerFileDialog(path);
-    view->LoadButton()->click();
-    EXPECT_TRUE(prompter->prompts.empty()) << "no error in reading the file";
-    const LevelsValues loaded = ValuesOf(view->Dlg().State());
-    EXPECT_EQ(loaded.levels, picked.levels);
-    for (int c = 0; c < kLevelsChannels; ++c)
-        EXPECT_NEAR(loaded.gammas[c], picked.gammas[c], 5e-7) << "channel " << c;
-    view->OkButton()->click();
-    QApplication::processEvents();
-    EXPECT_EQ(Pixels(), levelled);
 }

@@ -2,7 +2,8 @@
 // active window. Right after the opening Return presses the default button, OK, and leaves one
 // step. The focus starts in the first number edit with its text selected, so a typed value
 // replaces the old one; Return then previews and keeps the dialog open, and Return again
-// applies once with the typed value. Levels and Curves start on OK.
+// applies once with the typed value. Levels and Curves start on OK. A value typed into one
+// edit is previewed by Return in another, also after the window was hidden and shown again.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,15 @@ protected:
         QApplication::processEvents();
     }
 
+    // Types `typed` into the number edit that has the focus as the dialog opens.
+    static QWidget* TypeIntoFirstEdit(const char* typed)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus)
+            QTest::keyClicks(focus, typed);
+        return focus;
+    }
+
     static QString EditText(const QWidget* edit)
     {
         if (const auto* line = qobject_cast<const QLineEdit*>(edit))
@@ -82,6 +92,38 @@ protected:
         return values;
     }
 };
+
+// Restored after being minimised, the dialog still counts a number typed before as typed.
+TEST_F(ReturnKeyDialogs, ANumberTypedBeforeTheWindowWasHiddenAndShownIsPreviewedFirst)
+{
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    app->GetMainFrame()->show();
+    const int steps = doc->GetUndoStepCount();
+    QPointer<QDialog> dialog = OpenDialog(ID_FILTER_UNSHARP_MASK);
+    ASSERT_NE(dialog, nullptr);
+    QWidget* edit = TypeIntoFirstEdit("5");
+    ASSERT_NE(edit, nullptr);
+    const QString typed = EditText(edit);
+    dialog->hide();
+    dialog->show();
+    QApplication::processEvents();
+    ASSERT_EQ(EditText(edit), typed);
+    // The offscreen platform does not make the shown window active again: the key goes to the
+    // edit that kept the dialog's focus, as it would once the user clicks the window.
+    ASSERT_EQ(dialog->focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "Return previews the typed value first";
+    EXPECT_EQ(doc->GetUndoStepCount(), steps);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    EXPECT_EQ(doc->GetUndoStepCount(), steps + 1);
+    if (dialog && dialog->isVisible())
+        dialog->reject();
+    QApplication::processEvents();
+}
 
 } // namespace
 
@@ -146,6 +188,73 @@ TEST_F(ReturnKeyDialogs, ReturnAppliesAtOnceAndPreviewsATypedValueFirst)
         EXPECT_EQ(doc->GetUndoStepCount(), steps + 1);
         EXPECT_EQ(doc->GetUndoName(), row.undoName);
         EXPECT_NE(Result(doc), stored) << "applied with the typed value";
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+        QApplication::processEvents();
+        ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    }
+}
+
+TEST_F(ReturnKeyDialogs, ReturnPreviewsAValueTypedIntoAnyEdit)
+{
+    enum class Then { Tab, ClickAnotherEdit };
+    struct Row {
+        const char* name;
+        UINT id;
+        const char* typed;
+        Then then;
+    };
+    const Row rows[] = {
+        {"Unsharp Mask, Tab to the next edit", ID_FILTER_UNSHARP_MASK, "5", Then::Tab},
+        {"Unsharp Mask, a click into another edit", ID_FILTER_UNSHARP_MASK, "5",
+         Then::ClickAnotherEdit},
+        {"Threshold, Tab to the next edit", ID_ADJUST_THRESHOLD, "200", Then::Tab},
+    };
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    app->GetMainFrame()->show();
+    const std::vector<LONG> original = Result(doc);
+    const int steps = doc->GetUndoStepCount();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The typed value previewed and applied where it was typed.
+        QPointer<QDialog> dialog = OpenDialog(row.id);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(TypeIntoFirstEdit(row.typed), nullptr);
+        PressReturn(dialog);
+        PressReturn(dialog);
+        ASSERT_TRUE(dialog.isNull() || !dialog->isVisible());
+        const std::vector<LONG> typed = Result(doc);
+        EXPECT_NE(typed, original);
+        ASSERT_TRUE(Run(ID_EDIT_UNDO));
+
+        dialog = OpenDialog(row.id);
+        ASSERT_NE(dialog, nullptr);
+        QWidget* first = TypeIntoFirstEdit(row.typed);
+        ASSERT_NE(first, nullptr);
+        switch (row.then) {
+        case Then::Tab:
+            QTest::keyClick(first, Qt::Key_Tab);
+            break;
+        case Then::ClickAnotherEdit: {
+            const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
+            ASSERT_GE(edits.size(), 2);
+            QTest::mouseClick(edits.back(), Qt::LeftButton);
+            break;
+        }
+        }
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus != first && !first->isAncestorOf(focus) && dialog->isAncestorOf(focus) &&
+                    (qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus)))
+            << "in another number edit";
+        PressReturn(dialog);
+        ASSERT_TRUE(dialog && dialog->isVisible()) << "Return previews the typed value first";
+        EXPECT_EQ(doc->GetUndoStepCount(), steps);
+        PressReturn(dialog);
+        EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+        EXPECT_EQ(doc->GetUndoStepCount(), steps + 1);
+        EXPECT_EQ(Result(doc), typed) << "applied with the typed value";
         if (dialog && dialog->isVisible())
             dialog->reject();
         QApplication::processEvents();
