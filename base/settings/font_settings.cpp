@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "base/state/program_state.h"
+#include "base/state/screen_metrics.h"
+#include "platform/mul_div.h"
 #include "platform/registry.h"
 #include "platform/registry_key.h"
 #include "platform/registry_value.h"
@@ -43,4 +45,23 @@ bool WriteFontSetting(const char* valueName, const LOGFONT& font)
     CRegistryKey key;
     return key.Create(HKEY_CURRENT_USER, kFontKey, KEY_WRITE) &&
            key.WriteBinary(valueName, &font, sizeof font);
+}
+
+int TextToolDpi()
+{
+    // The resolution the default height was made with, once the state block exists.
+    if (g_pProgramState && g_pProgramState->screenDpiY > 0)
+        return g_pProgramState->screenDpiY;
+    return GetScreenMetrics().dpiY;
+}
+
+int TextFontPoints(LONG height)
+{
+    const int pixels = height < 0 ? -height : height;
+    return MulDiv(pixels, 72, TextToolDpi());
+}
+
+LONG TextFontHeight(int points)
+{
+    return -MulDiv(points, TextToolDpi(), 72);
 }
