@@ -1,5 +1,7 @@
 #include "base/settings/font_settings.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "base/state/program_state.h"
@@ -57,8 +59,9 @@ int TextToolDpi()
 
 int TextFontPoints(LONG height)
 {
-    const int pixels = height < 0 ? -height : height;
-    return MulDiv(pixels, 72, TextToolDpi());
+    // The widest stored height still gives a size, not an overflow.
+    const long long pixels = height < 0 ? -static_cast<long long>(height) : height;
+    return MulDiv(static_cast<int>(std::min<long long>(pixels, INT_MAX)), 72, TextToolDpi());
 }
 
 LONG TextFontHeight(int points)
