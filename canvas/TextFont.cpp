@@ -177,3 +177,19 @@ std::vector<std::string> ListFontFamilies()
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
+
+std::string DrawnFamilyName(const LOGFONT& font)
+{
+    // The font of a laid-out line, not the font map's first match: the line takes the face
+    // the system puts first for the letters, as the text layers' lines do.
+    const TextLineLayout line(font, "Aa");
+    PangoLayoutLine* first = pango_layout_get_line_readonly(line.Layout(), 0);
+    if (!first || !first->runs)
+        return {};
+    const auto* run = static_cast<const PangoGlyphItem*>(first->runs->data);
+    PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
+    const char* family = pango_font_description_get_family(used);
+    std::string name = family ? family : "";
+    pango_font_description_free(used);
+    return name;
+}

@@ -70,3 +70,6 @@ void ApplyTextFontOptions(PangoContext* context, bool antialias);
 
 // The font families the text can be drawn in, each once, sorted by name.
 std::vector<std::string> ListFontFamilies();
+// The family the font's text is drawn in: its own face when installed, else the face the
+// system puts in its place; empty when no font can be loaded.
+std::string DrawnFamilyName(const LOGFONT& font);

@@ -570,6 +570,12 @@ public:
     // --- Palettes ---------------------------------------------------------------------------
     void NotifyDocumentClosing();
     void NotifyPalettes();
+    // Whether painting goes into a mask or channel: the active layer's edited mask, the quick
+    // mask or an edited alpha channel.
+    bool EditsMaskOrChannel() const;
+    // Tells Quick Paint whether the edit target takes greys (1) or colours (0); every change
+    // of the target passes here.
+    void TellQuickPaintOfEditTarget() const;
 
     // --- Change counter ---------------------------------------------------------------------
     int IncrementChangeCount();

@@ -145,9 +145,6 @@ void CImageDoc::RegisterLayerMenuCommands()
             return;
         m_pActiveLayer->SetMaskEdited(!m_pActiveLayer->IsMaskEdited());
         SendToLayersPalette();
-        if (m_pActiveLayer->IsMaskEdited())
-            if (HWND quickPaint = FindDocumentPalette(DocumentPalette::QuickPaint, false))
-                SendMessage(quickPaint, WM_DOC_CHANGED, 1, 0);
     });
     OnUpdateCommand(ID_LAYER_EDIT_MASK, [this](CCmdUI* ui) { OnUpdateMaskToggle(ui, false); });
 }

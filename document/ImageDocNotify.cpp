@@ -7,6 +7,7 @@
 #include "document/DocumentServices.h"
 #include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
+#include "document/Sprite.h"
 #include "document/ViewMessages.h"
 
 namespace {
@@ -146,6 +147,19 @@ void CImageDoc::NotifyPalettes()
                   reinterpret_cast<WPARAM>(this));
     SendToPalette(DocumentPalette::Navigator, true, WM_DOC_CHANGED);
     RefreshHistogramTool();
+}
+
+bool CImageDoc::EditsMaskOrChannel() const
+{
+    const bool maskEdited =
+        m_pActiveLayer && m_pActiveLayer->GetLayerMask() && m_pActiveLayer->IsMaskEdited();
+    return maskEdited || IsQuickMaskOn() || m_pEditedChannel;
+}
+
+void CImageDoc::TellQuickPaintOfEditTarget() const
+{
+    SendToPalette(DocumentPalette::QuickPaint, false, WM_DOC_CHANGED,
+                  EditsMaskOrChannel() ? 1 : 0);
 }
 
 int CImageDoc::IncrementChangeCount()

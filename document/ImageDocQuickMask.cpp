@@ -4,7 +4,6 @@
 #include "document/Channel.h"
 #include "document/CommandLock.h"
 #include "document/DocumentDialogs.h"
-#include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "res/channel_strings.h"
@@ -18,19 +17,13 @@ struct QuickMaskUndo {
     BOOL flag;
 };
 
-void TellQuickPaint(BOOL on)
-{
-    if (HWND quickPaint = FindDocumentPalette(DocumentPalette::QuickPaint, false))
-        SendMessage(quickPaint, WM_DOC_CHANGED, on, 0);
-}
-
 int SwapQuickMaskFlag(CImageDoc* doc, int, int, void* data)
 {
     auto* record = static_cast<QuickMaskUndo*>(data);
     const BOOL current = doc->IsQuickMaskOn();
     doc->SetQuickMaskFlag(record->flag);
     record->flag = current;
-    TellQuickPaint(doc->IsQuickMaskOn());
+    doc->TellQuickPaintOfEditTarget();
     return 1;
 }
 
@@ -130,7 +123,7 @@ CChannel* CImageDoc::UpdateQuickMask()
     RecordQuickMaskToggle();
     EndUndoGroup(IDS_UNDO_ENABLE_QUICK_MASK);
     RefreshViews(TRUE);
-    TellQuickPaint(TRUE);
+    TellQuickPaintOfEditTarget();
     return qmask;
 }
 
@@ -163,5 +156,5 @@ void CImageDoc::SetChannelOverlay(int opacityPercent, COLORREF color)
     if (m_bOverlayShown)
         return;
     SetQuickMaskFlag(TRUE);
-    TellQuickPaint(TRUE);
+    TellQuickPaintOfEditTarget();
 }

@@ -130,15 +130,23 @@ CChannel* CSprite::DetachMask()
     CChannel* mask = m_pMask;
     m_pMask = nullptr;
     m_bMaskEnabled = FALSE;
-    m_bMaskEdited = FALSE;
     m_bMaskShown = FALSE;
+    SetMaskEditFlag(FALSE);
     return mask;
 }
 
 void CSprite::SetMaskEdited(BOOL edited)
 {
     if (m_pMask)
-        m_bMaskEdited = edited;
+        SetMaskEditFlag(edited);
+}
+
+void CSprite::SetMaskEditFlag(BOOL edited)
+{
+    const bool changed = (m_bMaskEdited != FALSE) != (edited != FALSE);
+    m_bMaskEdited = edited;
+    if (changed && m_pDoc && m_pDoc->GetActiveLayer() == this)
+        m_pDoc->TellQuickPaintOfEditTarget();
 }
 
 CDibImage* CSprite::GetImage() const

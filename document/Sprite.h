@@ -421,6 +421,9 @@ private:
     // layer's image (GetImage) left unset.
     CSprite(const CSprite& other, bool pixelsUnset);
     void CopyDataFrom(const CSprite& other, bool pixelsUnset);
+    // Every change of whether the mask is edited passes here: the document's edit target
+    // changes with it while this is the active layer.
+    void SetMaskEditFlag(BOOL edited);
     void AttachImageAt(POINT position, CImageDoc* doc);
 };
 

@@ -169,8 +169,8 @@ CChannel* CSprite::AttachMask(CChannel* mask)
         return nullptr;
     m_pMask = mask;
     m_bMaskEnabled = TRUE;
-    m_bMaskEdited = TRUE;
     m_bMaskShown = FALSE;
+    SetMaskEditFlag(TRUE);
     if (CDibImage* image = GetImage())
         image->InvalidateRect(0, 0, image->GetWidth(), image->GetHeight());
     return mask;

@@ -7,6 +7,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "image/DibImage.h"
+#include "platform/mul_div.h"
 
 TextLayerSettings ReadTextToolSettings()
 {
@@ -20,12 +21,39 @@ TextLayerSettings ReadTextToolSettings()
     return settings;
 }
 
+namespace {
+// The font's height and width, from pixels at one resolution to pixels at another.
+LOGFONT Rescaled(LOGFONT font, int toDpi, int fromDpi)
+{
+    font.lfHeight = MulDiv(font.lfHeight, toDpi, fromDpi);
+    font.lfWidth = MulDiv(font.lfWidth, toDpi, fromDpi);
+    return font;
+}
+
+// A document without a resolution shows its pixels as the screen's.
+int DocumentDpi(const CImageDoc& doc)
+{
+    return doc.GetResolutionY() > 0 ? doc.GetResolutionY() : TextToolDpi();
+}
+} // namespace
+
+LOGFONT LayerFontOfToolFont(const LOGFONT& font, const CImageDoc& doc)
+{
+    return Rescaled(font, DocumentDpi(doc), TextToolDpi());
+}
+
+LOGFONT ToolFontOfLayerFont(const LOGFONT& font, const CImageDoc& doc)
+{
+    return Rescaled(font, TextToolDpi(), DocumentDpi(doc));
+}
+
 void RenderTextLayer(CImageDoc* doc, const std::string& text, BOOL update, int x, int y,
                      CSprite* layer, BOOL recordUndo)
 {
     if (!doc || text.empty())
         return;
     TextLayerSettings settings = ReadTextToolSettings();
+    settings.font = LayerFontOfToolFont(settings.font, *doc);
     if (!update)
         doc->CreateTextLayer(settings, text, x, y, TRUE);
     else if (layer)

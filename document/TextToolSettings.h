@@ -16,7 +16,12 @@ inline constexpr const char* kTextSection = "type";
 // foreground colour when no colour is.
 TextLayerSettings ReadTextToolSettings();
 
+// The tool's font sizes are pixels of the screen; a text layer's are pixels of its image.
+// The same size in points becomes as many pixels as the document's resolution gives it.
+LOGFONT LayerFontOfToolFont(const LOGFONT& font, const CImageDoc& doc);
+LOGFONT ToolFontOfLayerFont(const LOGFONT& font, const CImageDoc& doc);
+
 // Nothing for an empty text. Without `update` makes a new text layer at (x, y); with it
-// renders `layer` again from the settings, recording a step only when `recordUndo`.
+// renders `layer` again from the settings (the font sized for the document), recording a step only when `recordUndo`.
 void RenderTextLayer(CImageDoc* doc, const std::string& text, BOOL update, int x, int y,
                      CSprite* layer, BOOL recordUndo);

@@ -29,8 +29,8 @@ int LayerMaskCallback(CImageDoc*, int mode, int kind, void* data)
     } else {
         layer->SetLayerMask(record->mask);
         layer->m_bMaskEnabled = record->maskEnabled;
-        layer->m_bMaskEdited = record->maskEdited;
         layer->m_bMaskShown = record->maskShown;
+        layer->SetMaskEdited(record->maskEdited);
     }
     // Adding and removing a mask always shows; undoing a removal or redoing one only with
     // the redraw flag.

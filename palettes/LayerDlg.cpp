@@ -18,7 +18,6 @@
 #include "controls/mode_combo.h"
 #include "document/Channel.h"
 #include "document/CommandLock.h"
-#include "document/DocumentPalettes.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
@@ -494,9 +493,6 @@ void CLayerDlg::OnThumbnailClick(LayerListItem& item, int x)
         if (target == item.activePreview)
             return;
         layer->SetMaskEdited(target == LAYER_PREVIEW_MASK);
-        // Quick Paint offers greys while a mask is edited and colours again after it.
-        if (HWND quickPaint = FindDocumentPalette(DocumentPalette::QuickPaint, false))
-            SendMessage(quickPaint, WM_DOC_CHANGED, layer->IsMaskEdited() ? 1 : 0, 0);
     }
     SyncRows();
 }

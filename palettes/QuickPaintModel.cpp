@@ -9,7 +9,6 @@
 #include "controls/GTDrawHelper.h"
 #include "dialogs/SelectColorDialog.h"
 #include "document/ImageDoc.h"
-#include "document/Sprite.h"
 #include "tooloptions/TextDlg.h"
 #include "tooloptions/ToolDlg.h"
 
@@ -280,13 +279,8 @@ void QuickPaintModel::RefreshColors()
 
 LRESULT QuickPaintModel::OnIdleUpdate(const CImageDoc* doc)
 {
-    if (doc) {
-        const CSprite* layer = doc->GetActiveLayer();
-        if (layer && layer->GetLayerMask() && layer->IsMaskEdited())
-            return 1;
-        if (doc->IsQuickMaskOn() || doc->GetEditedChannel())
-            return 1;
-    }
+    if (doc && doc->EditsMaskOrChannel())
+        return 1;
     OnDocChanged(0);
     return 0;
 }

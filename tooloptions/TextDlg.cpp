@@ -201,12 +201,12 @@ void TextDlg::OnControlsAttached()
     g_pTextDlg = this;
     CFontComboBox* fonts = FontList();
     fonts->EnumerateFonts(Fonts());
-    fonts->SelectFont(LogFontFaceName(m_font), m_font.lfCharSet);
+    ShowFontFace();
     auto* styles = Item<QComboBox>(this, IDC_TEXT_STYLE);
     for (const char* name : kStyleNames)
         styles->addItem(QString::fromUtf8(name));
     if (!fonts->GetCurrentName().empty()) {
-        SizeList()->SetTwipSize(-m_font.lfHeight * 20);
+        SizeList()->SetTwipSize(TextFontPoints(m_font.lfHeight) * 20);
         OnSizeDropDown();
     }
     UpdateAlignmentButtons();
@@ -241,6 +241,14 @@ void TextDlg::OnControlsAttached()
             [this] { OnTextColor(); });
     connect(Item<QAbstractButton>(this, IDC_TEXT_PICK_COLOR), &QAbstractButton::clicked, this,
             [this] { OnPickScreenColor(); });
+}
+
+void TextDlg::ShowFontFace()
+{
+    CFontComboBox* fonts = FontList();
+    fonts->SelectFont(LogFontFaceName(m_font), m_font.lfCharSet);
+    if (!fonts->FindEntry(fonts->GetCurrentName()))
+        fonts->SelectFont(DrawnFamilyName(m_font), DEFAULT_CHARSET);
 }
 
 void TextDlg::SetIcons()
@@ -348,7 +356,7 @@ void TextDlg::OnSizeDropDown()
 void TextDlg::OnSizeChange()
 {
     int twips = UsableTwipSize();
-    m_font.lfHeight = -(twips < 0 ? 0 : twips / 20);
+    m_font.lfHeight = twips < 0 ? 0 : TextFontHeight(twips / 20);
     SizeList()->SetTwipSize(twips);
     WriteFont();
     ApplyToTextLayer();
@@ -507,8 +515,8 @@ void TextDlg::LoadTextLayer(const LOGFONT& font, int antialias, int align, COLOR
     WriteProfileInt(kTextSection, "color", static_cast<int>(m_color));
     m_align = align;
     m_angle = m_font.lfEscapement / 10;
-    FontList()->SelectFont(LogFontFaceName(m_font), m_font.lfCharSet);
-    SizeList()->SetTwipSize(-m_font.lfHeight * 20);
+    ShowFontFace();
+    SizeList()->SetTwipSize(TextFontPoints(m_font.lfHeight) * 20);
     ShowControls();
     OnSizeDropDown();
     UpdateAlignmentButtons();

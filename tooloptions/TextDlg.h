@@ -1,6 +1,6 @@
 #pragma once
-// The text tool's page: font, style, size, antialiasing, alignment, angle (with the switch
-// for vertical text) and colour of new text layers. Every change is stored ("LogFont" and
+// The text tool's page: font, style, size (in points), antialiasing, alignment, angle (with
+// the switch for vertical text) and colour of new text layers. Every change is stored ("LogFont" and
 // section "type") and then renders the active text layer again from the stored settings.
 
 #include <string>
@@ -44,6 +44,7 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Takes a text layer's settings into the page and the store; the layer stays as it is.
+    // The font comes sized for the screen, as the tool's is.
     void LoadTextLayer(const LOGFONT& font, int antialias, int align, COLORREF color);
     // Renders the active text layer of the active image again from the stored settings.
     void ApplyToTextLayer();
@@ -89,6 +90,9 @@ private:
     static constexpr int kEyedropperArmed = 5;
 
     void WriteFont() const;
+    // The stored face when the font list has it, else the face its text is drawn in, so
+    // that the page shows what the user gets; the stored font keeps its own face.
+    void ShowFontFace();
     void ShowVerticalIcon();
     void SetIcons();
     void SetToolTips();

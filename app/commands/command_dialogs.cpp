@@ -33,6 +33,7 @@
 #include "document/DocumentServices.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/TextToolSettings.h"
 #include "formats/photocd/PhotoCdFile.h"
 #include "platform/help_topic.h"
 #include "platform/message_box.h"
@@ -271,8 +272,9 @@ void EditTextLayer(CImageDoc* doc)
 {
     CSprite* layer = doc->GetActiveLayer();
     if (g_pTextDlg && layer)
-        g_pTextDlg->LoadTextLayer(*layer->GetTextFont(), layer->IsTextAntialiased(),
-                                  layer->GetTextAlignment(), layer->GetTextColor());
+        g_pTextDlg->LoadTextLayer(ToolFontOfLayerFont(*layer->GetTextFont(), *doc),
+                                  layer->IsTextAntialiased(), layer->GetTextAlignment(),
+                                  layer->GetTextColor());
     if (auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView()))
         OpenTextDialogOnLayer(view);
 }

@@ -7,6 +7,7 @@
 #include "base/settings/profile.h"
 #include "base/state/program_state.h"
 #include "base/state/screen_metrics.h"
+#include "platform/mul_div.h"
 #include "base/text/number_separators.h"
 #include "base/settings/UndoSettings.h"
 #include "platform/global_blocks.h"
@@ -107,14 +108,6 @@ void ReadGridAndUndoStartupInts(AppSettings& a)
     };
     a.gridSpacing = GetProfileReal("grid", "fsize", 10.0);
     ReadInts(settings);
-}
-
-// Rounded a * b / c, as the system's MulDiv computes it.
-int MulDiv(int a, int b, int c)
-{
-    long long product = static_cast<long long>(a) * b;
-    long long half = (product < 0) == (c < 0) ? c / 2 : -c / 2;
-    return static_cast<int>((product + half) / c);
 }
 
 // Copies a face name into the record's 32-byte field, cut before a UTF-8 character that

@@ -1,8 +1,12 @@
 #include "base/settings/font_settings.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "base/state/program_state.h"
+#include "base/state/screen_metrics.h"
+#include "platform/mul_div.h"
 #include "platform/registry.h"
 #include "platform/registry_key.h"
 #include "platform/registry_value.h"
@@ -43,4 +47,24 @@ bool WriteFontSetting(const char* valueName, const LOGFONT& font)
     CRegistryKey key;
     return key.Create(HKEY_CURRENT_USER, kFontKey, KEY_WRITE) &&
            key.WriteBinary(valueName, &font, sizeof font);
+}
+
+int TextToolDpi()
+{
+    // The resolution the default height was made with, once the state block exists.
+    if (g_pProgramState && g_pProgramState->screenDpiY > 0)
+        return g_pProgramState->screenDpiY;
+    return GetScreenMetrics().dpiY;
+}
+
+int TextFontPoints(LONG height)
+{
+    // The widest stored height still gives a size, not an overflow.
+    const long long pixels = height < 0 ? -static_cast<long long>(height) : height;
+    return MulDiv(static_cast<int>(std::min<long long>(pixels, INT_MAX)), 72, TextToolDpi());
+}
+
+LONG TextFontHeight(int points)
+{
+    return -MulDiv(points, TextToolDpi(), 72);
 }

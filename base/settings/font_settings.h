@@ -15,3 +15,12 @@ bool ReadFontSetting(const char* valueName, LOGFONT& font);
 // The stored font, or the text tool's current font when none can be read.
 LOGFONT StoredFontOrTextFont(const char* valueName);
 bool WriteFontSetting(const char* valueName, const LOGFONT& font);
+
+// The text tool's font height is pixels of the screen, as its default ("text font size", 8
+// points at the screen's resolution) is; its page shows and takes the size in whole points.
+// The screen's vertical resolution those pixels are of.
+int TextToolDpi();
+// A height's size in whole points (0 for the default height 0).
+int TextFontPoints(LONG height);
+// The character height (negative) of a size in whole points; 0 for 0.
+LONG TextFontHeight(int points);

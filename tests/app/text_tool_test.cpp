@@ -11,6 +11,8 @@
 
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
+#include "base/state/program_state.h"
+#include "canvas/TextFont.h"
 #include "controls/dialog_items.h"
 #include "dialogs/FontDlgView.h"
 #include "document/CommandLock.h"
@@ -18,6 +20,7 @@
 #include "palettes/PalettePanes.h"
 #include "palettes/UndoHistoryDlg.h"
 #include "platform/help_topic.h"
+#include "platform/registry.h"
 #include "res/command_ids.h"
 #include "running_app.h"
 #include "tooloptions/TextDlg.h"
@@ -31,6 +34,8 @@ protected:
     void SetUp() override
     {
         RunningAppTest::SetUp();
+        // The text tool's font is kept outside the program's settings: fresh too.
+        RegistryDelete(HKEY_CURRENT_USER, "type", nullptr);
         StartProgram();
         doc = Open(Bmp("canvas.bmp", 120, 60));
         ASSERT_NE(doc, nullptr);
@@ -188,4 +193,47 @@ TEST_F(TextToolAppTest, TheTextDialogIsTheOpenDialogAtTheSharedPlace)
     EXPECT_FALSE(IsCommandLocked());
     EXPECT_EQ(doc->GetActiveLayer(), layer);
     EXPECT_EQ(layer->GetText(), "Hi");
+}
+
+TEST_F(TextToolAppTest, TheFirstUseShowsTheFaceAndPointSizeTheTextIsDrawnWith)
+{
+    // Fresh settings: the default font, 8 points of a face this system may not have, which
+    // stays stored while the page shows the face the text is drawn in.
+    ASSERT_EQ(g_pProgramState->screenDpiY, 96);
+    view->ExecuteCommand(ID_TOOL_TEXT);
+    ASSERT_NE(g_pTextDlg, nullptr);
+    auto* fonts = qobject_cast<QComboBox*>(GetDlgItem(g_pTextDlg, IDC_TEXT_FONT));
+    auto* sizes = qobject_cast<QComboBox*>(GetDlgItem(g_pTextDlg, IDC_TEXT_SIZE));
+    const std::string drawn = DrawnFamilyName(g_pProgramState->textLogFont);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_GE(fonts->currentIndex(), 0);
+    EXPECT_EQ(fonts->currentText().toStdString(), drawn);
+    EXPECT_EQ(sizes->currentText(), "8");
+
+    // The same 8 points take as many pixels as the document's resolution gives them.
+    const struct {
+        const char* name;
+        int dpi;
+        LONG height;
+        int x, y;
+    } rows[] = {
+        {"the screen's resolution", 96, -11, 5, 20},
+        {"a print resolution", 300, -34, 40, 50},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        doc->SetResolution(row.dpi, row.dpi);
+        Click(row.x, row.y, Qt::ShiftModifier);
+        std::vector<FontDlgView*> dialogs = OpenDialogs();
+        ASSERT_EQ(dialogs.size(), 1u);
+        QTest::keyClicks(dialogs[0]->TextEdit(), "Hello");
+        CSprite* layer = doc->GetActiveLayer();
+        ASSERT_TRUE(layer->IsTextLayer());
+        const LOGFONT font = *layer->GetTextFont();
+        EXPECT_STREQ(font.lfFaceName, "Courier New");
+        EXPECT_EQ(font.lfHeight, row.height);
+        EXPECT_EQ(layer->GetImage()->GetHeight(), MeasureFontMetrics(font).height);
+        dialogs[0]->accept();
+        QApplication::processEvents();
+    }
 }

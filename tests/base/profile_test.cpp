@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -194,4 +195,32 @@ TEST_F(ProfileTest, FontsOfAnotherSizeAreNotTaken)
         EXPECT_FALSE(ReadFontSetting(kTextToolFontValue, font)) << size;
         EXPECT_EQ(font.lfHeight, 5);
     }
+}
+
+TEST_F(ProfileTest, TheTextToolsPixelsOfTheScreenAreShownAsWholePoints)
+{
+    ASSERT_TRUE(CreateProgramState());
+    for (int dpi : {96, 120, 144}) {
+        SCOPED_TRACE(dpi);
+        g_pProgramState->screenDpiY = dpi;
+        // Every size the size box takes comes back as typed.
+        for (int points = 1; points <= 1638; ++points)
+            EXPECT_EQ(TextFontPoints(TextFontHeight(points)), points) << points;
+    }
+    g_pProgramState->screenDpiY = 96;
+    const struct {
+        const char* name;
+        LONG height;
+        int points;
+    } rows[] = {
+        {"the default, 8 points", -11, 8},
+        {"a cell height", 11, 8},
+        {"the font's own height", 0, 0},
+        {"the widest stored height", INT_MIN, 1610612735},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(TextFontPoints(row.height), row.points);
+    }
+    DestroyProgramState();
 }

@@ -11,9 +11,11 @@
 #include "document/PathRecord.h"
 #include "document/Sprite.h"
 #include "document/TextLayers.h"
+#include "document/TextToolSettings.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "image/image_limits.h"
+#include "platform/mul_div.h"
 #include "res/command_ids.h"
 #include "res/layer_strings.h"
 #include "test_support.h"
@@ -327,4 +329,23 @@ TEST_F(TextLayerTest, SettingsReadBackAreThoseTheLayerWasMadeWith)
     EXPECT_EQ(read.antialias, FALSE);
     EXPECT_EQ(read.extraA, 3);
     EXPECT_EQ(read.extraB, 4);
+}
+
+TEST(TextToolFont, ALayerSizedForItsDocumentKeepsItsSizeThroughTheTool)
+{
+    // Edit Text hands a layer's font to the tool, whose next change sizes it for the
+    // document again: the layer must not creep by a pixel on each round.
+    for (int dpi : {72, 96, 150, 300, 1200}) {
+        SCOPED_TRACE(dpi);
+        CImageDoc doc;
+        doc.SetResolution(dpi, dpi);
+        for (LONG height = -1; height >= -400; --height) {
+            LOGFONT tool{};
+            tool.lfHeight = height;
+            const LOGFONT layer = LayerFontOfToolFont(tool, doc);
+            EXPECT_EQ(layer.lfHeight, -MulDiv(-height, dpi, 96)) << height;
+            const LOGFONT again = LayerFontOfToolFont(ToolFontOfLayerFont(layer, doc), doc);
+            EXPECT_EQ(again.lfHeight, layer.lfHeight) << height;
+        }
+    }
 }

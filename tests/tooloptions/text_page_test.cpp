@@ -49,7 +49,7 @@ protected:
         // The bar's set-up, with the stored font in the fresh profile before the pages read it.
         FreshProfileTest::SetUp();
         LOGFONT font{};
-        font.lfHeight = -20;
+        font.lfHeight = -20; // pixels of the 96-dpi screen: 15 points
         font.lfWeight = 400;
         std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "DejaVu Sans");
         WriteFontSetting(kTextToolFontValue, font);
@@ -143,7 +143,7 @@ TEST_F(TextPageTest, StartsFromTheStoreAndTheForegroundColour)
     EXPECT_EQ(fonts->currentText(), "DejaVu Sans");
     auto* sizes = Item<QComboBox>(IDC_TEXT_SIZE);
     EXPECT_EQ(sizes->count(), 16);
-    EXPECT_EQ(sizes->currentText(), "20");
+    EXPECT_EQ(sizes->currentText(), "15");
     EXPECT_EQ(Item<QComboBox>(IDC_TEXT_STYLE)->currentIndex(), 0);
 }
 
@@ -156,18 +156,19 @@ TEST_F(TextPageTest, ChoicesAreStoredAndSizeButtonsStep)
     EXPECT_STREQ(StoredFont().lfFaceName, "DejaVu Serif");
 
     auto* sizes = Item<QComboBox>(IDC_TEXT_SIZE);
+    // Points are stored as pixels of the 96-dpi screen.
     sizes->setEditText("72");
     emit sizes->lineEdit()->editingFinished();
-    EXPECT_EQ(StoredFont().lfHeight, -72);
+    EXPECT_EQ(StoredFont().lfHeight, -96);
     Item<QAbstractButton>(IDC_TEXT_SIZE_UP)->click();
     EXPECT_EQ(sizes->currentText(), "80");
-    EXPECT_EQ(StoredFont().lfHeight, -80);
+    EXPECT_EQ(StoredFont().lfHeight, -107);
     Item<QAbstractButton>(IDC_TEXT_SIZE_DOWN)->click();
-    EXPECT_EQ(StoredFont().lfHeight, -72);
+    EXPECT_EQ(StoredFont().lfHeight, -96);
     // A text that is no size falls back to the last one.
     sizes->setEditText("big");
     emit sizes->lineEdit()->editingFinished();
-    EXPECT_EQ(StoredFont().lfHeight, -72);
+    EXPECT_EQ(StoredFont().lfHeight, -96);
 }
 
 TEST_F(TextPageTest, AnglesDisableAlignmentAndTheVerticalSwitchTurnsTheFont)
