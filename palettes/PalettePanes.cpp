@@ -234,19 +234,27 @@ void CPaneSplitter::ShowCellWhole(int row)
     if (!cell || !cell->Palette())
         return;
     QList<int> heights = sizes();
-    int wanted = WholePaletteHeight(cell->Palette()) - heights[row];
-    for (int distance = 1; wanted > 0 && distance < count(); ++distance)
+    QList<int> least;
+    for (int i = 0; i < count(); ++i)
+        least.append(std::max(widget(i)->minimumSizeHint().height(), 0));
+    GrowRowFromNeighbours(heights, least, row, WholePaletteHeight(cell->Palette()) - heights[row]);
+    setSizes(heights);
+}
+
+int GrowRowFromNeighbours(QList<int>& heights, const QList<int>& least, int row, int wanted)
+{
+    int got = 0;
+    const int rows = static_cast<int>(heights.size());
+    for (int distance = 1; got < wanted && distance < rows; ++distance)
         for (int other : {row + distance, row - distance}) {
-            if (other < 0 || other >= count() || wanted <= 0)
+            if (other < 0 || other >= rows || got >= wanted)
                 continue;
-            const int spare =
-                heights[other] - std::max(widget(other)->minimumSizeHint().height(), 0);
-            const int taken = std::clamp(spare, 0, wanted);
+            const int taken = std::clamp(heights[other] - least[other], 0, wanted - got);
             heights[other] -= taken;
             heights[row] += taken;
-            wanted -= taken;
+            got += taken;
         }
-    setSizes(heights);
+    return got;
 }
 
 CSplitePane::CSplitePane(int number, bool grouped, QWidget* parent)

@@ -58,6 +58,10 @@ struct PaletteCellLayout {
 };
 std::vector<PaletteCellLayout> PaletteGroupCells(int group);
 
+// Gives row `row` of a column up to `wanted` more pixels of height, taken from the other rows
+// down to their `least` heights, nearest first; returns what it got.
+int GrowRowFromNeighbours(QList<int>& heights, const QList<int>& least, int row, int wanted);
+
 // A cell of a grouped pane: holds one palette and gives it its whole area.
 class CDFrameWnd : public QWidget {
 public:

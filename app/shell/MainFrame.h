@@ -243,6 +243,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -267,6 +268,14 @@ private:
     // TRUE when a saved layout was put back.
     BOOL LoadDockLayout();
     void SaveDockLayout();
+    // Puts the panes back as `state` holds them; the bars stay as the run has them.
+    void RestorePaneLayout(const QByteArray& state);
+    // Each shown pane below the height that shows its palettes whole, or those of the panes
+    // behind its tabs, takes the height it lacks from the panes docked above and below it,
+    // as far as they have height beyond their own.
+    void GiveShownPanesTheirRoom();
+    // The height that shows the pane's palettes whole, its title included.
+    static int PaneWholeHeight(const QDockWidget& pane);
     // Without a saved layout: the grouped panes that fit the frame's height stand one above
     // the other, each whole, and the others go behind their tabs (MainFrameFirstLayout.cpp).
     void ArrangeFirstStartPanes();
@@ -344,5 +353,11 @@ private:
         std::string key;
         int oldValue = 0;
     } m_restart;
+    // A saved layout put back before the frame had the size it was saved at: it goes back
+    // once more at each change of size until the frame has that size or the user acts.
+    struct LayoutAwaitingSize {
+        QByteArray state;
+        QSize size;
+    } m_layoutAwaitingSize;
     std::string m_lastCommandLine;
 };

@@ -33,6 +33,12 @@ int PaneFrameHeight(const QDockWidget& pane)
 
 } // namespace
 
+int CMainFrame::PaneWholeHeight(const QDockWidget& pane)
+{
+    const auto* host = dynamic_cast<const CSplitePane*>(pane.widget());
+    return host ? host->IdealSize().height() + PaneFrameHeight(pane) : 0;
+}
+
 int CMainFrame::PaneColumnRoom() const
 {
     int height = this->height();
@@ -65,7 +71,7 @@ void CMainFrame::ArrangeFirstStartPanes()
         if (!host || pane->isFloating() || dockWidgetArea(pane) != Qt::RightDockWidgetArea)
             return;
         panes.append(pane);
-        heights.push_back(host->IdealSize().height() + PaneFrameHeight(*pane));
+        heights.push_back(PaneWholeHeight(*pane));
     }
     // The tabs of a stack run down its side (CreatePalettePanes) and take none of its height.
     constexpr int kTabBarHeight = 0;

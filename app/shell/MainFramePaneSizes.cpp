@@ -6,6 +6,7 @@
 #include <QDockWidget>
 
 #include "app/shell/MainFrame.h"
+#include "palettes/PalettePanes.h"
 
 namespace {
 
@@ -134,4 +135,30 @@ BOOL CMainFrame::SetPaneExtent(int extent, QDockWidget* pane)
     const bool widths = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
     resizeDocks({pane}, {extent}, widths ? Qt::Horizontal : Qt::Vertical);
     return TRUE;
+}
+
+void CMainFrame::GiveShownPanesTheirRoom()
+{
+    for (QDockWidget* pane : m_pPalettePanes) {
+        PaneDivider divider{};
+        if (!pane || pane->visibleRegion().isEmpty() || !FindPaneDivider(pane, &divider) ||
+            divider.sizes != Qt::Vertical)
+            continue;
+        QList<int> heights;
+        QList<int> least;
+        for (QDockWidget* shown : divider.line) {
+            heights.append(shown->height());
+            // Any of the stack's tabs brought to the front shows whole.
+            int whole = PaneWholeHeight(*shown);
+            for (const QDockWidget* behind : tabifiedDockWidgets(shown))
+                whole = std::max(whole, PaneWholeHeight(*behind));
+            least.append(whole);
+        }
+        const int row = static_cast<int>(divider.line.indexOf(pane));
+        if (GrowRowFromNeighbours(heights, least, row, least[row] - heights[row]) == 0)
+            continue;
+        resizeDocks(divider.line, heights, Qt::Vertical);
+        // The next pane measures the heights this one left.
+        layout()->activate();
+    }
 }

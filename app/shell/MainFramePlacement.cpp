@@ -2,10 +2,14 @@
 // dock layout of each palette mode, and hiding into the notification area while the tray
 // icon is on.
 
+#include <functional>
+
+#include <QApplication>
 #include <QCursor>
 #include <QDockWidget>
 #include <QEvent>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QToolBar>
 
 #include "app/shell/MainFrame.h"
@@ -20,6 +24,8 @@ namespace {
 constexpr char kPlacementSection[] = "Frame";
 constexpr char kPlacementKey[] = "Window Placement";
 constexpr char kLayoutKey[] = "State";
+constexpr char kLayoutWidthKey[] = "Frame Width";
+constexpr char kLayoutHeightKey[] = "Frame Height";
 constexpr UINT IDS_SHOW_WINDOW = 65331;
 constexpr UINT IDS_HIDE_WINDOW = 65332;
 
@@ -33,6 +39,30 @@ const char* LayoutSavedKey()
 {
     return g_bGroupMode ? "dockablepaneg" : "dockablepane";
 }
+
+// Calls `done` at the user's first click or key anywhere in the program, then goes.
+class FirstInputWatch : public QObject {
+public:
+    FirstInputWatch(QObject* owner, std::function<void()> done)
+        : QObject(owner), m_done(std::move(done))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) &&
+            m_done) {
+            std::exchange(m_done, nullptr)();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_done;
+};
 
 } // namespace
 
@@ -163,15 +193,54 @@ void CMainFrame::ShowMainFrame(UINT showCmd)
 
 BOOL CMainFrame::LoadDockLayout()
 {
-    std::vector<BYTE> state;
-    if (!GetProfileBinary(LayoutSection(), kLayoutKey, state))
+    std::vector<BYTE> bytes;
+    if (!GetProfileBinary(LayoutSection(), kLayoutKey, bytes))
         return FALSE;
+    const QByteArray state(reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<qsizetype>(bytes.size()));
     setUpdatesEnabled(false);
-    const bool restored = restoreState(QByteArray(reinterpret_cast<const char*>(state.data()),
-                                                  static_cast<qsizetype>(state.size())));
+    const bool restored = restoreState(state);
     setUpdatesEnabled(true);
     update();
-    return restored;
+    if (!restored)
+        return FALSE;
+    GiveShownPanesTheirRoom();
+    // A frame still on its way to the size it is shown at (the window manager maximises it
+    // after it appears) would squeeze the stored pane heights and hand the growth that
+    // follows to the lowest pane: the panes would lose height at every start.
+    const QSize savedAt(GetProfileInt(LayoutSection(), kLayoutWidthKey, 0),
+                        GetProfileInt(LayoutSection(), kLayoutHeightKey, 0));
+    if (!savedAt.isEmpty() && savedAt != size()) {
+        m_layoutAwaitingSize = {state, savedAt};
+        // From the user's first click or key on, a change of the frame's size is the user's.
+        new FirstInputWatch(this, [this] { m_layoutAwaitingSize = {}; });
+    }
+    return TRUE;
+}
+
+void CMainFrame::RestorePaneLayout(const QByteArray& state)
+{
+    std::vector<std::pair<QWidget*, bool>> bars;
+    for (QWidget* bar : {static_cast<QWidget*>(m_wndImageToolbar),
+                         static_cast<QWidget*>(m_wndEditorToolbar),
+                         static_cast<QWidget*>(m_wndToolOptions)})
+        if (bar)
+            bars.emplace_back(bar, !bar->isHidden());
+    restoreState(state);
+    for (auto [bar, shown] : bars)
+        bar->setVisible(shown);
+    GiveShownPanesTheirRoom();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_layoutAwaitingSize.state.isEmpty())
+        return;
+    const QByteArray state = m_layoutAwaitingSize.state;
+    if (event->size() == m_layoutAwaitingSize.size)
+        m_layoutAwaitingSize = {};
+    RestorePaneLayout(state);
 }
 
 void CMainFrame::SaveDockLayout()
@@ -179,6 +248,8 @@ void CMainFrame::SaveDockLayout()
     const QByteArray state = saveState();
     WriteProfileBinary(LayoutSection(), kLayoutKey, state.constData(),
                        static_cast<UINT>(state.size()));
+    WriteProfileInt(LayoutSection(), kLayoutWidthKey, width());
+    WriteProfileInt(LayoutSection(), kLayoutHeightKey, height());
     WriteProfileInt(DefaultSection().c_str(), LayoutSavedKey(), 1);
 }
 
