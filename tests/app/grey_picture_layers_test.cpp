@@ -10,9 +10,6 @@
 #include <QGuiApplication>
 
 #include "dialogs/MaskOptionDlgs.h"
-#include "dialogs/MyFileDialog.h"
-#include "dialogs/SaveImageDlg.h"
-#include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/modal_script.h"
 #include "app/shell/DockChildWnd.h"
 #include "document/Channel.h"
@@ -23,6 +20,7 @@
 #include "res/command_ids.h"
 #include "res/file_type_codes.h"
 #include "res/palette_controls.h"
+#include "save_scripts.h"
 #include "started_program.h"
 #include "tests/formats/format_test_folder.h"
 #include "tests/formats/tiff_test_files.h"
@@ -118,19 +116,6 @@ protected:
         int cx = 0, cy = 0;
         view->Mapping().ImageToClient(x, y, &cx, &cy);
         return Shot(doc).pixelColor(cx, cy);
-    }
-
-    // Save As through the file chooser, the PNG filter and the dialogs taken as offered.
-    void SaveAsPng(const std::string& path)
-    {
-        ModalScript<MyFileDialog> chooser([&path](MyFileDialog& dlg) {
-            dlg.m_ofn.nFilterIndex = 9;
-            dlg.SetChosenPaths({path});
-            return IDOK;
-        });
-        ModalScript<CSaveImageDlg> preview([](CSaveImageDlg&) { return IDOK; });
-        ModalScript<CPngSaveDlg> options([](CPngSaveDlg&) { return IDOK; });
-        ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
     }
 
     int m_opened = 0;

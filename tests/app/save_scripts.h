@@ -1,10 +1,11 @@
 #pragma once
 // The user's part in saving from the running program: the file chosen in the Save As dialog,
-// and a batch run that saves over the file with no window of the save shown (the stored
-// choices decide).
+// a Save As PNG, and a batch run that saves over the file with no window of the save shown
+// (the stored choices decide).
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include "dialogs/BatchDlgView.h"
 #include "dialogs/CommandTreeWidget.h"
 #include "dialogs/MyFileDialog.h"
+#include "dialogs/SaveImageDlg.h"
+#include "dialogs/SaveOptionDlgs.h"
 #include "dialogs/modal_script.h"
 #include "platform/command_router.h"
 #include "platform/message_box.h"
@@ -34,6 +37,16 @@ struct SaveAsScript {
     }
     ModalScript<MyFileDialog> script;
 };
+
+// Save As PNG at `path`, the Save Image and PNG options windows taken as offered.
+inline void SaveAsPng(const std::string& path)
+{
+    SaveAsScript chooser(path, 9);
+    ModalScript<CSaveImageDlg> preview([](CSaveImageDlg&) { return IDOK; });
+    ModalScript<CPngSaveDlg> options([](CPngSaveDlg&) { return IDOK; });
+    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+    ASSERT_TRUE(std::filesystem::exists(path));
+}
 
 // Opens the batch window for the active image, runs `command` on it and saves, then closes
 // the window.

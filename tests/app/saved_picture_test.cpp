@@ -10,15 +10,12 @@
 #include <QCoreApplication>
 #include <QProcess>
 
-#include "dialogs/MyFileDialog.h"
-#include "dialogs/SaveImageDlg.h"
-#include "dialogs/SaveOptionDlgs.h"
-#include "dialogs/modal_script.h"
 #include "display_aids.h"
 #include "document/Channel.h"
 #include "document/SpriteList.h"
 #include "document/TextLayers.h"
 #include "res/file_type_codes.h"
+#include "save_scripts.h"
 
 namespace {
 
@@ -39,20 +36,6 @@ COLORREF PngPixel(const std::string& path, int x, int y)
     if (back.OnOpenDocument(path) && back.GetLayerList().GetCount() == 1)
         back.GetLayerList().GetTop()->GetImage()->GetPixelRGB(x, y, &colour);
     return colour;
-}
-
-// Save As through the file chooser, the PNG filter and the dialogs taken as offered.
-void SaveAsPng(const std::string& path)
-{
-    ModalScript<MyFileDialog> chooser([&path](MyFileDialog& dlg) {
-        dlg.m_ofn.nFilterIndex = 9;
-        dlg.SetChosenPaths({path});
-        return IDOK;
-    });
-    ModalScript<CSaveImageDlg> preview([](CSaveImageDlg&) { return IDOK; });
-    ModalScript<CPngSaveDlg> options([](CPngSaveDlg&) { return IDOK; });
-    ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
-    ASSERT_TRUE(fs::exists(path));
 }
 
 using DisplayAidsSave = DisplayAidsTest;
