@@ -148,7 +148,9 @@ struct FixedRecipe {
     const char* undoName;
     RecipeRun run;
     std::vector<std::string> texts;
-    bool colourSteps; // refuses a grey layer
+    // Refuses a grey layer: its steps work the layer itself. A recipe that works a copy of it
+    // in the stack works in colour, as every grey picture joins the stack so.
+    bool colourSteps;
 };
 
 const FixedRecipe kFixedRecipes[] = {
@@ -164,7 +166,7 @@ const FixedRecipe kFixedRecipes[] = {
      Plain<&CImageDoc::ApplyOldPolaroid>,
      {"Color Tuning", "Brighten and Desaturate", "Gamma Brighten", "Enhance Contrast", "Vignette",
       "Done"},
-     true},
+     false},
     {"Vintage Photo",
      Plain<&CImageDoc::ApplyVintagePhoto>,
      {"Color Tuning", "Enhance Contrast", "Saturate", "Auto Gamma", "Done"},

@@ -209,8 +209,8 @@ TEST_F(SmartContrast, UnmergedLocalContrastAloneStartsFromTheLayer)
     }
 }
 
-// A flat grey image of 90 in the place of the layer's colour one, which is freed: a grey layer
-// has no value picture to sharpen with, so a run that sharpens edges cannot go on.
+// A flat grey image of 90 in the place of the layer's colour one, which is freed: a run cannot
+// go on from a grey layer, whose copies join the stack in colour.
 CDibImage* UseGreyImage(AdjustDocument& d)
 {
     auto* grey = new CDibImage;
@@ -238,8 +238,10 @@ TEST_F(SmartContrast, AFailedStepTakesTheWholeRunBack)
 
         EXPECT_EQ(d.doc.ApplySmartContrast(&status, nullptr, 0), 0);
 
-        EXPECT_EQ(status.texts, (std::vector<std::string>{"Create Shadow recovery",
-                                                          "Enhance sharpness", "Error"}));
+        // Merged, the shadow step fails; unmerged, the sharpening after it.
+        ASSERT_FALSE(status.texts.empty());
+        EXPECT_EQ(status.texts.front(), "Create Shadow recovery");
+        EXPECT_EQ(status.texts.back(), "Error");
         EXPECT_FALSE(d.doc.CanUndo());
         EXPECT_EQ(LayerNames(d.doc), std::vector<std::string>{base});
         EXPECT_EQ(d.doc.GetActiveLayer(), d.layer);
