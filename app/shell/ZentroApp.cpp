@@ -60,6 +60,7 @@
 #include "tools/patterns.h"
 #include "tools/tool_option_records.h"
 #include "tools/tool_registry.h"
+#include "view/ViewToolId.h"
 
 namespace {
 
@@ -382,7 +383,9 @@ int CZentroApp::ExitInstance()
     RemoveCommandDialogs();
     m_running = false;
     m_instanceServer.reset();
+    // A later program in the same process starts with no tool, as a new process does.
     tools_destroy_current();
+    SetViewToolId(VIEW_TOOL_NONE);
     m_pMainFrame.reset();
     m_pRecentFileList.reset();
     m_idle.reset();
