@@ -73,6 +73,8 @@ CImageObjectView::~CImageObjectView()
         SetViewToolId(VIEW_TOOL_NONE);
         ShowToolOptionsPage();
     }
+    // A mode its keys switched ends with the view, which their releases can no longer reach.
+    EndSelectionModeOfKeys();
     if (m_pAnts)
         m_pAnts->Stop();
     if (m_pDoc)

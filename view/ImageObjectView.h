@@ -342,6 +342,7 @@ protected:
     // sideways.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
     // The canvas leaves the wheel to the view: it zooms with the zoom tool, else scrolls.
     void wheelEvent(QWheelEvent* event) override;
@@ -419,6 +420,12 @@ private:
     void OnKeyPressed(const QKeyEvent* event);
     // Ctrl and Alt held together hide the ants until the next key release.
     void HideAntsForKeys(Qt::KeyboardModifiers modifiers);
+    void ShowAntsHiddenByKeys();
+    // Replace again when a key had switched the selection mode; the page's buttons follow.
+    void EndSelectionModeOfKeys();
+    // What held keys started ends: the view lost the keyboard, so their releases go
+    // elsewhere. A mode chosen on the page stays.
+    void LetGoOfHeldKeys();
     void RegisterToolCommands();
     void RegisterSmallCommands();
     // Finishes the tracker of the press when the button goes up.

@@ -1,5 +1,6 @@
-// The active view's activation (it takes over the tool, arms the auto-save timer) and its call
-// for the user's attention when the document's file changed on disk.
+// The active view's activation (it takes over the tool, arms the auto-save timer; leaving, it
+// lets go of the keys held in it) and its call for the user's attention when the document's
+// file changed on disk.
 
 #include <algorithm>
 
@@ -32,6 +33,7 @@ void CImageObjectView::OnActivateView(BOOL activate)
         SetTimer(this, AUTO_SAVE_TIMER, auto_save_period_ms());
     } else {
         KillTimer(this, AUTO_SAVE_TIMER);
+        LetGoOfHeldKeys();
     }
 }
 

@@ -85,6 +85,9 @@ bool MovesCoreTool(int tool)
 void CImageObjectView::OnLButtonDown(UINT flags, POINT point)
 {
     m_nPointerFlags = flags;
+    // A mode the keys switched lasts only while they are held, whoever saw their release.
+    if (!(flags & (MK_SHIFT | MK_CONTROL)))
+        EndSelectionModeOfKeys();
     // A drag starts here: only a move away from the press point is a move.
     g_lastMovePoint = point;
     if (m_bRedEyePending) {

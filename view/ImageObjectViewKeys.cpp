@@ -5,6 +5,7 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -158,18 +159,36 @@ void CImageObjectView::OnKeyUp(UINT key, Qt::KeyboardModifiers)
         m_nCursorId = IDC_ZOOM_IN;
         m_canvas->setCursor(LoadViewCursor(m_nCursorId));
     }
-    if (m_bSelectionModeSwitched) {
-        g_selectionOptions.mode = CHANNEL_OP_REPLACE;
-        m_bSelectionModeSwitched = FALSE;
-        NotifyOptionsPage();
+    EndSelectionModeOfKeys();
+    ShowAntsHiddenByKeys();
+}
+
+void CImageObjectView::EndSelectionModeOfKeys()
+{
+    if (!m_bSelectionModeSwitched)
+        return;
+    g_selectionOptions.mode = CHANNEL_OP_REPLACE;
+    m_bSelectionModeSwitched = FALSE;
+    NotifyOptionsPage();
+}
+
+void CImageObjectView::ShowAntsHiddenByKeys()
+{
+    if (!m_bAntsHidden)
+        return;
+    m_bAntsHidden = FALSE;
+    if (m_pAnts) {
+        m_pAnts->Resume();
+        m_pAnts->ToggleHidden();
     }
-    if (m_bAntsHidden) {
-        m_bAntsHidden = FALSE;
-        if (m_pAnts) {
-            m_pAnts->Resume();
-            m_pAnts->ToggleHidden();
-        }
-    }
+}
+
+void CImageObjectView::LetGoOfHeldKeys()
+{
+    m_bSpaceHeld = FALSE;
+    m_bEscapeHeld = FALSE;
+    EndSelectionModeOfKeys();
+    ShowAntsHiddenByKeys();
 }
 
 void CImageObjectView::SetSelectionModeSwitched()
@@ -188,6 +207,13 @@ void CImageObjectView::keyReleaseEvent(QKeyEvent* event)
     if (!event->isAutoRepeat())
         OnKeyUp(VirtualKeyOf(event->key()), event->modifiers());
     CView::keyReleaseEvent(event);
+}
+
+void CImageObjectView::focusOutEvent(QFocusEvent* event)
+{
+    // The keys held now are let go where the keyboard went: their releases never come here.
+    LetGoOfHeldKeys();
+    CView::focusOutEvent(event);
 }
 
 bool CImageObjectView::event(QEvent* event)

@@ -1,21 +1,27 @@
 // Another image window taking over in the running program: a crop or transform still pending
-// in the window left ends as its Cancel does, and the rectangle marquee is the tool.
+// in the window left ends as its Cancel does, and the rectangle marquee is the tool. The keys
+// held for closing an image leave no selection mode behind.
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QTest>
 
 #include "app/shell/DockChildWnd.h"
 #include "controls/dialog_items.h"
+#include "document/Channel.h"
 #include "document/CommandLock.h"
 #include "document/Sprite.h"
+#include "document/selection/selection_tool_options.h"
 #include "image_mouse.h"
 #include "res/command_ids.h"
 #include "res/tool_pages.h"
 #include "started_program.h"
+#include "tooloptions/SelectionPages.h"
 #include "tooloptions/ToolDlg.h"
 #include "tools/tool_registry.h"
 #include "view/ViewToolId.h"
@@ -32,6 +38,7 @@ protected:
         tools_destroy_current();
         SetViewToolId(VIEW_TOOL_NONE);
         SetCommandLock(FALSE);
+        g_selectionOptions.mode = CHANNEL_OP_REPLACE;
         StartedProgramTest::TearDown();
     }
     CImageDoc* OpenPhoto(const std::string& name, COLORREF colour)
@@ -56,6 +63,66 @@ protected:
                 break;
             }
         QApplication::processEvents();
+    }
+    // The main window in front with the keyboard, as the user works in it.
+    void ActivateFrame()
+    {
+        CMainFrame* frame = app->GetMainFrame();
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    // Ctrl+Shift+O typed into the main window: the keys go where the keyboard is.
+    void PressCloseKeys()
+    {
+        QTest::keyClick(app->GetMainFrame()->windowHandle(), Qt::Key_O,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    // Lets closed windows go.
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    void CloseAll()
+    {
+        prompter->answers.assign(4, IDNO);
+        ChooseFromMenu(ID_FILE_CLOSE_ALL);
+        Settle();
+        prompter->prompts.clear();
+    }
+    CImageDoc* ActiveDocument() const
+    {
+        CDockChildWnd* window = app->GetMainFrame()->MDIGetActive();
+        return window ? dynamic_cast<CImageDoc*>(window->GetActiveDocument()) : nullptr;
+    }
+    // A rectangle dragged with the marquee on the document's window, at image points.
+    static void DragRectangle(CImageDoc* doc, POINT from, POINT to)
+    {
+        CImageObjectView* view = ViewOf(doc);
+        SendImageMouse(view, QEvent::MouseButtonPress, from.x, from.y);
+        SendImageMouse(view, QEvent::MouseMove, (from.x + to.x) / 2, (from.y + to.y) / 2);
+        SendImageMouse(view, QEvent::MouseMove, to.x, to.y);
+        SendImageMouse(view, QEvent::MouseButtonRelease, to.x, to.y);
+    }
+    static void ClickModeButton(int id)
+    {
+        auto* page = dynamic_cast<QWidget*>(g_pToolDlg->PageWindow(IDD_RECT_PAGE));
+        auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(page, id));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    static std::vector<int> PushedModeButtons()
+    {
+        auto* page = dynamic_cast<QWidget*>(g_pToolDlg->PageWindow(IDD_RECT_PAGE));
+        std::vector<int> pushed;
+        for (int id :
+             {IDC_SELECT_REPLACE, IDC_SELECT_ADD, IDC_SELECT_SUBTRACT, IDC_SELECT_INTERSECT})
+            if (qobject_cast<QAbstractButton*>(GetDlgItem(page, id))->isChecked())
+                pushed.push_back(id);
+        return pushed;
     }
 };
 
@@ -118,6 +185,62 @@ TEST_F(WindowActivationTool, APendingCropOrTransformEndsAndTheMarqueeTakesOver)
         EXPECT_EQ(a->GetHeight(), 60);
         EXPECT_EQ(LayerPixels(a), aPixels);
         EXPECT_FALSE(a->CanUndo());
+    }
+}
+
+// Ctrl+Shift+O: the Ctrl and Shift that went down in the image that closes switch the marquee's
+// mode there; their releases reach another window. The image that comes forward selects as the
+// page says: a new selection, or the mode the user chose on the page.
+TEST_F(WindowActivationTool, KeysHeldForACloseLeaveNoSelectionModeBehind)
+{
+    const struct {
+        const char* name;
+        int pageButton;
+        bool modified; // "Save changes?" is asked and answered No
+        bool keepsOldSelection;
+    } rows[] = {
+        {"new selection", IDC_SELECT_REPLACE, false, false},
+        {"new selection, Save changes? No", IDC_SELECT_REPLACE, true, false},
+        {"add chosen on the page", IDC_SELECT_ADD, false, true},
+    };
+    ActivateFrame();
+    int run = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string n = std::to_string(++run);
+        CImageDoc* a = OpenPhoto("a" + n + ".bmp", RGB(200, 120, 60));
+        CImageDoc* b = OpenPhoto("b" + n + ".bmp", RGB(20, 160, 90));
+        ASSERT_TRUE(a && b);
+        ChooseFromMenu(ID_TOOL_RECTANGLE_MARQUEE);
+        ClickModeButton(IDC_SELECT_REPLACE);
+        DragRectangle(b, {5, 5}, {25, 25});
+        ASSERT_EQ(b->GetSelection()->GetValueAt(15, 15), 255);
+
+        Activate(a);
+        ClickModeButton(row.pageButton);
+        // The user clicked into the image: the keyboard is there.
+        ViewOf(a)->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), ViewOf(a));
+        if (row.modified) {
+            a->SetModifiedFlag(TRUE);
+            prompter->answers = {IDNO};
+        }
+        // Ctrl first, as the hand goes; in "new" it switches the mode while held.
+        QTest::keyPress(app->GetMainFrame()->windowHandle(), Qt::Key_Control);
+        if (row.pageButton == IDC_SELECT_REPLACE)
+            ASSERT_EQ(g_selectionOptions.mode, CHANNEL_OP_SUBTRACT);
+        PressCloseKeys();
+        Settle();
+        ASSERT_EQ(CDockChildWnd::OpenWindowCount(), 1);
+        ASSERT_EQ(ActiveDocument(), b);
+
+        DragRectangle(b, {40, 20}, {60, 40});
+        CChannel* selection = b->GetSelection();
+        EXPECT_EQ(selection->GetValueAt(50, 30), 255);
+        EXPECT_EQ(selection->GetValueAt(15, 15), row.keepsOldSelection ? 255 : 0);
+        EXPECT_EQ(PushedModeButtons(), std::vector<int>{row.pageButton});
+        EXPECT_TRUE(MenuEnabled(ID_EDIT_COPY));
+        CloseAll();
     }
 }
 

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <functional>
 
 #include <QCursor>
+#include <QFocusEvent>
 #include <QMenu>
 
 #include "document/Channel.h"
@@ -60,7 +62,50 @@ TEST_F(ViewKeysTest, ModifierKeysSwitchReplaceModeUntilReleased)
     EXPECT_FALSE(m_view->IsSelectionModeSwitched());
 }
 
-TEST_F(ViewKeysTest, CtrlAltHidesTheAntsUntilAKeyIsReleased)
+// The releases of keys held while the view loses the keyboard go elsewhere: what the keys
+// switched ends then, or at the first press made without them; a mode chosen on the page stays.
+TEST_F(ViewKeysTest, AModeTheKeysSwitchedEndsWithTheKeyboardOrAPressWithoutThem)
+{
+    const struct {
+        const char* name;
+        std::function<void()> lose;
+    } rows[] = {
+        {"focus out",
+         [this] {
+             QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+             QApplication::sendEvent(m_view.get(), &out);
+         }},
+        {"another window activated", [this] { m_view->OnActivateView(FALSE); }},
+        {"press without the keys",
+         [this] {
+             Mouse(QEvent::MouseButtonPress, 10, 10);
+             Mouse(QEvent::MouseButtonRelease, 10, 10);
+         }},
+    };
+    SetViewToolId(VIEW_TOOL_RECT_MARQUEE);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (ChannelOp chosen : {CHANNEL_OP_REPLACE, CHANNEL_OP_ADD}) {
+            g_selectionOptions.mode = chosen;
+            Key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+            m_bar.page.messages.clear();
+            row.lose();
+            EXPECT_EQ(g_selectionOptions.mode, chosen);
+            EXPECT_FALSE(m_view->IsSelectionModeSwitched());
+            EXPECT_EQ(m_bar.page.messages.size(), chosen == CHANNEL_OP_REPLACE ? 1u : 0u);
+        }
+    }
+    // A press with the key still held keeps its mode.
+    g_selectionOptions.mode = CHANNEL_OP_REPLACE;
+    Key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    Mouse(QEvent::MouseButtonPress, 10, 10, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(g_selectionOptions.mode, CHANNEL_OP_ADD);
+    Mouse(QEvent::MouseButtonRelease, 10, 10, Qt::LeftButton, Qt::ShiftModifier);
+    Key(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(g_selectionOptions.mode, CHANNEL_OP_REPLACE);
+}
+
+TEST_F(ViewKeysTest, CtrlAltHidesTheAntsWhileTheViewHasTheKeyboard)
 {
     m_doc.SetSelection(CChannel::NewSelection(60, 20, &m_doc));
     m_doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 10, 5, 20, 10);
@@ -70,6 +115,14 @@ TEST_F(ViewKeysTest, CtrlAltHidesTheAntsUntilAKeyIsReleased)
     EXPECT_TRUE(m_view->IsOutlineHidden());
     EXPECT_EQ(m_view->GetSelectionAnts()->GetPauseCount(), 1);
     Key(QEvent::KeyRelease, Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(m_view->IsOutlineHidden());
+    EXPECT_EQ(m_view->GetSelectionAnts()->GetPauseCount(), 0);
+
+    // Losing the keyboard shows them again: the releases will not come here.
+    Key(QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier);
+    ASSERT_TRUE(m_view->IsOutlineHidden());
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(m_view.get(), &out);
     EXPECT_FALSE(m_view->IsOutlineHidden());
     EXPECT_EQ(m_view->GetSelectionAnts()->GetPauseCount(), 0);
 }
