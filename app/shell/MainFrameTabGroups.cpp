@@ -28,6 +28,8 @@ QMdiArea* CMainFrame::CreateTabGroup()
 {
     auto* area = new QMdiArea(m_groupSplitter);
     area->setBackground(palette().color(QPalette::Mid));
+    // Closing the active window brings forward the one used before it, not the first tab.
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     connect(area, &QMdiArea::subWindowActivated, this, [this, area](QMdiSubWindow* window) {
         if (auto* child = dynamic_cast<CDockChildWnd*>(window)) {
             m_activeGroup = area;

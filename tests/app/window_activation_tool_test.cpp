@@ -1,12 +1,16 @@
 // Another image window taking over in the running program: a crop or transform still pending
-// in the window left ends as its Cancel does, and the rectangle marquee is the tool. The keys
-// held for closing an image leave no selection mode behind.
+// in the window left ends as its Cancel does, and the rectangle marquee is the tool. Closing
+// the active image brings forward the one used before it, and the keys held for the close
+// leave no selection mode behind.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QTest>
@@ -24,6 +28,7 @@
 #include "tooloptions/SelectionPages.h"
 #include "tooloptions/ToolDlg.h"
 #include "tools/tool_registry.h"
+#include "view/ClipboardTransfer.h"
 #include "view/ViewToolId.h"
 
 namespace {
@@ -185,6 +190,55 @@ TEST_F(WindowActivationTool, APendingCropOrTransformEndsAndTheMarqueeTakesOver)
         EXPECT_EQ(a->GetHeight(), 60);
         EXPECT_EQ(LayerPixels(a), aPixels);
         EXPECT_FALSE(a->CanUndo());
+    }
+}
+
+// The user works in B, then in C, and closes C: B comes forward, and the next command copies
+// B's picture.
+TEST_F(WindowActivationTool, ClosingTheActiveImageBringsForwardTheOneUsedBeforeIt)
+{
+    const struct {
+        const char* name;
+        bool modified; // "Save changes?" is asked and answered No
+        std::function<void()> close;
+    } rows[] = {
+        {"File > Close", false, [this] { ChooseFromMenu(ID_FILE_CLOSE_DOCUMENT); }},
+        {"Ctrl+Shift+O", false, [this] { PressCloseKeys(); }},
+        {"File > Close, Save changes? No", true, [this] { ChooseFromMenu(ID_FILE_CLOSE_DOCUMENT); }},
+    };
+    const COLORREF colours[] = {RGB(200, 40, 40), RGB(40, 200, 40), RGB(40, 40, 200)};
+    ActivateFrame();
+    int run = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string n = std::to_string(++run);
+        CImageDoc* a = OpenPhoto("a" + n + ".bmp", colours[0]);
+        CImageDoc* b = OpenPhoto("b" + n + ".bmp", colours[1]);
+        CImageDoc* c = OpenPhoto("c" + n + ".bmp", colours[2]);
+        ASSERT_TRUE(a && b && c);
+        Activate(b);
+        Activate(c);
+        if (row.modified) {
+            c->SetModifiedFlag(TRUE);
+            prompter->answers = {IDNO};
+        }
+
+        row.close();
+        Settle();
+        ASSERT_EQ(CDockChildWnd::OpenWindowCount(), 2);
+        if (row.modified)
+            ASSERT_EQ(prompter->prompts.size(), 1u);
+        EXPECT_EQ(ActiveDocument(), b);
+        EXPECT_EQ(CDockChildWnd::ActiveImageWindow(), app->GetMainFrame()->MDIGetActive());
+
+        QGuiApplication::clipboard()->clear();
+        ChooseFromMenu(ID_EDIT_COPY_VISIBLE);
+        const std::unique_ptr<CDibImage> copy(ReadDesktopClipboardImage(nullptr));
+        ASSERT_NE(copy, nullptr);
+        COLORREF copied = 0;
+        copy->GetPixelRGB(10, 10, &copied);
+        EXPECT_EQ(copied, colours[1]);
+        CloseAll();
     }
 }
 
