@@ -1,8 +1,12 @@
 #include "app/shell/busy_work.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QApplication>
 #include <QEvent>
 #include <QThread>
+#include <QWindow>
 
 namespace {
 
@@ -71,6 +75,7 @@ void BusyWork::End()
     m_pumping = false;
     qApp->removeEventFilter(this);
     m_pumped = false;
+    CloseHeldWindows();
 }
 
 void BusyWork::Report(int lower, int upper, int pos)
@@ -110,7 +115,23 @@ void BusyWork::Pump()
 
 bool BusyWork::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_pumping && IsUserInputOrTick(event->type()))
-        return true;
-    return QObject::eventFilter(watched, event);
+    if (!m_pumping || !IsUserInputOrTick(event->type()))
+        return QObject::eventFilter(watched, event);
+    // The desktop's close of a window (its close box, Alt+F4, the session) must not be lost:
+    // the window is asked again once the command is done, with its usual questions.
+    if (event->type() == QEvent::Close && event->spontaneous() &&
+        std::find(m_heldCloses.begin(), m_heldCloses.end(), watched) == m_heldCloses.end())
+        m_heldCloses.emplace_back(watched);
+    return true;
+}
+
+void BusyWork::CloseHeldWindows()
+{
+    // Queued: the command that was busy is still on the stack, and closing may end the program.
+    for (const QPointer<QObject>& held : std::exchange(m_heldCloses, {})) {
+        if (auto* window = qobject_cast<QWindow*>(held.data()))
+            QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
+        else if (auto* widget = qobject_cast<QWidget*>(held.data()))
+            QMetaObject::invokeMethod(widget, [widget] { widget->close(); }, Qt::QueuedConnection);
+    }
 }

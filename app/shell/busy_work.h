@@ -4,9 +4,11 @@
 // and other waiting events run now and then, and swallows the user's clicks and keys
 // meanwhile, so that nothing the user did while the program was busy runs once it is done.
 // Timer ticks wait until the command is done too: no auto-save or other timed work runs in
-// the middle of a command.
+// the middle of a command. A window's close asked for meanwhile is the exception: it is not
+// dropped but asked again once the command is done.
 
 #include <functional>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -36,6 +38,8 @@ protected:
 
 private:
     void Pump();
+    // Asks again, once back in the event loop, for the closes that came while busy.
+    void CloseHeldWindows();
 
     std::function<CStatusProgressControl*()> m_progressBar;
     QPointer<CStatusProgressControl> m_shownBar;
@@ -43,4 +47,6 @@ private:
     bool m_busy = false;
     bool m_pumped = false;
     bool m_pumping = false;
+    // The windows whose close the desktop asked for while the command was busy.
+    std::vector<QPointer<QObject>> m_heldCloses;
 };
