@@ -81,6 +81,11 @@ TEST_F(ViewKeysTest, AModeTheKeysSwitchedEndsWithTheKeyboardOrAPressWithoutThem)
              Mouse(QEvent::MouseButtonPress, 10, 10);
              Mouse(QEvent::MouseButtonRelease, 10, 10);
          }},
+        {"pen press without the keys",
+         [this] {
+             Pen(QEvent::TabletPress, 10, 10, 0.5);
+             Pen(QEvent::TabletRelease, 10, 10, 0.5);
+         }},
     };
     SetViewToolId(VIEW_TOOL_RECT_MARQUEE);
     for (const auto& row : rows) {
