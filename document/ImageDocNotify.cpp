@@ -9,6 +9,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/ViewMessages.h"
+#include "image/DibImage.h"
 
 namespace {
 void SendToPalette(DocumentPalette which, bool mustBeVisible, UINT message, WPARAM wParam = 0,
@@ -153,7 +154,10 @@ bool CImageDoc::EditsMaskOrChannel() const
 {
     const bool maskEdited =
         m_pActiveLayer && m_pActiveLayer->GetLayerMask() && m_pActiveLayer->IsMaskEdited();
-    return maskEdited || IsQuickMaskOn() || m_pEditedChannel;
+    // A piece floated off a mask or channel is painted as part of it until it is anchored.
+    const CDibImage* floatTarget = m_pActiveLayer ? m_pActiveLayer->GetFloatTarget() : nullptr;
+    const bool floatsOnChannel = floatTarget && floatTarget->GetOwnerChannel();
+    return maskEdited || floatsOnChannel || IsQuickMaskOn() || m_pEditedChannel;
 }
 
 void CImageDoc::TellQuickPaintOfEditTarget() const

@@ -143,10 +143,9 @@ void CSprite::SetMaskEdited(BOOL edited)
 
 void CSprite::SetMaskEditFlag(BOOL edited)
 {
-    const bool changed = (m_bMaskEdited != FALSE) != (edited != FALSE);
+    // Quick Paint is not told here: styles and recipes attach masks to layers they make
+    // active for a moment. It hears of the target when the user's step ends.
     m_bMaskEdited = edited;
-    if (changed && m_pDoc && m_pDoc->GetActiveLayer() == this)
-        m_pDoc->TellQuickPaintOfEditTarget();
 }
 
 CDibImage* CSprite::GetImage() const

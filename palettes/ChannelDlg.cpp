@@ -64,12 +64,6 @@ void ColourBytes(COLORREF colour, BYTE* bytes)
 
 int PercentToByte(int percent) { return (percent * 255 + 50) / 100; }
 int ByteToPercent(int opacity) { return (opacity * 100 + 127) / 255; }
-
-void TellQuickPaint(BOOL shown)
-{
-    if (HWND quickPaint = FindDocumentPalette(DocumentPalette::QuickPaint, false))
-        SendMessage(quickPaint, WM_DOC_CHANGED, shown, 0);
-}
 } // namespace
 
 CChannelDlg::CChannelDlg(QWidget* parent)
@@ -122,7 +116,14 @@ BOOL CChannelDlg::RunCommand(UINT id)
     if (m_doc && m_list)
         SyncRows();
     UpdateButtons();
+    TellQuickPaintOfEditTarget();
     return TRUE;
+}
+
+void CChannelDlg::TellQuickPaintOfEditTarget() const
+{
+    if (m_doc)
+        m_doc->TellQuickPaintOfEditTarget();
 }
 
 // --- Messages --------------------------------------------------------------------------------
@@ -155,6 +156,7 @@ LRESULT CChannelDlg::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+    TellQuickPaintOfEditTarget();
     return 0;
 }
 
@@ -258,7 +260,6 @@ void CChannelDlg::SetShown(ChannelListItem& item, bool shown)
         item.doc->SetChannelFlag(item.kind, shown ? 1 : 0);
     } else if (CDibImage* mask = item.channel->GetImage()) {
         mask->SetVisible(shown);
-        TellQuickPaint(shown);
     }
     DrawEyeCell(item);
 }
@@ -533,8 +534,6 @@ void CChannelDlg::AddNewChannel()
     m_doc->AddChannel(channel);
     if (IsQuickMask(channel))
         m_doc->SetChannelOverlay(dlg.m_nOpacity, dlg.m_crColor);
-    else
-        TellQuickPaint(TRUE);
     m_rebuild = true;
 }
 

@@ -71,6 +71,9 @@ private:
     void AfterSelectionCommand();
     void AddNewChannel();
     void ShowProperties(ChannelListItem* item);
+    // After each click and command: a channel, or the layer again, may now be what painting
+    // goes into.
+    void TellQuickPaintOfEditTarget() const;
 
     QMenu* m_contextMenu = nullptr;
 

@@ -166,6 +166,9 @@ LRESULT CLayerDlg::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+    // A click may have chosen another layer, or its mask, as what painting goes into.
+    if (m_doc)
+        m_doc->TellQuickPaintOfEditTarget();
     return 0;
 }
 

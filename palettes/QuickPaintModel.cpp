@@ -279,8 +279,7 @@ void QuickPaintModel::RefreshColors()
 
 LRESULT QuickPaintModel::OnIdleUpdate(const CImageDoc* doc)
 {
-    if (doc && doc->EditsMaskOrChannel())
-        return 1;
-    OnDocChanged(0);
-    return 0;
+    const bool grey = doc && doc->EditsMaskOrChannel();
+    OnDocChanged(grey ? 1 : 0);
+    return grey ? 1 : 0;
 }

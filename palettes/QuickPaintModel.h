@@ -58,8 +58,9 @@ public:
 
     // WM_DOC_CHANGED: 1 enters grey mode, 0 leaves it.
     void OnDocChanged(WPARAM wParam);
-    // WM_IDLE_UPDATE with the active image view's document (or null): 1 while grey mode must
-    // stay, else grey mode ends and 0.
+    // WM_IDLE_UPDATE with the active image view's document (or null): grey mode, entered or
+    // left, exactly while painting there goes into a mask, the quick mask or an alpha channel,
+    // however the user got there (a layer chosen included); 1 while grey.
     LRESULT OnIdleUpdate(const CImageDoc* doc);
 
     COLORREF EditedColor() const;

@@ -28,6 +28,7 @@
 #include "dialogs/PosterizeDlgView.h"
 #include "dialogs/ThresholdDlgView.h"
 #include "document/DocumentPalettes.h"
+#include "document/ImageDoc.h"
 #include "document/paths/path_operations.h"
 #include "palettes/PalettePanes.h"
 #include "palettes/QPaint.h"
@@ -120,8 +121,13 @@ CMainFrame::CMainFrame(CZentroApp* app, const CMultiDocTemplate* docTemplate)
     : m_app(app), m_docTemplate(docTemplate), m_actions([this, app] {
           // A tool command may have changed a group's choice.
           UpdateToolGroupButtons();
-          if (app)
+          if (app) {
+              // The command is over: Quick Paint hears of what painting goes into now, never
+              // of what the command's own steps made the target for a moment.
+              if (CImageDoc* doc = app->ActiveImageDocument())
+                  doc->TellQuickPaintOfEditTarget();
               app->RequestIdle();
+          }
       }),
       m_nAppLook(static_cast<UINT>(GetWorkspaceInt("ApplicationLook", ID_VIEW_APPLOOK_BLACK))),
       m_trayIcon(QtNotifyArea(this))
