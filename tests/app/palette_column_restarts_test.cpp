@@ -72,6 +72,38 @@ protected:
         ADD_FAILURE() << "no side tab " << caption.toStdString();
     }
 
+    // The shown pane nearest the top of the column.
+    static QDockWidget* TopShownPane(CMainFrame* frame)
+    {
+        QDockWidget* top = nullptr;
+        for (int slot = 0; slot < kPaletteGroups; ++slot)
+            if (QDockWidget* pane = frame->PalettePane(slot);
+                !pane->visibleRegion().isEmpty() && (!top || pane->y() < top->y()))
+                top = pane;
+        return top;
+    }
+
+    // The height the pane's palettes need at least, with its title.
+    static int LeastPaneHeight(const QDockWidget* pane)
+    {
+        const auto* host = dynamic_cast<const CSplitePane*>(pane->widget());
+        return pane->height() - host->height() + host->IdealSize().height();
+    }
+
+    // Drags the divider under `upper` by `dy` pixels as the user's mouse does.
+    static void DragDividerBelow(CMainFrame* frame, const QDockWidget* upper, int dy)
+    {
+        const QPoint grip(upper->geometry().center().x(), upper->geometry().bottom() + 2);
+        QTest::mousePress(frame, Qt::LeftButton, {}, grip);
+        // The frame moves its divider on a timer after each move.
+        for (const int step : {dy / 2, dy}) {
+            QTest::mouseMove(frame, grip + QPoint(0, step));
+            Settle();
+        }
+        QTest::mouseRelease(frame, Qt::LeftButton, {}, grip + QPoint(0, dy));
+        Settle();
+    }
+
     static void ClickFloat(QDockWidget* pane)
     {
         auto* button = pane->findChild<QAbstractButton*>("qt_dockwidget_floatbutton");
@@ -112,12 +144,7 @@ TEST_F(PaletteColumnRestarts, AStoredHeightThatLeavesAPaletteNoRoomIsNotTaken)
     CMainFrame* frame = StartOnWideScreen();
     const std::vector<int> built = ShownPaneHeights(frame);
     ASSERT_EQ(built.size(), 2u);
-    QDockWidget* top = nullptr;
-    for (int slot = 0; slot < kPaletteGroups; ++slot)
-        if (QDockWidget* pane = frame->PalettePane(slot);
-            !pane->visibleRegion().isEmpty() && (!top || pane->y() < top->y()))
-            top = pane;
-    frame->resizeDocks({top}, {120}, Qt::Vertical);
+    frame->resizeDocks({TopShownPane(frame)}, {120}, Qt::Vertical);
     Settle();
     const int squeezed = ShownPaneHeights(frame).front();
     ASSERT_LT(squeezed, built.front() - 200) << "down to its tabs";
@@ -126,6 +153,44 @@ TEST_F(PaletteColumnRestarts, AStoredHeightThatLeavesAPaletteNoRoomIsNotTaken)
     // The pane below gives what it has beyond its own palettes' room.
     frame = StartOnWideScreen();
     EXPECT_GT(ShownPaneHeights(frame).front(), squeezed + 200);
+    ExpectPalettesHaveRoom();
+}
+
+TEST_F(PaletteColumnRestarts, AStackTheUserMadeShorterKeepsItsHeightAtEveryStart)
+{
+    // The paint palettes, in front of the upper stack, need less of its height than the layers
+    // behind their tab: the user leaves the stack between the two.
+    CMainFrame* frame = StartOnWideScreen();
+    QDockWidget* paint = frame->PalettePane(0);
+    QDockWidget* layers = frame->PalettePane(2);
+    ASSERT_EQ(TopShownPane(frame), layers);
+    ASSERT_TRUE(frame->tabifiedDockWidgets(layers).contains(paint));
+    ClickSideTab(frame, paint->windowTitle());
+    ASSERT_EQ(TopShownPane(frame), paint);
+    const int wanted = (LeastPaneHeight(paint) + LeastPaneHeight(layers)) / 2;
+    ASSERT_LT(wanted, paint->height() - 40);
+    DragDividerBelow(frame, paint, wanted - paint->height());
+    const std::vector<int> left = ShownPaneHeights(frame);
+    ASSERT_EQ(left.front(), wanted) << "the divider followed the mouse";
+    ExpectPalettesHaveRoom();
+    Exit();
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        frame = StartOnWideScreen();
+        EXPECT_EQ(TopShownPane(frame), frame->PalettePane(0));
+        EXPECT_EQ(ShownPaneHeights(frame), left);
+        ExpectPalettesHaveRoom();
+        Exit();
+    }
+
+    // The layers brought to the front take the room they lack from the pane below.
+    frame = StartOnWideScreen();
+    layers = frame->PalettePane(2);
+    ClickSideTab(frame, layers->windowTitle());
+    const std::vector<int> grown = ShownPaneHeights(frame);
+    EXPECT_GE(grown.front(), LeastPaneHeight(layers));
+    EXPECT_EQ(grown.front() + grown.back(), left.front() + left.back());
     ExpectPalettesHaveRoom();
 }
 
