@@ -268,6 +268,9 @@ private:
     // TRUE when a saved layout was put back.
     BOOL LoadDockLayout();
     void SaveDockLayout();
+    // The heights the palettes of each grouped pane share, kept beside the dock layout.
+    void SavePaletteRowHeights() const;
+    void RestorePaletteRowHeights();
     // Puts the panes back as `state` holds them; the bars stay as the run has them.
     void RestorePaneLayout(const QByteArray& state);
     // Each shown pane below the height that shows its own palettes whole takes the height it

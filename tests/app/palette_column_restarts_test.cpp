@@ -1,17 +1,22 @@
 // The palette column between runs: the pane heights on screen at exit come back at the next
 // start, whatever the user floated and docked on the way, and a stored height that leaves a
-// palette no room for its rows is not taken.
+// palette no room for its rows is not taken. The same holds for the heights the palettes of
+// a pane share, and no divider squeezes a palette below its label and rows.
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include <QAbstractButton>
 #include <QDockWidget>
+#include <QLabel>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTest>
 
 #include "base/settings/profile.h"
+#include "controls/ImageListBox.h"
 #include "palettes/PalettePanes.h"
 #include "res/command_ids.h"
 #include "running_app.h"
@@ -192,6 +197,82 @@ TEST_F(PaletteColumnRestarts, AStackTheUserMadeShorterKeepsItsHeightAtEveryStart
     EXPECT_GE(grown.front(), LeastPaneHeight(layers));
     EXPECT_EQ(grown.front() + grown.back(), left.front() + left.back());
     ExpectPalettesHaveRoom();
+}
+
+// The palettes' dividers inside the Layers/Channels/Paths pane, dragged with the mouse.
+struct RowDrag {
+    const char* name;
+    int handle; // the divider above this row
+    int dy;
+};
+
+TEST_F(PaletteColumnRestarts, APalettesDividerLeavesEveryPaletteItsRowsAndItsPlaceStaysOverRestarts)
+{
+    CMainFrame* frame = StartOnWideScreen();
+    TheCommandRouter().Execute(ID_VIEW_LAYERS);
+    Settle();
+    auto rowsOf = [](CMainFrame* shown) {
+        return dynamic_cast<CSplitePane*>(shown->PalettePane(2)->widget())->Splitter();
+    };
+    const RowDrag drags[] = {
+        {"the paths pushed up to the top", 2, -2000},
+        {"the channels pushed down to the bottom", 1, 2000},
+        {"the layers pushed up to the top", 1, -2000},
+        {"the paths pushed down to the bottom", 2, 2000},
+        {"the divider under the layers dragged to its end", 1, 2000},
+    };
+    for (const RowDrag& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        QSplitterHandle* handle = rowsOf(frame)->handle(drag.handle);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(0, drag.dy));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, drag.dy));
+        Settle();
+        for (int kind : {PALETTE_LAYERS, PALETTE_CHANNELS, PALETTE_PATHS}) {
+            QWidget* palette = FindPalette(kind);
+            EXPECT_GE(palette->height(), palette->minimumSizeHint().height()) << kind;
+            // Its label and at least one row in sight.
+            EXPECT_FALSE(palette->findChild<QLabel*>()->visibleRegion().isEmpty()) << kind;
+            const auto* list = palette->findChild<CImageListBox*>();
+            EXPECT_GE(list->viewport()->height(), kPaletteRowHeight) << kind;
+        }
+    }
+    const QList<int> left = rowsOf(frame)->sizes();
+    Exit();
+
+    frame = StartOnWideScreen();
+    EXPECT_EQ(rowsOf(frame)->sizes(), left);
+    // Behind another tab at the exit, and through a run that never shows it, the pane keeps
+    // them for the start after.
+    ClickSideTab(frame, frame->PalettePane(0)->windowTitle());
+    Exit();
+    StartOnWideScreen();
+    Exit();
+    frame = StartOnWideScreen();
+    ClickSideTab(frame, frame->PalettePane(2)->windowTitle());
+    EXPECT_EQ(rowsOf(frame)->sizes(), left);
+}
+
+TEST_F(PaletteColumnRestarts, DamagedRowHeightsLeaveThePalettesAsThePaneSharesThem)
+{
+    StartOnWideScreen();
+    Exit();
+    auto rowsOf = [](CMainFrame* shown) {
+        return dynamic_cast<CSplitePane*>(shown->PalettePane(2)->widget())->Splitter();
+    };
+    // The first value holds no heights: the pane shares its height as without one.
+    std::optional<QList<int>> shared;
+    for (const char* damaged : {"", "400,abc,148", "400,121", "400,-5,148", "400,121,148,90"}) {
+        SCOPED_TRACE(damaged);
+        WriteProfileString("DockablePaneG", "Row Heights 3", damaged);
+        CMainFrame* frame = StartOnWideScreen();
+        if (!shared)
+            shared = rowsOf(frame)->sizes();
+        EXPECT_EQ(rowsOf(frame)->sizes(), *shared);
+        ExpectPalettesHaveRoom();
+        Exit();
+    }
 }
 
 } // namespace
