@@ -189,14 +189,24 @@ TEST_F(PaletteColumnRestarts, AStackTheUserMadeShorterKeepsItsHeightAtEveryStart
         Exit();
     }
 
-    // The layers brought to the front take the room they lack from the pane below.
-    frame = StartOnWideScreen();
-    layers = frame->PalettePane(2);
-    ClickSideTab(frame, layers->windowTitle());
-    const std::vector<int> grown = ShownPaneHeights(frame);
-    EXPECT_GE(grown.front(), LeastPaneHeight(layers));
-    EXPECT_EQ(grown.front() + grown.back(), left.front() + left.back());
-    ExpectPalettesHaveRoom();
+    // The layers brought to the front by their tab or their command take the room they lack
+    // from the pane below.
+    for (const bool byCommand : {false, true}) {
+        SCOPED_TRACE(byCommand ? "the Layers command" : "the tab");
+        frame = StartOnWideScreen();
+        layers = frame->PalettePane(2);
+        if (byCommand)
+            TheCommandRouter().Execute(ID_VIEW_LAYERS);
+        else
+            ClickSideTab(frame, layers->windowTitle());
+        Settle();
+        const std::vector<int> grown = ShownPaneHeights(frame);
+        EXPECT_GE(grown.front(), LeastPaneHeight(layers));
+        EXPECT_EQ(grown.front() + grown.back(), left.front() + left.back());
+        ExpectPalettesHaveRoom();
+        // Ended without an exit: the next start finds the layout as it was saved.
+        app.reset();
+    }
 }
 
 // The palettes' dividers inside the Layers/Channels/Paths pane, dragged with the mouse.
