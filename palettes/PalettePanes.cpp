@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QResizeEvent>
+#include <QShowEvent>
 
 #include "palettes/BrushMaskDlg.h"
 #include "palettes/ChannelDlg.h"
@@ -213,7 +214,35 @@ void CDFrameWnd::resizeEvent(QResizeEvent* event)
 
 CPaneSplitter::CPaneSplitter(QWidget* parent) : QSplitter(Qt::Vertical, parent)
 {
-    setChildrenCollapsible(true);
+    // A divider dragged to its end stops where the cell still shows its label and rows.
+    setChildrenCollapsible(false);
+    connect(this, &QSplitter::splitterMoved, this, &CPaneSplitter::NoteRowHeights);
+}
+
+void CPaneSplitter::SetRowHeights(const QList<int>& heights)
+{
+    setSizes(heights);
+    // Out of sight (a pane behind a tab lies outside the frame at another size) the heights
+    // given stand until it comes into sight.
+    m_rowHeights = visibleRegion().isEmpty() ? heights : sizes();
+}
+
+void CPaneSplitter::NoteRowHeights()
+{
+    if (!visibleRegion().isEmpty())
+        m_rowHeights = sizes();
+}
+
+void CPaneSplitter::resizeEvent(QResizeEvent* event)
+{
+    QSplitter::resizeEvent(event);
+    NoteRowHeights();
+}
+
+void CPaneSplitter::showEvent(QShowEvent* event)
+{
+    QSplitter::showEvent(event);
+    NoteRowHeights();
 }
 
 BOOL CPaneSplitter::AddCell(int row, int col, QWidget* cell, SIZE ideal)
@@ -239,6 +268,7 @@ void CPaneSplitter::ShowCellWhole(int row)
         least.append(std::max(widget(i)->minimumSizeHint().height(), 0));
     GrowRowFromNeighbours(heights, least, row, WholePaletteHeight(cell->Palette()) - heights[row]);
     setSizes(heights);
+    NoteRowHeights();
 }
 
 int GrowRowFromNeighbours(QList<int>& heights, const QList<int>& least, int row, int wanted)

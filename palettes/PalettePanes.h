@@ -90,6 +90,21 @@ public:
     // Gives the cell of `row` the height that shows its palette whole, taken from the other
     // cells down to their least heights, nearest first; as much as they have.
     void ShowCellWhole(int row);
+    // The heights of the rows, top first, as they were last in sight, or as last given to
+    // SetRowHeights out of sight; empty when it had neither.
+    const QList<int>& RowHeights() const { return m_rowHeights; }
+    // Shares the splitter's height as `heights` do, none below its cell's least height.
+    void SetRowHeights(const QList<int>& heights);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Takes the heights in sight as the rows' heights.
+    void NoteRowHeights();
+
+    QList<int> m_rowHeights;
 };
 
 // A palette pane's contents: a splitter of the group's cells (grouped) or one palette.

@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -315,6 +316,11 @@ void CMainFrame::CreatePalettePanes()
     // The panes of the edge share its width: the widest palette sets it.
     widths.fill(*std::max_element(widths.begin(), widths.end()));
     resizeDocks(panes, widths, Qt::Horizontal);
+    // A tab brought to the front of its stack takes the room its palettes need, once laid out.
+    connect(this, &QMainWindow::tabifiedDockWidgetActivated, this, [this](QDockWidget* pane) {
+        QMetaObject::invokeMethod(
+            this, [this, front = QPointer(pane)] { GivePaneItsRoom(front); }, Qt::QueuedConnection);
+    });
 }
 
 QToolButton* CMainFrame::ToolGroupButtonAt(int position) const

@@ -268,12 +268,17 @@ private:
     // TRUE when a saved layout was put back.
     BOOL LoadDockLayout();
     void SaveDockLayout();
+    // The heights the palettes of each grouped pane share, kept beside the dock layout.
+    void SavePaletteRowHeights() const;
+    void RestorePaletteRowHeights();
     // Puts the panes back as `state` holds them; the bars stay as the run has them.
     void RestorePaneLayout(const QByteArray& state);
-    // Each shown pane below the height that shows its palettes whole, or those of the panes
-    // behind its tabs, takes the height it lacks from the panes docked above and below it,
-    // as far as they have height beyond their own.
+    // Each shown pane below the height that shows its own palettes whole takes the height it
+    // lacks from the panes docked above and below it, as far as they have height beyond
+    // their own; a pane with that height keeps the height it has. The panes behind its tabs
+    // take theirs when they come to the front.
     void GiveShownPanesTheirRoom();
+    void GivePaneItsRoom(QDockWidget* pane);
     // The height that shows the pane's palettes whole, its title included.
     static int PaneWholeHeight(const QDockWidget& pane);
     // Without a saved layout: the grouped panes that fit the frame's height stand one above

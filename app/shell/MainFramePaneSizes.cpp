@@ -139,26 +139,27 @@ BOOL CMainFrame::SetPaneExtent(int extent, QDockWidget* pane)
 
 void CMainFrame::GiveShownPanesTheirRoom()
 {
-    for (QDockWidget* pane : m_pPalettePanes) {
-        PaneDivider divider{};
-        if (!pane || pane->visibleRegion().isEmpty() || !FindPaneDivider(pane, &divider) ||
-            divider.sizes != Qt::Vertical)
-            continue;
-        QList<int> heights;
-        QList<int> least;
-        for (QDockWidget* shown : divider.line) {
-            heights.append(shown->height());
-            // Any of the stack's tabs brought to the front shows whole.
-            int whole = PaneWholeHeight(*shown);
-            for (const QDockWidget* behind : tabifiedDockWidgets(shown))
-                whole = std::max(whole, PaneWholeHeight(*behind));
-            least.append(whole);
-        }
-        const int row = static_cast<int>(divider.line.indexOf(pane));
-        if (GrowRowFromNeighbours(heights, least, row, least[row] - heights[row]) == 0)
-            continue;
-        resizeDocks(divider.line, heights, Qt::Vertical);
-        // The next pane measures the heights this one left.
-        layout()->activate();
+    for (QDockWidget* pane : m_pPalettePanes)
+        GivePaneItsRoom(pane);
+}
+
+void CMainFrame::GivePaneItsRoom(QDockWidget* pane)
+{
+    PaneDivider divider{};
+    if (!pane || pane->visibleRegion().isEmpty() || !FindPaneDivider(pane, &divider) ||
+        divider.sizes != Qt::Vertical)
+        return;
+    QList<int> heights;
+    QList<int> least;
+    // Only the front tab of each stack counts: a height the user left that shows it stays.
+    for (const QDockWidget* shown : divider.line) {
+        heights.append(shown->height());
+        least.append(PaneWholeHeight(*shown));
     }
+    const int row = static_cast<int>(divider.line.indexOf(pane));
+    if (GrowRowFromNeighbours(heights, least, row, least[row] - heights[row]) == 0)
+        return;
+    resizeDocks(divider.line, heights, Qt::Vertical);
+    // The next pane measures the heights this one left.
+    layout()->activate();
 }

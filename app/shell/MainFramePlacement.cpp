@@ -16,6 +16,7 @@
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "document/CommandLock.h"
+#include "palettes/PalettePanes.h"
 #include "platform/string_table.h"
 #include "res/command_ids.h"
 
@@ -26,6 +27,8 @@ constexpr char kPlacementKey[] = "Window Placement";
 constexpr char kLayoutKey[] = "State";
 constexpr char kLayoutWidthKey[] = "Frame Width";
 constexpr char kLayoutHeightKey[] = "Frame Height";
+// The heights of a grouped pane's palettes, top first, as text: "Row Heights 3" = "260,150,150".
+constexpr char kRowHeightsKey[] = "Row Heights ";
 constexpr UINT IDS_SHOW_WINDOW = 65331;
 constexpr UINT IDS_HIDE_WINDOW = 65332;
 
@@ -38,6 +41,32 @@ const char* LayoutSection()
 const char* LayoutSavedKey()
 {
     return g_bGroupMode ? "dockablepaneg" : "dockablepane";
+}
+
+// The grouped pane in `pane`; null in the separate layout.
+const CSplitePane* GroupedPane(const QDockWidget* pane)
+{
+    const auto* host = pane ? dynamic_cast<const CSplitePane*>(pane->widget()) : nullptr;
+    return host && host->Splitter() ? host : nullptr;
+}
+
+std::string RowHeightsKey(const CSplitePane& host)
+{
+    return kRowHeightsKey + std::to_string(host.Number());
+}
+
+// The heights in `text` ("260,150,150"); none when it does not hold `rows` of them.
+QList<int> ParseRowHeights(const std::string& text, int rows)
+{
+    QList<int> heights;
+    for (const QString& part : QString::fromStdString(text).split(',')) {
+        bool number = false;
+        const int height = part.toInt(&number);
+        if (!number || height < 0)
+            return {};
+        heights.append(height);
+    }
+    return heights.size() == rows ? heights : QList<int>{};
 }
 
 // Calls `done` at the user's first click or key anywhere in the program, then goes.
@@ -205,6 +234,7 @@ BOOL CMainFrame::LoadDockLayout()
     if (!restored)
         return FALSE;
     GiveShownPanesTheirRoom();
+    RestorePaletteRowHeights();
     // A frame still on its way to the size it is shown at (the window manager maximises it
     // after it appears) would squeeze the stored pane heights and hand the growth that
     // follows to the lowest pane: the panes would lose height at every start.
@@ -230,6 +260,7 @@ void CMainFrame::RestorePaneLayout(const QByteArray& state)
     for (auto [bar, shown] : bars)
         bar->setVisible(shown);
     GiveShownPanesTheirRoom();
+    RestorePaletteRowHeights();
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event)
@@ -250,7 +281,37 @@ void CMainFrame::SaveDockLayout()
                        static_cast<UINT>(state.size()));
     WriteProfileInt(LayoutSection(), kLayoutWidthKey, width());
     WriteProfileInt(LayoutSection(), kLayoutHeightKey, height());
+    SavePaletteRowHeights();
     WriteProfileInt(DefaultSection().c_str(), LayoutSavedKey(), 1);
+}
+
+void CMainFrame::SavePaletteRowHeights() const
+{
+    for (const QDockWidget* pane : m_pPalettePanes) {
+        const CSplitePane* host = GroupedPane(pane);
+        if (!host || host->Splitter()->RowHeights().isEmpty())
+            continue;
+        QStringList heights;
+        for (int height : host->Splitter()->RowHeights())
+            heights.append(QString::number(height));
+        WriteProfileString(LayoutSection(), RowHeightsKey(*host).c_str(),
+                           heights.join(',').toUtf8().constData());
+    }
+}
+
+void CMainFrame::RestorePaletteRowHeights()
+{
+    // The panes take the heights the dock layout gives them before their rows share them.
+    layout()->activate();
+    for (const QDockWidget* pane : m_pPalettePanes)
+        if (const CSplitePane* host = GroupedPane(pane)) {
+            CPaneSplitter* rows = host->Splitter();
+            const QList<int> heights = ParseRowHeights(
+                GetProfileString(LayoutSection(), RowHeightsKey(*host).c_str()), rows->count());
+            // A missing or damaged value leaves the rows as the pane shares them.
+            if (!heights.isEmpty())
+                rows->SetRowHeights(heights);
+        }
 }
 
 void CMainFrame::SetFrameVisible(BOOL visible)
