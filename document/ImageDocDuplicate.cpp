@@ -113,6 +113,8 @@ std::unique_ptr<CImageDoc> CImageDoc::Duplicate()
     copy->m_crOverlayColor = m_crOverlayColor;
     copy->m_nOverlayOpacity = m_nOverlayOpacity;
     CopyMetadataBlocksTo(copy->m_metadata);
+    // The blocks come with the user's choice to keep them in a JPEG.
+    copy->m_bSoundBlock = m_bSoundBlock;
     for (const PathRecord* path : m_paths)
         copy->m_paths.push_back(path_copy(copy.get(), path));
     copy->m_nActivePath = m_nActivePath;

@@ -17,23 +17,61 @@
 #include "res/layer_strings.h"
 
 namespace {
-// Where a piece `size` long lands along one axis of the view: centred on the part of the
-// canvas the window shows (from `scroll`, `visible` canvas pixels long) when it fits there,
-// else from that part's start, moved back as far as it takes to end on the canvas, never
-// before its start.
-int CentredOnVisiblePart(int scroll, int visible, int canvas, int size)
+// A stretch of canvas pixels along one axis, from `from` up to `to` (not included).
+struct Span {
+    int from;
+    int to;
+};
+
+// Where a piece `size` long lands in the `area` of a canvas `canvas` long: centred on the
+// area when it fits there, else from the area's start, moved back as far as it takes to end
+// on the canvas, never before its start.
+int PlacedInArea(Span area, int canvas, int size)
 {
-    const int half = std::min(visible, canvas - scroll) / 2;
+    const int half = (area.to - area.from) / 2;
     if (size / 2 < half)
-        return scroll + half - size / 2;
-    return std::max(0, std::min(scroll, canvas - size));
+        return area.from + half - size / 2;
+    return std::max(0, std::min(area.from, canvas - size));
+}
+
+// Where a piece pasted over a selection lands along one axis: centred on the selection when
+// the window shows all of it, else in the part of it the window shows, else in what the window
+// shows, so that the user sees the paste.
+int PlacedOnSelection(Span selection, Span visible, int canvas, int size)
+{
+    if (selection.from >= visible.from && selection.to <= visible.to)
+        return ((selection.from + selection.to) >> 1) - (size >> 1);
+    const Span shown{std::max(selection.from, visible.from), std::min(selection.to, visible.to)};
+    return PlacedInArea(shown.from < shown.to ? shown : visible, canvas, size);
+}
+
+// The part of the canvas the document's view shows, in canvas pixels; false without a view.
+bool VisibleCanvasPart(CImageDoc& doc, Span& x, Span& y)
+{
+    HWND view = doc.GetImageView();
+    if (!view)
+        return false;
+    ViewPlacement placement;
+    SendMessage(view, WM_VIEW_GET_PLACEMENT, 0, reinterpret_cast<LPARAM>(&placement));
+    // The corner's point lies before the canvas while the canvas is centred in a larger
+    // window.
+    const int scrollX = std::max<int>(placement.origin.x, 0);
+    const int scrollY = std::max<int>(placement.origin.y, 0);
+    const int visibleX = static_cast<int>(static_cast<float>(placement.client.cx) / placement.zoom);
+    const int visibleY = static_cast<int>(static_cast<float>(placement.client.cy) / placement.zoom);
+    x = {scrollX, scrollX + std::min(visibleX, doc.GetWidth() - scrollX)};
+    y = {scrollY, scrollY + std::min(visibleY, doc.GetHeight() - scrollY)};
+    return true;
 }
 
 // Where a layer of the size lands: centred on the selection (in the target's canvas place
-// when there is a target), else on the visible part of the canvas in the view, else where
-// it is.
-POINT CentredPosition(CImageDoc& doc, const CDibImage* target, int width, int height, POINT at)
+// when there is a target), kept to the part the window shows when `inView`; without a
+// selection on the visible part of the canvas in the view, else where it is.
+POINT CentredPosition(CImageDoc& doc, const CDibImage* target, int width, int height, POINT at,
+                      bool inView)
 {
+    Span visibleX{}, visibleY{};
+    const bool shown = VisibleCanvasPart(doc, visibleX, visibleY);
     if (doc.HasSelection()) {
         int x1, y1, x2, y2;
         if (target) {
@@ -44,21 +82,15 @@ POINT CentredPosition(CImageDoc& doc, const CDibImage* target, int width, int he
         } else {
             doc.GetSelection()->GetBounds(&x1, &y1, &x2, &y2);
         }
+        if (inView && shown)
+            return {PlacedOnSelection({x1, x2}, visibleX, doc.GetWidth(), width),
+                    PlacedOnSelection({y1, y2}, visibleY, doc.GetHeight(), height)};
         return {((x1 + x2) >> 1) - (width >> 1), ((y1 + y2) >> 1) - (height >> 1)};
     }
-    HWND view = doc.GetImageView();
-    if (!view)
+    if (!shown)
         return at;
-    ViewPlacement placement;
-    SendMessage(view, WM_VIEW_GET_PLACEMENT, 0, reinterpret_cast<LPARAM>(&placement));
-    // The corner's point lies before the canvas while the canvas is centred in a larger
-    // window.
-    const int scrollX = std::max<int>(placement.origin.x, 0);
-    const int scrollY = std::max<int>(placement.origin.y, 0);
-    const int visibleX = static_cast<int>(static_cast<float>(placement.client.cx) / placement.zoom);
-    const int visibleY = static_cast<int>(static_cast<float>(placement.client.cy) / placement.zoom);
-    return {CentredOnVisiblePart(scrollX, visibleX, doc.GetWidth(), width),
-            CentredOnVisiblePart(scrollY, visibleY, doc.GetHeight(), height)};
+    return {PlacedInArea(visibleX, doc.GetWidth(), width),
+            PlacedInArea(visibleY, doc.GetHeight(), height)};
 }
 } // namespace
 
@@ -91,8 +123,10 @@ CSprite* PasteAsFloatingLayer(CImageDoc* doc, CDibImage* target, int pasteMode, 
     if (recordUndo)
         doc->BeginUndoGroup(IDS_UNDO_PASTE);
     if (pasteMode != PASTE_AT_SOURCE) {
+        // Paste Into keeps to the selection, where its pixels show.
         const POINT at = CentredPosition(*doc, target, layer->GetImage()->GetWidth(),
-                                         layer->GetImage()->GetHeight(), POINT{sx, sy});
+                                         layer->GetImage()->GetHeight(), POINT{sx, sy},
+                                         pasteMode == PASTE_CENTRED);
         sx = at.x;
         sy = at.y;
     }

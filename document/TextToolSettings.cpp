@@ -22,11 +22,19 @@ TextLayerSettings ReadTextToolSettings()
 }
 
 namespace {
+// A size from pixels at one resolution to pixels at another. A size stays a size: 0 stands for
+// the font's default, which a tiny size must not become.
+LONG RescaledSize(LONG size, int toDpi, int fromDpi)
+{
+    const LONG rescaled = MulDiv(size, toDpi, fromDpi);
+    return rescaled == 0 && size != 0 ? (size < 0 ? -1 : 1) : rescaled;
+}
+
 // The font's height and width, from pixels at one resolution to pixels at another.
 LOGFONT Rescaled(LOGFONT font, int toDpi, int fromDpi)
 {
-    font.lfHeight = MulDiv(font.lfHeight, toDpi, fromDpi);
-    font.lfWidth = MulDiv(font.lfWidth, toDpi, fromDpi);
+    font.lfHeight = RescaledSize(font.lfHeight, toDpi, fromDpi);
+    font.lfWidth = RescaledSize(font.lfWidth, toDpi, fromDpi);
     return font;
 }
 
@@ -37,9 +45,19 @@ int DocumentDpi(const CImageDoc& doc)
 }
 } // namespace
 
-LOGFONT LayerFontOfToolFont(const LOGFONT& font, const CImageDoc& doc)
+LOGFONT LayerFontOfToolFont(const LOGFONT& font, const CImageDoc& doc, const LOGFONT* layerFont)
 {
-    return Rescaled(font, DocumentDpi(doc), TextToolDpi());
+    LOGFONT sized = Rescaled(font, DocumentDpi(doc), TextToolDpi());
+    if (layerFont) {
+        // The tool shows the layer's size rounded to the screen; a size the user left as
+        // shown stays the layer's own.
+        const LOGFONT shown = ToolFontOfLayerFont(*layerFont, doc);
+        if (font.lfHeight == shown.lfHeight)
+            sized.lfHeight = layerFont->lfHeight;
+        if (font.lfWidth == shown.lfWidth)
+            sized.lfWidth = layerFont->lfWidth;
+    }
+    return sized;
 }
 
 LOGFONT ToolFontOfLayerFont(const LOGFONT& font, const CImageDoc& doc)
@@ -53,7 +71,8 @@ void RenderTextLayer(CImageDoc* doc, const std::string& text, BOOL update, int x
     if (!doc || text.empty())
         return;
     TextLayerSettings settings = ReadTextToolSettings();
-    settings.font = LayerFontOfToolFont(settings.font, *doc);
+    settings.font =
+        LayerFontOfToolFont(settings.font, *doc, update && layer ? layer->GetTextFont() : nullptr);
     if (!update)
         doc->CreateTextLayer(settings, text, x, y, TRUE);
     else if (layer)

@@ -17,11 +17,16 @@ inline constexpr const char* kTextSection = "type";
 TextLayerSettings ReadTextToolSettings();
 
 // The tool's font sizes are pixels of the screen; a text layer's are pixels of its image.
-// The same size in points becomes as many pixels as the document's resolution gives it.
-LOGFONT LayerFontOfToolFont(const LOGFONT& font, const CImageDoc& doc);
+// The same size in points becomes as many pixels as the document's resolution gives it; a
+// size other than 0 never becomes 0 (the font's default). With the font of the layer the tool
+// works on, a height or width equal to the one the tool shows for that layer keeps the
+// layer's own pixels: the way back through the screen's pixels rounds.
+LOGFONT LayerFontOfToolFont(const LOGFONT& font, const CImageDoc& doc,
+                            const LOGFONT* layerFont = nullptr);
 LOGFONT ToolFontOfLayerFont(const LOGFONT& font, const CImageDoc& doc);
 
 // Nothing for an empty text. Without `update` makes a new text layer at (x, y); with it
-// renders `layer` again from the settings (the font sized for the document), recording a step only when `recordUndo`.
+// renders `layer` again from the settings (the font sized for the document, the layer's own
+// size kept unless the tool's differs from it), recording a step only when `recordUndo`.
 void RenderTextLayer(CImageDoc* doc, const std::string& text, BOOL update, int x, int y,
                      CSprite* layer, BOOL recordUndo);

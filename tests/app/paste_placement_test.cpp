@@ -5,9 +5,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
 
 #include "app/shell/DockChildWnd.h"
 #include "document/Channel.h"
+#include "document/LayersFromImages.h"
 #include "document/Sprite.h"
 #include "document/ViewMessages.h"
 #include "res/command_ids.h"
@@ -104,6 +107,92 @@ TEST_F(PastePlacement, TheCopyLandsOnTheVisiblePartOfTheCanvas)
         const POINT piece = CopyDeselectPaste(doc, RECT{0, 0, 40, 20});
         EXPECT_EQ(piece.x, c.pieceAt.x);
         EXPECT_EQ(piece.y, c.pieceAt.y);
+        ASSERT_TRUE(Run(ID_FILE_CLOSE));
+    }
+}
+
+TEST_F(PastePlacement, CtrlVOfAWholeLayerLandsInTheWindowScrolledToACorner)
+{
+    // A red layer in the canvas's top-left corner, the window at 200 % on another corner:
+    // Ctrl+A, Ctrl+C and Ctrl+V must show the copy where the user looks.
+    struct Case {
+        const char* name;
+        SIZE layer;
+        bool bottomLeft; // else the bottom-right corner
+    };
+    const Case cases[] = {
+        {"a small layer", {120, 80}, false},
+        {"a layer larger than the window", {500, 300}, true},
+        {"a layer of the canvas's size", {800, 600}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImageDoc* doc = OpenCanvas(800, 600, 1.0f, POINT{0, 0});
+        ASSERT_NE(doc, nullptr);
+        CDibImage red;
+        ASSERT_TRUE(red.CreateDIB(c.layer.cx, c.layer.cy, 24));
+        red.FillRGB(255, 0, 0);
+        CSprite* copied = doc->AddLayer(
+            CreateConvertedLayer(&red, doc, LAYER_CONVERT_COLOUR_ALPHA, "red", 100, 0), -1, FALSE,
+            TRUE);
+        ASSERT_EQ(doc->GetActiveLayer(), copied);
+        auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
+        app->GetMainFrame()->activateWindow();
+        QApplication::processEvents();
+        ChooseFromMenu(ID_VIEW_ZOOM_2_1);
+        QTest::keyClick(view, Qt::Key_End);
+        if (c.bottomLeft)
+            QTest::keyClick(view, Qt::Key_PageUp, Qt::ControlModifier);
+        QApplication::processEvents();
+        ViewPlacement placement;
+        SendMessage(view, WM_VIEW_GET_PLACEMENT, 0, reinterpret_cast<LPARAM>(&placement));
+        ASSERT_EQ(placement.zoom, 2.0f);
+        // A canvas pixel half shown counts as shown.
+        const RECT visible{placement.origin.x, placement.origin.y,
+                           std::min(placement.origin.x + (placement.client.cx + 1) / 2, LONG{800}),
+                           std::min(placement.origin.y + (placement.client.cy + 1) / 2, LONG{600})};
+        ASSERT_EQ(visible.bottom, 600);
+        ASSERT_EQ(visible.left == 0, c.bottomLeft);
+        const auto redPixels = [doc] {
+            const QImage shot = Shot(doc);
+            int red = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    red += shot.pixelColor(x, y) == QColor(Qt::red);
+            return red;
+        };
+        const int redBefore = redPixels();
+
+        // The keys come one by one, the idle pass between them as between a user's keys.
+        for (Qt::Key key : {Qt::Key_A, Qt::Key_C, Qt::Key_V}) {
+            QTest::keyClick(view, key, Qt::ControlModifier);
+            QApplication::processEvents();
+        }
+        CSprite* pasted = doc->GetActiveLayer();
+        ASSERT_NE(pasted, copied);
+        int x = 0, y = 0;
+        pasted->GetPosition(&x, &y);
+        const RECT at{x, y, x + c.layer.cx, y + c.layer.cy};
+        if (c.layer.cx == 800) {
+            EXPECT_EQ(x, 0);
+            EXPECT_EQ(y, 0);
+        } else {
+            EXPECT_EQ(redBefore, 0) << "the copied layer lies outside the window";
+        }
+        // Within the visible part, or covering it where the copy is larger.
+        const auto inView = [](LONG from, LONG to, LONG shownFrom, LONG shownTo) {
+            return to - from <= shownTo - shownFrom ? from >= shownFrom && to <= shownTo
+                                                    : from <= shownFrom && to >= shownTo;
+        };
+        EXPECT_TRUE(inView(at.left, at.right, visible.left, visible.right)) << x;
+        EXPECT_TRUE(inView(at.top, at.bottom, visible.top, visible.bottom)) << y;
+        const POINT middle = view->ImageToClientPoint(
+            {(std::max(at.left, visible.left) + std::min(at.right, visible.right)) / 2,
+             (std::max(at.top, visible.top) + std::min(at.bottom, visible.bottom)) / 2});
+        EXPECT_EQ(Shot(doc).pixelColor(middle.x, middle.y), QColor(Qt::red));
+        if (c.layer.cx < 800)
+            EXPECT_GT(redPixels(), redBefore);
+        doc->SetModifiedFlag(FALSE);
         ASSERT_TRUE(Run(ID_FILE_CLOSE));
     }
 }

@@ -57,6 +57,16 @@ void WriteJpeg(const std::string& path, BOOL progressive, const std::vector<std:
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The APP2 markers of a camera's sound: four plain ones, the sound in the fifth.
+std::vector<std::string> CameraApp2Markers(const std::string& sound)
+{
+    std::vector<std::string> app2;
+    for (int i = 1; i <= 4; ++i)
+        app2.push_back("FPXR-" + std::to_string(i) + std::string(20, 'x'));
+    app2.push_back(std::string(41, 'h') + sound);
+    return app2;
+}
+
 // Answers the options window about to open: notes how the check `id` started, clicks it
 // when it should change to `checked`, and presses OK.
 void AnswerOptionsWindow(int id, bool checked, int* started)
@@ -77,12 +87,8 @@ void AnswerOptionsWindow(int id, bool checked, int* started)
 TEST_F(SaveOptionsTest, OpenedApp2DataIsSavedBackUntilTheUserUnticksIt)
 {
     Start();
-    // Sound of a camera: behind four plain APP2 markers, in the fifth and later ones.
     const std::string sound = "sound-data-" + std::string(60, 's');
-    std::vector<std::string> app2;
-    for (int i = 1; i <= 4; ++i)
-        app2.push_back("FPXR-" + std::to_string(i) + std::string(20, 'x'));
-    app2.push_back(std::string(41, 'h') + sound);
+    const std::vector<std::string> app2 = CameraApp2Markers(sound);
     const std::string camera = folder / "camera.jpg";
     WriteJpeg(camera, FALSE, app2);
     CImageDoc* doc = Open(camera);
@@ -131,6 +137,44 @@ TEST_F(SaveOptionsTest, OpenedApp2DataIsSavedBackUntilTheUserUnticksIt)
     ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE));
     EXPECT_EQ(started, 0);
     EXPECT_NE(Contents(doc->GetPathName()).find(sound), std::string::npos);
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+TEST_F(SaveOptionsTest, ADuplicateKeepsTheSourcesChoiceForTheApp2Data)
+{
+    Start();
+    const std::string sound = "sound-data-" + std::string(60, 's');
+    const std::vector<std::string> app2 = CameraApp2Markers(sound);
+    const struct {
+        const char* name;
+        bool kept; // the box as the user left it on the source
+    } rows[] = {{"as opened", true}, {"unticked before", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string camera = folder / (std::string(row.name) + ".jpg");
+        WriteJpeg(camera, FALSE, app2);
+        CImageDoc* source = Open(camera);
+        ASSERT_NE(source, nullptr);
+        int started = -1;
+        if (!row.kept) {
+            SaveAsScript chooser(folder / (std::string(row.name) + " silent.jpg"), 5);
+            AnswerOptionsWindow(IDC_SAVE_SOUND, false, &started);
+            ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+        }
+
+        ASSERT_TRUE(TheCommandRouter().Execute(ID_IMAGE_DUPLICATE));
+        auto* copy =
+            dynamic_cast<CImageDoc*>(app->GetMainFrame()->MDIGetActive()->GetActiveDocument());
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy, source);
+        const std::string saved = folder / (std::string(row.name) + " copy.jpg");
+        SaveAsScript chooser(saved, 5);
+        AnswerOptionsWindow(IDC_SAVE_SOUND, row.kept, &started);
+        ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+        EXPECT_EQ(started, row.kept) << "the options start from the source's choice";
+        EXPECT_EQ(Contents(saved).find(sound) != std::string::npos, row.kept);
+        EXPECT_EQ(Contents(saved).find(app2[0]) != std::string::npos, row.kept);
+    }
     EXPECT_TRUE(PromptTexts().empty());
 }
 

@@ -1,12 +1,14 @@
 // The text tool in the running program: a click opens the "Text" dialog, typing makes one
 // text layer shown in the image, a click on that text opens the dialog on it again.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "base/settings/profile.h"
@@ -17,6 +19,7 @@
 #include "dialogs/FontDlgView.h"
 #include "document/CommandLock.h"
 #include "document/Sprite.h"
+#include "document/TextLayers.h"
 #include "palettes/PalettePanes.h"
 #include "palettes/UndoHistoryDlg.h"
 #include "platform/help_topic.h"
@@ -235,5 +238,81 @@ TEST_F(TextToolAppTest, TheFirstUseShowsTheFaceAndPointSizeTheTextIsDrawnWith)
         EXPECT_EQ(layer->GetImage()->GetHeight(), MeasureFontMetrics(font).height);
         dialogs[0]->accept();
         QApplication::processEvents();
+    }
+}
+
+TEST_F(TextToolAppTest, EditTextKeepsTheLayersPixelHeightUntilTheUserChangesTheSize)
+{
+    // Layers of every height, as a work file or a change of resolution leaves them: the page
+    // shows their size rounded to the screen's pixels, which must not be written back.
+    view->ExecuteCommand(ID_TOOL_TEXT);
+    ASSERT_NE(g_pTextDlg, nullptr);
+    Click(10, 40);
+    QTest::keyClicks(OpenDialogs().at(0)->TextEdit(), "i");
+    OpenDialogs().at(0)->accept();
+    QApplication::processEvents();
+    CSprite* layer = doc->GetActiveLayer();
+    ASSERT_TRUE(layer->IsTextLayer());
+    // Layer > Edit Text; a closed dialog leaves no window active, the user's click on the
+    // menu bar activates the frame.
+    const auto editText = [this] {
+        app->GetMainFrame()->activateWindow();
+        QApplication::processEvents();
+        app->GetMainFrame()->UpdateCommandStates();
+        const auto actions = app->GetMainFrame()->Actions().ActionsFor(ID_LAYER_EDIT_TEXT);
+        ASSERT_FALSE(actions.empty());
+        ASSERT_TRUE(actions.front()->isEnabled());
+        actions.front()->trigger();
+        ASSERT_EQ(OpenDialogs().size(), 1u);
+    };
+    auto* sizes = qobject_cast<QComboBox*>(GetDlgItem(g_pTextDlg, IDC_TEXT_SIZE));
+
+    // Heights the screen's rounding changed (1 to 6 became 0 at 1200 dpi, 11 became 13 at 300),
+    // and some it did not; the document tests take every height from 1 to 400.
+    for (int dpi : {72, 96, 300, 600, 1200}) {
+        SCOPED_TRACE(dpi);
+        doc->SetResolution(dpi, dpi);
+        for (LONG height : {1, 2, 3, 4, 6, 11, 13, 37, 199, 398, 400}) {
+            TextLayerSettings settings = GetTextLayerSettings(*layer);
+            settings.font.lfHeight = -height;
+            doc->ChangeText(layer, settings, "i", FALSE);
+            ASSERT_NO_FATAL_FAILURE(editText());
+            FontDlgView* dialog = OpenDialogs().front();
+            QTest::keyClick(dialog->TextEdit(), Qt::Key_End);
+            QTest::keyClick(dialog->TextEdit(), Qt::Key_J);
+            dialog->accept();
+            QApplication::processEvents();
+            ASSERT_EQ(layer->GetText(), "ij");
+            EXPECT_EQ(layer->GetTextFont()->lfHeight, -height) << height << " px";
+            // Never the font's default size: a tiny layer shows a size of its own.
+            EXPECT_GE(sizes->currentText().toInt(), 1) << height << " px";
+        }
+    }
+
+    // Another choice on the page keeps the layer's height; the size the user changes there is
+    // converted, and typing on keeps it.
+    const struct {
+        const char* name;
+        int dpi;
+        LONG height;
+    } rows[] = {{"the screen's resolution", 96, -96}, {"a print resolution", 300, -300}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        doc->SetResolution(row.dpi, row.dpi);
+        TextLayerSettings settings = GetTextLayerSettings(*layer);
+        settings.font.lfHeight = -11;
+        doc->ChangeText(layer, settings, "i", FALSE);
+        ASSERT_NO_FATAL_FAILURE(editText());
+        qobject_cast<QAbstractButton*>(GetDlgItem(g_pTextDlg, IDC_TEXT_ANTIALIAS))->click();
+        EXPECT_EQ(layer->GetTextFont()->lfHeight, -11);
+        sizes->lineEdit()->selectAll();
+        QTest::keyClicks(sizes->lineEdit(), "72");
+        QTest::keyClick(sizes->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(layer->GetTextFont()->lfHeight, row.height);
+        QTest::keyClick(OpenDialogs().front()->TextEdit(), Qt::Key_K);
+        OpenDialogs().front()->accept();
+        QApplication::processEvents();
+        EXPECT_EQ(layer->GetTextFont()->lfHeight, row.height);
+        EXPECT_EQ(layer->GetImage()->GetHeight(), MeasureFontMetrics(*layer->GetTextFont()).height);
     }
 }

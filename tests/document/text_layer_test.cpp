@@ -349,3 +349,26 @@ TEST(TextToolFont, ALayerSizedForItsDocumentKeepsItsSizeThroughTheTool)
         }
     }
 }
+
+TEST(TextToolFont, ALayerOfAnyHeightKeepsItThroughTheSizeTheToolShows)
+{
+    // A layer of a work file or of another resolution: the tool shows its size rounded to the
+    // screen, and that shown size, unchanged, must give the layer's own height back.
+    for (int dpi : {72, 96, 300, 600, 1200}) {
+        SCOPED_TRACE(dpi);
+        CImageDoc doc;
+        doc.SetResolution(dpi, dpi);
+        for (LONG height = -1; height >= -400; --height) {
+            LOGFONT layer{};
+            layer.lfHeight = height;
+            const LOGFONT shown = ToolFontOfLayerFont(layer, doc);
+            EXPECT_LT(shown.lfHeight, 0) << "never the default size, " << height;
+            EXPECT_EQ(LayerFontOfToolFont(shown, doc, &layer).lfHeight, height);
+            LOGFONT larger = shown;
+            larger.lfHeight -= 1;
+            EXPECT_EQ(LayerFontOfToolFont(larger, doc, &layer).lfHeight,
+                      LayerFontOfToolFont(larger, doc).lfHeight)
+                << "a changed size is converted, " << height;
+        }
+    }
+}
