@@ -1,5 +1,7 @@
 #include "dialogs/OptimizeDlgView.h"
 
+#include <memory>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -39,6 +41,17 @@ namespace {
 QString Text(UINT id)
 {
     return QString::fromStdString(LoadResString(id));
+}
+
+// The colours of the picture a save writes; the window's composite would count its display
+// aids too (a colour channel turned off, the veil of Quick Mask or a shown channel). 0 when
+// there is no picture.
+int ColoursOfSavedPicture(CImageDoc& doc)
+{
+    if (const CDibImage* sole = doc.SoleLayerPicture())
+        return sole->CountColors();
+    const std::unique_ptr<CDibImage> picture = doc.ComposePicture();
+    return picture ? picture->CountColors() : 0;
 }
 
 template <class Widget> Widget* Marked(Widget* widget, int id)
@@ -384,8 +397,8 @@ void OptimizeDlgView::OnDocChanged()
     if (!doc)
         return;
     COptimizeDlg& s = *m_settings;
-    if (const CDibImage* composite = doc->GetCompositeImage())
-        s.m_nColorsUsed = composite->CountColors();
+    if (const int colours = ColoursOfSavedPicture(*doc))
+        s.m_nColorsUsed = colours;
     GetDlgItem(this, IDC_OPTIMIZE_COLORS_USED)->setProperty("text", QString::number(s.m_nColorsUsed));
     if (s.m_nColorChoice == 0)
         s.m_nColorCount = std::min(s.m_nColorsUsed, 256);

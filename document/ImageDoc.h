@@ -379,6 +379,10 @@ public:
     CDibImage* CopySelection(CDibImage* image, BOOL toClipboard, BOOL recordUndo);
     // The same, removing the copied pixels from the image.
     CDibImage* CutSelection(CDibImage* image, BOOL toClipboard, BOOL recordUndo);
+    // The selected part of the picture of the visible layers (ComposePicture), all of it
+    // without a selection, at its canvas place and with its alpha; the caller owns it. Only
+    // the selection's bounds are composed. Null for an empty selection.
+    CDibImage* CopyMergedSelection();
     // The first alpha channel named exactly `name`, or null.
     CChannel* FindChannel(const char* name) const;
     // The selection's bounds (the canvas when nothing is selected) in the image's pixels,
@@ -527,6 +531,10 @@ public:
     // turned off). A new 24-bit image with an alpha plane, every byte written; null for an
     // empty canvas or when memory is short.
     std::unique_ptr<CDibImage> ComposePicture();
+    // The part of that picture inside `area` (canvas pixels, clipped to the canvas), composed
+    // alone: an image the part's size lying at its place (its offset) with exactly the bytes
+    // the whole picture holds there. Null for a part outside the canvas.
+    std::unique_ptr<CDibImage> ComposePicture(const RECT& area);
     // The image that is the picture unchanged: that of the one visible layer when it is
     // 24-bit and opaque, covers the canvas exactly and shows at full opacity in normal mode
     // with no enabled mask, and no layer floats; else null.
@@ -1013,10 +1021,11 @@ public:
     void OnUpdateLayerStyle(CCmdUI* ui);
 
 private:
-    // Combines the visible layers but the floating one, bottom first, into the rectangle of
-    // `target`; `started` tells whether the target already holds what went down first and
-    // becomes TRUE once a layer has. With `displayAids` the colour channels turned off stay
-    // out and a layer shown as its mask shows the mask's grey, as the window shows them.
+    // Combines the visible layers but the floating one, bottom first, into the canvas
+    // rectangle of `target`, which lies at its own offset on the canvas; `started` tells
+    // whether the target already holds what went down first and becomes TRUE once a layer
+    // has. With `displayAids` the colour channels turned off stay out and a layer shown as
+    // its mask shows the mask's grey, as the window shows them.
     void CompositeLayers(CDibImage* target, int x, int y, int w, int h, bool displayAids,
                          BOOL* started);
     CSprite* MergeCollected(bool visible, int boundsMode, BOOL recordUndo);

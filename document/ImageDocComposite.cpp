@@ -11,6 +11,7 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
+#include "pixel/layer_modes.h"
 #include "pixel/pixel_region.h"
 #include "pixel/pixel_region_combine.h"
 #include "pixel/pixel_region_scale.h"
@@ -90,6 +91,17 @@ bool LowestLayerWritesRegion(const CSpriteList& layers, int bitCount, int x, int
     return false;
 }
 
+// Whether a shown layer is put down in dissolve mode.
+bool HasVisibleDissolvingLayer(const CSpriteList& layers)
+{
+    for (int i = 0; i < layers.GetCount(); ++i) {
+        const CSprite* layer = layers.GetAt(i);
+        if (layer->IsVisible() && layer->GetBlendMode() == LAYER_MODE_DISSOLVE)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CDibImage* CImageDoc::GetCompositeImage()
@@ -144,20 +156,41 @@ void CImageDoc::CompositeRegion(int x, int y, int w, int h)
 
 std::unique_ptr<CDibImage> CImageDoc::ComposePicture()
 {
-    if (m_nWidth <= 0 || m_nHeight <= 0)
+    return ComposePicture(RECT{0, 0, m_nWidth, m_nHeight});
+}
+
+std::unique_ptr<CDibImage> CImageDoc::ComposePicture(const RECT& area)
+{
+    const int x = std::max<int>(area.left, 0);
+    const int y = std::max<int>(area.top, 0);
+    const int w = std::min<int>(area.right, m_nWidth) - x;
+    const int h = std::min<int>(area.bottom, m_nHeight) - y;
+    if (w <= 0 || h <= 0)
         return nullptr;
+    // Dissolve draws its pattern by the backdrop's own pixel coordinates: a part away from
+    // the canvas corner is cut from a picture that starts there.
+    if ((x > 0 || y > 0) && HasVisibleDissolvingLayer(GetLayerList())) {
+        const std::unique_ptr<CDibImage> fromCorner = ComposePicture(RECT{0, 0, x + w, y + h});
+        auto picture = std::make_unique<CDibImage>();
+        const RECT part{x, y, x + w, y + h};
+        if (!fromCorner || !fromCorner->CopyRect(picture.get(), &part))
+            return nullptr;
+        picture->SetOffset(x, y);
+        return picture;
+    }
     if (m_pFloatingLayer)
-        m_pFloatingLayer->ApplyFloating(0, 0, m_nWidth, m_nHeight, FALSE, 0);
+        m_pFloatingLayer->ApplyFloating(x, y, w, h, FALSE, 0);
     // Where the first layer put down writes every byte, the new image need not be cleared.
-    const bool written = !m_pFloatingLayer && LowestLayerWritesRegion(GetLayerList(), 24, 0, 0,
-                                                                      m_nWidth, m_nHeight, false);
+    const bool written =
+        !m_pFloatingLayer && LowestLayerWritesRegion(GetLayerList(), 24, x, y, w, h, false);
     auto picture = std::make_unique<CDibImage>();
-    if (!picture->CreateDIB(m_nWidth, m_nHeight, 24, nullptr,
+    if (!picture->CreateDIB(w, h, 24, nullptr,
                             written ? CDibImage::NewPixels::Unset : CDibImage::NewPixels::Zeroed) ||
         !(written ? picture->CreateAlphaUnset() : picture->CreateAlpha(0)))
         return nullptr;
+    picture->SetOffset(x, y);
     BOOL started = FALSE;
-    CompositeLayers(picture.get(), 0, 0, m_nWidth, m_nHeight, false, &started);
+    CompositeLayers(picture.get(), x, y, w, h, false, &started);
     return picture;
 }
 
@@ -227,7 +260,7 @@ void CImageDoc::CompositeLayers(CDibImage* target, int x, int y, int w, int h, b
         const int ph = y2 - y1;
         PixelRegion dst;
         PixelRegion src;
-        pixel_region_attach_image(&dst, target, x1, y1, pw, ph, true);
+        AttachAtCanvas(&dst, target, x1, y1, pw, ph, true);
         AttachAtCanvas(&src, layer->GetImage(), x1, y1, pw, ph, false);
 
         CChannel* mask = layer->GetLayerMask();

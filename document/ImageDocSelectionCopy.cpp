@@ -1,5 +1,7 @@
-// Copying and cutting the selected part of an image, and the rectangles commands work on.
+// Copying and cutting the selected part of an image or of the picture the layers make, and
+// the rectangles commands work on.
 
+#include <memory>
 #include <string>
 
 #include "document/Channel.h"
@@ -34,6 +36,16 @@ CDibImage* CImageDoc::CopyOrCutSelection(CDibImage* image, BOOL cut, BOOL toClip
     if (copy && toClipboard)
         SetLocalClipboardImage(copy);
     return copy;
+}
+
+CDibImage* CImageDoc::CopyMergedSelection()
+{
+    RECT area{0, 0, m_nWidth, m_nHeight};
+    int x1, y1, x2, y2;
+    if (m_pSelection && m_pSelection->GetBounds(&x1, &y1, &x2, &y2))
+        area = {x1, y1, x2, y2};
+    const std::unique_ptr<CDibImage> picture = ComposePicture(area);
+    return CopySelectionFromImage(picture.get(), FALSE, TRUE, nullptr, nullptr, TRUE);
 }
 
 CChannel* CImageDoc::FindChannel(const char* name) const

@@ -76,9 +76,7 @@ void CImageObjectView::RegisterClipboardCommands()
     // holds the display aids (veils, a layer shown as its mask, colour channels turned off).
     OnCommand(ID_EDIT_COPY_MERGED, [this] {
         CWaitCursor wait;
-        const std::unique_ptr<CDibImage> picture = m_pDoc->ComposePicture();
-        int x = 0, y = 0;
-        CopyToClipboard(m_pDoc->CopySelectionFromImage(picture.get(), FALSE, TRUE, &x, &y, TRUE));
+        CopyToClipboard(m_pDoc->CopyMergedSelection());
     });
     OnUpdateCommand(ID_EDIT_COPY_MERGED, copyRule);
     OnCommand(ID_EDIT_COPY_VISIBLE, [this] {

@@ -92,29 +92,36 @@ TEST_F(DisplayAidsCopy, CopyMergedCopiesTheSelectedPartOfThePictureAtItsPlace)
     const std::unique_ptr<CDibImage> picture = Copied();
     ASSERT_NE(picture, nullptr);
 
-    // Columns 3 to 6: the blue layer alone, under the mask, and the red layer at half opacity.
-    const RECT selected{3 * kCell, kCell / 2, 7 * kCell, 2 * kCell};
-    doc->GetSelection()->CombineRect(CHANNEL_OP_REPLACE, selected.left, selected.top,
-                                     selected.right - selected.left,
-                                     selected.bottom - selected.top);
-    CopiedRecord(ID_EDIT_COPY_MERGED);
-    const std::unique_ptr<CDibImage> part = Copied();
-    ASSERT_NE(part, nullptr);
-    int x = -1, y = -1;
-    part->GetOffset(x, y);
-    EXPECT_EQ(x, selected.left);
-    EXPECT_EQ(y, selected.top);
-    ASSERT_EQ(part->GetWidth(), selected.right - selected.left);
-    ASSERT_EQ(part->GetHeight(), selected.bottom - selected.top);
-    ASSERT_TRUE(part->HasAlpha());
-    int differing = 0;
-    for (int py = 0; py < part->GetHeight(); ++py)
-        for (int px = 0; px < part->GetWidth(); ++px) {
-            COLORREF want = 0, got = 0;
-            picture->GetPixelRGB(x + px, y + py, &want);
-            part->GetPixelRGB(px, py, &got);
-            differing += got != want || part->GetAlpha(px, py) != picture->GetAlpha(x + px, y + py);
-        }
-    EXPECT_EQ(differing, 0);
+    // Columns 3 to 6 (the blue layer alone, under the mask, and the red layer at half
+    // opacity), the bottom-right corner, and a one-pixel column at the left edge.
+    const RECT rows[] = {{3 * kCell, kCell / 2, 7 * kCell, 2 * kCell},
+                         {5 * kCell + 1, kCell + 1, 8 * kCell, 2 * kCell},
+                         {0, 0, 1, 2 * kCell}};
+    for (const RECT& selected : rows) {
+        SCOPED_TRACE(testing::Message() << selected.left << "," << selected.top);
+        doc->GetSelection()->CombineRect(CHANNEL_OP_REPLACE, selected.left, selected.top,
+                                         selected.right - selected.left,
+                                         selected.bottom - selected.top);
+        CopiedRecord(ID_EDIT_COPY_MERGED);
+        const std::unique_ptr<CDibImage> part = Copied();
+        ASSERT_NE(part, nullptr);
+        int x = -1, y = -1;
+        part->GetOffset(x, y);
+        EXPECT_EQ(x, selected.left);
+        EXPECT_EQ(y, selected.top);
+        ASSERT_EQ(part->GetWidth(), selected.right - selected.left);
+        ASSERT_EQ(part->GetHeight(), selected.bottom - selected.top);
+        ASSERT_TRUE(part->HasAlpha());
+        int differing = 0;
+        for (int py = 0; py < part->GetHeight(); ++py)
+            for (int px = 0; px < part->GetWidth(); ++px) {
+                COLORREF want = 0, got = 0;
+                picture->GetPixelRGB(x + px, y + py, &want);
+                part->GetPixelRGB(px, py, &got);
+                differing +=
+                    got != want || part->GetAlpha(px, py) != picture->GetAlpha(x + px, y + py);
+            }
+        EXPECT_EQ(differing, 0);
+    }
     EXPECT_TRUE(PromptTexts().empty());
 }

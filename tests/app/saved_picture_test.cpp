@@ -1,5 +1,6 @@
 // The picture Save As writes: without the window's display aids (the file is the one written
 // with the aid off), and with every byte of it set, whatever memory the program was given.
+// The save settings count the colours of that picture.
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,12 +10,17 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QVariant>
 
+#include "controls/dialog_items.h"
+#include "dialogs/OptimizeDlgView.h"
 #include "display_aids.h"
 #include "document/Channel.h"
+#include "document/OptimizeDlg.h"
 #include "document/SpriteList.h"
 #include "document/TextLayers.h"
 #include "res/file_type_codes.h"
+#include "res/save_dialogs.h"
 #include "save_scripts.h"
 
 namespace {
@@ -84,7 +90,77 @@ std::string SaveInFreshProcess(const std::string& path)
     return SavedBytes(path);
 }
 
+// Forty colours that differ only in red, a column each, written as a BMP at `path`.
+constexpr int kRedSteps = 40;
+COLORREF RedStep(int column)
+{
+    return RGB(6 * column, 80, 120);
+}
+std::string WriteRedSteps(const std::string& path)
+{
+    CDibImage image;
+    EXPECT_TRUE(image.CreateDIB(kRedSteps, 3, 24));
+    for (int x = 0; x < kRedSteps; ++x)
+        image.FillRect(x, 0, 1, 3, RedStep(x));
+    EXPECT_TRUE(WriteBmpFile(image.GetHandle(), path.c_str(), nullptr));
+    return path;
+}
+
 } // namespace
+
+// With a colour channel turned off the window shows the red steps as one colour; the save
+// settings count, and Save As writes, all forty.
+TEST_F(DisplayAidsSave, TheSaveSettingsCountTheColoursOfThePictureTheSaveWrites)
+{
+    const struct {
+        const char* name;
+        std::function<void()> toggle;
+    } rows[] = {
+        {"the red channel's eye off", [] { ClickChannelEye(0); }},
+        {"Quick Mask on",
+         [] { ASSERT_TRUE(TheCommandRouter().Execute(ID_SELECT_QUICK_MASK_MODE)); }},
+    };
+    StartWithPalettes();
+    ModalScript<CSaveImageDlg> preview([](CSaveImageDlg&) { return IDOK; });
+    ModalScript<CGifSaveDlg> options([](CGifSaveDlg&) { return IDOK; });
+    int index = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string stem = folder / ("steps" + std::to_string(index++));
+        CImageDoc* doc = Open(WriteRedSteps(stem + ".bmp"));
+        ASSERT_NE(doc, nullptr);
+        row.toggle();
+
+        COptimizeDlg& settings = *doc->GetOptimizeDlg();
+        settings.m_nColorChoice = 0; // Auto: the count is the colour count
+        ShowOptimizeDialog(*doc);
+        auto* window = dynamic_cast<OptimizeDlgView*>(settings.m_hWindow);
+        ASSERT_NE(window, nullptr);
+        Settle();
+        EXPECT_EQ(GetDlgItem(window, IDC_OPTIMIZE_COLORS_USED)->property("text").toString(),
+                  QString::number(kRedSteps));
+        EXPECT_EQ(settings.m_nColorCount, kRedSteps);
+        window->OnCancel();
+
+        const std::string gif = stem + ".gif";
+        {
+            SaveAsScript chooser(gif, 10);
+            ASSERT_TRUE(TheCommandRouter().Execute(ID_FILE_SAVE_AS));
+        }
+        CImageDoc back;
+        back.SetFileType(FILETYPE_GIF);
+        ASSERT_TRUE(back.OnOpenDocument(gif));
+        const CDibImage* written = back.GetLayerList().GetTop()->GetImage();
+        ASSERT_EQ(written->GetWidth(), kRedSteps);
+        for (int x = 0; x < kRedSteps; ++x) {
+            COLORREF colour = 0;
+            written->GetPixelRGB(x, 1, &colour);
+            EXPECT_EQ(colour, RedStep(x)) << x;
+        }
+        row.toggle();
+    }
+    EXPECT_TRUE(PromptTexts().empty());
+}
 
 TEST_F(DisplayAidsSave, SaveAsPngWritesThePictureWithoutTheWindowsAids)
 {
