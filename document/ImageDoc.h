@@ -649,7 +649,9 @@ public:
 
     // --- Layers in and out of the stack (ImageDocLayers.cpp) -------------------------------
     // Puts the layer into the stack at `index` (-1: directly above the active layer, on top
-    // without one) and makes it active; returns the layer.
+    // without one) and makes it active; returns the layer. Null, with nothing changed and the
+    // layer still the caller's, when memory is too short to give a grey layer colour (the
+    // user was told); only a layer of 8 bits can meet that.
     CSprite* AddLayer(CSprite* layer, int index, BOOL recordUndo, BOOL invalidate);
     CSprite* InsertLayerAbove(CSprite* layer, CSprite* reference, BOOL recordUndo);
     CSprite* InsertLayerBelow(CSprite* layer, CSprite* reference, BOOL recordUndo);
