@@ -1087,8 +1087,10 @@ private:
                             bool (*filter)(CDibImage&, CProgressCtrl*));
     void CombineLayerIntoSelection(bool fromMask, ChannelOp op);
     void WriteWorkFile(CArchive& ar);
-    // FALSE when the record is damaged; what was read stays for the caller to discard.
-    BOOL ReadWorkFile(CArchive& ar);
+    // How reading a work file ended; what was read stays for the caller to discard unless it
+    // was read whole. Memory too short for the layers' colour has been told to the user.
+    enum class WorkFileRead { Read, Damaged, MemoryShort };
+    WorkFileRead ReadWorkFile(CArchive& ar);
     void RegisterOpenCommands();
     void RegisterSaveCommands();
     BOOL OpenWorkFile(const std::string& path);
