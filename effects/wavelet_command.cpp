@@ -25,14 +25,11 @@ void RunWaveletDecompose(CImageDoc& doc)
     CWaitCursor wait;
     // The new layers are the result: the user should see them arrive.
     ShowDocumentPalette(DocumentPalette::Layers);
-    CUndoDoc* step = doc.BeginUndoGroup(IDS_WAVELET_DECOMPOSE);
-    if (!WaveletDecompose(*image, &doc, nullptr, scales, TRUE)) {
-        AfxMessageBox(IDS_IMAGE_LOW_MEMORY);
-        // Taken back while still open: the layers added so far go, and no Redo is left of
-        // a step that never was.
-        if (step)
-            doc.UndoLast(TRUE, FALSE, step);
-        return;
-    }
+    doc.BeginUndoGroup(IDS_WAVELET_DECOMPOSE);
+    const BOOL done = WaveletDecompose(*image, &doc, nullptr, scales, TRUE);
     doc.EndUndoGroup(IDS_WAVELET_DECOMPOSE);
+    if (!done) {
+        AfxMessageBox(IDS_IMAGE_LOW_MEMORY);
+        doc.UndoLast(TRUE, TRUE, nullptr);
+    }
 }

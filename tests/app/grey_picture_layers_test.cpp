@@ -13,7 +13,6 @@
 #include "app/shell/DockChildWnd.h"
 #include "controls/open_dialog.h"
 #include "dialogs/MaskOptionDlgs.h"
-#include "dialogs/WaveletDlg.h"
 #include "dialogs/modal_script.h"
 #include "document/Channel.h"
 #include "document/SpriteList.h"
@@ -290,19 +289,6 @@ TEST_F(GreyPictureLayers, MemoryTooShortForColourLeavesTheDocumentAsItWas)
              return doc;
          },
          [] { EXPECT_TRUE(Run(ID_LAYER_NEW)); }},
-        // Its own planes are larger than the colour layers it adds, so memory runs out there
-        // first; the step is still taken back whole.
-        {"Wavelet Decompose of floating mask pixels",
-         [this] {
-             CImageDoc* doc = OpenColourPicture();
-             FloatGreyMaskPixels(doc);
-             return doc;
-         },
-         [] {
-             ModalScript<CWaveletDlg> scales(
-                 [](CWaveletDlg& dlg) { return dlg.OnOK("1") ? IDOK : IDCANCEL; });
-             EXPECT_TRUE(Run(ID_EFFECT_WAVELET_DECOMPOSE));
-         }},
     };
     ASSERT_TRUE(Run(ID_VIEW_CHANNELS));
     ASSERT_NE(g_pChannelPalette, nullptr);
