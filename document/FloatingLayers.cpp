@@ -198,8 +198,12 @@ void CSprite::FloatToLayer(BOOL recordUndo)
 {
     if (!m_pFloatTarget || m_pFloatTarget->IsAlphaChannel())
         return;
-    // Pixels floated off a layer mask are grey: as a layer they take colour in the same step.
-    const bool widens = recordUndo && m_pDoc && m_pImage && m_pImage->GetBitCount() == 8;
+    // Pixels floated off a layer mask are grey: as a layer they take colour in the same step,
+    // made before anything changes so that short memory leaves them floating.
+    std::unique_ptr<CDibImage> colour;
+    if (m_pImage && m_pImage->GetBitCount() == 8 && !(colour = ColourImageOf(*m_pImage)))
+        return;
+    const bool widens = colour && recordUndo && m_pDoc;
     if (widens)
         m_pDoc->BeginUndoGroup(IDS_UNDO_ANCHOR);
     RECT r;
@@ -214,7 +218,8 @@ void CSprite::FloatToLayer(BOOL recordUndo)
     m_pFloatTarget = nullptr;
     if (m_strName == LoadResString(IDS_FLOATING_LAYER_NAME))
         m_strName = LoadResString(IDS_FLOATING_SELECTION_TO_LAYER);
-    WidenToColour(recordUndo, IDS_UNDO_ANCHOR);
+    if (colour)
+        TakeColourImage(std::move(colour), recordUndo, IDS_UNDO_ANCHOR);
     if (widens)
         m_pDoc->EndUndoGroup(IDS_UNDO_ANCHOR);
     if (m_pDoc) {

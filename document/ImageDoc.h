@@ -657,7 +657,9 @@ public:
 
     // --- Layers in and out of the stack (ImageDocLayers.cpp) -------------------------------
     // Puts the layer into the stack at `index` (-1: directly above the active layer, on top
-    // without one) and makes it active; returns the layer.
+    // without one) and makes it active; returns the layer. Null, with nothing changed and the
+    // layer still the caller's, when memory is too short to give a grey layer colour (the
+    // user was told); only a layer of 8 bits can meet that.
     CSprite* AddLayer(CSprite* layer, int index, BOOL recordUndo, BOOL invalidate);
     CSprite* InsertLayerAbove(CSprite* layer, CSprite* reference, BOOL recordUndo);
     CSprite* InsertLayerBelow(CSprite* layer, CSprite* reference, BOOL recordUndo);
@@ -1094,8 +1096,10 @@ private:
                             bool (*filter)(CDibImage&, CProgressCtrl*));
     void CombineLayerIntoSelection(bool fromMask, ChannelOp op);
     void WriteWorkFile(CArchive& ar);
-    // FALSE when the record is damaged; what was read stays for the caller to discard.
-    BOOL ReadWorkFile(CArchive& ar);
+    // How reading a work file ended; what was read stays for the caller to discard unless it
+    // was read whole. Memory too short for the layers' colour has been told to the user.
+    enum class WorkFileRead { Read, Damaged, MemoryShort };
+    WorkFileRead ReadWorkFile(CArchive& ar);
     void RegisterOpenCommands();
     void RegisterSaveCommands();
     BOOL OpenWorkFile(const std::string& path);

@@ -58,6 +58,10 @@ std::unique_ptr<CImageDoc> CImageDoc::Duplicate()
             activeCopy = layerCopy;
         if (layer->GetImage() == floatTarget)
             floatTargetCopy = layerCopy->GetImage();
+        // Pixels floated off a layer mask float over the copy's mask.
+        if (const CChannel* mask = layer->GetLayerMask();
+            mask && mask->GetImage() == floatTarget && layerCopy->GetLayerMask())
+            floatTargetCopy = layerCopy->GetLayerMask()->GetImage();
         if (layer == m_pFloatingLayer) {
             floatingCopy = layerCopy;
             floatingCopy->SetFloatTarget(nullptr);
@@ -95,10 +99,14 @@ std::unique_ptr<CImageDoc> CImageDoc::Duplicate()
     copy->m_pEditedChannel = editedCopy;
     if (floatingCopy) {
         // Without its target in the copy the floating pixels stay as an ordinary layer.
-        if (floatTargetCopy)
+        if (floatTargetCopy) {
             floatingCopy->MakeFloating(floatTargetCopy, FALSE);
-        else
-            copy->AddLayer(floatingCopy, 0, FALSE, TRUE);
+        } else if (!copy->AddLayer(floatingCopy, 0, FALSE, TRUE)) {
+            // Grey floating pixels that cannot take colour: no copy rather than one without
+            // them (the user was told).
+            delete floatingCopy;
+            return nullptr;
+        }
     }
 
     if (m_pGuides)

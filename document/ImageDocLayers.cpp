@@ -27,8 +27,8 @@ CSprite* CImageDoc::AddLayer(CSprite* layer, int index, BOOL recordUndo, BOOL in
     // Layers are composited in colour: a grey picture takes colour as it enters the stack,
     // whichever command made the layer. A floating layer keeps the depth of the
     // image it floats over, which may be a grey mask or channel.
-    if (!layer->IsFloating())
-        layer->WidenToColour(FALSE, 0);
+    if (!layer->IsFloating() && !layer->WidenToColour(FALSE, 0))
+        return nullptr;
     if (recordUndo)
         RecordLayerAddUndo(layer, m_pActiveLayer);
     if (layer->IsFloating())

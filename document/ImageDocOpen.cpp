@@ -143,13 +143,18 @@ BOOL CImageDoc::OpenImageFile(const std::string& path)
         return FALSE;
     if (notes.incomplete)
         AfxMessageBox(IncompleteFileMessage(path), MB_OK | MB_ICONWARNING);
-    if (loaded == kLoadedOneImage) {
+    auto* import = loaded == kLoadedOneImage ? nullptr : reinterpret_cast<ImportImage*>(loaded);
+    if (!WidenImportToColour(*image, import)) {
+        if (import)
+            import_image_free(import);
+        return FALSE;
+    }
+    if (!import) {
         const int width = image->GetWidth();
         const int height = image->GetHeight();
         InitFromImageFile(image.release(), path, width, height);
         return TRUE;
     }
-    auto* import = reinterpret_cast<ImportImage*>(loaded);
     InitFromImageFile(image.release(), path, import->width, import->height);
     SetResolution(static_cast<int>(import->xResolution), static_cast<int>(import->yResolution));
     m_nTiffCompression = import->compression;
@@ -337,7 +342,12 @@ BOOL CImageDoc::OnNewDocument()
     CSprite* layer = CreateLayerFromImage(GetImageView(), image,
                                           LoadResString(IDS_BACKGROUND_LAYER).c_str(), 100, 0,
                                           nullptr, this);
-    AddLayer(layer, -1, TRUE, TRUE);
+    // A grey picture (a mask or channel copied) that cannot take colour makes no document.
+    if (!AddLayer(layer, -1, TRUE, TRUE)) {
+        delete layer;
+        EnableUndo();
+        return FALSE;
+    }
     SetCanvasSize(image->GetWidth(), image->GetHeight());
     NotifyLayerImagesChanged();
     if (source)

@@ -1,7 +1,8 @@
 // The work file's document record: canvas, file fields and save settings, the layer stack,
 // selection, alpha channels, metadata blocks, paths, the floating layer's owner and the
 // guides, then an extension block that older readers never reach (layer masks with their
-// flags, the linked and position-lock flags, and metadata blocks holding records).
+// flags, the linked and position-lock flags, metadata blocks holding records, and the mask or
+// alpha channel a floating layer floats over).
 
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +35,20 @@ constexpr std::uint32_t kMagicVersion6 = 11576;
 // "ZJWX" in file order opens the extension block.
 constexpr std::uint32_t kExtensionMarker = 0x58574A5A;
 constexpr std::uint32_t kExtensionVersion = 1;
+
+// "ZJWF" in file order opens the record of a floating layer's mask or channel at the end of
+// the extension; readers that stop before it see an ordinary layer, as the owner index is -1.
+constexpr std::uint32_t kFloatTargetMarker = 0x46574A5A;
+constexpr std::size_t kFloatTargetBytes = 12;
+constexpr std::uint32_t kFloatOverLayerMask = 1;
+constexpr std::uint32_t kFloatOverAlphaChannel = 2;
+
+// A floating layer's target that is no layer's pixels: the mask of the layer at `index` from
+// the top, or the alpha channel at `index` in list order.
+struct FloatTargetRecord {
+    std::uint32_t kind = 0;
+    std::int32_t index = -1;
+};
 
 // Canvas offsets beyond this are damage; within it, sums of offsets and sizes stay in an int.
 constexpr int kMaxImageOffset = 1 << 28;
@@ -73,6 +88,41 @@ int FloatOwnerIndex(const CSpriteList& layers, const CSprite* floating)
         if (layers.GetAt(i)->GetImage() == floating->GetFloatTarget())
             return i;
     return -1;
+}
+
+// The record naming the mask or alpha channel the floating layer floats over; none without
+// such a floating layer.
+std::optional<FloatTargetRecord> MaskOrChannelFloatTarget(CImageDoc& doc)
+{
+    const CSprite* floating = doc.GetFloatingLayer();
+    const CDibImage* target = floating ? floating->GetFloatTarget() : nullptr;
+    if (!target)
+        return std::nullopt;
+    const CSpriteList& layers = doc.GetLayerList();
+    for (int i = 0; i < layers.GetCount(); ++i)
+        if (const CChannel* mask = layers.GetAt(i)->GetLayerMask();
+            mask && mask->GetImage() == target)
+            return FloatTargetRecord{kFloatOverLayerMask, i};
+    const std::vector<CChannel*>& channels = doc.GetAlphaChannels();
+    for (std::size_t i = 0; i < channels.size(); ++i)
+        if (channels[i]->GetImage() == target)
+            return FloatTargetRecord{kFloatOverAlphaChannel, static_cast<std::int32_t>(i)};
+    return std::nullopt;
+}
+
+// The image a record names in the document just read; null when it names none.
+CDibImage* ImageOfFloatTarget(CImageDoc& doc, const FloatTargetRecord& record)
+{
+    if (record.kind == kFloatOverLayerMask) {
+        const CSprite* owner = doc.GetLayerList().GetAt(record.index);
+        const CChannel* mask = owner ? owner->GetLayerMask() : nullptr;
+        return mask ? mask->GetImage() : nullptr;
+    }
+    const std::vector<CChannel*>& channels = doc.GetAlphaChannels();
+    if (record.kind == kFloatOverAlphaChannel && record.index >= 0 &&
+        static_cast<std::size_t>(record.index) < channels.size())
+        return channels[record.index]->GetImage();
+    return nullptr;
 }
 
 BOOL OffsetWithinLimit(const CDibImage* image)
@@ -133,11 +183,29 @@ void WriteExtensionBlock(CArchive& ar, CImageDoc& doc)
     for (int i = layers.GetCount() - 1; i >= 0; --i)
         layers.GetAt(i)->WriteExtension(ar);
     WriteRecordMetadataBlocks(ar, doc.GetMetadataBlocks());
+    if (const std::optional<FloatTargetRecord> target = MaskOrChannelFloatTarget(doc))
+        ar << kFloatTargetMarker << target->kind << target->index;
+}
+
+// The record that may end the extension; none when the file ends or holds something else.
+std::optional<FloatTargetRecord> ReadFloatTarget(CArchive& ar)
+{
+    if (ar.BytesLeft() < kFloatTargetBytes)
+        return std::nullopt;
+    std::uint32_t marker = 0;
+    FloatTargetRecord record;
+    ar >> marker;
+    if (marker != kFloatTargetMarker)
+        return std::nullopt;
+    ar >> record.kind >> record.index;
+    return record;
 }
 
 // Files of older writers end after the guides; a block of a later layout is left unread, as
-// an older reader would. `floatingIndex` gets the stored index of the floating layer.
-void ReadExtensionBlock(CArchive& ar, CImageDoc& doc, std::optional<int>& floatingIndex)
+// an older reader would. `floatingIndex` gets the stored index of the floating layer,
+// `floatTarget` the mask or channel it floats over when the file names one.
+void ReadExtensionBlock(CArchive& ar, CImageDoc& doc, std::optional<int>& floatingIndex,
+                        std::optional<FloatTargetRecord>& floatTarget)
 {
     if (ar.BytesLeft() < 8)
         return;
@@ -159,10 +227,12 @@ void ReadExtensionBlock(CArchive& ar, CImageDoc& doc, std::optional<int>& floati
         layers.GetAt(i)->ReadExtension(ar);
     if (ar.IsOk())
         ReadRecordMetadataBlocks(ar, doc.GetMetadataBlocks());
+    if (ar.IsOk())
+        floatTarget = ReadFloatTarget(ar);
 }
 
-// The floating layer floats again over the owner's pixels, where it stands in the stack
-// (without undo: nothing else floats yet).
+// The floating layer floats again over its target, where it stands in the stack (without
+// undo: nothing else floats yet).
 void FloatAgain(CImageDoc& doc, CSprite* floating, CDibImage* target)
 {
     floating->StoreLockTransparency(TRUE);
@@ -175,22 +245,46 @@ void FloatAgain(CImageDoc& doc, CSprite* floating, CDibImage* target)
     floating->SetTargetRestored(TRUE);
 }
 
-// The active layer and the floating layer of a stack just read. A stored active index that
+// Whether the layer can float over the image: pixels of the same depth, and not its own.
+bool CanFloatOver(const CSprite* floating, const CDibImage* target)
+{
+    const CDibImage* pixels = floating ? floating->GetImage() : nullptr;
+    return pixels && target && pixels != target && target->GetOwnerLayer() != floating &&
+           pixels->GetBitCount() == target->GetBitCount();
+}
+
+// The active layer and the floating layer of a stack just read; every other layer in colour,
+// as layers enter any document (older writers kept grey layers). A stored active index that
 // names no layer leaves the top layer active, so a document with layers always has one.
 // Without the extension's index the floating layer is taken to be the top layer, as older
-// writers kept it.
-void PlaceReadLayers(CImageDoc& doc, int activeIndex, int ownerIndex,
-                     std::optional<int> floatingIndex)
+// writers kept it. FALSE when memory is short for the colour (the user was told).
+BOOL PlaceReadLayers(CImageDoc& doc, int activeIndex, int ownerIndex,
+                     std::optional<int> floatingIndex,
+                     const std::optional<FloatTargetRecord>& floatTarget)
 {
     const CSpriteList& layers = doc.GetLayerList();
     CSprite* active = layers.GetAt(activeIndex);
     doc.SetActiveLayerMember(active ? active : layers.GetTop());
-    CSprite* floating = ownerIndex == -1 ? nullptr
-                        : floatingIndex  ? layers.GetAt(*floatingIndex)
-                                         : layers.GetTop();
-    CSprite* owner = layers.GetAt(ownerIndex);
-    if (floating && owner && owner != floating && owner->GetImage())
-        FloatAgain(doc, floating, owner->GetImage());
+    CDibImage* target = nullptr;
+    if (ownerIndex != -1) {
+        if (const CSprite* owner = layers.GetAt(ownerIndex))
+            target = owner->GetImage();
+    } else if (floatTarget) {
+        target = ImageOfFloatTarget(doc, *floatTarget);
+    }
+    CSprite* floating = !target         ? nullptr
+                        : floatingIndex ? layers.GetAt(*floatingIndex)
+                                        : layers.GetTop();
+    // The floating layer keeps the depth of its target; it is widened below when it cannot
+    // float over it.
+    for (int i = 0; i < layers.GetCount(); ++i)
+        if (CSprite* layer = layers.GetAt(i); layer != floating && !layer->WidenToColour(FALSE, 0))
+            return FALSE;
+    if (CanFloatOver(floating, target))
+        FloatAgain(doc, floating, target);
+    else if (floating && !floating->WidenToColour(FALSE, 0))
+        return FALSE;
+    return TRUE;
 }
 
 // The smallest canvas that holds every layer's pixels, for version 3 files without their
@@ -216,7 +310,8 @@ void CImageDoc::Serialize(CArchive& ar)
     }
     const BOOL undoEnabled = m_bUndoEnabled;
     m_bUndoEnabled = FALSE;
-    const BOOL read = ReadWorkFile(ar);
+    const WorkFileRead outcome = ReadWorkFile(ar);
+    const BOOL read = outcome == WorkFileRead::Read;
     if (read) {
         // The file's save settings become the program's defaults, only once the whole file
         // has read: a damaged file leaves the defaults alone. One store write for them all.
@@ -224,7 +319,8 @@ void CImageDoc::Serialize(CArchive& ar)
         m_pOptimizeDlg->SaveToProfile();
     } else {
         if (ar.IsOk())
-            ar.Fail(ArchiveError::Corrupt);
+            ar.Fail(outcome == WorkFileRead::MemoryShort ? ArchiveError::OutOfMemory
+                                                         : ArchiveError::Corrupt);
         // Nothing half read stays behind.
         DeleteContents();
         SetCanvasSize(0, 0);
@@ -232,7 +328,8 @@ void CImageDoc::Serialize(CArchive& ar)
         m_strWebName.clear();
     }
     m_bUndoEnabled = undoEnabled;
-    if (!read)
+    // Memory too short for the layers' colour was told where it ran short.
+    if (outcome == WorkFileRead::Damaged)
         AfxMessageBox(IDS_INVALID_WORK_FILE, MB_OK | MB_ICONINFORMATION);
 }
 
@@ -267,13 +364,13 @@ void CImageDoc::WriteWorkFile(CArchive& ar)
     WriteExtensionBlock(ar, *this);
 }
 
-BOOL CImageDoc::ReadWorkFile(CArchive& ar)
+CImageDoc::WorkFileRead CImageDoc::ReadWorkFile(CArchive& ar)
 {
     std::uint32_t magic = 0;
     ar >> magic;
     const int version = VersionOfMagic(magic);
     if (!ar.IsOk() || version == 0)
-        return FALSE;
+        return WorkFileRead::Damaged;
     m_nFileVersion = version;
 
     std::int32_t activeIndex = 0;
@@ -281,7 +378,7 @@ BOOL CImageDoc::ReadWorkFile(CArchive& ar)
         std::int32_t width = 0, height = 0;
         ar >> width >> height >> activeIndex;
         if (!ar.IsOk() || !ImageAreaWithinLimit(width, height))
-            return FALSE;
+            return WorkFileRead::Damaged;
         SetCanvasSize(width, height);
     } else {
         // Version 3 keeps one image where later versions keep the canvas.
@@ -290,7 +387,7 @@ BOOL CImageDoc::ReadWorkFile(CArchive& ar)
         if (hasImage && ar.IsOk()) {
             CDibImage* image = ar.ReadOwnedObjectOf<CDibImage>();
             if (!image)
-                return FALSE;
+                return WorkFileRead::Damaged;
             SetCanvasSize(image->GetWidth(), image->GetHeight());
             m_pLayers->AddTop(CreateLayerFromImage(nullptr, image,
                                                    LoadResString(IDS_BACKGROUND_LAYER).c_str(), 100,
@@ -320,7 +417,7 @@ BOOL CImageDoc::ReadWorkFile(CArchive& ar)
         if (hasFloating && ar.IsOk()) {
             CSprite* floating = ar.ReadOwnedObjectOf<CSprite>();
             if (!floating)
-                return FALSE;
+                return WorkFileRead::Damaged;
             floating->SetDocument(this);
             if (CDibImage* image = floating->GetImage())
                 image->SetOwnerKind(kOwnerLayerImage);
@@ -328,24 +425,24 @@ BOOL CImageDoc::ReadWorkFile(CArchive& ar)
         }
     }
     if (!ar.IsOk() || !LayerOffsetsWithinLimit(*m_pLayers))
-        return FALSE;
+        return WorkFileRead::Damaged;
     if (version == 3) {
         if (m_nWidth == 0 && m_nHeight == 0) {
             const SIZE extent = LayerExtent(*m_pLayers);
             SetCanvasSize(extent.cx, extent.cy);
         }
         if (!ImageAreaWithinLimit(m_nWidth, m_nHeight))
-            return FALSE;
+            return WorkFileRead::Damaged;
     }
 
     std::int32_t hasSelection = 0;
     ar >> hasSelection;
     CChannel* selection = hasSelection && ar.IsOk() ? ReadCanvasChannel(ar, *this) : nullptr;
     if (!ar.IsOk())
-        return FALSE;
+        return WorkFileRead::Damaged;
     SetSelection(selection ? selection : CChannel::NewSelection(m_nWidth, m_nHeight, this));
     if (!m_pSelection)
-        return FALSE;
+        return WorkFileRead::Damaged;
 
     const std::int64_t channelCount = ReadWorkFileCount(ar, kMinObjectBytes);
     for (std::int64_t i = 0; i < channelCount && ar.IsOk(); ++i)
@@ -362,13 +459,15 @@ BOOL CImageDoc::ReadWorkFile(CArchive& ar)
     if (version >= 5 && ar.IsOk())
         ReadGuides(ar, *this);
     std::optional<int> floatingIndex;
+    std::optional<FloatTargetRecord> floatTarget;
     if (version >= 6 && ar.IsOk())
-        ReadExtensionBlock(ar, *this, floatingIndex);
+        ReadExtensionBlock(ar, *this, floatingIndex, floatTarget);
     // The extension brought the layer masks.
     if (!ar.IsOk() || !LayerOffsetsWithinLimit(*m_pLayers))
-        return FALSE;
+        return WorkFileRead::Damaged;
 
-    PlaceReadLayers(*this, activeIndex, ownerIndex, floatingIndex);
+    if (!PlaceReadLayers(*this, activeIndex, ownerIndex, floatingIndex, floatTarget))
+        return WorkFileRead::MemoryShort;
     NotifyLayerImagesChanged();
-    return TRUE;
+    return WorkFileRead::Read;
 }

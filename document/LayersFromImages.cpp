@@ -22,6 +22,7 @@
 #include "platform/string_table.h"
 #include "res/channel_strings.h"
 #include "res/file_type_codes.h"
+#include "res/image_strings.h"
 #include "res/layer_strings.h"
 
 namespace {
@@ -106,19 +107,6 @@ bool TransferPixels(const CDibImage& source, CDibImage& target)
     return true;
 }
 
-// The 24-bit form of an 8-bit image, alpha plane kept; null when memory is short. The
-// document keeps grey values in 8-bit images (masks, channels and copies of them) whatever
-// their colour table holds, so each value goes into all three colours.
-std::unique_ptr<CDibImage> ColourImageOf(const CDibImage& grey)
-{
-    auto colour = std::make_unique<CDibImage>();
-    if (!colour->CreateDIB(grey.GetWidth(), grey.GetHeight(), 24, nullptr,
-                           CDibImage::NewPixels::Unset) ||
-        (grey.HasAlpha() && !colour->CreateAlpha(255)) || !TransferPixels(grey, *colour))
-        return nullptr;
-    return colour;
-}
-
 // The new image of a layer takes its place: document, owner and shown flag.
 void AdoptAsLayerImage(CDibImage& image, const CDibImage& old, CSprite* layer, CImageDoc* doc)
 {
@@ -128,6 +116,23 @@ void AdoptAsLayerImage(CDibImage& image, const CDibImage& old, CSprite* layer, C
 }
 
 } // namespace
+
+std::unique_ptr<CDibImage> ColourImageOf(const CDibImage& grey)
+{
+    auto colour = std::make_unique<CDibImage>();
+    if (!colour->CreateDIB(grey.GetWidth(), grey.GetHeight(), 24, nullptr,
+                           CDibImage::NewPixels::Unset)) {
+        AfxMessageBox(IDS_IMAGE_LOW_MEMORY, MB_OK);
+        return nullptr;
+    }
+    if (grey.HasAlpha() && !colour->CreateAlpha(255))
+        return nullptr;
+    if (!TransferPixels(grey, *colour)) {
+        AfxMessageBox(IDS_IMAGE_LOW_MEMORY, MB_OK);
+        return nullptr;
+    }
+    return colour;
+}
 
 CDibImage* CreateScaledImageCopy(const CDibImage* source, int width, int height, int, int,
                                  int interpolation)
@@ -246,13 +251,18 @@ BOOL CSprite::LoadImageFile(const char* path, HWND view, int)
     }
     if (result == 2)
         return FALSE;
+    auto* import = result == 1 ? nullptr : reinterpret_cast<ImportImage*>(result);
+    if (!WidenImportToColour(*image, import)) {
+        if (import)
+            import_image_free(import);
+        return FALSE;
+    }
     delete m_pImage;
     m_pImage = image.release();
     // Without a view the image joins the layer's own document.
     AttachImageAtOrigin(view, m_pDoc);
-    if (result != 1) {
+    if (import) {
         // A layered file: this layer is its bottom layer, the document takes the others.
-        auto* import = reinterpret_cast<ImportImage*>(result);
         if (m_pDoc) {
             m_pDoc->AddImportLayers(import, this);
             m_pDoc->UpdateAll();
@@ -396,28 +406,57 @@ BOOL CSprite::CanScaleWithCanvas(int canvasWidth, int canvasHeight) const
     return width != 0 && height != 0;
 }
 
+BOOL WidenImageToColour(CDibImage& image)
+{
+    if (image.GetBitCount() != 8)
+        return TRUE;
+    std::unique_ptr<CDibImage> colour = ColourImageOf(image);
+    if (!colour)
+        return FALSE;
+    // The same image object: whoever holds it keeps a valid pointer.
+    image.TakeFrom(colour.get());
+    image.m_bPreviewCacheValid = FALSE;
+    return TRUE;
+}
+
+BOOL WidenImportToColour(CDibImage& first, const ImportImage* import)
+{
+    if (!WidenImageToColour(first))
+        return FALSE;
+    if (import && import->layers)
+        for (const ImportLayer* layer : *import->layers)
+            if (layer->pixels && !WidenImageToColour(*layer->pixels))
+                return FALSE;
+    return TRUE;
+}
+
 BOOL CSprite::WidenToColour(BOOL recordUndo, UINT undoNameId)
 {
     if (!m_pImage || m_pImage->GetBitCount() != 8)
         return TRUE;
-    std::unique_ptr<CDibImage> wide = ColourImageOf(*m_pImage);
-    if (!wide)
+    std::unique_ptr<CDibImage> colour = ColourImageOf(*m_pImage);
+    if (!colour)
         return FALSE;
+    TakeColourImage(std::move(colour), recordUndo, undoNameId);
+    return TRUE;
+}
+
+void CSprite::TakeColourImage(std::unique_ptr<CDibImage> colour, BOOL recordUndo, UINT undoNameId)
+{
     if (recordUndo && m_pDoc) {
         int x, y;
         m_pImage->GetOffset(x, y);
-        wide->SetOffset(x, y);
-        AdoptAsLayerImage(*wide, *m_pImage, this, m_pDoc);
+        colour->SetOffset(x, y);
+        AdoptAsLayerImage(*colour, *m_pImage, this, m_pDoc);
         // The old image object lives on in the step only.
         m_pDoc->RecordLayerImageUndo(new LayerImageUndo{this, m_pImage}, undoNameId);
-        m_pImage = wide.release();
+        m_pImage = colour.release();
     } else {
         // The same image object: whoever holds it keeps a valid pointer.
-        m_pImage->TakeFrom(wide.get());
+        m_pImage->TakeFrom(colour.get());
     }
     m_pImage->m_bPreviewCacheValid = FALSE;
     OnChanged();
-    return TRUE;
 }
 
 BOOL CSprite::TrimToOpaqueArea(UINT undoNameId)

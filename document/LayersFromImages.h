@@ -3,12 +3,15 @@
 // The CSprite members that duplicate, load, resize and scale a layer live in
 // LayersFromImages.cpp as well.
 
+#include <memory>
+
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
 
 class CDibImage;
 class CImageDoc;
 class CSprite;
+struct ImportImage;
 
 // Pixel kinds of CreateConvertedLayer.
 enum LayerConversion {
@@ -31,6 +34,19 @@ CSprite* CreateLayerFromImage(HWND view, CDibImage* image, const char* name, int
 // leave the image blank. Null for another conversion or when memory is short.
 CSprite* CreateConvertedLayer(const CDibImage* source, CImageDoc* doc, int conversion,
                               const char* name, double opacity, int blendMode);
+
+// The 24-bit form of an 8-bit image, alpha plane kept; null when memory is short, once the
+// user was told. The document keeps grey values in 8-bit images (masks, channels and copies
+// of them) whatever their colour table holds, so each value goes into all three colours.
+std::unique_ptr<CDibImage> ColourImageOf(const CDibImage& grey);
+// An 8-bit image (grey values) made 24-bit colour of the same greys in place, the same
+// object keeping its alpha plane and place; other depths stay. FALSE, the image as it was,
+// when memory is short (the user was told).
+BOOL WidenImageToColour(CDibImage& image);
+// A file's first picture and the pictures of its further layers in colour, before any of
+// them enters a document: short memory then fails the file with nothing changed (FALSE, the
+// user told; the pictures widened so far stay so).
+BOOL WidenImportToColour(CDibImage& first, const ImportImage* import);
 
 // A new 8-bit grey image of the same size and document holding the image's grey values.
 CDibImage* ConvertImageToGray(const CDibImage* image);

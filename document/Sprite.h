@@ -12,6 +12,7 @@
 // SpritePreview.cpp (scaled previews), TextLayerConversion.cpp (text layer to image layer),
 // LayersFromImages.cpp (duplicating, loading, resizing and scaling).
 
+#include <memory>
 #include <string>
 
 #include "platform/archive_object.h"
@@ -310,7 +311,8 @@ public:
     // transparency lock and the channel edit flags; the target's own pixels come back first.
     void ApplyFloating(int x, int y, int width, int height, BOOL recordUndo, UINT undoNameId);
     // The floating layer becomes an ordinary layer; its target shows its own pixels again.
-    // Nothing over an alpha channel.
+    // Nothing over an alpha channel, nor when grey pixels cannot take colour (memory short:
+    // the user was told, the layer still floats).
     void FloatToLayer(BOOL recordUndo);
     void InvalidateOutline() { m_bOutlineValid = FALSE; }
     // After the layer's image took new pixels: the selection's cached bounds and boundary go
@@ -357,8 +359,11 @@ public:
     // the same greys, alpha plane, place and shown flag kept: the document composites its
     // layers in colour and draws nothing of a narrower one. With undo the image object is
     // replaced, the old one kept by a step named `undoNameId`. FALSE when the pixels could
-    // not be widened (memory short); the layer is then as it was.
+    // not be widened (memory short: the user was told); the layer is then as it was.
     BOOL WidenToColour(BOOL recordUndo, UINT undoNameId);
+    // The second half of WidenToColour: `colour`, made from the layer's 8-bit image, takes its
+    // place.
+    void TakeColourImage(std::unique_ptr<CDibImage> colour, BOOL recordUndo, UINT undoNameId);
 
     // After any change of the layer's pixels or place: the selection's caches and the
     // floating outline go stale.

@@ -55,7 +55,10 @@ BOOL insert_layer(CImageDoc* doc, CSprite* layer, std::unique_ptr<CDibImage> ima
     if (!added)
         return FALSE;
     image.release();
-    doc->InsertLayerAbove(added, layer, recordUndo);
+    if (!doc->InsertLayerAbove(added, layer, recordUndo)) {
+        delete added;
+        return FALSE;
+    }
     int x = 0, y = 0;
     layer->GetImage()->GetOffset(x, y);
     added->MoveBy(x, y, TRUE, FALSE);

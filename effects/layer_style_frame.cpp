@@ -170,11 +170,14 @@ CSprite* LayerStyleFrame::AddImageLayer(CDibImage* image, const char* name, int 
         return nullptr;
     }
     layer->SetImageOffset(x, y);
+    CSprite* placed = below ? m_doc.InsertLayerBelow(layer, reference, FALSE)
+                            : m_doc.InsertLayerAbove(layer, reference, FALSE);
+    if (!placed) {
+        // Grey pixels without memory for colour (the user was told).
+        delete layer;
+        return nullptr;
+    }
     m_added.push_back(layer);
-    if (below)
-        m_doc.InsertLayerBelow(layer, reference, FALSE);
-    else
-        m_doc.InsertLayerAbove(layer, reference, FALSE);
     return layer;
 }
 

@@ -82,7 +82,8 @@ public:
     // short.
     CSprite* AddLayer(const char* name, int opacity, int mode, const RECT& rect,
                       CSprite* reference, bool below = false);
-    // A layer of `image` (taken over) at the image's offset, placed the same way.
+    // A layer of `image` (taken over) at the image's offset, placed the same way; null when
+    // a grey image cannot take colour (memory short, the user told).
     CSprite* AddImageLayer(CDibImage* image, const char* name, int opacity, int mode,
                            CSprite* reference, bool below = false);
 

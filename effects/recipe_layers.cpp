@@ -12,8 +12,11 @@
 CSprite* recipe_stack_copy(CImageDoc& doc, CSprite* layer)
 {
     CSprite* copy = layer ? layer->DuplicateLayer(FALSE) : nullptr;
-    if (copy)
-        doc.InsertLayerAbove(copy, layer, FALSE);
+    if (copy && !doc.InsertLayerAbove(copy, layer, FALSE)) {
+        // Grey pixels without memory for colour (the user was told).
+        delete copy;
+        return nullptr;
+    }
     return copy;
 }
 

@@ -71,14 +71,21 @@ CSprite* RecipeRoad::Above(CSprite* layer, CSprite* reference)
 {
     if (!Check(layer && reference))
         return nullptr;
-    return m_doc.InsertLayerAbove(layer, reference, !m_merged);
+    return Placed(layer, m_doc.InsertLayerAbove(layer, reference, !m_merged));
 }
 
 CSprite* RecipeRoad::Below(CSprite* layer, CSprite* reference)
 {
     if (!Check(layer && reference))
         return nullptr;
-    return m_doc.InsertLayerBelow(layer, reference, !m_merged);
+    return Placed(layer, m_doc.InsertLayerBelow(layer, reference, !m_merged));
+}
+
+CSprite* RecipeRoad::Placed(CSprite* layer, CSprite* placed)
+{
+    if (!Check(placed != nullptr))
+        delete layer;
+    return placed;
 }
 
 CSprite* RecipeRoad::Copy(const CSprite* layer, BOOL opaqueAlpha)

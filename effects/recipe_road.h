@@ -72,7 +72,8 @@ public:
 
     void Status(const char* text) const;
     // Puts the layer directly above or below `reference` (with undo when unmerged); it
-    // becomes the active layer. A null layer (out of memory) marks the run failed.
+    // becomes the active layer. A null layer (out of memory), or one the stack refuses (then
+    // deleted), marks the run failed.
     CSprite* Above(CSprite* layer, CSprite* reference);
     CSprite* Below(CSprite* layer, CSprite* reference);
     // A copy of `layer` (not yet in the stack); null, and the run failed, when it cannot be
@@ -116,6 +117,10 @@ private:
     UINT m_nameId;
     HWND m_status;
     CProgressCtrl* m_progress;
+    // The result of putting `layer` into the stack; a layer the stack refused (grey pixels
+    // without memory for colour) fails the run and is deleted.
+    CSprite* Placed(CSprite* layer, CSprite* placed);
+
     CSprite* m_active = nullptr;
     CSprite* m_base = nullptr;
     bool m_merged = true;

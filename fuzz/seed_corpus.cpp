@@ -192,9 +192,10 @@ CSprite* NewImageLayer(const char* name, int width, int height, int x, int y)
     return layer;
 }
 
-// Two documents: one of each plain part (layer, selection, alpha channel, comment, path,
-// guide), and one of what the extension block carries (a layer mask with its flags, a linked
-// layer, a floating layer below the top, a metadata record).
+// Three documents: one of each plain part (layer, selection, alpha channel, comment, path,
+// guide), one of what the extension block carries (a layer mask with its flags, a linked
+// layer, a floating layer below the top, a metadata record), and one with grey pixels
+// floating over a layer mask.
 void WriteWorkFileSeeds()
 {
     const BYTE red[3] = {0, 0, 255};
@@ -233,6 +234,18 @@ void WriteWorkFileSeeds()
         doc.AddMetadataBlock(
             metadata_block_new("APP1", 0, sizeof record, &record, METADATA_KIND_RECORD));
         WriteSeed("workfile", "masks_floating_record.zjw", WriteWorkFileBytes(doc));
+    }
+    {
+        // Grey pixels floating over a layer mask, named by the record that ends the extension.
+        CImageDoc doc;
+        doc.SetCanvasSize(6, 4);
+        doc.SetSelection(CChannel::NewSelection(6, 4, &doc));
+        CSprite* base = doc.AddLayer(NewImageLayer("Base", 6, 4, 0, 0), -1, FALSE, FALSE);
+        base->AttachMask(base->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE));
+        base->m_bMaskEdited = TRUE;
+        doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 1, 1, 2, 2);
+        doc.FloatSelection(base->GetLayerMask()->GetImage(), 0, 0, FALSE);
+        WriteSeed("workfile", "float_over_mask.zjw", WriteWorkFileBytes(doc));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/large_blocks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -125,11 +126,16 @@ KeptBlocks& kept()
     return blocks;
 }
 
+// The largest request served; tests lower it to make allocations fail.
+std::atomic<std::size_t> g_requestLimit{SIZE_MAX};
+
 // A block of at least `bytes`; `fresh` tells whether its bytes are still the system's zeros.
 void* allocate(std::size_t bytes, bool* fresh)
 {
     bytes = std::max<std::size_t>(bytes, 1);
     *fresh = false;
+    if (bytes > g_requestLimit.load(std::memory_order_relaxed))
+        return nullptr;
     if (!kMapping || bytes < kMapFrom) {
         if (bytes > SIZE_MAX - sizeof(Header))
             return nullptr;
@@ -156,6 +162,16 @@ void* allocate(std::size_t bytes, bool* fresh)
 }
 
 } // namespace
+
+LargeAllocationLimit::LargeAllocationLimit(std::size_t bytes)
+    : m_previous(g_requestLimit.exchange(bytes))
+{
+}
+
+LargeAllocationLimit::~LargeAllocationLimit()
+{
+    g_requestLimit.store(m_previous);
+}
 
 void* AllocateLarge(std::size_t bytes)
 {

@@ -23,3 +23,16 @@ void ReleaseKeptLargeBlocks();
 void ReturnFreeMemoryToSystem();
 // Bytes of blocks kept for reuse.
 std::size_t KeptLargeBytes();
+
+// For tests: while one lives, every request above `bytes` fails as when memory is short, in
+// every allocation of images and global blocks.
+class LargeAllocationLimit {
+public:
+    explicit LargeAllocationLimit(std::size_t bytes);
+    ~LargeAllocationLimit();
+    LargeAllocationLimit(const LargeAllocationLimit&) = delete;
+    LargeAllocationLimit& operator=(const LargeAllocationLimit&) = delete;
+
+private:
+    std::size_t m_previous;
+};

@@ -17,6 +17,7 @@
 #include "document/CommandLock.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
+#include "document/Sprite.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
 #include "res/app_command_strings.h"
@@ -124,7 +125,9 @@ void CZentroApp::OnPasteAsNewLayer()
         return;
     }
     CSprite* layer = CreateLayerFromImage(nullptr, image, kPasteLayerName, 100, 0, nullptr, doc);
-    doc->AddLayer(layer, -1, TRUE, TRUE);
+    // A grey picture that cannot take colour stays out, with nothing recorded.
+    if (!doc->AddLayer(layer, -1, TRUE, TRUE))
+        delete layer;
 }
 
 void CZentroApp::OnAppAbout()

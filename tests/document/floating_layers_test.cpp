@@ -7,10 +7,15 @@
 #include "document/Channel.h"
 #include "document/FloatingLayers.h"
 #include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "document/selection/boundary.h"
 #include "image/DibImage.h"
+#include "platform/large_blocks.h"
+#include "platform/message_box.h"
+#include "platform/string_table.h"
+#include "res/image_strings.h"
 #include "test_support.h"
 #include "test_support_layers.h"
 
@@ -198,6 +203,43 @@ TEST_F(FloatingLayerTest, MaskPixelsFloatGreyAndBecomeAColourLayer)
     doc.OnEditRedo();
     EXPECT_EQ(doc.GetFloatingLayer(), nullptr);
     EXPECT_EQ(floating->GetImage()->GetBitCount(), 24);
+}
+
+// Memory too short for the colour of grey pixels: neither Float to Layer nor adding them as a
+// layer changes anything, and the user hears of it once.
+TEST_F(FloatingLayerTest, MemoryTooShortForColourChangesNothing)
+{
+    auto prompter = std::make_shared<RecordingPrompter>();
+    SetMessagePrompter(prompter);
+    layer->AttachMask(layer->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE));
+    CDibImage* mask = layer->GetLayerMask()->GetImage();
+    Select(3, 1, 5, 3);
+    CSprite* floating = doc.FloatSelection(mask, 0, 0, TRUE);
+    ASSERT_NE(floating, nullptr);
+    const std::size_t steps = doc.GetUndoArray().size();
+    auto* grey = new CDibImage;
+    ASSERT_TRUE(grey->CreateGrayDIB(2, 2));
+    std::unique_ptr<CSprite> greyLayer(
+        CreateLayerFromImage(nullptr, grey, "Grey", 100, 0, nullptr, &doc));
+    {
+        // The 2 x 2 colour images (56 bytes) do not fit; their grey ones, with the colour
+        // table, were made before.
+        LargeAllocationLimit shortMemory(50);
+        floating->FloatToLayer(TRUE);
+        EXPECT_EQ(doc.AddLayer(greyLayer.get(), -1, TRUE, TRUE), nullptr);
+    }
+    EXPECT_EQ(doc.GetFloatingLayer(), floating);
+    EXPECT_EQ(floating->GetFloatTarget(), mask);
+    EXPECT_EQ(floating->GetImage()->GetBitCount(), 8);
+    EXPECT_EQ(doc.GetLayerList().GetCount(), 2);
+    EXPECT_EQ(doc.GetActiveLayer(), floating);
+    EXPECT_EQ(doc.GetUndoArray().size(), steps);
+    EXPECT_EQ(greyLayer->GetImage()->GetBitCount(), 8);
+    const std::string lowMemory = LoadResString(IDS_IMAGE_LOW_MEMORY);
+    ASSERT_EQ(prompter->prompts.size(), 2u);
+    EXPECT_EQ(prompter->prompts[0].text, lowMemory);
+    EXPECT_EQ(prompter->prompts[1].text, lowMemory);
+    SetMessagePrompter(nullptr);
 }
 
 TEST_F(FloatingLayerTest, CopyWithoutSelectionTakesTheWholeImage)

@@ -173,21 +173,30 @@ TEST(DuplicateDocument, CopiesEverythingTheCopyNeeds)
     EXPECT_EQ(copy->GetUndoStepCount(), 0);
 }
 
-TEST(DuplicateDocument, FloatingLayerFloatsAgainOverTheCopiedLayer)
+TEST(DuplicateDocument, FloatingLayerFloatsAgainOverTheCopiedLayerOrMask)
 {
-    CImageDoc doc;
-    doc.SetCanvasSize(6, 4);
-    CSprite* layer = doc.AddLayer(NewImageLayer("layer", 6, 4, 10), -1, FALSE, FALSE);
-    doc.SetSelection(CChannel::NewSelection(6, 4, &doc));
-    doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 1, 1, 2, 2);
-    ASSERT_NE(doc.FloatSelection(layer->GetImage(), 0, 0, FALSE), nullptr);
+    for (const bool overMask : {false, true}) {
+        SCOPED_TRACE(overMask ? "over the layer's mask" : "over the layer");
+        CImageDoc doc;
+        doc.SetCanvasSize(6, 4);
+        CSprite* layer = doc.AddLayer(NewImageLayer("layer", 6, 4, 10), -1, FALSE, FALSE);
+        if (overMask)
+            layer->AttachMask(layer->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE));
+        CDibImage* target = overMask ? layer->GetLayerMask()->GetImage() : layer->GetImage();
+        doc.SetSelection(CChannel::NewSelection(6, 4, &doc));
+        doc.GetSelection()->CombineRect(CHANNEL_OP_ADD, 1, 1, 2, 2);
+        ASSERT_NE(doc.FloatSelection(target, 0, 0, FALSE), nullptr);
 
-    std::unique_ptr<CImageDoc> copy = doc.Duplicate();
-    ASSERT_TRUE(copy->HasFloatingLayer());
-    CSprite* floating = copy->GetFloatingLayer();
-    EXPECT_EQ(copy->GetLayerList().GetCount(), 2);
-    EXPECT_EQ(floating->GetFloatTarget(), copy->GetLayerList().GetAt(1)->GetImage());
-    EXPECT_EQ(floating->GetDocument(), copy.get());
+        std::unique_ptr<CImageDoc> copy = doc.Duplicate();
+        ASSERT_TRUE(copy->HasFloatingLayer());
+        CSprite* floating = copy->GetFloatingLayer();
+        EXPECT_EQ(copy->GetLayerList().GetCount(), 2);
+        const CSprite* copiedLayer = copy->GetLayerList().GetAt(1);
+        EXPECT_EQ(floating->GetFloatTarget(),
+                  overMask ? copiedLayer->GetLayerMask()->GetImage() : copiedLayer->GetImage());
+        EXPECT_EQ(floating->GetImage()->GetBitCount(), target->GetBitCount());
+        EXPECT_EQ(floating->GetDocument(), copy.get());
+    }
 }
 
 } // namespace

@@ -123,4 +123,23 @@ TEST(LargeBlocks, KeptMemoryIsBoundedAndCanBeFreed)
     EXPECT_EQ(KeptLargeBytes(), 0u);
 }
 
+TEST(LargeBlocks, ALimitRefusesLargerRequestsWhileItLives)
+{
+    {
+        LargeAllocationLimit limit(1000);
+        void* within = AllocateLarge(1000);
+        EXPECT_NE(within, nullptr);
+        ReleaseLarge(within);
+        EXPECT_EQ(AllocateLarge(1001), nullptr);
+        EXPECT_EQ(AllocateLargeZeroed(kBig), nullptr);
+        void* block = AllocateLarge(10);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(ReallocateLarge(block, 2000), nullptr) << "the old block stays the caller's";
+        ReleaseLarge(block);
+    }
+    void* after = AllocateLarge(kBig);
+    EXPECT_NE(after, nullptr);
+    ReleaseLarge(after);
+}
+
 } // namespace
