@@ -2,12 +2,15 @@
 // Redo left it: the active layer's own opacity, mode and locks, and thumbnails of the pixels
 // the layers hold now.
 
+#include <algorithm>
 #include <functional>
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "controls/SeparatorComboBox.h"
 #include "controls/SliderButton.h"
@@ -16,6 +19,7 @@
 #include "document/SpriteList.h"
 #include "palettes/LayerDlg.h"
 #include "palettes/PalettePanes.h"
+#include "palettes/UndoHistoryDlg.h"
 #include "res/command_ids.h"
 #include "res/palette_controls.h"
 #include "started_program.h"
@@ -83,6 +87,27 @@ protected:
         return OpenAsBmp(image, name);
     }
 
+    // In the History palette, the line named `name` chosen and "Undo to" clicked.
+    void UndoToHistoryLine(const std::string& name)
+    {
+        if (!g_pHistoryPalette || !g_pHistoryPalette->isVisible()) {
+            ChooseFromMenu(ID_VIEW_HISTORY);
+            IdlePass();
+        }
+        const std::vector<UndoHistoryItem>& lines = g_pHistoryPalette->History().Lines();
+        const auto line =
+            std::find_if(lines.begin(), lines.end(),
+                         [&](const UndoHistoryItem& item) { return item.name == name; });
+        ASSERT_NE(line, lines.end());
+        auto* list = g_pHistoryPalette->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        list->setCurrentRow(static_cast<int>(line - lines.begin()));
+        auto* undoTo =
+            dynamic_cast<QToolButton*>(GetDlgItem(g_pHistoryPalette, IDC_HISTORY_UNDO_TO));
+        ASSERT_NE(undoTo, nullptr);
+        undoTo->click();
+    }
+
     // A click on the row's thumbnail, as the list box reports it.
     void ClickRow(int row)
     {
@@ -135,6 +160,8 @@ TEST_F(LayersPaletteValues, MergeDownUndoAndRedoShowTheActiveLayersOwnValues)
         {"Redo Opacity", [&] { ChooseFromMenu(ID_EDIT_REDO); }, {"50", "Normal", false}},
         {"Redo Blend Mode", [&] { ChooseFromMenu(ID_EDIT_REDO); }, {"50", "Multiply", false}},
         {"Redo Lock Transparency", [&] { ChooseFromMenu(ID_EDIT_REDO); }, copy},
+        {"the History palette, undone to the opacity", [&] { UndoToHistoryLine("Layer Opacity"); },
+         plain},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
