@@ -510,7 +510,7 @@ TEST_F(AppCommandsTest, OpenAsLayersStacksEachFileWholeAboveTheOneBeforeAsOneSte
         ASSERT_NE(doc, nullptr);
         const CSpriteList& layers = doc->GetLayerList();
         EXPECT_EQ(StackNames(layers), row.stack);
-        // The last file's top layer is active, so that what comes next goes above it.
+        // The last file's own choice is active: a file that names no target gives its top layer.
         EXPECT_EQ(doc->GetActiveLayer(), layers.GetTop());
         const int fileCount = static_cast<int>(row.files.size());
         EXPECT_EQ(HistoryLines(), std::vector<std::string>(fileCount, "Open as Layers"));
