@@ -666,6 +666,10 @@ public:
     void RecordLayerAddUndo(CSprite* layer, CSprite* previousActive);
     // Null leaves no active layer. Pixel commands go to the layer again, not a channel.
     CSprite* SetActiveLayer(CSprite* layer);
+    // The same as a step named `stepName`: Undo makes the layer active before it active again,
+    // Redo `layer`. Recorded in a group after its layers were added, it keeps the group's
+    // choice over Redo, which makes each layer it puts back active in turn.
+    void SetActiveLayerWithUndo(CSprite* layer, const std::string& stepName);
     // Takes the layer out; it stays among the retired layers until the document is cleared
     // (emptied at once without undo). 0.
     int RemoveLayer(CSprite* layer, BOOL recordUndo);

@@ -249,6 +249,9 @@ void CImageDoc::RefreshAfterUndo()
         UpdateAll();
     } else {
         RefreshViews(FALSE);
+        // Not every step touches pixels (a lock, a choice of layer): the palettes show the
+        // document as the step left it all the same.
+        NotifyPalettes();
     }
 }
 

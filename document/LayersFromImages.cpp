@@ -233,43 +233,53 @@ CSprite* CSprite::DuplicateLayerUnset(BOOL opaqueAlpha) const
     return finish_duplicate(new CSprite(*this, true), *this, opaqueAlpha);
 }
 
-BOOL CSprite::LoadImageFile(const char* path, HWND view, int)
+LayerFileContents ReadLayerFile(const char* path)
 {
     // Asking for a file is the window side's part; an empty path loads nothing.
     if (!path || !*path || !g_pProgramState)
-        return FALSE;
+        return {};
     DetectFileTypeFromExtension(path);
     const WORD type = g_pProgramState->currentFileType;
     if (type < 200 || type > 299)
-        return FALSE;
-    // The old image stays until the new one has loaded, so a failed load loses nothing.
+        return {};
     auto image = std::make_unique<CDibImage>();
     const LRESULT result = image->LoadFile(path, type, 1);
     if (result == 0) {
         AfxMessageBox(IDS_LAYER_LOAD_FAILED, MB_OK);
-        return FALSE;
+        return {};
     }
     if (result == 2)
-        return FALSE;
-    auto* import = result == 1 ? nullptr : reinterpret_cast<ImportImage*>(result);
-    if (!WidenImportToColour(*image, import)) {
-        if (import)
-            import_image_free(import);
-        return FALSE;
-    }
+        return {};
+    LayerFileContents contents;
+    contents.picture = std::move(image);
+    if (result != 1)
+        contents.layered.reset(reinterpret_cast<ImportImage*>(result));
+    // Short memory fails the file here, before anything enters the document.
+    if (!WidenImportToColour(*contents.picture, contents.layered.get()))
+        return {};
+    return contents;
+}
+
+void CSprite::TakeLayerFile(LayerFileContents contents, HWND view)
+{
     delete m_pImage;
-    m_pImage = image.release();
+    m_pImage = contents.picture.release();
     // Without a view the image joins the layer's own document.
     AttachImageAtOrigin(view, m_pDoc);
-    if (import) {
-        // A layered file: this layer is its bottom layer, the document takes the others.
-        if (m_pDoc) {
-            m_pDoc->AddImportLayers(import, this);
-            m_pDoc->UpdateAll();
-        } else {
-            import_image_free(import);
-        }
+    // A layered file: this layer is its bottom layer, the document takes the others.
+    if (contents.layered && m_pDoc) {
+        m_pDoc->AddImportLayers(contents.layered.release(), this);
+        m_pDoc->UpdateAll();
     }
+}
+
+BOOL CSprite::LoadImageFile(const char* path, HWND view, int)
+{
+    // The old image stays until the new one has loaded, so a failed load loses nothing.
+    LayerFileContents contents = ReadLayerFile(path);
+    if (!contents)
+        return FALSE;
+    TakeLayerFile(std::move(contents), view);
     return TRUE;
 }
 

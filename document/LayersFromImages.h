@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "formats/ImportImage.h"
+#include "image/DibImage.h"
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
 
@@ -26,6 +28,19 @@ enum LayerConversion {
 // the name is made unique in `doc`, and stays empty without one.
 CSprite* CreateLayerFromImage(HWND view, CDibImage* image, const char* name, int opacity,
                               int blendMode, const BYTE* placeAtView, CImageDoc* doc);
+
+// A file read for a layer and not yet given to one (CSprite::TakeLayerFile): its picture, a
+// layered file's bottom layer, and for a layered file the rest of it.
+struct LayerFileContents {
+    std::unique_ptr<CDibImage> picture;
+    ImportImagePtr layered;
+
+    explicit operator bool() const { return picture != nullptr; }
+};
+
+// Reads an image file (type 200-299 by its extension) for a layer; no document changes. Empty
+// when the file does not load (a damaged file has said so) or the reader was declined.
+LayerFileContents ReadLayerFile(const char* path);
 
 // A new layer of the source's size in one of the four pixel kinds (alpha ones start opaque),
 // holding the source's pixels where the kinds allow: colour becomes grey by Rec. 709

@@ -25,6 +25,7 @@ class CImageDoc;
 class CSprite;
 class CUndoDoc;
 struct BoundarySegment;
+struct LayerFileContents;
 struct PathRecord;
 enum ChannelOp : int;
 
@@ -341,6 +342,10 @@ public:
     // the old image stays and a load error is shown. 1 on success. A layered file's other
     // layers join the layer's document, the layer first when it is not in the stack yet.
     BOOL LoadImageFile(const char* path, HWND view, int unused);
+    // The second half of LoadImageFile, for callers that change the document only once the
+    // file has loaded: the file's picture becomes the layer's image, and a layered file's
+    // other layers join the layer's document as above.
+    void TakeLayerFile(LayerFileContents contents, HWND view);
     // A width x height image with the old pixels at (offsetX, offsetY); the new area is the
     // fill colour (opaque layers) or transparent. The layer moves so its pixels stay put.
     void ResizeLayerCanvas(int width, int height, int offsetX, int offsetY, COLORREF fill,

@@ -8,12 +8,23 @@
 #include "image/preview_cache.h"
 
 namespace {
+// A floating layer lends its pixels to the image it floats over while the window is composed;
+// a preview shows that image's own pixels, so they come back first (the next composing lends
+// them again).
+void TakeBackFloatingPixels(const CImageDoc* doc, const CDibImage* image)
+{
+    CSprite* floating = doc ? doc->GetFloatingLayer() : nullptr;
+    if (floating && floating->GetFloatTarget() == image)
+        floating->RestoreFloatingBackground(FALSE);
+}
+
 // On a canvas larger than the largest preview, a stale cache first gets that one, so that
 // the small sizes are derived from it instead of from the whole image.
 CDibImage* PreviewOf(CDibImage* image, const CImageDoc* doc, int width, int height)
 {
     if (!image)
         return nullptr;
+    TakeBackFloatingPixels(doc, image);
     if (!image->m_bPreviewCacheValid && width <= kPreviewCacheSide && height <= kPreviewCacheSide &&
         doc && doc->GetWidth() > kPreviewCacheSide && doc->GetHeight() > kPreviewCacheSide) {
         CDibImage* preview = preview_cache_make(image, kPreviewCacheSide, kPreviewCacheSide);

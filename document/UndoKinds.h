@@ -51,6 +51,11 @@ struct LayerPlacementUndo {
     CSprite* active; // the active layer to return to
 };
 
+// Kind 1 with a command's name: the layer that is not the active one at the moment.
+struct ActiveLayerUndo {
+    CSprite* layer;
+};
+
 // Kind 29: the image that is not the layer's at the moment (owned while so).
 struct LayerImageUndo {
     CSprite* layer;

@@ -1,5 +1,6 @@
 // Undo steps of layers entering and leaving the stack (kinds 27 and 28), of a layer's image
-// being replaced (29), of a layer's whole state (35) and of a rename (kind 1 "Layer Rename").
+// being replaced (29), of a layer's whole state (35), of a rename (kind 1 "Layer Rename") and
+// of a command's choice of the active layer (kind 1 with the command's name).
 
 #include <algorithm>
 
@@ -123,6 +124,24 @@ int LayerStateCallback(CImageDoc* doc, int mode, int kind, void* data)
     return 1;
 }
 
+// Undo and redo alike: the stored layer becomes active again (while it is in the stack) and
+// the step keeps the one it replaced.
+int SwapActiveLayer(CImageDoc* doc, int, int, void* data)
+{
+    auto* record = static_cast<ActiveLayerUndo*>(data);
+    CSprite* current = doc->GetActiveLayer();
+    if (doc->GetLayerList().Contains(record->layer))
+        doc->SetActiveLayer(record->layer);
+    record->layer = current;
+    return 1;
+}
+
+int FreeActiveLayerUndo(CImageDoc*, int, int, void* data)
+{
+    delete static_cast<ActiveLayerUndo*>(data);
+    return 1;
+}
+
 int SwapLayerName(CImageDoc*, int, int, void* data)
 {
     auto* record = static_cast<LayerRenameUndo*>(data);
@@ -162,6 +181,13 @@ CUndoDoc* CImageDoc::RecordRenameUndo(CSprite* layer)
 {
     return RecordUndo(IDS_UNDO_LAYER_RENAME, new LayerRenameUndo{layer, layer->GetName()}, 0,
                       UNDO_KIND_REGION, 0, TRUE, SwapLayerName, FreeLayerRenameUndo);
+}
+
+void CImageDoc::SetActiveLayerWithUndo(CSprite* layer, const std::string& stepName)
+{
+    RecordUndoStep(stepName, new ActiveLayerUndo{m_pActiveLayer}, 0, UNDO_KIND_REGION, 0, TRUE,
+                   SwapActiveLayer, FreeActiveLayerUndo);
+    SetActiveLayer(layer);
 }
 
 CUndoDoc* CImageDoc::RecordLayerStateUndo(CSprite* layer, UINT nameId)

@@ -232,13 +232,15 @@ bool CLayerDlg::IsRowSelected(const LayerListItem* item) const
 void CLayerDlg::SelectActiveLayerRow()
 {
     const int row = RowOf(FindLayerItem(m_activeLayer));
-    if (row >= 0 && m_list->GetCurSel() == row)
-        return;
-    m_list->SetCurSel(m_editedChannel ? -1 : row);
-    if (row >= 0 && !m_editedChannel)
+    if (row < 0 || m_list->GetCurSel() != row) {
+        m_list->SetCurSel(m_editedChannel ? -1 : row);
+        for (const auto& item : m_items)
+            DrawFrames(*item);
+    }
+    // The same row may hold other values now (a merge, an undo) or another layer; a drag of
+    // the opacity slider gives its value when it ends.
+    if (row >= 0 && !m_editedChannel && !m_opacityGuard)
         ShowLayerProperties(m_activeLayer);
-    for (const auto& item : m_items)
-        DrawFrames(*item);
 }
 
 void CLayerDlg::ShowLayerProperties(CSprite* layer)

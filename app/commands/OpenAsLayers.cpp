@@ -73,34 +73,38 @@ void NoteLayerFile(const std::string& file, bool keepFolder)
     g_pProgramState->currentFileName = file;
 }
 
-// The file as layers above the active layer, as one undo step named after the command: a
-// layered file gives every layer it holds, in its own order, with its top layer active so that
-// the next file goes above it (as Redo, which puts the layers back bottom first, leaves it).
-// False when the file does not load, and the document is left as it was; the layer has said
-// so when the file is damaged.
-bool AddFileAsLayers(CImageDoc* doc, const std::string& file)
+// The file as layers above `top` (the active layer when null), as one undo step named after
+// the command: a layered file gives every layer it holds, in its own order. Afterwards the
+// layer the file chose is active (a multi-page file's shown first page, a layered file's
+// target), and `top` is the file's top layer, which the next file goes above. False when the
+// file does not load (a damaged file has said so): the document, Undo and Redo are as they
+// were.
+bool AddFileAsLayers(CImageDoc* doc, const std::string& file, CSprite*& top)
 {
+    LayerFileContents contents = ReadLayerFile(file.c_str());
+    if (!contents)
+        return false;
     HWND view = doc->GetImageView();
     std::unique_ptr<CSprite> layer(CreateLayerFromImage(
         view, nullptr, LayerNameForFile(file).c_str(), 100, kBlendNormal, nullptr, doc));
     layer->SetDocument(doc);
-    CUndoDoc* step = doc->BeginUndoGroup(kOpenAsLayersStep);
+    doc->BeginUndoGroup(kOpenAsLayersStep);
     // Nothing goes above a floating layer; anchored, its pixels stay beneath the file's.
     AnchorFloatingLayer(doc->GetFloatingLayer(), TRUE);
+    // New layers enter above the active one.
+    if (top && top != doc->GetActiveLayer())
+        doc->SetActiveLayerWithUndo(top, kOpenAsLayersStep);
     const CSpriteList& layers = doc->GetLayerList();
     const int before = layers.GetCount();
-    if (!layer->LoadImageFile(file.c_str(), view, 0)) {
-        // Taken back while still open, so that closing it cannot push an older step out.
-        if (step)
-            doc->UndoLast(TRUE, FALSE, step);
-        return false;
-    }
+    layer->TakeLayerFile(std::move(contents), view);
     // A layered file's bottom layer is in the stack already.
     if (!layers.Contains(layer.get()))
         doc->AddLayer(layer.get(), -1, TRUE, TRUE);
     CSprite* bottom = layer.release();
-    const int added = layers.GetCount() - before;
-    doc->SetActiveLayer(layers.GetAt(layers.IndexOf(bottom) - (added - 1)));
+    top = layers.GetAt(layers.IndexOf(bottom) - (layers.GetCount() - before - 1));
+    // The file's choice is a step too: Redo puts the layers back bottom first, each active in
+    // turn. Choosing the layer also leaves an alpha channel the file chose.
+    doc->SetActiveLayerWithUndo(doc->GetActiveLayer(), kOpenAsLayersStep);
     doc->EndUndoGroup(kOpenAsLayersStep);
     return true;
 }
@@ -119,9 +123,10 @@ std::unique_ptr<CDibImage> LoadOverlayImage(const std::string& file)
     return image;
 }
 
-// The file's picture as an overlay layer above the active layer, scaled up in proportion
-// until it covers the canvas; false when the file does not load.
-bool AddFileAsOverlayLayer(CImageDoc* doc, const std::string& file)
+// The file's picture as an overlay layer above `top` (the active layer when null), scaled up
+// in proportion until it covers the canvas; `top` becomes that layer. False when the file
+// does not load.
+bool AddFileAsOverlayLayer(CImageDoc* doc, const std::string& file, CSprite*& top)
 {
     std::unique_ptr<CDibImage> image = LoadOverlayImage(file);
     if (!image)
@@ -130,9 +135,10 @@ bool AddFileAsOverlayLayer(CImageDoc* doc, const std::string& file)
                                              doc->GetHeight());
     CSprite* layer = CreateLayerFromImage(nullptr, image.release(), LayerNameForFile(file).c_str(),
                                           100, kBlendOverlay, nullptr, doc);
-    doc->AddLayer(layer, -1, TRUE, TRUE);
+    doc->InsertLayerAbove(layer, top ? top : doc->GetActiveLayer(), TRUE);
     if (factor != 1.0)
         layer->ScaleLayerBy(factor, factor, g_appSettings.interpolation);
+    top = layer;
     return true;
 }
 
@@ -145,18 +151,20 @@ void ReportFailures(const char* format, int failed)
     AfxMessageBox(text, MB_OK);
 }
 
-// Each chosen file through `addFile`; the files that would not load are counted in the
-// `failureFormat` message.
-void AddChosenFiles(CZentroApp& app, bool (*addFile)(CImageDoc*, const std::string&),
+// Each chosen file through `addFile`, above the file before it; the files that would not load
+// are counted in the `failureFormat` message.
+void AddChosenFiles(CZentroApp& app, bool (*addFile)(CImageDoc*, const std::string&, CSprite*&),
                     const char* failureFormat)
 {
     const LayerFiles chosen = ChooseLayerFiles(app);
     if (!chosen.doc)
         return;
+    // A file opened as the image is the first file, whichever of its layers it made active.
+    CSprite* top = chosen.openedDocument ? chosen.doc->GetLayerList().GetTop() : nullptr;
     int failed = 0;
     for (const std::string& file : chosen.files) {
         NoteLayerFile(file, !chosen.openedDocument);
-        if (!addFile(chosen.doc, file))
+        if (!addFile(chosen.doc, file, top))
             ++failed;
     }
     ReportFailures(failureFormat, failed);

@@ -37,6 +37,7 @@
 #include "temp_home.h"
 #include "tests/document/test_support_layers.h"
 #include "tests/formats/psd_test_files.h"
+#include "tests/formats/tiff_test_files.h"
 
 namespace {
 
@@ -307,14 +308,15 @@ TEST_F(AppCommandsTest, BatchForFolderIsOnUnlessAModelessDialogHoldsTheLock)
 
 namespace {
 
-// A plain BMP file of the given size.
-std::string WriteBmp(const TempFolder& folder, const std::string& name, int width, int height)
+// A plain picture of the given size, a PNG or else a BMP by the name's extension.
+std::string WritePicture(const TempFolder& folder, const std::string& name, int width, int height)
 {
     CDibImage image;
     EXPECT_TRUE(image.CreateDIB(width, height, 24));
     image.FillRGB(10, 200, 30);
     const std::string path = folder / name;
-    EXPECT_NE(image.SaveToFile(path.c_str(), kSaveFormatBmp), 0);
+    const int format = name.ends_with(".png") ? kSaveFormatPng : kSaveFormatBmp;
+    EXPECT_NE(image.SaveToFile(path.c_str(), format), 0);
     return path;
 }
 
@@ -340,10 +342,10 @@ void AnswerOpenDialog(std::vector<std::string> files, OpenDialogRequest* seen)
 TEST_F(AppCommandsTest, OpenAsLayersOpensTheFirstFileAndLayersTheRest)
 {
     TempFolder folder;
-    const std::string base = WriteBmp(folder, "base.bmp", 40, 30);
-    const std::string sky = WriteBmp(folder, "sky.bmp", 20, 10);
+    const std::string base = WritePicture(folder, "base.bmp", 40, 30);
+    const std::string sky = WritePicture(folder, "sky.bmp", 20, 10);
     const std::string broken = folder.Write("broken.bmp", "not a picture");
-    const std::string tree = WriteBmp(folder, "tree.1.bmp", 8, 8);
+    const std::string tree = WritePicture(folder, "tree.1.bmp", 8, 8);
     OpenDialogRequest request;
     AnswerOpenDialog({base, sky, broken, tree}, &request);
     ASSERT_TRUE(Enabled(ID_FILE_OPEN_AS_LAYERS));
@@ -367,7 +369,7 @@ TEST_F(AppCommandsTest, OpenAsLayersOpensTheFirstFileAndLayersTheRest)
 TEST_F(AppCommandsTest, OpenAsLayersAddsEveryLayerAndChannelOfALayeredFile)
 {
     TempFolder folder;
-    const std::string base = WriteBmp(folder, "base.bmp", 8, 6);
+    const std::string base = WritePicture(folder, "base.bmp", 8, 6);
     PsdFixture psd;
     psd.rows = 6;
     psd.columns = 8;
@@ -430,8 +432,9 @@ TEST_F(AppCommandsTest, OpenAsLayersAddsEveryLayerAndChannelOfALayeredFile)
 namespace {
 
 // A layered file of three layers, <prefix>1 at the bottom to <prefix>3 on top, with an alpha
-// channel beside the colours.
-std::string WriteThreeLayerPsd(const TempFolder& folder, const std::string& prefix)
+// channel beside the colours; its target layer is `target` counted from the top (none given:
+// the file names none).
+std::string WriteThreeLayerPsd(const TempFolder& folder, const std::string& prefix, int target = -1)
 {
     PsdFixture psd;
     psd.rows = 6;
@@ -440,8 +443,30 @@ std::string WriteThreeLayerPsd(const TempFolder& folder, const std::string& pref
     psd.layers = {PsdPlacedLayer(prefix + "1", 0, 0, 8, 6, 40),
                   PsdPlacedLayer(prefix + "2", 1, 1, 4, 3, 90),
                   PsdPlacedLayer(prefix + "3", 3, 2, 4, 3, 150)};
+    constexpr int kTargetLayerResource = 1024;
+    if (target >= 0)
+        psd.resources.Add(PsdResource(kTargetLayerResource, PsdBytes().U16(target)));
     const std::vector<BYTE> bytes = psd.Build();
     return folder.Write(prefix + ".psd", std::string(bytes.begin(), bytes.end()));
+}
+
+// A TIFF of three 8 x 6 pages of their own greys in colour, made by libtiff's tools as a
+// scanner's multi-page file is: its first page is shown, the later ones wait hidden.
+std::string WriteThreePageTiff(const TempFolder& folder, const std::string& prefix)
+{
+    std::string pages;
+    for (int page = 1; page <= 3; ++page) {
+        const std::string name = prefix + std::to_string(page);
+        const std::string raw =
+            folder.Write(name + ".raw", std::string(8 * 6 * 3, char(60 * page)));
+        const std::string tiff = folder / (name + ".tif");
+        EXPECT_TRUE(
+            RunTool("raw2tiff -c none -w 8 -l 6 -b 3 -p rgb " + Quoted(raw) + " " + Quoted(tiff)));
+        pages += Quoted(tiff) + " ";
+    }
+    const std::string path = folder / (prefix + ".tif");
+    EXPECT_TRUE(RunTool("tiffcp " + pages + Quoted(path)));
+    return path;
 }
 
 // The names the History palette lists, oldest first.
@@ -460,7 +485,7 @@ TEST_F(AppCommandsTest, OpenAsLayersStacksEachFileWholeAboveTheOneBeforeAsOneSte
     TempFolder folder;
     const std::string a = WriteThreeLayerPsd(folder, "A");
     const std::string c = WriteThreeLayerPsd(folder, "C");
-    const std::string flat = WriteBmp(folder, "flat.bmp", 8, 6);
+    const std::string flat = WritePicture(folder, "flat.bmp", 8, 6);
     struct Row {
         const char* name;
         std::vector<std::string> files; // after the file that opens as the image
@@ -471,7 +496,7 @@ TEST_F(AppCommandsTest, OpenAsLayersStacksEachFileWholeAboveTheOneBeforeAsOneSte
          {flat, a, c},
          {"C3", "C2", "C1", "A3", "A2", "A1", "flat", "base.bmp"}},
     };
-    const std::string base = WriteBmp(folder, "base.bmp", 8, 6);
+    const std::string base = WritePicture(folder, "base.bmp", 8, 6);
     ASSERT_TRUE(Run(ID_VIEW_HISTORY));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -485,7 +510,7 @@ TEST_F(AppCommandsTest, OpenAsLayersStacksEachFileWholeAboveTheOneBeforeAsOneSte
         ASSERT_NE(doc, nullptr);
         const CSpriteList& layers = doc->GetLayerList();
         EXPECT_EQ(StackNames(layers), row.stack);
-        // The last file's top layer is active, so that what comes next goes above it.
+        // The last file's own choice is active: a file that names no target gives its top layer.
         EXPECT_EQ(doc->GetActiveLayer(), layers.GetTop());
         const int fileCount = static_cast<int>(row.files.size());
         EXPECT_EQ(HistoryLines(), std::vector<std::string>(fileCount, "Open as Layers"));
@@ -515,7 +540,7 @@ TEST_F(AppCommandsTest, OpenAsLayersStacksEachFileWholeAboveTheOneBeforeAsOneSte
 TEST_F(AppCommandsTest, OpenAsLayersAnchorsAFloatingLayerBeforeTheFile)
 {
     TempFolder folder;
-    const std::string base = WriteBmp(folder, "base.bmp", 8, 6);
+    const std::string base = WritePicture(folder, "base.bmp", 8, 6);
     const std::string broken = folder.Write("broken.psd", "8BPS and nothing more");
     const std::string a = WriteThreeLayerPsd(folder, "A");
     OpenDialogRequest request;
@@ -557,14 +582,116 @@ TEST_F(AppCommandsTest, OpenAsLayersAnchorsAFloatingLayerBeforeTheFile)
     EXPECT_EQ(HistoryLines(), after);
 }
 
+TEST_F(AppCommandsTest, FilesGoAboveTheFileBeforeAndLeaveTheirOwnChoiceOfLayerActive)
+{
+    TempFolder folder;
+    const std::string layered = WriteThreeLayerPsd(folder, "P", 1); // P2 is its target
+    const std::string pages = WriteThreePageTiff(folder, "T");
+    const std::string flat = WritePicture(folder, "flat.png", 8, 6);
+    struct Row {
+        const char* name;
+        UINT command;
+        std::vector<std::string> files; // with no image open
+        std::vector<std::string> stack; // top first
+        const char* active;
+    } rows[] = {
+        {"layered, flat",
+         ID_FILE_OPEN_AS_LAYERS,
+         {layered, flat},
+         {"flat", "P3", "P2", "P1"},
+         "flat"},
+        {"pages, flat",
+         ID_FILE_OPEN_AS_LAYERS,
+         {pages, flat},
+         {"flat", "Page 2", "Page 1", "T.tif"},
+         "flat"},
+        {"flat, layered",
+         ID_FILE_OPEN_AS_LAYERS,
+         {flat, layered},
+         {"P3", "P2", "P1", "flat.png"},
+         "P2"},
+        {"flat, pages",
+         ID_FILE_OPEN_AS_LAYERS,
+         {flat, pages},
+         {"Page 2", "Page 1", "T", "flat.png"},
+         "T"},
+        {"layered, overlay",
+         ID_FILE_OPEN_AS_TEXTURE_OVERLAY_LAYERS,
+         {layered, flat},
+         {"flat", "P3", "P2", "P1"},
+         "flat"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenDialogRequest request;
+        AnswerOpenDialog(row.files, &request);
+        ASSERT_TRUE(Run(row.command));
+        SetOpenDialogRunner(nullptr);
+        CImageDoc* doc = ActiveDocument();
+        ASSERT_NE(doc, nullptr);
+        const CSpriteList& layers = doc->GetLayerList();
+        const auto expectStackAndChoice = [&] {
+            EXPECT_EQ(StackNames(layers), row.stack);
+            ASSERT_NE(doc->GetActiveLayer(), nullptr);
+            EXPECT_EQ(doc->GetActiveLayer()->GetName(), row.active);
+            EXPECT_TRUE(doc->GetActiveLayer()->IsVisible());
+            EXPECT_EQ(doc->GetEditedChannel(), nullptr);
+        };
+        expectStackAndChoice();
+
+        // Undo takes the files after the first away; Redo gives the same stack and choice.
+        while (doc->CanUndo())
+            ASSERT_TRUE(Run(ID_EDIT_UNDO));
+        const std::size_t firstFileLayers = row.files.front() == flat ? 1 : 3;
+        EXPECT_EQ(StackNames(layers),
+                  std::vector<std::string>(row.stack.end() - firstFileLayers, row.stack.end()));
+        while (doc->CanRedo())
+            ASSERT_TRUE(Run(ID_EDIT_REDO));
+        expectStackAndChoice();
+
+        doc->SetModifiedFlag(FALSE);
+        ASSERT_TRUE(Run(ID_FILE_CLOSE));
+    }
+    EXPECT_TRUE(prompter->prompts.empty());
+}
+
+TEST_F(AppCommandsTest, AFileThatDoesNotLoadLeavesUndoAndRedoAsTheyWere)
+{
+    TempFolder folder;
+    const std::string base = WritePicture(folder, "base.bmp", 8, 6);
+    const std::string a = WriteThreeLayerPsd(folder, "A");
+    const std::string broken = folder.Write("broken.psd", "8BPS and nothing more");
+    OpenDialogRequest request;
+    AnswerOpenDialog({base, a}, &request);
+    ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
+    CImageDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(Run(ID_VIEW_HISTORY));
+    ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    ASSERT_TRUE(doc->CanRedo());
+
+    AnswerOpenDialog({broken}, &request);
+    ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
+    SetOpenDialogRunner(nullptr);
+    ASSERT_EQ(prompter->prompts.size(), 2u);
+    EXPECT_EQ(prompter->prompts[0].text, "Failed to load image object");
+    EXPECT_EQ(prompter->prompts[1].text, "Failed to load 1 image(s).");
+    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_TRUE(HistoryLines().empty());
+    EXPECT_EQ(doc->GetRedoName(), "Open as Layers");
+    ASSERT_TRUE(Run(ID_EDIT_REDO));
+    EXPECT_EQ(StackNames(doc->GetLayerList()),
+              (std::vector<std::string>{"A3", "A2", "A1", "base.bmp"}));
+}
+
 TEST_F(AppCommandsTest, OverlayLayersCoverTheCanvasInOverlayMode)
 {
     TempFolder folder;
-    const std::string base = WriteBmp(folder, "base.bmp", 30, 30);
-    const std::string large = WriteBmp(folder, "large.bmp", 80, 60);
-    const std::string small = WriteBmp(folder, "small.bmp", 10, 5);
+    const std::string base = WritePicture(folder, "base.bmp", 30, 30);
+    const std::string large = WritePicture(folder, "large.bmp", 80, 60);
+    const std::string small = WritePicture(folder, "small.bmp", 10, 5);
     // 30 / 11 x 11 falls just short of 30 in floating point.
-    const std::string odd = WriteBmp(folder, "odd.bmp", 11, 11);
+    const std::string odd = WritePicture(folder, "odd.bmp", 11, 11);
     OpenDialogRequest request;
     AnswerOpenDialog({base, large, small, odd}, &request);
     ASSERT_TRUE(Run(ID_FILE_OPEN_AS_TEXTURE_OVERLAY_LAYERS));
@@ -598,7 +725,7 @@ TEST_F(AppCommandsTest, OpenAsLayersWithoutAnyImageThatOpensAddsNothing)
 {
     TempFolder folder;
     const std::string broken = folder.Write("broken.bmp", "not a picture");
-    const std::string sky = WriteBmp(folder, "sky.bmp", 20, 10);
+    const std::string sky = WritePicture(folder, "sky.bmp", 20, 10);
     OpenDialogRequest request;
     AnswerOpenDialog({broken, sky}, &request);
     ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));

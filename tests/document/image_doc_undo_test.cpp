@@ -216,7 +216,10 @@ TEST_F(UndoEngine, UndoRefreshesTheViewLaterOrEverythingAfterACanvasChange)
     RecordLoggedStep(doc, "a");
     MessageLog().clear();
     doc.UndoLast(TRUE, TRUE, nullptr);
-    EXPECT_EQ(LogSummary(), (Strings{"history:changed", "view:pending"}));
+    // The palettes hear of every step, one that changed no pixel too.
+    EXPECT_EQ(LogSummary(),
+              (Strings{"history:changed", "view:pending", "channels:changed", "layers:changed",
+                       "tray:image", "navigator:changed", "view:histogram"}));
 
     doc.RequestFullRefresh();
     MessageLog().clear();
