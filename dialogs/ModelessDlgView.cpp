@@ -10,6 +10,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "dialogs/DialogPlacement.h"
+
 namespace {
 
 QString EditText(const QWidget* edit)
@@ -75,7 +77,7 @@ void ModelessDlgView::closeEvent(QCloseEvent* event)
 void ModelessDlgView::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
-    if (isVisible())
+    if (ShowsOnScreen(this))
         DialogMoved(x(), y());
 }
 

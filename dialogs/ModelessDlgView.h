@@ -1,13 +1,13 @@
 #pragma once
-// The window side of a modeless dialog that deletes itself when it closes. Escape and a close
-// from outside (the title bar, the frame) ask the dialog to cancel; the dialog answers by
-// destroying its window, and hears of that end once, whichever way it came. Moves made while
-// the window is shown are reported to the dialog. Unless a control was given the keyboard
-// focus, it starts in the first number edit with its text selected, so typing replaces the
-// value (or on the default button when there is none). Return in a number edit previews only
-// when the text of any number edit changed since the opening, the last Return there or the last
-// preview, whatever started it (a slider, an eyedropper, an option); otherwise it presses the
-// default button, so Return right after opening or after a preview applies.
+// The window side of a modeless dialog that deletes itself when it closes. Escape and a close from
+// outside (the title bar, the frame) ask the dialog to cancel; the dialog answers by destroying its
+// window, and hears of that end once, whichever way it came. Moves made while the window shows on
+// screen are reported to the dialog, as its frame's corner. Unless a control was given the keyboard
+// focus, it starts in the first number edit with its text selected, so typing replaces the value
+// (or on the default button when there is none). Return in a number edit previews only when the
+// text of any number edit changed since the opening, the last Return there or the last preview,
+// whatever started it (a slider, an eyedropper, an option); otherwise it presses the default
+// button, so Return right after opening or after a preview applies.
 
 #include <vector>
 
