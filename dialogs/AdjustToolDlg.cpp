@@ -65,8 +65,10 @@ void CAdjustToolDlg::UpdatePreview(BOOL force)
         m_pWindow->EnableControls(false);
     RunPreview();
     m_bApplied = TRUE;
-    if (m_pWindow)
+    if (m_pWindow) {
         m_pWindow->EnableControls(true);
+        m_pWindow->PreviewShown();
+    }
     m_bDirty = FALSE;
 }
 

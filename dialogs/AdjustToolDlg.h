@@ -24,6 +24,8 @@ public:
     virtual void DestroyWindow() = 0;
     // The keyboard focus is in a number edit: OK there only previews.
     virtual bool FocusInNumberEdit() const { return false; }
+    // A preview of the current values reached the image, whatever started it.
+    virtual void PreviewShown() {}
 };
 
 class CAdjustToolDlg : public MessageTarget {

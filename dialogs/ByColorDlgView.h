@@ -25,6 +25,7 @@ public:
     bool ChooseFile(bool, const std::string&, const char*, std::string&) override { return false; }
     void DestroyWindow() override { CloseDialogWindow(); }
     bool FocusInNumberEdit() const override { return NumberEditHasFocus(); }
+    void PreviewShown() override { MarkNumberEditsPreviewed(); }
 
     CByColorDlg& Dlg() const { return *m_dlg; }
     QComboBox* SourceList() const { return m_source; }

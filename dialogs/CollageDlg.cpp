@@ -146,8 +146,10 @@ void CCollageDlg::UpdatePreview(BOOL force)
         AfxMessageBox("Failed to make a collage", MB_OK);
         return;
     }
-    if (!force && m_pWindow)
+    if (!force && m_pWindow) {
         m_pWindow->ShowCollage(*m_pCollage);
+        m_pWindow->PreviewShown();
+    }
 }
 
 void CCollageDlg::OnLayoutChange()

@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QMouseEvent>
-#include <QMoveEvent>
 #include <QPainter>
 
 #include "controls/dialog_items.h"
@@ -99,10 +98,4 @@ CurveGraphColours CurveDlgViewBase::GraphColours() const
 {
     return {palette().color(QPalette::Button), palette().color(QPalette::Mid),
             palette().color(QPalette::Shadow)};
-}
-
-void CurveDlgViewBase::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    DialogMoved(pos().x(), pos().y());
 }

@@ -51,7 +51,4 @@ protected:
     bool ChooseCurvePointsFile(bool load, const std::string& folder, std::string& path);
     // The colours of the graph from the window's palette.
     CurveGraphColours GraphColours() const;
-
-    // Every move is reported, the ones before the window is first shown too.
-    void moveEvent(QMoveEvent* event) override;
 };

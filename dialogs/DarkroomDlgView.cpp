@@ -314,8 +314,9 @@ LRESULT DarkroomDlgView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void DarkroomDlgView::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (isVisible())
-        m_dlg.OnMoved(event->pos().x(), event->pos().y());
+    // The frame's corner, where the panel goes back at the next showing.
+    if (ShowsOnScreen(this))
+        m_dlg.OnMoved(x(), y());
 }
 
 void DarkroomDlgView::BeginColorCastPick()

@@ -30,7 +30,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_dialog && event->type() == QEvent::Move && m_dialog->isVisible())
+        if (watched == m_dialog && event->type() == QEvent::Move && ShowsOnScreen(m_dialog))
             SaveDialogPosition(m_dialog->x(), m_dialog->y(), m_section);
         return false;
     }
@@ -38,6 +38,68 @@ protected:
 private:
     QDialog* m_dialog;
     const char* m_section;
+};
+
+// Where the placement rule puts a window: the frame asked for (the place given, or the
+// window's corner), the window it is centred on (null: none) and the room it is kept in.
+struct Placing {
+    QRect asked;
+    QRect owner;
+    QRect room;
+
+    QRect Placed() const { return PlacedFrame(asked, owner, room); }
+};
+
+// Puts the frame's corner of `window` at `corner`. The program's own placing is no place the
+// user chose: unless the window was asked there, it is not kept for the next dialog, which
+// is centred by its own size.
+void MoveFrameTo(QWidget* window, QPoint corner, const Placing& placing)
+{
+    if (corner != placing.asked.topLeft())
+        NoteDialogPlaced(corner.x(), corner.y());
+    window->move(corner);
+}
+
+// Once the window system shows a window in its frame, places that frame by the rule again
+// when it is not the frame expected (a dialog's frame can differ from its owner's).
+class FrameCheck : public QObject {
+public:
+    // Watches the window (which has its window system window); a check left from a showing
+    // before is dropped, so a window shown again before its frame was drawn takes the place
+    // given last.
+    static void Start(QWidget* window, const Placing& placing)
+    {
+        QWindow* handle = window->windowHandle();
+        delete handle->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly);
+        handle->installEventFilter(new FrameCheck(window, placing));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && ShowsOnScreen(m_window)) {
+            const QRect drawn = m_window->frameGeometry();
+            Placing placing = m_placing;
+            placing.asked.setSize(drawn.size());
+            const QPoint corner = placing.Placed().topLeft();
+            if (drawn.topLeft() != corner)
+                MoveFrameTo(m_window, corner, placing);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    FrameCheck(QWidget* window, const Placing& placing)
+        : QObject(window->windowHandle()), m_window(window), m_placing(placing)
+    {
+        setObjectName(kName);
+    }
+
+    static constexpr const char* kName = "velmora-frame-check";
+    QWidget* m_window;
+    Placing m_placing;
 };
 
 // The window `window` belongs to: its parent's window, else the shown main window.
@@ -114,11 +176,18 @@ QRect PlacedFrame(const QRect& frame, const QRect& owner, const QRect& room)
     return placed;
 }
 
+bool ShowsOnScreen(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return window->isVisible() && handle && handle->isExposed();
+}
+
 void PlaceWindowOnScreen(QWidget* window)
 {
     // A window's place is its frame's corner (QWidget::move); the frame is measured with the
     // margins the window system will draw, known or expected.
-    const QRect frame(window->pos(), window->size().grownBy(ExpectedFrameMargins(window)));
+    const QMargins margins = ExpectedFrameMargins(window);
+    const QRect frame(window->pos(), window->size().grownBy(margins));
     const QWidget* owner = window->testAttribute(Qt::WA_Moved) ? nullptr : OwnerWindow(window);
     const QRect ownerFrame = owner ? owner->frameGeometry() : QRect();
     QScreen* screen =
@@ -127,13 +196,22 @@ void PlaceWindowOnScreen(QWidget* window)
         screen = window->screen();
     if (!screen)
         return;
-    const QPoint place = PlacedFrame(frame, ownerFrame, screen->availableGeometry()).topLeft();
-    if (place == window->pos())
+    const Placing placing{frame, ownerFrame, screen->availableGeometry()};
+    const QPoint place = placing.Placed().topLeft();
+    if (ShowsOnScreen(window)) {
+        if (place != window->pos())
+            MoveFrameTo(window, place, placing);
         return;
-    // The program's own placing is no place the user chose: it is not kept for the next
-    // dialog, which is centred by its own size.
-    NoteDialogPlaced(place.x(), place.y());
-    window->move(place);
+    }
+    if (place != frame.topLeft())
+        NoteDialogPlaced(place.x(), place.y());
+    // Until the window system has framed the window, some take a frame's corner given to
+    // QWidget::move as the corner of the window inside the frame, which then opens a title
+    // bar's height too high: the window inside is placed instead, as wide of `place` as the
+    // frame is expected to be, and the frame is checked once drawn.
+    window->setGeometry(QRect(place + QPoint(margins.left(), margins.top()), window->size()));
+    if (window->windowHandle())
+        FrameCheck::Start(window, placing);
 }
 
 void PlaceDialogsOnScreen(QCoreApplication& app)

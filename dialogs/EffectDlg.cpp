@@ -319,6 +319,8 @@ void CEffectDlg::UpdatePreview(BOOL force)
     }
     EnableControls(TRUE);
     m_bStale = FALSE;
+    if (m_bApplied && m_pWindow)
+        m_pWindow->PreviewShown();
 }
 
 void CEffectDlg::UndoOwnRun()

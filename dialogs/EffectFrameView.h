@@ -35,6 +35,7 @@ public:
     void EnableAll(bool enable) override;
     void ShowStatus(const std::string& text) override;
     bool FocusInNumberEdit() const override { return NumberEditHasFocus(); }
+    void PreviewShown() override { MarkNumberEditsPreviewed(); }
     void MoveTo(int x, int y) override;
     bool ChooseColor(COLORREF& colour) override;
     void DestroyWindow() override { CloseDialogWindow(); }

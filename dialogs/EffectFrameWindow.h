@@ -17,6 +17,8 @@ public:
     // Shows `text` on the progress control and repaints it at once.
     virtual void ShowStatus(const std::string& text) = 0;
     virtual bool FocusInNumberEdit() const = 0;
+    // A preview of the current values reached the image, whatever started it.
+    virtual void PreviewShown() {}
     virtual void MoveTo(int x, int y) = 0;
     virtual void Repaint() = 0;
     // The colour chooser on `colour`, modal to the dialog; true after OK.

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "dialogs/DialogPosition.h"
 #include "dialogs/FitTrimDlgs.h"
 #include "dialogs/FormDlgView.h"
 #include "dialogs/modal_script.h"
@@ -12,7 +13,7 @@ int CFitImage::DoModal()
 {
     if (const auto& script = ModalScript<CFitImage>::Current())
         return script(*this);
-    FormDlgView view("Fit Image", nullptr, QApplication::activeWindow());
+    FormDlgView view("Fit Image", kSharedDialogSection, QApplication::activeWindow());
     view.AddEdit(IDC_FIT_WIDTH, "&Width: (pixels)");
     view.AddEdit(IDC_FIT_HEIGHT, "&Height: (pixels)");
     QPushButton* save = view.AddButton("Save Settings");
@@ -30,7 +31,7 @@ int CTrimDlg::DoModal()
 {
     if (const auto& script = ModalScript<CTrimDlg>::Current())
         return script(*this);
-    FormDlgView view("Trim", nullptr, QApplication::activeWindow());
+    FormDlgView view("Trim", kSharedDialogSection, QApplication::activeWindow());
     view.AddRadios(IDC_TRIM_BASIS, "",
                    {"&Color of top left pixel", "C&olor of bottom right pixel",
                     "Transparent pixels"});

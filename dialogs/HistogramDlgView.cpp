@@ -16,6 +16,7 @@
 
 #include "adjust/range_markers.h"
 #include "controls/HistogramWidgetView.h"
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/SliderStripView.h"
 #include "platform/string_table.h"
 #include "res/adjust_strings.h"
@@ -152,7 +153,7 @@ void HistogramDlgView::closeEvent(QCloseEvent* event)
 void HistogramDlgView::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
-    if (isVisible())
+    if (ShowsOnScreen(this))
         m_dlg.OnMoved(x(), y());
 }
 

@@ -10,6 +10,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "dialogs/DialogPlacement.h"
+
 namespace {
 
 QString EditText(const QWidget* edit)
@@ -75,7 +77,7 @@ void ModelessDlgView::closeEvent(QCloseEvent* event)
 void ModelessDlgView::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
-    if (isVisible())
+    if (ShowsOnScreen(this))
         DialogMoved(x(), y());
 }
 
@@ -89,7 +91,7 @@ void ModelessDlgView::showEvent(QShowEvent* event)
     if (!m_opened) {
         m_opened = true;
         QTimer::singleShot(0, this, [this] {
-            m_previewedTexts = NumberEditTexts();
+            MarkNumberEditsPreviewed();
             if (QWidget* edit = FocusedNumberEdit())
                 SelectEditText(edit);
         });
@@ -120,12 +122,17 @@ void ModelessDlgView::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
     // After the preview, which may have written the edits again.
     if (inEdit && alive)
-        m_previewedTexts = NumberEditTexts();
+        MarkNumberEditsPreviewed();
 }
 
 bool ModelessDlgView::NumberEditHasFocus() const
 {
     return FocusedNumberEdit() != nullptr;
+}
+
+void ModelessDlgView::MarkNumberEditsPreviewed()
+{
+    m_previewedTexts = NumberEditTexts();
 }
 
 QWidget* ModelessDlgView::FocusedNumberEdit() const

@@ -1,12 +1,13 @@
 #pragma once
-// The window side of a modeless dialog that deletes itself when it closes. Escape and a close
-// from outside (the title bar, the frame) ask the dialog to cancel; the dialog answers by
-// destroying its window, and hears of that end once, whichever way it came. Moves made while
-// the window is shown are reported to the dialog. Unless a control was given the keyboard
-// focus, it starts in the first number edit with its text selected, so typing replaces the
-// value (or on the default button when there is none). Return in a number edit previews only
-// when the text of any number edit changed since the opening or the last Return there;
-// otherwise it presses the default button, so Return right after opening applies.
+// The window side of a modeless dialog that deletes itself when it closes. Escape and a close from
+// outside (the title bar, the frame) ask the dialog to cancel; the dialog answers by destroying its
+// window, and hears of that end once, whichever way it came. Moves made while the window shows on
+// screen are reported to the dialog, as its frame's corner. Unless a control was given the keyboard
+// focus, it starts in the first number edit with its text selected, so typing replaces the value
+// (or on the default button when there is none). Return in a number edit previews only when the
+// text of any number edit changed since the opening, the last Return there or the last preview,
+// whatever started it (a slider, an eyedropper, an option); otherwise it presses the default
+// button, so Return right after opening or after a preview applies.
 
 #include <vector>
 
@@ -40,6 +41,10 @@ protected:
     virtual std::vector<QWidget*> NumberEdits() const { return {}; }
     // The keyboard focus is in one of the number edits.
     bool NumberEditHasFocus() const;
+    // The number edits' texts as they are now count as previewed: Return in one of them
+    // presses the default button until one of them changes. Called when a preview of the
+    // values they hold reaches the image.
+    void MarkNumberEditsPreviewed();
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,7 +57,8 @@ private:
     QWidget* FocusedNumberEdit() const;
     std::vector<QString> NumberEditTexts() const;
 
-    // The number edits' texts at the opening or at the last Return in one of them.
+    // The number edits' texts at the opening, the last Return in one of them or the last
+    // preview.
     std::vector<QString> m_previewedTexts;
     bool m_opened = false;
     bool m_closing = false;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "dialogs/DialogPosition.h"
 #include "dialogs/FormDlgView.h"
 #include "dialogs/ObjectSizeDlg.h"
 #include "dialogs/modal_script.h"
@@ -46,7 +47,7 @@ int CObjectSizeDlg::DoModal()
     OnInitDialog();
     if (const auto& script = ModalScript<CObjectSizeDlg>::Current())
         return script(*this);
-    FormDlgView view(kObjectSizeTitle, "object size", QApplication::activeWindow());
+    FormDlgView view(kObjectSizeTitle, kSharedDialogSection, QApplication::activeWindow());
     const std::vector<std::string> units{"pixels", "percent"};
     QLineEdit* width = view.AddEdit(IDC_OBJECT_WIDTH, "&Width:");
     QComboBox* widthUnit = view.AddList(IDC_OBJECT_WIDTH_UNIT, "", units);

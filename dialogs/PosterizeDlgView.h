@@ -21,6 +21,7 @@ public:
     bool ChooseFile(bool, const std::string&, const char*, std::string&) override { return false; }
     void DestroyWindow() override { CloseDialogWindow(); }
     bool FocusInNumberEdit() const override { return NumberEditHasFocus(); }
+    void PreviewShown() override { MarkNumberEditsPreviewed(); }
 
     CPosterizeDlg& Dlg() const { return *m_dlg; }
     QSpinBox* LevelsEdit() const { return m_levels; }

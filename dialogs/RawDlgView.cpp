@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "controls/NumSpinCtrl.h"
+#include "dialogs/DialogPosition.h"
 #include "dialogs/FormDlgView.h"
 #include "dialogs/RawDlg.h"
 #include "dialogs/modal_script.h"
@@ -51,7 +52,7 @@ int CRawDlg::DoModal()
 {
     if (const auto& script = ModalScript<CRawDlg>::Current())
         return script(*this);
-    FormDlgView view(kRawFormatTitle, "raw dialog", QApplication::activeWindow());
+    FormDlgView view(kRawFormatTitle, kSharedDialogSection, QApplication::activeWindow());
     view.AddList(IDC_RAW_QUALITY, "Interpolation:", Strings({48424, 48422, 48423, 48421}));
     view.AddList(IDC_RAW_HIGHLIGHT, "Highlight clipping:", Strings({48425, 48426, 48427, 48428}));
     view.AddList(IDC_RAW_WHITE_BALANCE, "White Balance", Strings({37101, 37103, 37104, 37105}));

@@ -108,6 +108,8 @@ void RemoveRedEyesDlg::UpdatePreview(BOOL force)
     }
     EnableControls(TRUE);
     m_bStale = FALSE;
+    if (m_bApplied && m_pWindow)
+        m_pWindow->PreviewShown();
 }
 
 void RemoveRedEyesDlg::UndoLastArea()

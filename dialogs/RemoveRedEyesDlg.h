@@ -25,6 +25,8 @@ public:
     // Shows `text` on the progress control and repaints it at once.
     virtual void ShowStatus(const std::string& text) = 0;
     virtual bool FocusInThreshold() const = 0;
+    // A correction with the current threshold reached the image, whatever started it.
+    virtual void PreviewShown() {}
     virtual void MoveTo(int x, int y) = 0;
     virtual void DestroyWindow() = 0;
 };

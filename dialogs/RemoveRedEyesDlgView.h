@@ -50,6 +50,7 @@ public:
     void EnableAll(bool enable) override;
     void ShowStatus(const std::string& text) override;
     bool FocusInThreshold() const override { return NumberEditHasFocus(); }
+    void PreviewShown() override { MarkNumberEditsPreviewed(); }
     void MoveTo(int x, int y) override;
     void DestroyWindow() override { CloseDialogWindow(); }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "controls/RoundSliderCtrl.h"
+#include "dialogs/DialogPosition.h"
 #include "dialogs/FormDlgView.h"
 #include "dialogs/RotateCanvasDlg.h"
 #include "dialogs/modal_script.h"
@@ -17,7 +18,7 @@ int CRotateCanvasDlg::DoModal()
     OnInitDialog();
     if (const auto& script = ModalScript<CRotateCanvasDlg>::Current())
         return script(*this);
-    FormDlgView view("", "rotate canvas", QApplication::activeWindow());
+    FormDlgView view("", kSharedDialogSection, QApplication::activeWindow());
     QLineEdit* angle = view.AddEdit(IDC_ROTATE_ANGLE, "Angle:");
     auto* knob = new CRoundSliderCtrl(&view);
     knob->SetRange(-180, 180);

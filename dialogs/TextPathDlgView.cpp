@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogPlacement.h"
 #include "dialogs/TextPathDlg.h"
 #include "dialogs/modal_script.h"
 #include "platform/message_box.h"
@@ -57,6 +58,7 @@ int CTextPathDlg::DoModal()
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         layout->addWidget(buttons);
+        KeepDialogPosition(&dialog);
         if (dialog.exec() == QDialog::Accepted) {
             m_nCurveType = curve->checkedId();
             m_nPosition = position->checkedId();

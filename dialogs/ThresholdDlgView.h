@@ -22,6 +22,7 @@ public:
     bool ChooseFile(bool, const std::string&, const char*, std::string&) override { return false; }
     void DestroyWindow() override { CloseDialogWindow(); }
     bool FocusInNumberEdit() const override { return NumberEditHasFocus(); }
+    void PreviewShown() override { MarkNumberEditsPreviewed(); }
 
     CThresholdDlg& Dlg() const { return *m_dlg; }
     QSpinBox* FromEdit() const { return m_from; }

@@ -1,7 +1,9 @@
 // The dialogs in the running program: where they open (centred on the main window while no
-// place has been saved, and always wholly inside the free area of the screen) and their texts
-// shown whole.
+// place has been saved, and always wholly inside the free area of the screen), where a place
+// the user gave one brings it back, and their texts shown whole.
 
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include "adjust_dialog_fixture.h"
@@ -21,8 +24,10 @@
 #include "dialogs/DarkroomDlgView.h"
 #include "dialogs/DialogPlacement.h"
 #include "document/Channel.h"
+#include "image_mouse.h"
 #include "res/command_ids.h"
 #include "text_fit.h"
+#include "view/ViewToolId.h"
 
 namespace {
 
@@ -65,35 +70,51 @@ protected:
         return entries;
     }
 
-    // Chooses the entry, when enabled, and gives the windows it opened, closed again: a modal
-    // one is read while it runs and cancelled, a modeless one closed once the command returned.
+    // Chooses the entry, when enabled, and gives the windows it opened, closed again.
     std::vector<OpenedWindow> OpenAndClose(QAction* entry)
     {
         ReactivateMainWindow();
         app->GetMainFrame()->UpdateCommandStates();
         if (!entry->isEnabled())
             return {};
+        return OpenAndClose([entry] { entry->trigger(); });
+    }
+
+    // Runs `open` and gives the windows it opened, each read once it shows on the screen, then
+    // dragged by its frame to `moveTo` when one is given, and closed again: a modal one while
+    // it runs (cancelled), a modeless one once `open` returned.
+    std::vector<OpenedWindow> OpenAndClose(const std::function<void()>& open,
+                                           std::optional<QPoint> moveTo = {})
+    {
         std::vector<OpenedWindow> opened;
+        const auto readAndMove = [&opened, moveTo](QWidget* window) {
+            opened.push_back({window->windowTitle().toStdString(), window->frameGeometry()});
+            if (moveTo) {
+                window->move(*moveTo);
+                QCoreApplication::processEvents();
+            }
+        };
         QTimer modalWatch;
         modalWatch.setInterval(0);
-        QObject::connect(&modalWatch, &QTimer::timeout, [&opened] {
+        QObject::connect(&modalWatch, &QTimer::timeout, [&readAndMove] {
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
+            if (!modal || !ShowsOnScreen(modal))
                 return;
-            opened.push_back({modal->windowTitle().toStdString(), modal->frameGeometry()});
+            readAndMove(modal);
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
             else
                 modal->close();
         });
         modalWatch.start();
-        entry->trigger();
+        open();
         QCoreApplication::processEvents();
         modalWatch.stop();
         if (QWidget* window = ShownWindow()) {
-            opened.push_back({window->windowTitle().toStdString(), window->frameGeometry()});
+            EXPECT_TRUE(QTest::qWaitFor([window] { return ShowsOnScreen(window); }));
+            readAndMove(window);
             if (auto* darkroom = dynamic_cast<DarkroomDlgView*>(window))
                 darkroom->CancelButton()->click();
             else
@@ -101,6 +122,16 @@ protected:
             QCoreApplication::processEvents();
         }
         return opened;
+    }
+
+    // Starts the program again over the same settings, with the ramp open.
+    void Restart()
+    {
+        app.reset();
+        app = std::make_unique<CZentroApp>();
+        ASSERT_TRUE(app->InitInstance({"velmora"}));
+        app->GetMainFrame()->showNormal();
+        OpenRamp();
     }
 
     // The shown top-level window other than the main window; null when there is none.
@@ -263,6 +294,78 @@ TEST_F(DialogPlacementApp, DialogsShowTheirTextsWhole)
         QCoreApplication::processEvents();
         ReactivateMainWindow();
     }
+}
+
+// A dialog the user moved opens again where its frame was left, in this program and the next
+// one, in each family that keeps a place; the places kept are the frame's corner. The shared
+// place of the dialogs and the places of their own ("qmask", "darkroom") do not move each
+// other.
+TEST_F(DialogPlacementApp, AMovedDialogOpensWhereTheUserLeftItAlsoAfterARestart)
+{
+    struct Row {
+        const char* name;
+        UINT id; // 0: the Text window, which a click of the Text tool opens
+        const char* section;
+        QPoint place;
+    };
+    const Row rows[] = {
+        {"Fill, a form dialog", ID_EDIT_FILL, "dialog", {130, 90}},
+        {"Image Size", ID_IMAGE_SCALE, "dialog", {140, 100}},
+        {"Gaussian Blur, an effect dialog", ID_FILTER_GAUSSIAN_BLUR, "dialog", {150, 110}},
+        {"Levels, an adjustment dialog", ID_ADJUST_LEVELS, "dialog", {160, 120}},
+        {"the Text window", 0, "dialog", {170, 130}},
+        {"Quick Mask Options, a place of its own", ID_SELECT_QUICK_MASK_OPTIONS, "qmask",
+         {180, 140}},
+        {"the Darkroom, a place of its own", ID_ADJUST_DARKROOM, "darkroom", {190, 150}},
+    };
+    const auto open = [this](UINT id) {
+        return [this, id] {
+            ReactivateMainWindow();
+            if (id) {
+                Run(id);
+                return;
+            }
+            View()->ExecuteCommand(ID_TOOL_TEXT);
+            SendImageMouse(View(), QEvent::MouseButtonPress, 4, 2);
+            SendImageMouse(View(), QEvent::MouseButtonRelease, 4, 2);
+        };
+    };
+    app->GetMainFrame()->showNormal();
+    OpenRamp();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(OpenAndClose(open(row.id), row.place).size(), 1u);
+        EXPECT_EQ(GetProfileInt(row.section, "x", 0), row.place.x());
+        EXPECT_EQ(GetProfileInt(row.section, "y", 0), row.place.y());
+        std::vector<OpenedWindow> again = OpenAndClose(open(row.id));
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again[0].frame.topLeft(), row.place) << "in the same program";
+        Restart();
+        again = OpenAndClose(open(row.id));
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again[0].frame.topLeft(), row.place) << "after a restart";
+    }
+
+    // The Text window left the shared place last; Fill and the selection dialogs share it
+    // with it, the two with places of their own do not.
+    Doc()->GetSelection()->CombineRect(CHANNEL_OP_ADD, 2, 1, 8, 2);
+    const QPoint shared(170, 130);
+    for (UINT id : {ID_EDIT_FILL, ID_SELECT_FEATHER, ID_SELECT_SHRINK, ID_FILTER_GAUSSIAN_BLUR}) {
+        SCOPED_TRACE(id);
+        const std::vector<OpenedWindow> windows = OpenAndClose(open(id));
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_EQ(windows[0].frame.topLeft(), shared);
+    }
+    OpenAndClose(open(ID_EDIT_FILL), QPoint(210, 170));
+    for (const Row& own : {rows[5], rows[6]}) {
+        SCOPED_TRACE(own.name);
+        const std::vector<OpenedWindow> windows = OpenAndClose(open(own.id));
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_EQ(windows[0].frame.topLeft(), own.place);
+    }
+    const std::vector<OpenedWindow> feather = OpenAndClose(open(ID_SELECT_FEATHER));
+    ASSERT_EQ(feather.size(), 1u);
+    EXPECT_EQ(feather[0].frame.topLeft(), QPoint(210, 170));
 }
 
 } // namespace

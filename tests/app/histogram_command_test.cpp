@@ -252,7 +252,9 @@ TEST_F(HistogramCommand, HidesTheToolOptionsAndKeepsTheSharedDialogPosition)
     HistogramDlgView* view = DialogView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->pos(), QPoint(120, 90));
-    // A move is kept for the next dialog, unless it lands on a zero coordinate.
+    // A move of the window on screen is kept for the next dialog, unless it lands on a zero
+    // coordinate.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     view->move(300, 200);
     EXPECT_EQ(GetProfileInt("dialog", "x", -1), 300);
     EXPECT_EQ(GetProfileInt("dialog", "y", -1), 200);

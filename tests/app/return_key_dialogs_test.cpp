@@ -4,21 +4,34 @@
 // replaces the old one; Return then previews and keeps the dialog open, and Return again
 // applies once with the typed value. Levels and Curves start on OK. A value typed into one
 // edit is previewed by Return in another, also after the window was hidden and shown again.
+// Whatever previewed the values the edits hold (a slider, the Preview tick, a pick in the
+// image), Return then applies them at once.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
+#include "adjust_dialog_fixture.h"
+#include "controls/MySliderControl.h"
+#include "dialogs/CurveDlgView.h"
+#include "dialogs/EffectDlgView.h"
+#include "dialogs/LevelDlgView.h"
+#include "dialogs/SliderStripView.h"
+#include "dialogs/ThresholdDlgView.h"
 #include "document/Channel.h"
 #include "filter_dialog_rows.h"
+#include "image_mouse.h"
 #include "res/command_ids.h"
 #include "started_program.h"
 
@@ -64,6 +77,33 @@ protected:
         if (focus)
             QTest::keyClicks(focus, typed);
         return focus;
+    }
+
+    // The user clicks the dialog's window and presses Return: the key goes to the control that
+    // kept the dialog's focus.
+    static void ReturnInDialog(QDialog* dialog)
+    {
+        dialog->activateWindow();
+        QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; });
+        QWidget* focus = dialog->focusWidget();
+        QTest::keyClick(focus ? focus : dialog, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    // A click on image pixel (x, y), which picks for a dialog that picks colours.
+    static void ClickImage(CImageDoc* doc, int x, int y)
+    {
+        auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
+        ASSERT_NE(view, nullptr);
+        view->Canvas()->grab(); // the pick samples what the view has drawn
+        SendImageMouse(view, QEvent::MouseButtonPress, x, y);
+        SendImageMouse(view, QEvent::MouseButtonRelease, x, y);
+    }
+
+    static void Click(QWidget* widget, QPoint at = {})
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? QPoint() : at);
     }
 
     static QString EditText(const QWidget* edit)
@@ -259,5 +299,110 @@ TEST_F(ReturnKeyDialogs, ReturnPreviewsAValueTypedIntoAnyEdit)
             dialog->reject();
         QApplication::processEvents();
         ASSERT_TRUE(Run(ID_EDIT_UNDO));
+    }
+}
+
+// The user starts in the number edit the dialog opens in, makes a preview another way and
+// presses Return there: the previewed values are applied, one step, by that one Return.
+TEST_F(ReturnKeyDialogs, ReturnAppliesWhatASliderAnOptionOrAPickPreviewed)
+{
+    struct Row {
+        const char* name;
+        UINT id;
+        // Makes a preview; `first` is the number edit that had the focus at the opening.
+        std::function<void(QDialog* dialog, QWidget* first)> preview;
+    };
+    const auto effectItem = [](QDialog* dialog, int id) {
+        auto* effect = dynamic_cast<EffectDlgView*>(dialog);
+        return effect ? effect->Item(id) : nullptr;
+    };
+    const auto tickPreview = [](QDialog* dialog) {
+        for (QCheckBox* check : dialog->findChildren<QCheckBox*>())
+            if (check->text() == QStringLiteral("Preview"))
+                Click(check);
+    };
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    const Row rows[] = {
+        {"Unsharp Mask: a number typed, then Preview ticked", ID_FILTER_UNSHARP_MASK,
+         [&](QDialog* dialog, QWidget* first) {
+             QTest::keyClicks(first, "5");
+             tickPreview(dialog);
+         }},
+        {"Add Noise: Preview ticked, then a click beside the slider's thumb", ID_FILTER_ADD_NOISE,
+         [&](QDialog* dialog, QWidget*) {
+             tickPreview(dialog);
+             auto* slider = qobject_cast<CMySliderControl*>(effectItem(dialog, 1460));
+             ASSERT_NE(slider, nullptr);
+             const QRect thumb = slider->ThumbRect();
+             Click(slider, QPoint(thumb.right() + 10, thumb.center().y()));
+         }},
+        {"Threshold: Preview ticked, then the strip's low marker dragged", ID_ADJUST_THRESHOLD,
+         [&](QDialog* dialog, QWidget*) {
+             tickPreview(dialog);
+             auto* threshold = dynamic_cast<ThresholdDlgView*>(dialog);
+             ASSERT_NE(threshold, nullptr);
+             QWidget* strip = threshold->Strip();
+             SendMouse(strip, QEvent::MouseButtonPress, QPoint(129, 20)); // the marker at 127
+             SendMouse(strip, QEvent::MouseMove, QPoint(52, 20));
+             SendMouse(strip, QEvent::MouseButtonRelease, QPoint(52, 20));
+         }},
+        {"Select By Color Range: Preview ticked, a number typed, then a pick in the image",
+         ID_SELECT_BY_COLOR_RANGE,
+         [&](QDialog* dialog, QWidget* first) {
+             tickPreview(dialog);
+             Click(first);
+             QTest::keyClicks(first, "40");
+             ClickImage(doc, 20, 10);
+         }},
+        {"Levels: Preview ticked, then a pick with the black-point eyedropper", ID_ADJUST_LEVELS,
+         [&](QDialog* dialog, QWidget*) {
+             tickPreview(dialog);
+             auto* levels = dynamic_cast<LevelDlgView*>(dialog);
+             ASSERT_NE(levels, nullptr);
+             Click(levels->Eyedropper(0));
+             ClickImage(doc, 30, 20);
+         }},
+        {"Curves: Preview ticked, then a point dragged on the graph", ID_ADJUST_CURVES,
+         [&](QDialog* dialog, QWidget*) {
+             tickPreview(dialog);
+             auto* curves = dynamic_cast<CurveDlgView*>(dialog);
+             ASSERT_NE(curves, nullptr);
+             QWidget* graph = curves->Graph();
+             SendMouse(graph, QEvent::MouseButtonPress, QPoint(130, 130));
+             SendMouse(graph, QEvent::MouseMove, QPoint(130, 60));
+             SendMouse(graph, QEvent::MouseButtonRelease, QPoint(130, 60));
+         }},
+    };
+    app->GetMainFrame()->show();
+    const std::vector<LONG> original = Result(doc);
+    const int steps = doc->GetUndoStepCount();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QPointer<QDialog> dialog = OpenDialog(row.id);
+        ASSERT_NE(dialog, nullptr);
+        QWidget* first = QApplication::focusWidget();
+        ASSERT_NE(first, nullptr);
+        row.preview(dialog, first);
+        QApplication::processEvents();
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        const std::vector<LONG> previewed = Result(doc);
+        EXPECT_NE(previewed, original) << "the action previewed";
+        // Back in the edit the dialog opened in, where Return previews a changed number
+        // (Levels and Curves open on OK and have none).
+        const bool inEdit =
+            qobject_cast<QLineEdit*>(first) || qobject_cast<QAbstractSpinBox*>(first);
+        if (inEdit && dialog->focusWidget() != first)
+            Click(first);
+        ASSERT_TRUE(dialog);
+        ReturnInDialog(dialog);
+        EXPECT_TRUE(dialog.isNull() || !dialog->isVisible()) << "one Return applies";
+        EXPECT_EQ(doc->GetUndoStepCount(), steps + 1);
+        EXPECT_EQ(Result(doc), previewed) << "applied as previewed";
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+        QApplication::processEvents();
+        ASSERT_TRUE(Run(ID_EDIT_UNDO));
+        ASSERT_EQ(Result(doc), original);
     }
 }

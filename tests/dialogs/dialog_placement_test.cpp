@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -83,6 +84,10 @@ TEST_F(DialogPlacementTest, OpensAtTheSharedPlaceAndKeepsItsMoves)
         std::unique_ptr<QDialog> view = c.open();
         EXPECT_EQ(view->pos(), QPoint(120, 90));
         view->show();
+        // Before the window is drawn, its moves are the window system putting it up.
+        view->move(301, 221);
+        EXPECT_EQ(GetProfileInt("dialog", "x", -1), 120);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         view->move(300, 200);
         EXPECT_EQ(GetProfileInt("dialog", "x", -1), 300);
         EXPECT_EQ(GetProfileInt("dialog", "y", -1), 200);
