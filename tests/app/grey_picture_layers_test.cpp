@@ -115,6 +115,26 @@ protected:
         doc->GetSelection()->Clear(FALSE);
     }
 
+    // A colour picture whose new layer mask holds the grey pattern, copied whole.
+    CImageDoc* OpenWithLayerMaskCopied()
+    {
+        CImageDoc* doc = OpenColourPicture();
+        EXPECT_TRUE(Run(ID_LAYER_ADD_MASK_REVEAL_ALL));
+        CopyEditedImage(doc);
+        return doc;
+    }
+
+    // A colour picture whose new alpha channel holds the grey pattern, copied whole.
+    CImageDoc* OpenWithAlphaChannelCopied()
+    {
+        CImageDoc* doc = OpenColourPicture();
+        ModalScript<CChannelOption> accept([](CChannelOption&) { return IDOK; });
+        SendMessage(g_pChannelPalette, WM_IDLE_UPDATE);
+        EXPECT_TRUE(g_pChannelPalette->RunCommand(IDC_CHANNEL_NEW));
+        CopyEditedImage(doc);
+        return doc;
+    }
+
     CImageDoc* ActiveDocument() const
     {
         CDockChildWnd* window = app->GetMainFrame()->MDIGetActive();
@@ -183,19 +203,13 @@ TEST_F(GreyPictureLayers, ShowInTheWindowAndSaveWithTheirGreyValues)
          }},
         {"Paste as New Layer of a layer mask copy",
          [this] {
-             CImageDoc* doc = OpenColourPicture();
-             EXPECT_TRUE(Run(ID_LAYER_ADD_MASK_REVEAL_ALL));
-             CopyEditedImage(doc);
+             CImageDoc* doc = OpenWithLayerMaskCopied();
              EXPECT_TRUE(Run(ID_EDIT_PASTE_AS_NEW_LAYER));
              return doc;
          }},
         {"Create From Clipboard of an alpha channel copy",
          [this] {
-             CImageDoc* doc = OpenColourPicture();
-             ModalScript<CChannelOption> accept([](CChannelOption&) { return IDOK; });
-             SendMessage(g_pChannelPalette, WM_IDLE_UPDATE);
-             EXPECT_TRUE(g_pChannelPalette->RunCommand(IDC_CHANNEL_NEW));
-             CopyEditedImage(doc);
+             CImageDoc* doc = OpenWithAlphaChannelCopied();
              EXPECT_TRUE(Run(ID_FILE_CREATE_FROM_CLIPBOARD));
              CImageDoc* created = ActiveDocument();
              return created != doc ? created : nullptr;
@@ -249,23 +263,10 @@ TEST_F(GreyPictureLayers, MemoryTooShortForColourLeavesTheDocumentAsItWas)
         // What the step tells after the low-memory message; null for nothing.
         const char* then = nullptr;
     } rows[] = {
-        {"Paste as New Layer of a layer mask copy",
-         [this] {
-             CImageDoc* doc = OpenColourPicture();
-             EXPECT_TRUE(Run(ID_LAYER_ADD_MASK_REVEAL_ALL));
-             CopyEditedImage(doc);
-             return doc;
-         },
+        {"Paste as New Layer of a layer mask copy", [this] { return OpenWithLayerMaskCopied(); },
          [] { EXPECT_TRUE(Run(ID_EDIT_PASTE_AS_NEW_LAYER)); }},
         {"Create From Clipboard of an alpha channel copy",
-         [this] {
-             CImageDoc* doc = OpenColourPicture();
-             ModalScript<CChannelOption> accept([](CChannelOption&) { return IDOK; });
-             SendMessage(g_pChannelPalette, WM_IDLE_UPDATE);
-             EXPECT_TRUE(g_pChannelPalette->RunCommand(IDC_CHANNEL_NEW));
-             CopyEditedImage(doc);
-             return doc;
-         },
+         [this] { return OpenWithAlphaChannelCopied(); },
          [] { Run(ID_FILE_CREATE_FROM_CLIPBOARD); }},
         {"File > Open of a grey two-page TIFF", [] { return static_cast<CImageDoc*>(nullptr); },
          [this] { EXPECT_EQ(OpenGreyTiff(), nullptr); }},

@@ -22,6 +22,7 @@
 #include "platform/string_table.h"
 #include "res/image_strings.h"
 #include "test_support_layers.h"
+#include "workfile_fixture.h"
 
 namespace {
 
@@ -95,25 +96,7 @@ std::vector<int> AnchoredValues(CImageDoc& doc, bool overMask)
     return target ? Values(*target->GetImage()) : std::vector<int>{};
 }
 
-class WorkFileFloatsTest : public ::testing::Test {
-protected:
-    void SetUp() override { SetMessagePrompter(prompter); }
-    void TearDown() override
-    {
-        SetMessagePrompter(nullptr);
-        WriteProfileString("image optimize", nullptr, nullptr);
-    }
-
-    std::vector<std::string> PromptTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& entry : prompter->prompts)
-            texts.push_back(entry.text);
-        return texts;
-    }
-
-    std::shared_ptr<RecordingPrompter> prompter = std::make_shared<RecordingPrompter>();
-};
+class WorkFileFloatsTest : public WorkFileFixture {};
 
 TEST_F(WorkFileFloatsTest, AFloatOverAMaskOrChannelFloatsAgainOverIt)
 {

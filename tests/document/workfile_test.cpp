@@ -22,32 +22,14 @@
 #include "platform/message_box.h"
 #include "platform/registry_store.h"
 #include "test_support_layers.h"
+#include "workfile_fixture.h"
 #include "workfile_stream.h"
 
 namespace {
 
 constexpr char kComment[] = "Created with Velmora 2026"; // 25 bytes without its zero
 
-class WorkFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { SetMessagePrompter(prompter); }
-    void TearDown() override
-    {
-        SetMessagePrompter(nullptr);
-        // Reading stored the save settings of each file as the program's defaults.
-        WriteProfileString("image optimize", nullptr, nullptr);
-    }
-
-    std::vector<std::string> PromptTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& entry : prompter->prompts)
-            texts.push_back(entry.text);
-        return texts;
-    }
-
-    std::shared_ptr<RecordingPrompter> prompter = std::make_shared<RecordingPrompter>();
-};
+class WorkFileTest : public WorkFileFixture {};
 
 // The small document of the byte-exact test: canvas 4 x 3, one layer, a selection, one alpha
 // channel, a comment, a named path and a vertical guide.
