@@ -93,6 +93,31 @@ VELMORA_VECTOR_CLONES_TEMPLATE void blend_colour_bytes(const BYTE* __restrict s1
         d[j] = static_cast<BYTE>(blend255(InPlace ? d[j] : s1[j], r[j], weights[j]));
 }
 
+// The same with one weight for every byte.
+template <bool InPlace>
+VELMORA_VECTOR_CLONES_TEMPLATE void blend_bytes_evenly(const BYTE* __restrict s1,
+                                                       const BYTE* __restrict r, BYTE* __restrict d,
+                                                       int weight, int count)
+{
+    for (int j = 0; j < count; ++j)
+        d[j] = static_cast<BYTE>(blend255(InPlace ? d[j] : s1[j], r[j], weight));
+}
+
+// `count` bytes blended by one weight. A result laid over its own backdrop (the compositor's
+// usual case) or rows apart run in vectors; rows that overlap otherwise go byte by byte, in
+// order.
+void blend_row_evenly(const BYTE* s1, const BYTE* r, BYTE* d, int weight, int count)
+{
+    const std::size_t n = std::size_t(std::max(count, 0));
+    if (!overlap(r, d, n) && s1 == d)
+        blend_bytes_evenly<true>(nullptr, r, d, weight, count);
+    else if (!overlap(r, d, n) && !overlap(s1, d, n))
+        blend_bytes_evenly<false>(s1, r, d, weight, count);
+    else
+        for (int j = 0; j < count; ++j)
+            d[j] = static_cast<BYTE>(blend255(s1[j], r[j], weight));
+}
+
 // A chunk of `count` pixels of `bytes` colour bytes, all affected, blended by one weight per
 // pixel.
 void blend_chunk(const BYTE* s1, const BYTE* r, BYTE* d, const int* pixelWeights, int count,
@@ -150,9 +175,7 @@ void combine_opaque(const CombineRow& row, const CombineSettings& s)
         return;
     }
     if (!row.mask && all_colour_affected(s)) {
-        int count = row.w * s.bytes;
-        for (int i = 0; i < count; ++i)
-            row.dst[i] = static_cast<BYTE>(blend255(row.src1[i], row.src2[i], s.opacity));
+        blend_row_evenly(row.src1, row.src2, row.dst, s.opacity, row.w * s.bytes);
         return;
     }
     if (all_colour_affected(s) && s.bytes <= 4) {

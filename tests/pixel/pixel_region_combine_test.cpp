@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -596,6 +597,44 @@ TEST(LayerCombiners, OpaqueBackdropRowsAreTheBlendByWeight)
                         ASSERT_EQ(dst[3 * x + i], blend255(src1[3 * x + i], src2[3 * x + i], w))
                             << x;
                 }
+            }
+}
+
+// The opaque backdrop's combiner without a mask at partial opacity (the compositor's common
+// layer over a photo): for one to four colour bytes, in place and into another row, and with
+// the result being the destination itself, every byte is the backdrop's moved towards the
+// result by the opacity.
+TEST(LayerCombiners, OpaqueBackdropWithoutAMaskIsTheBlendByOpacity)
+{
+    constexpr int kWidth = 1037;
+    std::mt19937 random(3);
+    const int affect[] = {1, 1, 1, 1, 1};
+    for (int bytes = 1; bytes <= 4; ++bytes)
+        for (int opacity : {1, 77, 254})
+            for (const char* into : {"in place", "another row", "the result's own row"}) {
+                SCOPED_TRACE(testing::Message() << bytes << " " << opacity << " " << into);
+                const std::size_t n = std::size_t(bytes) * kWidth;
+                std::vector<BYTE> src1(n), src2(n);
+                for (BYTE& b : src1)
+                    b = BYTE(random());
+                for (BYTE& b : src2)
+                    b = BYTE(random());
+                const std::string where = into;
+                std::vector<BYTE> dst = where == "in place"      ? src1
+                                        : where == "another row" ? std::vector<BYTE>(n, 9)
+                                                                 : src2;
+                const CombineRow row{where == "in place" ? dst.data() : src1.data(),
+                                     nullptr,
+                                     where == "the result's own row" ? dst.data() : src2.data(),
+                                     nullptr,
+                                     dst.data(),
+                                     nullptr,
+                                     nullptr,
+                                     kWidth};
+                const CombineSettings settings{bytes, opacity, affect, false, nullptr};
+                layer_combiner(COMBINER_OPAQUE)(row, settings);
+                for (std::size_t i = 0; i < n; ++i)
+                    ASSERT_EQ(dst[i], blend255(src1[i], src2[i], opacity)) << i;
             }
 }
 
