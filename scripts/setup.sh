@@ -4,7 +4,7 @@
 
 VELMORA_PACKAGES=(
     cmake g++ clang pkg-config ccache ninja-build python3
-    qt6-base-dev libgl-dev
+    qt6-base-dev qt6-base-private-dev libgl-dev
     libjpeg-dev libtiff-dev libtiff-tools libpng-dev zlib1g-dev
     libcairo2-dev libpango1.0-dev libglib2.0-dev liblqr-1-0-dev libraw-dev
     libsane-dev libsane1 xdg-utils

@@ -10,6 +10,7 @@
 #include "app/shell/DockChildWnd.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
+#include "app/shell/window_close_under_way.h"
 #include "base/files/FileTypeGroups.h"
 #include "base/settings/app_settings.h"
 #include "base/state/frame_globals.h"
@@ -79,9 +80,17 @@ void CMainFrame::OnExit()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // The close box, Alt+F4 and the window manager come here, and so do the commands.
-    if (!m_bDestroying && !OnClose()) {
-        event->ignore();
-        return;
+    if (!m_bDestroying) {
+        // A close asked while this one asks its questions and saves is answered by them.
+        if (WindowCloseUnderWay::IsUnderWay(this)) {
+            event->ignore();
+            return;
+        }
+        const WindowCloseUnderWay closing(this);
+        if (!OnClose()) {
+            event->ignore();
+            return;
+        }
     }
     m_bDestroying = TRUE;
     FreePrinterSetupHandles();

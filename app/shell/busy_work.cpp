@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QThread>
 #include <QWindow>
+
+#include "app/shell/window_close_under_way.h"
 
 namespace {
 
@@ -38,6 +41,19 @@ bool IsUserInputOrTick(QEvent::Type type)
     default:
         return false;
     }
+}
+
+int EventLoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+QWindow* NativeWindowOf(QObject* window)
+{
+    if (auto* native = qobject_cast<QWindow*>(window))
+        return native;
+    auto* widget = qobject_cast<QWidget*>(window);
+    return widget ? widget->windowHandle() : nullptr;
 }
 
 }  // namespace
@@ -75,7 +91,10 @@ void BusyWork::End()
     m_pumping = false;
     qApp->removeEventFilter(this);
     m_pumped = false;
-    CloseHeldWindows();
+    if (!m_heldCloses.empty() && !m_loopWatch)
+        m_loopWatch = connect(QAbstractEventDispatcher::instance(),
+                              &QAbstractEventDispatcher::aboutToBlock, this,
+                              &BusyWork::OnLoopAboutToWait);
 }
 
 void BusyWork::Report(int lower, int upper, int pos)
@@ -117,21 +136,71 @@ bool BusyWork::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_pumping || !IsUserInputOrTick(event->type()))
         return QObject::eventFilter(watched, event);
-    // The desktop's close of a window (its close box, Alt+F4, the session) must not be lost:
-    // the window is asked again once the command is done, with its usual questions.
-    if (event->type() == QEvent::Close && event->spontaneous() &&
-        std::find(m_heldCloses.begin(), m_heldCloses.end(), watched) == m_heldCloses.end())
-        m_heldCloses.emplace_back(watched);
+    // The desktop's close of a window (its close box, Alt+F4, the session) must not be lost.
+    if (event->type() == QEvent::Close && event->spontaneous())
+        HoldClose(watched);
     return true;
 }
 
-void BusyWork::CloseHeldWindows()
+void BusyWork::HoldClose(QObject* window)
 {
-    // Queued: the command that was busy is still on the stack, and closing may end the program.
-    for (const QPointer<QObject>& held : std::exchange(m_heldCloses, {})) {
-        if (auto* window = qobject_cast<QWindow*>(held.data()))
-            QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
-        else if (auto* widget = qobject_cast<QWidget*>(held.data()))
-            QMetaObject::invokeMethod(widget, [widget] { widget->close(); }, Qt::QueuedConnection);
+    // Asked while the window asks for its own close (saving after "Save changes?"): the
+    // answers given there are the answer to this one too.
+    if (WindowCloseUnderWay::IsUnderWay(window))
+        return;
+    for (const HeldClose& held : m_heldCloses)
+        if (held.window == window)
+            return;
+    // Work done before the program's loop runs (a file named at start) belongs to that loop.
+    m_heldCloses.push_back({window, std::max(EventLoopLevel(), 1)});
+}
+
+bool BusyWork::MayAskAgain(const HeldClose& held) const
+{
+    // A loop deeper than the close's own is a question or a dialog of the command still under
+    // way; a modal box other than the window itself would take the close's questions inside it.
+    if (m_busy || QApplication::activePopupWidget() || EventLoopLevel() > held.loopLevel)
+        return false;
+    const QWindow* modal = QGuiApplication::modalWindow();
+    return !modal || modal == NativeWindowOf(held.window);
+}
+
+void BusyWork::OnLoopAboutToWait()
+{
+    // Only a loop that waits for events gets here, never a round of events run inside a
+    // command; the close itself goes through a queued call, outside the dispatcher's round.
+    if (m_askQueued)
+        return;
+    for (const HeldClose& held : m_heldCloses) {
+        if (!held.window || MayAskAgain(held)) {
+            m_askQueued = true;
+            QMetaObject::invokeMethod(this, &BusyWork::AskHeldClosesAgain, Qt::QueuedConnection);
+            return;
+        }
+    }
+}
+
+void BusyWork::AskHeldClosesAgain()
+{
+    m_askQueued = false;
+    std::vector<QPointer<QObject>> due;
+    std::erase_if(m_heldCloses, [this, &due](const HeldClose& held) {
+        if (!held.window)
+            return true;
+        if (!MayAskAgain(held))
+            return false;
+        due.push_back(held.window);
+        return true;
+    });
+    if (m_heldCloses.empty()) {
+        disconnect(m_loopWatch);
+        m_loopWatch = {};
+    }
+    // A window that went out of sight meanwhile was closed or put away another way.
+    for (const QPointer<QObject>& window : due) {
+        if (auto* native = qobject_cast<QWindow*>(window.data()); native && native->isVisible())
+            native->close();
+        else if (auto* widget = qobject_cast<QWidget*>(window.data()); widget && widget->isVisible())
+            widget->close();
     }
 }

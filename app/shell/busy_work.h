@@ -5,7 +5,9 @@
 // meanwhile, so that nothing the user did while the program was busy runs once it is done.
 // Timer ticks wait until the command is done too: no auto-save or other timed work runs in
 // the middle of a command. A window's close asked for meanwhile is the exception: it is not
-// dropped but asked again once the command is done.
+// dropped but asked again once the command and whatever it asks have ended, back in the event
+// loop the close came in, with no modal box open; a close of a window that is already asking
+// for its own close is that same request and goes.
 
 #include <functional>
 #include <vector>
@@ -37,9 +39,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A close the desktop asked for while busy, and the depth of the event loop it came in.
+    struct HeldClose {
+        QPointer<QObject> window;
+        int loopLevel;
+    };
+
     void Pump();
-    // Asks again, once back in the event loop, for the closes that came while busy.
-    void CloseHeldWindows();
+    void HoldClose(QObject* window);
+    // Whether `held` may be asked again now: nothing between the loop it came in and here.
+    bool MayAskAgain(const HeldClose& held) const;
+    // The loop is about to wait: the commands it ran are over.
+    void OnLoopAboutToWait();
+    void AskHeldClosesAgain();
 
     std::function<CStatusProgressControl*()> m_progressBar;
     QPointer<CStatusProgressControl> m_shownBar;
@@ -47,6 +59,7 @@ private:
     bool m_busy = false;
     bool m_pumped = false;
     bool m_pumping = false;
-    // The windows whose close the desktop asked for while the command was busy.
-    std::vector<QPointer<QObject>> m_heldCloses;
+    std::vector<HeldClose> m_heldCloses;
+    QMetaObject::Connection m_loopWatch;
+    bool m_askQueued = false;
 };

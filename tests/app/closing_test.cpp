@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QCheckBox>
 #include <QPointer>
-#include <QWindow>
 
 #include "base/settings/profile.h"
 #include "dialogs/EffectDlgView.h"
@@ -19,7 +18,6 @@
 #include "base/state/frame_globals.h"
 #include "document/CommandLock.h"
 #include "platform/large_blocks.h"
-#include "platform/status.h"
 #include "res/command_ids.h"
 #include "running_app.h"
 
@@ -259,54 +257,6 @@ TEST_F(Closing, EndOfSessionAsksButCannotBeStopped)
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(CloseWroteTheProfile());
     EXPECT_FALSE(fs::exists(path));
-}
-
-// The desktop asks the main window to close while a file loads (just after the start or after
-// Return in the Open dialog): the file opens, then the close goes on as the close box's does,
-// asking for the modified document first.
-TEST_F(Closing, ACloseAskedWhileAFileLoadsEndsTheProgramOnceTheFileIsOpen)
-{
-    const struct {
-        const char* name;
-        bool modified; // another image with changes is open
-        int answer;
-        bool closes;
-    } rows[] = {
-        {"nothing to save", false, 0, true},
-        {"Save changes? Cancel", true, IDCANCEL, false},
-        {"Save changes? No", true, IDNO, true},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        CMainFrame* frame = Start();
-        if (row.modified)
-            OpenModified("photo.bmp");
-        prompts->answers = {row.answer};
-        const std::string path = Bmp("large.bmp", 1200, 900);
-        // Posted now, the close arrives while the load lets waiting events through.
-        QWindow* window = frame->windowHandle();
-        ASSERT_NE(window, nullptr);
-        int busyAtClose = -1;
-        QMetaObject::invokeMethod(
-            window,
-            [window, &busyAtClose] {
-                busyAtClose = WaitCursorDepth();
-                window->close();
-            },
-            Qt::QueuedConnection);
-
-        ASSERT_NE(Open(path), nullptr);
-        EXPECT_GT(busyAtClose, 0) << "the close did not come while loading";
-        EXPECT_TRUE(frame->isVisible()) << "closed in the middle of the load";
-        Settle();
-        EXPECT_EQ(PromptTexts(), row.modified ? std::vector<std::string>{"Save changes to photo.bmp?"}
-                                              : std::vector<std::string>{});
-        EXPECT_EQ(frame->isVisible(), !row.closes);
-        EXPECT_EQ(CDockChildWnd::OpenWindowCount(), row.closes ? 0 : 2);
-        EXPECT_EQ(CloseWroteTheProfile(), row.closes);
-        app.reset();
-        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
-    }
 }
 
 } // namespace

@@ -43,13 +43,13 @@ protected:
         RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
     }
 
-    CMainFrame* Start()
+    CMainFrame* Start(const std::vector<std::string>& commandLine = {"velmora"})
     {
         app = std::make_unique<CZentroApp>();
         app->UseDocTemplate(std::make_unique<CMultiDocTemplate>(
             460, [] { return std::make_unique<CImageDoc>(); },
             [](CDocument* document) { return new BlankView(document); }));
-        EXPECT_TRUE(app->InitInstance({"velmora"}));
+        EXPECT_TRUE(app->InitInstance(commandLine));
         // Start-up put up the window side's message boxes; the test answers instead.
         prompts = std::make_shared<RecordingPrompter>();
         SetMessagePrompter(prompts);
