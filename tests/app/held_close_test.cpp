@@ -189,81 +189,63 @@ private:
 
 } // namespace
 
-// The close box, Yes for the first image, the close box again while it saves: the second
-// image is asked once, as the first close asks it, and its answer decides.
-TEST_F(HeldClose, ACloseDuringTheSaveOfTheProgramsOwnCloseIsThatClose)
+// Two modified images; the program's close or File > Close All; Yes for the first image and
+// the close box again while it saves. Under the program's own close, the second image is asked
+// once, as that close asks it. Under Close All, Cancel for the second ends Close All, and only
+// then is the program's close asked: its question is a box of its own, not one inside Close
+// All's. The last answer decides what closes and what is saved.
+TEST_F(HeldClose, ACloseDuringASaveIsAskedOnceAndNeverInsideAnotherQuestion)
 {
     const struct {
         const char* name;
-        QMessageBox::StandardButton second;
-        bool closes;
-        bool savesSecond;
-    } rows[] = {
-        {"Cancel", QMessageBox::Cancel, false, false},
-        {"No", QMessageBox::No, true, false},
-        {"Yes", QMessageBox::Yes, true, true},
+        std::function<void(CMainFrame*)> start;
+        // Close All's Cancel for the second image comes before the close's question.
+        bool closeAll;
+    } ways[] = {
+        {"the close box", [](CMainFrame* frame) { DesktopClose(frame->windowHandle()); }, false},
+        {"File > Close All", [](CMainFrame*) { TheCommandRouter().Execute(ID_FILE_CLOSE_ALL); },
+         true},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        CMainFrame* frame = StartShown();
-        const std::string first = OpenModified("first.bmp");
-        const std::string second = OpenModified("second.bmp");
-        CloseWhileBusy closeBox(frame->windowHandle());
-        BoxAnswerer answerer({{QMessageBox::Yes, [&closeBox] { closeBox.Arm(); }},
-                              {row.second, nullptr}});
-
-        RunProgramLoop(answerer, [frame] { DesktopClose(frame->windowHandle()); });
-
-        EXPECT_TRUE(closeBox.deliveredWhileBusy);
-        EXPECT_EQ(answerer.Texts(), (std::vector<std::string>{Question(first), Question(second)}));
-        EXPECT_TRUE(fs::exists(first));
-        EXPECT_EQ(fs::exists(second), row.savesSecond);
-        EXPECT_EQ(frame->isVisible(), !row.closes);
-        EXPECT_EQ(CDockChildWnd::OpenWindowCount(), row.closes ? 0 : 2);
-        app.reset();
-        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
-    }
-}
-
-// File > Close All, Yes for the first image, the close box while it saves, Cancel for the
-// second: Close All ends, and only then is the program's close asked, its question a box of
-// its own, not one inside Close All's.
-TEST_F(HeldClose, ACloseDuringCloseAllIsAskedOnceCloseAllHasEnded)
-{
     const struct {
         const char* name;
-        QMessageBox::StandardButton atClose;
-        bool closes;
-        bool savesSecond;
-    } rows[] = {
-        {"Cancel", QMessageBox::Cancel, false, false},
-        {"No", QMessageBox::No, true, false},
-        {"Yes", QMessageBox::Yes, true, true},
+        QMessageBox::StandardButton button;
+    } lastAnswers[] = {
+        {"Cancel", QMessageBox::Cancel},
+        {"No", QMessageBox::No},
+        {"Yes", QMessageBox::Yes},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        CMainFrame* frame = StartShown();
-        const std::string first = OpenModified("first.bmp");
-        const std::string second = OpenModified("second.bmp");
-        CloseWhileBusy closeBox(frame->windowHandle());
-        BoxAnswerer answerer({{QMessageBox::Yes, [&closeBox] { closeBox.Arm(); }},
-                              {QMessageBox::Cancel, nullptr},
-                              {row.atClose, nullptr}});
+    for (const auto& way : ways) {
+        for (const auto& last : lastAnswers) {
+            SCOPED_TRACE(std::string(way.name) + ", " + last.name);
+            CMainFrame* frame = StartShown();
+            const std::string first = OpenModified("first.bmp");
+            const std::string second = OpenModified("second.bmp");
+            CloseWhileBusy closeBox(frame->windowHandle());
+            std::vector<BoxAnswerer::Step> script = {
+                {QMessageBox::Yes, [&closeBox] { closeBox.Arm(); }}};
+            std::vector<std::string> questions = {Question(first), Question(second)};
+            if (way.closeAll) {
+                script.push_back({QMessageBox::Cancel, nullptr});
+                questions.push_back(Question(second));
+            }
+            script.push_back({last.button, nullptr});
+            BoxAnswerer answerer(script);
 
-        RunProgramLoop(answerer, [] { TheCommandRouter().Execute(ID_FILE_CLOSE_ALL); });
+            RunProgramLoop(answerer, [&way, frame] { way.start(frame); });
 
-        EXPECT_TRUE(closeBox.deliveredWhileBusy);
-        EXPECT_EQ(answerer.Texts(), (std::vector<std::string>{Question(first), Question(second),
-                                                              Question(second)}));
-        ASSERT_EQ(answerer.seen.size(), 3u);
-        EXPECT_EQ(answerer.seen[2].loopLevel, answerer.seen[1].loopLevel)
-            << "the close was asked inside Close All's question";
-        EXPECT_TRUE(fs::exists(first));
-        EXPECT_EQ(fs::exists(second), row.savesSecond);
-        EXPECT_EQ(frame->isVisible(), !row.closes);
-        EXPECT_EQ(CDockChildWnd::OpenWindowCount(), row.closes ? 0 : 2);
-        app.reset();
-        RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
+            EXPECT_TRUE(closeBox.deliveredWhileBusy);
+            EXPECT_EQ(answerer.Texts(), questions);
+            for (const BoxAnswerer::Seen& box : answerer.seen)
+                EXPECT_EQ(box.loopLevel, answerer.seen.front().loopLevel)
+                    << "asked inside another question: " << box.text;
+            const bool closes = last.button != QMessageBox::Cancel;
+            EXPECT_TRUE(fs::exists(first));
+            EXPECT_EQ(fs::exists(second), last.button == QMessageBox::Yes);
+            EXPECT_EQ(frame->isVisible(), !closes);
+            EXPECT_EQ(CDockChildWnd::OpenWindowCount(), closes ? 0 : 2);
+            app.reset();
+            RegistryDelete(HKEY_CURRENT_USER, "Software\Corvanti", nullptr);
+        }
     }
 }
 
