@@ -664,8 +664,13 @@ public:
     CSprite* InsertLayerAbove(CSprite* layer, CSprite* reference, BOOL recordUndo);
     CSprite* InsertLayerBelow(CSprite* layer, CSprite* reference, BOOL recordUndo);
     void RecordLayerAddUndo(CSprite* layer, CSprite* previousActive);
-    // Null leaves no active layer. Pixel commands go to the layer again, not a channel.
+    // Null leaves no active layer; a layer out of the stack (anchored, removed, not yet added)
+    // gives way to the most recently active layer of the stack. Pixel commands go to the
+    // layer again, not a channel. Returns the layer now active.
     CSprite* SetActiveLayer(CSprite* layer);
+    // The layer of the stack made active most recently; null when none of them was. A removed
+    // active layer falls back to it.
+    CSprite* MostRecentStackLayer() const;
     // The same as a step named `stepName`: Undo makes the layer active before it active again,
     // Redo `layer`. Recorded in a group after its layers were added, it keeps the group's
     // choice over Redo, which makes each layer it puts back active in turn.

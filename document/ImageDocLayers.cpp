@@ -77,6 +77,10 @@ void CImageDoc::RecordLayerAddUndo(CSprite* layer, CSprite* previousActive)
 
 CSprite* CImageDoc::SetActiveLayer(CSprite* layer)
 {
+    // A layer out of the stack would take pixel commands nobody sees, and a removal would
+    // fall back to it.
+    if (layer && !m_pLayers->Contains(layer))
+        layer = MostRecentStackLayer();
     if (layer) {
         EraseFirst(m_activationList, layer);
         m_activationList.insert(m_activationList.begin(), layer);
@@ -88,6 +92,14 @@ CSprite* CImageDoc::SetActiveLayer(CSprite* layer)
         SendMessage(palette, WM_DOC_CHANGED, 0, 0);
     RefreshHistogramTool();
     return layer;
+}
+
+CSprite* CImageDoc::MostRecentStackLayer() const
+{
+    for (CSprite* layer : m_activationList)
+        if (m_pLayers->Contains(layer))
+            return layer;
+    return nullptr;
 }
 
 int CImageDoc::RemoveLayer(CSprite* layer, BOOL recordUndo)
@@ -109,7 +121,7 @@ int CImageDoc::RemoveLayer(CSprite* layer, BOOL recordUndo)
         if (m_pLayers->IsEmpty())
             m_pActiveLayer = nullptr;
         else
-            SetActiveLayer(m_activationList.empty() ? nullptr : m_activationList.front());
+            SetActiveLayer(MostRecentStackLayer());
     }
     if (!recordUndo)
         layer->FreeData();

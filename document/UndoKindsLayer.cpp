@@ -42,7 +42,7 @@ void TakeLayerOut(CImageDoc* doc, LayerPlacementUndo* record)
     // The layer to return to may be the one taken out (a delete redone before anything
     // else was active): fall back as a removal does, never to a layer out of the stack.
     if (doc->GetActiveLayer() && !layers.Contains(doc->GetActiveLayer()))
-        doc->SetActiveLayer(activation.empty() ? nullptr : activation.front());
+        doc->SetActiveLayer(doc->MostRecentStackLayer());
 }
 
 void PutLayerBack(CImageDoc* doc, LayerPlacementUndo* record)

@@ -89,12 +89,16 @@ bool AddFileAsLayers(CImageDoc* doc, const std::string& file, CSprite*& top)
         view, nullptr, LayerNameForFile(file).c_str(), 100, kBlendNormal, nullptr, doc));
     layer->SetDocument(doc);
     doc->BeginUndoGroup(kOpenAsLayersStep);
-    // Nothing goes above a floating layer; anchored, its pixels stay beneath the file's.
-    AnchorFloatingLayer(doc->GetFloatingLayer(), TRUE);
+    const CSpriteList& layers = doc->GetLayerList();
+    // Nothing goes above a floating layer; anchored, its pixels stay beneath the file's. A
+    // floating top leaves the stack, so the file goes above the layer beneath it.
+    CSprite* floating = doc->GetFloatingLayer();
+    if (top && top == floating)
+        top = layers.GetBelow(floating);
+    AnchorFloatingLayer(floating, TRUE);
     // New layers enter above the active one.
     if (top && top != doc->GetActiveLayer())
         doc->SetActiveLayerWithUndo(top, kOpenAsLayersStep);
-    const CSpriteList& layers = doc->GetLayerList();
     const int before = layers.GetCount();
     layer->TakeLayerFile(std::move(contents), view);
     // A layered file's bottom layer is in the stack already.

@@ -34,6 +34,7 @@
 #include "platform/registry.h"
 #include "qt_app_support.h"
 #include "res/command_ids.h"
+#include "save_scripts.h"
 #include "temp_home.h"
 #include "tests/document/test_support_layers.h"
 #include "tests/formats/psd_test_files.h"
@@ -580,6 +581,56 @@ TEST_F(AppCommandsTest, OpenAsLayersAnchorsAFloatingLayerBeforeTheFile)
     EXPECT_EQ(doc->GetFloatingLayer(), nullptr);
     EXPECT_EQ(StackNames(layers), stack);
     EXPECT_EQ(HistoryLines(), after);
+}
+
+// A work file saved while a paste floats on top of its stack, opened by Open as Layers with no
+// image open: the paste is anchored, the next file goes above the stack left, and deleting
+// that file's layer hands pixel commands to the layer the user sees.
+TEST_F(AppCommandsTest, OpenAsLayersAfterAFloatingPasteKeepsTheActiveLayerInTheStack)
+{
+    TempFolder folder;
+    const std::string base = WritePicture(folder, "base.bmp", 8, 6);
+    const std::string sky = WritePicture(folder, "sky.bmp", 8, 6);
+    OpenDialogRequest request;
+    AnswerOpenDialog({base}, &request);
+    ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
+    CImageDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(Run(ID_SELECT_ALL));
+    ASSERT_TRUE(Run(ID_EDIT_COPY));
+    ASSERT_TRUE(Run(ID_EDIT_PASTE_INTO));
+    ASSERT_NE(doc->GetFloatingLayer(), nullptr);
+    ASSERT_EQ(doc->GetLayerList().GetTop(), doc->GetFloatingLayer());
+    const std::string work = folder / "floating.zjw";
+    {
+        SaveAsScript chooser(work, 1);
+        ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+    }
+    ASSERT_TRUE(Run(ID_FILE_CLOSE));
+    ASSERT_EQ(ActiveDocument(), nullptr);
+
+    AnswerOpenDialog({work, sky}, &request);
+    ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
+    SetOpenDialogRunner(nullptr);
+    doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    const CSpriteList& layers = doc->GetLayerList();
+    EXPECT_EQ(doc->GetFloatingLayer(), nullptr);
+    EXPECT_EQ(StackNames(layers), (std::vector<std::string>{"sky", "base.bmp"}));
+    EXPECT_EQ(doc->GetActiveLayer(), layers.GetTop());
+
+    ASSERT_TRUE(Run(ID_LAYER_DELETE));
+    ASSERT_EQ(StackNames(layers), std::vector<std::string>{"base.bmp"});
+    EXPECT_EQ(doc->GetActiveLayer(), layers.GetTop());
+    ASSERT_TRUE(Run(ID_ADJUST_INVERT));
+    const CDibImage* shown = layers.GetTop()->GetImage();
+    for (int y = 0; y < shown->GetHeight(); ++y)
+        for (int x = 0; x < shown->GetWidth(); ++x) {
+            COLORREF colour = 0;
+            shown->GetPixelRGB(x, y, &colour);
+            ASSERT_EQ(colour, RGB(245, 55, 225)) << x << ", " << y;
+        }
+    EXPECT_TRUE(prompter->prompts.empty());
 }
 
 TEST_F(AppCommandsTest, FilesGoAboveTheFileBeforeAndLeaveTheirOwnChoiceOfLayerActive)

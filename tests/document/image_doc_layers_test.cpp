@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "document/Channel.h"
+#include "document/FloatingLayers.h"
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
+#include "res/command_ids.h"
 #include "test_support.h"
 #include "test_support_layers.h"
 
@@ -327,5 +329,53 @@ TEST_F(LayerStackUndo, UndoOfAFloatingLayerAddReturnsToItsTarget)
     EXPECT_EQ(doc.GetFloatingLayer(), floating);
     EXPECT_EQ(Active(), "Float");
 }
+
+// A piece floated off "Base" and anchored is out of the stack: a command that still holds it
+// as the place for its next layer cannot make it active, and no fallback reaches it.
+struct FallbackRow {
+    const char* name;
+    UINT command; // run on "New", the layer added after the anchor
+};
+
+class AnchoredPieceFallback : public LayerStack,
+                              public ::testing::WithParamInterface<FallbackRow> {};
+
+TEST_P(AnchoredPieceFallback, LandsOnTheLayerUsedBeforeAndEveryLaterFallbackInTheStack)
+{
+    doc.SetCanvasSize(4, 3);
+    doc.SetSelection(CChannel::NewSelection(4, 3, &doc));
+    Add("Base");
+    Add("Top");
+    doc.SetActiveLayer(Find("Base"));
+    doc.GetSelection()->GetImage()->SetPixel(1, 1, 255);
+    doc.GetSelection()->InvalidateBounds();
+    CSprite* piece = doc.FloatSelection(Find("Base")->GetImage(), 0, 0, TRUE);
+    ASSERT_NE(piece, nullptr);
+    AnchorFloatingLayer(piece, TRUE);
+    ASSERT_FALSE(doc.GetLayerList().Contains(piece));
+
+    doc.SetActiveLayer(piece);
+    EXPECT_EQ(Active(), "Base");
+    Add("New", -1, TRUE);
+    EXPECT_EQ(Stack(), (Names{"Top", "New", "Base"}));
+    ASSERT_TRUE(doc.ExecuteCommand(GetParam().command));
+    EXPECT_EQ(Stack(), (Names{"Top", "Base"}));
+    EXPECT_EQ(Active(), "Base");
+
+    // Each removal of the active layer falls back to a layer of the stack until none is left.
+    const CSpriteList& layers = doc.GetLayerList();
+    while (!layers.IsEmpty()) {
+        CSprite* active = doc.GetActiveLayer();
+        ASSERT_TRUE(layers.Contains(active)) << Active();
+        doc.RemoveLayer(active, FALSE);
+    }
+    EXPECT_EQ(Active(), "(none)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AnchoredPieceFallback,
+                         ::testing::Values(FallbackRow{"Delete", ID_LAYER_DELETE},
+                                           FallbackRow{"MergeDown", ID_LAYER_MERGE_DOWN},
+                                           FallbackRow{"UndoOfAdd", ID_EDIT_UNDO}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
