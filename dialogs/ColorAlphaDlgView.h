@@ -40,6 +40,8 @@ public:
 
 protected:
     std::vector<QWidget*> NumberEdits() const override;
+    // A click in the picture picks the colour.
+    bool PicksFromPicture() const override { return true; }
 
 private:
     std::unique_ptr<CColorAlphaDlg> m_dlg;

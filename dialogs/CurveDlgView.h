@@ -49,6 +49,10 @@ public:
     CurvePartView* YRange() const { return m_yrange; }
     QPushButton* ResetButton() const { return m_reset; }
 
+protected:
+    // A click in the picture reads its value there; with Shift or Ctrl it pins a point.
+    bool PicksFromPicture() const override { return true; }
+
 private:
     std::unique_ptr<CCurveDlg> m_dlg;
     QComboBox* m_channel = nullptr;

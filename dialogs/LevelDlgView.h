@@ -45,6 +45,10 @@ public:
     QPushButton* LoadButton() const { return m_load; }
     QPushButton* SaveButton() const { return m_save; }
 
+protected:
+    // The eyedroppers pick in the picture.
+    bool PicksFromPicture() const override { return true; }
+
 private:
     std::unique_ptr<CLevelDlg> m_dlg;
     QComboBox* m_channel = nullptr;

@@ -1,9 +1,11 @@
 #include "dialogs/ModelessDlgView.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include <QTimer>
 
 #include "dialogs/DialogPlacement.h"
+#include "view/ImageViewWidget.h"
 
 namespace {
 
@@ -30,6 +33,33 @@ void SelectEditText(QWidget* edit)
     else if (auto* spin = qobject_cast<QAbstractSpinBox*>(edit))
         spin->selectAll();
 }
+
+// Gives `dialog` the keyboard back after each left click on the picture of an image window,
+// which the window manager made active. A modal window the click opened keeps it.
+class PicturePickWatch : public QObject {
+public:
+    explicit PicturePickWatch(QWidget* dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            dynamic_cast<ImageViewWidget*>(watched))
+            // Once the view has had the click and picked.
+            QTimer::singleShot(0, m_dialog, [dialog = m_dialog] {
+                if (dialog->isVisible() && !QApplication::activeModalWidget())
+                    dialog->activateWindow();
+            });
+        return false;
+    }
+
+private:
+    QWidget* m_dialog;
+};
 
 } // namespace
 
@@ -90,6 +120,8 @@ void ModelessDlgView::showEvent(QShowEvent* event)
     // focus is selected then, so typing replaces it.
     if (!m_opened) {
         m_opened = true;
+        if (PicksFromPicture())
+            new PicturePickWatch(this);
         QTimer::singleShot(0, this, [this] {
             MarkNumberEditsPreviewed();
             if (QWidget* edit = FocusedNumberEdit())

@@ -7,7 +7,8 @@
 // (or on the default button when there is none). Return in a number edit previews only when the
 // text of any number edit changed since the opening, the last Return there or the last preview,
 // whatever started it (a slider, an eyedropper, an option); otherwise it presses the default
-// button, so Return right after opening or after a preview applies.
+// button, so Return right after opening or after a preview applies. A dialog that picks from
+// the picture takes the keyboard back after each click there.
 
 #include <vector>
 
@@ -32,6 +33,10 @@ protected:
     // While true a close from outside only asks the dialog, and the window stays (a run goes
     // on through it).
     virtual bool KeepsWindowOpen() const { return false; }
+    // Clicks on the picture pick for the dialog (a colour, a point, an area). Under a window
+    // manager such a click makes the image's window active; the dialog takes the keyboard back
+    // once the click is over, so its keys (Return, Escape) go on working.
+    virtual bool PicksFromPicture() const { return false; }
 
     // The window goes: the dialog hears of it once, then the window closes.
     void CloseDialogWindow();

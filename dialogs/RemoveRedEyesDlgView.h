@@ -58,6 +58,8 @@ public:
 
 protected:
     std::vector<QWidget*> NumberEdits() const override;
+    // The area button makes the next drag in the picture the eye's area.
+    bool PicksFromPicture() const override { return true; }
     void CancelDialog() override { m_dlg->OnCancel(); }
     void DialogDestroyed() override { m_dlg->OnDestroy(); }
     void DialogMoved(int x, int y) override { m_dlg->OnMoved(x, y); }

@@ -10,6 +10,7 @@ VELMORA_PACKAGES=(
     libsane-dev libsane1 xdg-utils
     libgtest-dev libbenchmark-dev libclang-rt-14-dev
     xvfb xauth imagemagick
+    openbox xdotool x11-utils
     qpdf poppler-utils
     fontconfig fonts-dejavu-core
     shared-mime-info

@@ -5,7 +5,8 @@
 // applies once with the typed value. Levels and Curves start on OK. A value typed into one
 // edit is previewed by Return in another, also after the window was hidden and shown again.
 // Whatever previewed the values the edits hold (a slider, the Preview tick, a pick in the
-// image), Return then applies them at once.
+// image), Return then applies them at once, also when the pick was a click that a window manager
+// gave to the image's window: the dialog takes the keyboard back.
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,28 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
+#include "adjust/curves.h"
 #include "adjust_dialog_fixture.h"
 #include "controls/MySliderControl.h"
 #include "dialogs/CurveDlgView.h"
 #include "dialogs/EffectDlgView.h"
 #include "dialogs/LevelDlgView.h"
+#include "dialogs/RemoveRedEyesDlgView.h"
 #include "dialogs/SliderStripView.h"
 #include "dialogs/ThresholdDlgView.h"
 #include "document/Channel.h"
 #include "filter_dialog_rows.h"
 #include "image_mouse.h"
+#include "real_input.h"
 #include "res/command_ids.h"
 #include "started_program.h"
 
@@ -130,6 +137,36 @@ protected:
                 values.push_back(selection ? selection->GetValueAt(x, y) : -1);
             }
         return values;
+    }
+};
+
+// The program on the X display of a window manager, driven by real clicks and keys: the test
+// `app_window_manager` runs these with one started; anywhere else they are skipped.
+class ReturnKeyDialogsUnderWindowManager : public ReturnKeyDialogs {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("VELMORA_WINDOW_MANAGER"))
+            GTEST_SKIP() << "needs a window manager";
+        TestQtApp();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ReturnKeyDialogs::SetUp();
+    }
+
+    // Where image pixel (x, y) shows on the screen.
+    static QPoint OnScreen(CImageDoc* doc, int x, int y)
+    {
+        auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
+        int cx = 0, cy = 0;
+        view->Mapping().ImageToClient(x, y, &cx, &cy);
+        return view->Canvas()->mapToGlobal(QPoint(cx, cy));
+    }
+
+    // To the top right corner of the screen, out of the picture's way.
+    static void MoveAside(QDialog* dialog)
+    {
+        const QRect screen = dialog->screen()->availableGeometry();
+        dialog->move(screen.right() + 1 - dialog->frameGeometry().width(), screen.top());
     }
 };
 
@@ -403,6 +440,157 @@ TEST_F(ReturnKeyDialogs, ReturnAppliesWhatASliderAnOptionOrAPickPreviewed)
             dialog->reject();
         QApplication::processEvents();
         ASSERT_TRUE(Run(ID_EDIT_UNDO));
+        ASSERT_EQ(Result(doc), original);
+    }
+}
+
+// Under a window manager a click on the picture makes the image's window active; offscreen the
+// keyboard never moves, so the frame is made active here by hand. A dialog that picks in the
+// picture takes the keyboard back once the click is over; one that does not leaves it there.
+TEST_F(ReturnKeyDialogs, ADialogThatPicksInThePictureTakesTheKeyboardBackAfterAClickThere)
+{
+    struct Row {
+        UINT id;
+        const char* caption;
+        // Readies the pick (an eyedropper, the area button); may be empty.
+        std::function<void(QDialog* dialog)> arm;
+        bool picks;
+    };
+    const Row rows[] = {
+        {ID_SELECT_BY_COLOR_RANGE, "Select By Color Range", {}, true},
+        {ID_SELECT_CREATE_BY_COLOR, "Create Transparency", {}, true},
+        {ID_ADJUST_LEVELS, "Levels",
+         [](QDialog* dialog) {
+             auto* levels = dynamic_cast<LevelDlgView*>(dialog);
+             ASSERT_NE(levels, nullptr);
+             Click(levels->Eyedropper(2));
+         },
+         true},
+        {ID_ADJUST_CURVES, "Curves", {}, true},
+        {ID_ADJUST_REMOVE_RED_EYE, "Remove Red Eyes",
+         [](QDialog* dialog) {
+             auto* redEyes = dynamic_cast<RemoveRedEyesDlgView*>(dialog);
+             ASSERT_NE(redEyes, nullptr);
+             Click(redEyes->AreaButton());
+         },
+         true},
+        {ID_ADJUST_THRESHOLD, "Threshold", {}, false},
+    };
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    CMainFrame* frame = app->GetMainFrame();
+    frame->show();
+    const std::vector<LONG> original = Result(doc);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.caption);
+        QPointer<QDialog> dialog = OpenDialog(row.id);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->windowTitle(), row.caption);
+        if (row.arm)
+            row.arm(dialog);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([frame] { return QApplication::activeWindow() == frame; }));
+        ClickImage(doc, 20, 10);
+        if (row.picks) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }))
+                << "the dialog has the keyboard again";
+        } else {
+            QTest::qWait(50);
+            EXPECT_EQ(QApplication::activeWindow(), frame);
+        }
+        ASSERT_TRUE(dialog);
+        dialog->reject();
+        QApplication::processEvents();
+        ASSERT_EQ(Result(doc), original);
+    }
+}
+
+// A real click on the picture picks for the dialog and makes the image's window active, as the
+// window manager does with any click; the dialog takes the keyboard back, so the Return key
+// pressed next applies what the pick previewed, once.
+TEST_F(ReturnKeyDialogsUnderWindowManager, ReturnRightAfterARealPickInThePictureApplies)
+{
+    struct Row {
+        UINT id;
+        const char* caption;
+        const char* undoName;
+        // Readies the pick with the Preview ticked; then tells whether the pick came.
+        std::function<void(QDialog* dialog)> arm;
+        std::function<bool(QDialog* dialog)> picked;
+    };
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    std::vector<LONG> beforePick;
+    const auto previewChanged = [&](QDialog*) { return Result(doc) != beforePick; };
+    const Row rows[] = {
+        {ID_SELECT_BY_COLOR_RANGE, "Select By Color Range", "Select", {}, previewChanged},
+        {ID_SELECT_CREATE_BY_COLOR,
+         "Create Transparency",
+         "Create Transparency By Color",
+         {},
+         previewChanged},
+        {ID_ADJUST_LEVELS, "Levels", "Level",
+         [](QDialog* dialog) { Click(dynamic_cast<LevelDlgView*>(dialog)->Eyedropper(0)); },
+         previewChanged},
+        // A point dragged on the graph is previewed; the click reads the picture's value there.
+        {ID_ADJUST_CURVES, "Curves", "Curve",
+         [](QDialog* dialog) {
+             QWidget* graph = dynamic_cast<CurveDlgView*>(dialog)->Graph();
+             SendMouse(graph, QEvent::MouseButtonPress, QPoint(130, 130));
+             SendMouse(graph, QEvent::MouseMove, QPoint(130, 60));
+             SendMouse(graph, QEvent::MouseButtonRelease, QPoint(130, 60));
+         },
+         [](QDialog* dialog) {
+             return dynamic_cast<CurveDlgView*>(dialog)->Dlg().State()->picked_value[0] != 0;
+         }},
+    };
+    CMainFrame* frame = app->GetMainFrame();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    bool frameActivated = false;
+    QObject listening;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &listening,
+                     [&](QWindow* window) { frameActivated |= window == frame->windowHandle(); });
+    const std::vector<LONG> original = Result(doc);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.caption);
+        const int steps = doc->GetUndoStepCount();
+        QPointer<QDialog> dialog = OpenDialog(row.id);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->windowTitle(), row.caption);
+        auto* adjust = dynamic_cast<AdjustDlgView*>(dialog.data());
+        ASSERT_NE(adjust, nullptr);
+        Click(adjust->PreviewCheck());
+        if (row.arm)
+            row.arm(dialog);
+        QApplication::processEvents();
+        beforePick = Result(doc);
+        frameActivated = false;
+        // Far enough from the first pixel that a pick there gives another result.
+        const QPoint pixel = OnScreen(doc, 40, 28);
+        QWidget* canvas = dynamic_cast<CImageObjectView*>(doc->GetImageView())->Canvas();
+        MoveAside(dialog);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::widgetAt(pixel) == canvas; }))
+            << "the picture shows there";
+        ASSERT_TRUE(RealClick(pixel));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frameActivated; }))
+            << "the window manager gave the click to the image's window";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }))
+            << "the dialog has the keyboard again";
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(row.picked(dialog)) << "the click picked";
+        const std::vector<LONG> previewed = Result(doc);
+        ASSERT_TRUE(RealKey("Return"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }))
+            << "Return applied";
+        EXPECT_EQ(doc->GetUndoStepCount(), steps + 1);
+        EXPECT_EQ(doc->GetUndoName(), row.undoName);
+        EXPECT_EQ(Result(doc), previewed) << "applied as previewed";
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+        QApplication::processEvents();
+        if (doc->GetUndoStepCount() > steps)
+            ASSERT_TRUE(Run(ID_EDIT_UNDO));
         ASSERT_EQ(Result(doc), original);
     }
 }
