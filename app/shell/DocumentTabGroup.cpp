@@ -1,5 +1,6 @@
 #include "app/shell/DocumentTabGroup.h"
 
+#include <QChildEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 
@@ -32,8 +33,15 @@ CDocumentTabGroup* GroupAround(QObject* object)
 
 CDocumentTabGroup::CDocumentTabGroup(QWidget* parent) : QMdiArea(parent)
 {
-    // Closing the active window brings forward the one used before it, not the first tab.
-    setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // When the active window goes, Qt brings forward the topmost of the others: the group
+    // raises the one it chooses.
+    setActivationOrder(QMdiArea::StackingOrder);
+    connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (!window)
+            return;
+        m_used.removeOne(window);
+        m_used.prepend(window);
+    });
 }
 
 void CDocumentTabGroup::ActivateAlongTabs(int step)
@@ -51,6 +59,32 @@ void CDocumentTabGroup::ActivateAlongTabs(int step)
             return;
         }
     }
+}
+
+QMdiSubWindow* CDocumentTabGroup::UsedLast() const
+{
+    for (QMdiSubWindow* window : m_used)
+        if (!window->isHidden())
+            return window;
+    return nullptr;
+}
+
+bool CDocumentTabGroup::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ChildRemoved)
+        return QMdiArea::viewportEvent(event);
+    // Compared, never used: the child may be on its way out of existence.
+    const QObject* leaving = static_cast<QChildEvent*>(event)->child();
+    const bool inUse = !m_used.isEmpty() && m_used.front() == leaving;
+    m_used.removeIf([leaving](const QMdiSubWindow* window) { return window == leaving; });
+    QMdiSubWindow* next = inUse ? UsedLast() : nullptr;
+    if (next)
+        next->raise(); // so that Qt's choice, when it makes one, is the group's
+    const bool handled = QMdiArea::viewportEvent(event);
+    // Qt brings no window forward when its record misses that the active one went.
+    if (next && activeSubWindow() != next)
+        setActiveSubWindow(next);
+    return handled;
 }
 
 bool CDocumentTabGroup::eventFilter(QObject* watched, QEvent* event)

@@ -110,10 +110,13 @@ protected:
             SendKey(QEvent::KeyRelease, Qt::Key_Shift, held);
         SendKey(QEvent::KeyRelease, Qt::Key_Control, ctrl);
     }
-    // The mouse takes the active group's tab at `from` and lets it go over the tab at `to`.
+    // The mouse takes the active group's tab at `from` and lets it go over the tab at `to`: its
+    // window becomes the active one, at `to` along the tabs.
     void DragTab(int from, int to)
     {
-        auto* tabs = app->GetMainFrame()->MDIGetActive()->mdiArea()->findChild<QTabBar*>();
+        QMdiArea* group = app->GetMainFrame()->MDIGetActive()->mdiArea();
+        QMdiSubWindow* dragged = group->subWindowList().value(from);
+        auto* tabs = group->findChild<QTabBar*>();
         ASSERT_NE(tabs, nullptr);
         const QPoint start = tabs->tabRect(from).center();
         const QPoint end = tabs->tabRect(to).center();
@@ -124,9 +127,12 @@ protected:
         };
         send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
         for (int step = 1; step <= 4; ++step)
-            send(QEvent::MouseMove, start + (end - start) * step / 4, Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseMove, start + (end - start) * step / 4, Qt::NoButton,
+                 Qt::LeftButton);
         send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
         QTest::qWait(300); // the tab slides into its place
+        EXPECT_EQ(app->GetMainFrame()->MDIGetActive(), dragged);
+        EXPECT_EQ(group->subWindowList().indexOf(dragged), to);
     }
     // Lets closed windows go.
     static void Settle()
@@ -238,18 +244,40 @@ TEST_F(WindowActivationTool, APendingCropOrTransformEndsAndTheMarqueeTakesOver)
     }
 }
 
-// The user works in B, then in C, and closes C: B comes forward, and the next command copies
-// B's picture.
+// The user works in B, then in C, and closes the image in front: the one used before it comes
+// forward, no other on the way, and the next command copies its picture. A tab dragged to
+// another place changes the tabs' order, not the order of use: B's tab dragged past C's
+// brings B forward, so C comes back when B closes, or B when A is clicked and closed; C's tab
+// dragged before B's leaves C in front, and B comes back.
 TEST_F(WindowActivationTool, ClosingTheActiveImageBringsForwardTheOneUsedBeforeIt)
 {
+    using Arrange = std::function<void(CImageDoc* const* docs)>;
+    const Arrange none = [](CImageDoc* const*) {};
+    const Arrange dragBPastC = [this](CImageDoc* const*) { DragTab(1, 2); };
+    const std::function<void()> fileClose = [this] { ChooseFromMenu(ID_FILE_CLOSE_DOCUMENT); };
+    const std::function<void()> closeKeys = [this] { PressCloseKeys(); };
     const struct {
         const char* name;
-        bool modified; // "Save changes?" is asked and answered No
+        Arrange arrange; // what the user does after working in B, then in C
+        bool modified;   // "Save changes?" is asked and answered No
         std::function<void()> close;
+        int comesForward; // 1 for B, 2 for C
     } rows[] = {
-        {"File > Close", false, [this] { ChooseFromMenu(ID_FILE_CLOSE_DOCUMENT); }},
-        {"Ctrl+Shift+O", false, [this] { PressCloseKeys(); }},
-        {"File > Close, Save changes? No", true, [this] { ChooseFromMenu(ID_FILE_CLOSE_DOCUMENT); }},
+        {"File > Close", none, false, fileClose, 1},
+        {"Ctrl+Shift+O", none, false, closeKeys, 1},
+        {"File > Close, Save changes? No", none, true, fileClose, 1},
+        {"B's tab dragged past C's, File > Close", dragBPastC, false, fileClose, 2},
+        {"B's tab dragged past C's, Ctrl+Shift+O", dragBPastC, false, closeKeys, 2},
+        {"B's tab dragged past C's, File > Close, Save changes? No", dragBPastC, true, fileClose,
+         2},
+        {"C's tab dragged before B's, Ctrl+Shift+O", [this](CImageDoc* const*) { DragTab(2, 1); },
+         false, closeKeys, 1},
+        {"B's tab dragged past C's, then A clicked, Ctrl+Shift+O",
+         [&](CImageDoc* const* docs) {
+             dragBPastC(docs);
+             Activate(docs[0]);
+         },
+         false, closeKeys, 1},
     };
     const COLORREF colours[] = {RGB(200, 40, 40), RGB(40, 200, 40), RGB(40, 40, 200)};
     ActivateFrame();
@@ -257,23 +285,35 @@ TEST_F(WindowActivationTool, ClosingTheActiveImageBringsForwardTheOneUsedBeforeI
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string n = std::to_string(++run);
-        CImageDoc* a = OpenPhoto("a" + n + ".bmp", colours[0]);
-        CImageDoc* b = OpenPhoto("b" + n + ".bmp", colours[1]);
-        CImageDoc* c = OpenPhoto("c" + n + ".bmp", colours[2]);
-        ASSERT_TRUE(a && b && c);
-        Activate(b);
-        Activate(c);
+        CImageDoc* const docs[] = {OpenPhoto("a" + n + ".bmp", colours[0]),
+                                   OpenPhoto("b" + n + ".bmp", colours[1]),
+                                   OpenPhoto("c" + n + ".bmp", colours[2])};
+        ASSERT_TRUE(docs[0] && docs[1] && docs[2]);
+        Activate(docs[1]);
+        Activate(docs[2]);
+        row.arrange(docs);
         if (row.modified) {
-            c->SetModifiedFlag(TRUE);
+            ActiveDocument()->SetModifiedFlag(TRUE);
             prompter->answers = {IDNO};
         }
+        // The images brought forward on the way: another than the one used before would take
+        // over the tools for a moment.
+        std::vector<CDocument*> broughtForward;
+        const QMetaObject::Connection watch =
+            QObject::connect(app->GetMainFrame()->MDIGetActive()->mdiArea(),
+                             &QMdiArea::subWindowActivated, [&](QMdiSubWindow* window) {
+                                 if (auto* child = dynamic_cast<CDockChildWnd*>(window))
+                                     broughtForward.push_back(child->GetActiveDocument());
+                             });
 
         row.close();
         Settle();
+        QObject::disconnect(watch);
         ASSERT_EQ(CDockChildWnd::OpenWindowCount(), 2);
         if (row.modified)
             ASSERT_EQ(prompter->prompts.size(), 1u);
-        EXPECT_EQ(ActiveDocument(), b);
+        EXPECT_EQ(ActiveDocument(), docs[row.comesForward]);
+        EXPECT_EQ(broughtForward, std::vector<CDocument*>{docs[row.comesForward]});
         EXPECT_EQ(CDockChildWnd::ActiveImageWindow(), app->GetMainFrame()->MDIGetActive());
 
         QGuiApplication::clipboard()->clear();
@@ -282,7 +322,7 @@ TEST_F(WindowActivationTool, ClosingTheActiveImageBringsForwardTheOneUsedBeforeI
         ASSERT_NE(copy, nullptr);
         COLORREF copied = 0;
         copy->GetPixelRGB(10, 10, &copied);
-        EXPECT_EQ(copied, colours[1]);
+        EXPECT_EQ(copied, colours[row.comesForward]);
         CloseAll();
     }
 }
