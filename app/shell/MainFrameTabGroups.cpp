@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/shell/DockChildWnd.h"
+#include "app/shell/DocumentTabGroup.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
 #include "document/CommandLock.h"
@@ -26,10 +27,8 @@ constexpr UINT kNextGroup = 8;
 
 QMdiArea* CMainFrame::CreateTabGroup()
 {
-    auto* area = new QMdiArea(m_groupSplitter);
+    auto* area = new CDocumentTabGroup(m_groupSplitter);
     area->setBackground(palette().color(QPalette::Mid));
-    // Closing the active window brings forward the one used before it, not the first tab.
-    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     connect(area, &QMdiArea::subWindowActivated, this, [this, area](QMdiSubWindow* window) {
         if (auto* child = dynamic_cast<CDockChildWnd*>(window)) {
             m_activeGroup = area;

@@ -1,7 +1,8 @@
 // Another image window taking over in the running program: a crop or transform still pending
 // in the window left ends as its Cancel does, and the rectangle marquee is the tool. Closing
 // the active image brings forward the one used before it, and the keys held for the close
-// leave no selection mode behind.
+// leave no selection mode behind. Ctrl+Tab and Ctrl+Shift+Tab walk the windows as their tabs
+// stand.
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QTabBar>
 #include <QTest>
 
 #include "app/shell/DockChildWnd.h"
@@ -82,6 +84,55 @@ protected:
     {
         QTest::keyClick(app->GetMainFrame()->windowHandle(), Qt::Key_O,
                         Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    // A key handed to the main window the way the window system hands it, with the modifiers
+    // held.
+    void SendKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers held)
+    {
+        qt_handleKeyEvent(app->GetMainFrame()->windowHandle(), type, key, held);
+        QApplication::processEvents();
+    }
+    // Ctrl+Tab, or Ctrl+Shift+Tab (which arrives as Backtab): Ctrl goes down first, and when
+    // `hold`, stays down a moment before the Tab; then the keys come up.
+    void PressSwitchKeys(bool back, bool hold)
+    {
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers held = back ? ctrl | Qt::ShiftModifier : ctrl;
+        const Qt::Key tab = back ? Qt::Key_Backtab : Qt::Key_Tab;
+        SendKey(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+        if (back)
+            SendKey(QEvent::KeyPress, Qt::Key_Shift, ctrl);
+        if (hold)
+            QTest::qWait(QApplication::keyboardInputInterval() * 2);
+        SendKey(QEvent::KeyPress, tab, held);
+        SendKey(QEvent::KeyRelease, tab, held);
+        if (back)
+            SendKey(QEvent::KeyRelease, Qt::Key_Shift, held);
+        SendKey(QEvent::KeyRelease, Qt::Key_Control, ctrl);
+    }
+    // The mouse takes the active group's tab at `from` and lets it go over the tab at `to`: its
+    // window becomes the active one, at `to` along the tabs.
+    void DragTab(int from, int to)
+    {
+        QMdiArea* group = app->GetMainFrame()->MDIGetActive()->mdiArea();
+        QMdiSubWindow* dragged = group->subWindowList().value(from);
+        auto* tabs = group->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        const QPoint start = tabs->tabRect(from).center();
+        const QPoint end = tabs->tabRect(to).center();
+        const auto send = [tabs](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                 Qt::MouseButtons held) {
+            QMouseEvent event(type, at, tabs->mapToGlobal(at), button, held, Qt::NoModifier);
+            QApplication::sendEvent(tabs, &event);
+        };
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, start + (end - start) * step / 4, Qt::NoButton,
+                 Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+        QTest::qWait(300); // the tab slides into its place
+        EXPECT_EQ(app->GetMainFrame()->MDIGetActive(), dragged);
+        EXPECT_EQ(group->subWindowList().indexOf(dragged), to);
     }
     // Lets closed windows go.
     static void Settle()
@@ -193,18 +244,40 @@ TEST_F(WindowActivationTool, APendingCropOrTransformEndsAndTheMarqueeTakesOver)
     }
 }
 
-// The user works in B, then in C, and closes C: B comes forward, and the next command copies
-// B's picture.
+// The user works in B, then in C, and closes the image in front: the one used before it comes
+// forward, no other on the way, and the next command copies its picture. A tab dragged to
+// another place changes the tabs' order, not the order of use: B's tab dragged past C's
+// brings B forward, so C comes back when B closes, or B when A is clicked and closed; C's tab
+// dragged before B's leaves C in front, and B comes back.
 TEST_F(WindowActivationTool, ClosingTheActiveImageBringsForwardTheOneUsedBeforeIt)
 {
+    using Arrange = std::function<void(CImageDoc* const* docs)>;
+    const Arrange none = [](CImageDoc* const*) {};
+    const Arrange dragBPastC = [this](CImageDoc* const*) { DragTab(1, 2); };
+    const std::function<void()> fileClose = [this] { ChooseFromMenu(ID_FILE_CLOSE_DOCUMENT); };
+    const std::function<void()> closeKeys = [this] { PressCloseKeys(); };
     const struct {
         const char* name;
-        bool modified; // "Save changes?" is asked and answered No
+        Arrange arrange; // what the user does after working in B, then in C
+        bool modified;   // "Save changes?" is asked and answered No
         std::function<void()> close;
+        int comesForward; // 1 for B, 2 for C
     } rows[] = {
-        {"File > Close", false, [this] { ChooseFromMenu(ID_FILE_CLOSE_DOCUMENT); }},
-        {"Ctrl+Shift+O", false, [this] { PressCloseKeys(); }},
-        {"File > Close, Save changes? No", true, [this] { ChooseFromMenu(ID_FILE_CLOSE_DOCUMENT); }},
+        {"File > Close", none, false, fileClose, 1},
+        {"Ctrl+Shift+O", none, false, closeKeys, 1},
+        {"File > Close, Save changes? No", none, true, fileClose, 1},
+        {"B's tab dragged past C's, File > Close", dragBPastC, false, fileClose, 2},
+        {"B's tab dragged past C's, Ctrl+Shift+O", dragBPastC, false, closeKeys, 2},
+        {"B's tab dragged past C's, File > Close, Save changes? No", dragBPastC, true, fileClose,
+         2},
+        {"C's tab dragged before B's, Ctrl+Shift+O", [this](CImageDoc* const*) { DragTab(2, 1); },
+         false, closeKeys, 1},
+        {"B's tab dragged past C's, then A clicked, Ctrl+Shift+O",
+         [&](CImageDoc* const* docs) {
+             dragBPastC(docs);
+             Activate(docs[0]);
+         },
+         false, closeKeys, 1},
     };
     const COLORREF colours[] = {RGB(200, 40, 40), RGB(40, 200, 40), RGB(40, 40, 200)};
     ActivateFrame();
@@ -212,23 +285,35 @@ TEST_F(WindowActivationTool, ClosingTheActiveImageBringsForwardTheOneUsedBeforeI
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string n = std::to_string(++run);
-        CImageDoc* a = OpenPhoto("a" + n + ".bmp", colours[0]);
-        CImageDoc* b = OpenPhoto("b" + n + ".bmp", colours[1]);
-        CImageDoc* c = OpenPhoto("c" + n + ".bmp", colours[2]);
-        ASSERT_TRUE(a && b && c);
-        Activate(b);
-        Activate(c);
+        CImageDoc* const docs[] = {OpenPhoto("a" + n + ".bmp", colours[0]),
+                                   OpenPhoto("b" + n + ".bmp", colours[1]),
+                                   OpenPhoto("c" + n + ".bmp", colours[2])};
+        ASSERT_TRUE(docs[0] && docs[1] && docs[2]);
+        Activate(docs[1]);
+        Activate(docs[2]);
+        row.arrange(docs);
         if (row.modified) {
-            c->SetModifiedFlag(TRUE);
+            ActiveDocument()->SetModifiedFlag(TRUE);
             prompter->answers = {IDNO};
         }
+        // The images brought forward on the way: another than the one used before would take
+        // over the tools for a moment.
+        std::vector<CDocument*> broughtForward;
+        const QMetaObject::Connection watch =
+            QObject::connect(app->GetMainFrame()->MDIGetActive()->mdiArea(),
+                             &QMdiArea::subWindowActivated, [&](QMdiSubWindow* window) {
+                                 if (auto* child = dynamic_cast<CDockChildWnd*>(window))
+                                     broughtForward.push_back(child->GetActiveDocument());
+                             });
 
         row.close();
         Settle();
+        QObject::disconnect(watch);
         ASSERT_EQ(CDockChildWnd::OpenWindowCount(), 2);
         if (row.modified)
             ASSERT_EQ(prompter->prompts.size(), 1u);
-        EXPECT_EQ(ActiveDocument(), b);
+        EXPECT_EQ(ActiveDocument(), docs[row.comesForward]);
+        EXPECT_EQ(broughtForward, std::vector<CDocument*>{docs[row.comesForward]});
         EXPECT_EQ(CDockChildWnd::ActiveImageWindow(), app->GetMainFrame()->MDIGetActive());
 
         QGuiApplication::clipboard()->clear();
@@ -237,7 +322,86 @@ TEST_F(WindowActivationTool, ClosingTheActiveImageBringsForwardTheOneUsedBeforeI
         ASSERT_NE(copy, nullptr);
         COLORREF copied = 0;
         copy->GetPixelRGB(10, 10, &copied);
-        EXPECT_EQ(copied, colours[1]);
+        EXPECT_EQ(copied, colours[row.comesForward]);
+        CloseAll();
+    }
+}
+
+// The user works in B, then in C, and goes through the images from the keyboard:
+// Ctrl+Shift+Tab goes one tab back and Ctrl+Tab one on, both wrap at the ends, so every image
+// is reached. Closing the last one still brings forward the image used before it.
+TEST_F(WindowActivationTool, CtrlTabWalksTheWindowsAsTheirTabsStand)
+{
+    const struct {
+        const char* name;
+        std::function<void(CImageDoc* a, CImageDoc* b, CImageDoc* c)> arrange;
+        const char* back; // the images Ctrl+Shift+Tab brings forward in turn, C active
+        const char* on;   // the same for Ctrl+Tab
+    } rows[] = {
+        {"tabs", [](CImageDoc*, CImageDoc*, CImageDoc*) {}, "bac", "abc"},
+        {"A's tab dragged between B and C",
+         [this](CImageDoc*, CImageDoc*, CImageDoc*) { DragTab(0, 1); }, "abc", "bac"},
+        {"A, B, C in a second group, D alone in the first",
+         [this](CImageDoc* a, CImageDoc* b, CImageDoc* c) {
+             ASSERT_NE(OpenPhoto("d.bmp", RGB(90, 90, 90)), nullptr);
+             Activate(c);
+             ASSERT_TRUE(Run(ID_WINDOW_NEW_VERTICAL_TAB_GROUP));
+             for (CImageDoc* moved : {a, b}) {
+                 Activate(moved);
+                 ASSERT_TRUE(Run(ID_WINDOW_MOVE_TO_NEXT_TAB_GROUP));
+             }
+             ASSERT_EQ(app->GetMainFrame()->TabGroups().size(), 2u);
+         },
+         "bac", "abc"},
+        // Last: the tabs stay off.
+        {"no tabs",
+         [this](CImageDoc*, CImageDoc*, CImageDoc*) {
+             ChooseFromMenu(ID_WINDOW_TAB_VIEWS);
+             ASSERT_EQ(app->GetMainFrame()->MdiArea()->viewMode(), QMdiArea::SubWindowView);
+         },
+         "bac", "abc"},
+    };
+    // Qt tells a held Ctrl from a tapped one by the key interval; a short one keeps the test
+    // quick.
+    const struct KeyInterval {
+        int kept = QApplication::keyboardInputInterval();
+        KeyInterval() { QApplication::setKeyboardInputInterval(100); }
+        ~KeyInterval() { QApplication::setKeyboardInputInterval(kept); }
+    } interval;
+    ActivateFrame();
+    int run = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string n = std::to_string(++run);
+        CImageDoc* a = OpenPhoto("a" + n + ".bmp", RGB(200, 40, 40));
+        CImageDoc* b = OpenPhoto("b" + n + ".bmp", RGB(40, 200, 40));
+        CImageDoc* c = OpenPhoto("c" + n + ".bmp", RGB(40, 40, 200));
+        ASSERT_TRUE(a && b && c);
+        row.arrange(a, b, c);
+        Activate(b);
+        Activate(c);
+        // The images brought forward by three presses, by their names.
+        const auto walk = [&](bool back, bool hold) {
+            std::string visited;
+            for (int i = 0; i < 3; ++i) {
+                PressSwitchKeys(back, hold);
+                const CImageDoc* active = ActiveDocument();
+                visited += active == a ? 'a' : active == b ? 'b' : active == c ? 'c' : '?';
+            }
+            return visited;
+        };
+        // Ctrl held a moment before the Tab, and Ctrl pressed with it.
+        for (bool hold : {true, false}) {
+            SCOPED_TRACE(hold ? "Ctrl held" : "Ctrl with Tab");
+            EXPECT_EQ(walk(true, hold), row.back) << "Ctrl+Shift+Tab";
+            EXPECT_EQ(walk(false, hold), row.on) << "Ctrl+Tab";
+        }
+        EXPECT_EQ(CDockChildWnd::ActiveImageWindow(), app->GetMainFrame()->MDIGetActive());
+
+        // C closes: the image the last Ctrl+Tab came from comes forward.
+        PressCloseKeys();
+        Settle();
+        EXPECT_EQ(ActiveDocument(), row.on[1] == 'a' ? a : b);
         CloseAll();
     }
 }

@@ -1,0 +1,102 @@
+#include "app/shell/DocumentTabGroup.h"
+
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+
+namespace {
+
+// +1 for Ctrl+Tab, -1 for Ctrl+Shift+Tab (Backtab as most window systems name it), else 0.
+int StepOfKey(const QKeyEvent& key)
+{
+    if (!(key.modifiers() & Qt::ControlModifier))
+        return 0;
+    if (key.key() == Qt::Key_Backtab)
+        return -1;
+    if (key.key() == Qt::Key_Tab)
+        return key.modifiers() & Qt::ShiftModifier ? -1 : 1;
+    return 0;
+}
+
+// The group holding `object`, when it is a widget inside one.
+CDocumentTabGroup* GroupAround(QObject* object)
+{
+    if (!object->isWidgetType())
+        return nullptr;
+    for (auto* widget = static_cast<QWidget*>(object); widget; widget = widget->parentWidget())
+        if (auto* area = qobject_cast<QMdiArea*>(widget))
+            return dynamic_cast<CDocumentTabGroup*>(area);
+    return nullptr;
+}
+
+} // namespace
+
+CDocumentTabGroup::CDocumentTabGroup(QWidget* parent) : QMdiArea(parent)
+{
+    // When the active window goes, Qt brings forward the topmost of the others: the group
+    // raises the one it chooses.
+    setActivationOrder(QMdiArea::StackingOrder);
+    connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (!window)
+            return;
+        m_used.removeOne(window);
+        m_used.prepend(window);
+    });
+}
+
+void CDocumentTabGroup::ActivateAlongTabs(int step)
+{
+    // The creation list follows the tabs, also when one is dragged to another place.
+    const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
+    const qsizetype count = windows.size();
+    const qsizetype from = windows.indexOf(currentSubWindow());
+    if (from < 0)
+        return;
+    for (qsizetype i = 1; i < count; ++i) {
+        QMdiSubWindow* window = windows[((from + step * i) % count + count) % count];
+        if (!window->isHidden()) {
+            setActiveSubWindow(window);
+            return;
+        }
+    }
+}
+
+QMdiSubWindow* CDocumentTabGroup::UsedLast() const
+{
+    for (QMdiSubWindow* window : m_used)
+        if (!window->isHidden())
+            return window;
+    return nullptr;
+}
+
+bool CDocumentTabGroup::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ChildRemoved)
+        return QMdiArea::viewportEvent(event);
+    // Compared, never used: the child may be on its way out of existence.
+    const QObject* leaving = static_cast<QChildEvent*>(event)->child();
+    const bool inUse = !m_used.isEmpty() && m_used.front() == leaving;
+    m_used.removeIf([leaving](const QMdiSubWindow* window) { return window == leaving; });
+    QMdiSubWindow* next = inUse ? UsedLast() : nullptr;
+    if (next)
+        next->raise(); // so that Qt's choice, when it makes one, is the group's
+    const bool handled = QMdiArea::viewportEvent(event);
+    // Qt brings no window forward when its record misses that the active one went.
+    if (next && activeSubWindow() != next)
+        setActiveSubWindow(next);
+    return handled;
+}
+
+bool CDocumentTabGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    // The area's own handling walks the activation order, which would keep the keys between
+    // the two windows used last. Ctrl's press and release and the Tab's release still go to
+    // it: with no window picked by a Tab, they change nothing.
+    if (event->type() == QEvent::KeyPress)
+        if (const int step = StepOfKey(*static_cast<QKeyEvent*>(event)))
+            if (CDocumentTabGroup* group = GroupAround(watched)) {
+                group->ActivateAlongTabs(step);
+                return true;
+            }
+    return QMdiArea::eventFilter(watched, event);
+}
