@@ -3,6 +3,9 @@
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QSignalBlocker>
+
+#include "app/shell/DockChildWnd.h"
 
 namespace {
 
@@ -69,6 +72,28 @@ QMdiSubWindow* CDocumentTabGroup::UsedLast() const
     return nullptr;
 }
 
+bool CDocumentTabGroup::BringBackUsedLast()
+{
+    // Leaving the program from the main window deactivated the groups' windows; left from a
+    // dialog, they stayed active.
+    if (activeSubWindow() || !isVisible() || window()->isMinimized())
+        return false;
+    QMdiSubWindow* last = UsedLast();
+    if (!last)
+        return false;
+    // While another group holds the image in use, this group's window comes back unheard: the
+    // frame would take it for the user's choice of image.
+    const CDockChildWnd* inUse = CDockChildWnd::ActiveImageWindow();
+    const QSignalBlocker unheard(inUse && inUse->mdiArea() != this ? this : nullptr);
+    // Activating moves the frame's keyboard into the window: it goes back where it was, be it
+    // in another group's window or in a palette, before the frame takes it up again.
+    QWidget* keyboard = window()->focusWidget();
+    setActiveSubWindow(last);
+    if (keyboard)
+        keyboard->setFocus(Qt::ActiveWindowFocusReason);
+    return true;
+}
+
 bool CDocumentTabGroup::viewportEvent(QEvent* event)
 {
     if (event->type() != QEvent::ChildRemoved)
@@ -89,6 +114,10 @@ bool CDocumentTabGroup::viewportEvent(QEvent* event)
 
 bool CDocumentTabGroup::eventFilter(QObject* watched, QEvent* event)
 {
+    // The program comes back: Qt would bring back the window its own record names, which a
+    // dragged tab leaves wrong.
+    if (event->type() == QEvent::ApplicationActivate && BringBackUsedLast())
+        return QAbstractScrollArea::eventFilter(watched, event);
     // The area's own handling walks the activation order, which would keep the keys between
     // the two windows used last. Ctrl's press and release and the Tab's release still go to
     // it: with no window picked by a Tab, they change nothing.

@@ -2,7 +2,7 @@
 // in the window left ends as its Cancel does, and the rectangle marquee is the tool. Closing
 // the active image brings forward the one used before it, and the keys held for the close
 // leave no selection mode behind. Ctrl+Tab and Ctrl+Shift+Tab walk the windows as their tabs
-// stand.
+// stand. Coming back from another program brings back the images in use.
 
 #include <functional>
 #include <memory>
@@ -11,11 +11,14 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "app/shell/DockChildWnd.h"
 #include "controls/dialog_items.h"
@@ -26,6 +29,7 @@
 #include "image_mouse.h"
 #include "res/command_ids.h"
 #include "res/tool_pages.h"
+#include "res/toolbars.h"
 #include "started_program.h"
 #include "tooloptions/SelectionPages.h"
 #include "tooloptions/ToolDlg.h"
@@ -133,6 +137,42 @@ protected:
         QTest::qWait(300); // the tab slides into its place
         EXPECT_EQ(app->GetMainFrame()->MDIGetActive(), dragged);
         EXPECT_EQ(group->subWindowList().indexOf(dragged), to);
+    }
+    // The user goes to another program and comes back, as the window system tells: the
+    // keyboard leaves the program's windows, then comes back to the main window.
+    void SwitchToAnotherProgramAndBack()
+    {
+        using Delivery = QWindowSystemInterface::SynchronousDelivery;
+        const auto keyboardTo = [](QWindow* window) {
+            QWindowSystemInterface::handleWindowActivated<Delivery>(window,
+                                                                    Qt::ActiveWindowFocusReason);
+        };
+        keyboardTo(nullptr);
+        QApplication::processEvents();
+        ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationInactive);
+        keyboardTo(app->GetMainFrame()->windowHandle());
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), app->GetMainFrame());
+    }
+    // The user clicks into the document's image: its window is active in its group, and the
+    // image in use.
+    static void ClickInto(CImageDoc* doc)
+    {
+        Activate(doc);
+        ViewOf(doc)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(CDockChildWnd::ActiveImageWindow()->GetActiveDocument(), doc);
+    }
+    // The user clicks into the first palette's list: the keyboard goes there, the image stays
+    // in use.
+    void ClickIntoPalette()
+    {
+        const QString pane = QString::number(IDW_FIRST_GROUP_PANE);
+        auto* palette = app->GetMainFrame()->findChild<QDockWidget*>(pane);
+        auto* list = palette ? palette->findChild<QScrollArea*>() : nullptr;
+        ASSERT_NE(list, nullptr);
+        list->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), list);
     }
     // Lets closed windows go.
     static void Settle()
@@ -402,6 +442,100 @@ TEST_F(WindowActivationTool, CtrlTabWalksTheWindowsAsTheirTabsStand)
         PressCloseKeys();
         Settle();
         EXPECT_EQ(ActiveDocument(), row.on[1] == 'a' ? a : b);
+        CloseAll();
+    }
+}
+
+// The user leaves the program for another one and comes back: in each tab group the image
+// window used last is active again, the keyboard is where it was, and no other image takes
+// over on the way. A dragged tab changes the tabs' order, not that: B's tab dragged past C's
+// brings B back, also with the keyboard in a palette, or A when A was clicked after; in a first
+// group left for a second, the window whose tab was dragged there comes back there, unheard.
+TEST_F(WindowActivationTool, ComingBackToTheProgramBringsBackTheImagesInUse)
+{
+    using Arrange = std::function<void(CImageDoc* const* docs)>;
+    const Arrange dragBPastC = [this](CImageDoc* const*) { DragTab(1, 2); };
+    // C goes to a second group: B stays active in the first.
+    const Arrange secondGroup = [this](CImageDoc* const*) {
+        ASSERT_TRUE(Run(ID_WINDOW_NEW_VERTICAL_TAB_GROUP));
+        ASSERT_EQ(app->GetMainFrame()->TabGroups().size(), 2u);
+    };
+    const struct {
+        const char* name;
+        Arrange arrange; // what the user does after working in B, then in C
+    } rows[] = {
+        {"no tab dragged", [](CImageDoc* const*) {}},
+        {"B's tab dragged past C's", dragBPastC},
+        {"B's tab dragged past C's, then A clicked",
+         [&](CImageDoc* const* docs) {
+             dragBPastC(docs);
+             Activate(docs[0]);
+         }},
+        {"B's tab dragged past C's, then the keyboard in a palette",
+         [&](CImageDoc* const* docs) {
+             dragBPastC(docs);
+             ClickIntoPalette();
+         }},
+        {"C in a second group", secondGroup},
+        {"C in a second group, B's tab dragged before A's in the first",
+         [&](CImageDoc* const* docs) {
+             secondGroup(docs);
+             ClickInto(docs[1]);
+             DragTab(1, 0);
+             ClickInto(docs[2]);
+         }},
+        {"C in a second group, then the keyboard in a palette",
+         [&](CImageDoc* const* docs) {
+             secondGroup(docs);
+             ClickIntoPalette();
+         }},
+    };
+    ActivateFrame();
+    int run = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string n = std::to_string(++run);
+        CImageDoc* const docs[] = {OpenPhoto("a" + n + ".bmp", RGB(200, 40, 40)),
+                                   OpenPhoto("b" + n + ".bmp", RGB(40, 200, 40)),
+                                   OpenPhoto("c" + n + ".bmp", RGB(40, 40, 200))};
+        ASSERT_TRUE(docs[0] && docs[1] && docs[2]);
+        Activate(docs[1]);
+        Activate(docs[2]);
+        row.arrange(docs);
+        CDockChildWnd* const inUse = app->GetMainFrame()->MDIGetActive();
+        ASSERT_NE(inUse, nullptr);
+        QWidget* const keyboard = QApplication::focusWidget();
+        std::vector<QMdiSubWindow*> groupsActive;
+        // The windows the frame hears coming back: another than the one in use would take over
+        // the tools for a moment.
+        std::vector<QMdiSubWindow*> broughtBack;
+        std::vector<QWidget*> keyboardOnTheWay;
+        std::vector<QMetaObject::Connection> watches{
+            QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+                if (now)
+                    keyboardOnTheWay.push_back(now);
+            })};
+        for (QMdiArea* group : app->GetMainFrame()->TabGroups()) {
+            groupsActive.push_back(group->activeSubWindow());
+            watches.push_back(
+                QObject::connect(group, &QMdiArea::subWindowActivated, [&](QMdiSubWindow* window) {
+                    if (window)
+                        broughtBack.push_back(window);
+                }));
+        }
+
+        SwitchToAnotherProgramAndBack();
+        for (const QMetaObject::Connection& watch : watches)
+            QObject::disconnect(watch);
+        std::vector<QMdiSubWindow*> groupsActiveAfter;
+        for (QMdiArea* group : app->GetMainFrame()->TabGroups())
+            groupsActiveAfter.push_back(group->activeSubWindow());
+        EXPECT_EQ(groupsActiveAfter, groupsActive);
+        EXPECT_EQ(app->GetMainFrame()->MDIGetActive(), inUse);
+        EXPECT_EQ(CDockChildWnd::ActiveImageWindow(), inUse);
+        EXPECT_EQ(QApplication::focusWidget(), keyboard);
+        EXPECT_EQ(keyboardOnTheWay, std::vector<QWidget*>{keyboard});
+        EXPECT_EQ(broughtBack, std::vector<QMdiSubWindow*>{inUse});
         CloseAll();
     }
 }
