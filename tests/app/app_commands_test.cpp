@@ -338,6 +338,21 @@ void AnswerOpenDialog(std::vector<std::string> files, OpenDialogRequest* seen)
     });
 }
 
+// Opens `base` by Open as Layers with no image open and pastes it back over itself: the
+// paste floats on top of the stack. Null when a step did not.
+CImageDoc* OpenWithAFloatingPaste(CZentroApp& app, const std::string& base)
+{
+    OpenDialogRequest request;
+    AnswerOpenDialog({base}, &request);
+    for (UINT id : {ID_FILE_OPEN_AS_LAYERS, ID_SELECT_ALL, ID_EDIT_COPY, ID_EDIT_PASTE_INTO})
+        if (!TheCommandRouter().Execute(id))
+            return nullptr;
+    CImageDoc* doc = app.ActiveImageDocument();
+    return doc && doc->GetFloatingLayer() && doc->GetFloatingLayer() == doc->GetLayerList().GetTop()
+               ? doc
+               : nullptr;
+}
+
 } // namespace
 
 TEST_F(AppCommandsTest, OpenAsLayersOpensTheFirstFileAndLayersTheRest)
@@ -544,21 +559,14 @@ TEST_F(AppCommandsTest, OpenAsLayersAnchorsAFloatingLayerBeforeTheFile)
     const std::string base = WritePicture(folder, "base.bmp", 8, 6);
     const std::string broken = folder.Write("broken.psd", "8BPS and nothing more");
     const std::string a = WriteThreeLayerPsd(folder, "A");
-    OpenDialogRequest request;
-    AnswerOpenDialog({base}, &request);
-    ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
-    CImageDoc* doc = ActiveDocument();
+    CImageDoc* doc = OpenWithAFloatingPaste(*app, base);
     ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(Run(ID_SELECT_ALL));
-    ASSERT_TRUE(Run(ID_EDIT_COPY));
-    ASSERT_TRUE(Run(ID_EDIT_PASTE_INTO));
     CSprite* floating = doc->GetFloatingLayer();
-    ASSERT_NE(floating, nullptr);
-    ASSERT_EQ(doc->GetLayerList().GetTop(), floating);
     ASSERT_TRUE(Run(ID_VIEW_HISTORY));
     const std::vector<std::string> before = HistoryLines();
 
     // The damaged file leaves the paste floating and no step behind.
+    OpenDialogRequest request;
     AnswerOpenDialog({broken, a}, &request);
     ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
     SetOpenDialogRunner(nullptr);
@@ -591,16 +599,8 @@ TEST_F(AppCommandsTest, OpenAsLayersAfterAFloatingPasteKeepsTheActiveLayerInTheS
     TempFolder folder;
     const std::string base = WritePicture(folder, "base.bmp", 8, 6);
     const std::string sky = WritePicture(folder, "sky.bmp", 8, 6);
-    OpenDialogRequest request;
-    AnswerOpenDialog({base}, &request);
-    ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
-    CImageDoc* doc = ActiveDocument();
+    CImageDoc* doc = OpenWithAFloatingPaste(*app, base);
     ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(Run(ID_SELECT_ALL));
-    ASSERT_TRUE(Run(ID_EDIT_COPY));
-    ASSERT_TRUE(Run(ID_EDIT_PASTE_INTO));
-    ASSERT_NE(doc->GetFloatingLayer(), nullptr);
-    ASSERT_EQ(doc->GetLayerList().GetTop(), doc->GetFloatingLayer());
     const std::string work = folder / "floating.zjw";
     {
         SaveAsScript chooser(work, 1);
@@ -609,6 +609,7 @@ TEST_F(AppCommandsTest, OpenAsLayersAfterAFloatingPasteKeepsTheActiveLayerInTheS
     ASSERT_TRUE(Run(ID_FILE_CLOSE));
     ASSERT_EQ(ActiveDocument(), nullptr);
 
+    OpenDialogRequest request;
     AnswerOpenDialog({work, sky}, &request);
     ASSERT_TRUE(Run(ID_FILE_OPEN_AS_LAYERS));
     SetOpenDialogRunner(nullptr);
