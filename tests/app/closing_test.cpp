@@ -67,17 +67,6 @@ protected:
         RunningAppTest::TearDown();
     }
 
-    // A modified document whose file is gone: only a save brings the file back.
-    std::string OpenModified(const std::string& name)
-    {
-        const std::string path = Bmp(name);
-        CImageDoc* doc = Open(path);
-        EXPECT_NE(doc, nullptr);
-        doc->SetModifiedFlag(TRUE);
-        fs::remove(path);
-        return path;
-    }
-
     // What a real close writes: the recent files and the settings.
     static bool CloseWroteTheProfile()
     {

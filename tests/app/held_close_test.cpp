@@ -151,17 +151,6 @@ protected:
         return frame;
     }
 
-    // A modified document whose file is gone: only a save brings the file back.
-    std::string OpenModified(const std::string& name)
-    {
-        const std::string path = Bmp(name, 300, 200);
-        CImageDoc* doc = Open(path);
-        EXPECT_NE(doc, nullptr);
-        doc->SetModifiedFlag(TRUE);
-        fs::remove(path);
-        return path;
-    }
-
     // Runs the program's event loop from `start` until the program has gone quiet (the
     // boxes answered and a moment passed) or has closed.
     static void RunProgramLoop(BoxAnswerer& answerer, const std::function<void()>& start)
@@ -218,8 +207,8 @@ TEST_F(HeldClose, ACloseDuringASaveIsAskedOnceAndNeverInsideAnotherQuestion)
         for (const auto& last : lastAnswers) {
             SCOPED_TRACE(std::string(way.name) + ", " + last.name);
             CMainFrame* frame = StartShown();
-            const std::string first = OpenModified("first.bmp");
-            const std::string second = OpenModified("second.bmp");
+            const std::string first = OpenModified("first.bmp", 300, 200);
+            const std::string second = OpenModified("second.bmp", 300, 200);
             CloseWhileBusy closeBox(frame->windowHandle());
             std::vector<BoxAnswerer::Step> script = {
                 {QMessageBox::Yes, [&closeBox] { closeBox.Arm(); }}};
@@ -320,7 +309,7 @@ TEST_F(HeldClose, ACloseWhileAFileLoadsEndsTheProgramOnceTheFileIsOpen)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CMainFrame* frame = StartShown();
-        const std::string photo = row.modified ? OpenModified("photo.bmp") : "";
+        const std::string photo = row.modified ? OpenModified("photo.bmp", 300, 200) : "";
         const std::string path = Bmp("large.bmp", 1200, 900);
         CloseWhileBusy closeBox(frame->windowHandle());
         BoxAnswerer answerer(row.script);

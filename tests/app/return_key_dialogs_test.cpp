@@ -19,10 +19,12 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -503,6 +505,33 @@ TEST_F(ReturnKeyDialogs, ADialogThatPicksInThePictureTakesTheKeyboardBackAfterAC
         QApplication::processEvents();
         ASSERT_EQ(Result(doc), original);
     }
+}
+
+// A modal box that comes up right after a pick (a question or a message of the program) keeps
+// the keyboard: the dialog takes it back only while no such box is open.
+TEST_F(ReturnKeyDialogs, AModalBoxUpRightAfterAPickKeepsTheKeyboard)
+{
+    CImageDoc* doc = OpenPhoto();
+    ASSERT_NE(doc, nullptr);
+    CMainFrame* frame = app->GetMainFrame();
+    frame->show();
+    QPointer<QDialog> dialog = OpenDialog(ID_SELECT_BY_COLOR_RANGE);
+    ASSERT_NE(dialog, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([frame] { return QApplication::activeWindow() == frame; }));
+    ClickImage(doc, 20, 10);
+    QMessageBox box(QMessageBox::Warning, "Velmora", "Save changes to photo.bmp?",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, frame);
+    QWidget* activeWhileBoxIsUp = nullptr;
+    QTimer::singleShot(100, &box, [&box, &activeWhileBoxIsUp] {
+        activeWhileBoxIsUp = QApplication::activeWindow();
+        box.reject();
+    });
+    box.exec();
+    EXPECT_EQ(activeWhileBoxIsUp, &box) << "the pick took the keyboard from the box";
+    ASSERT_TRUE(dialog);
+    dialog->reject();
+    QApplication::processEvents();
 }
 
 // A real click on the picture picks for the dialog and makes the image's window active, as the

@@ -75,6 +75,17 @@ protected:
         return path;
     }
 
+    // A modified document whose file is gone: only a save brings the file back.
+    std::string OpenModified(const std::string& name, int width = 6, int height = 4)
+    {
+        const std::string path = Bmp(name, width, height);
+        CImageDoc* doc = Open(path);
+        EXPECT_NE(doc, nullptr);
+        doc->SetModifiedFlag(TRUE);
+        std::filesystem::remove(path);
+        return path;
+    }
+
     // Opens `path` the way the Open command does; null when it did not open.
     CImageDoc* Open(const std::string& path)
     {
