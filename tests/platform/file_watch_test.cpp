@@ -44,6 +44,13 @@ void write_file(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// Replaces the bytes in one write, without first cutting the file to nothing, so that the
+// watch cannot catch it empty in between.
+void overwrite_file(const fs::path& path, const std::string& text)
+{
+    std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << text;
+}
+
 TEST(FileWatch, SameSizeRewriteReportsTheTimeOnlyAndADeleteUnwatches)
 {
     TempFolder folder;
@@ -54,7 +61,7 @@ TEST(FileWatch, SameSizeRewriteReportsTheTimeOnlyAndADeleteUnwatches)
     RecordingWatch watch;
     watch.AddFile(file.string());
     ASSERT_TRUE(watch.Start());
-    write_file(file, "wxyz");
+    overwrite_file(file, "wxyz");
     ASSERT_TRUE(watch.WaitForChange());
     EXPECT_EQ(watch.changes.front(), std::make_pair(FILE_CHANGE_TIME, file.string()));
 
