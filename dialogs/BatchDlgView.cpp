@@ -18,6 +18,7 @@
 
 #include "controls/StatusProgressControl.h"
 #include "controls/dialog_items.h"
+#include "controls/running_command_stop.h"
 #include "dialogs/CommandTreeWidget.h"
 #include "res/batch_dialogs.h"
 
@@ -143,19 +144,32 @@ QWidget* BatchDlgView::BuildButtons()
         const char* text;
         int id;
         void (CBatchDlg::*handler)();
-    } buttons[] = {{"Run", IDC_COMMAND_RUN, &CBatchDlg::OnRun},
-                   {"Run and Save", IDC_COMMAND_RUN_2, &CBatchDlg::OnRunAndSave},
-                   {"Close", IDC_BATCH_CLOSE, &CBatchDlg::OnClose}};
+        bool runs;
+    } buttons[] = {{"Run", IDC_COMMAND_RUN, &CBatchDlg::OnRun, true},
+                   {"Run and Save", IDC_COMMAND_RUN_2, &CBatchDlg::OnRunAndSave, true},
+                   {"Close", IDC_BATCH_CLOSE, &CBatchDlg::OnClose, false}};
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.text), column);
         SetDlgCtrlID(button, b.id);
         button->setAutoDefault(false);
         const auto handler = b.handler;
-        connect(button, &QPushButton::clicked, this, [this, handler] { (m_dlg.get()->*handler)(); });
+        if (b.runs)
+            connect(button, &QPushButton::clicked, this, [this, handler] { Run(handler); });
+        else
+            connect(button, &QPushButton::clicked, this,
+                    [this, handler] { (m_dlg.get()->*handler)(); });
         layout->addWidget(button);
     }
     layout->addStretch();
     return column;
+}
+
+void BatchDlgView::Run(void (CBatchDlg::*run)())
+{
+    // "Stop" (the Close button during a run) and the close box reach the run even while a
+    // file of it loads or saves.
+    const RunningCommandStop stop(this, Button(IDC_BATCH_CLOSE));
+    (m_dlg.get()->*run)();
 }
 
 QWidget* BatchDlgView::Item(int id) const

@@ -2,7 +2,7 @@
 // The window of CBatchDlg: the command tree and ">", the command list with its move and
 // remove buttons, the options, the log, the progress bar and "Run", "Run and Save" and
 // "Close". It owns its CBatchDlg and deletes both when it closes; while a run is going on a
-// close only asks the run to stop.
+// close only asks the run to stop, as "Stop" does, also while a file of the run loads or saves.
 
 #include <memory>
 
@@ -55,6 +55,8 @@ private:
     QWidget* BuildOptions();
     QWidget* BuildButtons();
     QAbstractButton* AddCheck(QWidget* parent, const char* text, int id);
+    // "Run" or "Run and Save".
+    void Run(void (CBatchDlg::*run)());
 
     std::unique_ptr<CBatchDlg> m_dlg;
     QTreeWidget* m_tree = nullptr;

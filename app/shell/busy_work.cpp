@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QThread>
 #include <QWindow>
 
 #include "app/shell/window_close_under_way.h"
+#include "controls/running_command_stop.h"
 
 namespace {
 
@@ -41,6 +44,12 @@ bool IsUserInputOrTick(QEvent::Type type)
     default:
         return false;
     }
+}
+
+bool IsButtonPressOrRelease(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick;
 }
 
 int EventLoopLevel()
@@ -136,10 +145,24 @@ bool BusyWork::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_pumping || !IsUserInputOrTick(event->type()))
         return QObject::eventFilter(watched, event);
+    // The user can stop a window's own run while it is busy.
+    if (IsButtonPressOrRelease(event->type()) &&
+        RunningCommandStop::IsOnItsWayToStop(watched, *static_cast<QMouseEvent*>(event)))
+        return false;
     // The desktop's close of a window (its close box, Alt+F4, the session) must not be lost.
     if (event->type() == QEvent::Close && event->spontaneous())
-        HoldClose(watched);
+        CloseWhileBusy(watched);
     return true;
+}
+
+void BusyWork::CloseWhileBusy(QObject* window)
+{
+    // A window whose own command runs stops it and stays, with what the run has shown; its
+    // close held until the run's end would close it then and stop nothing.
+    if (QAbstractButton* stop = RunningCommandStop::StopOf(window))
+        stop->click();
+    else
+        HoldClose(window);
 }
 
 void BusyWork::HoldClose(QObject* window)

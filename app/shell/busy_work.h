@@ -7,7 +7,9 @@
 // the middle of a command. A window's close asked for meanwhile is the exception: it is not
 // dropped but asked again once the command and whatever it asks have ended, back in the event
 // loop the close came in, with no modal box open; a close of a window that is already asking
-// for its own close is that same request and goes.
+// for its own close is that same request and goes. A window whose own command is running
+// (RunningCommandStop) is the other exception: its close and clicks on its Stop reach the
+// Stop at once, and the window stays.
 
 #include <functional>
 #include <vector>
@@ -46,6 +48,8 @@ private:
     };
 
     void Pump();
+    // The desktop asked to close `window` while the program is busy.
+    void CloseWhileBusy(QObject* window);
     void HoldClose(QObject* window);
     // Whether `held` may be asked again now: nothing between the loop it came in and here.
     bool MayAskAgain(const HeldClose& held) const;

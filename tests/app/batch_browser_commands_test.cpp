@@ -1,13 +1,18 @@
 // The filters and styles browser and the batch dialog in the running program: reached from
-// the menus, previewing and applying, running and saving, and the folder chooser behind
-// "Browse" and "Batch for F&older...".
+// the menus, previewing and applying, running and saving, stopping a run while a file of it is
+// busy, and the folder chooser behind "Browse" and "Batch for F&older...".
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -28,6 +33,7 @@
 #include "res/batch_dialogs.h"
 #include "res/command_ids.h"
 #include "started_program.h"
+#include "while_busy.h"
 
 namespace fs = std::filesystem;
 
@@ -246,5 +252,126 @@ TEST_F(BatchAndBrowserCommands, AnotherImageWindowClosesTheBrowserButNotTheBatch
     QApplication::processEvents();
     EXPECT_NE(batch, nullptr);
 }
+
+// Stopping a run at the first moment it is busy: the first file loading (a folder run) or the
+// first image's command working (a run over the open images), each a large picture. The
+// window's close box and its "Stop" stop the run after that file, with nothing saved (no copy:
+// a save would overwrite the originals), and the window stays with its log.
+struct StopRow {
+    const char* name;
+    bool folderRun;
+    std::function<void(BatchDlgView*)> stop;
+};
+
+void PrintTo(const StopRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class BatchStop : public BatchAndBrowserCommands, public ::testing::WithParamInterface<StopRow> {
+protected:
+    // Four large pictures in a folder of their own, with their bytes.
+    std::map<fs::path, std::string> WritePictures(const fs::path& source)
+    {
+        fs::create_directory(source);
+        std::map<fs::path, std::string> pictures;
+        for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) {
+            CDibImage image;
+            EXPECT_TRUE(image.CreateDIB(1200, 900, 24));
+            image.FillRGB(200, 60, 30);
+            image.SetPixelRGB(0, 0, RGB(10, 10, 10));
+            const fs::path path = source / name;
+            EXPECT_NE(image.SaveToFile(path.c_str(), kSaveFormatBmp), 0);
+            pictures[path] = Bytes(path);
+        }
+        return pictures;
+    }
+    static std::string Bytes(const fs::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    // Clicks `button` from the program's own loop, and runs the loop on a moment after the
+    // click's work: a close held meanwhile is asked again then.
+    static void ClickInProgramLoop(QAbstractButton* button)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&loop, button] {
+            PlatformClick(button);
+            QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        });
+        loop.exec();
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+};
+
+TEST_P(BatchStop, TheCloseBoxOrStopWhileAFileIsBusyStopsTheRunAfterThatFile)
+{
+    const StopRow& row = GetParam();
+    const fs::path source = folder / "pictures";
+    const std::map<fs::path, std::string> pictures = WritePictures(source);
+    if (row.folderRun) {
+        ChooseFolderWhenAsked(source);
+        Trigger(ID_FILE_BATCH_FOLDER);
+    } else {
+        for (const auto& picture : pictures) {
+            g_pProgramState->currentFileName = picture.first;
+            g_pProgramState->secondFileName = picture.first;
+            ASSERT_NE(app->GetMainFrame()->OpenCurrentFile(FALSE, 0), nullptr);
+        }
+        Trigger(ID_FILE_BATCH_ALL_IMAGES);
+    }
+    QPointer<BatchDlgView> view = Find<BatchDlgView>();
+    ASSERT_NE(view, nullptr);
+    Add(view, ID_IMAGE_FLIP);
+    view->Button(IDC_BATCH_SAVE_COPY)->click();
+    view->Button(IDC_BATCH_ALL_JPEG)->click();
+    ASSERT_FALSE(view->Button(IDC_BATCH_SAVE_COPY)->isChecked());
+    ASSERT_FALSE(view->Button(IDC_BATCH_ALL_JPEG)->isChecked());
+    const size_t openBefore = app->GetOpenDocuments().size();
+    WhenBusy stop([&row, view] { row.stop(view); });
+    stop.Arm();
+
+    ClickInProgramLoop(view->Button(IDC_COMMAND_RUN_2));
+
+    EXPECT_TRUE(stop.deliveredWhileBusy);
+    for (const auto& [path, bytes] : pictures)
+        EXPECT_TRUE(Bytes(path) == bytes) << path << " was saved";
+    EXPECT_EQ(std::distance(fs::directory_iterator(source), fs::directory_iterator()), 4)
+        << "a copy was saved";
+    EXPECT_EQ(app->GetOpenDocuments().size(), openBefore);
+    ASSERT_NE(view, nullptr) << "the window closed";
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->Button(IDC_BATCH_CLOSE)->text(), "Close");
+    // The log shows the file in hand and the stop, nothing after it.
+    QTreeWidget* log = view->LogTree();
+    ASSERT_EQ(log->topLevelItemCount(), 2);
+    const QTreeWidgetItem* first = log->topLevelItem(0);
+    EXPECT_TRUE(pictures.count(first->text(0).toStdString())) << first->text(0).toStdString();
+    ASSERT_GT(first->childCount(), 0);
+    EXPECT_EQ(first->child(first->childCount() - 1)->text(0), "Cancelled by user");
+    EXPECT_EQ(log->topLevelItem(1)->text(0), "Cancelled by user");
+
+    // With the run over, the close box closes the window.
+    DesktopClose(view->windowHandle());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FolderAndOpenImages, BatchStop,
+    ::testing::Values(
+        StopRow{"FolderCloseBox", true,
+                [](BatchDlgView* view) { DesktopClose(view->windowHandle()); }},
+        StopRow{"FolderStop", true,
+                [](BatchDlgView* view) { PlatformClick(view->Button(IDC_BATCH_CLOSE)); }},
+        StopRow{"OpenImagesCloseBox", false,
+                [](BatchDlgView* view) { DesktopClose(view->windowHandle()); }},
+        StopRow{"OpenImagesStop", false,
+                [](BatchDlgView* view) { PlatformClick(view->Button(IDC_BATCH_CLOSE)); }}),
+    [](const ::testing::TestParamInfo<StopRow>& info) { return std::string(info.param.name); });
 
 } // namespace

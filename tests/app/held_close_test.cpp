@@ -17,55 +17,18 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 #include "app/shell/busy_work.h"
 #include "app/shell/qt_platform.h"
 #include "controls/open_dialog.h"
 #include "document/SpriteList.h"
-#include "platform/status.h"
 #include "res/command_ids.h"
 #include "running_app.h"
+#include "while_busy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The window system's close of `window` (its close box), delivered as the platform delivers
-// it: refused while a modal box blocks the window.
-void DesktopClose(QWindow* window)
-{
-    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window);
-}
-
-// Clicks the close box of the window `window` gives at the first moment the program is busy
-// after `Arm`: a posted probe waits in the event queue until a busy command lets events through.
-class CloseWhileBusy : public QObject {
-public:
-    explicit CloseWhileBusy(std::function<QWindow*()> window) : m_window(std::move(window)) {}
-    explicit CloseWhileBusy(QWindow* window) : CloseWhileBusy([window] { return window; }) {}
-
-    void Arm() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
-
-    bool deliveredWhileBusy = false;
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != QEvent::User)
-            return QObject::event(event);
-        if (WaitCursorDepth() == 0) {
-            Arm();
-            return true;
-        }
-        deliveredWhileBusy = true;
-        DesktopClose(m_window());
-        return true;
-    }
-
-private:
-    std::function<QWindow*()> m_window;
-};
 
 // Answers each message box the program shows with a click on the scripted button, running
 // the step's extra action (the user's next click) just after; a box with no script left is
