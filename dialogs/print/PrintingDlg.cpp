@@ -44,10 +44,10 @@ PrintingDlg::PrintingDlg(const std::string& documentText, const PrinterDC& dc)
     auto* cancel = new QPushButton(QString::fromStdString(LoadResString(IDS_BUTTON_CANCEL)));
     cancel->setObjectName(QStringLiteral("2"));
     layout->addWidget(cancel);
-    QObject::connect(cancel, &QPushButton::clicked, m_view.get(), [this] {
-        SetAbort(1);
-        m_view->hide();
-    });
+    // The close box and Escape put the box away as Cancel does: a job that went on printing
+    // with its box gone could no longer be stopped.
+    QObject::connect(cancel, &QPushButton::clicked, m_view.get(), &QDialog::reject);
+    QObject::connect(m_view.get(), &QDialog::rejected, [] { SetAbort(1); });
     m_view->show();
     cancel->setFocus();
 }

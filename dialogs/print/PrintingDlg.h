@@ -1,6 +1,7 @@
 #pragma once
 // The modeless "Printing" dialog shown while a job is sent: the document text, the printer
-// and a Cancel button that stops the job before its next page or copy.
+// and a Cancel button that stops the job before its next page or copy; its close box and
+// Escape are that Cancel.
 
 #include <memory>
 #include <string>

@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "base/state/frame_globals.h"
@@ -212,15 +216,36 @@ TEST_F(PhotoPrint, PrintAllSendsEveryPageInOneJobAndCancelStopsAfterThePageBeing
     EXPECT_EQ(printer.log.jobs[0].pages, 2);
     EXPECT_TRUE(printer.log.jobs[0].ended);
 
-    // Cancel in the "Printing" dialog: nothing prints and the run is over.
-    printer.log = {};
-    dlg.m_bPrinting = TRUE;
-    QTimer::singleShot(0, [] { g_pProgramState->printAbort = 1; });
-    EXPECT_EQ(dlg.PrintAllPages(), 0u);
-    ASSERT_EQ(printer.log.jobs.size(), 1u);
-    EXPECT_TRUE(printer.log.jobs[0].aborted);
-    EXPECT_FALSE(printer.log.jobs[0].ended);
-    EXPECT_FALSE(dlg.m_bPrinting);
+    // The "Printing" dialog's Cancel, its close box or Escape: nothing prints, the run is over.
+    const struct {
+        const char* name;
+        void (*cancel)(QDialog* printing);
+    } cancels[] = {
+        {"Cancel", [](QDialog* printing) {
+             QTest::mouseClick(printing->findChild<QPushButton*>("2"), Qt::LeftButton);
+         }},
+        {"close box", [](QDialog* printing) { printing->close(); }},
+        {"Escape", [](QDialog* printing) { QTest::keyClick(printing, Qt::Key_Escape); }},
+    };
+    for (const auto& row : cancels) {
+        SCOPED_TRACE(row.name);
+        printer.log = {};
+        dlg.m_bPrinting = TRUE;
+        bool cancelled = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->windowTitle() == "Printing") {
+                    row.cancel(qobject_cast<QDialog*>(window));
+                    cancelled = true;
+                }
+        });
+        EXPECT_EQ(dlg.PrintAllPages(), 0u);
+        EXPECT_TRUE(cancelled);
+        ASSERT_EQ(printer.log.jobs.size(), 1u);
+        EXPECT_TRUE(printer.log.jobs[0].aborted);
+        EXPECT_FALSE(printer.log.jobs[0].ended);
+        EXPECT_FALSE(dlg.m_bPrinting);
+    }
 }
 
 TEST_F(PhotoPrint, ContactSheetOf43AndClosedDocumentsLeaveTheList)
