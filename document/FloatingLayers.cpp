@@ -145,7 +145,7 @@ CSprite* CImageDoc::FloatSelection(CDibImage* image, int, int, BOOL recordUndo)
     return layer;
 }
 
-void CSprite::MakeFloating(CDibImage* target, BOOL recordUndo)
+void CSprite::MakeFloating(CDibImage* target, BOOL recordUndo, int index)
 {
     if (!m_pDoc)
         return;
@@ -160,7 +160,7 @@ void CSprite::MakeFloating(CDibImage* target, BOOL recordUndo)
     delete m_pFloatBackup;
     m_pFloatBackup = nullptr;
     m_pDoc->SetFloatingLayer(this);
-    m_pDoc->AddLayer(this, -1, recordUndo, TRUE);
+    m_pDoc->AddLayer(this, index, recordUndo, TRUE);
     SaveFloatingBackground(recordUndo);
 }
 

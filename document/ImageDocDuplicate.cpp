@@ -1,6 +1,7 @@
 // A copy of a whole document, for the Duplicate command, export and previews.
 
 #include <memory>
+#include <vector>
 
 #include "document/Channel.h"
 #include "document/CommandLock.h"
@@ -35,27 +36,23 @@ std::unique_ptr<CImageDoc> CImageDoc::Duplicate()
     copy->DisableUndo();
     copy->SetResolution(m_nResolutionX, m_nResolutionY);
 
-    CDibImage* floatTarget = nullptr;
-    if (m_pFloatingLayer) {
-        m_pFloatingLayer->RestoreFloatingBackground(FALSE);
-        floatTarget = m_pFloatingLayer->GetFloatTarget();
-    }
-
-    CSprite* activeCopy = nullptr;
+    CDibImage* floatTarget = m_pFloatingLayer ? m_pFloatingLayer->GetFloatTarget() : nullptr;
+    // The copies of the layers by their place in this stack.
+    std::vector<CSprite*> layerCopies;
     CSprite* floatingCopy = nullptr;
+    int floatingIndex = -1;
     CDibImage* floatTargetCopy = nullptr;
     int index = 0;
     for (int i = 0; i < m_pLayers->GetCount(); ++i) {
         const CSprite* layer = m_pLayers->GetAt(i);
         CSprite* layerCopy = layer->DuplicateLayer(FALSE);
+        layerCopies.push_back(layerCopy);
         // The copy belongs to the new stack, not to this one.
         layerCopy->SetNotifyLink(copy->GetLayerList().GetNotifyObject());
         layerCopy->SetDocument(copy.get());
         layerCopy->SetName(layer->GetName());
         if (CChannel* mask = layerCopy->GetLayerMask())
             mask->SetName(layer->GetLayerMask()->GetName().c_str());
-        if (layer == m_pActiveLayer)
-            activeCopy = layerCopy;
         if (layer->GetImage() == floatTarget)
             floatTargetCopy = layerCopy->GetImage();
         // Pixels floated off a layer mask float over the copy's mask.
@@ -64,6 +61,7 @@ std::unique_ptr<CImageDoc> CImageDoc::Duplicate()
             floatTargetCopy = layerCopy->GetLayerMask()->GetImage();
         if (layer == m_pFloatingLayer) {
             floatingCopy = layerCopy;
+            floatingIndex = i;
             floatingCopy->SetFloatTarget(nullptr);
             continue;
         }
@@ -94,20 +92,32 @@ std::unique_ptr<CImageDoc> CImageDoc::Duplicate()
         copy->SetSelection(selection);
     }
 
-    if (activeCopy)
-        copy->SetActiveLayer(activeCopy);
-    copy->m_pEditedChannel = editedCopy;
     if (floatingCopy) {
-        // Without its target in the copy the floating pixels stay as an ordinary layer.
+        // The floating pixels go back to their own place in the stack, over their own target.
         if (floatTargetCopy) {
-            floatingCopy->MakeFloating(floatTargetCopy, FALSE);
-        } else if (!copy->AddLayer(floatingCopy, 0, FALSE, TRUE)) {
+            // The target's copy may hold the floating pixels lent to it for the window: it
+            // takes back its own from the floating layer's copy of them. This document keeps
+            // its own state.
+            floatingCopy->SetFloatTarget(floatTargetCopy);
+            floatingCopy->RestoreFloatingBackground(FALSE);
+            floatingCopy->MakeFloating(floatTargetCopy, FALSE, floatingIndex);
+        } else if (!copy->AddLayer(floatingCopy, floatingIndex, FALSE, TRUE)) {
+            // Without its target in the copy the floating pixels stay as an ordinary layer.
             // Grey floating pixels that cannot take colour: no copy rather than one without
             // them (the user was told).
             delete floatingCopy;
             return nullptr;
         }
     }
+    // The stack is whole only now. The copy remembers the layers in the order they were made
+    // active, as this document does, so that a removal falls back to the same layer.
+    copy->m_activationList.clear();
+    for (const CSprite* layer : m_activationList)
+        if (const int at = m_pLayers->IndexOf(layer); at >= 0)
+            copy->m_activationList.push_back(layerCopies[at]);
+    const int activeAt = m_pLayers->IndexOf(m_pActiveLayer);
+    copy->SetActiveLayer(activeAt >= 0 ? layerCopies[activeAt] : nullptr);
+    copy->m_pEditedChannel = editedCopy;
 
     if (m_pGuides)
         for (auto it = m_pGuides->rbegin(); it != m_pGuides->rend(); ++it)

@@ -306,8 +306,9 @@ public:
     // Puts them back unless the target holds them already; kind 24 with undo.
     void RestoreFloatingBackground(BOOL recordUndo);
     // The layer floats over `target` (anchoring the document's floating layer first), goes
-    // in above the active layer and keeps the target's pixels under it.
-    void MakeFloating(CDibImage* target, BOOL recordUndo);
+    // in at `index` of the stack as it then stands (-1: directly above the active layer) and
+    // keeps the target's pixels under it.
+    void MakeFloating(CDibImage* target, BOOL recordUndo, int index = -1);
     // Writes the floating pixels of the canvas rectangle into the target, past its owner's
     // transparency lock and the channel edit flags; the target's own pixels come back first.
     void ApplyFloating(int x, int y, int width, int height, BOOL recordUndo, UINT undoNameId);

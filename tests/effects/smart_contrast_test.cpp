@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/settings/profile.h"
+#include "document/FloatingLayers.h"
 #include "document/LocalClipboard.h"
 #include "document/SpriteList.h"
 #include "effect_doc.h"
@@ -206,6 +207,48 @@ TEST_F(SmartContrast, UnmergedLocalContrastAloneStartsFromTheLayer)
         COLORREF detail = 0;
         contrast->GetPixelRGB(x, y, &detail);
         EXPECT_EQ(GetBValue(detail), sharpened.At(x, y).b - d.At(x, y).b + 128) << x << "," << y;
+    }
+}
+
+// Unmerged, the run works in a copy of the document, where it takes the active layer by its
+// place in the stack: on a piece pasted over the top layer, "Contrast" is made from the piece's
+// pixels and lies where the piece lies.
+TEST_F(SmartContrast, UnmergedOnAFloatingPieceWorksFromThePiece)
+{
+    WriteProfileInt("smart contrast", "merge", 0);
+    WriteProfileInt("smart contrast", "shadow opacity", 0);
+    WriteProfileInt("smart contrast", "sharpness", 0);
+    AdjustDocument d{100, 80, varied_pixel, false};
+    CSprite* top = d.layer->DuplicateLayer(FALSE);
+    top->GetImage()->FillRGB(30, 60, 90);
+    d.doc.AddLayer(top, -1, FALSE, FALSE);
+    AdjustDocument piece{70, 64, soft_pixel, true};
+    auto* pasted = new CDibImage(*piece.image);
+    pasted->SetOffset(20, 10);
+    CSprite* floating =
+        PasteAsFloatingLayer(&d.doc, top->GetImage(), PASTE_AT_SOURCE, pasted, TRUE, FALSE);
+    ASSERT_NE(floating, nullptr);
+    ASSERT_EQ(d.doc.GetActiveLayer(), floating);
+    AdjustDocument sharpened{70, 64, soft_pixel, true};
+    UnsharpMask(nullptr, sharpened.image, 60.0, 0.4, 0, 0, nullptr);
+
+    ASSERT_EQ(d.doc.ApplySmartContrast(nullptr, nullptr, 0), 1);
+
+    const CSpriteList& layers = d.doc.GetLayerList();
+    const CSprite* contrast = nullptr;
+    for (int i = 0; i < layers.GetCount(); ++i)
+        if (layers.GetAt(i)->GetName() == "Contrast")
+            contrast = layers.GetAt(i);
+    ASSERT_NE(contrast, nullptr);
+    RECT place;
+    contrast->GetRect(&place);
+    EXPECT_EQ(std::vector<LONG>({place.left, place.top, place.right, place.bottom}),
+              std::vector<LONG>({20, 10, 90, 74}));
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{35, 20}, std::pair{69, 63}}) {
+        COLORREF detail = 0;
+        contrast->GetImage()->GetPixelRGB(x, y, &detail);
+        EXPECT_EQ(GetBValue(detail), sharpened.At(x, y).b - piece.At(x, y).b + 128)
+            << x << "," << y;
     }
 }
 
