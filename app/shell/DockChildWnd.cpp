@@ -182,17 +182,26 @@ void CDockChildWnd::changeEvent(QEvent* event)
     FollowMaximizeState();
 }
 
-QSize CDockChildWnd::UsableNormalSize(const QSize& wanted) const
+QSize CDockChildWnd::FrameAroundView() const
 {
-    // The title bar, the borders and the status bar take their share of the window.
     const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
     const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     const int status = m_wndEditorStatus->isHidden() ? 0 : m_wndEditorStatus->sizeHint().height();
-    const QSize frame(2 * border, title + border + status);
-    const QSize imageArea = wanted - frame;
+    return {2 * border, title + border + status};
+}
+
+QSize CDockChildWnd::UsableNormalSize(const QSize& wanted) const
+{
+    const QSize imageArea = wanted - FrameAroundView();
     if (imageArea.width() >= kMinImageArea.width() && imageArea.height() >= kMinImageArea.height())
         return wanted;
-    return DefaultSize().expandedTo(kMinImageArea + frame);
+    return sizeHint();
+}
+
+QSize CDockChildWnd::sizeHint() const
+{
+    // The view's own hint is next to nothing: a window of that size shows its title bar only.
+    return DefaultSize().expandedTo(kMinImageArea + FrameAroundView());
 }
 
 QSize CDockChildWnd::DefaultSize() const

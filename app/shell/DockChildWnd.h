@@ -71,6 +71,9 @@ public:
     // The least room the view must have for the window to be of use.
     static constexpr QSize kMinImageArea{200, 150};
 
+    // The size of a new window, which the window area also gives each window it cascades.
+    QSize sizeHint() const override;
+
     // How many image windows are open, the active one, and the size kept for the next.
     static int OpenWindowCount();
     static CDockChildWnd* ActiveImageWindow();
@@ -91,6 +94,8 @@ private:
     // view less than kMinImageArea; then the default size of an image window.
     QSize UsableNormalSize(const QSize& wanted) const;
     QSize DefaultSize() const;
+    // What the title bar, the borders and the status bar take of the window.
+    QSize FrameAroundView() const;
 
     BOOL m_bCreating = TRUE;
     BOOL m_bDestroying = FALSE;

@@ -44,6 +44,14 @@ CDocumentTabGroup::CDocumentTabGroup(QWidget* parent) : QMdiArea(parent)
             return;
         m_used.removeOne(window);
         m_used.prepend(window);
+        // Qt fills the tabbed area with a window it activates only when the window before it
+        // filled the area: after that one left for another group or closed, the window
+        // coming forward would stand loose among the others. Asked with the active state, Qt
+        // would also ask the window system to activate the main window, which it may do once
+        // the user has gone to another program; the window keeps that state all the same.
+        if (viewMode() == QMdiArea::TabbedView && !window->isMaximized())
+            window->setWindowState((window->windowState() & ~Qt::WindowActive) |
+                                   Qt::WindowMaximized);
     });
 }
 

@@ -308,6 +308,11 @@ private:
     QMdiArea* CreateTabGroup();
     QMdiArea* ActiveTabGroup() const;
     void FollowFocusAcrossTabGroups();
+    // The image window the user chose in `group` becomes the image in use.
+    void UseImageWindow(QMdiArea* group, CDockChildWnd* window);
+    // A click on tab `index` when it is the tab in front of its group: its window becomes the
+    // image in use, with the keyboard.
+    void UseWindowOfTabInFront(QTabBar* tabBar, int index);
     void MoveWindowToTabGroup(CDockChildWnd* window, QMdiArea* group);
     // Groups without windows go (the first group stays when it is the only one).
     void RemoveEmptyTabGroups();

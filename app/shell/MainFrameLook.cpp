@@ -147,10 +147,17 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ContextMenu) {
         auto* menuEvent = static_cast<QContextMenuEvent*>(event);
         const int index = tabBar->tabAt(menuEvent->pos());
-        if (index >= 0)
+        if (index >= 0) {
             tabBar->setCurrentIndex(index);
+            UseWindowOfTabInFront(tabBar, index);
+        }
         OnShowMDITabContextMenu(menuEvent->globalPos(), ActiveTabAllowedItems(), FALSE);
         return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton)
+            UseWindowOfTabInFront(tabBar, tabBar->tabAt(press->position().toPoint()));
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
         FollowTabDrag(tabBar, static_cast<QMouseEvent*>(event));

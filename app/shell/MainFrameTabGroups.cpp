@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTimer>
 
 #include "app/shell/DockChildWnd.h"
@@ -31,16 +32,38 @@ QMdiArea* CMainFrame::CreateTabGroup()
     area->setBackground(palette().color(QPalette::Mid));
     connect(area, &QMdiArea::subWindowActivated, this, [this, area](QMdiSubWindow* window) {
         if (auto* child = dynamic_cast<CDockChildWnd*>(window)) {
-            m_activeGroup = area;
-            child->OnMDIActivate();
+            UseImageWindow(area, child);
         } else {
             // The group's last window may just have closed.
             QTimer::singleShot(0, this, [this] { RemoveEmptyTabGroups(); });
+            if (m_app)
+                m_app->RequestIdle();
         }
-        if (m_app)
-            m_app->RequestIdle();
     });
     return area;
+}
+
+void CMainFrame::UseImageWindow(QMdiArea* group, CDockChildWnd* window)
+{
+    m_activeGroup = group;
+    window->OnMDIActivate();
+    if (m_app)
+        m_app->RequestIdle();
+}
+
+void CMainFrame::UseWindowOfTabInFront(QTabBar* tabBar, int index)
+{
+    // Another tab brings its window forward through Qt, the keyboard with it. On the tab in
+    // front Qt does nothing, though another group may hold the image in use.
+    if (index < 0 || index != tabBar->currentIndex())
+        return;
+    auto* group = qobject_cast<QMdiArea*>(tabBar->parent());
+    auto* window = dynamic_cast<CDockChildWnd*>(group->subWindowList().value(index));
+    if (!window || window == CDockChildWnd::ActiveImageWindow())
+        return;
+    QWidget* keyboard = window->widget()->focusWidget();
+    (keyboard ? keyboard : window->GetActiveView())->setFocus(Qt::MouseFocusReason);
+    UseImageWindow(group, window);
 }
 
 QMdiArea* CMainFrame::ActiveTabGroup() const
@@ -61,7 +84,7 @@ void CMainFrame::FollowFocusAcrossTabGroups()
         for (QWidget* w = now; w; w = w->parentWidget())
             if (auto* child = dynamic_cast<CDockChildWnd*>(w)) {
                 if (std::find(m_tabGroups.begin(), m_tabGroups.end(), child->mdiArea()) != m_tabGroups.end())
-                    child->OnMDIActivate();
+                    UseImageWindow(child->mdiArea(), child);
                 return;
             }
     });
@@ -127,12 +150,17 @@ void CMainFrame::MoveWindowToTabGroup(CDockChildWnd* window, QMdiArea* group)
     window->UseDocumentTabs(group->viewMode() == QMdiArea::TabbedView);
     window->show();
     group->setActiveSubWindow(window);
+    // A window that filled the group it left comes maximised already: Qt placed it as a
+    // window of that size, which a narrower group cuts at its left edge, and fits it no more.
+    if (window->isMaximized())
+        window->setGeometry(group->viewport()->rect());
     m_activeGroup = group;
     RemoveEmptyTabGroups();
 }
 
 void CMainFrame::RemoveEmptyTabGroups()
 {
+    bool removed = false;
     for (auto it = m_tabGroups.begin(); it != m_tabGroups.end() && m_tabGroups.size() > 1;) {
         QMdiArea* group = *it;
         if (!group->subWindowList().isEmpty()) {
@@ -145,8 +173,13 @@ void CMainFrame::RemoveEmptyTabGroups()
             m_activeGroup = it != m_tabGroups.end() ? *it : m_tabGroups.back();
         group->deleteLater();
         group->hide();
+        removed = true;
     }
     m_mdiArea = m_tabGroups.front();
+    // The groups left take the room at once, not once the splitter's turn comes: windows
+    // cascaded right after would get the sizes of a group's old part.
+    if (removed)
+        m_groupSplitter->refresh();
 }
 
 void CMainFrame::JoinTabGroups()

@@ -1,0 +1,269 @@
+// The image windows of tab groups as the user sees them: after a split, a move between groups,
+// a close or a join each group shows its current image filling the group, the others behind
+// their tabs; a click on a tab shows its image and makes it the one in use; with the tabs off
+// the windows stand cascaded at a size that shows their pictures, the image in use on top.
+
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+
+#include "app/shell/DockChildWnd.h"
+#include "palettes/LayerDlg.h"
+#include "palettes/PalettePanes.h"
+#include "res/command_ids.h"
+#include "started_program.h"
+
+namespace {
+
+class TabGroupWindows : public StartedProgramTest {
+protected:
+    using Docs = std::vector<CImageDoc*>;
+
+    CImageDoc* OpenPhoto(const std::string& name)
+    {
+        CDibImage image;
+        EXPECT_TRUE(image.CreateDIB(80, 60, 24));
+        image.FillRGB(200, 120, 60);
+        return OpenAsBmp(image, name);
+    }
+    static CDockChildWnd* WindowOf(CImageDoc* doc)
+    {
+        for (QWidget* w = dynamic_cast<CImageObjectView*>(doc->GetImageView()); w;
+             w = w->parentWidget())
+            if (auto* window = dynamic_cast<CDockChildWnd*>(w))
+                return window;
+        return nullptr;
+    }
+    static QTabBar* TabsOf(const QMdiArea* group)
+    {
+        return group->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    static std::string Title(const QWidget* window)
+    {
+        return window ? window->windowTitle().toStdString() : std::string("none");
+    }
+    // The main window in front with the keyboard, as the user works in it.
+    void ActivateFrame()
+    {
+        CMainFrame* frame = app->GetMainFrame();
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    // What the program does once the user's input is handled: closed windows go, the
+    // palettes follow on the idle pass.
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        for (LONG count = 0; app->OnIdle(count); ++count) {
+        }
+    }
+    // The user clicks the window's tab.
+    void ClickTab(QMdiSubWindow* window)
+    {
+        QTabBar* tabs = TabsOf(window->mdiArea());
+        ASSERT_NE(tabs, nullptr);
+        const int index = static_cast<int>(window->mdiArea()->subWindowList().indexOf(window));
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+        Settle();
+    }
+    // The user right-clicks the document's tab and chooses `item` in its menu.
+    void ChooseFromTabMenu(CImageDoc* doc, const QString& item)
+    {
+        CDockChildWnd* window = WindowOf(doc);
+        ASSERT_NE(window, nullptr);
+        QTabBar* tabs = TabsOf(window->mdiArea());
+        ASSERT_NE(tabs, nullptr);
+        const QPoint at =
+            tabs->tabRect(static_cast<int>(window->mdiArea()->subWindowList().indexOf(window)))
+                .center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tabs->mapToGlobal(at));
+        QApplication::sendEvent(tabs, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == item)
+                chosen = action;
+        ASSERT_NE(chosen, nullptr) << item.toStdString();
+        // The menu goes before its command runs; the main window keeps the keyboard, which
+        // the offscreen platform hands to the menu.
+        menu->close();
+        ActivateFrame();
+        chosen->trigger();
+        Settle();
+    }
+    // The windows seen over `rect` of the group's viewport, by their titles, at points of a
+    // grid; "none" where the bare group shows.
+    static std::set<std::string> ShownOver(const QMdiArea* group, const QRect& rect)
+    {
+        std::set<std::string> shown;
+        const QRect inside = rect.intersected(group->viewport()->rect()).adjusted(1, 1, -1, -1);
+        for (int i = 0; i <= 6; ++i)
+            for (int j = 0; j <= 6; ++j) {
+                const QPoint at(inside.left() + (inside.width() - 1) * i / 6,
+                                inside.top() + (inside.height() - 1) * j / 6);
+                QWidget* w = group->viewport()->childAt(at);
+                while (w && !qobject_cast<QMdiSubWindow*>(w))
+                    w = w->parentWidget();
+                shown.insert(Title(w));
+            }
+        return shown;
+    }
+    // Each group shows the window of its current tab over the whole group, the others behind
+    // their tabs.
+    void ExpectEachGroupShowsItsCurrentImage()
+    {
+        for (QMdiArea* group : app->GetMainFrame()->TabGroups()) {
+            QTabBar* tabs = TabsOf(group);
+            ASSERT_NE(tabs, nullptr);
+            QMdiSubWindow* current = group->subWindowList().value(tabs->currentIndex());
+            ASSERT_NE(current, nullptr);
+            SCOPED_TRACE("group of " + Title(current));
+            EXPECT_TRUE(current->geometry().contains(group->viewport()->rect()))
+                << "window " << current->width() << " x " << current->height() << ", group "
+                << group->viewport()->width() << " x " << group->viewport()->height();
+            EXPECT_EQ(ShownOver(group, group->viewport()->rect()),
+                      std::set<std::string>{Title(current)});
+        }
+    }
+    // A click on each tab shows its image over the group and makes it the image in use: the
+    // frame's, the keyboard's and the Layers palette's.
+    void ExpectATabClickShowsItsImageAndUsesIt()
+    {
+        CMainFrame* frame = app->GetMainFrame();
+        for (QMdiArea* group : frame->TabGroups())
+            for (QMdiSubWindow* window : group->subWindowList()) {
+                SCOPED_TRACE("click on the tab of " + Title(window));
+                ClickTab(window);
+                EXPECT_EQ(ShownOver(group, group->viewport()->rect()),
+                          std::set<std::string>{Title(window)});
+                EXPECT_EQ(Title(frame->MDIGetActive()), Title(window));
+                EXPECT_EQ(Title(CDockChildWnd::ActiveImageWindow()), Title(window));
+                EXPECT_TRUE(window->isAncestorOf(QApplication::focusWidget()))
+                    << "the keyboard is in " << Title(QApplication::focusWidget());
+                auto* child = dynamic_cast<CDockChildWnd*>(window);
+                ASSERT_NE(child, nullptr);
+                EXPECT_EQ(g_pLayerPalette->Document(), child->GetActiveDocument());
+            }
+    }
+    // Window > Tab Views off: every window stands cascaded at a size that shows its picture,
+    // the image in use on top.
+    void ExpectTabViewsOffCascadesWindowsThatShowTheirPictures()
+    {
+        CMainFrame* frame = app->GetMainFrame();
+        CDockChildWnd* inUse = frame->MDIGetActive();
+        ASSERT_NE(inUse, nullptr);
+        ChooseFromMenu(ID_WINDOW_TAB_VIEWS);
+        Settle();
+        ASSERT_EQ(frame->TabGroups().size(), 1u);
+        QMdiArea* area = frame->MdiArea();
+        EXPECT_EQ(area->viewMode(), QMdiArea::SubWindowView);
+        EXPECT_EQ(frame->MDIGetActive(), inUse);
+        EXPECT_EQ(g_pLayerPalette->Document(), inUse->GetActiveDocument());
+        std::set<std::pair<int, int>> corners;
+        for (CDockChildWnd* window : frame->ImageWindows()) {
+            SCOPED_TRACE(Title(window));
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_FALSE(window->isMaximized());
+            corners.insert({window->x(), window->y()});
+            const QWidget* view = window->GetActiveView();
+            EXPECT_GE(view->width(), CDockChildWnd::kMinImageArea.width())
+                << "window " << window->width() << " x " << window->height();
+            EXPECT_GE(view->height(), CDockChildWnd::kMinImageArea.height())
+                << "window " << window->width() << " x " << window->height();
+        }
+        EXPECT_EQ(corners.size(), frame->ImageWindows().size()) << "the windows cascade";
+        // Inside the corners, which the window's frame may round off.
+        EXPECT_EQ(ShownOver(area, inUse->geometry().adjusted(8, 8, -8, -8)),
+                  std::set<std::string>{Title(inUse)})
+            << "the image in use on top";
+    }
+    // Every image closes, and the tabs come back for the next images.
+    void CloseAllAndTurnTheTabsBackOn()
+    {
+        prompter->answers.assign(4, IDNO);
+        ChooseFromMenu(ID_FILE_CLOSE_ALL);
+        Settle();
+        ASSERT_EQ(CDockChildWnd::OpenWindowCount(), 0);
+        if (app->GetMainFrame()->MdiArea()->viewMode() != QMdiArea::TabbedView)
+            ChooseFromMenu(ID_WINDOW_TAB_VIEWS);
+        prompter->prompts.clear();
+    }
+};
+
+const QString kVertical = QStringLiteral("New &Vertical Tab Group");
+const QString kHorizontal = QStringLiteral("New &Horizontal Tab Group");
+
+// Four photos (or two) open as tabs; the tab of the third (or the second) splits off into a new
+// group, and then perhaps the user moves, closes or joins: each group shows its current image
+// filling it, a click on any tab shows that image and makes it the one in use, and Tab Views
+// off cascades windows that show their pictures.
+TEST_F(TabGroupWindows, EachGroupShowsItsCurrentImageAndATabClickUsesIt)
+{
+    // The image's tab > `item`, once the split is made.
+    const auto tabMenu = [this](size_t image, const QString& item) {
+        return [this, image, item](const Docs& docs) { ChooseFromTabMenu(docs[image], item); };
+    };
+    const QString close = QStringLiteral("&Close");
+    const QString next = QStringLiteral("Move to Ne&xt Tab Group");
+    const QString previous = QStringLiteral("Move to P&revious Tab Group");
+    const struct {
+        const char* name;
+        int images;
+        int splits;                            // the image whose tab splits off, 0 the first
+        QString split;                         // the tab menu's command there
+        std::function<void(const Docs&)> then; // a move, a close or a join
+        std::vector<size_t> groups;            // the windows in each group afterwards
+    } rows[] = {
+        {"four, C's tab > New Vertical Tab Group", 4, 2, kVertical, {}, {3, 1}},
+        {"four, C's tab > New Horizontal Tab Group", 4, 2, kHorizontal, {}, {3, 1}},
+        {"two, B's tab > New Vertical Tab Group", 2, 1, kVertical, {}, {1, 1}},
+        {"two, B's tab > New Horizontal Tab Group", 2, 1, kHorizontal, {}, {1, 1}},
+        {"four, vertical, A's tab > Move to Next", 4, 2, kVertical, tabMenu(0, next), {2, 2}},
+        {"four, horizontal, B's tab > Close", 4, 2, kHorizontal, tabMenu(1, close), {2, 1}},
+        {"four, vertical, C's tab > Move to Previous", 4, 2, kVertical, tabMenu(2, previous), {4}},
+        // A's tab is in front of its group, B in use.
+        {"two, vertical, A's tab > Move to Next", 2, 1, kVertical, tabMenu(0, next), {2}},
+    };
+    ActivateFrame();
+    ChooseFromMenu(ID_VIEW_LAYERS);
+    ASSERT_NE(g_pLayerPalette, nullptr);
+    int run = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string n = std::to_string(++run);
+        Docs docs;
+        for (int i = 0; i < row.images; ++i) {
+            docs.push_back(OpenPhoto(std::string(1, static_cast<char>('a' + i)) + n + ".bmp"));
+            ASSERT_NE(docs.back(), nullptr);
+        }
+        Settle();
+        ChooseFromTabMenu(docs[static_cast<size_t>(row.splits)], row.split);
+        if (row.then)
+            row.then(docs);
+        std::vector<size_t> groups;
+        for (const QMdiArea* group : app->GetMainFrame()->TabGroups())
+            groups.push_back(static_cast<size_t>(group->subWindowList().size()));
+        ASSERT_EQ(groups, row.groups);
+
+        ExpectEachGroupShowsItsCurrentImage();
+        ExpectATabClickShowsItsImageAndUsesIt();
+        ExpectTabViewsOffCascadesWindowsThatShowTheirPictures();
+        CloseAllAndTurnTheTabsBackOn();
+    }
+}
+
+} // namespace
