@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 
 #include "app/shell/MainFrame.h"
 #include "app/shell/ZentroApp.h"
@@ -44,6 +45,14 @@ protected:
         RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
     }
 
+    // The main window in front with the keyboard, as the user works in it.
+    void ActivateFrame()
+    {
+        CMainFrame* frame = app->GetMainFrame();
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
     static bool Enabled(UINT id) { return TheCommandRouter().Update(id).enabled; }
     static bool Run(UINT id) { return TheCommandRouter().Execute(id); }
     // Whether the command's first menu entry is enabled once the frame updated its entries.

@@ -51,14 +51,6 @@ protected:
     {
         return window ? window->windowTitle().toStdString() : std::string("none");
     }
-    // The main window in front with the keyboard, as the user works in it.
-    void ActivateFrame()
-    {
-        CMainFrame* frame = app->GetMainFrame();
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    }
     // What the program does once the user's input is handled: closed windows go, the
     // palettes follow on the idle pass.
     void Settle()

@@ -75,14 +75,6 @@ protected:
             }
         QApplication::processEvents();
     }
-    // The main window in front with the keyboard, as the user works in it.
-    void ActivateFrame()
-    {
-        CMainFrame* frame = app->GetMainFrame();
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    }
     // Ctrl+Shift+O typed into the main window: the keys go where the keyboard is.
     void PressCloseKeys()
     {
