@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -21,10 +22,73 @@ bool IsWindow(const QObject* object, const QWidget* window)
     return object == window || object == window->windowHandle();
 }
 
+bool IsLeftButton(const QEvent* event)
+{
+    return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
+}
+
 } // namespace
 
+// Follows the mouse presses on a Stop while its command runs, and one still held when the
+// command ends until it is let go.
+class RunningCommandStop::PressWatch final : public QObject {
+public:
+    explicit PressWatch(QAbstractButton* stop) : QObject(stop), m_stop(stop)
+    {
+        stop->installEventFilter(this);
+    }
+
+    void CommandEnded()
+    {
+        // A button let go while down clicks, whether the mouse or the space bar holds it.
+        m_stop->setDown(false);
+        if (m_held)
+            m_commandEnded = true;
+        else
+            delete this;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // After the command, the held press went elsewhere: this one is a new click.
+            if (m_commandEnded)
+                Finish();
+            else
+                m_held = m_held || IsLeftButton(event);
+            return false;
+        case QEvent::MouseMove:
+            // Back over the button, the held press would put it down again.
+            return m_commandEnded;
+        case QEvent::MouseButtonRelease:
+            if (!IsLeftButton(event))
+                return false;
+            m_held = false;
+            if (m_commandEnded)
+                Finish();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void Finish()
+    {
+        m_stop->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QAbstractButton* m_stop;
+    bool m_held = false;
+    bool m_commandEnded = false;
+};
+
 RunningCommandStop::RunningCommandStop(QWidget* window, QAbstractButton* stop)
-    : m_window(window), m_stop(stop)
+    : m_window(window), m_stop(stop), m_pressWatch(stop ? new PressWatch(stop) : nullptr)
 {
     Runs().push_back(this);
 }
@@ -32,6 +96,8 @@ RunningCommandStop::RunningCommandStop(QWidget* window, QAbstractButton* stop)
 RunningCommandStop::~RunningCommandStop()
 {
     std::erase(Runs(), this);
+    if (m_pressWatch)
+        m_pressWatch->CommandEnded();
 }
 
 QAbstractButton* RunningCommandStop::StopOf(const QObject* window)

@@ -3,7 +3,9 @@
 // command is busy the program holds the user's input back, yet the close of that window and
 // a click on its Stop reach the Stop at once, so that a long run stops when the user asks.
 // The Stop's handler then runs in the middle of the command: it only notes the stop, which
-// the run reads between its steps.
+// the run reads between its steps. A press on the Stop still held when the command ends is
+// let go without a click: by then the button has become something else (the batch window's
+// "Close").
 
 #include <QPointer>
 
@@ -28,6 +30,9 @@ public:
     static bool IsOnItsWayToStop(const QObject* receiver, const QMouseEvent& click);
 
 private:
+    class PressWatch;
+
     QPointer<QWidget> m_window;
     QPointer<QAbstractButton> m_stop;
+    QPointer<PressWatch> m_pressWatch;
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 
@@ -268,14 +269,16 @@ void PrintTo(const StopRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class BatchStop : public BatchAndBrowserCommands, public ::testing::WithParamInterface<StopRow> {
+// Runs over large pictures, clicked from the program's own loop.
+class BatchRunOfPictures : public BatchAndBrowserCommands {
 protected:
-    // Four large pictures in a folder of their own, with their bytes.
-    std::map<fs::path, std::string> WritePictures(const fs::path& source)
+    // Large pictures in a folder of their own, with their bytes.
+    std::map<fs::path, std::string> WritePictures(const fs::path& source,
+                                                  std::initializer_list<const char*> names)
     {
         fs::create_directory(source);
         std::map<fs::path, std::string> pictures;
-        for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) {
+        for (const char* name : names) {
             CDibImage image;
             EXPECT_TRUE(image.CreateDIB(1200, 900, 24));
             image.FillRGB(200, 60, 30);
@@ -306,22 +309,28 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+    void OpenPicture(const fs::path& path)
+    {
+        g_pProgramState->currentFileName = path;
+        g_pProgramState->secondFileName = path;
+        ASSERT_NE(app->GetMainFrame()->OpenCurrentFile(FALSE, 0), nullptr);
+    }
 };
+
+class BatchStop : public BatchRunOfPictures, public ::testing::WithParamInterface<StopRow> {};
 
 TEST_P(BatchStop, TheCloseBoxOrStopWhileAFileIsBusyStopsTheRunAfterThatFile)
 {
     const StopRow& row = GetParam();
     const fs::path source = folder / "pictures";
-    const std::map<fs::path, std::string> pictures = WritePictures(source);
+    const std::map<fs::path, std::string> pictures =
+        WritePictures(source, {"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
     if (row.folderRun) {
         ChooseFolderWhenAsked(source);
         Trigger(ID_FILE_BATCH_FOLDER);
     } else {
-        for (const auto& picture : pictures) {
-            g_pProgramState->currentFileName = picture.first;
-            g_pProgramState->secondFileName = picture.first;
-            ASSERT_NE(app->GetMainFrame()->OpenCurrentFile(FALSE, 0), nullptr);
-        }
+        for (const auto& picture : pictures)
+            ASSERT_NO_FATAL_FAILURE(OpenPicture(picture.first));
         Trigger(ID_FILE_BATCH_ALL_IMAGES);
     }
     QPointer<BatchDlgView> view = Find<BatchDlgView>();
@@ -373,5 +382,73 @@ INSTANTIATE_TEST_SUITE_P(
         StopRow{"OpenImagesStop", false,
                 [](BatchDlgView* view) { PlatformClick(view->Button(IDC_BATCH_CLOSE)); }}),
     [](const ::testing::TestParamInfo<StopRow>& info) { return std::string(info.param.name); });
+
+// One large picture with Flip; "Stop" pressed at the first busy moment of the run's last step
+// (the Flip, or the save after it) and let go once the run has ended on its own. The press
+// was for the Stop, not for the "Close" the button has become: the window stays with the
+// whole log of the run, and the next click on "Close" closes it.
+struct LateStopRow {
+    const char* name;
+    int runButton;
+    // The last step's number among the busy steps of the run.
+    int lastBusyStep;
+    // How the log under the picture ends.
+    const char* lastPictureEntry;
+};
+
+void PrintTo(const LateStopRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class BatchLateStop : public BatchRunOfPictures,
+                      public ::testing::WithParamInterface<LateStopRow> {};
+
+TEST_P(BatchLateStop, AStopLetGoAfterTheRunsEndLeavesTheWindowWithItsLog)
+{
+    const LateStopRow& row = GetParam();
+    const fs::path picture = WritePictures(folder / "pictures", {"large.bmp"}).begin()->first;
+    ASSERT_NO_FATAL_FAILURE(OpenPicture(picture));
+    Trigger(ID_FILE_BATCH_ALL_IMAGES);
+    QPointer<BatchDlgView> view = Find<BatchDlgView>();
+    ASSERT_NE(view, nullptr);
+    Add(view, ID_IMAGE_FLIP);
+    const QString flip = view->CommandList()->item(0)->text();
+    QAbstractButton* stop = view->Button(IDC_BATCH_CLOSE);
+    WhenBusy press([stop] { PlatformLeftButton(stop, QEvent::MouseButtonPress); },
+                   row.lastBusyStep);
+    press.Arm();
+
+    ClickInProgramLoop(view->Button(row.runButton));
+
+    EXPECT_TRUE(press.deliveredWhileBusy);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(stop->text(), "Close");
+    PlatformLeftButton(stop, QEvent::MouseButtonRelease);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(view, nullptr) << "letting go of Stop closed the window";
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(stop->isDown());
+    QTreeWidget* log = view->LogTree();
+    ASSERT_EQ(log->topLevelItemCount(), 2);
+    const QTreeWidgetItem* logged = log->topLevelItem(0);
+    EXPECT_EQ(logged->text(0).toStdString(), picture.string());
+    ASSERT_GT(logged->childCount(), 0);
+    EXPECT_EQ(logged->child(0)->text(0), flip);
+    const QString last = logged->child(logged->childCount() - 1)->text(0);
+    EXPECT_TRUE(last.startsWith(row.lastPictureEntry)) << last.toStdString();
+    EXPECT_EQ(log->topLevelItem(1)->text(0), "Done");
+
+    PlatformClick(stop);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view, nullptr) << "the next click on Close left the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunAndRunAndSave, BatchLateStop,
+    ::testing::Values(LateStopRow{"RunTheFlipLast", IDC_COMMAND_RUN, 1, "Flip"},
+                      LateStopRow{"RunAndSaveTheSaveLast", IDC_COMMAND_RUN_2, 2, "Saved "}),
+    [](const ::testing::TestParamInfo<LateStopRow>& info) { return std::string(info.param.name); });
 
 } // namespace
