@@ -1,6 +1,7 @@
 // The filters and styles browser and the batch dialog in the running program: reached from
 // the menus, previewing and applying, running and saving, stopping a run while a file of it is
-// busy, and the folder chooser behind "Browse" and "Batch for F&older...".
+// busy, a Stop let go after the run's end, and the folder chooser behind "Browse" and "Batch
+// for F&older...".
 
 #include <gtest/gtest.h>
 
@@ -383,12 +384,13 @@ INSTANTIATE_TEST_SUITE_P(
                 [](BatchDlgView* view) { PlatformClick(view->Button(IDC_BATCH_CLOSE)); }}),
     [](const ::testing::TestParamInfo<StopRow>& info) { return std::string(info.param.name); });
 
-// One large picture with Flip; "Stop" pressed at the first busy moment of the run's last step
-// (the Flip, or the save after it) and let go once the run has ended on its own. The press
-// was for the Stop, not for the "Close" the button has become: the window stays with the
-// whole log of the run, and the next click on "Close" closes it.
+// One large picture with Flip, open or in a folder; "Stop" pressed at the first busy moment of
+// the run's last step (the Flip, or the save after it) and let go once the run has ended on
+// its own. The press was for the Stop, not for the "Close" the button has become: the window
+// stays with the whole log of the run, and the next click on "Close" closes it.
 struct LateStopRow {
     const char* name;
+    bool folderRun;
     int runButton;
     // The last step's number among the busy steps of the run.
     int lastBusyStep;
@@ -407,9 +409,15 @@ class BatchLateStop : public BatchRunOfPictures,
 TEST_P(BatchLateStop, AStopLetGoAfterTheRunsEndLeavesTheWindowWithItsLog)
 {
     const LateStopRow& row = GetParam();
-    const fs::path picture = WritePictures(folder / "pictures", {"large.bmp"}).begin()->first;
-    ASSERT_NO_FATAL_FAILURE(OpenPicture(picture));
-    Trigger(ID_FILE_BATCH_ALL_IMAGES);
+    const fs::path source = folder / "pictures";
+    const fs::path picture = WritePictures(source, {"large.bmp"}).begin()->first;
+    if (row.folderRun) {
+        ChooseFolderWhenAsked(source);
+        Trigger(ID_FILE_BATCH_FOLDER);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(OpenPicture(picture));
+        Trigger(ID_FILE_BATCH_ALL_IMAGES);
+    }
     QPointer<BatchDlgView> view = Find<BatchDlgView>();
     ASSERT_NE(view, nullptr);
     Add(view, ID_IMAGE_FLIP);
@@ -446,9 +454,12 @@ TEST_P(BatchLateStop, AStopLetGoAfterTheRunsEndLeavesTheWindowWithItsLog)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    RunAndRunAndSave, BatchLateStop,
-    ::testing::Values(LateStopRow{"RunTheFlipLast", IDC_COMMAND_RUN, 1, "Flip"},
-                      LateStopRow{"RunAndSaveTheSaveLast", IDC_COMMAND_RUN_2, 2, "Saved "}),
+    OpenImageAndFolder, BatchLateStop,
+    ::testing::Values(LateStopRow{"OpenImageRunTheFlipLast", false, IDC_COMMAND_RUN, 1, "Flip"},
+                      LateStopRow{"OpenImageRunAndSaveTheSaveLast", false, IDC_COMMAND_RUN_2, 2,
+                                  "Saved "},
+                      // The file's load, its Flip and its save.
+                      LateStopRow{"FolderTheSaveLast", true, IDC_COMMAND_RUN_2, 3, "Saved "}),
     [](const ::testing::TestParamInfo<LateStopRow>& info) { return std::string(info.param.name); });
 
 } // namespace
