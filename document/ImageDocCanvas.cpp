@@ -271,8 +271,14 @@ void CImageDoc::AutoCrop(CDibImage* image, BOOL layerOnly, BOOL recordUndo)
     if (layerOnly) {
         if (recordUndo)
             BeginUndoGroup(IDS_UNDO_AUTO_CROP_LAYER);
+        // The floating pixels leave the target while the layer changes size: a piece cut
+        // down must not leave them where it no longer lies.
+        if (m_pFloatingLayer)
+            m_pFloatingLayer->RestoreFloatingBackground(recordUndo);
         owner->ResizeLayerCanvas(right - left, bottom - top, -left, -top, g_backgroundColor,
                                  recordUndo);
+        if (m_pFloatingLayer)
+            m_pFloatingLayer->SaveFloatingBackground(recordUndo);
         UpdateAll();
         if (recordUndo)
             EndUndoGroup(IDS_UNDO_AUTO_CROP_LAYER);

@@ -178,4 +178,31 @@ TEST(CanvasFloating, ThePieceFollowsItsTargetThroughTheCommandItsUndoAndRedo)
         }
 }
 
+// Auto Crop Layer of the piece drops its see-through right column: the target holds its own
+// pixels wherever the piece no longer lies, through Undo and Redo.
+TEST(CanvasFloating, AutoCropLayerOfThePieceGivesTheTargetBackWhereThePieceLeft)
+{
+    ScopedUndoLevel level{40, TRUE};
+    for (Over over : {Over::Image, Over::Mask, Over::Channel}) {
+        SCOPED_TRACE(NameOf(over));
+        std::unique_ptr<CImageDoc> doc = MakeDocument(over, false);
+        std::unique_ptr<CImageDoc> removed = MakeDocument(over, false);
+        RemoveFloatingLayer(removed->GetFloatingLayer(), FALSE);
+        const std::vector<long> before = Look(*doc, over);
+        CSprite* piece = doc->GetFloatingLayer();
+        doc->AutoCrop(piece->GetImage(), TRUE, TRUE);
+        ASSERT_EQ(piece->GetWidth(), 1);
+        const std::vector<long> after = Look(*doc, over);
+
+        doc->UndoLast(TRUE, TRUE, nullptr);
+        ExpectFloatsOverTarget(*doc, over);
+        EXPECT_EQ(Look(*doc, over), before);
+        doc->RedoLast();
+        ExpectFloatsOverTarget(*doc, over);
+        EXPECT_EQ(Look(*doc, over), after);
+        RemoveFloatingLayer(doc->GetFloatingLayer(), TRUE);
+        EXPECT_EQ(Look(*doc, over), Look(*removed, over));
+    }
+}
+
 } // namespace
