@@ -205,4 +205,38 @@ TEST(CanvasFloating, AutoCropLayerOfThePieceGivesTheTargetBackWhereThePieceLeft)
     }
 }
 
+// Layer > Flip, Mirror and the turns of the piece itself: it floats on over its target,
+// half transparent where it was, and taken away it leaves the target as it was.
+TEST(CanvasFloating, TurningThePieceKeepsItsTransparencyAndItsTarget)
+{
+    ScopedUndoLevel level{40, TRUE};
+    for (UINT id : {ID_LAYER_FLIP, ID_LAYER_MIRROR, ID_LAYER_ROTATE_90_CW, ID_LAYER_ROTATE_180,
+                    ID_LAYER_ROTATE_90_CCW})
+        for (Over over : {Over::Image, Over::Mask, Over::Channel}) {
+            SCOPED_TRACE(testing::Message() << id << ", " << NameOf(over));
+            std::unique_ptr<CImageDoc> doc = MakeDocument(over, false);
+            std::unique_ptr<CImageDoc> removed = MakeDocument(over, false);
+            RemoveFloatingLayer(removed->GetFloatingLayer(), FALSE);
+            const std::vector<long> before = Look(*doc, over);
+            ASSERT_TRUE(doc->ExecuteCommand(id));
+            const CDibImage* piece = doc->GetFloatingLayer()->GetImage();
+            ASSERT_TRUE(piece->HasAlpha());
+            int halfTransparent = 0;
+            for (int y = 0; y < piece->GetHeight(); ++y)
+                for (int x = 0; x < piece->GetWidth(); ++x)
+                    halfTransparent += piece->GetAlpha(x, y) == 128;
+            EXPECT_EQ(halfTransparent, 2);
+            const std::vector<long> after = Look(*doc, over);
+
+            doc->UndoLast(TRUE, TRUE, nullptr);
+            ExpectFloatsOverTarget(*doc, over);
+            EXPECT_EQ(Look(*doc, over), before);
+            doc->RedoLast();
+            ExpectFloatsOverTarget(*doc, over);
+            EXPECT_EQ(Look(*doc, over), after);
+            RemoveFloatingLayer(doc->GetFloatingLayer(), TRUE);
+            EXPECT_EQ(Look(*doc, over), Look(*removed, over));
+        }
+}
+
 } // namespace
