@@ -1,4 +1,5 @@
-// The pixels of the float target under a floating layer, kept while the layer floats.
+// The image a floating layer floats over, found through the layer or channel that holds it,
+// and the pixels of that image under the layer, kept while the layer floats.
 
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
@@ -68,8 +69,7 @@ BOOL CSprite::SaveBackgroundRect(int x, int y, int width, int height)
 {
     CDibImage* pixels = GetImage();
     CDibImage* targetImage = GetFloatTarget();
-    if (!targetImage || !pixels || !EnsureFloatBackup() ||
-        !ClampToTarget(&x, &y, &width, &height))
+    if (!targetImage || !pixels || !EnsureFloatBackup() || !ClampToTarget(&x, &y, &width, &height))
         return FALSE;
     int fx, fy;
     GetPosition(&fx, &fy);
@@ -83,8 +83,7 @@ BOOL CSprite::SaveBackgroundRect(int x, int y, int width, int height)
 BOOL CSprite::RestoreBackgroundRect(int x, int y, int width, int height)
 {
     CDibImage* targetImage = GetFloatTarget();
-    if (!targetImage || !m_pFloatBackup || !GetImage() ||
-        !ClampToTarget(&x, &y, &width, &height))
+    if (!targetImage || !m_pFloatBackup || !GetImage() || !ClampToTarget(&x, &y, &width, &height))
         return FALSE;
     int fx, fy;
     GetPosition(&fx, &fy);

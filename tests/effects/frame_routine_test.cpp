@@ -10,8 +10,8 @@
 #include "document/FloatingLayers.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
-#include "image/DibImage.h"
 #include "effect_doc.h"
+#include "image/DibImage.h"
 #include "platform/progress.h"
 #include "settings_test_support.h"
 
