@@ -26,6 +26,8 @@ void AttachAtCanvas(PixelRegion* pr, CDibImage* image, int x, int y, int w, int 
 
 CDibImage* CSprite::GetFloatTarget() const
 {
+    if (!m_pFloatTarget)
+        return nullptr;
     if (m_pFloatTargetChannel && m_pFloatTargetChannel->GetImage())
         return m_pFloatTargetChannel->GetImage();
     if (m_pFloatTargetLayer && m_pFloatTargetLayer->GetImage())
