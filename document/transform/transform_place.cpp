@@ -126,10 +126,10 @@ void clip_fill_sample(const CDibImage* target, const CDibImage* result, BYTE* sa
     sample[3] = 255;
 }
 
-// Every result here has all its pixels set (copied, or filled where a clipped result is not
-// covered), so none is cleared first.
 // A result of the source's format, alpha plane included: a grey piece floating over a mask
-// keeps its transparency through a flip, a turn or a new canvas.
+// keeps its transparency through a flip, a turn or a new canvas. Every result here has all
+// its pixels set (copied, or filled where a clipped result is not covered), so none is
+// cleared first.
 ImagePtr new_image(const CDibImage* source, int width, int height)
 {
     ImagePtr image(transform_new_image(source, width, height, CDibImage::NewPixels::Unset));
