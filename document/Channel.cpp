@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "image/DibImage.h"
 #include "platform/string_table.h"
@@ -143,8 +144,17 @@ CChannel* CChannel::CopyFrom(const CChannel* other)
 {
     if (other == this)
         return this;
+    // The mask image object stays and takes the copy: undo steps and a floating layer hold
+    // on to it.
+    CDibImage* kept = std::exchange(m_pImage, nullptr);
     FreeContents();
     CopyMembersFrom(*other);
+    if (kept && m_pImage) {
+        kept->Assign(*m_pImage);
+        delete std::exchange(m_pImage, kept);
+    } else {
+        delete kept;
+    }
     return this;
 }
 

@@ -72,8 +72,8 @@ public:
     static CChannel* NewForImage(CDibImage* image, int width, int height, const char* name,
                                  int opacity, const BYTE* color, CImageDoc* doc);
 
-    // Frees the segments and the mask and copies `other` as the copy constructor does, but
-    // keeps this name. Returns this channel.
+    // Copies `other` as the copy constructor does, but keeps this name and this mask image
+    // object (its pixels and fields become the other's). Returns this channel.
     CChannel* CopyFrom(const CChannel* other);
     // A new alpha channel with the same mask values and attributes and invalid caches, named
     // after this one (see NameOfDuplicate).

@@ -156,7 +156,7 @@ void CSprite::MakeFloating(CDibImage* target, BOOL recordUndo, int index)
             target = m_pDoc->GetActiveImage();
     }
     m_bLockTransparency = TRUE;
-    m_pFloatTarget = target;
+    SetFloatTarget(target);
     delete m_pFloatBackup;
     m_pFloatBackup = nullptr;
     m_pDoc->SetFloatingLayer(this);
@@ -196,7 +196,7 @@ void RemoveFloatingLayer(CSprite* floating, BOOL recordUndo)
 
 void CSprite::FloatToLayer(BOOL recordUndo)
 {
-    if (!m_pFloatTarget || m_pFloatTarget->IsAlphaChannel())
+    if (!IsFloating() || GetFloatTarget()->IsAlphaChannel())
         return;
     // Pixels floated off a layer mask are grey: as a layer they take colour in the same step,
     // made before anything changes so that short memory leaves them floating.
@@ -215,7 +215,7 @@ void CSprite::FloatToLayer(BOOL recordUndo)
     if (CDibImage* image = GetImage())
         image->NotifyChanged();
     OnChanged();
-    m_pFloatTarget = nullptr;
+    SetFloatTarget(nullptr);
     if (m_strName == LoadResString(IDS_FLOATING_LAYER_NAME))
         m_strName = LoadResString(IDS_FLOATING_SELECTION_TO_LAYER);
     if (colour)

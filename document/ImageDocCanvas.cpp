@@ -106,24 +106,11 @@ void ResizeWholeCanvas(CImageDoc& doc, int width, int height, int offsetX, int o
     if (CChannel* selection = doc.GetSelection())
         selection->ResizeCanvas(width, height, offsetX, offsetY, record);
 
-    CSprite* floating = doc.GetFloatingLayer();
-    CDibImage* floatTarget = floating ? floating->GetFloatTarget() : nullptr;
-    CSprite* base = nullptr;
+    // A floating layer goes on floating over its target's new image by itself.
     for (CSprite* layer : StackLayers(doc)) {
-        if (floatTarget && layer->GetImage() == floatTarget)
-            base = layer;
         layer->MoveBy(offsetX, offsetY, TRUE, record);
-        if (resizeLayerImages && !FitLayerToCanvas(layer, width, height, undoNameId, fill)) {
-            if (layer == base)
-                base = nullptr;
+        if (resizeLayerImages && !FitLayerToCanvas(layer, width, height, undoNameId, fill))
             doc.RemoveLayer(layer, record);
-        }
-    }
-    floating = doc.GetFloatingLayer();
-    if (floating && base) {
-        if (record)
-            doc.RecordFloatTargetUndo(floating, undoNameId);
-        floating->SetFloatTarget(base->GetImage());
     }
     doc.ResetCompositeImage();
 }
@@ -284,8 +271,14 @@ void CImageDoc::AutoCrop(CDibImage* image, BOOL layerOnly, BOOL recordUndo)
     if (layerOnly) {
         if (recordUndo)
             BeginUndoGroup(IDS_UNDO_AUTO_CROP_LAYER);
+        // The floating pixels leave the target while the layer changes size: a piece cut
+        // down must not leave them where it no longer lies.
+        if (m_pFloatingLayer)
+            m_pFloatingLayer->RestoreFloatingBackground(recordUndo);
         owner->ResizeLayerCanvas(right - left, bottom - top, -left, -top, g_backgroundColor,
                                  recordUndo);
+        if (m_pFloatingLayer)
+            m_pFloatingLayer->SaveFloatingBackground(recordUndo);
         UpdateAll();
         if (recordUndo)
             EndUndoGroup(IDS_UNDO_AUTO_CROP_LAYER);

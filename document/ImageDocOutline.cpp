@@ -41,8 +41,8 @@ BoundarySegment* CSprite::GetOutlineRect(int* count) const
 {
     *count = 0;
     const CSprite* owner = this;
-    if (m_pFloatTarget) {
-        owner = m_pFloatTarget->IsAlphaChannel() ? nullptr : m_pFloatTarget->GetOwnerLayer();
+    if (const CDibImage* target = GetFloatTarget()) {
+        owner = target->IsAlphaChannel() ? nullptr : target->GetOwnerLayer();
         if (!owner)
             return nullptr;
     }

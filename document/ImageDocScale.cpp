@@ -51,12 +51,8 @@ BOOL CImageDoc::ScaleImage(int interpolation, int width, int height)
     ProgressOrWork(nullptr);
     BeginUndoGroup(IDS_UNDO_SCALE);
     ConvertTextLayersToImages();
-    CSprite* floating = m_pFloatingLayer;
-    CDibImage* floatTarget = nullptr;
-    if (floating) {
-        floating->RestoreFloatingBackground(TRUE);
-        floatTarget = floating->GetFloatTarget();
-    }
+    if (m_pFloatingLayer)
+        m_pFloatingLayer->RestoreFloatingBackground(TRUE);
 
     const int oldWidth = m_nWidth, oldHeight = m_nHeight;
     RecordCanvasSizeUndo(IDS_UNDO_SCALE);
@@ -71,27 +67,16 @@ BOOL CImageDoc::ScaleImage(int interpolation, int width, int height)
         InvalidateSelectionOutline();
     }
 
-    // Layers that would scale to nothing are removed rather than kept at the old size.
-    CSprite* base = nullptr;
+    // Layers that would scale to nothing are removed rather than kept at the old size. A
+    // floating layer goes on floating over its target's new image by itself.
     std::vector<CSprite*> vanished;
     for (int i = 0; i < m_pLayers->GetCount(); ++i) {
         CSprite* layer = m_pLayers->GetAt(i);
-        if (floatTarget && layer->GetImage() == floatTarget)
-            base = layer;
-        if (layer->ScaleLayerBy(xScale, yScale, interpolation))
-            continue;
-        vanished.push_back(layer);
-        if (layer == floating)
-            floating = nullptr;
-        if (layer == base)
-            base = nullptr;
+        if (!layer->ScaleLayerBy(xScale, yScale, interpolation))
+            vanished.push_back(layer);
     }
     for (CSprite* layer : vanished)
         RemoveLayer(layer, TRUE);
-    if (floating && base) {
-        RecordFloatTargetUndo(floating, IDS_UNDO_SCALE);
-        floating->SetFloatTarget(base->GetImage());
-    }
 
     ResetCompositeImage();
     if (m_pFloatingLayer)

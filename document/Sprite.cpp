@@ -79,6 +79,8 @@ void CSprite::CopyDataFrom(const CSprite& other, bool pixelsUnset)
     m_nBlendMode = other.m_nBlendMode;
     m_pFloatBackup = other.m_pFloatBackup ? new CDibImage(*other.m_pFloatBackup) : nullptr;
     m_pFloatTarget = other.m_pFloatTarget;
+    m_pFloatTargetLayer = other.m_pFloatTargetLayer;
+    m_pFloatTargetChannel = other.m_pFloatTargetChannel;
     m_bTargetRestored = other.m_bTargetRestored;
     m_bOutlineValid = FALSE;
     m_pOutline = nullptr;

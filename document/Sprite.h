@@ -291,8 +291,12 @@ public:
 
     // --- Floating --------------------------------------------------------------------------
     BOOL IsFloating() const { return m_pFloatTarget != nullptr; }
-    CDibImage* GetFloatTarget() const { return m_pFloatTarget; }
-    void SetFloatTarget(CDibImage* target) { m_pFloatTarget = target; }
+    // The image the layer floats over, asked of the layer or channel that holds it: when a
+    // command or an undo step gives that owner a new image object (a new canvas, a scale, a
+    // snapshot taken back), the layer floats over the new one (SpriteFloating.cpp).
+    CDibImage* GetFloatTarget() const;
+    // The layer floats over `target` (null: no longer floats) and follows its owner from now.
+    void SetFloatTarget(CDibImage* target);
     BOOL IsTargetRestored() const { return m_bTargetRestored; }
     void SetTargetRestored(BOOL restored) { m_bTargetRestored = restored; }
     // Keeps a copy of the float target's pixels of the canvas rectangle, clamped to where the
@@ -403,6 +407,10 @@ public:
     int m_nBlendMode = 0;
     CDibImage* m_pFloatBackup = nullptr; // owned
     CDibImage* m_pFloatTarget = nullptr; // not owned; set while the layer floats
+    // The holder of the float target when it holds it: a layer for its own image, a channel
+    // for a layer mask or an alpha channel. Not owned.
+    CSprite* m_pFloatTargetLayer = nullptr;
+    CChannel* m_pFloatTargetChannel = nullptr;
     BOOL m_bTargetRestored = FALSE;
     BOOL m_bOutlineValid = FALSE;
     BoundarySegment* m_pOutline = nullptr; // owned heap block

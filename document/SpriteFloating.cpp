@@ -1,5 +1,7 @@
-// The pixels of the float target under a floating layer, kept while the layer floats.
+// The image a floating layer floats over, found through the layer or channel that holds it,
+// and the pixels of that image under the layer, kept while the layer floats.
 
+#include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/image_apply_region.h"
@@ -22,17 +24,41 @@ void AttachAtCanvas(PixelRegion* pr, CDibImage* image, int x, int y, int w, int 
 }
 } // namespace
 
+CDibImage* CSprite::GetFloatTarget() const
+{
+    if (!m_pFloatTarget)
+        return nullptr;
+    if (m_pFloatTargetChannel && m_pFloatTargetChannel->GetImage())
+        return m_pFloatTargetChannel->GetImage();
+    if (m_pFloatTargetLayer && m_pFloatTargetLayer->GetImage())
+        return m_pFloatTargetLayer->GetImage();
+    return m_pFloatTarget;
+}
+
+void CSprite::SetFloatTarget(CDibImage* target)
+{
+    m_pFloatTarget = target;
+    // Only an owner that holds the image now: copies of an image keep the owner fields.
+    CSprite* layer = target ? target->GetOwnerLayer() : nullptr;
+    CChannel* channel = target ? target->GetOwnerChannel() : nullptr;
+    const bool ownImage = target && target->GetOwnerKind() == kOwnerLayerImage;
+    m_pFloatTargetLayer = ownImage && layer && layer->GetImage() == target ? layer : nullptr;
+    m_pFloatTargetChannel =
+        !ownImage && channel && channel->GetImage() == target ? channel : nullptr;
+}
+
 BOOL CSprite::EnsureFloatBackup()
 {
     const CDibImage* pixels = GetImage();
-    const WORD bits = m_pFloatTarget->GetBitCount();
+    const CDibImage* target = GetFloatTarget();
+    const WORD bits = target->GetBitCount();
     if (m_pFloatBackup && m_pFloatBackup->GetWidth() == pixels->GetWidth() &&
         m_pFloatBackup->GetHeight() == pixels->GetHeight() && m_pFloatBackup->GetBitCount() == bits)
         return TRUE;
     auto backup = std::make_unique<CDibImage>();
     const BOOL made = bits <= 8 ? backup->CreateGrayDIB(pixels->GetWidth(), pixels->GetHeight())
                                 : backup->CreateDIB(pixels->GetWidth(), pixels->GetHeight(), bits);
-    if (!made || (m_pFloatTarget->HasAlpha() && !backup->CreateAlpha(0)))
+    if (!made || (target->HasAlpha() && !backup->CreateAlpha(0)))
         return FALSE;
     delete m_pFloatBackup;
     m_pFloatBackup = backup.release();
@@ -44,13 +70,13 @@ BOOL CSprite::EnsureFloatBackup()
 BOOL CSprite::SaveBackgroundRect(int x, int y, int width, int height)
 {
     CDibImage* pixels = GetImage();
-    if (!m_pFloatTarget || !pixels || !EnsureFloatBackup() ||
-        !ClampToTarget(&x, &y, &width, &height))
+    CDibImage* targetImage = GetFloatTarget();
+    if (!targetImage || !pixels || !EnsureFloatBackup() || !ClampToTarget(&x, &y, &width, &height))
         return FALSE;
     int fx, fy;
     GetPosition(&fx, &fy);
     PixelRegion target, backup;
-    AttachAtCanvas(&target, m_pFloatTarget, x, y, width, height, false);
+    AttachAtCanvas(&target, targetImage, x, y, width, height, false);
     pixel_region_attach_image(&backup, m_pFloatBackup, x - fx, y - fy, width, height, true);
     pixel_region_copy(&target, &backup);
     return TRUE;
@@ -58,13 +84,13 @@ BOOL CSprite::SaveBackgroundRect(int x, int y, int width, int height)
 
 BOOL CSprite::RestoreBackgroundRect(int x, int y, int width, int height)
 {
-    if (!m_pFloatTarget || !m_pFloatBackup || !GetImage() ||
-        !ClampToTarget(&x, &y, &width, &height))
+    CDibImage* targetImage = GetFloatTarget();
+    if (!targetImage || !m_pFloatBackup || !GetImage() || !ClampToTarget(&x, &y, &width, &height))
         return FALSE;
     int fx, fy;
     GetPosition(&fx, &fy);
     PixelRegion target, backup;
-    AttachAtCanvas(&target, m_pFloatTarget, x, y, width, height, true);
+    AttachAtCanvas(&target, targetImage, x, y, width, height, true);
     pixel_region_attach_image(&backup, m_pFloatBackup, x - fx, y - fy, width, height, false);
     pixel_region_copy(&backup, &target);
     return TRUE;
@@ -100,12 +126,13 @@ BOOL CSprite::ClampToTarget(int* x, int* y, int* width, int* height) const
 {
     RECT f;
     GetRect(&f);
+    const CDibImage* target = GetFloatTarget();
     int tx, ty;
-    m_pFloatTarget->GetOffset(tx, ty);
+    target->GetOffset(tx, ty);
     const int left = std::max<int>(f.left, tx);
     const int top = std::max<int>(f.top, ty);
-    const int right = std::min<int>(f.right, tx + m_pFloatTarget->GetWidth());
-    const int bottom = std::min<int>(f.bottom, ty + m_pFloatTarget->GetHeight());
+    const int right = std::min<int>(f.right, tx + target->GetWidth());
+    const int bottom = std::min<int>(f.bottom, ty + target->GetHeight());
     const int x1 = std::clamp(*x, left, std::max(left, right));
     const int x2 = std::clamp(*x + *width, x1, std::max(x1, right));
     const int y1 = std::clamp(*y, top, std::max(top, bottom));
@@ -120,7 +147,8 @@ BOOL CSprite::ClampToTarget(int* x, int* y, int* width, int* height) const
 void CSprite::ApplyFloating(int x, int y, int width, int height, BOOL recordUndo, UINT undoNameId)
 {
     CDibImage* pixels = GetImage();
-    if (!m_pFloatTarget || !pixels)
+    CDibImage* target = GetFloatTarget();
+    if (!target || !pixels)
         return;
     if (!m_bTargetRestored)
         RestoreBackgroundRect(x, y, width, height);
@@ -131,7 +159,7 @@ void CSprite::ApplyFloating(int x, int y, int width, int height, BOOL recordUndo
 
     // The floating pixels go in whole: the owner's transparency lock and the channel edit
     // flags are lifted for the write and put back after it.
-    CSprite* owner = m_pFloatTarget->GetOwnerLayer();
+    CSprite* owner = target->GetOwnerLayer();
     const BOOL ownerLocked = owner && owner->GetLockTransparency();
     if (ownerLocked)
         owner->StoreLockTransparency(FALSE);
@@ -141,10 +169,10 @@ void CSprite::ApplyFloating(int x, int y, int width, int height, BOOL recordUndo
 
     int fx, fy, tx, ty;
     GetPosition(&fx, &fy);
-    m_pFloatTarget->GetOffset(tx, ty);
+    target->GetOffset(tx, ty);
     PixelRegion src;
     pixel_region_attach_image(&src, pixels, x - fx, y - fy, width, height, false);
-    image_apply_region(m_pFloatTarget, m_pDoc, &src, recordUndo, undoNameId, m_nOpacity * 255 / 100,
+    image_apply_region(target, m_pDoc, &src, recordUndo, undoNameId, m_nOpacity * 255 / 100,
                        m_nBlendMode, x - tx, y - ty, nullptr, 0);
 
     if (m_pDoc)

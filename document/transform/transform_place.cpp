@@ -126,11 +126,16 @@ void clip_fill_sample(const CDibImage* target, const CDibImage* result, BYTE* sa
     sample[3] = 255;
 }
 
-// Every result here has all its pixels set (copied, or filled where a clipped result is not
-// covered), so none is cleared first.
+// A result of the source's format, alpha plane included: a grey piece floating over a mask
+// keeps its transparency through a flip, a turn or a new canvas. Every result here has all
+// its pixels set (copied, or filled where a clipped result is not covered), so none is
+// cleared first.
 ImagePtr new_image(const CDibImage* source, int width, int height)
 {
-    return ImagePtr(transform_new_image(source, width, height, CDibImage::NewPixels::Unset));
+    ImagePtr image(transform_new_image(source, width, height, CDibImage::NewPixels::Unset));
+    if (image && source->HasAlpha() && !image->HasAlpha() && !image->CreateAlphaUnset())
+        return nullptr;
+    return image;
 }
 
 // Copies the source part mirrored into the result part starting at (dx, dy): left to right

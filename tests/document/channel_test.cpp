@@ -163,6 +163,31 @@ TEST(ChannelUndo, SnapshotUndoAndRedoSwapTheWholeChannel)
     EXPECT_FALSE(channel->IsEmpty());
 }
 
+// A step recorded earlier on the mask image (a painted region) still finds that image after
+// the snapshot step is taken back: the channel keeps its image object.
+TEST(ChannelUndo, SnapshotUndoKeepsTheMaskImageForTheStepsBefore)
+{
+    ScopedUndoLevel level{40, TRUE};
+    CImageDoc doc;
+    auto channel = MakeChannel(8, 8, "Alpha 1", &doc);
+    CDibImage* image = channel->GetImage();
+    doc.RecordRegionUndo(image, 0, 0, 4, 4, 1049);
+    SetValue(*channel, 1, 1, 200);
+    channel->Mirror(nullptr);
+    EXPECT_EQ(channel->GetValueAt(6, 1), 200);
+
+    doc.UndoLast(TRUE, TRUE, nullptr);
+    EXPECT_EQ(channel->GetImage(), image);
+    EXPECT_EQ(channel->GetValueAt(1, 1), 200);
+    doc.UndoLast(TRUE, TRUE, nullptr);
+    EXPECT_EQ(channel->GetValueAt(1, 1), 0);
+    doc.RedoLast();
+    doc.RedoLast();
+    EXPECT_EQ(channel->GetImage(), image);
+    EXPECT_EQ(channel->GetValueAt(6, 1), 200);
+    EXPECT_EQ(channel->GetValueAt(1, 1), 0);
+}
+
 TEST(ChannelUndo, NoDocumentRecordsNothing)
 {
     auto channel = MakeChannel(4, 4, "Alpha 1");

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "base/settings/profile.h"
+#include "document/FloatingLayers.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "effect_doc.h"
+#include "image/DibImage.h"
 #include "platform/progress.h"
 #include "settings_test_support.h"
 
@@ -168,6 +173,82 @@ TEST_F(FrameRoutine, FramesThatCannotBeDrawnChangeNothing)
         EXPECT_EQ(d.doc.GetLayerList().GetCount(), 1);
         EXPECT_EQ(d.doc.GetActiveLayer(), d.layer);
         EXPECT_EQ(Pixels(d), before);
+    }
+}
+
+enum class Over { Image, Mask, Channel };
+
+// The image a piece floats over, as the document holds it now.
+CDibImage* TargetOf(AdjustDocument& d, Over over)
+{
+    switch (over) {
+    case Over::Image: return d.layer->GetImage();
+    case Over::Mask: return d.layer->GetLayerMask()->GetImage();
+    default: return d.doc.GetAlphaChannels().front()->GetImage();
+    }
+}
+
+// The layer with a mask that shows all of it, an alpha channel, and a 2 x 2 piece floated
+// off the target at (5, 4), shown at 60 %; `anchored` anchors it at once.
+void FloatPiece(AdjustDocument& d, Over over, bool anchored)
+{
+    d.layer->AttachMask(d.layer->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE));
+    CChannel* channel =
+        CChannel::NewChannel(d.doc.GetWidth(), d.doc.GetHeight(), "Alpha 1", 50, nullptr, &d.doc);
+    channel->CombineRect(CHANNEL_OP_ADD, 2, 2, 8, 6);
+    d.doc.AddChannel(channel);
+    d.Select(5, 4, 7, 6, 255);
+    CSprite* floating = d.doc.FloatSelection(TargetOf(d, over), 0, 0, FALSE);
+    ASSERT_NE(floating, nullptr);
+    floating->SetOpacity(60, FALSE);
+    if (anchored)
+        AnchorFloatingLayer(floating, FALSE);
+}
+
+// The picture and the target's pixels after the window drew the piece.
+std::vector<long> Look(AdjustDocument& d, Over over)
+{
+    std::vector<long> values;
+    const std::unique_ptr<CDibImage> picture = d.doc.ComposePicture();
+    const CDibImage* target = TargetOf(d, over);
+    for (const CDibImage* image : {static_cast<const CDibImage*>(picture.get()), target}) {
+        values.push_back(image->GetWidth());
+        for (int y = 0; y < image->GetHeight(); ++y)
+            for (int x = 0; x < image->GetWidth(); ++x) {
+                values.push_back(static_cast<long>(image->GetPixelValue(x, y)));
+                values.push_back(image->HasAlpha() ? image->GetAlpha(x, y) : -1);
+            }
+    }
+    return values;
+}
+
+TEST_F(FrameRoutine, APieceFloatsOnOverItsTargetThroughTheFrameItsUndoAndRedo)
+{
+    WriteFrame({0, 4, 4, 1, 1, 0});
+    for (Over over : {Over::Image, Over::Mask, Over::Channel}) {
+        SCOPED_TRACE(static_cast<int>(over));
+        AdjustDocument d{12, 10, varied_pixel, false};
+        AdjustDocument anchored{12, 10, varied_pixel, false};
+        FloatPiece(d, over, false);
+        FloatPiece(anchored, over, true);
+        const std::vector<long> before = Look(d, over);
+        ASSERT_EQ(d.doc.ApplyFrame(nullptr, nullptr), 1);
+        ASSERT_EQ(anchored.doc.ApplyFrame(nullptr, nullptr), 1);
+        const std::vector<long> after = Look(anchored, over);
+        auto expectFloating = [&](const std::vector<long>& look) {
+            const CSprite* floating = d.doc.GetFloatingLayer();
+            ASSERT_NE(floating, nullptr);
+            EXPECT_TRUE(d.doc.IsLayerInStack(floating));
+            EXPECT_EQ(floating->GetFloatTarget(), TargetOf(d, over));
+            EXPECT_EQ(Look(d, over), look);
+        };
+        expectFloating(after);
+        d.doc.UndoLast(TRUE, TRUE, nullptr);
+        expectFloating(before);
+        d.doc.RedoLast();
+        expectFloating(after);
+        AnchorFloatingLayer(d.doc.GetFloatingLayer(), TRUE);
+        EXPECT_EQ(Look(d, over), after);
     }
 }
 
