@@ -493,11 +493,13 @@ void FloatingPieceCommands::RunRow(const Row& row, Over over)
 const Row kRows[] = {
     // Filters with a command of their own, no dialog.
     {"filter", "Blur", {ID_FILTER_BLUR}, Shows::PieceChanged},
+    {"filter", "Blur of the target", {ID_FILTER_BLUR}, Shows::TargetAlone, "Top"},
     {"filter", "Find Edges", {ID_FILTER_FIND_EDGES}, Shows::PieceChanged},
     {"filter", "Despeckle", {ID_FILTER_DESPECKLE}, Shows::PieceChanged},
     {"filter", "Tile", {ID_EFFECT_TILE}, Shows::Disabled},
     // Adjustments without a dialog.
     {"adjustment", "Invert", {ID_ADJUST_INVERT}, Shows::PieceChanged},
+    {"adjustment", "Invert of the target", {ID_ADJUST_INVERT}, Shows::TargetAlone, "Top"},
     {"adjustment", "Equalize", {ID_ADJUST_EQUALIZE}, Shows::PieceChanged},
     {"adjustment", "Auto Contrast", {ID_ADJUST_AUTO_CONTRAST}, Shows::PieceChanged},
     // Layer commands besides Merge Down and Anchor.
@@ -519,6 +521,7 @@ const Row kRows[] = {
     {"edit", "Copy", {ID_EDIT_COPY}, Shows::Same},
     {"edit", "Clear", {ID_EDIT_CLEAR}, Shows::Emptied},
     {"edit", "Fill", {ID_EDIT_FILL}, Shows::PieceChanged},
+    {"edit", "Fill of the target", {ID_EDIT_FILL}, Shows::TargetAlone, "Top"},
     {"edit", "Copy Merged", {ID_EDIT_COPY_MERGED}, Shows::Same},
     {"edit", "Paste over the piece", {ID_EDIT_COPY, ID_EDIT_PASTE}, Shows::Changed},
     {"edit", "Paste as New Layer", {ID_EDIT_COPY, ID_EDIT_PASTE_AS_NEW_LAYER}, Shows::Changed},
