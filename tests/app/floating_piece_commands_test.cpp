@@ -502,7 +502,9 @@ const Row kRows[] = {
     {"adjustment", "Invert of the target", {ID_ADJUST_INVERT}, Shows::TargetAlone, "Top"},
     {"adjustment", "Equalize", {ID_ADJUST_EQUALIZE}, Shows::PieceChanged},
     {"adjustment", "Auto Contrast", {ID_ADJUST_AUTO_CONTRAST}, Shows::PieceChanged},
-    // Layer commands besides Merge Down and Anchor.
+    // Layer commands besides Merge Down and Anchor. New makes the piece a layer: over a mask
+    // a colour one, and the mask shows its own pixels.
+    {"layer", "New", {ID_LAYER_NEW}, Shows::Same, nullptr, Shows::Changed},
     {"layer", "Delete", {ID_LAYER_DELETE}, Shows::WithoutPiece},
     // The piece goes with the layer it floats over; over a channel it stays.
     {"layer", "Delete of the target", {ID_LAYER_DELETE}, Shows::TargetGone, "Top",
