@@ -530,6 +530,7 @@ const Row kRows[] = {
     // Select commands that read the image.
     {"select", "Select Transparency", {ID_SELECT_TRANSPARENCY}, Shows::Disabled},
     {"select", "Select Mask", {ID_SELECT_MASK}, Shows::Disabled},
+    {"select", "Quick Mask Mode", {ID_SELECT_QUICK_MASK_MODE}, Shows::Changed},
     // Channel commands; the Channels palette's buttons have no edited channel while the piece
     // floats.
     {"channel", "Add Alpha Channel", {ID_CHANNEL_ADD_ALPHA}, Shows::Disabled},
