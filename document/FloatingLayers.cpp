@@ -203,24 +203,30 @@ void CSprite::FloatToLayer(BOOL recordUndo)
     std::unique_ptr<CDibImage> colour;
     if (m_pImage && m_pImage->GetBitCount() == 8 && !(colour = ColourImageOf(*m_pImage)))
         return;
-    const bool widens = colour && recordUndo && m_pDoc;
-    if (widens)
+    const bool renames = m_strName == LoadResString(IDS_FLOATING_LAYER_NAME);
+    const bool undoable = recordUndo && m_pDoc;
+    // Undo floats the pixels again as they were: grey, and under their old name.
+    const bool grouped = undoable && (colour || renames);
+    if (grouped)
         m_pDoc->BeginUndoGroup(IDS_UNDO_ANCHOR);
     RECT r;
     GetRect(&r);
     RestoreBackgroundRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     m_bTargetRestored = TRUE;
-    if (recordUndo && m_pDoc)
+    if (undoable)
         m_pDoc->RecordAnchorUndo(this);
     if (CDibImage* image = GetImage())
         image->NotifyChanged();
     OnChanged();
     SetFloatTarget(nullptr);
-    if (m_strName == LoadResString(IDS_FLOATING_LAYER_NAME))
+    if (renames) {
+        if (undoable)
+            m_pDoc->RecordRenameUndo(this);
         m_strName = LoadResString(IDS_FLOATING_SELECTION_TO_LAYER);
+    }
     if (colour)
         TakeColourImage(std::move(colour), recordUndo, IDS_UNDO_ANCHOR);
-    if (widens)
+    if (grouped)
         m_pDoc->EndUndoGroup(IDS_UNDO_ANCHOR);
     if (m_pDoc) {
         m_pDoc->SetFloatingLayer(nullptr);

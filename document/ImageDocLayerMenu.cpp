@@ -13,6 +13,7 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
+#include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/layer_strings.h"
 
@@ -228,10 +229,24 @@ void CImageDoc::OnLayerDelete()
 {
     if (!m_pActiveLayer)
         return;
-    if (m_pActiveLayer == m_pFloatingLayer)
+    if (m_pActiveLayer == m_pFloatingLayer) {
         RemoveFloatingLayer(m_pActiveLayer, TRUE);
-    else
+        return;
+    }
+    // A piece floating over the layer's image or mask would float over an image no longer in
+    // the document: it goes first, in the same step.
+    const CDibImage* target = m_pFloatingLayer ? m_pFloatingLayer->GetFloatTarget() : nullptr;
+    if (!target || target->GetOwnerLayer() != m_pActiveLayer) {
         RemoveLayer(m_pActiveLayer, TRUE);
+        return;
+    }
+    CSprite* layer = m_pActiveLayer;
+    BeginUndoGroup(IDS_UNDO_DELETE_LAYER);
+    // Undone, the group ends with the layer active again, not the piece.
+    SetActiveLayerWithUndo(layer, LoadResString(IDS_UNDO_DELETE_LAYER));
+    RemoveFloatingLayer(m_pFloatingLayer, TRUE);
+    RemoveLayer(layer, TRUE);
+    EndUndoGroup(IDS_UNDO_DELETE_LAYER);
 }
 
 void CImageDoc::OnLayerDuplicate()

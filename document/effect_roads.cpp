@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "document/ImageDoc.h"
+#include "document/float_target_work.h"
 #include "document/last_filter.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
@@ -63,6 +64,7 @@ int effect_apply_in_place(CImageDoc& doc, CDibImage* target, const EffectSteps& 
         return 0;
     CWaitCursor wait;
     CProgressCtrl* report = ProgressOrWork(progress);
+    FloatTargetWork floatTarget(doc, target, steps.undoNameId);
     int left, top, right, bottom;
     target->GetSelectionBounds(&doc, &left, &top, &right, &bottom);
     const bool selected = doc.HasSelection();
@@ -87,6 +89,7 @@ int effect_apply_in_place(CImageDoc& doc, CDibImage* target, const EffectSteps& 
     if (selected)
         doc.PasteBackThroughSelection(copy.get(), left, top, right - left, bottom - top,
                                       steps.undoNameId);
+    floatTarget.Done();
     if (!doc.IsPreviewCopy() || steps.invalidateOnPreviewCopy)
         target->InvalidateRect(left, top, right - left, bottom - top);
     return effect_finish(status, progress, 1);
@@ -99,6 +102,7 @@ int effect_apply_snapshot(CImageDoc& doc, CDibImage* target, const EffectSteps& 
         return 0;
     CWaitCursor wait;
     CProgressCtrl* report = ProgressOrWork(progress);
+    FloatTargetWork floatTarget(doc, target, steps.undoNameId);
     bool recorded = false;
     if (!TakeSnapshot(doc, *target, steps.undoNameId, recorded))
         return 0;
@@ -107,6 +111,7 @@ int effect_apply_snapshot(CImageDoc& doc, CDibImage* target, const EffectSteps& 
         RollBack(*target, recorded);
         return Fail(steps, status, progress);
     }
+    floatTarget.Done();
     if (!doc.IsPreviewCopy() || steps.invalidateOnPreviewCopy)
         target->InvalidateRect(0, 0, target->GetWidth(), target->GetHeight());
     return effect_finish(status, progress, 1);

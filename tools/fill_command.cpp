@@ -3,8 +3,10 @@
 
 #include "document/DocumentDialogs.h"
 #include "document/ImageDoc.h"
+#include "document/float_target_work.h"
 #include "image/DibImage.h"
 #include "platform/status.h"
+#include "res/channel_strings.h"
 #include "res/command_ids.h"
 #include "tools/bucket_fill.h"
 #include "tools/patterns.h"
@@ -63,7 +65,11 @@ void CImageDoc::OnFill()
     GetSelectionRectInImage(&area, image);
     // Without a pattern the fill reports "Fails to get pattern" and changes nothing.
     BeginWaitCursor();
+    FloatTargetWork floatTarget(*this, image, IDS_UNDO_FILL);
+    const std::size_t steps = GetUndoArray().size();
     bucket_fill_region(this, image, kind, request.paintMode, request.opacity, 0, area.left,
                        area.top, color, 0, current_pattern_image(), nullptr, BUCKET_MASK_COLOR, 0);
+    if (GetUndoArray().size() > steps)
+        floatTarget.Done();
     EndWaitCursor();
 }
