@@ -39,7 +39,8 @@ CSprite* recipe_insert_above(CImageDoc& doc, CSprite* layer, CSprite* reference,
     // While a layer floats the stack keeps its top for it; an effect's layer goes above the
     // reference all the same. Undo takes the layer out from where it stands and puts it back
     // there.
-    if (placed && layers.Contains(reference) && layers.IndexOf(placed) > layers.IndexOf(reference)) {
+    if (placed && layers.Contains(reference) &&
+        layers.IndexOf(placed) > layers.IndexOf(reference)) {
         layers.Remove(placed);
         layers.InsertAboveIfAbsent(placed, reference);
         doc.SetActiveLayer(placed);

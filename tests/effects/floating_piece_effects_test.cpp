@@ -185,6 +185,14 @@ protected:
     void SetUp() override
     {
         FreshProfileTest::SetUp();
+        WriteSettings();
+    }
+
+    // A fresh profile for each run but for the watermark's font and text, and the paint
+    // colours.
+    static void WriteSettings()
+    {
+        ClearProfile();
         LOGFONT font{};
         font.lfHeight = -20;
         font.lfWeight = 400;
@@ -199,33 +207,76 @@ protected:
 TEST_F(FloatingPieceEffects, ThePiecesChangeAndFloatOnAndUndoGivesThemBack)
 {
     const Row rows[] = {
-        {"Bleach Bypass", [] {}, [](CImageDoc& doc) { return doc.ApplyBleachBypass(nullptr, nullptr); },
+        {"Bleach Bypass",
+         [] {},
+         [](CImageDoc& doc) { return doc.ApplyBleachBypass(nullptr, nullptr); },
          {}},
-        {"Soft Focus", [] {}, [](CImageDoc& doc) { return doc.ApplySoftFocus(nullptr, nullptr); },
+        {"Soft Focus",
+         [] {},
+         [](CImageDoc& doc) { return doc.ApplySoftFocus(nullptr, nullptr); },
          {}},
-        {"Water Paint unmerged", [] { WriteProfileInt("watercolor", "merge", 0); },
+        {"Water Paint, unmerged",
+         [] { WriteProfileInt("watercolor", "merge", 0); },
          [](CImageDoc& doc) { return doc.ApplyWaterPaint(nullptr, nullptr); },
          {"Edge Layer"}},
         {"Sepia", [] {}, [](CImageDoc& doc) { return RunPreset(doc, ID_PRESET_SEPIA); }, {}},
-        {"Old Black Frame", [] {},
-         [](CImageDoc& doc) { return doc.ApplyDecorativeFrame(nullptr, nullptr, 1); }, {}},
-        {"Watermark", [] {}, [](CImageDoc& doc) { return doc.ApplyWatermark(nullptr, nullptr); },
+        {"Old Black Frame",
+         [] {},
+         [](CImageDoc& doc) { return doc.ApplyDecorativeFrame(nullptr, nullptr, 1); },
          {}},
-        {"Smart Sharpen and Local Contrast", [] { WriteSmartContrast(1); },
-         [](CImageDoc& doc) { return doc.ApplySmartContrast(nullptr, nullptr, 0); }, {}},
-        {"Smart Sharpen and Local Contrast unmerged", [] { WriteSmartContrast(0); },
+        {"Watermark",
+         [] {},
+         [](CImageDoc& doc) { return doc.ApplyWatermark(nullptr, nullptr); },
+         {}},
+        {"Smart Sharpen and Local Contrast",
+         [] { WriteSmartContrast(1); },
          [](CImageDoc& doc) { return doc.ApplySmartContrast(nullptr, nullptr, 0); },
-         {"Contrast", "Smart Sharpen", "Shadow Recovery"}, false},
-        {"Auto Local Contrast", [] {},
-         [](CImageDoc& doc) { return doc.ApplySmartContrast(nullptr, nullptr, 1); }, {}},
-        {"Color Overlay", [] {}, [](CImageDoc& doc) { return doc.ApplyColorOverlay(nullptr, nullptr); },
-         {"Color"}, false},
+         {}},
+        {"Smart Sharpen and Local Contrast, unmerged",
+         [] { WriteSmartContrast(0); },
+         [](CImageDoc& doc) { return doc.ApplySmartContrast(nullptr, nullptr, 0); },
+         {"Contrast", "Smart Sharpen", "Shadow Recovery"},
+         false},
+        {"Auto Local Contrast",
+         [] {},
+         [](CImageDoc& doc) { return doc.ApplySmartContrast(nullptr, nullptr, 1); },
+         {}},
+        {"Photo Frame",
+         [] {},
+         [](CImageDoc& doc) { return doc.ApplyPhotoFrame(nullptr, nullptr); },
+         {}},
+        {"Drop Shadow",
+         [] {},
+         [](CImageDoc& doc) { return doc.ApplyPhotoDropShadow(nullptr, nullptr); },
+         {}},
+        // The canvas's corners lie outside the floating pixels.
+        {"Round Corners",
+         [] {},
+         [](CImageDoc& doc) {
+             doc.RoundLayerCorners(8);
+             return 1;
+         },
+         {},
+         false},
+        {"Frame, merged",
+         [] { WriteProfileInt("frame", "merge", 1); },
+         [](CImageDoc& doc) { return doc.ApplyFrame(nullptr, nullptr); },
+         {}},
+        {"Frame",
+         [] {},
+         [](CImageDoc& doc) { return doc.ApplyFrame(nullptr, nullptr); },
+         {"Frame"},
+         false},
+        {"Color Overlay",
+         [] {},
+         [](CImageDoc& doc) { return doc.ApplyColorOverlay(nullptr, nullptr); },
+         {"Color"},
+         false},
     };
     for (const Row& row : rows)
         for (const Over over : {Over::Layer, Over::Mask, Over::Channel}) {
             SCOPED_TRACE(testing::Message() << row.name << ", " << NameOf(over));
-            ClearProfile();
-            SetUp();
+            WriteSettings();
             row.settings();
             FloatingDocument d(over);
             CImageDoc& doc = d.Doc();
