@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImage>
 
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
@@ -25,6 +25,20 @@ protected:
     {
         QGuiApplication::clipboard()->clear();
         EffectMenuTest::TearDown();
+    }
+
+    // The picture the window draws, each pixel's colour and alpha: the floating outline's
+    // marching ants move on between two shots.
+    static std::vector<long> Picture(CImageDoc* doc)
+    {
+        const std::unique_ptr<CDibImage> picture = doc->ComposePicture();
+        std::vector<long> values;
+        for (int y = 0; y < picture->GetHeight(); ++y)
+            for (int x = 0; x < picture->GetWidth(); ++x) {
+                values.push_back(static_cast<long>(picture->GetPixelValue(x, y)));
+                values.push_back(picture->GetAlpha(x, y));
+            }
+        return values;
     }
 
     void Choose(UINT id)
@@ -73,11 +87,11 @@ TEST_F(FloatingPieceEffectsMenu, TheFloatingPasteTakesTheEffectAndUndoGivesItBac
         CSprite* paste = doc->GetFloatingLayer();
         ASSERT_NE(paste, nullptr);
         const std::vector<std::string> stack = StackNames(doc->GetLayerList());
-        const QImage before = Shot(doc);
+        const std::vector<long> before = Picture(doc);
 
         ASSERT_TRUE(MenuEnabled(row.id));
         Choose(row.id);
-        const QImage after = Shot(doc);
+        const std::vector<long> after = Picture(doc);
         EXPECT_NE(after, before);
         EXPECT_EQ(doc->GetFloatingLayer(), paste);
         EXPECT_EQ(StackNames(doc->GetLayerList()), stack);
@@ -85,11 +99,11 @@ TEST_F(FloatingPieceEffectsMenu, TheFloatingPasteTakesTheEffectAndUndoGivesItBac
         Choose(ID_EDIT_UNDO);
         EXPECT_EQ(doc->GetFloatingLayer(), paste);
         EXPECT_EQ(StackNames(doc->GetLayerList()), stack);
-        EXPECT_EQ(Shot(doc), before);
+        EXPECT_EQ(Picture(doc), before);
 
         Choose(ID_EDIT_REDO);
         EXPECT_EQ(doc->GetFloatingLayer(), paste);
-        EXPECT_EQ(Shot(doc), after);
+        EXPECT_EQ(Picture(doc), after);
         EXPECT_TRUE(prompter->prompts.empty());
     }
 }
