@@ -160,25 +160,36 @@ void ExpectFloatingOver(FloatingDocument& d)
     EXPECT_TRUE(doc.GetLayerList().Contains(doc.GetActiveLayer()));
 }
 
-struct Row {
-    const char* name;
-    std::function<void()> settings;
-    std::function<int(CImageDoc&)> run;
-    // The layers the effect leaves above the floating pixels, top first; none when merged.
-    std::vector<std::string> added;
-    // Whether the effect is in the floating pixels; else only in the layers above them.
-    bool changesPiece = true;
+using Routine = int (CImageDoc::*)(HWND, CProgressCtrl*);
+
+// An effect routine run as a menu command runs it: no status window, no progress.
+std::function<int(CImageDoc&)> AsCommand(Routine routine)
+{
+    return [routine](CImageDoc& doc) { return (doc.*routine)(nullptr, nullptr); };
+}
+
+std::function<int(CImageDoc&)> SmartContrast(int automatic)
+{
+    return
+        [automatic](CImageDoc& doc) { return doc.ApplySmartContrast(nullptr, nullptr, automatic); };
+}
+
+struct Setting {
+    const char* section = nullptr;
+    const char* key = nullptr;
+    int value = 0;
 };
 
-int RunPreset(CImageDoc& doc, UINT id)
-{
-    return ApplyColorPreset(doc, *FindColorPreset(id), nullptr, nullptr);
-}
-
-void WriteSmartContrast(int merge)
-{
-    WriteProfileInt("smart contrast", "merge", merge);
-}
+struct Row {
+    const char* name;
+    std::function<int(CImageDoc&)> run;
+    // The layers the effect leaves above the floating pixels, top first; none when merged.
+    std::vector<std::string> added = {};
+    // Whether the effect is in the floating pixels; else only in the layers above them.
+    bool changesPiece = true;
+    // Written before the run.
+    Setting setting = {};
+};
 
 class FloatingPieceEffects : public FreshProfileTest {
 protected:
@@ -207,77 +218,51 @@ protected:
 TEST_F(FloatingPieceEffects, ThePiecesChangeAndFloatOnAndUndoGivesThemBack)
 {
     const Row rows[] = {
-        {"Bleach Bypass",
-         [] {},
-         [](CImageDoc& doc) { return doc.ApplyBleachBypass(nullptr, nullptr); },
-         {}},
-        {"Soft Focus",
-         [] {},
-         [](CImageDoc& doc) { return doc.ApplySoftFocus(nullptr, nullptr); },
-         {}},
+        {"Bleach Bypass", AsCommand(&CImageDoc::ApplyBleachBypass)},
+        {"Soft Focus", AsCommand(&CImageDoc::ApplySoftFocus)},
         {"Water Paint, unmerged",
-         [] { WriteProfileInt("watercolor", "merge", 0); },
-         [](CImageDoc& doc) { return doc.ApplyWaterPaint(nullptr, nullptr); },
-         {"Edge Layer"}},
-        {"Sepia", [] {}, [](CImageDoc& doc) { return RunPreset(doc, ID_PRESET_SEPIA); }, {}},
+         AsCommand(&CImageDoc::ApplyWaterPaint),
+         {"Edge Layer"},
+         true,
+         {"watercolor", "merge", 0}},
+        {"Sepia",
+         [](CImageDoc& doc) {
+             return ApplyColorPreset(doc, *FindColorPreset(ID_PRESET_SEPIA), nullptr, nullptr);
+         }},
         {"Old Black Frame",
-         [] {},
-         [](CImageDoc& doc) { return doc.ApplyDecorativeFrame(nullptr, nullptr, 1); },
-         {}},
-        {"Watermark",
-         [] {},
-         [](CImageDoc& doc) { return doc.ApplyWatermark(nullptr, nullptr); },
-         {}},
-        {"Smart Sharpen and Local Contrast",
-         [] { WriteSmartContrast(1); },
-         [](CImageDoc& doc) { return doc.ApplySmartContrast(nullptr, nullptr, 0); },
-         {}},
-        {"Smart Sharpen and Local Contrast, unmerged",
-         [] { WriteSmartContrast(0); },
-         [](CImageDoc& doc) { return doc.ApplySmartContrast(nullptr, nullptr, 0); },
-         {"Contrast", "Smart Sharpen", "Shadow Recovery"},
-         false},
-        {"Auto Local Contrast",
-         [] {},
-         [](CImageDoc& doc) { return doc.ApplySmartContrast(nullptr, nullptr, 1); },
-         {}},
-        {"Photo Frame",
-         [] {},
-         [](CImageDoc& doc) { return doc.ApplyPhotoFrame(nullptr, nullptr); },
-         {}},
-        {"Drop Shadow",
-         [] {},
-         [](CImageDoc& doc) { return doc.ApplyPhotoDropShadow(nullptr, nullptr); },
-         {}},
+         [](CImageDoc& doc) { return doc.ApplyDecorativeFrame(nullptr, nullptr, 1); }},
+        {"Watermark", AsCommand(&CImageDoc::ApplyWatermark)},
+        {"Photo Frame", AsCommand(&CImageDoc::ApplyPhotoFrame)},
+        {"Drop Shadow", AsCommand(&CImageDoc::ApplyPhotoDropShadow)},
         // The canvas's corners lie outside the floating pixels.
         {"Round Corners",
-         [] {},
          [](CImageDoc& doc) {
              doc.RoundLayerCorners(8);
              return 1;
          },
          {},
          false},
-        {"Frame, merged",
-         [] { WriteProfileInt("frame", "merge", 1); },
-         [](CImageDoc& doc) { return doc.ApplyFrame(nullptr, nullptr); },
-         {}},
-        {"Frame",
-         [] {},
-         [](CImageDoc& doc) { return doc.ApplyFrame(nullptr, nullptr); },
-         {"Frame"},
+        {"Frame, merged", AsCommand(&CImageDoc::ApplyFrame), {}, true, {"frame", "merge", 1}},
+        {"Frame", AsCommand(&CImageDoc::ApplyFrame), {"Frame"}, false},
+        {"Smart Sharpen and Local Contrast", SmartContrast(0)},
+        {"Smart Sharpen and Local Contrast, unmerged",
+         SmartContrast(0),
+         {"Contrast", "Smart Sharpen", "Shadow Recovery"},
+         false,
+         {"smart contrast", "merge", 0}},
+        {"Auto Local Contrast", SmartContrast(1)},
+        {"Bevel and Emboss",
+         AsCommand(&CImageDoc::ApplyBevelEmboss),
+         {"highlight", "shadow"},
          false},
-        {"Color Overlay",
-         [] {},
-         [](CImageDoc& doc) { return doc.ApplyColorOverlay(nullptr, nullptr); },
-         {"Color"},
-         false},
+        {"Color Overlay", AsCommand(&CImageDoc::ApplyColorOverlay), {"Color"}, false},
     };
     for (const Row& row : rows)
         for (const Over over : {Over::Layer, Over::Mask, Over::Channel}) {
             SCOPED_TRACE(testing::Message() << row.name << ", " << NameOf(over));
             WriteSettings();
-            row.settings();
+            if (row.setting.section)
+                WriteProfileInt(row.setting.section, row.setting.key, row.setting.value);
             FloatingDocument d(over);
             CImageDoc& doc = d.Doc();
             const View before = Shown(d);
