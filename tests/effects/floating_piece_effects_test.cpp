@@ -55,7 +55,7 @@ struct FloatingDocument {
     {
         CImageDoc& doc = photo.doc;
         photo.layer->SetName("Photo");
-        photo.Select(0, 0, 0, 0, 0);
+        doc.SetSelection(CChannel::NewSelection(kW, kH, &doc));
         CChannel* channel = CChannel::NewChannel(kW, kH, "Alpha 1", 50, nullptr, &doc);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
