@@ -171,7 +171,7 @@ CSprite* LayerStyleFrame::AddImageLayer(CDibImage* image, const char* name, int 
         return nullptr;
     }
     layer->SetImageOffset(x, y);
-    CSprite* placed = below ? m_doc.InsertLayerBelow(layer, reference, FALSE)
+    CSprite* placed = below ? recipe_insert_below(m_doc, layer, reference, FALSE)
                             : recipe_insert_above(m_doc, layer, reference, FALSE);
     if (!placed) {
         // Grey pixels without memory for colour (the user was told).

@@ -48,6 +48,15 @@ CSprite* recipe_insert_above(CImageDoc& doc, CSprite* layer, CSprite* reference,
     return placed;
 }
 
+CSprite* recipe_insert_below(CImageDoc& doc, CSprite* layer, CSprite* reference, BOOL recordUndo)
+{
+    if (reference && reference == doc.GetFloatingLayer())
+        if (CSprite* owner = reference->GetFloatTarget()->GetOwnerLayer();
+            owner && doc.GetLayerList().Contains(owner))
+            reference = owner;
+    return doc.InsertLayerBelow(layer, reference, recordUndo);
+}
+
 CSprite* recipe_stack_copy(CImageDoc& doc, CSprite* layer)
 {
     CSprite* copy = layer ? recipe_layer_copy(*layer, FALSE) : nullptr;

@@ -22,6 +22,10 @@ CSprite* recipe_layer_copy(const CSprite& layer, BOOL opaqueAlpha, bool withPixe
 // when the stack refuses it.
 CSprite* recipe_insert_above(CImageDoc& doc, CSprite* layer, CSprite* reference, BOOL recordUndo,
                              BOOL invalidate = TRUE);
+// Puts `layer` directly below `reference` in the stack; it becomes the active layer. Below a
+// floating layer over a layer's image or mask means below that layer: the floating pixels are
+// shown in it. Null when the stack refuses it.
+CSprite* recipe_insert_below(CImageDoc& doc, CSprite* layer, CSprite* reference, BOOL recordUndo);
 // A copy of `layer` (recipe_layer_copy) inserted directly above it without undo; it becomes
 // the active layer. Null when it cannot be made.
 CSprite* recipe_stack_copy(CImageDoc& doc, CSprite* layer);

@@ -84,7 +84,7 @@ CSprite* RecipeRoad::Below(CSprite* layer, CSprite* reference)
 {
     if (!Check(layer && reference))
         return nullptr;
-    return Placed(layer, m_doc.InsertLayerBelow(layer, reference, !m_merged));
+    return Placed(layer, recipe_insert_below(m_doc, layer, reference, !m_merged));
 }
 
 CSprite* RecipeRoad::Placed(CSprite* layer, CSprite* placed)

@@ -189,6 +189,9 @@ struct Row {
     bool changesPiece = true;
     // Written before the run.
     Setting setting = {};
+    // The layers the effect leaves below the layer the pixels float over, or below the pixels
+    // over an alpha channel, top first.
+    std::vector<std::string> below = {};
 };
 
 class FloatingPieceEffects : public FreshProfileTest {
@@ -255,6 +258,18 @@ TEST_F(FloatingPieceEffects, ThePiecesChangeAndFloatOnAndUndoGivesThemBack)
          AsCommand(&CImageDoc::ApplyBevelEmboss),
          {"highlight", "shadow"},
          false},
+        {"Color Pencil on Paper, unmerged",
+         AsCommand(&CImageDoc::ApplyColorPencil),
+         {"Drawing Layer", "Background Drawing Layer"},
+         false,
+         {"color pencil", "merge", 0},
+         {"Paper Layer"}},
+        {"Drop Shadow style",
+         AsCommand(&CImageDoc::ApplyDropShadowStyle),
+         {},
+         false,
+         {},
+         {"outer shadow"}},
         {"Color Overlay", AsCommand(&CImageDoc::ApplyColorOverlay), {"Color"}, false},
     };
     for (const Row& row : rows)
@@ -276,6 +291,8 @@ TEST_F(FloatingPieceEffects, ThePiecesChangeAndFloatOnAndUndoGivesThemBack)
             const View after = Shown(d);
             std::vector<std::string> stack = row.added;
             stack.insert(stack.end(), before.stack.begin(), before.stack.end());
+            stack.insert(over == Over::Channel ? stack.end() - 1 : stack.end(), row.below.begin(),
+                         row.below.end());
             EXPECT_EQ(after.stack, stack);
             EXPECT_EQ(after.pieceBits, before.pieceBits);
             if (row.changesPiece)
