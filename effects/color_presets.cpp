@@ -177,6 +177,7 @@ int ApplyColorPreset(CImageDoc& doc, const ColorPreset& preset, HWND status,
         return 0;
     CWaitCursor wait;
     doc.BeginUndoGroup(preset.undoNameId);
+    recipe_float_open(active);
     image->SaveUndo(preset.undoNameId, TRUE, RECT{});
     if (preset.extra == PresetExtra::DesaturateLayer)
         image->Desaturate(nullptr);
@@ -196,6 +197,7 @@ int ApplyColorPreset(CImageDoc& doc, const ColorPreset& preset, HWND status,
         doc.RemoveLayer(lower, FALSE);
         recipe_keep_result(doc, nullptr, active);
     }
+    recipe_float_close(active);
     doc.EndUndoGroup(preset.undoNameId);
     effect_finish(status, progress, 1);
     if (!doc.IsPreviewCopy()) {

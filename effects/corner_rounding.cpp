@@ -11,6 +11,7 @@
 #include "document/Sprite.h"
 #include "document/selection/select_shapes.h"
 #include "document/selection/selection_tool_options.h"
+#include "effects/recipe_layers.h"
 #include "image/DibImage.h"
 #include "platform/status.h"
 #include "res/framing_strings.h"
@@ -55,6 +56,8 @@ void select_outer_corners(CImageDoc& doc, double width, double height, double r)
     const int side = int(r), diameter = int(2 * r);
     const int right = int(width - r), bottom = int(height - r);
     const int right2 = int(width - 2 * r), bottom2 = int(height - 2 * r);
+    // Selecting a shape anchors floating pixels; these shapes only mark the corners.
+    const FloatingSetAside userFloating(doc);
     const struct {
         int squareX, squareY, ellipseX, ellipseY;
     } corners[] = {
@@ -116,6 +119,8 @@ void CImageDoc::RoundSelectionCorners(double radius)
         selection->SelectAll(FALSE);
     int x1, y1, x2, y2;
     selection->GetBounds(&x1, &y1, &x2, &y2);
+    // Selecting a shape anchors floating pixels; these shapes only outline the selection.
+    const FloatingSetAside userFloating(*this);
     SelectRectangle(this, x1, y1, x2 - x1, y2 - y1, kAdd, FALSE);
     // The discs of radius r on the corners go, the discs inscribed in the corners come back.
     const int size = int(d);

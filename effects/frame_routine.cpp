@@ -103,18 +103,20 @@ int CImageDoc::ApplyFrame(HWND status, CProgressCtrl* progress)
     const int newWidth = GetWidth() + 2 * s.width;
     const int newHeight = GetHeight() + 2 * s.height;
     BeginUndoGroup(nameId);
+    recipe_float_open(active);
     if (s.merge)
         active->GetImage()->SaveUndo(nameId, TRUE, RECT{});
     CDibImage* image = drawn.release(); // the layer owns it
     CSprite* frameLayer = CreateLayerFromImage(GetImageView(), image, border ? "Borders" : "Frame",
                                                100, 0, nullptr, this);
     image->SetOffset(-s.width, -s.height);
-    AddLayer(frameLayer, -1, !s.merge, TRUE);
+    recipe_insert_above(*this, frameLayer, GetActiveLayer(), !s.merge);
     // Merged before the canvas grows, so the canvas step moves only layers that stay.
     if (s.merge)
         MergeFrameIntoActiveLayer(*this, frameLayer, base, active);
     effect_send_status(status, "Resize canvas");
     ResizeCanvas(newWidth, newHeight, s.width, s.height, FALSE, FALSE, nameId, nullptr);
+    recipe_float_close(active);
     EndUndoGroup(nameId);
     if (!IsPreviewCopy()) {
         InvalidateChannelThumbnails();

@@ -27,6 +27,7 @@ bool FramingRun::Begin()
     m_before = recipe_stack_layers(m_doc);
     m_doc.BeginUndoGroup(m_nameId);
     m_open = true;
+    recipe_float_open(m_active);
     Check(image->SaveUndo(m_nameId, TRUE, RECT{}) != FALSE);
     return true;
 }
@@ -43,10 +44,10 @@ void FramingRun::Status(const std::string& text) const
 
 CSprite* FramingRun::AddPhotoCopy()
 {
-    CSprite* copy = m_failed ? nullptr : m_active->DuplicateLayer(FALSE);
+    CSprite* copy = m_failed ? nullptr : recipe_layer_copy(*m_active, FALSE);
     if (!Check(copy != nullptr))
         return nullptr;
-    m_doc.InsertLayerAbove(copy, m_active, FALSE);
+    recipe_insert_above(m_doc, copy, m_active, FALSE);
     if (!copy->HasAlpha())
         copy->AddAlpha(255, FALSE);
     return copy;
@@ -82,7 +83,7 @@ CSprite* FramingRun::AddNewLayer(std::int64_t width, std::int64_t height, const 
         delete image;
         return nullptr;
     }
-    m_doc.InsertLayerAbove(layer, m_active, FALSE);
+    recipe_insert_above(m_doc, layer, m_active, FALSE);
     return layer;
 }
 
@@ -122,7 +123,7 @@ void FramingRun::MergeLayersIntoActive(std::initializer_list<CSprite*> topFirst,
                           : MergeLayers(&layers, MERGE_BOUNDS_FLATTEN_BELOW, FALSE);
     if (!Check(merged != nullptr))
         return;
-    recipe_keep_result(m_doc, merged, m_active);
+    Check(recipe_keep_result(m_doc, merged, m_active));
     // Active again even when it stayed so: the layer itself is edited, not a channel of it.
     m_doc.SetActiveLayer(m_active);
 }
@@ -142,6 +143,7 @@ int FramingRun::Finish()
     // back.
     if (m_failed)
         recipe_remove_added_layers(m_doc, m_before, m_active);
+    recipe_float_close(m_active);
     m_doc.EndUndoGroup(m_nameId);
     m_open = false;
     if (m_failed)

@@ -123,6 +123,7 @@ bool LayerStyleFrame::Begin(UINT groupNameId)
     m_groupNameId = groupNameId;
     m_doc.BeginUndoGroup(groupNameId);
     m_groupOpen = true;
+    recipe_float_open(m_active);
     m_base = m_active;
     if (m_doc.IsPreviewCopy()) {
         m_activeImage->SaveUndo(groupNameId, TRUE, RECT{});
@@ -170,8 +171,8 @@ CSprite* LayerStyleFrame::AddImageLayer(CDibImage* image, const char* name, int 
         return nullptr;
     }
     layer->SetImageOffset(x, y);
-    CSprite* placed = below ? m_doc.InsertLayerBelow(layer, reference, FALSE)
-                            : m_doc.InsertLayerAbove(layer, reference, FALSE);
+    CSprite* placed = below ? recipe_insert_below(m_doc, layer, reference, FALSE)
+                            : recipe_insert_above(m_doc, layer, reference, FALSE);
     if (!placed) {
         // Grey pixels without memory for colour (the user was told).
         delete layer;
@@ -318,6 +319,7 @@ int LayerStyleFrame::End(bool progressFirst)
     RestoreSelection();
     current_gradient_index = m_gradientIndex;
     current_pattern_index = m_patternIndex;
+    recipe_float_close(m_active);
     m_doc.EndUndoGroup(m_groupNameId);
     m_groupOpen = false;
     if (!m_doc.IsPreviewCopy()) {

@@ -16,6 +16,7 @@
 #include "effects/corner_rounding.h"
 #include "document/effect_status.h"
 #include "effects/framing_run.h"
+#include "effects/recipe_layers.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
 #include "image/pixel_colors.h"
@@ -85,6 +86,7 @@ CSprite* AddFrameText(CImageDoc& doc, const LOGFONT& font, int size, const std::
     settings.alignment = alignment;
     settings.color = colour;
     settings.antialias = TRUE;
+    const FloatingSetAside userFloating(doc);
     return doc.CreateTextLayer(settings, text, x, y, FALSE);
 }
 

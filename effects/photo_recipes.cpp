@@ -15,6 +15,7 @@
 #include "document/FloatingLayers.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "effects/recipe_layers.h"
 #include "effects/recipe_road.h"
 #include "image/DibImage.h"
 #include "image/lut_invert.h"
@@ -169,6 +170,7 @@ bool paste_composite(CImageDoc& doc, CDibImage* focus)
     copy.reset();
     if (!composite)
         return true;
+    const FloatingSetAside userFloating(doc);
     CSprite* floating =
         PasteAsFloatingLayer(&doc, focus, PASTE_KEEP_SELECTION, composite, TRUE, FALSE);
     if (!floating)

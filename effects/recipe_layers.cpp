@@ -1,18 +1,66 @@
 #include "effects/recipe_layers.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "document/ImageDoc.h"
+#include "document/LayersFromImages.h"
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
 
+namespace {
+// The greys of a colour image, with its alpha; null when memory is short.
+std::unique_ptr<CDibImage> grey_of(const CDibImage& colour)
+{
+    auto grey = std::make_unique<CDibImage>();
+    if (!grey->CreateGrayDIB(colour.GetWidth(), colour.GetHeight()) ||
+        (colour.HasAlpha() && !grey->CreateAlpha(255)) || !LumaToGrayImage(&colour, grey.get()))
+        return nullptr;
+    return grey;
+}
+} // namespace
+
+CSprite* recipe_layer_copy(const CSprite& layer, BOOL opaqueAlpha, bool withPixels)
+{
+    CSprite* copy = withPixels ? layer.DuplicateLayer(opaqueAlpha)
+                               : layer.DuplicateLayerUnset(opaqueAlpha);
+    copy->SetFloatTarget(nullptr);
+    return copy;
+}
+
+CSprite* recipe_insert_above(CImageDoc& doc, CSprite* layer, CSprite* reference, BOOL recordUndo,
+                             BOOL invalidate)
+{
+    CSpriteList& layers = doc.GetLayerList();
+    CSprite* placed = doc.AddLayer(layer, layers.IndexOf(reference), recordUndo, invalidate);
+    // While a layer floats the stack keeps its top for it; an effect's layer goes above the
+    // reference all the same. Undo takes the layer out from where it stands and puts it back
+    // there.
+    if (placed && layers.Contains(reference) &&
+        layers.IndexOf(placed) > layers.IndexOf(reference)) {
+        layers.Remove(placed);
+        layers.InsertAboveIfAbsent(placed, reference);
+        doc.SetActiveLayer(placed);
+    }
+    return placed;
+}
+
+CSprite* recipe_insert_below(CImageDoc& doc, CSprite* layer, CSprite* reference, BOOL recordUndo)
+{
+    if (reference && reference == doc.GetFloatingLayer())
+        if (CSprite* owner = reference->GetFloatTarget()->GetOwnerLayer();
+            owner && doc.GetLayerList().Contains(owner))
+            reference = owner;
+    return doc.InsertLayerBelow(layer, reference, recordUndo);
+}
+
 CSprite* recipe_stack_copy(CImageDoc& doc, CSprite* layer)
 {
-    CSprite* copy = layer ? layer->DuplicateLayer(FALSE) : nullptr;
-    if (copy && !doc.InsertLayerAbove(copy, layer, FALSE)) {
+    CSprite* copy = layer ? recipe_layer_copy(*layer, FALSE) : nullptr;
+    if (copy && !recipe_insert_above(doc, copy, layer, FALSE)) {
         // Grey pixels without memory for colour (the user was told).
         delete copy;
         return nullptr;
@@ -28,8 +76,9 @@ CSprite* recipe_merge_down(CSprite* upper, CSprite* lower, int boundsMode)
     return MergeLayers(&layers, boundsMode, FALSE);
 }
 
-void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active, UINT snapshotNameId)
+bool recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active, UINT snapshotNameId)
 {
+    bool kept = true;
     if (merged && merged != active) {
         int x = 0, y = 0;
         merged->GetPosition(&x, &y);
@@ -42,11 +91,47 @@ void recipe_keep_result(CImageDoc& doc, CSprite* merged, CSprite* active, UINT s
         else
             image->TakeFrom(merged->GetImage());
         image->SetOffset(x, y);
+        // The working copies were colour.
+        kept = recipe_keep_target_depth(active);
         doc.RemoveLayer(merged, FALSE);
         doc.InvalidateImageAreas(area);
     }
     if (doc.GetActiveLayer() != active)
         doc.SetActiveLayer(active);
+    return kept;
+}
+
+bool recipe_keep_target_depth(CSprite* active)
+{
+    CDibImage* image = active->GetImage();
+    if (!active->IsFloating() || active->GetFloatTarget()->GetBitCount() > 8 ||
+        image->GetBitCount() <= 8)
+        return true;
+    const std::unique_ptr<CDibImage> grey = grey_of(*image);
+    if (!grey)
+        return false;
+    image->TakeFrom(grey.get());
+    return true;
+}
+
+FloatingSetAside::FloatingSetAside(CImageDoc& doc) : m_doc(doc), m_floating(doc.GetFloatingLayer())
+{
+    doc.SetFloatingLayer(nullptr);
+}
+
+FloatingSetAside::~FloatingSetAside()
+{
+    m_doc.SetFloatingLayer(m_floating);
+}
+
+void recipe_float_open(CSprite* active)
+{
+    active->RestoreFloatingBackground(TRUE);
+}
+
+void recipe_float_close(CSprite* active)
+{
+    active->SaveFloatingBackground(TRUE);
 }
 
 std::vector<CSprite*> recipe_stack_layers(CImageDoc& doc)

@@ -50,9 +50,15 @@ bool RecipeRoad::Begin(bool merge, RecipeBase base)
     m_before = recipe_stack_layers(m_doc);
     m_group = m_doc.BeginUndoGroup(m_nameId);
     m_open = true;
-    m_snapshotAtClose = m_merged && base == RecipeBase::CopySnapshotAtClose;
+    // Grey floating pixels (over a mask or an alpha channel) are worked in colour, as every
+    // copy of them is, and take their greys again at the close. The snapshot keeps the greys.
+    const bool grey = m_active->IsFloating() && image->GetBitCount() <= 8;
+    m_snapshotAtClose = m_merged && base == RecipeBase::CopySnapshotAtClose && !grey;
+    recipe_float_open(m_active);
     if (!m_snapshotAtClose)
         Check(image->SaveUndo(m_nameId, TRUE, RECT{}));
+    if (grey)
+        Check(WidenImageToColour(*image));
     // Steps worked in the active image itself change neither the stack nor the selection.
     const bool inActive = m_merged && base == RecipeBase::Active;
     if (CChannel* selection = m_doc.GetSelection(); selection && !inActive)
@@ -71,14 +77,14 @@ CSprite* RecipeRoad::Above(CSprite* layer, CSprite* reference)
 {
     if (!Check(layer && reference))
         return nullptr;
-    return Placed(layer, m_doc.InsertLayerAbove(layer, reference, !m_merged));
+    return Placed(layer, recipe_insert_above(m_doc, layer, reference, !m_merged));
 }
 
 CSprite* RecipeRoad::Below(CSprite* layer, CSprite* reference)
 {
     if (!Check(layer && reference))
         return nullptr;
-    return Placed(layer, m_doc.InsertLayerBelow(layer, reference, !m_merged));
+    return Placed(layer, recipe_insert_below(m_doc, layer, reference, !m_merged));
 }
 
 CSprite* RecipeRoad::Placed(CSprite* layer, CSprite* placed)
@@ -90,7 +96,7 @@ CSprite* RecipeRoad::Placed(CSprite* layer, CSprite* placed)
 
 CSprite* RecipeRoad::Copy(const CSprite* layer, BOOL opaqueAlpha)
 {
-    CSprite* copy = layer ? layer->DuplicateLayer(opaqueAlpha) : nullptr;
+    CSprite* copy = layer ? recipe_layer_copy(*layer, opaqueAlpha) : nullptr;
     Check(copy != nullptr);
     return copy;
 }
@@ -161,17 +167,19 @@ int RecipeRoad::Finish(CSprite* mergedResult, bool fitCanvas)
     if (!m_open)
         return 0;
     if (m_merged && !m_failed)
-        recipe_keep_result(m_doc, mergedResult ? mergedResult : m_base, m_active,
-                           m_snapshotAtClose ? m_nameId : 0);
+        Check(recipe_keep_result(m_doc, mergedResult ? mergedResult : m_base, m_active,
+                                 m_snapshotAtClose ? m_nameId : 0));
     else if (m_merged || !m_group)
         // Layers added without undo (working layers, or any layer where undo records
         // nothing) leave here; the snapshot puts the pixels back.
         recipe_remove_added_layers(m_doc, m_before, m_active);
+    Check(recipe_keep_target_depth(m_active));
     if (m_selection)
         m_selection->MoveInto(m_doc.GetSelection());
     m_selection.reset();
     if (fitCanvas && !m_failed)
         m_doc.FitCanvasToLayers();
+    recipe_float_close(m_active);
     m_doc.EndUndoGroup(m_nameId);
     m_open = false;
     // Back to the group's own opening: where undo recorded no group, the newest step is the

@@ -4,7 +4,8 @@
 // the layers are merged, the active layer itself when they stay), effect layers inserted with
 // undo exactly when they stay, the selection given back, the group closed, "Done" and a
 // refresh. A failed kernel or adjustment takes the whole run back: the group is undone,
-// "Error" is sent and the routine returns 0.
+// "Error" is sent and the routine returns 0. Floating active pixels float on over their own
+// target, changed as the active layer would be; the layers that stay stand above them.
 
 #include <memory>
 #include <vector>

@@ -195,8 +195,7 @@ private:
     // Puts the layer directly above `reference` without a redraw; it becomes the active layer.
     static CSprite* PutAbove(CImageDoc& doc, LayerPtr layer, CSprite* reference, BOOL recordUndo)
     {
-        return doc.AddLayer(layer.release(), doc.GetLayerList().IndexOf(reference), recordUndo,
-                            FALSE);
+        return recipe_insert_above(doc, layer.release(), reference, recordUndo, FALSE);
     }
 
     // A working layer enters the document without undo: it leaves again before the run ends.
@@ -243,7 +242,7 @@ private:
         // A colour picture is made from the source's pixels in one pass, so the copy is made
         // without them.
         const bool onePass = source.GetImage()->Is24Bit();
-        LayerPtr copy{onePass ? source.DuplicateLayerUnset(TRUE) : source.DuplicateLayer(TRUE)};
+        LayerPtr copy{recipe_layer_copy(source, TRUE, !onePass)};
         if (!Ok(has_pixels(copy)))
             return;
         CSprite* shadow = AddStepLayer(std::move(copy));
@@ -291,8 +290,8 @@ private:
         // Both layers' pixels are written below, so they are not copied here: the edge
         // layer's are the picture's edges. It takes no opaque alpha plane of its own: only
         // its colour bytes come out of its steps, and an opaque plane changes none of them.
-        LayerPtr edgesCopy{m_active->DuplicateLayerUnset(FALSE)};
-        LayerPtr sharpenCopy{m_active->DuplicateLayerUnset(TRUE)};
+        LayerPtr edgesCopy{recipe_layer_copy(*m_active, FALSE, false)};
+        LayerPtr sharpenCopy{recipe_layer_copy(*m_active, TRUE, false)};
         if (!Ok(has_pixels(edgesCopy) && has_pixels(sharpenCopy)))
             return;
         CSprite* sharpen = AddStepLayer(std::move(sharpenCopy));

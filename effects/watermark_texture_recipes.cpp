@@ -16,6 +16,7 @@
 #include "effects/bumpmap_engine.h"
 #include "document/effect_status.h"
 #include "effects/framing_run.h"
+#include "effects/recipe_layers.h"
 #include "image/DibImage.h"
 #include "platform/status.h"
 #include "res/effect_strings.h"
@@ -109,6 +110,7 @@ int CImageDoc::ApplyWatermark(HWND status, CProgressCtrl* progress)
     CSprite* mark = nullptr;
     if (photo) {
         SetActiveLayerMember(photo);
+        const FloatingSetAside userFloating(*this);
         mark = CreateTextLayer(text, m.text, x, y, FALSE);
     }
     if (run.Check(mark != nullptr)) {
