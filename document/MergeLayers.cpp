@@ -310,19 +310,54 @@ CSprite* CImageDoc::MergeVisibleLayers(BOOL recordUndo)
     return MergeLayers(&layers, MERGE_BOUNDS_FLATTEN, recordUndo);
 }
 
-CSprite* CImageDoc::MergeLayerDown(CSprite* layer, int boundsMode, BOOL recordUndo)
+namespace {
+// The layer and the first visible layer below it, top first; the layer alone when none is.
+std::vector<CSprite*> LayerAndVisibleBelow(const CSpriteList& stack, CSprite* layer)
 {
-    const CSpriteList& stack = GetLayerList();
-    const int index = stack.IndexOf(layer);
-    if (index < 0)
-        return nullptr;
     std::vector<CSprite*> layers{layer};
-    for (int i = index + 1; i < stack.GetCount(); ++i)
+    for (int i = stack.IndexOf(layer) + 1; i < stack.GetCount(); ++i)
         if (stack.GetAt(i)->IsVisible()) {
             layers.push_back(stack.GetAt(i));
             break;
         }
-    return MergeLayers(&layers, boundsMode, recordUndo);
+    return layers;
+}
+
+// The merge takes in the floating layer, or the layer whose image or mask it floats over.
+bool TakesInFloating(const std::vector<CSprite*>& layers, const CSprite* floating)
+{
+    if (!floating)
+        return false;
+    const CSprite* owner = floating->GetFloatTarget()->GetOwnerLayer();
+    return std::any_of(layers.begin(), layers.end(),
+                       [&](const CSprite* layer) { return layer == floating || layer == owner; });
+}
+} // namespace
+
+CSprite* CImageDoc::MergeLayerDown(CSprite* layer, int boundsMode, BOOL recordUndo)
+{
+    if (GetLayerList().IndexOf(layer) < 0)
+        return nullptr;
+    std::vector<CSprite*> layers = LayerAndVisibleBelow(GetLayerList(), layer);
+    if (!TakesInFloating(layers, m_pFloatingLayer))
+        return MergeLayers(&layers, boundsMode, recordUndo);
+
+    // The window shows the floating pixels written into their target. Anchored first, they
+    // are merged once and as shown, through the target's opacity and mask, and nothing is
+    // left floating over a layer the merge takes away. Merging the floating layer itself
+    // down onto its target is then done.
+    if (recordUndo)
+        BeginUndoGroup(IDS_UNDO_MERGE);
+    const bool mergesFloating = layer == m_pFloatingLayer;
+    AnchorFloatingLayer(m_pFloatingLayer, recordUndo);
+    CSprite* merged = m_pActiveLayer;
+    if (!mergesFloating) {
+        layers = LayerAndVisibleBelow(GetLayerList(), layer);
+        merged = MergeLayers(&layers, boundsMode, recordUndo);
+    }
+    if (recordUndo)
+        EndUndoGroup(IDS_UNDO_MERGE);
+    return merged;
 }
 
 CSprite* CImageDoc::FlattenImage()
