@@ -228,10 +228,21 @@ void CImageDoc::OnLayerDelete()
 {
     if (!m_pActiveLayer)
         return;
-    if (m_pActiveLayer == m_pFloatingLayer)
+    if (m_pActiveLayer == m_pFloatingLayer) {
         RemoveFloatingLayer(m_pActiveLayer, TRUE);
-    else
-        RemoveLayer(m_pActiveLayer, TRUE);
+        return;
+    }
+    // Pixels floating over the layer or its mask go with it, rather than float on over an
+    // image out of the document.
+    CSprite* layer = m_pActiveLayer;
+    const bool takesFloating = m_pFloatingLayer && m_pFloatingLayer->GetFloatTargetLayer() == layer;
+    if (takesFloating) {
+        BeginUndoGroup(IDS_UNDO_DELETE_LAYER);
+        RemoveFloatingLayer(m_pFloatingLayer, TRUE);
+    }
+    RemoveLayer(layer, TRUE);
+    if (takesFloating)
+        EndUndoGroup(IDS_UNDO_DELETE_LAYER);
 }
 
 void CImageDoc::OnLayerDuplicate()

@@ -276,16 +276,24 @@ template <typename Test> std::vector<CSprite*> CollectLayers(const CSpriteList& 
 
 CSprite* CImageDoc::MergeCollected(bool visible, int boundsMode, BOOL recordUndo)
 {
+    // The anchoring is part of the merge: one Undo gives the floating layer back.
     const bool anchored = m_pFloatingLayer != nullptr;
+    if (anchored && recordUndo)
+        BeginUndoGroup(IDS_UNDO_MERGE);
     if (anchored)
         AnchorFloatingLayer(m_pFloatingLayer, recordUndo);
     std::vector<CSprite*> layers = CollectLayers(GetLayerList(), [visible](CSprite* layer) {
         return visible ? layer->IsVisible() : layer->IsLinked();
     });
-    if (layers.size() >= 2)
-        return MergeLayers(&layers, boundsMode, recordUndo);
     const CSpriteList& stack = GetLayerList();
-    return anchored && stack.GetCount() > 0 ? stack.GetAt(stack.GetCount() - 1) : nullptr;
+    CSprite* result = nullptr;
+    if (layers.size() >= 2)
+        result = MergeLayers(&layers, boundsMode, recordUndo);
+    else if (anchored && stack.GetCount() > 0)
+        result = stack.GetAt(stack.GetCount() - 1);
+    if (anchored && recordUndo)
+        EndUndoGroup(IDS_UNDO_MERGE);
+    return result;
 }
 
 CSprite* CImageDoc::MergeVisible(int boundsMode, BOOL recordUndo)
@@ -301,13 +309,18 @@ CSprite* CImageDoc::MergeLinked(int boundsMode, BOOL recordUndo)
 CSprite* CImageDoc::MergeVisibleLayers(BOOL recordUndo)
 {
     CWaitCursor wait;
-    if (m_pFloatingLayer)
+    const bool anchored = m_pFloatingLayer != nullptr;
+    if (anchored && recordUndo)
+        BeginUndoGroup(IDS_UNDO_MERGE);
+    if (anchored)
         AnchorFloatingLayer(m_pFloatingLayer, recordUndo);
     std::vector<CSprite*> layers =
         CollectLayers(GetLayerList(), [](CSprite* layer) { return layer->IsVisible(); });
-    if (layers.empty())
-        return nullptr;
-    return MergeLayers(&layers, MERGE_BOUNDS_FLATTEN, recordUndo);
+    CSprite* result =
+        layers.empty() ? nullptr : MergeLayers(&layers, MERGE_BOUNDS_FLATTEN, recordUndo);
+    if (anchored && recordUndo)
+        EndUndoGroup(IDS_UNDO_MERGE);
+    return result;
 }
 
 namespace {
@@ -328,7 +341,7 @@ bool TakesInFloating(const std::vector<CSprite*>& layers, const CSprite* floatin
 {
     if (!floating)
         return false;
-    const CSprite* owner = floating->GetFloatTarget()->GetOwnerLayer();
+    const CSprite* owner = floating->GetFloatTargetLayer();
     return std::any_of(layers.begin(), layers.end(),
                        [&](const CSprite* layer) { return layer == floating || layer == owner; });
 }

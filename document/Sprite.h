@@ -292,6 +292,8 @@ public:
     // --- Floating --------------------------------------------------------------------------
     BOOL IsFloating() const { return m_pFloatTarget != nullptr; }
     CDibImage* GetFloatTarget() const { return m_pFloatTarget; }
+    // The layer whose image or mask this layer floats over; null over an alpha channel.
+    CSprite* GetFloatTargetLayer() const;
     void SetFloatTarget(CDibImage* target) { m_pFloatTarget = target; }
     BOOL IsTargetRestored() const { return m_bTargetRestored; }
     void SetTargetRestored(BOOL restored) { m_bTargetRestored = restored; }

@@ -22,6 +22,11 @@ void AttachAtCanvas(PixelRegion* pr, CDibImage* image, int x, int y, int w, int 
 }
 } // namespace
 
+CSprite* CSprite::GetFloatTargetLayer() const
+{
+    return m_pFloatTarget ? m_pFloatTarget->GetOwnerLayer() : nullptr;
+}
+
 BOOL CSprite::EnsureFloatBackup()
 {
     const CDibImage* pixels = GetImage();

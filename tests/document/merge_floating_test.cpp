@@ -20,8 +20,6 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
-
 struct Piece {
     const char* name;
     int opacity;
@@ -61,40 +59,6 @@ std::unique_ptr<CImageDoc> MakeDocument(const std::string& target, PieceOver ove
     return doc;
 }
 
-// Whether each layer of the document's stack is there; the active one among them.
-void ExpectWholeStack(const CImageDoc& doc)
-{
-    const CSpriteList& layers = doc.GetLayerList();
-    if (doc.GetActiveLayer())
-        EXPECT_TRUE(layers.Contains(doc.GetActiveLayer())) << "the active layer";
-    EXPECT_NE(FloatPlace(doc), "elsewhere");
-}
-
-// What the user sees: the stack, the piece's place and the picture.
-struct Seen {
-    Names stack;
-    std::string place;
-    int floatingIndex;
-    std::vector<long> picture;
-    bool operator==(const Seen&) const = default;
-};
-
-Seen Look(CImageDoc& doc)
-{
-    return {StackNames(doc.GetLayerList()), FloatPlace(doc),
-            doc.GetLayerList().IndexOf(doc.GetFloatingLayer()), Picture(doc)};
-}
-
-void PrintTo(const Seen& seen, std::ostream* os)
-{
-    *os << "stack";
-    for (const std::string& name : seen.stack)
-        *os << " " << name;
-    *os << ", the piece over " << seen.place << " at " << seen.floatingIndex << ", picture";
-    for (long value : seen.picture)
-        *os << " " << std::hex << value << std::dec;
-}
-
 TEST(MergeFloating, MergeDownGivesThePictureTheWindowShowed)
 {
     // Which layer the user merges down, the piece floating over or above "Middle" or "Top".
@@ -115,7 +79,7 @@ TEST(MergeFloating, MergeDownGivesThePictureTheWindowShowed)
                 SCOPED_TRACE(testing::Message() << "Merge Down of " << merge.name << ", "
                                                 << over.name << ", " << piece.name);
                 std::unique_ptr<CImageDoc> doc = MakeDocument(merge.target, over.over, piece);
-                const Seen before = Look(*doc);
+                const SeenDocument before = Look(*doc);
                 CSprite* layer =
                     merge.merged ? FindLayer(*doc, merge.merged) : doc->GetFloatingLayer();
                 doc->SetActiveLayer(layer);
@@ -123,7 +87,7 @@ TEST(MergeFloating, MergeDownGivesThePictureTheWindowShowed)
                 ASSERT_NE(doc->MergeLayerDown(layer, MERGE_BOUNDS_UNION, TRUE), nullptr);
                 EXPECT_EQ(doc->GetUndoName(), "Merge");
                 ExpectWholeStack(*doc);
-                const Seen after = Look(*doc);
+                const SeenDocument after = Look(*doc);
                 EXPECT_EQ(after.picture, before.picture);
 
                 doc->OnEditUndo();
@@ -163,7 +127,7 @@ TEST(MergeFloating, AChannelUnderAPieceIsEditedOnceThePieceGoes)
             SCOPED_TRACE(testing::Message() << end.name << ", " << active.name);
             std::unique_ptr<CImageDoc> doc = NewDocumentWithPiece("Middle", PieceOver::Channel);
             CChannel* channel = doc->GetAlphaChannels().front();
-            const Seen before = Look(*doc);
+            const SeenDocument before = Look(*doc);
             if (active.clicked)
                 doc->SetActiveLayer(FindLayer(*doc, active.clicked));
 
@@ -171,7 +135,7 @@ TEST(MergeFloating, AChannelUnderAPieceIsEditedOnceThePieceGoes)
             EXPECT_EQ(doc->GetEditedChannel(), channel);
             EXPECT_EQ(ActiveName(*doc), active.activeAfter);
             EXPECT_EQ(FloatPlace(*doc), "none");
-            const Seen after = Look(*doc);
+            const SeenDocument after = Look(*doc);
 
             doc->OnEditUndo();
             EXPECT_EQ(Look(*doc), before);

@@ -84,3 +84,26 @@ std::vector<long> Picture(CImageDoc& doc)
         }
     return values;
 }
+
+SeenDocument Look(CImageDoc& doc)
+{
+    return {StackNames(doc.GetLayerList()), FloatPlace(doc),
+            doc.GetLayerList().IndexOf(doc.GetFloatingLayer()), Picture(doc)};
+}
+
+void PrintTo(const SeenDocument& seen, std::ostream* os)
+{
+    *os << "stack";
+    for (const std::string& name : seen.stack)
+        *os << " " << name;
+    *os << ", the piece over " << seen.place << " at " << seen.floatingIndex << ", picture";
+    for (long value : seen.picture)
+        *os << " " << std::hex << value << std::dec;
+}
+
+void ExpectWholeStack(const CImageDoc& doc)
+{
+    if (doc.GetActiveLayer())
+        EXPECT_TRUE(doc.GetLayerList().Contains(doc.GetActiveLayer())) << "the active layer";
+    EXPECT_NE(FloatPlace(doc), "elsewhere");
+}

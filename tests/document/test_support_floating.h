@@ -3,6 +3,7 @@
 // sees of them.
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,3 +29,17 @@ std::string ActiveName(const CImageDoc& doc);
 // The picture the window shows, each pixel's colour and alpha; composing it lends the
 // piece's pixels to its target as a redraw does.
 std::vector<long> Picture(CImageDoc& doc);
+
+// What the user sees of a document: the stack, the piece's place and the picture.
+struct SeenDocument {
+    std::vector<std::string> stack;
+    std::string place;
+    int floatingIndex;
+    std::vector<long> picture;
+    bool operator==(const SeenDocument&) const = default;
+};
+SeenDocument Look(CImageDoc& doc);
+void PrintTo(const SeenDocument& seen, std::ostream* os);
+
+// Every layer the document names is in its stack: the active one, and the piece's target.
+void ExpectWholeStack(const CImageDoc& doc);
