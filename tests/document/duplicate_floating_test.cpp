@@ -59,7 +59,7 @@ void ExpectSameDocument(CImageDoc& original, CImageDoc& copy)
     EXPECT_EQ(FloatPlace(copy), FloatPlace(original));
     EXPECT_EQ(copy.GetLayerList().IndexOf(copy.GetFloatingLayer()),
               original.GetLayerList().IndexOf(original.GetFloatingLayer()));
-    EXPECT_EQ(Picture(copy), Picture(original));
+    EXPECT_EQ(ShownPicture(copy), ShownPicture(original));
 }
 
 const Row kRows[] = {
@@ -80,7 +80,7 @@ TEST(DuplicateFloating, TheCopyHoldsThePieceWhereTheOriginalHoldsIt)
         SCOPED_TRACE(row.name);
         std::unique_ptr<CImageDoc> original = MakeDocument(row);
         // The window shows the piece through its target first.
-        const std::vector<long> shown = Picture(*original);
+        const std::vector<long> shown = ShownPicture(*original);
         const CSprite* floating = original->GetFloatingLayer();
         const CDibImage& target = *floating->GetFloatTarget();
         const std::vector<long> targetBefore = Pixels(target);
@@ -92,7 +92,7 @@ TEST(DuplicateFloating, TheCopyHoldsThePieceWhereTheOriginalHoldsIt)
         // The original is left as it was, its target's pixels to the byte.
         EXPECT_EQ(Pixels(target), targetBefore);
         EXPECT_EQ(floating->IsTargetRestored(), restoredBefore);
-        EXPECT_EQ(Picture(*original), shown);
+        EXPECT_EQ(ShownPicture(*original), shown);
         ExpectSameDocument(*original, *copy);
 
         // Taken away, the piece leaves each target with its own pixels.

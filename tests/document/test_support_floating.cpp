@@ -73,7 +73,7 @@ std::string ActiveName(const CImageDoc& doc)
     return doc.GetActiveLayer() ? doc.GetActiveLayer()->GetName() : "(none)";
 }
 
-std::vector<long> Picture(CImageDoc& doc)
+std::vector<long> ShownPicture(CImageDoc& doc)
 {
     const std::unique_ptr<CDibImage> picture = doc.ComposePicture();
     std::vector<long> values;
@@ -88,7 +88,7 @@ std::vector<long> Picture(CImageDoc& doc)
 SeenDocument Look(CImageDoc& doc)
 {
     return {StackNames(doc.GetLayerList()), FloatPlace(doc),
-            doc.GetLayerList().IndexOf(doc.GetFloatingLayer()), Picture(doc)};
+            doc.GetLayerList().IndexOf(doc.GetFloatingLayer()), ShownPicture(doc)};
 }
 
 void PrintTo(const SeenDocument& seen, std::ostream* os)

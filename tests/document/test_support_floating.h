@@ -28,7 +28,7 @@ std::string FloatPlace(const CImageDoc& doc);
 std::string ActiveName(const CImageDoc& doc);
 // The picture the window shows, each pixel's colour and alpha; composing it lends the
 // piece's pixels to its target as a redraw does.
-std::vector<long> Picture(CImageDoc& doc);
+std::vector<long> ShownPicture(CImageDoc& doc);
 
 // What the user sees of a document: the stack, the piece's place and the picture.
 struct SeenDocument {
