@@ -272,28 +272,36 @@ template <typename Test> std::vector<CSprite*> CollectLayers(const CSpriteList& 
             found.push_back(stack.GetAt(i));
     return found;
 }
+
+// Anchors the document's floating layer, when it has one, and merges, in one "Merge" step:
+// one Undo gives the floating layer back.
+template <typename Merge> CSprite* AnchorAndMerge(CImageDoc& doc, BOOL recordUndo, Merge merge)
+{
+    CSprite* floating = doc.GetFloatingLayer();
+    if (!floating)
+        return merge();
+    if (recordUndo)
+        doc.BeginUndoGroup(IDS_UNDO_MERGE);
+    AnchorFloatingLayer(floating, recordUndo);
+    CSprite* merged = merge();
+    if (recordUndo)
+        doc.EndUndoGroup(IDS_UNDO_MERGE);
+    return merged;
+}
 } // namespace
 
 CSprite* CImageDoc::MergeCollected(bool visible, int boundsMode, BOOL recordUndo)
 {
-    // The anchoring is part of the merge: one Undo gives the floating layer back.
     const bool anchored = m_pFloatingLayer != nullptr;
-    if (anchored && recordUndo)
-        BeginUndoGroup(IDS_UNDO_MERGE);
-    if (anchored)
-        AnchorFloatingLayer(m_pFloatingLayer, recordUndo);
-    std::vector<CSprite*> layers = CollectLayers(GetLayerList(), [visible](CSprite* layer) {
-        return visible ? layer->IsVisible() : layer->IsLinked();
+    return AnchorAndMerge(*this, recordUndo, [&]() -> CSprite* {
+        std::vector<CSprite*> layers = CollectLayers(GetLayerList(), [visible](CSprite* layer) {
+            return visible ? layer->IsVisible() : layer->IsLinked();
+        });
+        if (layers.size() >= 2)
+            return MergeLayers(&layers, boundsMode, recordUndo);
+        const CSpriteList& stack = GetLayerList();
+        return anchored && stack.GetCount() > 0 ? stack.GetAt(stack.GetCount() - 1) : nullptr;
     });
-    const CSpriteList& stack = GetLayerList();
-    CSprite* result = nullptr;
-    if (layers.size() >= 2)
-        result = MergeLayers(&layers, boundsMode, recordUndo);
-    else if (anchored && stack.GetCount() > 0)
-        result = stack.GetAt(stack.GetCount() - 1);
-    if (anchored && recordUndo)
-        EndUndoGroup(IDS_UNDO_MERGE);
-    return result;
 }
 
 CSprite* CImageDoc::MergeVisible(int boundsMode, BOOL recordUndo)
@@ -309,18 +317,13 @@ CSprite* CImageDoc::MergeLinked(int boundsMode, BOOL recordUndo)
 CSprite* CImageDoc::MergeVisibleLayers(BOOL recordUndo)
 {
     CWaitCursor wait;
-    const bool anchored = m_pFloatingLayer != nullptr;
-    if (anchored && recordUndo)
-        BeginUndoGroup(IDS_UNDO_MERGE);
-    if (anchored)
-        AnchorFloatingLayer(m_pFloatingLayer, recordUndo);
-    std::vector<CSprite*> layers =
-        CollectLayers(GetLayerList(), [](CSprite* layer) { return layer->IsVisible(); });
-    CSprite* result =
-        layers.empty() ? nullptr : MergeLayers(&layers, MERGE_BOUNDS_FLATTEN, recordUndo);
-    if (anchored && recordUndo)
-        EndUndoGroup(IDS_UNDO_MERGE);
-    return result;
+    return AnchorAndMerge(*this, recordUndo, [&]() -> CSprite* {
+        std::vector<CSprite*> layers =
+            CollectLayers(GetLayerList(), [](CSprite* layer) { return layer->IsVisible(); });
+        if (layers.empty())
+            return nullptr;
+        return MergeLayers(&layers, MERGE_BOUNDS_FLATTEN, recordUndo);
+    });
 }
 
 namespace {
@@ -359,18 +362,13 @@ CSprite* CImageDoc::MergeLayerDown(CSprite* layer, int boundsMode, BOOL recordUn
     // are merged once and as shown, through the target's opacity and mask, and nothing is
     // left floating over a layer the merge takes away. Merging the floating layer itself
     // down onto its target is then done.
-    if (recordUndo)
-        BeginUndoGroup(IDS_UNDO_MERGE);
     const bool mergesFloating = layer == m_pFloatingLayer;
-    AnchorFloatingLayer(m_pFloatingLayer, recordUndo);
-    CSprite* merged = m_pActiveLayer;
-    if (!mergesFloating) {
+    return AnchorAndMerge(*this, recordUndo, [&]() -> CSprite* {
+        if (mergesFloating)
+            return m_pActiveLayer;
         layers = LayerAndVisibleBelow(GetLayerList(), layer);
-        merged = MergeLayers(&layers, boundsMode, recordUndo);
-    }
-    if (recordUndo)
-        EndUndoGroup(IDS_UNDO_MERGE);
-    return merged;
+        return MergeLayers(&layers, boundsMode, recordUndo);
+    });
 }
 
 CSprite* CImageDoc::FlattenImage()
