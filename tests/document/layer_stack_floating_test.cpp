@@ -8,7 +8,6 @@
 
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
-#include "document/SpriteList.h"
 #include "platform/command_router.h"
 #include "res/command_ids.h"
 #include "test_support_floating.h"

@@ -13,10 +13,8 @@
 #include "document/ImageDoc.h"
 #include "document/MergeLayers.h"
 #include "document/Sprite.h"
-#include "document/SpriteList.h"
 #include "image/DibImage.h"
 #include "test_support_floating.h"
-#include "test_support_layers.h"
 
 namespace {
 
