@@ -19,19 +19,20 @@ TEST(LayerStackFloating, EachCommandKeepsThePieceInTheDocumentThroughUndoAndRedo
     const struct {
         const char* name;
         UINT id;
+        bool enabled;      // layer order and duplicates wait until the piece is anchored
         bool keepsPicture; // merges and anchoring change nothing the user sees
     } commands[] = {
-        {"Delete Layer", ID_LAYER_DELETE, false},
-        {"Duplicate Layer", ID_LAYER_DUPLICATE, false},
-        {"Bring to Top", ID_LAYER_BRING_TO_TOP, false},
-        {"Move Up", ID_LAYER_MOVE_UP, false},
-        {"Move Down", ID_LAYER_MOVE_DOWN, false},
-        {"Send to Bottom", ID_LAYER_BRING_TO_BOTTOM, false},
-        {"Anchor", ID_LAYER_ANCHOR, true},
-        {"Merge Down", ID_LAYER_MERGE_DOWN, true},
-        {"Merge Visible", ID_LAYER_MERGE_VISIBLE, true},
-        {"Merge Linked", ID_LAYER_MERGE_LINKED, true},
-        {"Merge All", ID_LAYER_MERGE_ALL, true},
+        {"Delete Layer", ID_LAYER_DELETE, true, false},
+        {"Duplicate Layer", ID_LAYER_DUPLICATE, false, false},
+        {"Bring to Top", ID_LAYER_BRING_TO_TOP, false, false},
+        {"Move Up", ID_LAYER_MOVE_UP, false, false},
+        {"Move Down", ID_LAYER_MOVE_DOWN, false, false},
+        {"Send to Bottom", ID_LAYER_BRING_TO_BOTTOM, false, false},
+        {"Anchor", ID_LAYER_ANCHOR, true, true},
+        {"Merge Down", ID_LAYER_MERGE_DOWN, true, true},
+        {"Merge Visible", ID_LAYER_MERGE_VISIBLE, true, true},
+        {"Merge Linked", ID_LAYER_MERGE_LINKED, true, true},
+        {"Merge All", ID_LAYER_MERGE_ALL, true, true},
     };
     const struct {
         const char* name;
@@ -54,6 +55,7 @@ TEST(LayerStackFloating, EachCommandKeepsThePieceInTheDocumentThroughUndoAndRedo
                 const SeenDocument before = Look(*doc);
                 CCmdUI state(command.id);
                 ASSERT_TRUE(doc->UpdateCommand(&state));
+                EXPECT_EQ(state.enabled, command.enabled);
                 if (!state.enabled)
                     continue;
 
