@@ -187,11 +187,17 @@ void RemoveFloatingLayer(CSprite* floating, BOOL recordUndo)
 {
     if (!floating)
         return;
+    CImageDoc* doc = floating->GetDocument();
+    // One step: its Redo gives the target its own pixels back before the layer goes.
+    if (recordUndo && doc)
+        doc->BeginUndoGroup(IDS_UNDO_DELETE_LAYER);
     floating->RestoreFloatingBackground(recordUndo);
     if (CDibImage* image = floating->GetImage())
         image->NotifyChanged();
-    if (CImageDoc* doc = floating->GetDocument())
+    if (doc)
         doc->RemoveLayer(floating, recordUndo);
+    if (recordUndo && doc)
+        doc->EndUndoGroup(IDS_UNDO_DELETE_LAYER);
 }
 
 void CSprite::FloatToLayer(BOOL recordUndo)

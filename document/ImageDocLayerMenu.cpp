@@ -235,12 +235,11 @@ void CImageDoc::OnLayerDelete()
     }
     // A piece floating over the layer's image or mask would float over an image no longer in
     // the document: it goes first, in the same step.
-    const CDibImage* target = m_pFloatingLayer ? m_pFloatingLayer->GetFloatTarget() : nullptr;
-    if (!target || target->GetOwnerLayer() != m_pActiveLayer) {
-        RemoveLayer(m_pActiveLayer, TRUE);
+    CSprite* layer = m_pActiveLayer;
+    if (!m_pFloatingLayer || m_pFloatingLayer->GetFloatTargetLayer() != layer) {
+        RemoveLayer(layer, TRUE);
         return;
     }
-    CSprite* layer = m_pActiveLayer;
     BeginUndoGroup(IDS_UNDO_DELETE_LAYER);
     // Undone, the group ends with the layer active again, not the piece.
     SetActiveLayerWithUndo(layer, LoadResString(IDS_UNDO_DELETE_LAYER));

@@ -138,10 +138,15 @@ void CImageDoc::ReturnToFloatTarget(CSprite* layer)
     CDibImage* target = layer->GetFloatTarget();
     if (!target)
         return;
-    if (CSprite* owner = target->GetOwnerLayer(); owner && m_pLayers->Contains(owner))
+    if (CSprite* owner = target->GetOwnerLayer(); owner && m_pLayers->Contains(owner)) {
         SetActiveLayer(owner);
-    else if (CChannel* channel = target->GetOwnerChannel())
+    } else if (CChannel* channel = target->GetOwnerChannel(); channel && target->IsAlphaChannel()) {
+        // Painting goes on in the channel: the fallback from a piece that was active must come
+        // first, as making a layer active ends channel editing.
+        if (m_pActiveLayer && !m_pLayers->Contains(m_pActiveLayer))
+            SetActiveLayer(MostRecentStackLayer());
         m_pEditedChannel = channel;
+    }
 }
 
 void CImageDoc::RetireLayer(CSprite* layer)

@@ -272,20 +272,36 @@ template <typename Test> std::vector<CSprite*> CollectLayers(const CSpriteList& 
             found.push_back(stack.GetAt(i));
     return found;
 }
+
+// Anchors the document's floating layer, when it has one, and merges, in one "Merge" step:
+// one Undo gives the floating layer back.
+template <typename Merge> CSprite* AnchorAndMerge(CImageDoc& doc, BOOL recordUndo, Merge merge)
+{
+    CSprite* floating = doc.GetFloatingLayer();
+    if (!floating)
+        return merge();
+    if (recordUndo)
+        doc.BeginUndoGroup(IDS_UNDO_MERGE);
+    AnchorFloatingLayer(floating, recordUndo);
+    CSprite* merged = merge();
+    if (recordUndo)
+        doc.EndUndoGroup(IDS_UNDO_MERGE);
+    return merged;
+}
 } // namespace
 
 CSprite* CImageDoc::MergeCollected(bool visible, int boundsMode, BOOL recordUndo)
 {
     const bool anchored = m_pFloatingLayer != nullptr;
-    if (anchored)
-        AnchorFloatingLayer(m_pFloatingLayer, recordUndo);
-    std::vector<CSprite*> layers = CollectLayers(GetLayerList(), [visible](CSprite* layer) {
-        return visible ? layer->IsVisible() : layer->IsLinked();
+    return AnchorAndMerge(*this, recordUndo, [&]() -> CSprite* {
+        std::vector<CSprite*> layers = CollectLayers(GetLayerList(), [visible](CSprite* layer) {
+            return visible ? layer->IsVisible() : layer->IsLinked();
+        });
+        if (layers.size() >= 2)
+            return MergeLayers(&layers, boundsMode, recordUndo);
+        const CSpriteList& stack = GetLayerList();
+        return anchored && stack.GetCount() > 0 ? stack.GetAt(stack.GetCount() - 1) : nullptr;
     });
-    if (layers.size() >= 2)
-        return MergeLayers(&layers, boundsMode, recordUndo);
-    const CSpriteList& stack = GetLayerList();
-    return anchored && stack.GetCount() > 0 ? stack.GetAt(stack.GetCount() - 1) : nullptr;
 }
 
 CSprite* CImageDoc::MergeVisible(int boundsMode, BOOL recordUndo)
@@ -301,28 +317,58 @@ CSprite* CImageDoc::MergeLinked(int boundsMode, BOOL recordUndo)
 CSprite* CImageDoc::MergeVisibleLayers(BOOL recordUndo)
 {
     CWaitCursor wait;
-    if (m_pFloatingLayer)
-        AnchorFloatingLayer(m_pFloatingLayer, recordUndo);
-    std::vector<CSprite*> layers =
-        CollectLayers(GetLayerList(), [](CSprite* layer) { return layer->IsVisible(); });
-    if (layers.empty())
-        return nullptr;
-    return MergeLayers(&layers, MERGE_BOUNDS_FLATTEN, recordUndo);
+    return AnchorAndMerge(*this, recordUndo, [&]() -> CSprite* {
+        std::vector<CSprite*> layers =
+            CollectLayers(GetLayerList(), [](CSprite* layer) { return layer->IsVisible(); });
+        if (layers.empty())
+            return nullptr;
+        return MergeLayers(&layers, MERGE_BOUNDS_FLATTEN, recordUndo);
+    });
 }
 
-CSprite* CImageDoc::MergeLayerDown(CSprite* layer, int boundsMode, BOOL recordUndo)
+namespace {
+// The layer and the first visible layer below it, top first; the layer alone when none is.
+std::vector<CSprite*> LayerAndVisibleBelow(const CSpriteList& stack, CSprite* layer)
 {
-    const CSpriteList& stack = GetLayerList();
-    const int index = stack.IndexOf(layer);
-    if (index < 0)
-        return nullptr;
     std::vector<CSprite*> layers{layer};
-    for (int i = index + 1; i < stack.GetCount(); ++i)
+    for (int i = stack.IndexOf(layer) + 1; i < stack.GetCount(); ++i)
         if (stack.GetAt(i)->IsVisible()) {
             layers.push_back(stack.GetAt(i));
             break;
         }
-    return MergeLayers(&layers, boundsMode, recordUndo);
+    return layers;
+}
+
+// The merge takes in the floating layer, or the layer whose image or mask it floats over.
+bool TakesInFloating(const std::vector<CSprite*>& layers, const CSprite* floating)
+{
+    if (!floating)
+        return false;
+    const CSprite* owner = floating->GetFloatTargetLayer();
+    return std::any_of(layers.begin(), layers.end(),
+                       [&](const CSprite* layer) { return layer == floating || layer == owner; });
+}
+} // namespace
+
+CSprite* CImageDoc::MergeLayerDown(CSprite* layer, int boundsMode, BOOL recordUndo)
+{
+    if (GetLayerList().IndexOf(layer) < 0)
+        return nullptr;
+    std::vector<CSprite*> layers = LayerAndVisibleBelow(GetLayerList(), layer);
+    if (!TakesInFloating(layers, m_pFloatingLayer))
+        return MergeLayers(&layers, boundsMode, recordUndo);
+
+    // The window shows the floating pixels written into their target. Anchored first, they
+    // are merged once and as shown, through the target's opacity and mask, and nothing is
+    // left floating over a layer the merge takes away. Merging the floating layer itself
+    // down onto its target is then done.
+    const bool mergesFloating = layer == m_pFloatingLayer;
+    return AnchorAndMerge(*this, recordUndo, [&]() -> CSprite* {
+        if (mergesFloating)
+            return m_pActiveLayer;
+        layers = LayerAndVisibleBelow(GetLayerList(), layer);
+        return MergeLayers(&layers, boundsMode, recordUndo);
+    });
 }
 
 CSprite* CImageDoc::FlattenImage()

@@ -97,6 +97,9 @@ void CSprite::CopyDataFrom(const CSprite& other, bool pixelsUnset)
         CopyOwnedImage(other.m_pTextImage, this, pixelsUnset && other.m_pTextImage == pixels);
     m_pExtraImage = CopyOwnedImage(other.m_pExtraImage, this);
     m_pMask = other.m_pMask ? new CChannel(*other.m_pMask) : nullptr;
+    // The copied mask belongs to this layer: pixels floated off it return here.
+    if (m_pMask && m_pMask->GetImage())
+        m_pMask->GetImage()->SetOwnerLayer(this);
     m_pImage = CopyOwnedImage(other.m_pImage, this, pixelsUnset && other.m_pImage == pixels);
     m_pNotify = other.m_pNotify;
 }

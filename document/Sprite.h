@@ -297,6 +297,8 @@ public:
     CDibImage* GetFloatTarget() const;
     // The layer floats over `target` (null: no longer floats) and follows its owner from now.
     void SetFloatTarget(CDibImage* target);
+    // The layer whose image or mask this layer floats over; null over an alpha channel.
+    CSprite* GetFloatTargetLayer() const;
     BOOL IsTargetRestored() const { return m_bTargetRestored; }
     void SetTargetRestored(BOOL restored) { m_bTargetRestored = restored; }
     // Keeps a copy of the float target's pixels of the canvas rectangle, clamped to where the

@@ -47,6 +47,12 @@ void CSprite::SetFloatTarget(CDibImage* target)
         !ownImage && channel && channel->GetImage() == target ? channel : nullptr;
 }
 
+CSprite* CSprite::GetFloatTargetLayer() const
+{
+    const CDibImage* target = GetFloatTarget();
+    return target ? target->GetOwnerLayer() : nullptr;
+}
+
 BOOL CSprite::EnsureFloatBackup()
 {
     const CDibImage* pixels = GetImage();

@@ -205,6 +205,26 @@ TEST_F(FloatingLayerTest, MaskPixelsFloatGreyAndBecomeAColourLayer)
     EXPECT_EQ(floating->GetImage()->GetBitCount(), 24);
 }
 
+// A copied layer's mask is the copy's own: pixels floated off it and anchored make the copy
+// active, not the layer it was copied from.
+TEST_F(FloatingLayerTest, PixelsFloatedOffACopiedMaskGoBackToTheCopy)
+{
+    layer->AttachMask(layer->CreateMaskChannel(MASK_FILL_REVEAL_ALL, FALSE));
+    CSprite* copy = layer->DuplicateLayer(TRUE);
+    ASSERT_NE(doc.AddLayer(copy, -1, TRUE, TRUE), nullptr);
+    CDibImage* mask = copy->GetLayerMask()->GetImage();
+    EXPECT_EQ(mask->GetOwnerLayer(), copy);
+    Select(3, 1, 5, 3);
+    CSprite* floating = doc.FloatSelection(mask, 0, 0, TRUE);
+    ASSERT_NE(floating, nullptr);
+    AnchorFloatingLayer(floating, TRUE);
+    EXPECT_EQ(doc.GetActiveLayer(), copy);
+    doc.OnEditUndo();
+    EXPECT_EQ(doc.GetFloatingLayer(), floating);
+    doc.OnEditRedo();
+    EXPECT_EQ(doc.GetActiveLayer(), copy);
+}
+
 // Memory too short for the colour of grey pixels: neither Float to Layer nor adding them as a
 // layer changes anything, and the user hears of it once.
 TEST_F(FloatingLayerTest, MemoryTooShortForColourChangesNothing)
