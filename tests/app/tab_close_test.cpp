@@ -13,6 +13,7 @@
 
 #include "palettes/LayerDlg.h"
 #include "palettes/PalettePanes.h"
+#include "real_input.h"
 #include "res/command_ids.h"
 #include "tab_group_fixture.h"
 #include "while_busy.h"
@@ -81,16 +82,22 @@ protected:
         EXPECT_EQ(g_pLayerPalette->Document(), window->GetActiveDocument());
     }
 
+    // The close box on the window's tab.
+    static QWidget* CloseBoxOf(CDockChildWnd* window)
+    {
+        const QTabBar* tabs = TabsOf(window->mdiArea());
+        const int index = static_cast<int>(window->mdiArea()->subWindowList().indexOf(window));
+        const auto side = static_cast<QTabBar::ButtonPosition>(
+            tabs->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, tabs));
+        return tabs->tabButton(index, side);
+    }
+
     // The user clicks the close box on the window's tab, as the window system delivers it; a
     // tab beyond the ends of the tabs is first brought into sight with their scroll arrows.
     void ClickCloseBox(CDockChildWnd* window)
     {
         QTabBar* tabs = TabsOf(window->mdiArea());
-        ASSERT_NE(tabs, nullptr);
-        const int index = static_cast<int>(window->mdiArea()->subWindowList().indexOf(window));
-        const auto side = static_cast<QTabBar::ButtonPosition>(
-            tabs->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, tabs));
-        QWidget* box = tabs->tabButton(index, side);
+        QWidget* box = CloseBoxOf(window);
         ASSERT_NE(box, nullptr);
         const int front = tabs->currentIndex();
         for (int i = 0; i < 10 && tabs->childAt(box->geometry().center()) != box; ++i) {
@@ -216,6 +223,62 @@ TEST_F(TabClose, ATabClosesItsOwnImageAndTheImageInUseStaysInUse)
         }
         EXPECT_EQ(Fronts(), row.fronts);
         ExpectInUse(row.inUse);
+        CloseAll();
+    }
+}
+
+// The program on the X display of a window manager, driven by real clicks: the test
+// `app_window_manager` runs these with one started; anywhere else they are skipped.
+class TabCloseUnderWindowManager : public TabClose {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("VELMORA_WINDOW_MANAGER"))
+            GTEST_SKIP() << "needs a window manager";
+        TestQtApp();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        TabClose::SetUp();
+    }
+};
+
+// Two groups a, b, d | c, c in use, d changed; a real click on the close box of D's tab, in
+// front of the other group, asks about D and closes it, or nothing on Cancel; c stays in use.
+TEST_F(TabCloseUnderWindowManager, ARealClickOnTheCloseBoxOfTheTabInFrontOfTheOtherGroup)
+{
+    const struct {
+        const char* name;
+        int answer;
+        const char* open;
+        const char* fronts;
+    } rows[] = {
+        {"No", IDNO, "abc", "bc"},
+        {"Cancel", IDCANCEL, "abcd", "dc"},
+    };
+    ActivateFrame();
+    ChooseFromMenu(ID_VIEW_LAYERS);
+    ASSERT_NE(g_pLayerPalette, nullptr);
+    int run = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenInGroups(2, std::to_string(++run));
+        docs['d']->SetModifiedFlag(TRUE);
+        prompter->answers = {row.answer};
+        QWidget* box = CloseBoxOf(WindowOf(docs['d']));
+        ASSERT_NE(box, nullptr);
+        const QPoint at = box->mapToGlobal(box->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::widgetAt(at) == box; }))
+            << "the close box shows there";
+
+        ASSERT_TRUE(RealClick(at));
+        ASSERT_TRUE(QTest::qWaitFor([this] {
+            return !prompter->prompts.empty() || CDockChildWnd::OpenWindowCount() < 4;
+        })) << "the click reached no close box";
+        Settle();
+
+        EXPECT_EQ(Asked(), std::vector<std::string>{"Save changes to d.bmp?"});
+        EXPECT_EQ(OpenImages(), row.open);
+        EXPECT_EQ(Fronts(), row.fronts);
+        ExpectInUse('c');
         CloseAll();
     }
 }
