@@ -1,6 +1,6 @@
-// Closing an image from its tab while the tabs stand in groups: the tab's close box and the
-// tab menu's Close close that tab's image and ask about that image; the image in use in another
-// group stays open and in use unless it is the one closed.
+// Closing or saving an image from its tab while the tabs stand in groups: the tab's close box
+// and the tab menu's Close close that tab's image and ask about that image, the tab menu's Save
+// saves it; the image in use in another group stays open and in use unless it is the one closed.
 
 #include <algorithm>
 #include <filesystem>
