@@ -12,6 +12,7 @@
 #include "controls/command_images.h"
 #include "base/state/frame_globals.h"
 #include "base/settings/profile.h"
+#include "document/CommandLock.h"
 #include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/toolbars.h"
@@ -219,17 +220,14 @@ void CDockChildWnd::DestroyWindow()
 
 void CDockChildWnd::closeEvent(QCloseEvent* event)
 {
-    // The close button, the system menu and Ctrl+F4 close the window the way File > Close
-    // does, which asks the document and stays away while commands are locked.
+    // The close box, the tab's close box, the system menu, Ctrl+F4 and File > Close close
+    // this window's own image, which need not be the one in use: a tab of another group may
+    // be closed. The image is asked first, and nothing closes while commands are locked.
+    if (!m_bDestroying && !IsCommandLocked() && m_document->SaveModified())
+        m_bDestroying = TRUE;
     if (!m_bDestroying) {
-        if (mdiArea())
-            mdiArea()->setActiveSubWindow(this);
-        TheCommandRouter().Execute(ID_FILE_CLOSE_DOCUMENT);
-        // The command's DestroyWindow lands inside this close: the window goes now.
-        if (!m_bDestroying) {
-            event->ignore();
-            return;
-        }
+        event->ignore();
+        return;
     }
     if (g_openWindows == 1 && !isMaximized())
         g_rememberedRect = geometry();

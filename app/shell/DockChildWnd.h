@@ -1,8 +1,8 @@
 #pragma once
 // The frame of one image window inside the main frame: the document's view with the
 // window's own editor status bar below it. It remembers whether image windows are shown
-// maximised and gives a new window the size of the last one closed. Its close button and
-// system menu close it the way File > Close does.
+// maximised and gives a new window the size of the last one closed. Its close button, its
+// tab's close box, its system menu and File > Close close it once its image was asked.
 
 #include <memory>
 #include <string>

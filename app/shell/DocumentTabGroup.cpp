@@ -3,6 +3,7 @@
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include "app/shell/DockChildWnd.h"
@@ -39,20 +40,29 @@ CDocumentTabGroup::CDocumentTabGroup(QWidget* parent) : QMdiArea(parent)
     // When the active window goes, Qt brings forward the topmost of the others: the group
     // raises the one it chooses.
     setActivationOrder(QMdiArea::StackingOrder);
-    connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (!window)
-            return;
-        m_used.removeOne(window);
-        m_used.prepend(window);
-        // Qt fills the tabbed area with a window it activates only when the window before it
-        // filled the area: after that one left for another group or closed, the window
-        // coming forward would stand loose among the others. Asked with the active state, Qt
-        // would also ask the window system to activate the main window, which it may do once
-        // the user has gone to another program; the window keeps that state all the same.
-        if (viewMode() == QMdiArea::TabbedView && !window->isMaximized())
-            window->setWindowState((window->windowState() & ~Qt::WindowActive) |
-                                   Qt::WindowMaximized);
-    });
+    connect(this, &QMdiArea::subWindowActivated, this, &CDocumentTabGroup::FollowActivation);
+}
+
+void CDocumentTabGroup::FollowActivation(QMdiSubWindow* window)
+{
+    if (!window)
+        return;
+    m_used.removeOne(window);
+    m_used.prepend(window);
+    // Qt fills the tabbed area with a window it activates only when the window before it
+    // filled the area: after that one left for another group or closed, the window coming
+    // forward would stand loose among the others. Asked with the active state, Qt would also
+    // ask the window system to activate the main window, which it may do once the user has
+    // gone to another program; the window keeps that state all the same.
+    if (viewMode() == QMdiArea::TabbedView && !window->isMaximized())
+        window->setWindowState((window->windowState() & ~Qt::WindowActive) |
+                               Qt::WindowMaximized);
+}
+
+bool CDocumentTabGroup::HoldsImageInUse() const
+{
+    const CDockChildWnd* inUse = CDockChildWnd::ActiveImageWindow();
+    return !inUse || inUse->mdiArea() == this;
 }
 
 void CDocumentTabGroup::ActivateAlongTabs(int step)
@@ -91,8 +101,7 @@ bool CDocumentTabGroup::BringBackUsedLast()
         return false;
     // While another group holds the image in use, this group's window comes back unheard: the
     // frame would take it for the user's choice of image.
-    const CDockChildWnd* inUse = CDockChildWnd::ActiveImageWindow();
-    const QSignalBlocker unheard(inUse && inUse->mdiArea() != this ? this : nullptr);
+    const QSignalBlocker unheard(HoldsImageInUse() ? nullptr : this);
     // Activating moves the frame's keyboard into the window: it goes back where it was, be it
     // in another group's window or in a palette, before the frame takes it up again.
     QWidget* keyboard = window()->focusWidget();
@@ -113,10 +122,21 @@ bool CDocumentTabGroup::viewportEvent(QEvent* event)
     QMdiSubWindow* next = inUse ? UsedLast() : nullptr;
     if (next)
         next->raise(); // so that Qt's choice, when it makes one, is the group's
+    // A window gone while another group holds the image in use (closed from its tab): the
+    // window coming forward here is no choice of the user's. It comes unheard, and the
+    // keyboard stays where it is.
+    const bool unheard = next && !HoldsImageInUse();
+    const QSignalBlocker blocker(unheard ? this : nullptr);
+    const QPointer<QWidget> keyboard = unheard ? window()->focusWidget() : nullptr;
     const bool handled = QMdiArea::viewportEvent(event);
     // Qt brings no window forward when its record misses that the active one went.
     if (next && activeSubWindow() != next)
         setActiveSubWindow(next);
+    if (unheard) {
+        FollowActivation(activeSubWindow());
+        if (keyboard && !isAncestorOf(keyboard))
+            keyboard->setFocus(Qt::OtherFocusReason);
+    }
     return handled;
 }
 

@@ -21,6 +21,10 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // Keeps the order of use and fills the tabbed group with the window activated.
+    void FollowActivation(QMdiSubWindow* window);
+    // Whether the image in use is this group's, or there is none.
+    bool HoldsImageInUse() const;
     // Activates the window `step` places along the tabs from the current one, passing
     // hidden windows; negative steps go back.
     void ActivateAlongTabs(int step);

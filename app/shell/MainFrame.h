@@ -310,11 +310,15 @@ private:
     void FollowFocusAcrossTabGroups();
     // The image window the user chose in `group` becomes the image in use.
     void UseImageWindow(QMdiArea* group, CDockChildWnd* window);
+    // The same with the keyboard going into the window, where it was in it last.
+    void UseImageWindowWithKeyboard(QMdiArea* group, CDockChildWnd* window);
     // A click on tab `index` when it is the tab in front of its group: its window becomes the
     // image in use, with the keyboard.
     void UseWindowOfTabInFront(QTabBar* tabBar, int index);
     void MoveWindowToTabGroup(CDockChildWnd* window, QMdiArea* group);
-    // Groups without windows go (the first group stays when it is the only one).
+    // Groups without windows go (the first group stays when it is the only one). When the
+    // image in use went with its group, the active window of the group that takes its place
+    // is used next.
     void RemoveEmptyTabGroups();
     // Every window back into the first group.
     void JoinTabGroups();

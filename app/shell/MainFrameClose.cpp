@@ -164,11 +164,9 @@ void CMainFrame::FreePrinterSetupHandles()
 
 void CMainFrame::OnCloseDocument()
 {
-    CDockChildWnd* child = MDIGetActive();
-    if (!child || !child->GetActiveDocument())
-        return;
-    if (child->GetActiveDocument()->SaveModified())
-        child->DestroyWindow();
+    // As the window's own close box: it asks the image first.
+    if (CDockChildWnd* child = MDIGetActive())
+        child->close();
 }
 
 void CMainFrame::OnCloseAllDocuments()

@@ -61,6 +61,11 @@ void CMainFrame::UseWindowOfTabInFront(QTabBar* tabBar, int index)
     auto* window = dynamic_cast<CDockChildWnd*>(group->subWindowList().value(index));
     if (!window || window == CDockChildWnd::ActiveImageWindow())
         return;
+    UseImageWindowWithKeyboard(group, window);
+}
+
+void CMainFrame::UseImageWindowWithKeyboard(QMdiArea* group, CDockChildWnd* window)
+{
     QWidget* keyboard = window->widget()->focusWidget();
     (keyboard ? keyboard : window->GetActiveView())->setFocus(Qt::MouseFocusReason);
     UseImageWindow(group, window);
@@ -79,12 +84,15 @@ QMdiArea* CMainFrame::ActiveTabGroup() const
 void CMainFrame::FollowFocusAcrossTabGroups()
 {
     // Clicking into a group's window that is already that group's active one changes no
-    // group's activation, only the focus.
+    // group's activation, only the focus. A group bringing a window forward unheard (its
+    // signals blocked) passes the keyboard through it on the way: no choice of the user's.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (QWidget* w = now; w; w = w->parentWidget())
             if (auto* child = dynamic_cast<CDockChildWnd*>(w)) {
-                if (std::find(m_tabGroups.begin(), m_tabGroups.end(), child->mdiArea()) != m_tabGroups.end())
-                    UseImageWindow(child->mdiArea(), child);
+                QMdiArea* group = child->mdiArea();
+                if (std::find(m_tabGroups.begin(), m_tabGroups.end(), group) != m_tabGroups.end() &&
+                    !group->signalsBlocked())
+                    UseImageWindow(group, child);
                 return;
             }
     });
@@ -176,10 +184,19 @@ void CMainFrame::RemoveEmptyTabGroups()
         removed = true;
     }
     m_mdiArea = m_tabGroups.front();
+    if (!removed)
+        return;
     // The groups left take the room at once, not once the splitter's turn comes: windows
     // cascaded right after would get the sizes of a group's old part.
-    if (removed)
-        m_groupSplitter->refresh();
+    m_groupSplitter->refresh();
+    // The image in use closed, its group with it: no other group brought a window forward.
+    const CDockChildWnd* inUse = CDockChildWnd::ActiveImageWindow();
+    if (inUse &&
+        std::find(m_tabGroups.begin(), m_tabGroups.end(), inUse->mdiArea()) != m_tabGroups.end())
+        return;
+    QMdiArea* group = ActiveTabGroup();
+    if (auto* next = dynamic_cast<CDockChildWnd*>(group->activeSubWindow()))
+        UseImageWindowWithKeyboard(group, next);
 }
 
 void CMainFrame::JoinTabGroups()
