@@ -158,10 +158,16 @@ void CMainFrame::MoveWindowToTabGroup(CDockChildWnd* window, QMdiArea* group)
     window->UseDocumentTabs(group->viewMode() == QMdiArea::TabbedView);
     window->show();
     group->setActiveSubWindow(window);
-    // A window that filled the group it left comes maximised already: Qt placed it as a
-    // window of that size, which a narrower group cuts at its left edge, and fits it no more.
-    if (window->isMaximized())
-        window->setGeometry(group->viewport()->rect());
+    // A window that filled the group it left comes with its maximised state, but Qt, which
+    // forgets on the way that it fills its area, keeps the size it had there and restores it
+    // at the group's next resize, title bar and all. Maximised anew, it fills the new group
+    // and follows its size. Asked without the active state, which the window keeps: with it
+    // Qt would also ask the window system to activate the main window.
+    if (window->isMaximized()) {
+        const Qt::WindowStates maximized = window->windowState() & ~Qt::WindowActive;
+        window->setWindowState(maximized & ~Qt::WindowMaximized);
+        window->setWindowState(maximized);
+    }
     m_activeGroup = group;
     RemoveEmptyTabGroups();
 }

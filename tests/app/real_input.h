@@ -7,21 +7,38 @@
 #include <QString>
 #include <QStringList>
 
-// Moves the pointer to `global` (screen coordinates) and clicks the left button there. The
-// server takes the three in their order; no wait for the move (xdotool's would last seconds
-// when the pointer is there already).
-inline bool RealClick(QPoint global)
+// Runs xdotool with `commands`; the X server takes them in their order.
+inline bool RunXdotool(const QStringList& commands)
 {
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(global.x()),
-                              QString::number(global.y()), QStringLiteral("click"),
-                              QStringLiteral("1")}) == 0;
+    return QProcess::execute(QStringLiteral("xdotool"), commands) == 0;
+}
+
+// The command that moves the pointer to `global` (screen coordinates), with no wait for the
+// move (xdotool's would last seconds when the pointer is there already).
+inline QStringList RealMoveTo(QPoint global)
+{
+    return {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())};
+}
+
+// Moves the pointer to `global` and clicks a button there: 1 the left, 3 the right.
+inline bool RealClick(QPoint global, int button = 1)
+{
+    return RunXdotool(RealMoveTo(global) << QStringLiteral("click") << QString::number(button));
+}
+
+// Presses the left button at `from`, moves the pointer to `to` by way of the point halfway
+// and lets go there.
+inline bool RealDrag(QPoint from, QPoint to)
+{
+    const QStringList press{QStringLiteral("mousedown"), QStringLiteral("1")};
+    const QStringList release{QStringLiteral("mouseup"), QStringLiteral("1")};
+    return RunXdotool(RealMoveTo(from) + press + RealMoveTo((from + to) / 2) + RealMoveTo(to) +
+                      release);
 }
 
 // Presses and lets go of the key X names `name` ("Return"), in whichever window has the
 // keyboard.
 inline bool RealKey(const char* name)
 {
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("key"), QString::fromUtf8(name)}) == 0;
+    return RunXdotool({QStringLiteral("key"), QString::fromUtf8(name)});
 }

@@ -3,6 +3,7 @@
 // opened as tabs, a click on a tab, a choice in a tab's menu.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -66,24 +67,35 @@ protected:
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
         Settle();
     }
+    // The tab bar that holds the document's tab, with the tab's middle in the bar; null
+    // without a window.
+    static std::pair<QTabBar*, QPoint> TabOf(CImageDoc* doc)
+    {
+        CDockChildWnd* window = WindowOf(doc);
+        QTabBar* tabs = window ? TabsOf(window->mdiArea()) : nullptr;
+        if (!tabs)
+            return {nullptr, QPoint()};
+        const qsizetype index = window->mdiArea()->subWindowList().indexOf(window);
+        return {tabs, tabs->tabRect(static_cast<int>(index)).center()};
+    }
+    // The menu's entry that reads `item`; null when there is none.
+    static QAction* EntryOf(const QMenu* menu, const QString& item)
+    {
+        for (QAction* action : menu->actions())
+            if (action->text() == item)
+                return action;
+        return nullptr;
+    }
     // The user right-clicks the document's tab and chooses `item` in its menu.
     void ChooseFromTabMenu(CImageDoc* doc, const QString& item)
     {
-        CDockChildWnd* window = WindowOf(doc);
-        ASSERT_NE(window, nullptr);
-        QTabBar* tabs = TabsOf(window->mdiArea());
+        const auto [tabs, at] = TabOf(doc);
         ASSERT_NE(tabs, nullptr);
-        const QPoint at =
-            tabs->tabRect(static_cast<int>(window->mdiArea()->subWindowList().indexOf(window)))
-                .center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, tabs->mapToGlobal(at));
         QApplication::sendEvent(tabs, &event);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text() == item)
-                chosen = action;
+        QAction* chosen = EntryOf(menu, item);
         ASSERT_NE(chosen, nullptr) << item.toStdString();
         // The menu goes before its command runs; the main window keeps the keyboard, which
         // the offscreen platform hands to the menu.

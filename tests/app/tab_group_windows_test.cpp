@@ -11,10 +11,12 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QSplitter>
 #include <QTabBar>
 
 #include "palettes/LayerDlg.h"
 #include "palettes/PalettePanes.h"
+#include "real_input.h"
 #include "res/command_ids.h"
 #include "tab_group_fixture.h"
 
@@ -39,8 +41,8 @@ protected:
             }
         return shown;
     }
-    // Each group shows the window of its current tab over the whole group, the others behind
-    // their tabs.
+    // Each group shows the window of its current tab over the whole group, with no title bar
+    // or frame of its own, the others behind their tabs.
     void ExpectEachGroupShowsItsCurrentImage()
     {
         for (QMdiArea* group : app->GetMainFrame()->TabGroups()) {
@@ -52,6 +54,9 @@ protected:
             EXPECT_TRUE(current->geometry().contains(group->viewport()->rect()))
                 << "window " << current->width() << " x " << current->height() << ", group "
                 << group->viewport()->width() << " x " << group->viewport()->height();
+            const QPoint image = current->widget()->mapTo(group->viewport(), QPoint());
+            EXPECT_EQ(image, QPoint()) << "the image starts at " << image.x() << ", " << image.y()
+                                       << ", below a title bar or inside a frame";
             EXPECT_EQ(ShownOver(group, group->viewport()->rect()),
                       std::set<std::string>{Title(current)});
         }
@@ -176,6 +181,93 @@ TEST_F(TabGroupWindows, EachGroupShowsItsCurrentImageAndATabClickUsesIt)
         ExpectEachGroupShowsItsCurrentImage();
         ExpectATabClickShowsItsImageAndUsesIt();
         ExpectTabViewsOffCascadesWindowsThatShowTheirPictures();
+        CloseAllAndTurnTheTabsBackOn();
+    }
+}
+
+// The program on the X display of a window manager, driven by real clicks: the test
+// `app_window_manager` runs these with one started; anywhere else they are skipped.
+class TabGroupWindowsUnderWindowManager : public TabGroupWindows {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("VELMORA_WINDOW_MANAGER"))
+            GTEST_SKIP() << "needs a window manager";
+        TestQtApp();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        TabGroupWindows::SetUp();
+    }
+
+    // The user right-clicks the document's tab and clicks `item` in its menu.
+    void RealClickInTabMenu(CImageDoc* doc, const QString& item)
+    {
+        const auto [tabs, at] = TabOf(doc);
+        ASSERT_NE(tabs, nullptr);
+        const QPoint tab = tabs->mapToGlobal(at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::widgetAt(tab) == tabs; }))
+            << "the tab shows there";
+        ASSERT_TRUE(RealClick(tab, 3));
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->isVisible();
+        })) << "the tab's menu opens";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QAction* chosen = EntryOf(menu, item);
+        ASSERT_NE(chosen, nullptr) << item.toStdString();
+        ASSERT_TRUE(RealClick(menu->mapToGlobal(menu->actionGeometry(chosen).center())));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }))
+            << "the menu goes";
+        Settle();
+    }
+
+    // The user drags the bar between the first two groups `by` pixels down or right.
+    void RealDragTheBarBetweenGroups(int by)
+    {
+        const std::vector<QMdiArea*>& groups = app->GetMainFrame()->TabGroups();
+        ASSERT_GE(groups.size(), 2u);
+        auto* splitter = qobject_cast<QSplitter*>(groups.front()->parentWidget());
+        ASSERT_NE(splitter, nullptr);
+        const QList<int> before = splitter->sizes();
+        const QPoint from = splitter->handle(1)->mapToGlobal(splitter->handle(1)->rect().center());
+        const QPoint step = splitter->orientation() == Qt::Vertical ? QPoint(0, by) : QPoint(by, 0);
+        ASSERT_TRUE(RealDrag(from, from + step));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return splitter->sizes() != before; }))
+            << "the groups take their new sizes";
+        Settle();
+    }
+};
+
+// Four photos as tabs; a real right-click on a tab, the one in front or one behind it, and a
+// click on New Horizontal (or Vertical) Tab Group in its menu: each group shows its current
+// image filling it, also once the user drags the bar between the groups.
+TEST_F(TabGroupWindowsUnderWindowManager, EachGroupShowsItsCurrentImageAfterARealSplitFromATab)
+{
+    const struct {
+        const char* name;
+        size_t splits; // the image whose tab splits off, 0 the first
+        QString split;
+    } rows[] = {
+        {"C's tab > New Horizontal Tab Group", 2, kHorizontal},
+        {"D's tab, in front > New Horizontal Tab Group", 3, kHorizontal},
+        {"C's tab > New Vertical Tab Group", 2, kVertical},
+    };
+    ActivateFrame();
+    int run = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string n = std::to_string(++run);
+        Docs docs;
+        for (const char* name : {"a", "b", "c", "d"}) {
+            docs.push_back(OpenPhoto(name + n + ".bmp"));
+            ASSERT_NE(docs.back(), nullptr);
+        }
+        Settle();
+        RealClickInTabMenu(docs[row.splits], row.split);
+        ASSERT_EQ(app->GetMainFrame()->TabGroups().size(), 2u);
+        ExpectEachGroupShowsItsCurrentImage();
+        RealDragTheBarBetweenGroups(-40);
+        ExpectEachGroupShowsItsCurrentImage();
         CloseAllAndTurnTheTabsBackOn();
     }
 }
