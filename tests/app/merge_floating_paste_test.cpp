@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
+
+#include "controls/SliderButton.h"
 #include "document/SpriteList.h"
 #include "floating_paste_fixture.h"
 #include "palettes/LayerDlg.h"

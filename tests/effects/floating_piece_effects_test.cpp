@@ -51,7 +51,7 @@ const char* NameOf(Over over)
 // partly transparent, at 60 %), its mask or the channel (floated off a selection with a
 // half-selected strip).
 struct FloatingDocument {
-    explicit FloatingDocument(Over over) : photo(kW, kH, varied_pixel, false)
+    explicit FloatingDocument(Over over) : over(over), photo(kW, kH, varied_pixel, false)
     {
         CImageDoc& doc = photo.doc;
         photo.layer->SetName("Photo");
@@ -86,16 +86,25 @@ struct FloatingDocument {
             photo.Select(kPiece.left, kPiece.top, kPiece.left + 6, kPiece.bottom, 128);
             piece = doc.FloatSelection(target, 0, 0, FALSE);
         }
-        this->target = target;
         EXPECT_EQ(doc.GetFloatingLayer(), piece);
         EXPECT_EQ(doc.GetActiveLayer(), piece);
     }
 
     CImageDoc& Doc() { return photo.doc; }
+    // The image the pixels float over as the document holds it now: a command that grows the
+    // canvas gives the layer, its mask or the channel a new one.
+    CDibImage* Target()
+    {
+        switch (over) {
+        case Over::Layer: return photo.layer->GetImage();
+        case Over::Mask: return photo.layer->GetLayerMask()->GetImage();
+        default: return photo.doc.GetAlphaChannels().front()->GetImage();
+        }
+    }
 
+    Over over;
     AdjustDocument photo;
     CSprite* piece = nullptr;
-    CDibImage* target = nullptr;
 };
 
 std::vector<long> Bytes(const CDibImage& image)
@@ -124,7 +133,7 @@ View Shown(FloatingDocument& d)
     CImageDoc& doc = d.Doc();
     View view;
     view.picture = Bytes(*doc.ComposePicture());
-    view.target = Bytes(*d.target);
+    view.target = Bytes(*d.Target());
     view.stack = StackNames(doc.GetLayerList());
     view.piece = Bytes(*d.piece->GetImage());
     view.pieceBits = d.piece->GetImage()->GetBitCount();
@@ -155,7 +164,7 @@ void ExpectFloatingOver(FloatingDocument& d)
     CImageDoc& doc = d.Doc();
     EXPECT_EQ(doc.GetFloatingLayer(), d.piece);
     EXPECT_TRUE(d.piece->IsFloating());
-    EXPECT_EQ(d.piece->GetFloatTarget(), d.target);
+    EXPECT_EQ(d.piece->GetFloatTarget(), d.Target());
     EXPECT_TRUE(doc.GetLayerList().Contains(d.piece));
     EXPECT_TRUE(doc.GetLayerList().Contains(doc.GetActiveLayer()));
 }
