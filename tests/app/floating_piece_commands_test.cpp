@@ -88,13 +88,7 @@ struct Seen {
 
 Plane PlaneOf(const std::string& name, const CDibImage& image)
 {
-    Plane plane{name, image.GetWidth(), {}};
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x) {
-            plane.values.push_back(static_cast<long>(image.GetPixelValue(x, y)));
-            plane.values.push_back(image.HasAlpha() ? image.GetAlpha(x, y) : -1);
-        }
-    return plane;
+    return {name, image.GetWidth(), PixelValues(image)};
 }
 
 CSprite* FindLayer(const CImageDoc& doc, const std::string& name)

@@ -31,14 +31,7 @@ protected:
     // marching ants move on between two shots.
     static std::vector<long> Picture(CImageDoc* doc)
     {
-        const std::unique_ptr<CDibImage> picture = doc->ComposePicture();
-        std::vector<long> values;
-        for (int y = 0; y < picture->GetHeight(); ++y)
-            for (int x = 0; x < picture->GetWidth(); ++x) {
-                values.push_back(static_cast<long>(picture->GetPixelValue(x, y)));
-                values.push_back(picture->GetAlpha(x, y));
-            }
-        return values;
+        return PixelValues(*doc->ComposePicture());
     }
 
     void Choose(UINT id)

@@ -99,11 +99,8 @@ std::vector<long> Look(CImageDoc& doc, Over over)
     for (const CDibImage* image : {static_cast<const CDibImage*>(picture.get()), target}) {
         values.push_back(image->GetWidth());
         values.push_back(image->GetHeight());
-        for (int y = 0; y < image->GetHeight(); ++y)
-            for (int x = 0; x < image->GetWidth(); ++x) {
-                values.push_back(static_cast<long>(image->GetPixelValue(x, y)));
-                values.push_back(image->HasAlpha() ? image->GetAlpha(x, y) : -1);
-            }
+        const std::vector<long> pixels = PixelValues(*image);
+        values.insert(values.end(), pixels.begin(), pixels.end());
     }
     return values;
 }

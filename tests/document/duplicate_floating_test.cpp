@@ -35,18 +35,6 @@ std::unique_ptr<CImageDoc> MakeDocument(const Row& row)
     return doc;
 }
 
-// Every byte of an image's colours and alpha.
-std::vector<long> Pixels(const CDibImage& image)
-{
-    std::vector<long> values;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x) {
-            values.push_back(static_cast<long>(image.GetPixelValue(x, y)));
-            values.push_back(image.HasAlpha() ? image.GetAlpha(x, y) : -1);
-        }
-    return values;
-}
-
 // What the user sees of the two documents is the same: the stack, the active layer and
 // channel, the piece's place and the picture.
 void ExpectSameDocument(CImageDoc& original, CImageDoc& copy)
@@ -83,14 +71,14 @@ TEST(DuplicateFloating, TheCopyHoldsThePieceWhereTheOriginalHoldsIt)
         const std::vector<long> shown = ShownPicture(*original);
         const CSprite* floating = original->GetFloatingLayer();
         const CDibImage& target = *floating->GetFloatTarget();
-        const std::vector<long> targetBefore = Pixels(target);
+        const std::vector<long> targetBefore = PixelValues(target);
         const BOOL restoredBefore = floating->IsTargetRestored();
 
         std::unique_ptr<CImageDoc> copy = original->Duplicate();
         ASSERT_NE(copy, nullptr);
         ASSERT_TRUE(copy->HasFloatingLayer());
         // The original is left as it was, its target's pixels to the byte.
-        EXPECT_EQ(Pixels(target), targetBefore);
+        EXPECT_EQ(PixelValues(target), targetBefore);
         EXPECT_EQ(floating->IsTargetRestored(), restoredBefore);
         EXPECT_EQ(ShownPicture(*original), shown);
         ExpectSameDocument(*original, *copy);

@@ -29,3 +29,14 @@ std::vector<std::string> StackNames(const CSpriteList& layers)
         names.push_back(layers.GetAt(i)->GetName());
     return names;
 }
+
+std::vector<long> PixelValues(const CDibImage& image)
+{
+    std::vector<long> values;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            values.push_back(static_cast<long>(image.GetPixelValue(x, y)));
+            values.push_back(image.HasAlpha() ? image.GetAlpha(x, y) : -1);
+        }
+    return values;
+}

@@ -16,3 +16,5 @@ CSprite* NewImageLayer(const std::string& name, int width = 4, int height = 3, B
                        int x = 0, int y = 0);
 // The names of the stack's layers, top first.
 std::vector<std::string> StackNames(const CSpriteList& layers);
+// Every pixel's colour value and alpha (-1 without an alpha plane), row by row.
+std::vector<long> PixelValues(const CDibImage& image);

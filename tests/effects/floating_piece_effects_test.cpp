@@ -107,17 +107,6 @@ struct FloatingDocument {
     CSprite* piece = nullptr;
 };
 
-std::vector<long> Bytes(const CDibImage& image)
-{
-    std::vector<long> values;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x) {
-            values.push_back(static_cast<long>(image.GetPixelValue(x, y)));
-            values.push_back(image.HasAlpha() ? image.GetAlpha(x, y) : -1);
-        }
-    return values;
-}
-
 // What the user sees after the window has drawn: the picture (colour and alpha), the target
 // as its own view shows it, the stack and the floating pixels.
 struct View {
@@ -132,10 +121,10 @@ View Shown(FloatingDocument& d)
 {
     CImageDoc& doc = d.Doc();
     View view;
-    view.picture = Bytes(*doc.ComposePicture());
-    view.target = Bytes(*d.Target());
+    view.picture = PixelValues(*doc.ComposePicture());
+    view.target = PixelValues(*d.Target());
     view.stack = StackNames(doc.GetLayerList());
-    view.piece = Bytes(*d.piece->GetImage());
+    view.piece = PixelValues(*d.piece->GetImage());
     view.pieceBits = d.piece->GetImage()->GetBitCount();
     return view;
 }

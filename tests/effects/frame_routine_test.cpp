@@ -14,6 +14,7 @@
 #include "image/DibImage.h"
 #include "platform/progress.h"
 #include "settings_test_support.h"
+#include "tests/document/test_support_layers.h"
 
 namespace {
 
@@ -213,11 +214,8 @@ std::vector<long> Look(AdjustDocument& d, Over over)
     const CDibImage* target = TargetOf(d, over);
     for (const CDibImage* image : {static_cast<const CDibImage*>(picture.get()), target}) {
         values.push_back(image->GetWidth());
-        for (int y = 0; y < image->GetHeight(); ++y)
-            for (int x = 0; x < image->GetWidth(); ++x) {
-                values.push_back(static_cast<long>(image->GetPixelValue(x, y)));
-                values.push_back(image->HasAlpha() ? image->GetAlpha(x, y) : -1);
-            }
+        const std::vector<long> pixels = PixelValues(*image);
+        values.insert(values.end(), pixels.begin(), pixels.end());
     }
     return values;
 }
