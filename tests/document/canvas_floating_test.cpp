@@ -175,6 +175,21 @@ TEST(CanvasFloating, ThePieceFollowsItsTargetThroughTheCommandItsUndoAndRedo)
         }
 }
 
+// Undo gives back `before` and Redo `after`, the piece floating over its target after each;
+// the piece then taken away leaves what `removed`, the same document without it, shows.
+void ExpectUndoRedoAndRemoval(CImageDoc& doc, Over over, const std::vector<long>& before,
+                              const std::vector<long>& after, CImageDoc& removed)
+{
+    doc.UndoLast(TRUE, TRUE, nullptr);
+    ExpectFloatsOverTarget(doc, over);
+    EXPECT_EQ(Look(doc, over), before);
+    doc.RedoLast();
+    ExpectFloatsOverTarget(doc, over);
+    EXPECT_EQ(Look(doc, over), after);
+    RemoveFloatingLayer(doc.GetFloatingLayer(), TRUE);
+    EXPECT_EQ(Look(doc, over), Look(removed, over));
+}
+
 // Auto Crop Layer of the piece drops its see-through right column: the target holds its own
 // pixels wherever the piece no longer lies, through Undo and Redo.
 TEST(CanvasFloating, AutoCropLayerOfThePieceGivesTheTargetBackWhereThePieceLeft)
@@ -191,14 +206,7 @@ TEST(CanvasFloating, AutoCropLayerOfThePieceGivesTheTargetBackWhereThePieceLeft)
         ASSERT_EQ(piece->GetWidth(), 1);
         const std::vector<long> after = Look(*doc, over);
 
-        doc->UndoLast(TRUE, TRUE, nullptr);
-        ExpectFloatsOverTarget(*doc, over);
-        EXPECT_EQ(Look(*doc, over), before);
-        doc->RedoLast();
-        ExpectFloatsOverTarget(*doc, over);
-        EXPECT_EQ(Look(*doc, over), after);
-        RemoveFloatingLayer(doc->GetFloatingLayer(), TRUE);
-        EXPECT_EQ(Look(*doc, over), Look(*removed, over));
+        ExpectUndoRedoAndRemoval(*doc, over, before, after, *removed);
     }
 }
 
@@ -225,14 +233,7 @@ TEST(CanvasFloating, TurningThePieceKeepsItsTransparencyAndItsTarget)
             EXPECT_EQ(halfTransparent, 2);
             const std::vector<long> after = Look(*doc, over);
 
-            doc->UndoLast(TRUE, TRUE, nullptr);
-            ExpectFloatsOverTarget(*doc, over);
-            EXPECT_EQ(Look(*doc, over), before);
-            doc->RedoLast();
-            ExpectFloatsOverTarget(*doc, over);
-            EXPECT_EQ(Look(*doc, over), after);
-            RemoveFloatingLayer(doc->GetFloatingLayer(), TRUE);
-            EXPECT_EQ(Look(*doc, over), Look(*removed, over));
+            ExpectUndoRedoAndRemoval(*doc, over, before, after, *removed);
         }
 }
 
