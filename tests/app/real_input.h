@@ -2,10 +2,15 @@
 // Real pointer and key input, made by the X server's test extension (xdotool sends it): the
 // window manager sees it before the program does, as it sees a user's hand.
 
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
 #include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include "qt_app_support.h"
 
 // Runs xdotool with `commands`; the X server takes them in their order.
 inline bool RunXdotool(const QStringList& commands)
@@ -42,3 +47,18 @@ inline bool RealKey(const char* name)
 {
     return RunXdotool({QStringLiteral("key"), QString::fromUtf8(name)});
 }
+
+// The tests of `Fixture` on the X display of a window manager, driven by real clicks and keys:
+// the test `app_window_manager` runs them with one started; anywhere else they are skipped.
+template <class Fixture>
+class UnderWindowManager : public Fixture {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("VELMORA_WINDOW_MANAGER"))
+            GTEST_SKIP() << "needs a window manager";
+        TestQtApp();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        Fixture::SetUp();
+    }
+};

@@ -142,19 +142,8 @@ protected:
     }
 };
 
-// The program on the X display of a window manager, driven by real clicks and keys: the test
-// `app_window_manager` runs these with one started; anywhere else they are skipped.
-class ReturnKeyDialogsUnderWindowManager : public ReturnKeyDialogs {
+class ReturnKeyDialogsUnderWindowManager : public UnderWindowManager<ReturnKeyDialogs> {
 protected:
-    void SetUp() override
-    {
-        if (!qEnvironmentVariableIsSet("VELMORA_WINDOW_MANAGER"))
-            GTEST_SKIP() << "needs a window manager";
-        TestQtApp();
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ReturnKeyDialogs::SetUp();
-    }
-
     // Where image pixel (x, y) shows on the screen.
     static QPoint OnScreen(CImageDoc* doc, int x, int y)
     {

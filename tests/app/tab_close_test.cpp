@@ -227,19 +227,7 @@ TEST_F(TabClose, ATabClosesItsOwnImageAndTheImageInUseStaysInUse)
     }
 }
 
-// The program on the X display of a window manager, driven by real clicks: the test
-// `app_window_manager` runs these with one started; anywhere else they are skipped.
-class TabCloseUnderWindowManager : public TabClose {
-protected:
-    void SetUp() override
-    {
-        if (!qEnvironmentVariableIsSet("VELMORA_WINDOW_MANAGER"))
-            GTEST_SKIP() << "needs a window manager";
-        TestQtApp();
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        TabClose::SetUp();
-    }
-};
+using TabCloseUnderWindowManager = UnderWindowManager<TabClose>;
 
 // Two groups a, b, d | c, c in use, d changed; a real click on the close box of D's tab, in
 // front of the other group, asks about D and closes it, or nothing on Cancel; c stays in use.

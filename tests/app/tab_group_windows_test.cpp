@@ -185,19 +185,8 @@ TEST_F(TabGroupWindows, EachGroupShowsItsCurrentImageAndATabClickUsesIt)
     }
 }
 
-// The program on the X display of a window manager, driven by real clicks: the test
-// `app_window_manager` runs these with one started; anywhere else they are skipped.
-class TabGroupWindowsUnderWindowManager : public TabGroupWindows {
+class TabGroupWindowsUnderWindowManager : public UnderWindowManager<TabGroupWindows> {
 protected:
-    void SetUp() override
-    {
-        if (!qEnvironmentVariableIsSet("VELMORA_WINDOW_MANAGER"))
-            GTEST_SKIP() << "needs a window manager";
-        TestQtApp();
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        TabGroupWindows::SetUp();
-    }
-
     // The user right-clicks the document's tab and clicks `item` in its menu.
     void RealClickInTabMenu(CImageDoc* doc, const QString& item)
     {
