@@ -662,6 +662,10 @@ public:
     // user was told); only a layer of 8 bits can meet that.
     CSprite* AddLayer(CSprite* layer, int index, BOOL recordUndo, BOOL invalidate);
     CSprite* InsertLayerAbove(CSprite* layer, CSprite* reference, BOOL recordUndo);
+    // As InsertLayerAbove, but also above a floating layer on top of the stack, which the stack
+    // otherwise keeps its top for: a layer made from the reference stands above it as above
+    // an ordinary layer. A reference out of the stack means the active layer.
+    CSprite* AddLayerAbove(CSprite* layer, CSprite* reference, BOOL recordUndo, BOOL invalidate);
     CSprite* InsertLayerBelow(CSprite* layer, CSprite* reference, BOOL recordUndo);
     void RecordLayerAddUndo(CSprite* layer, CSprite* previousActive);
     // Null leaves no active layer; a layer out of the stack (anchored, removed, not yet added)
