@@ -446,6 +446,9 @@ public:
     // without it for good (the channel is deleted). The next channel takes over editing when
     // this one was edited; returns that next channel (ImageDocChannels.cpp).
     CChannel* RemoveChannel(CChannel* channel, BOOL recordUndo);
+    // The user's Delete of a channel, with undo: a piece floating over the channel would float
+    // over an image no longer in the document, so it goes first, in the same step.
+    void DeleteChannel(CChannel* channel);
     // One place toward the head (tail), undoably; the channel it passed. At the end of the
     // list the refusal is shown and the result is null.
     CChannel* RaiseChannel(CChannel* channel);
