@@ -446,6 +446,9 @@ public:
     // without it for good (the channel is deleted). The next channel takes over editing when
     // this one was edited; returns that next channel (ImageDocChannels.cpp).
     CChannel* RemoveChannel(CChannel* channel, BOOL recordUndo);
+    // The user's Delete of a channel, with undo: a piece floating over the channel would float
+    // over an image no longer in the document, so it goes first, in the same step.
+    void DeleteChannel(CChannel* channel);
     // One place toward the head (tail), undoably; the channel it passed. At the end of the
     // list the refusal is shown and the result is null.
     CChannel* RaiseChannel(CChannel* channel);
@@ -662,6 +665,10 @@ public:
     // user was told); only a layer of 8 bits can meet that.
     CSprite* AddLayer(CSprite* layer, int index, BOOL recordUndo, BOOL invalidate);
     CSprite* InsertLayerAbove(CSprite* layer, CSprite* reference, BOOL recordUndo);
+    // As InsertLayerAbove, but also above a floating layer on top of the stack, which the stack
+    // otherwise keeps its top for: a layer made from the reference stands above it as above
+    // an ordinary layer. A reference out of the stack means the active layer.
+    CSprite* AddLayerAbove(CSprite* layer, CSprite* reference, BOOL recordUndo, BOOL invalidate);
     CSprite* InsertLayerBelow(CSprite* layer, CSprite* reference, BOOL recordUndo);
     void RecordLayerAddUndo(CSprite* layer, CSprite* previousActive);
     // Null leaves no active layer; a layer out of the stack (anchored, removed, not yet added)

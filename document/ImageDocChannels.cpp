@@ -5,9 +5,12 @@
 
 #include "document/Channel.h"
 #include "document/DocumentPalettes.h"
+#include "document/FloatingLayers.h"
 #include "document/ImageDoc.h"
+#include "document/Sprite.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
+#include "res/layer_strings.h"
 
 namespace {
 void InvalidateWholeMask(CChannel* channel)
@@ -59,6 +62,18 @@ CChannel* CImageDoc::RemoveChannel(CChannel* channel, BOOL recordUndo)
         delete channel;
     }
     return next;
+}
+
+void CImageDoc::DeleteChannel(CChannel* channel)
+{
+    if (!m_pFloatingLayer || m_pFloatingLayer->GetFloatTarget() != channel->GetImage()) {
+        RemoveChannel(channel, TRUE);
+        return;
+    }
+    BeginUndoGroup(IDS_UNDO_DELETE_CHANNEL);
+    RemoveFloatingLayer(m_pFloatingLayer, TRUE);
+    RemoveChannel(channel, TRUE);
+    EndUndoGroup(IDS_UNDO_DELETE_CHANNEL);
 }
 
 CChannel* CImageDoc::RaiseChannel(CChannel* channel)

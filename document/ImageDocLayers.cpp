@@ -64,6 +64,20 @@ CSprite* CImageDoc::InsertLayerAbove(CSprite* layer, CSprite* reference, BOOL re
     return AddLayer(layer, m_pLayers->IndexOf(reference), recordUndo, TRUE);
 }
 
+CSprite* CImageDoc::AddLayerAbove(CSprite* layer, CSprite* reference, BOOL recordUndo,
+                                  BOOL invalidate)
+{
+    CSprite* placed = AddLayer(layer, m_pLayers->IndexOf(reference), recordUndo, invalidate);
+    // Undo takes the layer out from where it stands and puts it back there.
+    if (placed && m_pLayers->Contains(reference) &&
+        m_pLayers->IndexOf(placed) > m_pLayers->IndexOf(reference)) {
+        m_pLayers->Remove(placed);
+        m_pLayers->InsertAboveIfAbsent(placed, reference);
+        SetActiveLayer(placed);
+    }
+    return placed;
+}
+
 CSprite* CImageDoc::InsertLayerBelow(CSprite* layer, CSprite* reference, BOOL recordUndo)
 {
     return AddLayer(layer, m_pLayers->IndexOf(reference) + 1, recordUndo, TRUE);

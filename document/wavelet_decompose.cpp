@@ -46,7 +46,8 @@ PlaneRows colour_rows(const CDibImage& image, BYTE* bits)
     return {image.GetPixelPtr(0, 0, bits), -std::ptrdiff_t(image.GetStride())};
 }
 
-// Makes `image` a layer directly above `layer`, at the offset of the layer's image.
+// Makes `image` a layer directly above `layer`, at the offset of the layer's image; above
+// floating pixels too, which it is made from.
 BOOL insert_layer(CImageDoc* doc, CSprite* layer, std::unique_ptr<CDibImage> image,
                   const char* name, int layerMode, BOOL recordUndo)
 {
@@ -55,7 +56,7 @@ BOOL insert_layer(CImageDoc* doc, CSprite* layer, std::unique_ptr<CDibImage> ima
     if (!added)
         return FALSE;
     image.release();
-    if (!doc->InsertLayerAbove(added, layer, recordUndo)) {
+    if (!doc->AddLayerAbove(added, layer, recordUndo, TRUE)) {
         delete added;
         return FALSE;
     }

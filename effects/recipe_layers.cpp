@@ -34,18 +34,7 @@ CSprite* recipe_layer_copy(const CSprite& layer, BOOL opaqueAlpha, bool withPixe
 CSprite* recipe_insert_above(CImageDoc& doc, CSprite* layer, CSprite* reference, BOOL recordUndo,
                              BOOL invalidate)
 {
-    CSpriteList& layers = doc.GetLayerList();
-    CSprite* placed = doc.AddLayer(layer, layers.IndexOf(reference), recordUndo, invalidate);
-    // While a layer floats the stack keeps its top for it; an effect's layer goes above the
-    // reference all the same. Undo takes the layer out from where it stands and puts it back
-    // there.
-    if (placed && layers.Contains(reference) &&
-        layers.IndexOf(placed) > layers.IndexOf(reference)) {
-        layers.Remove(placed);
-        layers.InsertAboveIfAbsent(placed, reference);
-        doc.SetActiveLayer(placed);
-    }
-    return placed;
+    return doc.AddLayerAbove(layer, reference, recordUndo, invalidate);
 }
 
 CSprite* recipe_insert_below(CImageDoc& doc, CSprite* layer, CSprite* reference, BOOL recordUndo)

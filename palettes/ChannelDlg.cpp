@@ -437,7 +437,7 @@ void CChannelDlg::RegisterPaletteCommands()
             if (IsQuickMask(channel))
                 m_doc->DisableQuickMask(channel);
             else
-                m_doc->RemoveChannel(channel, TRUE);
+                m_doc->DeleteChannel(channel);
         }
     });
     OnCommand(ID_CHANNEL_MOVE_UP, [this] {

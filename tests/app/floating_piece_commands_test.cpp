@@ -533,14 +533,17 @@ const Row kRows[] = {
 };
 // clang-format on
 
-// Rows that wait for a fault outside these commands, mended on another branch.
+// Rows whose picture differs for a cause that is not the piece.
 const struct {
     const char* row;
     Over over;
     const char* reason;
 } kPending[] = {
     {"Merge All", Over::Mask,
-     "merging a layer through its mask rounds its pixels one off the picture shown"},
+     "also without a piece, Merge All gives pixels one level off the picture shown where a "
+     "mask partly hides a layer: the flattened result is combined on an opaque base, the "
+     "window's picture on a base with its own alpha, and the two round the masked pixels "
+     "differently"},
 };
 
 std::string TestName(const testing::TestParamInfo<std::tuple<Row, Over>>& info)

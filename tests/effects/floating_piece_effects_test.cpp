@@ -22,6 +22,8 @@
 #include "document/SpriteList.h"
 #include "effect_doc.h"
 #include "effects/color_presets.h"
+#include "effects/effect_dialogs.h"
+#include "effects/wavelet_command.h"
 #include "image/DibImage.h"
 #include "res/command_ids.h"
 #include "settings_test_support.h"
@@ -269,6 +271,18 @@ TEST_F(FloatingPieceEffects, ThePiecesChangeAndFloatOnAndUndoGivesThemBack)
          {},
          {"outer shadow"}},
         {"Color Overlay", AsCommand(&CImageDoc::ApplyColorOverlay), {"Color"}, false},
+        {"Wavelet Decompose",
+         [](CImageDoc& doc) {
+             SetWaveletScalesAsker([](int& scales) {
+                 scales = 2;
+                 return true;
+             });
+             RunWaveletDecompose(doc);
+             SetWaveletScalesAsker(nullptr);
+             return 1;
+         },
+         {"Wavelet scale 1", "Wavelet scale 2", "Wavelet residual"},
+         false},
     };
     for (const Row& row : rows)
         for (const Over over : {Over::Layer, Over::Mask, Over::Channel}) {

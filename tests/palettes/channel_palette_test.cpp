@@ -329,6 +329,54 @@ TEST_F(ChannelPaletteTest, DeletingTheQuickMaskChannelTurnsTheQuickMaskOff)
     EXPECT_EQ(m_doc.doc.GetUndoArray().size(), steps);
 }
 
+TEST_F(ChannelPaletteTest, DeletingTheChannelAPieceFloatsOverTakesThePieceInTheSameStep)
+{
+    CImageDoc& doc = m_doc.doc;
+    CChannel* channel = AddChannel("A");
+    CDibImage* mask = channel->GetImage();
+    for (int y = 0; y < mask->GetHeight(); ++y)
+        for (int x = 0; x < mask->GetWidth(); ++x)
+            mask->SetPixel(x, y, DWORD(3 * x + 5 * y));
+    doc.SetSelection(CChannel::NewSelection(40, 20, &doc));
+    doc.GetSelection()->CombineRect(CHANNEL_OP_REPLACE, 5, 4, 10, 8);
+    CSprite* piece = doc.FloatSelection(mask, 0, 0, TRUE);
+    ASSERT_NE(piece, nullptr);
+    piece->MoveBy(3, 2, TRUE, FALSE);
+    SendMessage(&m_palette, WM_PALETTE_REBUILD);
+    Idle();
+    const auto channelValues = [&] {
+        std::vector<int> values;
+        for (int y = 0; y < mask->GetHeight(); ++y)
+            for (int x = 0; x < mask->GetWidth(); ++x)
+                values.push_back(mask->GetPixelValue(x, y));
+        return values;
+    };
+    ViewPixel(0, 0); // the view draws the piece into the channel
+    const std::vector<int> shown = channelValues();
+    const size_t steps = doc.GetUndoArray().size();
+
+    ChooseFromContextMenu(3, "&Delete");
+    EXPECT_TRUE(doc.GetAlphaChannels().empty());
+    EXPECT_EQ(doc.GetFloatingLayer(), nullptr);
+    EXPECT_FALSE(doc.GetLayerList().Contains(piece));
+    EXPECT_EQ(doc.GetUndoName(), "Delete Channel");
+
+    // One Undo gives back both.
+    doc.UndoLast(TRUE, TRUE, nullptr);
+    Idle();
+    EXPECT_EQ(doc.GetUndoArray().size(), steps);
+    ASSERT_EQ(doc.GetAlphaChannels(), std::vector<CChannel*>{channel});
+    EXPECT_EQ(doc.GetFloatingLayer(), piece);
+    EXPECT_TRUE(doc.GetLayerList().Contains(piece));
+    EXPECT_EQ(piece->GetFloatTarget(), mask);
+    ViewPixel(0, 0);
+    EXPECT_EQ(channelValues(), shown);
+
+    doc.RedoLast();
+    EXPECT_TRUE(doc.GetAlphaChannels().empty());
+    EXPECT_EQ(doc.GetFloatingLayer(), nullptr);
+}
+
 TEST_F(ChannelPaletteTest, EveryButtonShowsAPictureOfItsOwn)
 {
     std::vector<QToolButton*> buttons;
