@@ -8,6 +8,7 @@
 // ImageDocMetadata.cpp (metadata blocks and the file commands), ImageDocLayers.cpp (layers in
 // and out of the stack, the active layer), UndoKinds*.cpp (the document's own undo steps).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -340,6 +341,9 @@ public:
     CSprite* GetFloatingLayer() const { return m_pFloatingLayer; }
     BOOL HasFloatingLayer() const { return m_pFloatingLayer != nullptr; }
     void SetFloatingLayer(CSprite* layer) { m_pFloatingLayer = layer; }
+    // Work that may change the floating piece or what lies under it is under way
+    // (FloatTargetWork): the piece's target holds its own pixels meanwhile.
+    bool IsFloatWorkUnderWay() const { return m_nFloatWorkDepth > 0; }
     // The image pixel commands and painting work on: the composite outside the layered-image
     // mode, else the edited alpha channel's mask, the active layer's edited mask or the
     // active layer's image; null without an active layer. `kind` says which
@@ -607,6 +611,11 @@ public:
     void EndUndoGroup(UINT nameId);
     CUndoDoc* BeginUndoGroup(const std::string& name);
     void EndUndoGroup(const std::string& name);
+    // Steps that open a piece of work, held back until the work records its first step, which
+    // they then precede: work that records nothing leaves the history as it was, its Redo
+    // list and its oldest step too. One opening is held at a time; the drop forgets it.
+    void HoldUndoOpening(std::function<void()> recordOpening);
+    void DropHeldUndoOpening() { m_heldUndoOpening = nullptr; }
     // Undoes the newest step or group; with `stopAt` goes on back to and including that
     // record. Without `keepForRedo` the undone steps are discarded (their data freed).
     int UndoLast(BOOL refresh, BOOL keepForRedo, CUndoDoc* stopAt);
@@ -1046,6 +1055,10 @@ private:
     // its mask shows the mask's grey, as the window shows them.
     void CompositeLayers(CDibImage* target, int x, int y, int w, int h, bool displayAids,
                          BOOL* started);
+    // The floating layer's pixels lent to its target for the canvas rectangle, to be composed.
+    void LendFloatingPixels(int x, int y, int w, int h);
+    // ScaleImage's work inside its group, with the floating pixels out of their target.
+    void ScaleCanvasAndLayers(int interpolation, int width, int height);
     CSprite* MergeCollected(bool visible, int boundsMode, BOOL recordUndo);
     void RegisterCommands();
     // The image and layer commands of ImageDocLayerCommands.cpp.
@@ -1171,6 +1184,9 @@ private:
     int m_nChangeCount = 0;
     int m_nUndoSteps = 0;
     int m_nGroupNesting = 0;
+    std::function<void()> m_heldUndoOpening;
+    friend class FloatTargetWork; // counts the work under way
+    int m_nFloatWorkDepth = 0;
     std::unique_ptr<CSpriteList> m_pLayers;
     std::vector<CSprite*> m_activationList;
     CDibImage* m_pChannelComposite = nullptr;

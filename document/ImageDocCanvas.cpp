@@ -12,6 +12,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "document/float_target_work.h"
 #include "document/transform/transform_place.h"
 #include "image/DibImage.h"
 #include "image/ops/trim_frame.h"
@@ -163,16 +164,15 @@ void CImageDoc::ResizeCanvas(int width, int height, int offsetX, int offsetY,
     const BOOL record = undoNameId != 0;
     if (record)
         BeginUndoGroup(undoNameId);
-    if (m_pFloatingLayer)
-        m_pFloatingLayer->RestoreFloatingBackground(record);
-    if (activeLayerOnly)
-        FitActiveLayer(*this, width, height, offsetX, offsetY, resizeLayerImages, undoNameId,
-                       fillPixel);
-    else
-        ResizeWholeCanvas(*this, width, height, offsetX, offsetY, resizeLayerImages, undoNameId,
-                          fillPixel);
-    if (m_pFloatingLayer)
-        m_pFloatingLayer->SaveFloatingBackground(record);
+    {
+        const FloatTargetWork floatWork(*this, record);
+        if (activeLayerOnly)
+            FitActiveLayer(*this, width, height, offsetX, offsetY, resizeLayerImages, undoNameId,
+                           fillPixel);
+        else
+            ResizeWholeCanvas(*this, width, height, offsetX, offsetY, resizeLayerImages, undoNameId,
+                              fillPixel);
+    }
     UpdateAll();
     if (record)
         EndUndoGroup(undoNameId);
@@ -273,12 +273,11 @@ void CImageDoc::AutoCrop(CDibImage* image, BOOL layerOnly, BOOL recordUndo)
             BeginUndoGroup(IDS_UNDO_AUTO_CROP_LAYER);
         // The floating pixels leave the target while the layer changes size: a piece cut
         // down must not leave them where it no longer lies.
-        if (m_pFloatingLayer)
-            m_pFloatingLayer->RestoreFloatingBackground(recordUndo);
-        owner->ResizeLayerCanvas(right - left, bottom - top, -left, -top, g_backgroundColor,
-                                 recordUndo);
-        if (m_pFloatingLayer)
-            m_pFloatingLayer->SaveFloatingBackground(recordUndo);
+        {
+            const FloatTargetWork floatWork(*this, recordUndo);
+            owner->ResizeLayerCanvas(right - left, bottom - top, -left, -top, g_backgroundColor,
+                                     recordUndo);
+        }
         UpdateAll();
         if (recordUndo)
             EndUndoGroup(IDS_UNDO_AUTO_CROP_LAYER);

@@ -143,12 +143,19 @@ CDibImage* CImageDoc::CreateCompositeThumbnail(int width, int height)
     return thumbnail.release();
 }
 
+void CImageDoc::LendFloatingPixels(int x, int y, int w, int h)
+{
+    // A floating layer is shown through its target, which takes its pixels first; not while
+    // work on the piece or under it is under way, which keeps the pixels under the piece anew
+    // at its end from the target's own.
+    if (m_pFloatingLayer && !IsFloatWorkUnderWay())
+        m_pFloatingLayer->ApplyFloating(x, y, w, h, FALSE, 0);
+}
+
 void CImageDoc::CompositeRegion(int x, int y, int w, int h)
 {
     m_bCompositing = FALSE;
-    // A floating layer is shown through its target, which takes its pixels first.
-    if (m_pFloatingLayer)
-        m_pFloatingLayer->ApplyFloating(x, y, w, h, FALSE, 0);
+    LendFloatingPixels(x, y, w, h);
     ClearUncoveredRegion(x, y, w, h);
     CompositeLayers(GetCompositeImage(), x, y, w, h, true, &m_bCompositing);
     DrawChannelOverlays(x, y, w, h);
@@ -178,8 +185,7 @@ std::unique_ptr<CDibImage> CImageDoc::ComposePicture(const RECT& area)
         picture->SetOffset(x, y);
         return picture;
     }
-    if (m_pFloatingLayer)
-        m_pFloatingLayer->ApplyFloating(x, y, w, h, FALSE, 0);
+    LendFloatingPixels(x, y, w, h);
     // Where the first layer put down writes every byte, the new image need not be cleared.
     const bool written =
         !m_pFloatingLayer && LowestLayerWritesRegion(GetLayerList(), 24, x, y, w, h, false);

@@ -4,6 +4,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "document/float_target_work.h"
 #include "res/command_ids.h"
 #include "res/layer_strings.h"
 
@@ -34,19 +35,18 @@ unsigned CImageDoc::MoveActiveAndLinkedLayersBy(int dx, int dy)
 {
     unsigned locked = 0;
     BeginUndoGroup(IDS_UNDO_MOVE);
-    if (m_pFloatingLayer)
-        m_pFloatingLayer->RestoreFloatingBackground(TRUE);
-    for (int i = 0; i < m_pLayers->GetCount(); ++i) {
-        CSprite* layer = m_pLayers->GetAt(i);
-        if (layer != m_pActiveLayer && !layer->IsLinked())
-            continue;
-        if (layer->IsPositionLocked())
-            ++locked;
-        else
-            layer->MoveBy(dx, dy, TRUE, TRUE);
+    {
+        const FloatTargetWork floatWork(*this, TRUE);
+        for (int i = 0; i < m_pLayers->GetCount(); ++i) {
+            CSprite* layer = m_pLayers->GetAt(i);
+            if (layer != m_pActiveLayer && !layer->IsLinked())
+                continue;
+            if (layer->IsPositionLocked())
+                ++locked;
+            else
+                layer->MoveBy(dx, dy, TRUE, TRUE);
+        }
     }
-    if (m_pFloatingLayer)
-        m_pFloatingLayer->SaveFloatingBackground(TRUE);
     EndUndoGroup(IDS_UNDO_MOVE);
     return locked;
 }

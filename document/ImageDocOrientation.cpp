@@ -11,6 +11,7 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "document/TransformSelectionMode.h"
+#include "document/float_target_work.h"
 #include "document/transform/transform_place.h"
 #include "image/DibImage.h"
 #include "platform/message_box.h"
@@ -257,15 +258,16 @@ template <class Work> bool RunCanvasCommand(CImageDoc& doc, UINT nameId, Work wo
     ProgressOrWork(nullptr);
     doc.BeginUndoGroup(nameId);
     doc.ConvertTextLayersToImages();
-    if (CSprite* floating = doc.GetFloatingLayer())
-        floating->RestoreFloatingBackground(TRUE);
-    if (!work()) {
+    bool done = false;
+    {
+        const FloatTargetWork floatWork(doc, TRUE);
+        done = work();
+    }
+    if (!done) {
         doc.EndUndoGroup(nameId);
         doc.UndoLast(TRUE, TRUE, nullptr);
         return false;
     }
-    if (CSprite* floating = doc.GetFloatingLayer())
-        floating->SaveFloatingBackground(TRUE);
     doc.UpdateAll();
     doc.EndUndoGroup(nameId);
     return true;

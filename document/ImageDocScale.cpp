@@ -12,6 +12,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "document/float_target_work.h"
 #include "image/DibImage.h"
 #include "platform/status.h"
 #include "platform/work_progress.h"
@@ -51,9 +52,15 @@ BOOL CImageDoc::ScaleImage(int interpolation, int width, int height)
     ProgressOrWork(nullptr);
     BeginUndoGroup(IDS_UNDO_SCALE);
     ConvertTextLayersToImages();
-    if (m_pFloatingLayer)
-        m_pFloatingLayer->RestoreFloatingBackground(TRUE);
+    ScaleCanvasAndLayers(interpolation, width, height);
+    UpdateAll();
+    EndUndoGroup(IDS_UNDO_SCALE);
+    return TRUE;
+}
 
+void CImageDoc::ScaleCanvasAndLayers(int interpolation, int width, int height)
+{
+    const FloatTargetWork floatWork(*this, TRUE);
     const int oldWidth = m_nWidth, oldHeight = m_nHeight;
     RecordCanvasSizeUndo(IDS_UNDO_SCALE);
     SetCanvasSize(width, height);
@@ -79,11 +86,6 @@ BOOL CImageDoc::ScaleImage(int interpolation, int width, int height)
         RemoveLayer(layer, TRUE);
 
     ResetCompositeImage();
-    if (m_pFloatingLayer)
-        m_pFloatingLayer->SaveFloatingBackground(TRUE);
-    UpdateAll();
-    EndUndoGroup(IDS_UNDO_SCALE);
-    return TRUE;
 }
 
 BOOL CImageDoc::FitImage()

@@ -2,6 +2,7 @@
 // and redoes them, and keeps the history palette informed.
 
 #include <algorithm>
+#include <utility>
 
 #include "document/CommandLock.h"
 #include "document/DocumentPalettes.h"
@@ -75,10 +76,20 @@ void CImageDoc::EndUndoGroup(const std::string& name)
     RecordUndoStep(name, nullptr, 0, UNDO_KIND_GROUP_END, 0, FALSE, nullptr, nullptr);
 }
 
+void CImageDoc::HoldUndoOpening(std::function<void()> recordOpening)
+{
+    m_heldUndoOpening = std::move(recordOpening);
+}
+
 CUndoDoc* CImageDoc::RecordUndoStep(const std::string& name, void* data, int value, int kind,
                                     int value2, BOOL modifies, UndoCallback undoCb,
                                     UndoFreeCallback freeCb)
 {
+    if (m_heldUndoOpening) {
+        // Taken first: the opening records steps itself.
+        const std::function<void()> recordOpening = std::exchange(m_heldUndoOpening, nullptr);
+        recordOpening();
+    }
     const bool groupRecord = kind == UNDO_KIND_GROUP_BEGIN || kind == UNDO_KIND_GROUP_END;
     if (modifies && !groupRecord)
         IncrementChangeCount();

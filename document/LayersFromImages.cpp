@@ -12,6 +12,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/UndoKinds.h"
+#include "document/float_target_work.h"
 #include "formats/ImportImage.h"
 #include "image/DibImage.h"
 #include "image/DibImageCopy.h"
@@ -339,11 +340,13 @@ void CSprite::ResizeToCanvas(BOOL recordUndo)
         return;
     if (recordUndo)
         m_pDoc->BeginUndoGroup(IDS_UNDO_LAYER_RESIZE_TO_IMAGE);
-    RestoreFloatingBackground(recordUndo);
-    int x, y;
-    GetPosition(&x, &y);
-    ResizeLayerCanvas(m_pDoc->GetWidth(), m_pDoc->GetHeight(), x, y, g_backgroundColor, recordUndo);
-    SaveFloatingBackground(recordUndo);
+    {
+        const FloatTargetWork floatWork(*m_pDoc, recordUndo);
+        int x, y;
+        GetPosition(&x, &y);
+        ResizeLayerCanvas(m_pDoc->GetWidth(), m_pDoc->GetHeight(), x, y, g_backgroundColor,
+                          recordUndo);
+    }
     if (recordUndo)
         m_pDoc->EndUndoGroup(IDS_UNDO_LAYER_RESIZE_TO_IMAGE);
 }

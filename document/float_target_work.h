@@ -1,5 +1,6 @@
 #pragma once
-// Work on the image a floating piece is shown through.
+// Work done while a piece floats: on the piece, on the image it floats over, or on the canvas
+// and the layers under it.
 
 #include "platform/win_types.h"
 
@@ -8,13 +9,21 @@ class CImageDoc;
 class CSprite;
 class CUndoDoc;
 
-// While a piece floats over `target`, the work on the target is done on its own pixels: the
-// piece's pixels are taken out before it and the backup under the piece is taken anew after
-// it, as one undo step with the work, so that the piece goes on showing over the changed
-// target and Undo gives both back. Nothing for any other image. Work that is not marked done
-// leaves the history as it was.
+// For its lifetime the image the piece floats over holds its own pixels: the piece's pixels,
+// lent to it while the window is drawn, go out before the work and stay out (the window shows
+// the target without the piece meanwhile); after the work the pixels under the piece are kept
+// anew, wherever the piece and its target now lie. With undo the two are steps around the
+// work's own, so that Undo, Redo, and a dialog's take-back of its preview, leave the target
+// and the pixels kept under the piece as they were. The steps are recorded only when the work
+// records one, so work that changes nothing leaves the history as it was.
+//
+// Work inside work already under way adds nothing: the outer one keeps the pixels at its end.
 class FloatTargetWork {
 public:
+    // Any work that may change the piece or what lies under it; nothing while no piece floats.
+    FloatTargetWork(CImageDoc& doc, BOOL recordUndo);
+    // Work on `target` alone: nothing unless the piece floats over it. The work and the two
+    // steps are one undo step named `undoNameId`; work not marked Done is taken back.
     FloatTargetWork(CImageDoc& doc, const CDibImage* target, UINT undoNameId);
     FloatTargetWork(const FloatTargetWork&) = delete;
     FloatTargetWork& operator=(const FloatTargetWork&) = delete;
@@ -23,9 +32,13 @@ public:
     void Done() { m_done = true; }
 
 private:
+    void Open(BOOL recordUndo);
+    void RecordOpening();
+
     CImageDoc& m_doc;
-    UINT m_undoNameId;
-    CSprite* m_floating = nullptr;
-    CUndoDoc* m_group = nullptr; // null while undo records nothing
-    bool m_done = false;
+    UINT m_groupNameId = 0;
+    CSprite* m_floating = nullptr; // null where this adds nothing
+    CUndoDoc* m_group = nullptr;   // null while undo records nothing
+    bool m_opened = false;         // its opening steps are recorded
+    bool m_done = true;
 };

@@ -4,11 +4,12 @@
 #include <iterator>
 
 #include "adjust/curves.h"
-#include "image/desaturate_lightness.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/float_target_work.h"
 #include "effects/recipe_layers.h"
 #include "image/DibImage.h"
+#include "image/desaturate_lightness.h"
 #include "platform/status.h"
 #include "res/command_ids.h"
 #include "res/effect_strings.h"
@@ -177,27 +178,28 @@ int ApplyColorPreset(CImageDoc& doc, const ColorPreset& preset, HWND status,
         return 0;
     CWaitCursor wait;
     doc.BeginUndoGroup(preset.undoNameId);
-    recipe_float_open(active);
-    image->SaveUndo(preset.undoNameId, TRUE, RECT{});
-    if (preset.extra == PresetExtra::DesaturateLayer)
-        image->Desaturate(nullptr);
-    CSprite* lower = recipe_stack_copy(doc, active);
-    CSprite* upper = recipe_stack_copy(doc, lower);
-    if (upper) {
-        for (const PresetCurve& curve : preset.curves) {
-            effect_send_status(status, CurveStatus(curve.channel));
-            if (preset.extra == PresetExtra::DesaturateCopyLightness && curve.channel == 0)
-                desaturate_lightness(upper->GetImage());
-            curves_apply_points(&doc, upper->GetImage(), curve.channel, curve.points.data(),
-                                static_cast<int>(curve.points.size()));
+    {
+        const FloatTargetWork floatWork(doc, TRUE);
+        image->SaveUndo(preset.undoNameId, TRUE, RECT{});
+        if (preset.extra == PresetExtra::DesaturateLayer)
+            image->Desaturate(nullptr);
+        CSprite* lower = recipe_stack_copy(doc, active);
+        CSprite* upper = recipe_stack_copy(doc, lower);
+        if (upper) {
+            for (const PresetCurve& curve : preset.curves) {
+                effect_send_status(status, CurveStatus(curve.channel));
+                if (preset.extra == PresetExtra::DesaturateCopyLightness && curve.channel == 0)
+                    desaturate_lightness(upper->GetImage());
+                curves_apply_points(&doc, upper->GetImage(), curve.channel, curve.points.data(),
+                                    static_cast<int>(curve.points.size()));
+            }
+            recipe_keep_result(doc, recipe_merge_down(upper, lower), active);
+        } else if (lower) {
+            // Out of memory for the second copy: the first leaves again, nothing changed.
+            doc.RemoveLayer(lower, FALSE);
+            recipe_keep_result(doc, nullptr, active);
         }
-        recipe_keep_result(doc, recipe_merge_down(upper, lower), active);
-    } else if (lower) {
-        // Out of memory for the second copy: the first leaves again, nothing changed.
-        doc.RemoveLayer(lower, FALSE);
-        recipe_keep_result(doc, nullptr, active);
     }
-    recipe_float_close(active);
     doc.EndUndoGroup(preset.undoNameId);
     effect_finish(status, progress, 1);
     if (!doc.IsPreviewCopy()) {

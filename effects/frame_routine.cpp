@@ -9,6 +9,7 @@
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
 #include "document/effect_status.h"
+#include "document/float_target_work.h"
 #include "effects/recipe_layers.h"
 #include "image/DibImage.h"
 #include "image/ops/trim_frame.h"
@@ -103,20 +104,21 @@ int CImageDoc::ApplyFrame(HWND status, CProgressCtrl* progress)
     const int newWidth = GetWidth() + 2 * s.width;
     const int newHeight = GetHeight() + 2 * s.height;
     BeginUndoGroup(nameId);
-    recipe_float_open(active);
-    if (s.merge)
-        active->GetImage()->SaveUndo(nameId, TRUE, RECT{});
-    CDibImage* image = drawn.release(); // the layer owns it
-    CSprite* frameLayer = CreateLayerFromImage(GetImageView(), image, border ? "Borders" : "Frame",
-                                               100, 0, nullptr, this);
-    image->SetOffset(-s.width, -s.height);
-    recipe_insert_above(*this, frameLayer, GetActiveLayer(), !s.merge);
-    // Merged before the canvas grows, so the canvas step moves only layers that stay.
-    if (s.merge)
-        MergeFrameIntoActiveLayer(*this, frameLayer, base, active);
-    effect_send_status(status, "Resize canvas");
-    ResizeCanvas(newWidth, newHeight, s.width, s.height, FALSE, FALSE, nameId, nullptr);
-    recipe_float_close(active);
+    {
+        const FloatTargetWork floatWork(*this, TRUE);
+        if (s.merge)
+            active->GetImage()->SaveUndo(nameId, TRUE, RECT{});
+        CDibImage* image = drawn.release(); // the layer owns it
+        CSprite* frameLayer = CreateLayerFromImage(
+            GetImageView(), image, border ? "Borders" : "Frame", 100, 0, nullptr, this);
+        image->SetOffset(-s.width, -s.height);
+        recipe_insert_above(*this, frameLayer, GetActiveLayer(), !s.merge);
+        // Merged before the canvas grows, so the canvas step moves only layers that stay.
+        if (s.merge)
+            MergeFrameIntoActiveLayer(*this, frameLayer, base, active);
+        effect_send_status(status, "Resize canvas");
+        ResizeCanvas(newWidth, newHeight, s.width, s.height, FALSE, FALSE, nameId, nullptr);
+    }
     EndUndoGroup(nameId);
     if (!IsPreviewCopy()) {
         InvalidateChannelThumbnails();

@@ -27,7 +27,7 @@ bool FramingRun::Begin()
     m_before = recipe_stack_layers(m_doc);
     m_doc.BeginUndoGroup(m_nameId);
     m_open = true;
-    recipe_float_open(m_active);
+    m_floatWork.emplace(m_doc, TRUE);
     Check(image->SaveUndo(m_nameId, TRUE, RECT{}) != FALSE);
     return true;
 }
@@ -143,7 +143,7 @@ int FramingRun::Finish()
     // back.
     if (m_failed)
         recipe_remove_added_layers(m_doc, m_before, m_active);
-    recipe_float_close(m_active);
+    m_floatWork.reset();
     m_doc.EndUndoGroup(m_nameId);
     m_open = false;
     if (m_failed)

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "document/float_target_work.h"
 #include "platform/progress.h"
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
@@ -77,6 +79,7 @@ private:
     CProgressCtrl* m_progress;
     CSprite* m_active = nullptr;
     bool m_open = false;
+    std::optional<FloatTargetWork> m_floatWork;
     bool m_failed = false;
     std::vector<CSprite*> m_before; // the stack when the run began
 };

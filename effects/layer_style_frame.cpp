@@ -86,6 +86,7 @@ LayerStyleFrame::~LayerStyleFrame()
     g_backgroundColor = m_background;
     current_gradient_index = m_gradientIndex;
     current_pattern_index = m_patternIndex;
+    m_floatWork.reset();
     if (m_groupOpen)
         m_doc.EndUndoGroup(m_groupNameId);
 }
@@ -123,7 +124,7 @@ bool LayerStyleFrame::Begin(UINT groupNameId)
     m_groupNameId = groupNameId;
     m_doc.BeginUndoGroup(groupNameId);
     m_groupOpen = true;
-    recipe_float_open(m_active);
+    m_floatWork.emplace(m_doc, TRUE);
     m_base = m_active;
     if (m_doc.IsPreviewCopy()) {
         m_activeImage->SaveUndo(groupNameId, TRUE, RECT{});
@@ -319,7 +320,7 @@ int LayerStyleFrame::End(bool progressFirst)
     RestoreSelection();
     current_gradient_index = m_gradientIndex;
     current_pattern_index = m_patternIndex;
-    recipe_float_close(m_active);
+    m_floatWork.reset();
     m_doc.EndUndoGroup(m_groupNameId);
     m_groupOpen = false;
     if (!m_doc.IsPreviewCopy()) {

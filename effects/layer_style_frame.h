@@ -8,8 +8,10 @@
 // come back at its end.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "document/float_target_work.h"
 #include "platform/progress.h"
 #include "platform/status.h"
 #include "platform/win_types.h"
@@ -145,6 +147,7 @@ private:
     bool m_selectionWasEmpty = false;
     UINT m_groupNameId = 0;
     bool m_groupOpen = false;
+    std::optional<FloatTargetWork> m_floatWork;
     COLORREF m_foreground;
     COLORREF m_background;
     int m_gradientIndex;

@@ -113,16 +113,6 @@ FloatingSetAside::~FloatingSetAside()
     m_doc.SetFloatingLayer(m_floating);
 }
 
-void recipe_float_open(CSprite* active)
-{
-    active->RestoreFloatingBackground(TRUE);
-}
-
-void recipe_float_close(CSprite* active)
-{
-    active->SaveFloatingBackground(TRUE);
-}
-
 std::vector<CSprite*> recipe_stack_layers(CImageDoc& doc)
 {
     const CSpriteList& layers = doc.GetLayerList();

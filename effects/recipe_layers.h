@@ -55,12 +55,6 @@ private:
     CImageDoc& m_doc;
     CSprite* m_floating;
 };
-// Around a recipe's change of a floating active layer, inside its undo group: the target gets
-// its own pixels back before (recipe_float_open) and keeps them under the changed layer after
-// (recipe_float_close), so that a result of another size or place, and its undo, leave the
-// target whole. Nothing for a layer that does not float.
-void recipe_float_open(CSprite* active);
-void recipe_float_close(CSprite* active);
 // The layers of the stack as they are now, for telling afterwards which ones were added.
 std::vector<CSprite*> recipe_stack_layers(CImageDoc& doc);
 // Removes without undo every layer that is not among `before` and makes `active` the active

@@ -54,7 +54,7 @@ bool RecipeRoad::Begin(bool merge, RecipeBase base)
     // copy of them is, and take their greys again at the close. The snapshot keeps the greys.
     const bool grey = m_active->IsFloating() && image->GetBitCount() <= 8;
     m_snapshotAtClose = m_merged && base == RecipeBase::CopySnapshotAtClose && !grey;
-    recipe_float_open(m_active);
+    m_floatWork.emplace(m_doc, TRUE);
     if (!m_snapshotAtClose)
         Check(image->SaveUndo(m_nameId, TRUE, RECT{}));
     if (grey)
@@ -179,7 +179,7 @@ int RecipeRoad::Finish(CSprite* mergedResult, bool fitCanvas)
     m_selection.reset();
     if (fitCanvas && !m_failed)
         m_doc.FitCanvasToLayers();
-    recipe_float_close(m_active);
+    m_floatWork.reset();
     m_doc.EndUndoGroup(m_nameId);
     m_open = false;
     // Back to the group's own opening: where undo recorded no group, the newest step is the

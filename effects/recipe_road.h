@@ -8,8 +8,10 @@
 // target, changed as the active layer would be; the layers that stay stand above them.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "document/float_target_work.h"
 #include "platform/progress.h"
 #include "platform/win_types.h"
 #include "platform/window_messages.h"
@@ -127,6 +129,7 @@ private:
     bool m_merged = true;
     bool m_failed = false;
     bool m_open = false;
+    std::optional<FloatTargetWork> m_floatWork;
     bool m_snapshotAtClose = false;
     CUndoDoc* m_group = nullptr; // the group's opening record, to undo back to
     const char* m_failureText = nullptr;

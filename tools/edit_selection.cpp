@@ -11,6 +11,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "document/float_target_work.h"
 #include "document/paths/locked_paths.h"
 #include "document/selection/boundary.h"
 #include "image/DibImage.h"
@@ -157,27 +158,22 @@ void edit_selection_draw(ToolRecord*)
     }
 }
 
-void MoveFloatingLayer(CSprite* floating, int dx, int dy, bool record)
+void MoveFloatingLayer(CImageDoc* doc, CSprite* floating, int dx, int dy, bool record)
 {
-    floating->RestoreFloatingBackground(TRUE);
+    const FloatTargetWork floatWork(*doc, TRUE);
     floating->MoveBy(dx, dy, TRUE, record ? TRUE : FALSE);
-    floating->SaveFloatingBackground(TRUE);
 }
 
 void MoveLinkedLayers(CImageDoc* doc, int dx, int dy, bool record)
 {
     CSprite* active = doc->GetActiveLayer();
-    CSprite* floating = doc->GetFloatingLayer();
-    if (floating)
-        floating->RestoreFloatingBackground(TRUE);
+    const FloatTargetWork floatWork(*doc, TRUE);
     const CSpriteList& layers = doc->GetLayerList();
     for (int i = 0; i < layers.GetCount(); ++i) {
         CSprite* layer = layers.GetAt(i);
         if (layer && (layer == active || (active && active->IsLinked() && layer->IsLinked())))
             layer->MoveBy(dx, dy, TRUE, record ? TRUE : FALSE);
     }
-    if (floating)
-        floating->SaveFloatingBackground(TRUE);
 }
 
 // The layer or floating layer follows the pointer; FALSE when the selection cannot float.
@@ -197,7 +193,7 @@ bool MoveNow(CImageDoc* doc, int dx, int dy)
     if (drag.type == EDIT_FLOATING_LAYER) {
         CSprite* floating = doc->GetFloatingLayer();
         if (floating)
-            MoveFloatingLayer(floating, dx, dy, drag.firstMove);
+            MoveFloatingLayer(doc, floating, dx, dy, drag.firstMove);
     } else {
         MoveLinkedLayers(doc, dx, dy, drag.firstMove);
     }

@@ -7,6 +7,7 @@
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
+#include "document/float_target_work.h"
 #include "platform/message_box.h"
 #include "res/view_strings.h"
 #include "view/ImageObjectView.h"
@@ -16,27 +17,22 @@ namespace {
 const char kCannotMoveFloating[] = "Can not move floating layer with Move Selection option";
 const char kNoSelectionToMove[] = "No selection to be moved";
 
-void MoveFloatingLayer(CSprite* layer, int dx, int dy)
+void MoveFloatingLayer(CImageDoc* doc, CSprite* layer, int dx, int dy)
 {
-    layer->RestoreFloatingBackground(TRUE);
+    const FloatTargetWork floatWork(*doc, TRUE);
     layer->MoveBy(dx, dy, TRUE, TRUE);
-    layer->SaveFloatingBackground(TRUE);
 }
 
 void MoveLinkedLayers(CImageDoc* doc, int dx, int dy)
 {
     CSprite* active = doc->GetActiveLayer();
-    CSprite* floating = doc->GetFloatingLayer();
-    if (floating)
-        floating->RestoreFloatingBackground(TRUE);
+    const FloatTargetWork floatWork(*doc, TRUE);
     const CSpriteList& layers = doc->GetLayerList();
     for (int i = 0; i < layers.GetCount(); ++i) {
         CSprite* layer = layers.GetAt(i);
         if (layer == active || (active->IsLinked() && layer->IsLinked()))
             layer->MoveBy(dx, dy, TRUE, TRUE);
     }
-    if (floating)
-        floating->SaveFloatingBackground(TRUE);
 }
 
 } // namespace
@@ -70,9 +66,9 @@ void CImageObjectView::MoveSelectionBy(int dx, int dy)
     } else if (m_pDoc->HasSelection() && !m_pDoc->HasFloatingLayer()) {
         FloatActiveImage();
         if (CSprite* floating = m_pDoc->GetFloatingLayer())
-            MoveFloatingLayer(floating, dx, dy);
+            MoveFloatingLayer(m_pDoc, floating, dx, dy);
     } else if (active && active->IsFloating()) {
-        MoveFloatingLayer(active, dx, dy);
+        MoveFloatingLayer(m_pDoc, active, dx, dy);
     } else if (active) {
         MoveLinkedLayers(m_pDoc, dx, dy);
     }

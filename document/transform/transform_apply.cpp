@@ -1,9 +1,12 @@
 #include "document/transform/transform_apply.h"
 
+#include <optional>
+
 #include "base/settings/app_settings.h"
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
+#include "document/float_target_work.h"
 #include "document/transform/transform_geometry.h"
 #include "document/transform/transform_place.h"
 #include "document/transform/transform_resample.h"
@@ -12,9 +15,8 @@
 
 namespace {
 
-// What the content-aware scale clears away before carving: the floating layer's kept
-// background goes back, the selection is kept as a channel and cleared, the layer mask is
-// applied. Returns the first undo record these steps made (null when none), so a failed carving
+// What the content-aware scale clears away before carving: the selection is kept as a channel
+// and cleared, the layer mask is applied. Returns the first undo record these steps made (null when none), so a failed carving
 // can take them back.
 CUndoDoc* prepare_for_carving(CDibImage* image, CChannel** savedSelection)
 {
@@ -22,8 +24,6 @@ CUndoDoc* prepare_for_carving(CDibImage* image, CChannel** savedSelection)
     if (!doc)
         return nullptr;
     const std::size_t before = doc->GetUndoArray().size();
-    if (CSprite* floating = doc->GetFloatingLayer())
-        floating->RestoreFloatingBackground(TRUE);
     if (doc->HasSelection()) {
         *savedSelection = doc->SaveSelectionAsChannel();
         doc->GetSelection()->Clear(TRUE);
@@ -69,18 +69,20 @@ BOOL transform_layer_image(CDibImage* image, const Matrix3* matrix, int directio
         !image->CreateAlpha(255))
         return FALSE;
     const bool carving = toolType == TRANSFORM_TOOL_CONTENT_SCALE;
+    // Carving clears and applies what lies under a floating piece first.
+    std::optional<FloatTargetWork> floatWork;
+    if (carving && image->GetDocument())
+        floatWork.emplace(*image->GetDocument(), TRUE);
     CChannel* savedSelection = nullptr;
     CUndoDoc* firstStep = carving ? prepare_for_carving(image, &savedSelection) : nullptr;
-    if (!transform_image_in_place(image, matrix, direction, interpolation, depth, boundsMode,
-                                  toolType, undoNameId)) {
+    const BOOL transformed = transform_image_in_place(image, matrix, direction, interpolation,
+                                                      depth, boundsMode, toolType, undoNameId);
+    floatWork.reset();
+    if (!transformed) {
         if (carving)
             undo_carving_preparation(image, firstStep, savedSelection);
         return FALSE;
     }
-    CImageDoc* doc = image->GetDocument();
-    if (carving && doc)
-        if (CSprite* floating = doc->GetFloatingLayer())
-            floating->SaveFloatingBackground(TRUE);
     CSprite* layer = image->GetOwnerLayer();
     if (layer && layer->GetLayerMask() && layer->GetLayerMask()->GetImage())
         transform_image_in_place(layer->GetLayerMask()->GetImage(), matrix, direction,

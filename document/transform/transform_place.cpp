@@ -12,6 +12,7 @@
 #include "document/ImageDoc.h"
 #include "document/LayersFromImages.h"
 #include "document/Sprite.h"
+#include "document/float_target_work.h"
 #include "document/transform/transform_geometry.h"
 #include "document/transform/transform_resample.h"
 #include "image/DibImage.h"
@@ -343,11 +344,10 @@ CDibImage* transform_paste_result(CDibImage* image, CDibImage* result, int x, in
     CSprite* owner = image->GetOwnerLayer();
     const bool floatingImage = owner && owner->IsFloating() && owner->GetImage() == image;
     const BOOL record = undoNameId != 0;
-    if (floatingImage)
-        owner->RestoreFloatingBackground(record);
+    std::optional<FloatTargetWork> floatWork;
+    if (floatingImage && owner->GetDocument())
+        floatWork.emplace(*owner->GetDocument(), record);
     image_replace_pixels(image, record, undoNameId, result, x, y);
-    if (floatingImage)
-        owner->SaveFloatingBackground(record);
     return image;
 }
 

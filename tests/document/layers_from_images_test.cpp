@@ -247,6 +247,7 @@ TEST(ResizeToCanvas, FloatingLayerRestoresAndSavesItsBackground)
     CSprite* floating = doc.AddLayer(NewImageLayer("Float", 2, 2, 200, 1, 1), 0, FALSE, TRUE);
     floating->SetDocument(&doc);
     floating->SetFloatTarget(target->GetImage());
+    doc.SetFloatingLayer(floating);
     floating->SaveFloatingBackground(FALSE);
     floating->SetTargetRestored(FALSE);
 
@@ -259,6 +260,7 @@ TEST(ResizeToCanvas, FloatingLayerRestoresAndSavesItsBackground)
                                        UNDO_KIND_GROUP_END}));
     EXPECT_TRUE(floating->IsTargetRestored());
     EXPECT_EQ(floating->GetWidth(), 6);
+    doc.SetFloatingLayer(nullptr);
     floating->SetFloatTarget(nullptr);
 }
 
