@@ -124,8 +124,8 @@ std::string JoinCommandLine(const std::vector<std::string>& args)
 
 namespace {
 
-// The arguments with the file name (the first one that is no switch) made absolute.
-std::vector<std::string> WithAbsoluteFileName(std::vector<std::string> args)
+// The arguments with every file name (each one that is no switch) made absolute.
+std::vector<std::string> WithAbsoluteFileNames(std::vector<std::string> args)
 {
     for (size_t i = 1; i < args.size(); ++i)
         if (!IsSwitch(args[i])) {
@@ -133,7 +133,6 @@ std::vector<std::string> WithAbsoluteFileName(std::vector<std::string> args)
             const std::filesystem::path absolute = std::filesystem::absolute(args[i], error);
             if (!error)
                 args[i] = absolute.string();
-            break;
         }
     return args;
 }
@@ -199,9 +198,10 @@ BOOL CZentroApp::InitInstance(const std::vector<std::string>& args)
     g_bStartInTray = m_commandLine.find("/StartupTrayIcon") != std::string::npos ? 1 : 0;
     // Only a command line that names a file is handed over; otherwise a running instance
     // is just brought to the front.
-    // The running one has a folder of its own, so a relative name goes over made absolute.
+    // The running one has a folder of its own, and a document keeps the name it was opened
+    // under to save it again, so every relative name goes over made absolute.
     const std::string handOverText =
-        parsed.fileName.empty() ? std::string() : JoinCommandLine(WithAbsoluteFileName(args));
+        parsed.fileName.empty() ? std::string() : JoinCommandLine(WithAbsoluteFileNames(args));
 
     if (LoadOneInstanceSetting() &&
         HandOverToRunningInstance(InstanceServerName(), handOverText))

@@ -34,15 +34,16 @@ TEST_F(DuplicateFloatingPaste, MergeDownInTheCopyShowsWhatItShowsInTheOriginal)
     ASSERT_NE(copy, original);
     EXPECT_EQ(StackNames(copy->GetLayerList()), stack);
     EXPECT_EQ(copy->GetActiveLayer(), copy->GetFloatingLayer());
-    EXPECT_EQ(ShownPixels(copy), ShownPixels(original));
+    EXPECT_EQ(DrawnPicture(copy), DrawnPicture(original));
 
     Choose(ID_LAYER_MERGE_DOWN);
-    const std::vector<QRgb> copyShown = ShownPixels(copy);
+    const std::vector<long> copyShown = DrawnPicture(copy);
     Activate(original);
     Choose(ID_LAYER_MERGE_DOWN);
-    const std::vector<QRgb> originalShown = ShownPixels(original);
+    const std::vector<long> originalShown = DrawnPicture(original);
     EXPECT_EQ(copyShown, originalShown);
-    EXPECT_EQ(std::count(copyShown.begin(), copyShown.end(), qRgb(250, 250, 250)), 6 * 4);
+    // The piece's colour; no alpha comes near that value.
+    EXPECT_EQ(std::count(copyShown.begin(), copyShown.end(), long{RGB(250, 250, 250)}), 6 * 4);
     EXPECT_EQ(StackNames(copy->GetLayerList()), StackNames(original->GetLayerList()));
     EXPECT_TRUE(prompter->prompts.empty());
 }

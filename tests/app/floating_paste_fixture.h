@@ -12,6 +12,7 @@
 #include "app/shell/DockChildWnd.h"
 #include "res/command_ids.h"
 #include "started_program.h"
+#include "tests/document/test_support_layers.h"
 
 class FloatingPasteTest : public StartedProgramTest {
 protected:
@@ -56,18 +57,11 @@ protected:
         ASSERT_EQ(app->ActiveImageDocument(), doc);
     }
 
-    // The colour the window shows at each pixel of the image, rows from the top.
-    static std::vector<QRgb> ShownPixels(CImageDoc* doc)
+    // The picture the window draws, each pixel's colour and alpha, rows from the top: the
+    // outline's marching ants, drawn over it on a timer, are no part of it.
+    static std::vector<long> DrawnPicture(CImageDoc* doc)
     {
-        const QImage shot = Shot(doc);
-        const auto* view = dynamic_cast<CImageObjectView*>(doc->GetImageView());
-        std::vector<QRgb> pixels;
-        for (int y = 0; y < doc->GetHeight(); ++y)
-            for (int x = 0; x < doc->GetWidth(); ++x) {
-                int cx = 0, cy = 0;
-                view->Mapping().ImageToClient(x, y, &cx, &cy);
-                pixels.push_back(shot.pixel(cx, cy));
-            }
-        return pixels;
+        Shot(doc);
+        return PixelValues(*doc->GetCompositeImage());
     }
 };

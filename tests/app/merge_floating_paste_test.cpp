@@ -47,18 +47,6 @@ protected:
         QApplication::processEvents();
     }
 
-    // The picture the window draws, each pixel's colour, without the ants drawn over it.
-    static std::vector<LONG> DrawnPicture(CImageDoc* doc)
-    {
-        Shot(doc);
-        const CDibImage* picture = doc->GetCompositeImage();
-        std::vector<LONG> pixels;
-        for (int y = 0; y < picture->GetHeight(); ++y)
-            for (int x = 0; x < picture->GetWidth(); ++x)
-                pixels.push_back(picture->GetPixelValue(x, y));
-        return pixels;
-    }
-
     // A click on the thumbnail of the palette's row (top first).
     static void ClickLayerRow(int row)
     {
@@ -95,7 +83,7 @@ TEST_F(MergeFloatingPaste, MergeDownShowsThePictureShownBefore)
         ASSERT_TRUE(doc->HasFloatingLayer());
         ASSERT_EQ(doc->GetActiveLayer(), doc->GetFloatingLayer());
         row.prepare();
-        const std::vector<LONG> shown = DrawnPicture(doc);
+        const std::vector<long> shown = DrawnPicture(doc);
         const std::vector<std::string> stack = StackNames(doc->GetLayerList());
 
         Choose(ID_LAYER_MERGE_DOWN);

@@ -43,6 +43,7 @@
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "qt_app_support.h"
+#include "saved_over_own_files.h"
 #include "res/command_ids.h"
 #include "res/file_type_codes.h"
 #include "temp_home.h"
@@ -168,6 +169,33 @@ TEST_F(OpeningFiles, StartUpOpensTheBmpAndTheWorkFileOfTheCommandLine)
     EXPECT_EQ(app->GetRecentFile(0), work);
     EXPECT_EQ(app->GetRecentFile(1), bmp);
     EXPECT_TRUE(PromptTexts().empty());
+}
+
+TEST_F(OpeningFiles, RelativeNamesOnTheCommandLineOpenAndAreSavedOverTheirFiles)
+{
+    // Named relative to the folder the program starts in, as typed in a shell there.
+    const std::vector<std::string> rows[] = {
+        {"tabs/a.bmp", "tabs/b.bmp"},
+        {"a.bmp", "tabs/b.bmp", "tabs/deeper/c.bmp"},
+    };
+    for (const std::vector<std::string>& names : rows) {
+        SCOPED_TRACE(names.size());
+        const std::string pics = "pics" + std::to_string(names.size());
+        std::vector<std::string> args{"velmora"};
+        for (const std::string& name : names) {
+            Bmp(pics + "/" + name, 4, 3);
+            args.push_back(name);
+        }
+        CurrentFolder inPics(folder / pics);
+        Start(args);
+        const std::vector<CDocument*> docs = app->GetOpenDocuments();
+        ASSERT_EQ(docs.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(docs[i]->GetPathName(), folder / (pics + "/" + names[i]));
+        ExpectEachSavedOverItsFile(*app->GetMainFrame(), docs, folder / pics);
+        EXPECT_TRUE(PromptTexts().empty());
+        app.reset();
+    }
 }
 
 TEST_F(OpeningFiles, PcxAndTgaFilesOpenByTheirExtension)

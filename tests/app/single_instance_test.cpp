@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "qt_app_support.h"
+#include "saved_over_own_files.h"
 #include "temp_home.h"
 
 namespace {
@@ -34,6 +35,7 @@ protected:
     void TearDown() override
     {
         app.reset();
+        SetMessagePrompter(nullptr);
         RegistryDelete(HKEY_CURRENT_USER, "Software\\Corvanti", nullptr);
         qunsetenv("VELMORA_INSTANCE_NAME");
     }
@@ -100,24 +102,38 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsCommandLineToTheFirstAndEnds)
     EXPECT_EQ(frame->LastHandedOverCommandLine(), handedOver);
 }
 
-TEST_F(SingleInstanceTest, AFileNamedFromAnotherFolderOpensInTheRunningProgram)
+TEST_F(SingleInstanceTest, FilesNamedFromAnotherFolderOpenInTheRunningProgramAndSaveThere)
 {
     WriteProfileInt("Options", "One Instance", 1);
     CMainFrame* frame = StartFirst();
+    auto prompts = std::make_shared<RecordingPrompter>();
+    SetMessagePrompter(prompts);
     TempFolder folder;
     CDibImage image;
     ASSERT_TRUE(image.CreateDIB(5, 3, 24));
-    ASSERT_TRUE(WriteBmpFile(image.GetHandle(), (folder / "here.bmp").c_str(), nullptr));
+    image.FillRGB(40, 80, 120);
+    for (const char* name : {"here.bmp", "there.bmp", "tabs/later.bmp"}) {
+        std::filesystem::create_directories(std::filesystem::path(folder / name).parent_path());
+        ASSERT_TRUE(WriteBmpFile(image.GetHandle(), (folder / name).c_str(), nullptr));
+    }
 
-    // Named relative to the second start's own folder, which the first one does not share.
-    auto second = StartSecond({"here.bmp"}, QString::fromStdString(folder.path().string()));
+    // Named relative to the second start's own folder, which the first one does not share,
+    // before and after a full name.
+    auto second = StartSecond({"here.bmp", QString::fromStdString(folder / "there.bmp"),
+                               "tabs/later.bmp"},
+                              QString::fromStdString(folder.path().string()));
     ASSERT_TRUE(ServeUntilFinished(*second, 30000));
     EXPECT_EQ(second->exitCode(), 0);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
-    EXPECT_EQ(app->GetOpenDocuments().front()->GetPathName(), folder / "here.bmp");
+    const std::vector<CDocument*> docs = app->GetOpenDocuments();
+    ASSERT_EQ(docs.size(), 3u);
+    EXPECT_EQ(docs[0]->GetPathName(), folder / "here.bmp");
+    EXPECT_EQ(docs[1]->GetPathName(), folder / "there.bmp");
+    EXPECT_EQ(docs[2]->GetPathName(), folder / "tabs/later.bmp");
     EXPECT_NE(frame->MDIGetActive(), nullptr);
+    ExpectEachSavedOverItsFile(*frame, docs, folder.path());
+    EXPECT_TRUE(prompts->prompts.empty());
 }
 
 TEST_F(SingleInstanceTest, WithoutTheSettingASecondStartRunsOnItsOwn)
