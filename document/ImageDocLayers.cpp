@@ -34,8 +34,6 @@ CSprite* CImageDoc::AddLayer(CSprite* layer, int index, BOOL recordUndo, BOOL in
     if (layer->IsFloating())
         m_pFloatingLayer = layer;
     layer->SetDocument(this);
-    if (CChannel* mask = layer->GetLayerMask(); mask && mask->GetImage())
-        mask->GetImage()->SetDocument(this);
 
     if (index == -1)
         index = m_pLayers->IndexOf(m_pActiveLayer);
