@@ -76,7 +76,7 @@ BOOL CImageDoc::ScaleImage(int interpolation, int width, int height)
             vanished.push_back(layer);
     }
     for (CSprite* layer : vanished)
-        RemoveLayer(layer, TRUE);
+        RemoveLayerWithPiece(layer, TRUE);
 
     ResetCompositeImage();
     if (m_pFloatingLayer)
