@@ -113,6 +113,9 @@ void CChannel::CopyMembersFrom(const CChannel& other)
     m_nBoundsY2 = other.m_nBoundsY2;
     m_pDoc = other.m_pDoc;
     m_pImage = other.m_pImage ? new CDibImage(*other.m_pImage, TRUE) : nullptr;
+    // The copied mask belongs to this channel: the other one may be freed first.
+    if (m_pImage)
+        m_pImage->SetOwnerChannel(this);
 }
 
 CChannel* CChannel::NewSelection(int width, int height, CImageDoc* doc)
@@ -145,12 +148,14 @@ CChannel* CChannel::CopyFrom(const CChannel* other)
     if (other == this)
         return this;
     // The mask image object stays and takes the copy: undo steps and a floating layer hold
-    // on to it.
+    // on to it. It stays this channel's and its layer's.
     CDibImage* kept = std::exchange(m_pImage, nullptr);
     FreeContents();
     CopyMembersFrom(*other);
     if (kept && m_pImage) {
+        CSprite* layer = kept->GetOwnerLayer();
         kept->Assign(*m_pImage);
+        kept->SetOwnerLayer(layer);
         delete std::exchange(m_pImage, kept);
     } else {
         delete kept;

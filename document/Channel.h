@@ -55,7 +55,7 @@ public:
     CChannel(int width, int height, const char* name, int opacity, const BYTE* color,
              CImageDoc* doc);
     // Copies everything but the name (a copy starts unnamed): attributes, caches and the mask
-    // with its pixels.
+    // with its pixels, which names this channel as its owner.
     CChannel(const CChannel& other);
     CChannel& operator=(const CChannel&) = delete;
     ~CChannel() override;
@@ -73,7 +73,8 @@ public:
                                  int opacity, const BYTE* color, CImageDoc* doc);
 
     // Copies `other` as the copy constructor does, but keeps this name and this mask image
-    // object (its pixels and fields become the other's). Returns this channel.
+    // object (its pixels and fields become the other's, its owners stay). Returns this
+    // channel.
     CChannel* CopyFrom(const CChannel* other);
     // A new alpha channel with the same mask values and attributes and invalid caches, named
     // after this one (see NameOfDuplicate).

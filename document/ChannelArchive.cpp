@@ -80,4 +80,8 @@ void CChannel::Serialize(CArchive& ar)
     SetName(name.c_str());
     FreeContents();
     m_pImage = image;
+    // The mask read belongs to this channel, as a new one does: a piece floated off it finds
+    // the channel's current mask through it.
+    if (m_pImage)
+        m_pImage->SetOwnerChannel(this);
 }

@@ -97,9 +97,10 @@ std::unique_ptr<CDibImage> CChannel::NewMaskImage(int width, int height)
     auto image = std::make_unique<CDibImage>();
     if (!image->CreateGrayDIB(width, height))
         return nullptr;
-    // The new mask takes the old one's place in every respect, owner kind included.
+    // The new mask takes the old one's place in every respect, owners included.
     image->SetDocument(m_pDoc);
     image->SetOwnerKind(m_pImage->GetOwnerKind());
+    image->SetOwnerLayer(m_pImage->GetOwnerLayer());
     image->SetOwnerChannel(this);
     image->SetVisible(m_pImage->IsVisible());
     return image;

@@ -694,6 +694,10 @@ public:
     // Takes the layer out; it stays among the retired layers until the document is cleared
     // (emptied at once without undo). 0.
     int RemoveLayer(CSprite* layer, BOOL recordUndo);
+    // RemoveLayer of a layer a piece may float over (its image or its mask): the piece would
+    // float over an image no longer in the document, so it goes first, in the same step, and
+    // Undo gives back the layer active before.
+    void RemoveLayerWithPiece(CSprite* layer, BOOL recordUndo);
     BOOL IsSelectionEmpty() const;
     // Keeps a layer that left the stack until the document is cleared (once, and never a
     // layer that is in the stack), or takes it back from there.

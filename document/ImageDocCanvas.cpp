@@ -111,7 +111,7 @@ void ResizeWholeCanvas(CImageDoc& doc, int width, int height, int offsetX, int o
     for (CSprite* layer : StackLayers(doc)) {
         layer->MoveBy(offsetX, offsetY, TRUE, record);
         if (resizeLayerImages && !FitLayerToCanvas(layer, width, height, undoNameId, fill))
-            doc.RemoveLayer(layer, record);
+            doc.RemoveLayerWithPiece(layer, record);
     }
     doc.ResetCompositeImage();
 }

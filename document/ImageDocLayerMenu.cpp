@@ -13,7 +13,6 @@
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "image/DibImage.h"
-#include "platform/string_table.h"
 #include "res/command_ids.h"
 #include "res/layer_strings.h"
 
@@ -233,19 +232,7 @@ void CImageDoc::OnLayerDelete()
         RemoveFloatingLayer(m_pActiveLayer, TRUE);
         return;
     }
-    // A piece floating over the layer's image or mask would float over an image no longer in
-    // the document: it goes first, in the same step.
-    CSprite* layer = m_pActiveLayer;
-    if (!m_pFloatingLayer || m_pFloatingLayer->GetFloatTargetLayer() != layer) {
-        RemoveLayer(layer, TRUE);
-        return;
-    }
-    BeginUndoGroup(IDS_UNDO_DELETE_LAYER);
-    // Undone, the group ends with the layer active again, not the piece.
-    SetActiveLayerWithUndo(layer, LoadResString(IDS_UNDO_DELETE_LAYER));
-    RemoveFloatingLayer(m_pFloatingLayer, TRUE);
-    RemoveLayer(layer, TRUE);
-    EndUndoGroup(IDS_UNDO_DELETE_LAYER);
+    RemoveLayerWithPiece(m_pActiveLayer, TRUE);
 }
 
 void CImageDoc::OnLayerDuplicate()

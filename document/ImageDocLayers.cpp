@@ -6,11 +6,13 @@
 
 #include "document/Channel.h"
 #include "document/DocumentPalettes.h"
+#include "document/FloatingLayers.h"
 #include "document/ImageDoc.h"
 #include "document/Sprite.h"
 #include "document/SpriteList.h"
 #include "document/UndoKinds.h"
 #include "image/DibImage.h"
+#include "platform/string_table.h"
 #include "res/layer_strings.h"
 
 namespace {
@@ -34,8 +36,6 @@ CSprite* CImageDoc::AddLayer(CSprite* layer, int index, BOOL recordUndo, BOOL in
     if (layer->IsFloating())
         m_pFloatingLayer = layer;
     layer->SetDocument(this);
-    if (CChannel* mask = layer->GetLayerMask(); mask && mask->GetImage())
-        mask->GetImage()->SetDocument(this);
 
     if (index == -1)
         index = m_pLayers->IndexOf(m_pActiveLayer);
@@ -145,6 +145,24 @@ int CImageDoc::RemoveLayer(CSprite* layer, BOOL recordUndo)
     InvalidateChannelThumbnails();
     InvalidateImageAreas(area);
     return 0;
+}
+
+void CImageDoc::RemoveLayerWithPiece(CSprite* layer, BOOL recordUndo)
+{
+    if (!m_pFloatingLayer || m_pFloatingLayer == layer ||
+        m_pFloatingLayer->GetFloatTargetLayer() != layer) {
+        RemoveLayer(layer, recordUndo);
+        return;
+    }
+    if (recordUndo) {
+        BeginUndoGroup(IDS_UNDO_DELETE_LAYER);
+        // Undone, the group ends with the layer active before, whichever layers come back.
+        SetActiveLayerWithUndo(m_pActiveLayer, LoadResString(IDS_UNDO_DELETE_LAYER));
+    }
+    RemoveFloatingLayer(m_pFloatingLayer, recordUndo);
+    RemoveLayer(layer, recordUndo);
+    if (recordUndo)
+        EndUndoGroup(IDS_UNDO_DELETE_LAYER);
 }
 
 void CImageDoc::ReturnToFloatTarget(CSprite* layer)

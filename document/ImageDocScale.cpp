@@ -83,7 +83,7 @@ void CImageDoc::ScaleCanvasAndLayers(int interpolation, int width, int height)
             vanished.push_back(layer);
     }
     for (CSprite* layer : vanished)
-        RemoveLayer(layer, TRUE);
+        RemoveLayerWithPiece(layer, TRUE);
 
     ResetCompositeImage();
 }

@@ -1,5 +1,7 @@
 #include "document/Sprite.h"
 
+#include <utility>
+
 #include "document/Channel.h"
 #include "document/ImageDoc.h"
 #include "document/PathRecord.h"
@@ -44,10 +46,19 @@ void CSprite::Assign(const CSprite& other)
 {
     if (&other == this)
         return;
+    // The mask stays the same object, as does its image: undo steps and a floating piece
+    // hold on to them.
+    CChannel* mask = std::exchange(m_pMask, nullptr);
     FreeData();
     const std::string name = m_strName;
     CopyDataFrom(other, false);
     m_strName = name;
+    if (mask && m_pMask) {
+        mask->CopyFrom(m_pMask);
+        delete std::exchange(m_pMask, mask);
+    } else {
+        delete mask;
+    }
 }
 
 void CSprite::CopyDataFrom(const CSprite& other, bool pixelsUnset)
@@ -216,6 +227,8 @@ void CSprite::SetDocument(CImageDoc* doc)
     for (CDibImage* image : {m_pImage, m_pTextImage, m_pExtraImage})
         if (image)
             image->SetDocument(doc);
+    if (m_pMask)
+        m_pMask->SetDocument(doc);
 }
 
 void CSprite::AttachImageAtView(HWND view, CImageDoc* doc)

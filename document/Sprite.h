@@ -72,7 +72,8 @@ public:
     CSprite& operator=(const CSprite&) = delete;
     ~CSprite() override;
 
-    // Frees the own data, then copies `other` as the copy constructor does; keeps the name.
+    // Frees the own data, then copies `other` as the copy constructor does; keeps the name,
+    // and the mask object when both have one (it takes the other's mask).
     void Assign(const CSprite& other);
     // Deletes the owned images, mask, outline and text path; the layer stays valid and empty.
     void FreeData();
@@ -276,7 +277,7 @@ public:
     // Adds (dx, dy) to every point of the text path.
     void OffsetTextPath(int dx, int dy);
     CImageDoc* GetDocument() const { return m_pDoc; }
-    // The document of the layer and of its images.
+    // The document of the layer, of its images and of its mask.
     void SetDocument(CImageDoc* doc);
 
     // --- Taking an image over (the layer becomes an image layer) -------------------------
