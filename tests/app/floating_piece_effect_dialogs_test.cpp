@@ -1,6 +1,6 @@
-// Effect dialogs that preview on the document, run while a piece floats over a layer or a
-// layer mask: OK, then Edit > Undo, gives back the picture with the piece floating as before
-// and Redo the result; a preview taken back by Cancel leaves everything as it was.
+// Effect dialogs that preview on the document, run while a piece floats over a layer, a layer
+// mask or an alpha channel: OK, then Edit > Undo, gives back the picture with the piece floating as
+// before and Redo the result; a preview taken back by Cancel leaves everything as it was.
 
 #include <cctype>
 #include <ostream>
@@ -112,14 +112,14 @@ TEST_P(FloatingPieceEffectDialogs, OkThenUndoGivesBackThePictureAndThePiece)
 
 INSTANTIATE_TEST_SUITE_P(Frames, FloatingPieceEffectDialogs,
                          testing::Combine(testing::ValuesIn(kDialogRows),
-                                          testing::Values(Over::Layer, Over::Mask)),
+                                          testing::Values(Over::Layer, Over::Mask, Over::Channel)),
                          DialogTestName);
 
 using FloatingPieceEffectPreview = FloatingPieceDialogScene;
 
 TEST_F(FloatingPieceEffectPreview, APreviewMovedAndCancelledLeavesThePictureAndThePiece)
 {
-    for (const Over over : {Over::Layer, Over::Mask}) {
+    for (const Over over : {Over::Layer, Over::Mask, Over::Channel}) {
         SCOPED_TRACE(OverName(over));
         CImageDoc* doc = OpenLayeredPicture(over);
         ASSERT_NE(doc, nullptr);
