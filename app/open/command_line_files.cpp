@@ -1,6 +1,8 @@
 #include "app/open/command_line_files.h"
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "app/shell/MainFrame.h"
 #include "app/shell/hand_over.h"
@@ -13,8 +15,8 @@ namespace {
 std::size_t ArgumentsStart(const std::string& text)
 {
     if (text[0] == '"') {
-        const std::size_t closing = text.find('"', 1);
-        return closing == std::string::npos ? std::string::npos : closing + 2;
+        const std::optional<QuotedNameRead> program = ReadQuotedName(text, 0);
+        return program ? program->end + 1 : std::string::npos;
     }
     const std::size_t blank = text.find(' ');
     return blank == std::string::npos ? std::string::npos : blank + 1;
@@ -48,11 +50,11 @@ std::vector<HandedOverName> CommandLineFileNames(const std::string& commandLine)
             names.push_back({commandLine.substr(at), false});
             break;
         }
-        const std::size_t closing = commandLine.find('"', opening + 1);
-        if (closing == std::string::npos)
+        std::optional<QuotedNameRead> read = ReadQuotedName(commandLine, opening);
+        if (!read)
             break;
-        names.push_back({commandLine.substr(opening + 1, closing - opening - 1), true});
-        at = closing + 2;
+        names.push_back({std::move(read->name), true});
+        at = read->end + 1;
     }
     return names;
 }

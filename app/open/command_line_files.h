@@ -19,8 +19,9 @@ struct HandedOverName {
 
 // The names a command line hands over, in order, before anyone checks they exist. The
 // program path comes first and is skipped (up to its closing quote, or its first blank);
-// then each name in double quotes counts, whatever unquoted text stands before it, and an
-// unquoted rest after the last quoted name counts as one name, blanks and all.
+// then each name in double quotes (a quote of its own written twice) counts, whatever
+// unquoted text stands before it, and an unquoted rest after the last quoted name counts as
+// one name, blanks and all.
 std::vector<HandedOverName> CommandLineFileNames(const std::string& commandLine);
 
 // The main frame's WM_COPYDATA: opens every named file that exists and is not a folder,

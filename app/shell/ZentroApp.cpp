@@ -115,9 +115,9 @@ std::string JoinCommandLine(const std::vector<std::string>& args)
         const std::string& arg = args[i];
         if (!line.empty())
             line += ' ';
-        const bool quote = i == 0 ? arg.empty() || arg.find_first_of(" \t") != std::string::npos
+        const bool quote = i == 0 ? arg.empty() || arg.find_first_of(" \t\"") != std::string::npos
                                   : !IsSwitch(arg);
-        line += quote ? '"' + arg + '"' : arg;
+        line += quote ? QuotedName(arg) : arg;
     }
     return line;
 }

@@ -31,3 +31,31 @@ std::string CommandLineFromCopyData(const COPYDATASTRUCT* data)
         return {};
     return std::string(text, static_cast<const char*>(end));
 }
+
+std::string QuotedName(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (const char c : name) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::optional<QuotedNameRead> ReadQuotedName(const std::string& text, std::size_t opening)
+{
+    QuotedNameRead read;
+    for (std::size_t at = opening + 1; at < text.size(); ++at) {
+        if (text[at] != '"') {
+            read.name += text[at];
+        } else if (at + 1 < text.size() && text[at + 1] == '"') {
+            read.name += '"';
+            ++at;
+        } else {
+            read.end = at + 1;
+            return read;
+        }
+    }
+    return std::nullopt;
+}

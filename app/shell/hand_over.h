@@ -2,6 +2,8 @@
 // The block in which a command line travels to the main frame with WM_COPYDATA: from a
 // second start of the program and from the program's own start-up.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/global_memory.h"
@@ -32,3 +34,15 @@ private:
 // The text of a hand-over block; empty when the block is malformed (no data, or not
 // terminated within its length).
 std::string CommandLineFromCopyData(const COPYDATASTRUCT* data);
+
+// A name as it stands in a handed-over command line: in double quotes, each quote of its own
+// written twice, so that a name holding blanks, quotes or backslashes reads back whole.
+std::string QuotedName(const std::string& name);
+
+// The name in quotes whose opening quote is text[opening], and the index just past its
+// closing quote; nothing when the quotes are not closed.
+struct QuotedNameRead {
+    std::string name;
+    std::size_t end = 0;
+};
+std::optional<QuotedNameRead> ReadQuotedName(const std::string& text, std::size_t opening);

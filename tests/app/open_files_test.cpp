@@ -173,26 +173,35 @@ TEST_F(OpeningFiles, StartUpOpensTheBmpAndTheWorkFileOfTheCommandLine)
 
 TEST_F(OpeningFiles, RelativeNamesOnTheCommandLineOpenAndAreSavedOverTheirFiles)
 {
-    // Named relative to the folder the program starts in, as typed in a shell there.
-    const std::vector<std::string> rows[] = {
-        {"tabs/a.bmp", "tabs/b.bmp"},
-        {"a.bmp", "tabs/b.bmp", "tabs/deeper/c.bmp"},
+    // Named relative to the folder the program starts in, as typed in a shell there; with
+    // `firstInFull` the first name is given as its full path.
+    struct Row {
+        std::string startFolder;
+        std::vector<std::string> names;
+        bool firstInFull = false;
     };
-    for (const std::vector<std::string>& names : rows) {
-        SCOPED_TRACE(names.size());
-        const std::string pics = "pics" + std::to_string(names.size());
+    const Row rows[] = {
+        {"pics2", {"tabs/a.bmp", "tabs/b.bmp"}},
+        {"pics3", {"a.bmp", "tabs/b.bmp", "tabs/deeper/c.bmp"}},
+        // Quotes and blanks in the folder's name or in the file's own.
+        {"say \"cheese\"", {"first.bmp", "second.bmp"}, true},
+        {"say \"cheese\" again", {"first.bmp", "second.bmp"}},
+        {"odd names", {"it's \"best\".bmp", "two  \"\" blanks.bmp", "tabs/\"end.bmp"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.startFolder);
         std::vector<std::string> args{"velmora"};
-        for (const std::string& name : names) {
-            Bmp(pics + "/" + name, 4, 3);
-            args.push_back(name);
+        for (const std::string& name : row.names) {
+            const std::string path = Bmp(row.startFolder + "/" + name, 4, 3);
+            args.push_back(row.firstInFull && args.size() == 1 ? path : name);
         }
-        CurrentFolder inPics(folder / pics);
+        CurrentFolder inStart(folder / row.startFolder);
         Start(args);
         const std::vector<CDocument*> docs = app->GetOpenDocuments();
-        ASSERT_EQ(docs.size(), names.size());
-        for (std::size_t i = 0; i < names.size(); ++i)
-            EXPECT_EQ(docs[i]->GetPathName(), folder / (pics + "/" + names[i]));
-        ExpectEachSavedOverItsFile(*app->GetMainFrame(), docs, folder / pics);
+        ASSERT_EQ(docs.size(), row.names.size());
+        for (std::size_t i = 0; i < row.names.size(); ++i)
+            EXPECT_EQ(docs[i]->GetPathName(), folder / (row.startFolder + "/" + row.names[i]));
+        ExpectEachSavedOverItsFile(*app->GetMainFrame(), docs, folder / row.startFolder);
         EXPECT_TRUE(PromptTexts().empty());
         app.reset();
     }

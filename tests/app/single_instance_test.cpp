@@ -109,30 +109,31 @@ TEST_F(SingleInstanceTest, FilesNamedFromAnotherFolderOpenInTheRunningProgramAnd
     auto prompts = std::make_shared<RecordingPrompter>();
     SetMessagePrompter(prompts);
     TempFolder folder;
+    // The second start's folder and the files' own names hold quotes and blanks.
+    const std::filesystem::path start = folder / "say \"cheese\"";
+    const char* names[] = {"here.bmp", "it's \"there\".bmp", "tabs/la ter \"\".bmp"};
     CDibImage image;
     ASSERT_TRUE(image.CreateDIB(5, 3, 24));
     image.FillRGB(40, 80, 120);
-    for (const char* name : {"here.bmp", "there.bmp", "tabs/later.bmp"}) {
-        std::filesystem::create_directories(std::filesystem::path(folder / name).parent_path());
-        ASSERT_TRUE(WriteBmpFile(image.GetHandle(), (folder / name).c_str(), nullptr));
+    for (const char* name : names) {
+        std::filesystem::create_directories((start / name).parent_path());
+        ASSERT_TRUE(WriteBmpFile(image.GetHandle(), (start / name).c_str(), nullptr));
     }
 
     // Named relative to the second start's own folder, which the first one does not share,
     // before and after a full name.
-    auto second = StartSecond({"here.bmp", QString::fromStdString(folder / "there.bmp"),
-                               "tabs/later.bmp"},
-                              QString::fromStdString(folder.path().string()));
+    auto second = StartSecond({names[0], QString::fromStdString(start / names[1]), names[2]},
+                              QString::fromStdString(start.string()));
     ASSERT_TRUE(ServeUntilFinished(*second, 30000));
     EXPECT_EQ(second->exitCode(), 0);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     const std::vector<CDocument*> docs = app->GetOpenDocuments();
     ASSERT_EQ(docs.size(), 3u);
-    EXPECT_EQ(docs[0]->GetPathName(), folder / "here.bmp");
-    EXPECT_EQ(docs[1]->GetPathName(), folder / "there.bmp");
-    EXPECT_EQ(docs[2]->GetPathName(), folder / "tabs/later.bmp");
+    for (std::size_t i = 0; i < docs.size(); ++i)
+        EXPECT_EQ(docs[i]->GetPathName(), start / names[i]);
     EXPECT_NE(frame->MDIGetActive(), nullptr);
-    ExpectEachSavedOverItsFile(*frame, docs, folder.path());
+    ExpectEachSavedOverItsFile(*frame, docs, start);
     EXPECT_TRUE(prompts->prompts.empty());
 }
 
