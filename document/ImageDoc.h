@@ -613,9 +613,10 @@ public:
     void EndUndoGroup(const std::string& name);
     // Steps that open a piece of work, held back until the work records its first step, which
     // they then precede: work that records nothing leaves the history as it was, its Redo
-    // list and its oldest step too. One opening is held at a time; the drop forgets it.
-    void HoldUndoOpening(std::function<void()> recordOpening);
-    void DropHeldUndoOpening() { m_heldUndoOpening = nullptr; }
+    // list and its oldest step too. Openings held inside one another are recorded together,
+    // the outer first. The key names the opening to drop, which forgets it if still held.
+    int HoldUndoOpening(std::function<void()> recordOpening);
+    void DropHeldUndoOpening(int key);
     // Undoes the newest step or group; with `stopAt` goes on back to and including that
     // record. Without `keepForRedo` the undone steps are discarded (their data freed).
     int UndoLast(BOOL refresh, BOOL keepForRedo, CUndoDoc* stopAt);
@@ -1188,7 +1189,12 @@ private:
     int m_nChangeCount = 0;
     int m_nUndoSteps = 0;
     int m_nGroupNesting = 0;
-    std::function<void()> m_heldUndoOpening;
+    struct HeldUndoOpening {
+        int key;
+        std::function<void()> record;
+    };
+    std::vector<HeldUndoOpening> m_heldUndoOpenings;
+    int m_nLastHeldOpeningKey = 0;
     friend class FloatTargetWork; // counts the work under way
     int m_nFloatWorkDepth = 0;
     std::unique_ptr<CSpriteList> m_pLayers;

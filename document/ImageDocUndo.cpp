@@ -76,19 +76,27 @@ void CImageDoc::EndUndoGroup(const std::string& name)
     RecordUndoStep(name, nullptr, 0, UNDO_KIND_GROUP_END, 0, FALSE, nullptr, nullptr);
 }
 
-void CImageDoc::HoldUndoOpening(std::function<void()> recordOpening)
+int CImageDoc::HoldUndoOpening(std::function<void()> recordOpening)
 {
-    m_heldUndoOpening = std::move(recordOpening);
+    m_heldUndoOpenings.push_back({++m_nLastHeldOpeningKey, std::move(recordOpening)});
+    return m_nLastHeldOpeningKey;
+}
+
+void CImageDoc::DropHeldUndoOpening(int key)
+{
+    std::erase_if(m_heldUndoOpenings,
+                  [key](const HeldUndoOpening& held) { return held.key == key; });
 }
 
 CUndoDoc* CImageDoc::RecordUndoStep(const std::string& name, void* data, int value, int kind,
                                     int value2, BOOL modifies, UndoCallback undoCb,
                                     UndoFreeCallback freeCb)
 {
-    if (m_heldUndoOpening) {
-        // Taken first: the opening records steps itself.
-        const std::function<void()> recordOpening = std::exchange(m_heldUndoOpening, nullptr);
-        recordOpening();
+    if (!m_heldUndoOpenings.empty()) {
+        // Taken first: the openings record steps themselves.
+        const std::vector<HeldUndoOpening> openings = std::exchange(m_heldUndoOpenings, {});
+        for (const HeldUndoOpening& held : openings)
+            held.record();
     }
     const bool groupRecord = kind == UNDO_KIND_GROUP_BEGIN || kind == UNDO_KIND_GROUP_END;
     if (modifies && !groupRecord)

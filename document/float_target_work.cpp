@@ -27,7 +27,7 @@ void FloatTargetWork::Open(BOOL recordUndo)
     ++m_doc.m_nFloatWorkDepth;
     floating->RestoreFloatingBackground(FALSE);
     if (recordUndo)
-        m_doc.HoldUndoOpening([this] { RecordOpening(); });
+        m_heldOpening = m_doc.HoldUndoOpening([this] { RecordOpening(); });
 }
 
 void FloatTargetWork::RecordOpening()
@@ -42,7 +42,7 @@ FloatTargetWork::~FloatTargetWork()
 {
     if (!m_floating)
         return;
-    m_doc.DropHeldUndoOpening();
+    m_doc.DropHeldUndoOpening(m_heldOpening);
     --m_doc.m_nFloatWorkDepth;
     // The work may have anchored the piece or taken it away.
     if (m_doc.GetFloatingLayer() == m_floating)

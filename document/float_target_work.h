@@ -39,6 +39,7 @@ private:
     UINT m_groupNameId = 0;
     CSprite* m_floating = nullptr; // null where this adds nothing
     CUndoDoc* m_group = nullptr;   // null while undo records nothing
+    int m_heldOpening = 0;
     bool m_opened = false;         // its opening steps are recorded
     bool m_done = true;
 };

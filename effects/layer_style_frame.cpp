@@ -86,9 +86,17 @@ LayerStyleFrame::~LayerStyleFrame()
     g_backgroundColor = m_background;
     current_gradient_index = m_gradientIndex;
     current_pattern_index = m_patternIndex;
+    CloseGroup();
+}
+
+void LayerStyleFrame::CloseGroup()
+{
+    // The piece's pixels are kept anew inside the group, so that taking it back takes them too.
     m_floatWork.reset();
+    m_doc.DropHeldUndoOpening(m_heldGroup);
     if (m_groupOpen)
         m_doc.EndUndoGroup(m_groupNameId);
+    m_groupOpen = false;
 }
 
 CDibImage* LayerStyleFrame::StyleImage(CImageDoc& doc)
@@ -121,9 +129,13 @@ bool LayerStyleFrame::Begin(UINT groupNameId)
         if (!m_savedSelection)
             return false;
     }
+    // The group opens with the run's first step: a run that records nothing leaves the
+    // history, its Redo list and the changed mark as they were.
     m_groupNameId = groupNameId;
-    m_doc.BeginUndoGroup(groupNameId);
-    m_groupOpen = true;
+    m_heldGroup = m_doc.HoldUndoOpening([this] {
+        m_doc.BeginUndoGroup(m_groupNameId);
+        m_groupOpen = true;
+    });
     m_floatWork.emplace(m_doc, TRUE);
     m_base = m_active;
     if (m_doc.IsPreviewCopy()) {
@@ -320,9 +332,7 @@ int LayerStyleFrame::End(bool progressFirst)
     RestoreSelection();
     current_gradient_index = m_gradientIndex;
     current_pattern_index = m_patternIndex;
-    m_floatWork.reset();
-    m_doc.EndUndoGroup(m_groupNameId);
-    m_groupOpen = false;
+    CloseGroup();
     if (!m_doc.IsPreviewCopy()) {
         m_doc.InvalidateChannelThumbnails();
         m_doc.UpdateAll();
@@ -353,10 +363,9 @@ int LayerStyleFrame::Abandon()
     if (m_doc.GetActiveLayer() != m_active)
         m_doc.SetActiveLayer(m_active);
     RestoreSelection();
-    if (m_groupOpen) {
-        m_doc.EndUndoGroup(m_groupNameId);
-        m_groupOpen = false;
+    const bool recorded = m_groupOpen;
+    CloseGroup();
+    if (recorded)
         m_doc.UndoLast(TRUE, FALSE, nullptr);
-    }
     return effect_finish(m_status, m_progress.Given(), 0);
 }

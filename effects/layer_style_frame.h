@@ -64,8 +64,9 @@ public:
     // and no message without an active image.
     static CDibImage* StyleImage(CImageDoc& doc);
 
-    // Opens the group named `groupNameId`, keeps the selection and makes the base. False,
-    // nothing recorded, when the active image has no alpha (after the message) or is missing.
+    // Opens the group named `groupNameId` (recorded with the run's first step), keeps the
+    // selection and makes the base. False, nothing recorded, when the active image has no
+    // alpha (after the message) or is missing.
     bool Begin(UINT groupNameId);
 
     CImageDoc& Doc() const { return m_doc; }
@@ -133,6 +134,8 @@ public:
 private:
     // The selection of before back, once.
     void RestoreSelection();
+    // Ends the work on the floating piece and the group, when the run recorded one.
+    void CloseGroup();
 
     CWaitCursor m_wait;
     CImageDoc& m_doc;
@@ -146,6 +149,7 @@ private:
     std::unique_ptr<CChannel> m_savedSelection; // null when the selection was empty
     bool m_selectionWasEmpty = false;
     UINT m_groupNameId = 0;
+    int m_heldGroup = 0;    // the group's opening, held until the run's first step
     bool m_groupOpen = false;
     std::optional<FloatTargetWork> m_floatWork;
     COLORREF m_foreground;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/settings/font_settings.h"
+#include "base/settings/UndoSettings.h"
 #include "base/settings/profile.h"
 #include "base/state/frame_globals.h"
 #include "document/Channel.h"
@@ -23,8 +24,12 @@
 #include "effect_doc.h"
 #include "effects/color_presets.h"
 #include "effects/effect_dialogs.h"
+#include "effects/layer_style_frame.h"
 #include "effects/wavelet_command.h"
 #include "image/DibImage.h"
+#include "pixel/layer_modes.h"
+#include "res/document_undo_kinds.h"
+#include "res/effect_strings.h"
 #include "res/command_ids.h"
 #include "settings_test_support.h"
 #include "tests/document/test_support_layers.h"
@@ -320,6 +325,49 @@ TEST_F(FloatingPieceEffects, ThePiecesChangeAndFloatOnAndUndoGivesThemBack)
             ExpectFloatingOver(d);
             ExpectShows(Shown(d), after);
         }
+}
+
+// A layer style that cannot go on (its layer could not be had) on the floating pixels: it
+// records nothing, so a full history keeps its oldest step and its Redo, and the document is
+// marked changed no more than before.
+TEST_F(FloatingPieceEffects, AStyleThatGivesUpLeavesTheHistoryAsItWas)
+{
+    FloatingDocument d(Over::Layer);
+    CImageDoc& doc = d.Doc();
+    const std::shared_ptr<UndoSettings> savedLevel(new UndoSettings(GetUndoSettings()),
+                                                   [](UndoSettings* saved) {
+                                                       GetUndoSettings() = *saved;
+                                                       delete saved;
+                                                   });
+    GetUndoSettings() = UndoSettings{2, TRUE};
+    for (const char* name : {"oldest", "newest", "undone"})
+        doc.RecordUndoStep(name, nullptr, 0, UNDO_KIND_REGION, 0, TRUE, nullptr, nullptr);
+    doc.UndoLast(FALSE, TRUE, nullptr);
+    const View before = Shown(d);
+    const auto names = [](const std::vector<std::unique_ptr<CUndoDoc>>& steps) {
+        std::vector<std::string> list;
+        for (const auto& step : steps)
+            list.push_back(step->m_strName);
+        return list;
+    };
+    const std::vector<std::string> undo = names(doc.GetUndoArray());
+    const std::vector<std::string> redo = names(doc.GetRedoArray());
+    ASSERT_EQ(redo, std::vector<std::string>{"undone"});
+    const int changes = doc.GetChangeCount();
+
+    {
+        LayerStyleFrame frame(doc, nullptr, nullptr);
+        ASSERT_TRUE(frame.Begin(IDS_COLOR_OVERLAY));
+        ASSERT_NE(frame.AddLayer("Overlay", 100, LAYER_MODE_NORMAL, frame.ActiveRect(0),
+                                 frame.Base()),
+                  nullptr);
+        EXPECT_EQ(frame.Abandon(), 0);
+    }
+    EXPECT_EQ(names(doc.GetUndoArray()), undo);
+    EXPECT_EQ(names(doc.GetRedoArray()), redo);
+    EXPECT_EQ(doc.GetChangeCount(), changes);
+    ExpectFloatingOver(d);
+    ExpectShows(Shown(d), before);
 }
 
 } // namespace
