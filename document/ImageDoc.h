@@ -355,12 +355,14 @@ public:
     // --- Pixel work through the selection (ImageDocSelectionPixels.cpp) --------------------
     // Writes `processed` (its top-left at (x, y) of the active image) back into the active
     // image over the rectangle, weighted by the selection values and through the channel edit
-    // flags; with `undoNameId` a snapshot of the rectangle first. Nothing for a processed
-    // image other than 24-bit with or without alpha.
-    void PasteBackThroughSelection(CDibImage* processed, int x, int y, int width, int height,
+    // flags; with `undoNameId` a snapshot of the rectangle first. The two have the same
+    // colour bytes, with or without alpha: three, or one grey byte (a mask or a channel).
+    // FALSE, nothing written, for a pair that differs or a snapshot that cannot be had; TRUE
+    // for a rectangle outside the image, where there is nothing to write.
+    BOOL PasteBackThroughSelection(CDibImage* processed, int x, int y, int width, int height,
                                    UINT undoNameId);
     // The same reading `processed` from (srcX, srcY) and combining in `mode`.
-    void PasteBackThroughSelectionEx(CDibImage* processed, int x, int y, int width, int height,
+    BOOL PasteBackThroughSelectionEx(CDibImage* processed, int x, int y, int width, int height,
                                      int srcX, int srcY, int mode, UINT undoNameId);
     // Erases the selected part of the image to the background colour ("Clear"). FALSE only
     // for a null image.

@@ -133,42 +133,51 @@ bool FillsWholeImageDirectly(CImageDoc* doc, const CDibImage* image, const BYTE*
     return paint_writes_every_byte(image, doc);
 }
 
-// The combination of a processed copy with the target, by whether the target has alpha and
-// how many bytes a processed pixel has with its alpha; 0 for a pair that cannot combine.
+// The colour bytes of a pixel that paste-back combines: one grey byte (masks, channels), three
+// of colour, or 0 for a format it cannot.
+int PasteBackColourBytes(const CDibImage* image)
+{
+    return image->GetBitCount() == 8 ? 1 : image->Is24Bit() ? 3 : 0;
+}
+
+// The combination of a processed copy with the target, by whether each has alpha; 0 for a
+// pair that cannot combine.
 int PasteBackCombination(const CDibImage* target, const CDibImage* processed)
 {
-    const int bytes = processed->GetBytesPerPixel() + (processed->HasAlpha() ? 1 : 0);
-    if (processed->IsIndexed() || (bytes != 3 && bytes != 4))
+    const int bytes = PasteBackColourBytes(processed);
+    if (bytes == 0 || bytes != PasteBackColourBytes(target))
         return 0;
     if (target->HasAlpha())
-        return bytes == 3 ? COMBINE_ALPHA_OPAQUE : COMBINE_ALPHA_ALPHA;
-    return bytes == 3 ? COMBINE_OPAQUE_OPAQUE : COMBINE_OPAQUE_ALPHA;
+        return processed->HasAlpha() ? COMBINE_ALPHA_ALPHA : COMBINE_ALPHA_OPAQUE;
+    return processed->HasAlpha() ? COMBINE_OPAQUE_ALPHA : COMBINE_OPAQUE_OPAQUE;
 }
 } // namespace
 
-void CImageDoc::PasteBackThroughSelection(CDibImage* processed, int x, int y, int width, int height,
+BOOL CImageDoc::PasteBackThroughSelection(CDibImage* processed, int x, int y, int width, int height,
                                           UINT undoNameId)
 {
-    PasteBackThroughSelectionEx(processed, x, y, width, height, 0, 0, LAYER_MODE_NORMAL,
-                                undoNameId);
+    return PasteBackThroughSelectionEx(processed, x, y, width, height, 0, 0, LAYER_MODE_NORMAL,
+                                       undoNameId);
 }
 
-void CImageDoc::PasteBackThroughSelectionEx(CDibImage* processed, int x, int y, int width,
+BOOL CImageDoc::PasteBackThroughSelectionEx(CDibImage* processed, int x, int y, int width,
                                             int height, int srcX, int srcY, int mode,
                                             UINT undoNameId)
 {
     CDibImage* target = GetActiveImage();
     if (!target || !processed)
-        return;
+        return FALSE;
+    const int combination = PasteBackCombination(target, processed);
+    if (combination == 0)
+        return FALSE;
     const int tw = target->GetWidth(), th = target->GetHeight();
     const int x1 = std::clamp(x, 0, tw), y1 = std::clamp(y, 0, th);
     const int x2 = std::clamp(x + width, 0, tw), y2 = std::clamp(y + height, 0, th);
     const int dw = x2 - x1, dh = y2 - y1;
-    const int combination = PasteBackCombination(target, processed);
-    if (dw <= 0 || dh <= 0 || combination == 0)
-        return;
+    if (dw <= 0 || dh <= 0)
+        return TRUE;
     if (undoNameId && !target->SaveUndo(undoNameId, TRUE, RECT{x1, y1, x2, y2}))
-        return;
+        return FALSE;
 
     // The processed copy starts at (x, y) of the target: a rectangle clipped on its left or
     // top reads the copy from further in.
@@ -189,6 +198,7 @@ void CImageDoc::PasteBackThroughSelectionEx(CDibImage* processed, int x, int y, 
     paint_get_active_channels(target, this, affect);
     pixel_region_combine(&backdrop, &source, &backdrop, mask, nullptr, 255, mode, affect,
                          combination);
+    return TRUE;
 }
 
 BOOL CImageDoc::ClearSelection(CDibImage* image, BOOL recordUndo)

@@ -86,9 +86,9 @@ int effect_apply_in_place(CImageDoc& doc, CDibImage* target, const EffectSteps& 
         RollBack(*target, recorded);
         return Fail(steps, status, progress);
     }
-    if (selected)
-        doc.PasteBackThroughSelection(copy.get(), left, top, right - left, bottom - top,
-                                      steps.undoNameId);
+    if (selected && !doc.PasteBackThroughSelection(copy.get(), left, top, right - left,
+                                                   bottom - top, steps.undoNameId))
+        return Fail(steps, status, progress);
     floatTarget.Done();
     if (!doc.IsPreviewCopy() || steps.invalidateOnPreviewCopy)
         target->InvalidateRect(left, top, right - left, bottom - top);

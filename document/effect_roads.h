@@ -33,8 +33,9 @@ struct EffectSteps {
 // In place through the selection: with a selection the kernel works on a copy of the
 // selection's bounding rectangle of `target`, which is blended back through the selection
 // mask as one step; without one on `target` itself after a whole-image snapshot. A failed
-// kernel leaves the history as it was and shows the failure text. 1 when applied, 0 for a
-// null target, a copy or snapshot that could not be made, or a failed kernel.
+// kernel leaves the history as it was and shows the failure text, as does a processed copy
+// that cannot be written back. 1 when applied, 0 for a null target, a copy or snapshot that
+// could not be made, or a failed kernel.
 int effect_apply_in_place(CImageDoc& doc, CDibImage* target, const EffectSteps& steps,
                           const EffectKernel& kernel, HWND status, CProgressCtrl* progress);
 
