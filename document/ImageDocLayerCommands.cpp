@@ -27,7 +27,8 @@ void CImageDoc::RegisterLayerCommands()
 
 void CImageDoc::OnRemoveAlphaChannel()
 {
-    CDibImage* image = GetActiveImage();
+    // The layer's transparency, also while its mask is edited.
+    CDibImage* image = GetActiveLayerImage();
     if (!image)
         return;
     // Without its snapshot the change could not be taken back: it does not start.

@@ -66,11 +66,12 @@ int PixelKind(const CDibImage& image)
 }
 
 // Whether a conversion (row) takes pixels from a source kind (column); where it does not the
-// new image stays blank.
+// new image stays blank. Grey takes the grey of every kind: a piece of a mask or a channel,
+// copied with its alpha, pastes its own values onto a mask or a channel.
 constexpr bool kConversionTakesPixels[4][4] = {
     {true, false, false, false},
     {true, true, true, true},
-    {true, true, true, false},
+    {true, true, true, true},
     {true, true, true, true},
 };
 

@@ -41,12 +41,15 @@ void RebuildChannelPalette()
         PostMessage(palette, WM_PALETTE_REBUILD, 0, 0);
 }
 
-// Out of the alpha channel list into the deleted channels.
+// Out of the alpha channel list into the deleted channels; pixel work on it goes back to the
+// layer.
 bool Retire(CImageDoc* doc, CChannel* channel)
 {
     if (!RemoveFrom(doc->GetAlphaChannels(), channel))
         return false;
     doc->GetDeletedChannels().push_back(channel);
+    if (doc->GetEditedChannel() == channel)
+        doc->EndChannelEditing();
     return true;
 }
 

@@ -24,7 +24,20 @@ std::string tooltip_of(UINT id)
     return feed == std::string::npos ? prompt : prompt.substr(feed + 1);
 }
 
-void UpdateApplyLastFilter(CCmdUI* ui)
+// Whether the stored command may run on what is edited: while a layer mask or an alpha
+// channel is, only where its own menu entry is offered, as a filter that cannot work there
+// would change the layer instead or nothing at all.
+bool StoredCommandOffered(CImageDoc& doc)
+{
+    if (!doc.EditsMaskOrChannel())
+        return true;
+    CCmdUI own(g_nLastFilterCommand);
+    if (doc.UpdateCommand(&own))
+        return own.enabled;
+    return TheCommandRouter().Update(g_nLastFilterCommand).enabled;
+}
+
+void UpdateApplyLastFilter(CImageDoc& doc, CCmdUI* ui)
 {
     const bool named =
         g_nLastFilterCommand && LoadResString(g_nLastFilterCommand).find('\n') != std::string::npos;
@@ -34,26 +47,27 @@ void UpdateApplyLastFilter(CCmdUI* ui)
         return;
     }
     ui->SetText("Apply " + tooltip_of(g_nLastFilterCommand));
-    ui->Enable(TRUE);
+    ui->Enable(StoredCommandOffered(doc));
 }
 } // namespace
 
 void RegisterApplyLastFilterCommand(CImageDoc& doc)
 {
     doc.OnCommand(ID_FILTER_APPLY_LAST, [&doc] {
-        if (g_nLastFilterCommand)
+        if (g_nLastFilterCommand && StoredCommandOffered(doc))
             RunCommandOnDocument(doc, g_nLastFilterCommand, nullptr, nullptr);
     });
-    doc.OnUpdateCommand(ID_FILTER_APPLY_LAST, UpdateApplyLastFilter);
+    doc.OnUpdateCommand(ID_FILTER_APPLY_LAST,
+                        [&doc](CCmdUI* ui) { UpdateApplyLastFilter(doc, ui); });
 }
 
 void RegisterLastFilterDialogCommand(CImageDoc& doc)
 {
     doc.OnCommand(ID_FILTER_LAST, [&doc] {
-        if (g_nLastFilterCommand)
+        if (g_nLastFilterCommand && StoredCommandOffered(doc))
             PostMessage(doc.GetImageView(), WM_COMMAND, g_nLastFilterCommand);
     });
-    doc.OnUpdateCommand(ID_FILTER_LAST, [](CCmdUI* ui) {
+    doc.OnUpdateCommand(ID_FILTER_LAST, [&doc](CCmdUI* ui) {
         // Warp has no dialog to go back to.
         if (!g_nLastFilterCommand || g_nLastFilterCommand == ID_FILTER_WARP) {
             ui->SetText("Last Filter\tCtrl+U");
@@ -64,6 +78,6 @@ void RegisterLastFilterDialogCommand(CImageDoc& doc)
         if (name.empty())
             name = "Last Filter";
         ui->SetText(name + "...");
-        ui->Enable(TRUE);
+        ui->Enable(StoredCommandOffered(doc));
     });
 }

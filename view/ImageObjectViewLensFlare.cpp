@@ -21,10 +21,16 @@ void CImageObjectView::RegisterLensFlareCommand()
         m_toolSite->CaptureMouse();
     });
     OnUpdateCommand(ID_FILTER_LENS_FLARE, [this](CCmdUI* ui) {
-        if (m_pDoc)
-            m_pDoc->UpdateActiveLayerCommand(ui);
-        else
+        if (!m_pDoc) {
             ui->Enable(FALSE);
+            return;
+        }
+        m_pDoc->UpdateActiveLayerCommand(ui);
+        // The flare lightens colour pixels: not offered while a mask or a channel is edited.
+        if (ui->enabled) {
+            const CDibImage* image = m_pDoc->GetActiveImage();
+            ui->Enable(image && image->GetBytesPerPixel() == 3);
+        }
     });
 }
 
