@@ -74,7 +74,7 @@ TEST(ConvertedLayer, ConversionTable)
         // sources: colour, colour + alpha, grey, grey + alpha
         {{colour, -1}, {0, -1}, {0, -1}, {0, -1}},
         {{colour, 255}, {colour, 77}, {grey, 255}, {grey, 77}},
-        {{118, -1}, {118, -1}, {90, -1}, {0, -1}},
+        {{118, -1}, {118, -1}, {90, -1}, {90, -1}},
         {{118, 255}, {118, 77}, {90, 255}, {90, 77}},
     };
     for (int conversion = 0; conversion < 4; ++conversion) {
