@@ -66,7 +66,27 @@ void BM_PasteBackFeatheredEllipse(benchmark::State& state)
     ReportCopyRatio(state);
 }
 
+// The same into the layer's mask being edited: one grey byte a pixel.
+void BM_PasteBackFeatheredEllipseOnMask(benchmark::State& state)
+{
+    CImageDoc doc;
+    doc.SetCanvasSize(kWidth, kHeight);
+    doc.DisableUndo();
+    CSprite* layer = AddPhotoLayer(doc, true);
+    layer->AttachMask(layer->CreateMaskChannel(MASK_FILL_GRAYSCALE, FALSE));
+    doc.SetSelection(CChannel::NewSelection(kWidth, kHeight, &doc));
+    CChannel* selection = doc.GetSelection();
+    selection->CombineEllipse(CHANNEL_OP_ADD, 500, 500, kWidth - 1000, kHeight - 1000, TRUE);
+    selection->FeatherInto(selection, 40, 40, CHANNEL_OP_REPLACE, 0, 0);
+    const std::unique_ptr<CDibImage> processed(
+        new CDibImage(*layer->GetLayerMask()->GetImage(), TRUE));
+    for (auto _ : state)
+        doc.PasteBackThroughSelection(processed.get(), 0, 0, kWidth, kHeight, 0);
+    ReportCopyRatio(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_FlattenThreeLayers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasteBackFeatheredEllipse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteBackFeatheredEllipseOnMask)->Unit(benchmark::kMillisecond);
