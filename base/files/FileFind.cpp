@@ -27,6 +27,10 @@ bool StatEntry(const std::string& path, FoundFile& found)
 
 std::string NativePath(std::string path)
 {
+    // A file of this system may hold '\' in its name: what exists as written is that file.
+    struct stat st;
+    if (path.find('\\') == std::string::npos || ::lstat(path.c_str(), &st) == 0)
+        return path;
     ConvertSlashes(path);
     return path;
 }

@@ -18,5 +18,6 @@ struct FoundFile {
 // separate; names compare with their case.
 std::vector<FoundFile> FindFiles(const std::string& pattern);
 
-// `path` as the file system takes it: every '\' turned into '/'.
+// `path` as the file system takes it: every '\' turned into '/', but for a path that names
+// something as it stands, whose '\' belongs to a name.
 std::string NativePath(std::string path);

@@ -183,10 +183,10 @@ TEST_F(OpeningFiles, RelativeNamesOnTheCommandLineOpenAndAreSavedOverTheirFiles)
     const Row rows[] = {
         {"pics2", {"tabs/a.bmp", "tabs/b.bmp"}},
         {"pics3", {"a.bmp", "tabs/b.bmp", "tabs/deeper/c.bmp"}},
-        // Quotes and blanks in the folder's name or in the file's own.
+        // Quotes, blanks and backslashes in the folder's name or in the file's own.
         {"say \"cheese\"", {"first.bmp", "second.bmp"}, true},
         {"say \"cheese\" again", {"first.bmp", "second.bmp"}},
-        {"odd names", {"it's \"best\".bmp", "two  \"\" blanks.bmp", "tabs/\"end.bmp"}},
+        {"odd names", {"it's \"best\".bmp", "back\\slash \"\".bmp", "tabs/\"end.bmp"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.startFolder);

@@ -109,9 +109,9 @@ TEST_F(SingleInstanceTest, FilesNamedFromAnotherFolderOpenInTheRunningProgramAnd
     auto prompts = std::make_shared<RecordingPrompter>();
     SetMessagePrompter(prompts);
     TempFolder folder;
-    // The second start's folder and the files' own names hold quotes and blanks.
+    // The second start's folder and the files' own names hold quotes, blanks and backslashes.
     const std::filesystem::path start = folder / "say \"cheese\"";
-    const char* names[] = {"here.bmp", "it's \"there\".bmp", "tabs/la ter \"\".bmp"};
+    const char* names[] = {"here.bmp", "it's \"there\".bmp", "tabs/la\\ter \"\".bmp"};
     CDibImage image;
     ASSERT_TRUE(image.CreateDIB(5, 3, 24));
     image.FillRGB(40, 80, 120);

@@ -67,6 +67,12 @@ TEST(FileQueries, ExistenceAndFolders)
     EXPECT_EQ(IsFolder(folder), 1);
     EXPECT_EQ(IsFolder(file), 0);
     EXPECT_EQ(IsFolder(""), 0);
+    // A '\' separates folders, but for a name that holds one.
+    tmp.Write("d/g.txt");
+    EXPECT_EQ(FileExists(tmp.path().string() + "\\d\\g.txt"), 1);
+    const std::string named = tmp.Write("back\\slash.txt");
+    EXPECT_EQ(FileExists(named), 1);
+    EXPECT_EQ(FileExists(tmp.path().string() + "\\back\\slash.txt"), 0);
 }
 
 TEST(FileQueries, FolderProbeLeavesNothingBehind)
