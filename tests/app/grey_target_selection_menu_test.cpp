@@ -12,6 +12,7 @@
 #include "floating_paste_fixture.h"
 #include "image_mouse.h"
 #include "palettes/ChannelDlg.h"
+#include "palettes/PalettePanes.h"
 #include "platform/window_messages.h"
 #include "res/document_commands.h"
 #include "res/palette_controls.h"
