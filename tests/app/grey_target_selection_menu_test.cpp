@@ -50,9 +50,9 @@ protected:
                 grey->SetPixel(x, y, GreyAt(x, y));
     }
 
-    // A grey picture whose new mask, or an alpha channel chosen in the Channels palette, is
-    // edited and holds varied greys.
-    void OpenEdited(bool onMask, CImageDoc*& doc, CDibImage*& grey)
+    // A grey picture whose new mask, or a new alpha channel, is edited and holds varied
+    // greys, with the marquee dragged over it.
+    void OpenEditedAndSelect(bool onMask, CImageDoc*& doc, CDibImage*& grey)
     {
         doc = OpenGrey(kW, kH, 120, onMask ? "masked.bmp" : "channel.bmp");
         ASSERT_NE(doc, nullptr);
@@ -73,6 +73,8 @@ protected:
             ASSERT_EQ(doc->GetActiveImage(), grey);
         }
         Fill(grey);
+        DragMarquee(doc);
+        ASSERT_FALSE(doc->IsSelectionEmpty());
     }
 
     static std::vector<BYTE> Bytes(const CDibImage* grey)
@@ -91,9 +93,7 @@ TEST_F(GreyTargetSelectionMenu, InvertFromTheMenuInvertsTheMarqueeOnAMaskAndACha
         SCOPED_TRACE(onMask ? "the layer's mask" : "an alpha channel");
         CImageDoc* doc = nullptr;
         CDibImage* grey = nullptr;
-        ASSERT_NO_FATAL_FAILURE(OpenEdited(onMask, doc, grey));
-        DragMarquee(doc);
-        ASSERT_FALSE(doc->IsSelectionEmpty());
+        ASSERT_NO_FATAL_FAILURE(OpenEditedAndSelect(onMask, doc, grey));
         const std::vector<BYTE> selection = Bytes(doc->GetSelection()->GetImage());
         const std::vector<BYTE> before = Bytes(grey);
         const std::size_t steps = doc->GetUndoArray().size();
@@ -132,8 +132,7 @@ TEST_F(GreyTargetSelectionMenu, CommandsOnAMaskOrAChannelDoWhatTheySayOrAreOff)
         SCOPED_TRACE(onMask ? "the layer's mask" : "an alpha channel");
         CImageDoc* doc = nullptr;
         CDibImage* grey = nullptr;
-        ASSERT_NO_FATAL_FAILURE(OpenEdited(onMask, doc, grey));
-        DragMarquee(doc);
+        ASSERT_NO_FATAL_FAILURE(OpenEditedAndSelect(onMask, doc, grey));
         EXPECT_FALSE(MenuEnabled(ID_FILTER_LENS_FLARE));
 
         g_nLastFilterCommand = ID_PRESET_SEPIA;
