@@ -162,4 +162,45 @@ TEST_F(GreyTargetSelection, InvertIsWeightedByTheSelection)
     }
 }
 
+// The grey pixels floated off a mask or a channel are what is edited while they float: a
+// filter inside a selection changes them there, and Undo gives them back floating.
+TEST_F(GreyTargetSelection, APieceFloatedOffAMaskOrAChannelChangesInsideTheSelection)
+{
+    for (const Edited edited : {Edited::Mask, Edited::Channel}) {
+        SCOPED_TRACE(edited == Edited::Mask ? "off a mask" : "off a channel");
+        GreyTargetDocument d(edited);
+        CImageDoc& doc = d.photo.doc;
+        CSprite* piece = doc.FloatSelection(d.target, 0, 0, TRUE);
+        ASSERT_NE(piece, nullptr);
+        CDibImage* pixels = piece->GetImage();
+        const int w = pixels->GetWidth(), h = pixels->GetHeight();
+        const auto bytes = [&] {
+            std::vector<long> values;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    values.push_back(pixels->GetPixelValue(x, y));
+            return values;
+        };
+        const std::vector<long> before = bytes();
+        // The right half of the piece selected.
+        doc.GetSelection()->Clear(FALSE);
+        d.photo.Select(kSelected.left + w / 2, kSelected.top, kSelected.right, kSelected.bottom,
+                       255);
+
+        ASSERT_EQ(RunCommandOnDocument(doc, ID_ADJUST_INVERT, nullptr, nullptr), 1);
+        const std::vector<long> after = bytes();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const long v = before[y * w + x];
+                EXPECT_EQ(after[y * w + x], x >= w / 2 ? 255 - v : v) << x << "," << y;
+            }
+        EXPECT_EQ(doc.GetUndoName(), "Invert");
+        doc.UndoLast(TRUE, TRUE, nullptr);
+        EXPECT_EQ(doc.GetFloatingLayer(), piece);
+        EXPECT_EQ(bytes(), before);
+        doc.RedoLast();
+        EXPECT_EQ(bytes(), after);
+    }
+}
+
 } // namespace grey_target_selection
